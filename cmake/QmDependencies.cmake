@@ -1,0 +1,42 @@
+# Every external library the build links, found once here and offered as imported targets.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS richtext html aui propgrid xml net core base)
+add_library(qm_wx_base INTERFACE)
+add_library(qm_wx INTERFACE)
+# wxWidgets_USE_FILE sets directory-wide flags; turn them into usage requirements instead.
+find_program(QM_WX_CONFIG NAMES wx-config REQUIRED)
+execute_process(COMMAND ${QM_WX_CONFIG} --cxxflags OUTPUT_VARIABLE _wx_cxxflags OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${QM_WX_CONFIG} --libs base,xml,net OUTPUT_VARIABLE _wx_base_libs OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${QM_WX_CONFIG} --libs std,richtext,html,aui,propgrid,xml,net OUTPUT_VARIABLE _wx_libs OUTPUT_STRIP_TRAILING_WHITESPACE)
+separate_arguments(_wx_cxxflags UNIX_COMMAND "${_wx_cxxflags}")
+separate_arguments(_wx_base_libs UNIX_COMMAND "${_wx_base_libs}")
+separate_arguments(_wx_libs UNIX_COMMAND "${_wx_libs}")
+target_compile_options(qm_wx_base INTERFACE ${_wx_cxxflags})
+target_link_libraries(qm_wx_base INTERFACE ${_wx_base_libs})
+target_compile_options(qm_wx INTERFACE ${_wx_cxxflags})
+target_link_libraries(qm_wx INTERFACE ${_wx_libs})
+
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-ft cairo-pdf cairo-ps cairo-svg)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2 fontconfig)
+pkg_check_modules(LUA51 REQUIRED IMPORTED_TARGET lua5.1-c++)
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+
+find_library(QM_BID_LIB NAMES libbidgcc000.a bidgcc000 REQUIRED)
+find_path(QM_BID_INCLUDE bid_functions.h REQUIRED)
+add_library(qm_bid INTERFACE)
+target_link_libraries(qm_bid INTERFACE ${QM_BID_LIB})
+target_include_directories(qm_bid SYSTEM INTERFACE ${QM_BID_INCLUDE})
+
+find_package(Boost REQUIRED)
+
+if(QM_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(QM_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

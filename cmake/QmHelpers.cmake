@@ -1,0 +1,47 @@
+# qm_add_library(NAME SOURCES ... [DEPS ...])
+#   A library of ours under src/. Headers are included as "<folder under src>/file.h".
+function(qm_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# qm_add_gtest(NAME SOURCES ... [LIBS ...] [GUI])
+#   One GoogleTest executable. Headless tests get a main that sets up wxWidgets' base
+#   library; GUI tests (label "gui") get a full GTK application and need a display.
+#   Every test runs with HOME and XDG_* pointed at a fresh temporary folder.
+function(qm_add_gtest name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE qm_test_main_gui ${ARG_LIBS})
+    set(label gui)
+  else()
+    target_link_libraries(${name} PRIVATE qm_test_main ${ARG_LIBS})
+    set(label headless)
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${label} TIMEOUT 600)
+endfunction()
+
+# qm_add_fuzz_target(NAME SOURCES ... LIBS ... CORPUS DIR)
+#   A fuzz entry point LLVMFuzzerTestOneInput. With QM_FUZZ (clang) it is a libFuzzer
+#   binary; otherwise it is linked with a small driver that replays the seed corpus and a
+#   fixed number of deterministic mutations of it, and runs as an ordinary test.
+function(qm_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  if(QM_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(${name} PRIVATE qm_fuzz_driver)
+    add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS} --mutations=2000)
+    set_tests_properties(${name} PROPERTIES LABELS "headless;fuzz" TIMEOUT 600)
+  endif()
+endfunction()

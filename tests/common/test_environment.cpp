@@ -1,0 +1,100 @@
+#include "test_environment.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace qmtest {
+namespace {
+fs::path g_root;
+int g_counter = 0;
+} // namespace
+
+void isolate_user_folders()
+{
+    std::string tmpl = (fs::temp_directory_path() / "qmtest-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    g_root = tmpl;
+    for (const char* sub : {"home", "data", "config", "cache"})
+        fs::create_directories(g_root / sub);
+    setenv("HOME", (g_root / "home").c_str(), 1);
+    setenv("XDG_DATA_HOME", (g_root / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (g_root / "config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (g_root / "cache").c_str(), 1);
+}
+
+const fs::path& temp_root() { return g_root; }
+
+fs::path make_temp_dir(const std::string& hint)
+{
+    fs::path dir = g_root / (hint + "-" + std::to_string(++g_counter));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+fs::path source_dir() { return QM_SOURCE_DIR; }
+fs::path binary_dir() { return QM_BINARY_DIR; }
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_file(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+RunResult run_program(const std::vector<std::string>& argv, const fs::path& cwd)
+{
+    RunResult result;
+    int fds[2];
+    if (argv.empty() || pipe(fds) != 0)
+        return result;
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return result;
+    }
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        result.output.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+} // namespace qmtest

@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qmtest {
+
+// Points HOME and the XDG folders at a fresh temporary folder, so no test reads or
+// writes the developer's own files. Called once by the test mains.
+void isolate_user_folders();
+
+// The temporary folder that isolate_user_folders made (empty before).
+const std::filesystem::path& temp_root();
+
+// A fresh empty folder under temp_root() for one test.
+std::filesystem::path make_temp_dir(const std::string& hint = "t");
+
+// Source tree and build tree of this build.
+std::filesystem::path source_dir();
+std::filesystem::path binary_dir();
+
+// Whole contents of a file (throws std::runtime_error when unreadable).
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+
+// Runs an argument vector (no shell), returns its exit status and captured stdout.
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+RunResult run_program(const std::vector<std::string>& argv, const std::filesystem::path& cwd = {});
+
+} // namespace qmtest

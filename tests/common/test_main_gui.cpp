@@ -1,0 +1,21 @@
+// Main for tests that need a display: a GTK wxApp is initialised (no main loop runs
+// unless a test runs one), user folders isolated.
+#include "test_environment.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+
+int main(int argc, char** argv)
+{
+    qmtest::isolate_user_folders();
+    testing::InitGoogleTest(&argc, argv);
+    if (!wxEntryStart(argc, argv))
+        return 2;
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+    int rc = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}
