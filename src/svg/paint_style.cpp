@@ -1,0 +1,343 @@
+#include "svg/paint_style.h"
+
+#include "svg/style_property.h"
+#include "svg/value_parsers.h"
+
+#include <cstdio>
+
+namespace {
+
+int border_style_code(const std::string& value)
+{
+    if (value == "none")
+        return 0;
+    if (value == "dotted")
+        return 3;
+    if (value == "dashed")
+        return 2;
+    return 1;
+}
+
+uint8_t hex_pair(const std::string& pair)
+{
+    unsigned int value = 0;
+    if (std::sscanf(pair.c_str(), "%x", &value) != 1)
+        value = 0;
+    return static_cast<uint8_t>(value & 0xFFu);
+}
+
+// Side index of the id groups that list their sides as top, left, bottom, right.
+constexpr int kTopLeftBottomRight[4] = {kSideTop, kSideLeft, kSideBottom, kSideRight};
+
+} // namespace
+
+StyleColour StyleColour::Parse(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    if (text.size() == 7 && text[0] == '#')
+        return {hex_pair(text.substr(1, 2)), hex_pair(text.substr(3, 2)), hex_pair(text.substr(5, 2))};
+    if (text == "red")
+        return {255, 0, 0};
+    if (text == "green")
+        return {0, 255, 0};
+    if (text == "blue")
+        return {0, 0, 255};
+    if (text == "white")
+        return {255, 255, 255};
+    if (text == "black")
+        return {0, 0, 0};
+    return {};
+}
+
+void FontStyle::Apply(const ComputedStyle& style)
+{
+    for (const auto& [id, value] : style) {
+        switch (id) {
+        case kPropFontFamily:
+            family_ = value;
+            break;
+        case kPropFontSize:
+            size_ = parse_length(value, size_, size_, kUnitPt);
+            break;
+        case kPropFontStyle:
+            style_ = value == "italic" ? 1 : value == "oblique" ? 2 : 0;
+            break;
+        case kPropFontVariant:
+            variant_ = value == "small-caps" ? 1 : 0;
+            break;
+        case kPropFontWeight: {
+            int weight = 0;
+            if (parse_int(value, weight))
+                weight_ = weight;
+            else
+                weight_ = value == "bold" ? 700 : 400;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+BoxStyle::BoxStyle()
+{
+    Reset();
+}
+
+void BoxStyle::Reset()
+{
+    margins_.fill(0.0);
+    paddings_.fill(0.0);
+    border_widths_.fill(1.0);
+    border_styles_.fill(0);
+    border_colours_.fill(StyleColour(0, 0, 0));
+    colour_ = StyleColour(0, 0, 0);
+    background_ = StyleColour();
+    font_.Reset();
+    text_align_ = 0;
+}
+
+void BoxStyle::Inherit(const BoxStyle& other)
+{
+    font_ = other.font_;
+    colour_ = other.colour_;
+}
+
+void BoxStyle::ApplyBorder(int side, const std::string& value)
+{
+    std::vector<std::string> parts;
+    split_string(value, " ", false, parts);
+    if (parts.size() != 3)
+        return;
+    border_widths_[side] = ParseLength(parts[0], border_widths_[side], kUnitPt);
+    border_styles_[side] = border_style_code(parts[1]);
+    border_colours_[side] = StyleColour::Parse(parts[2]);
+}
+
+void BoxStyle::ApplyFourSides(std::array<double, 4>& sides, const std::string& value)
+{
+    std::vector<std::string> parts;
+    split_string(value, " ", false, parts);
+    auto set = [&](int side, const std::string& part) { sides[side] = ParseLength(part, sides[side], kUnitPt); };
+    if (parts.size() == 1) {
+        for (int side = 0; side < 4; ++side)
+            set(side, parts[0]);
+    } else if (parts.size() == 2) {
+        set(kSideTop, parts[0]);
+        set(kSideBottom, parts[0]);
+        set(kSideLeft, parts[1]);
+        set(kSideRight, parts[1]);
+    } else if (parts.size() == 4) {
+        set(kSideTop, parts[0]);
+        set(kSideRight, parts[1]);
+        set(kSideBottom, parts[2]);
+        set(kSideLeft, parts[3]);
+    }
+}
+
+void BoxStyle::Apply(const ComputedStyle& style)
+{
+    font_.Apply(style);
+    for (const auto& [id, value] : style) {
+        if (id == 1 || id == 2) {
+            background_ = StyleColour::Parse(value);
+        } else if (id == 7) {
+            for (int side = 0; side < 4; ++side)
+                ApplyBorder(side, value);
+        } else if (id >= 8 && id <= 11) {
+            ApplyBorder(kTopLeftBottomRight[id - 8], value);
+        } else if (id == 12) {
+            for (double& width : border_widths_)
+                width = ParseLength(value, width, kUnitPt);
+        } else if (id == 13) {
+            border_styles_.fill(border_style_code(value));
+        } else if (id == 14) {
+            border_colours_.fill(StyleColour::Parse(value));
+        } else if (id >= 15 && id <= 26) {
+            const int side = kTopLeftBottomRight[(id - 15) / 3];
+            switch ((id - 15) % 3) {
+            case 0:
+                border_widths_[side] = ParseLength(value, border_widths_[side], kUnitPt);
+                break;
+            case 1:
+                border_styles_[side] = border_style_code(value);
+                break;
+            default:
+                border_colours_[side] = StyleColour::Parse(value);
+                break;
+            }
+        } else if (id == 32) {
+            colour_ = StyleColour::Parse(value);
+        } else if (id == 55) {
+            ApplyFourSides(margins_, value);
+        } else if (id >= 56 && id <= 59) {
+            const int side = kTopLeftBottomRight[id - 56];
+            margins_[side] = ParseLength(value, margins_[side], kUnitPt);
+        } else if (id == 71) {
+            ApplyFourSides(paddings_, value);
+        } else if (id >= 72 && id <= 75) {
+            const int side = kTopLeftBottomRight[id - 72];
+            paddings_[side] = ParseLength(value, paddings_[side], kUnitPt);
+        } else if (id == 85) {
+            text_align_ = value == "right" ? 1 : value == "center" ? 2 : value == "justify" ? 3 : 0;
+        }
+    }
+}
+
+void BoxStyle::SetFontSize(const std::string& value)
+{
+    font_.Apply({{kPropFontSize, value}});
+}
+
+void BoxStyle::SetFontFamily(const std::string& value)
+{
+    font_.Apply({{kPropFontFamily, value}});
+}
+
+void BoxStyle::SetFontStyle(const std::string& value)
+{
+    font_.Apply({{kPropFontStyle, value}});
+}
+
+void BoxStyle::SetFontWeight(const std::string& value)
+{
+    font_.Apply({{kPropFontWeight, value}});
+}
+
+void BoxStyle::SetFontVariant(const std::string& value)
+{
+    font_.Apply({{kPropFontVariant, value}});
+}
+
+void BoxStyle::SetFont(const std::string& value)
+{
+    // The "font" shorthand is not interpreted.
+    font_.Apply({{40, value}});
+}
+
+double BoxStyle::ParseLength(const std::string& text, double reference, int unit_code) const
+{
+    return parse_length(text, reference, font_.GetSize(), unit_code);
+}
+
+PaintStyle::PaintStyle()
+{
+    Reset();
+}
+
+void PaintStyle::Reset()
+{
+    fill_ = StyleColour(0, 0, 0);
+    stroke_ = StyleColour();
+    stroke_width_ = 1.0;
+    dashes_.clear();
+    dash_offset_ = 0.0;
+    line_cap_ = 0;
+    line_join_ = 0;
+    fill_rule_ = 0;
+    anchor_ = 0;
+}
+
+void PaintStyle::Inherit(const PaintStyle& other)
+{
+    BoxStyle::Inherit(other);
+    fill_ = other.fill_;
+    stroke_ = other.stroke_;
+    stroke_width_ = other.stroke_width_;
+    fill_rule_ = other.fill_rule_;
+    line_join_ = other.line_join_;
+    line_cap_ = other.line_cap_;
+    anchor_ = other.anchor_;
+}
+
+void PaintStyle::Apply(const ComputedStyle& style)
+{
+    BoxStyle::Apply(style);
+    for (const auto& [id, value] : style) {
+        switch (id) {
+        case kPropFill:
+            SetFill(value);
+            break;
+        case kPropFillRule:
+            SetFillRule(value);
+            break;
+        case kPropStroke:
+            SetStroke(value);
+            break;
+        case kPropStrokeDasharray:
+            SetDashArray(value);
+            break;
+        case kPropStrokeDashoffset:
+            SetDashOffset(value);
+            break;
+        case kPropStrokeLinecap:
+            SetLineCap(value);
+            break;
+        case kPropStrokeLinejoin:
+            SetLineJoin(value);
+            break;
+        case kPropStrokeWidth:
+            SetStrokeWidth(value);
+            break;
+        case kPropTextAnchor:
+            SetTextAnchor(value);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void PaintStyle::SetFill(const std::string& value)
+{
+    fill_ = StyleColour::Parse(value);
+}
+
+void PaintStyle::SetStroke(const std::string& value)
+{
+    stroke_ = StyleColour::Parse(value);
+}
+
+void PaintStyle::SetStrokeWidth(const std::string& value)
+{
+    stroke_width_ = ParseLength(value, stroke_width_, kUnitPt);
+}
+
+void PaintStyle::SetDashArray(const std::string& value)
+{
+    std::vector<std::string> parts;
+    split_string(value, ", ", true, parts);
+    dashes_.clear();
+    for (const auto& part : parts)
+        dashes_.push_back(ParseLength(part, 0.0, kUnitPt));
+    if (parts.size() % 2 == 1) {
+        for (const auto& part : parts)
+            dashes_.push_back(ParseLength(part, 0.0, kUnitPt));
+    }
+}
+
+void PaintStyle::SetDashOffset(const std::string& value)
+{
+    dash_offset_ = ParseLength(value, dash_offset_, kUnitPt);
+}
+
+void PaintStyle::SetLineCap(const std::string& value)
+{
+    line_cap_ = value == "round" ? 1 : value == "square" ? 2 : 0;
+}
+
+void PaintStyle::SetLineJoin(const std::string& value)
+{
+    line_join_ = value == "round" ? 1 : value == "bevel" ? 2 : 0;
+}
+
+void PaintStyle::SetFillRule(const std::string& value)
+{
+    fill_rule_ = value == "evenodd" ? 1 : 0;
+}
+
+void PaintStyle::SetTextAnchor(const std::string& value)
+{
+    anchor_ = value == "end" ? 2 : value == "middle" ? 1 : 0;
+}

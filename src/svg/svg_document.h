@@ -1,0 +1,52 @@
+#pragma once
+// The root of an SVG picture: owner of the tree, of the stylesheet and of the document
+// scale that turns the picture's user units into points. Read from and written as SVG
+// text (svg_io.cpp).
+#include "svg/css_stylesheet.h"
+#include "svg/svg_node.h"
+
+#include <string>
+
+class XmlWriter;
+class wxXmlNode;
+class wxOutputStream;
+
+namespace SVG {
+
+// Elements nested deeper than this below the root are skipped by the reader.
+constexpr int kMaxNestingDepth = 200;
+
+class Document : public Node {
+public:
+    Document();
+    Document(const Document& other);
+    Document& operator=(const Document&) = delete;
+    ~Document() override = default;
+
+    std::string GetTagName() const override { return "svg"; }
+    std::unique_ptr<Node> CloneNode() const override;
+    std::unique_ptr<Node> CopyTree(Document* document, Node* parent) const override;
+    void Build(Renderer& renderer) override;
+    void Draw(Renderer& renderer) override;
+    // (0, 0, width, height) with the width and height attributes in points, unscaled.
+    void GetBBox(double& x, double& y, double& width, double& height) const override;
+
+    double GetXScale() const { return x_scale_; }
+    double GetYScale() const { return y_scale_; }
+    CSS::Stylesheet& GetStylesheet() { return stylesheet_; }
+    const CSS::Stylesheet& GetStylesheet() const { return stylesheet_; }
+
+    // Reading and writing SVG text.
+    bool LoadXml(const wxXmlNode* root);
+    bool LoadFile(const std::string& file_name);
+    void WriteXml(XmlWriter& writer, const Node& node) const;
+    void ToXml(XmlWriter& writer) const;
+    void Save(wxOutputStream& stream) const;
+
+private:
+    double x_scale_ = 1.0;
+    double y_scale_ = 1.0;
+    CSS::Stylesheet stylesheet_;
+};
+
+} // namespace SVG

@@ -1,0 +1,197 @@
+// Reading an SVG document from a parsed XML tree and writing it back as SVG text.
+#include "svg/svg_document.h"
+#include "svg/svg_elements.h"
+#include "svg/svg_path.h"
+
+#include "quizmint/app/util/xml_writer.h"
+
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace SVG {
+
+namespace {
+
+constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";
+constexpr const char* kXlinkNamespace = "http://www.w3.org/1999/xlink";
+
+std::string to_utf8(const wxString& text)
+{
+    const wxScopedCharBuffer buffer = text.utf8_str();
+    return std::string(buffer.data(), buffer.length());
+}
+
+// Characters that XML 1.0 does not allow are dropped, so written text always parses.
+wxString to_xml_text(const std::string& utf8)
+{
+    std::string clean;
+    clean.reserve(utf8.size());
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+            clean.push_back(c);
+    }
+    return wxString::FromUTF8(clean.data(), clean.size());
+}
+
+std::unique_ptr<Node> make_node(const wxString& name, Document* document)
+{
+    if (name == "rect")
+        return std::make_unique<Rect>(document, nullptr);
+    if (name == "g")
+        return std::make_unique<Group>(document, nullptr);
+    if (name == "polygon")
+        return std::make_unique<Polygon>(document, nullptr);
+    if (name == "polyline")
+        return std::make_unique<Polyline>(document, nullptr);
+    if (name == "line")
+        return std::make_unique<Line>(document, nullptr);
+    if (name == "path")
+        return std::make_unique<Path>(document, nullptr);
+    if (name == "ellipse")
+        return std::make_unique<Ellipse>(document, nullptr);
+    if (name == "circle")
+        return std::make_unique<Circle>(document, nullptr);
+    if (name == "image")
+        return std::make_unique<Image>(document, nullptr);
+    return nullptr;
+}
+
+wxString character_data(const wxXmlNode* element)
+{
+    for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() == wxXML_TEXT_NODE || child->GetType() == wxXML_CDATA_SECTION_NODE)
+            return child->GetContent();
+    }
+    return {};
+}
+
+// The element's own attributes in the order they are written.
+std::vector<const char*> written_attributes(const std::string& tag)
+{
+    if (tag == "svg")
+        return {"height", "width", "viewBox"};
+    if (tag == "rect")
+        return {"width", "height", "x", "y", "rx", "ry"};
+    if (tag == "circle")
+        return {"r", "cx", "cy"};
+    if (tag == "ellipse")
+        return {"rx", "ry", "cx", "cy"};
+    if (tag == "line")
+        return {"x1", "y1", "x2", "y2"};
+    if (tag == "polyline" || tag == "polygon")
+        return {"points"};
+    if (tag == "path")
+        return {"d"};
+    if (tag == "text")
+        return {"x", "y"};
+    if (tag == "image")
+        return {"xlink:href", "x", "y", "width", "height"};
+    return {};
+}
+
+struct PendingElement {
+    const wxXmlNode* element;
+    Node* parent;
+    int depth;
+};
+
+} // namespace
+
+bool Document::LoadXml(const wxXmlNode* root)
+{
+    if (!root || root->GetType() != wxXML_ELEMENT_NODE || root->GetName() != "svg")
+        return false;
+    std::vector<PendingElement> stack{{root, this, 0}};
+    while (!stack.empty()) {
+        const PendingElement pending = stack.back();
+        stack.pop_back();
+        const wxXmlNode* element = pending.element;
+        if (element->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        const wxString name = element->GetName();
+        Node* node = nullptr;
+        if (name == "svg") {
+            node = this;
+        } else if (name == "text") {
+            auto text = std::make_unique<Text>(this, nullptr);
+            text->SetAttribute("text", to_utf8(character_data(element)));
+            node = text.get();
+            pending.parent->AppendChild(std::move(text));
+        } else if (auto made = make_node(name, this)) {
+            node = made.get();
+            pending.parent->AppendChild(std::move(made));
+        }
+        if (!node)
+            continue;
+        for (const char* key : {"id", "class", "style", "transform"})
+            node->SetAttribute(key, to_utf8(element->GetAttribute(key, wxString())));
+        for (const wxXmlAttribute* attribute = element->GetAttributes(); attribute; attribute = attribute->GetNext())
+            node->SetAttribute(to_utf8(attribute->GetName()), to_utf8(attribute->GetValue()));
+        // Children of elements at the depth limit are dropped with their subtrees.
+        if (pending.depth >= kMaxNestingDepth)
+            continue;
+        std::vector<const wxXmlNode*> children;
+        for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() == wxXML_ELEMENT_NODE)
+                children.push_back(child);
+        }
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back({*it, node, pending.depth + 1});
+    }
+    return true;
+}
+
+bool Document::LoadFile(const std::string& file_name)
+{
+    wxLogNull quiet;
+    wxXmlDocument xml;
+    if (!xml.Load(wxString::FromUTF8(file_name.c_str()), "UTF-8"))
+        return false;
+    return LoadXml(xml.GetRoot());
+}
+
+void Document::WriteXml(XmlWriter& writer, const Node& node) const
+{
+    const std::string tag = node.GetTagName();
+    writer.OpenElement(wxString::FromUTF8(tag.c_str()));
+    if (tag == "svg") {
+        writer.AddAttribute("xmlns", kSvgNamespace);
+        writer.AddAttribute("xmlns:xlink", kXlinkNamespace);
+    }
+    auto write_attribute = [&](const char* name) {
+        const std::string value = node.GetAttribute(name);
+        if (!value.empty())
+            writer.AddAttribute(name, to_xml_text(value));
+    };
+    for (const char* name : {"id", "class", "style", "transform"})
+        write_attribute(name);
+    for (const char* name : written_attributes(tag))
+        write_attribute(name);
+    if (tag == "text") {
+        writer.WriteText(to_xml_text(node.GetAttribute("text")));
+    } else if (!node.Children().empty()) {
+        writer.BeginChildren();
+        for (const auto& child : node.Children())
+            WriteXml(writer, *child);
+        writer.EndChildren();
+    }
+}
+
+void Document::ToXml(XmlWriter& writer) const
+{
+    WriteXml(writer, *this);
+}
+
+void Document::Save(wxOutputStream& stream) const
+{
+    XmlWriter writer;
+    ToXml(writer);
+    writer.Save(stream);
+}
+
+} // namespace SVG

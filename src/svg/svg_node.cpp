@@ -1,0 +1,288 @@
+#include "svg/svg_node.h"
+
+#include "svg/style_property.h"
+#include "svg/svg_document.h"
+#include "svg/value_parsers.h"
+
+#include <wx/colour.h>
+
+namespace SVG {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+} // namespace
+
+void AttributeTexts::Declare(std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        entries_.emplace_back(name, std::string());
+}
+
+const std::string* AttributeTexts::Find(const std::string& name) const
+{
+    for (const auto& entry : entries_) {
+        if (entry.first == name)
+            return &entry.second;
+    }
+    return nullptr;
+}
+
+bool AttributeTexts::Set(const std::string& name, const std::string& value)
+{
+    for (auto& entry : entries_) {
+        if (entry.first == name) {
+            entry.second = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string AttributeTexts::Get(const std::string& name) const
+{
+    const std::string* text = Find(name);
+    return text ? *text : std::string();
+}
+
+Node::Node(Document* document, Node* parent) : parent_(parent), document_(document)
+{
+    if (parent_)
+        parent_->children_.emplace_back(this);
+}
+
+Node::Node(const Node& other)
+    : CSS::Node(other),
+      id_(other.id_),
+      inline_style_(other.inline_style_),
+      class_(other.class_),
+      transform_(other.transform_),
+      own_(other.own_),
+      clip_(other.clip_)
+{
+}
+
+Node::~Node()
+{
+    Node::Clear();
+}
+
+std::vector<const CSS::Node*> Node::GetChildren() const
+{
+    std::vector<const CSS::Node*> list;
+    list.reserve(children_.size());
+    for (const auto& child : children_)
+        list.push_back(child.get());
+    return list;
+}
+
+std::string Node::GetAttribute(const std::string& name) const
+{
+    if (const std::string* own = own_.Find(name))
+        return *own;
+    if (name == "id")
+        return id_;
+    if (name == "class")
+        return class_;
+    if (name == "style")
+        return inline_style_;
+    if (name == "transform")
+        return transform_;
+    return {};
+}
+
+void Node::SetAttribute(const std::string& name, const std::string& value)
+{
+    if (own_.Set(name, value))
+        return;
+    if (name == "id")
+        id_ = value;
+    else if (name == "class")
+        class_ = value;
+    else if (name == "style")
+        inline_style_ = value;
+    else if (name == "transform")
+        transform_ = value;
+    else if (style_property_id(name) != 0)
+        inline_style_ = name + ":" + value + ";" + inline_style_;
+}
+
+void Node::Clear()
+{
+    style_data_.reset();
+    // Take the subtree apart level by level, so a deep tree does not recurse here.
+    NodeList pending = std::move(children_);
+    children_.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<Node> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->children_)
+            pending.push_back(std::move(child));
+        node->children_.clear();
+    }
+}
+
+std::unique_ptr<Node> Node::CopyTree(Document* document, Node* parent) const
+{
+    std::unique_ptr<Node> copy = CloneNode();
+    copy->SetDocumentAndParent(document, parent);
+    for (const auto& child : children_)
+        copy->children_.push_back(child->CopyTree(document, copy.get()));
+    return copy;
+}
+
+void Node::SetDocumentAndParent(Document* document, Node* parent)
+{
+    document_ = document;
+    parent_ = parent;
+}
+
+void Node::AppendChild(std::unique_ptr<Node> child)
+{
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+}
+
+void Node::SetStyleData(std::unique_ptr<StyleData> style_data)
+{
+    style_data_ = std::move(style_data);
+}
+
+void Node::GetSize(double& width, double& height) const
+{
+    double x = 0.0;
+    double y = 0.0;
+    GetBBox(x, y, width, height);
+}
+
+void Node::SetColour(const wxColour& colour)
+{
+    SetColourText(colour.GetAsString(wxC2S_HTML_SYNTAX).ToStdString());
+}
+
+void Node::SetColourText(const std::string& colour)
+{
+    std::vector<Node*> pending;
+    for (const auto& child : children_)
+        pending.push_back(child.get());
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        node->SetAttribute("fill", colour);
+        node->SetAttribute("stroke", colour);
+        for (const auto& child : node->children_)
+            pending.push_back(child.get());
+    }
+}
+
+double Node::XScale() const
+{
+    return document_ ? document_->GetXScale() : 1.0;
+}
+
+double Node::YScale() const
+{
+    return document_ ? document_->GetYScale() : 1.0;
+}
+
+double Node::HorizontalLength(const std::string& text) const
+{
+    return style_.ParseLength(text, 0.0, kUnitPt) * XScale();
+}
+
+double Node::VerticalLength(const std::string& text) const
+{
+    return style_.ParseLength(text, 0.0, kUnitPt) * YScale();
+}
+
+void Node::Build(Renderer& renderer)
+{
+    style_.Reset();
+    if (parent_)
+        style_.Inherit(parent_->style_);
+    if (document_)
+        computed_ = document_->GetStylesheet().ComputeStyle(this, true);
+    else
+        computed_ = CSS::Stylesheet().ComputeStyle(this, true);
+    style_.Apply(computed_);
+    BuildStyle(renderer);
+    BuildClipBox();
+    BuildMatrix();
+}
+
+void Node::BuildStyle(Renderer& renderer)
+{
+    SetStyleData(renderer.CreateStyleData());
+    const double y_scale = YScale();
+    style_.SetFontSize(number_to_text(style_.GetFont().GetSize() * y_scale) + "pt");
+    const double width = style_.GetStrokeWidth();
+    const double scaled = width * y_scale;
+    if (scaled > 0.0 || width <= 0.0)
+        style_.SetStrokeWidth(number_to_text(scaled) + "pt");
+    for (double& dash : style_.GetDashArray())
+        dash = style_.ParseLength(number_to_text(dash * y_scale) + "pt", 0.0, kUnitPt);
+    if (style_data_)
+        style_data_->Set(style_);
+}
+
+void Node::BuildClipBox()
+{
+    clip_ = ClipBox();
+    const auto it = computed_.find(kPropClip);
+    if (it == computed_.end())
+        return;
+    std::vector<std::string> parts;
+    split_string(it->second, "() ,", true, parts);
+    if (parts.size() != 5 || parts[0] != "box")
+        return;
+    clip_.x = HorizontalLength(parts[1]);
+    clip_.y = VerticalLength(parts[2]);
+    clip_.width = HorizontalLength(parts[3]);
+    clip_.height = VerticalLength(parts[4]);
+}
+
+void Node::BuildMatrix()
+{
+    matrix_ = Matrix2D();
+    std::vector<std::string> parts;
+    split_string(transform_, "() ,", true, parts);
+    auto number = [](const std::string& text) {
+        double value = 0.0;
+        parse_double(text, value);
+        return value;
+    };
+    std::size_t i = 0;
+    while (i < parts.size()) {
+        const std::string& name = parts[i];
+        const std::size_t left = parts.size() - i - 1;
+        Matrix2D step;
+        if (name == "matrix") {
+            if (left < 6)
+                break;
+            step.Set(number(parts[i + 1]), number(parts[i + 2]), number(parts[i + 3]), number(parts[i + 4]),
+                     HorizontalLength(parts[i + 5]), VerticalLength(parts[i + 6]));
+            i += 7;
+        } else if (name == "scale") {
+            if (left < 2)
+                break;
+            step.Scale(number(parts[i + 1]), number(parts[i + 2]));
+            i += 3;
+        } else if (name == "rotate") {
+            if (left < 1)
+                break;
+            step.Rotate(number(parts[i + 1]) * kPi / 180.0);
+            i += 2;
+        } else if (name == "translate") {
+            if (left < 2)
+                break;
+            step.Translate(HorizontalLength(parts[i + 1]), VerticalLength(parts[i + 2]));
+            i += 3;
+        } else {
+            ++i;
+        }
+        matrix_.Multiply(step);
+    }
+}
+
+} // namespace SVG
