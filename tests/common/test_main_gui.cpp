@@ -10,6 +10,9 @@ int main(int argc, char** argv)
 {
     qmtest::isolate_user_folders();
     testing::InitGoogleTest(&argc, argv);
+    // A real GUI application object, so that GTK is initialised (without one wxEntryStart
+    // would make a console application).
+    wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv))
         return 2;
     wxTheApp->CallOnInit();

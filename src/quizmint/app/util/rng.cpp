@@ -1,0 +1,60 @@
+#include "quizmint/app/util/rng.h"
+
+#include <ctime>
+#include <string>
+
+namespace {
+
+constexpr std::uint64_t kMultiplier = 17180000261ULL; // 2^34 + 2^17 + 5
+constexpr std::uint64_t kModulus = 2305843009213693951ULL; // 2^61 - 1
+constexpr double kTwoPow61 = 2305843009213693952.0;
+constexpr std::int64_t kMaxWidth = std::int64_t(1) << 31; // exclusive
+
+std::uint64_t g_state = 0;
+
+} // namespace
+
+std::uint32_t rng_seed(std::uint64_t seed)
+{
+    if (seed != 0)
+        g_state = seed;
+    else
+        g_state = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::time(nullptr))) + 1;
+    return static_cast<std::uint32_t>(g_state);
+}
+
+std::uint64_t rng_next()
+{
+    g_state = (g_state * kMultiplier) % kModulus; // the product wraps modulo 2^64 first
+    return g_state;
+}
+
+bool rng_int_checked(int a, int b, int& out)
+{
+    const std::int64_t width = static_cast<std::int64_t>(b) - static_cast<std::int64_t>(a) + 1;
+    if (width <= 0 || width >= kMaxWidth)
+        return false;
+    const std::uint64_t r = rng_next() % static_cast<std::uint64_t>(width);
+    out = static_cast<int>(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(r));
+    return true;
+}
+
+int rng_int(int a, int b)
+{
+    int result = 0;
+    if (!rng_int_checked(a, b, result))
+        throw RngRangeError("random integer range " + std::to_string(a) + " to " + std::to_string(b) +
+                            " is empty or holds 2^31 values or more");
+    return result;
+}
+
+double rng_real(double a, double b)
+{
+    const auto signed_state = static_cast<std::int64_t>(rng_next());
+    return a + (static_cast<double>(signed_state) / kTwoPow61) * (b - a);
+}
+
+std::uint64_t rng_state()
+{
+    return g_state;
+}

@@ -1,0 +1,129 @@
+#include "quizmint/app/util/xml_writer.h"
+
+#include "quizmint/app/util/c_locale_number.h"
+
+#include <wx/stream.h>
+
+XmlWriter::XmlWriter(const wxString& root)
+{
+    m_current = new wxXmlNode(wxXML_ELEMENT_NODE, root);
+    m_document.SetRoot(m_current);
+    m_descend = true;
+}
+
+XmlWriter::XmlWriter() = default;
+
+XmlWriter::~XmlWriter() = default;
+
+bool XmlWriter::Save(wxOutputStream& stream)
+{
+    return m_document.Save(stream, 1);
+}
+
+void XmlWriter::OpenElement(const wxString& name)
+{
+    if (m_current == nullptr) {
+        m_current = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+        m_document.SetRoot(m_current); // deletes a previous root and its tree
+        return;
+    }
+    if (m_descend) {
+        // A node made with a parent goes in front of that parent's children.
+        m_current = new wxXmlNode(m_current, wxXML_ELEMENT_NODE, name);
+        m_descend = false;
+        return;
+    }
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    node->SetParent(m_current->GetParent());
+    node->SetNext(m_current->GetNext());
+    m_current->SetNext(node);
+    m_current = node;
+}
+
+void XmlWriter::BeginChildren()
+{
+    m_descend = true;
+}
+
+void XmlWriter::EndChildren()
+{
+    if (m_descend) {
+        m_descend = false;
+        return;
+    }
+    if (m_current == nullptr)
+        return;
+    wxXmlNode* parent = m_current->GetParent();
+    // The document node above the root is no element: leaving the root's level leaves
+    // no current element.
+    if (parent != nullptr && parent->GetType() != wxXML_ELEMENT_NODE)
+        parent = nullptr;
+    m_current = parent;
+}
+
+void XmlWriter::AddAttribute(const wxString& name, const wxString& value)
+{
+    if (m_current != nullptr)
+        m_current->AddAttribute(name, value);
+}
+
+void XmlWriter::AddAttributeCStr(const wxString& name, const wchar_t* value)
+{
+    AddAttribute(name, value != nullptr ? wxString(value) : wxString());
+}
+
+void XmlWriter::AddBoolAttribute(const wxString& name, bool value)
+{
+    AddAttribute(name, BoolToText(value));
+}
+
+void XmlWriter::AddIntAttribute(const wxString& name, int value)
+{
+    AddAttribute(name, LongToText(value));
+}
+
+void XmlWriter::AddDoubleAttribute(const wxString& name, double value)
+{
+    AddAttribute(name, DoubleToText(value));
+}
+
+void XmlWriter::WriteText(const wxString& text)
+{
+    if (m_current != nullptr)
+        new wxXmlNode(m_current, wxXML_TEXT_NODE, wxString(), text);
+}
+
+void XmlWriter::WriteTextCStr(const wchar_t* text)
+{
+    WriteText(text != nullptr ? wxString(text) : wxString());
+}
+
+void XmlWriter::WriteBool(bool value)
+{
+    WriteText(BoolToText(value));
+}
+
+void XmlWriter::WriteLong(long value)
+{
+    WriteText(LongToText(value));
+}
+
+void XmlWriter::WriteDouble(double value)
+{
+    WriteText(DoubleToText(value));
+}
+
+wxString XmlWriter::LongToText(long value)
+{
+    return wxString::Format("%ld", value);
+}
+
+wxString XmlWriter::BoolToText(bool value)
+{
+    return value ? wxString("true") : wxString("false");
+}
+
+wxString XmlWriter::DoubleToText(double value)
+{
+    return qmutil::format_fixed_wx(value, 6);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Builds an XML document element by element with a cursor, so that writers of
+// structured data never handle nodes themselves. Numbers are always written in the
+// C locale ("1.500000"), whatever the user's locale.
+#include <wx/string.h>
+#include <wx/xml/xml.h>
+
+class wxOutputStream;
+
+class XmlWriter {
+public:
+    // The element `root` becomes the document's root and the current element; the next
+    // OpenElement creates its first child.
+    explicit XmlWriter(const wxString& root);
+    // Empty document: the first OpenElement creates the root.
+    XmlWriter();
+    ~XmlWriter();
+    XmlWriter(const XmlWriter&) = delete;
+    XmlWriter& operator=(const XmlWriter&) = delete;
+
+    // Saves the document with an indent step of 1; the toolkit's success flag.
+    bool Save(wxOutputStream& stream);
+
+    // Without a current element: starts a new root (the old tree is discarded).
+    // After BeginChildren: a first child of the current element. Otherwise: a sibling
+    // right behind the current element. The new element becomes current.
+    void OpenElement(const wxString& name);
+    void BeginChildren();
+    // Back to the parent of the current element (or, right after BeginChildren, stays).
+    void EndChildren();
+
+    // Attributes on the current element, in call order. They do nothing when there is
+    // no current element.
+    void AddAttribute(const wxString& name, const wxString& value);
+    void AddAttributeCStr(const wxString& name, const wchar_t* value);
+    void AddBoolAttribute(const wxString& name, bool value);
+    void AddIntAttribute(const wxString& name, int value);
+    void AddDoubleAttribute(const wxString& name, double value);
+
+    // Text children of the current element (nothing when there is none).
+    void WriteText(const wxString& text);
+    void WriteTextCStr(const wchar_t* text);
+    void WriteBool(bool value);
+    void WriteLong(long value);
+    void WriteDouble(double value);
+
+    static wxString LongToText(long value);
+    static wxString BoolToText(bool value);
+    // "%lf": fixed notation with six decimals, C locale.
+    static wxString DoubleToText(double value);
+
+    wxXmlDocument& GetDocument() { return m_document; }
+    wxXmlNode* GetCurrentElement() const { return m_current; }
+
+private:
+    wxXmlDocument m_document;
+    wxXmlNode* m_current = nullptr;
+    bool m_descend = false;
+};
