@@ -64,6 +64,7 @@ integer cur_s;
 scaled total_stretch[3+1];
 scaled total_shrink[3+1];
 integer last_badness;
+pointer adjust_tail;
 integer pack_begin_line;
 two_halves empty_field;
 four_quarters null_delimiter;

@@ -90,9 +90,6 @@ void final_cleanup() { not_yet_translated("final_cleanup"); }
 void do_extension() { not_yet_translated("do_extension"); }
 void new_whatsit(small_number, small_number) { not_yet_translated("new_whatsit"); }
 void new_write_whatsit(small_number) { not_yet_translated("new_write_whatsit"); }
-void special_out(pointer) { not_yet_translated("special_out"); }
-void write_out(pointer) { not_yet_translated("write_out"); }
-void out_what(pointer) { not_yet_translated("out_what"); }
 void fix_language() { not_yet_translated("fix_language"); }
 int tex_main_body() { not_yet_translated("tex_main_body"); }
 
