@@ -1,0 +1,52 @@
+#pragma once
+// Shared pieces of the Graphics implementation (not for use outside src/platform).
+#include "platform/graphics/graphics.h"
+
+#include <cairo.h>
+
+#include <vector>
+
+namespace gfx {
+
+struct GraphicsState {
+    Unit unit = Unit::Pixel;
+    double page_scale = 1.0;
+    double dpi_x = 96.0;
+    double dpi_y = 96.0;
+    Matrix base;   // the cairo matrix when the cairo_t was first wrapped
+    SmoothingMode smoothing = SmoothingMode::AntiAlias;
+    TextRenderingHint text_hint = TextRenderingHint::AntiAlias;
+};
+
+class GraphicsAccess {
+public:
+    static GraphicsState* state(const Graphics& g) { return g.state_.get(); }
+};
+
+// Device coordinates beyond this are clamped before they reach Cairo's fixed point.
+constexpr double kDeviceLimit = 4.0e6;
+
+Matrix cairo_to_matrix(const cairo_matrix_t& m);
+cairo_matrix_t matrix_to_cairo(const Matrix& m);
+
+// The page part of the transform: page units -> device (base included).
+Matrix page_to_device(const GraphicsState& s);
+// World -> device for the cairo_t's current matrix.
+Matrix world_to_device(cairo_t* cr);
+
+bool usable(cairo_t* cr);
+
+// Sets the cairo matrix if it is invertible and finite.
+bool set_device_matrix(cairo_t* cr, const Matrix& m);
+
+// Adds world-space path points to cairo's current path in device space (the cairo matrix
+// must be the identity while this runs). False when a point is not finite.
+bool append_device_path(cairo_t* cr, const std::vector<GraphicsPath::Point>& pts, const Matrix& world_to_device);
+
+void set_source_color(cairo_t* cr, Color c);
+void apply_smoothing(cairo_t* cr, const GraphicsState& s);
+
+Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen,
+                         const std::vector<GraphicsPath::Point>& pts);
+
+} // namespace gfx

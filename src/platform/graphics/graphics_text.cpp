@@ -1,0 +1,201 @@
+// Text through the drawing layer: glyphs placed by the fonts' unhinted design advances,
+// drawn with Cairo from FreeType faces, the cell's top-left corner at the origin.
+#include "platform/graphics/font.h"
+#include "platform/graphics/font_face.h"
+#include "platform/graphics/graphics_internal.h"
+
+#include <cmath>
+#include <vector>
+
+namespace gfx {
+
+namespace {
+
+bool is_invisible_mark(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0 && c != 0x7F) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+}
+
+bool is_space(char32_t c)
+{
+    return c == 0x20 || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200A);
+}
+
+struct Layout {
+    std::vector<cairo_glyph_t> glyphs;   // x relative to the start of the text, y 0
+    double width = 0;                    // world units, trailing spaces as asked
+    double ascent = 0, height = 0;       // world units
+    double padding = 0;                  // left padding of GenericDefault
+};
+
+Layout layout_text(const std::u32string& text, const FontFace& face, double size, const StringFormat& format)
+{
+    Layout l;
+    double scale = size / face.em_height();
+    l.ascent = face.cell_ascent() * scale;
+    l.height = (double(face.cell_ascent()) + face.cell_descent()) * scale;
+    l.padding = format.IsTypographic() ? 0.0 : size / 6.0;
+    bool measure_trailing = (format.GetFormatFlags() & StringFormatFlagsMeasureTrailingSpaces) != 0;
+    double x = 0;
+    double width_without_trailing = 0;
+    for (char32_t c : text) {
+        if (is_invisible_mark(c))
+            continue;
+        unsigned g = face.glyph_for(c);
+        double adv = g ? face.advance(g) * scale : 0.0;
+        if (g)
+            l.glyphs.push_back({g, x, 0});
+        x += adv;
+        if (!is_space(c))
+            width_without_trailing = x;
+    }
+    l.width = measure_trailing ? x : width_without_trailing;
+    if (!format.IsTypographic())
+        l.width += 2 * l.padding;
+    return l;
+}
+
+std::u32string to_code_points(std::wstring_view text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        char32_t u = static_cast<char32_t>(c);
+        out.push_back(u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) ? char32_t(0xFFFD) : u);
+    }
+    return out;
+}
+
+Status draw_text(cairo_t* cr, const GraphicsState& state, const Layout& l, const FontFace& face, double size,
+                 double x, double y, Color color)
+{
+    if (l.glyphs.empty())
+        return Status::Ok;
+    Matrix w2d = world_to_device(cr);
+    double device_size = size * std::sqrt(std::fabs(w2d.Determinant()));
+    if (!(device_size > 0) || device_size > 1e5 || !std::isfinite(x) || !std::isfinite(y))
+        return Status::InvalidParameter;
+    double dx = x + l.padding, dy = y + l.ascent;
+    double tx = dx, ty = dy;
+    w2d.TransformPoint(tx, ty);
+    double ex = dx + l.width, ey = dy;
+    w2d.TransformPoint(ex, ey);
+    if (!(std::fabs(tx) < kDeviceLimit && std::fabs(ty) < kDeviceLimit && std::fabs(ex) < kDeviceLimit &&
+          std::fabs(ey) < kDeviceLimit))
+        return Status::InvalidParameter;
+    std::vector<cairo_glyph_t> glyphs = l.glyphs;
+    for (auto& g : glyphs) {
+        g.x += dx;
+        g.y = dy;
+    }
+    cairo_save(cr);
+    cairo_set_font_face(cr, face.cairo_face());
+    cairo_matrix_t fm;
+    cairo_matrix_init_scale(&fm, size, size);
+    cairo_set_font_matrix(cr, &fm);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    bool aliased = state.text_hint == TextRenderingHint::SingleBitPerPixel ||
+                   state.text_hint == TextRenderingHint::SingleBitPerPixelGridFit;
+    cairo_font_options_set_antialias(options, aliased ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    set_source_color(cr, color);
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_restore(cr);
+    return Status::Ok;
+}
+
+} // namespace
+
+double Graphics::font_size_in_world(const Font& font) const
+{
+    double dpi = GetDpiY();
+    double pixels;
+    switch (font.GetUnit()) {
+    case Unit::World: return font.GetSize();
+    case Unit::Point: pixels = font.GetSize() * dpi / 72.0; break;
+    case Unit::Inch: pixels = font.GetSize() * dpi; break;
+    case Unit::Document: pixels = font.GetSize() * dpi / 300.0; break;
+    case Unit::Millimeter: pixels = font.GetSize() * dpi / 25.4; break;
+    default: pixels = font.GetSize(); break;
+    }
+    return pixels / page_to_device_y();
+}
+
+Status Graphics::MeasureString(std::u16string_view text, const Font& font, PointF origin, const StringFormat& format,
+                               RectF* box) const
+{
+    if (!box)
+        return Status::InvalidParameter;
+    *box = RectF(origin.X, origin.Y, 0, 0);
+    if (!font.IsAvailable())
+        return font.GetLastStatus();
+    double size = font_size_in_world(font);
+    Layout l = layout_text(utf16_to_code_points(text), *font.face(), size, format);
+    *box = RectF(origin.X, origin.Y, float(l.width), float(l.height));
+    return Status::Ok;
+}
+
+Status Graphics::MeasureString(std::wstring_view text, const Font& font, PointF origin, const StringFormat& format,
+                               RectF* box) const
+{
+    if (!box)
+        return Status::InvalidParameter;
+    *box = RectF(origin.X, origin.Y, 0, 0);
+    if (!font.IsAvailable())
+        return font.GetLastStatus();
+    double size = font_size_in_world(font);
+    Layout l = layout_text(to_code_points(text), *font.face(), size, format);
+    *box = RectF(origin.X, origin.Y, float(l.width), float(l.height));
+    return Status::Ok;
+}
+
+Status Graphics::DrawString(std::u16string_view text, const Font& font, PointF origin, const StringFormat& format,
+                            const Brush& brush)
+{
+    if (!usable(cr_))
+        return Status::GenericError;
+    if (!font.IsAvailable())
+        return font.GetLastStatus();
+    double size = font_size_in_world(font);
+    Layout l = layout_text(utf16_to_code_points(text), *font.face(), size, format);
+    return draw_text(cr_, *state_, l, *font.face(), size, origin.X, origin.Y, brush.GetColor());
+}
+
+Status Graphics::DrawString(std::wstring_view text, const Font& font, PointF origin, const StringFormat& format,
+                            const Brush& brush)
+{
+    if (!usable(cr_))
+        return Status::GenericError;
+    if (!font.IsAvailable())
+        return font.GetLastStatus();
+    double size = font_size_in_world(font);
+    Layout l = layout_text(to_code_points(text), *font.face(), size, format);
+    return draw_text(cr_, *state_, l, *font.face(), size, origin.X, origin.Y, brush.GetColor());
+}
+
+Status Graphics::DrawString(std::u16string_view text, const Font& font, const RectF& rect, const StringFormat& format,
+                            const Brush& brush)
+{
+    if (!usable(cr_))
+        return Status::GenericError;
+    if (!font.IsAvailable())
+        return font.GetLastStatus();
+    double size = font_size_in_world(font);
+    Layout l = layout_text(utf16_to_code_points(text), *font.face(), size, format);
+    double x = rect.X, y = rect.Y;
+    if (format.GetAlignment() == StringAlignment::Center)
+        x += (rect.Width - l.width) / 2;
+    else if (format.GetAlignment() == StringAlignment::Far)
+        x += rect.Width - l.width;
+    if (format.GetLineAlignment() == StringAlignment::Center)
+        y += (rect.Height - l.height) / 2;
+    else if (format.GetLineAlignment() == StringAlignment::Far)
+        y += rect.Height - l.height;
+    return draw_text(cr_, *state_, l, *font.face(), size, x, y, brush.GetColor());
+}
+
+} // namespace gfx

@@ -1,0 +1,97 @@
+#include "platform/graphics/image_canvas.h"
+
+#include "platform/graphics/graphics_internal.h"
+
+#include <wx/graphics.h>
+
+#include <algorithm>
+
+namespace gfx {
+
+struct ImageCanvas::Impl {
+    int width = 1, height = 1;
+    double dpi = 96.0;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    Graphics graphics;
+    std::unique_ptr<wxGraphicsContext> context;
+    bool context_tried = false;
+};
+
+ImageCanvas::ImageCanvas(int width, int height, double dpi) : impl_(std::make_unique<Impl>())
+{
+    impl_->width = std::clamp(width, 1, 32767);
+    impl_->height = std::clamp(height, 1, 32767);
+    impl_->dpi = dpi > 0 && dpi < 1e5 ? dpi : 96.0;
+    impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, impl_->width, impl_->height);
+    impl_->cr = cairo_create(impl_->surface);
+    impl_->graphics = Graphics::FromCairo(impl_->cr, impl_->dpi, impl_->dpi);
+    clear();
+}
+
+ImageCanvas::~ImageCanvas()
+{
+    impl_->context.reset();
+    impl_->graphics = Graphics();
+    cairo_destroy(impl_->cr);
+    cairo_surface_destroy(impl_->surface);
+}
+
+int ImageCanvas::width() const { return impl_->width; }
+int ImageCanvas::height() const { return impl_->height; }
+double ImageCanvas::dpi() const { return impl_->dpi; }
+Graphics& ImageCanvas::graphics() { return impl_->graphics; }
+
+wxGraphicsContext* ImageCanvas::context()
+{
+    if (!impl_->context_tried) {
+        impl_->context_tried = true;
+        if (wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer())
+            impl_->context.reset(renderer->CreateContextFromNativeContext(impl_->cr));
+    }
+    return impl_->context.get();
+}
+
+void ImageCanvas::clear(Color color)
+{
+    impl_->graphics.Clear(color);
+}
+
+Color ImageCanvas::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= impl_->width || y >= impl_->height)
+        return Color(0, 0, 0, 0);
+    cairo_surface_flush(impl_->surface);
+    const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
+    int stride = cairo_image_surface_get_stride(impl_->surface);
+    uint32_t v = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+    unsigned a = v >> 24, r = (v >> 16) & 0xff, g = (v >> 8) & 0xff, b = v & 0xff;
+    if (a != 0 && a != 255) {
+        r = std::min(255u, (r * 255 + a / 2) / a);
+        g = std::min(255u, (g * 255 + a / 2) / a);
+        b = std::min(255u, (b * 255 + a / 2) / a);
+    }
+    return Color(uint8_t(a), uint8_t(r), uint8_t(g), uint8_t(b));
+}
+
+bool ImageCanvas::save_png(const std::string& path) const
+{
+    cairo_surface_flush(impl_->surface);
+    return cairo_surface_write_to_png(impl_->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+std::string ImageCanvas::png_bytes() const
+{
+    std::string out;
+    cairo_surface_flush(impl_->surface);
+    cairo_surface_write_to_png_stream(
+        impl_->surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &out);
+    return out;
+}
+
+} // namespace gfx
