@@ -13,7 +13,7 @@ namespace {
 
 bool is_invisible_mark(char32_t c)
 {
-    return c < 0x20 || (c >= 0x7F && c < 0xA0 && c != 0x7F) || (c >= 0x200B && c <= 0x200F) ||
+    return (c >= 0x200B && c <= 0x200F) ||
            (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
 }
 
