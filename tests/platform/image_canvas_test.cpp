@@ -1,0 +1,82 @@
+// The image canvas: one surface seen through the drawing layer and through wxWidgets.
+#include "platform/graphics/image.h"
+#include "platform/graphics/image_canvas.h"
+
+#include "test_environment.h"
+
+#include <gtest/gtest.h>
+#include <wx/brush.h>
+#include <wx/graphics.h>
+#include <wx/pen.h>
+
+using namespace gfx;
+
+namespace {
+bool is_dark(Color c) { return c.GetR() < 80 && c.GetG() < 80 && c.GetB() < 80; }
+bool is_blue(Color c) { return c.GetB() > 200 && c.GetR() < 60; }
+} // namespace
+
+TEST(ImageCanvas, WxContextAndGraphicsShareOneSurfaceAndTransform)
+{
+    ImageCanvas canvas(100, 100);
+    wxGraphicsContext* gc = canvas.context();
+    ASSERT_NE(gc, nullptr);
+    gc->SetBrush(wxBrush(wxColour(0, 0, 255)));
+    gc->SetPen(*wxTRANSPARENT_PEN);
+    gc->DrawRectangle(10, 10, 20, 20);
+    EXPECT_TRUE(is_blue(canvas.pixel(20, 20)));
+
+    // A translation made through wx is part of the drawing layer's world transform.
+    gc->Translate(50, 50);
+    Graphics g = Graphics::FromContext(gc);
+    ASSERT_TRUE(g.IsValid());
+    EXPECT_FLOAT_EQ(g.GetDpiX(), 96.0f);
+    EXPECT_DOUBLE_EQ(g.GetTransform().OffsetX(), 50);
+    g.FillRectangle(SolidBrush(Color(0, 0, 0)), 0, 0, 10, 10);
+    EXPECT_TRUE(is_dark(canvas.pixel(55, 55)));
+    EXPECT_FALSE(is_dark(canvas.pixel(45, 45)));
+}
+
+TEST(ImageCanvas, SavesPngThatReadsBack)
+{
+    ImageCanvas canvas(40, 30);
+    canvas.graphics().FillRectangle(SolidBrush(Color(0, 0, 0)), 0, 0, 20, 30);
+    auto dir = qmtest::make_temp_dir("canvas");
+    ASSERT_TRUE(canvas.save_png((dir / "c.png").string()));
+    std::string bytes = qmtest::read_file(dir / "c.png");
+    EXPECT_EQ(bytes, canvas.png_bytes());
+    auto bitmap = Bitmap::FromPng(bytes.data(), bytes.size());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->GetWidth(), 40);
+    EXPECT_EQ(bitmap->GetHeight(), 30);
+
+    // Drawn scaled into a rectangle twice its size.
+    ImageCanvas target(100, 100);
+    target.graphics().DrawImage(*bitmap, 0, 0, 80, 60);
+    EXPECT_TRUE(is_dark(target.pixel(30, 30)));
+    EXPECT_FALSE(is_dark(target.pixel(50, 30)));
+    EXPECT_EQ(Bitmap::FromPng(bytes.data(), bytes.size() / 2), nullptr);
+}
+
+TEST(Metafiles, RecordingDrawsLaterAtAnyScale)
+{
+    auto picture = Metafile::CreateRecording(10.0, 5.0);   // 10 x 5 mm
+    Graphics& rec = picture->recording_graphics();
+    rec.SetPageUnit(Unit::Millimeter);
+    rec.FillRectangle(SolidBrush(Color(0, 0, 0)), 0, 0, 5, 5);   // left half
+    SizeF size = picture->GetPhysicalDimension();
+    EXPECT_FLOAT_EQ(size.Width, 1000);
+    EXPECT_FLOAT_EQ(size.Height, 500);
+
+    ImageCanvas canvas(200, 100);
+    Graphics& g = canvas.graphics();
+    g.DrawImage(*picture, 0, 0, 200, 100);   // 20 px per mm
+    EXPECT_TRUE(is_dark(canvas.pixel(50, 50)));
+    EXPECT_TRUE(is_dark(canvas.pixel(95, 95)));
+    EXPECT_FALSE(is_dark(canvas.pixel(105, 50)));
+    auto copy = picture->Clone();
+    ImageCanvas small(20, 10);
+    small.graphics().DrawImage(*copy, 0, 0, 20, 10);
+    EXPECT_TRUE(is_dark(small.pixel(4, 5)));
+    EXPECT_FALSE(is_dark(small.pixel(15, 5)));
+}
