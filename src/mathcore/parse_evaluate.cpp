@@ -116,7 +116,9 @@ bool run(const std::vector<parse_token>& tokens, VariableValue variable_value, t
             char top = ops.back();
             if (parse::precedence(top) < prec)
                 break;
-            if (top == '^' && c == '_')
+            // A unary minus has no left operand: nothing before it can be reduced yet
+            // (2^-3 is 2^(-3), --1 is 1).
+            if (c == '_')
                 break;
             if (top == '(' && c == ')') {
                 function f = functions.empty() ? nullptr : functions.back();

@@ -36,6 +36,7 @@ struct group {
     group_kind kind;
     bool closed; // no variable may appear inside
     bool holds;  // a variable appeared in the current term
+    bool held;   // a variable appeared in any term
 };
 
 class expression_scanner {
@@ -129,14 +130,18 @@ private:
     const group& enclosing() const { return groups_.size() >= 2 ? groups_[groups_.size() - 2] : top_; }
     void open_group(group_kind kind, bool closed)
     {
-        groups_.push_back({kind, closed, closed ? false : level().holds});
+        bool start = closed ? false : level().holds;
+        groups_.push_back({kind, closed, start, start});
     }
     void close_group()
     {
+        // Any term with a variable makes the whole group variable: (x+1)(x-1) is not linear.
         group g = groups_.back();
         groups_.pop_back();
-        if (g.holds)
+        if (g.held) {
             level().holds = true;
+            level().held = true;
+        }
     }
     // A "+" or a subtraction starts a new term.
     void new_term()
@@ -165,7 +170,7 @@ private:
     const parse& owner_;
     std::vector<parse_token>& tokens_;
     std::vector<group> groups_;
-    group top_{group_kind::paren, false, false};
+    group top_{group_kind::paren, false, false, false};
     bool function_pending_ = false; // the next "(" holds a function's argument
     int open_abs_ = 0;
     int open_brackets_ = 0;
@@ -349,6 +354,7 @@ int expression_scanner::letters(std::size_t& i)
         if (l.closed || l.holds || after_power_or_division())
             return pos;
         l.holds = true;
+        l.held = true;
     }
     implicit_multiply();
     parse_token t;
