@@ -1,0 +1,293 @@
+// Layout of a coordSys: label measuring, margins, fitting the axes and their labels into
+// the view, equal scaling.
+#include "graph/coord_sys.h"
+
+#include "graph/graph_numeric.h"
+#include "quizmint/app/util/text_helpers.h"
+
+#include <algorithm>
+
+namespace {
+
+wxSize max_size(wxSize a, const wxSize& b)
+{
+    return wxSize(std::max(a.GetWidth(), b.GetWidth()), std::max(a.GetHeight(), b.GetHeight()));
+}
+
+} // namespace
+
+wxFont coordSys::tickLabelFont() const
+{
+    return wxFont(fontSize, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Times New Roman");
+}
+
+wxFont coordSys::axisLabelFont() const
+{
+    return wxFont(fontSize + 2, wxFONTFAMILY_ROMAN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false,
+                  "Times New Roman");
+}
+
+wxSize coordSys::measureText(const wxString& text, const wxFont& font) const
+{
+    int w = 0, h = 0;
+    text_extent_gc(text, w, h, font);
+    return wxSize(w, h);
+}
+
+wxString coordSys::piMark() const
+{
+    return wxString(wxUniChar(0x03C0));
+}
+
+wxString coordSys::tickLabelText(double value, bool trig) const
+{
+    wxString t = wxString::FromUTF8(graph_detail::format_5g(value));
+    if (trig) {
+        if (t == "1")
+            t = piMark();
+        else if (t == "-1")
+            t = "-" + piMark();
+        else if (t != "0")
+            t += piMark();
+    }
+    return t;
+}
+
+wxSize coordSys::measureXTickLabels(wxGraphicsContext*)
+{
+    wxFont font = tickLabelFont();
+    wxSize size(0, 0);
+    if (hasCustomXTickLabels) {
+        for (const auto& label : customXTickLabels)
+            size = max_size(size, measureText(label, font));
+        return size;
+    }
+    std::vector<double> ticks;
+    xAxis.getTickPositions(ticks, 1);
+    for (double v : ticks) {
+        if (graph_detail::format_5g(v) == "0" && yAxis.shown)
+            continue;
+        size = max_size(size, measureText(tickLabelText(v, xTrigScale), font));
+    }
+    return size;
+}
+
+wxSize coordSys::measureYTickLabels(wxGraphicsContext*)
+{
+    wxFont font = tickLabelFont();
+    wxSize size(0, 0);
+    if (hasCustomYTickLabels) {
+        for (const auto& label : customYTickLabels)
+            size = max_size(size, measureText(label, font));
+        return size;
+    }
+    std::vector<double> ticks;
+    yAxis.getTickPositions(ticks, 1);
+    for (double v : ticks) {
+        if (graph_detail::format_5g(v) == "0" && xAxis.shown)
+            continue;
+        size = max_size(size, measureText(tickLabelText(v, yTrigScale), font));
+    }
+    return size;
+}
+
+wxSize coordSys::measureXAxisLabel(wxGraphicsContext*)
+{
+    return measureText(xAxis.label, axisLabelFont());
+}
+
+wxSize coordSys::measureYAxisLabel(wxGraphicsContext*)
+{
+    return measureText(yAxis.label, axisLabelFont());
+}
+
+graphMargins coordSys::measureMarginsPx(wxGraphicsContext* context, bool withYAxisLabel, measureForm form)
+{
+    graphMargins m{20, 20, 15, 15};
+    wxSize yTicks = measureYTickLabels(context);
+    if (yTickLabelPosition & 4)
+        m.left += yTicks.GetWidth();
+    else
+        m.right += yTicks.GetWidth();
+    if (withYAxisLabel) {
+        wxSize yLabel = measureYAxisLabel(context);
+        if (yAxisLabelPosition & 4)
+            m.left += yLabel.GetWidth();
+        else
+            m.right += yLabel.GetWidth();
+    }
+    if ((yTickLabelPosition & 4) && (yAxisLabelPosition & 4))
+        m.left += 5;
+    if ((yTickLabelPosition & 8) && (yAxisLabelPosition & 8))
+        m.right += 5;
+
+    wxSize xTicks = measureXTickLabels(context);
+    if (xTickLabelPosition & 2)
+        m.top += xTicks.GetHeight();
+    else
+        m.bottom += xTicks.GetHeight();
+    wxSize xLabel = measureXAxisLabel(context);
+    if (xAxisLabelPosition & 2)
+        m.top += xLabel.GetHeight();
+    else
+        m.bottom += xLabel.GetHeight();
+    if ((xTickLabelPosition & 2) && (xAxisLabelPosition & 2))
+        m.top += 5;
+    if ((xTickLabelPosition & 1) && (xAxisLabelPosition & 1))
+        m.bottom += 5;
+
+    if (form == measureForm::graphics && xTickLabelRotation > 0)
+        m.bottom += 65;
+    return m;
+}
+
+graphMargins coordSys::measureAxisMargins(wxGraphicsContext* context, bool scaled, measureForm form)
+{
+    graphMargins px = measureMarginsPx(context, true, form);
+    graphMargins m{pixelLengthToWorldX(px.left), pixelLengthToWorldX(px.right), pixelLengthToWorldY(px.top),
+                   pixelLengthToWorldY(px.bottom)};
+    if (scaled) {
+        wxSize s = getDrawSize();
+        double w = s.GetWidth(), h = s.GetHeight();
+        if (w - px.left != 0)
+            m.left *= w / (w - px.left);
+        if (w - px.right != 0)
+            m.right *= w / (w - px.right);
+        if (h - px.top != 0)
+            m.top *= h / (h - px.top);
+        if (h - px.bottom != 0)
+            m.bottom *= h / (h - px.bottom);
+    }
+    m.left /= kx();
+    m.right /= kx();
+    m.top /= ky();
+    m.bottom /= ky();
+    return m;
+}
+
+graphMargins coordSys::measureMargins(wxGraphicsContext* context, bool fitted)
+{
+    graphMargins px = measureMarginsPx(context, false, measureForm::graphics);
+    wxSize s = getDrawSize();
+    double sx = (s.GetWidth() - px.left - px.right) / xAxis.getLength();
+    double sy = (s.GetHeight() - px.top - px.bottom) / yAxis.getLength();
+    if (fitted && sx > 0 && sy > 0)
+        return graphMargins{px.left / sx, px.right / sx, px.top / sy, px.bottom / sy};
+    // Unfitted, or a drawing too small to hold its own margins.
+    return graphMargins{pixelLengthToWorldX(px.left) / kx(), pixelLengthToWorldX(px.right) / kx(),
+                        pixelLengthToWorldY(px.top) / ky(), pixelLengthToWorldY(px.bottom) / ky()};
+}
+
+void coordSys::fitAxesInView(wxGraphicsContext* context, double& a, double& b, double& c, double& d, int flags,
+                             measureForm form)
+{
+    xAxis.setRange(a, b);
+    yAxis.setRange(c, d);
+    graphMargins m = measureAxisMargins(context, true, form);
+    double ix = axisIntersection.x, iy = axisIntersection.y;
+    if (!originAlwaysViewable && flags == 3) {
+        flags = 0;
+        auto inBand = [](double v, double lo, double hi) { return v >= lo && v <= hi; };
+        if (inBand(a, ix - m.left, ix + m.right) || inBand(b, ix - m.left, ix + m.right))
+            flags |= 2;
+        if (inBand(c, iy - m.bottom, iy + m.top) || inBand(d, iy - m.bottom, iy + m.top))
+            flags |= 1;
+    }
+    if (flags & 2) {
+        a = std::min(a, ix - m.left);
+        b = std::max(b, ix + m.right);
+    }
+    if (flags & 1) {
+        c = std::min(c, iy - m.bottom);
+        d = std::max(d, iy + m.top);
+    }
+}
+
+void coordSys::fitActualExtents(wxGraphicsContext* context, double& a, double& b, double& c, double& d, int flags)
+{
+    xAxis.setRange(a, b);
+    yAxis.setRange(c, d);
+    graphMargins m = measureMargins(context, true);
+    if (!originAlwaysViewable && flags == 3) {
+        a -= m.left;
+        b += m.right;
+        c -= m.bottom;
+        d += m.top;
+    }
+}
+
+void coordSys::applyEqualScaling(double& a, double& b, double& c, double& d) const
+{
+    wxSize s = getDrawSize();
+    double w = s.GetWidth() == 0 ? 1 : s.GetWidth();
+    double h = s.GetHeight() == 0 ? 1 : s.GetHeight();
+    double r = w / h;
+    double X = (b - a) * kx();
+    double Y = (d - c) * ky();
+    if (X / Y > r) {
+        double grow = (X / r - Y) / 2 / ky();
+        c -= grow;
+        d += grow;
+    } else {
+        double grow = (Y * r - X) / 2 / kx();
+        a -= grow;
+        b += grow;
+    }
+}
+
+void coordSys::layout()
+{
+    double a = xmin, b = xmax, c = ymin, d = ymax;
+    double ix = axisIntersection.x, iy = axisIntersection.y;
+    if (originAlwaysViewable) {
+        a = std::min(a, ix);
+        b = std::max(b, ix);
+        c = std::min(c, iy);
+        d = std::max(d, iy);
+    }
+    fitAxesInView(nullptr, a, b, c, d, getAxesStyle(), measureForm::device);
+    if (equalScaling) {
+        applyEqualScaling(a, b, c, d);
+        if (axesAlwaysViewable && !originAlwaysViewable) {
+            bool inX = a <= ix && ix <= b;
+            bool inY = c <= iy && iy <= d;
+            int flags = inX && inY ? 3 : inX ? 1 : inY ? 2 : 0;
+            if (flags)
+                fitAxesInView(nullptr, a, b, c, d, flags, measureForm::device);
+            applyEqualScaling(a, b, c, d);
+        }
+    }
+    xAxis.setRange(a, b);
+    yAxis.setRange(c, d);
+    if (equalScaling && xAxis.shown && yAxis.shown && xTrigScale == yTrigScale && xAxis.autoScale &&
+        xAxis.minorAutoScale && yAxis.autoScale && yAxis.minorAutoScale) {
+        if (xAxis.getTickUnit() >= yAxis.getTickUnit()) {
+            xAxis.setTickUnit(yAxis.getTickUnit());
+            xAxis.setMinorTickUnit(yAxis.getMinorTickUnit());
+        } else {
+            yAxis.setTickUnit(xAxis.getTickUnit());
+            yAxis.setMinorTickUnit(xAxis.getMinorTickUnit());
+        }
+    }
+}
+
+wxPoint coordSys::getAxesCrossingPixel()
+{
+    wxSize s = getDrawSize();
+    int m = worldToPixelY(axisIntersection.y * ky());
+    int u = worldToPixelX(axisIntersection.x * kx());
+    if (axesAlwaysViewable && !originAlwaysViewable) {
+        graphMargins mg = measureAxisMargins(nullptr, false);
+        if (m < 0 || m > s.GetHeight())
+            m = s.GetHeight() - worldLengthToPixelY(mg.bottom * ky());
+        if (u < 0 || u > s.GetWidth())
+            u = worldLengthToPixelX(mg.left * kx());
+    }
+    return wxPoint(u, m);
+}
+
+wxRealPoint coordSys::getAxesCrossing()
+{
+    wxPoint p = getAxesCrossingPixel();
+    return pixelToWorld(p.x, p.y);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Small numeric helpers of the graph code: rounding to pixels, safe conversions of
+// numbers that come from settings files, C-locale number text.
+#include <string>
+
+namespace graph_detail {
+
+// Nearest integer, ties to even.
+double round_even(double x);
+
+// A double turned into an int, truncated towards zero and clamped to the int range;
+// NaN gives 0.
+int clamp_to_int(double v);
+
+// "%.5g" and "%g" of v, always with a decimal point.
+std::string format_5g(double v);
+std::string format_g(double v);
+
+// The longest leading number of text as strtod reads it in the C locale; 0 without one.
+double parse_leading_double(const std::string& text);
+// The leading decimal integer of text as strtol reads it (base 10); 0 without one,
+// clamped to the int range.
+int parse_leading_long(const std::string& text);
+
+} // namespace graph_detail
+
+#include <vector>
+#include <wx/gdicmn.h>
+
+namespace graph_detail {
+
+// The point at parameter t of segment i of the cardinal spline through points (end
+// tangents are the one-sided half differences).
+wxRealPoint cardinal_point(size_t segment, double t, const std::vector<wxRealPoint>& points, double tension);
+
+} // namespace graph_detail
