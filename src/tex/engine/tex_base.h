@@ -11,6 +11,13 @@
 
 namespace texwx {
 
+// ---- the wide-character whatsit: a 2-word whatsit node of this subtype holds a
+// 16-bit character code and an internal font number; the same number is the
+// extension modifier of the primitive that makes it.
+constexpr integer wide_char_node = 10;
+inline decltype(auto) wide_char_code(integer p) { return link(p + 1); }
+inline decltype(auto) wide_char_font(integer p) { return type(p + 1); }
+
 // ---- strings (part 4)
 inline integer length(str_number s) { return str_start[s + 1] - str_start[s]; }
 inline integer cur_length() { return pool_ptr - str_start[str_ptr]; }

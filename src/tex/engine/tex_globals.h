@@ -14,7 +14,7 @@ extern ASCII_code xord[255+1];
 extern text_char xchr[255+1];
 
 // part 3
-extern char name_of_file[file_name_size+1];
+extern text_char name_of_file[file_name_size+1];
 extern integer name_length;
 extern ASCII_code buffer[buf_size+1];
 extern integer first;
@@ -159,7 +159,7 @@ extern str_number cur_area;
 extern str_number cur_ext;
 extern pool_pointer area_delimiter;
 extern pool_pointer ext_delimiter;
-extern char TEX_format_default[format_default_length+1];
+extern text_char TEX_format_default[format_default_length+1];
 extern bool name_in_progress;
 extern str_number job_name;
 extern bool log_opened;
@@ -233,6 +233,7 @@ extern integer cur_s;
 extern scaled total_stretch[3+1];
 extern scaled total_shrink[3+1];
 extern integer last_badness;
+extern pointer adjust_tail;
 extern integer pack_begin_line;
 
 // part 34

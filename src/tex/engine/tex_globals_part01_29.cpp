@@ -6,7 +6,7 @@ namespace texwx {
 integer bad;
 ASCII_code xord[255+1];
 text_char xchr[255+1];
-char name_of_file[file_name_size+1];
+text_char name_of_file[file_name_size+1];
 integer name_length;
 ASCII_code buffer[buf_size+1];
 integer first;
@@ -115,7 +115,7 @@ str_number cur_area;
 str_number cur_ext;
 pool_pointer area_delimiter;
 pool_pointer ext_delimiter;
-char TEX_format_default[format_default_length+1];
+text_char TEX_format_default[format_default_length+1];
 bool name_in_progress;
 str_number job_name;
 bool log_opened;

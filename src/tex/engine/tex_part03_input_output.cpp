@@ -1,0 +1,120 @@
+// Opening and closing files, reading lines, the terminal.
+#include "tex/engine/tex_base.h"
+#include "tex/files/tex_file_set.h"
+
+namespace texwx {
+
+namespace {
+const char* packed_name() {
+    return texio_name(1, file_name_size, reinterpret_cast<const char*>(name_of_file));
+}
+}  // namespace
+
+bool a_open_in(alpha_file& f) {
+    texio_reset(f, 1, packed_name());
+    return !texio_failed(f);
+}
+
+bool a_open_out(alpha_file& f) {
+    texio_rewrite(f, 1, packed_name());
+    return !texio_failed(f);
+}
+
+bool b_open_in(byte_file& f) {
+    texio_reset(f, 1, packed_name());
+    return !texio_failed(f);
+}
+
+bool b_open_out(byte_file& f) {
+    texio_rewrite(f, 1, packed_name());
+    return !texio_failed(f);
+}
+
+bool w_open_in(word_file& f) {
+    texio_reset(f, 4, packed_name());
+    return !texio_failed(f);
+}
+
+bool w_open_out(word_file& f) {
+    texio_rewrite(f, 4, packed_name());
+    return !texio_failed(f);
+}
+
+void a_close(alpha_file& f) { texio_close(f); }
+void b_close(byte_file& f) { texio_close(f); }
+void w_close(word_file& f) { texio_close(f); }
+
+bool input_ln(alpha_file& f, bool bypass_eoln) {
+    integer last_nonblank;
+
+    if (bypass_eoln)
+        if (!texio_eof(f)) {
+            texio_fill(f, f.window, 1);
+            texio_get(f, f.window, 1);
+        }
+    last = first;
+    if (texio_eof(f)) return false;
+    last_nonblank = first;
+    while (!texio_eoln(f)) {
+        if (last >= max_buf_stack) {
+            max_buf_stack = last + 1;
+            if (max_buf_stack == buf_size) {
+                if (format_ident == 0) {
+                    texio_write(term_out, "Buffer size exceeded!\n");
+                    tex_throw_exit(1);
+                } else {
+                    loc() = first;
+                    limit() = last - 1;
+                    overflow(S("buffer size"), buf_size);
+                }
+            }
+        }
+        texio_fill(f, f.window, 1);
+        buffer[last] = xord[f.window[0]];
+        texio_get(f, f.window, 1);
+        incr(last);
+        if (buffer[last - 1] != ' ') last_nonblank = last;
+    }
+    last = last_nonblank;
+    return true;
+}
+
+bool init_terminal() {
+    t_open_in();
+    while (true) {
+        wake_up_terminal();
+        wterm("**");
+        update_terminal();
+        if (!input_ln(term_in, true)) {
+            wterm_cr();
+            wterm("! End of file on the terminal... why?");
+            return false;
+        }
+        loc() = first;
+        while ((loc() < last) && (buffer[loc()] == ' ')) incr(loc());
+        if (loc() < last) return true;
+        wterm_ln("Please type the name of your input file.");
+    }
+}
+
+// Terminal and log output: formatted writes of single characters and literal texts.
+void wterm(char c) { texio_write(term_out, "%c", static_cast<unsigned char>(c)); }
+void wterm(const char* s) { texio_write(term_out, "%z", s); }
+void wterm_ln(const char* s) {
+    wterm(s);
+    wterm_cr();
+}
+void wterm_cr() { texio_write(term_out, "\n"); }
+void wlog(char c) { texio_write(log_file, "%c", static_cast<unsigned char>(c)); }
+void wlog(const char* s) { texio_write(log_file, "%z", s); }
+void wlog_ln(const char* s) {
+    wlog(s);
+    wlog_cr();
+}
+void wlog_cr() { texio_write(log_file, "\n"); }
+void update_terminal() { texio_flush(term_out); }
+// The terminal is the file "TTY:"; the file set supplies its one line.
+void t_open_in() { texio_reset(term_in, 1, "TTY:"); }
+void t_open_out() { texio_rewrite(term_out, 1, "TTY:"); }
+
+}  // namespace texwx
