@@ -1,6 +1,7 @@
 #include "graph/coord_axis.h"
 
 #include "graph/graph_numeric.h"
+#include "mathcore/numeric.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ namespace {
 double next_step(double u)
 {
     double l = std::log10(u / 2);
-    if (std::fabs(l - graph_detail::round_even(l)) <= 1e-9)
+    if (std::fabs(l - round_nearest(l)) <= 1e-9)
         return u * 2.5;
     return u * 2;
 }

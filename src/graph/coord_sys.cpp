@@ -1,6 +1,7 @@
 #include "graph/coord_sys.h"
 
 #include "graph/graph_numeric.h"
+#include "mathcore/numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,7 @@ double clamp_pixel(double v)
 
 int to_pixel_int(double v)
 {
-    return graph_detail::clamp_to_int(graph_detail::round_even(v));
+    return graph_detail::clamp_to_int(round_nearest(v));
 }
 
 } // namespace

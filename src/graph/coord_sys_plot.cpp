@@ -3,6 +3,7 @@
 
 #include "graph/gc_helpers.h"
 #include "graph/graph_numeric.h"
+#include "mathcore/spline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,10 +221,16 @@ void coordSys::drawPlotItem(wxGraphicsContext* context, plotItem& item)
             for (const auto& run : finite_runs(list)) {
                 if (run.size() < 2)
                     continue;
+                std::vector<point2d> knots;
+                knots.reserve(run.size());
+                for (const auto& p : run)
+                    knots.push_back(point2d{p.x, p.y});
                 std::vector<wxPoint2DDouble> segment(21);
                 for (size_t i = 0; i + 1 < run.size(); ++i) {
-                    for (int j = 0; j <= 20; ++j)
-                        segment[j] = toPixels(graph_detail::cardinal_point(i, j / 20.0, run, 0.4));
+                    for (int j = 0; j <= 20; ++j) {
+                        point2d q = cardinal_spline_point(i, j / 20.0, knots, 0.4);
+                        segment[j] = toPixels(wxRealPoint(q.x, q.y));
+                    }
                     context->StrokeLines(segment.size(), segment.data());
                 }
                 std::vector<wxPoint2DDouble> ends{toPixels(run[0]), toPixels(run[1]), toPixels(run[run.size() - 2]),

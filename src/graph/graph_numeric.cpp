@@ -30,11 +30,6 @@ std::string format_general(double v, int precision)
 
 } // namespace
 
-double round_even(double x)
-{
-    return std::nearbyint(x);
-}
-
 int clamp_to_int(double v)
 {
     if (std::isnan(v))
@@ -71,37 +66,6 @@ int parse_leading_long(const std::string& text)
     if (v < INT_MIN)
         return INT_MIN;
     return static_cast<int>(v);
-}
-
-} // namespace graph_detail
-
-namespace graph_detail {
-
-wxRealPoint cardinal_point(size_t segment, double t, const std::vector<wxRealPoint>& p, double tension)
-{
-    const size_t n = p.size();
-    if (n == 0)
-        return wxRealPoint(0, 0);
-    if (n == 1)
-        return p[0];
-    if (n == 2)
-        return wxRealPoint((1 - t) * p[0].x + t * p[1].x, (1 - t) * p[0].y + t * p[1].y);
-    if (static_cast<long long>(segment) < 0)
-        return p[0];
-    if (segment >= n - 1)
-        return p[n - 1];
-    const size_t i = segment;
-    if (t <= 0)
-        return p[i];
-    if (t >= 1)
-        return p[i + 1];
-    const double c = (1 - tension) * 0.5;
-    wxRealPoint m0 = i == 0 ? (p[1] - p[0]) * 0.5 : (p[i + 1] - p[i - 1]) * c;
-    wxRealPoint m1 = i == 0 ? (p[2] - p[0]) * c : i >= n - 2 ? (p[i + 1] - p[i]) * 0.5 : (p[i + 2] - p[i]) * c;
-    const double t2 = t * t, t3 = t2 * t;
-    const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
-    return wxRealPoint(h00 * p[i].x + h10 * m0.x + h01 * p[i + 1].x + h11 * m1.x,
-                       h00 * p[i].y + h10 * m0.y + h01 * p[i + 1].y + h11 * m1.y);
 }
 
 } // namespace graph_detail

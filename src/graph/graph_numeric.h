@@ -5,9 +5,6 @@
 
 namespace graph_detail {
 
-// Nearest integer, ties to even.
-double round_even(double x);
-
 // A double turned into an int, truncated towards zero and clamped to the int range;
 // NaN gives 0.
 int clamp_to_int(double v);
@@ -24,13 +21,3 @@ int parse_leading_long(const std::string& text);
 
 } // namespace graph_detail
 
-#include <vector>
-#include <wx/gdicmn.h>
-
-namespace graph_detail {
-
-// The point at parameter t of segment i of the cardinal spline through points (end
-// tangents are the one-sided half differences).
-wxRealPoint cardinal_point(size_t segment, double t, const std::vector<wxRealPoint>& points, double tension);
-
-} // namespace graph_detail

@@ -43,20 +43,4 @@ TEST(NumberText, ReadsTheLeadingNumber)
     EXPECT_EQ(clamp_to_int(1e300), 2147483647);
 }
 
-TEST(SplinePoints, EndsAndStraightLines)
-{
-    std::vector<wxRealPoint> two{{0, 0}, {2, 4}};
-    for (double t : {-1.0, 0.0, 0.25, 1.0, 2.0}) {
-        wxRealPoint p = cardinal_point(0, t, two, 0.4);
-        EXPECT_DOUBLE_EQ(p.x, 2 * t);
-        EXPECT_DOUBLE_EQ(p.y, 4 * t);
-    }
-    std::vector<wxRealPoint> pts{{0, 0}, {1, 2}, {3, 1}, {4, 4}};
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        EXPECT_EQ(cardinal_point(i, 0, pts, 0.4), pts[i]);
-        EXPECT_EQ(cardinal_point(i, 1, pts, 0.4), pts[i + 1]);
-    }
-    EXPECT_EQ(cardinal_point(7, 0.5, pts, 0.4), pts.back());
-}
-
 } // namespace
