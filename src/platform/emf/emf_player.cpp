@@ -1,10 +1,957 @@
+// Plays enhanced-metafile records through the drawing layer: mapping modes and world
+// transforms, pens, brushes and fonts, paths, shapes, text, clipping and device-
+// independent bitmaps. Every read is bounds-checked through EmfRecord; counts are checked
+// against the record's size before anything is allocated.
 #include "platform/emf/emf_player.h"
+
+#include "platform/emf/emf_bitmap.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/graphics_path.h"
+#include "platform/graphics/image.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace gfx {
 
-Status play_emf(Graphics&, const uint8_t*, size_t, double, double, double, double)
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr size_t kMaxObjects = 65536;
+constexpr int kMaxSaveDepth = 256;
+
+Color colorref(uint32_t v)
 {
-    return Status::NotImplemented;
+    return Color(uint8_t(v & 0xff), uint8_t((v >> 8) & 0xff), uint8_t((v >> 16) & 0xff));
+}
+
+struct PenObject {
+    bool null = false;
+    Color color;
+    double width = 0;         // logical units; 0 = one device pixel
+    bool cosmetic = true;
+    DashStyle dash = DashStyle::Solid;
+    std::vector<float> user_dashes;   // logical units
+    LineCap cap = LineCap::Round;
+    LineJoin join = LineJoin::Round;
+};
+
+struct BrushObject {
+    bool null = false;
+    Color color;
+};
+
+struct FontObject {
+    int32_t height = 0;
+    int32_t escapement = 0;
+    int32_t weight = 400;
+    bool italic = false;
+    uint8_t charset = 0;
+    std::string face;
+};
+
+struct Object {
+    std::optional<PenObject> pen;
+    std::optional<BrushObject> brush;
+    std::optional<FontObject> font;
+};
+
+struct DcState {
+    int map_mode = 1;   // MM_TEXT
+    double win_org_x = 0, win_org_y = 0, win_ext_x = 1, win_ext_y = 1;
+    double vp_org_x = 0, vp_org_y = 0, vp_ext_x = 1, vp_ext_y = 1;
+    Matrix xform;
+    PenObject pen;
+    BrushObject brush;
+    FontObject font;
+    Color text_color = Color(0, 0, 0);
+    Color bk_color = Color(255, 255, 255);
+    int bk_mode = 2;   // OPAQUE
+    uint32_t text_align = 0;
+    FillMode fill_mode = FillMode::Alternate;
+    double cur_x = 0, cur_y = 0;
+    bool clockwise = false;
+    float miter_limit = 10;
+};
+
+class Player {
+public:
+    Player(Graphics& g, const EmfHeader& h, double x, double y, double w, double h2) : g_(g), header_(h)
+    {
+        world0_ = g.GetTransform();
+        double px_w = h.device_px_w > 0 ? h.device_px_w : 1;
+        double px_h = h.device_px_h > 0 ? h.device_px_h : 1;
+        mm_per_px_x_ = h.device_mm_w > 0 ? h.device_mm_w / px_w : 25.4 / 96;
+        mm_per_px_y_ = h.device_mm_h > 0 ? h.device_mm_h / px_h : 25.4 / 96;
+        double fw = h.frame_width_mm(), fh = h.frame_height_mm();
+        // device pixels -> millimetres -> the destination rectangle
+        device_to_dest_ = Matrix(mm_per_px_x_, 0, 0, mm_per_px_y_, 0, 0);
+        device_to_dest_.Multiply(Matrix(1, 0, 0, 1, -h.frame.left / 100.0, -h.frame.top / 100.0), MatrixOrder::Append);
+        device_to_dest_.Multiply(Matrix(w / fw, 0, 0, h2 / fh, x, y), MatrixOrder::Append);
+        stock_pen_black_.color = Color(0, 0, 0);
+        dc_.pen = stock_pen_black_;
+        dc_.brush.color = Color(255, 255, 255);
+        dc_.font.face = "Arial";
+        dc_.font.height = -12;
+        initial_clip_ = g.GetClip();
+    }
+
+    void play(const uint8_t* data, size_t size)
+    {
+        cairo_t* cr = g_.native();
+        cairo_save(cr);
+        EmfRecordReader reader(data, size);
+        EmfRecord r;
+        while (reader.next(r)) {
+            handle(r);
+            if (!r.ok)
+                continue;   // a short record: what it named is skipped
+        }
+        while (save_depth_ > 0) {
+            cairo_restore(cr);
+            --save_depth_;
+        }
+        cairo_restore(cr);   // the caller's matrix and clip, exactly
+    }
+
+private:
+    // ---- coordinates ----
+    Matrix page_map() const
+    {
+        double sx = 1, sy = 1;
+        double px_per_mm_x = 1 / mm_per_px_x_, px_per_mm_y = 1 / mm_per_px_y_;
+        switch (dc_.map_mode) {
+        case 2: sx = px_per_mm_x / 10; sy = -px_per_mm_y / 10; break;          // LOMETRIC
+        case 3: sx = px_per_mm_x / 100; sy = -px_per_mm_y / 100; break;        // HIMETRIC
+        case 4: sx = px_per_mm_x * 0.254; sy = -px_per_mm_y * 0.254; break;    // LOENGLISH
+        case 5: sx = px_per_mm_x * 0.0254; sy = -px_per_mm_y * 0.0254; break;  // HIENGLISH
+        case 6: sx = px_per_mm_x * 25.4 / 1440; sy = -px_per_mm_y * 25.4 / 1440; break;   // TWIPS
+        case 7:
+        case 8:
+            sx = dc_.win_ext_x != 0 ? dc_.vp_ext_x / dc_.win_ext_x : 1;
+            sy = dc_.win_ext_y != 0 ? dc_.vp_ext_y / dc_.win_ext_y : 1;
+            if (dc_.map_mode == 7) {
+                double m = std::min(std::fabs(sx), std::fabs(sy));
+                sx = std::copysign(m, sx);
+                sy = std::copysign(m, sy);
+            }
+            break;
+        default: break;
+        }
+        return Matrix(sx, 0, 0, sy, dc_.vp_org_x - dc_.win_org_x * sx, dc_.vp_org_y - dc_.win_org_y * sy);
+    }
+
+    // logical -> device pixels of the reference device
+    Matrix logical_to_device() const
+    {
+        return Matrix::Compose(dc_.xform, page_map());
+    }
+
+    Matrix logical_to_world() const
+    {
+        return Matrix::Compose(Matrix::Compose(logical_to_device(), device_to_dest_), world0_);
+    }
+
+    bool use_logical()
+    {
+        return g_.SetTransform(logical_to_world()) == Status::Ok;
+    }
+
+    bool use_device()
+    {
+        return g_.SetTransform(Matrix::Compose(device_to_dest_, world0_)) == Status::Ok;
+    }
+
+    // ---- objects ----
+    Pen make_pen(const PenObject& p, double logical_scale) const
+    {
+        Pen pen(p.color, p.cosmetic ? 0.0f : float(p.width * logical_scale));
+        pen.SetLineCap(p.cap, p.cap, p.cap == LineCap::Round ? DashCap::Round : DashCap::Flat);
+        pen.SetLineJoin(p.join);
+        pen.SetMiterLimit(dc_.miter_limit);
+        if (!p.user_dashes.empty() && p.width > 0) {
+            std::vector<float> d;
+            for (float v : p.user_dashes)
+                d.push_back(float(v / p.width));
+            pen.SetDashPattern(d.data(), int(d.size()));
+        } else {
+            pen.SetDashStyle(p.dash);
+        }
+        return pen;
+    }
+
+    void fill_and_stroke(const GraphicsPath& path, bool fill, bool stroke, double pen_scale = 1.0)
+    {
+        if (fill && !dc_.brush.null)
+            g_.FillPath(SolidBrush(dc_.brush.color), path);
+        if (stroke && !dc_.pen.null)
+            g_.DrawPath(make_pen(dc_.pen, pen_scale), path);
+    }
+
+    void shape(const GraphicsPath& logical_path, bool fill, bool stroke)
+    {
+        if (in_path_) {
+            GraphicsPath p = logical_path;
+            p.Transform(logical_to_device());
+            path_.AddPath(p, false);
+            return;
+        }
+        if (!use_logical())
+            return;
+        fill_and_stroke(logical_path, fill, stroke);
+    }
+
+    void select(uint32_t handle)
+    {
+        if (handle & 0x80000000u) {
+            switch (handle & 0x7fffffffu) {
+            case 0: dc_.brush = {false, Color(255, 255, 255)}; break;
+            case 1: dc_.brush = {false, Color(192, 192, 192)}; break;
+            case 2: dc_.brush = {false, Color(128, 128, 128)}; break;
+            case 3: dc_.brush = {false, Color(64, 64, 64)}; break;
+            case 4: dc_.brush = {false, Color(0, 0, 0)}; break;
+            case 5: dc_.brush = {true, Color()}; break;
+            case 6: dc_.pen = stock_pen_black_; dc_.pen.color = Color(255, 255, 255); break;
+            case 7: dc_.pen = stock_pen_black_; break;
+            case 8: dc_.pen = stock_pen_black_; dc_.pen.null = true; break;
+            case 10: case 11: case 12: case 13: case 14: case 16: case 17:
+                dc_.font = FontObject();
+                dc_.font.face = "Arial";
+                dc_.font.height = -12;
+                break;
+            default: break;
+            }
+            return;
+        }
+        auto it = objects_.find(handle);
+        if (it == objects_.end())
+            return;
+        if (it->second.pen) dc_.pen = *it->second.pen;
+        if (it->second.brush) dc_.brush = *it->second.brush;
+        if (it->second.font) dc_.font = *it->second.font;
+    }
+
+    void store(uint32_t handle, Object obj)
+    {
+        if (handle == 0 || handle >= kMaxObjects)
+            return;
+        objects_[handle] = std::move(obj);
+    }
+
+    // ---- points ----
+    template <typename F>
+    void read_points(const EmfRecord& r, size_t at, uint32_t count, bool short_points, F&& add)
+    {
+        size_t each = short_points ? 4 : 8;
+        if (!r.has(at, size_t(count) * each))
+            return;
+        for (uint32_t i = 0; i < count; ++i) {
+            size_t o = at + i * each;
+            double x = short_points ? r.i16(o) : r.i32(o);
+            double y = short_points ? r.i16(o + 2) : r.i32(o + 4);
+            add(x, y);
+        }
+    }
+
+    void poly(const EmfRecord& r, uint32_t type, bool short_points)
+    {
+        uint32_t count = r.u32(16);
+        if (!r.ok || count == 0)
+            return;
+        std::vector<PointF> pts;
+        size_t each = short_points ? 4 : 8;
+        if (!r.has(20, size_t(count) * each))
+            return;
+        pts.reserve(count);
+        read_points(r, 20, count, short_points, [&](double x, double y) { pts.emplace_back(float(x), float(y)); });
+        GraphicsPath p(dc_.fill_mode);
+        switch (type) {
+        case emr::POLYGON:
+        case emr::POLYGON16:
+            p.AddPolygon(pts.data(), int(pts.size()));
+            shape(p, true, true);
+            break;
+        case emr::POLYLINE:
+        case emr::POLYLINE16:
+            p.AddLines(pts.data(), int(pts.size()));
+            shape(p, false, true);
+            break;
+        case emr::POLYBEZIER:
+        case emr::POLYBEZIER16:
+            p.AddBeziers(pts.data(), int(pts.size()));
+            shape(p, false, true);
+            break;
+        case emr::POLYLINETO:
+        case emr::POLYLINETO16:
+        case emr::POLYBEZIERTO:
+        case emr::POLYBEZIERTO16: {
+            bool bez = type == emr::POLYBEZIERTO || type == emr::POLYBEZIERTO16;
+            std::vector<PointF> all;
+            all.emplace_back(float(dc_.cur_x), float(dc_.cur_y));
+            size_t usable = bez ? pts.size() / 3 * 3 : pts.size();
+            all.insert(all.end(), pts.begin(), pts.begin() + long(usable));
+            if (in_path_) {
+                Matrix m = logical_to_device();
+                for (size_t i = 1; i < all.size(); i += bez ? 3 : 1) {
+                    if (bez) {
+                        PointF a = m.TransformPoint(all[i]), b = m.TransformPoint(all[i + 1]), c = m.TransformPoint(all[i + 2]);
+                        path_.BezierTo(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+                    } else {
+                        PointF a = m.TransformPoint(all[i]);
+                        path_.LineTo(a.X, a.Y);
+                    }
+                }
+            } else {
+                if (bez)
+                    p.AddBeziers(all.data(), int(all.size()));
+                else
+                    p.AddLines(all.data(), int(all.size()));
+                shape(p, false, true);
+            }
+            if (usable > 0) {
+                dc_.cur_x = pts[usable - 1].X;
+                dc_.cur_y = pts[usable - 1].Y;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+
+    void polypoly(const EmfRecord& r, bool polygon, bool short_points)
+    {
+        uint32_t n = r.u32(16), total = r.u32(20);
+        if (!r.ok || n == 0 || total == 0)
+            return;
+        size_t each = short_points ? 4 : 8;
+        if (!r.has(24, size_t(n) * 4) || !r.has(24 + size_t(n) * 4, size_t(total) * each))
+            return;
+        size_t at = 24 + size_t(n) * 4;
+        uint64_t sum = 0;
+        for (uint32_t i = 0; i < n; ++i)
+            sum += r.u32(24 + i * 4);
+        if (sum > total)
+            return;
+        GraphicsPath p(dc_.fill_mode);
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t c = r.u32(24 + i * 4);
+            std::vector<PointF> pts;
+            read_points(r, at, c, short_points, [&](double x, double y) { pts.emplace_back(float(x), float(y)); });
+            at += size_t(c) * each;
+            if (polygon) {
+                p.AddPolygon(pts.data(), int(pts.size()));
+            } else {
+                p.StartFigure();
+                p.AddLines(pts.data(), int(pts.size()));
+            }
+        }
+        shape(p, polygon, true);
+    }
+
+    // GDI+ angle (degrees, clockwise on a y-down page) of a point seen from an ellipse's centre.
+    static double angle_of(double px, double py, double cx, double cy, double rx, double ry)
+    {
+        double ax = rx != 0 ? (px - cx) / std::fabs(rx) : 0, ay = ry != 0 ? (py - cy) / std::fabs(ry) : 0;
+        return std::atan2(ay, ax) * 180 / kPi;
+    }
+
+    void arc_like(const EmfRecord& r, uint32_t type)
+    {
+        double l = r.i32(0), t = r.i32(4), rr = r.i32(8), b = r.i32(12);
+        double sx = r.i32(16), sy = r.i32(20), ex = r.i32(24), ey = r.i32(28);
+        if (!r.ok)
+            return;
+        double cx = (l + rr) / 2, cy = (t + b) / 2, rx = (rr - l) / 2, ry = (b - t) / 2;
+        double a1 = angle_of(sx, sy, cx, cy, rx, ry), a2 = angle_of(ex, ey, cx, cy, rx, ry);
+        // Counter-clockwise on the device unless SetArcDirection said otherwise.
+        bool flipped = logical_to_device().Determinant() < 0;
+        bool increasing = dc_.clockwise != flipped;
+        double sweep = increasing ? std::fmod(a2 - a1 + 720, 360) : -std::fmod(a1 - a2 + 720, 360);
+        if (sweep == 0)
+            sweep = increasing ? 360 : -360;
+        GraphicsPath p;
+        if (type == emr::PIE) {
+            p.AddPie(l, t, rr - l, b - t, a1, sweep);
+            shape(p, true, true);
+            return;
+        }
+        p.AddArc(l, t, rr - l, b - t, a1, sweep);
+        if (type == emr::CHORD) {
+            p.CloseFigure();
+            shape(p, true, true);
+        } else if (type == emr::ARCTO) {
+            GraphicsPath q;
+            PointF first;
+            if (!p.empty()) {
+                first = PointF(float(p.points().front().x), float(p.points().front().y));
+                q.AddLine(dc_.cur_x, dc_.cur_y, first.X, first.Y);
+                q.AddPath(p, true);
+                PointF last;
+                q.GetLastPoint(&last);
+                shape(q, false, true);
+                dc_.cur_x = last.X;
+                dc_.cur_y = last.Y;
+            }
+        } else {
+            shape(p, false, true);
+        }
+    }
+
+    // ---- clipping ----
+    void clip_device_rects(const std::vector<RectF>& rects, uint32_t mode)
+    {
+        // RGN_AND 1, RGN_OR 2, RGN_XOR 3, RGN_DIFF 4, RGN_COPY 5
+        if (mode == 5 || mode == 2 || mode == 3)
+            g_.SetClip(initial_clip_);
+        if (mode == 4)
+            return;   // excluding parts is not kept
+        if (rects.empty())
+            return;
+        if (!use_device())
+            return;
+        GraphicsPath p(FillMode::Winding);
+        for (const RectF& rc : rects)
+            p.AddRectangle(rc);
+        g_.SetClip(p, CombineMode::Intersect);
+    }
+
+    void ext_select_clip_rgn(const EmfRecord& r)
+    {
+        uint32_t cb = r.u32(0), mode = r.u32(4);
+        if (!r.ok)
+            return;
+        if (cb == 0 || !r.has(8, cb) || cb < 32) {
+            if (mode == 5)
+                g_.SetClip(initial_clip_);
+            return;
+        }
+        uint32_t count = r.u32(16);
+        if (size_t(count) * 16 > cb - 32)
+            return;
+        std::vector<RectF> rects;
+        for (uint32_t i = 0; i < count; ++i) {
+            size_t o = 8 + 32 + size_t(i) * 16;
+            double l = r.i32(o), t = r.i32(o + 4), rr = r.i32(o + 8), b = r.i32(o + 12);
+            rects.emplace_back(float(l), float(t), float(rr - l), float(b - t));
+        }
+        clip_device_rects(rects, mode);
+    }
+
+    // ---- text ----
+    Font make_font(const FontObject& f, double& em_logical) const
+    {
+        int style = (f.weight >= 600 ? FontStyleBold : 0) | (f.italic ? FontStyleItalic : 0);
+        FontFamily family(f.face);
+        if (!family.IsAvailable())
+            family = FontFamily(f.charset == 2 ? "Symbol" : "Times New Roman");
+        if (!family.IsAvailable())
+            family = FontFamily("Times New Roman");
+        double h = f.height;
+        if (h == 0)
+            h = -12;
+        if (h > 0) {
+            double cell = double(family.GetCellAscent(style)) + family.GetCellDescent(style);
+            em_logical = cell > 0 ? h * family.GetEmHeight(style) / cell : h;
+        } else {
+            em_logical = -h;
+        }
+        return Font(family, 1.0f, style, Unit::World);   // sized by the transform
+    }
+
+    void text_out(const EmfRecord& r, bool wide)
+    {
+        // bounds(16) graphics mode, ex scale, ey scale, then the EMRTEXT
+        double rx = r.i32(28), ry = r.i32(32);
+        uint32_t n = r.u32(36), off_string = r.u32(40), options = r.u32(44);
+        double rl = r.i32(48), rt = r.i32(52), rr = r.i32(56), rb = r.i32(60);
+        uint32_t off_dx = r.u32(64);
+        if (!r.ok || n == 0 || n > 100000 || off_string < 8)
+            return;
+        size_t at = off_string - 8;
+        size_t each = wide ? 2 : 1;
+        if (!r.has(at, size_t(n) * each))
+            return;
+        std::u16string text;
+        for (uint32_t i = 0; i < n; ++i)
+            text.push_back(wide ? char16_t(r.u16(at + i * 2)) : char16_t(r.params[at + i]));
+        std::vector<double> dx;
+        if (off_dx >= 8 && r.has(off_dx - 8, size_t(n) * 4))
+            for (uint32_t i = 0; i < n; ++i)
+                dx.push_back(r.i32(off_dx - 8 + i * 4));
+
+        bool update_cp = dc_.text_align & 1;
+        if (update_cp) {
+            rx = dc_.cur_x;
+            ry = dc_.cur_y;
+        }
+        Matrix l2w = logical_to_world();
+        if (!l2w.IsInvertible())
+            return;
+        if ((options & 2) && !(rr == rl || rb == rt)) {   // ETO_OPAQUE
+            if (use_logical())
+                g_.FillRectangle(SolidBrush(dc_.bk_color), std::min(rl, rr), std::min(rt, rb), std::fabs(rr - rl),
+                                 std::fabs(rb - rt));
+        }
+        double em = 12;
+        Font font = make_font(dc_.font, em);
+        if (!font.IsAvailable() || !(em > 0) || em > 1e6)
+            return;
+        // Text stands upright whatever the mapping's y direction: draw in a frame at the
+        // reference point scaled like the logical units, y down, turned by the escapement.
+        double ox = rx, oy = ry;
+        l2w.TransformPoint(ox, oy);
+        double sx = std::hypot(l2w.M11(), l2w.M12()), sy = std::hypot(l2w.M21(), l2w.M22());
+        Matrix frame(sx * em, 0, 0, sy * em, 0, 0);
+        double base_angle = std::atan2(l2w.M12(), l2w.M11()) * 180 / kPi;
+        double esc = -dc_.font.escapement / 10.0;
+        frame.Rotate(base_angle + esc, MatrixOrder::Append);
+        frame.Translate(ox, oy, MatrixOrder::Append);
+        if (g_.SetTransform(frame) != Status::Ok)
+            return;
+        StringFormat fmt = StringFormat::GenericTypographic();
+        fmt.SetFormatFlags(fmt.GetFormatFlags() | StringFormatFlagsMeasureTrailingSpaces);
+        RectF box;
+        g_.MeasureString(text, font, PointF(), fmt, &box);
+        const FontFamily& fam = font.GetFamily();
+        int style = font.GetStyle();
+        double emh = fam.GetEmHeight(style);
+        double ascent = emh > 0 ? fam.GetCellAscent(style) / emh : 0.8;
+        double descent = emh > 0 ? fam.GetCellDescent(style) / emh : 0.2;
+        double width = box.Width;   // in ems
+        if (!dx.empty()) {
+            width = 0;
+            for (double d : dx)
+                width += d;
+            width /= em;
+        }
+        double x0 = 0, y0 = 0;
+        uint32_t h = dc_.text_align & 6, v = dc_.text_align & 24;
+        if (h == 6) x0 = -width / 2;
+        else if (h == 2) x0 = -width;
+        if (v == 24) y0 = -ascent;
+        else if (v == 8) y0 = -(ascent + descent);
+        if (dc_.bk_mode == 2 && !(options & 2))
+            g_.FillRectangle(SolidBrush(dc_.bk_color), x0, y0, width, ascent + descent);
+        SolidBrush brush(dc_.text_color);
+        if (dx.empty()) {
+            g_.DrawString(text, font, PointF(float(x0), float(y0)), fmt, brush);
+        } else {
+            double x = x0;
+            for (size_t i = 0; i < text.size(); ++i) {
+                g_.DrawString(std::u16string_view(&text[i], 1), font, PointF(float(x), float(y0)), fmt, brush);
+                x += dx[i] / em;
+            }
+        }
+        if (update_cp) {
+            double adv = dx.empty() ? box.Width * em : width * em;
+            dc_.cur_x += h == 2 ? -adv : adv;
+        }
+    }
+
+    // ---- bitmaps ----
+    void draw_dib(const EmfRecord& r, size_t off_bmi, size_t cb_bmi, size_t off_bits, size_t cb_bits, double x,
+                  double y, double w, double h, int sx, int sy, int sw, int sh)
+    {
+        if (off_bmi < 8 || off_bits < 8 || !r.has(off_bmi - 8, cb_bmi) || !r.has(off_bits - 8, cb_bits))
+            return;
+        std::unique_ptr<Bitmap> bmp =
+            decode_dib(r.params + off_bmi - 8, cb_bmi, r.params + off_bits - 8, cb_bits, sx, sy, sw, sh);
+        if (!bmp || !use_logical())
+            return;
+        g_.DrawImage(*bmp, x, y, w, h);
+    }
+
+    void handle(const EmfRecord& r)
+    {
+        switch (r.type) {
+        case emr::SETMAPMODE: dc_.map_mode = int(r.u32(0)); break;
+        case emr::SETWINDOWEXTEX: dc_.win_ext_x = r.i32(0); dc_.win_ext_y = r.i32(4); break;
+        case emr::SETWINDOWORGEX: dc_.win_org_x = r.i32(0); dc_.win_org_y = r.i32(4); break;
+        case emr::SETVIEWPORTEXTEX: dc_.vp_ext_x = r.i32(0); dc_.vp_ext_y = r.i32(4); break;
+        case emr::SETVIEWPORTORGEX: dc_.vp_org_x = r.i32(0); dc_.vp_org_y = r.i32(4); break;
+        case emr::SCALEVIEWPORTEXTEX:
+        case emr::SCALEWINDOWEXTEX: {
+            double xn = r.i32(0), xd = r.i32(4), yn = r.i32(8), yd = r.i32(12);
+            if (xd == 0 || yd == 0 || !r.ok)
+                break;
+            double& ex = r.type == emr::SCALEVIEWPORTEXTEX ? dc_.vp_ext_x : dc_.win_ext_x;
+            double& ey = r.type == emr::SCALEVIEWPORTEXTEX ? dc_.vp_ext_y : dc_.win_ext_y;
+            ex = ex * xn / xd;
+            ey = ey * yn / yd;
+            break;
+        }
+        case emr::SETWORLDTRANSFORM: {
+            Matrix m(r.f32(0), r.f32(4), r.f32(8), r.f32(12), r.f32(16), r.f32(20));
+            if (r.ok && m.IsInvertible())
+                dc_.xform = m;
+            break;
+        }
+        case emr::MODIFYWORLDTRANSFORM: {
+            Matrix m(r.f32(0), r.f32(4), r.f32(8), r.f32(12), r.f32(16), r.f32(20));
+            uint32_t mode = r.u32(24);
+            if (!r.ok)
+                break;
+            if (mode == 1) {
+                dc_.xform = Matrix();
+                break;
+            }
+            if (!m.IsInvertible())
+                break;
+            if (mode == 2) dc_.xform.Multiply(m, MatrixOrder::Prepend);
+            else if (mode == 3) dc_.xform.Multiply(m, MatrixOrder::Append);
+            else if (mode == 4) dc_.xform = m;
+            break;
+        }
+        case emr::SAVEDC:
+            if (save_depth_ < kMaxSaveDepth) {
+                saved_.push_back(dc_);
+                cairo_save(g_.native());
+                ++save_depth_;
+            }
+            break;
+        case emr::RESTOREDC: {
+            int32_t n = r.i32(0);
+            int levels = n < 0 ? -n : save_depth_ - n + 1;
+            if (!r.ok || levels <= 0 || levels > save_depth_)
+                break;
+            for (int i = 0; i < levels; ++i) {
+                dc_ = saved_.back();
+                saved_.pop_back();
+                cairo_restore(g_.native());
+                --save_depth_;
+            }
+            break;
+        }
+        case emr::SETTEXTCOLOR: dc_.text_color = colorref(r.u32(0)); break;
+        case emr::SETBKCOLOR: dc_.bk_color = colorref(r.u32(0)); break;
+        case emr::SETBKMODE: dc_.bk_mode = int(r.u32(0)); break;
+        case emr::SETTEXTALIGN: dc_.text_align = r.u32(0); break;
+        case emr::SETPOLYFILLMODE: dc_.fill_mode = r.u32(0) == 2 ? FillMode::Winding : FillMode::Alternate; break;
+        case emr::SETARCDIRECTION: dc_.clockwise = r.u32(0) == 2; break;
+        case emr::SETMITERLIMIT: {
+            float v = r.f32(0);
+            // stored as a float by some writers and as an integer by others
+            if (!(v >= 1 && v < 1e4))
+                v = float(r.u32(0));
+            if (v >= 1 && v < 1e4)
+                dc_.miter_limit = v;
+            break;
+        }
+        case emr::CREATEPEN: {
+            uint32_t ih = r.u32(0), style = r.u32(4);
+            int32_t width = r.i32(8);
+            uint32_t color = r.u32(16);
+            if (!r.ok)
+                break;
+            PenObject p;
+            p.null = (style & 0xf) == 5;
+            p.color = colorref(color);
+            p.width = std::abs(width);
+            p.cosmetic = width <= 1;
+            if ((style & 0xf) >= 1 && (style & 0xf) <= 4)
+                p.dash = DashStyle(style & 0xf);
+            Object o;
+            o.pen = p;
+            store(ih, o);
+            break;
+        }
+        case emr::EXTCREATEPEN: {
+            uint32_t ih = r.u32(0), style = r.u32(20), width = r.u32(24), brush_style = r.u32(28),
+                     color = r.u32(32), entries = r.u32(40);
+            if (!r.ok)
+                break;
+            PenObject p;
+            p.null = (style & 0xf) == 5 || brush_style == 1;
+            p.color = colorref(color);
+            bool geometric = (style & 0xf0000) == 0x10000;
+            p.width = width;
+            p.cosmetic = !geometric || width == 0;
+            uint32_t kind = style & 0xf;
+            if (kind >= 1 && kind <= 4)
+                p.dash = DashStyle(kind);
+            if (kind == 7 && entries > 0 && entries <= 64 && r.has(44, size_t(entries) * 4))
+                for (uint32_t i = 0; i < entries; ++i)
+                    p.user_dashes.push_back(float(r.u32(44 + i * 4)));
+            switch (style & 0xf00) {
+            case 0x100: p.cap = LineCap::Square; break;
+            case 0x200: p.cap = LineCap::Flat; break;
+            default: p.cap = LineCap::Round; break;
+            }
+            switch (style & 0xf000) {
+            case 0x1000: p.join = LineJoin::Bevel; break;
+            case 0x2000: p.join = LineJoin::Miter; break;
+            default: p.join = LineJoin::Round; break;
+            }
+            Object o;
+            o.pen = p;
+            store(ih, o);
+            break;
+        }
+        case emr::CREATEBRUSHINDIRECT: {
+            uint32_t ih = r.u32(0), style = r.u32(4), color = r.u32(8);
+            if (!r.ok)
+                break;
+            Object o;
+            o.brush = BrushObject{style == 1, colorref(color)};
+            store(ih, o);
+            break;
+        }
+        case emr::CREATEMONOBRUSH:
+        case emr::CREATEDIBPATTERNBRUSHPT: {
+            Object o;
+            o.brush = BrushObject{false, Color(128, 128, 128)};
+            store(r.u32(0), o);
+            break;
+        }
+        case emr::EXTCREATEFONTINDIRECTW: {
+            uint32_t ih = r.u32(0);
+            FontObject f;
+            f.height = r.i32(4);
+            f.escapement = r.i32(12);
+            f.weight = r.i32(20);
+            f.italic = r.has(24, 1) && r.params[24] != 0;
+            f.charset = r.has(27, 1) ? r.params[27] : 0;
+            if (!r.ok)
+                break;
+            for (size_t i = 0; i < 32 && r.has(32 + i * 2, 2); ++i) {
+                char16_t c = char16_t(r.u16(32 + i * 2));
+                if (c == 0)
+                    break;
+                if (c < 128)
+                    f.face.push_back(char(c));
+            }
+            Object o;
+            o.font = f;
+            store(ih, o);
+            break;
+        }
+        case emr::SELECTOBJECT: select(r.u32(0)); break;
+        case emr::DELETEOBJECT: objects_.erase(r.u32(0)); break;
+        case emr::MOVETOEX:
+            dc_.cur_x = r.i32(0);
+            dc_.cur_y = r.i32(4);
+            if (in_path_) {
+                double x = dc_.cur_x, y = dc_.cur_y;
+                logical_to_device().TransformPoint(x, y);
+                path_.MoveTo(x, y);
+            }
+            break;
+        case emr::LINETO: {
+            double x = r.i32(0), y = r.i32(4);
+            if (!r.ok)
+                break;
+            if (in_path_) {
+                double dx = x, dy = y;
+                logical_to_device().TransformPoint(dx, dy);
+                path_.LineTo(dx, dy);
+            } else {
+                GraphicsPath p;
+                p.AddLine(dc_.cur_x, dc_.cur_y, x, y);
+                shape(p, false, true);
+            }
+            dc_.cur_x = x;
+            dc_.cur_y = y;
+            break;
+        }
+        case emr::RECTANGLE:
+        case emr::ELLIPSE:
+        case emr::ROUNDRECT: {
+            double l = r.i32(0), t = r.i32(4), rr = r.i32(8), b = r.i32(12);
+            if (!r.ok)
+                break;
+            GraphicsPath p(dc_.fill_mode);
+            if (r.type == emr::RECTANGLE) {
+                p.AddRectangle(RectF(float(l), float(t), float(rr - l), float(b - t)));
+            } else if (r.type == emr::ELLIPSE) {
+                p.AddEllipse(l, t, rr - l, b - t);
+            } else {
+                double cw = std::min(std::fabs(double(r.i32(16))), std::fabs(rr - l));
+                double ch = std::min(std::fabs(double(r.i32(20))), std::fabs(b - t));
+                double x0 = std::min(l, rr), y0 = std::min(t, b), x1 = std::max(l, rr), y1 = std::max(t, b);
+                p.AddArc(x1 - cw, y0, cw, ch, 270, 90);
+                p.AddArc(x1 - cw, y1 - ch, cw, ch, 0, 90);
+                p.AddArc(x0, y1 - ch, cw, ch, 90, 90);
+                p.AddArc(x0, y0, cw, ch, 180, 90);
+                p.CloseFigure();
+            }
+            shape(p, true, true);
+            break;
+        }
+        case emr::ARC:
+        case emr::ARCTO:
+        case emr::CHORD:
+        case emr::PIE: arc_like(r, r.type); break;
+        case emr::ANGLEARC: {
+            double cx = r.i32(0), cy = r.i32(4), radius = r.u32(8);
+            double start = r.f32(12), sweep = r.f32(16);
+            if (!r.ok || !std::isfinite(start) || !std::isfinite(sweep))
+                break;
+            GraphicsPath p;
+            // angles counter-clockwise in logical space with y up on the device
+            p.AddLine(dc_.cur_x, dc_.cur_y, cx + radius * std::cos(start * kPi / 180),
+                      cy - radius * std::sin(start * kPi / 180));
+            GraphicsPath a;
+            a.AddArc(cx - radius, cy - radius, 2 * radius, 2 * radius, -start, -sweep);
+            p.AddPath(a, true);
+            PointF last;
+            shape(p, false, true);
+            if (p.GetLastPoint(&last)) {
+                dc_.cur_x = last.X;
+                dc_.cur_y = last.Y;
+            }
+            break;
+        }
+        case emr::POLYGON: case emr::POLYLINE: case emr::POLYBEZIER: case emr::POLYBEZIERTO: case emr::POLYLINETO:
+            poly(r, r.type, false);
+            break;
+        case emr::POLYGON16: case emr::POLYLINE16: case emr::POLYBEZIER16: case emr::POLYBEZIERTO16:
+        case emr::POLYLINETO16:
+            poly(r, r.type, true);
+            break;
+        case emr::POLYPOLYGON: polypoly(r, true, false); break;
+        case emr::POLYPOLYLINE: polypoly(r, false, false); break;
+        case emr::POLYPOLYGON16: polypoly(r, true, true); break;
+        case emr::POLYPOLYLINE16: polypoly(r, false, true); break;
+        case emr::BEGINPATH:
+            in_path_ = true;
+            path_ = GraphicsPath();
+            {
+                double x = dc_.cur_x, y = dc_.cur_y;
+                logical_to_device().TransformPoint(x, y);
+                path_.MoveTo(x, y);
+            }
+            break;
+        case emr::ENDPATH: in_path_ = false; break;
+        case emr::ABORTPATH: in_path_ = false; path_ = GraphicsPath(); break;
+        case emr::CLOSEFIGURE: if (in_path_) path_.CloseFigure(); break;
+        case emr::FILLPATH:
+        case emr::STROKEPATH:
+        case emr::STROKEANDFILLPATH: {
+            in_path_ = false;
+            GraphicsPath p = path_;
+            p.SetFillMode(dc_.fill_mode);
+            path_ = GraphicsPath();
+            if (!use_device())
+                break;
+            double det = std::fabs(logical_to_device().Determinant());
+            double pen_scale = std::sqrt(det);
+            fill_and_stroke(p, r.type != emr::STROKEPATH, r.type != emr::FILLPATH, pen_scale);
+            break;
+        }
+        case emr::SELECTCLIPPATH: {
+            uint32_t mode = r.u32(0);
+            GraphicsPath p = path_;
+            path_ = GraphicsPath();
+            in_path_ = false;
+            if (mode == 5)
+                g_.SetClip(initial_clip_);
+            if (mode == 4 || !use_device())
+                break;
+            p.SetFillMode(dc_.fill_mode);
+            g_.SetClip(p, CombineMode::Intersect);
+            break;
+        }
+        case emr::INTERSECTCLIPRECT: {
+            double l = r.i32(0), t = r.i32(4), rr = r.i32(8), b = r.i32(12);
+            if (!r.ok || !use_logical())
+                break;
+            g_.IntersectClip(RectF(float(std::min(l, rr)), float(std::min(t, b)), float(std::fabs(rr - l)),
+                                   float(std::fabs(b - t))));
+            break;
+        }
+        case emr::EXCLUDECLIPRECT: {
+            double l = r.i32(0), t = r.i32(4), rr = r.i32(8), b = r.i32(12);
+            if (!r.ok || !use_logical())
+                break;
+            GraphicsPath p(FillMode::Alternate);
+            p.AddRectangle(RectF(-1e7f, -1e7f, 2e7f, 2e7f));
+            p.AddRectangle(RectF(float(std::min(l, rr)), float(std::min(t, b)), float(std::fabs(rr - l)),
+                                 float(std::fabs(b - t))));
+            g_.SetClip(p, CombineMode::Intersect);
+            break;
+        }
+        case emr::EXTSELECTCLIPRGN: ext_select_clip_rgn(r); break;
+        case emr::EXTTEXTOUTW: text_out(r, true); break;
+        case emr::EXTTEXTOUTA: text_out(r, false); break;
+        case emr::STRETCHDIBITS: {
+            double x = r.i32(16), y = r.i32(20);
+            int sx = r.i32(24), sy = r.i32(28), sw = r.i32(32), sh = r.i32(36);
+            uint32_t off_bmi = r.u32(40), cb_bmi = r.u32(44), off_bits = r.u32(48), cb_bits = r.u32(52);
+            double w = r.i32(64), h = r.i32(68);
+            if (!r.ok)
+                break;
+            draw_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, x, y, w, h, sx, sy, sw, sh);
+            break;
+        }
+        case emr::BITBLT:
+        case emr::STRETCHBLT: {
+            double x = r.i32(16), y = r.i32(20), w = r.i32(24), h = r.i32(28);
+            uint32_t rop = r.u32(32);
+            int sx = r.i32(36), sy = r.i32(40);
+            uint32_t off_bmi = r.u32(76), cb_bmi = r.u32(80), off_bits = r.u32(84), cb_bits = r.u32(88);
+            if (!r.ok)
+                break;
+            if (cb_bmi == 0) {
+                Color c = dc_.brush.color;
+                if (rop == 0x00FF0062) c = Color(255, 255, 255);
+                else if (rop == 0x00000042) c = Color(0, 0, 0);
+                else if (dc_.brush.null) break;
+                if (use_logical())
+                    g_.FillRectangle(SolidBrush(c), std::min(x, x + w), std::min(y, y + h), std::fabs(w), std::fabs(h));
+                break;
+            }
+            int sw = int(w), sh = int(h);
+            if (r.type == emr::STRETCHBLT) {
+                sw = r.i32(92);
+                sh = r.i32(96);
+                if (!r.ok)
+                    break;
+            }
+            draw_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, x, y, w, h, sx, sy, sw, sh);
+            break;
+        }
+        default: break;   // records that do not draw (or that we do not draw) are skipped
+        }
+    }
+
+    Graphics& g_;
+    const EmfHeader& header_;
+    Matrix world0_;
+    Matrix device_to_dest_;
+    double mm_per_px_x_ = 25.4 / 96, mm_per_px_y_ = 25.4 / 96;
+    Region initial_clip_;
+    DcState dc_;
+    std::vector<DcState> saved_;
+    int save_depth_ = 0;
+    std::map<uint32_t, Object> objects_;
+    PenObject stock_pen_black_;
+    bool in_path_ = false;
+    GraphicsPath path_;
+};
+
+} // namespace
+
+Status play_emf(Graphics& g, const uint8_t* data, size_t size, double x, double y, double width, double height)
+{
+    if (!g.IsValid() || cairo_status(g.native()) != CAIRO_STATUS_SUCCESS)
+        return Status::GenericError;
+    auto header = parse_emf_header(data, size);
+    if (!header)
+        return Status::InvalidParameter;
+    if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height)))
+        return Status::InvalidParameter;
+    if (header->frame_width_mm() <= 0 || header->frame_height_mm() <= 0 || width == 0 || height == 0)
+        return Status::Ok;
+    Player player(g, *header, x, y, width, height);
+    player.play(data, size);
+    return Status::Ok;
 }
 
 } // namespace gfx

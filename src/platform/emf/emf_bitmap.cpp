@@ -1,0 +1,121 @@
+#include "platform/emf/emf_bitmap.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace gfx {
+
+namespace {
+
+uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+constexpr int64_t kMaxPixels = int64_t(64) * 1024 * 1024;
+
+} // namespace
+
+std::unique_ptr<Bitmap> decode_dib(const uint8_t* bmi, size_t bmi_size, const uint8_t* bits, size_t bits_size,
+                                   int src_x, int src_y, int src_w, int src_h)
+{
+    if (!bmi || !bits || bmi_size < 40)
+        return nullptr;
+    uint32_t header_size = le32(bmi);
+    if (header_size < 40 || header_size > bmi_size)
+        return nullptr;
+    int32_t width = int32_t(le32(bmi + 4));
+    int32_t height = int32_t(le32(bmi + 8));
+    uint16_t bpp = le16(bmi + 14);
+    uint32_t compression = le32(bmi + 16);
+    uint32_t colours_used = le32(bmi + 32);
+    if (width <= 0 || height == 0 || height == INT32_MIN)
+        return nullptr;
+    bool top_down = height < 0;
+    int64_t h = std::llabs(int64_t(height));
+    if (int64_t(width) * h > kMaxPixels)
+        return nullptr;
+    if (compression != 0 && !(compression == 3 && (bpp == 16 || bpp == 32)))
+        return nullptr;   // run-length and embedded JPEG/PNG are not read
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return nullptr;
+    // palette
+    std::vector<uint32_t> palette;
+    size_t palette_at = header_size;
+    uint32_t masks[3] = {0x7c00, 0x03e0, 0x001f};
+    if (bpp == 32) { masks[0] = 0xff0000; masks[1] = 0xff00; masks[2] = 0xff; }
+    if (compression == 3) {
+        size_t at = header_size == 40 ? 40 : 40;
+        if (bmi_size < at + 12)
+            return nullptr;
+        for (int i = 0; i < 3; ++i)
+            masks[i] = le32(bmi + at + 4 * i);
+        palette_at = header_size == 40 ? 52 : header_size;
+    }
+    if (bpp <= 8) {
+        size_t n = colours_used ? colours_used : (1u << bpp);
+        if (n > 256)
+            return nullptr;
+        if (bmi_size < palette_at || (bmi_size - palette_at) / 4 < n)
+            n = (bmi_size - std::min(bmi_size, palette_at)) / 4;
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t* q = bmi + palette_at + i * 4;
+            palette.push_back(0xff000000u | (uint32_t(q[2]) << 16) | (uint32_t(q[1]) << 8) | q[0]);
+        }
+        if (palette.empty())
+            return nullptr;
+    }
+    size_t stride = ((size_t(width) * bpp + 31) / 32) * 4;
+    if (bits_size / stride < size_t(h))
+        return nullptr;
+
+    // crop
+    if (src_w <= 0 || src_h <= 0) {
+        src_x = 0; src_y = 0; src_w = width; src_h = int(h);
+    }
+    int64_t x0 = std::clamp<int64_t>(src_x, 0, width), y0 = std::clamp<int64_t>(src_y, 0, h);
+    int64_t x1 = std::clamp<int64_t>(int64_t(src_x) + src_w, 0, width), y1 = std::clamp<int64_t>(int64_t(src_y) + src_h, 0, h);
+    if (x1 <= x0 || y1 <= y0)
+        return nullptr;
+    int out_w = int(x1 - x0), out_h = int(y1 - y0);
+    if (out_w > 32767 || out_h > 32767)
+        return nullptr;
+
+    auto channel = [](uint32_t v, uint32_t mask) -> uint32_t {
+        if (!mask)
+            return 0;
+        int shift = 0;
+        while (!((mask >> shift) & 1)) ++shift;
+        uint32_t m = mask >> shift;
+        return m ? ((v >> shift) & m) * 255 / m : 0;
+    };
+    std::vector<uint32_t> out(size_t(out_w) * out_h);
+    for (int oy = 0; oy < out_h; ++oy) {
+        int64_t y = y0 + oy;
+        int64_t row = top_down ? y : h - 1 - y;
+        const uint8_t* line = bits + size_t(row) * stride;
+        for (int ox = 0; ox < out_w; ++ox) {
+            int64_t x = x0 + ox;
+            uint32_t argb = 0xff000000u;
+            switch (bpp) {
+            case 1: argb = palette[std::min<size_t>((line[x / 8] >> (7 - x % 8)) & 1, palette.size() - 1)]; break;
+            case 4: argb = palette[std::min<size_t>((line[x / 2] >> (x % 2 ? 0 : 4)) & 15, palette.size() - 1)]; break;
+            case 8: argb = palette[std::min<size_t>(line[x], palette.size() - 1)]; break;
+            case 16: {
+                uint32_t v = le16(line + x * 2);
+                argb = 0xff000000u | (channel(v, masks[0]) << 16) | (channel(v, masks[1]) << 8) | channel(v, masks[2]);
+                break;
+            }
+            case 24: argb = 0xff000000u | (uint32_t(line[x * 3 + 2]) << 16) | (uint32_t(line[x * 3 + 1]) << 8) | line[x * 3]; break;
+            case 32: {
+                uint32_t v = le32(line + x * 4);
+                argb = 0xff000000u | (channel(v, masks[0]) << 16) | (channel(v, masks[1]) << 8) | channel(v, masks[2]);
+                break;
+            }
+            }
+            out[size_t(oy) * out_w + ox] = argb;
+        }
+    }
+    return Bitmap::FromArgb(out_w, out_h, out);
+}
+
+} // namespace gfx

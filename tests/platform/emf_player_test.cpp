@@ -1,0 +1,259 @@
+// Metafile pictures: header, bounds checks and drawing of the records, on image surfaces.
+#include "emf_writer.h"
+
+#include "platform/emf/emf_reader.h"
+#include "platform/graphics/image.h"
+#include "platform/graphics/image_canvas.h"
+
+#include "test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace gfx;
+using qmtest::EmfWriter;
+
+namespace {
+
+bool is_dark(Color c) { return c.GetR() < 90 && c.GetG() < 90 && c.GetB() < 90; }
+bool is_white(Color c) { return c.GetR() > 235 && c.GetG() > 235 && c.GetB() > 235; }
+bool is_red(Color c) { return c.GetR() > 200 && c.GetG() < 60 && c.GetB() < 60; }
+bool is_green(Color c) { return c.GetG() > 200 && c.GetR() < 60 && c.GetB() < 60; }
+bool is_blue(Color c) { return c.GetB() > 200 && c.GetR() < 60 && c.GetG() < 60; }
+
+// A 100 x 100 mm picture; the reference device has 4 pixels per millimetre, so logical
+// pixel 4 n lands on canvas pixel n when drawn at 1 pixel per millimetre.
+EmfWriter picture() { return EmfWriter(10000, 10000); }
+
+std::unique_ptr<ImageCanvas> render(const std::vector<uint8_t>& emf, int size = 100)
+{
+    auto canvas = std::make_unique<ImageCanvas>(size, size);
+    auto m = Metafile::FromEmf(emf);
+    EXPECT_NE(m, nullptr);
+    if (m)
+        canvas->graphics().DrawImage(*m, 0, 0, size, size);
+    return canvas;
+}
+
+int count(const ImageCanvas& c, bool (*pred)(Color), int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1)
+{
+    if (x1 < 0) x1 = c.width();
+    if (y1 < 0) y1 = c.height();
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += pred(c.pixel(x, y));
+    return n;
+}
+
+} // namespace
+
+TEST(EmfHeader, PhysicalSizeComesFromTheFrameAndBytesStayUnchanged)
+{
+    EmfWriter w(15000, 4000);
+    w.rectangle(0, 0, 10, 10);
+    auto bytes = w.finish();
+    auto m = Metafile::FromEmf(bytes);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FLOAT_EQ(m->GetPhysicalDimension().Width, 15000);
+    EXPECT_FLOAT_EQ(m->GetPhysicalDimension().Height, 4000);
+    EXPECT_EQ(m->GetEmfBytes(), bytes);
+    EXPECT_EQ(m->Clone()->GetEmfBytes(), bytes);
+}
+
+TEST(EmfHeader, MalformedHeadersAreRefused)
+{
+    auto good = picture().finish();
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> spoil;
+    } cases[] = {
+        {"empty", [](auto& b) { b.clear(); }},
+        {"short", [](auto& b) { b.resize(60); }},
+        {"not a header record", [](auto& b) { b[0] = 2; }},
+        {"no signature", [](auto& b) { b[40] = 'X'; }},
+        {"header size not a multiple of 4", [](auto& b) { b[4] = 90; }},
+        {"header larger than the bytes", [](auto& b) { b[5] = 0x10; }},
+    };
+    for (const Case& c : cases) {
+        auto b = good;
+        c.spoil(b);
+        EXPECT_EQ(Metafile::FromEmf(b), nullptr) << c.what;
+        EXPECT_FALSE(parse_emf_header(b.data(), b.size())) << c.what;
+    }
+}
+
+TEST(EmfRecords, BadRecordSizesEndTheWalk)
+{
+    struct Case {
+        const char* what;
+        uint32_t size;
+    } cases[] = {{"below 8", 4}, {"not a multiple of 4", 14}, {"past the end", 4000}};
+    for (const Case& c : cases) {
+        EmfWriter w = picture();
+        w.words(43, {0, 0, 10, 10});
+        auto b = w.finish();
+        // corrupt the size of the rectangle record (right after the 88-byte header)
+        b[92] = uint8_t(c.size);
+        b[93] = uint8_t(c.size >> 8);
+        EmfRecordReader reader(b.data(), b.size());
+        EmfRecord r;
+        int n = 0;
+        while (reader.next(r))
+            ++n;
+        EXPECT_EQ(n, 1) << c.what;   // the header only
+        EXPECT_TRUE(reader.malformed()) << c.what;
+        render(b);   // draws what came before, nothing else, no crash
+    }
+}
+
+TEST(EmfPlayback, ShapesWithPensAndBrushesLandInTheFrame)
+{
+    EmfWriter w = picture();
+    w.create_brush(1, 0, qmtest::kRedRef);
+    w.select(1);
+    w.select(0x80000008);   // no pen
+    w.rectangle(0, 0, 200, 200);
+    w.create_pen(2, 0, 20, qmtest::kBlack);   // 20 logical = 5 canvas pixels
+    w.select(2);
+    w.move_to(240, 300);
+    w.line_to(360, 300);
+    w.create_brush(3, 0, qmtest::kBlueRef);
+    w.select(3);
+    w.select(0x80000008);
+    w.polygon16({{240, 40}, {360, 40}, {300, 160}});
+    auto c = render(w.finish());
+    EXPECT_TRUE(is_red(c->pixel(25, 25)));
+    EXPECT_TRUE(is_white(c->pixel(55, 25)));
+    EXPECT_TRUE(is_dark(c->pixel(75, 75)));
+    EXPECT_TRUE(is_white(c->pixel(75, 79)));
+    EXPECT_TRUE(is_blue(c->pixel(75, 15)));
+    EXPECT_TRUE(is_white(c->pixel(62, 35)));
+}
+
+TEST(EmfPlayback, MappingModesAndWorldTransforms)
+{
+    struct Case {
+        const char* what;
+        std::function<void(EmfWriter&)> setup;
+        int32_t r;   // the rectangle (0, 0, r, r) must cover canvas pixels 0..50
+    } cases[] = {
+        {"text mode", [](EmfWriter&) {}, 200},
+        {"world scale 2", [](EmfWriter& w) { w.world_transform(2, 0, 0, 2, 0, 0); }, 100},
+        {"anisotropic 1000 -> 400", [](EmfWriter& w) {
+             w.words(17, {8});
+             w.words(9, {1000, 1000});
+             w.words(11, {400, 400});
+         }, 500},
+        {"himetric, y up", [](EmfWriter& w) {
+             w.words(17, {3});
+             w.words(12, {0, 200});   // viewport origin 50 mm down
+         }, 5000},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = picture();
+        c.setup(w);
+        w.create_brush(1, 0, qmtest::kBlack);
+        w.select(1);
+        w.select(0x80000008);
+        if (std::string(c.what) == "himetric, y up")
+            w.rectangle(0, 0, c.r, c.r);   // from the origin upwards
+        else
+            w.rectangle(0, 0, c.r, c.r);
+        auto canvas = render(w.finish());
+        EXPECT_TRUE(is_dark(canvas->pixel(25, 25))) << c.what;
+        EXPECT_TRUE(is_dark(canvas->pixel(48, 48))) << c.what;
+        EXPECT_TRUE(is_white(canvas->pixel(52, 25))) << c.what;
+        EXPECT_TRUE(is_white(canvas->pixel(25, 52))) << c.what;
+    }
+}
+
+TEST(EmfPlayback, ClipRectanglesAndSavedStates)
+{
+    EmfWriter w = picture();
+    w.create_brush(1, 0, qmtest::kBlack);
+    w.select(1);
+    w.select(0x80000008);
+    w.words(33, {});                       // SaveDC
+    w.words(30, {0, 0, 100, 400});         // IntersectClipRect: canvas x 0..25
+    w.rectangle(0, 0, 400, 200);
+    w.words(34, {-1});                     // RestoreDC: no clip again
+    w.rectangle(0, 240, 400, 400);
+    auto c = render(w.finish());
+    EXPECT_TRUE(is_dark(c->pixel(10, 25)));
+    EXPECT_TRUE(is_white(c->pixel(40, 25)));
+    EXPECT_TRUE(is_dark(c->pixel(90, 80)));
+}
+
+TEST(EmfPlayback, TextIsDrawnWithTheSelectedFont)
+{
+    EmfWriter w = picture();
+    w.create_font(1, -80, 400, false, "Times New Roman");   // em 20 mm
+    w.select(1);
+    w.words(18, {1});   // transparent background
+    w.text(40, 40, u"HH");
+    auto c = render(w.finish());
+    // Letters from x 10 mm, the cell's top at 10 mm, capitals about 13 mm tall.
+    EXPECT_GT(count(*c, is_dark, 10, 10, 40, 35), 60);
+    EXPECT_EQ(count(*c, is_dark, 0, 0, 100, 9), 0);
+    EXPECT_EQ(count(*c, is_dark, 0, 36, 100, 100), 0);
+}
+
+TEST(EmfPlayback, StretchedBitmapsKeepTheirPixelOrder)
+{
+    EmfWriter w = picture();
+    w.stretch_dib(0, 0, 400, 400, 2, 2, {0xff0000, 0x00ff00, 0x0000ff, 0xffffff});
+    auto c = render(w.finish());
+    EXPECT_TRUE(is_red(c->pixel(20, 20)));
+    EXPECT_TRUE(is_green(c->pixel(80, 20)));
+    EXPECT_TRUE(is_blue(c->pixel(20, 80)));
+    EXPECT_TRUE(is_white(c->pixel(80, 80)));
+}
+
+TEST(EmfPlayback, CallerStateIsTheSameAfterwards)
+{
+    EmfWriter w = picture();
+    w.words(33, {});
+    w.words(33, {});   // never restored
+    w.words(30, {0, 0, 10, 10});
+    w.world_transform(3, 0, 0, 3, 5, 5);
+    w.rectangle(0, 0, 10, 10);
+    auto m = Metafile::FromEmf(w.finish());
+    ImageCanvas canvas(100, 100);
+    Graphics& g = canvas.graphics();
+    g.SetPageUnit(Unit::Millimeter);
+    g.TranslateTransform(3, 4);
+    g.SetClip(RectF(0, 0, 20, 20));
+    Matrix before = g.GetTransform();
+    RectF clip_before = g.GetClipBounds();
+    g.DrawImage(*m, 0, 0, 10, 10);
+    EXPECT_EQ(g.GetTransform(), before);
+    EXPECT_EQ(g.GetPageUnit(), Unit::Millimeter);
+    EXPECT_FLOAT_EQ(g.GetClipBounds().Width, clip_before.Width);
+}
+
+TEST(EmfPlayback, HostileRecordsLeaveTheSurfaceUsable)
+{
+    EmfWriter w = picture();
+    w.words(3, {0, 0, 0, 0, 0x7fffffff});            // polygon claiming 2^31 points
+    w.words(8, {0, 0, 0, 0, 3, 0x7fffffff, 1, 2, 3}); // polypolygon with absurd counts
+    w.words(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 100000, 0x7ffffff0, 0, 0, 0, 0, 0, 0});  // text past the end
+    w.words(81, {0, 0, 0, 0, 0, 0, 0, 0, 100, 100, 80, 40, 120, 0x7fffffff, 0, 0xCC0020, 100, 100});
+    w.words(35, {0, 0, 0, 0, 0, 0});                 // singular world transform: refused
+    for (int i = 0; i < 1000; ++i)
+        w.words(33, {});                             // SaveDC without end
+    w.words(34, {5000});
+    w.words(37, {123456});                           // select of an unknown object
+    w.words(40, {0x7fffffff});
+    w.words(9, {0, 0});                              // zero window extent
+    w.words(17, {8});
+    w.rectangle(0, 0, 10, 10);
+    w.create_font(1, 0x7fffffff, 400, false, "Times New Roman");
+    w.select(1);
+    w.text(0, 0, u"x");
+    auto c = render(w.finish());
+    Graphics& g = c->graphics();
+    EXPECT_EQ(g.FillRectangle(SolidBrush(Color(0, 0, 0)), 40, 40, 10, 10), Status::Ok);
+    EXPECT_TRUE(is_dark(c->pixel(45, 45)));
+}
