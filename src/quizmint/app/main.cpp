@@ -1,0 +1,21 @@
+// The program's entry: hands control to wxWidgets with the application object.
+#include "quizmint/app/plenk_app.h"
+#include "quizmint/ui/quizmint_frame.h"
+
+#include <wx/app.h>
+
+namespace {
+
+wxAppConsole* create_app()
+{
+    wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "Quizmint");
+    return new PlenkApp(&Quizmint::CreateMainFrame);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInitializerFunction(create_app);
+    return wxEntry(argc, argv);
+}

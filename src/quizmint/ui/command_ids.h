@@ -1,0 +1,53 @@
+#pragma once
+// The program's own command identifiers, shared by the main window, the question browser,
+// the dynamic-question panel and the preview. The standard ones are the toolkit's
+// (wxID_OPEN, wxID_NEW, wxID_SAVE, ...).
+
+namespace Quizmint {
+
+enum CommandId {
+    ID_NEW_FROM_TEMPLATE = 6001,
+    ID_TEST_WIZARD = 6002,
+    ID_SELECT_DATABASE = 6003,
+    ID_SAVE_AS_TEMPLATE = 6005,
+    ID_PREFERENCES = 6011,
+    ID_GENERATE_ALL = 6012,
+    ID_REMOVE_QUESTION = 6013,
+    ID_INSERT_QUESTION = 6014,
+    ID_INSERT_AT_BEGINNING = 6015,
+    ID_INSERT_AT = 6016,
+    ID_SHIFT_UP = 6017,
+    ID_SHIFT_DOWN = 6018,
+    ID_SHIFT_TO = 6019,
+    ID_CUSTOM_QUESTIONS = 6021,
+    ID_TEST_HEADER = 6022,
+    ID_TEST_PAPER = 6023,
+    ID_ANSWER_SHEET = 6024,
+    ID_LIMIT_TO_SELECTED = 6025,
+    ID_VIEW_MANUAL = 6027,
+    ID_SHOW_HELP = 6028,
+    ID_CHECK_FOR_UPDATES = 6029,
+    ID_REPORT_PROBLEM = 6031,
+    ID_CUSTOMER_FEEDBACK = 6032,
+    ID_INCLUDE_IN_TEST = 6033,
+    ID_CHAPTER = 6034,
+    ID_PREVIOUS_QUESTION = 6035,
+    ID_NEXT_QUESTION = 6036,
+    ID_QUESTION_SLIDER = 6037,
+    ID_GO_TO = 6038,
+    ID_QUESTION_NUMBER = 6039,
+    ID_MARKS = 6040,
+    ID_SUGGESTED_MARKS = 6041,
+    ID_SUGGESTED_MARKS_ALL = 6042,
+    ID_INCLUDE_MARKS = 6043,
+    ID_AUTOSPACE = 6044,
+    ID_SHOW_CODES = 6045,
+    ID_NEXT_IN_TEST = 6046,
+    ID_PREVIOUS_IN_TEST = 6047,
+    ID_AUTOSPACE_QUESTION = 6048,
+    ID_GENERATE_QUESTION = 6049,
+    ID_DUPLICATE_VARIATION = 6050,
+    ID_REMOVE_VARIATION = 6051,
+};
+
+} // namespace Quizmint
