@@ -6,10 +6,6 @@
 
 namespace texwx {
 
-// Subtype of the whatsit that holds one wide character (a 16-bit code in the
-// link half of its second word, the internal font in the type byte).
-constexpr integer wide_char_node = 10;
-
 // The DVI command that sets a two-byte character code without moving.
 constexpr integer put2 = 134;
 

@@ -233,6 +233,9 @@ void select_dvi_font(internal_font_number f)
 }
 
 // Glue products are clamped before rounding so that absurd glue cannot overflow.
+// Subtype of the whatsit that holds one wide character.
+constexpr integer wide_char_whatsit = 10;
+
 void ensure_dvi_open()
 {
     if (output_file_name == 0) {
@@ -811,7 +814,7 @@ void out_what(pointer p)
         break;
     case language_node:
         break;
-    case wide_char_node:
+    case wide_char_whatsit:
         out_wide_char(p);
         break;
     default:
