@@ -1,0 +1,184 @@
+// Reading SVG text into the tree and writing it back.
+#include "logging_renderer.h"
+#include "svg_test_util.h"
+
+#include "test_environment.h"
+
+#include "svg/svg_elements.h"
+
+#include <gtest/gtest.h>
+#include <wx/xml/xml.h>
+
+#include <filesystem>
+
+namespace {
+
+// The tree as text: tag and every non-empty attribute, children indented.
+std::string tree_of(const SVG::Node& node, int depth = 0)
+{
+    static const char* const names[] = {"id", "class", "style", "transform", "width", "height", "viewBox", "x", "y",
+                                        "rx", "ry", "r", "cx", "cy", "x1", "y1", "x2", "y2", "points", "d",
+                                        "xlink:href", "text"};
+    std::string out(static_cast<std::size_t>(depth) * 2, ' ');
+    out += node.GetTagName();
+    for (const char* name : names) {
+        const std::string value = node.GetAttribute(name);
+        if (!value.empty())
+            out += std::string(" ") + name + "=[" + value + "]";
+    }
+    out += "\n";
+    for (const auto& child : node.Children())
+        out += tree_of(*child, depth + 1);
+    return out;
+}
+
+const char* const kMixed =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40mm\" "
+    "height=\"30mm\" viewBox=\"0 0 40 30\" id=\"root\">\n"
+    "  <defs><g id=\"hidden\"><rect width=\"1\" height=\"1\"/></g></defs>\n"
+    "  <g id=\"g1\" class=\"grp\" transform=\"translate(1 2)\" fill=\"red\" data-x=\"ignored\">\n"
+    "    <rect x=\"1\" y=\"2\" width=\"3\" height=\"4\" rx=\"1\" style=\"stroke:blue\" stroke-width=\"0.5\"/>\n"
+    "    <circle cx=\"5\" cy=\"5\" r=\"2\"/>\n"
+    "    <ellipse cx=\"5\" cy=\"5\" rx=\"2\" ry=\"1\"/>\n"
+    "    <line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"10\" stroke=\"black\"/>\n"
+    "    <polyline points=\"0,0 1,1 2,0\"/>\n"
+    "    <polygon points=\"0,0 1,1 2,0\"/>\n"
+    "    <path d=\"M 0 0 L 10 0 Z\"/>\n"
+    "    <use href=\"#hidden\"/>\n"
+    "    <text x=\"3\" y=\"4\" font-size=\"10pt\">a &lt; b &amp; \xc3\xa9</text>\n"
+    "    <text x=\"3\" y=\"8\"/>\n"
+    "    <image xlink:href=\"data:image/png;base64,AAAA\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n"
+    "  </g>\n"
+    "  <svg width=\"50mm\"><rect id=\"inner\" width=\"1\" height=\"1\"/></svg>\n"
+    "</svg>\n";
+
+TEST(SvgIo, RootMustBeExactlySvg)
+{
+    for (const char* text : {"<SVG/>", "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\"/>", "<g/>"}) {
+        SVG::Document document;
+        EXPECT_FALSE(svgtest::load_svg_text(document, text)) << text;
+    }
+    SVG::Document document;
+    EXPECT_FALSE(document.LoadXml(nullptr));
+    EXPECT_TRUE(svgtest::load_svg_text(document, "<svg/>"));
+}
+
+TEST(SvgIo, ReadsTheSubsetAndSkipsTheRest)
+{
+    SVG::Document document;
+    ASSERT_TRUE(svgtest::load_svg_text(document, kMixed));
+    EXPECT_EQ(tree_of(document),
+              "svg width=[50mm] height=[30mm] viewBox=[0 0 40 30]\n"
+              "  g id=[g1] class=[grp] style=[fill:red;] transform=[translate(1 2)]\n"
+              "    rect style=[stroke-width:0.5;stroke:blue] width=[3] height=[4] x=[1] y=[2] rx=[1]\n"
+              "    circle r=[2] cx=[5] cy=[5]\n"
+              "    ellipse rx=[2] ry=[1] cx=[5] cy=[5]\n"
+              "    line style=[stroke:black;] x1=[0] y1=[0] x2=[10] y2=[10]\n"
+              "    polyline points=[0,0 1,1 2,0]\n"
+              "    polygon points=[0,0 1,1 2,0]\n"
+              "    path d=[M 0 0 L 10 0 Z]\n"
+              "    text style=[font-size:10pt;] x=[3] y=[4] text=[a < b & \xc3\xa9]\n"
+              "    text x=[3] y=[8]\n"
+              "    image width=[1] height=[1] x=[0] y=[0] xlink:href=[data:image/png;base64,AAAA]\n"
+              "  rect id=[inner] width=[1] height=[1]\n");
+}
+
+TEST(SvgIo, NestedSvgReplacesTheDocumentsTexts)
+{
+    SVG::Document document;
+    ASSERT_TRUE(svgtest::load_svg_text(document, "<svg id=\"a\" style=\"fill:red\"><svg class=\"c\"/></svg>"));
+    EXPECT_EQ(document.GetAttribute("id"), "");
+    EXPECT_EQ(document.GetAttribute("style"), "");
+    EXPECT_EQ(document.GetAttribute("class"), "c");
+}
+
+TEST(SvgIo, LoadingAppends)
+{
+    SVG::Document document;
+    ASSERT_TRUE(svgtest::load_svg_text(document, "<svg><rect/></svg>"));
+    ASSERT_TRUE(svgtest::load_svg_text(document, "<svg><circle/></svg>"));
+    ASSERT_EQ(document.Children().size(), 2u);
+    EXPECT_EQ(document.Children()[1]->GetTagName(), "circle");
+}
+
+TEST(SvgIo, WriterShape)
+{
+    SVG::Document document;
+    ASSERT_TRUE(svgtest::load_svg_text(document, "<svg height=\"2\" width=\"1\"><text/></svg>"));
+    const std::string text = svgtest::save_svg_text(document);
+    EXPECT_NE(text.find("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                        "height=\"2\" width=\"1\">"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("<text/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<text></text>"), std::string::npos) << text;
+
+    SVG::Document with_id;
+    ASSERT_TRUE(svgtest::load_svg_text(with_id, "<svg id=\"x\" viewBox=\"0 0 1 1\"/>"));
+    EXPECT_NE(svgtest::save_svg_text(with_id).find("xmlns:xlink=\"http://www.w3.org/1999/xlink\" id=\"x\" "
+                                                    "viewBox=\"0 0 1 1\""),
+              std::string::npos);
+}
+
+TEST(SvgIo, ReadWriteReadGivesTheSameDocument)
+{
+    SVG::Document first;
+    ASSERT_TRUE(svgtest::load_svg_text(first, kMixed));
+    const std::string written = svgtest::save_svg_text(first);
+    SVG::Document second;
+    ASSERT_TRUE(svgtest::load_svg_text(second, written)) << written;
+    EXPECT_EQ(tree_of(second), tree_of(first));
+    EXPECT_EQ(svgtest::save_svg_text(second), written);
+
+    // Both build and draw alike.
+    svgtest::LoggingRenderer a;
+    svgtest::LoggingRenderer b;
+    first.Build(a);
+    second.Build(b);
+    first.Draw(a);
+    second.Draw(b);
+    EXPECT_EQ(a.log, b.log);
+    EXPECT_FALSE(a.log.empty());
+}
+
+TEST(SvgIo, WrittenTextIsWellFormed)
+{
+    SVG::Document document;
+    ASSERT_TRUE(svgtest::load_svg_text(document, kMixed));
+    // Characters XML cannot carry are dropped on the way out.
+    auto* text = new SVG::Text(&document, &document);
+    text->SetAttribute("text", std::string("bell\x07 & \"quotes\" <tag>"));
+    text->SetAttribute("x", "1\x01");
+    const std::string written = svgtest::save_svg_text(document);
+
+    const auto dir = qmtest::make_temp_dir("svg-io");
+    const auto file = dir / "out.svg";
+    qmtest::write_file(file, written);
+    if (!std::filesystem::exists("/usr/bin/xmllint"))
+        GTEST_SKIP() << "xmllint is not installed";
+    const auto result = qmtest::run_program({"/usr/bin/xmllint", "--noout", file.string()});
+    EXPECT_EQ(result.status, 0) << written;
+
+    SVG::Document again;
+    ASSERT_TRUE(svgtest::load_svg_text(again, written));
+    const SVG::Node& last = *again.Children().back();
+    EXPECT_EQ(last.GetAttribute("text"), "bell & \"quotes\" <tag>");
+    EXPECT_EQ(last.GetAttribute("x"), "1");
+}
+
+TEST(SvgIo, LoadFile)
+{
+    const auto dir = qmtest::make_temp_dir("svg-load");
+    qmtest::write_file(dir / "good.svg", kMixed);
+    qmtest::write_file(dir / "bad.svg", "<svg><rect></svg>");
+    SVG::Document good;
+    EXPECT_TRUE(good.LoadFile((dir / "good.svg").string()));
+    EXPECT_EQ(good.Children().size(), 2u);
+    SVG::Document bad;
+    EXPECT_FALSE(bad.LoadFile((dir / "bad.svg").string()));
+    SVG::Document missing;
+    EXPECT_FALSE(missing.LoadFile((dir / "missing.svg").string()));
+}
+
+} // namespace

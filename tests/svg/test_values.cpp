@@ -1,0 +1,183 @@
+// Value parsers, string helpers and the property table.
+#include "svg/paint_style.h"
+#include "svg/style_property.h"
+#include "svg/value_parsers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+std::vector<std::string> split(const std::string& text, const std::string& delimiters, bool drop)
+{
+    std::vector<std::string> parts;
+    split_string(text, delimiters, drop, parts);
+    return parts;
+}
+
+using Parts = std::vector<std::string>;
+
+TEST(SvgValues, SplitStringKeepsOrDropsEmptyPartsButNeverATrailingOne)
+{
+    EXPECT_EQ(split("a,,b,", ",", false), (Parts{"a", "", "b"}));
+    EXPECT_EQ(split("a,,b,", ",", true), (Parts{"a", "b"}));
+    EXPECT_EQ(split(",a", ",", false), (Parts{"", "a"}));
+    EXPECT_EQ(split("", ",", false), Parts{});
+    EXPECT_EQ(split("0 0,10  20", " ,", true), (Parts{"0", "0", "10", "20"}));
+    // Appends to what the list holds.
+    Parts parts{"x"};
+    split_string("y;z", ";", true, parts);
+    EXPECT_EQ(parts, (Parts{"x", "y", "z"}));
+}
+
+TEST(SvgValues, TrimWhitespace)
+{
+    EXPECT_EQ(trim_whitespace(" \t a b\r\n"), "a b");
+    EXPECT_EQ(trim_whitespace(" \t\r\n"), "");
+    EXPECT_EQ(trim_whitespace("x"), "x");
+}
+
+TEST(SvgValues, ParseNumbersLikeStreamExtraction)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"12abc", true, 12}, {"abc", false, 0}, {"", false, 0}, {"  -2.5", true, -2.5}, {"1e-5", true, 1e-5},
+        {"1e400", false, 0}, {"+3", true, 3},
+    };
+    for (const auto& c : cases) {
+        double d = 0.0;
+        EXPECT_EQ(parse_double(c.text, d), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(d, c.value) << c.text;
+        }
+    }
+    int i = 0;
+    EXPECT_TRUE(parse_int("650", i));
+    EXPECT_EQ(i, 650);
+    EXPECT_FALSE(parse_int("bolder", i));
+}
+
+TEST(SvgValues, NumbersIgnoreTheUserLocale)
+{
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale installed";
+    double d = 0.0;
+    EXPECT_TRUE(parse_double("1.5", d));
+    EXPECT_DOUBLE_EQ(d, 1.5);
+    EXPECT_EQ(number_to_text(2.25), "2.25");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(SvgValues, NumberToTextUsesSixSignificantDigits)
+{
+    EXPECT_EQ(number_to_text(12.0), "12");
+    EXPECT_EQ(number_to_text(28.346456692913385), "28.3465");
+    EXPECT_EQ(number_to_text(1e7), "1e+07");
+}
+
+TEST(SvgValues, ParseLengthUnitsAndReferences)
+{
+    struct Case {
+        const char* text;
+        double reference;
+        double font;
+        int code;
+        double expected;
+    } cases[] = {
+        {"12pt", 0, 12, kUnitPt, 12},
+        {"1in", 0, 12, kUnitPt, 72},
+        {"25.4mm", 0, 12, kUnitPt, 72},
+        {"2.54cm", 0, 12, kUnitPt, 72},
+        {"96px", 0, 12, kUnitPt, 72},
+        {"1pc", 0, 12, kUnitPt, 12},
+        {"10", 0, 12, kUnitPt, 720.0 / 25.4},
+        {"2em", 0, 12, kUnitPt, 24},
+        {"2ex", 0, 12, kUnitPt, 24},
+        {"50%", 3, 12, kUnitPt, 1.5},
+        {"pt", 7, 12, kUnitPt, 7},
+        {"", 7, 12, kUnitMm, 7},
+        {"1e1mm", 0, 12, kUnitMm, 10},
+        {"5 pt", 0, 12, kUnitPt, 5},
+        {"5PT", 0, 12, kUnitMm, 5},
+        {"1in", 0, 12, kUnitPx, 96},
+        {"1in", 0, 12, kUnitIn, 1},
+        {"1in", 0, 12, kUnitCm, 2.54},
+        {"1in", 0, 12, kUnitPc, 6},
+        {"1in", 0, 12, 99, 25.4},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(parse_length(c.text, c.reference, c.font, c.code), c.expected, 1e-9)
+            << c.text << " code " << c.code;
+}
+
+TEST(SvgValues, ColourParsing)
+{
+    struct Case {
+        const char* text;
+        StyleColour expected;
+    } cases[] = {
+        {"#FF8000", {255, 128, 0}}, {"#ff8000", {255, 128, 0}}, {"#ff800", {}}, {"#gg0000", {0, 0, 0}},
+        {"red", {255, 0, 0}},       {"green", {0, 255, 0}},     {"blue", {0, 0, 255}}, {"white", {255, 255, 255}},
+        {"black", {0, 0, 0}},       {"Red", {}},                {"none", {}},          {"", {}},
+        {"rgb(1,2,3)", {}},         {"#0a0B0c", {10, 11, 12}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StyleColour::Parse(c.text), c.expected) << c.text;
+}
+
+TEST(SvgPropertyTable, LookupsAndFlags)
+{
+    register_svg_presentation_attributes();
+    struct Case {
+        const char* name;
+        int id;
+    } cases[] = {
+        {"fill", 1016},         {"font-size", 42},      {"stop-opacty", 1010}, {"marker-start", 1023},
+        {"background", 1},      {"z-index", 98},        {"clip", 31},          {"border-top-width", 15},
+        {"border-right-color", 26}, {"writing-mode", 1041}, {"clip-path", 1000},
+        {"Fill", 0},            {" fill", 0},           {"", 0},               {"stop-opacity", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(style_property_id(c.name), c.id) << c.name;
+    for (int id : {12, 13, 14})
+        EXPECT_EQ(style_property_name(id), "") << id;
+    EXPECT_TRUE(style_property_inherited(1016));
+    EXPECT_TRUE(style_property_inherited(32));
+    EXPECT_FALSE(style_property_inherited(1025));
+    EXPECT_FALSE(style_property_inherited(5000));
+
+    int inherited_css = 0;
+    int css = 0;
+    int svg = 0;
+    for (const auto& [id, property] : style_property_table()) {
+        if (id < 1000) {
+            ++css;
+            inherited_css += property.inherited ? 1 : 0;
+        } else {
+            ++svg;
+        }
+    }
+    EXPECT_EQ(css, 95);
+    EXPECT_EQ(inherited_css, 27);
+    EXPECT_EQ(svg, 42);
+}
+
+TEST(SvgPropertyTable, RegisteringTwiceAndAddingAKnownIdChangeNothing)
+{
+    register_svg_presentation_attributes();
+    const StylePropertyMap before = style_property_table();
+    register_svg_presentation_attributes();
+    add_style_property(StyleProperty(1016, "paint", false));
+    const StylePropertyMap& after = style_property_table();
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_EQ(style_property_id("fill"), 1016);
+    EXPECT_EQ(style_property_id("paint"), 0);
+}
+
+} // namespace
