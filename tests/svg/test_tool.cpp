@@ -50,8 +50,9 @@ TEST(SvgTool, WriteGivesWellFormedSvgThatReadsBackTheSame)
         const auto original = qmtest::run_program({QMTOOL_PATH, "svg-dump", file.string()});
         const auto rewritten = qmtest::run_program({QMTOOL_PATH, "svg-dump", once.string()});
         EXPECT_EQ(original.output, rewritten.output);
-        if (have_xmllint)
+        if (have_xmllint) {
             EXPECT_EQ(qmtest::run_program({"/usr/bin/xmllint", "--noout", once.string()}).status, 0);
+        }
     }
 }
 
