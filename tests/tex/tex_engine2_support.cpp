@@ -1,6 +1,8 @@
 // Engine state and in-memory file set for the engine tests (see the header).
 #include "tex_engine2_support.h"
 
+#include "tex/files/tex_file_set.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -11,12 +13,6 @@
 #include <sstream>
 
 namespace {
-
-struct OpenFile {
-    std::string name;
-    std::stringstream data;
-    bool at_eof = false;
-};
 
 std::map<std::string, std::string>& served()
 {
@@ -30,192 +26,62 @@ std::map<std::string, std::string>& closed_outputs()
     return files;
 }
 
-std::vector<std::unique_ptr<OpenFile>>& open_files()
-{
-    static std::vector<std::unique_ptr<OpenFile>> files;
-    return files;
-}
-
-OpenFile* record_of(const texwx::TexFile& f)
-{
-    for (auto& r : open_files())
-        if (static_cast<std::basic_ios<char>*>(&r->data) == f.stream) return r.get();
-    return nullptr;
-}
-
-// The name as the file set knows it: no area, no trailing blanks.
+// The name as the file set knows it: no area.
 std::string plain_name(const char* name)
 {
     std::string s = name ? name : "";
-    while (!s.empty() && s.back() == ' ') s.pop_back();
     if (s == "TTY:") return s;
     auto colon = s.find_last_of(':');
     if (colon != std::string::npos) s = s.substr(colon + 1);
     return s;
 }
 
-void read_element(texwx::TexFile& f, OpenFile& r, void* window, int n)
-{
-    auto* w = static_cast<char*>(window);
-    r.data.read(w, n);
-    if (r.data.gcount() < n) {
-        r.at_eof = true;
-        for (int k = int(r.data.gcount()); k < n; ++k) w[k] = 0;
+// Serves the files given to serve_file and keeps everything written.
+class TestFileSet final : public texwx::TexFileProvider {
+public:
+    struct Open {
+        std::string name;
+        bool writing;
+        std::unique_ptr<std::stringstream> stream;
+    };
+    std::vector<Open> open_streams;
+
+    std::basic_ios<char>* open(const char* name, int mode) override
+    {
+        std::string n = plain_name(name);
+        bool writing = (mode & texwx::texio_mode_write) != 0;
+        std::string contents;
+        if (!writing) {
+            auto it = served().find(n);
+            if (it == served().end()) return nullptr;
+            contents = it->second;
+        } else if (n == "TTY:") {
+            return nullptr;
+        }
+        auto m = std::ios_base::binary | (writing ? std::ios_base::out : std::ios_base::in);
+        open_streams.push_back({n, writing, std::make_unique<std::stringstream>(contents, m)});
+        return open_streams.back().stream.get();
     }
-    f.flags &= ~texwx::texio_flag_unread;
+
+    void close(std::basic_ios<char>* stream) override
+    {
+        for (auto it = open_streams.begin(); it != open_streams.end(); ++it) {
+            if (it->stream.get() == stream) {
+                if (it->writing) closed_outputs()[it->name] = it->stream->str();
+                open_streams.erase(it);
+                return;
+            }
+        }
+    }
+};
+
+TestFileSet& file_set()
+{
+    static TestFileSet set;
+    return set;
 }
 
 } // namespace
-
-// ---- the file layer, in memory -------------------------------------------
-
-namespace texwx {
-
-void texio_reset(TexFile& f, int, const char* name)
-{
-    texio_open(f, name, texio_mode_read | texio_mode_binary);
-}
-
-void texio_rewrite(TexFile& f, int, const char* name)
-{
-    texio_open(f, name, texio_mode_write | texio_mode_binary);
-}
-
-void texio_open(TexFile& f, const char* name, int mode)
-{
-    if (f.stream) texio_close(f);
-    std::string n = plain_name(name);
-    auto r = std::make_unique<OpenFile>();
-    r->name = n;
-    if (mode & texio_mode_read) {
-        if (n != "TTY:") {
-            auto it = served().find(n);
-            if (it == served().end()) return;  // the open fails
-            r->data.str(it->second);
-        }
-        f.flags = texio_flag_unread;
-    } else {
-        f.flags = texio_flag_write;
-    }
-    f.stream = &r->data;
-    open_files().push_back(std::move(r));
-}
-
-void texio_close(TexFile& f)
-{
-    auto& files = open_files();
-    for (auto it = files.begin(); it != files.end(); ++it) {
-        if (static_cast<std::basic_ios<char>*>(&(*it)->data) == f.stream) {
-            if (f.flags & texio_flag_write) closed_outputs()[(*it)->name] = (*it)->data.str();
-            files.erase(it);
-            break;
-        }
-    }
-    f.stream = nullptr;
-    f.flags = 0;
-}
-
-bool texio_failed(const TexFile& f) { return f.stream == nullptr; }
-
-void texio_fill(TexFile& f, void* window, int n)
-{
-    OpenFile* r = record_of(f);
-    if (r && (f.flags & texio_flag_unread)) read_element(f, *r, window, n);
-}
-
-void texio_get(TexFile& f, void* window, int n)
-{
-    OpenFile* r = record_of(f);
-    if (!r) return;
-    if (f.flags & texio_flag_unread) read_element(f, *r, window, n);
-    read_element(f, *r, window, n);
-}
-
-bool texio_eof(TexFile& f)
-{
-    OpenFile* r = record_of(f);
-    if (!r) return true;
-    if (f.flags & texio_flag_unread) read_element(f, *r, f.window, 1);
-    return r->at_eof;
-}
-
-bool texio_eoln(TexFile& f)
-{
-    if (texio_eof(f)) return true;
-    return f.window[0] == '\n';
-}
-
-void texio_write_block(TexFile& f, void*, int n, const void* value)
-{
-    if (OpenFile* r = record_of(f)) r->data.write(static_cast<const char*>(value), n);
-}
-
-void texio_flush(TexFile&) {}
-
-void texio_write(TexFile& f, const char* format, ...)
-{
-    OpenFile* r = record_of(f);
-    if (!r) return;
-    char buf[4096];
-    va_list args;
-    va_start(args, format);
-    int len = std::vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    if (len > 0) r->data.write(buf, std::min<int>(len, sizeof buf - 1));
-}
-
-void texio_read(TexFile& f, const char* format, ...)
-{
-    // Only "%c" is needed here: the window's character, then advance.
-    va_list args;
-    va_start(args, format);
-    if (format[0] == '%' && format[1] == 'c') {
-        char* c = va_arg(args, char*);
-        texio_fill(f, f.window, 1);
-        *c = char(f.window[0]);
-        texio_get(f, f.window, 1);
-    }
-    va_end(args);
-}
-
-void texio_readln(TexFile& f)
-{
-    while (!texio_eof(f) && f.window[0] != '\n') texio_get(f, f.window, 1);
-    if (!texio_eof(f)) texio_get(f, f.window, 1);
-}
-
-int texio_round(float x)
-{
-    double d = double(x);
-    if (d >= 2147483647.0) return 2147483647;
-    if (d <= -2147483648.0) return -2147483647 - 1;
-    return int(std::lround(d));
-}
-
-const char* texio_name(int first, int last, const char* chars)
-{
-    static char ring[4096];
-    static int pos = 0;
-    int n = last - first + 1;
-    if (n < 0) n = 0;
-    if (n > 1000) n = 1000;
-    if (pos + n + 1 > int(sizeof ring)) pos = 0;
-    char* out = ring + pos;
-    for (int k = 0; k < n; ++k) out[k] = chars[first + k];
-    while (n > 0 && out[n - 1] == ' ') --n;
-    out[n] = 0;
-    pos += n + 1;
-    return out;
-}
-
-int texio_open_count() { return int(open_files().size()); }
-
-void texio_close_all()
-{
-    open_files().clear();
-}
-
-}  // namespace texwx
 
 // ---- the engine state ----------------------------------------------------
 
@@ -235,8 +101,8 @@ bool serve_cm_tfm(const std::string& font)
 
 std::string written(const std::string& name)
 {
-    for (auto& r : open_files())
-        if (r->name == name) return r->data.str();
+    for (auto& r : file_set().open_streams)
+        if (r.writing && r.name == name) return r.stream->str();
     auto it = closed_outputs().find(name);
     return it == closed_outputs().end() ? std::string() : it->second;
 }
@@ -422,6 +288,7 @@ void init_fonts()
 void start_engine()
 {
     texio_close_all();
+    set_tex_file_provider(&file_set());
     served().clear();
     closed_outputs().clear();
     log_taken = 0;
