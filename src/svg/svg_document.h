@@ -8,6 +8,7 @@
 #include <string>
 
 class XmlWriter;
+class wxXmlDocument;
 class wxXmlNode;
 class wxOutputStream;
 
@@ -48,5 +49,10 @@ private:
     double y_scale_ = 1.0;
     CSS::Stylesheet stylesheet_;
 };
+
+// Empties a parsed XML document without recursion. The toolkit frees its XML tree
+// recursively, which overflows the stack on hostile, very deeply nested input; call this
+// before a document parsed from outside input goes out of scope.
+void ReleaseXmlTree(wxXmlDocument& xml);
 
 } // namespace SVG

@@ -152,7 +152,25 @@ bool Document::LoadFile(const std::string& file_name)
     wxXmlDocument xml;
     if (!xml.Load(wxString::FromUTF8(file_name.c_str()), "UTF-8"))
         return false;
-    return LoadXml(xml.GetRoot());
+    const bool loaded = LoadXml(xml.GetRoot());
+    ReleaseXmlTree(xml);
+    return loaded;
+}
+
+void ReleaseXmlTree(wxXmlDocument& xml)
+{
+    std::vector<wxXmlNode*> pending;
+    if (wxXmlNode* root = xml.DetachRoot())
+        pending.push_back(root);
+    while (!pending.empty()) {
+        wxXmlNode* node = pending.back();
+        pending.pop_back();
+        while (wxXmlNode* child = node->GetChildren()) {
+            node->RemoveChild(child);
+            pending.push_back(child);
+        }
+        delete node;
+    }
 }
 
 void Document::WriteXml(XmlWriter& writer, const Node& node) const

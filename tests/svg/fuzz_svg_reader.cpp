@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!xml.Load(in, "UTF-8"))
         return 0;
     SVG::Document document;
-    if (!document.LoadXml(xml.GetRoot()))
+    const bool loaded = document.LoadXml(xml.GetRoot());
+    SVG::ReleaseXmlTree(xml);
+    if (!loaded)
         return 0;
     svgtest::LoggingRenderer renderer;
     document.Build(renderer);

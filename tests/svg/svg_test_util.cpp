@@ -16,7 +16,9 @@ bool load_svg_text(SVG::Document& document, const std::string& text)
     wxXmlDocument xml;
     if (!xml.Load(in, "UTF-8"))
         return false;
-    return document.LoadXml(xml.GetRoot());
+    const bool loaded = document.LoadXml(xml.GetRoot());
+    SVG::ReleaseXmlTree(xml);
+    return loaded;
 }
 
 std::string save_svg_text(const SVG::Document& document)

@@ -4,6 +4,8 @@
 #include "logging_renderer.h"
 #include "svg_test_util.h"
 
+#include "test_environment.h"
+
 #include "svg/svg_document.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,27 @@ TEST(SvgHostile, NestingDepthIsBounded)
     ASSERT_TRUE(svgtest::load_svg_text(document, text));
     EXPECT_EQ(depth_of(document), SVG::kMaxNestingDepth);
     exercise(document);
+}
+
+TEST(SvgHostile, VeryDeepXmlIsReleasedWithoutRecursion)
+{
+    // Deep enough that freeing the parsed XML tree recursively would overflow the stack.
+    constexpr int kLevels = 600000;
+    std::string text = "<svg>";
+    text.reserve(kLevels * 7 + 16);
+    for (int i = 0; i < kLevels; ++i)
+        text += "<g>";
+    for (int i = 0; i < kLevels; ++i)
+        text += "</g>";
+    text += "</svg>";
+    const auto dir = qmtest::make_temp_dir("svg-deep");
+    qmtest::write_file(dir / "deep.svg", text);
+    SVG::Document from_file;
+    ASSERT_TRUE(from_file.LoadFile((dir / "deep.svg").string()));
+    EXPECT_EQ(depth_of(from_file), SVG::kMaxNestingDepth);
+    SVG::Document from_text;
+    ASSERT_TRUE(svgtest::load_svg_text(from_text, text));
+    EXPECT_EQ(depth_of(from_text), SVG::kMaxNestingDepth);
 }
 
 TEST(SvgHostile, ExtremeNumbersAndBrokenValues)
