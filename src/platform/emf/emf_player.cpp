@@ -93,7 +93,7 @@ public:
         double fw = h.frame_width_mm(), fh = h.frame_height_mm();
         // device pixels -> millimetres -> the destination rectangle
         device_to_dest_ = Matrix(mm_per_px_x_, 0, 0, mm_per_px_y_, 0, 0);
-        device_to_dest_.Multiply(Matrix(1, 0, 0, 1, -h.frame.left / 100.0, -h.frame.top / 100.0), MatrixOrder::Append);
+        device_to_dest_.Multiply(Matrix(1, 0, 0, 1, -double(h.frame.left) / 100.0, -double(h.frame.top) / 100.0), MatrixOrder::Append);
         device_to_dest_.Multiply(Matrix(w / fw, 0, 0, h2 / fh, x, y), MatrixOrder::Append);
         stock_pen_black_.color = Color(0, 0, 0);
         dc_.pen = stock_pen_black_;
@@ -510,7 +510,7 @@ private:
         double sx = std::hypot(l2w.M11(), l2w.M12()), sy = std::hypot(l2w.M21(), l2w.M22());
         Matrix frame(sx * em, 0, 0, sy * em, 0, 0);
         double base_angle = std::atan2(l2w.M12(), l2w.M11()) * 180 / kPi;
-        double esc = -dc_.font.escapement / 10.0;
+        double esc = -double(dc_.font.escapement) / 10.0;
         frame.Rotate(base_angle + esc, MatrixOrder::Append);
         frame.Translate(ox, oy, MatrixOrder::Append);
         if (g_.SetTransform(frame) != Status::Ok)
@@ -565,6 +565,7 @@ private:
             decode_dib(r.params + off_bmi - 8, cb_bmi, r.params + off_bits - 8, cb_bits, sx, sy, sw, sh);
         if (!bmp || !use_logical())
             return;
+        bmp->SetSmoothScaling(false);
         g_.DrawImage(*bmp, x, y, w, h);
     }
 
@@ -617,11 +618,11 @@ private:
             }
             break;
         case emr::RESTOREDC: {
-            int32_t n = r.i32(0);
-            int levels = n < 0 ? -n : save_depth_ - n + 1;
+            int64_t n = r.i32(0);
+            int64_t levels = n < 0 ? -n : save_depth_ - n + 1;
             if (!r.ok || levels <= 0 || levels > save_depth_)
                 break;
-            for (int i = 0; i < levels; ++i) {
+            for (int64_t i = 0; i < levels; ++i) {
                 dc_ = saved_.back();
                 saved_.pop_back();
                 cairo_restore(g_.native());
@@ -653,7 +654,7 @@ private:
             PenObject p;
             p.null = (style & 0xf) == 5;
             p.color = colorref(color);
-            p.width = std::abs(width);
+            p.width = std::fabs(double(width));
             p.cosmetic = width <= 1;
             if ((style & 0xf) >= 1 && (style & 0xf) <= 4)
                 p.dash = DashStyle(style & 0xf);

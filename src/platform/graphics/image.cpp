@@ -4,6 +4,7 @@
 #include "platform/emf/emf_reader.h"
 #include "platform/graphics/graphics_internal.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace gfx {
@@ -35,7 +36,7 @@ bool finite_rect(double x, double y, double w, double h)
 
 // Paints a surface whose own size is (sw, sh) units into the rectangle.
 Status paint_surface(Graphics& g, cairo_surface_t* surface, double sw, double sh, double x, double y, double w,
-                     double h, bool clip_to_box)
+                     double h, bool clip_to_box, bool smooth = true)
 {
     cairo_t* cr = g.native();
     if (!usable(cr))
@@ -48,6 +49,15 @@ Status paint_surface(Graphics& g, cairo_surface_t* surface, double sw, double sh
     m.Multiply(Matrix(w / sw, 0, 0, h / sh, x, y), MatrixOrder::Prepend);
     if (!m.IsInvertible())
         return Status::InvalidParameter;
+    // Device pixels per source unit along each axis. Cairo cannot filter or even express
+    // extreme scales (its pattern matrices are 16.16 fixed point, and smooth downscaling
+    // builds a kernel as wide as the scale): pictures smaller than a pixel draw nothing,
+    // extreme ones are refused, strong reductions sample without smoothing.
+    double px = std::hypot(m.M11(), m.M12()), py = std::hypot(m.M21(), m.M22());
+    if (px * sw < 0.5 || py * sh < 0.5)
+        return Status::Ok;
+    if (px < 1.0 / 30000 || py < 1.0 / 30000 || px > 30000 || py > 30000)
+        return Status::InvalidParameter;
     cairo_save(cr);
     set_device_matrix(cr, m);
     if (clip_to_box) {
@@ -56,6 +66,8 @@ Status paint_surface(Graphics& g, cairo_surface_t* surface, double sw, double sh
         cairo_clip(cr);
     }
     cairo_set_source_surface(cr, surface, 0, 0);
+    if (px < 1.0 / 16 || py < 1.0 / 16 || !smooth)
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
     cairo_paint(cr);
     cairo_restore(cr);
     return Status::Ok;
@@ -120,7 +132,7 @@ Bitmap::~Bitmap()
 
 Status Bitmap::draw_into(Graphics& g, double x, double y, double w, double h) const
 {
-    return paint_surface(g, surface_, width_, height_, x, y, w, h, false);
+    return paint_surface(g, surface_, width_, height_, x, y, w, h, false, smooth_);
 }
 
 // ---- Metafile -----------------------------------------------------------------------------

@@ -33,8 +33,11 @@ public:
     int GetHeight() const { return height_; }
     SizeF GetPhysicalDimension() const override { return SizeF(float(width_), float(height_)); }
     Status draw_into(Graphics& g, double x, double y, double width, double height) const override;
+    // Smooth (bilinear) scaling, the default, or nearest pixels as GDI stretches bitmaps.
+    void SetSmoothScaling(bool smooth) { smooth_ = smooth; }
 private:
     Bitmap() = default;
+    bool smooth_ = true;
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0, height_ = 0;
 };

@@ -1,0 +1,93 @@
+// Writes the EMF fixtures the tests use into a folder: the seed corpus of the EMF fuzz
+// target and pictures to look at with qmtool render-emf.
+#include "emf_writer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+using qmtest::EmfWriter;
+
+namespace {
+
+std::map<std::string, std::vector<uint8_t>> samples()
+{
+    std::map<std::string, std::vector<uint8_t>> out;
+    {
+        EmfWriter w(5000, 3000);
+        w.create_brush(1, 0, qmtest::kRedRef);
+        w.select(1);
+        w.create_pen(2, 0, 8, qmtest::kBlack);
+        w.select(2);
+        w.rectangle(10, 10, 90, 70);
+        w.ellipse(100, 10, 190, 100);
+        w.move_to(10, 110);
+        w.line_to(190, 110);
+        out["shapes.emf"] = w.finish();
+    }
+    {
+        EmfWriter w(6000, 2000);
+        w.create_font(1, -40, 400, false, "Times New Roman");
+        w.select(1);
+        w.words(18, {1});
+        w.text(10, 10, u"x + 2 = 5");
+        w.create_font(2, -40, 700, true, "Arial");
+        w.select(2);
+        w.words(24, {int32_t(qmtest::kBlueRef)});
+        w.text(150, 10, u"Bold");
+        w.create_font(3, -24, 400, false, "Times New Roman", 300);   // turned 30 degrees
+        w.select(3);
+        w.text(20, 75, u"slope");
+        out["text.emf"] = w.finish();
+    }
+    {
+        EmfWriter w(4000, 4000);
+        w.words(17, {8});
+        w.words(9, {1000, -1000});
+        w.words(11, {160, 160});
+        w.words(12, {0, 160});
+        w.create_pen(1, 0, 10, qmtest::kBlueRef);
+        w.select(1);
+        w.polyline({{0, 0}, {250, 900}, {500, 100}, {750, 600}, {1000, 0}});
+        w.stretch_dib(600, 700, 300, 300, 2, 2, {0xff0000, 0x00ff00, 0x0000ff, 0xffffff});
+        out["mapping.emf"] = w.finish();
+    }
+    {
+        EmfWriter w(3000, 3000);
+        w.words(59, {});   // BeginPath
+        w.move_to(10, 10);
+        w.line_to(110, 10);
+        w.line_to(60, 110);
+        w.words(61, {});   // CloseFigure
+        w.words(60, {});   // EndPath
+        w.create_brush(1, 0, qmtest::kGreenRef);
+        w.select(1);
+        w.words(63, {0, 0, 0, 0});   // StrokeAndFillPath
+        w.words(30, {0, 0, 60, 120});
+        w.create_brush(2, 0, qmtest::kBlack);
+        w.select(2);
+        w.ellipse(10, 70, 110, 115);
+        out["path_clip.emf"] = w.finish();
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    std::filesystem::create_directories(argv[1]);
+    for (const auto& [name, bytes] : samples()) {
+        std::ofstream f(std::filesystem::path(argv[1]) / name, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!f)
+            return 1;
+    }
+    return 0;
+}
