@@ -303,6 +303,8 @@ void start_engine()
     texio_rewrite(log_file, 1, "texput.log");
     log_opened = true;
     job_name = S("texput");
+    output_file_name = 0;
+    name_in_progress = false;
     interaction = batch_mode;
     selector = log_only;
     // An empty current input line.
