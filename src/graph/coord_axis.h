@@ -10,7 +10,7 @@ public:
     // the drawing loop over an unreadable forest of ticks.
     static constexpr int maxTickCountLimit = 1000;
     // Upper bound on the positions one call of getTickPositions produces in each direction.
-    static constexpr int maxTickPositions = 20000;
+    static constexpr int maxTickPositions = 2000;
 
     bool autoScale = true;
     bool minorAutoScale = true;

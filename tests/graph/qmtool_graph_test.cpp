@@ -1,0 +1,56 @@
+// The "qmtool graph" command draws the sample graph files onto PNG images.
+#include "test_environment.h"
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+
+namespace {
+
+class GraphCommand : public testing::TestWithParam<const char*> {};
+
+TEST_P(GraphCommand, DrawsTheSampleOntoAnImage)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const auto dir = qmtest::make_temp_dir("graph-tool");
+    const auto in = qmtest::source_dir() / "tests" / "graph" / "data" / GetParam();
+    const auto out = dir / "out.png";
+    auto run = qmtest::run_program({QMTOOL_PATH, "graph", in.string(), out.string(), "--size", "300x200"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(out.string(), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(image.GetWidth(), 300);
+    EXPECT_EQ(image.GetHeight(), 200);
+    // Something dark (axes, labels) and something coloured (the series) are on it.
+    int dark = 0, coloured = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            if (r + g + b < 150)
+                ++dark;
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 100)
+                ++coloured;
+        }
+    EXPECT_GT(dark, 300);
+    EXPECT_GT(coloured, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, GraphCommand, testing::Values("parabola.xml", "trig.xml", "bars.xml"));
+
+TEST(GraphCommandErrors, BadInputIsReportedNotDrawn)
+{
+    const auto dir = qmtest::make_temp_dir("graph-tool-bad");
+    qmtest::write_file(dir / "broken.xml", "<graph><gridProperties>");
+    const auto out = (dir / "out.png").string();
+    EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", (dir / "broken.xml").string(), out}).status, 1);
+    EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", (dir / "none.xml").string(), out}).status, 1);
+    const auto sample = (qmtest::source_dir() / "tests" / "graph" / "data" / "bars.xml").string();
+    for (const char* size : {"0x10", "10", "10x99999", "-5x5", "3x4x5"})
+        EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", sample, out, "--size", size}).status, 2) << size;
+    EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", sample}).status, 2);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", sample, (dir / "no" / "out.png").string()}).status, 1);
+}
+
+} // namespace
