@@ -42,6 +42,10 @@ public:
     parse();
     // Parses at once, lower-casing the text.
     parse(const std::string& text, int mode);
+    parse(const parse&) = default;
+    parse(parse&&) = default;
+    parse& operator=(const parse&) = default;
+    parse& operator=(parse&&) = default;
     virtual ~parse();
 
     // 0 success, -1 no token, otherwise the 1-based position where the text was rejected

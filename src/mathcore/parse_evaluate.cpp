@@ -84,11 +84,13 @@ bool run(const std::vector<parse_token>& tokens, VariableValue variable_value, t
 {
     using value = typename Arithmetic::value;
     using function = typename Arithmetic::function;
-    std::vector<value> values;
-    std::vector<char> ops;
-    std::vector<function> functions;
-    values.reserve(tokens.size());
-    ops.reserve(tokens.size());
+    // Scratch stacks kept per thread: a plotted curve evaluates once per pixel column.
+    thread_local std::vector<value> values;
+    thread_local std::vector<char> ops;
+    thread_local std::vector<function> functions;
+    values.clear();
+    ops.clear();
+    functions.clear();
 
     auto pop_value = [&]() {
         if (values.empty())
@@ -178,10 +180,16 @@ bool run(const std::vector<parse_token>& tokens, VariableValue variable_value, t
         }
     }
     incoming('=');
-    if (values.empty())
-        return false;
-    result = values.back();
-    return true;
+    bool has_value = !values.empty();
+    if (has_value)
+        result = values.back();
+    // Give back what an unusually long expression made the stacks grow to.
+    if (values.capacity() > 4096 || ops.capacity() > 4096 || functions.capacity() > 4096) {
+        std::vector<value>().swap(values);
+        std::vector<char>().swap(ops);
+        std::vector<function>().swap(functions);
+    }
+    return has_value;
 }
 
 } // namespace
