@@ -4,6 +4,7 @@
 #include "svg_test_util.h"
 
 #include "svg/svg_elements.h"
+#include "svg/style_property.h"
 #include "svg/svg_path.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ std::string picture(const std::string& body)
 
 class SvgNodes : public ::testing::Test {
 protected:
+    void SetUp() override { register_svg_presentation_attributes(); }
+
     // Loads, builds and draws; returns the draw log.
     std::vector<std::string> draw(const std::string& text)
     {
