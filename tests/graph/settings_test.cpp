@@ -2,6 +2,8 @@
 #include "test_environment.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -285,26 +287,43 @@ TEST(SettingsWriter, WrittenDefaultZoomIsTheWrittenView)
     EXPECT_EQ(copy.defaultZoom, viewRect(-3, 5, -5, 5));
 }
 
+// Switches LC_NUMERIC to a locale with a decimal comma, making one with localedef when
+// none is installed; false when that cannot be done here.
+bool use_comma_locale()
+{
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name))
+            return true;
+    const auto dir = qmtest::make_temp_dir("locales");
+    const auto target = (dir / "de_DE.UTF-8").string();
+    auto made = qmtest::run_program({"/usr/bin/localedef", "-i", "de_DE", "-f", "UTF-8", target});
+    if (made.status != 0)
+        return false;
+    setenv("LOCPATH", dir.c_str(), 1);
+    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+}
+
 TEST(SettingsWriter, NumbersUseADecimalPointWhateverTheLocale)
 {
-    const char* saved = std::setlocale(LC_NUMERIC, nullptr);
-    std::string savedName = saved ? saved : "C";
-    bool switched = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name)) {
-            switched = true;
-            break;
-        }
+    if (!use_comma_locale())
+        GTEST_SKIP() << "no locale with a decimal comma can be had here";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%g", 2.5);
+    EXPECT_STREQ(probe, "2,5");  // the locale is really in force
+
     coordSys cs;
     cs.setXMin(-2.5);
+    cs.xAxis.setRange(-0.5, 0.5);
     const std::string text = cs.writeProperties();
     coordSys copy;
     read_xml(copy, text);
-    std::setlocale(LC_NUMERIC, savedName.c_str());
+    const wxString tick = cs.tickLabelText(0.25, false);
+    std::setlocale(LC_NUMERIC, "C");
+
     EXPECT_NE(text.find("<xmin>-2.5</xmin>"), std::string::npos);
+    EXPECT_NE(text.find("<xTickUnit>0.1</xTickUnit>"), std::string::npos);
     EXPECT_EQ(copy.getViewXMin(), -2.5);
-    if (!switched)
-        GTEST_SKIP() << "no comma-decimal locale installed; checked in the C locale only";
+    EXPECT_EQ(tick, "0.25");
 }
 
 TEST(SettingsFiles, SaveAndLoad)
