@@ -48,10 +48,7 @@ bool input_ln(alpha_file& f, bool bypass_eoln) {
     integer last_nonblank;
 
     if (bypass_eoln)
-        if (!texio_eof(f)) {
-            texio_fill(f, f.window, 1);
-            texio_get(f, f.window, 1);
-        }
+        if (!texio_eof(f)) texio_get(f, f.window, 1);
     last = first;
     if (texio_eof(f)) return false;
     last_nonblank = first;

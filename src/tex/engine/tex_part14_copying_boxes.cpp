@@ -7,7 +7,7 @@ pointer copy_node_list(pointer p) {
     pointer Result;
     halfword h;
     halfword q;
-    halfword r;
+    halfword r = null;
     integer words;
 
     h = get_avail();

@@ -102,7 +102,7 @@ void save_for_after(halfword t) {
 
 void unsave() {
     halfword p;
-    quarterword l;
+    quarterword l = 0;
     halfword t;
 
     if (cur_level > level_one) {

@@ -4,7 +4,7 @@
 namespace texwx {
 
 void runaway() {
-    halfword p;
+    halfword p = null;
 
     if (scanner_status > skipping) {
         print_nl(S("Runaway "));

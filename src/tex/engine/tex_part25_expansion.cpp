@@ -219,20 +219,20 @@ void x_token() {
 
 void macro_call() {
     halfword r;
-    halfword p;
+    halfword p = null;
     halfword q;
     halfword s;
     halfword t;
     halfword u;
     halfword v;
-    halfword rbrace_ptr;
+    halfword rbrace_ptr = null;
     small_number n;
     halfword unbalance;
     halfword m;
     halfword ref_count;
     small_number save_scanner_status;
     halfword save_warning_index;
-    ASCII_code match_chr;
+    ASCII_code match_chr = 0;
 
     save_scanner_status = scanner_status;
     save_warning_index = warning_index;

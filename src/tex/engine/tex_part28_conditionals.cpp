@@ -42,7 +42,7 @@ void change_if_limit(small_number l, pointer p) {
 }
 
 void conditional() {
-    bool b;
+    bool b = false;
     integer r;
     integer m;
     integer n;

@@ -45,13 +45,13 @@ void print_current_string();
 void term_input();
 
 // part 6
-void jump_out();
+[[noreturn]] void jump_out();
 void error();
 void int_error(integer n);
 void normalize_selector();
-void fatal_error(str_number s);
-void overflow(str_number s, integer n);
-void confusion(str_number s);
+[[noreturn]] void fatal_error(str_number s);
+[[noreturn]] void overflow(str_number s, integer n);
+[[noreturn]] void confusion(str_number s);
 void pause_for_instructions();
 
 // part 7

@@ -1,0 +1,4 @@
+qm_add_gtest(tex_engine_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tex_engine_pool_test.cpp
+  LIBS qm_tex_initex qm_tex)
