@@ -25,17 +25,24 @@ std::string to_utf8(const wxString& text)
     return std::string(buffer.data(), buffer.length());
 }
 
-// Characters that XML 1.0 does not allow are dropped, so written text always parses.
+// Model text (UTF-8) as toolkit text for the XML writer. Text that is not valid UTF-8 is
+// taken as Latin-1, so nothing is lost; characters XML 1.0 does not allow are dropped,
+// so written text always parses.
 wxString to_xml_text(const std::string& utf8)
 {
-    std::string clean;
-    clean.reserve(utf8.size());
-    for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 || c == '\t' || c == '\n' || c == '\r')
-            clean.push_back(c);
+    wxString text = wxString::FromUTF8(utf8.data(), utf8.size());
+    if (text.empty() && !utf8.empty())
+        text = wxString(utf8.data(), wxConvISO8859_1, utf8.size());
+    wxString clean;
+    clean.reserve(text.length());
+    for (const wxUniChar c : text) {
+        const auto code = c.GetValue();
+        const bool allowed = code == 0x09 || code == 0x0A || code == 0x0D || (code >= 0x20 && code < 0xD800) ||
+                             (code >= 0xE000 && code < 0xFFFE) || (code >= 0x10000 && code <= 0x10FFFF);
+        if (allowed)
+            clean += c;
     }
-    return wxString::FromUTF8(clean.data(), clean.size());
+    return clean;
 }
 
 std::unique_ptr<Node> make_node(const wxString& name, Document* document)

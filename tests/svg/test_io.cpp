@@ -150,6 +150,10 @@ TEST(SvgIo, WrittenTextIsWellFormed)
     auto* text = new SVG::Text(&document, &document);
     text->SetAttribute("text", std::string("bell\x07 & \"quotes\" <tag>"));
     text->SetAttribute("x", "1\x01");
+    auto* latin = new SVG::Text(&document, &document);
+    latin->SetAttribute("text", std::string("caf\xe9 \xef\xbf\xbe"));
+    auto* nonchar = new SVG::Text(&document, &document);
+    nonchar->SetAttribute("text", std::string("ok\xef\xbf\xbe\xf0\x9f\x99\x82"));
     const std::string written = svgtest::save_svg_text(document);
 
     const auto dir = qmtest::make_temp_dir("svg-io");
@@ -162,9 +166,14 @@ TEST(SvgIo, WrittenTextIsWellFormed)
 
     SVG::Document again;
     ASSERT_TRUE(svgtest::load_svg_text(again, written));
-    const SVG::Node& last = *again.Children().back();
-    EXPECT_EQ(last.GetAttribute("text"), "bell & \"quotes\" <tag>");
-    EXPECT_EQ(last.GetAttribute("x"), "1");
+    ASSERT_GE(again.Children().size(), 3u);
+    const SVG::Node& bell = **(again.Children().end() - 3);
+    EXPECT_EQ(bell.GetAttribute("text"), "bell & \"quotes\" <tag>");
+    EXPECT_EQ(bell.GetAttribute("x"), "1");
+    // Text that is not UTF-8 is kept as Latin-1 rather than dropped.
+    EXPECT_EQ((*(again.Children().end() - 2))->GetAttribute("text"), "caf\xc3\xa9 \xc3\xaf\xc2\xbf\xc2\xbe");
+    // A non-character is dropped; characters beyond the basic plane stay.
+    EXPECT_EQ(again.Children().back()->GetAttribute("text"), "ok\xf0\x9f\x99\x82");
 }
 
 TEST(SvgIo, LoadFile)
