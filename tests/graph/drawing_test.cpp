@@ -329,3 +329,84 @@ TEST(Drawing, DrawAtSizeRestoresTheSize)
 }
 
 } // namespace
+
+namespace {
+
+struct AdjacencyCase {
+    const char* name;
+    bool outlined;
+    double columnWidth;
+    int column;       // pixel column between the two columns
+    bool gap;         // that column stays white
+};
+
+class ColumnAdjacency : public testing::TestWithParam<AdjacencyCase> {};
+
+// Two columns starting at x = 0 and x = 1 (20 px per unit, the first from pixel 100).
+TEST_P(ColumnAdjacency, NeighbouringColumnsAreSeparatedOrJoined)
+{
+    const AdjacencyCase& c = GetParam();
+    coordSys cs = bare_graph(200, 200);
+    cs.setAxesStyle(0);
+    plotItem item;
+    item.type = plotColumn;
+    item.columnPosition = 0;
+    item.columnWidth = c.columnWidth;
+    item.penWidth = 1;
+    item.fillColour = wxColour(255, 0, 0);
+    item.penColour = c.outlined ? *wxBLACK : wxNullColour;
+    item.points = {{{0, 2}}, {{1, 2}}};  // the right edge carries over from one list to the next
+    cs.addPlotItem(item);
+    wxImage image = render(cs, 200, 200);
+    EXPECT_EQ(brightness(image, c.column, 80) == 255, c.gap) << c.name;
+    EXPECT_LT(brightness(image, c.column - 3, 80), 255) << c.name;
+    EXPECT_LT(brightness(image, c.column + 3, 80), 255) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnAdjacency, testing::Values(
+    // Touching columns (right edge 120 = next left) get a one-pixel gap unless outlined.
+    AdjacencyCase{"touching, no outline", false, 1.0, 120, true},
+    AdjacencyCase{"touching, outlined", true, 1.0, 120, false},
+    // Overlapping by one pixel (right edge 121, next left 120): moved two pixels right.
+    AdjacencyCase{"overlapping, no outline", false, 1.05, 121, true},
+    AdjacencyCase{"overlapping, outlined", true, 1.05, 121, false}));
+
+TEST(Drawing, MinorPolarGridKeepsTheMajorLinesAcrossTheArea)
+{
+    coordSys cs = bare_graph(200, 200);
+    cs.setAxesStyle(0);
+    cs.gridStyle = 3;
+    cs.minorGridStyle = 4;
+    cs.gridColour = *wxBLACK;
+    wxImage image = render(cs, 200, 200);
+    for (int y : {1, 50, 199})
+        EXPECT_LT(brightness(image, 120, y), 100) << y;  // the vertical line at x = 1
+    for (int x : {1, 150, 199})
+        EXPECT_LT(brightness(image, x, 80), 100) << x;   // the horizontal line at y = 1
+}
+
+} // namespace
+
+namespace {
+
+TEST(Drawing, AxisOutsideTheViewIsDrawnAtTheMargin)
+{
+    coordSys cs;
+    cs.setDrawSize(300, 200);
+    cs.gridStyle = 0;
+    cs.setXMin(2);
+    cs.setXMax(8);
+    cs.layout();
+    const wxPoint crossing = cs.getAxesCrossingPixel();
+    ASSERT_GT(crossing.x, 10);  // moved in by the y labels' margin
+    ASSERT_LT(crossing.x, 100);
+    wxImage image = render(cs, 300, 200);
+    EXPECT_LT(brightness(image, crossing.x, 150), 100);
+    EXPECT_LT(brightness(image, crossing.x, 30), 100);
+
+    cs.axesAlwaysViewable = false;  // now the y axis lies outside and is not seen
+    image = render(cs, 300, 200);
+    EXPECT_EQ(brightness(image, crossing.x, 150), 255);
+}
+
+} // namespace
