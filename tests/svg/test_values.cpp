@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <locale>
 
 namespace {
 
@@ -61,17 +61,25 @@ TEST(SvgValues, ParseNumbersLikeStreamExtraction)
     EXPECT_FALSE(parse_int("bolder", i));
 }
 
+// A global locale whose decimal separator is a comma, as a German user's would be.
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
 TEST(SvgValues, NumbersIgnoreTheUserLocale)
 {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale installed";
+    const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     double d = 0.0;
-    EXPECT_TRUE(parse_double("1.5", d));
+    const bool read = parse_double("1.5", d);
+    const std::string written = number_to_text(1234.25);
+    const double length = parse_length("2.5mm", 0, 12, kUnitMm);
+    std::locale::global(saved);
+    EXPECT_TRUE(read);
     EXPECT_DOUBLE_EQ(d, 1.5);
-    EXPECT_EQ(number_to_text(2.25), "2.25");
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(written, "1234.25");
+    EXPECT_DOUBLE_EQ(length, 2.5);
 }
 
 TEST(SvgValues, NumberToTextUsesSixSignificantDigits)
