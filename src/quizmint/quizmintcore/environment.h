@@ -1,0 +1,72 @@
+#pragma once
+// A variable scope of question code: a Lua table held in the registry plus the
+// enclosing scope. Lua code reaches the scope chain through _TOP; the operations here
+// run code with this scope current and read or write its own variables.
+#include <memory>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+namespace qm {
+
+class FileReader;
+
+// A held reference to a Lua table (lists of input controls); released on destruction.
+class TableRef {
+public:
+    explicit TableRef(int ref) : ref(ref) {}
+    ~TableRef();
+    TableRef(const TableRef&) = delete;
+    TableRef& operator=(const TableRef&) = delete;
+    int getRef() const { return ref; }
+    // Appends elements 1, 2, ... as text, stopping before the first nil.
+    void toStrings(wxArrayString& out) const;
+
+private:
+    int ref;
+};
+
+class Environment {
+public:
+    explicit Environment(Environment* parent = nullptr);
+    // A new table holding a shallow copy of other's (and its metatable); the parent is
+    // the given one, else other's.
+    Environment(const Environment& other, Environment* parent = nullptr);
+    Environment& operator=(const Environment&) = delete;
+    ~Environment();
+
+    int getRef() const { return ref; }
+    Environment* getParent() const { return parent; }
+
+    // Variables of this scope's own table (raw access, no parent lookup).
+    double getInteger(const wxString& name) const;
+    bool isNil(const wxString& name) const;
+    wxString getString(const wxString& name) const;
+    void declare(const wxString& name);
+    void set(const wxString& name, const TableRef& table, int index);
+    int indexOf(const wxString& name, const TableRef& table) const;
+
+    // Running code with this scope current. Failures are logged as warnings and give
+    // the empty result.
+    wxString run(const wxString& code, const wxString& chunkName);
+    wxString runFile(FileReader& reader, const wxString& fileName);
+    // Leaves the results on the Lua stack on success.
+    bool evaluate(const wxString& expression, int results);
+    bool evalBool(const wxString& expression);
+    wxString evalString(const wxString& expression);
+    double evalNumber(const wxString& expression);
+    wxString evalTexForm(const wxString& expression);
+    std::unique_ptr<TableRef> evalTable(const wxString& expression);
+    wxString callFunction(int functionRef);
+    wxString callFunction(int functionRef, const wxString& arguments);
+
+private:
+    // Pushes the scope's table.
+    void push() const;
+    // Calls the function below nargs arguments on the stack with this scope current.
+    int call(int nargs, int nresults, int handlerIndex);
+
+    int ref;
+    Environment* parent;
+};
+
+} // namespace qm

@@ -1,0 +1,276 @@
+#include "quizmint/quizmintcore/lua_bindings.h"
+
+#include "quizmint/app/util/rng.h"
+#include "quizmint/quizmintcore/environment.h"
+#include "quizmint/quizmintcore/file_reader.h"
+#include "quizmint/quizmintcore/lua_cfunction.h"
+#include "quizmint/quizmintcore/lua_engine.h"
+#include "quizmint/quizmintcore/lua_text.h"
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <wx/log.h>
+
+#include <lauxlib.h>
+#include <lua.h>
+
+namespace qm {
+
+namespace {
+
+constexpr const char* binaryRefused = "precompiled chunks are not allowed";
+
+// An integer argument that fits in an int (Lua's own check would wrap silently).
+int checkIntArgument(lua_State* L, int index)
+{
+    const lua_Number value = luaL_checknumber(L, index);
+    if (!std::isfinite(value) || value < static_cast<lua_Number>(INT_MIN) || value > static_cast<lua_Number>(INT_MAX))
+        luaL_argerror(L, index, "integer out of range");
+    return luaL_checkint(L, index);
+}
+
+int luaDofile(lua_State* L)
+{
+    size_t length = 0;
+    const char* name = luaL_checklstring(L, 1, &length);
+    runDatabaseFile(L, fromLuaText(name, length));
+    return 0;
+}
+
+int luaPrint(lua_State* L)
+{
+    size_t length = 0;
+    const char* text = luaL_checklstring(L, 1, &length);
+    if (!luaEngine.appendOutput(text, length))
+        return luaL_error(L, "too much output from print");
+    return 0;
+}
+
+int luaRandint(lua_State* L)
+{
+    const int low = checkIntArgument(L, 1);
+    const int high = checkIntArgument(L, 2);
+    if (high < low)
+        return luaL_error(L, "randint called with min (%d) > max (%d)", low, high);
+    if (static_cast<long long>(high) - low + 1 > INT_MAX)
+        return luaL_error(L, "randint range from %d to %d is too large", low, high);
+    lua_pushinteger(L, rng_int(low, high));
+    return 1;
+}
+
+int luaLogdebug(lua_State* L)
+{
+    size_t length = 0;
+    const char* text = luaL_checklstring(L, 1, &length);
+    wxLogMessage("Lua: %s", fromLuaText(text, length));
+    return 0;
+}
+
+int luaUsererror(lua_State* L)
+{
+    size_t length = 0;
+    const char* text = luaL_checklstring(L, 1, &length);
+    luaEngine.userError() = fromLuaText(text, length);
+    return luaL_error(L, "usererror() called");
+}
+
+int luaLoadstring(lua_State* L)
+{
+    size_t length = 0;
+    const char* source = luaL_checklstring(L, 1, &length);
+    const char* chunkName = luaL_optstring(L, 2, source);
+    if (length > 0 && source[0] == LUA_SIGNATURE[0]) {
+        lua_pushnil(L);
+        lua_pushstring(L, binaryRefused);
+        return 2;
+    }
+    if (luaL_loadbuffer(L, source, length, chunkName) == 0)
+        return 1;
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
+// xpcall(f, handler): the handler runs after the failed call has unwound, not at the
+// point of the error, so it runs with the engine's limits in force (Lua disables them
+// inside an error raised by a limit).
+int luaXpcall(lua_State* L)
+{
+    luaL_checkany(L, 2);
+    lua_settop(L, 2);
+    lua_pushvalue(L, 1);
+    if (lua_pcall(L, 0, LUA_MULTRET, 0) == 0) {
+        lua_pushboolean(L, 1);
+        lua_replace(L, 2);
+        return lua_gettop(L) - 1;
+    }
+    // stack: f, handler, error
+    lua_pushvalue(L, 2);
+    lua_insert(L, 3);
+    lua_pcall(L, 1, 1, 0); // the handler's result, or its own error
+    lua_pushboolean(L, 0);
+    lua_insert(L, -2);
+    return 2;
+}
+
+struct PieceReader {
+    bool seenText = false;
+    bool refused = false;
+};
+
+// Calls the function in slot 1 for each piece; the piece is kept alive in slot 3.
+const char* readPieces(lua_State* L, void* data, size_t* size)
+{
+    auto* reader = static_cast<PieceReader*>(data);
+    luaL_checkstack(L, 2, "too many nested functions");
+    lua_pushvalue(L, 1);
+    lua_call(L, 0, 1);
+    if (lua_isnil(L, -1)) {
+        *size = 0;
+        return nullptr;
+    }
+    if (!lua_isstring(L, -1))
+        luaL_error(L, "reader function must return a string");
+    lua_replace(L, 3);
+    const char* piece = lua_tolstring(L, 3, size);
+    if (!reader->seenText && *size > 0) {
+        reader->seenText = true;
+        if (piece[0] == LUA_SIGNATURE[0]) {
+            reader->refused = true; // end the chunk here; load() then answers the refusal
+            *size = 0;
+            return nullptr;
+        }
+    }
+    return piece;
+}
+
+int luaLoad(lua_State* L)
+{
+    const char* chunkName = luaL_optstring(L, 2, "=(load)");
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    lua_settop(L, 3);
+    PieceReader reader;
+    const int status = lua_load(L, readPieces, &reader, chunkName);
+    if (reader.refused) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+        lua_pushstring(L, binaryRefused);
+        return 2;
+    }
+    if (status == 0)
+        return 1;
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
+// _TOP.__index(proxy, key): the first scope from the current one up its parents that
+// holds the key, else the globals table (raw lookups throughout).
+int luaTopIndex(lua_State* L)
+{
+    lua_settop(L, 2);
+    for (Environment* scope = luaEngine.current(); scope; scope = scope->getParent()) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, scope->getRef());
+        if (!lua_istable(L, -1)) {
+            wxLogError("%s", luaL_typename(L, -1));
+            lua_pop(L, 1);
+            continue;
+        }
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (!lua_isnil(L, -1))
+            return 1;
+        lua_pop(L, 2);
+    }
+    lua_pushvalue(L, 2);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    return 1;
+}
+
+// _TOP.__newindex(proxy, key, value): a raw set in the current scope, else in the
+// globals table; never in a parent.
+int luaTopNewindex(lua_State* L)
+{
+    lua_settop(L, 3);
+    Environment* scope = luaEngine.current();
+    if (scope)
+        lua_rawgeti(L, LUA_REGISTRYINDEX, scope->getRef());
+    else
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+    if (!lua_istable(L, -1))
+        return luaL_error(L, "the current scope is not a table");
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 3);
+    lua_rawset(L, -3);
+    return 0;
+}
+
+void setGlobalFunction(lua_State* L, const char* name, lua_CFunction f)
+{
+    lua_pushcfunction(L, f);
+    lua_setfield(L, LUA_GLOBALSINDEX, name);
+}
+
+} // namespace
+
+void openEngineGlobals(lua_State* L)
+{
+    // Draws of math.random differ from start to start like the program's own.
+    lua_getfield(L, LUA_GLOBALSINDEX, "math");
+    lua_getfield(L, -1, "randomseed");
+    lua_pushinteger(L, static_cast<lua_Integer>(rng_state() % 2147483647u));
+    lua_call(L, 1, 0);
+    lua_pop(L, 1);
+
+    lua_pushnil(L);
+    lua_setfield(L, LUA_GLOBALSINDEX, "loadfile");
+    setGlobalFunction(L, "loadstring", safeCFunction<luaLoadstring>);
+    setGlobalFunction(L, "load", safeCFunction<luaLoad>);
+    setGlobalFunction(L, "xpcall", safeCFunction<luaXpcall>);
+    setGlobalFunction(L, "dofile", safeCFunction<luaDofile>);
+    setGlobalFunction(L, "print", safeCFunction<luaPrint>);
+    setGlobalFunction(L, "randint", safeCFunction<luaRandint>);
+    setGlobalFunction(L, "logdebug", safeCFunction<luaLogdebug>);
+    setGlobalFunction(L, "usererror", safeCFunction<luaUsererror>);
+
+    lua_newtable(L); // the proxy
+    lua_newtable(L); // its metatable
+    lua_pushstring(L, "__index");
+    lua_pushcfunction(L, safeCFunction<luaTopIndex>);
+    lua_rawset(L, -3);
+    lua_pushstring(L, "__newindex");
+    lua_pushcfunction(L, safeCFunction<luaTopNewindex>);
+    lua_rawset(L, -3);
+    lua_setmetatable(L, -2);
+    lua_setfield(L, LUA_GLOBALSINDEX, "_TOP");
+}
+
+void runDatabaseFile(lua_State* L, const wxString& name)
+{
+    FileReader* reader = luaEngine.reader();
+    if (!reader) {
+        wxLogWarning("No reader available to load file '%s'", name);
+        return;
+    }
+    wxString text;
+    {
+        std::unique_ptr<wxInputStream> stream = reader->Open(name);
+        if (!stream) {
+            wxLogWarning("Can't find file '%s'", name);
+            return;
+        }
+        if (!readSourceText(*stream, text)) {
+            wxLogWarning("File '%s' is too large to run", name);
+            return;
+        }
+    }
+    LuaErrorGuard guard;
+    if (luaEngine.loadChunk(text, "@" + name)) {
+        if (luaEngine.protectedCall(0, 0, guard.index()) != 0)
+            luaEngine.reportError();
+    }
+    (void)L;
+}
+
+} // namespace qm

@@ -1,0 +1,15 @@
+#pragma once
+// The globals the engine adds to a new state: dofile, print, randint, logdebug,
+// usererror, _TOP, and loadstring/load that refuse precompiled chunks.
+#include <wx/string.h>
+
+struct lua_State;
+
+namespace qm {
+
+void openEngineGlobals(lua_State* L);
+// Runs a file of the engine's reader as the Lua function dofile does; leaves nothing
+// on the stack.
+void runDatabaseFile(lua_State* L, const wxString& name);
+
+} // namespace qm

@@ -1,0 +1,385 @@
+#include "quizmint/quizmintcore/lua_engine.h"
+
+#include "quizmint/quizmintcore/lua_bindings.h"
+#include "quizmint/quizmintcore/lua_decimal.h"
+#include "quizmint/quizmintcore/lua_text.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <wx/log.h>
+
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+
+namespace qm {
+
+LuaEngine luaEngine;
+
+// Instructions between two calls of the count hook.
+constexpr int hookStep = 10000;
+constexpr int hookMask = LUA_MASKCOUNT | LUA_MASKCALL;
+
+namespace {
+
+std::int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+struct LuaEngineHooks {
+    static void* allocate(void* ud, void* ptr, size_t osize, size_t nsize)
+    {
+        auto* account = static_cast<LuaEngine::MemoryAccount*>(ud);
+        if (nsize == 0) {
+            std::free(ptr);
+            account->used -= osize;
+            return nullptr;
+        }
+        if (account->enforce && nsize > osize && account->used - osize + nsize > account->cap)
+            return nullptr; // Lua raises "not enough memory"
+        void* block = std::realloc(ptr, nsize);
+        if (block)
+            account->used = account->used - osize + nsize;
+        return block;
+    }
+
+    // Runs every hookStep instructions and at every function call (a loop of a few
+    // instructions may spend its time in library calls).
+    static void countHook(lua_State* L, lua_Debug* ar)
+    {
+        LuaEngine& e = luaEngine;
+        if (ar->event == LUA_HOOKCOUNT)
+            e.instructions += static_cast<std::size_t>(lua_gethookcount(L));
+        if (!e.exceededMessage && e.callDepth > 0) {
+            if (e.instructions > e.bounds.instructionBudget)
+                e.exceededMessage = "instruction limit exceeded (endless loop?)";
+            else if (nowNs() - e.callStartNs > static_cast<std::int64_t>(e.bounds.timeLimitMs) * 1'000'000)
+                e.exceededMessage = "time limit exceeded (endless loop?)";
+        }
+        if (e.exceededMessage) {
+            // From now on every instruction fails, so no pcall inside the chunk can
+            // swallow the error and keep looping.
+            lua_sethook(L, countHook, hookMask, 1);
+            luaL_error(L, "%s", e.exceededMessage);
+        }
+        if (lua_gethookcount(L) != hookStep)
+            lua_sethook(L, countHook, hookMask, hookStep);
+    }
+
+    static int panic(lua_State* L)
+    {
+        const char* message = lua_tostring(L, -1);
+        throw std::runtime_error(std::string("unprotected Lua error: ") + (message ? message : "?"));
+    }
+};
+
+LuaEngine::LuaEngine() = default;
+
+LuaEngine::~LuaEngine()
+{
+    close();
+}
+
+void LuaEngine::close()
+{
+    if (L) {
+        lua_close(L);
+        L = nullptr;
+    }
+    collected.clear();
+    lastUserError.clear();
+    fileReader = nullptr;
+    currentScope = nullptr;
+    globals = -2;
+    callDepth = 0;
+    instructions = 0;
+    exceededMessage = nullptr;
+    memory = MemoryAccount{};
+}
+
+void LuaEngine::setLimits(const Limits& limits)
+{
+    bounds = limits;
+    memory.cap = limits.memoryCap;
+}
+
+void LuaEngine::init(FileReader* reader)
+{
+    close();
+    fileReader = reader;
+    errors = 0;
+    buildState();
+}
+
+void LuaEngine::buildState()
+{
+    memory.cap = bounds.memoryCap;
+    L = lua_newstate(LuaEngineHooks::allocate, &memory);
+    if (!L)
+        throw std::runtime_error("cannot create the Lua state");
+    lua_atpanic(L, LuaEngineHooks::panic);
+
+    const lua_CFunction openers[] = {luaopen_base, luaopen_string, luaopen_table, luaopen_math};
+    for (lua_CFunction open : openers) {
+        lua_pushcfunction(L, open);
+        lua_call(L, 0, 0);
+    }
+    luaextra::openDecimal(L);
+    openEngineGlobals(L);
+
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    globals = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
+}
+
+void LuaEngine::releaseReader(FileReader* reader)
+{
+    if (fileReader == reader)
+        fileReader = nullptr;
+}
+
+bool LuaEngine::appendOutput(const char* bytes, std::size_t length)
+{
+    if (collected.length() + length > bounds.outputCap)
+        return false;
+    collected.append(fromLuaText(bytes, length));
+    return true;
+}
+
+int LuaEngine::protectedCall(int nargs, int nresults, int handlerIndex)
+{
+    const bool outermost = callDepth == 0;
+    if (outermost) {
+        instructions = 0;
+        exceededMessage = nullptr;
+        callStartNs = nowNs();
+        lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
+    }
+    ++callDepth;
+    memory.enforce = true;
+    const int status = lua_pcall(L, nargs, nresults, handlerIndex);
+    --callDepth;
+    if (outermost) {
+        memory.enforce = false;
+        exceededMessage = nullptr;
+        instructions = 0;
+        lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
+        if (status != 0)
+            lua_gc(L, LUA_GCCOLLECT, 0);
+    }
+    return status;
+}
+
+void LuaEngine::reportError()
+{
+    ++errors;
+    size_t length = 0;
+    const char* message = lua_tolstring(L, -1, &length);
+    const wxString text = message ? fromLuaText(message, length) : wxString("(error object is not a string)");
+    wxLogWarning("%s", text);
+    lua_pop(L, 1);
+}
+
+namespace {
+
+struct ChunkText {
+    const std::string* text;
+    bool done;
+};
+
+const char* readWholeChunk(lua_State*, void* data, size_t* size)
+{
+    auto* chunk = static_cast<ChunkText*>(data);
+    if (chunk->done) {
+        *size = 0;
+        return nullptr;
+    }
+    chunk->done = true;
+    *size = chunk->text->size();
+    return chunk->text->data();
+}
+
+} // namespace
+
+bool LuaEngine::loadChunk(const wxString& source, const wxString& chunkName)
+{
+    const std::string text = toLuaText(source);
+    const std::string name = toLuaText(chunkName);
+    if (!text.empty() && text[0] == LUA_SIGNATURE[0]) {
+        ++errors;
+        wxLogWarning("%s: precompiled chunks are not allowed", fromLuaText(name));
+        return false;
+    }
+    ChunkText chunk{&text, false};
+    memory.enforce = true;
+    const int status = lua_load(L, readWholeChunk, &chunk, name.c_str());
+    memory.enforce = callDepth > 0;
+    if (status != 0) {
+        reportError();
+        return false;
+    }
+    return true;
+}
+
+int LuaEngine::compileChunk(const wxString& source, const wxString& chunkName)
+{
+    if (!loadChunk(source, chunkName))
+        return LUA_NOREF;
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+int LuaEngine::compileExpression(const wxString& expression, const wxString& chunkName)
+{
+    LuaErrorGuard guard;
+    if (!loadChunk("return " + expression, chunkName))
+        return LUA_NOREF;
+    if (protectedCall(0, 1, guard.index()) != 0) {
+        reportError();
+        return LUA_NOREF;
+    }
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void LuaEngine::unref(int ref)
+{
+    if (L && ref != LUA_NOREF && ref != LUA_REFNIL)
+        luaL_unref(L, LUA_REGISTRYINDEX, ref);
+}
+
+wxString LuaEngine::toString(int index)
+{
+    if (luaextra::isDecimal(L, index))
+        return wxString::FromAscii(luaextra::getDecimal(L, index).toString().c_str());
+    const int type = lua_type(L, index);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER)
+        return wxString();
+    // Convert a copy: lua_tolstring turns a number into a string in place.
+    lua_pushvalue(L, index);
+    size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    wxString result = fromLuaText(text, length);
+    lua_pop(L, 1);
+    return result;
+}
+
+void LuaEngine::clearUserError()
+{
+    lastUserError.clear();
+}
+
+wxString& LuaEngine::userError()
+{
+    return lastUserError;
+}
+
+void LuaEngine::runFile(const wxString& name)
+{
+    if (!L)
+        return;
+    const int top = lua_gettop(L);
+    Environment* saved = currentScope;
+    currentScope = nullptr;
+    runDatabaseFile(L, name);
+    currentScope = saved;
+    lua_settop(L, top);
+}
+
+LuaErrorGuard::LuaErrorGuard()
+{
+    lua_State* L = luaEngine.state();
+    lua_pushcfunction(L, luaextra::stackTrace);
+    handlerIndex = lua_gettop(L);
+}
+
+LuaErrorGuard::~LuaErrorGuard()
+{
+    lua_State* L = luaEngine.state();
+    if (L && lua_gettop(L) >= handlerIndex)
+        lua_remove(L, handlerIndex);
+}
+
+wxString luaStringLiteral(const wxString& text)
+{
+    // The text goes into [[...]]; what a long bracket cannot hold as it stands is
+    // spliced in as a quoted piece: "]]" (it would close the bracket), "[[" (nesting
+    // is an error in Lua 5.1), a carriage return (read as a newline), a newline right
+    // after an opening bracket (dropped by Lua) and a final "]".
+    wxString result;
+    std::size_t i = 0;
+    const std::size_t n = text.length();
+    if (n > 0 && text[0] == '\n') {
+        result = "'\\n'..";
+        // The bracket drops the newline; the quoted one above stands in for it.
+    }
+    result += "[[";
+    bool afterOpening = true;
+    if (n > 0 && text[0] == '\n') {
+        result += '\n';
+        i = 1;
+        afterOpening = false;
+    }
+    for (; i < n; ++i) {
+        const wxUniChar c = text[i];
+        const bool pair = i + 1 < n && text[i + 1] == c;
+        if ((c == ']' || c == '[') && pair) {
+            result += c == ']' ? "]]..']]'..[[" : "]]..'[['..[[";
+            ++i;
+            afterOpening = true;
+        } else if (c == '\r') {
+            result += "]]..'\\r'..[[";
+            afterOpening = true;
+        } else if (c == '\n' && afterOpening) {
+            result += "]]..'\\n'..[[";
+        } else if (c == ']' && i + 1 == n) {
+            result += "]]..']'";
+            return result;
+        } else {
+            result += c;
+            afterOpening = false;
+        }
+    }
+    result += "]]";
+    return result;
+}
+
+} // namespace qm
+
+namespace luaextra {
+
+int stackTrace(lua_State* L)
+{
+    constexpr int maxLevels = 200;
+    luaL_Buffer buffer;
+    const int type = lua_type(L, 1);
+    luaL_buffinit(L, &buffer);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+        lua_pushvalue(L, 1);
+        luaL_addvalue(&buffer);
+    }
+    luaL_addstring(&buffer, "\nStack trace:");
+    lua_Debug info;
+    for (int level = 1; lua_getstack(L, level, &info); ++level) {
+        if (level > maxLevels) {
+            luaL_addstring(&buffer, "\n  ...");
+            break;
+        }
+        lua_getinfo(L, "Sl", &info);
+        char line[LUA_IDSIZE + 32];
+        if (info.currentline < 0)
+            std::snprintf(line, sizeof line, "\n  %s", info.short_src);
+        else
+            std::snprintf(line, sizeof line, "\n  %s:%d", info.short_src, info.currentline);
+        luaL_addstring(&buffer, line);
+    }
+    luaL_pushresult(&buffer);
+    return 1;
+}
+
+} // namespace luaextra

@@ -1,0 +1,133 @@
+#pragma once
+// The program's one Lua 5.1 state, made afresh for each question database, with the
+// globals the question code relies on: dofile (files of the database), print (collected
+// output), randint, logdebug, usererror, the scope proxy _TOP and the decimal library.
+#include <cstddef>
+#include <cstdint>
+#include <wx/string.h>
+
+struct lua_State;
+
+namespace qm {
+
+class FileReader;
+class Environment;
+
+class LuaEngine {
+public:
+    // Bounds on what one top-level protected call may consume. Exceeding one is a Lua
+    // error like any other, so an endless loop or a runaway allocation in database
+    // code cannot freeze or exhaust the program.
+    struct Limits {
+        std::size_t instructionBudget = 200'000'000; // Lua VM instructions per call
+        std::size_t memoryCap = 256u * 1024u * 1024u; // bytes held by the state
+        std::size_t outputCap = 16u * 1024u * 1024u;  // characters collected by print
+        // Wall-clock bound per top-level call, for loops whose steps are expensive
+        // library calls rather than many instructions.
+        unsigned timeLimitMs = 10'000;
+    };
+
+    LuaEngine();
+    ~LuaEngine();
+    LuaEngine(const LuaEngine&) = delete;
+    LuaEngine& operator=(const LuaEngine&) = delete;
+
+    // Closes any previous state and builds a new one that reads files through reader
+    // (not owned; may be null).
+    void init(FileReader* reader);
+    void close();
+    // Forgets the reader if it is the one given.
+    void releaseReader(FileReader* reader);
+    // Runs a file of the reader as dofile() does, with no scope current, and leaves
+    // the stack as it was.
+    void runFile(const wxString& name);
+    // Loads source as one chunk; true leaves the compiled function on the stack, false
+    // (syntax error, logged) leaves nothing.
+    bool loadChunk(const wxString& source, const wxString& chunkName);
+    // A registry reference to the compiled chunk, or -2.
+    int compileChunk(const wxString& source, const wxString& chunkName);
+    // A registry reference to the value of the expression, or -2.
+    int compileExpression(const wxString& expression, const wxString& chunkName);
+    void unref(int ref);
+    // A decimal's text, another value's Lua string conversion (widened), or "".
+    wxString toString(int index);
+    void clearUserError();
+    wxString& userError();
+
+    // For the scopes and the bindings.
+    lua_State* state() const { return L; }
+    FileReader* reader() const { return fileReader; }
+    Environment* current() const { return currentScope; }
+    void setCurrent(Environment* scope) { currentScope = scope; }
+    wxString& output() { return collected; }
+    int globalsRef() const { return globals; }
+    // Appends to the collected output; false when that would pass the output cap.
+    bool appendOutput(const char* bytes, std::size_t length);
+
+    // lua_pcall under the engine's limits. The first (outermost) call starts a fresh
+    // instruction budget; after a failed outermost call the garbage is collected.
+    int protectedCall(int nargs, int nresults, int handlerIndex);
+    // Logs a failed load or run (the message at the top of the stack) as a warning,
+    // pops it and counts it.
+    void reportError();
+    // Number of Lua errors reported since the state was made.
+    std::size_t errorCount() const { return errors; }
+
+    void setLimits(const Limits& limits);
+    const Limits& limits() const { return bounds; }
+    std::size_t memoryInUse() const { return memory.used; }
+
+    // Bookkeeping of the state's allocator.
+    struct MemoryAccount {
+        std::size_t used = 0;
+        std::size_t cap = 0;
+        bool enforce = false;
+    };
+
+private:
+    friend struct LuaEngineHooks;
+    void buildState();
+
+    lua_State* L = nullptr;
+    wxString collected;
+    wxString lastUserError;
+    FileReader* fileReader = nullptr;
+    Environment* currentScope = nullptr;
+    int globals = -2;
+
+    Limits bounds;
+    MemoryAccount memory;
+    int callDepth = 0;
+    std::size_t instructions = 0;
+    std::int64_t callStartNs = 0;
+    const char* exceededMessage = nullptr;
+    std::size_t errors = 0;
+};
+
+// The one engine of the program.
+extern LuaEngine luaEngine;
+
+// Pushes the error handler luaextra::stackTrace while it lives; protected calls pass
+// index() as their message handler. On destruction the handler is removed (values
+// above it move down).
+class LuaErrorGuard {
+public:
+    LuaErrorGuard();
+    ~LuaErrorGuard();
+    LuaErrorGuard(const LuaErrorGuard&) = delete;
+    LuaErrorGuard& operator=(const LuaErrorGuard&) = delete;
+    int index() const { return handlerIndex; }
+
+private:
+    int handlerIndex;
+};
+
+// Lua source of an expression whose value is exactly text.
+wxString luaStringLiteral(const wxString& text);
+
+} // namespace qm
+
+namespace luaextra {
+// Message handler: the error text, "\nStack trace:" and one line per call level.
+int stackTrace(lua_State* L);
+} // namespace luaextra

@@ -1,0 +1,94 @@
+// Runaway question code is stopped with a logged Lua error, and the state stays usable.
+#include "engine_fixture.h"
+
+#include <lua.h>
+
+namespace {
+
+class LuaLimitsTest : public qmtest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        qm::LuaEngine::Limits limits;
+        limits.instructionBudget = 5'000'000;
+        limits.memoryCap = 32u * 1024u * 1024u;
+        limits.outputCap = 1024u * 1024u;
+        limits.timeLimitMs = 60'000; // the tests that need the clock set their own
+        qm::luaEngine.setLimits(limits);
+    }
+    void TearDown() override
+    {
+        EngineTest::TearDown();
+        qm::luaEngine.setLimits(qm::LuaEngine::Limits{});
+    }
+
+    void expectStillUsable()
+    {
+        EXPECT_EQ(run("local t = {} for i = 1, 1000 do t[i] = i end print(#t)"), "1000");
+        EXPECT_EQ(qm::luaEngine.current(), nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(LuaLimitsTest, EndlessLoopsAreStopped)
+{
+    qm::LuaEngine::Limits limits = qm::luaEngine.limits();
+    limits.timeLimitMs = 1000;
+    qm::luaEngine.setLimits(limits);
+    const char* loops[] = {
+        "while true do end",
+        "local function f() return f() end f()", // a tail call runs for ever without growing
+        "while true do pcall(function() while true do end end) end",
+        "while true do pcall(error) end",
+        "local co = coroutine.wrap(function() while true do end end) co()",
+        "while true do xpcall(function() while true do end end, function() while true do end end) end",
+        "repeat local s = string.rep('x', 10) until false",
+        "while true do local s = string.rep('x', 1e6) end", // few instructions, much work
+    };
+    for (const char* code : loops) {
+        const std::string error = errorOf(code);
+        EXPECT_TRUE(error == "instruction limit exceeded (endless loop?)" || error == "time limit exceeded (endless loop?)")
+            << code << "\n" << log.all();
+        expectStillUsable();
+    }
+}
+
+TEST_F(LuaLimitsTest, TheBudgetIsPerCallNotPerState)
+{
+    // Many calls that each stay within the budget all succeed.
+    qm::Environment scope;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(scope.run("local n = 0 for i = 1, 1000000 do n = n + 1 end print(n)", "<t>"), "1000000");
+}
+
+TEST_F(LuaLimitsTest, MemoryHogsAreStopped)
+{
+    const char* hogs[] = {
+        "local t = {} for i = 1, 1e8 do t[i] = {i} end",
+        "local s = string.rep('x', 2^30)",
+        "local s = 'x' while true do s = s .. s end",
+    };
+    for (const char* code : hogs) {
+        const std::string error = errorOf(code);
+        EXPECT_NE(error.find("not enough memory"), std::string::npos) << code << "\n" << log.all();
+        EXPECT_LT(qm::luaEngine.memoryInUse(), 16u * 1024u * 1024u) << code;
+        expectStillUsable();
+    }
+}
+
+TEST_F(LuaLimitsTest, OutputIsBounded)
+{
+    EXPECT_EQ(errorOf("while true do print(string.rep('x', 1000)) end"), "too much output from print");
+    expectStillUsable();
+}
+
+TEST_F(LuaLimitsTest, RecursionThroughDofileEnds)
+{
+    reader.files["self.lua"] = "depth = (depth or 0) + 1\ndofile('self.lua')\n";
+    run("dofile('self.lua')");
+    EXPECT_GT(log.count(wxLOG_Warning), 0u);
+    EXPECT_LT(std::stoi(eval("depth")), 1000);
+    expectStillUsable();
+}

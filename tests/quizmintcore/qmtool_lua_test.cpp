@@ -1,0 +1,82 @@
+// qmtool lua: a chunk runs in the engine, its output is printed and a Lua error gives
+// a non-zero exit status.
+#include "test_environment.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+qmtest::RunResult lua(std::vector<std::string> args)
+{
+    args.insert(args.begin(), {QMTOOL_PATH, "lua"});
+    return qmtest::run_program(args);
+}
+
+// stdout and stderr together
+qmtest::RunResult luaWithErrors(const std::string& arguments)
+{
+    return qmtest::run_program({"/bin/sh", "-c", std::string("'") + QMTOOL_PATH + "' lua " + arguments + " 2>&1"});
+}
+
+} // namespace
+
+TEST(QmtoolLua, RunsAChunkAndPrintsItsOutput)
+{
+    auto r = lua({"-e", "print(dec.tostring(dec.todecimal(0.1) + dec.todecimal(0.2)))"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "0.3\n");
+
+    auto seeded1 = lua({"--seed", "7", "-e", "print(randint(1, 1000000))"});
+    auto seeded2 = lua({"--seed", "7", "-e", "print(randint(1, 1000000))"});
+    EXPECT_EQ(seeded1.status, 0);
+    EXPECT_EQ(seeded1.output, seeded2.output);
+}
+
+TEST(QmtoolLua, LuaErrorsArePrintedAndFail)
+{
+    auto r = luaWithErrors("-e \"print('before') error('broken')\"");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("before"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("broken\nStack trace:"), std::string::npos) << r.output;
+
+    auto syntax = lua({"-e", "x = = 1"});
+    EXPECT_EQ(syntax.status, 1);
+
+    auto user = luaWithErrors("-e \"usererror('too big')\"");
+    EXPECT_EQ(user.status, 1);
+    EXPECT_NE(user.output.find("usererror: too big"), std::string::npos) << user.output;
+}
+
+TEST(QmtoolLua, ADatabaseFolderIsTheFileReader)
+{
+    const auto dir = qmtest::make_temp_dir("luadb");
+    qmtest::write_file(dir / "quizmint.lua", "function greet(n) return 'hello ' .. n end\n");
+    std::filesystem::create_directories(dir / "lib");
+    qmtest::write_file(dir / "lib" / "extra.lua", "extra = 42\n");
+    const auto script = dir / "script.lua";
+    qmtest::write_file(script, "dofile('lib/extra.lua')\nprint(greet(extra))\n");
+
+    auto r = lua({"--db", dir.string(), script.string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "hello 42\n");
+
+    // the reader keeps to its folder
+    qmtest::write_file(dir.parent_path() / "outside.lua", "escaped = true\n");
+    auto escape = luaWithErrors("--db '" + dir.string() + "' -e \"dofile('../outside.lua') print(tostring(escaped))\"");
+    EXPECT_NE(escape.output.find("Can't find file '../outside.lua'"), std::string::npos) << escape.output;
+    EXPECT_NE(escape.output.find("nil"), std::string::npos) << escape.output;
+
+    auto noDb = luaWithErrors("-e \"dofile('x.lua')\"");
+    EXPECT_NE(noDb.output.find("No reader available to load file 'x.lua'"), std::string::npos) << noDb.output;
+}
+
+TEST(QmtoolLua, BadArgumentsAreRefused)
+{
+    EXPECT_EQ(lua({}).status, 2);
+    EXPECT_EQ(lua({"-e"}).status, 2);
+    EXPECT_EQ(lua({"-e", "x=1", "file.lua"}).status, 2);
+    EXPECT_EQ(lua({"--seed", "abc", "-e", "x=1"}).status, 2);
+    EXPECT_EQ(lua({"--db", "/no/such/folder", "-e", "x=1"}).status, 2);
+    EXPECT_EQ(lua({"/no/such/file.lua"}).status, 2);
+}

@@ -1,0 +1,178 @@
+// qmtool lua: runs a Lua chunk in the question engine, optionally with a database
+// folder as the engine's file reader, and prints what the chunk printed.
+#include "command_registry.h"
+
+#include "quizmint/app/util/rng.h"
+#include "quizmint/quizmintcore/environment.h"
+#include "quizmint/quizmintcore/file_reader.h"
+#include "quizmint/quizmintcore/lua_engine.h"
+#include "quizmint/quizmintcore/lua_text.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uintmax_t maxEntryBytes = 64u * 1024u * 1024u;
+
+// The entries of a database kept unpacked in a folder. Names are relative paths inside
+// the folder; anything that would leave it is treated as absent.
+class FolderFileReader : public qm::FileReader {
+public:
+    explicit FolderFileReader(fs::path root) : root(std::move(root)) {}
+
+    std::unique_ptr<wxInputStream> Open(const wxString& name) override
+    {
+        std::string relative = name.ToStdString(wxConvUTF8);
+        for (char& c : relative)
+            if (c == '\\')
+                c = '/';
+        const fs::path path(relative);
+        if (relative.empty() || path.is_absolute() || path.has_root_name())
+            return nullptr;
+        for (const auto& part : path)
+            if (part == "..")
+                return nullptr;
+        const fs::path full = root / path;
+        std::error_code ec;
+        if (!fs::is_regular_file(full, ec) || fs::file_size(full, ec) > maxEntryBytes)
+            return nullptr;
+        std::ifstream in(full, std::ios::binary);
+        if (!in)
+            return nullptr;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        wxMemoryOutputStream copy;
+        copy.Write(bytes.data(), bytes.size());
+        return std::make_unique<wxMemoryInputStream>(copy);
+    }
+
+private:
+    fs::path root;
+};
+
+// Log lines go to stderr as they are, without time stamps.
+class StderrLog : public wxLog {
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        const char* prefix = level <= wxLOG_Error ? "error: " : level == wxLOG_Warning ? "warning: " : "";
+        std::fprintf(stderr, "%s%s\n", prefix, msg.utf8_str().data());
+    }
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: qmtool lua [--db DIR_OR_QMX] [--seed N] (-e CHUNK | FILE)\n");
+    return 2;
+}
+
+bool readFile(const fs::path& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+int run_lua(const std::vector<std::string>& args)
+{
+    std::optional<std::string> db;
+    std::optional<std::string> chunk;
+    std::optional<std::string> file;
+    std::uint64_t seed = 0;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--db" && hasValue) {
+            db = args[++i];
+        } else if (a == "--seed" && hasValue) {
+            try {
+                std::size_t used = 0;
+                seed = std::stoull(args[++i], &used);
+                if (used != args[i].size())
+                    return usage();
+            } catch (const std::exception&) {
+                return usage();
+            }
+        } else if (a == "-e" && hasValue) {
+            chunk = args[++i];
+        } else if (!a.empty() && a[0] != '-' && !file) {
+            file = a;
+        } else {
+            return usage();
+        }
+    }
+    if (chunk.has_value() == file.has_value())
+        return usage();
+
+    std::unique_ptr<qm::FileReader> reader;
+    if (db) {
+        std::error_code ec;
+        if (fs::is_directory(*db, ec)) {
+            reader = std::make_unique<FolderFileReader>(*db);
+        } else if (fs::path(*db).extension() == ".qmx") {
+            std::fprintf(stderr, "qmtool lua: reading .qmx archives is not available yet; unpack it into a folder\n");
+            return 2;
+        } else {
+            std::fprintf(stderr, "qmtool lua: no database folder '%s'\n", db->c_str());
+            return 2;
+        }
+    }
+
+    std::string source;
+    wxString chunkName = "<command line>";
+    if (file) {
+        if (!readFile(*file, source)) {
+            std::fprintf(stderr, "qmtool lua: cannot read '%s'\n", file->c_str());
+            return 2;
+        }
+        chunkName = "@" + wxString::FromUTF8(file->c_str());
+    } else {
+        source = *chunk;
+    }
+
+    StderrLog logTarget;
+    wxLog* previous = wxLog::SetActiveTarget(&logTarget);
+    wxLog::SetLogLevel(wxLOG_Max);
+
+    rng_seed(seed);
+    qm::luaEngine.init(reader.get());
+    if (reader && reader->Open("quizmint.lua"))
+        qm::luaEngine.runFile("quizmint.lua");
+
+    wxString output;
+    {
+        qm::Environment scope;
+        scope.run(wxString::FromUTF8(source.data(), source.size()), chunkName);
+        // Also what was printed before a failure.
+        output = qm::luaEngine.output();
+    }
+    const bool failed = qm::luaEngine.errorCount() > 0;
+    const wxString userError = qm::luaEngine.userError();
+    qm::luaEngine.close();
+    wxLog::SetActiveTarget(previous);
+
+    const std::string bytes = qm::toLuaBytes(output);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (!bytes.empty() && bytes.back() != '\n')
+        std::fputc('\n', stdout);
+    std::fflush(stdout);
+    if (!userError.empty())
+        std::fprintf(stderr, "usererror: %s\n", qm::toLuaBytes(userError).c_str());
+    return failed ? 1 : 0;
+}
+
+} // namespace
+
+QMTOOL_COMMAND("lua", "lua [--db DIR_OR_QMX] [--seed N] (-e CHUNK | FILE) - run a chunk in the question engine and print its output",
+               run_lua);
