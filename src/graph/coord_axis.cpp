@@ -124,13 +124,13 @@ void coordAxis::getTickPositions(std::vector<double>& list, int which) const
         double v = start + i * unit;
         if (!(v <= max_))
             break;
-        list.push_back(v);
+        list.push_back(v + 0.0);
     }
     start = max_ >= 0 ? -unit : std::ceil(max_ / unit - 0.5) * unit;
     for (int i = 0; i < maxTickPositions; ++i) {
         double v = start - i * unit;
         if (!(v >= min_))
             break;
-        list.push_back(v);
+        list.push_back(v + 0.0);  // never -0, which would read "-0" in a label
     }
 }

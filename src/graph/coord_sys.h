@@ -198,6 +198,8 @@ public:
     virtual wxString piMark() const;
 
     // ---- drawing on a graphics context ----
+    // Coordinates are pixels of the drawing area. Callers drawing onto pixels (images,
+    // windows) enable the context's offset so that 1 px lines cover whole pixels.
     virtual void draw(wxGraphicsContext* context);
     virtual void drawAtSize(wxGraphicsContext* context, int width, int height);
     virtual void drawAtSize(wxGraphicsContext* context, const wxSize& size);

@@ -133,6 +133,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, TickPositions,
         PositionCase{-0.375, 0.375, 0.125, {0, 0.125, 0.25, 0.375, -0.125, -0.25, -0.375}},
         PositionCase{1000, 1003, 1, {1000, 1001, 1002, 1003}}));
 
+TEST(TickPositions, NoNegativeZero)
+{
+    coordAxis axis;
+    axis.autoScale = false;
+    axis.setRange(-4.6, -0.3);
+    axis.setTickUnit(1);
+    std::vector<double> ticks;
+    axis.getTickPositions(ticks, 1);
+    ASSERT_EQ(ticks.size(), 5u);  // 0 (above the range), -1 ... -4
+    EXPECT_EQ(ticks[0], 0);
+    EXPECT_FALSE(std::signbit(ticks[0]));
+}
+
 TEST(TickPositions, MinorListUsesTheMinorUnit)
 {
     coordAxis axis;
