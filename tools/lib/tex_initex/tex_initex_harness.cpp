@@ -127,6 +127,7 @@ std::basic_ios<char>* InitexHarness::open(const char* name, int mode) {
         streams_.push_back(std::make_unique<std::stringstream>(terminal_line_));
         return streams_.back().get();
     }
+    if ((mode & texio_mode_read) != 0) read_opens_.push_back(n);
     std::string::size_type colon = n.rfind(':');
     if (colon != std::string::npos) n.erase(0, colon + 1);
     if (n == "texput.log" && (mode & texio_mode_write) != 0) return &log_;

@@ -32,6 +32,8 @@ public:
     std::string expand_all();
 
     std::string log() const { return log_.str(); }
+    // Every name the engine asked to open for reading, as it asked.
+    const std::vector<std::string>& read_opens() const { return read_opens_; }
     std::string terminal() const { return terminal_.str(); }
     // Count of calls of the get_next hook since the harness started.
     static long hook_calls();
@@ -49,6 +51,7 @@ private:
     std::stringstream terminal_;
     std::stringstream log_;
     std::vector<std::unique_ptr<std::stringstream>> streams_;
+    std::vector<std::string> read_opens_;
 };
 
 template <class F> std::string InitexHarness::printed(F fn) {
