@@ -73,9 +73,16 @@ Status draw_text(cairo_t* cr, const GraphicsState& state, const Layout& l, const
     if (l.glyphs.empty())
         return Status::Ok;
     Matrix w2d = world_to_device(cr);
-    double device_size = size * std::sqrt(std::fabs(w2d.Determinant()));
-    if (!(device_size > 0) || device_size > 1e5 || !std::isfinite(x) || !std::isfinite(y))
+    // FreeType refuses glyph sizes beyond 65535 pixels along either axis (and the cairo_t
+    // would keep that error); glyphs below a tenth of a pixel are invisible anyway.
+    double size_x = size * std::hypot(w2d.M11(), w2d.M12());
+    double size_y = size * std::hypot(w2d.M21(), w2d.M22());
+    if (!std::isfinite(size_x) || !std::isfinite(size_y) || !std::isfinite(x) || !std::isfinite(y))
         return Status::InvalidParameter;
+    if (size_x > 2e4 || size_y > 2e4)
+        return Status::InvalidParameter;
+    if (size_x < 0.1 || size_y < 0.1 || std::fabs(w2d.Determinant()) * size * size < 0.01)
+        return Status::Ok;
     double dx = x + l.padding, dy = y + l.ascent;
     double tx = dx, ty = dy;
     w2d.TransformPoint(tx, ty);
