@@ -269,8 +269,9 @@ TEST(Drawing, NonFinitePointsAreSkippedAndBreakTheLine)
         cs.getPlotItem(1)->type = type;
         wxImage image = render(cs, 200, 200);
         EXPECT_GT(count_non_white(image), 0) << type;  // the finite points are drawn
-        if (type == plotLine)
+        if (type == plotLine) {
             EXPECT_EQ(brightness(image, 100, 60), 255);  // no segment across the gap
+        }
     }
 }
 

@@ -219,10 +219,12 @@ void expect_same_settings(const coordSys& a, const coordSys& b)
         EXPECT_EQ(p.getMaxMinorTicks(), q.getMaxMinorTicks());
         EXPECT_EQ(p.autoScale, q.autoScale);
         EXPECT_EQ(p.minorAutoScale, q.minorAutoScale);
-        if (!p.autoScale)
+        if (!p.autoScale) {
             EXPECT_EQ(p.getTickUnit(), q.getTickUnit());
-        if (!p.minorAutoScale)
+        }
+        if (!p.minorAutoScale) {
             EXPECT_EQ(p.getMinorTickUnit(), q.getMinorTickUnit());
+        }
         EXPECT_EQ(p.showTicks, q.showTicks);
         EXPECT_EQ(p.showMinorTicks, q.showMinorTicks);
         EXPECT_EQ(p.showTickLabels, q.showTickLabels);
