@@ -1,0 +1,5 @@
+local ok, e = pcall(function() return randint(5, 2) end)
+print(tostring(ok) .. tostring(e))
+local f = loadstring('return 1 +')
+print(xpcall(function() error({}) end, function(x) return type(x) end))
+usererror('stop')
