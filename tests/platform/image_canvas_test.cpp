@@ -80,3 +80,19 @@ TEST(Metafiles, RecordingDrawsLaterAtAnyScale)
     EXPECT_TRUE(is_dark(small.pixel(4, 5)));
     EXPECT_FALSE(is_dark(small.pixel(15, 5)));
 }
+
+TEST(Metafiles, WxDrawingIsRecordedToo)
+{
+    auto picture = Metafile::CreateRecording(10.0, 10.0);
+    {
+        auto gc = picture->CreateRecordingContext();
+        ASSERT_NE(gc, nullptr);
+        gc->SetBrush(wxBrush(wxColour(0, 0, 255)));
+        gc->SetPen(*wxTRANSPARENT_PEN);
+        gc->DrawRectangle(0, 0, 19, 38);   // 96 dpi pixels: 5 x 10 mm
+    }
+    ImageCanvas canvas(100, 100);
+    canvas.graphics().DrawImage(*picture, 0, 0, 100, 100);
+    EXPECT_TRUE(is_blue(canvas.pixel(20, 50)));
+    EXPECT_FALSE(is_blue(canvas.pixel(70, 50)));
+}

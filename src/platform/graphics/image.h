@@ -7,6 +7,7 @@
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
+class wxGraphicsContext;
 
 namespace gfx {
 
@@ -65,6 +66,9 @@ public:
     // The EMF bytes as given (empty for recordings).
     const std::vector<uint8_t>& GetEmfBytes() const;
     Graphics& recording_graphics();
+    // A wxGraphicsContext (wx's Cairo renderer) drawing into the recording, sharing the
+    // recording Graphics' transform and clip; null for EMF pictures and clones.
+    std::unique_ptr<wxGraphicsContext> CreateRecordingContext();
 
 private:
     Metafile() = default;

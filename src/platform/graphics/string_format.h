@@ -7,6 +7,8 @@ enum StringFormatFlags : int {
     StringFormatFlagsNoFitBlackBox = 0x0004,
     StringFormatFlagsMeasureTrailingSpaces = 0x0800,
     StringFormatFlagsNoWrap = 0x1000,
+    StringFormatFlagsLineLimit = 0x2000,
+    StringFormatFlagsNoClip = 0x4000,
 };
 
 enum class StringAlignment { Near = 0, Center = 1, Far = 2 };
@@ -17,7 +19,7 @@ enum class StringAlignment { Near = 0, Center = 1, Far = 2 };
 class StringFormat {
 public:
     StringFormat() = default;
-    static StringFormat GenericTypographic() { StringFormat f; f.typographic_ = true; f.flags_ = StringFormatFlagsNoFitBlackBox | StringFormatFlagsNoWrap; return f; }
+    static StringFormat GenericTypographic() { StringFormat f; f.typographic_ = true; f.flags_ = StringFormatFlagsLineLimit | StringFormatFlagsNoClip | StringFormatFlagsNoFitBlackBox; return f; }
     static StringFormat GenericDefault() { return StringFormat(); }
     int GetFormatFlags() const { return flags_; }
     void SetFormatFlags(int flags) { flags_ = flags; }
