@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -167,12 +168,23 @@ FontFamily::FontFamily(std::string_view name, const PrivateFontCollection* colle
         for (int s = 0; s < 4; ++s)
             faces_[s] = collection->find(name, s);
     } else {
-        std::string family(name);
-        std::string key = lower(family);
-        if (const char* alias = metric_alias(key))
-            family = alias;
+        // Installed families do not change while the program runs: look each up once.
+        static std::mutex mutex;
+        static std::map<std::string, std::array<std::shared_ptr<const FontFace>, 4>> cache;
+        std::string key = lower(name);
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+            std::string family(name);
+            if (const char* alias = metric_alias(key))
+                family = alias;
+            std::array<std::shared_ptr<const FontFace>, 4> faces;
+            for (int s = 0; s < 4; ++s)
+                faces[s] = system_face(family, s);
+            it = cache.emplace(key, faces).first;
+        }
         for (int s = 0; s < 4; ++s)
-            faces_[s] = system_face(family, s);
+            faces_[s] = it->second[s];
     }
     for (const auto& f : faces_)
         if (f)
