@@ -107,6 +107,34 @@ TEST(AxisMargins, ConvertedToAxisUnitsAndScaled)
     EXPECT_NEAR(fitted.right, px.right / sx, 1e-12);
 }
 
+TEST(FitActualExtents, WidensByThePlotAreaMarginsOnlyForBothAxesWithoutTheOriginRule)
+{
+    fixedMetricsSys cs;
+    cs.setDrawSize(400, 400);
+    const double left = 20 + 2 * cw, right = 20, top = 15 + lh, bottom = 15 + lh;  // no y-axis label
+    const double sx = (400 - left - right) / 10, sy = (400 - top - bottom) / 10;
+    double a = -5, b = 5, c = -5, d = 5;
+    cs.fitActualExtents(nullptr, a, b, c, d, 3);
+    EXPECT_NEAR(a, -5 - left / sx, 1e-12);
+    EXPECT_NEAR(b, 5 + right / sx, 1e-12);
+    EXPECT_NEAR(c, -5 - bottom / sy, 1e-12);
+    EXPECT_NEAR(d, 5 + top / sy, 1e-12);
+    // The widened ranges leave exactly the margins in pixels around the view.
+    cs.xAxis.setRange(a, b);
+    cs.yAxis.setRange(c, d);
+    EXPECT_EQ(cs.worldToPixelX(-5), left);
+    EXPECT_EQ(cs.worldToPixelY(5), top);
+
+    for (int flags : {0, 1, 2}) {
+        double a2 = -5, b2 = 5, c2 = -5, d2 = 5;
+        cs.fitActualExtents(nullptr, a2, b2, c2, d2, flags);
+        EXPECT_EQ(viewRect(a2, b2, c2, d2), viewRect(-5, 5, -5, 5)) << flags;
+    }
+    cs.originAlwaysViewable = true;
+    cs.fitActualExtents(nullptr, a = -5, b = 5, c = -5, d = 5, 3);
+    EXPECT_EQ(viewRect(a, b, c, d), viewRect(-5, 5, -5, 5));
+}
+
 TEST(Layout, DefaultGraphKeepsItsViewWhenTheAxesLieWellInside)
 {
     fixedMetricsSys cs;
