@@ -77,6 +77,7 @@ TEST_F(CmFonts, TenPointAdvancesMatchTheFontMetrics)
         {u"AB", 7.50002 + 7.08336},
         {u"\u00A1", 6.25002},        // TeX code 0 (Gamma), moved to 161
         {u"\u202DA", 7.50002},       // a bidi override measures nothing
+        {u"\uF041", 7.50002},        // symbol-font codes in the private-use area
     };
     // The Type 1 font keeps advances in whole thousandths of the em: within 0.005 pt.
     for (const Case& c : cases)

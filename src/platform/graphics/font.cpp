@@ -34,6 +34,7 @@ const char* metric_alias(const std::string& lower_name)
     if (lower_name == "times new roman") return "Liberation Serif";
     if (lower_name == "arial") return "Liberation Sans";
     if (lower_name == "courier new") return "Liberation Mono";
+    if (lower_name == "symbol") return "Standard Symbols PS";
     return nullptr;
 }
 

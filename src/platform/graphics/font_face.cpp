@@ -147,6 +147,8 @@ unsigned FontFace::glyph_for(char32_t u) const
             if (c >= 0)
                 g = lookup(builtin_map_, FT_ULong(c));
         }
+        if (!g && u >= 0xF000 && u <= 0xF0FF)   // symbol fonts written in the private-use area
+            g = lookup(builtin_map_, u - 0xF000);
         if (!g)
             g = lookup(unicode_map_, u);
         return g;
