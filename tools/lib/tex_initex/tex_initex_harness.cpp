@@ -74,6 +74,7 @@ InitexHarness::InitexHarness(std::string source, std::string terminal_line)
     // Batch mode from the start: nothing is ever read from the terminal again.
     interaction = batch_mode;
     selector = no_print;
+    history = spotless;
 }
 
 InitexHarness::~InitexHarness() {
