@@ -1,0 +1,146 @@
+#include "quizmint/app/database/zip_file_reader.h"
+
+#include "quizmint/app/database/des_cipher.h"
+
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/strconv.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+namespace Quizmint {
+
+namespace {
+
+const wxString kCatalogueName = "database.xml";
+
+// Reads exactly `size` bytes of the current entry and checks that the entry ends there
+// and was read without error (the zip layer checks the checksum at the end).
+bool read_whole_entry(wxZipInputStream& zip, std::vector<std::uint8_t>& out, std::size_t size)
+{
+    out.assign(size, 0);
+    std::size_t got = 0;
+    while (got < size) {
+        zip.Read(out.data() + got, size - got);
+        const std::size_t n = zip.LastRead();
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got != size)
+        return false;
+    std::uint8_t probe = 0;
+    zip.Read(&probe, 1);
+    if (zip.LastRead() != 0)
+        return false; // more content than the header claims
+    return zip.GetLastError() == wxSTREAM_EOF;
+}
+
+} // namespace
+
+ZipFileReader::ZipFileReader(const wxString& path, bool headerOnly)
+    : m_path(path), m_nameConv(std::make_unique<wxCSConv>(wxFONTENCODING_CP1252))
+{
+    {
+        wxLogNull quiet; // a missing file is reported when an entry is asked for
+        m_file = std::make_unique<wxFFileInputStream>(path);
+    }
+    if (!m_file->IsOk()) {
+        m_file.reset();
+        return;
+    }
+    m_zip = std::make_unique<wxZipInputStream>(*m_file, *m_nameConv);
+    BuildIndex(headerOnly);
+}
+
+ZipFileReader::~ZipFileReader()
+{
+    m_index.clear();
+    m_zip.reset();
+    m_file.reset();
+}
+
+wxString ZipFileReader::InternalName(const wxString& name)
+{
+    wxString internal = name;
+    internal.Replace("\\", "/");
+    return internal;
+}
+
+void ZipFileReader::BuildIndex(bool headerOnly)
+{
+    wxLogNull quiet; // damage shows as entries that cannot be opened
+    while (true) {
+        std::unique_ptr<wxZipEntry> entry(m_zip->GetNextEntry());
+        if (!entry)
+            break;
+        const wxString name = InternalName(entry->GetInternalName());
+        const bool isCatalogue = name == kCatalogueName;
+        if (m_index.find(name) == m_index.end()) {
+            m_order.push_back(name);
+            m_index.emplace(name, std::move(entry));
+        }
+        if (headerOnly && isCatalogue)
+            break;
+    }
+}
+
+bool ZipFileReader::HasEntry(const wxString& name) const
+{
+    return m_index.count(InternalName(name)) != 0;
+}
+
+std::vector<wxString> ZipFileReader::GetEntryNames() const
+{
+    std::vector<wxString> names;
+    names.reserve(m_index.size());
+    for (const auto& [name, entry] : m_index)
+        names.push_back(name);
+    return names;
+}
+
+std::optional<std::vector<std::uint8_t>> ZipFileReader::ReadEntry(const wxString& name, bool decipher)
+{
+    const auto found = m_index.find(InternalName(name));
+    if (found == m_index.end() || !m_zip) {
+        wxLogWarning("Tried to open '%s' but failed to find it.", name);
+        return std::nullopt;
+    }
+    wxZipEntry& entry = *found->second;
+    const wxFileOffset size = entry.GetSize();
+    if (size == 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    bool ok = false;
+    if (size > 0 && static_cast<std::uint64_t>(size) <= kMaxEntrySize) {
+        wxLogNull quiet;
+        m_zip->Reset();
+        ok = m_zip->OpenEntry(entry) && read_whole_entry(*m_zip, bytes, static_cast<std::size_t>(size));
+        m_zip->CloseEntry();
+        m_zip->Reset();
+    }
+    if (!ok) {
+        wxLogWarning("The entry '%s' of the database '%s' is damaged and cannot be read.", name, m_path);
+        return std::nullopt;
+    }
+    if (decipher)
+        des_decrypt_buffer(bytes.data(), bytes.size());
+    return bytes;
+}
+
+std::unique_ptr<wxInputStream> ZipFileReader::OpenEntry(const wxString& name, bool decipher)
+{
+    auto bytes = ReadEntry(name, decipher);
+    if (!bytes)
+        return nullptr;
+    wxMemoryOutputStream copy;
+    copy.Write(bytes->data(), bytes->size());
+    return std::make_unique<wxMemoryInputStream>(copy);
+}
+
+std::unique_ptr<wxInputStream> ZipFileReader::Open(const wxString& name)
+{
+    return OpenEntry(name, true);
+}
+
+} // namespace Quizmint

@@ -1,0 +1,133 @@
+#include "quizmint/app/questions/dynamic_question.h"
+
+#include "quizmint/app/database/database_vocabulary.h"
+#include "quizmint/app/database/question_database.h"
+#include "quizmint/app/database/zip_file_reader.h"
+#include "quizmint/app/util/xml_writer.h"
+
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+namespace Quizmint {
+
+DynamicQuestion::DynamicQuestion(QuestionDatabase* database, const wxString& uid) : Question(database, uid) {}
+
+DynamicQuestion::DynamicQuestion(QuestionDatabase* database, const wxXmlNode* element) : Question(database, element)
+{
+    if (element != nullptr)
+        m_qFile = element->GetAttribute(dbvocab::kQFile, wxString());
+}
+
+DynamicQuestion::DynamicQuestion(const DynamicQuestion& other)
+    : Question(other), m_qFile(other.m_qFile), m_engine(other.m_engine ? other.m_engine->Clone() : nullptr)
+{
+}
+
+void DynamicQuestion::Load()
+{
+    if (m_engine)
+        return;
+    QuestionBusyCursor busy;
+    ZipFileReader* reader = GetDatabase() != nullptr ? GetDatabase()->GetReader() : nullptr;
+    if (reader == nullptr)
+        return;
+    std::unique_ptr<wxInputStream> stream = reader->Open(m_qFile);
+    if (!stream)
+        return;
+    wxXmlDocument document;
+    {
+        wxLogNull quiet; // a definition that does not parse gives an empty engine object
+        document.Load(*stream, "UTF-8");
+    }
+    stream.reset();
+    m_engine = question_engine_services().createQuestion(reader, document.IsOk() ? document.GetRoot() : nullptr);
+    if (!m_engine)
+        return;
+    m_engine->generate();
+    ComputeBreaks();
+    UpdateMarks();
+}
+
+void ThinSolutionBreaks(std::vector<double>& breaks)
+{
+    if (breaks.size() < 2)
+        return;
+    std::vector<double> kept{breaks.front()};
+    double last = breaks.front();
+    bool keepNext = false;
+    for (std::size_t i = 1; i < breaks.size(); ++i) {
+        if (keepNext) {
+            kept.push_back(breaks[i]);
+            last = breaks[i];
+            keepNext = false;
+        } else if (breaks[i] < last + DynamicQuestion::kMinSolutionPiece) {
+            keepNext = true;
+        } else {
+            kept.push_back(breaks[i]);
+            last = breaks[i];
+        }
+    }
+    breaks = std::move(kept);
+}
+
+void DynamicQuestion::ComputeBreaks()
+{
+    if (!m_engine)
+        return;
+    for (int part = 1; part >= 0; --part) {
+        std::vector<double>& breaks = Breaks(part);
+        breaks.clear();
+        m_engine->getBreaks(part == 1, breaks);
+        breaks.insert(breaks.begin(), 0.0);
+    }
+    ThinSolutionBreaks(Breaks(1));
+    Anchor(0) = m_engine->getAnchor(false);
+    Anchor(1) = m_engine->getAnchor(true);
+}
+
+void DynamicQuestion::UpdateMarks()
+{
+    if (!m_engine)
+        return;
+    int marks = m_engine->getMarks();
+    if (m_engine->isStatic() && marks == 0)
+        marks = 1;
+    SetDefaultMarksKeepingUserMarks(marks);
+}
+
+void DynamicQuestion::Draw(wxGraphicsContext* gc, int part)
+{
+    if (m_engine)
+        m_engine->draw(gc, part != 0);
+}
+
+PartSize DynamicQuestion::GetSize(int part)
+{
+    PartSize size;
+    if (m_engine)
+        m_engine->getSize(part != 0, size.width, size.height);
+    return size;
+}
+
+void DynamicQuestion::SaveContents(XmlWriter& writer)
+{
+    writer.AddAttribute(dbvocab::kType, dbvocab::kDynamic);
+    if (!m_engine)
+        return;
+    writer.BeginChildren();
+    writer.OpenElement("uistate");
+    writer.BeginChildren();
+    m_engine->saveInputStates(writer);
+    writer.EndChildren();
+    writer.OpenElement("qdata");
+    writer.BeginChildren();
+    m_engine->saveLayout(writer, false);
+    writer.EndChildren();
+    writer.OpenElement("sdata");
+    writer.BeginChildren();
+    m_engine->saveLayout(writer, true);
+    writer.EndChildren();
+    writer.EndChildren();
+}
+
+} // namespace Quizmint

@@ -1,0 +1,53 @@
+#pragma once
+// What the questions and the database need of the question engine: the engine object of
+// a dynamic question, and the database's input restrictions. The services below are
+// where the engine plugs in; until it does, a stand-in keeps dynamic questions drawable
+// as a placeholder and restrictions empty.
+#include <functional>
+#include <memory>
+#include <vector>
+
+class XmlWriter;
+class wxGraphicsContext;
+class wxXmlNode;
+
+namespace qm {
+class FileReader;
+}
+
+namespace Quizmint {
+
+// One generated dynamic question. Parts: false = question, true = solution; sizes and
+// positions in millimetres.
+class EngineQuestion {
+public:
+    virtual ~EngineQuestion() = default;
+    // Same definition and variation (copies of environments, inputs and layouts).
+    virtual std::unique_ptr<EngineQuestion> Clone() const = 0;
+    virtual void generate() = 0;
+    virtual void draw(wxGraphicsContext* gc, bool solution) = 0;
+    virtual void getSize(bool solution, double& width, double& height) = 0;
+    virtual void getBreaks(bool solution, std::vector<double>& breaks) = 0;
+    virtual double getAnchor(bool solution) = 0;
+    virtual int getMarks() = 0;
+    virtual bool isStatic() = 0;
+    virtual void setStatic(bool value) = 0;
+    virtual void saveInputStates(XmlWriter& writer) = 0;
+    virtual void saveLayout(XmlWriter& writer, bool solution) = 0;
+};
+
+struct QuestionEngineServices {
+    // Builds the engine object of a question definition (root element of its XML) read
+    // through `reader`; never null.
+    std::function<std::unique_ptr<EngineQuestion>(qm::FileReader* reader, wxXmlNode* root)> createQuestion;
+    // The root of "restrict.xml" (null when it did not parse); replaces all restrictions.
+    std::function<void(wxXmlNode* root)> loadRestrictions;
+    std::function<void()> clearRestrictions;
+};
+
+// The services in use (the stand-in's until the engine installs its own).
+QuestionEngineServices& question_engine_services();
+// The stand-in services (for restoring them).
+QuestionEngineServices standin_engine_services();
+
+} // namespace Quizmint
