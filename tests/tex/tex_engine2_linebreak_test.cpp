@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
 
 #include "test_environment.h"
 #include "tex_engine2_support.h"
+#include "tex_initex/tex_initex_harness.h"
 
 namespace {
 
@@ -436,6 +439,96 @@ TEST_F(LineBreaking, HyphenBreaksAnOtherwiseOverfullLine)
     while (pen != null && (is_char_node(pen) || type(pen) != penalty_node)) pen = link(pen);
     ASSERT_NE(pen, null);
     EXPECT_EQ(penalty(pen), 150 + 150 + 100);
+}
+
+}  // namespace
+
+// ---- \hyphenation, read from input ------------------------------------------
+
+namespace {
+
+using namespace tex2test;
+
+// Runs the \hyphenation commands of `source` through new_hyph_exceptions.
+void read_exceptions(InitexHarness&)
+{
+    for (;;) {
+        get_x_token();
+        if (cur_cmd == hyph_data && cur_chr == 0) new_hyph_exceptions();
+        else if (cur_cmd == relax && cur_chr == 1000) return;  // \endtest
+    }
+}
+
+// Hyphenates `word` after the exceptions of `source` have been entered.
+std::string with_exceptions(const std::string& source, const std::string& word, int l, int r,
+                            std::string* log = nullptr)
+{
+    InitexHarness harness(source + "\\endtest");
+    read_exceptions(harness);
+    std::ifstream in(cm_tfm_dir() + "cmr10.tfm", std::ios::binary);
+    harness.add_file("cmr10.tfm", std::string(std::istreambuf_iterator<char>(in), {}));
+    internal_font_number f = read_font_info(null_cs, make_tex_string("cmr10"), S(""), -1000);
+    hyphen_char[f] = '-';
+    set_plain_paragraph_parameters(500 * pt);
+    pretolerance() = -1;
+    begin_paragraph(l, r);
+    append(interword_glue(f));
+    append_word(f, word);
+    line_break(widow_penalty());
+    if (log) *log = harness.log();
+    return hyphenated_word();
+}
+
+TEST(HyphenationExceptions, EnteredWordsHyphenateAsGiven)
+{
+    std::ifstream probe(cm_tfm_dir() + "cmr10.tfm");
+    if (!probe) GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
+    struct Case {
+        const char* source;
+        const char* word;
+        int l, r;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"\\hyphenation{ta-ble}", "table", 2, 2, "ta-ble"},
+        {"\\hyphenation{ta-ble}", "tables", 2, 2, "tables"},  // only the word itself
+        {"\\hyphenation{Ta-ble}", "table", 2, 2, "ta-ble"},   // stored in lower case
+        {"\\hyphenation{t-a-b-l-e}", "table", 1, 1, "t-a-b-l-e"},
+        {"\\hyphenation{t-a-b-l-e}", "table", 2, 3, "ta-ble"},  // the minima still apply
+        {"\\hyphenation{ta-ble}\\hyphenation{tab-le}", "table", 1, 1, "tab-le"},  // the later entry wins
+        {"\\hyphenation{tab-le ta-ble}", "table", 1, 1, "ta-ble"},
+        {"\\hyphenation{riddle ta-ble}", "table", 1, 1, "ta-ble"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(with_exceptions(c.source, c.word, c.l, c.r), c.expected) << c.source << " " << c.word;
+    }
+}
+
+TEST(HyphenationExceptions, LanguageIsPartOfTheEntry)
+{
+    std::ifstream probe(cm_tfm_dir() + "cmr10.tfm");
+    if (!probe) GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
+    InitexHarness harness("\\hyphenation{ta-ble}\\endtest");
+    language() = 5;
+    read_exceptions(harness);
+    ASSERT_EQ(hyph_count, 1);
+    str_number s = 0;
+    for (integer h = 0; h <= hyph_size; ++h)
+        if (hyph_word[h] != 0) s = hyph_word[h];
+    ASSERT_NE(s, 0);
+    ASSERT_EQ(length(s), 6);
+    EXPECT_EQ(str_pool[str_start[s] + 5], 5) << "the language code follows the letters";
+}
+
+TEST(HyphenationExceptions, ErrorsInTheList)
+{
+    std::ifstream probe(cm_tfm_dir() + "cmr10.tfm");
+    if (!probe) GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
+    std::string log;
+    EXPECT_EQ(with_exceptions("\\hyphenation{ta-b1le}", "table", 1, 1, &log), "ta-ble");
+    EXPECT_NE(log.find("! Not a letter."), std::string::npos) << log;
+    EXPECT_EQ(with_exceptions("\\hyphenation{ta-ble\\relax}", "table", 1, 1, &log), "ta-ble");
+    EXPECT_NE(log.find("! Improper \\hyphenation will be flushed."), std::string::npos) << log;
 }
 
 }  // namespace
