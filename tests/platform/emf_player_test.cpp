@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 using namespace gfx;
@@ -256,4 +257,42 @@ TEST(EmfPlayback, HostileRecordsLeaveTheSurfaceUsable)
     Graphics& g = c->graphics();
     EXPECT_EQ(g.FillRectangle(SolidBrush(Color(0, 0, 0)), 40, 40, 10, 10), Status::Ok);
     EXPECT_TRUE(is_dark(c->pixel(45, 45)));
+}
+
+TEST(EmfPlayback, RegionsFillAndClipInDeviceUnits)
+{
+    auto region = [](std::initializer_list<std::array<int32_t, 4>> rects) {
+        std::vector<int32_t> v = {32, 1, int32_t(rects.size()), int32_t(rects.size() * 16), 0, 0, 0, 0};
+        for (const auto& r : rects)
+            v.insert(v.end(), r.begin(), r.end());
+        return v;
+    };
+    auto as_bytes = [](const std::vector<int32_t>& words) {
+        std::vector<uint8_t> b;
+        for (int32_t w : words)
+            for (int i = 0; i < 4; ++i)
+                b.push_back(uint8_t(uint32_t(w) >> (8 * i)));
+        return b;
+    };
+    EmfWriter w = picture();
+    w.create_brush(1, 0, qmtest::kRedRef);
+    // FillRgn with brush 1: two device rectangles (canvas 0..10 and 50..60 on x)
+    std::vector<int32_t> fill = {0, 0, 0, 0, 32 + 32, 1};
+    auto rg = region({{0, 0, 40, 40}, {200, 0, 240, 40}});
+    fill.insert(fill.end(), rg.begin(), rg.end());
+    w.bytes(71, as_bytes(fill));
+    // ExtSelectClipRgn (copy) to device x 0..160, then a black rectangle over everything
+    std::vector<int32_t> clip = {32 + 16, 5};
+    auto cr = region({{0, 0, 160, 400}});
+    clip.insert(clip.end(), cr.begin(), cr.end());
+    w.bytes(75, as_bytes(clip));
+    w.create_brush(2, 0, qmtest::kBlack);
+    w.select(2);
+    w.rectangle(0, 200, 400, 400);
+    auto c = render(w.finish());
+    EXPECT_TRUE(is_red(c->pixel(5, 5)));
+    EXPECT_TRUE(is_red(c->pixel(55, 5)));
+    EXPECT_TRUE(is_white(c->pixel(30, 5)));
+    EXPECT_TRUE(is_dark(c->pixel(20, 75)));
+    EXPECT_TRUE(is_white(c->pixel(60, 75)));
 }

@@ -422,6 +422,33 @@ private:
         g_.SetClip(p, CombineMode::Intersect);
     }
 
+    // Rectangles of a RGNDATA at `at` (header of 32 bytes, then rectangles), device units.
+    static std::vector<RectF> region_rects(const EmfRecord& r, size_t at, uint32_t cb)
+    {
+        std::vector<RectF> rects;
+        if (cb < 32 || !r.has(at, cb))
+            return rects;
+        uint32_t count = r.u32(at + 8);
+        if (size_t(count) * 16 > cb - 32)
+            return rects;
+        for (uint32_t i = 0; i < count; ++i) {
+            size_t o = at + 32 + size_t(i) * 16;
+            double l = r.i32(o), t = r.i32(o + 4), rr = r.i32(o + 8), b = r.i32(o + 12);
+            rects.emplace_back(float(l), float(t), float(rr - l), float(b - t));
+        }
+        return rects;
+    }
+
+    void fill_region(const std::vector<RectF>& rects, Color color)
+    {
+        if (rects.empty() || !use_device())
+            return;
+        GraphicsPath p(FillMode::Winding);
+        for (const RectF& rc : rects)
+            p.AddRectangle(rc);
+        g_.FillPath(SolidBrush(color), p);
+    }
+
     void ext_select_clip_rgn(const EmfRecord& r)
     {
         uint32_t cb = r.u32(0), mode = r.u32(4);
@@ -432,16 +459,7 @@ private:
                 g_.SetClip(initial_clip_);
             return;
         }
-        uint32_t count = r.u32(16);
-        if (size_t(count) * 16 > cb - 32)
-            return;
-        std::vector<RectF> rects;
-        for (uint32_t i = 0; i < count; ++i) {
-            size_t o = 8 + 32 + size_t(i) * 16;
-            double l = r.i32(o), t = r.i32(o + 4), rr = r.i32(o + 8), b = r.i32(o + 12);
-            rects.emplace_back(float(l), float(t), float(rr - l), float(b - t));
-        }
-        clip_device_rects(rects, mode);
+        clip_device_rects(region_rects(r, 8, cb), mode);
     }
 
     // ---- text ----
@@ -879,6 +897,24 @@ private:
             break;
         }
         case emr::EXTSELECTCLIPRGN: ext_select_clip_rgn(r); break;
+        case emr::FILLRGN: {   // bounds, size of the region data, brush, region
+            uint32_t cb = r.u32(16), brush = r.u32(20);
+            if (!r.ok)
+                break;
+            DcState keep = dc_;
+            select(brush);
+            BrushObject chosen = dc_.brush;
+            dc_ = keep;
+            if (!chosen.null)
+                fill_region(region_rects(r, 24, cb), chosen.color);
+            break;
+        }
+        case emr::PAINTRGN: {   // bounds, size of the region data, region: the current brush
+            uint32_t cb = r.u32(16);
+            if (r.ok && !dc_.brush.null)
+                fill_region(region_rects(r, 20, cb), dc_.brush.color);
+            break;
+        }
         case emr::EXTTEXTOUTW: text_out(r, true); break;
         case emr::EXTTEXTOUTA: text_out(r, false); break;
         case emr::STRETCHDIBITS: {
