@@ -3,6 +3,7 @@
 #include "platform/user_paths.h"
 
 #include <cstdio>
+#include <functional>
 #include <wx/app.h>
 #include <wx/cmndata.h>
 #include <wx/filefn.h>
@@ -51,6 +52,37 @@ wxString base_name(const wxString& internalName)
     if (dot != wxString::npos)
         name = name.substr(0, dot);
     return name;
+}
+
+// Calls `use` with the name and bytes of every entry of a zip archive, folders skipped, in
+// archive order; a damaged entry ends the walk. False when the file is missing or is no
+// zip archive.
+bool for_each_entry(const wxString& path, const std::function<void(const wxString&, std::vector<unsigned char>&)>& use)
+{
+    if (!wxFileExists(path))
+        return false;
+    wxLogNull quiet; // problems are reported by the caller, once
+    wxFFileInputStream file(path);
+    if (!file.IsOk() || file.GetLength() <= 0)
+        return false;
+    wxZipInputStream zip(file);
+    if (!zip.IsOk())
+        return false;
+    bool first = true;
+    while (true) {
+        std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+        if (!entry) {
+            // Nothing at all readable: not an archive (a valid empty archive ends cleanly).
+            return !(first && zip.GetLastError() != wxSTREAM_EOF);
+        }
+        first = false;
+        if (entry->IsDir())
+            continue;
+        std::vector<unsigned char> bytes;
+        if (!read_entry(zip, *entry, bytes))
+            return true;
+        use(entry->GetInternalName(), bytes);
+    }
 }
 
 void default_report(const wxString& message)
@@ -102,28 +134,12 @@ void AppState::Report(const wxString& message) const
 
 void AppState::LoadFonts()
 {
-    const wxString path = m_programDir + "/fonts.dat";
-    wxFFileInputStream file(path);
-    if (!file.IsOk()) {
-        Report("Can't load required fonts from the file 'fonts.dat'.\nSome features might be unavailable.");
-        return;
-    }
-    wxZipInputStream zip(file);
-    if (!zip.IsOk()) {
-        Report("Can't load required fonts from the file 'fonts.dat'.\nSome features might be unavailable.");
-        return;
-    }
-    std::unique_ptr<wxZipEntry> entry;
-    while (entry.reset(zip.GetNextEntry()), entry) {
-        if (entry->IsDir())
-            continue;
-        std::vector<unsigned char> bytes;
-        if (!read_entry(zip, *entry, bytes))
-            break; // a damaged entry ends the reading of the archive
-        const wxString name = entry->GetInternalName();
+    const bool opened = for_each_entry(m_programDir + "/fonts.dat", [this](const wxString& name, std::vector<unsigned char>& bytes) {
         if (name.EndsWith(".FONT"))
             AddFont(base_name(name), std::move(bytes));
-    }
+    });
+    if (!opened)
+        Report("Can't load required fonts from the file 'fonts.dat'.\nSome features might be unavailable.");
     // The drawing layer's collection is handed to the TeX and SVG renderers here, once
     // every font has been added.
 }
@@ -137,33 +153,20 @@ void AppState::LoadImages()
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    const wxString path = m_programDir + "/graphics.dat";
-    wxFFileInputStream file(path);
-    std::unique_ptr<wxZipInputStream> zip;
-    if (file.IsOk())
-        zip = std::make_unique<wxZipInputStream>(file);
-    if (!zip || !zip->IsOk()) {
-        Report("Can't load required images from the file 'graphics.dat'.\nSome features might be unavailable.");
-    } else {
-        std::unique_ptr<wxZipEntry> entry;
-        while (entry.reset(zip->GetNextEntry()), entry) {
-            if (entry->IsDir())
-                continue;
-            std::vector<unsigned char> bytes;
-            if (!read_entry(*zip, *entry, bytes))
-                break;
-            const wxString name = base_name(entry->GetInternalName());
-            if (m_images.count(name) != 0)
-                continue; // the first entry of a name stays
-            wxImage image;
-            if (!bytes.empty()) {
-                wxLogNull quiet; // a damaged picture is stored as an invalid image
-                wxMemoryInputStream in(bytes.data(), bytes.size());
-                image.LoadFile(in, wxBITMAP_TYPE_PNG);
-            }
-            m_images.emplace(name, image);
+    const bool opened = for_each_entry(m_programDir + "/graphics.dat", [this](const wxString& entryName, std::vector<unsigned char>& bytes) {
+        const wxString name = base_name(entryName);
+        if (m_images.count(name) != 0)
+            return; // the first entry of a name stays
+        wxImage image;
+        if (!bytes.empty()) {
+            wxLogNull quiet; // a damaged picture is stored as an invalid image
+            wxMemoryInputStream in(bytes.data(), bytes.size());
+            image.LoadFile(in, wxBITMAP_TYPE_PNG);
         }
-    }
+        m_images.emplace(name, image);
+    });
+    if (!opened)
+        Report("Can't load required images from the file 'graphics.dat'.\nSome features might be unavailable.");
     if (!gui_available())
         return;
     auto cursor_from = [this](const char* name) {

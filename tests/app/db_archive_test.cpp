@@ -1,0 +1,204 @@
+// The archive reader over fixture archives: lookup rules, header-only indexing,
+// deciphering, and damaged or hostile archives.
+#include "db_fixtures.h"
+
+#include "common/test_environment.h"
+#include "quizmint/app/database/des_cipher.h"
+#include "quizmint/app/database/zip_file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+using Quizmint::ZipFileReader;
+using namespace dbtest;
+
+namespace {
+
+std::string read_stream(wxInputStream& in)
+{
+    std::string out;
+    char buffer[256];
+    while (true) {
+        in.Read(buffer, sizeof buffer);
+        if (in.LastRead() == 0)
+            break;
+        out.append(buffer, in.LastRead());
+    }
+    return out;
+}
+
+wxString wx(const std::string& s)
+{
+    return wxString::FromUTF8(s);
+}
+
+class DbArchive : public ::testing::Test {
+protected:
+    std::filesystem::path dir = qmtest::make_temp_dir("archive");
+    std::filesystem::path path = dir / "a.qmx";
+};
+
+TEST_F(DbArchive, LookupRules)
+{
+    write_archive(path, {entry("first.txt", "first entry"), entry("database.xml", "<database/>"),
+                         entry("wmf/q1.emf", "question metafile"), entry("first.txt", "second copy"),
+                         entry("after.txt", "behind the catalogue")});
+    ZipFileReader reader(wx(path.string()), false);
+    struct Case {
+        const char* asked;
+        const char* expected; // null: not found
+    };
+    const Case cases[] = {
+        {"first.txt", "first entry"},          // the first of two entries of a name wins
+        {"wmf/q1.emf", "question metafile"},
+        {"wmf\\q1.emf", "question metafile"},  // native backslashes find the slash name
+        {"Database.xml", nullptr},             // case matters
+        {"WMF/q1.emf", nullptr},
+        {"missing.txt", nullptr},
+        {"after.txt", "behind the catalogue"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto stream = reader.Open(c.asked);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(stream, nullptr) << c.asked;
+            EXPECT_TRUE(log.contains("Tried to open '" + std::string(c.asked) + "' but failed to find it."))
+                << log.text();
+        } else {
+            ASSERT_NE(stream, nullptr) << c.asked;
+            EXPECT_EQ(read_stream(*stream), c.expected) << c.asked;
+        }
+    }
+}
+
+TEST_F(DbArchive, HeaderOnlyStopsAfterCatalogue)
+{
+    write_archive(path, {entry("before.txt", "before"), entry("database.xml", "<database/>"),
+                         entry("after.txt", "after")});
+    ZipFileReader reader(wx(path.string()), true);
+    EXPECT_TRUE(reader.HasEntry("before.txt"));
+    EXPECT_TRUE(reader.HasEntry("database.xml"));
+    LogCapture log;
+    EXPECT_EQ(reader.Open("after.txt"), nullptr);
+    EXPECT_TRUE(log.contains("Tried to open 'after.txt'"));
+    ZipFileReader full(wx(path.string()), false);
+    EXPECT_TRUE(full.HasEntry("after.txt"));
+}
+
+TEST_F(DbArchive, EntriesAreDecipheredExceptWhenAskedPlain)
+{
+    write_archive(path, {entry("tail13.bin", "ABCDEFGHijklm"), entry("plain.xml", "<custom/>", false)});
+    ZipFileReader reader(wx(path.string()), false);
+    EXPECT_EQ(text_of(*reader.ReadEntry("tail13.bin", true)), "ABCDEFGHijklm");
+    // As stored: the first block enciphered, the 5-byte tail plain.
+    const Bytes stored = *reader.ReadEntry("tail13.bin", false);
+    ASSERT_EQ(stored.size(), 13u);
+    EXPECT_NE(text_of(stored).substr(0, 8), "ABCDEFGH");
+    EXPECT_EQ(text_of(stored).substr(8), "ijklm");
+    auto plain = reader.OpenEntry("plain.xml", false);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(read_stream(*plain), "<custom/>");
+}
+
+TEST_F(DbArchive, EmptyEntryGivesNothingSilently)
+{
+    write_archive(path, {entry("empty.txt", std::string())});
+    ZipFileReader reader(wx(path.string()), false);
+    LogCapture log;
+    EXPECT_EQ(reader.Open("empty.txt"), nullptr);
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(DbArchive, EntryNamesStoredWithBackslashesAndWindows1252)
+{
+    // An archive made on Windows: a backslash separator and a CP-1252 name without the
+    // UTF-8 flag.
+    {
+        wxFFileOutputStream file(wx(path.string()));
+        wxCSConv cp1252(wxFONTENCODING_CP1252);
+        wxZipOutputStream zip(file, -1, cp1252);
+        auto* e = new wxZipEntry(wxString::FromUTF8("wmf\\caf\xc3\xa9.emf"));
+        e->SetIsText(false);
+        ASSERT_TRUE(zip.PutNextEntry(e));
+        std::string content = "cafe content";
+        zip.Write(content.data(), content.size());
+        ASSERT_TRUE(zip.Close());
+    }
+    const std::string raw = qmtest::read_file(path);
+    EXPECT_NE(raw.find(std::string("caf\xe9.emf")), std::string::npos); // stored as one CP-1252 byte
+    ZipFileReader reader(wx(path.string()), false);
+    EXPECT_TRUE(reader.HasEntry(wxString::FromUTF8("wmf/caf\xc3\xa9.emf")));
+    // UTF-8 names written by our writer carry the flag and read back the same.
+    const auto utf8Path = dir / "utf8.qmx";
+    write_archive(utf8Path, {entry("\xc3\xa9t\xc3\xa9/\xe2\x82\xac.txt", "euro")});
+    ZipFileReader utf8(wx(utf8Path.string()), false);
+    auto bytes = utf8.ReadEntry(wxString::FromUTF8("\xc3\xa9t\xc3\xa9/\xe2\x82\xac.txt"), true);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(text_of(*bytes), "euro");
+}
+
+TEST_F(DbArchive, SizesFromHeadersAreNotTrusted)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t claimed;
+    };
+    const Case cases[] = {
+        {"claims four gigabytes", 0xFFFFFFF0u},
+        {"claims more than it holds", 400},
+        {"claims less than it holds", 5},
+    };
+    for (const Case& c : cases) {
+        write_archive(path, {entry("database.xml", "<database/>"), entry("big.bin", std::string(100, 'x'))});
+        patch_entry_size(path, "big.bin", c.claimed);
+        ZipFileReader reader(wx(path.string()), false);
+        LogCapture log;
+        EXPECT_EQ(reader.Open("big.bin"), nullptr) << c.what;
+        EXPECT_TRUE(log.contains("damaged")) << c.what << ": " << log.text();
+        // The reader is still usable for the other entries.
+        EXPECT_NE(reader.Open("database.xml"), nullptr) << c.what;
+    }
+}
+
+TEST_F(DbArchive, CorruptedDataIsReportedNotReturned)
+{
+    write_archive(path, {entry("database.xml", "<database/>"), entry("data.bin", std::string(300, 'y'))});
+    damage_entry_data(path, "data.bin");
+    ZipFileReader reader(wx(path.string()), false);
+    LogCapture log;
+    EXPECT_EQ(reader.Open("data.bin"), nullptr);
+    EXPECT_TRUE(log.contains("damaged")) << log.text();
+}
+
+TEST_F(DbArchive, UnreadableArchivesGiveAnEmptyIndex)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    write_archive(path, {entry("database.xml", "<database><title>T</title></database>")});
+    const std::string whole = qmtest::read_file(path);
+    const Case cases[] = {
+        {"garbage", "this is not a zip archive at all, just text"},
+        {"empty file", ""},
+        {"truncated to half", whole.substr(0, whole.size() / 2)},
+        {"only the first bytes", whole.substr(0, 10)},
+    };
+    for (const Case& c : cases) {
+        const auto broken = dir / "broken.qmx";
+        qmtest::write_file(broken, c.bytes);
+        ZipFileReader reader(wx(broken.string()), false);
+        LogCapture log;
+        EXPECT_EQ(reader.Open("database.xml"), nullptr) << c.what;
+    }
+    ZipFileReader missing(wx((dir / "no-such-file.qmx").string()), false);
+    EXPECT_TRUE(missing.GetEntryNames().empty());
+    LogCapture log;
+    EXPECT_EQ(missing.Open("database.xml"), nullptr);
+    EXPECT_TRUE(log.contains("Tried to open 'database.xml' but failed to find it."));
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "platform/user_paths.h"
+#include "quizmint/app/app_state.h"
+#include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/quizmint_frame.h"
+#include "test_environment.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Labels of a menu's items in order; "-" for a separator, "label>" for a submenu.
+std::vector<std::string> items(wxMenu* menu)
+{
+    std::vector<std::string> out;
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator())
+            out.push_back("-");
+        else
+            out.push_back(std::string(item->GetItemLabel().utf8_str()) + (item->IsSubMenu() ? ">" : ""));
+    }
+    return out;
+}
+
+std::vector<std::string> titles(wxMenuBar* bar)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        out.push_back(std::string(bar->GetMenuLabel(i).utf8_str()));
+    return out;
+}
+
+void destroy(wxWindow* window)
+{
+    window->Destroy();
+    wxTheApp->ProcessIdle(); // deletes pending windows
+}
+
+} // namespace
+
+TEST(MainWindow, MenusToolbarAndStatusBarWithoutDatabase)
+{
+    const fs::path saved = fs::current_path();
+    auto* state = new AppState((qmtest::binary_dir() / "data").string(), [](const wxString&) {});
+    state->LoadImages();
+    state->LoadPrefs();
+    state->fileHistory.AddFileToHistory("/t/one.tst");
+    SetAppState(state);
+
+    auto* frame = static_cast<Quizmint::QuizmintFrame*>(Quizmint::CreateMainFrame());
+    EXPECT_EQ(frame->GetTitle(), "CORVANTA: Lessavant");
+    frame->CreateControls();
+    wxMenuBar* bar = frame->GetMenuBar();
+    EXPECT_EQ(titles(bar), (std::vector<std::string>{"&File", "&View", "&Question", "Te&st", "&Navigation", "&Tools",
+                                                     "&Help"}));
+    const auto file = items(bar->GetMenu(0));
+    ASSERT_GE(file.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(file.end() - 3, file.end()),
+              (std::vector<std::string>{"Recent &Files>", "-", "E&xit\tAlt+F4"}));
+    EXPECT_EQ(file.front(), "&New\tCtrl+N");
+    EXPECT_EQ(items(bar->GetMenu(6)),
+              (std::vector<std::string>{"Show &Help File\tF1", "View &Manual\tShift+F1", "-", "Customer &Feedback...",
+                                        "&Report A Problem...", "-", "&About"}));
+    // No database: the middle menus and the database commands are disabled.
+    for (size_t pos = 1; pos <= 4; ++pos)
+        EXPECT_FALSE(bar->IsEnabledTop(pos)) << pos;
+    EXPECT_TRUE(bar->IsEnabledTop(0));
+    EXPECT_TRUE(bar->IsEnabledTop(5));
+    EXPECT_TRUE(bar->IsEnabledTop(6));
+    const int databaseCommands[] = {wxID_SAVE, wxID_SAVEAS, Quizmint::ID_SAVE_AS_TEMPLATE, wxID_PAGE_SETUP,
+                                    wxID_PREVIEW, wxID_PRINT};
+    for (int id : databaseCommands)
+        EXPECT_FALSE(bar->IsEnabled(id)) << id;
+    EXPECT_TRUE(bar->IsEnabled(wxID_OPEN));
+    wxToolBar* tools = frame->GetToolBar();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(tools->GetToolEnabled(wxID_NEW));
+    EXPECT_TRUE(tools->GetToolEnabled(wxID_OPEN));
+    EXPECT_TRUE(tools->GetToolEnabled(Quizmint::ID_SELECT_DATABASE));
+    EXPECT_FALSE(tools->GetToolEnabled(wxID_SAVE));
+    EXPECT_FALSE(tools->GetToolEnabled(Quizmint::ID_LIMIT_TO_SELECTED));
+    EXPECT_EQ(tools->GetToolsCount(), 25u);
+    ASSERT_NE(frame->GetStatusBar(), nullptr);
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 3);
+    EXPECT_FALSE(frame->IsInstructionBoxShown());
+    // The recent files of the preferences are in their submenu.
+    ASSERT_NE(frame->GetRecentFilesMenu(), nullptr);
+    EXPECT_EQ(frame->GetRecentFilesMenu()->GetMenuItemCount(), 1u);
+
+    // Destroying the window stores its geometry, writes the preferences and ends the state.
+    const fs::path prefs = platform::user_data_dir() / "prefs.dat";
+    fs::remove(prefs);
+    frame->SetSize(wxRect(20, 30, 900, 700));
+    const wxRect rect = frame->GetRect();
+    destroy(frame);
+    EXPECT_EQ(GetAppState(), nullptr);
+    ASSERT_TRUE(fs::exists(prefs));
+    const std::string written = qmtest::read_file(prefs);
+    EXPECT_NE(written.find("<file>/t/one.tst</file>"), std::string::npos) << written;
+    EXPECT_NE(written.find(wxString::Format("<windowSize>%d,%d,%d,%d</windowSize>", rect.x, rect.y, rect.width,
+                                            rect.height)
+                               .ToStdString()),
+              std::string::npos)
+        << written;
+    fs::current_path(saved);
+}
