@@ -2,6 +2,11 @@
 // a non-zero exit status.
 #include "test_environment.h"
 
+#if __has_include("quizmint/app/database/archive_writer.h")
+#include "quizmint/app/database/archive_writer.h"
+#define QMTOOL_LUA_TEST_ARCHIVES 1
+#endif
+
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -70,6 +75,21 @@ TEST(QmtoolLua, ADatabaseFolderIsTheFileReader)
     auto noDb = luaWithErrors("-e \"dofile('x.lua')\"");
     EXPECT_NE(noDb.output.find("No reader available to load file 'x.lua'"), std::string::npos) << noDb.output;
 }
+
+#ifdef QMTOOL_LUA_TEST_ARCHIVES
+TEST(QmtoolLua, ADatabaseArchiveIsTheFileReader)
+{
+    auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+    const auto dir = qmtest::make_temp_dir("luaqmx");
+    const auto archive = dir / "sample.qmx";
+    ASSERT_TRUE(Quizmint::WriteArchiveFile(wxString::FromUTF8(archive.string()),
+                                           {{"quizmint.lua", bytes("base = dec.todecimal('1.50')\n"), true},
+                                            {"q/extra.lua", bytes("extra = base * 2\n"), true}}));
+    auto r = lua({"--db", archive.string(), "-e", "dofile('q/extra.lua') print(dec.tostring(extra))"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "3.00\n");
+}
+#endif
 
 TEST(QmtoolLua, BadArgumentsAreRefused)
 {

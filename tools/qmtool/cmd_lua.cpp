@@ -8,6 +8,11 @@
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/quizmintcore/lua_text.h"
 
+#if __has_include("quizmint/app/database/zip_file_reader.h")
+#include "quizmint/app/database/zip_file_reader.h"
+#define QMTOOL_LUA_HAS_ARCHIVES 1
+#endif
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -120,11 +125,15 @@ int run_lua(const std::vector<std::string>& args)
         std::error_code ec;
         if (fs::is_directory(*db, ec)) {
             reader = std::make_unique<FolderFileReader>(*db);
-        } else if (fs::path(*db).extension() == ".qmx") {
-            std::fprintf(stderr, "qmtool lua: reading .qmx archives is not available yet; unpack it into a folder\n");
+        } else if (fs::path(*db).extension() == ".qmx" && fs::is_regular_file(*db, ec)) {
+#ifdef QMTOOL_LUA_HAS_ARCHIVES
+            reader = std::make_unique<Quizmint::ZipFileReader>(wxString::FromUTF8(db->c_str()), false);
+#else
+            std::fprintf(stderr, "qmtool lua: reading .qmx archives is not available in this build\n");
             return 2;
+#endif
         } else {
-            std::fprintf(stderr, "qmtool lua: no database folder '%s'\n", db->c_str());
+            std::fprintf(stderr, "qmtool lua: no database folder or .qmx file '%s'\n", db->c_str());
             return 2;
         }
     }
