@@ -1,0 +1,142 @@
+#include "tex/fonts/dvi_font.h"
+
+#include <cmath>
+
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/image_canvas.h"
+#include "platform/graphics/string_format.h"
+
+namespace {
+
+const gfx::PrivateFontCollection* g_collection = nullptr;
+
+bool starts_with(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+int style_from_suffix(std::string_view suffix)
+{
+    if (suffix == "b")
+        return gfx::FontStyleBold;
+    if (suffix == "i")
+        return gfx::FontStyleItalic;
+    if (suffix == "bi")
+        return gfx::FontStyleBoldItalic;
+    return gfx::FontStyleRegular;
+}
+
+// Truncation toward zero that stays inside int for any input.
+int to_int_truncated(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+HostFontChoice choose_host_font(std::string_view name)
+{
+    HostFontChoice choice;
+    if (name == "spec_no") {
+        choice.family = "spec_no";
+        choice.from_private_collection = true;
+    } else if (starts_with(name, "swtimes")) {
+        choice.family = "Times New Roman";
+        choice.char_map = &ot1_to_unicode;
+        choice.style = style_from_suffix(name.substr(7));
+    } else if (starts_with(name, "arial")) {
+        choice.family = "Arial";
+        choice.char_map = &ot1_to_unicode;
+        choice.style = style_from_suffix(name.substr(5));
+    } else if (starts_with(name, "aealmohanad")) {
+        choice.family = "ALMohanad";
+        choice.from_private_collection = true;
+        choice.char_map = &arabic_to_unicode;
+        choice.right_to_left = true;
+    } else if (starts_with(name, "aedimnah")) {
+        choice.family = "Dimnah";
+        choice.from_private_collection = true;
+        choice.char_map = &arabic_to_unicode;
+        choice.right_to_left = true;
+    } else {
+        choice.family = std::string(name);
+        choice.from_private_collection = true;
+        choice.char_map = &cm_to_unicode;
+    }
+    return choice;
+}
+
+DviFont::DviFont(std::string_view name, double size, double units_per_point)
+{
+    const HostFontChoice choice = choose_host_font(name);
+    // Without an installed collection the private names are looked up among the system fonts.
+    const gfx::PrivateFontCollection* collection = choice.from_private_collection ? g_collection : nullptr;
+    gfx::FontFamily family(choice.family, collection);
+    font_ = std::make_unique<gfx::Font>(family, static_cast<float>(size), choice.style, gfx::Unit::Point);
+    char_map_ = choice.char_map;
+    right_to_left_ = choice.right_to_left;
+    const double em = family.GetEmHeight(choice.style);
+    if (em > 0 && font_->IsAvailable()) {
+        ascent_ = size / em * family.GetCellAscent(choice.style) * units_per_point;
+        descent_ = size / em * family.GetCellDescent(choice.style) * units_per_point;
+        if (!std::isfinite(ascent_) || !std::isfinite(descent_))
+            ascent_ = descent_ = 0;
+    }
+}
+
+DviFont::DviFont(const wxString& name, double size, double units_per_point)
+    : DviFont(std::string_view(name.ToStdString(wxConvISO8859_1)), size, units_per_point)
+{
+}
+
+std::uint16_t DviFont::map_char(std::uint32_t code) const
+{
+    if (char_map_ != nullptr && code < 256)
+        return char_map_(static_cast<std::uint8_t>(code));
+    return static_cast<std::uint16_t>(code);
+}
+
+void measure_glyph(const char* name, std::uint16_t code, double size, int* width, int* height, int* depth)
+{
+    gfx::ImageCanvas canvas(1, 1);
+    gfx::Graphics& graphics = canvas.graphics();
+    graphics.SetPageUnit(gfx::Unit::Point);
+    DviFont font(std::string_view(name != nullptr ? name : ""), size, 1.0);
+    gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+    format.SetFormatFlags(gfx::StringFormatFlagsNoFitBlackBox);
+    const char16_t text[1] = {static_cast<char16_t>(code)};
+    gfx::RectF box;
+    if (graphics.MeasureString(std::u16string_view(text, 1), font.font(), gfx::PointF(0, 0), format, &box) !=
+        gfx::Status::Ok)
+        box = gfx::RectF();
+    *width = to_int_truncated(static_cast<double>(box.Width) * 65536.0);
+    *height = to_int_truncated(font.ascent() * 65536.0);
+    *depth = to_int_truncated(font.descent() * 65536.0);
+}
+
+void set_font_collection(const gfx::PrivateFontCollection* collection)
+{
+    g_collection = collection;
+}
+
+const gfx::PrivateFontCollection* font_collection()
+{
+    return g_collection;
+}
+
+void measure_wide_char_in_host_font(const unsigned char* name, int length, std::int32_t size, int code,
+                                    std::int32_t* width, std::int32_t* height, std::int32_t* depth)
+{
+    std::string text(reinterpret_cast<const char*>(name), length > 0 ? static_cast<std::size_t>(length) : 0);
+    int w = 0, h = 0, d = 0;
+    measure_glyph(text.c_str(), static_cast<std::uint16_t>(code), size / 65536.0, &w, &h, &d);
+    *width = w;
+    *height = h;
+    *depth = d;
+}
