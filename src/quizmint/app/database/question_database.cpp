@@ -90,7 +90,8 @@ bool QuestionDatabase::Open(std::unique_ptr<Quizmint::ZipFileReader> reader, boo
     // A full open prepares the other subsystems for this database. From here on Close
     // must undo it, so the database counts as fully open.
     m_open = true;
-    if (auto format = m_reader->ReadEntry(dbvocab::kFormatEntry, true))
+    if (auto format = m_reader->HasEntry(dbvocab::kFormatEntry) ? m_reader->ReadEntry(dbvocab::kFormatEntry, true)
+                                                                : std::nullopt)
         Quizmint::HandOverTexFormat(std::move(*format));
     qm::luaEngine.init(m_reader.get());
     qm::luaEngine.runFile(dbvocab::kLuaLibraryEntry);

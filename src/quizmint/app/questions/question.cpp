@@ -226,7 +226,7 @@ void Question::SaveToTest(XmlWriter& writer)
 
 QuestionBusyCursor::QuestionBusyCursor()
 {
-    if (wxTheApp != nullptr && wxTheApp->IsGUI()) {
+    if (wxAppConsole* app = wxAppConsole::GetInstance(); app != nullptr && app->IsGUI()) {
         wxBeginBusyCursor();
         m_shown = true;
     }
