@@ -1,0 +1,49 @@
+#include "quizmint/app/plenk_app.h"
+#include "quizmint/app/shell_execute.h"
+#include "test_environment.h"
+
+#include <gtest/gtest.h>
+#include <wx/log.h>
+
+namespace fs = std::filesystem;
+
+TEST(CommandLineArgument, RelativePathsBecomeAbsoluteAgainstTheStartFolder)
+{
+    struct Case {
+        const char* argument;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"test.tst", "/home/t/work/test.tst"},
+        {"sub/dir/x.tst", "/home/t/work/sub/dir/x.tst"},
+        {"../up.tst", "/home/t/up.tst"},
+        {"/abs/x.tst", "/abs/x.tst"},
+        {"/UPDATE", "/UPDATE"}, // the switch is handed over unchanged
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MakeArgumentAbsolute(c.argument, "/home/t/work"), c.expected) << c.argument;
+}
+
+TEST(ShellExecute, RunsWithArgumentVectorAndReportsFailure)
+{
+    const fs::path out = qmtest::make_temp_dir("shell") / "out.txt";
+    int exitCode = -1;
+    EXPECT_TRUE(ShellExecuteElevated(nullptr, "/bin/sh",
+                                     {"-c", "printf '%s' \"$1\" > \"$0\"; exit 4", wxString(out.string()),
+                                      wxString::FromUTF8("Pr\xc3\xbc" "fung \"A\".tst")},
+                                     false, false, &exitCode));
+    EXPECT_EQ(exitCode, 4);
+    EXPECT_EQ(qmtest::read_file(out), "Pr\xc3\xbc" "fung \"A\".tst");
+
+    wxLogBuffer* buffer = new wxLogBuffer;
+    wxLog* previous = wxLog::SetActiveTarget(buffer);
+    const wxLogLevel level = wxLog::GetLogLevel();
+    wxLog::SetLogLevel(wxLOG_Max);
+    EXPECT_FALSE(RunProgramElevated("/no/such/Vormlift", {"a.mdb"}, false));
+    wxLog::SetLogLevel(level);
+    const wxString logged = buffer->GetBuffer();
+    wxLog::SetActiveTarget(previous);
+    delete buffer;
+    EXPECT_NE(logged.find("Failed to run '/no/such/Vormlift' as privileged user."), wxString::npos) << logged;
+}
