@@ -162,7 +162,11 @@ TEST(Decimal, NegationOfZeroIsPositiveZero)
     EXPECT_EQ((-d("1.50")).toString(), "-1.50");
     EXPECT_EQ((-d("-1E+3")).toString(), "1E+3");
     EXPECT_EQ((-d("Infinity")).toString(), "-Infinity");
-    EXPECT_TRUE((-d("NaN")).isNaN());
+    EXPECT_EQ((-d("NaN")).toString(), "NaN");
+    EXPECT_EQ((-d("-NaN")).toString(), "-NaN");
+    EXPECT_EQ((-d("sNaN")).toString(), "NaN"); // operations give quiet NaNs
+    EXPECT_EQ(d("-sNaN").abs().toString(), "-NaN");
+    EXPECT_EQ(d("sNaN").trim().toString(), "NaN");
     EXPECT_EQ(d("-2.50").abs().toString(), "2.50");
 }
 

@@ -77,6 +77,13 @@ Parts parts(const Decimal& d)
     return p;
 }
 
+// A NaN made quiet, keeping its sign (operations never return a signaling NaN).
+Decimal quietNaN(const Decimal& d)
+{
+    Flags f;
+    return dec(bid128_from_string(const_cast<char*>(d.isNegative() ? "-NaN" : "NaN"), halfUp, &f));
+}
+
 Decimal fromParts(bool negative, const std::string& coefficient, int exponent)
 {
     std::string text = (negative ? "-" : "") + coefficient + "E" + std::to_string(exponent);
@@ -365,7 +372,7 @@ Decimal Decimal::power(const Decimal& b) const
 Decimal Decimal::operator-() const
 {
     if (isNaN())
-        return *this;
+        return quietNaN(*this);
     if (isZero())
         return dec(bid128_abs(bid(*this)));
     return dec(bid128_negate(bid(*this)));
@@ -374,7 +381,7 @@ Decimal Decimal::operator-() const
 Decimal Decimal::abs() const
 {
     if (isNaN())
-        return nan();
+        return quietNaN(*this);
     return dec(bid128_abs(bid(*this)));
 }
 
@@ -424,7 +431,7 @@ Decimal Decimal::trim() const
 {
     Parts p = parts(*this);
     if (!p.finite)
-        return p.nan ? nan() : *this;
+        return p.nan ? quietNaN(*this) : *this;
     if (p.coefficient == "0")
         return fromParts(p.negative, "0", 0);
     std::string c = p.coefficient;
