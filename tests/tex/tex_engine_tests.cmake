@@ -5,4 +5,6 @@ qm_add_gtest(tex_engine_tests
     ${CMAKE_CURRENT_LIST_DIR}/tex_engine_expand_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_engine_scan_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_engine_memory_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tex_engine_files_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tex_files_layer_test.cpp
   LIBS qm_tex_initex qm_tex)

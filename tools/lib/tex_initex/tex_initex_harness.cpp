@@ -71,6 +71,10 @@ InitexHarness::InitexHarness(std::string source, std::string terminal_line)
     if (!init_terminal()) throw 1;
     limit() = last;
     first = last + 1;
+    if (end_line_char_inactive())
+        decr(limit());
+    else
+        buffer[limit()] = end_line_char();
     // Batch mode from the start: nothing is ever read from the terminal again.
     interaction = batch_mode;
     selector = no_print;
@@ -123,12 +127,12 @@ std::string InitexHarness::expand_all() {
 
 std::basic_ios<char>* InitexHarness::open(const char* name, int mode) {
     std::string n(name);
+    if ((mode & texio_mode_read) != 0) read_opens_.push_back(n);
     if (n == "TTY:") {
         if ((mode & texio_mode_write) != 0) return &terminal_;
         streams_.push_back(std::make_unique<std::stringstream>(terminal_line_));
         return streams_.back().get();
     }
-    if ((mode & texio_mode_read) != 0) read_opens_.push_back(n);
     std::string::size_type colon = n.rfind(':');
     if (colon != std::string::npos) n.erase(0, colon + 1);
     if (n == "texput.log" && (mode & texio_mode_write) != 0) return &log_;

@@ -1,0 +1,167 @@
+// The engine's file layer: rounding, file names, the in-memory file set and the
+// file operations that stand in for Pascal's.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tex/files/tex_file.h"
+#include "tex/files/tex_file_set.h"
+
+namespace texwx {
+namespace {
+
+TEST(TexFilesLayer, RoundHalvesAwayFromZero) {
+    const struct {
+        float x;
+        int r;
+    } cases[] = {{2.5f, 3}, {-2.5f, -3}, {2.49f, 2}, {-0.4f, 0}, {0.0f, 0}, {1e12f, 2147483647},
+                 {-1e12f, -2147483647 - 1}};
+    for (const auto& c : cases) EXPECT_EQ(texio_round(c.x), c.r) << c.x;
+}
+
+TEST(TexFilesLayer, NamesDropTrailingBlanks) {
+    char field[41];
+    std::memset(field, ' ', sizeof field);
+    std::memcpy(field + 1, "texput.tex", 10);
+    EXPECT_STREQ(texio_name(1, 40, field), "texput.tex");
+    std::memset(field, ' ', sizeof field);
+    EXPECT_STREQ(texio_name(1, 40, field), "");
+}
+
+TEST(TexFilesLayer, NameRingWrapsAround) {
+    char field[41];
+    std::memset(field, 'a', sizeof field);
+    const char* first = nullptr;
+    const char* wrapped = nullptr;
+    // 41 bytes per name: the ring of 4096 bytes wraps within 100 names.
+    for (int k = 0; k < 100; ++k) {
+        const char* p = texio_name(1, 40, field);
+        if (first == nullptr) first = p;
+        if (k > 0 && p < first) wrapped = p;
+        if (wrapped == nullptr && k > 0 && p == first) wrapped = p;
+    }
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(std::strlen(wrapped), 40u);
+}
+
+TEST(TexFilesLayer, FileSetKnowsOnlyTheRunsFiles) {
+    tex_set_format_bytes("FMT");
+    tex_set_source_text("SRC\n");
+    tex_begin_run_streams();
+    const struct {
+        const char* name;
+        int mode;
+        bool opens;
+    } cases[] = {{"TeXformats:style.fmt", texio_mode_read, true},
+                 {"style.fmt", texio_mode_read, true},
+                 {"texput.tex", texio_mode_read, true},
+                 {"TeXinputs:texput.tex", texio_mode_read, true},
+                 {"texput.aux", texio_mode_read, false},
+                 {"plain.fmt", texio_mode_read, false},
+                 {"TTY:", texio_mode_read, true},
+                 {"TTY:", texio_mode_write, false}};
+    for (const auto& c : cases) {
+        std::basic_ios<char>* s = open_tex_file(c.name, c.mode | texio_mode_binary);
+        EXPECT_EQ(s != nullptr, c.opens) << c.name;
+        if (s) close_tex_file(s);
+    }
+}
+
+TEST(TexFilesLayer, RunStreamsAreHandedOutOnceForWriting) {
+    tex_begin_run_streams();
+    std::basic_ios<char>* dvi = open_tex_file("texput.dvi", texio_mode_write | texio_mode_binary);
+    ASSERT_NE(dvi, nullptr);
+    EXPECT_EQ(open_tex_file("texput.dvi", texio_mode_write | texio_mode_binary), nullptr);
+    EXPECT_EQ(open_tex_file("texput.log", texio_mode_read | texio_mode_binary), nullptr);
+    std::basic_ios<char>* log = open_tex_file("texput.log", texio_mode_write | texio_mode_binary);
+    ASSERT_NE(log, nullptr);
+    // Closing never destroys the run's streams: the runner reads them afterwards.
+    TexFile f;
+    texio_rewrite(f, 1, "texput.dvi");
+    EXPECT_TRUE(texio_failed(f));
+    close_tex_file(dvi);
+    close_tex_file(log);
+}
+
+TEST(TexFilesLayer, WritesGoToTheRunStreams) {
+    tex_begin_run_streams();
+    TexFile log;
+    texio_rewrite(log, 1, "texput.log");
+    ASSERT_FALSE(texio_failed(log));
+    EXPECT_EQ(texio_open_count(), 1);
+    texio_write(log, "%c", 65);
+    texio_write(log, "**");
+    texio_write(log, "%i|%3i|%z|%b|%s", 42, 7, "zz", 1, 1, 3, "abc");
+    texio_close(log);
+    EXPECT_EQ(texio_open_count(), 0);
+    EXPECT_EQ(tex_log_text(), "A**     42|  7|zz| TRUE|abc");
+    TexFile terminal;
+    texio_rewrite(terminal, 1, "TTY:");
+    EXPECT_TRUE(texio_failed(terminal));
+    texio_write(terminal, "ignored");
+}
+
+TEST(TexFilesLayer, ReadingFollowsPascalWindows) {
+    tex_set_source_text("ab\ncd");
+    TexFile f;
+    texio_reset(f, 1, "texput.tex");
+    ASSERT_FALSE(texio_failed(f));
+    std::string line;
+    EXPECT_FALSE(texio_eof(f));
+    while (!texio_eoln(f)) {
+        texio_fill(f, f.window, 1);
+        line.push_back(static_cast<char>(f.window[0]));
+        texio_get(f, f.window, 1);
+    }
+    EXPECT_EQ(line, "ab");
+    EXPECT_EQ(f.window[0], '\n');
+    texio_get(f, f.window, 1);
+    line.clear();
+    // The last line has no line end: eoln is still true at the end of the file.
+    while (!texio_eoln(f)) {
+        line.push_back(static_cast<char>(f.window[0]));
+        texio_get(f, f.window, 1);
+    }
+    EXPECT_EQ(line, "cd");
+    EXPECT_TRUE(texio_eof(f));
+    texio_close(f);
+}
+
+TEST(TexFilesLayer, EmptyFileIsAtItsEndAtOnce) {
+    tex_set_source_text("");
+    TexFile f;
+    texio_reset(f, 1, "texput.tex");
+    EXPECT_TRUE(texio_eof(f) || texio_failed(f));
+    EXPECT_TRUE(texio_eoln(f));
+    texio_close(f);
+}
+
+int hook_count = 0;
+void counting_hook() { ++hook_count; }
+
+TEST(TexFilesLayer, GetNextHookIsReplaceable) {
+    hook_count = 0;
+    call_get_next_hook();
+    EXPECT_EQ(hook_count, 0);
+    set_get_next_hook(&counting_hook);
+    call_get_next_hook();
+    call_get_next_hook();
+    EXPECT_EQ(hook_count, 2);
+    set_get_next_hook(nullptr);
+    call_get_next_hook();
+    EXPECT_EQ(hook_count, 2);
+}
+
+TEST(TexFilesLayer, ExitThrowsTheCode) {
+    int code = 0;
+    try {
+        tex_throw_exit(3);
+    } catch (int c) {
+        code = c;
+    }
+    EXPECT_EQ(code, 3);
+}
+
+}  // namespace
+}  // namespace texwx
