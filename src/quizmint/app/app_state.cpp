@@ -1,6 +1,8 @@
 #include "quizmint/app/app_state.h"
 
+#include "platform/graphics/font.h"
 #include "platform/user_paths.h"
+#include "tex/fonts/dvi_font.h"
 
 #include <cstdio>
 #include <functional>
@@ -106,6 +108,7 @@ void SetAppState(AppState* state)
 
 AppState::AppState(const wxString& programDir, ProblemReporter reporter)
     : fileHistory(9, wxID_FILE1),
+      m_fontCollection(std::make_unique<gfx::PrivateFontCollection>()),
       m_printData(std::make_unique<wxPrintData>()),
       m_reporter(std::move(reporter))
 {
@@ -120,6 +123,9 @@ AppState::AppState(const wxString& programDir, ProblemReporter reporter)
 
 AppState::~AppState()
 {
+    // The TeX side keeps only a pointer: never leave it pointing at a deleted collection.
+    if (font_collection() == m_fontCollection.get())
+        set_font_collection(nullptr);
     if (g_app_state == this)
         g_app_state = nullptr;
 }
@@ -142,10 +148,12 @@ void AppState::LoadFonts()
         Report("Can't load required fonts from the file 'fonts.dat'.\nSome features might be unavailable.");
     // The drawing layer's collection is handed to the TeX and SVG renderers here, once
     // every font has been added.
+    set_font_collection(m_fontCollection.get());
 }
 
 void AppState::AddFont(const wxString& texName, std::vector<unsigned char> bytes)
 {
+    m_fontCollection->AddMemoryFont(bytes.data(), bytes.size(), texName.ToStdString());
     m_fonts[texName] = std::move(bytes);
 }
 

@@ -15,6 +15,9 @@
 #include <wx/string.h>
 
 class wxPrintData;
+namespace gfx {
+class PrivateFontCollection;
+}
 
 class AppState {
 public:
@@ -60,6 +63,8 @@ public:
     void AddFont(const wxString& texName, std::vector<unsigned char> bytes);
     const std::map<wxString, std::vector<unsigned char>>& GetFonts() const { return m_fonts; }
     bool HasFont(const wxString& texName) const { return m_fonts.count(texName) != 0; }
+    // The drawing layer's collection of those fonts, each face under its TeX font name.
+    const gfx::PrivateFontCollection* GetFontCollection() const { return m_fontCollection.get(); }
 
     wxString GetProgramDir() const { return m_programDir; }
     static double GetScreenDpi() { return 96.0; }
@@ -102,6 +107,7 @@ private:
 
     std::map<wxString, wxImage> m_images;
     std::map<wxString, std::vector<unsigned char>> m_fonts;
+    std::unique_ptr<gfx::PrivateFontCollection> m_fontCollection;
     wxString m_programDir;
     std::unique_ptr<wxPrintData> m_printData;
     ProblemReporter m_reporter;
