@@ -209,10 +209,12 @@ TEST(HostileText, AbsurdSizesLeaveTheSurfaceUsable)
         g.DrawString(u"Wide", font, PointF(0, 0), StringFormat::GenericTypographic(), SolidBrush(Color(0, 0, 0)));
     }
     // Stretched far along one axis only.
-    g.ScaleTransform(6000, 1);
-    g.DrawString(u"Wide", Font("Arial", 10.0f), PointF(0, 0), StringFormat::GenericTypographic(),
-                 SolidBrush(Color(0, 0, 0)));
-    g.ResetTransform();
+    for (double stretch : {6000.0, 200.0}) {
+        g.ScaleTransform(stretch, 1);
+        g.DrawString(u"x + 2 = 5 Wide", Font("Arial", stretch == 200.0 ? 10.0f : 1.0f, 0, Unit::World), PointF(0, 0),
+                     StringFormat::GenericTypographic(), SolidBrush(Color(0, 0, 0)));
+        g.ResetTransform();
+    }
     Font ok("Arial", 10.0f);
     g.DrawString(u"Hi", ok, PointF(float(1e30), 0), StringFormat::GenericTypographic(), SolidBrush(Color(0, 0, 0)));
     EXPECT_EQ(g.FillRectangle(SolidBrush(Color(0, 0, 0)), 10, 10, 5, 5), Status::Ok);

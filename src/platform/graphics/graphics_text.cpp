@@ -4,6 +4,7 @@
 #include "platform/graphics/font_face.h"
 #include "platform/graphics/graphics_internal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -80,6 +81,9 @@ Status draw_text(cairo_t* cr, const GraphicsState& state, const Layout& l, const
     if (!std::isfinite(size_x) || !std::isfinite(size_y) || !std::isfinite(x) || !std::isfinite(y))
         return Status::InvalidParameter;
     if (size_x > 2e4 || size_y > 2e4)
+        return Status::InvalidParameter;
+    // FreeType's rasteriser fails on glyphs stretched a few hundred times along one axis.
+    if (std::max(size_x, size_y) > 100 * std::min(size_x, size_y))
         return Status::InvalidParameter;
     if (size_x < 0.1 || size_y < 0.1 || std::fabs(w2d.Determinant()) * size * size < 0.01)
         return Status::Ok;
