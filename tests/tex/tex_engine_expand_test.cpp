@@ -54,7 +54,28 @@ INSTANTIATE_TEST_SUITE_P(
         ExpandCase{"\\ifcase -1 a\\or b\\else e\\fi", "e"},
         ExpandCase{"\\if aa y\\else n\\fi", " y"}, ExpandCase{"\\ifodd 3 y\\else n\\fi", "y"},
         ExpandCase{"\\edef\\a{\\number 7\\romannumeral 4}\\a", "7iv"},
-        ExpandCase{"\\ifx\\undefined\\alsoundefined y\\fi", "y"}));
+        ExpandCase{"\\ifx\\undefined\\alsoundefined y\\fi", "y"},
+        ExpandCase{"\\ifdim 1in>72pt y\\else n\\fi", "y"},
+        ExpandCase{"\\ifdim 1in<72.27pt y\\else n\\fi", "y"},
+        ExpandCase{"\\ifeof 3 y\\else n\\fi", "y"},
+        ExpandCase{"\\iftrue y\\else n\\fi", "y"},
+        ExpandCase{"\\iffalse y\\else n\\fi", "n"},
+        ExpandCase{"\\ifcat ab y\\else n\\fi", " y"},
+        ExpandCase{"\\ifcat a y\\else n\\fi", "n"},
+        ExpandCase{"\\ifvoid0 y\\else n\\fi", "y"},
+        ExpandCase{"\\ifvmode y\\else n\\fi", "y"},
+        ExpandCase{"\\ifinner y\\else n\\fi", "n"},
+        ExpandCase{"\\ifx aa y\\else n\\fi", " y"},
+        ExpandCase{"\\ifx ab y\\else n\\fi", "n"},
+        ExpandCase{"\\iftrue\\iffalse a\\else b\\fi\\else c\\fi", "b"},
+        ExpandCase{"\\the\\count255", "0"}, ExpandCase{"\\the\\skip0", "0.0pt"},
+        ExpandCase{"\\the\\catcode`\\{", "1"}, ExpandCase{"\\number\\catcode`\\a", "11"},
+        ExpandCase{"\\the\\hsize", "0.0pt"}, ExpandCase{"\\the\\tolerance", "10000"},
+        ExpandCase{"\\meaning\\undefined", "undefined"},
+        ExpandCase{"\\meaning\\def", "\\def"},
+        ExpandCase{"\\def\\a#1{[#1]}\\meaning\\a", "macro:#1->[#1]"},
+        ExpandCase{"\\csname a b\\endcsname", "\\a b "},
+        ExpandCase{"\\expandafter\\ifx\\csname relax\\endcsname\\relax y\\fi", "y"}));
 
 TEST(TexEngineExpandErrors, UndefinedControlSequenceIsReportedAndSkipped) {
     InitexHarness harness("a\\nothing b");

@@ -177,6 +177,20 @@ TEST(TexEngineErrors, OverlongLineExceedsTheBuffer) {
     EXPECT_NE(harness.log().find("[buffer size=2000]"), std::string::npos) << harness.log();
 }
 
+TEST(TexEngineErrors, OverlongLineWithoutFormatStopsAtOnce) {
+    InitexHarness harness(std::string(2100, 'a'));
+    format_ident = 0;
+    int code = 0;
+    try {
+        harness.expand_all();
+    } catch (int c) {
+        code = c;
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(harness.terminal().find("Buffer size exceeded!\n"), std::string::npos);
+    EXPECT_EQ(harness.log().find("[buffer size=2000]"), std::string::npos);
+}
+
 TEST(TexEngineErrors, ReadingAStreamThatIsNotOpenIsFatalInBatchMode) {
     LoggedEngine engine;
     EXPECT_EQ(exit_code_of([] { read_toks(5, null_cs); }), 1);
