@@ -2,6 +2,8 @@
 #include "emf_writer.h"
 
 #include "platform/emf/emf_reader.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/font_face.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
 
@@ -295,4 +297,23 @@ TEST(EmfPlayback, RegionsFillAndClipInDeviceUnits)
     EXPECT_TRUE(is_white(c->pixel(30, 5)));
     EXPECT_TRUE(is_dark(c->pixel(20, 75)));
     EXPECT_TRUE(is_white(c->pixel(60, 75)));
+}
+
+TEST(EmfPlayback, GlyphIndicesDrawOnlyInTheWritersOwnFont)
+{
+    unsigned h = FontFamily("Liberation Serif").face(0)->glyph_for(u'H');
+    ASSERT_NE(h, 0u);
+    struct Case {
+        const char* face;
+        bool drawn;
+    } cases[] = {{"Liberation Serif", true}, {"Times New Roman", false}};
+    for (const Case& c : cases) {
+        EmfWriter w = picture();
+        w.create_font(1, -80, 400, false, c.face);
+        w.select(1);
+        w.words(18, {1});
+        w.text(40, 40, std::u16string{char16_t(h), char16_t(h)}, {60, 60}, 0x10);
+        auto canvas = render(w.finish());
+        EXPECT_EQ(count(*canvas, is_dark) > 60, c.drawn) << c.face;
+    }
 }

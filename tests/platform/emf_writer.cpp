@@ -139,7 +139,7 @@ void EmfWriter::world_transform(float m11, float m12, float m21, float m22, floa
     bytes(35, p);
 }
 
-void EmfWriter::text(int32_t x, int32_t y, const std::u16string& s, const std::vector<int32_t>& dx)
+void EmfWriter::text(int32_t x, int32_t y, const std::u16string& s, const std::vector<int32_t>& dx, uint32_t options)
 {
     // bounds, graphics mode, scales, EMRTEXT (reference, count, string offset, options,
     // rectangle, dx offset), then the string and the spacing
@@ -153,7 +153,7 @@ void EmfWriter::text(int32_t x, int32_t y, const std::u16string& s, const std::v
     uint32_t string_offset = 8 + 68;
     uint32_t string_bytes = uint32_t((s.size() * 2 + 3) / 4 * 4);
     put32(p, string_offset);
-    put32(p, 0);
+    put32(p, options);
     for (int i = 0; i < 4; ++i)
         put32(p, 0);
     put32(p, dx.empty() ? 0 : string_offset + string_bytes);

@@ -30,7 +30,7 @@ public:
     void polygon16(const std::vector<std::pair<int16_t, int16_t>>& pts);
     void polyline(const std::vector<std::pair<int32_t, int32_t>>& pts);
     void world_transform(float m11, float m12, float m21, float m22, float dx, float dy);
-    void text(int32_t x, int32_t y, const std::u16string& s, const std::vector<int32_t>& dx = {});
+    void text(int32_t x, int32_t y, const std::u16string& s, const std::vector<int32_t>& dx = {}, uint32_t options = 0);
     // A bitmap of 32-bit 0x00RRGGBB pixels, top row first, stretched to the rectangle.
     void stretch_dib(int32_t x, int32_t y, int32_t w, int32_t h, int32_t bw, int32_t bh,
                      const std::vector<uint32_t>& pixels);

@@ -6,12 +6,15 @@
 
 #include "platform/emf/emf_bitmap.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/graphics_internal.h"
 #include "platform/graphics/graphics_path.h"
+#include "platform/graphics/font_face.h"
 #include "platform/graphics/image.h"
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -558,6 +561,23 @@ private:
         if (dc_.bk_mode == 2 && !(options & 2))
             g_.FillRectangle(SolidBrush(dc_.bk_color), x0, y0, width, ascent + descent);
         SolidBrush brush(dc_.text_color);
+        if (options & 0x10) {   // ETO_GLYPH_INDEX: glyph numbers of the writer's font
+            // They mean something only in that very font; with a stand-in nothing is drawn.
+            std::string wanted = dc_.font.face, have = font.face()->family_name();
+            auto lower = [](std::string v) {
+                for (char& c : v)
+                    c = char(std::tolower(static_cast<unsigned char>(c)));
+                return v;
+            };
+            if (lower(wanted) != lower(have))
+                return;
+            std::vector<unsigned> ids(text.begin(), text.end());
+            std::vector<double> advances;
+            for (double d : dx)
+                advances.push_back(d / em);
+            draw_glyph_indices(g_, ids, advances, font, PointF(float(x0), float(y0)), dc_.text_color);
+            return;
+        }
         if (dx.empty()) {
             g_.DrawString(text, font, PointF(float(x0), float(y0)), fmt, brush);
         } else {

@@ -30,6 +30,7 @@ public:
 
     // Glyph index for a code point, 0 when the face has none.
     unsigned glyph_for(char32_t code) const;
+    unsigned glyph_count() const { return metrics_face_ ? unsigned(metrics_face_->num_glyphs) : 0; }
     // Unhinted advance in font units.
     double advance(unsigned glyph) const;
 

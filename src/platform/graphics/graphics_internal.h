@@ -46,6 +46,12 @@ bool append_device_path(cairo_t* cr, const std::vector<GraphicsPath::Point>& pts
 void set_source_color(cairo_t* cr, Color c);
 void apply_smoothing(cairo_t* cr, const GraphicsState& s);
 
+class Font;
+// Draws glyphs by index (not by character) of the font's face, with the cell's top-left
+// corner at the origin; advances are the given ones (world units) or the face's own.
+Status draw_glyph_indices(Graphics& g, const std::vector<unsigned>& glyphs, const std::vector<double>& advances,
+                          const Font& font, PointF origin, Color color);
+
 Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen,
                          const std::vector<GraphicsPath::Point>& pts);
 

@@ -121,6 +121,32 @@ Status draw_text(cairo_t* cr, const GraphicsState& state, const Layout& l, const
 
 } // namespace
 
+Status draw_glyph_indices(Graphics& g, const std::vector<unsigned>& glyphs, const std::vector<double>& advances,
+                          const Font& font, PointF origin, Color color)
+{
+    cairo_t* cr = g.native();
+    if (!usable(cr))
+        return Status::GenericError;
+    if (!font.IsAvailable())
+        return font.GetLastStatus();
+    const FontFace& face = *font.face();
+    double size = g.font_size_in_world(font);
+    double scale = size / face.em_height();
+    Layout l;
+    l.ascent = face.cell_ascent() * scale;
+    l.height = (double(face.cell_ascent()) + face.cell_descent()) * scale;
+    double x = 0;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        unsigned id = glyphs[i];
+        bool valid = id < face.glyph_count();
+        if (valid)
+            l.glyphs.push_back({id, x, 0});
+        x += i < advances.size() ? advances[i] : (valid ? face.advance(id) * scale : 0.0);
+    }
+    l.width = x;
+    return draw_text(cr, *GraphicsAccess::state(g), l, face, size, origin.X, origin.Y, color);
+}
+
 double Graphics::font_size_in_world(const Font& font) const
 {
     double dpi = GetDpiY();
