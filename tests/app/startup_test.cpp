@@ -1,9 +1,11 @@
-// The real program, started under the test's display: splash screen first, then an
-// enabled main window; closing it ends the program and writes "prefs.dat".
+// The real program, started on a display of its own: splash screen first, then an
+// enabled main window; closing it ends the program and writes "prefs.dat". The test runs
+// its own X server so that the keys it sends reach no other test's windows.
 #include "platform/user_paths.h"
 #include "test_environment.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -85,6 +87,59 @@ std::vector<std::string> find_windows(const std::string& title, bool visibleOnly
     return ids;
 }
 
+// An Xvfb server for this test alone; DISPLAY points at it while it lives.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+            return;
+        if (const char* old = std::getenv("DISPLAY"))
+            m_oldDisplay = old;
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        m_ok = true;
+    }
+    ~PrivateDisplay()
+    {
+        if (m_ok) {
+            if (m_oldDisplay.empty())
+                unsetenv("DISPLAY");
+            else
+                setenv("DISPLAY", m_oldDisplay.c_str(), 1);
+        }
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_ok = false;
+    std::string m_oldDisplay;
+};
+
 template <typename Pred>
 bool wait_for(Pred pred, std::chrono::milliseconds timeout, std::chrono::milliseconds step = 100ms)
 {
@@ -103,7 +158,10 @@ TEST(Startup, SplashThenEnabledMainWindowAndCleanExitWritesPrefs)
 {
     const fs::path exe = qmtest::binary_dir() / "bin" / "quizmint";
     ASSERT_TRUE(fs::exists(exe)) << exe;
-    if (qmtest::run_program({"xdotool", "version"}).status != 0)
+    PrivateDisplay display;
+    if (!display.ok())
+        GTEST_SKIP() << "Xvfb is not installed";
+    if (qmtest::run_program({"xdotool", "getdisplaygeometry"}).status != 0)
         GTEST_SKIP() << "xdotool is not installed";
     const fs::path prefs = platform::user_data_dir() / "prefs.dat";
     fs::remove(prefs);
