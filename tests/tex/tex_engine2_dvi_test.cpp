@@ -391,3 +391,68 @@ TEST_F(DviOutput, RepeatedMovementsReuseWAndY)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tex2test;
+
+class WhatsitOutput : public DviOutput {
+protected:
+    pointer write_whatsit(int subtype_code, int stream, const std::string& text)
+    {
+        pointer p = special(text);
+        subtype(p) = quarterword(subtype_code);
+        write_stream(p) = halfword(stream);
+        return p;
+    }
+};
+
+TEST_F(WhatsitOutput, WriteToAClosedStreamGoesToTheLog)
+{
+    for (int stream : {17, 5, 16}) {
+        SetUp();
+        std::string bytes = ship(write_whatsit(write_node, stream, "hello world"));
+        std::string log = take_log();
+        EXPECT_NE(log.find("\nhello world\n"), std::string::npos) << stream << ": " << log;
+        Dvi d = decode(bytes);
+        ASSERT_TRUE(d.ok) << d.error;
+        EXPECT_TRUE(with_op(d.pages.at(0), 239, 242).empty()) << "a \\write leaves no special";
+    }
+}
+
+TEST_F(WhatsitOutput, OpenoutOfAFileThatCannotBeWrittenEndsTheRun)
+{
+    pointer p = get_node(open_node_size);
+    type(p) = whatsit_node;
+    subtype(p) = open_node;
+    write_stream(p) = 1;
+    open_name(p) = make_tex_string("notes");
+    open_area(p) = S("");
+    open_ext(p) = S("");
+    EXPECT_THROW(out_what(p), int);
+    std::string log = take_log();
+    EXPECT_NE(log.find("! I can't write on file `notes.tex'."), std::string::npos) << log;
+    EXPECT_FALSE(write_open[1]);
+}
+
+TEST_F(WhatsitOutput, CloseOfAStreamThatIsNotOpenOnlyMarksItClosed)
+{
+    pointer p = write_whatsit(close_node, 3, "");
+    write_open[3] = false;
+    out_what(p);
+    EXPECT_FALSE(write_open[3]);
+    EXPECT_EQ(take_log(), "");
+}
+
+TEST_F(WhatsitOutput, UnknownSubtypeIsAConfusion)
+{
+    pointer p = write_whatsit(language_node, 0, "");
+    out_what(p);  // a language whatsit does nothing at shipout
+    EXPECT_EQ(take_log(), "");
+    subtype(p) = 7;
+    EXPECT_THROW(out_what(p), int);
+    std::string log = take_log();
+    EXPECT_NE(log.find("This can't happen (ext4)"), std::string::npos) << log;
+}
+
+}  // namespace

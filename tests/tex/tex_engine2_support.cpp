@@ -55,8 +55,8 @@ public:
             auto it = served().find(n);
             if (it == served().end()) return nullptr;
             contents = it->second;
-        } else if (n == "TTY:") {
-            return nullptr;
+        } else if (n != "texput.dvi" && n != "texput.log") {
+            return nullptr;  // like the program's file set: only the run's own outputs
         }
         auto m = std::ios_base::binary | (writing ? std::ios_base::out : std::ios_base::in);
         open_streams.push_back({n, writing, std::make_unique<std::stringstream>(contents, m)});
@@ -307,6 +307,7 @@ void start_engine()
     name_in_progress = false;
     interaction = batch_mode;
     selector = log_only;
+    history = spotless;
     // An empty current input line.
     input_ptr = 0;
     state() = mid_line;
