@@ -7,6 +7,7 @@
 
 #include "tex/files/tex_file.h"
 #include "tex/files/tex_file_set.h"
+#include "tex/engine/tex_globals.h"
 
 namespace texwx {
 namespace {
@@ -16,7 +17,8 @@ TEST(TexFilesLayer, RoundHalvesAwayFromZero) {
         float x;
         int r;
     } cases[] = {{2.5f, 3}, {-2.5f, -3}, {2.49f, 2}, {-0.4f, 0}, {0.0f, 0}, {1e12f, 2147483647},
-                 {-1e12f, -2147483647 - 1}};
+                 {-1e12f, -2147483647 - 1}, {0.49999997f, 0}, {-0.49999997f, 0},
+                 {8388609.0f, 8388609}, {1.5f, 2}, {-1.5f, -2}};
     for (const auto& c : cases) EXPECT_EQ(texio_round(c.x), c.r) << c.x;
 }
 
@@ -68,25 +70,40 @@ TEST(TexFilesLayer, FileSetKnowsOnlyTheRunsFiles) {
     }
 }
 
-TEST(TexFilesLayer, RunStreamsAreHandedOutOnceForWriting) {
+TEST(TexFilesLayer, RunStreamsGoOnlyToTheEnginesOwnFirstOpens) {
     tex_begin_run_streams();
-    std::basic_ios<char>* dvi = open_tex_file("texput.dvi", texio_mode_write | texio_mode_binary);
-    ASSERT_NE(dvi, nullptr);
+    // Opens that are not the engine's DVI or log file (an \openout of the same name,
+    // a direct open) never get the run's streams.
     EXPECT_EQ(open_tex_file("texput.dvi", texio_mode_write | texio_mode_binary), nullptr);
-    EXPECT_EQ(open_tex_file("texput.log", texio_mode_read | texio_mode_binary), nullptr);
-    std::basic_ios<char>* log = open_tex_file("texput.log", texio_mode_write | texio_mode_binary);
-    ASSERT_NE(log, nullptr);
-    // Closing never destroys the run's streams: the runner reads them afterwards.
-    TexFile f;
-    texio_rewrite(f, 1, "texput.dvi");
-    EXPECT_TRUE(texio_failed(f));
-    close_tex_file(dvi);
-    close_tex_file(log);
+    TexFile write_file;
+    texio_rewrite(write_file, 1, "texput.dvi");
+    EXPECT_TRUE(texio_failed(write_file));
+    texio_rewrite(write_file, 1, "TeXoutput:texput.log");
+    EXPECT_TRUE(texio_failed(write_file));
+
+    texio_rewrite(dvi_file, 1, "texput.dvi");
+    ASSERT_FALSE(texio_failed(dvi_file));
+    texio_reset(log_file, 1, "texput.log");
+    EXPECT_TRUE(texio_failed(log_file));
+    texio_rewrite(log_file, 1, "texput.log");
+    ASSERT_FALSE(texio_failed(log_file));
+    // Each is handed out once per run, and closing never destroys them: the runner
+    // reads them afterwards.
+    texio_close(dvi_file);
+    texio_rewrite(dvi_file, 1, "texput.dvi");
+    EXPECT_TRUE(texio_failed(dvi_file));
+    texio_write(log_file, "kept");
+    texio_close(log_file);
+    EXPECT_EQ(tex_log_text(), "kept");
+    tex_begin_run_streams();
+    texio_rewrite(dvi_file, 1, "texput.dvi");
+    EXPECT_FALSE(texio_failed(dvi_file));
+    texio_close(dvi_file);
 }
 
 TEST(TexFilesLayer, WritesGoToTheRunStreams) {
     tex_begin_run_streams();
-    TexFile log;
+    TexFile& log = log_file;
     texio_rewrite(log, 1, "texput.log");
     ASSERT_FALSE(texio_failed(log));
     EXPECT_EQ(texio_open_count(), 1);

@@ -45,10 +45,18 @@ bool read_integer(std::istream& is, long long& value) {
 
 }  // namespace
 
+namespace {
+const TexFile* file_being_opened = nullptr;
+}  // namespace
+
+const TexFile* texio_file_being_opened() { return file_being_opened; }
+
 void texio_open(TexFile& f, const char* name, int mode) {
     texio_close(f);
     f.flags = (mode & texio_mode_write) != 0 ? texio_flag_write : 0;
+    file_being_opened = &f;
     f.stream = open_tex_file(name, mode);
+    file_being_opened = nullptr;
     if (f.stream == nullptr) return;
     open_files().push_back(&f);
     if (!f.stream->good()) texio_close(f);
@@ -292,11 +300,14 @@ void texio_readln(TexFile& f) {
     }
 }
 
+// In double arithmetic, so that x + 0.5 is exact for every float (in float, 0.49999997
+// plus 0.5 would round up to 1).
 int texio_round(float x) {
     if (std::isnan(x)) return 0;
-    if (x >= 2147483647.0f) return 2147483647;
-    if (x <= -2147483648.0f) return -2147483647 - 1;
-    return x >= 0 ? static_cast<int>(x + 0.5f) : static_cast<int>(x - 0.5f);
+    const double d = x;
+    if (d >= 2147483647.0) return 2147483647;
+    if (d <= -2147483648.0) return -2147483647 - 1;
+    return d >= 0 ? static_cast<int>(d + 0.5) : static_cast<int>(d - 0.5);
 }
 
 const char* texio_name(int first, int last, const char* chars) {
@@ -305,6 +316,7 @@ const char* texio_name(int first, int last, const char* chars) {
     int end = last;
     while (end >= first && chars[end] == ' ') --end;
     int length = end >= first ? end - first + 1 : 0;
+    if (length > 4095) length = 4095;
     if (position + length > 4095) position = 0;
     char* result = ring + position;
     if (length > 0) std::memcpy(result, chars + first, static_cast<std::size_t>(length));

@@ -47,6 +47,9 @@ int texio_round(float x);
 // chars[first..last] (blank padded) as a C string kept in a 4096-byte ring.
 const char* texio_name(int first, int last, const char* chars);
 
+// The file variable whose open is under way (for the file set), else null.
+const TexFile* texio_file_being_opened();
+
 // Number of files currently open (the open-file list), and closing all of them.
 int texio_open_count();
 void texio_close_all();

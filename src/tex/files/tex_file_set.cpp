@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "tex/engine/tex_globals.h"
 #include "tex/files/tex_file.h"
 
 namespace texwx {
@@ -14,7 +15,8 @@ const char* const tex_terminal_line = "&style \\batchmode\\input texput\n";
 namespace {
 
 // The in-memory set. The DVI and log streams of a run are handed out once each, to
-// the first write open of their names, so no other open can write into them.
+// the engine's own first write open of its DVI and log file, so no other open (a
+// \openout of the same name, a second open) can write into them.
 class MemoryFileSet final : public TexFileProvider {
 public:
     std::string format_bytes;
@@ -35,8 +37,8 @@ public:
         if (colon != std::string::npos) n.erase(0, colon + 1);
         if (n == "style.fmt") return make(format_bytes, mode);
         if (n == "texput.tex") return make(source_text, mode);
-        if (n == "texput.dvi") return give(dvi, dvi_given, mode);
-        if (n == "texput.log") return give(log, log_given, mode);
+        if (n == "texput.dvi") return give(dvi, dvi_given, mode, &dvi_file);
+        if (n == "texput.log") return give(log, log_given, mode, &log_file);
         return nullptr;
     }
 
@@ -64,8 +66,9 @@ private:
     }
 
     static std::basic_ios<char>* give(std::unique_ptr<std::stringstream>& s, bool& given,
-                                      int mode) {
+                                      int mode, const TexFile* owner) {
         if (!s || given || (mode & texio_mode_write) == 0) return nullptr;
+        if (texio_file_being_opened() != owner) return nullptr;
         given = true;
         return s.get();
     }

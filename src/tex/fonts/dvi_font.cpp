@@ -5,6 +5,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image_canvas.h"
 #include "platform/graphics/string_format.h"
+#include "tex/engine/tex_part53_extensions.h"
 
 namespace {
 
@@ -123,6 +124,8 @@ void measure_glyph(const char* name, std::uint16_t code, double size, int* width
 void set_font_collection(const gfx::PrivateFontCollection* collection)
 {
     g_collection = collection;
+    // From here on the engine measures its wide characters in the host fonts.
+    texwx::set_tex_wide_char_measure(&measure_wide_char_in_host_font);
 }
 
 const gfx::PrivateFontCollection* font_collection()

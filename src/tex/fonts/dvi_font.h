@@ -62,6 +62,7 @@ void measure_glyph(const char* name, std::uint16_t code, double size, int* width
 void measure_wide_char_in_host_font(const unsigned char* name, int length, std::int32_t size, int code,
                                     std::int32_t* width, std::int32_t* height, std::int32_t* depth);
 
-// The collection holding the fonts of "fonts.dat" (not owned; null until set).
+// The collection holding the fonts of "fonts.dat" (not owned; null until set). Setting it
+// also installs measure_wide_char_in_host_font as the engine's wide-character measure.
 void set_font_collection(const gfx::PrivateFontCollection* collection);
 const gfx::PrivateFontCollection* font_collection();
