@@ -1,16 +1,15 @@
 #pragma once
 // Making questions from catalogue and store elements, and the placeholders of the test
 // loader. Each answers a new question with one reference (owned by the caller), or null.
+#include "quizmint/app/questions/broken_question.h"
+#include "quizmint/app/questions/dynamic_question.h"
+
 #include <wx/string.h>
 
 class QuestionDatabase;
 class wxXmlNode;
 
 namespace Quizmint {
-
-class Question;
-class DynamicQuestion;
-class BrokenQuestion;
 
 // A "question" element of a catalogue (custom false) or of the custom store (custom true).
 Question* CreateQuestionFromXml(QuestionDatabase* database, const wxXmlNode* element, bool custom);

@@ -1,0 +1,2 @@
+-- Lua library of the sample database. Its questions are fixed pictures so far, so it
+-- defines nothing yet.
