@@ -4,11 +4,16 @@ namespace texwx {
 
 namespace {
 long hook_counter = 0;
-void counting_hook() { ++hook_counter; }
+long hook_budget = 0;
+void counting_hook() {
+    ++hook_counter;
+    if (hook_budget > 0 && hook_counter > hook_budget) tex_throw_exit(2);
+}
 constexpr halfword end_test_chr = 1000;
 }  // namespace
 
 long InitexHarness::hook_calls() { return hook_counter; }
+void InitexHarness::set_token_budget(long calls) { hook_budget = calls; }
 
 InitexHarness::InitexHarness(std::string source, std::string terminal_line)
     : terminal_line_(std::move(terminal_line) + "\n") {

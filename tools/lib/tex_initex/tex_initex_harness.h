@@ -37,6 +37,9 @@ public:
     std::string terminal() const { return terminal_.str(); }
     // Count of calls of the get_next hook since the harness started.
     static long hook_calls();
+    // After this many calls of the get_next hook the run stops with exit code 2
+    // (0: no limit), so endless loops in test input end.
+    static void set_token_budget(long calls);
 
     // Everything printed while fn runs with the selector set to new_string.
     template <class F> static std::string printed(F fn);
