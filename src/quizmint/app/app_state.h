@@ -3,6 +3,8 @@
 // geometry, the named images and cursors of "graphics.dat", the fonts of "fonts.dat" and
 // the print settings. The splash screen creates it, the main window deletes it; every
 // other part reaches it through GetAppState().
+#include "quizmint/app/database/question_database.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,6 +69,12 @@ public:
     const gfx::PrivateFontCollection* GetFontCollection() const { return m_fontCollection.get(); }
 
     wxString GetProgramDir() const { return m_programDir; }
+
+    // The open question database (app_state_open_database.cpp).
+    bool OpenDatabase(const wxString& path);
+    static bool ReadDatabaseHeader(QuestionDatabase& database, const wxString& path);
+    wxString FindDatabaseById(const wxString& id) const;
+    QuestionDatabase* GetDatabase() { return &m_database; }
     static double GetScreenDpi() { return 96.0; }
     wxPrintData* GetPrintData() { return m_printData.get(); }
 
@@ -111,6 +119,7 @@ private:
     wxString m_programDir;
     std::unique_ptr<wxPrintData> m_printData;
     ProblemReporter m_reporter;
+    QuestionDatabase m_database;
 };
 
 // The application's state; null before the splash screen has created it and after the
