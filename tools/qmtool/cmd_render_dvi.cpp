@@ -85,12 +85,26 @@ struct DviLayout {
     int pages = 0;
 };
 
+void walk_commands(const std::string& dvi, int wanted, texwx::DviReader& in, std::size_t& page_start,
+                   DviLayout& layout);
+
 // Splits the DVI into what one page needs on its own.
 DviLayout layout_for_page(const std::string& dvi, int wanted)
 {
     DviLayout layout;
     texwx::DviReader in(dvi);
     std::size_t page_start = std::string::npos;
+    try {
+        walk_commands(dvi, wanted, in, page_start, layout);
+    } catch (const texwx::DviError&) {
+        // A damaged tail: what was found before it is drawn (the renderer reports the damage).
+    }
+    return layout;
+}
+
+void walk_commands(const std::string& dvi, int wanted, texwx::DviReader& in, std::size_t& page_start,
+                   DviLayout& layout)
+{
     while (!in.at_end()) {
         const std::size_t start = in.position();
         const std::uint32_t op = in.u1();
@@ -126,7 +140,6 @@ DviLayout layout_for_page(const std::string& dvi, int wanted)
             layout.page = dvi.substr(page_start, in.position() - page_start);
         }
     }
-    return layout;
 }
 
 int option_value(const std::vector<std::string>& args, const std::string& name, int fallback)
