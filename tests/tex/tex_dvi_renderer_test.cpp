@@ -340,3 +340,18 @@ TEST(TexDviRenderer, PagesMadeByTexDraw)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TexDviRenderer, DrawsThroughAWxGraphicsContext)
+{
+    gfx::ImageCanvas canvas(40, 40);
+    wxGraphicsContext* context = canvas.context();
+    if (context == nullptr)
+        GTEST_SKIP() << "no Cairo renderer in wx";
+    TexResult(square_page().set_rule(10 * kPoint, 10 * kPoint).eop().bytes()).draw(context, 1.0, false);
+    EXPECT_TRUE(is_dark(canvas.pixel(6, 20)));
+    EXPECT_FALSE(is_dark(canvas.pixel(30, 20)));
+}
+
+}  // namespace
