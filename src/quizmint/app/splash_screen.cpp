@@ -224,7 +224,7 @@ void SplashScreen::Init()
             italic.SetPointSize(static_cast<int>(italic.GetPointSize() * 1.3));
             dc.SetFont(italic);
             dc.SetTextForeground(wxColour(197, 229, 249));
-            const wxString notice = "Free software for mathematics teachers";
+            const wxString notice = "For mathematics teachers";
             const wxSize noticeSize = text_size(notice, italic);
             dc.DrawText(notice, static_cast<int>(width - 1.05 * noticeSize.x),
                         static_cast<int>(height - 1.02 * noticeSize.y));
