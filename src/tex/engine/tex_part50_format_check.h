@@ -15,4 +15,12 @@ constexpr integer format_check_word = 528022900;
 // number of ops of each language.
 bool format_contents_valid(integer trie_top, integer op_top, const integer ops_of[256]);
 
+// Puts the list heads at fixed places in upper memory back into the state every
+// format leaves them in (empty page, contributions and insertions; the constant
+// fields the line breaker and alignments rely on), whatever the format brought.
+void restore_fixed_list_heads();
+
+// Which check refused the last format (for diagnostics), empty when it passed.
+extern const char* format_check_failure;
+
 }  // namespace texwx

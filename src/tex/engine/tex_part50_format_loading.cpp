@@ -111,6 +111,7 @@ bool load_fmt_file()
         avail = read_bounded(null, mem_top);
         mem_end = mem_top;
         for (k = hi_mem_min; k <= mem_end; ++k) mem[k] = read_word();
+        restore_fixed_list_heads();
         var_used = read_int();
         dyn_used = read_int();
 
@@ -118,11 +119,11 @@ bool load_fmt_file()
         k = active_base;
         do {
             x = read_int();
-            if (x < 1 || k + x > eqtb_size + 1) throw BadFormat{};
+            if (x < 1 || x > eqtb_size + 1 - k) throw BadFormat{};
             for (j = k; j <= k + x - 1; ++j) eqtb[j] = read_word();
             k = k + x;
             x = read_int();
-            if (x < 0 || k + x > eqtb_size + 1) throw BadFormat{};
+            if (x < 0 || x > eqtb_size + 1 - k) throw BadFormat{};
             for (j = k; j <= k + x - 1; ++j) eqtb[j] = eqtb[k - 1];
             k = k + x;
         } while (k <= eqtb_size);

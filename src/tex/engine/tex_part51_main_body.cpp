@@ -3,6 +3,7 @@
 #include "tex/engine/tex_base.h"
 #include "tex/engine/tex_output.h"
 #include "tex/engine/tex_part50_hooks.h"
+#include "tex/engine/tex_part51_run_budget.h"
 #include "tex/files/tex_file_set.h"
 
 namespace texwx {
@@ -173,6 +174,7 @@ void final_cleanup()
 int tex_main_body()
 {
     tex_start_hook(0, 0);
+    tex_restart_token_count();
     history = fatal_error_stop;  // in case we quit during initialization
     t_open_out();
     if (ready_already != 314159) {

@@ -1,0 +1,31 @@
+#include "tex/engine/tex_part51_run_budget.h"
+
+#include "tex/engine/tex_base.h"
+
+namespace texwx {
+
+namespace {
+long budget = tex_default_token_budget;
+long tokens_read = 0;
+}  // namespace
+
+void tex_set_token_budget(long b) { budget = b; }
+
+void tex_restart_token_count() { tokens_read = 0; }
+
+long tex_tokens_read() { return tokens_read; }
+
+void tex_token_budget_hook()
+{
+    if (++tokens_read <= budget) return;
+    tokens_read = 0;  // the error below reads no more input, but keep it from recurring
+    normalize_selector();
+    print_err(S("TeX capacity exceeded, sorry ["));
+    for (const char* c = "token budget="; *c != 0; ++c) print_char(static_cast<unsigned char>(*c));
+    print_int(static_cast<integer>(budget > 2147483647 ? 2147483647 : budget));
+    print_char(']');
+    help2(S("If you really absolutely need more capacity,"), S("you can ask a wizard to enlarge me."));
+    succumb();
+}
+
+}  // namespace texwx

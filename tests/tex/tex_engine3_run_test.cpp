@@ -1,0 +1,241 @@
+// Whole runs of the engine on the plain format made by the build: typesetting
+// compared with Debian's TeX through dvitype, the wide-character primitive, the
+// token budget and the format maker's commands in an ordinary run.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_environment.h"
+#include "tex/engine/tex_part51_run_budget.h"
+#include "tex_engine3_support.h"
+
+namespace {
+
+using tex3test::EngineRun;
+using tex3test::plain_format;
+using tex3test::run_engine;
+
+// The date of every run of the engine, so Debian's TeX writes the same preamble.
+const std::string fixed_date = "\\time=720 \\day=4 \\month=7 \\year=1776 ";
+
+bool have_program(const char* name)
+{
+    for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
+        if (std::filesystem::exists(std::string(dir) + name)) return true;
+    return false;
+}
+
+std::string dvitype_listing(const std::filesystem::path& dvi)
+{
+    qmtest::RunResult r = qmtest::run_program({"dvitype", dvi.string()}, dvi.parent_path());
+    EXPECT_EQ(r.status, 0) << r.output;
+    return r.output;
+}
+
+// The listings as words and numbers: the words must be equal, the numbers may differ
+// by at most tolerance. why says where they part.
+bool listings_agree(const std::string& a, const std::string& b, long tolerance, std::string& why)
+{
+    auto tokens = [](const std::string& s) {
+        std::vector<std::string> out;
+        std::size_t i = 0;
+        while (i < s.size()) {
+            unsigned char c = static_cast<unsigned char>(s[i]);
+            std::size_t j = i + 1;
+            if (std::isalpha(c)) {
+                while (j < s.size() && std::isalnum(static_cast<unsigned char>(s[j]))) ++j;
+            } else if (std::isdigit(c) || (c == '-' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+                while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+            }
+            out.push_back(s.substr(i, j - i));
+            i = j;
+        }
+        return out;
+    };
+    auto is_number = [](const std::string& t) {
+        return !t.empty() && (std::isdigit(static_cast<unsigned char>(t[0])) || (t[0] == '-' && t.size() > 1));
+    };
+    std::vector<std::string> x = tokens(a), y = tokens(b);
+    if (x.size() != y.size()) {
+        why = "the listings have different lengths";
+        return false;
+    }
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        if (x[k] == y[k]) continue;
+        if (is_number(x[k]) && is_number(y[k]) && std::labs(std::stol(x[k]) - std::stol(y[k])) <= tolerance)
+            continue;
+        why = "token " + std::to_string(k) + ": " + x[k] + " vs " + y[k];
+        return false;
+    }
+    return true;
+}
+
+struct Differential {
+    const char* name;
+    const char* source;
+};
+
+class AgainstDebianTex : public ::testing::TestWithParam<Differential> {};
+
+TEST_P(AgainstDebianTex, DvitypeListingsAgree)
+{
+    if (!have_program("tex") || !have_program("dvitype")) GTEST_SKIP() << "tex or dvitype not installed";
+    const std::string source = fixed_date + GetParam().source + "\n\\bye\n";
+    EngineRun ours = run_engine(plain_format(), source);
+    ASSERT_EQ(ours.exit_code, 0) << ours.log;
+    ASSERT_FALSE(ours.dvi.empty()) << ours.log;
+
+    auto dir = qmtest::make_temp_dir("diff");
+    qmtest::write_file(dir / "ours.dvi", ours.dvi);
+    qmtest::write_file(dir / "texput.tex", source);
+    // Debian's TeX with the engine's DVI buffer size, which decides how moves are coded.
+    qmtest::RunResult tex =
+        qmtest::run_program({"env", "dvi_buf_size=800", "tex", "\\batchmode\\input texput"}, dir);
+    ASSERT_EQ(tex.status, 0) << tex.output;
+    ASSERT_TRUE(std::filesystem::exists(dir / "texput.dvi"));
+
+    const std::string a = dvitype_listing(dir / "ours.dvi");
+    const std::string b = dvitype_listing(dir / "texput.dvi");
+    if (ours.dvi == qmtest::read_file(dir / "texput.dvi")) return;  // identical bytes
+    // The engine keeps glue ratios in single precision, Debian's TeX in double: a
+    // position after stretched or shrunk glue may differ by a scaled point or two.
+    std::string why;
+    EXPECT_TRUE(listings_agree(a, b, 2, why)) << why << "\n--- ours:\n" << a << "\n--- Debian:\n" << b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, AgainstDebianTex,
+    ::testing::Values(
+        Differential{"hello_math", "Hello $x^2$"},
+        Differential{"ligatures_kerns_accents",
+                     "Office affluent flight AVA To{}ward \\'ecole na\\\"\\i ve \\c ca \\v s \\^u"},
+        Differential{"paragraph_with_hyphenation",
+                     "\\hsize=2in The quick brown fox jumps over the lazy dog while the "
+                     "extraordinarily incomprehensible characteristics of typesetting "
+                     "demonstrate hyphenation and justification of paragraphs.\\par"},
+        Differential{"display_math",
+                     "Text before $$\\sum_{k=1}^n k = {n(n+1)\\over 2}\\eqno(1)$$ and "
+                     "$\\sqrt{x^2+y^2}$, $\\left(a\\over b\\right)$."},
+        Differential{"alignment_and_rules",
+                     "\\halign{#\\hfil\\tabskip=1em&\\hfil#\\cr one&1\\cr two&22\\cr\\noalign{\\hrule}"
+                     "three&333\\cr}\\vrule width 1pt height 2pt \\hrule"},
+        Differential{"two_pages_and_marks",
+                     "\\vsize=1in \\mark{a}First page text.\\vfill\\eject \\mark{b}Second page "
+                     "\\footnote*{A note.}\\par"},
+        Differential{"boxes_and_leaders",
+                     "\\setbox1\\hbox to 2in{a\\dotfill b}\\noindent\\copy1 \\hbox to 1in{\\hrulefill}"
+                     "\\vbox{\\moveright 1em\\hbox{c}\\hbox{d}} \\raise2pt\\hbox{e}\\special{label}\\vtop{\\hbox{f}}"}),
+    [](const ::testing::TestParamInfo<Differential>& info) { return std::string(info.param.name); });
+
+TEST(EngineRuns, TwoRunsInARowGiveTheSameDvi)
+{
+    const std::string source = "Hello $x^2$ \\vfill\\eject again\n\\bye\n";
+    EngineRun first = run_engine(plain_format(), source);
+    EngineRun second = run_engine(plain_format(), source);
+    ASSERT_EQ(first.exit_code, 0);
+    ASSERT_FALSE(first.dvi.empty());
+    EXPECT_EQ(first.dvi, second.dvi);
+    EXPECT_EQ(first.log, second.log);
+}
+
+TEST(EngineRuns, LogHasTheBannerAndTheFormatIdentifier)
+{
+    EngineRun run = run_engine(plain_format(), "x\\bye\n");
+    EXPECT_EQ(run.log.rfind("This is PlenkTeX, Version 3.1415926 (preloaded format=plain 1776.7.4)", 0), 0u)
+        << run.log;
+    EXPECT_NE(run.log.find("Output written on texput.dvi (1 page"), std::string::npos) << run.log;
+}
+
+TEST(EngineRuns, ASourceWithoutEndStopsWithAFatalError)
+{
+    EngineRun run = run_engine(plain_format(), "Hello");
+    EXPECT_NE(run.exit_code, 0);
+    EXPECT_NE(run.log.find("*** (job aborted, no legal \\end found)"), std::string::npos) << run.log;
+}
+
+TEST(WideCharacter, ShowboxShowsItsNameAndCode)
+{
+    EngineRun run = run_engine(plain_format(), "\\setbox0\\hbox{\\widechar937}\\showbox0 \\bye\n");
+    ASSERT_EQ(run.exit_code, 0) << run.log;
+    EXPECT_NE(run.log.find("> \\box0=\n\\hbox(0.0+0.0)x0.0\n.\\hbox(0.0+0.0)x0.0\n..\\widechar 937\n"),
+              std::string::npos)
+        << run.log;
+}
+
+TEST(WideCharacter, UsesTheLowSixteenBitsOfTheCode)
+{
+    EngineRun run = run_engine(plain_format(), "\\setbox0\\hbox{\\widechar65601}\\showbox0 \\bye\n");
+    EXPECT_NE(run.log.find("..\\widechar 65\n"), std::string::npos) << run.log;
+}
+
+TEST(WideCharacter, InVerticalModeStartsAnIndentedParagraph)
+{
+    EngineRun run = run_engine(plain_format(), "\\widechar66\\showlists \\bye\n");
+    ASSERT_EQ(run.exit_code, 0) << run.log;
+    EXPECT_NE(run.log.find("### horizontal mode entered at line 1\n\\hbox(0.0+0.0)x20.0\n"
+                           "\\hbox(0.0+0.0)x0.0\n.\\widechar 66\n"),
+              std::string::npos)
+        << run.log;
+}
+
+TEST(WideCharacter, IsAnErrorInMathMode)
+{
+    EngineRun run = run_engine(plain_format(), "$\\widechar67$\\bye\n");
+    EXPECT_NE(run.log.find("! You can't use `\\widechar' in math mode."), std::string::npos) << run.log;
+}
+
+TEST(WideCharacter, IsWrittenAsPut2AfterItsFont)
+{
+    EngineRun run = run_engine(plain_format(), "\\noindent\\widechar937\\bye\n");
+    ASSERT_EQ(run.exit_code, 0) << run.log;
+    // The font of the character (cmr10, the first font plain loads: DVI number 0) is
+    // selected with fnt_num_0 before put2 with the code's two bytes.
+    std::size_t put = run.dvi.find(std::string("\x86\x03\xA9", 3));
+    ASSERT_NE(put, std::string::npos);
+    std::size_t select = run.dvi.rfind('\xAB', put);
+    ASSERT_NE(select, std::string::npos);
+    EXPECT_LT(put - select, 12u);
+}
+
+TEST(RunBudget, ALoopingSourceEndsWithACapacityError)
+{
+    texwx::tex_set_token_budget(100000);
+    EngineRun run = run_engine(plain_format(), "\\def\\a{\\a}\\a\n\\bye\n");
+    texwx::tex_set_token_budget(texwx::tex_default_token_budget);
+    EXPECT_NE(run.exit_code, 0);
+    EXPECT_NE(run.log.find("! TeX capacity exceeded, sorry [token budget=100000]."), std::string::npos)
+        << run.log;
+}
+
+TEST(RunBudget, ARealDocumentStaysFarBelowTheBudget)
+{
+    EngineRun run = run_engine(plain_format(), "Hello $x^2$\\bye\n");
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_LT(texwx::tex_tokens_read(), texwx::tex_default_token_budget / 1000);
+}
+
+struct MakerCommand {
+    const char* source;
+    const char* expected;
+};
+
+class FormatMakerCommandsInARun : public ::testing::TestWithParam<MakerCommand> {};
+
+TEST_P(FormatMakerCommandsInARun, AreRefusedAndTheRunGoesOn)
+{
+    EngineRun run = run_engine(plain_format(), GetParam().source);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.log.find(GetParam().expected), std::string::npos) << run.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FormatMakerCommandsInARun,
+    ::testing::Values(MakerCommand{"\\patterns{a1b}after\\bye\n", "! Patterns can be loaded only by INITEX."},
+                      MakerCommand{"\\patterns{a1b}after\\bye\n", "Output written on texput.dvi (1 page"},
+                      MakerCommand{"x\\dump\n", "(\\dump is performed only by INITEX)"}));
+
+}  // namespace

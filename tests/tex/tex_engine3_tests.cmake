@@ -1,0 +1,9 @@
+# Whole runs of the engine on the plain format the build makes, format loading and the
+# format maker.
+qm_add_gtest(tex_engine3_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tex_engine3_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tex_engine3_run_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tex_format_load_test.cpp
+  LIBS qm_tex)
+add_dependencies(tex_engine3_tests qm_data_tex)
