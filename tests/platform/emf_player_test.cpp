@@ -317,3 +317,38 @@ TEST(EmfPlayback, GlyphIndicesDrawOnlyInTheWritersOwnFont)
         EXPECT_EQ(count(*canvas, is_dark) > 60, c.drawn) << c.face;
     }
 }
+
+TEST(EmfPlayback, ArcsRunCounterClockwiseUnlessToldOtherwise)
+{
+    // Circle of radius 50 canvas pixels around (50, 50); from its right end to its top.
+    struct Case {
+        const char* what;
+        bool clockwise;
+        bool y_up;
+        bool upper_right, lower_right;
+    } cases[] = {
+        {"default direction", false, false, true, false},
+        {"clockwise", true, false, false, true},
+        {"y up, default direction", false, true, true, false},   // on the device, as drawn
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = picture();
+        int32_t top = 0, bottom = 400, y_mid = 200, y_top = 0;
+        if (c.y_up) {
+            // anisotropic with y growing upwards: logical y 400..0 is device 0..400
+            w.words(17, {8});
+            w.words(9, {400, -400});
+            w.words(11, {400, 400});
+            w.words(12, {0, 400});
+            top = 400; bottom = 0; y_mid = 200; y_top = 400;
+        }
+        if (c.clockwise)
+            w.words(57, {2});
+        w.create_pen(1, 0, 20, qmtest::kBlack);
+        w.select(1);
+        w.words(45, {0, top, 400, bottom, 400, y_mid, 200, y_top});
+        auto canvas = render(w.finish());
+        EXPECT_EQ(is_dark(canvas->pixel(85, 15)), c.upper_right) << c.what;
+        EXPECT_EQ(is_dark(canvas->pixel(85, 85)), c.lower_right) << c.what;
+    }
+}

@@ -371,6 +371,11 @@ private:
         double sx = r.i32(16), sy = r.i32(20), ex = r.i32(24), ey = r.i32(28);
         if (!r.ok)
             return;
+        // The box is taken in either corner order.
+        if (l > rr)
+            std::swap(l, rr);
+        if (t > b)
+            std::swap(t, b);
         double cx = (l + rr) / 2, cy = (t + b) / 2, rx = (rr - l) / 2, ry = (b - t) / 2;
         double a1 = angle_of(sx, sy, cx, cy, rx, ry), a2 = angle_of(ex, ey, cx, cy, rx, ry);
         // Counter-clockwise on the device unless SetArcDirection said otherwise.
