@@ -233,9 +233,6 @@ void select_dvi_font(internal_font_number f)
 }
 
 // Glue products are clamped before rounding so that absurd glue cannot overflow.
-// Subtype of the whatsit that holds one wide character.
-constexpr integer wide_char_whatsit = 10;
-
 void ensure_dvi_open()
 {
     if (output_file_name == 0) {
@@ -760,8 +757,8 @@ void write_out(pointer p)
 // font to select, so it is left out of the DVI.
 void out_wide_char(pointer p)
 {
-    internal_font_number f = type(p + 1);
-    halfword c = link(p + 1);
+    internal_font_number f = wide_char_font(p);
+    halfword c = wide_char_code(p);
     if (f == null_font || f > font_ptr) return;
     if (!font_used[f]) {
         dvi_font_def(f);
@@ -814,7 +811,7 @@ void out_what(pointer p)
         break;
     case language_node:
         break;
-    case wide_char_whatsit:
+    case wide_char_node:
         out_wide_char(p);
         break;
     default:
