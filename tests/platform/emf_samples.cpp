@@ -39,7 +39,7 @@ std::map<std::string, std::vector<uint8_t>> samples()
         w.text(150, 10, u"Bold");
         w.create_font(3, -24, 400, false, "Times New Roman", 300);   // turned 30 degrees
         w.select(3);
-        w.text(20, 75, u"slope");
+        w.text(20, 48, u"slope");
         out["text.emf"] = w.finish();
     }
     {

@@ -96,3 +96,12 @@ TEST(Metafiles, WxDrawingIsRecordedToo)
     EXPECT_TRUE(is_blue(canvas.pixel(20, 50)));
     EXPECT_FALSE(is_blue(canvas.pixel(70, 50)));
 }
+
+TEST(ImageCanvas, AnOversizedCanvasDrawsNothingAndAnswersCalmly)
+{
+    ImageCanvas canvas(32767, 32767, 96);   // 4 GB
+    EXPECT_FALSE(canvas.graphics().IsValid());
+    EXPECT_NE(canvas.graphics().FillRectangle(SolidBrush(Color(0, 0, 0)), 0, 0, 10, 10), Status::Ok);
+    EXPECT_EQ(canvas.pixel(5, 5).GetA(), 0);
+    EXPECT_FALSE(canvas.save_png((qmtest::make_temp_dir("big") / "x.png").string()));
+}

@@ -23,7 +23,11 @@ ImageCanvas::ImageCanvas(int width, int height, double dpi) : impl_(std::make_un
     impl_->width = std::clamp(width, 1, 32767);
     impl_->height = std::clamp(height, 1, 32767);
     impl_->dpi = dpi > 0 && dpi < 1e5 ? dpi : 96.0;
-    impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, impl_->width, impl_->height);
+    // Beyond a gigabyte of pixels the canvas stays unusable: it draws nothing and says so.
+    constexpr int64_t kMaxPixels = int64_t(1) << 28;
+    bool too_large = int64_t(impl_->width) * impl_->height > kMaxPixels;
+    impl_->surface = cairo_image_surface_create(too_large ? CAIRO_FORMAT_INVALID : CAIRO_FORMAT_ARGB32,
+                                                impl_->width, impl_->height);
     impl_->cr = cairo_create(impl_->surface);
     impl_->graphics = Graphics::FromCairo(impl_->cr, impl_->dpi, impl_->dpi);
     clear();
@@ -63,6 +67,8 @@ Color ImageCanvas::pixel(int x, int y) const
         return Color(0, 0, 0, 0);
     cairo_surface_flush(impl_->surface);
     const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
+    if (!data)   // the surface could not be made (too large for memory)
+        return Color(0, 0, 0, 0);
     int stride = cairo_image_surface_get_stride(impl_->surface);
     uint32_t v = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
     unsigned a = v >> 24, r = (v >> 16) & 0xff, g = (v >> 8) & 0xff, b = v & 0xff;
@@ -76,6 +82,8 @@ Color ImageCanvas::pixel(int x, int y) const
 
 bool ImageCanvas::save_png(const std::string& path) const
 {
+    if (cairo_surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS)
+        return false;
     cairo_surface_flush(impl_->surface);
     return cairo_surface_write_to_png(impl_->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }

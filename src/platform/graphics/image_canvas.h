@@ -14,6 +14,8 @@ namespace gfx {
 // saved as PNG. Needs no display for graphics(); both views share the transform and clip.
 class ImageCanvas {
 public:
+    // Sides are clamped to 1..32767; a canvas of more than 2^28 pixels is not made (its
+    // graphics() is invalid and draws nothing).
     ImageCanvas(int width, int height, double dpi = 96.0);
     ~ImageCanvas();
     ImageCanvas(const ImageCanvas&) = delete;
