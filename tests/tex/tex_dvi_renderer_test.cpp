@@ -355,3 +355,40 @@ TEST(TexDviRenderer, DrawsThroughAWxGraphicsContext)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TexDviRenderer, RightToLeftRunsMoveByTheirMeasuredWidth)
+{
+    const std::string sans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+    gfx::PrivateFontCollection fonts;
+    if (fonts.AddFontFile(sans, "ALMohanad") != gfx::Status::Ok)
+        GTEST_SKIP() << "no Liberation Sans to stand in for an Arabic font";
+    set_font_collection(&fonts);
+    // Codes 33 and 45 of the Arabic layout are "!" and "-".
+    DviBuilder b;
+    b.pre().bop().fnt_def(0, "aealmohanad", 20).fnt_num(0).down(30 * kPoint);
+    b.set_char(33).set_char(45).special("after").eop();
+    gfx::ImageCanvas canvas(120, 60);
+    texwx::DviLabelMap labels;
+    DviRenderer measuring(DviRenderer::measuring, &canvas.graphics(), b.bytes(), 1.0, &labels);
+    measuring.render();
+    DviFont font(std::string_view("aealmohanad"), 20, 96.0 / 72.0);
+    ASSERT_TRUE(font.right_to_left());
+    ASSERT_TRUE(font.available());
+    gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+    format.SetFormatFlags(gfx::StringFormatFlagsNoFitBlackBox);
+    gfx::RectF box;
+    canvas.graphics().SetPageUnit(gfx::Unit::Pixel);
+    ASSERT_EQ(canvas.graphics().MeasureString(std::u16string(u"!-"), font.font(), gfx::PointF(0, 0), format, &box),
+              gfx::Status::Ok);
+    ASSERT_GT(box.Width, 5);
+    ASSERT_EQ(labels["after"].size(), 1u);
+    // Millimetres at 96 pixels to the inch.
+    EXPECT_NEAR(labels["after"][0].first, box.Width * 25.4 / 96.0, 0.01);
+    draw(canvas, b.bytes());
+    EXPECT_GT(ink(canvas), 10);
+    set_font_collection(dvitest::program_fonts());
+}
+
+}  // namespace
