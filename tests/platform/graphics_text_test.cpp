@@ -220,3 +220,27 @@ TEST(HostileText, AbsurdSizesLeaveTheSurfaceUsable)
     EXPECT_EQ(g.FillRectangle(SolidBrush(Color(0, 0, 0)), 10, 10, 5, 5), Status::Ok);
     EXPECT_TRUE(is_dark(canvas.pixel(12, 12)));
 }
+
+TEST(PrivateTrueType, MemoryFontIsFoundByItsGivenAndItsOwnName)
+{
+    const std::string path = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "fonts-liberation2 not installed";
+    PrivateFontCollection fonts;
+    ASSERT_EQ(fonts.AddFontFile(path, "myserif"), Status::Ok);
+    for (const char* name : {"myserif", "Liberation Serif", "liberation serif"}) {
+        FontFamily family(name, &fonts);
+        EXPECT_TRUE(family.IsAvailable()) << name;
+        EXPECT_EQ(family.GetEmHeight(0), 2048) << name;
+    }
+    // Not among the private fonts: "Times New Roman" is a system name only.
+    EXPECT_FALSE(FontFamily("Times New Roman", &fonts).IsAvailable());
+    // Same advances as the installed family.
+    ImageCanvas canvas(4, 4);
+    RectF a, b;
+    StringFormat f = StringFormat::GenericTypographic();
+    canvas.graphics().MeasureString(u"Quizmint", Font(FontFamily("myserif", &fonts), 12.0f), PointF(), f, &a);
+    canvas.graphics().MeasureString(u"Quizmint", Font("Times New Roman", 12.0f), PointF(), f, &b);
+    EXPECT_GT(a.Width, 10);
+    EXPECT_FLOAT_EQ(a.Width, b.Width);
+}
