@@ -7,3 +7,10 @@ qm_add_gtest(tex_engine3_tests
     ${CMAKE_CURRENT_LIST_DIR}/tex_format_load_test.cpp
   LIBS qm_tex)
 add_dependencies(tex_engine3_tests qm_data_tex)
+# The format maker, run as the command the build uses.
+qm_add_gtest(tex_format_maker_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tex_engine3_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tex_format_maker_test.cpp
+  LIBS qm_tex)
+add_dependencies(tex_format_maker_tests qm_data_tex texfmt)

@@ -1,6 +1,7 @@
 // Breaking paragraphs into lines: line_break with its active list, try_break
 // and finite_shrink.
 #include "tex/engine/tex_output.h"
+#include "tex/engine/tex_part50_hooks.h"
 
 namespace texwx {
 
@@ -398,6 +399,7 @@ void line_break(integer final_widow_penalty)
         if (threshold > inf_bad) threshold = inf_bad;
         if (second_pass) {
             // Initialize for hyphenating a paragraph
+            if (tex_init_trie_hook != nullptr) tex_init_trie_hook();  // the format maker packs its trie
             cur_lang = init_cur_lang;
             l_hyf = init_l_hyf;
             r_hyf = init_r_hyf;

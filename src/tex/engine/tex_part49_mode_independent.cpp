@@ -7,6 +7,7 @@
 namespace texwx {
 
 TexInitexAction tex_patterns_hook = nullptr;
+TexInitexAction tex_init_trie_hook = nullptr;
 
 namespace {
 

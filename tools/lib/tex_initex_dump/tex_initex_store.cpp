@@ -331,8 +331,16 @@ void store_fmt_file()
     w_close(fmt_file);
 }
 
+namespace {
+void init_trie_when_not_ready()
+{
+    if (trie_not_ready) init_trie();
+}
+}  // namespace
+
 void install_initex_hooks()
 {
+    tex_init_trie_hook = &init_trie_when_not_ready;
     tex_patterns_hook = &new_patterns;
     tex_dump_hook = &store_fmt_file;
     tex_initex_start_hook = &initex_start;
@@ -340,6 +348,7 @@ void install_initex_hooks()
 
 void remove_initex_hooks()
 {
+    tex_init_trie_hook = nullptr;
     tex_patterns_hook = nullptr;
     tex_dump_hook = nullptr;
     tex_initex_start_hook = nullptr;
