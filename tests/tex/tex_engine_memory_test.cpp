@@ -116,6 +116,54 @@ TEST(TexEngineNodes, CopiesOfWideCharacterWhatsitsAreIndependent) {
     flush_node_list(c);
 }
 
+TEST(TexEngineNodes, BoxDisplayShowsGlueSettingsAndItems) {
+    LoggedEngine engine;
+    show_box_depth() = 5;
+    show_box_breadth() = 10;
+    pointer b = new_null_box();
+    glue_sign(b) = stretching;
+    glue_set(b) = 1.5f;
+    width(b) = 10 * unity;
+    pointer b2 = new_null_box();
+    glue_sign(b2) = shrinking;
+    glue_order(b2) = fil;
+    glue_set(b2) = 30000.0f;
+    link(b) = b2;
+    pointer b3 = new_null_box();
+    glue_sign(b3) = stretching;
+    glue_set(b3) = 1e-40f;  // too small to show
+    link(b2) = b3;
+    pointer g = new_glue(zero_glue);
+    link(b3) = g;
+    pointer k = new_kern(unity);
+    link(g) = k;
+    link(k) = new_penalty(100);
+    pointer outer = new_null_box();
+    type(outer) = vlist_node;
+    list_ptr(outer) = b;
+    begin_diagnostic();
+    show_box(outer);
+    end_diagnostic(true);
+    EXPECT_NE(engine.harness.log().find("\\vbox(0.0+0.0)x0.0\n"
+                                        ".\\hbox(0.0+0.0)x10.0, glue set 1.5\n"
+                                        ".\\hbox(0.0+0.0)x0.0, glue set - >20000.0fil\n"
+                                        ".\\hbox(0.0+0.0)x0.0, glue set ?.?\n"
+                                        ".\\glue 0.0\n"
+                                        ".\\kern1.0\n"
+                                        ".\\penalty 100\n"),
+              std::string::npos)
+        << engine.harness.log();
+    flush_node_list(outer);
+}
+
+TEST(TexEngineNodes, ContextInsideAMacroShowsItsText) {
+    InitexHarness harness("\\def\\a#1{[\\undefined]}\\a x");
+    harness.expand_all();
+    EXPECT_NE(harness.log().find("\\a #1->[\\undefined \n                   ]\n"),
+              std::string::npos)
+        << harness.log();
+}
+
 TEST(TexEngineNodes, UnknownWhatsitSubtypesAreConfusion) {
     LoggedEngine engine;
     pointer w = get_node(small_node_size);
