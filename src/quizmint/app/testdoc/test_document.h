@@ -1,0 +1,164 @@
+#pragma once
+// The test being edited: the ordered question list with marks and spaces, the page
+// geometry in millimetres, the three rich-text page headers with their rendered
+// pictures, the display flags, the autospace mode and the modified flag; the walk that
+// lays the test out on pages, page drawing, and saving and loading test files.
+#include <functional>
+#include <memory>
+#include <vector>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class QuestionDatabase;
+class wxGraphicsContext;
+class wxInputStream;
+class wxOutputStream;
+class wxProgressDialog;
+
+namespace gfx {
+class Metafile;
+}
+namespace Quizmint {
+class Question;
+}
+
+class TestDocument;
+class TestDatabaseHost;
+
+// One placed item of the walk: page from 1, y in page millimetres, question (none for the
+// cover sheet), piece (-1 for a whole part), column (0 test pages, 1 and 2 the answer
+// columns). Answers whether the walk goes on.
+using PaginateCallback = bool (*)(TestDocument& document, int page, double y, Quizmint::Question* question,
+                                  int piece, int column, void* userData);
+
+// Paper of a test when no application state holds the print data.
+enum class TestPaper { A4, Letter, Other };
+
+class TestDocument {
+public:
+    static const wchar_t* const kBlankHeader;
+
+    TestDocument();
+    ~TestDocument();
+    TestDocument(const TestDocument&) = delete;
+    TestDocument& operator=(const TestDocument&) = delete;
+
+    // Model.
+    void Reset();
+    void ClearQuestions();
+    bool Contains(const Quizmint::Question* question) const;
+    int AddQuestion(Quizmint::Question* question, int index = -1, bool addReference = true);
+    void RemoveQuestion(Quizmint::Question* question, bool release);
+    int IndexOf(const Quizmint::Question* question) const;
+    int MoveUp(Quizmint::Question* question);
+    int MoveDown(Quizmint::Question* question);
+    int MoveTo(Quizmint::Question* question, int index);
+    const std::vector<Quizmint::Question*>& GetQuestions() const { return m_questions; }
+    int GetTotalMarks() const;
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+
+    // Geometry.
+    void UpdatePageGeometry();
+    double GetBodyTop(int page) const;
+    double GetTextWidth() const { return pageWidth - leftMargin - rightMargin; }
+    // The paper: the application's print data when there is an application state, else
+    // the document's own setting.
+    TestPaper GetPaper() const;
+    void SetPaper(TestPaper paper);
+
+    // Spaces.
+    void SetAutospace(int mode);
+    int GetAutospace() const { return autospace; }
+    void AutospaceQuestion(Quizmint::Question* question);
+    void AutospaceAll();
+
+    // Pagination (one full walk per call; nothing is cached).
+    void Paginate(PaginateCallback callback, void* userData);
+    int GetTestPageCount();
+    int GetAnswerPageCount();
+    int GetPageCount() { return GetTestPageCount() + GetAnswerPageCount(); }
+    Quizmint::Question* QuestionAt(const wxRealPoint& point, int page);
+    int GetPageOfQuestion(const Quizmint::Question* question);
+    Quizmint::Question* GetFirstQuestionOnPage(int page);
+    Quizmint::Question* GetLastQuestionOnPage(int page);
+    wxRealPoint GetQuestionPosition(const Quizmint::Question* question);
+
+    // Drawing one page (from 1) on a context whose unit is the millimetre and whose origin
+    // is the paper's top-left corner. Leaves the origin moved to the left margin.
+    bool DrawPage(wxGraphicsContext* gc, int page);
+    static bool DrawPageItem(TestDocument& document, int page, double y, Quizmint::Question* question, int piece,
+                             int column, void* userData);
+
+    // Headers and regeneration.
+    void RenderHeaders();
+    void RegenerateQuestions();
+    const gfx::Metafile* GetFrontHeaderPicture() const { return m_frontPicture.get(); }
+    const gfx::Metafile* GetTestHeaderPicture() const { return m_testPicture.get(); }
+    const gfx::Metafile* GetAnswerHeaderPicture() const { return m_answerPicture.get(); }
+
+    // Saving: the "test" XML, enciphered when asked, written in one piece. False (with the
+    // error logged) when a question cannot be saved; nothing is written then.
+    bool Save(wxOutputStream& stream, bool encipher);
+    // The enciphered document as bytes; false as Save.
+    bool SaveToBytes(std::vector<unsigned char>& bytes, bool encipher, wxString* error = nullptr);
+    // Replaces the file only once the whole document is written next to it; a failed
+    // save leaves an earlier file as it was. Clears the modified flag on success.
+    bool SaveFile(const wxString& path, wxString* error = nullptr);
+
+    // Loading (the caller resets the test first; the loaders add to it).
+    bool LoadFile(const wxString& path, bool asTemplate);
+    bool LoadFromStream(wxInputStream& stream, bool asTemplate, wxProgressDialog* progress);
+    bool LoadXml(wxInputStream& stream, bool asTemplate, wxProgressDialog* progress);
+    bool LoadOldFormat(wxInputStream& stream, bool asTemplate, wxProgressDialog* progress);
+    // Why the last load failed, for callers without message boxes (tools, tests).
+    const wxString& GetLoadError() const { return m_loadError; }
+
+    // The database the test works with, and how it is found and opened.
+    void SetDatabaseHost(TestDatabaseHost* host) { m_host = host; }
+    TestDatabaseHost* GetDatabaseHost() const { return m_host; }
+    QuestionDatabase* GetDatabase() const;
+
+    // Fields read and written directly by the dialogs and the files.
+    double topMargin = 25.4;
+    double bottomMargin = 25.4;
+    double leftMargin = 20.0;
+    double rightMargin = 20.0;
+    double pageWidth = 210.0;
+    double pageHeight = 297.0;
+    double testHeaderTop = 25.4;
+    double testBodyTop = 31.4;
+    double testBodyBottom = 264.6;
+    double pageBottom = 264.6;
+    double answerHeaderTop = 25.4;
+    double answerBodyTop = 31.4;
+    double answerBodyBottom = 264.6;
+    double answerColumnWidth = 105.0;
+    double coverSheetTop = 25.4;
+    wxString frontHeader;
+    wxString testHeader;
+    wxString answerHeader;
+    bool firstPageDifferent = false;
+    bool coverSheet = false;
+    bool showMarks = true;
+    bool showCodes = true;
+    int autospace = 0;
+    double testHeaderHeight = 0;
+    double answerHeaderHeight = 0;
+    double frontHeaderHeight = 0;
+
+private:
+    bool LoadDatabaseElement(const class wxXmlNode* element, wxString& savedId);
+    bool LoadQuestionsElement(const class wxXmlNode* element, const wxString& savedId, wxProgressDialog* progress);
+    void AppendLoadedQuestion(Quizmint::Question* question, bool fromDatabase, long marks, double space);
+    void SetLoadError(const wxString& message);
+
+    std::vector<Quizmint::Question*> m_questions;
+    bool m_modified = false;
+    TestPaper m_paper = TestPaper::A4;
+    std::unique_ptr<gfx::Metafile> m_frontPicture;
+    std::unique_ptr<gfx::Metafile> m_testPicture;
+    std::unique_ptr<gfx::Metafile> m_answerPicture;
+    TestDatabaseHost* m_host = nullptr;
+    wxString m_loadError;
+};

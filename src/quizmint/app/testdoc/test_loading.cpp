@@ -1,0 +1,318 @@
+// Loading a saved test or template: the enciphered "test" XML, the same XML plain, or the
+// older line-based format, tried in that order.
+#include "quizmint/app/testdoc/test_document.h"
+
+#include "quizmint/app/database/database_upgrades.h"
+#include "quizmint/app/database/des_cipher.h"
+#include "quizmint/app/database/question_database.h"
+#include "quizmint/app/questions/dynamic_question.h"
+#include "quizmint/app/questions/question.h"
+#include "quizmint/app/questions/question_factory.h"
+#include "quizmint/app/testdoc/test_database_host.h"
+#include "quizmint/app/testdoc/test_file_limits.h"
+#include "quizmint/app/util/c_locale_number.h"
+#include "quizmint/app/util/log_level_scope.h"
+#include "quizmint/app/util/text_helpers.h"
+#include "quizmint/app/util/version_number.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/mstream.h>
+#include <wx/progdlg.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+
+using Quizmint::Question;
+
+namespace testfile {
+
+long read_long(const wxString& text)
+{
+    const std::string s = text.utf8_string();
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        negative = s[i++] == '-';
+    long long value = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        value = value * 10 + (s[i] - '0');
+        if (value > kMaxNumber)
+            value = kMaxNumber;
+        ++i;
+    }
+    return long(negative ? -value : value);
+}
+
+double read_real(const wxString& text)
+{
+    double value = 0;
+    if (!qmutil::parse_double(text, value) || !std::isfinite(value))
+        return 0;
+    return value;
+}
+
+void set_gauge(wxProgressDialog* progress, int value)
+{
+    if (progress != nullptr)
+        progress->Update(value);
+}
+
+void pulse(wxProgressDialog* progress)
+{
+    if (progress != nullptr)
+        progress->Pulse(wxEmptyString);
+}
+
+} // namespace testfile
+
+using namespace testfile;
+
+void TestDocument::SetLoadError(const wxString& message)
+{
+    if (m_loadError.empty())
+        m_loadError = message;
+}
+
+bool TestDocument::LoadFile(const wxString& path, bool asTemplate)
+{
+    m_loadError.clear();
+    if (!wxFileName::FileExists(path)) {
+        SetLoadError("Could not load test file.");
+        return false;
+    }
+    std::unique_ptr<wxProgressDialog> progress;
+    if (wxAppConsole* app = wxAppConsole::GetInstance(); app != nullptr && app->IsGUI())
+        progress = std::make_unique<wxProgressDialog>("Loading test...", "Please wait while loading test...", 100,
+                                                      nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    set_gauge(progress.get(), 5);
+    wxFFileInputStream stream(path, "rb");
+    if (!stream.IsOk()) {
+        SetLoadError("Could not load test file.");
+        return false;
+    }
+    bool loaded = LoadFromStream(stream, asTemplate, progress.get());
+    if (!loaded && stream.SeekI(0) == 0)
+        loaded = LoadXml(stream, asTemplate, progress.get());
+    if (!loaded && stream.SeekI(0) == 0)
+        loaded = LoadOldFormat(stream, asTemplate, progress.get());
+    if (!loaded) {
+        SetLoadError("The file specified is not recognized as a test file.");
+        return false;
+    }
+    m_loadError.clear();
+    SetModified(false);
+    return true;
+}
+
+bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, wxProgressDialog* progress)
+{
+    const wxFileOffset size = stream.GetLength();
+    std::vector<unsigned char> bytes;
+    if (size >= 0) {
+        if (size > wxFileOffset(kMaxTestFileSize)) {
+            SetLoadError("The test file is too large.");
+            return false;
+        }
+        bytes.resize(size_t(size));
+        if (!bytes.empty()) {
+            stream.Read(bytes.data(), bytes.size());
+            bytes.resize(stream.LastRead());
+        }
+    } else {
+        unsigned char chunk[4096];
+        while (!stream.Eof() && bytes.size() <= kMaxTestFileSize) {
+            stream.Read(chunk, sizeof chunk);
+            if (stream.LastRead() == 0)
+                break;
+            bytes.insert(bytes.end(), chunk, chunk + stream.LastRead());
+        }
+        if (bytes.size() > kMaxTestFileSize) {
+            SetLoadError("The test file is too large.");
+            return false;
+        }
+    }
+    des_decrypt_buffer(bytes.data(), bytes.size());
+    wxMemoryInputStream memory(bytes.data(), bytes.size());
+    return LoadXml(memory, asTemplate, progress);
+}
+
+bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, wxProgressDialog* progress)
+{
+    LogLevelScope quiet(wxLOG_FatalError);
+    wxXmlDocument document;
+    {
+        wxLogNull noParseErrors;
+        if (!document.Load(stream, "UTF-8"))
+            return false;
+    }
+    if (document.GetRoot() == nullptr || document.GetRoot()->GetName() != "test")
+        return false;
+    UpgradeTestXml(document);
+    wxXmlNode* root = document.GetRoot();
+    if (root == nullptr || root->GetName() != "test")
+        return false;
+
+    const VersionNumber version(root->GetAttribute("version", "1.0"));
+    if (version > ProgramVersion()) {
+        const wxString message = wxString::Format("Test saved in v%s which is newer than current version (v%s).",
+                                                  version.ToString(), ProgramVersion().ToString());
+        quiet.SetLevel(1000);
+        wxLogError("%s", message);
+        quiet.SetLevel(wxLOG_FatalError);
+        m_loadError = message;
+        return false;
+    }
+
+    wxString savedId;
+    for (wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        const wxString name = child->GetName();
+        if (name == "database") {
+            if (!asTemplate) {
+                if (!LoadDatabaseElement(child, savedId))
+                    return false;
+                set_gauge(progress, 20);
+            }
+        } else if (name == "showmarks") {
+            showMarks = child->GetNodeContent() == "true";
+        } else if (name == "showcodes") {
+            showCodes = child->GetNodeContent() == "true";
+        } else if (name == "autospace") {
+            // Modes are 0, 1 and 2; anything else is taken as off.
+            const long mode = read_long(child->GetNodeContent());
+            autospace = mode >= 0 && mode <= 2 ? int(mode) : 0;
+        } else if (name == "paper") {
+            for (wxXmlNode* item = child->GetChildren(); item != nullptr; item = item->GetNext()) {
+                if (item->GetType() != wxXML_ELEMENT_NODE)
+                    continue;
+                const wxString text = item->GetNodeContent();
+                if (item->GetName() == "size")
+                    SetPaper(text == "letter" ? TestPaper::Letter : TestPaper::A4);
+                else if (item->GetName() == "firsttop")
+                    coverSheetTop = clamp_length(read_real(text));
+                else if (item->GetName() == "margintop")
+                    topMargin = clamp_length(read_real(text));
+                else if (item->GetName() == "marginbottom")
+                    bottomMargin = clamp_length(read_real(text));
+            }
+        } else if (name == "headers") {
+            coverSheet = child->GetAttribute("coversheet", "false") == "true";
+            firstPageDifferent = child->GetAttribute("firstdifferent", "false") == "true";
+            for (wxXmlNode* item = child->GetChildren(); item != nullptr; item = item->GetNext()) {
+                if (item->GetType() != wxXML_ELEMENT_NODE)
+                    continue;
+                if (item->GetName() == "front")
+                    frontHeader = base64_decode_string(item->GetNodeContent());
+                else if (item->GetName() == "test")
+                    testHeader = base64_decode_string(item->GetNodeContent());
+                else if (item->GetName() == "answer")
+                    answerHeader = base64_decode_string(item->GetNodeContent());
+            }
+            set_gauge(progress, 40);
+        } else if (name == "questions") {
+            if (!asTemplate && !LoadQuestionsElement(child, savedId, progress))
+                return false;
+        }
+        set_gauge(progress, 90);
+    }
+    UpdatePageGeometry();
+    RenderHeaders();
+    return true;
+}
+
+bool TestDocument::LoadDatabaseElement(const wxXmlNode* element, wxString& savedId)
+{
+    const wxString title = element->GetNodeContent();
+    const wxString id = element->GetAttribute("id", wxString());
+    if (m_host == nullptr) {
+        SetLoadError(wxString::Format("Can't find the database '%s'.", title));
+        return false;
+    }
+    wxString path = m_host->FindDatabaseById(id);
+    if (path.empty()) {
+        path = m_host->LocateDatabase(title, id);
+        if (path.empty()) {
+            SetLoadError(wxString::Format("Can't find the database '%s'.", title));
+            return false;
+        }
+    }
+    {
+        LogLevelScope errors(wxLOG_Error);
+        if (!m_host->OpenDatabase(path)) {
+            SetLoadError(wxString::Format("Could not open the database '%s'.", title));
+            return false;
+        }
+    }
+    savedId = id;
+    SetModified(false);
+    return true;
+}
+
+void TestDocument::AppendLoadedQuestion(Question* question, bool fromDatabase, long marks, double space)
+{
+    AddQuestion(question, -1, fromDatabase);
+    question->SetMarks(int(marks));
+    if (space >= 0)
+        question->SetSpace(std::min(space, kMaxSpace));
+}
+
+bool TestDocument::LoadQuestionsElement(const wxXmlNode* element, const wxString& savedId, wxProgressDialog* progress)
+{
+    QuestionDatabase* database = GetDatabase();
+    if (savedId.empty() || database == nullptr) {
+        SetLoadError("The test names no database for its questions.");
+        return false;
+    }
+    std::map<wxString, Question*> byUid;
+    for (auto& [key, chapter] : database->GetChapters()) {
+        (void)key;
+        for (Question* question : chapter->GetQuestions())
+            byUid.emplace(question->GetUid(), question);
+    }
+    set_gauge(progress, 50);
+    size_t count = 0;
+    for (wxXmlNode* child = element->GetChildren(); child != nullptr; child = child->GetNext()) {
+        pulse(progress);
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "question")
+            continue;
+        if (++count > kMaxQuestions)
+            break;
+        const wxString uid = child->GetAttribute("uid", wxString());
+        const long marks = read_long(child->GetAttribute("marks", "1"));
+        const double space = read_real(child->GetAttribute("space", "0"));
+        const wxString type = child->GetAttribute("type", wxString());
+
+        Question* question = nullptr;
+        bool fromDatabase = true;
+        if (auto it = byUid.find(uid); it != byUid.end()) {
+            question = it->second;
+        } else {
+            fromDatabase = false;
+            if (type == "dynamic")
+                question = Quizmint::CreateEmptyDynamicQuestion(database, uid);
+            else
+                question = Quizmint::CreateBrokenQuestion(database, uid);
+            if (question == nullptr)
+                continue;
+        }
+        if (auto* dynamic = dynamic_cast<Quizmint::DynamicQuestion*>(question)) {
+            dynamic->Load();
+            if (fromDatabase && Contains(question)) {
+                Question* last = question->LastVariation();
+                Question* copy = database->DuplicateQuestion(last);
+                if (copy != nullptr) {
+                    copy->LinkAfter(last);
+                    question = copy;
+                }
+            }
+        }
+        AppendLoadedQuestion(question, fromDatabase, marks, space);
+    }
+    return true;
+}

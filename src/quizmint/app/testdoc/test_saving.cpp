@@ -1,0 +1,168 @@
+// Saving the test as "test" XML, enciphered as a whole, and replacing a test file safely.
+#include "quizmint/app/testdoc/test_document.h"
+
+#include "quizmint/app/database/des_cipher.h"
+#include "quizmint/app/database/question_database.h"
+#include "quizmint/app/questions/question.h"
+#include "quizmint/app/util/text_helpers.h"
+#include "quizmint/app/util/version_number.h"
+#include "quizmint/app/util/xml_writer.h"
+#include "quizmint/quizmintcore/errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+bool TestDocument::SaveToBytes(std::vector<unsigned char>& bytes, bool encipher, wxString* error)
+{
+    Quizmint::QuestionBusyCursor busy;
+    XmlWriter writer("test");
+    writer.AddAttribute("version", kProgramVersionText);
+    writer.OpenElement("database");
+    QuestionDatabase* database = GetDatabase();
+    writer.AddAttribute("id", database != nullptr ? database->GetId() : wxString());
+    writer.WriteText(database != nullptr ? database->GetTitle() : wxString());
+    writer.OpenElement("showmarks");
+    writer.WriteBool(showMarks);
+    writer.OpenElement("showcodes");
+    writer.WriteBool(showCodes);
+    writer.OpenElement("autospace");
+    writer.WriteLong(autospace);
+
+    writer.OpenElement("paper");
+    writer.BeginChildren();
+    writer.OpenElement("size");
+    writer.WriteText(GetPaper() == TestPaper::Letter ? "letter" : "a4");
+    writer.OpenElement("firsttop");
+    writer.WriteDouble(coverSheetTop);
+    writer.OpenElement("margintop");
+    writer.WriteDouble(topMargin);
+    writer.OpenElement("marginbottom");
+    writer.WriteDouble(bottomMargin);
+    writer.EndChildren();
+
+    writer.OpenElement("headers");
+    writer.AddBoolAttribute("coversheet", coverSheet);
+    writer.AddBoolAttribute("firstdifferent", firstPageDifferent);
+    writer.BeginChildren();
+    writer.OpenElement("front");
+    writer.WriteText(base64_encode_string(frontHeader));
+    writer.OpenElement("test");
+    writer.WriteText(base64_encode_string(testHeader));
+    writer.OpenElement("answer");
+    writer.WriteText(base64_encode_string(answerHeader));
+    writer.EndChildren();
+
+    writer.OpenElement("questions");
+    writer.BeginChildren();
+    try {
+        for (Quizmint::Question* question : m_questions)
+            question->SaveToTest(writer);
+    } catch (const qm::SaveError& e) {
+        const wxString message = wxString::Format("Could not save test (%s).", e.getMessage());
+        wxLogError("%s", message);
+        if (error != nullptr)
+            *error = message;
+        return false;
+    }
+    writer.EndChildren();
+
+    wxMemoryOutputStream memory;
+    if (!writer.Save(memory)) {
+        if (error != nullptr)
+            *error = "Could not save test (the document could not be written).";
+        return false;
+    }
+    bytes.resize(memory.GetSize());
+    if (!bytes.empty())
+        memory.CopyTo(bytes.data(), bytes.size());
+    if (encipher)
+        des_encrypt_buffer(bytes.data(), bytes.size());
+    return true;
+}
+
+bool TestDocument::Save(wxOutputStream& stream, bool encipher)
+{
+    std::vector<unsigned char> bytes;
+    if (!SaveToBytes(bytes, encipher))
+        return false;
+    stream.Write(bytes.data(), bytes.size());
+    return stream.LastWrite() == bytes.size();
+}
+
+namespace {
+
+// Writes all bytes to a new file beside `path`, flushes it to the disk and renames it over
+// `path`. The earlier file is untouched unless the rename succeeds.
+bool replace_file(const wxString& path, const std::vector<unsigned char>& bytes, wxString& why)
+{
+    const wxFileName name(path);
+    const std::string target = path.utf8_string();
+    std::string pattern = (name.GetPathWithSep() + "." + name.GetFullName() + ".XXXXXX").utf8_string();
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        why = wxString::FromUTF8(std::strerror(errno));
+        return false;
+    }
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += size_t(n);
+    }
+    if (ok && ::fsync(fd) != 0)
+        ok = false;
+    if (!ok)
+        why = wxString::FromUTF8(std::strerror(errno));
+    // A new file gets the permissions an ordinary new file would get.
+    if (ok) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = wxString::FromUTF8(std::strerror(errno));
+    }
+    if (ok && ::rename(temp.data(), target.c_str()) != 0) {
+        ok = false;
+        why = wxString::FromUTF8(std::strerror(errno));
+    }
+    if (!ok)
+        ::unlink(temp.data());
+    return ok;
+}
+
+} // namespace
+
+bool TestDocument::SaveFile(const wxString& path, wxString* error)
+{
+    std::vector<unsigned char> bytes;
+    wxString why;
+    if (!SaveToBytes(bytes, true, &why)) {
+        if (error != nullptr)
+            *error = why;
+        return false;
+    }
+    if (path.empty() || wxFileName::DirExists(path) || !replace_file(path, bytes, why)) {
+        const wxString message =
+            wxString::Format("Could not save test (%s).", why.empty() ? wxString("not a file name") : why);
+        wxLogError("%s", message);
+        if (error != nullptr)
+            *error = message;
+        return false;
+    }
+    m_modified = false;
+    return true;
+}

@@ -1,0 +1,245 @@
+// The question list, marks, spaces and autospace, page geometry and headers of the test.
+#include "quizmint/app/testdoc/header_renderer.h"
+#include "testdoc_fixtures.h"
+
+#include "platform/graphics/image.h"
+
+#include <gtest/gtest.h>
+
+using tdtest::FakeQuestion;
+using tdtest::FakeSpec;
+
+namespace {
+
+FakeSpec sized(double height, double solution)
+{
+    FakeSpec spec;
+    spec.height = height;
+    spec.solution = solution;
+    return spec;
+}
+
+class ListTest : public ::testing::Test {
+protected:
+    FakeQuestion* add(const std::string& uid, double height = 10, double solution = 20)
+    {
+        auto* question = new FakeQuestion(uid, sized(height, solution));
+        doc.AddQuestion(question, -1, false);
+        return question;
+    }
+    std::string order() const
+    {
+        std::string out;
+        for (auto* question : doc.GetQuestions())
+            out += question->GetUid().utf8_string();
+        return out;
+    }
+    TestDocument doc;
+};
+
+TEST_F(ListTest, AddingTheSameQuestionKeepsItsPlaceButMarksModified)
+{
+    auto* a = add("a");
+    add("b");
+    doc.SetModified(false);
+    EXPECT_EQ(doc.AddQuestion(a, 1, true), 0);
+    EXPECT_EQ(order(), "ab");
+    EXPECT_EQ(a->GetRefCount(), 1);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.AddQuestion(nullptr, 0, true), -1);
+}
+
+TEST_F(ListTest, InsertPositions)
+{
+    struct Case {
+        int index;
+        int expectedReturn;
+        const char* expectedOrder;
+    };
+    const Case cases[] = {
+        {0, 0, "xab"}, {1, 1, "axb"}, {2, 2, "abx"}, {7, 2, "abx"}, {-1, 2, "abx"}, {-5, 2, "abx"},
+    };
+    for (const Case& c : cases) {
+        TestDocument fresh;
+        auto* a = new FakeQuestion("a", sized(10, 20));
+        auto* b = new FakeQuestion("b", sized(10, 20));
+        fresh.AddQuestion(a, -1, false);
+        fresh.AddQuestion(b, -1, false);
+        auto* x = new FakeQuestion("x", sized(10, 20));
+        EXPECT_EQ(fresh.AddQuestion(x, c.index, false), c.expectedReturn) << c.index;
+        std::string got;
+        for (auto* question : fresh.GetQuestions())
+            got += question->GetUid().utf8_string();
+        EXPECT_EQ(got, c.expectedOrder) << c.index;
+    }
+}
+
+TEST_F(ListTest, InsertingAtTheFrontOfAnEmptyTestWorks)
+{
+    auto* x = new FakeQuestion("x", sized(10, 20));
+    EXPECT_EQ(doc.AddQuestion(x, 0, false), 0);
+    EXPECT_EQ(order(), "x");
+}
+
+TEST_F(ListTest, MovesAndTheirEnds)
+{
+    auto* a = add("a");
+    auto* b = add("b");
+    auto* c = add("c");
+    doc.SetModified(false);
+    EXPECT_EQ(doc.MoveUp(a), 0);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.MoveDown(c), 2);
+    EXPECT_EQ(doc.MoveDown(a), 1);
+    EXPECT_EQ(order(), "bac");
+    EXPECT_EQ(doc.MoveTo(b, 2), 2);
+    EXPECT_EQ(order(), "acb");
+    EXPECT_EQ(doc.MoveTo(b, 0), 0);
+    EXPECT_EQ(order(), "bac");
+    EXPECT_EQ(doc.MoveTo(b, 3), -1);
+    EXPECT_EQ(doc.MoveTo(b, -1), -1);
+    FakeQuestion outsider("z", sized(10, 20));
+    EXPECT_EQ(doc.MoveUp(&outsider), -1);
+    EXPECT_EQ(doc.MoveDown(&outsider), -1);
+    EXPECT_EQ(doc.MoveTo(&outsider, 0), -1);
+    EXPECT_EQ(doc.IndexOf(&outsider), -1);
+}
+
+TEST_F(ListTest, RemoveReleasesOnlyWhenAsked)
+{
+    auto* a = add("a");
+    a->AddRef(); // the test's own reference
+    doc.RemoveQuestion(a, true);
+    EXPECT_EQ(a->GetRefCount(), 1);
+    EXPECT_FALSE(doc.Contains(a));
+    doc.AddQuestion(a, -1, true);
+    doc.RemoveQuestion(a, false);
+    EXPECT_EQ(a->GetRefCount(), 2);
+    a->Release();
+    a->Release();
+}
+
+TEST_F(ListTest, TotalMarksSumsCurrentMarks)
+{
+    add("a")->SetMarks(3);
+    add("b")->SetMarks(-1);
+    add("c")->SetMarks(5);
+    EXPECT_EQ(doc.GetTotalMarks(), 7);
+}
+
+TEST_F(ListTest, AutospaceModes)
+{
+    // Suggested space = 1.5 x solution height + 1.
+    doc.SetAutospace(2);
+    auto* a = add("a", 10, 20);
+    EXPECT_DOUBLE_EQ(a->GetSpace(), 31); // mode 2 still gives the suggestion
+    doc.SetAutospace(0);                 // 2 -> 0 keeps spaces
+    EXPECT_DOUBLE_EQ(a->GetSpace(), 31);
+    auto* b = add("b", 10, 20);
+    EXPECT_DOUBLE_EQ(b->GetSpace(), 0);
+    doc.SetAutospace(1);
+    EXPECT_DOUBLE_EQ(b->GetSpace(), 31);
+    doc.SetAutospace(0); // 1 -> 0 clears
+    EXPECT_DOUBLE_EQ(a->GetSpace(), 0);
+    EXPECT_DOUBLE_EQ(b->GetSpace(), 0);
+}
+
+TEST_F(ListTest, AutospaceOnlyShrinksToFitABody)
+{
+    tdtest::use_round_geometry(doc); // body 40..265
+    auto* tall = add("tall", 300, 20);
+    tall->SetSpace(50);
+    auto* near = add("near", 200, 20);
+    near->SetSpace(50);
+    auto* zero = add("zero", 10, 20);
+    doc.AutospaceAll();
+    EXPECT_DOUBLE_EQ(tall->GetSpace(), 50); // taller than the body: untouched
+    EXPECT_DOUBLE_EQ(near->GetSpace(), 15); // 265 - (40 + 200) - 10
+    EXPECT_DOUBLE_EQ(zero->GetSpace(), 0);
+}
+
+TEST(Geometry, A4DefaultsAndFrames)
+{
+    TestDocument doc;
+    EXPECT_DOUBLE_EQ(doc.pageWidth, 210);
+    EXPECT_DOUBLE_EQ(doc.pageHeight, 297);
+    EXPECT_NEAR(doc.pageBottom, 264.6, 1e-9);
+    EXPECT_DOUBLE_EQ(doc.GetTextWidth(), 170);
+    EXPECT_DOUBLE_EQ(doc.answerColumnWidth, 105);
+    EXPECT_NEAR(doc.testBodyTop, 25.4 + doc.testHeaderHeight + 6, 1e-9);
+    doc.SetPaper(TestPaper::Letter);
+    doc.UpdatePageGeometry();
+    EXPECT_NEAR(doc.pageWidth, 215.9, 1e-9);
+    EXPECT_NEAR(doc.pageHeight, 279.4, 1e-9);
+    doc.SetPaper(TestPaper::A4);
+}
+
+TEST(Geometry, BodyTopOfPageOne)
+{
+    TestDocument doc;
+    tdtest::use_round_geometry(doc);
+    struct Case {
+        bool firstDifferent, cover;
+        double page1, page2;
+    };
+    for (const Case& c : {Case{false, false, 40, 40}, Case{true, false, 60, 40}, Case{true, true, 40, 40},
+                          Case{false, true, 40, 40}}) {
+        doc.firstPageDifferent = c.firstDifferent;
+        doc.coverSheet = c.cover;
+        EXPECT_DOUBLE_EQ(doc.GetBodyTop(1), c.page1);
+        EXPECT_DOUBLE_EQ(doc.GetBodyTop(2), c.page2);
+    }
+}
+
+TEST(Headers, BlankHeaderIsOneTenPointLine)
+{
+    TestDocument doc;
+    ASSERT_NE(doc.GetTestHeaderPicture(), nullptr);
+    // One 10-point line: a little over 3.5 mm.
+    EXPECT_GT(doc.testHeaderHeight, 3.5);
+    EXPECT_LT(doc.testHeaderHeight, 5.0);
+    const gfx::SizeF size = doc.GetTestHeaderPicture()->GetPhysicalDimension();
+    EXPECT_NEAR(size.Width / 100.0, 170, 1e-3);
+    EXPECT_NEAR(size.Height / 100.0, doc.testHeaderHeight, 1e-3);
+}
+
+TEST(Headers, RenderingFollowsMarginsAndHeights)
+{
+    TestDocument doc;
+    const double oneLine = doc.testHeaderHeight;
+    doc.testHeader = "{\\rtf1\\ansi\\pard\\fs20 Line one\\par Line two\\par\\fs40 Big\\par}";
+    doc.RenderHeaders();
+    EXPECT_GT(doc.testHeaderHeight, 3 * oneLine);
+    EXPECT_NEAR(doc.testBodyTop, doc.topMargin + doc.testHeaderHeight + 6, 1e-9);
+
+    // A long line wraps at the narrower width and grows the header.
+    doc.testHeader = "{\\rtf1\\fs20 " + wxString('w', 1) + " the quick brown fox jumps over the lazy dog again and "
+                     "again and again until the line is far wider than any page\\par}";
+    doc.RenderHeaders();
+    const double wide = doc.testHeaderHeight;
+    doc.leftMargin = doc.rightMargin = 80;
+    doc.RenderHeaders();
+    EXPECT_GT(doc.testHeaderHeight, wide);
+    EXPECT_NEAR(doc.GetTestHeaderPicture()->GetPhysicalDimension().Width / 100.0, 50, 1e-3);
+}
+
+TEST(Headers, SimpleRtfParsing)
+{
+    const auto paragraphs = parse_simple_rtf(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}{\\*\\generator x;}\\pard\\qc\\b Name:\\b0  caf\\'e9 \\u8364?\\par"
+        "\\pard\\i x\\{y\\}\\par}");
+    ASSERT_EQ(paragraphs.size(), 2u);
+    EXPECT_EQ(paragraphs[0].align, 1);
+    ASSERT_EQ(paragraphs[0].runs.size(), 2u);
+    EXPECT_TRUE(paragraphs[0].runs[0].bold);
+    EXPECT_EQ(paragraphs[0].runs[0].text, "Name:");
+    EXPECT_EQ(paragraphs[0].runs[1].text, wxString::FromUTF8(" café €"));
+    EXPECT_EQ(paragraphs[1].align, 0);
+    EXPECT_TRUE(paragraphs[1].runs[0].italic);
+    EXPECT_EQ(paragraphs[1].runs[0].text, "x{y}");
+    // Unbalanced and deep groups end without harm.
+    EXPECT_NO_THROW(parse_simple_rtf(wxString('{', 5000) + "\\rtf1 a" + wxString('}', 10)));
+    EXPECT_NO_THROW(parse_simple_rtf("{\\rtf1 \\"));
+}
+
+} // namespace
