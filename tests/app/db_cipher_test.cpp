@@ -66,8 +66,9 @@ TEST(DbCipher, RoundTripEveryLength)
             data[i] = static_cast<std::uint8_t>(i * 37 + 11);
         const auto plain = data;
         des_encrypt_buffer(data.data(), data.size());
-        if (length >= 8)
+        if (length >= 8) {
             EXPECT_NE(data, plain) << length;
+        }
         des_decrypt_buffer(data.data(), data.size());
         EXPECT_EQ(data, plain) << length;
     }
@@ -95,8 +96,9 @@ TEST(DbCipher, KeySettingText)
     for (const Case& c : cases) {
         const auto key = parse_cipher_key(c.text);
         EXPECT_EQ(key.has_value(), c.valid) << c.text;
-        if (key && c.valid)
+        if (key && c.valid) {
             EXPECT_EQ(*key, kDefaultCipherKey) << c.text;
+        }
     }
 }
 

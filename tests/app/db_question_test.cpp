@@ -99,8 +99,9 @@ TEST(DbQuestion, FactoryKinds)
             EXPECT_EQ(q->GetRefCount(), 1);
         }
         EXPECT_TRUE(log.contains(c.log)) << c.xml << ": " << log.text();
-        if (std::string(c.log).find("Non-wmf") != std::string::npos)
+        if (std::string(c.log).find("Non-wmf") != std::string::npos) {
             EXPECT_TRUE(log.contains("Question failed to load."));
+        }
     }
     EXPECT_EQ(Quizmint::CreateQuestionFromXml(nullptr, nullptr, false), nullptr);
 }

@@ -79,8 +79,9 @@ TEST(DbUpgrade, Catalogues)
             if (n->GetName() == "minversion")
                 minversion = n->GetNodeContent().utf8_string();
         EXPECT_EQ(minversion, c.minversion) << c.what;
-        if (std::string(c.what) == "old catalogue")
+        if (std::string(c.what) == "old catalogue") {
             EXPECT_EQ(questions(*doc, "num"), "-;-;-;-;");
+        }
     }
 }
 
@@ -120,8 +121,9 @@ TEST(DbUpgrade, CustomStores)
         UpgradeCustomXml(*doc, empty);
         EXPECT_EQ(questions(*doc, "uid"), c.uids) << c.what;
         EXPECT_EQ(doc->GetRoot()->GetAttribute("version").utf8_string(), c.version) << c.what;
-        if (c.version == "2.0.3") // every "ch" is taken away
+        if (c.version == "2.0.3") { // every "ch" is taken away
             EXPECT_EQ(questions(*doc, "ch").find_first_not_of("-;"), std::string::npos) << c.what;
+        }
     }
 }
 
