@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <cctype>
 #include <string>
 
 #include "test_environment.h"
@@ -30,21 +30,37 @@ struct Counts {
     long strings = -1, multiletter = -1, font_words = -1, fonts = -1, exceptions = -1, trie = -1, ops = -1;
 };
 
+// The number that ends right before phrase, or -1.
+long number_before(const std::string& log, const std::string& phrase)
+{
+    std::size_t at = log.find(phrase);
+    if (at == std::string::npos || at == 0) return -1;
+    std::size_t begin = at;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(log[begin - 1]))) --begin;
+    return begin == at ? -1 : std::stol(log.substr(begin, at - begin));
+}
+
+// The number that starts right after phrase, or -1.
+long number_after(const std::string& log, const std::string& phrase)
+{
+    std::size_t at = log.find(phrase);
+    if (at == std::string::npos) return -1;
+    at += phrase.size();
+    std::size_t end = at;
+    while (end < log.size() && std::isdigit(static_cast<unsigned char>(log[end]))) ++end;
+    return end == at ? -1 : std::stol(log.substr(at, end - at));
+}
+
 Counts counts_of(const std::string& log)
 {
     Counts c;
-    std::smatch m;
-    if (std::regex_search(log, m, std::regex(R"((\d+) multiletter control sequences)")))
-        c.multiletter = std::stol(m[1]);
-    if (std::regex_search(log, m, std::regex(R"((\d+) words of font info for (\d+) preloaded fonts?)"))) {
-        c.font_words = std::stol(m[1]);
-        c.fonts = std::stol(m[2]);
-    }
-    if (std::regex_search(log, m, std::regex(R"((\d+) hyphenation exceptions?)"))) c.exceptions = std::stol(m[1]);
-    if (std::regex_search(log, m, std::regex(R"(Hyphenation trie of length (\d+) has (\d+) ops?)"))) {
-        c.trie = std::stol(m[1]);
-        c.ops = std::stol(m[2]);
-    }
+    c.multiletter = number_before(log, " multiletter control sequences");
+    c.font_words = number_before(log, " words of font info for ");
+    c.fonts = number_after(log, " words of font info for ");
+    c.exceptions = number_before(log, " hyphenation exception");
+    c.trie = number_after(log, "Hyphenation trie of length ");
+    std::size_t trie_line = log.find("Hyphenation trie of length ");
+    if (trie_line != std::string::npos) c.ops = number_after(log.substr(trie_line), " has ");
     return c;
 }
 
@@ -99,8 +115,9 @@ TEST_P(FormatMakerFailures, ExitWithAnErrorAndNoFormat)
     auto dir = qmtest::make_temp_dir("bad");
     qmtest::RunResult r = run_texfmt(dir, GetParam().text);
     EXPECT_NE(r.status, 0) << r.output;
-    if (std::string(GetParam().name) != "error_before_dump")
+    if (std::string(GetParam().name) != "error_before_dump") {
         EXPECT_FALSE(std::filesystem::exists(dir / "out.fmt"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
