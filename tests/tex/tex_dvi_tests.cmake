@@ -8,6 +8,7 @@ qm_add_gtest(tex_dvi_tests
     ${CMAKE_CURRENT_LIST_DIR}/tex_dvi_renderer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_files_layer_format_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_dvi_tool_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tex_dvi_reader_test.cpp
   LIBS qm_tex qm_platform)
 if(TARGET qm_data_fonts)
   add_dependencies(tex_dvi_tests qm_data_fonts)

@@ -11,7 +11,9 @@ namespace texwx {
 
 class DviReader {
 public:
+    // The bytes are not copied: they must outlive the reader.
     explicit DviReader(std::string_view bytes) : bytes_(bytes) {}
+    explicit DviReader(std::string&&) = delete;
 
     bool at_end() const { return pos_ >= bytes_.size(); }
     std::size_t remaining() const { return bytes_.size() - pos_; }
