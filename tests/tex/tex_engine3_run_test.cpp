@@ -128,7 +128,33 @@ INSTANTIATE_TEST_SUITE_P(
                      "\\footnote*{A note.}\\par"},
         Differential{"boxes_and_leaders",
                      "\\setbox1\\hbox to 2in{a\\dotfill b}\\noindent\\copy1 \\hbox to 1in{\\hrulefill}"
-                     "\\vbox{\\moveright 1em\\hbox{c}\\hbox{d}} \\raise2pt\\hbox{e}\\special{label}\\vtop{\\hbox{f}}"}),
+                     "\\vbox{\\moveright 1em\\hbox{c}\\hbox{d}} \\raise2pt\\hbox{e}\\special{label}\\vtop{\\hbox{f}}"},
+        Differential{"vsplit_and_inserts",
+                     "\\setbox2\\vbox{\\hsize=1in A B C D E F G H I J K L M N O P Q R S T U V W X Y Z "
+                     "a b c d e f g h i j k l m n o p q r s t u v w x y z}"
+                     "\\setbox3\\vsplit2 to 24pt \\box3 \\topinsert\\hbox{top}\\endinsert "
+                     "\\midinsert\\hbox{mid}\\endinsert \\box2 \\vskip 2pt\\leaders\\hrule\\vskip 10pt"},
+        Differential{"paragraph_shapes",
+                     "\\parshape 3 0pt 3in 1em 2in 2em 1.5in \\looseness=1 Paragraph shapes "
+                     "test the line breaker together with the chief executive in many lines of text "
+                     "that keep going on and on.\\par\\raggedright\\hangindent=1in\\hangafter=-2 "
+                     "Ragged right text with hanging indentation and a discretionary "
+                     "super\\discretionary{-}{}{}cali\\-fragilistic and more words to fill lines.\\par"},
+        Differential{"math_structures",
+                     "$$\\pmatrix{a&b\\cr c&d\\cr}\\quad f(x)=\\cases{1&if $x>0$\\cr 0&else\\cr}"
+                     "\\leqno(2)$$ $\\underline{x}+\\overline{y}\\over\\mathop{\\rm lim}\\limits_{n}$ "
+                     "$\\hat a\\buildrel\\rm def\\over=\\mathchoice{D}{T}{S}{s}$ "
+                     "$$\\displaylines{x\\cr y\\cr}$$ $$\\eqalignno{a&=b&(3)\\cr c&=d\\cr}$$"},
+        Differential{"lists_and_registers",
+                     "\\count1=5 \\advance\\count1 by 7 \\multiply\\count1 3 \\divide\\count1 2 "
+                     "\\dimen0=1in \\advance\\dimen0 by -3pt \\skip0=1pt plus 2fil \\advance\\skip0 by 3pt minus 1pt "
+                     "\\number\\count1\\ \\the\\dimen0\\ \\the\\skip0 \\hbox{a\\hskip3pt\\unskip b\\kern1pt\\unkern c}"
+                     "\\setbox0\\hbox{x}\\wd0=20pt \\box0 \\uppercase{up}\\lowercase{LOW} "
+                     "\\vadjust{\\hrule}\\accent'177 o\\/ \\char'101 \\afterassignment\\relax\\def\\q{Q}\\q"},
+        Differential{"output_routine_and_marks",
+                     "\\output={\\shipout\\vbox{\\hbox{\\topmark/\\firstmark/\\botmark}\\box255}"
+                     "\\advancepageno}\\vsize=2in \\mark{one}First.\\par\\mark{two}\\penalty-10000 "
+                     "\\mark{three}Second.\\par\\vfill\\eject Third."}),
     [](const ::testing::TestParamInfo<Differential>& info) { return std::string(info.param.name); });
 
 TEST(EngineRuns, TwoRunsInARowGiveTheSameDvi)
