@@ -351,7 +351,9 @@ TEST_F(DviOutput, FontNumbersUseFntNumUpTo64AndFnt1Beyond)
             auto sel = with_op(d.pages.at(0), 171, 238);
             ASSERT_EQ(sel.size(), 1u) << what;
             EXPECT_EQ(sel[0].op, c.op) << what;
-            if (c.number >= 0) EXPECT_EQ(sel[0].args.at(0), c.number) << what;
+            if (c.number >= 0) {
+                EXPECT_EQ(sel[0].args.at(0), c.number) << what;
+            }
             auto defs = with_op(d.pages.at(0), 243, 243);
             ASSERT_EQ(defs.size(), 1u) << what;
             EXPECT_EQ(defs[0].args[0], c.font - 1) << what;

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "test_environment.h"
@@ -74,11 +73,15 @@ std::vector<LineReport> reports_of(const std::string& log)
     std::vector<LineReport> out;
     std::istringstream in(log);
     std::string line;
-    std::regex head(R"(^(Loose|Tight|Underfull|Overfull) \\hbox \((badness )?([0-9.]+)(pt too wide)?\).*)");
     while (std::getline(in, line)) {
-        std::smatch m;
-        if (!std::regex_match(line, m, head)) continue;
-        LineReport r{m[1], m[3], ""};
+        // "Loose \hbox (badness 12) ..." or "Overfull \hbox (1.5pt too wide) ..."
+        auto kind_end = line.find(" \\hbox (");
+        if (kind_end == std::string::npos) continue;
+        std::string kind = line.substr(0, kind_end);
+        if (kind != "Loose" && kind != "Tight" && kind != "Underfull" && kind != "Overfull") continue;
+        std::string rest = line.substr(kind_end + 8);
+        if (rest.rfind("badness ", 0) == 0) rest = rest.substr(8);
+        LineReport r{kind, rest.substr(0, rest.find_first_not_of("0123456789.")), ""};
         while (std::getline(in, line) && !line.empty() && line.rfind("\\hbox(", 0) != 0) r.text += line;
         out.push_back(r);
     }

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <regex>
 
 #include "test_environment.h"
 #include "tex_engine2_support.h"
@@ -237,10 +236,17 @@ TEST_F(MathTypesetting, FormulasHaveTheSizesTexGivesThem)
     auto run = qmtest::run_program({"tex", "-interaction=batchmode", "math.tex"}, dir);
     if (run.status == -1 || !std::filesystem::exists(dir / "math.log")) GTEST_SKIP() << "Debian's tex is needed";
     std::string log = qmtest::read_file(dir / "math.log");
-    std::regex box(R"(> \\box0=\n\\hbox\(([-0-9.]+)\+([-0-9.]+)\)x([-0-9.]+))");
+    // "> \box0=" and on the next line "\hbox(h+d)xw"
     std::vector<Size> expected;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), box); it != std::sregex_iterator(); ++it)
-        expected.push_back({parse_printed((*it)[1]), parse_printed((*it)[2]), parse_printed((*it)[3])});
+    const std::string mark = "> \\box0=\n\\hbox(";
+    for (auto at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        std::size_t h = at + mark.size();
+        std::size_t plus = log.find('+', h);
+        std::size_t close = log.find(")x", plus);
+        std::size_t end = log.find_first_not_of("-0123456789.", close + 2);
+        expected.push_back({parse_printed(log.substr(h, plus - h)), parse_printed(log.substr(plus + 1, close - plus - 1)),
+                            parse_printed(log.substr(close + 2, end - close - 2))});
+    }
     ASSERT_EQ(expected.size(), formulas.size()) << log;
 
     for (std::size_t k = 0; k < formulas.size(); ++k) {
