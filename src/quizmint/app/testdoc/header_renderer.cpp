@@ -269,6 +269,13 @@ struct Line {
     int align = 0;
 };
 
+gfx::StringFormat with_trailing_spaces()
+{
+    gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+    format.SetFormatFlags(format.GetFormatFlags() | gfx::StringFormatFlagsMeasureTrailingSpaces);
+    return format;
+}
+
 int style_of(const HeaderRun& run)
 {
     return (run.bold ? gfx::FontStyleBold : 0) | (run.italic ? gfx::FontStyleItalic : 0);
@@ -323,8 +330,7 @@ std::vector<Line> lay_out(gfx::Graphics& g, const std::vector<HeaderParagraph>& 
                 const wxString word = run.text.Mid(start, end - start);
                 start = end;
                 gfx::RectF box;
-                g.MeasureString(word.ToStdWstring(), font, gfx::PointF(0, 0),
-                                gfx::StringFormat::GenericTypographic(), &box);
+                g.MeasureString(word.ToStdWstring(), font, gfx::PointF(0, 0), with_trailing_spaces(), &box);
                 wxString trimmed = word;
                 trimmed.Trim();
                 gfx::RectF inkBox;

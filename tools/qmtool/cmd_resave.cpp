@@ -1,0 +1,49 @@
+// qmtool resave IN.tst OUT.tst [--databases DIR]: loads a test (enciphered, plain or the
+// older line-based format; its database looked for in DIR, by default the test's folder)
+// and saves it in the current enciphered form.
+#include "command_registry.h"
+
+#include "quizmint/app/testdoc/test_database_host.h"
+#include "quizmint/app/testdoc/test_document.h"
+
+#include <cstdio>
+#include <wx/filename.h>
+
+namespace {
+
+int run_resave(const std::vector<std::string>& args)
+{
+    std::vector<std::string> positional;
+    std::string databases;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--databases" && i + 1 < args.size())
+            databases = args[++i];
+        else
+            positional.push_back(args[i]);
+    }
+    if (positional.size() != 2) {
+        std::fputs("usage: qmtool resave IN.tst OUT.tst [--databases DIR]\n", stderr);
+        return 2;
+    }
+    const wxString in = wxString::FromUTF8(positional[0]);
+    if (databases.empty())
+        databases = wxFileName(in).GetPath().utf8_string();
+    FolderDatabaseHost host(wxString::FromUTF8(databases.empty() ? std::string(".") : databases));
+    TestDocument doc;
+    doc.SetDatabaseHost(&host);
+    if (!doc.LoadFile(in, false)) {
+        std::fprintf(stderr, "resave: %s: %s\n", positional[0].c_str(), doc.GetLoadError().utf8_string().c_str());
+        return 1;
+    }
+    wxString error;
+    if (!doc.SaveFile(wxString::FromUTF8(positional[1]), &error)) {
+        std::fprintf(stderr, "resave: %s\n", error.utf8_string().c_str());
+        return 1;
+    }
+    std::printf("%s: %zu questions\n", positional[1].c_str(), doc.GetQuestions().size());
+    return 0;
+}
+
+} // namespace
+
+QMTOOL_COMMAND("resave", "resave IN.tst OUT.tst [--databases DIR] - load a test and save it again", run_resave);
