@@ -283,3 +283,27 @@ TEST_F(DbCatalogue, VariationsAreDuplicatedAndDropped)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DbCatalogue, ProgressGaugeSteps)
+{
+    std::string questions;
+    for (int i = 0; i < 400; ++i)
+        questions += "<question uid=\"q" + std::to_string(i) + "\"/>";
+    const auto path = make("<chapter num=\"1\">One</chapter><questions>" + questions + "</questions>");
+    std::vector<int> full;
+    QuestionDatabase db;
+    ASSERT_TRUE(db.OpenWithGauge(reader(path), false, [&](int v) { full.push_back(v); }));
+    std::vector<int> expected{20};
+    for (int v = 21; v <= 80; ++v)
+        expected.push_back(v);
+    expected.push_back(90);
+    expected.push_back(99);
+    EXPECT_EQ(full, expected);
+    std::vector<int> header;
+    ASSERT_TRUE(db.OpenWithGauge(reader(path, true), true, [&](int v) { header.push_back(v); }));
+    EXPECT_EQ(header, (std::vector<int>{10}));
+}
+
+} // namespace

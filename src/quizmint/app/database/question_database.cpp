@@ -29,10 +29,11 @@ bool parse_xml(wxInputStream& stream, wxXmlDocument& document)
            document.GetRoot()->GetType() == wxXML_ELEMENT_NODE;
 }
 
-void move_gauge(wxProgressDialog* progress, int value)
+QuestionDatabase::GaugeSink gauge_of(wxProgressDialog* progress)
 {
-    if (progress != nullptr)
-        progress->Update(value, wxEmptyString);
+    if (progress == nullptr)
+        return {};
+    return [progress](int value) { progress->Update(value, wxEmptyString); };
 }
 
 } // namespace
@@ -61,12 +62,18 @@ void QuestionDatabase::ResetHeader()
 bool QuestionDatabase::Open(std::unique_ptr<Quizmint::ZipFileReader> reader, bool headerOnly,
                             wxProgressDialog* progress)
 {
+    return OpenWithGauge(std::move(reader), headerOnly, gauge_of(progress));
+}
+
+bool QuestionDatabase::OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> reader, bool headerOnly,
+                                     const GaugeSink& gauge)
+{
     if (!reader)
         return false;
     Close();
     m_headerOnly = headerOnly;
-    if (progress != nullptr && headerOnly)
-        move_gauge(progress, 10);
+    if (gauge && headerOnly)
+        gauge(10);
     m_reader = std::move(reader);
 
     std::unique_ptr<wxInputStream> stream = m_reader->Open(dbvocab::kCatalogueEntry);
@@ -80,8 +87,8 @@ bool QuestionDatabase::Open(std::unique_ptr<Quizmint::ZipFileReader> reader, boo
     UpgradeDatabaseXml(document);
     wxXmlNode* root = document.GetRoot();
     ReadHeader(root);
-    if (progress != nullptr && !headerOnly)
-        move_gauge(progress, 20);
+    if (gauge && !headerOnly)
+        gauge(20);
     if (headerOnly) {
         m_open = true;
         return true;
@@ -109,10 +116,10 @@ bool QuestionDatabase::Open(std::unique_ptr<Quizmint::ZipFileReader> reader, boo
             Quizmint::question_engine_services().clearRestrictions();
         }
     }
-    ReadChapters(root, progress, 20, 90);
+    ReadChaptersWithGauge(root, gauge, 20, 90);
     LoadCustomQuestions();
-    if (progress != nullptr)
-        move_gauge(progress, 99);
+    if (gauge)
+        gauge(99);
     NumberChapters();
     return true;
 }
@@ -167,11 +174,16 @@ bool QuestionDatabase::ReadHeader(const wxXmlNode* root)
 
 bool QuestionDatabase::ReadChapters(const wxXmlNode* root, wxProgressDialog* progress, int start, int limit)
 {
+    return ReadChaptersWithGauge(root, gauge_of(progress), start, limit);
+}
+
+bool QuestionDatabase::ReadChaptersWithGauge(const wxXmlNode* root, const GaugeSink& gauge, int start, int limit)
+{
     wxLogVerbose("Loaded database: %s", m_id);
     wxLogVerbose("Author: %s", m_author);
     wxLogVerbose("Date created: %s", m_date.IsValid() ? m_date.Format(dbvocab::kTimeStampFormat) : wxString());
     long long highest = 0;
-    double gauge = start;
+    double progress = start;
     int last = start;
     for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
@@ -195,12 +207,12 @@ bool QuestionDatabase::ReadChapters(const wxXmlNode* root, wxProgressDialog* pro
                             found->second->GetQuestions().push_back(question);
                     }
                 }
-                if (progress != nullptr) {
-                    gauge += 0.15;
-                    const int whole = static_cast<int>(std::floor(gauge));
-                    if (whole > last && gauge <= limit) {
+                if (gauge) {
+                    progress += 0.15;
+                    const int whole = static_cast<int>(std::floor(progress));
+                    if (whole > last && progress <= limit) {
                         last = whole;
-                        move_gauge(progress, last);
+                        gauge(last);
                     }
                 }
             }
@@ -213,8 +225,8 @@ bool QuestionDatabase::ReadChapters(const wxXmlNode* root, wxProgressDialog* pro
     custom->SetNumber(customNumber);
     m_customChapterNumber = customNumber;
     m_chapters.emplace(wxString::Format("%i", customNumber), std::move(custom));
-    if (progress != nullptr && last < limit)
-        move_gauge(progress, limit);
+    if (gauge && last < limit)
+        gauge(limit);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "quizmint/app/database/chapter.h"
 #include "quizmint/app/database/zip_file_reader.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <wx/datetime.h>
@@ -30,12 +31,16 @@ public:
     // catalogue's header. False (without a message of its own) when there is no reader,
     // no catalogue, or the catalogue does not parse or has the wrong root.
     bool Open(std::unique_ptr<Quizmint::ZipFileReader> reader, bool headerOnly, wxProgressDialog* progress = nullptr);
+    // The same with the gauge values handed to a function (none: no progress shown).
+    using GaugeSink = std::function<void(int value)>;
+    bool OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> reader, bool headerOnly, const GaugeSink& gauge);
     void Close();
     bool IsOpen() const { return m_open; }
     bool IsHeaderOnly() const { return m_headerOnly; }
 
     bool ReadHeader(const wxXmlNode* root);
     bool ReadChapters(const wxXmlNode* root, wxProgressDialog* progress, int start, int limit);
+    bool ReadChaptersWithGauge(const wxXmlNode* root, const GaugeSink& gauge, int start, int limit);
 
     wxString GetTitle() const { return m_title; }
     wxString GetAuthor() const { return m_author; }
