@@ -12,7 +12,7 @@ if(_testdoc_test_sources)
   endif()
 endif()
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/testdoc_fuzz_loader.cpp)
-  qm_add_fuzz_target(fuzz_testdoc_loader SOURCES testdoc_fuzz_loader.cpp testdoc_fixtures.cpp db_fixtures.cpp
+  qm_add_fuzz_target(fuzz_testdoc_loader SOURCES testdoc_fuzz_loader.cpp
     ${PROJECT_SOURCE_DIR}/tests/platform/emf_writer.cpp
     LIBS qm_app CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/testdoc_loader)
   target_include_directories(fuzz_testdoc_loader PRIVATE ${PROJECT_SOURCE_DIR}/tests)
