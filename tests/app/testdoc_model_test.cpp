@@ -3,6 +3,7 @@
 #include "testdoc_fixtures.h"
 
 #include "platform/graphics/image.h"
+#include "quizmint/app/questions/dynamic_question.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,56 @@ TEST(Headers, SimpleRtfParsing)
     // Unbalanced and deep groups end without harm.
     EXPECT_NO_THROW(parse_simple_rtf(wxString('{', 5000) + "\\rtf1 a" + wxString('}', 10)));
     EXPECT_NO_THROW(parse_simple_rtf("{\\rtf1 \\"));
+}
+
+} // namespace
+
+namespace {
+
+class CountingEngine : public Quizmint::EngineQuestion {
+public:
+    explicit CountingEngine(int* generated) : m_generated(generated) {}
+    std::unique_ptr<EngineQuestion> Clone() const override { return std::make_unique<CountingEngine>(m_generated); }
+    void generate() override { ++*m_generated; }
+    void draw(wxGraphicsContext*, bool) override {}
+    void getSize(bool, double& width, double& height) override { width = 150, height = 20; }
+    void getBreaks(bool, std::vector<double>& breaks) override { breaks.assign(1, 0.0); }
+    double getAnchor(bool) override { return 0; }
+    int getMarks() override { return 1; }
+    bool isStatic() override { return false; }
+    void setStatic(bool) override {}
+    void saveInputStates(XmlWriter&) override {}
+    void saveLayout(XmlWriter&, bool) override {}
+
+private:
+    int* m_generated;
+};
+
+TEST(Regenerate, OnlyLoadedDynamicQuestionsAndTheTestIsModified)
+{
+    TestDocument doc;
+    int generated = 0;
+    auto* loadedDynamic = new Quizmint::DynamicQuestion(nullptr, "d1");
+    loadedDynamic->SetEngineQuestion(std::make_unique<CountingEngine>(&generated));
+    auto* notLoaded = new Quizmint::DynamicQuestion(nullptr, "d2");
+    doc.AddQuestion(new FakeQuestion("f", sized(10, 20)), -1, false);
+    doc.AddQuestion(loadedDynamic, -1, false);
+    doc.AddQuestion(notLoaded, -1, false);
+    doc.SetModified(false);
+    doc.RegenerateQuestions();
+    EXPECT_EQ(generated, 1);
+    EXPECT_FALSE(notLoaded->HasEngineQuestion());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetQuestions().size(), 3u);
+}
+
+TEST(Regenerate, NothingToRegenerateLeavesTheTestAsItWas)
+{
+    TestDocument doc;
+    doc.AddQuestion(new FakeQuestion("f", sized(10, 20)), -1, false);
+    doc.SetModified(false);
+    doc.RegenerateQuestions();
+    EXPECT_FALSE(doc.IsModified());
 }
 
 } // namespace
