@@ -79,6 +79,90 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"strings_out_of_order", [](std::string& f) { set_format_word(f, 8 + 300, 5); }, ""}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
+// Where the tail sections of the plain format lie, found from its end: the hyphenation
+// ops and the trie before them, the exceptions, and the arrays of each font.
+struct PlainLayout {
+    std::size_t ops_base = 0;   // word of the first op's hyf_distance
+    std::size_t hyph_count = 0; // word of hyph_count
+    std::size_t fonts = 0;      // word of font 0's first array entry
+    int ops = 0;
+    int font_count = 0;
+
+    explicit PlainLayout(const std::string& f)
+    {
+        const std::size_t n = f.size() / 4;
+        ops = format_word(f, n - 4);                  // the count of language 0's ops
+        ops_base = n - 5 - 3 * static_cast<std::size_t>(ops);
+        // trie_op_ptr, then before it the trie's 6076 words and trie_max; before
+        // those the 14 exceptions (3 words each) after hyph_count.
+        const std::size_t trie_max_at = ops_base - 2 - 6076;
+        hyph_count = trie_max_at - 1 - 3 * 14;
+        font_count = 51;
+        fonts = hyph_count - 23 * static_cast<std::size_t>(font_count);
+    }
+    std::size_t op(int k, int field) const { return ops_base + 3 * static_cast<std::size_t>(k - 1) + field; }
+    std::size_t font(int f, int field) const { return fonts + 23 * static_cast<std::size_t>(f) + field; }
+};
+
+TEST(FormatLoading, TheTestLayoutOfThePlainFormatHolds)
+{
+    const std::string& f = plain_format();
+    PlainLayout at(f);
+    EXPECT_EQ(at.ops, 181);
+    EXPECT_EQ(format_word(f, at.ops_base - 1), 181);                   // trie_op_ptr
+    EXPECT_EQ(format_word(f, at.ops_base - 2 - 6076), 6075);           // trie_max
+    EXPECT_EQ(format_word(f, at.hyph_count), 14);                      // hyph_count
+    EXPECT_EQ(format_word(f, at.fonts - 1), 50);                       // font_ptr
+    EXPECT_EQ(format_word(f, at.font(1, 8)), 0);                       // cmr10's bc
+    EXPECT_EQ(format_word(f, at.font(1, 9)), 127);                     // cmr10's ec
+}
+
+struct ContentDamage {
+    const char* name;
+    std::function<void(std::string&, const PlainLayout&)> apply;
+};
+
+class DamagedContents : public ::testing::TestWithParam<ContentDamage> {};
+
+TEST_P(DamagedContents, AreRefusedBeforeTheRun)
+{
+    std::string f = plain_format();
+    PlainLayout at(f);
+    GetParam().apply(f, at);
+    // The hyphenation words make the run use patterns, exceptions and cmr10's
+    // ligature program, so damage that got through would be used at once.
+    EngineRun run = run_engine(f, "\\showhyphens{manuscript affluent difficult}\\bye\n");
+    EXPECT_NE(run.terminal.find(fatal_line), std::string::npos) << run.terminal;
+    EXPECT_TRUE(run.dvi.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, DamagedContents,
+    ::testing::Values(
+        ContentDamage{"op_chain_loops",
+                      [](std::string& f, const PlainLayout& at) { set_format_word(f, at.op(5, 2), 5); }},
+        ContentDamage{"op_reaches_before_the_word",
+                      [](std::string& f, const PlainLayout& at) { set_format_word(f, at.op(1, 0), 63); }},
+        ContentDamage{"font_width_base_shifted",
+                      [](std::string& f, const PlainLayout& at) {
+                          set_format_word(f, at.font(1, 11), format_word(f, at.font(1, 11)) + 1);
+                      }},
+        ContentDamage{"font_with_more_characters",
+                      [](std::string& f, const PlainLayout& at) { set_format_word(f, at.font(1, 9), 255); }},
+        ContentDamage{"font_name_past_the_strings",
+                      [](std::string& f, const PlainLayout& at) {
+                          set_format_word(f, at.font(1, 6), format_word(f, 7));  // str_ptr itself
+                      }},
+        ContentDamage{"font_params_past_font_memory",
+                      [](std::string& f, const PlainLayout& at) { set_format_word(f, at.font(50, 3), 60000); }},
+        ContentDamage{"bchar_label_outside_the_program",
+                      [](std::string& f, const PlainLayout& at) { set_format_word(f, at.font(1, 20), 5); }},
+        ContentDamage{"exception_list_in_lower_memory",
+                      [](std::string& f, const PlainLayout& at) { set_format_word(f, at.hyph_count + 3, 100); }},
+        ContentDamage{"exception_word_past_the_strings",
+                      [](std::string& f, const PlainLayout& at) { set_format_word(f, at.hyph_count + 2, 5000); }}),
+    [](const ::testing::TestParamInfo<ContentDamage>& info) { return std::string(info.param.name); });
+
 TEST(FormatLoading, TheUndamagedFormatLoadsAndTypesets)
 {
     EngineRun run = run_engine(plain_format(), "Hello\\bye\n");
