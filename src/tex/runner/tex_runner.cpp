@@ -1,0 +1,134 @@
+#include "tex/runner/tex_runner.h"
+
+#include <locale>
+#include <sstream>
+
+#include <wx/stream.h>
+#include <wx/string.h>
+
+#include "tex/engine/tex_globals.h"
+#include "tex/engine/tex_part51_run_budget.h"
+#include "tex/engine/tex_procs.h"
+#include "tex/files/tex_exceptions.h"
+#include "tex/files/tex_file.h"
+#include "tex/files/tex_file_set.h"
+#include "tex/runner/tex_terminal_capture.h"
+
+namespace texwx {
+
+namespace {
+
+constexpr const char* error_stop_prefix =
+    "\\errorstopmode\n\\hbadness=1000\\hfuzz=0.1pt\n\\vbadness=1000\\vfuzz=0.1pt\n";
+// Far above any real format (plain with the program's macros is under 1 MB).
+constexpr long long max_format_bytes = 64LL * 1024 * 1024;
+
+bool error_stop = false;
+bool have_format = false;
+
+}  // namespace
+
+std::string tex_hsize_line(double hsize_mm)
+{
+    if (!(hsize_mm > 0.00001)) return {};
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << "\\hsize=" << hsize_mm << "mm\n";
+    return out.str();
+}
+
+std::string tex_run_source(const std::string& source, double hsize_mm, bool stop)
+{
+    std::string text;
+    if (stop) text += error_stop_prefix;
+    text += tex_hsize_line(hsize_mm);
+    text += source;
+    text += "\n\\bye\n";
+    return text;
+}
+
+std::string tex_ascii_source(const wxString& source)
+{
+    std::string out;
+    out.reserve(source.length());
+    for (wxString::const_iterator it = source.begin(); it != source.end(); ++it) {
+        const wxUniChar c = *it;
+        out.push_back(c.GetValue() > 127 ? '_' : static_cast<char>(c.GetValue()));
+    }
+    return out;
+}
+
+int tex_engine_run()
+{
+    TerminalCapture capture;  // restores the file set and closes every file on the way out
+    ready_already = 0;        // every run starts from the initial state and reloads the format
+    int code = 0;
+    try {
+        code = tex_main_body();
+    } catch (int thrown) {
+        code = thrown != 0 ? thrown : 1;
+    }
+    // The main body returns normally also when it never got going (no format, a
+    // format that failed its checks): that is not a successful run.
+    if (code == 0 && history == fatal_error_stop) code = tex_exit_not_started;
+    capture.finish();
+    return code;
+}
+
+std::string tex_terminal_text() { return TerminalCapture::last_text(); }
+
+TexResult run_tex(const std::string& source, double hsize_mm)
+{
+    tex_set_source_text(tex_run_source(source, hsize_mm, error_stop));
+    tex_begin_run_streams();
+    set_get_next_hook(&tex_token_budget_hook);
+    const int code = tex_engine_run();
+    std::string dvi = tex_dvi_bytes();
+    std::string log = tex_log_text();
+    if (code == tex_exit_not_started) throw TexError(tex_terminal_text());
+    if (code != 0) throw TexError(log.empty() ? tex_terminal_text() : log);
+    return TexResult(std::move(dvi));
+}
+
+TexResult run_tex(const wxString& source, double hsize_mm)
+{
+    return run_tex(tex_ascii_source(source), hsize_mm);
+}
+
+void load_format_bytes(std::string bytes)
+{
+    have_format = !bytes.empty();
+    tex_set_format_bytes(std::move(bytes));
+}
+
+bool format_loaded() { return have_format; }
+
+void load_format(wxInputStream& stream)
+{
+    std::string bytes;
+    const wxFileOffset end = stream.SeekI(0, wxFromEnd);
+    if (end != wxInvalidOffset && stream.SeekI(0, wxFromStart) == 0) {
+        if (end > max_format_bytes) throw TexException("The TeX format is too large");
+        bytes.resize(static_cast<std::size_t>(end));
+        if (!bytes.empty()) {
+            stream.Read(bytes.data(), bytes.size());
+            if (stream.LastRead() != bytes.size()) throw TexException("The TeX format cannot be read");
+        }
+    } else {
+        // A stream that cannot seek: read it to its end.
+        char buffer[65536];
+        while (true) {
+            stream.Read(buffer, sizeof buffer);
+            const std::size_t n = stream.LastRead();
+            if (n == 0) break;
+            if (static_cast<long long>(bytes.size() + n) > max_format_bytes)
+                throw TexException("The TeX format is too large");
+            bytes.append(buffer, n);
+        }
+    }
+    load_format_bytes(std::move(bytes));
+}
+
+void set_error_stop_mode(bool on) { error_stop = on; }
+
+}  // namespace texwx

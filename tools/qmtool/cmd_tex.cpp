@@ -1,0 +1,101 @@
+// qmtool tex --fmt F.fmt [--hsize MM] IN.tex OUT.dvi: typesets a source the way the
+// program does (in memory, on the given format, at the given width) and lists the
+// labels of the result in millimetres. A failed run prints the TeX log.
+#include "command_registry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tex/dvi/tex_result.h"
+#include "tex/files/tex_exceptions.h"
+#include "tex/runner/tex_runner.h"
+
+namespace {
+
+bool read_all(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool parse_mm(const std::string& text, double& mm)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    in >> mm;
+    return in && in.peek() == std::char_traits<char>::eof() && mm >= 0 && mm <= 10000;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: qmtool tex --fmt F.fmt [--hsize MM] IN.tex OUT.dvi\n");
+    return 2;
+}
+
+int run_tex_command(const std::vector<std::string>& args)
+{
+    std::string format_path;
+    double hsize = 0;
+    std::vector<std::string> files;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--fmt" && i + 1 < args.size())
+            format_path = args[++i];
+        else if (args[i] == "--hsize" && i + 1 < args.size()) {
+            if (!parse_mm(args[++i], hsize)) {
+                std::fprintf(stderr, "qmtool tex: bad width \"%s\"\n", args[i].c_str());
+                return 2;
+            }
+        } else
+            files.push_back(args[i]);
+    }
+    if (format_path.empty() || files.size() != 2) return usage();
+
+    std::string format;
+    std::string source;
+    if (!read_all(format_path, format)) {
+        std::fprintf(stderr, "qmtool tex: cannot read %s\n", format_path.c_str());
+        return 1;
+    }
+    if (!read_all(files[0], source)) {
+        std::fprintf(stderr, "qmtool tex: cannot read %s\n", files[0].c_str());
+        return 1;
+    }
+    texwx::load_format_bytes(std::move(format));
+    try {
+        TexResult result = texwx::run_tex(source, hsize);
+        std::ofstream out(files[1], std::ios::binary | std::ios::trunc);
+        out.write(result.dvi().data(), static_cast<std::streamsize>(result.dvi().size()));
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "qmtool tex: cannot write %s\n", files[1].c_str());
+            return 1;
+        }
+        result.compute_labels(1.0);
+        for (const auto& [name, positions] : result.labels()) {
+            std::printf("%s", name.c_str());
+            for (const auto& p : positions) std::printf(" (%.3f,%.3f)", p.first, p.second);
+            std::printf("\n");
+        }
+        return 0;
+    } catch (const texwx::TexError& e) {
+        std::fwrite(e.log_bytes().data(), 1, e.log_bytes().size(), stdout);
+        std::fprintf(stderr, "qmtool tex: %s\n", e.what());
+        return 1;
+    } catch (const texwx::TexException& e) {
+        std::fprintf(stderr, "qmtool tex: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
+QMTOOL_COMMAND("tex", "tex --fmt F.fmt [--hsize MM] IN.tex OUT.dvi - typeset a source as the program does and list its labels",
+               run_tex_command);
