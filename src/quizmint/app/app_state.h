@@ -17,6 +17,11 @@
 #include <wx/string.h>
 
 class wxPrintData;
+class TestDocument;
+// Deletes the test document (defined with it, so that this header needs only its name).
+struct TestDocumentDeleter {
+    void operator()(TestDocument* test) const;
+};
 namespace gfx {
 class PrivateFontCollection;
 }
@@ -77,6 +82,8 @@ public:
     QuestionDatabase* GetDatabase() { return &m_database; }
     static double GetScreenDpi() { return 96.0; }
     wxPrintData* GetPrintData() { return m_printData.get(); }
+    // The test being edited; made on first use, it lives as long as the state.
+    TestDocument& GetTest();
 
     // Cursors (valid after LoadImages in a GUI program).
     wxCursor handCursor;
@@ -120,6 +127,7 @@ private:
     std::unique_ptr<wxPrintData> m_printData;
     ProblemReporter m_reporter;
     QuestionDatabase m_database;
+    std::unique_ptr<TestDocument, TestDocumentDeleter> m_test;
 };
 
 // The application's state; null before the splash screen has created it and after the

@@ -171,18 +171,18 @@ bool TestDocument::LoadOldFormat(wxInputStream& stream, bool asTemplate, wxProgr
         const wxString oldPath = lines.Next();
         wxString fileName = oldPath.AfterLast('\\').AfterLast('/');
         const wxString id = OldDatabaseNameToId(fileName);
-        wxString path = m_host != nullptr ? m_host->FindDatabaseById(id) : wxString();
+        wxString path = GetDatabaseHost() != nullptr ? GetDatabaseHost()->FindDatabaseById(id) : wxString();
         if (path.empty()) {
             path = oldPath;
             if (path.empty() || !wxFileName::FileExists(path)) {
                 const wxString message = wxString::Format("Could not find database %s", oldPath);
-                if (m_host != nullptr)
-                    m_host->ShowError(message, "Loading Error");
+                if (GetDatabaseHost() != nullptr)
+                    GetDatabaseHost()->ShowError(message, "Loading Error");
                 SetLoadError(message);
                 return false;
             }
         }
-        if (m_host == nullptr || !m_host->OpenDatabase(path)) {
+        if (GetDatabaseHost() == nullptr || !GetDatabaseHost()->OpenDatabase(path)) {
             SetLoadError(wxString::Format("Could not open the database %s", path));
             return false;
         }

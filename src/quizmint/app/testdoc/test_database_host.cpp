@@ -1,5 +1,6 @@
 #include "quizmint/app/testdoc/test_database_host.h"
 
+#include "quizmint/app/app_state.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/zip_file_reader.h"
 
@@ -61,4 +62,24 @@ void FolderDatabaseHost::ShowError(const wxString& message, const wxString& capt
 {
     m_lastError = message;
     TestDatabaseHost::ShowError(message, caption);
+}
+
+QuestionDatabase* AppStateDatabaseHost::GetDatabase()
+{
+    AppState* state = GetAppState();
+    if (state == nullptr || !state->GetDatabase()->IsOpen())
+        return nullptr;
+    return state->GetDatabase();
+}
+
+wxString AppStateDatabaseHost::FindDatabaseById(const wxString& id)
+{
+    AppState* state = GetAppState();
+    return state != nullptr && !id.empty() ? state->FindDatabaseById(id) : wxString();
+}
+
+bool AppStateDatabaseHost::OpenDatabase(const wxString& path)
+{
+    AppState* state = GetAppState();
+    return state != nullptr && state->OpenDatabase(path);
 }

@@ -49,3 +49,12 @@ private:
     std::unique_ptr<QuestionDatabase> m_database;
     wxString m_lastError;
 };
+
+// The application state's database: the one the program has open, found in the database
+// folder of the preferences. Used by a test that has no host of its own.
+class AppStateDatabaseHost : public TestDatabaseHost {
+public:
+    QuestionDatabase* GetDatabase() override;
+    wxString FindDatabaseById(const wxString& id) override;
+    bool OpenDatabase(const wxString& path) override;
+};

@@ -234,7 +234,16 @@ void TestDocument::AutospaceAll()
         AutospaceQuestion(question);
 }
 
+TestDatabaseHost* TestDocument::GetDatabaseHost() const
+{
+    if (m_host != nullptr)
+        return m_host;
+    static AppStateDatabaseHost appStateHost;
+    return GetAppState() != nullptr ? &appStateHost : nullptr;
+}
+
 QuestionDatabase* TestDocument::GetDatabase() const
 {
-    return m_host != nullptr ? m_host->GetDatabase() : nullptr;
+    TestDatabaseHost* host = GetDatabaseHost();
+    return host != nullptr ? host->GetDatabase() : nullptr;
 }

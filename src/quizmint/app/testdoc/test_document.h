@@ -116,7 +116,8 @@ public:
 
     // The database the test works with, and how it is found and opened.
     void SetDatabaseHost(TestDatabaseHost* host) { m_host = host; }
-    TestDatabaseHost* GetDatabaseHost() const { return m_host; }
+    // The host set, else (with an application state) the application state's database.
+    TestDatabaseHost* GetDatabaseHost() const;
     QuestionDatabase* GetDatabase() const;
 
     // Fields read and written directly by the dialogs and the files.

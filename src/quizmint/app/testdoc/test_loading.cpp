@@ -230,13 +230,13 @@ bool TestDocument::LoadDatabaseElement(const wxXmlNode* element, wxString& saved
 {
     const wxString title = element->GetNodeContent();
     const wxString id = element->GetAttribute("id", wxString());
-    if (m_host == nullptr) {
+    if (GetDatabaseHost() == nullptr) {
         SetLoadError(wxString::Format("Can't find the database '%s'.", title));
         return false;
     }
-    wxString path = m_host->FindDatabaseById(id);
+    wxString path = GetDatabaseHost()->FindDatabaseById(id);
     if (path.empty()) {
-        path = m_host->LocateDatabase(title, id);
+        path = GetDatabaseHost()->LocateDatabase(title, id);
         if (path.empty()) {
             SetLoadError(wxString::Format("Can't find the database '%s'.", title));
             return false;
@@ -244,7 +244,7 @@ bool TestDocument::LoadDatabaseElement(const wxXmlNode* element, wxString& saved
     }
     {
         LogLevelScope errors(wxLOG_Error);
-        if (!m_host->OpenDatabase(path)) {
+        if (!GetDatabaseHost()->OpenDatabase(path)) {
             SetLoadError(wxString::Format("Could not open the database '%s'.", title));
             return false;
         }
