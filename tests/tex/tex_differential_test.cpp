@@ -51,12 +51,14 @@ TEST(TexDifferential, CorpusTypesetsAsDebianTex)
         ASSERT_FALSE(ours.empty());
         if (ours == theirs) {
             ++exact;
+            std::printf("  %-24s byte for byte\n", file.filename().string().c_str());
             continue;
         }
         const std::string diff =
             texdiff::compare_listings(texdiff::dvitype_listing(ours), texdiff::dvitype_listing(theirs), 2);
         EXPECT_EQ(diff, "");
         if (diff.empty()) ++close;
+        std::printf("  %-24s %s\n", file.filename().string().c_str(), diff.empty() ? "within 2 sp" : "DIFFERENT");
     }
     std::printf("TeX differential: %d of %zu corpus files byte for byte equal, %d more equal within 2 sp\n",
                 exact, files.size(), close);
