@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <cstring>
 #include <sstream>
 
 #include "test_environment.h"
@@ -13,11 +13,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-long last_assignment(const std::string& line, const std::regex& re, bool& found)
+bool starts_with(const std::string& s, std::size_t at, const char* prefix)
 {
-    std::smatch m;
-    found = std::regex_search(line, m, re);
-    return found ? std::strtol(m[1].str().c_str(), nullptr, 10) : 0;
+    return s.compare(at, std::strlen(prefix), prefix) == 0;
+}
+
+// The number after the last "=" of the first "key:=..." assignment in the line.
+bool assignment(const std::string& line, const char* key, long& value)
+{
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return false;
+    const std::size_t end = line.find(',', at);
+    const std::size_t eq = line.rfind('=', end == std::string::npos ? std::string::npos : end);
+    if (eq == std::string::npos || eq < at) return false;
+    value = std::strtol(line.c_str() + eq + 1, nullptr, 10);
+    return true;
+}
+
+// The number following "key" in the line.
+bool number_after(const std::string& line, const char* key, long& value)
+{
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return false;
+    value = std::strtol(line.c_str() + at + std::strlen(key), nullptr, 10);
+    return true;
+}
+
+std::string trim_right(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
 }
 
 }  // namespace
@@ -35,50 +60,56 @@ DviListing dvitype_listing(const std::string& dvi_bytes)
         out.error = "dvitype failed:\n" + run.output;
         return out;
     }
-    static const std::regex h_set(R"(h:=[^=]*=(-?\d+))");
-    static const std::regex v_set(R"(v:=[^=]*=(-?\d+))");
-    static const std::regex level(R"(^level \d+:\(h=(-?\d+),v=(-?\d+),)");
-    static const std::regex set_char(R"(^\d+: (?:setchar|set1 |put1 )(\d+))");
-    static const std::regex rule(R"(^\d+: (?:setrule|putrule) height (-?\d+), width (-?\d+))");
-    static const std::regex special(R"(^\d+: xxx '(.*)' ?$)");
-    static const std::regex font(R"(^\d+: fnt(?:num\d+|1 \d+) current font is (\S+))");
-    static const std::regex page(R"(^\d+: beginning of page (.*?) ?$)");
-    static const std::regex font_def(R"(^Font \d+: (\S+?)---loaded at size (\d+) DVI units)");
-    static const std::regex totals(R"(totalpages=(\d+))");
     std::istringstream lines(run.output);
     std::string line;
     long h = 0;
     long v = 0;
     std::string current_font;
-    std::smatch m;
-    bool found = false;
     while (std::getline(lines, line)) {
-        if (std::regex_search(line, m, font_def)) {
-            out.summary += "font " + m[1].str() + " " + m[2].str() + "\n";
+        line = trim_right(line);
+        if (starts_with(line, 0, "Font ")) {
+            const std::size_t name = line.find(": ");
+            const std::size_t dashes = line.find("---loaded at size ");
+            if (name != std::string::npos && dashes != std::string::npos) {
+                long size = 0;
+                number_after(line, "---loaded at size ", size);
+                out.summary += "font " + line.substr(name + 2, dashes - name - 2) + " " + std::to_string(size) + "\n";
+            }
             continue;
         }
-        if (std::regex_search(line, m, totals)) out.summary += "pages " + m[1].str() + "\n";
-        if (std::regex_search(line, m, level)) {
-            h = std::strtol(m[1].str().c_str(), nullptr, 10);
-            v = std::strtol(m[2].str().c_str(), nullptr, 10);
+        long n = 0;
+        if (number_after(line, "totalpages=", n)) out.summary += "pages " + std::to_string(n) + "\n";
+        if (starts_with(line, 0, "level ")) {
+            number_after(line, "(h=", h);
+            number_after(line, ",v=", v);
             continue;
         }
-        if (std::regex_search(line, m, page)) {
+        // Commands: "<offset>: <command> ..."
+        const std::size_t colon = line.find(": ");
+        if (colon == std::string::npos || line.empty() || line[0] < '0' || line[0] > '9') continue;
+        const std::size_t c = colon + 2;
+        if (starts_with(line, c, "beginning of page ")) {
             h = v = 0;
-            out.events.push_back({"page " + m[1].str(), 0, 0});
+            out.events.push_back({"page " + line.substr(c + 18), 0, 0});
             continue;
         }
-        if (std::regex_search(line, m, font)) current_font = m[1].str();
-        if (std::regex_search(line, m, set_char))
-            out.events.push_back({"char " + current_font + " " + m[1].str(), h, v});
-        else if (std::regex_search(line, m, rule))
-            out.events.push_back({"rule " + m[1].str() + "x" + m[2].str(), h, v});
-        else if (std::regex_search(line, m, special))
-            out.events.push_back({"special " + m[1].str(), h, v});
-        const long nh = last_assignment(line, h_set, found);
-        if (found) h = nh;
-        const long nv = last_assignment(line, v_set, found);
-        if (found) v = nv;
+        const std::size_t is = line.find(" current font is ");
+        if (starts_with(line, c, "fnt") && is != std::string::npos) current_font = line.substr(is + 17);
+        if (starts_with(line, c, "setchar") || starts_with(line, c, "set1 ") || starts_with(line, c, "put1 ")) {
+            const long code = std::strtol(line.c_str() + c + (line[c + 3] == 'c' ? 7 : 5), nullptr, 10);
+            out.events.push_back({"char " + current_font + " " + std::to_string(code), h, v});
+        } else if (starts_with(line, c, "setrule") || starts_with(line, c, "putrule")) {
+            long height = 0;
+            long width = 0;
+            number_after(line, "height ", height);
+            number_after(line, "width ", width);
+            out.events.push_back({"rule " + std::to_string(height) + "x" + std::to_string(width), h, v});
+        } else if (starts_with(line, c, "xxx '")) {
+            const std::size_t close = line.rfind('\'');
+            out.events.push_back({"special " + line.substr(c + 5, close > c + 5 ? close - c - 5 : 0), h, v});
+        }
+        if (assignment(line, " h:=", n)) h = n;
+        if (assignment(line, " v:=", n)) v = n;
     }
     out.ok = true;
     return out;

@@ -84,4 +84,28 @@ TEST(TexDifferential, ListingComparisonSeesDifferences)
     EXPECT_NE(texdiff::compare_listings(a, b, 2), "");
 }
 
+// On a real DVI the listing holds the characters, rules and specials where dvitype puts them.
+TEST(TexDifferential, ListingOfARealDviHasItsMarks)
+{
+    if (!texdiff::debian_tex_available()) GTEST_SKIP() << "Debian's tex and dvitype are needed";
+    std::string log;
+    const std::string dvi =
+        texdiff::debian_tex_dvi("\\nopagenumbers\\hbox{\\kern1pt AV\\special{mark}}\\hrule height 2pt width 3pt", log);
+    const texdiff::DviListing listing = texdiff::dvitype_listing(dvi);
+    ASSERT_TRUE(listing.ok) << listing.error;
+    std::vector<std::string> what;
+    for (const auto& e : listing.events) what.push_back(e.what);
+    const std::vector<std::string> expected = {"page 1", "char cmr10 65", "char cmr10 86", "special mark",
+                                               "rule 131072x196608"};
+    EXPECT_EQ(what, expected);
+    ASSERT_EQ(listing.events.size(), expected.size());
+    EXPECT_EQ(listing.events[1].h, 65536);  // after the 1pt kern
+    EXPECT_EQ(listing.events[2].h, 65536 + 491521 - 72819);  // A's width, then the AV kern
+    EXPECT_EQ(listing.events[3].h, listing.events[2].h + 491521);
+    EXPECT_EQ(listing.events[1].v, listing.events[3].v);
+    EXPECT_GT(listing.events[4].v, listing.events[3].v);
+    EXPECT_NE(listing.summary.find("font cmr10 655360"), std::string::npos) << listing.summary;
+    EXPECT_NE(listing.summary.find("pages 1"), std::string::npos) << listing.summary;
+}
+
 }  // namespace
