@@ -238,3 +238,39 @@ TEST(TestTools, RenderAndResaveASampleTest)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TestTools, TestOnTheBundledSampleDatabaseLoadsLaysOutAndDraws)
+{
+    const fs::path data = QM_DATA_DIR;
+    if (!fs::exists(data / "sample.qmx"))
+        GTEST_SKIP() << "sample database not built";
+    const fs::path dir = qmtest::make_temp_dir("sample");
+    qmtest::write_file(dir / "sample.tst",
+                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
+                       "<database id=\"quizmint-sample\">Quizmint Sample Questions</database><questions>"
+                       "<question uid=\"lin-1\" marks=\"2\" space=\"25\"/><question uid=\"lin-2\" marks=\"3\" space=\"25\"/>"
+                       "<question uid=\"fra-1\" space=\"20\"/><question uid=\"fra-2\" space=\"20\"/>"
+                       "<question uid=\"are-1\" marks=\"4\" space=\"20\"/></questions></test>");
+    FolderDatabaseHost host(wxString::FromUTF8(data.string()));
+    TestDocument doc;
+    doc.SetDatabaseHost(&host);
+    ASSERT_TRUE(doc.LoadFile(wxString::FromUTF8((dir / "sample.tst").string()), false)) << doc.GetLoadError();
+    ASSERT_EQ(doc.GetQuestions().size(), 5u);
+    EXPECT_EQ(doc.GetTotalMarks(), 11); // a question without "marks" has 1
+    const int pages = doc.GetPageCount();
+    EXPECT_GE(doc.GetTestPageCount(), 1);
+    EXPECT_EQ(doc.GetAnswerPageCount(), 1);
+    for (int page = 1; page <= pages; ++page) {
+        gfx::ImageCanvas canvas(420, 594, kDpi);
+        canvas.clear();
+        canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+        ASSERT_NE(canvas.context(), nullptr);
+        doc.DrawPage(canvas.context(), page);
+        EXPECT_GT(ink(canvas, 20, 30, 190, 260).dark, 100) << "page " << page;
+    }
+    doc.ClearQuestions();
+}
+
+} // namespace
