@@ -4,7 +4,8 @@ qm_add_gtest(tex_runner_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tex_runner_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_runner_format_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tex_runner_tool_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_differential_dvi.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_differential_test.cpp
   LIBS qm_tex)
-add_dependencies(tex_runner_tests qm_data_tex)
+add_dependencies(tex_runner_tests qm_data_tex qmtool)
