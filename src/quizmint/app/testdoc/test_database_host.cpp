@@ -4,7 +4,10 @@
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/zip_file_reader.h"
 
+#include <wx/app.h>
 #include <wx/dir.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -82,4 +85,42 @@ bool AppStateDatabaseHost::OpenDatabase(const wxString& path)
 {
     AppState* state = GetAppState();
     return state != nullptr && state->OpenDatabase(path);
+}
+
+namespace {
+
+bool has_gui()
+{
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    return app != nullptr && app->IsGUI();
+}
+
+} // namespace
+
+wxString AppStateDatabaseHost::LocateDatabase(const wxString& title, const wxString& id)
+{
+    if (!has_gui())
+        return {};
+    if (wxMessageBox("Can't find the database '" + title + "'.\nWould you like to browse for it?.", "File Not Found",
+                     wxYES_NO | wxICON_ERROR) != wxYES)
+        return {};
+    for (;;) {
+        const wxString path = wxFileSelector("Please locate the database '" + title + "'", wxEmptyString,
+                                             wxEmptyString, wxEmptyString, "Quizmint Databases (*.qmx)|*.qmx");
+        if (path.empty())
+            return {};
+        QuestionDatabase chosen;
+        if (AppState::ReadDatabaseHeader(chosen, path) && chosen.GetId() == id)
+            return path;
+        wxMessageBox("This database ('" + chosen.GetTitle() + "') is not the required database '" + title + "'.",
+                     "Not correct database", wxOK | wxICON_ERROR);
+    }
+}
+
+void AppStateDatabaseHost::ShowError(const wxString& message, const wxString& caption)
+{
+    if (has_gui())
+        wxMessageBox(message, caption, wxOK | wxICON_ERROR);
+    else
+        TestDatabaseHost::ShowError(message, caption);
 }

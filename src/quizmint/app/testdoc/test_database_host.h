@@ -57,4 +57,8 @@ public:
     QuestionDatabase* GetDatabase() override;
     wxString FindDatabaseById(const wxString& id) override;
     bool OpenDatabase(const wxString& path) override;
+    // In a program with windows: asks whether to browse, then for a file until one has the
+    // id or the user gives up.
+    wxString LocateDatabase(const wxString& title, const wxString& id) override;
+    void ShowError(const wxString& message, const wxString& caption) override;
 };
