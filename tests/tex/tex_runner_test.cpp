@@ -133,6 +133,22 @@ TEST_F(TexRunner, InputOfAnotherFileThrowsWithTheLogUpToTheStop)
     EXPECT_FALSE(texwx::run_tex(std::string("Again."), 0).dvi().empty());
 }
 
+TEST_F(TexRunner, ErrorStopModeTurnsRecoverableErrorsIntoFailures)
+{
+    const std::string with_error = "Text \\undefinedmacro more text.";
+    EXPECT_FALSE(texwx::run_tex(with_error, 0).dvi().empty());  // batch mode recovers
+    texwx::set_error_stop_mode(true);
+    try {
+        texwx::run_tex(with_error, 0);
+        FAIL() << "no TexError";
+    } catch (const texwx::TexError& e) {
+        EXPECT_NE(e.log_bytes().find("Undefined control sequence"), std::string::npos) << e.log_bytes();
+    }
+    EXPECT_FALSE(texwx::run_tex(std::string("Clean text."), 0).dvi().empty());
+    texwx::set_error_stop_mode(false);
+    EXPECT_FALSE(texwx::run_tex(with_error, 0).dvi().empty());
+}
+
 TEST_F(TexRunner, LoopingSourceEndsAsAnError)
 {
     EXPECT_THROW(texwx::run_tex(std::string("\\def\\a{\\a}\\a"), 0), texwx::TexError);
