@@ -6,6 +6,25 @@
 
 namespace {
 
+// The operators whose meaning is the same over doubles and over intervals.
+template <class Value>
+bool common_binary(char op, const Value& y, const Value& x, Value& out)
+{
+    switch (op) {
+    case '*':
+        out = y * x;
+        return true;
+    case '+':
+        out = y + x;
+        return true;
+    case '-':
+        out = y - x;
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct double_arithmetic {
     using value = double;
     using function = parse_function;
@@ -19,16 +38,9 @@ struct double_arithmetic {
     // Pushes the result of a two-operand operator; false when it has none.
     static bool binary(char op, value y, value x, value& out)
     {
+        if (common_binary(op, y, x, out))
+            return true;
         switch (op) {
-        case '*':
-            out = y * x;
-            return true;
-        case '+':
-            out = y + x;
-            return true;
-        case '-':
-            out = y - x;
-            return true;
         case '/':
             out = std::isinf(x) ? std::nan("") : y / x;
             return true;
@@ -56,16 +68,9 @@ struct interval_arithmetic {
     static value zero() { return interval(); }
     static bool binary(char op, value y, value x, value& out)
     {
+        if (common_binary(op, y, x, out))
+            return true;
         switch (op) {
-        case '*':
-            out = y * x;
-            return true;
-        case '+':
-            out = y + x;
-            return true;
-        case '-':
-            out = y - x;
-            return true;
         case '/':
             out = y / x;
             return true;
