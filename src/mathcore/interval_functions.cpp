@@ -16,6 +16,37 @@ bool holds(const interval& a, double x) { return a.contains(x) != 0; }
 interval bounds(double lo, double hi) { return interval(lo, hi); }
 
 bool is_odd(double integer) { return std::fmod(integer, 2.0) != 0; }
+
+// The image of a under f, monotonic where it is defined: ordered bounds either way.
+template <class F>
+interval monotonic_image(interval a, F f, bool decreasing)
+{
+    return decreasing ? bounds(f(a.hi()), f(a.lo())) : bounds(f(a.lo()), f(a.hi()));
+}
+
+// A function defined on [-1, 1] and monotonic there.
+template <class F>
+interval inside_unit(interval a, F f, bool decreasing)
+{
+    if (1 < a.lo() || a.hi() < -1)
+        return interval::undefined();
+    if (a.lo() < -1 || a.hi() > 1)
+        return interval::whole_line();
+    return monotonic_image(a, f, decreasing);
+}
+
+// A function defined outside (-1, 1) and monotonic on each of its two branches.
+template <class F>
+interval outside_unit(interval a, F f, bool decreasing)
+{
+    if (is_undefined(a))
+        return interval::undefined();
+    if (1 < a.lo() || a.hi() < -1)
+        return monotonic_image(a, f, decreasing);
+    if (-1 < a.lo() && a.hi() < 1)
+        return interval::undefined();
+    return interval::whole_line();
+}
 } // namespace
 
 interval interval_abs(interval a)
@@ -29,23 +60,9 @@ interval interval_abs(interval a)
     return bounds(std::min(l, h), std::max(l, h));
 }
 
-interval interval_acos(interval a)
-{
-    if (1 < a.lo() || a.hi() < -1)
-        return interval::undefined();
-    if (a.lo() < -1 || a.hi() > 1)
-        return interval::whole_line();
-    return bounds(std::acos(a.hi()), std::acos(a.lo()));
-}
+interval interval_acos(interval a) { return inside_unit(a, [](double x) { return std::acos(x); }, true); }
 
-interval interval_asin(interval a)
-{
-    if (1 < a.lo() || a.hi() < -1)
-        return interval::undefined();
-    if (a.lo() < -1 || a.hi() > 1)
-        return interval::whole_line();
-    return bounds(std::asin(a.lo()), std::asin(a.hi()));
-}
+interval interval_asin(interval a) { return inside_unit(a, [](double x) { return std::asin(x); }, false); }
 
 interval interval_acosh(interval a)
 {
@@ -56,27 +73,9 @@ interval interval_acosh(interval a)
 
 interval interval_acot(interval a) { return bounds(parse_acot(a.hi()), parse_acot(a.lo())); }
 
-interval interval_acoth(interval a)
-{
-    if (is_undefined(a))
-        return interval::undefined();
-    if (1 < a.lo() || a.hi() < -1)
-        return bounds(parse_acoth(a.hi()), parse_acoth(a.lo()));
-    if (-1 < a.lo() && a.hi() < 1)
-        return interval::undefined();
-    return interval::whole_line();
-}
+interval interval_acoth(interval a) { return outside_unit(a, parse_acoth, true); }
 
-interval interval_acsc(interval a)
-{
-    if (is_undefined(a))
-        return interval::undefined();
-    if (1 < a.lo() || a.hi() < -1)
-        return bounds(parse_acsc(a.hi()), parse_acsc(a.lo()));
-    if (-1 < a.lo() && a.hi() < 1)
-        return interval::undefined();
-    return interval::whole_line();
-}
+interval interval_acsc(interval a) { return outside_unit(a, parse_acsc, true); }
 
 interval interval_acsch(interval a)
 {
@@ -87,16 +86,7 @@ interval interval_acsch(interval a)
     return bounds(parse_acsch(a.hi()), parse_acsch(a.lo()));
 }
 
-interval interval_asec(interval a)
-{
-    if (is_undefined(a))
-        return interval::undefined();
-    if (1 < a.lo() || a.hi() < -1)
-        return bounds(parse_asec(a.lo()), parse_asec(a.hi()));
-    if (-1 < a.lo() && a.hi() < 1)
-        return interval::undefined();
-    return interval::whole_line();
-}
+interval interval_asec(interval a) { return outside_unit(a, parse_asec, false); }
 
 interval interval_asech(interval a)
 {
