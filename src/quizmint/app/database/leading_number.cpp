@@ -21,12 +21,9 @@ std::string ascii_prefix(const wxString& text)
     return out;
 }
 
-} // namespace
-
-long LeadingLong(const wxString& text)
+// Moves i past leading white space and one sign; true when the sign was a minus.
+bool skip_space_and_sign(const std::string& s, std::size_t& i)
 {
-    const std::string s = ascii_prefix(text);
-    std::size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
         ++i;
     bool negative = false;
@@ -34,6 +31,16 @@ long LeadingLong(const wxString& text)
         negative = s[i] == '-';
         ++i;
     }
+    return negative;
+}
+
+} // namespace
+
+long LeadingLong(const wxString& text)
+{
+    const std::string s = ascii_prefix(text);
+    std::size_t i = 0;
+    const bool negative = skip_space_and_sign(s, i);
     long value = 0;
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
         const int digit = s[i] - '0';
@@ -60,13 +67,7 @@ double LeadingDouble(const wxString& text)
 {
     const std::string s = ascii_prefix(text);
     std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
-    }
+    const bool negative = skip_space_and_sign(s, i);
     double value = 0;
     const auto result = std::from_chars(s.data() + i, s.data() + s.size(), value, std::chars_format::general);
     if (result.ec != std::errc() || !std::isfinite(value))
