@@ -2,6 +2,7 @@
 #include "tex_engine2_support.h"
 
 #include "tex/files/tex_file_set.h"
+#include "tex_initex/tex_initex.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -111,178 +113,6 @@ namespace {
 
 std::size_t log_taken = 0;
 
-void init_pool()
-{
-    pool_ptr = 0;
-    str_ptr = 0;
-    str_start[0] = 0;
-    auto app_lc_hex = [](int l) { append_char(l < 10 ? l + '0' : l - 10 + 'a'); };
-    for (int k = 0; k <= 255; ++k) {
-        if (k < ' ' || k > '~') {
-            append_char('^');
-            append_char('^');
-            if (k < 0100) append_char(k + 0100);
-            else if (k < 0200) append_char(k - 0100);
-            else {
-                app_lc_hex(k / 16);
-                app_lc_hex(k % 16);
-            }
-        } else {
-            append_char(k);
-        }
-        make_string();
-    }
-    for (str_number k = 0; k < tex_pool_count; ++k) {
-        for (const char* c = tex_pool_strings[k]; *c; ++c) append_char(static_cast<unsigned char>(*c));
-        make_string();
-    }
-    init_str_ptr = str_ptr;
-    init_pool_ptr = pool_ptr;
-}
-
-void init_memory()
-{
-    for (integer k = mem_bot + 1; k <= lo_mem_stat_max; ++k) mem[k].sc = 0;
-    for (integer k = mem_bot; k <= lo_mem_stat_max; k += glue_spec_size) {
-        glue_ref_count(k) = null + 1;
-        stretch_order(k) = normal;
-        shrink_order(k) = normal;
-    }
-    stretch(fil_glue) = unity;
-    stretch_order(fil_glue) = fil;
-    stretch(fill_glue) = unity;
-    stretch_order(fill_glue) = fill;
-    stretch(ss_glue) = unity;
-    stretch_order(ss_glue) = fil;
-    shrink(ss_glue) = unity;
-    shrink_order(ss_glue) = fil;
-    stretch(fil_neg_glue) = -unity;
-    stretch_order(fil_neg_glue) = fil;
-    rover = lo_mem_stat_max + 1;
-    link(rover) = empty_flag;
-    node_size(rover) = 1000;
-    llink(rover) = rover;
-    rlink(rover) = rover;
-    lo_mem_max = rover + 1000;
-    link(lo_mem_max) = null;
-    info(lo_mem_max) = null;
-    for (integer k = hi_mem_stat_min; k <= mem_top; ++k) mem[k] = mem[lo_mem_max];
-    // the special list heads and constant nodes
-    info(omit_template) = end_template_token;
-    link(end_span) = max_quarterword + 1;
-    info(end_span) = null;
-    type(last_active) = hyphenated;
-    line_number(last_active) = max_halfword;
-    subtype(last_active) = 0;
-    subtype(page_ins_head) = 255;
-    type(page_ins_head) = split_up;
-    link(page_ins_head) = page_ins_head;
-    type(page_head) = glue_node;
-    subtype(page_head) = normal;
-    avail = null;
-    mem_end = mem_top;
-    hi_mem_min = hi_mem_stat_min;
-    var_used = lo_mem_stat_max + 1 - mem_bot;
-    dyn_used = hi_mem_stat_usage;
-}
-
-void init_eqtb()
-{
-    eq_type(undefined_control_sequence) = undefined_cs;
-    equiv(undefined_control_sequence) = null;
-    eq_level(undefined_control_sequence) = level_zero;
-    for (integer k = active_base; k <= undefined_control_sequence - 1; ++k)
-        eqtb[k] = eqtb[undefined_control_sequence];
-    equiv(glue_base) = zero_glue;
-    eq_level(glue_base) = level_one;
-    eq_type(glue_base) = glue_ref;
-    for (integer k = glue_base + 1; k <= local_base - 1; ++k) eqtb[k] = eqtb[glue_base];
-    glue_ref_count(zero_glue) = glue_ref_count(zero_glue) + local_base - glue_base;
-    par_shape_ptr() = null;
-    eq_type(par_shape_loc) = shape_ref;
-    eq_level(par_shape_loc) = level_one;
-    for (integer k = output_routine_loc; k <= toks_base + 255; ++k) eqtb[k] = eqtb[undefined_control_sequence];
-    box(0) = null;
-    eq_type(box_base) = box_ref;
-    eq_level(box_base) = level_one;
-    for (integer k = box_base + 1; k <= box_base + 255; ++k) eqtb[k] = eqtb[box_base];
-    cur_font() = null_font;
-    eq_type(cur_font_loc) = data;
-    eq_level(cur_font_loc) = level_one;
-    for (integer k = math_font_base; k <= math_font_base + 47; ++k) eqtb[k] = eqtb[cur_font_loc];
-    equiv(cat_code_base) = 0;
-    eq_type(cat_code_base) = data;
-    eq_level(cat_code_base) = level_one;
-    for (integer k = cat_code_base + 1; k <= int_base - 1; ++k) eqtb[k] = eqtb[cat_code_base];
-    for (integer k = 0; k <= 255; ++k) {
-        cat_code(k) = other_char;
-        math_code(k) = k;
-        sf_code(k) = 1000;
-    }
-    cat_code(carriage_return) = car_ret;
-    cat_code(' ') = spacer;
-    cat_code('\\') = escape;
-    cat_code('%') = comment;
-    cat_code(invalid_code) = invalid_char;
-    cat_code(null_code) = ignore;
-    for (integer k = '0'; k <= '9'; ++k) math_code(k) = k + var_code;
-    for (integer k = 'A'; k <= 'Z'; ++k) {
-        cat_code(k) = letter;
-        cat_code(k + 'a' - 'A') = letter;
-        math_code(k) = k + var_code + 0x100;
-        math_code(k + 'a' - 'A') = k + 'a' - 'A' + var_code + 0x100;
-        lc_code(k) = k + 'a' - 'A';
-        lc_code(k + 'a' - 'A') = k + 'a' - 'A';
-        uc_code(k) = k;
-        uc_code(k + 'a' - 'A') = k;
-        sf_code(k) = 999;
-    }
-    for (integer k = int_base; k <= del_code_base - 1; ++k) eqtb[k].int_ = 0;
-    mag() = 1000;
-    tolerance() = 10000;
-    hang_after() = 1;
-    max_dead_cycles() = 25;
-    escape_char() = '\\';
-    end_line_char() = carriage_return;
-    for (integer k = 0; k <= 255; ++k) del_code(k) = -1;
-    del_code('.') = 0;
-    for (integer k = dimen_base; k <= eqtb_size; ++k) eqtb[k].sc = 0;
-    for (integer k = int_base; k <= eqtb_size; ++k) xeq_level[k] = level_one;
-    time() = 12 * 60;
-    day() = 4;
-    month() = 7;
-    year() = 1776;
-}
-
-void init_fonts()
-{
-    font_ptr = null_font;
-    fmem_ptr = 7;
-    font_name[null_font] = S("nullfont");
-    font_area[null_font] = S("");
-    hyphen_char[null_font] = '-';
-    skew_char[null_font] = -1;
-    bchar_label[null_font] = non_address;
-    font_bchar[null_font] = non_char();
-    font_false_bchar[null_font] = non_char();
-    font_bc[null_font] = 1;
-    font_ec[null_font] = 0;
-    font_size[null_font] = 0;
-    font_dsize[null_font] = 0;
-    char_base[null_font] = 0;
-    width_base[null_font] = 0;
-    height_base[null_font] = 0;
-    depth_base[null_font] = 0;
-    italic_base[null_font] = 0;
-    lig_kern_base[null_font] = 0;
-    kern_base[null_font] = 0;
-    exten_base[null_font] = 0;
-    font_glue[null_font] = null;
-    font_params[null_font] = 7;
-    param_base[null_font] = -1;
-    for (integer k = 0; k <= 6; ++k) font_info[k].sc = 0;
-}
-
 } // namespace
 
 void start_engine()
@@ -292,13 +122,14 @@ void start_engine()
     served().clear();
     closed_outputs().clear();
     log_taken = 0;
+    // INITEX's tables and string pool, without any primitive.
     initialize();
-    init_memory();
-    init_eqtb();
-    init_pool();
-    init_fonts();
+    initex_tables();
+    if (!get_strings_started()) throw std::runtime_error("the string pool is too small");
+    init_str_ptr = str_ptr;
+    init_pool_ptr = pool_ptr;
+    fix_date_and_time();
     magic_offset = str_start[math_spacing] - 9 * ord_noad;
-    format_ident = S(" (INITEX)");
     // A transcript that is open, with batch mode sending everything to it.
     texio_rewrite(log_file, 1, "texput.log");
     log_opened = true;
