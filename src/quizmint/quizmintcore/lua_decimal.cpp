@@ -122,44 +122,11 @@ int decIsnan(lua_State* L)
     return 1;
 }
 
-int decExp(lua_State* L)
+// One function of one decimal argument, by the Decimal method that computes it.
+template <Decimal (Decimal::*Op)() const>
+int decUnary(lua_State* L)
 {
-    return pushResult(L, toDecimal(L, 1).exp());
-}
-
-int decLog(lua_State* L)
-{
-    return pushResult(L, toDecimal(L, 1).ln());
-}
-
-int decLog10(lua_State* L)
-{
-    return pushResult(L, toDecimal(L, 1).log10());
-}
-
-int decSqrt(lua_State* L)
-{
-    return pushResult(L, toDecimal(L, 1).sqrt());
-}
-
-int decAbs(lua_State* L)
-{
-    return pushResult(L, toDecimal(L, 1).abs());
-}
-
-int decCeil(lua_State* L)
-{
-    return pushResult(L, toDecimal(L, 1).ceil());
-}
-
-int decFloor(lua_State* L)
-{
-    return pushResult(L, toDecimal(L, 1).floor());
-}
-
-int decRound(lua_State* L)
-{
-    return pushResult(L, toDecimal(L, 1).round());
+    return pushResult(L, (toDecimal(L, 1).*Op)());
 }
 
 template <Decimal (*Pick)(const Decimal&, const Decimal&)>
@@ -304,14 +271,14 @@ void openDecimal(lua_State* L)
     setFunction(L, "isdecimal", qm::safeCFunction<decIsdecimal>);
     setFunction(L, "tostring", qm::safeCFunction<decTostring>);
     setFunction(L, "isnan", qm::safeCFunction<decIsnan>);
-    setFunction(L, "exp", qm::safeCFunction<decExp>);
-    setFunction(L, "log", qm::safeCFunction<decLog>);
-    setFunction(L, "log10", qm::safeCFunction<decLog10>);
-    setFunction(L, "sqrt", qm::safeCFunction<decSqrt>);
-    setFunction(L, "abs", qm::safeCFunction<decAbs>);
-    setFunction(L, "ceil", qm::safeCFunction<decCeil>);
-    setFunction(L, "floor", qm::safeCFunction<decFloor>);
-    setFunction(L, "round", qm::safeCFunction<decRound>);
+    setFunction(L, "exp", qm::safeCFunction<decUnary<&Decimal::exp>>);
+    setFunction(L, "log", qm::safeCFunction<decUnary<&Decimal::ln>>);
+    setFunction(L, "log10", qm::safeCFunction<decUnary<&Decimal::log10>>);
+    setFunction(L, "sqrt", qm::safeCFunction<decUnary<&Decimal::sqrt>>);
+    setFunction(L, "abs", qm::safeCFunction<decUnary<&Decimal::abs>>);
+    setFunction(L, "ceil", qm::safeCFunction<decUnary<&Decimal::ceil>>);
+    setFunction(L, "floor", qm::safeCFunction<decUnary<&Decimal::floor>>);
+    setFunction(L, "round", qm::safeCFunction<decUnary<&Decimal::round>>);
     setFunction(L, "min", qm::safeCFunction<decFold<Decimal::min>>);
     setFunction(L, "max", qm::safeCFunction<decFold<Decimal::max>>);
     setFunction(L, "trim", qm::safeCFunction<decTrim>);
