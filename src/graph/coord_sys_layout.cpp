@@ -14,6 +14,28 @@ wxSize max_size(wxSize a, const wxSize& b)
     return wxSize(std::max(a.GetWidth(), b.GetWidth()), std::max(a.GetHeight(), b.GetHeight()));
 }
 
+// The largest tick label of one axis: its custom labels, else the numbers of its major
+// ticks, leaving out the 0 where the other axis is shown.
+wxSize measure_tick_labels(const coordSys& sys, bool has_custom, const std::vector<wxString>& custom,
+                           const coordAxis& axis, bool other_axis_shown, bool trig)
+{
+    wxFont font = sys.tickLabelFont();
+    wxSize size(0, 0);
+    if (has_custom) {
+        for (const auto& label : custom)
+            size = max_size(size, sys.measureText(label, font));
+        return size;
+    }
+    std::vector<double> ticks;
+    axis.getTickPositions(ticks, 1);
+    for (double v : ticks) {
+        if (graph_detail::format_5g(v) == "0" && other_axis_shown)
+            continue;
+        size = max_size(size, sys.measureText(sys.tickLabelText(v, trig), font));
+    }
+    return size;
+}
+
 } // namespace
 
 wxFont coordSys::tickLabelFont() const
@@ -55,40 +77,12 @@ wxString coordSys::tickLabelText(double value, bool trig) const
 
 wxSize coordSys::measureXTickLabels(wxGraphicsContext*)
 {
-    wxFont font = tickLabelFont();
-    wxSize size(0, 0);
-    if (hasCustomXTickLabels) {
-        for (const auto& label : customXTickLabels)
-            size = max_size(size, measureText(label, font));
-        return size;
-    }
-    std::vector<double> ticks;
-    xAxis.getTickPositions(ticks, 1);
-    for (double v : ticks) {
-        if (graph_detail::format_5g(v) == "0" && yAxis.shown)
-            continue;
-        size = max_size(size, measureText(tickLabelText(v, xTrigScale), font));
-    }
-    return size;
+    return measure_tick_labels(*this, hasCustomXTickLabels, customXTickLabels, xAxis, yAxis.shown, xTrigScale);
 }
 
 wxSize coordSys::measureYTickLabels(wxGraphicsContext*)
 {
-    wxFont font = tickLabelFont();
-    wxSize size(0, 0);
-    if (hasCustomYTickLabels) {
-        for (const auto& label : customYTickLabels)
-            size = max_size(size, measureText(label, font));
-        return size;
-    }
-    std::vector<double> ticks;
-    yAxis.getTickPositions(ticks, 1);
-    for (double v : ticks) {
-        if (graph_detail::format_5g(v) == "0" && xAxis.shown)
-            continue;
-        size = max_size(size, measureText(tickLabelText(v, yTrigScale), font));
-    }
-    return size;
+    return measure_tick_labels(*this, hasCustomYTickLabels, customYTickLabels, yAxis, xAxis.shown, yTrigScale);
 }
 
 wxSize coordSys::measureXAxisLabel(wxGraphicsContext*)
