@@ -134,15 +134,25 @@ Circle::Circle(Document* document, Node* parent) : Shape(document, parent, true)
     DeclareAttributes({"r", "cx", "cy"});
 }
 
+namespace {
+
+// A closed ellipse of two half arcs, starting from its leftmost point.
+void add_ellipse(PathData& path, double cx, double cy, double rx, double ry)
+{
+    path.MoveTo(cx - rx, cy);
+    path.ArcTo(rx, ry, 0.0, cx + rx, cy, false, true);
+    path.ArcTo(rx, ry, 0.0, cx - rx, cy, false, true);
+    path.Close();
+}
+
+} // namespace
+
 void Circle::BuildPath(PathData& path)
 {
     const double r = HorizontalLength(Attribute("r"));
     const double cx = HorizontalLength(Attribute("cx"));
     const double cy = VerticalLength(Attribute("cy"));
-    path.MoveTo(cx - r, cy);
-    path.ArcTo(r, r, 0.0, cx + r, cy, false, true);
-    path.ArcTo(r, r, 0.0, cx - r, cy, false, true);
-    path.Close();
+    add_ellipse(path, cx, cy, r, r);
 }
 
 Ellipse::Ellipse(Document* document, Node* parent) : Shape(document, parent, true)
@@ -156,10 +166,7 @@ void Ellipse::BuildPath(PathData& path)
     const double ry = VerticalLength(Attribute("ry"));
     const double cx = HorizontalLength(Attribute("cx"));
     const double cy = VerticalLength(Attribute("cy"));
-    path.MoveTo(cx - rx, cy);
-    path.ArcTo(rx, ry, 0.0, cx + rx, cy, false, true);
-    path.ArcTo(rx, ry, 0.0, cx - rx, cy, false, true);
-    path.Close();
+    add_ellipse(path, cx, cy, rx, ry);
 }
 
 Line::Line(Document* document, Node* parent) : Shape(document, parent, false)
