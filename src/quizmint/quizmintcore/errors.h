@@ -6,39 +6,35 @@
 
 namespace qm {
 
-// A question file, an input definition, a restriction or a saved state that cannot
-// be read. Built from a printf-style format and its arguments.
-class LoadError {
+// An error whose message is built from a printf-style format and its arguments. A
+// message without arguments is taken as it stands, so a stray "%" in it can never be
+// read as a conversion.
+class FormattedError {
 public:
-    // A message without arguments is taken as it stands, so a stray "%" in it can
-    // never be read as a conversion.
-    explicit LoadError(const wxString& message) : message(message) {}
+    explicit FormattedError(const wxString& message) : message(message) {}
     template <typename... Args>
-    LoadError(const wxString& format, Args&&... args)
+    FormattedError(const wxString& format, Args&&... args)
         : message(wxString::Format(format, std::forward<Args>(args)...))
     {
     }
-    virtual ~LoadError() = default;
+    virtual ~FormattedError() = default;
     const wxString& getMessage() const { return message; }
 
 private:
     wxString message;
 };
 
-// A layout that cannot be saved. Built like LoadError.
-class SaveError {
+// A question file, an input definition, a restriction or a saved state that cannot
+// be read.
+class LoadError : public FormattedError {
 public:
-    explicit SaveError(const wxString& message) : message(message) {}
-    template <typename... Args>
-    SaveError(const wxString& format, Args&&... args)
-        : message(wxString::Format(format, std::forward<Args>(args)...))
-    {
-    }
-    virtual ~SaveError() = default;
-    const wxString& getMessage() const { return message; }
+    using FormattedError::FormattedError;
+};
 
-private:
-    wxString message;
+// A layout that cannot be saved.
+class SaveError : public FormattedError {
+public:
+    using FormattedError::FormattedError;
 };
 
 // A failed restriction, input check or usererror() during generation; the message
