@@ -14,6 +14,16 @@ int letter_index(char c)
         return c - 'A';
     return -1;
 }
+
+// Counts variable i as defined, once.
+void mark_defined(std::array<unsigned char, 26>& defined, int& count, int i)
+{
+    if (!defined[i]) {
+        defined[i] = 1;
+        ++count;
+    }
+}
+
 } // namespace
 
 bool parse_token::operator==(const parse_token& other) const
@@ -66,10 +76,7 @@ bool parse::set_variable(char letter, double value)
     if (i < 0)
         return false;
     values_[i] = value;
-    if (!defined_[i]) {
-        defined_[i] = 1;
-        ++defined_count_;
-    }
+    mark_defined(defined_, defined_count_, i);
     return true;
 }
 
@@ -79,10 +86,7 @@ bool parse::set_interval_variable(char letter, interval value)
     if (i < 0)
         return false;
     interval_values_[i] = value;
-    if (!defined_[i]) {
-        defined_[i] = 1;
-        ++defined_count_;
-    }
+    mark_defined(defined_, defined_count_, i);
     return true;
 }
 
