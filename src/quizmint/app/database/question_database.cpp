@@ -97,9 +97,11 @@ bool QuestionDatabase::OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> re
     // A full open prepares the other subsystems for this database. From here on Close
     // must undo it, so the database counts as fully open.
     m_open = true;
-    if (auto format = m_reader->HasEntry(dbvocab::kFormatEntry) ? m_reader->ReadEntry(dbvocab::kFormatEntry, true)
-                                                                : std::nullopt)
-        Quizmint::HandOverTexFormat(std::move(*format));
+    // A database without a format must not typeset on the previous database's one:
+    // hand over an empty format, which makes every run fail with a clear error.
+    auto format = m_reader->HasEntry(dbvocab::kFormatEntry) ? m_reader->ReadEntry(dbvocab::kFormatEntry, true)
+                                                            : std::nullopt;
+    Quizmint::HandOverTexFormat(format ? std::move(*format) : std::vector<std::uint8_t>{});
     qm::luaEngine.init(m_reader.get());
     qm::luaEngine.runFile(dbvocab::kLuaLibraryEntry);
     {
