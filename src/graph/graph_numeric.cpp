@@ -1,5 +1,7 @@
 #include "graph/graph_numeric.h"
 
+#include "mathcore/number_text.h"
+
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -54,7 +56,9 @@ std::string format_g(double v)
 
 double parse_leading_double(const std::string& text)
 {
-    return strtod_l(text.c_str(), nullptr, c_locale());
+    double value = 0;
+    read_c_double(text, value);
+    return value;
 }
 
 int parse_leading_long(const std::string& text)

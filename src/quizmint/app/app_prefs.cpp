@@ -3,6 +3,7 @@
 
 #include "platform/user_paths.h"
 #include "quizmint/app/util/c_locale_number.h"
+#include "quizmint/app/util/replace_file.h"
 #include "quizmint/app/util/log_level_scope.h"
 #include "quizmint/app/util/text_helpers.h"
 
@@ -194,18 +195,9 @@ bool AppState::WritePrefsFile(const wxString& path)
     out += eol;
 
     // Write beside the target and rename, so a failed write never leaves half a file.
-    const std::string target = narrow(path);
-    const std::string temp = target + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) {
-        std::fprintf(stderr, "quizmint: cannot write %s: %s\n", temp.c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::fprintf(stderr, "quizmint: cannot write %s: %s\n", target.c_str(), std::strerror(errno));
-        std::remove(temp.c_str());
+    wxString why;
+    if (!replace_file_contents(path, out.data(), out.size(), why)) {
+        std::fprintf(stderr, "quizmint: cannot write %s: %s\n", narrow(path).c_str(), narrow(why).c_str());
         return false;
     }
     return true;

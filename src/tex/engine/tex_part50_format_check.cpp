@@ -49,19 +49,19 @@ private:
     // their reference counts change.
     bool fixed_glue_ok()
     {
-        struct Spec {
+        struct SharedGlue {
             pointer p;
             scaled st;
             integer sto;
             scaled sh;
             integer sho;
         };
-        const Spec specs[] = {{zero_glue, 0, normal, 0, normal},
+        const SharedGlue shared_glues[] = {{zero_glue, 0, normal, 0, normal},
                               {fil_glue, unity, fil, 0, normal},
                               {fill_glue, unity, fill, 0, normal},
                               {ss_glue, unity, fil, unity, fil},
                               {fil_neg_glue, -unity, fil, 0, normal}};
-        for (const Spec& s : specs)
+        for (const SharedGlue& s : shared_glues)
             if (width(s.p) != 0 || stretch(s.p) != s.st || stretch_order(s.p) != s.sto ||
                 shrink(s.p) != s.sh || shrink_order(s.p) != s.sho)
                 return fail("fixed glue");

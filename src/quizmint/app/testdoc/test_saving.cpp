@@ -4,6 +4,7 @@
 #include "quizmint/app/database/des_cipher.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/questions/question.h"
+#include "quizmint/app/util/replace_file.h"
 #include "quizmint/app/util/text_helpers.h"
 #include "quizmint/app/util/version_number.h"
 #include "quizmint/app/util/xml_writer.h"
@@ -94,58 +95,6 @@ bool TestDocument::Save(wxOutputStream& stream, bool encipher)
     return stream.LastWrite() == bytes.size();
 }
 
-namespace {
-
-// Writes all bytes to a new file beside `path`, flushes it to the disk and renames it over
-// `path`. The earlier file is untouched unless the rename succeeds.
-bool replace_file(const wxString& path, const std::vector<unsigned char>& bytes, wxString& why)
-{
-    const wxFileName name(path);
-    const std::string target = path.utf8_string();
-    std::string pattern = (name.GetPathWithSep() + "." + name.GetFullName() + ".XXXXXX").utf8_string();
-    std::vector<char> temp(pattern.begin(), pattern.end());
-    temp.push_back('\0');
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        why = wxString::FromUTF8(std::strerror(errno));
-        return false;
-    }
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += size_t(n);
-    }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    if (!ok)
-        why = wxString::FromUTF8(std::strerror(errno));
-    // A new file gets the permissions an ordinary new file would get.
-    if (ok) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = wxString::FromUTF8(std::strerror(errno));
-    }
-    if (ok && ::rename(temp.data(), target.c_str()) != 0) {
-        ok = false;
-        why = wxString::FromUTF8(std::strerror(errno));
-    }
-    if (!ok)
-        ::unlink(temp.data());
-    return ok;
-}
-
-} // namespace
-
 bool TestDocument::SaveFile(const wxString& path, wxString* error)
 {
     std::vector<unsigned char> bytes;
@@ -155,7 +104,7 @@ bool TestDocument::SaveFile(const wxString& path, wxString* error)
             *error = why;
         return false;
     }
-    if (path.empty() || wxFileName::DirExists(path) || !replace_file(path, bytes, why)) {
+    if (path.empty() || wxFileName::DirExists(path) || !replace_file_contents(path, bytes.data(), bytes.size(), why)) {
         const wxString message =
             wxString::Format("Could not save test (%s).", why.empty() ? wxString("not a file name") : why);
         wxLogError("%s", message);
