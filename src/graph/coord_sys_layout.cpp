@@ -3,7 +3,7 @@
 #include "graph/coord_sys.h"
 
 #include "graph/graph_numeric.h"
-#include "quizmint/app/util/text_helpers.h"
+#include "util/text_helpers.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "svg/svg_elements.h"
 #include "svg/svg_path.h"
 
-#include "quizmint/app/util/xml_writer.h"
+#include "util/xml_writer.h"
 
 #include <wx/log.h>
 #include <wx/xml/xml.h>

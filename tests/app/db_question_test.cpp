@@ -11,7 +11,7 @@
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/app/questions/question_factory.h"
 #include "quizmint/app/questions/wmf_question.h"
-#include "quizmint/app/util/xml_writer.h"
+#include "util/xml_writer.h"
 
 #include <gtest/gtest.h>
 

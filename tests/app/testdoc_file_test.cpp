@@ -10,7 +10,7 @@
 #include "quizmint/app/questions/question.h"
 #include "quizmint/app/testdoc/old_test_format.h"
 #include "quizmint/app/testdoc/test_database_host.h"
-#include "quizmint/app/util/text_helpers.h"
+#include "util/text_helpers.h"
 #include "quizmint/quizmintcore/errors.h"
 
 #include <gtest/gtest.h>

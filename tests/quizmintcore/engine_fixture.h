@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for tests of the question engine: a file reader over strings, a log
 // recorder, and a fixture that gives each test a fresh Lua state.
-#include "quizmint/app/util/rng.h"
+#include "util/rng.h"
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/file_reader.h"
 #include "quizmint/quizmintcore/lua_engine.h"

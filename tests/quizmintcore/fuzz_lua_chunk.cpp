@@ -1,6 +1,6 @@
 // Any bytes run as question code: the engine stays within its limits, never crashes,
 // and its state stays usable afterwards.
-#include "quizmint/app/util/rng.h"
+#include "util/rng.h"
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/file_reader.h"
 #include "quizmint/quizmintcore/lua_engine.h"

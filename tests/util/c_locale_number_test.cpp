@@ -1,4 +1,4 @@
-#include "quizmint/app/util/c_locale_number.h"
+#include "util/c_locale_number.h"
 
 #include <gtest/gtest.h>
 #include <clocale>

@@ -1,4 +1,4 @@
-#include "quizmint/app/util/text_helpers.h"
+#include "util/text_helpers.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "quizmint/app/util/xml_writer.h"
+#include "util/xml_writer.h"
 
 #include <gtest/gtest.h>
 #include <clocale>

@@ -2,7 +2,7 @@
 // folder as the engine's file reader, and prints what the chunk printed.
 #include "command_registry.h"
 
-#include "quizmint/app/util/rng.h"
+#include "util/rng.h"
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/file_reader.h"
 #include "quizmint/quizmintcore/lua_engine.h"

@@ -2,10 +2,10 @@
 #include "quizmint/app/app_state.h"
 
 #include "platform/user_paths.h"
-#include "quizmint/app/util/c_locale_number.h"
-#include "quizmint/app/util/replace_file.h"
-#include "quizmint/app/util/log_level_scope.h"
-#include "quizmint/app/util/text_helpers.h"
+#include "util/c_locale_number.h"
+#include "util/replace_file.h"
+#include "util/log_level_scope.h"
+#include "util/text_helpers.h"
 
 #include <algorithm>
 #include <cerrno>

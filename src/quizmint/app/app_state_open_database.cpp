@@ -3,7 +3,7 @@
 #include "quizmint/app/app_state.h"
 
 #include "quizmint/app/shell_execute.h"
-#include "quizmint/app/util/version_number.h"
+#include "util/version_number.h"
 
 #include <memory>
 #include <wx/app.h>

@@ -3,7 +3,7 @@
 #include "quizmint/app/app_frame.h"
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/splash_screen.h"
-#include "quizmint/app/util/text_helpers.h"
+#include "util/text_helpers.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>

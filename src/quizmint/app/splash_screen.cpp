@@ -3,8 +3,8 @@
 #include "quizmint/app/app_frame.h"
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/plenk_app.h"
-#include "quizmint/app/util/text_helpers.h"
-#include "quizmint/app/util/version_number.h"
+#include "util/text_helpers.h"
+#include "util/version_number.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>

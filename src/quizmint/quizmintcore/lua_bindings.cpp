@@ -1,6 +1,6 @@
 #include "quizmint/quizmintcore/lua_bindings.h"
 
-#include "quizmint/app/util/rng.h"
+#include "util/rng.h"
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/file_reader.h"
 #include "quizmint/quizmintcore/lua_cfunction.h"

@@ -1,6 +1,6 @@
 #include "quizmint/quizmintcore/lua_decimal.h"
 
-#include "quizmint/app/util/rng.h"
+#include "util/rng.h"
 #include "quizmint/quizmintcore/lua_cfunction.h"
 
 #include <cmath>

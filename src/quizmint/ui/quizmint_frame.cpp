@@ -2,8 +2,8 @@
 
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/plenk_app.h"
-#include "quizmint/app/util/log_level_scope.h"
-#include "quizmint/app/util/rng.h"
+#include "util/log_level_scope.h"
+#include "util/rng.h"
 #include "quizmint/ui/command_ids.h"
 
 #include <wx/menu.h>

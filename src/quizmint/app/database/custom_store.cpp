@@ -7,9 +7,9 @@
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/questions/custom_question.h"
 #include "quizmint/app/questions/question_factory.h"
-#include "quizmint/app/util/text_helpers.h"
-#include "quizmint/app/util/version_number.h"
-#include "quizmint/app/util/xml_writer.h"
+#include "util/text_helpers.h"
+#include "util/version_number.h"
+#include "util/xml_writer.h"
 #include "platform/user_paths.h"
 
 #include <boost/uuid/random_generator.hpp>

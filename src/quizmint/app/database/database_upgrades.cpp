@@ -3,7 +3,7 @@
 #include "quizmint/app/database/database_vocabulary.h"
 #include "quizmint/app/database/leading_number.h"
 #include "quizmint/app/database/question_database.h"
-#include "quizmint/app/util/version_number.h"
+#include "util/version_number.h"
 
 #include <climits>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "quizmint/app/database/database_vocabulary.h"
 #include "quizmint/app/database/question_database.h"
-#include "quizmint/app/util/xml_writer.h"
+#include "util/xml_writer.h"
 
 namespace Quizmint {
 

@@ -3,7 +3,7 @@
 #include "quizmint/app/database/database_vocabulary.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/zip_file_reader.h"
-#include "quizmint/app/util/xml_writer.h"
+#include "util/xml_writer.h"
 
 #include <wx/log.h>
 #include <wx/xml/xml.h>

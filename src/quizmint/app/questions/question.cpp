@@ -2,8 +2,8 @@
 
 #include "quizmint/app/database/database_vocabulary.h"
 #include "quizmint/app/database/leading_number.h"
-#include "quizmint/app/util/c_locale_number.h"
-#include "quizmint/app/util/xml_writer.h"
+#include "util/c_locale_number.h"
+#include "util/xml_writer.h"
 
 #include <wx/app.h>
 #include <wx/graphics.h>

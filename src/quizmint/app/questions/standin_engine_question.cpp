@@ -3,8 +3,8 @@
 // flow through the catalogue, the test and pagination, and draws a placeholder line.
 #include "quizmint/app/questions/question_engine.h"
 
-#include "quizmint/app/util/c_locale_number.h"
-#include "quizmint/app/util/xml_writer.h"
+#include "util/c_locale_number.h"
+#include "util/xml_writer.h"
 
 #include <wx/font.h>
 #include <wx/graphics.h>

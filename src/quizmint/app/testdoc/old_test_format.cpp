@@ -7,7 +7,7 @@
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/app/testdoc/test_file_limits.h"
-#include "quizmint/app/util/version_number.h"
+#include "util/version_number.h"
 
 #include <algorithm>
 #include <utility>

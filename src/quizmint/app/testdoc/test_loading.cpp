@@ -10,10 +10,10 @@
 #include "quizmint/app/questions/question_factory.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_file_limits.h"
-#include "quizmint/app/util/c_locale_number.h"
-#include "quizmint/app/util/log_level_scope.h"
-#include "quizmint/app/util/text_helpers.h"
-#include "quizmint/app/util/version_number.h"
+#include "util/c_locale_number.h"
+#include "util/log_level_scope.h"
+#include "util/text_helpers.h"
+#include "util/version_number.h"
 
 #include <cmath>
 #include <map>

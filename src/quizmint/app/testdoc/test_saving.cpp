@@ -4,10 +4,10 @@
 #include "quizmint/app/database/des_cipher.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/questions/question.h"
-#include "quizmint/app/util/replace_file.h"
-#include "quizmint/app/util/text_helpers.h"
-#include "quizmint/app/util/version_number.h"
-#include "quizmint/app/util/xml_writer.h"
+#include "util/replace_file.h"
+#include "util/text_helpers.h"
+#include "util/version_number.h"
+#include "util/xml_writer.h"
 #include "quizmint/quizmintcore/errors.h"
 
 #include <cerrno>

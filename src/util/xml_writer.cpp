@@ -1,6 +1,6 @@
-#include "quizmint/app/util/xml_writer.h"
+#include "util/xml_writer.h"
 
-#include "quizmint/app/util/c_locale_number.h"
+#include "util/c_locale_number.h"
 
 #include <wx/stream.h>
 

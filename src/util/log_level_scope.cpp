@@ -1,4 +1,4 @@
-#include "quizmint/app/util/log_level_scope.h"
+#include "util/log_level_scope.h"
 
 LogLevelScope::LogLevelScope(wxLogLevel level)
     : m_saved(wxLog::GetLogLevel())

@@ -1,4 +1,4 @@
-#include "quizmint/app/util/rng.h"
+#include "util/rng.h"
 
 #include <ctime>
 #include <string>

@@ -1,4 +1,4 @@
-#include "quizmint/app/util/replace_file.h"
+#include "util/replace_file.h"
 
 #include <cerrno>
 #include <cstring>

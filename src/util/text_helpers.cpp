@@ -1,4 +1,4 @@
-#include "quizmint/app/util/text_helpers.h"
+#include "util/text_helpers.h"
 
 #include <array>
 #include <wx/app.h>

@@ -1,4 +1,4 @@
-#include "quizmint/app/util/version_number.h"
+#include "util/version_number.h"
 
 #include <climits>
 #include <wx/arrstr.h>
