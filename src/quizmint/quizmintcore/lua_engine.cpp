@@ -1,4 +1,5 @@
 #include "quizmint/quizmintcore/lua_engine.h"
+#include "quizmint/quizmintcore/lua_invoketex.h"
 
 #include "quizmint/quizmintcore/lua_bindings.h"
 #include "quizmint/quizmintcore/lua_decimal.h"
@@ -132,6 +133,7 @@ void LuaEngine::buildState()
         lua_call(L, 0, 0);
     }
     luaextra::openDecimal(L);
+    luaextra::openInvokeTex(L);
     openEngineGlobals(L);
 
     lua_pushvalue(L, LUA_GLOBALSINDEX);
