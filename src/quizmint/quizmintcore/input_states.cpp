@@ -176,7 +176,7 @@ wxString TextInputState::escapeText(const wxString& text)
         if (c == ' ' || (c < 128 && std::isalnum(static_cast<unsigned char>(c)))) {
             out += wxUniChar(c);
         } else if (c == ']' && i + 1 < utf16.size() && utf16[i + 1] == ']') {
-            out += "]]..'\\U+005D\\U+005D'..[[";
+            out += "]]..'\\\\U+005D\\\\U+005D'..[[";
             ++i;
         } else if (c > 0x20) {
             out += wxString::Format("\\U+%04X", static_cast<unsigned>(c));
