@@ -64,6 +64,14 @@ bool isPlainNumber(const wxString& text)
     return i == s.size() && qmutil::parse_double(s, value) && std::isfinite(value);
 }
 
+// Text of an element; none for an empty text, so that a saved state reads back and
+// saves again as the same bytes.
+void writeText(XmlWriter& writer, const wxString& text)
+{
+    if (!text.empty())
+        writer.WriteText(text);
+}
+
 void checkRestrictions(const InputComponentInterface* component, Environment& scope)
 {
     if (auto* input = dynamic_cast<const InputComponent*>(component))
@@ -142,7 +150,7 @@ void HiddenInputState::saveXml(XmlWriter& writer) const
 {
     writer.OpenElement("hiddenstate");
     writer.AddAttribute("var", input->getVar());
-    writer.WriteText(input->getVal());
+    writeText(writer, input->getVal());
 }
 
 void HiddenInputState::loadXml(const wxXmlNode& node)
@@ -243,7 +251,7 @@ void TextInputState::saveXml(XmlWriter& writer) const
 {
     writer.OpenElement("textstate");
     writer.AddAttribute("var", input->getVar());
-    writer.WriteText(text);
+    writeText(writer, text);
 }
 
 void TextInputState::loadXml(const wxXmlNode& node)
@@ -285,7 +293,7 @@ void ExpressionInputState::saveXml(XmlWriter& writer) const
 {
     writer.OpenElement("exprstate");
     writer.AddAttribute("var", input->getVar());
-    writer.WriteText(text);
+    writeText(writer, text);
 }
 
 void ExpressionInputState::loadXml(const wxXmlNode& node)
@@ -400,7 +408,7 @@ void CurrencyInputState::saveXml(XmlWriter& writer) const
     writer.OpenElement("selection");
     writer.WriteLong(selection);
     writer.OpenElement("symbol");
-    writer.WriteText(record.symbol);
+    writeText(writer, record.symbol);
     writer.OpenElement("space");
     writer.WriteBool(record.space);
     writer.OpenElement("position");
