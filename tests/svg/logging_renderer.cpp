@@ -1,6 +1,5 @@
 #include "logging_renderer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 

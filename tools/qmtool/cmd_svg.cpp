@@ -1,5 +1,6 @@
 // svg-dump: the tree of an SVG file after a build (attributes, computed styles, style
-// records, matrices, clip boxes and path segments); svg-write: read and write back.
+// records, matrices, clip boxes, path segments and exact boxes); svg-write: read and
+// write back.
 #include "command_registry.h"
 
 #include "svg/path_bounds.h"
@@ -10,10 +11,8 @@
 
 #include <wx/wfstream.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <vector>
 
