@@ -22,9 +22,19 @@ std::vector<TexFile*>& open_files() {
     return files;
 }
 
+// The last stream looked up: the format is read a word at a time, and a dynamic_cast
+// per word was most of the time of a run. Forgotten when any file closes, so that a new
+// stream at the same address is looked up afresh.
+const std::basic_ios<char>* cached_stream = nullptr;
+std::istream* cached_in = nullptr;
+
 std::istream* in_stream(const TexFile& f) {
     if (f.stream == nullptr || (f.flags & texio_flag_write) != 0) return nullptr;
-    return dynamic_cast<std::istream*>(f.stream);
+    if (f.stream != cached_stream) {
+        cached_stream = f.stream;
+        cached_in = dynamic_cast<std::istream*>(f.stream);
+    }
+    return cached_in;
 }
 
 std::ostream* out_stream(const TexFile& f) {
@@ -85,6 +95,10 @@ void texio_close(TexFile& f) {
     files.erase(std::remove(files.begin(), files.end(), &f), files.end());
     std::basic_ios<char>* s = f.stream;
     f.stream = nullptr;
+    if (s == cached_stream) {
+        cached_stream = nullptr;
+        cached_in = nullptr;
+    }
     close_tex_file(s);
 }
 
