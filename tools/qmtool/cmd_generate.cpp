@@ -143,6 +143,9 @@ int run_generate(const std::vector<std::string>& args)
             std::fprintf(stderr, "generate: cannot read the states %s\n", states->c_str());
             return 2;
         }
+        // States are restored into a variation's states, as when a test is loaded.
+        question.generate();
+        failure.clear();
         try {
             question.loadInputStates(*saved.GetRoot());
         } catch (const qm::LoadError& e) {
