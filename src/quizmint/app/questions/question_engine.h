@@ -8,7 +8,9 @@
 #include <vector>
 
 class XmlWriter;
+class wxButton;
 class wxGraphicsContext;
+class wxWindow;
 class wxXmlNode;
 
 namespace qm {
@@ -34,6 +36,17 @@ public:
     virtual void setStatic(bool value) = 0;
     virtual void saveInputStates(XmlWriter& writer) = 0;
     virtual void saveLayout(XmlWriter& writer, bool solution) = 0;
+    // The question's input panel, made as a child of `parent` (the generate button goes to
+    // the question-level inputs). The engine object keeps it until destroyPanel, which
+    // detaches the inputs from their controls and deletes it; a copy has no panel. An
+    // engine object without inputs to show may answer none.
+    virtual wxWindow* createPanel(wxWindow* parent, wxButton* generate)
+    {
+        (void)parent;
+        (void)generate;
+        return nullptr;
+    }
+    virtual void destroyPanel() {}
 };
 
 struct QuestionEngineServices {

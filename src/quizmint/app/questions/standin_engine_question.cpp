@@ -7,6 +7,9 @@
 #include "util/xml_writer.h"
 
 #include <wx/font.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/graphics.h>
 #include <wx/tokenzr.h>
 #include <wx/xml/xml.h>
@@ -61,6 +64,14 @@ public:
         m_static = root == nullptr || root->GetAttribute("static") == "true";
     }
 
+    StandInQuestion(const StandInQuestion& other)
+        : EngineQuestion(), m_marks(other.m_marks), m_static(other.m_static), m_generated(other.m_generated)
+    {
+        m_parts[0] = other.m_parts[0];
+        m_parts[1] = other.m_parts[1];
+    }
+    StandInQuestion& operator=(const StandInQuestion&) = delete;
+
     std::unique_ptr<EngineQuestion> Clone() const override { return std::make_unique<StandInQuestion>(*this); }
     void generate() override { m_generated = true; }
     void draw(wxGraphicsContext* gc, bool solution) override
@@ -90,12 +101,30 @@ public:
     void setStatic(bool value) override { m_static = value; }
     void saveInputStates(XmlWriter&) override {}
     void saveLayout(XmlWriter&, bool) override {}
+    wxWindow* createPanel(wxWindow* parent, wxButton*) override
+    {
+        destroyPanel();
+        m_panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "inputPanel");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(new wxStaticText(m_panel, wxID_ANY,
+                                    m_static ? "This question cannot be changed." : "This question has no inputs."),
+                   0, wxALL, 4);
+        m_panel->SetSizer(sizer);
+        return m_panel;
+    }
+    void destroyPanel() override
+    {
+        if (m_panel != nullptr)
+            m_panel->Destroy();
+        m_panel = nullptr;
+    }
 
 private:
     StandInPart m_parts[2];
     int m_marks = 0;
     bool m_static = false;
     bool m_generated = false;
+    wxWindow* m_panel = nullptr; // deleted by destroyPanel, else with its parent window
 };
 
 } // namespace
