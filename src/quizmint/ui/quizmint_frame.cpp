@@ -9,6 +9,8 @@
 #include "quizmint/ui/key_filter.h"
 #include "quizmint/ui/question_display.h"
 #include "quizmint/ui/question_panel.h"
+#include "quizmint/ui/window_placement.h"
+#include "svg/style_property.h"
 #include "util/log_level_scope.h"
 #include "util/rng.h"
 
@@ -93,6 +95,7 @@ void QuizmintFrame::CreateControls()
     CreateHelp();
     SetWindowIcon();
     rng_seed(0);
+    register_svg_presentation_attributes(); // before any figure is built
     CreateToolBarAndStatusBar();
     m_questionPanel = new QuestionPanel(m_contentPanel);
     PlenkAppFrame::CreateControls();
@@ -224,7 +227,7 @@ bool QuizmintFrame::BeginFileMenu(wxMenu* menu)
     append_item(menu, wxID_PRINT, "&Print...\tCtrl+P", "Print the current test", "document-print");
     menu->AppendSeparator();
     m_recentMenu = new wxMenu();
-    menu->AppendSubMenu(m_recentMenu, "Recent &Files", wxString());
+    m_recentItem = menu->AppendSubMenu(m_recentMenu, "Recent &Files", wxString());
     return false;
 }
 
@@ -357,6 +360,9 @@ void QuizmintFrame::UpdateMenus()
         bar->Check(ID_SHOW_CODES, false);
         bar->Enable(ID_SHOW_CODES, false);
     }
+    // An empty history would open as a blank box.
+    if (m_recentItem != nullptr && m_recentMenu != nullptr)
+        m_recentItem->Enable(m_recentMenu->GetMenuItemCount() > 0);
 }
 
 void QuizmintFrame::ClearQuestionList()
@@ -394,18 +400,29 @@ wxString QuizmintFrame::SelectFile(const wxString& message, const wxString& exte
 
 void QuizmintFrame::RestoreGeometry()
 {
+    SetMinSize(wxSize(kMinimumWidth, kMinimumHeight));
     const AppState* state = GetAppState();
     if (state != nullptr && state->maximized) {
         Maximize(true);
         return;
     }
-    if (state != nullptr && state->windowRect.width > 0 && state->windowRect.height > 0) {
-        SetSize(state->windowRect);
+    const wxRect placed = PlaceMainWindow(state != nullptr ? state->windowRect : wxRect(), DisplayClientAreas());
+    SetSize(placed);
+    // A window manager places a new window itself; the rectangle is given again once the
+    // window is on screen, where it is honoured.
+    m_pendingRect = placed;
+    Bind(wxEVT_SHOW, &QuizmintFrame::OnFirstShow, this);
+}
+
+void QuizmintFrame::OnFirstShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown())
         return;
-    }
-    // First run: a comfortable size in the middle of the screen.
-    SetSize(wxSize(1000, 720));
-    Centre(wxBOTH);
+    Unbind(wxEVT_SHOW, &QuizmintFrame::OnFirstShow, this);
+    if (!IsMaximized() && !m_pendingRect.IsEmpty())
+        SetSize(m_pendingRect);
+    m_pendingRect = wxRect();
 }
 
 void QuizmintFrame::StoreGeometryAndPrefs()

@@ -9,6 +9,8 @@
 #include "quizmint/app/app_frame.h"
 
 class wxMenu;
+class wxMenuItem;
+class wxShowEvent;
 class wxToolBar;
 
 namespace Quizmint {
@@ -34,6 +36,8 @@ public:
     bool BeginViewMenu(wxMenu* menu) override;
     void AddHelpMenuItems(wxMenu* menu) override;
     void AddMenus(wxMenuBar* bar) override;
+    // The splash screen in about mode.
+    void ShowAbout() override;
 
     // Brings enabled states and check marks in line with the open database and the test.
     void UpdateMenus();
@@ -96,8 +100,11 @@ private:
     void BindHelpCommands();
     void OnShowHelp(wxCommandEvent& event);
     void OnViewManual(wxCommandEvent& event);
+    void OnFirstShow(wxShowEvent& event);
 
     wxMenu* m_recentMenu = nullptr;
+    wxMenuItem* m_recentItem = nullptr;
+    wxRect m_pendingRect; // where the window goes once it is on screen
     wxToolBar* m_toolBar = nullptr;
     QuestionPanel* m_questionPanel = nullptr;
     BrowserHelpController* m_helpController = nullptr;
