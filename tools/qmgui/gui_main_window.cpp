@@ -1,4 +1,5 @@
 // The program's main window, optionally with a database or a test file opened.
+#include "gui_answers.h"
 #include "gui_window_registry.h"
 
 #include "quizmint/app/app_state.h"
@@ -11,9 +12,21 @@
 
 namespace {
 
+// The main window with its file selectors answered by --answer file:PATH.
+class HarnessFrame : public Quizmint::QuizmintFrame {
+protected:
+    wxString ChooseFile(const wxString& message, const wxString&, const wxString&, const wxString&, int) override
+    {
+        const std::string answer = qmgui::next_answer();
+        std::printf("file selector: %s: %s\n", message.utf8_str().data(), answer.c_str());
+        std::fflush(stdout);
+        return answer.rfind("file:", 0) == 0 ? wxString::FromUTF8(answer.substr(5)) : wxString();
+    }
+};
+
 wxWindow* create_main_window(const qmgui::GuiContext& context)
 {
-    auto* frame = static_cast<Quizmint::QuizmintFrame*>(Quizmint::CreateMainFrame());
+    auto* frame = new HarnessFrame();
     frame->CreateControls();
     const std::string database = context.option("db");
     if (!database.empty()) {
