@@ -3,11 +3,14 @@
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/go_to_text.h"
+#include "quizmint/ui/key_filter.h"
 #include "quizmint/ui/question_panel.h"
 #include "ui_fixtures.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/eventfilter.h>
+#include <wx/uiaction.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
@@ -262,4 +265,52 @@ TEST_F(BrowserTest, NextAndPreviousInTestSkipQuestionsOutsideIt)
     EXPECT_EQ(current_uid(Browser()), "are-1");
     Command(ID_PREVIOUS_IN_TEST);
     EXPECT_EQ(current_uid(Browser()), "lin-2");
+}
+
+namespace {
+
+// The program's key filter as the application object runs it.
+struct InstalledKeyFilter : wxEventFilter {
+    InstalledKeyFilter() { wxEvtHandler::AddFilter(this); }
+    ~InstalledKeyFilter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override { return MainKeyFilter(event) == 1 ? Event_Processed : Event_Skip; }
+};
+
+} // namespace
+
+TEST_F(BrowserTest, RealKeysAndClicks)
+{
+    InstalledKeyFilter filter;
+    wxUIActionSimulator sim;
+    const wxRect area = frame->GetScreenRect();
+    sim.MouseMove(area.x + area.width / 2, area.y + area.height / 2);
+    Flush(100);
+    frame->Raise();
+    frame->FindWindow("next")->SetFocus();
+    Flush(100);
+    sim.Char(WXK_PAGEDOWN); // the Navigation menu's accelerator
+    Flush(200);
+    EXPECT_EQ(current_uid(Browser()), "lin-2");
+    sim.Char(WXK_INSERT); // the key filter's Insert Question
+    Flush(200);
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2"}));
+
+    // Typed into the position box, Delete and Insert edit the text, and Enter goes there.
+    wxTextCtrl* box = Browser().GetPositionBox();
+    const wxRect boxArea = box->GetScreenRect();
+    sim.MouseMove(boxArea.x + boxArea.width / 2, boxArea.y + boxArea.height / 2);
+    sim.MouseDblClick();
+    Flush(100);
+    box->SetFocus();
+    box->SelectAll();
+    Flush(100);
+    sim.Char(WXK_DELETE);
+    sim.Text("3-1");
+    Flush(100);
+    EXPECT_EQ(box->GetValue(), "3-1");
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2"})) << "Delete in a text entry removes nothing";
+    sim.Char(WXK_RETURN);
+    Flush(200);
+    EXPECT_EQ(current_uid(Browser()), "are-1");
+    EXPECT_EQ(Chapter(), "3. Areas");
 }

@@ -42,7 +42,10 @@ wxBitmap browser_image(const wxString& name)
 
 TestDocument& BrowserTest()
 {
-    return GetAppState()->GetTest();
+    if (AppState* state = GetAppState())
+        return state->GetTest();
+    static TestDocument none; // only while the window is torn down after the state
+    return none;
 }
 
 QuestionDatabase* BrowserDatabase()
