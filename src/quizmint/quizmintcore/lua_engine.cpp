@@ -1,10 +1,13 @@
 #include "quizmint/quizmintcore/lua_engine.h"
 
 #include "quizmint/quizmintcore/lua_bindings.h"
+#include "quizmint/quizmintcore/lua_bounded_library.h"
 #include "quizmint/quizmintcore/lua_decimal.h"
+#include "quizmint/quizmintcore/lua_string_match.h"
 #include "quizmint/quizmintcore/lua_text.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -50,6 +53,14 @@ struct LuaEngineHooks {
         return block;
     }
 
+    static void raiseExceeded(lua_State* L)
+    {
+        // From now on every instruction fails, so no pcall inside the chunk can
+        // swallow the error and keep looping.
+        lua_sethook(L, countHook, hookMask, 1);
+        luaL_error(L, "%s", luaEngine.exceededMessage);
+    }
+
     // Runs every hookStep instructions and at every function call (a loop of a few
     // instructions may spend its time in library calls).
     static void countHook(lua_State* L, lua_Debug* ar)
@@ -57,20 +68,46 @@ struct LuaEngineHooks {
         LuaEngine& e = luaEngine;
         if (ar->event == LUA_HOOKCOUNT)
             e.instructions += static_cast<std::size_t>(lua_gethookcount(L));
+        if (overBudget(e))
+            raiseExceeded(L);
+        if (lua_gethookcount(L) != hookStep)
+            lua_sethook(L, countHook, hookMask, hookStep);
+    }
+
+    static bool overBudget(LuaEngine& e)
+    {
         if (!e.exceededMessage && e.callDepth > 0) {
             if (e.instructions > e.bounds.instructionBudget)
                 e.exceededMessage = "instruction limit exceeded (endless loop?)";
             else if (nowNs() - e.callStartNs > static_cast<std::int64_t>(e.bounds.timeLimitMs) * 1'000'000)
                 e.exceededMessage = "time limit exceeded (endless loop?)";
         }
-        if (e.exceededMessage) {
-            // From now on every instruction fails, so no pcall inside the chunk can
-            // swallow the error and keep looping.
-            lua_sethook(L, countHook, hookMask, 1);
-            luaL_error(L, "%s", e.exceededMessage);
+        return e.exceededMessage != nullptr;
+    }
+
+    // The libraries and globals of a new state (run protected; the argument is where
+    // the registry reference of the globals table goes).
+    static int openLibraries(lua_State* L)
+    {
+        int* globalsRef = static_cast<int*>(lua_touserdata(L, 1));
+        const lua_CFunction openers[] = {luaopen_base, luaopen_string, luaopen_table, luaopen_math};
+        for (lua_CFunction open : openers) {
+            lua_pushcfunction(L, open);
+            lua_call(L, 0, 0);
         }
-        if (lua_gethookcount(L) != hookStep)
-            lua_sethook(L, countHook, hookMask, hookStep);
+        openBoundedLibrary(L);
+        openBoundedStringMatching(L);
+        luaextra::openDecimal(L);
+        openEngineGlobals(L);
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        *globalsRef = luaL_ref(L, LUA_REGISTRYINDEX);
+        return 0;
+    }
+
+    static int collectGarbage(lua_State* L)
+    {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        return 0;
     }
 
     static int panic(lua_State* L)
@@ -125,18 +162,30 @@ void LuaEngine::buildState()
     if (!L)
         throw std::runtime_error("cannot create the Lua state");
     lua_atpanic(L, LuaEngineHooks::panic);
-
-    const lua_CFunction openers[] = {luaopen_base, luaopen_string, luaopen_table, luaopen_math};
-    for (lua_CFunction open : openers) {
-        lua_pushcfunction(L, open);
-        lua_call(L, 0, 0);
+    if (!runProtected(LuaEngineHooks::openLibraries, &globals)) {
+        lua_close(L);
+        L = nullptr;
+        globals = LUA_NOREF;
+        throw std::runtime_error("cannot set up the Lua state");
     }
-    luaextra::openDecimal(L);
-    openEngineGlobals(L);
-
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    globals = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
+}
+
+bool LuaEngine::runProtected(lua_CFunction f, void* data)
+{
+    if (lua_cpcall(L, f, data) == 0)
+        return true;
+    reportError();
+    return false;
+}
+
+void LuaEngine::chargeWork(lua_State* state, std::size_t units)
+{
+    if (callDepth == 0)
+        return;
+    instructions = units > SIZE_MAX - instructions ? SIZE_MAX : instructions + units;
+    if (LuaEngineHooks::overBudget(*this))
+        LuaEngineHooks::raiseExceeded(state);
 }
 
 void LuaEngine::releaseReader(FileReader* reader)
@@ -172,7 +221,7 @@ int LuaEngine::protectedCall(int nargs, int nresults, int handlerIndex)
         instructions = 0;
         lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
         if (status != 0)
-            lua_gc(L, LUA_GCCOLLECT, 0);
+            runProtected(LuaEngineHooks::collectGarbage);
     }
     return status;
 }
