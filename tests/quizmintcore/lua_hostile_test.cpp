@@ -61,6 +61,9 @@ TEST_F(LuaHostileTest, EachEndsInAnErrorAndTheStateStaysUsable)
         {"table.insert({}, 1, 2, 3)", "wrong number of arguments to 'insert'"},
         {"string.rep('x', 2^31)", "not enough memory"},
         {"local s = string.rep(string.rep('x', 100), 1e5) .. string.rep(string.rep('y', 100), 1e5)", "not enough memory"},
+        // compiling runs no hook
+        {"loadstring(string.rep('a=1 ', 1.5e6))", limit},
+        {"local n = 0 load(function() n = n + 1 if n < 2000 then return string.rep(' ', 1e4) end end)", limit},
         // the collector stays under the engine's control
         {"collectgarbage('stop')", "bad argument #1 to 'collectgarbage' (invalid option 'stop')"},
         {"collectgarbage('setpause', 1e9)", "invalid option 'setpause'"},
