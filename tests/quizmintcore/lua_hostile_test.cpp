@@ -53,6 +53,9 @@ TEST_F(LuaHostileTest, EachEndsInAnErrorAndTheStateStaysUsable)
         {"string.find(string.rep('a', 3000), '(.*)(.*)(.*)(.*)b')", limit},
         {"string.find(string.rep('a', 4e6), string.rep('a', 2e6) .. 'b', 1, true)", limit},
         {"local s = string.rep('(', 3e5) string.find(s, '%b()%b()%b()%b()')", limit},
+        {"string.find(string.rep('b', 1e5), '[' .. string.rep('a', 1e5) .. ']')", limit}, // long classes
+        {"string.find(string.rep('a', 1e5), '[' .. string.rep('a', 1e5) .. ']*$')", limit},
+        {"string.gsub(string.rep('a', 1e5), '%f[' .. string.rep('b', 1e5) .. ']', '')", limit},
         // ranges that Lua 5.1 walks element by element, or overflows on
         {"unpack({}, -2^31, 2^31 - 1)", "too many results to unpack"},
         {"unpack({}, 1, 1e6)", "too many results to unpack"},

@@ -231,11 +231,17 @@ const char* matchBalance(MatchState* ms, const char* s, const char* p)
     return nullptr; // string ends out of balance
 }
 
+// The cost of one singleMatch: a bracket class is scanned from its start.
+std::size_t itemCost(const char* p, const char* ep)
+{
+    return static_cast<std::size_t>(ep - p);
+}
+
 const char* maxExpand(MatchState* ms, const char* s, const char* p, const char* ep)
 {
     std::ptrdiff_t i = 0; // counts maximum expand for item
     while (s + i < ms->srcEnd && singleMatch(uchar(*(s + i)), p, ep)) {
-        step(ms);
+        step(ms, itemCost(p, ep));
         i++;
     }
     // keeps trying to match with the maximum repetitions
@@ -254,7 +260,8 @@ const char* minExpand(MatchState* ms, const char* s, const char* p, const char* 
         const char* res = match(ms, s, ep + 1);
         if (res != nullptr)
             return res;
-        else if (s < ms->srcEnd && singleMatch(uchar(*s), p, ep))
+        step(ms, itemCost(p, ep));
+        if (s < ms->srcEnd && singleMatch(uchar(*s), p, ep))
             s++; // try with one more repetition
         else
             return nullptr;
@@ -320,6 +327,7 @@ init: // using goto's to optimize tail recursion
             if (*p != '[')
                 luaL_error(ms->L, "missing '[' after '%%f' in pattern");
             const char* ep = classEnd(ms, p); // points to what is next
+            step(ms, 2 * itemCost(p, ep));
             const char previous = (s == ms->srcInit) ? '\0' : *(s - 1);
             if (matchBracketClass(uchar(previous), p, ep - 1) || !matchBracketClass(uchar(*s), p, ep - 1))
                 return nullptr;
@@ -345,6 +353,7 @@ init: // using goto's to optimize tail recursion
     default:
     dflt : { // it is a pattern item
         const char* ep = classEnd(ms, p); // points to what is next
+        step(ms, 2 * itemCost(p, ep));    // finding the end, and matching once
         const int m = s < ms->srcEnd && singleMatch(uchar(*s), p, ep);
         switch (*ep) {
         case '?': { // optional
