@@ -85,11 +85,11 @@ struct LuaEngineHooks {
         return e.exceededMessage != nullptr;
     }
 
-    // The libraries and globals of a new state (run protected; the argument is where
-    // the registry reference of the globals table goes).
+    // The libraries and globals of a new state (run protected; the argument is the
+    // engine, which keeps registry references to the globals and the error handler).
     static int openLibraries(lua_State* L)
     {
-        int* globalsRef = static_cast<int*>(lua_touserdata(L, 1));
+        auto* engine = static_cast<LuaEngine*>(lua_touserdata(L, 1));
         const lua_CFunction openers[] = {luaopen_base, luaopen_string, luaopen_table, luaopen_math};
         for (lua_CFunction open : openers) {
             lua_pushcfunction(L, open);
@@ -100,7 +100,10 @@ struct LuaEngineHooks {
         luaextra::openDecimal(L);
         openEngineGlobals(L);
         lua_pushvalue(L, LUA_GLOBALSINDEX);
-        *globalsRef = luaL_ref(L, LUA_REGISTRYINDEX);
+        engine->globals = luaL_ref(L, LUA_REGISTRYINDEX);
+        // Made once, so that pushing it for each protected call allocates nothing.
+        lua_pushcfunction(L, luaextra::stackTrace);
+        engine->handler = luaL_ref(L, LUA_REGISTRYINDEX);
         return 0;
     }
 
@@ -135,6 +138,7 @@ void LuaEngine::close()
     fileReader = nullptr;
     currentScope = nullptr;
     globals = -2;
+    handler = -2;
     callDepth = 0;
     instructions = 0;
     exceededMessage = nullptr;
@@ -162,7 +166,7 @@ void LuaEngine::buildState()
     if (!L)
         throw std::runtime_error("cannot create the Lua state");
     lua_atpanic(L, LuaEngineHooks::panic);
-    if (!runProtected(LuaEngineHooks::openLibraries, &globals)) {
+    if (!runProtected(LuaEngineHooks::openLibraries, this)) {
         lua_close(L);
         L = nullptr;
         globals = LUA_NOREF;
@@ -343,7 +347,7 @@ void LuaEngine::runFile(const wxString& name)
 LuaErrorGuard::LuaErrorGuard()
 {
     lua_State* L = luaEngine.state();
-    lua_pushcfunction(L, luaextra::stackTrace);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, luaEngine.handlerRef());
     handlerIndex = lua_gettop(L);
 }
 

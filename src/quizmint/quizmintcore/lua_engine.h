@@ -64,6 +64,8 @@ public:
     void setCurrent(Environment* scope) { currentScope = scope; }
     wxString& output() { return collected; }
     int globalsRef() const { return globals; }
+    // Registry reference to the error handler luaextra::stackTrace.
+    int handlerRef() const { return handler; }
     // Appends to the collected output; false when that would pass the output cap.
     bool appendOutput(const char* bytes, std::size_t length);
 
@@ -110,6 +112,7 @@ private:
     FileReader* fileReader = nullptr;
     Environment* currentScope = nullptr;
     int globals = -2;
+    int handler = -2;
 
     Limits bounds;
     MemoryAccount memory;
