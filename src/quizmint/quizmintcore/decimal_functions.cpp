@@ -296,7 +296,7 @@ Decimal exp(const Decimal& x)
 
 namespace {
 
-// ln and log10 share their special values; f is the binary function.
+// ln and log10 share their special values; F is the binary function.
 template <int (*F)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)>
 Decimal logarithm(const Decimal& x)
 {

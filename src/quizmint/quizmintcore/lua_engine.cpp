@@ -104,7 +104,17 @@ struct LuaEngineHooks {
         // Made once, so that pushing it for each protected call allocates nothing.
         lua_pushcfunction(L, luaextra::stackTrace);
         engine->handler = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushcfunction(L, refValue);
+        engine->refMaker = luaL_ref(L, LUA_REGISTRYINDEX);
         return 0;
+    }
+
+    // Takes a registry reference to its argument and returns it.
+    static int refValue(lua_State* L)
+    {
+        lua_settop(L, 1);
+        lua_pushinteger(L, luaL_ref(L, LUA_REGISTRYINDEX));
+        return 1;
     }
 
     static int collectGarbage(lua_State* L)
@@ -139,6 +149,7 @@ void LuaEngine::close()
     currentScope = nullptr;
     globals = -2;
     handler = -2;
+    refMaker = -2;
     callDepth = 0;
     instructions = 0;
     exceededMessage = nullptr;
@@ -281,11 +292,25 @@ bool LuaEngine::loadChunk(const wxString& source, const wxString& chunkName)
     return true;
 }
 
+int LuaEngine::takeRef()
+{
+    // The registry may grow: done in a protected call.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, refMaker);
+    lua_insert(L, -2);
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        reportError();
+        return LUA_NOREF;
+    }
+    const int ref = static_cast<int>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+    return ref;
+}
+
 int LuaEngine::compileChunk(const wxString& source, const wxString& chunkName)
 {
     if (!loadChunk(source, chunkName))
         return LUA_NOREF;
-    return luaL_ref(L, LUA_REGISTRYINDEX);
+    return takeRef();
 }
 
 int LuaEngine::compileExpression(const wxString& expression, const wxString& chunkName)
@@ -297,7 +322,7 @@ int LuaEngine::compileExpression(const wxString& expression, const wxString& chu
         reportError();
         return LUA_NOREF;
     }
-    return luaL_ref(L, LUA_REGISTRYINDEX);
+    return takeRef();
 }
 
 void LuaEngine::unref(int ref)
@@ -311,15 +336,18 @@ wxString LuaEngine::toString(int index)
     if (luaextra::isDecimal(L, index))
         return wxString::FromAscii(luaextra::getDecimal(L, index).toString().c_str());
     const int type = lua_type(L, index);
-    if (type != LUA_TSTRING && type != LUA_TNUMBER)
+    if (type == LUA_TNUMBER) {
+        // Lua's own conversion, without making a Lua string (which would allocate
+        // outside a protected call).
+        char text[LUAI_MAXNUMBER2STR];
+        const int length = std::snprintf(text, sizeof text, LUA_NUMBER_FMT, static_cast<double>(lua_tonumber(L, index)));
+        return fromLuaText(text, static_cast<std::size_t>(length < 0 ? 0 : length));
+    }
+    if (type != LUA_TSTRING)
         return wxString();
-    // Convert a copy: lua_tolstring turns a number into a string in place.
-    lua_pushvalue(L, index);
     size_t length = 0;
-    const char* text = lua_tolstring(L, -1, &length);
-    wxString result = fromLuaText(text, length);
-    lua_pop(L, 1);
-    return result;
+    const char* text = lua_tolstring(L, index, &length);
+    return fromLuaText(text, length);
 }
 
 void LuaEngine::clearUserError()

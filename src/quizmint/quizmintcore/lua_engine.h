@@ -105,6 +105,9 @@ public:
 private:
     friend struct LuaEngineHooks;
     void buildState();
+    // A registry reference to the value at the top of the stack (popped), taken in a
+    // protected call; LUA_NOREF when that failed.
+    int takeRef();
 
     lua_State* L = nullptr;
     wxString collected;
@@ -113,6 +116,7 @@ private:
     Environment* currentScope = nullptr;
     int globals = -2;
     int handler = -2;
+    int refMaker = -2; // registry reference to a function that takes references
 
     Limits bounds;
     MemoryAccount memory;
