@@ -1,7 +1,9 @@
 #include "tex/runner/tex_runner.h"
 
-#include <locale>
-#include <sstream>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 #include <wx/stream.h>
 #include <wx/string.h>
@@ -28,13 +30,23 @@ bool have_format = false;
 
 }  // namespace
 
+// Six significant digits in fixed notation (TeX reads no exponents), without trailing
+// zeros; std::to_chars ignores the locale.
 std::string tex_hsize_line(double hsize_mm)
 {
-    if (!(hsize_mm > 0.00001)) return {};
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << "\\hsize=" << hsize_mm << "mm\n";
-    return out.str();
+    if (!(hsize_mm > 0.00001) || !std::isfinite(hsize_mm)) return {};
+    const int magnitude = static_cast<int>(std::floor(std::log10(hsize_mm)));
+    const int decimals = std::max(0, 5 - magnitude);
+    char digits[400];
+    const auto [end, ec] =
+        std::to_chars(digits, digits + sizeof digits, hsize_mm, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return {};
+    std::string number(digits, end);
+    if (number.find('.') != std::string::npos) {
+        number.erase(number.find_last_not_of('0') + 1);
+        if (number.back() == '.') number.pop_back();
+    }
+    return "\\hsize=" + number + "mm\n";
 }
 
 std::string tex_run_source(const std::string& source, double hsize_mm, bool stop)
