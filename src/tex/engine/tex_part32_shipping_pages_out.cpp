@@ -8,7 +8,9 @@ namespace texwx {
 
 void write_dvi(dvi_index a, dvi_index b)
 {
-    for (dvi_index k = a; k <= b; ++k) texio_write_block(dvi_file, dvi_file.window, 1, &dvi_buf[k]);
+    if (b < a) return;
+    dvi_file.window[0] = dvi_buf[b];
+    texio_write_bytes(dvi_file, &dvi_buf[a], static_cast<std::size_t>(b - a + 1));
 }
 
 void dvi_swap()

@@ -70,9 +70,20 @@ std::string tex_ascii_source(const wxString& source)
     return out;
 }
 
+std::string tex_error_log(const std::string& log)
+{
+    if (log.size() <= tex_error_log_head + tex_error_log_tail) return log;
+    const std::size_t left_out = log.size() - tex_error_log_head - tex_error_log_tail;
+    std::string text = log.substr(0, tex_error_log_head);
+    text += "\n[... " + std::to_string(left_out) + " bytes of the log left out ...]\n";
+    text += log.substr(log.size() - tex_error_log_tail);
+    return text;
+}
+
 int tex_engine_run()
 {
     TerminalCapture capture;  // restores the file set and closes every file on the way out
+    texio_clear_output_full();
     ready_already = 0;        // every run starts from the initial state and reloads the format
     int code = 0;
     try {
@@ -97,8 +108,16 @@ TexResult run_tex(const std::string& source, double hsize_mm)
     const int code = tex_engine_run();
     std::string dvi = tex_dvi_bytes();
     std::string log = tex_log_text();
-    if (code == tex_exit_not_started) throw TexError(tex_terminal_text());
-    if (code != 0) throw TexError(log.empty() ? tex_terminal_text() : log);
+    if (code == tex_exit_not_started) throw TexError(tex_error_log(tex_terminal_text()));
+    if (code == texio_exit_output_full) {
+        const TexOutputFull full = texio_output_full();
+        std::string text = tex_error_log(log.empty() ? tex_terminal_text() : log);
+        text += "\n! TeX capacity exceeded, sorry [";
+        text += full.what != nullptr ? full.what : "output size";
+        text += "=" + std::to_string(full.limit) + "].\n";
+        throw TexError(std::move(text));
+    }
+    if (code != 0) throw TexError(tex_error_log(log.empty() ? tex_terminal_text() : log));
     return TexResult(std::move(dvi));
 }
 
