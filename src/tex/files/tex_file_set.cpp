@@ -106,7 +106,16 @@ TexFileProvider::OutputLimit tex_file_output_limit(const std::basic_ios<char>* s
     return provider().output_limit(stream);
 }
 
-void tex_set_format_bytes(std::string bytes) { memory_set().format_bytes = std::move(bytes); }
+namespace {
+std::uint64_t format_generation = 0;
+}  // namespace
+
+void tex_set_format_bytes(std::string bytes) {
+    memory_set().format_bytes = std::move(bytes);
+    ++format_generation;
+}
+
+std::uint64_t tex_format_generation() { return format_generation; }
 void tex_set_source_text(std::string text) { memory_set().source_text = std::move(text); }
 
 void tex_begin_run_streams() {

@@ -41,6 +41,9 @@ void close_tex_file(std::basic_ios<char>* stream);
 
 // The in-memory file set.
 void tex_set_format_bytes(std::string bytes);           // "style.fmt"
+// Counts the calls of tex_set_format_bytes: a run under the same number reads the
+// same format bytes (0: none set yet).
+std::uint64_t tex_format_generation();
 void tex_set_source_text(std::string text);             // "texput.tex"
 void tex_begin_run_streams();                            // fresh "texput.dvi" and "texput.log"
 std::string tex_dvi_bytes();

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include "tex/engine/tex_globals.h"
+#include "tex/engine/tex_part50_loaded_format.h"
 #include "tex/engine/tex_part51_run_budget.h"
 #include "tex/engine/tex_procs.h"
 #include "tex/files/tex_exceptions.h"
@@ -84,7 +85,12 @@ int tex_engine_run()
 {
     TerminalCapture capture;  // restores the file set and closes every file on the way out
     texio_clear_output_full();
-    ready_already = 0;        // every run starts from the initial state and reloads the format
+    // The format of the file set is loaded once; later runs on it copy the loaded state.
+    struct LoadedFormatKey {
+        LoadedFormatKey() { tex_set_loaded_format_key(tex_format_generation()); }
+        ~LoadedFormatKey() { tex_set_loaded_format_key(0); }
+    } key;
+    ready_already = 0;        // every run starts from the initial state
     int code = 0;
     try {
         code = tex_main_body();
