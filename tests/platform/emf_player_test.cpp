@@ -352,3 +352,128 @@ TEST(EmfPlayback, ArcsRunCounterClockwiseUnlessToldOtherwise)
         EXPECT_EQ(is_dark(canvas->pixel(85, 85)), c.lower_right) << c.what;
     }
 }
+
+TEST(EmfRasterOps, BlitsWithoutABitmapFollowTheirRasterCode)
+{
+    // Left half black, right half white; then a red brush blitted over the whole picture.
+    struct Case {
+        const char* what;
+        uint32_t rop;
+        bool (*left)(Color);
+        bool (*right)(Color);
+    } cases[] = {
+        {"leave the destination", 0x00AA0029, is_dark, is_white},
+        {"copy the brush", 0x00F00021, is_red, is_red},
+        {"invert the destination", 0x00550009, is_white, is_dark},
+        {"brush xor destination", 0x005A0049, is_red, [](Color c) { return c.GetR() < 60 && c.GetG() > 200 && c.GetB() > 200; }},
+        {"blackness", 0x00000042, is_dark, is_dark},
+        {"whiteness", 0x00FF0062, is_white, is_white},
+        {"a source copy without a source", 0x00CC0020, is_dark, is_white},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = picture();
+        w.create_brush(1, 0, qmtest::kBlack);
+        w.select(1);
+        w.select(0x80000008);
+        w.rectangle(0, 0, 200, 400);
+        w.create_brush(2, 0, qmtest::kRedRef);
+        w.select(2);
+        w.bitblt(0, 0, 400, 400, c.rop);
+        auto canvas = render(w.finish());
+        EXPECT_TRUE(c.left(canvas->pixel(25, 50))) << c.what;
+        EXPECT_TRUE(c.right(canvas->pixel(75, 50))) << c.what;
+    }
+}
+
+TEST(EmfRasterOps, LineModesOfSetRop2)
+{
+    // A thick pen line across a black and a white half.
+    struct Case {
+        uint32_t mode;
+        uint32_t pen;
+        bool (*over_black)(Color);
+        bool (*over_white)(Color);
+    } cases[] = {
+        {13, qmtest::kRedRef, is_red, is_red},       // copy pen
+        {11, qmtest::kRedRef, is_dark, is_white},    // no operation
+        {6, qmtest::kRedRef, is_white, is_dark},     // invert
+        {7, qmtest::kWhite, is_white, is_dark},      // xor pen
+        {9, qmtest::kRedRef, is_dark, is_red},       // pen and destination
+        {15, qmtest::kRedRef, is_red, is_white},     // pen or destination
+        {1, qmtest::kRedRef, is_dark, is_dark},      // black
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = picture();
+        w.create_brush(1, 0, qmtest::kBlack);
+        w.select(1);
+        w.select(0x80000008);
+        w.rectangle(0, 0, 200, 400);
+        w.words(20, {int32_t(c.mode)});
+        w.create_pen(2, 0, 40, c.pen);
+        w.select(2);
+        w.move_to(0, 200);
+        w.line_to(400, 200);
+        auto canvas = render(w.finish());
+        EXPECT_TRUE(c.over_black(canvas->pixel(25, 50))) << "mode " << c.mode;
+        EXPECT_TRUE(c.over_white(canvas->pixel(75, 50))) << "mode " << c.mode;
+        EXPECT_TRUE(is_white(canvas->pixel(75, 80))) << "mode " << c.mode;
+    }
+}
+
+TEST(EmfPlayback, EscapementTurnsWithTheMappingsDirection)
+{
+    // Text at the picture's centre, aligned at its baseline's start; where the ink lies
+    // tells which way the line runs.
+    struct Case {
+        const char* what;
+        bool y_up;
+        int32_t escapement;
+        bool ink_above, ink_below;
+    } cases[] = {
+        {"y down, 90 degrees: upwards", false, 900, true, false},
+        {"y down, 270 degrees: downwards", false, 2700, false, true},
+        {"y up, 270 degrees: upwards on the device", true, 2700, true, false},
+        {"y up, 90 degrees: downwards on the device", true, 900, false, true},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = picture();
+        if (c.y_up) {
+            w.words(17, {8});
+            w.words(9, {400, -400});
+            w.words(11, {400, 400});
+            w.words(12, {0, 400});
+        }
+        int32_t y = 200;
+        w.create_font(1, -40, 400, false, "Liberation Sans", c.escapement);
+        w.select(1);
+        w.words(18, {1});
+        w.words(22, {24});   // baseline
+        w.text(200, y, u"HHHHHH");
+        auto canvas = render(w.finish());
+        int above = count(*canvas, is_dark, 0, 0, 100, 48), below = count(*canvas, is_dark, 0, 52, 100, 100);
+        EXPECT_EQ(above > 50, c.ink_above) << c.what;
+        EXPECT_EQ(below > 50, c.ink_below) << c.what;
+    }
+}
+
+TEST(EmfPlayback, EmptyOpaqueTextPaintsItsRectangle)
+{
+    for (uint32_t options : {2u, 0u}) {
+        EmfWriter w = picture();
+        w.words(25, {int32_t(qmtest::kRedRef)});   // background colour
+        w.text(0, 0, u"", {}, options, {40, 40, 200, 200});
+        auto canvas = render(w.finish());
+        EXPECT_EQ(is_red(canvas->pixel(30, 30)), options == 2) << options;
+        EXPECT_TRUE(is_white(canvas->pixel(70, 70))) << options;
+    }
+}
+
+TEST(EmfPlayback, SetPixelDrawsOneDevicePixel)
+{
+    EmfWriter w(10000, 10000, 100, 100);   // one reference pixel per millimetre
+    w.words(15, {40, 60, int32_t(qmtest::kBlueRef)});
+    auto canvas = render(w.finish());
+    EXPECT_TRUE(is_blue(canvas->pixel(40, 60)));
+    EXPECT_TRUE(is_white(canvas->pixel(42, 60)));
+    EXPECT_TRUE(is_white(canvas->pixel(40, 62)));
+}

@@ -71,6 +71,25 @@ std::map<std::string, std::vector<uint8_t>> samples()
         w.ellipse(10, 70, 110, 115);
         out["path_clip.emf"] = w.finish();
     }
+    {
+        EmfWriter w(4000, 4000);
+        w.create_brush(1, 0, qmtest::kBlack);
+        w.select(1);
+        w.rectangle(0, 0, 80, 160);
+        w.create_brush(2, 0, qmtest::kRedRef);
+        w.select(2);
+        w.bitblt(0, 0, 160, 80, 0x005A0049);   // brush xor picture
+        w.words(20, {7});                        // xor pen
+        w.create_pen(3, 0, 8, qmtest::kWhite);
+        w.select(3);
+        w.move_to(0, 120);
+        w.line_to(160, 120);
+        w.words(15, {150, 150, int32_t(qmtest::kBlueRef)});   // one pixel
+        w.words(25, {int32_t(qmtest::kGreenRef)});
+        w.text(0, 0, u"", {}, 2, {100, 100, 140, 140});         // opaque, no characters
+        w.bitblt(0, 0, 160, 160, 0x00AA0029);                  // leaves everything
+        out["raster_ops.emf"] = w.finish();
+    }
     return out;
 }
 

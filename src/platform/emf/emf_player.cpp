@@ -5,6 +5,7 @@
 #include "platform/emf/emf_player.h"
 
 #include "platform/emf/emf_bitmap.h"
+#include "platform/emf/emf_raster_op.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/graphics_internal.h"
 #include "platform/graphics/graphics_path.h"
@@ -82,7 +83,24 @@ struct DcState {
     double cur_x = 0, cur_y = 0;
     bool clockwise = false;
     float miter_limit = 10;
+    RasterOp rop2;   // how pens and brushes meet the picture
 };
+
+cairo_operator_t cairo_blend(RasterBlend blend)
+{
+    switch (blend) {
+    case RasterBlend::Difference: return CAIRO_OPERATOR_DIFFERENCE;
+    case RasterBlend::Multiply: return CAIRO_OPERATOR_MULTIPLY;
+    case RasterBlend::Lighten: return CAIRO_OPERATOR_LIGHTEN;
+    case RasterBlend::Over: break;
+    }
+    return CAIRO_OPERATOR_OVER;
+}
+
+Color inverted(Color c)
+{
+    return Color(uint8_t(255 - c.GetR()), uint8_t(255 - c.GetG()), uint8_t(255 - c.GetB()));
+}
 
 class Player {
 public:
@@ -190,12 +208,40 @@ private:
         return pen;
     }
 
+    // Paints through a raster operation: paint(colour) draws the shape once in a colour.
+    template <typename Paint>
+    void with_raster_op(const RasterOp& op, Color operand, Paint&& paint)
+    {
+        if (!op.draws)
+            return;
+        Color c = operand;
+        switch (op.paint) {
+        case RasterOp::Paint::Operand: break;
+        case RasterOp::Paint::InvertedOperand: c = inverted(operand); break;
+        case RasterOp::Paint::Black: c = Color(0, 0, 0); break;
+        case RasterOp::Paint::White: c = Color(255, 255, 255); break;
+        }
+        cairo_t* cr = g_.native();
+        cairo_set_operator(cr, cairo_blend(op.blend));
+        paint(c);
+        if (op.invert_after) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+            paint(Color(255, 255, 255));
+        }
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+
     void fill_and_stroke(const GraphicsPath& path, bool fill, bool stroke, double pen_scale = 1.0)
     {
         if (fill && !dc_.brush.null)
-            g_.FillPath(SolidBrush(dc_.brush.color), path);
-        if (stroke && !dc_.pen.null)
-            g_.DrawPath(make_pen(dc_.pen, pen_scale), path);
+            with_raster_op(dc_.rop2, dc_.brush.color, [&](Color c) { g_.FillPath(SolidBrush(c), path); });
+        if (stroke && !dc_.pen.null) {
+            Pen pen = make_pen(dc_.pen, pen_scale);
+            with_raster_op(dc_.rop2, dc_.pen.color, [&](Color c) {
+                pen.SetColor(c);
+                g_.DrawPath(pen, path);
+            });
+        }
     }
 
     void shape(const GraphicsPath& logical_path, bool fill, bool stroke)
@@ -498,7 +544,16 @@ private:
         uint32_t n = r.u32(36), off_string = r.u32(40), options = r.u32(44);
         double rl = r.i32(48), rt = r.i32(52), rr = r.i32(56), rb = r.i32(60);
         uint32_t off_dx = r.u32(64);
-        if (!r.ok || n == 0 || n > 100000 || off_string < 8)
+        if (!r.ok)
+            return;
+        // The opaque rectangle is painted even without characters (a common way to
+        // paint backgrounds).
+        if ((options & 2) && !(rr == rl || rb == rt)) {   // ETO_OPAQUE
+            if (use_logical())
+                g_.FillRectangle(SolidBrush(dc_.bk_color), std::min(rl, rr), std::min(rt, rb), std::fabs(rr - rl),
+                                 std::fabs(rb - rt));
+        }
+        if (n == 0 || n > 100000 || off_string < 8)
             return;
         size_t at = off_string - 8;
         size_t each = wide ? 2 : 1;
@@ -520,11 +575,6 @@ private:
         Matrix l2w = logical_to_world();
         if (!l2w.IsInvertible())
             return;
-        if ((options & 2) && !(rr == rl || rb == rt)) {   // ETO_OPAQUE
-            if (use_logical())
-                g_.FillRectangle(SolidBrush(dc_.bk_color), std::min(rl, rr), std::min(rt, rb), std::fabs(rr - rl),
-                                 std::fabs(rb - rt));
-        }
         double em = 12;
         Font font = make_font(dc_.font, em);
         if (!font.IsAvailable() || !(em > 0) || em > 1e6)
@@ -536,7 +586,12 @@ private:
         double sx = std::hypot(l2w.M11(), l2w.M12()), sy = std::hypot(l2w.M21(), l2w.M22());
         Matrix frame(sx * em, 0, 0, sy * em, 0, 0);
         double base_angle = std::atan2(l2w.M12(), l2w.M11()) * 180 / kPi;
-        double esc = -double(dc_.font.escapement) / 10.0;
+        // The escapement turns counter-clockwise in logical space: where the mapping
+        // mirrors (a negative extent, a reflecting world transform) it turns the other
+        // way on the device, so an axis title at 270 degrees in a y-up chart reads upwards.
+        double esc = double(dc_.font.escapement) / 10.0;
+        if (l2w.Determinant() > 0)
+            esc = -esc;
         frame.Rotate(base_angle + esc, MatrixOrder::Append);
         frame.Translate(ox, oy, MatrixOrder::Append);
         if (g_.SetTransform(frame) != Status::Ok)
@@ -599,9 +654,24 @@ private:
     }
 
     // ---- bitmaps ----
-    void draw_dib(const EmfRecord& r, size_t off_bmi, size_t cb_bmi, size_t off_bits, size_t cb_bits, double x,
-                  double y, double w, double h, int sx, int sy, int sw, int sh)
+    bool brush_is_light() const
     {
+        const Color& c = dc_.brush.color;
+        return !dc_.brush.null && int(c.GetR()) + c.GetG() + c.GetB() >= 3 * 128;
+    }
+
+    void draw_dib(const EmfRecord& r, size_t off_bmi, size_t cb_bmi, size_t off_bits, size_t cb_bits, double x,
+                  double y, double w, double h, int sx, int sy, int sw, int sh, const RasterOp& op)
+    {
+        if (!op.draws)
+            return;
+        if (op.paint == RasterOp::Paint::Black || op.paint == RasterOp::Paint::White) {
+            if (use_logical())
+                with_raster_op(op, Color(), [&](Color c) {
+                    g_.FillRectangle(SolidBrush(c), std::min(x, x + w), std::min(y, y + h), std::fabs(w), std::fabs(h));
+                });
+            return;
+        }
         if (off_bmi < 8 || off_bits < 8 || !r.has(off_bmi - 8, cb_bmi) || !r.has(off_bits - 8, cb_bits))
             return;
         std::unique_ptr<Bitmap> bmp =
@@ -609,7 +679,20 @@ private:
         if (!bmp || !use_logical())
             return;
         bmp->SetSmoothScaling(false);
+        // The bitmap is the operand: its inverse is drawn as the bitmap inverted in place.
+        bool invert_operand = op.paint == RasterOp::Paint::InvertedOperand;
+        if (invert_operand && op.blend != RasterBlend::Over)
+            return;
+        cairo_t* cr = g_.native();
+        cairo_set_operator(cr, cairo_blend(op.blend));
         g_.DrawImage(*bmp, x, y, w, h);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        if (invert_operand != op.invert_after) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+            g_.FillRectangle(SolidBrush(Color(255, 255, 255)), std::min(x, x + w), std::min(y, y + h), std::fabs(w),
+                             std::fabs(h));
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        }
     }
 
     void handle(const EmfRecord& r)
@@ -679,6 +762,7 @@ private:
         case emr::SETTEXTALIGN: dc_.text_align = r.u32(0); break;
         case emr::SETPOLYFILLMODE: dc_.fill_mode = r.u32(0) == 2 ? FillMode::Winding : FillMode::Alternate; break;
         case emr::SETARCDIRECTION: dc_.clockwise = r.u32(0) == 2; break;
+        case emr::SETROP2: dc_.rop2 = raster_op_from_rop2(r.u32(0)); break;
         case emr::SETMITERLIMIT: {
             float v = r.f32(0);
             // stored as a float by some writers and as an integer by others
@@ -940,6 +1024,16 @@ private:
                 fill_region(region_rects(r, 20, cb), dc_.brush.color);
             break;
         }
+        case emr::SETPIXELV: {   // one pixel of the reference device
+            double x = r.i32(0), y = r.i32(4);
+            Color c = colorref(r.u32(8));
+            if (!r.ok)
+                break;
+            logical_to_device().TransformPoint(x, y);
+            if (use_device())
+                g_.FillRectangle(SolidBrush(c), std::floor(x), std::floor(y), 1, 1);
+            break;
+        }
         case emr::EXTTEXTOUTW: text_out(r, true); break;
         case emr::EXTTEXTOUTA: text_out(r, false); break;
         case emr::STRETCHDIBITS: {
@@ -949,7 +1043,11 @@ private:
             double w = r.i32(64), h = r.i32(68);
             if (!r.ok)
                 break;
-            draw_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, x, y, w, h, sx, sy, sw, sh);
+            uint32_t rop = r.u32(60);
+            if (!r.ok)
+                break;
+            draw_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, x, y, w, h, sx, sy, sw, sh,
+                     raster_op_with_source(rop, brush_is_light()));
             break;
         }
         case emr::BITBLT:
@@ -961,12 +1059,13 @@ private:
             if (!r.ok)
                 break;
             if (cb_bmi == 0) {
-                Color c = dc_.brush.color;
-                if (rop == 0x00FF0062) c = Color(255, 255, 255);
-                else if (rop == 0x00000042) c = Color(0, 0, 0);
-                else if (dc_.brush.null) break;
-                if (use_logical())
-                    g_.FillRectangle(SolidBrush(c), std::min(x, x + w), std::min(y, y + h), std::fabs(w), std::fabs(h));
+                // No bitmap: the brush against the picture. Leaving the destination (the
+                // closing blit of many metafiles) draws nothing.
+                RasterOp op = raster_op_without_source(rop);
+                if (!op.draws || (dc_.brush.null && op.paint == RasterOp::Paint::Operand) || !use_logical())
+                    break;
+                RectF box(float(std::min(x, x + w)), float(std::min(y, y + h)), float(std::fabs(w)), float(std::fabs(h)));
+                with_raster_op(op, dc_.brush.color, [&](Color c) { g_.FillRectangle(SolidBrush(c), box); });
                 break;
             }
             int sw = int(w), sh = int(h);
@@ -976,7 +1075,8 @@ private:
                 if (!r.ok)
                     break;
             }
-            draw_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, x, y, w, h, sx, sy, sw, sh);
+            draw_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, x, y, w, h, sx, sy, sw, sh,
+                     raster_op_with_source(rop, brush_is_light()));
             break;
         }
         default: break;   // records that do not draw (or that we do not draw) are skipped
