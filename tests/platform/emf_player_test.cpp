@@ -2,6 +2,7 @@
 #include "emf_writer.h"
 
 #include "platform/emf/emf_reader.h"
+#include "platform/emf/emf_symbol_fonts.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/font_face.h"
 #include "platform/graphics/image.h"
@@ -476,4 +477,76 @@ TEST(EmfPlayback, SetPixelDrawsOneDevicePixel)
     EXPECT_TRUE(is_blue(canvas->pixel(40, 60)));
     EXPECT_TRUE(is_white(canvas->pixel(42, 60)));
     EXPECT_TRUE(is_white(canvas->pixel(40, 62)));
+}
+
+namespace {
+
+// A line of text in a font of the given face and character set.
+std::unique_ptr<ImageCanvas> text_in(const std::string& face, const std::u16string& text, uint8_t charset = 0)
+{
+    EmfWriter w = picture();
+    w.create_font(1, -80, 400, false, face, 0, charset);
+    w.select(1);
+    w.words(18, {1});
+    w.text(20, 40, text);
+    return render(w.finish());
+}
+
+struct Ink {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, n = 0;
+    bool operator==(const Ink& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1 && n == o.n; }
+};
+
+Ink ink_of(const ImageCanvas& c)
+{
+    Ink ink;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (is_dark(c.pixel(x, y))) {
+                ink.x0 = std::min(ink.x0, x);
+                ink.y0 = std::min(ink.y0, y);
+                ink.x1 = std::max(ink.x1, x);
+                ink.y1 = std::max(ink.y1, y);
+                ++ink.n;
+            }
+    return ink;
+}
+
+} // namespace
+
+TEST(EmfFonts, MissingFamiliesDrawInFontconfigsSubstitute)
+{
+    if (!FontFamily("Carlito").IsAvailable())
+        GTEST_SKIP() << "Carlito is not installed";
+    Ink calibri = ink_of(*text_in("Calibri", u"Hb"));
+    EXPECT_GT(calibri.n, 50);
+    EXPECT_EQ(calibri, ink_of(*text_in("Carlito", u"Hb")));
+    Ink bold_asked = ink_of(*[] {
+        EmfWriter w = picture();
+        w.create_font(1, -80, 700, false, "Calibri");
+        w.select(1);
+        w.words(18, {1});
+        w.text(20, 40, u"Hb");
+        return render(w.finish());
+    }());
+    EXPECT_GT(bold_asked.n, calibri.n);   // the weight asked for is kept
+}
+
+TEST(EmfFonts, SymbolFontsOtherThanSymbolDrawDingbatsNeverLetters)
+{
+    ASSERT_FALSE(FontFamily("Wingdings").IsAvailable()) << "this test expects Wingdings to be missing";
+    // Wingdings 0xFC is a check mark: drawn as U+2714 from a dingbat font, not as the
+    // letter u with diaeresis (Latin-1 0xFC) nor as Symbol's Greek.
+    Ink check = ink_of(*text_in("Wingdings", u"\u00fc", 2));
+    EXPECT_GT(check.n, 30);
+    Ink dingbat;
+    for (const char* name : kDingbatFamilies)
+        if (FontFamily(name).IsAvailable()) {
+            dingbat = ink_of(*text_in(name, u"\u2714"));
+            break;
+        }
+    EXPECT_EQ(check, dingbat);
+    EXPECT_EQ(ink_of(*text_in("Wingdings", u"\uf0fc", 2)), check);   // the private-use form
+    EXPECT_EQ(ink_of(*text_in("Webdings", u"a", 2)).n, 0);            // no trusted mapping: nothing
+    EXPECT_GT(ink_of(*text_in("Symbol", u"a", 2)).n, 30);             // Symbol keeps its Greek
 }

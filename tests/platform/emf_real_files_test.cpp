@@ -6,8 +6,11 @@
 
 #include <cmath>
 
+#include "test_environment.h"
+
 using namespace gfx;
 using namespace qmtest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -68,4 +71,34 @@ TEST(EmfRealFiles, ScatterPlotOfSinglePixels)
         GTEST_SKIP() << "LibreOffice is not installed";
     InkBox lo_points = ink_box(*lo, is_blueish);
     EXPECT_NEAR(points.aspect(), lo_points.aspect(), 0.1 * lo_points.aspect());
+}
+
+TEST(EmfRealFiles, CalibriHeadingIsDrawnInItsMetricTwin)
+{
+    // A heading in Calibri (not installed here) over a line of glyph indices of a Hebrew
+    // font. The heading must come out as if the file had asked for Carlito.
+    std::string bytes = read_file(emf_fixture("calibri_heading_hebrew_glyphs.emf"));
+    std::u16string calibri = u"Calibri", carlito = u"Carlito";
+    std::string from(reinterpret_cast<const char*>(calibri.data()), calibri.size() * 2);
+    std::string to(reinterpret_cast<const char*>(carlito.data()), carlito.size() * 2);
+    size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, to.size(), to);
+    fs::path patched = make_temp_dir("carlito") / "carlito_heading.emf";
+    write_file(patched, bytes);
+    auto ours = render_emf_file(emf_fixture("calibri_heading_hebrew_glyphs.emf"));
+    auto twin = render_emf_file(patched);
+    ASSERT_TRUE(ours && twin);
+    InkBox a = ink_box(*ours), b = ink_box(*twin);
+    EXPECT_GT(a.pixels, 100);
+    EXPECT_EQ(a.pixels, b.pixels);
+    EXPECT_EQ(a.x0, b.x0);
+    EXPECT_EQ(a.x1, b.x1);
+    auto lo = reference("calibri_heading_hebrew_glyphs.emf");
+    if (!lo)
+        GTEST_SKIP() << "LibreOffice is not installed";
+    // LibreOffice sets the heading with Carlito too: the same proportions of its first line.
+    InkBox lo_all = ink_box(*lo);
+    InkBox lo_heading = ink_box(*lo, is_ink, lo_all.x0, lo_all.y0, lo_all.x1, lo_all.y0 + lo_all.height() / 3);
+    EXPECT_NEAR(a.aspect(), lo_heading.aspect(), 0.1 * lo_heading.aspect());
 }

@@ -6,6 +6,7 @@
 
 #include "platform/emf/emf_bitmap.h"
 #include "platform/emf/emf_raster_op.h"
+#include "platform/emf/emf_symbol_fonts.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/graphics_internal.h"
 #include "platform/graphics/graphics_path.h"
@@ -95,6 +96,40 @@ cairo_operator_t cairo_blend(RasterBlend blend)
     case RasterBlend::Over: break;
     }
     return CAIRO_OPERATOR_OVER;
+}
+
+void append_utf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// The language a font's character set writes, for choosing a stand-in that has its
+// letters; empty for the Western sets.
+const char* charset_language(unsigned charset, const std::string& face)
+{
+    switch (charset) {
+    case 128: return "ja";      // SHIFTJIS_CHARSET
+    case 129: return "ko";      // HANGUL_CHARSET
+    case 134: return "zh-cn";   // GB2312_CHARSET
+    case 136: return "zh-tw";   // CHINESEBIG5_CHARSET
+    default: break;
+    }
+    std::string l = face;
+    for (char& ch : l)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* japanese : {"ms gothic", "ms pgothic", "ms ui gothic", "ms mincho", "ms pmincho"})
+        if (l == japanese)
+            return "ja";
+    return "";
 }
 
 Color inverted(Color c)
@@ -517,12 +552,26 @@ private:
     }
 
     // ---- text ----
-    Font make_font(const FontObject& f, double& em_logical) const
+    // The font of a logical font: the family itself when installed, else its stand-in.
+    // dingbats: the text's codes must go through dingbat_to_unicode first.
+    Font make_font(const FontObject& f, double& em_logical, bool& dingbats) const
     {
         int style = (f.weight >= 600 ? FontStyleBold : 0) | (f.italic ? FontStyleItalic : 0);
+        dingbats = false;
         FontFamily family(f.face);
-        if (!family.IsAvailable())
-            family = FontFamily(f.charset == 2 ? "Symbol" : "Times New Roman");
+        if (!family.IsAvailable()) {
+            if (needs_dingbat_mapping(f.face, f.charset)) {
+                dingbats = true;
+                for (const char* name : kDingbatFamilies)
+                    if ((family = FontFamily(name)).IsAvailable())
+                        break;
+            } else if (f.charset == 2) {
+                family = FontFamily("Symbol");
+            } else {
+                family = FontFamily::Substitute(f.face.empty() ? std::string_view("Arial") : f.face,
+                                                charset_language(f.charset, f.face));
+            }
+        }
         if (!family.IsAvailable())
             family = FontFamily("Times New Roman");
         double h = f.height;
@@ -576,9 +625,15 @@ private:
         if (!l2w.IsInvertible())
             return;
         double em = 12;
-        Font font = make_font(dc_.font, em);
+        bool dingbats = false;
+        Font font = make_font(dc_.font, em, dingbats);
         if (!font.IsAvailable() || !(em > 0) || em > 1e6)
             return;
+        if (dingbats && !(options & 0x10))
+            for (char16_t& c : text) {
+                char32_t u = dingbat_to_unicode(dc_.font.face, c);
+                c = u && u < 0x10000 ? char16_t(u) : u' ';   // unknown symbols are left out
+            }
         // Text stands upright whatever the mapping's y direction: draw in a frame at the
         // reference point scaled like the logical units, y down, turned by the escapement.
         double ox = rx, oy = ry;
@@ -852,8 +907,7 @@ private:
                 char16_t c = char16_t(r.u16(32 + i * 2));
                 if (c == 0)
                     break;
-                if (c < 128)
-                    f.face.push_back(char(c));
+                append_utf8(f.face, c >= 0xD800 && c <= 0xDFFF ? U'\uFFFD' : char32_t(c));
             }
             Object o;
             o.font = f;
