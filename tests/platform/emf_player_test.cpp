@@ -550,3 +550,53 @@ TEST(EmfFonts, SymbolFontsOtherThanSymbolDrawDingbatsNeverLetters)
     EXPECT_EQ(ink_of(*text_in("Webdings", u"a", 2)).n, 0);            // no trusted mapping: nothing
     EXPECT_GT(ink_of(*text_in("Symbol", u"a", 2)).n, 30);             // Symbol keeps its Greek
 }
+
+namespace {
+
+// Record parameters: leading words, then a region of rectangles (l, t, r, b).
+std::vector<uint8_t> region_record(std::vector<int32_t> words, std::initializer_list<std::array<int32_t, 4>> rects,
+                                   size_t size_word)
+{
+    std::vector<int32_t> region = {32, 1, int32_t(rects.size()), int32_t(rects.size() * 16), 0, 0, 0, 0};
+    for (const auto& r : rects)
+        region.insert(region.end(), r.begin(), r.end());
+    words[size_word] = int32_t(region.size() * 4);
+    words.insert(words.end(), region.begin(), region.end());
+    std::vector<uint8_t> b;
+    for (int32_t w : words)
+        for (int i = 0; i < 4; ++i)
+            b.push_back(uint8_t(uint32_t(w) >> (8 * i)));
+    return b;
+}
+
+} // namespace
+
+TEST(EmfRegions, PaintingRecordsFollowTheWorldTransform)
+{
+    // Under a world transform of scale 2, the region (0, 0, 100, 100) covers canvas 0..50.
+    struct Case {
+        const char* what;
+        uint32_t type;
+        std::vector<int32_t> words;   // before the region; the region size word is filled in
+        size_t size_word;
+        bool (*inside)(Color);   // at canvas (10, 25): deep inside
+        bool (*edge)(Color);     // at canvas (1, 25): on the region's left edge
+    } cases[] = {
+        {"fill with brush 1", 71, {0, 0, 0, 0, 0, 1}, 4, is_red, is_red},
+        {"paint with the current brush", 74, {0, 0, 0, 0, 0}, 4, is_blue, is_blue},
+        {"frame 8 units wide with brush 1", 72, {0, 0, 0, 0, 0, 1, 8, 8}, 4, is_white, is_red},
+        {"invert", 73, {0, 0, 0, 0, 0}, 4, is_dark, is_dark},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = picture();
+        w.create_brush(1, 0, qmtest::kRedRef);
+        w.create_brush(2, 0, qmtest::kBlueRef);
+        w.select(2);
+        w.world_transform(2, 0, 0, 2, 0, 0);
+        w.bytes(c.type, region_record(c.words, {{0, 0, 100, 100}}, c.size_word));
+        auto canvas = render(w.finish());
+        EXPECT_TRUE(c.inside(canvas->pixel(10, 25))) << c.what;
+        EXPECT_TRUE(c.edge(canvas->pixel(1, 25))) << c.what;
+        EXPECT_TRUE(is_white(canvas->pixel(60, 25))) << c.what;
+    }
+}

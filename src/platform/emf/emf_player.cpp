@@ -528,14 +528,41 @@ private:
         return rects;
     }
 
-    void fill_region(const std::vector<RectF>& rects, Color color)
+    // The region records that paint (fill, paint, frame, invert) give their rectangles in
+    // logical units: they go through the mapping and the world transform.
+    void fill_region(const std::vector<RectF>& rects, Color color, const RasterOp& op = RasterOp())
     {
-        if (rects.empty() || !use_device())
+        if (rects.empty() || !use_logical())
             return;
         GraphicsPath p(FillMode::Winding);
         for (const RectF& rc : rects)
             p.AddRectangle(rc);
+        with_raster_op(op, color, [&](Color c) { g_.FillPath(SolidBrush(c), p); });
+    }
+
+    // A band of w x h logical units along the inside of each rectangle.
+    void frame_region(const std::vector<RectF>& rects, Color color, double w, double h)
+    {
+        if (rects.empty() || !use_logical())
+            return;
+        GraphicsPath p(FillMode::Alternate);
+        for (const RectF& rc : rects) {
+            double bw = std::min(std::fabs(w), rc.Width / 2.0), bh = std::min(std::fabs(h), rc.Height / 2.0);
+            p.AddRectangle(rc);
+            if (rc.Width - 2 * bw > 0 && rc.Height - 2 * bh > 0)
+                p.AddRectangle(RectF(float(rc.X + bw), float(rc.Y + bh), float(rc.Width - 2 * bw), float(rc.Height - 2 * bh)));
+        }
         g_.FillPath(SolidBrush(color), p);
+    }
+
+    // The colour of a brush object (or stock brush) by its handle, without selecting it.
+    BrushObject brush_of(uint32_t handle)
+    {
+        DcState keep = dc_;
+        select(handle);
+        BrushObject chosen = dc_.brush;
+        dc_ = keep;
+        return chosen;
     }
 
     void ext_select_clip_rgn(const EmfRecord& r)
@@ -1064,10 +1091,7 @@ private:
             uint32_t cb = r.u32(16), brush = r.u32(20);
             if (!r.ok)
                 break;
-            DcState keep = dc_;
-            select(brush);
-            BrushObject chosen = dc_.brush;
-            dc_ = keep;
+            BrushObject chosen = brush_of(brush);
             if (!chosen.null)
                 fill_region(region_rects(r, 24, cb), chosen.color);
             break;
@@ -1075,7 +1099,23 @@ private:
         case emr::PAINTRGN: {   // bounds, size of the region data, region: the current brush
             uint32_t cb = r.u32(16);
             if (r.ok && !dc_.brush.null)
-                fill_region(region_rects(r, 20, cb), dc_.brush.color);
+                fill_region(region_rects(r, 20, cb), dc_.brush.color, dc_.rop2);
+            break;
+        }
+        case emr::FRAMERGN: {   // bounds, size of the region data, brush, frame width and height, region
+            uint32_t cb = r.u32(16), brush = r.u32(20);
+            double w = r.i32(24), h = r.i32(28);
+            if (!r.ok)
+                break;
+            BrushObject chosen = brush_of(brush);
+            if (!chosen.null)
+                frame_region(region_rects(r, 32, cb), chosen.color, w, h);
+            break;
+        }
+        case emr::INVERTRGN: {   // bounds, size of the region data, region
+            uint32_t cb = r.u32(16);
+            if (r.ok)
+                fill_region(region_rects(r, 20, cb), Color(255, 255, 255), raster_op_from_rop2(6));
             break;
         }
         case emr::SETPIXELV: {   // one pixel of the reference device
