@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <functional>
 
 using namespace gfx;
@@ -599,4 +600,129 @@ TEST(EmfRegions, PaintingRecordsFollowTheWorldTransform)
         EXPECT_TRUE(c.edge(canvas->pixel(1, 25))) << c.what;
         EXPECT_TRUE(is_white(canvas->pixel(60, 25))) << c.what;
     }
+}
+
+namespace {
+
+// Little-endian bytes of EMF+ record data: 32-bit words and floats.
+struct PlusData {
+    std::vector<uint8_t> b;
+    PlusData& u32(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(uint8_t(v >> (8 * i)));
+        return *this;
+    }
+    PlusData& f(float v) { return u32(std::bit_cast<uint32_t>(v)); }
+    PlusData& rect(float x, float y, float w, float h) { return f(x).f(y).f(w).f(h); }
+    PlusData& text(const std::u16string& s)
+    {
+        for (char16_t c : s) {
+            b.push_back(uint8_t(c));
+            b.push_back(uint8_t(c >> 8));
+        }
+        return *this;
+    }
+};
+
+constexpr uint32_t kPlusVersion = 0xDBC01002;
+constexpr uint16_t kColourFlag = 0x8000;
+
+// An EMF+ picture of 100 x 100 mm whose page unit is the reference pixel (4 per mm, so
+// 4 units make one canvas pixel when drawn at 1 pixel per millimetre).
+EmfWriter plus_picture(bool dual)
+{
+    EmfWriter w = picture();
+    w.plus_header(dual);
+    w.plus(0x4030, 2, PlusData().f(1).b);   // page unit pixel, scale 1
+    return w;
+}
+
+void plus_fill_rect(EmfWriter& w, uint32_t argb, float x, float y, float width, float height)
+{
+    w.plus(0x400A, kColourFlag, PlusData().u32(argb).u32(1).rect(x, y, width, height).b);
+}
+
+} // namespace
+
+TEST(EmfPlus, PicturesWithoutPlainDrawingAreDrawnFromTheirPlusRecords)
+{
+    struct Case {
+        const char* what;
+        bool dual;
+        bool plain_drawing;
+        bool (*expected)(Color);
+    } cases[] = {
+        {"EMF+ only", false, false, is_red},
+        {"dual, the plain part draws: plain records", true, true, is_blue},
+        {"dual, the plain part only closes with a blit: EMF+", true, false, is_red},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = plus_picture(c.dual);
+        plus_fill_rect(w, 0xffff0000, 0, 0, 200, 200);
+        if (c.plain_drawing) {
+            w.create_brush(1, 0, qmtest::kBlueRef);
+            w.select(1);
+            w.rectangle(0, 0, 200, 200);
+        }
+        w.bitblt(0, 0, 400, 400, 0x00AA0029);
+        auto canvas = render(w.finish());
+        EXPECT_TRUE(c.expected(canvas->pixel(25, 25))) << c.what;
+        EXPECT_TRUE(is_white(canvas->pixel(75, 75))) << c.what;
+    }
+}
+
+TEST(EmfPlus, ShapesPathsAndTextWithTheirObjects)
+{
+    EmfWriter w = plus_picture(false);
+    // brush 0: solid blue; pen 1: 8 units of solid green; path 2: a triangle; font 3
+    w.plus(0x4008, 0x0100 | 0, PlusData().u32(kPlusVersion).u32(0).u32(0xff0000ff).b);
+    w.plus(0x4008, 0x0200 | 1,
+           PlusData().u32(kPlusVersion).u32(0).u32(0).u32(0).f(8).u32(kPlusVersion).u32(0).u32(0xff00ff00).b);
+    PlusData path;
+    path.u32(kPlusVersion).u32(3).u32(0).f(200).f(0).f(400).f(0).f(400).f(200);
+    path.b.insert(path.b.end(), {0, 1, 0x81, 0});
+    w.plus(0x4008, 0x0300 | 2, path.b);
+    w.plus(0x4008, 0x0600 | 3,
+           PlusData().u32(kPlusVersion).f(80).u32(2).u32(0).u32(0).u32(15).text(u"Liberation Sans").b);
+    w.plus(0x4014, 2, PlusData().u32(0).b);                                               // fill path 2, brush 0
+    w.plus(0x400D, 1, PlusData().u32(2).f(0).f(300).f(180).f(300).b);                      // line with pen 1
+    w.plus(0x401C, kColourFlag | 3,
+           PlusData().u32(0xff000000).u32(0xffffffff).u32(2).rect(200, 240, 0, 0).text(u"HH").b);   // string
+    auto c = render(w.finish());
+    EXPECT_TRUE(is_blue(c->pixel(90, 10)));     // inside the triangle
+    EXPECT_TRUE(is_white(c->pixel(60, 40)));    // below its diagonal
+    EXPECT_TRUE(is_green(c->pixel(20, 75)));    // the line
+    EXPECT_GT(count(*c, is_dark, 50, 60, 100, 100), 40);   // the string
+    EXPECT_EQ(count(*c, is_dark, 0, 0, 50, 60), 0);
+}
+
+TEST(EmfPlus, WorldTransformsSavedStatesAndClip)
+{
+    EmfWriter w = plus_picture(false);
+    w.plus(0x4025, 0, PlusData().u32(7).b);                               // save as 7
+    w.plus(0x402A, 0, PlusData().f(2).f(0).f(0).f(2).f(0).f(0).b);       // world scale 2
+    w.plus(0x4032, 0, PlusData().rect(0, 0, 50, 200).b);                 // clip: canvas x 0..25
+    plus_fill_rect(w, 0xffff0000, 0, 0, 100, 100);                       // canvas 0..50 before the clip
+    w.plus(0x4026, 0, PlusData().u32(7).b);                               // restore: no scale, no clip
+    plus_fill_rect(w, 0xff0000ff, 0, 240, 400, 80);                       // canvas y 60..80
+    auto c = render(w.finish());
+    EXPECT_TRUE(is_red(c->pixel(10, 10)));
+    EXPECT_TRUE(is_white(c->pixel(40, 10)));
+    EXPECT_TRUE(is_blue(c->pixel(90, 70)));
+}
+
+TEST(EmfPlus, HostileRecordsAreSkipped)
+{
+    EmfWriter w = plus_picture(false);
+    w.plus(0x4008, 0x8000 | 0x0500 | 1, PlusData().u32(0x7fffffff).u32(0).b);              // image "of 2 GB"
+    w.plus(0x4008, 0x0300 | 2, PlusData().u32(kPlusVersion).u32(0x7fffffff).u32(0).b);    // path of 2^31 points
+    w.plus(0x4014, 2, PlusData().u32(0).b);
+    w.plus(0x400A, kColourFlag, PlusData().u32(0xffff0000).u32(0x10000000).b);             // rectangles past the end
+    w.plus(0x401A, 1, PlusData().u32(0).u32(2).rect(0, 0, 1, 1).rect(0, 0, 100, 100).b);   // unknown image
+    w.plus(0x4030, 2, PlusData().f(-1).b);                                                  // bad page scale
+    plus_fill_rect(w, 0xff000000, 0, 0, 40, 40);
+    auto c = render(w.finish());
+    EXPECT_TRUE(is_dark(c->pixel(5, 5)));
+    EXPECT_EQ(count(*c, is_red), 0);
 }

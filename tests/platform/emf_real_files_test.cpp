@@ -102,3 +102,42 @@ TEST(EmfRealFiles, CalibriHeadingIsDrawnInItsMetricTwin)
     InkBox lo_heading = ink_box(*lo, is_ink, lo_all.x0, lo_all.y0, lo_all.x1, lo_all.y0 + lo_all.height() / 3);
     EXPECT_NEAR(a.aspect(), lo_heading.aspect(), 0.1 * lo_heading.aspect());
 }
+
+namespace {
+
+// The lilac fills of the first row (not the magenta of the hatched arrow below them).
+bool is_purple(Color c)
+{
+    return c.GetR() > 150 && c.GetR() < 230 && c.GetG() > 90 && c.GetG() < 170 && c.GetB() > 220;
+}
+bool is_dark_red(Color c) { return c.GetR() > 90 && c.GetR() < 200 && c.GetG() < 40 && c.GetB() < 40; }
+
+double centre_x(const InkBox& b) { return (b.x0 + b.x1) / 2.0; }
+double centre_y(const InkBox& b) { return (b.y0 + b.y1) / 2.0; }
+
+} // namespace
+
+TEST(EmfRealFiles, EmfPlusOnlyPictureIsDrawnFromItsPlusRecords)
+{
+    // A GDI+ picture without plain drawing records (the shapes of a test file of EMF+
+    // writers: filled and outlined paths, rectangles, curves, pies; its text and images
+    // left out to keep it small).
+    auto ours = render_emf_file(emf_fixture("emfplus_only_shapes.emf"));
+    ASSERT_TRUE(ours);
+    InkBox purple = ink_box(*ours, is_purple), squares = ink_box(*ours, is_dark_red);
+    EXPECT_GT(purple.pixels, 300);
+    EXPECT_GT(squares.pixels, 300);
+    auto lo = reference("emfplus_only_shapes.emf");
+    if (!lo)
+        GTEST_SKIP() << "LibreOffice is not installed";
+    InkBox lo_purple = ink_box(*lo, is_purple), lo_squares = ink_box(*lo, is_dark_red);
+    ASSERT_FALSE(lo_purple.empty() || lo_squares.empty());
+    // Where the squares lie seen from the purple shapes, in units of the purple row's
+    // width: the same in both drawings whatever their scales.
+    double dx = (centre_x(squares) - centre_x(purple)) / purple.width();
+    double dy = (centre_y(squares) - centre_y(purple)) / purple.width();
+    double lo_dx = (centre_x(lo_squares) - centre_x(lo_purple)) / lo_purple.width();
+    double lo_dy = (centre_y(lo_squares) - centre_y(lo_purple)) / lo_purple.width();
+    EXPECT_NEAR(dx, lo_dx, 0.05);
+    EXPECT_NEAR(dy, lo_dy, 0.05);
+}

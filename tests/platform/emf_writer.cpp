@@ -167,6 +167,43 @@ void EmfWriter::text(int32_t x, int32_t y, const std::u16string& s, const std::v
     bytes(84, p);
 }
 
+void EmfWriter::plus(uint16_t type, uint16_t flags, const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> p;
+    std::vector<uint8_t> rec;
+    put16(rec, type);
+    put16(rec, flags);
+    put32(rec, uint32_t(12 + (data.size() + 3) / 4 * 4));
+    put32(rec, uint32_t((data.size() + 3) / 4 * 4));
+    rec.insert(rec.end(), data.begin(), data.end());
+    while (rec.size() % 4)
+        rec.push_back(0);
+    put32(p, uint32_t(4 + rec.size()));
+    p.insert(p.end(), {'E', 'M', 'F', '+'});
+    p.insert(p.end(), rec.begin(), rec.end());
+    bytes(70, p);
+}
+
+void EmfWriter::plus_header(bool dual)
+{
+    std::vector<uint8_t> d;
+    put32(d, 0xDBC01002);   // version
+    put32(d, 1);            // recorded on a video display
+    put32(d, 96);           // dots per inch
+    put32(d, 96);
+    std::vector<uint8_t> p;
+    std::vector<uint8_t> rec;
+    put16(rec, 0x4001);
+    put16(rec, dual ? 1 : 0);
+    put32(rec, 28);
+    put32(rec, 16);
+    rec.insert(rec.end(), d.begin(), d.end());
+    put32(p, uint32_t(4 + rec.size()));
+    p.insert(p.end(), {'E', 'M', 'F', '+'});
+    p.insert(p.end(), rec.begin(), rec.end());
+    bytes(70, p);
+}
+
 void EmfWriter::bitblt(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop)
 {
     // bounds, destination, raster code, source position and transform, colour, usage and

@@ -39,6 +39,11 @@ public:
     void stretch_dib(int32_t x, int32_t y, int32_t w, int32_t h, int32_t bw, int32_t bh,
                      const std::vector<uint32_t>& pixels);
 
+    // One EMF+ record (type, flags, data) in a comment record of its own; plus_header
+    // starts the EMF+ part (dual: the plain records draw the picture as well).
+    void plus(uint16_t type, uint16_t flags, const std::vector<uint8_t>& data);
+    void plus_header(bool dual);
+
     std::vector<uint8_t> finish();
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/emf/emf_player.h"
 
 #include "platform/emf/emf_bitmap.h"
+#include "platform/emf/emf_plus_player.h"
 #include "platform/emf/emf_raster_op.h"
 #include "platform/emf/emf_symbol_fonts.h"
 #include "platform/graphics/font.h"
@@ -139,7 +140,8 @@ Color inverted(Color c)
 
 class Player {
 public:
-    Player(Graphics& g, const EmfHeader& h, double x, double y, double w, double h2) : g_(g), header_(h)
+    Player(Graphics& g, const EmfHeader& h, double x, double y, double w, double h2)
+        : g_(g), header_(h), dest_(float(x), float(y), float(w), float(h2))
     {
         world0_ = g.GetTransform();
         double px_w = h.device_px_w > 0 ? h.device_px_w : 1;
@@ -163,12 +165,24 @@ public:
     {
         cairo_t* cr = g_.native();
         cairo_save(cr);
+        // GDI+ pictures: their EMF+ records are drawn when the plain records are not a
+        // picture of their own (an EMF+-only file, or a dual one whose plain part draws
+        // nothing). The plain records are played too: in such files they only set state,
+        // or draw what GDI+ handed to GDI (after GetDC).
+        std::unique_ptr<EmfPlusPlayer> plus;
+        EmfPlusInfo info = scan_emf_plus(data, size);
+        if (info.present && (!info.dual || !has_plain_drawing(data, size)))
+            plus = std::make_unique<EmfPlusPlayer>(g_, Matrix::Compose(device_to_dest_, world0_), world0_, dest_, info);
         EmfRecordReader reader(data, size);
         EmfRecord r;
         while (reader.next(r)) {
+            if (plus && r.type == emr::GDICOMMENT && r.u32(4) == 0x2B464D45) {
+                uint32_t n = r.u32(0);
+                if (r.ok && n >= 4 && r.has(8, n - 4))
+                    plus->comment(r.params + 8, n - 4);
+                continue;
+            }
             handle(r);
-            if (!r.ok)
-                continue;   // a short record: what it named is skipped
         }
         while (save_depth_ > 0) {
             cairo_restore(cr);
@@ -178,6 +192,16 @@ public:
     }
 
 private:
+    static bool has_plain_drawing(const uint8_t* data, size_t size)
+    {
+        EmfRecordReader reader(data, size);
+        EmfRecord r;
+        while (reader.next(r))
+            if (is_drawing_record(r))
+                return true;
+        return false;
+    }
+
     // ---- coordinates ----
     Matrix page_map() const
     {
@@ -1179,6 +1203,7 @@ private:
 
     Graphics& g_;
     const EmfHeader& header_;
+    RectF dest_;   // the picture in the caller's world units
     Matrix world0_;
     Matrix device_to_dest_;
     double mm_per_px_x_ = 25.4 / 96, mm_per_px_y_ = 25.4 / 96;
