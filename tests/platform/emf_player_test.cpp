@@ -726,3 +726,104 @@ TEST(EmfPlus, HostileRecordsAreSkipped)
     EXPECT_TRUE(is_dark(c->pixel(5, 5)));
     EXPECT_EQ(count(*c, is_red), 0);
 }
+
+TEST(EmfPlayback, GradientFillsShadeBetweenTheirVertices)
+{
+    // Vertices: x, y, then 16-bit red, green, blue, alpha (two words).
+    auto vertex = [](int32_t x, int32_t y, uint16_t r, uint16_t g, uint16_t b) {
+        return std::vector<int32_t>{x, y, int32_t(uint32_t(r) | uint32_t(g) << 16), int32_t(uint32_t(b))};
+    };
+    struct Case {
+        const char* what;
+        uint32_t mode;
+        bool (*left)(Color);
+        bool (*right)(Color);
+        bool (*top)(Color);
+    } cases[] = {
+        {"across", 0, is_red, is_blue, nullptr},
+        {"down", 1, nullptr, nullptr, is_red},
+        {"triangle", 2, is_red, is_blue, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> words = {0, 0, 0, 0, 3, 1, int32_t(c.mode)};   // rectangles use two of them
+        for (auto v : {vertex(0, 0, 0xff00, 0, 0), vertex(400, 400, 0, 0, 0xff00), vertex(0, 400, 0xff00, 0, 0)})
+            words.insert(words.end(), v.begin(), v.end());
+        if (c.mode == 2)
+            words.insert(words.end(), {0, 1, 2});
+        else
+            words.insert(words.end(), {0, 1});
+        std::vector<uint8_t> b;
+        for (int32_t w : words)
+            for (int i = 0; i < 4; ++i)
+                b.push_back(uint8_t(uint32_t(w) >> (8 * i)));
+        EmfWriter w = picture();
+        w.bytes(118, b);
+        auto canvas = render(w.finish());
+        if (c.left) {
+            EXPECT_TRUE(c.left(canvas->pixel(3, 90))) << c.what;
+        }
+        if (c.right) {
+            EXPECT_TRUE(c.right(canvas->pixel(95, 99))) << c.what;
+        }
+        if (c.top) {
+            EXPECT_TRUE(c.top(canvas->pixel(50, 3))) << c.what;
+        }
+        Color mid = canvas->pixel(40, 60);
+        EXPECT_TRUE(mid.GetR() > 60 && mid.GetB() > 60 && mid.GetG() < 40) << c.what;   // purple between
+    }
+}
+
+TEST(EmfPlayback, SmallTextOutDrawsItsCharacters)
+{
+    for (bool small_chars : {true, false}) {
+        EmfWriter w = picture();
+        w.create_font(1, -80, 400, false, "Liberation Sans");
+        w.select(1);
+        w.words(18, {1});
+        std::vector<uint8_t> p;
+        auto put = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                p.push_back(uint8_t(v >> (8 * i)));
+        };
+        uint32_t options = 0x100 | (small_chars ? 0x200 : 0);   // no rectangle
+        put(40); put(40); put(2); put(options); put(1); put(0); put(0);
+        for (char c : std::string("HH")) {
+            p.push_back(uint8_t(c));
+            if (!small_chars)
+                p.push_back(0);
+        }
+        w.bytes(108, p);
+        auto canvas = render(w.finish());
+        EXPECT_GT(count(*canvas, is_dark, 10, 10, 40, 35), 60) << small_chars;
+    }
+}
+
+TEST(EmfPlayback, PatternAndHatchedBrushesPaintTheirLookFromADistance)
+{
+    // A DIB pattern brush of black and white pixels: a mid grey; a hatched red brush: a
+    // light red tint, never solid red.
+    EmfWriter w = picture();
+    std::vector<uint8_t> p;
+    auto put = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            p.push_back(uint8_t(v >> (8 * i)));
+    };
+    put(1); put(0); put(8 + 24); put(40); put(8 + 24 + 40); put(16);   // handle, usage, bitmap at/size, bits at/size
+    put(40); put(2); put(2); put(1 | 32 << 16); put(0); put(16); put(0); put(0); put(0); put(0);   // 2 x 2, 32 bits
+    for (uint32_t px : {0x000000u, 0xffffffu, 0xffffffu, 0x000000u})
+        put(px);
+    w.bytes(94, p);
+    w.select(1);
+    w.select(0x80000008);
+    w.rectangle(0, 0, 200, 400);
+    w.create_brush(2, 2, qmtest::kRedRef);   // hatched
+    w.select(2);
+    w.rectangle(200, 0, 400, 400);
+    auto c = render(w.finish());
+    Color grey = c->pixel(25, 50), tint = c->pixel(75, 50);
+    EXPECT_NEAR(grey.GetR(), 128, 20);
+    EXPECT_NEAR(grey.GetG(), 128, 20);
+    EXPECT_GT(tint.GetR(), 240);
+    EXPECT_GT(tint.GetG(), 120);
+    EXPECT_LT(tint.GetG(), 235);
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "test_environment.h"
 
@@ -140,4 +141,28 @@ TEST(EmfRealFiles, EmfPlusOnlyPictureIsDrawnFromItsPlusRecords)
     double lo_dy = (centre_y(lo_squares) - centre_y(lo_purple)) / lo_purple.width();
     EXPECT_NEAR(dx, lo_dx, 0.05);
     EXPECT_NEAR(dy, lo_dy, 0.05);
+}
+
+TEST(EmfRealFiles, SmallTextAndGradientFillsUnderARotation)
+{
+    // From a test file of EMF writers, turned by a world transform: two lines of
+    // SMALLTEXTOUT (8-bit and 16-bit characters) in red and green, and gradient-filled
+    // rectangles and triangles. LibreOffice leaves both kinds of record out, so the
+    // checks are our own: the texts' colours, and shaded fills with many colours.
+    auto ours = render_emf_file(emf_fixture("rotated_small_text_and_gradients.emf"));
+    ASSERT_TRUE(ours);
+    auto red = [](Color c) { return c.GetR() > 200 && c.GetG() < 60 && c.GetB() < 60; };
+    auto green = [](Color c) { return c.GetG() > 200 && c.GetR() < 60 && c.GetB() < 60; };
+    InkBox red_text = ink_box(*ours, +red), green_text = ink_box(*ours, +green);
+    EXPECT_GT(red_text.pixels, 150);
+    EXPECT_GT(green_text.pixels, 150);
+    // Shades: pixels of the gradients that are neither pure primaries nor paper.
+    std::set<uint32_t> shades;
+    for (int y = 0; y < ours->height(); ++y)
+        for (int x = 0; x < ours->width(); ++x) {
+            Color c = ours->pixel(x, y);
+            if (is_ink(c) && !red(c) && !green(c))
+                shades.insert(c.GetValue() & 0xf0f0f0);
+        }
+    EXPECT_GT(shades.size(), 40u);
 }

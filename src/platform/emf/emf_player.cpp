@@ -13,6 +13,7 @@
 #include "platform/graphics/graphics_path.h"
 #include "platform/graphics/font_face.h"
 #include "platform/graphics/image.h"
+#include "platform/graphics/image_canvas.h"
 
 #include <cairo.h>
 
@@ -131,6 +132,25 @@ const char* charset_language(unsigned charset, const std::string& face)
         if (l == japanese)
             return "ja";
     return "";
+}
+
+// The mean colour of a pattern brush's bitmap: how the pattern looks from a distance.
+std::optional<Color> mean_colour(const Bitmap& bitmap)
+{
+    int w = std::clamp(bitmap.GetWidth(), 1, 64), h = std::clamp(bitmap.GetHeight(), 1, 64);
+    ImageCanvas canvas(w, h);
+    if (canvas.graphics().DrawImage(bitmap, 0, 0, w, h) != Status::Ok)
+        return std::nullopt;
+    double r = 0, g = 0, b = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color c = canvas.pixel(x, y);
+            r += c.GetR();
+            g += c.GetG();
+            b += c.GetB();
+        }
+    double n = double(w) * h;
+    return Color(uint8_t(r / n + 0.5), uint8_t(g / n + 0.5), uint8_t(b / n + 0.5));
 }
 
 Color inverted(Color c)
@@ -646,13 +666,7 @@ private:
         uint32_t off_dx = r.u32(64);
         if (!r.ok)
             return;
-        // The opaque rectangle is painted even without characters (a common way to
-        // paint backgrounds).
-        if ((options & 2) && !(rr == rl || rb == rt)) {   // ETO_OPAQUE
-            if (use_logical())
-                g_.FillRectangle(SolidBrush(dc_.bk_color), std::min(rl, rr), std::min(rt, rb), std::fabs(rr - rl),
-                                 std::fabs(rb - rt));
-        }
+        paint_opaque_box(options, rl, rt, rr, rb);
         if (n == 0 || n > 100000 || off_string < 8)
             return;
         size_t at = off_string - 8;
@@ -666,7 +680,42 @@ private:
         if (off_dx >= 8 && r.has(off_dx - 8, size_t(n) * 4))
             for (uint32_t i = 0; i < n; ++i)
                 dx.push_back(r.i32(off_dx - 8 + i * 4));
+        draw_text(rx, ry, options, std::move(text), dx);
+    }
 
+    // The opaque rectangle of a text record is painted even without characters (a
+    // common way to paint backgrounds).
+    void paint_opaque_box(uint32_t options, double rl, double rt, double rr, double rb)
+    {
+        if ((options & 2) && !(rr == rl || rb == rt) && use_logical())   // ETO_OPAQUE
+            g_.FillRectangle(SolidBrush(dc_.bk_color), std::min(rl, rr), std::min(rt, rb), std::fabs(rr - rl),
+                             std::fabs(rb - rt));
+    }
+
+    // SMALLTEXTOUT: reference point, count, options, graphics mode and scales, the
+    // rectangle unless ETO_NO_RECT, then 8-bit characters (ETO_SMALL_CHARS) or UTF-16.
+    void small_text_out(const EmfRecord& r)
+    {
+        double x = r.i32(0), y = r.i32(4);
+        uint32_t n = r.u32(8), options = r.u32(12);
+        if (!r.ok || n > 100000)
+            return;
+        size_t at = 28;
+        if (!(options & 0x100)) {
+            paint_opaque_box(options, r.i32(28), r.i32(32), r.i32(36), r.i32(40));
+            at += 16;
+        }
+        bool small = options & 0x200;
+        if (n == 0 || !r.has(at, size_t(n) * (small ? 1 : 2)))
+            return;
+        std::u16string text;
+        for (uint32_t i = 0; i < n; ++i)
+            text.push_back(small ? char16_t(r.params[at + i]) : char16_t(r.u16(at + i * 2)));
+        draw_text(x, y, options, std::move(text), {});
+    }
+
+    void draw_text(double rx, double ry, uint32_t options, std::u16string text, const std::vector<double>& dx)
+    {
         bool update_cp = dc_.text_align & 1;
         if (update_cp) {
             rx = dc_.cur_x;
@@ -756,6 +805,63 @@ private:
         if (update_cp) {
             double adv = dx.empty() ? box.Width * em : width * em;
             dc_.cur_x += h == 2 ? -adv : adv;
+        }
+    }
+
+    // ---- gradients ----
+    // GRADIENTFILL: vertices (x, y, 16-bit red, green, blue, alpha), then rectangles
+    // (two vertex numbers) shaded across or down, or triangles (three) shaded between
+    // their corners.
+    void gradient_fill(const EmfRecord& r)
+    {
+        uint32_t nv = r.u32(16), nt = r.u32(20), mode = r.u32(24);
+        size_t each = mode == 2 ? 12 : 8;
+        if (!r.ok || mode > 2 || nv > 100000 || nt > 100000 || !r.has(28, size_t(nv) * 16) ||
+            !r.has(28 + size_t(nv) * 16, size_t(nt) * each) || !use_logical())
+            return;
+        struct Vertex {
+            double x, y, r, g, b;
+        };
+        std::vector<Vertex> v;
+        for (uint32_t i = 0; i < nv; ++i) {
+            size_t o = 28 + size_t(i) * 16;
+            v.push_back({double(r.i32(o)), double(r.i32(o + 4)), r.u16(o + 8) / 65280.0, r.u16(o + 10) / 65280.0,
+                         r.u16(o + 12) / 65280.0});
+        }
+        cairo_t* cr = g_.native();
+        size_t at = 28 + size_t(nv) * 16;
+        for (uint32_t i = 0; i < nt; ++i) {
+            uint32_t a = r.u32(at + i * each), b = r.u32(at + i * each + 4);
+            uint32_t c = mode == 2 ? r.u32(at + i * each + 8) : 0;
+            if (a >= nv || b >= nv || c >= nv)
+                continue;
+            cairo_pattern_t* pattern = nullptr;
+            cairo_new_path(cr);
+            if (mode == 2) {
+                pattern = cairo_pattern_create_mesh();
+                cairo_mesh_pattern_begin_patch(pattern);
+                cairo_mesh_pattern_move_to(pattern, v[a].x, v[a].y);
+                cairo_mesh_pattern_line_to(pattern, v[b].x, v[b].y);
+                cairo_mesh_pattern_line_to(pattern, v[c].x, v[c].y);
+                int corner = 0;
+                for (uint32_t k : {a, b, c})
+                    cairo_mesh_pattern_set_corner_color_rgb(pattern, corner++, std::min(1.0, v[k].r),
+                                                            std::min(1.0, v[k].g), std::min(1.0, v[k].b));
+                cairo_mesh_pattern_end_patch(pattern);
+                cairo_move_to(cr, v[a].x, v[a].y);
+                cairo_line_to(cr, v[b].x, v[b].y);
+                cairo_line_to(cr, v[c].x, v[c].y);
+                cairo_close_path(cr);
+            } else {
+                const Vertex &p = v[a], &q = v[b];
+                pattern = mode == 0 ? cairo_pattern_create_linear(p.x, 0, q.x, 0) : cairo_pattern_create_linear(0, p.y, 0, q.y);
+                cairo_pattern_add_color_stop_rgb(pattern, 0, std::min(1.0, p.r), std::min(1.0, p.g), std::min(1.0, p.b));
+                cairo_pattern_add_color_stop_rgb(pattern, 1, std::min(1.0, q.r), std::min(1.0, q.g), std::min(1.0, q.b));
+                cairo_rectangle(cr, std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y));
+            }
+            cairo_set_source(cr, pattern);
+            cairo_fill(cr);
+            cairo_pattern_destroy(pattern);
         }
     }
 
@@ -933,15 +1039,26 @@ private:
             if (!r.ok)
                 break;
             Object o;
-            o.brush = BrushObject{style == 1, colorref(color)};
+            Color c = colorref(color);
+            if (style == 2)   // hatched: thin lines of the colour, seen as a light tint of it
+                c = Color(80, c.GetR(), c.GetG(), c.GetB());
+            o.brush = BrushObject{style == 1, c};
             store(ih, o);
             break;
         }
         case emr::CREATEMONOBRUSH:
-        case emr::CREATEDIBPATTERNBRUSHPT: {
+        case emr::CREATEDIBPATTERNBRUSHPT: {   // handle, usage, the bitmap: its mean colour
+            uint32_t ih = r.u32(0), off_bmi = r.u32(8), cb_bmi = r.u32(12), off_bits = r.u32(16),
+                     cb_bits = r.u32(20);
+            if (!r.ok)
+                break;
             Object o;
             o.brush = BrushObject{false, Color(128, 128, 128)};
-            store(r.u32(0), o);
+            if (off_bmi >= 8 && off_bits >= 8 && r.has(off_bmi - 8, cb_bmi) && r.has(off_bits - 8, cb_bits))
+                if (auto bmp = decode_dib(r.params + off_bmi - 8, cb_bmi, r.params + off_bits - 8, cb_bits, 0, 0, 0, 0))
+                    if (auto c = mean_colour(*bmp))
+                        o.brush->color = *c;
+            store(ih, o);
             break;
         }
         case emr::EXTCREATEFONTINDIRECTW: {
@@ -1154,6 +1271,8 @@ private:
         }
         case emr::EXTTEXTOUTW: text_out(r, true); break;
         case emr::EXTTEXTOUTA: text_out(r, false); break;
+        case emr::SMALLTEXTOUT: small_text_out(r); break;
+        case emr::GRADIENTFILL: gradient_fill(r); break;
         case emr::STRETCHDIBITS: {
             double x = r.i32(16), y = r.i32(20);
             int sx = r.i32(24), sy = r.i32(28), sw = r.i32(32), sh = r.i32(36);
