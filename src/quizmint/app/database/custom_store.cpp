@@ -9,6 +9,7 @@
 #include "quizmint/app/questions/question_factory.h"
 #include "util/text_helpers.h"
 #include "util/version_number.h"
+#include "util/xml_reader.h"
 #include "util/xml_writer.h"
 #include "platform/user_paths.h"
 
@@ -114,16 +115,11 @@ bool QuestionDatabase::LoadCustomQuestions()
     std::unique_ptr<wxInputStream> stream = m_customReader->OpenEntry(dbvocab::kCustomCatalogueEntry, false);
     if (!stream)
         return false;
-    wxXmlDocument document;
-    bool parsed = false;
-    {
-        wxLogNull quiet;
-        parsed = document.Load(*stream, "UTF-8");
-    }
+    const qmutil::XmlTree document = qmutil::read_xml(*stream);
     stream.reset();
-    if (!parsed || document.GetRoot() == nullptr || !XmlIsElement(document.GetRoot(), dbvocab::kCustom))
+    if (!document.HasRoot(dbvocab::kCustom))
         return false;
-    UpgradeCustomXml(document, *this);
+    UpgradeCustomXml(document.GetRoot(), *this);
     Chapter* chapter = GetCustomChapter();
     for (wxXmlNode* item = document.GetRoot()->GetChildren(); item != nullptr; item = item->GetNext()) {
         if (!XmlIsElement(item, dbvocab::kQuestion))
