@@ -1,6 +1,7 @@
 // Test files: saving, the enciphered and plain "test" XML, templates, the older
 // line-based format, bad and hostile files, and replacing a file safely.
 #include "db_fixtures.h"
+#include "hostile_xml.h"
 #include "testdoc_fixtures.h"
 
 #include "common/test_environment.h"
@@ -13,6 +14,7 @@
 #include "util/text_helpers.h"
 #include "quizmint/quizmintcore/errors.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/log.h>
@@ -313,6 +315,19 @@ TEST_F(TestFiles, SavingKeepsWhatTheFileWas)
     EXPECT_EQ(error, "Could not save test (the file is read-only).");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(qmtest::read_file(readOnly), "keep me");
+}
+
+TEST_F(TestFiles, HostileTestFilesAreRefusedOrReadQuickly)
+{
+    for (const hostile_xml::Case& c : hostile_xml::cases("test")) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = write("hostile.tst", c.xml);
+        wxLogNull quiet;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(load(path), c.readable) << loaded.GetLoadError();
+        // A guard against stalls, not a speed test.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    }
 }
 
 // The line-based format: headers by byte length and position, flags at fixed distances.

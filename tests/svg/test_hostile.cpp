@@ -2,6 +2,7 @@
 // the librsvg2-tests package ships. Everything must load, build, draw and write without
 // a crash or a hang.
 #include "logging_renderer.h"
+#include "hostile_xml.h"
 #include "svg_test_util.h"
 
 #include "test_environment.h"
@@ -12,6 +13,7 @@
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -78,6 +80,20 @@ TEST(SvgHostile, VeryDeepXmlIsRefused)
     EXPECT_FALSE(from_file.LoadFile((dir / "deep.svg").string()));
     SVG::Document from_text;
     EXPECT_FALSE(svgtest::load_svg_text(from_text, text));
+}
+
+TEST(SvgHostile, HostileXmlFilesAreRefusedOrReadQuickly)
+{
+    const auto dir = qmtest::make_temp_dir("svg-hostile");
+    for (const hostile_xml::Case& c : hostile_xml::cases("svg")) {
+        SCOPED_TRACE(c.name);
+        qmtest::write_file(dir / "h.svg", c.xml);
+        SVG::Document document;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(document.LoadFile((dir / "h.svg").string()), c.readable);
+        // A guard against stalls, not a speed test.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    }
 }
 
 TEST(SvgHostile, ExtremeNumbersAndBrokenValues)
