@@ -3,6 +3,7 @@
 #include "quizmint/app/database/database_vocabulary.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/zip_file_reader.h"
+#include "util/xml_reader.h"
 #include "util/xml_writer.h"
 
 #include <wx/log.h>
@@ -93,13 +94,10 @@ void DynamicQuestion::Load()
     std::unique_ptr<wxInputStream> stream = reader->Open(m_qFile);
     if (!stream)
         return;
-    wxXmlDocument document;
-    {
-        wxLogNull quiet; // a definition that does not parse gives an empty engine object
-        document.Load(*stream, "UTF-8");
-    }
+    // A definition that does not parse gives an empty engine object.
+    const qmutil::XmlTree document = qmutil::read_xml(*stream);
     stream.reset();
-    m_engine = question_engine_services().createQuestion(reader, document.IsOk() ? document.GetRoot() : nullptr);
+    m_engine = question_engine_services().createQuestion(reader, document.GetRoot());
     if (!m_engine)
         return;
     m_engine->generate();
