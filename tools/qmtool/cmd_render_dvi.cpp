@@ -3,6 +3,7 @@
 // the top left corner, as TeX has it).
 // qmtool labels IN.dvi: every label special of the DVI with its positions in millimetres.
 #include "command_registry.h"
+#include "program_fonts.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "platform/graphics/image_canvas.h"
-#include "program_fonts.h"
 #include "tex/dvi/dvi_reader.h"
 #include "tex/dvi/tex_result.h"
 #include "tex/files/tex_exceptions.h"

@@ -7,7 +7,9 @@
 #include <vector>
 
 class XmlWriter;
+class wxButton;
 class wxGraphicsContext;
+class wxWindow;
 class wxXmlNode;
 
 namespace qm {
@@ -47,6 +49,17 @@ public:
     virtual unsigned long variationStamp() const { return 0; }
     // The question engine's own object, for its input panel (null in test doubles).
     virtual qm::DynamicQuestion* engineQuestion() { return nullptr; }
+    // The question's input panel, made as a child of `parent` (the generate button goes to
+    // the question-level inputs). The engine object keeps it until destroyPanel, which
+    // detaches the inputs from their controls and deletes it; a copy has no panel. An
+    // engine object without inputs to show may answer none.
+    virtual wxWindow* createPanel(wxWindow* parent, wxButton* generate)
+    {
+        (void)parent;
+        (void)generate;
+        return nullptr;
+    }
+    virtual void destroyPanel() {}
 };
 
 struct QuestionEngineServices {

@@ -15,6 +15,7 @@
 #include "util/log_level_scope.h"
 #include "util/text_helpers.h"
 #include "util/version_number.h"
+#include "util/xml_reader.h"
 
 #include <cmath>
 #include <map>
@@ -145,18 +146,11 @@ bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, wxProg
 bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, wxProgressDialog* progress)
 {
     LogLevelScope quiet(wxLOG_FatalError);
-    wxXmlDocument document;
-    {
-        wxLogNull noParseErrors;
-        if (!document.Load(stream, "UTF-8"))
-            return false;
-    }
-    if (document.GetRoot() == nullptr || document.GetRoot()->GetName() != "test")
+    const qmutil::XmlTree document = qmutil::read_xml(stream);
+    if (!document.HasRoot("test"))
         return false;
-    UpgradeTestXml(document);
     wxXmlNode* root = document.GetRoot();
-    if (root == nullptr || root->GetName() != "test")
-        return false;
+    UpgradeTestXml(root);
 
     const VersionNumber version(root->GetAttribute("version", "1.0"));
     if (version > ProgramVersion()) {
