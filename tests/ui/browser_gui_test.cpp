@@ -96,6 +96,7 @@ TEST_F(BrowserTest, OpensOnAllChaptersWithTheFirstQuestion)
     EXPECT_TRUE(Browser().GetCodesLabel()->IsShown());
     EXPECT_EQ(Browser().GetCodesLabel()->GetLabel(), "LIN1");
     EXPECT_EQ(Status(1), "Total questions: 0");
+    EXPECT_EQ(frame->GetIcons().GetIconCount(), 1u) << "the icon drawn at build time";
 }
 
 TEST_F(BrowserTest, TypedPositionsAndChapterQuestions)
