@@ -5,6 +5,7 @@
 #include "util/log_level_scope.h"
 #include "util/rng.h"
 #include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/preview/preview_launch.h"
 
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -65,6 +66,8 @@ QuizmintFrame::QuizmintFrame()
 
 QuizmintFrame::~QuizmintFrame()
 {
+    // A preview still open goes first: it must not call back into a window being deleted.
+    CloseOpenPreviews(this);
     StoreGeometryAndPrefs();
 }
 
@@ -76,6 +79,7 @@ void QuizmintFrame::CreateControls()
     m_limitToSelected = false;
     rng_seed(0);
     CreateToolBarAndStatusBar();
+    BindPreviewAndPrintCommands(this);
     m_content = new wxPanel(m_contentPanel, wxID_ANY, wxDefaultPosition, wxSize(640, 420), wxTAB_TRAVERSAL,
                             "questionPanel");
     PlenkAppFrame::CreateControls();

@@ -21,6 +21,7 @@ public:
     bool BeginViewMenu(wxMenu* menu) override;
     void AddHelpMenuItems(wxMenu* menu) override;
     void AddMenus(wxMenuBar* bar) override;
+    void Print() override; // quizmint_frame_print.cpp
 
     // Brings enabled states and check marks in line with the open database and the test.
     void UpdateMenus();
@@ -42,6 +43,9 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// Preview (test paper, answer sheet) and page setup commands (quizmint_frame_print.cpp).
+void BindPreviewAndPrintCommands(QuizmintFrame* frame);
 
 // Allocates and constructs the main window (nothing else).
 PlenkAppFrame* CreateMainFrame();
