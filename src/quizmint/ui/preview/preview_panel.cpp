@@ -42,7 +42,7 @@ bool database_has_codes()
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(PreviewPanel, wxScrolledWindow)
+wxBEGIN_EVENT_TABLE(PreviewPanel, wxScrolledCanvas)
     EVT_ERASE_BACKGROUND(PreviewPanel::OnEraseBackground)
     EVT_PAINT(PreviewPanel::OnPaint)
     EVT_MOUSE_EVENTS(PreviewPanel::OnMouse)
@@ -52,7 +52,7 @@ wxBEGIN_EVENT_TABLE(PreviewPanel, wxScrolledWindow)
 wxEND_EVENT_TABLE()
 
 PreviewPanel::PreviewPanel(PreviewFrame* frame)
-    : wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    : wxScrolledCanvas(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxHSCROLL | wxVSCROLL | wxALWAYS_SHOW_SB | wxSUNKEN_BORDER | wxFULL_REPAINT_ON_RESIZE,
                        "panel"),
       m_frame(frame)
@@ -130,7 +130,19 @@ void PreviewPanel::UpdateVirtualSize()
     const TestDocument& test = m_frame->GetTest();
     SetVirtualSize(PreviewVirtualSize(m_frame->GetZoom(), GetClientSize(), test.pageWidth, test.pageHeight));
     SetScrollRate(kScrollUnit, kScrollUnit);
-    SetFocus();
+    // Taken once the window is up: focusing a frame that is not yet realized fails.
+    CallAfter([this] {
+        if (IsShownOnScreen() && FindFocus() != this && !HasMarksEditor())
+            SetFocus();
+    });
+}
+
+bool PreviewPanel::HasMarksEditor() const
+{
+    for (wxWindow* child : GetChildren())
+        if (dynamic_cast<MarkTextCtrl*>(child) != nullptr)
+            return true;
+    return false;
 }
 
 wxRealPoint PreviewPanel::ScreenToPage(int x, int y) const

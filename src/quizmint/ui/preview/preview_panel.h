@@ -18,7 +18,9 @@ namespace Quizmint {
 class PreviewFrame;
 class Question;
 
-class PreviewPanel : public wxScrolledWindow {
+// A scrolled canvas rather than a scrolled panel: a panel would hand its focus on to the
+// marks editor, which then could never lose it to a click on the page.
+class PreviewPanel : public wxScrolledCanvas {
 public:
     explicit PreviewPanel(PreviewFrame* frame);
     ~PreviewPanel() override;
@@ -40,6 +42,7 @@ public:
     void OpenMarksEditor(Question* question);
     // Removes the selected question and shows the page that was shown, as far as it exists.
     void RemoveSelected();
+    bool HasMarksEditor() const;
 
 private:
     void BuildMenus();
