@@ -24,6 +24,7 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2 fontconfig)
 pkg_check_modules(LUA51 REQUIRED IMPORTED_TARGET lua5.1-c++)
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 
 find_library(QM_BID_LIB NAMES libbidgcc000.a bidgcc000 REQUIRED)
 find_path(QM_BID_INCLUDE bid_functions.h REQUIRED)

@@ -28,15 +28,25 @@ function(qm_add_gtest name)
     PROPERTIES LABELS ${label} TIMEOUT 600)
 endfunction()
 
-# qm_add_fuzz_target(NAME SOURCES ... LIBS ... CORPUS DIR)
+# qm_add_fuzz_target(NAME SOURCES ... LIBS ... CORPUS DIR... [HOSTILE_XML_ROOT NAME])
 #   A fuzz entry point LLVMFuzzerTestOneInput. With QM_FUZZ (clang) it is a libFuzzer
 #   binary; otherwise it is linked with a small driver that replays the seed corpus and a
 #   fixed number of deterministic mutations of it, and runs as an ordinary test.
+#   HOSTILE_XML_ROOT adds the small hostile XML documents (deep, wide, entities, ...)
+#   with that root element to the seeds; they are written at build time.
 function(qm_add_fuzz_target name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "HOSTILE_XML_ROOT" "SOURCES;LIBS;CORPUS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  if(ARG_HOSTILE_XML_ROOT)
+    set(hostile ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name}_hostile)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND write_hostile_seeds ${hostile} ${ARG_HOSTILE_XML_ROOT}
+      COMMENT "Writing hostile XML seeds for ${name}")
+    add_dependencies(${name} write_hostile_seeds)
+    list(APPEND ARG_CORPUS ${hostile})
+  endif()
   if(QM_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()

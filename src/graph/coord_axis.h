@@ -9,8 +9,10 @@ public:
     // Upper bound on the tick counts a setter accepts; larger counts would only make
     // the drawing loop over an unreadable forest of ticks.
     static constexpr int maxTickCountLimit = 1000;
-    // Upper bound on the positions one call of getTickPositions produces in each direction.
-    static constexpr int maxTickPositions = 2000;
+    // Upper bound on the positions one call of getTickPositions produces in each
+    // direction. No drawing area is this many pixels wide, so every tick that can be told
+    // apart on a page or screen is listed; only a unit set absurdly small is cut short.
+    static constexpr int maxTickPositions = 100000;
 
     bool autoScale = true;
     bool minorAutoScale = true;

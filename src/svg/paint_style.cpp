@@ -3,7 +3,7 @@
 #include "svg/style_property.h"
 #include "svg/value_parsers.h"
 
-#include <cstdio>
+#include <cctype>
 
 namespace {
 
@@ -18,11 +18,18 @@ int border_style_code(const std::string& value)
     return 1;
 }
 
+// "%x" would skip leading blanks and take a sign ("-1" reads as 0xFF): a pair must start
+// with a hexadecimal digit, and reading stops at the first character that is not one.
 uint8_t hex_pair(const std::string& pair)
 {
     unsigned int value = 0;
-    if (std::sscanf(pair.c_str(), "%x", &value) != 1)
-        value = 0;
+    for (const char c : pair) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            break;
+        value = value * 16 + static_cast<unsigned int>(std::isdigit(static_cast<unsigned char>(c))
+                                                           ? c - '0'
+                                                           : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+    }
     return static_cast<uint8_t>(value & 0xFFu);
 }
 

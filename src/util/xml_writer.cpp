@@ -28,8 +28,10 @@ void XmlWriter::OpenElement(const wxString& name)
         return;
     }
     if (m_descend) {
-        // A node made with a parent goes in front of that parent's children.
-        m_current = new wxXmlNode(m_current, wxXML_ELEMENT_NODE, name);
+        // Behind any text or elements the parent already has: content stays in call order.
+        auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+        m_current->AddChild(node);
+        m_current = node;
         m_descend = false;
         return;
     }
@@ -89,8 +91,9 @@ void XmlWriter::AddDoubleAttribute(const wxString& name, double value)
 
 void XmlWriter::WriteText(const wxString& text)
 {
+    // Appended, so that text written after an element's children stands after them.
     if (m_current != nullptr)
-        new wxXmlNode(m_current, wxXML_TEXT_NODE, wxString(), text);
+        m_current->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), text));
 }
 
 void XmlWriter::WriteTextCStr(const wchar_t* text)

@@ -22,8 +22,9 @@ public:
     bool Save(wxOutputStream& stream);
 
     // Without a current element: starts a new root (the old tree is discarded).
-    // After BeginChildren: a first child of the current element. Otherwise: a sibling
-    // right behind the current element. The new element becomes current.
+    // After BeginChildren: a child of the current element, behind what it already holds.
+    // Otherwise: a sibling right behind the current element. The new element becomes
+    // current. Elements and text come out in call order.
     void OpenElement(const wxString& name);
     void BeginChildren();
     // Back to the parent of the current element (or, right after BeginChildren, stays).
@@ -37,7 +38,8 @@ public:
     void AddIntAttribute(const wxString& name, int value);
     void AddDoubleAttribute(const wxString& name, double value);
 
-    // Text children of the current element (nothing when there is none).
+    // Text children of the current element, behind its other children (nothing when
+    // there is no current element).
     void WriteText(const wxString& text);
     void WriteTextCStr(const wchar_t* text);
     void WriteBool(bool value);

@@ -5,6 +5,7 @@
 
 #include "common/test_environment.h"
 #include "platform/emf_writer.h"
+#include "platform/graphics/font.h"
 #include "platform/graphics/image_canvas.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/testdoc/test_database_host.h"
@@ -148,6 +149,53 @@ TEST_F(Drawing, RightAnswerColumnStartsMidPaper)
     EXPECT_GT(ink(*canvas, 27, 41, 90, 100).grey, 1000);   // left column
     EXPECT_GT(ink(*canvas, 112, 41, 175, 100).grey, 1000); // right column: 105 + 6 mm
     EXPECT_EQ(ink(*canvas, 108, 41, 110, 100).grey, 0); // the number stands at 105 mm
+}
+
+// The leftmost pixel column with dark ink in a band of rows, or -1.
+int leftmost_ink(const gfx::ImageCanvas& canvas, int y0, int y1)
+{
+    for (int px = 0; px < canvas.width(); ++px)
+        for (int py = y0; py < y1; ++py) {
+            const gfx::Color c = canvas.pixel(px, py);
+            if (c.GetR() < 150 && c.GetG() < 150 && c.GetB() < 150)
+                return px;
+        }
+    return -1;
+}
+
+TEST_F(Drawing, PageNumberStartsWhereOneOfThreeDigitsWithItsSpaceWouldEndAtTheMargin)
+{
+    add(spec(30));
+    constexpr double kFineDpi = 101.6; // 4 pixels per millimetre: a space is several pixels
+    const gfx::Font font("Arial", 9.0f);
+    auto left_of = [&](auto&& paint) {
+        gfx::ImageCanvas canvas(840, 1188, kFineDpi);
+        canvas.clear();
+        canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+        paint(canvas);
+        const double footer = doc.pageHeight - doc.bottomMargin;
+        return leftmost_ink(canvas, int(footer * 4) - 4, int((footer + 6) * 4));
+    };
+    auto width_of = [&](gfx::ImageCanvas& canvas, int flags) {
+        gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+        format.SetFormatFlags(format.GetFormatFlags() | flags);
+        gfx::RectF box;
+        canvas.graphics().MeasureString(std::wstring(L"1 of 000 "), font, gfx::PointF(0, 0), format, &box);
+        return double(box.Width);
+    };
+    auto number_at = [&](int flags) {
+        return left_of([&](gfx::ImageCanvas& canvas) {
+            const double x = doc.leftMargin + doc.GetTextWidth() - width_of(canvas, flags);
+            canvas.graphics().DrawString(std::wstring(L"1 of 1"), font,
+                                         gfx::PointF(float(x), float(doc.pageHeight - doc.bottomMargin)),
+                                         gfx::StringFormat::GenericTypographic(), gfx::SolidBrush(gfx::Color(0, 0, 0)));
+        });
+    };
+    const int withSpace = number_at(gfx::StringFormatFlagsMeasureTrailingSpaces);
+    const int withoutSpace = number_at(0);
+    ASSERT_GE(withoutSpace - withSpace, 3); // the measurement tells the two apart
+    const int drawn = left_of([&](gfx::ImageCanvas& canvas) { EXPECT_TRUE(doc.DrawPage(canvas.context(), 1)); });
+    EXPECT_NEAR(drawn, withSpace, 1);
 }
 
 // A small database whose questions are readable pictures, and a test on it.

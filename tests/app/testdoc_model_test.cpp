@@ -50,28 +50,37 @@ TEST_F(ListTest, AddingTheSameQuestionKeepsItsPlaceButMarksModified)
     EXPECT_EQ(doc.AddQuestion(nullptr, 0, true), -1);
 }
 
-TEST_F(ListTest, InsertPositions)
+TEST_F(ListTest, InsertPositionsAndWhenTheyAutospace)
 {
+    // The new question "x" is 200 mm tall with a suggested space of 151 mm; autospacing
+    // cuts that to what the 40..265 body leaves: 265 - (40 + 200) - 10 = 15.
     struct Case {
+        const char* before;
         int index;
         int expectedReturn;
         const char* expectedOrder;
+        bool autospaced;
     };
     const Case cases[] = {
-        {0, 0, "xab"}, {1, 1, "axb"}, {2, 2, "abx"}, {7, 2, "abx"}, {-1, 2, "abx"}, {-5, 2, "abx"},
+        {"ab", 0, 0, "xab", true},  {"ab", 1, 1, "axb", true},   {"ab", 2, 2, "abx", false},
+        {"ab", 7, 2, "abx", false}, {"ab", -1, 2, "abx", false}, {"ab", -5, 2, "abx", false},
+        {"", 0, 0, "x", true},      {"", -1, 0, "x", false},     {"", 1, 0, "x", false},
+        {"", -5, 0, "x", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " at " + std::to_string(c.index));
         TestDocument fresh;
-        auto* a = new FakeQuestion("a", sized(10, 20));
-        auto* b = new FakeQuestion("b", sized(10, 20));
-        fresh.AddQuestion(a, -1, false);
-        fresh.AddQuestion(b, -1, false);
-        auto* x = new FakeQuestion("x", sized(10, 20));
-        EXPECT_EQ(fresh.AddQuestion(x, c.index, false), c.expectedReturn) << c.index;
+        tdtest::use_round_geometry(fresh);
+        fresh.SetAutospace(1);
+        for (const char* uid = c.before; *uid != 0; ++uid)
+            fresh.AddQuestion(new FakeQuestion(std::string(1, *uid), sized(10, 20)), -1, false);
+        auto* x = new FakeQuestion("x", sized(200, 100));
+        EXPECT_EQ(fresh.AddQuestion(x, c.index, false), c.expectedReturn);
         std::string got;
         for (auto* question : fresh.GetQuestions())
             got += question->GetUid().utf8_string();
-        EXPECT_EQ(got, c.expectedOrder) << c.index;
+        EXPECT_EQ(got, c.expectedOrder);
+        EXPECT_DOUBLE_EQ(x->GetSpace(), c.autospaced ? 15 : 151);
     }
 }
 

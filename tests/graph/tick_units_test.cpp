@@ -133,6 +133,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, TickPositions,
         PositionCase{-0.375, 0.375, 0.125, {0, 0.125, 0.25, 0.375, -0.125, -0.25, -0.375}},
         PositionCase{1000, 1003, 1, {1000, 1001, 1002, 1003}}));
 
+TEST(TickPositions, LongAxesListEveryPosition)
+{
+    struct Case {
+        double min, max, unit;
+        size_t up, down;  // positions above and below 0
+    } cases[] = {
+        {-5000, 5000, 1, 5000, 5000},
+        {0, 30000, 1, 30000, 0},
+        {-25000, 0, 1, 0, 25000},
+        {-10000, 10000, 0.5, 20000, 20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " by " << c.unit);
+        coordAxis axis;
+        axis.autoScale = false;
+        ASSERT_TRUE(axis.setRange(c.min, c.max));
+        ASSERT_TRUE(axis.setTickUnit(c.unit));
+        std::vector<double> ticks;
+        axis.getTickPositions(ticks, 1);
+        ASSERT_EQ(ticks.size(), 1 + c.up + c.down);
+        EXPECT_EQ(ticks[0], 0);
+        if (c.up > 0) {
+            EXPECT_NEAR(ticks[c.up], c.up * c.unit, 1e-9);
+        }
+        if (c.down > 0) {
+            EXPECT_NEAR(ticks.back(), -double(c.down) * c.unit, 1e-9);
+        }
+    }
+}
+
 TEST(TickPositions, NoNegativeZero)
 {
     coordAxis axis;

@@ -134,6 +134,10 @@ TEST(SvgValues, ColourParsing)
         {"red", {255, 0, 0}},       {"green", {0, 255, 0}},     {"blue", {0, 0, 255}}, {"white", {255, 255, 255}},
         {"black", {0, 0, 0}},       {"Red", {}},                {"none", {}},          {"", {}},
         {"rgb(1,2,3)", {}},         {"#0a0B0c", {10, 11, 12}},
+        // A pair that does not start with a hexadecimal digit is 0, whatever follows;
+        // one that does is read up to its first other character.
+        {"#-1-1-1", {0, 0, 0}},     {"# 1 2 3", {0, 0, 0}},     {"#+f+f+f", {0, 0, 0}},
+        {"#1g2h3i", {1, 2, 3}},     {"#ff-1 2", {255, 0, 0}},   {"#0x0X00", {0, 0, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StyleColour::Parse(c.text), c.expected) << c.text;

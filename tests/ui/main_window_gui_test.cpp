@@ -1,11 +1,15 @@
 #include "platform/user_paths.h"
 #include "quizmint/app/app_state.h"
+#include "quizmint/app/splash_screen.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/quizmint_frame.h"
 #include "test_environment.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/modalhook.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -108,4 +112,104 @@ TEST(MainWindow, MenusToolbarAndStatusBarWithoutDatabase)
               std::string::npos)
         << written;
     fs::current_path(saved);
+}
+
+namespace {
+
+// A state with the program's images and preferences and no database.
+AppState* make_state()
+{
+    auto* state = new AppState((qmtest::binary_dir() / "data").string(), [](const wxString&) {});
+    state->LoadImages();
+    state->LoadPrefs();
+    SetAppState(state);
+    return state;
+}
+
+Quizmint::QuizmintFrame* make_frame()
+{
+    auto* frame = static_cast<Quizmint::QuizmintFrame*>(Quizmint::CreateMainFrame());
+    frame->CreateControls();
+    return frame;
+}
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(10);
+    }
+}
+
+// Answers the About box as its OK button would, noting what it showed.
+class AboutBoxHook : public wxModalDialogHook {
+public:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* splash = dynamic_cast<PlenkAppSplashScreen*>(dialog);
+        if (splash != nullptr) {
+            seen = true;
+            aboutMode = splash->IsAboutMode();
+            hasGauge = splash->GetGauge() != nullptr;
+            okIsDefault = splash->GetOkButton() != nullptr && splash->GetDefaultItem() == static_cast<wxWindow*>(splash->GetOkButton());
+            if (wxBitmap* bitmap = splash->GetBitmap())
+                size = bitmap->GetSize();
+        }
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+    bool seen = false, aboutMode = false, hasGauge = true, okIsDefault = false;
+    wxSize size;
+};
+
+} // namespace
+
+TEST(MainWindow, AboutShowsTheSplashPictureWithAnOkButton)
+{
+    make_state();
+    Quizmint::QuizmintFrame* frame = make_frame();
+    AboutBoxHook hook;
+    hook.Register();
+    frame->ShowAbout();
+    hook.Unregister();
+    EXPECT_TRUE(hook.seen);
+    EXPECT_TRUE(hook.aboutMode);
+    EXPECT_FALSE(hook.hasGauge);
+    EXPECT_TRUE(hook.okIsDefault);
+    EXPECT_GT(hook.size.x, 16); // the splash picture, not the blank stand-in
+    destroy(frame);
+}
+
+TEST(MainWindow, AStoredPositionOffEveryDisplayComesBackOnScreen)
+{
+    AppState* state = make_state();
+    state->maximized = false;
+    state->windowRect = wxRect(6000, 5000, 700, 500);
+    Quizmint::QuizmintFrame* frame = make_frame();
+    frame->Show();
+    settle();
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxRect rect = frame->GetScreenRect();
+    EXPECT_TRUE(area.Intersects(rect)) << rect.x << "," << rect.y;
+    EXPECT_LE(rect.GetRight(), area.GetRight() + 1);
+    EXPECT_LE(rect.GetBottom(), area.GetBottom() + 1);
+    destroy(frame);
+}
+
+TEST(MainWindow, AnEmptyRecentFilesMenuIsDisabled)
+{
+    AppState* state = make_state();
+    while (state->fileHistory.GetCount() > 0)
+        state->fileHistory.RemoveFileFromHistory(0);
+    Quizmint::QuizmintFrame* frame = make_frame();
+    wxMenuItem* recent = frame->GetMenuBar()->GetMenu(0)->FindChildItem(
+        frame->GetMenuBar()->GetMenu(0)->FindItem("Recent Files"));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_FALSE(recent->IsEnabled());
+    state->fileHistory.AddFileToHistory("/t/two.tst");
+    frame->UpdateMenus();
+    EXPECT_TRUE(recent->IsEnabled());
+    destroy(frame);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <clocale>
 #include <string>
+#include <vector>
 #include <wx/sstream.h>
 
 namespace {
@@ -169,4 +170,86 @@ TEST(XmlWriter, SavedTextEscapesAndReparses)
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->GetAttribute("q"), "a\"b<c>&'");
     EXPECT_EQ(title->GetNodeContent(), "x < y & z");
+}
+
+namespace {
+
+// Runs a script of writer calls on XmlWriter("a"): "+x" opens element x, "[" begins and
+// "]" ends children, "'t" writes the text t.
+void run_script(XmlWriter& w, const std::vector<std::string>& script)
+{
+    for (const std::string& step : script) {
+        if (step == "[")
+            w.BeginChildren();
+        else if (step == "]")
+            w.EndChildren();
+        else if (step[0] == '+')
+            w.OpenElement(step.substr(1));
+        else
+            w.WriteText(step.substr(1));
+    }
+}
+
+// The tree as "a(t,b(u))": element names with their children, text as it stands.
+std::string tree(const wxXmlNode* node)
+{
+    if (node->GetType() == wxXML_TEXT_NODE)
+        return std::string(node->GetContent().utf8_str());
+    std::string out(node->GetName().utf8_str());
+    if (node->GetChildren() == nullptr)
+        return out;
+    out += "(";
+    for (const wxXmlNode* c = node->GetChildren(); c != nullptr; c = c->GetNext())
+        out += tree(c) + (c->GetNext() != nullptr ? "," : "");
+    return out + ")";
+}
+
+} // namespace
+
+TEST(XmlWriter, TextAndElementsComeOutInCallOrder)
+{
+    struct Case {
+        std::vector<std::string> script;
+        const char* expected;
+    } cases[] = {
+        // Text after an element's children stands after them.
+        {{"+x", "[", "+b", "]", "'t"}, "a(x(b,t))"},
+        {{"+x", "[", "+b", "+c", "]", "'t", "'u"}, "a(x(b,c,t,u))"},
+        // Children opened after text stand after it.
+        {{"+x", "'t", "[", "+b", "]"}, "a(x(t,b))"},
+        // A second run of children goes behind the first.
+        {{"+x", "[", "+b", "]", "[", "+c", "]"}, "a(x(b,c))"},
+        // Text only, and text on the root after its children.
+        {{"+x", "'t", "'u"}, "a(x(t,u))"},
+        {{"+x", "]", "'t"}, "a(x,t)"},
+    };
+    for (const Case& c : cases) {
+        XmlWriter w("a");
+        run_script(w, c.script);
+        EXPECT_EQ(tree(w.GetDocument().GetRoot()), c.expected) << testing::PrintToString(c.script);
+    }
+}
+
+TEST(XmlWriter, SavedTextAfterChildrenStaysAfterThem)
+{
+    XmlWriter w("a");
+    w.BeginChildren();
+    w.OpenElement("b");
+    w.EndChildren();
+    w.WriteText("t");
+    const std::string xml = saved(w);
+    EXPECT_LT(xml.find("<b/>"), xml.find('t', xml.find("<b/>"))) << xml;
+    wxStringInputStream in(wxString::FromUTF8(xml.c_str()));
+    wxXmlDocument doc;
+    ASSERT_TRUE(doc.Load(in));
+    const wxXmlNode* b = doc.GetRoot()->GetChildren();
+    while (b != nullptr && b->GetType() != wxXML_ELEMENT_NODE)
+        b = b->GetNext();
+    ASSERT_NE(b, nullptr);
+    bool textBehind = false;
+    for (const wxXmlNode* n = b->GetNext(); n != nullptr; n = n->GetNext()) {
+        wxString content = n->GetContent();
+        textBehind |= content.Trim().Trim(false) == "t";
+    }
+    EXPECT_TRUE(textBehind) << xml;
 }

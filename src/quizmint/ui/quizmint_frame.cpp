@@ -6,6 +6,7 @@
 #include "util/rng.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/preview/preview_launch.h"
+#include "quizmint/ui/window_placement.h"
 
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -177,7 +178,7 @@ bool QuizmintFrame::BeginFileMenu(wxMenu* menu)
     append_item(menu, wxID_PRINT, "&Print...\tCtrl+P", "Print the current test", "document-print");
     menu->AppendSeparator();
     m_recentMenu = new wxMenu();
-    menu->AppendSubMenu(m_recentMenu, "Recent &Files", wxString());
+    m_recentItem = menu->AppendSubMenu(m_recentMenu, "Recent &Files", wxString());
     return false;
 }
 
@@ -296,22 +297,36 @@ void QuizmintFrame::UpdateMenus()
         bar->Check(ID_SHOW_CODES, false);
         bar->Enable(ID_SHOW_CODES, false); // no database declares codes yet
     }
+    // An empty history would open as a blank box.
+    if (m_recentItem != nullptr && m_recentMenu != nullptr)
+        m_recentItem->Enable(m_recentMenu->GetMenuItemCount() > 0);
 }
 
 void QuizmintFrame::RestoreGeometry()
 {
+    SetMinSize(wxSize(kMinimumWidth, kMinimumHeight));
     const AppState* state = GetAppState();
     if (state != nullptr && state->maximized) {
         Maximize(true);
         return;
     }
-    if (state != nullptr && state->windowRect.width > 0 && state->windowRect.height > 0) {
-        SetSize(state->windowRect);
+    const wxRect placed = PlaceMainWindow(state != nullptr ? state->windowRect : wxRect(), DisplayClientAreas());
+    SetSize(placed);
+    // A window manager places a new window itself; the rectangle is given again once the
+    // window is on screen, where it is honoured.
+    m_pendingRect = placed;
+    Bind(wxEVT_SHOW, &QuizmintFrame::OnFirstShow, this);
+}
+
+void QuizmintFrame::OnFirstShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown())
         return;
-    }
-    // First run: a comfortable size in the middle of the screen.
-    SetSize(wxSize(1000, 720));
-    Centre(wxBOTH);
+    Unbind(wxEVT_SHOW, &QuizmintFrame::OnFirstShow, this);
+    if (!IsMaximized() && !m_pendingRect.IsEmpty())
+        SetSize(m_pendingRect);
+    m_pendingRect = wxRect();
 }
 
 void QuizmintFrame::StoreGeometryAndPrefs()

@@ -5,6 +5,8 @@
 #include "quizmint/app/app_frame.h"
 
 class wxMenu;
+class wxMenuItem;
+class wxShowEvent;
 class wxToolBar;
 
 namespace Quizmint {
@@ -22,6 +24,8 @@ public:
     void AddHelpMenuItems(wxMenu* menu) override;
     void AddMenus(wxMenuBar* bar) override;
     void Print() override; // quizmint_frame_print.cpp
+    // The splash screen in about mode.
+    void ShowAbout() override;
 
     // Brings enabled states and check marks in line with the open database and the test.
     void UpdateMenus();
@@ -35,8 +39,11 @@ private:
     void RestoreGeometry();
     void StoreGeometryAndPrefs();
     void OnClose(wxCloseEvent& event);
+    void OnFirstShow(wxShowEvent& event);
 
     wxMenu* m_recentMenu = nullptr;
+    wxMenuItem* m_recentItem = nullptr;
+    wxRect m_pendingRect; // where the window goes once it is on screen
     wxToolBar* m_toolBar = nullptr;
     wxWindow* m_content = nullptr; // where the question browser goes
     bool m_limitToSelected = false;

@@ -45,10 +45,13 @@ const gfx::Font& page_number_font()
     return font;
 }
 
+// The width of the whole text, trailing spaces included.
 double text_width(gfx::Graphics& g, const wxString& text, const gfx::Font& font)
 {
+    gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+    format.SetFormatFlags(format.GetFormatFlags() | gfx::StringFormatFlagsMeasureTrailingSpaces);
     gfx::RectF box;
-    g.MeasureString(text.ToStdWstring(), font, gfx::PointF(0, 0), gfx::StringFormat::GenericTypographic(), &box);
+    g.MeasureString(text.ToStdWstring(), font, gfx::PointF(0, 0), format, &box);
     return box.Width;
 }
 

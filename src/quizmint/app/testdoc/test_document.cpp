@@ -81,8 +81,9 @@ int TestDocument::AddQuestion(Question* question, int index, bool addReference)
         question->ClearSpace();
     if (addReference)
         question->AddRef();
-    // Any index at or past the end (a negative one included, read as unsigned) appends.
-    if (index == -1 || static_cast<unsigned>(index) >= m_questions.size()) {
+    // Any index at or past the end (a negative one included, read as unsigned) appends
+    // without autospacing; index 0 always inserts at the front, into an empty test too.
+    if (index != 0 && static_cast<unsigned>(index) >= m_questions.size()) {
         m_questions.push_back(question);
         return int(m_questions.size()) - 1;
     }

@@ -1,0 +1,48 @@
+#include "platform/window_capture.h"
+
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+#include <wx/window.h>
+
+namespace platform {
+
+namespace {
+
+bool fail(std::string* error, const std::string& why)
+{
+    if (error != nullptr)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+bool capture_window_png(wxWindow* window, const std::string& path, std::string* error)
+{
+    if (window == nullptr || !window->IsShownOnScreen())
+        return fail(error, "the window is not shown");
+    GtkWidget* widget = window->GetHandle();
+    GdkWindow* gdkWindow = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+    if (gdkWindow == nullptr)
+        return fail(error, "the window has no screen window yet");
+    gdk_display_sync(gdk_window_get_display(gdkWindow));
+    const int width = gdk_window_get_width(gdkWindow);
+    const int height = gdk_window_get_height(gdkWindow);
+    if (width <= 0 || height <= 0)
+        return fail(error, "the window has no area");
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdkWindow, 0, 0, width, height);
+    if (pixbuf == nullptr)
+        return fail(error, "the screen contents could not be read");
+    GError* gerror = nullptr;
+    const bool saved = gdk_pixbuf_save(pixbuf, path.c_str(), "png", &gerror, nullptr) != FALSE;
+    g_object_unref(pixbuf);
+    if (!saved) {
+        const std::string why = gerror != nullptr ? gerror->message : "unknown error";
+        if (gerror != nullptr)
+            g_error_free(gerror);
+        return fail(error, "cannot write " + path + ": " + why);
+    }
+    return true;
+}
+
+} // namespace platform

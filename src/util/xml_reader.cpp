@@ -1,0 +1,356 @@
+#include "util/xml_reader.h"
+
+#include <climits>
+#include <cstring>
+#include <expat.h>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+#include <wx/stream.h>
+#include <wx/strconv.h>
+#include <wx/xml/xml.h>
+
+namespace qmutil {
+
+// ---------------------------------------------------------------------------------
+// XmlTree
+
+XmlTree::~XmlTree()
+{
+    free_xml_tree(m_root);
+}
+
+XmlTree::XmlTree(XmlTree&& other) noexcept
+    : m_root(std::exchange(other.m_root, nullptr)), m_error(std::move(other.m_error))
+{
+}
+
+XmlTree& XmlTree::operator=(XmlTree&& other) noexcept
+{
+    if (this != &other) {
+        free_xml_tree(m_root);
+        m_root = std::exchange(other.m_root, nullptr);
+        m_error = std::move(other.m_error);
+    }
+    return *this;
+}
+
+bool XmlTree::HasRoot(const wxString& name) const
+{
+    return m_root != nullptr && m_root->GetName() == name;
+}
+
+wxXmlNode* XmlTree::DetachRoot()
+{
+    return std::exchange(m_root, nullptr);
+}
+
+void XmlTree::Adopt(wxXmlNode* root)
+{
+    if (root == m_root)
+        return;
+    free_xml_tree(m_root);
+    m_root = root;
+    if (root != nullptr)
+        m_error.clear();
+}
+
+XmlTree XmlTree::Failure(const wxString& error)
+{
+    XmlTree tree;
+    tree.m_error = error;
+    return tree;
+}
+
+void free_xml_tree(wxXmlNode* node)
+{
+    // The toolkit's node destructor recurses into the children; unlink them first so
+    // each delete frees one node and its attributes only.
+    std::vector<wxXmlNode*> pending;
+    if (node != nullptr)
+        pending.push_back(node);
+    while (!pending.empty()) {
+        wxXmlNode* current = pending.back();
+        pending.pop_back();
+        wxXmlNode* child = current->GetChildren();
+        current->SetChildren(nullptr);
+        while (child != nullptr) {
+            wxXmlNode* next = child->GetNext();
+            child->SetNext(nullptr);
+            child->SetParent(nullptr);
+            pending.push_back(child);
+            child = next;
+        }
+        delete current;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Parsing
+
+namespace {
+
+wxString megabytes(std::size_t bytes)
+{
+    return wxString::Format("%.1f MB", double(bytes) / (1024.0 * 1024.0));
+}
+
+bool is_white_only(const std::string& text)
+{
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    return true;
+}
+
+// Everything one parse needs; the nodes built so far hang below `root`, so a
+// refused document is freed in one place whatever stage it stopped at.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(const XmlLimits& limits) : m_limits(limits) {}
+    ~TreeBuilder() { free_xml_tree(m_root); }
+
+    XmlTree Parse(const char* data, std::size_t size);
+
+private:
+    struct Open {
+        wxXmlNode* element;
+        wxXmlNode* lastChild;  // appending stays constant-time
+    };
+
+    static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** attributes)
+    {
+        static_cast<TreeBuilder*>(self)->Start(name, attributes);
+    }
+    static void XMLCALL OnEnd(void* self, const XML_Char*)
+    {
+        static_cast<TreeBuilder*>(self)->End();
+    }
+    static void XMLCALL OnText(void* self, const XML_Char* text, int length)
+    {
+        static_cast<TreeBuilder*>(self)->Text(text, length);
+    }
+    static int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info);
+
+    void Start(const char* name, const char** attributes);
+    void End();
+    void Text(const char* text, int length);
+    void FlushText();
+    void Link(wxXmlNode* node);
+    bool CountNode();
+    bool CountText(std::size_t bytes);
+    void Refuse(const wxString& reason);
+    unsigned long Line() const { return static_cast<unsigned long>(XML_GetCurrentLineNumber(m_parser)); }
+
+    const XmlLimits& m_limits;
+    XML_Parser m_parser = nullptr;
+    wxXmlNode* m_root = nullptr;
+    std::vector<Open> m_open;
+    std::string m_text;
+    unsigned long m_textLine = 0;
+    std::size_t m_nodes = 0;
+    std::size_t m_textBytes = 0;
+    wxString m_refusal;
+};
+
+int XMLCALL TreeBuilder::OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
+{
+    // Single-byte code pages through the toolkit's converter (iconv): each byte is
+    // converted on its own; bytes the code page does not define stay malformed.
+    wxCSConv converter(wxString::FromUTF8(name));
+    if (!converter.IsOk())
+        return XML_STATUS_ERROR;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char in[2] = {static_cast<char>(byte), '\0'};
+        wchar_t out[4] = {};
+        const std::size_t n = converter.ToWChar(out, 4, in, 1);
+        info->map[byte] = (n == 1 && out[0] != 0) || byte == 0 ? static_cast<int>(out[0]) : -1;
+    }
+    // Expat insists that the code page agrees with ASCII; others are refused by it.
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
+
+void TreeBuilder::Refuse(const wxString& reason)
+{
+    if (m_refusal.empty())
+        m_refusal = reason;
+    XML_StopParser(m_parser, XML_FALSE);
+}
+
+bool TreeBuilder::CountNode()
+{
+    if (++m_nodes > m_limits.maxNodes) {
+        Refuse(wxString::Format("The XML has more than %zu elements and texts (line %lu).", m_limits.maxNodes,
+                                Line()));
+        return false;
+    }
+    return true;
+}
+
+bool TreeBuilder::CountText(std::size_t bytes)
+{
+    m_textBytes += bytes;
+    if (m_textBytes > m_limits.maxTextBytes) {
+        Refuse(wxString::Format("The XML holds more than %s of text (line %lu).",
+                                megabytes(m_limits.maxTextBytes), Line()));
+        return false;
+    }
+    return true;
+}
+
+void TreeBuilder::Link(wxXmlNode* node)
+{
+    if (m_open.empty()) {
+        m_root = node;  // expat allows a single root element only
+        return;
+    }
+    Open& parent = m_open.back();
+    parent.element->InsertChildAfter(node, parent.lastChild);
+    parent.lastChild = node;
+}
+
+void TreeBuilder::Start(const char* name, const char** attributes)
+{
+    FlushText();
+    if (!m_refusal.empty())
+        return;
+    if (static_cast<int>(m_open.size()) >= m_limits.maxDepth) {
+        Refuse(wxString::Format("The XML is nested more than %d levels deep (line %lu).", m_limits.maxDepth, Line()));
+        return;
+    }
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    for (const char** a = attributes; a[0] != nullptr; a += 2) {
+        ++count;
+        bytes += std::strlen(a[1]);
+    }
+    if (count > m_limits.maxAttributes) {
+        Refuse(wxString::Format("An element has more than %zu attributes (line %lu).", m_limits.maxAttributes,
+                                Line()));
+        return;
+    }
+    if (!CountNode() || !CountText(bytes))
+        return;
+
+    // Attributes in document order, chained by hand (the toolkit's AddAttribute walks
+    // the list each time). The chain belongs to the node from construction on.
+    std::unique_ptr<wxXmlAttribute> first;
+    wxXmlAttribute* last = nullptr;
+    for (const char** a = attributes; a[0] != nullptr; a += 2) {
+        auto* attribute = new wxXmlAttribute(wxString::FromUTF8(a[0]), wxString::FromUTF8(a[1]));
+        if (last == nullptr)
+            first.reset(attribute);
+        else
+            last->SetNext(attribute);
+        last = attribute;
+    }
+    auto* element = new wxXmlNode(nullptr, wxXML_ELEMENT_NODE, wxString::FromUTF8(name), wxString(), first.release(),
+                                  nullptr, static_cast<int>(Line()));
+    Link(element);
+    m_open.push_back(Open{element, nullptr});
+}
+
+void TreeBuilder::End()
+{
+    FlushText();
+    if (!m_open.empty())
+        m_open.pop_back();
+}
+
+void TreeBuilder::Text(const char* text, int length)
+{
+    if (!m_refusal.empty() || length <= 0)
+        return;
+    if (!CountText(static_cast<std::size_t>(length)))
+        return;
+    if (m_text.empty())
+        m_textLine = Line();
+    m_text.append(text, static_cast<std::size_t>(length));
+}
+
+void TreeBuilder::FlushText()
+{
+    if (m_text.empty())
+        return;
+    if (m_refusal.empty() && !m_open.empty() && !is_white_only(m_text) && CountNode()) {
+        auto* node = new wxXmlNode(wxXML_TEXT_NODE, "text", wxString::FromUTF8(m_text.data(), m_text.size()),
+                                   static_cast<int>(m_textLine));
+        Link(node);
+    }
+    m_text.clear();
+}
+
+XmlTree TreeBuilder::Parse(const char* data, std::size_t size)
+{
+    if (size > m_limits.maxInputBytes)
+        return XmlTree::Failure(wxString::Format("The XML is larger than %s.", megabytes(m_limits.maxInputBytes)));
+    // One call over the whole input: expat then scans every token once. (Fed in
+    // pieces, it rescans an unfinished token from its start with every piece.)
+    if (size > static_cast<std::size_t>(INT_MAX))
+        return XmlTree::Failure(wxString::Format("The XML is larger than %s.", megabytes(INT_MAX)));
+
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr),
+                                                                                          &XML_ParserFree);
+    if (!parser)
+        return XmlTree::Failure("Out of memory while reading XML.");
+    m_parser = parser.get();
+    XML_SetUserData(m_parser, this);
+    XML_SetElementHandler(m_parser, &OnStart, &OnEnd);
+    XML_SetCharacterDataHandler(m_parser, &OnText);
+    XML_SetUnknownEncodingHandler(m_parser, &OnUnknownEncoding, nullptr);
+    // No external entity handler and no parameter entities: nothing outside the
+    // document is ever read.
+    XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_NEVER);
+
+    const XML_Status status = XML_Parse(m_parser, data, static_cast<int>(size), XML_TRUE);
+    if (!m_refusal.empty())
+        return XmlTree::Failure(m_refusal);
+    if (status != XML_STATUS_OK) {
+        return XmlTree::Failure(wxString::Format("XML error in line %lu: %s", Line(),
+                                                 wxString::FromUTF8(XML_ErrorString(XML_GetErrorCode(m_parser)))));
+    }
+    if (m_root == nullptr)
+        return XmlTree::Failure("The XML has no root element.");
+    XmlTree tree;
+    tree.Adopt(std::exchange(m_root, nullptr));
+    return tree;
+}
+
+} // namespace
+
+XmlTree read_xml(const void* data, std::size_t size, const XmlLimits& limits)
+{
+    TreeBuilder builder(limits);
+    return builder.Parse(static_cast<const char*>(data), size);
+}
+
+XmlTree read_xml(const std::string& bytes, const XmlLimits& limits)
+{
+    return read_xml(bytes.data(), bytes.size(), limits);
+}
+
+XmlTree read_xml(wxInputStream& stream, const XmlLimits& limits)
+{
+    std::string bytes;
+    char chunk[65536];
+    while (true) {
+        stream.Read(chunk, sizeof chunk);
+        const std::size_t got = stream.LastRead();
+        if (got == 0)
+            break;
+        if (bytes.size() + got > limits.maxInputBytes)
+            return XmlTree::Failure(wxString::Format("The XML is larger than %s.", megabytes(limits.maxInputBytes)));
+        bytes.append(chunk, got);
+        if (!stream.IsOk())
+            break;
+    }
+    if (stream.GetLastError() == wxSTREAM_READ_ERROR)
+        return XmlTree::Failure("The XML could not be read to its end.");
+    return read_xml(bytes, limits);
+}
+
+} // namespace qmutil

@@ -1,0 +1,102 @@
+#pragma once
+// The one reader of XML that comes from outside the program: catalogues, question
+// XML, restrictions, tests, templates, custom questions, preferences, SVG pictures,
+// graph and figure settings, update lists. Anything a database author or another
+// program wrote goes through here, never through wxXmlDocument::Load.
+//
+// The reader parses with expat in a single pass over the whole input, so time is
+// linear in the input size, and builds the toolkit's node tree (wxXmlNode) itself:
+// text pieces are joined once per text node, attributes and children are appended in
+// constant time. Every input is bounded by XmlLimits; a file beyond a limit, or one
+// that is not well-formed, is refused with a readable reason instead of crashing or
+// stalling the program.
+//
+// What the tree holds:
+// - element nodes (wxXML_ELEMENT_NODE) with their attributes in document order;
+// - text nodes (wxXML_TEXT_NODE, name "text"), one per run of character data,
+//   CDATA sections included; runs of white space only are left out, as the toolkit's
+//   own loader does by default;
+// - nothing else: comments, processing instructions and the document type are
+//   skipped.
+// Names keep their prefixes ("xlink:href"); namespaces are not resolved.
+//
+// Encodings: the XML declaration's encoding is honoured for UTF-8, UTF-16,
+// ISO-8859-1 and US-ASCII (expat's own), and for the single-byte code pages the
+// toolkit can convert (Windows-1252 and the like). Entities declared inside the
+// document are expanded (their total is bounded like any other text); external
+// entities are never fetched and stay unexpanded.
+//
+// The tree is freed without recursion, however deep it is.
+#include <cstddef>
+#include <string>
+#include <wx/string.h>
+
+class wxInputStream;
+class wxXmlNode;
+
+namespace qmutil {
+
+// Bounds for one document. The defaults fit every file the program writes or reads
+// with a wide margin; a caller may tighten them.
+struct XmlLimits {
+    // Elements nested inside one another (the root is depth 1).
+    int maxDepth = 256;
+    // Element and text nodes together.
+    std::size_t maxNodes = 500'000;
+    // Attributes on any one element.
+    std::size_t maxAttributes = 256;
+    // Character data and attribute values together, in UTF-8 bytes after entity
+    // expansion.
+    std::size_t maxTextBytes = std::size_t(64) << 20;
+    // The raw input.
+    std::size_t maxInputBytes = std::size_t(256) << 20;
+};
+
+// The result of reading: the root element, or why there is none. Owns the tree.
+class XmlTree {
+public:
+    XmlTree() = default;
+    ~XmlTree();
+    XmlTree(XmlTree&& other) noexcept;
+    XmlTree& operator=(XmlTree&& other) noexcept;
+    XmlTree(const XmlTree&) = delete;
+    XmlTree& operator=(const XmlTree&) = delete;
+
+    // True when the input was read: there is a root element.
+    bool IsOk() const { return m_root != nullptr; }
+    explicit operator bool() const { return IsOk(); }
+
+    // The root element; null when reading failed.
+    wxXmlNode* GetRoot() const { return m_root; }
+    // True when there is a root element with this name.
+    bool HasRoot(const wxString& name) const;
+
+    // Why reading failed, as one sentence for a message box ("XML error in line 3:
+    // mismatched tag"); empty after success.
+    const wxString& GetError() const { return m_error; }
+
+    // Hands the tree over to the caller, who must free it with free_xml_tree (or
+    // keep it inside another XmlTree through Adopt).
+    wxXmlNode* DetachRoot();
+    // Takes ownership of a tree (the previous one is freed).
+    void Adopt(wxXmlNode* root);
+
+    // Used by the reader.
+    static XmlTree Failure(const wxString& error);
+
+private:
+    wxXmlNode* m_root = nullptr;
+    wxString m_error;
+};
+
+// Reads a whole document from memory.
+XmlTree read_xml(const void* data, std::size_t size, const XmlLimits& limits = XmlLimits());
+XmlTree read_xml(const std::string& bytes, const XmlLimits& limits = XmlLimits());
+// Reads the stream to its end (at most limits.maxInputBytes) and parses it.
+XmlTree read_xml(wxInputStream& stream, const XmlLimits& limits = XmlLimits());
+
+// Deletes a node with all its descendants, iteratively. The node must not be linked
+// into a parent (detach it first). Null is allowed.
+void free_xml_tree(wxXmlNode* node);
+
+} // namespace qmutil

@@ -1,0 +1,224 @@
+#include "util/xml_reader.h"
+
+#include "hostile_xml.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+using qmutil::read_xml;
+using qmutil::XmlLimits;
+using qmutil::XmlTree;
+
+namespace {
+
+// Child elements and texts of a node, as "name" or "'text'", joined by spaces.
+std::string children_of(const wxXmlNode* node)
+{
+    std::string out;
+    for (const wxXmlNode* child = node->GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (!out.empty())
+            out += ' ';
+        if (child->GetType() == wxXML_TEXT_NODE)
+            out += "'" + child->GetContent().utf8_string() + "'";
+        else
+            out += child->GetName().utf8_string();
+    }
+    return out;
+}
+
+std::string attributes_of(const wxXmlNode* node)
+{
+    std::string out;
+    for (const wxXmlAttribute* a = node->GetAttributes(); a != nullptr; a = a->GetNext())
+        out += a->GetName().utf8_string() + "=" + a->GetValue().utf8_string() + ";";
+    return out;
+}
+
+// A document of `depth` nested elements.
+std::string nested(int depth)
+{
+    std::string xml;
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</a>";
+    return xml;
+}
+
+} // namespace
+
+TEST(XmlReader, BuildsElementsTextsAndAttributesInDocumentOrder)
+{
+    const XmlTree tree = read_xml(std::string(
+        "<?xml version=\"1.0\"?>\n<!-- note --><r b=\"2\" a=\"1\" c=\"&lt;&amp;\">one<x/>two<![CDATA[<3>]]>"
+        "<?pi data?><y>  </y>\n  <z>in z</z></r>"));
+    ASSERT_TRUE(tree.IsOk()) << tree.GetError();
+    EXPECT_TRUE(tree.GetError().empty());
+    const wxXmlNode* root = tree.GetRoot();
+    EXPECT_TRUE(tree.HasRoot("r"));
+    EXPECT_EQ(attributes_of(root), "b=2;a=1;c=<&;");
+    // Comments and processing instructions are dropped, CDATA joins its text, white
+    // space between elements is no node.
+    EXPECT_EQ(children_of(root), "'one' x 'two<3>' y z");
+    EXPECT_EQ(root->GetNodeContent(), "one");
+    EXPECT_EQ(root->GetChildren()->GetNext()->GetNext()->GetNext()->GetChildren(), nullptr);  // <y>  </y>
+    EXPECT_EQ(root->GetChildren()->GetNext()->GetNext()->GetNext()->GetNext()->GetNodeContent(), "in z");
+    EXPECT_EQ(root->GetChildren()->GetNext()->GetParent(), root);
+    EXPECT_EQ(root->GetLineNumber(), 2);
+}
+
+TEST(XmlReader, HonoursTheDeclaredEncoding)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* text;  // UTF-8; null when the document must be refused
+    };
+    const Case cases[] = {
+        {"utf-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><r>caf\xC3\xA9</r>", "caf\xC3\xA9"},
+        {"no declaration", "<r>\xE2\x82\xAC</r>", "\xE2\x82\xAC"},
+        {"iso-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xE9</r>", "caf\xC3\xA9"},
+        {"us-ascii", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r>plain</r>", "plain"},
+        {"us-ascii with a high byte", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r>caf\xE9</r>", nullptr},
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x80 caf\xE9</r>", "\xE2\x82\xAC caf\xC3\xA9"},
+        {"utf-16 with BOM", std::string("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18), "\xC3\xA9"},
+        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-no-such-code\"?><r/>", nullptr},
+        {"bad utf-8", "<r>\xC3(</r>", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const XmlTree tree = read_xml(c.bytes);
+        if (c.text == nullptr) {
+            EXPECT_FALSE(tree.IsOk());
+            EXPECT_FALSE(tree.GetError().empty());
+        } else {
+            ASSERT_TRUE(tree.IsOk()) << tree.GetError();
+            EXPECT_EQ(tree.GetRoot()->GetNodeContent().utf8_string(), c.text);
+        }
+    }
+}
+
+TEST(XmlReader, RefusesBrokenDocumentsWithTheLine)
+{
+    struct Case {
+        const char* name;
+        const char* xml;
+        const char* error;  // a part of the message
+    };
+    const Case cases[] = {
+        {"empty", "", "XML error in line 1: no element found"},
+        {"only a declaration", "<?xml version=\"1.0\"?>", "no element found"},
+        {"mismatched", "<a>\n<b></a>", "XML error in line 2: mismatched tag"},
+        {"unclosed", "<a>\n<b>", "no element found"},
+        {"two roots", "<a/><b/>", "junk after document element"},
+        {"undefined entity", "<a>&nope;</a>", "undefined entity"},
+        {"duplicate attribute", "<a x=\"1\" x=\"2\"/>", "duplicate attribute"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const XmlTree tree = read_xml(std::string(c.xml));
+        EXPECT_FALSE(tree.IsOk());
+        EXPECT_EQ(tree.GetRoot(), nullptr);
+        EXPECT_TRUE(tree.GetError().Contains(c.error)) << tree.GetError();
+    }
+}
+
+TEST(XmlReader, EnforcesEachLimitJustBeyondIt)
+{
+    XmlLimits tight;
+    tight.maxDepth = 4;
+    tight.maxNodes = 5;
+    tight.maxAttributes = 2;
+    tight.maxTextBytes = 10;
+    tight.maxInputBytes = 200;
+    struct Case {
+        const char* name;
+        std::string xml;
+        const char* error;  // null: within the limits
+    };
+    const Case cases[] = {
+        {"depth at the limit", nested(4), nullptr},
+        {"depth beyond", nested(5), "nested more than 4 levels deep"},
+        {"nodes at the limit", "<r><a/><a/><a/>t</r>", nullptr},
+        {"nodes beyond", "<r><a/><a/><a/><a/><a/></r>", "more than 5 elements and texts"},
+        {"attributes at the limit", "<r a=\"1\" b=\"2\"/>", nullptr},
+        {"attributes beyond", "<r a=\"1\" b=\"2\" c=\"3\"/>", "more than 2 attributes"},
+        {"text at the limit", "<r a=\"12345\">67890</r>", nullptr},
+        {"text beyond in an attribute", "<r a=\"12345678901\"/>", "of text"},
+        {"text beyond through an entity", "<!DOCTYPE r [<!ENTITY e \"123456\">]><r>&e;&e;</r>", "of text"},
+        {"white space counts as text", "<r>         <a/>  </r>", "of text"},
+        {"input beyond", "<r>" + std::string(200, ' ') + "</r>", "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const XmlTree tree = read_xml(c.xml, tight);
+        if (c.error == nullptr) {
+            EXPECT_TRUE(tree.IsOk()) << tree.GetError();
+        } else {
+            EXPECT_FALSE(tree.IsOk());
+            EXPECT_TRUE(tree.GetError().Contains(c.error)) << tree.GetError();
+        }
+    }
+}
+
+TEST(XmlReader, ReadsStreamsAndBoundsThem)
+{
+    const std::string xml = "<r><a>x</a></r>";
+    wxMemoryInputStream stream(xml.data(), xml.size());
+    const XmlTree tree = read_xml(stream);
+    ASSERT_TRUE(tree.IsOk()) << tree.GetError();
+    EXPECT_EQ(children_of(tree.GetRoot()), "a");
+
+    const std::string big = "<r>" + std::string(300000, ' ') + "</r>";
+    wxMemoryInputStream bigStream(big.data(), big.size());
+    XmlLimits limits;
+    limits.maxInputBytes = 100000;
+    const XmlTree refused = read_xml(bigStream, limits);
+    EXPECT_FALSE(refused.IsOk());
+    EXPECT_TRUE(refused.GetError().Contains("larger than")) << refused.GetError();
+}
+
+TEST(XmlReader, FreesVeryDeepTreesWithoutRecursion)
+{
+    // Lifting the depth limit shows that ownership, moving and freeing never recurse.
+    XmlLimits unlimited;
+    unlimited.maxDepth = 1 << 30;
+    XmlTree tree = read_xml(nested(300000), unlimited);
+    ASSERT_TRUE(tree.IsOk()) << tree.GetError();
+    XmlTree moved = std::move(tree);
+    EXPECT_FALSE(tree.IsOk());
+    EXPECT_TRUE(moved.IsOk());
+    XmlTree other = read_xml(std::string("<b/>"));
+    other = std::move(moved);
+    EXPECT_TRUE(other.HasRoot("a"));
+    wxXmlNode* detached = other.DetachRoot();
+    EXPECT_FALSE(other.IsOk());
+    qmutil::free_xml_tree(detached);
+}
+
+TEST(XmlReader, HostileDocumentsAreRefusedOrReadQuickly)
+{
+    for (const hostile_xml::Case& c : hostile_xml::cases("r")) {
+        SCOPED_TRACE(c.name);
+        const auto start = std::chrono::steady_clock::now();
+        const XmlTree tree = read_xml(c.xml);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(tree.IsOk(), c.readable) << tree.GetError();
+        if (!tree.IsOk()) {
+            EXPECT_FALSE(tree.GetError().empty());
+        }
+        // A guard against a return of quadratic time (the old reader took 15 s to
+        // over a minute on these), not a speed test.
+        EXPECT_LT(seconds, 10.0);
+    }
+}
+
+TEST(XmlReader, ExternalEntitiesStayUnexpanded)
+{
+    const XmlTree tree = read_xml(std::string(
+        "<!DOCTYPE r [<!ENTITY ext SYSTEM \"file:///etc/hostname\"><!ENTITY in \"inside\">]><r>[&ext;] &in;</r>"));
+    ASSERT_TRUE(tree.IsOk()) << tree.GetError();
+    EXPECT_EQ(tree.GetRoot()->GetNodeContent(), "[] inside");
+}

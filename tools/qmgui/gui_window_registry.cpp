@@ -1,0 +1,35 @@
+#include "gui_window_registry.h"
+
+namespace qmgui {
+
+namespace {
+
+std::vector<GuiWindow>& registry()
+{
+    static std::vector<GuiWindow> all;
+    return all;
+}
+
+} // namespace
+
+std::string GuiContext::option(const std::string& name, const std::string& fallback) const
+{
+    std::string value = fallback;
+    for (const auto& [key, given] : options)
+        if (key == name)
+            value = given;
+    return value;
+}
+
+bool register_window(const char* name, const char* usage, WindowFactory create)
+{
+    registry().push_back(GuiWindow{name, usage, create});
+    return true;
+}
+
+const std::vector<GuiWindow>& windows()
+{
+    return registry();
+}
+
+} // namespace qmgui

@@ -1,0 +1,362 @@
+// qmgui WINDOW [OPTIONS] [--step ACTION]... [--shot OUT.png]: shows one window of the
+// program, drives it with keys, clicks and commands, and photographs it.
+#include "gui_answers.h"
+#include "gui_command_names.h"
+#include "gui_window_registry.h"
+
+#include "platform/window_capture.h"
+#include "quizmint/app/app_state.h"
+#include "quizmint/app/plenk_app.h"
+
+#include <clocale>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+const char* const kStepHelp =
+    "steps (--step, in order, after the window is shown):\n"
+    "  key:[ctrl+][shift+][alt+]KEY   a key press (a letter, digit, f1..f12, pgup, pgdn, insert, delete,\n"
+    "                                 up, down, left, right, home, end, return, escape, tab, space)\n"
+    "  click:NAME                     a mouse click in the middle of the child window named or labelled NAME\n"
+    "  focus:NAME                     gives the named child window the keyboard focus\n"
+    "  type:TEXT                      types TEXT into the focused control\n"
+    "  cmd:ID                         a menu command, by number or name (ID_INSERT_QUESTION, wxID_NEW)\n"
+    "  wait:MS                        lets the window run for MS milliseconds\n"
+    "  tree                           prints the window's controls (class, name, label, state)\n"
+    "  status                         prints the fields of the status bar\n"
+    "  shot:OUT.png                   a screenshot of the window\n"
+    "other options:\n"
+    "  --data DIR       the program folder (default: the build's data folder)\n"
+    "  --size WxH       the window's size\n"
+    "  --answer A       the answer for the next modal dialog: yes, no, ok, cancel, number:N, file:PATH\n"
+    "  --pause MS       time between steps (default 250)\n"
+    "  --keep           stay open after the steps\n";
+
+void print_help(FILE* out)
+{
+    std::fprintf(out, "usage: qmgui WINDOW [OPTIONS] [--step ACTION]... [--shot OUT.png]\n\nwindows:\n");
+    for (const auto& w : qmgui::windows())
+        std::fprintf(out, "  %s\n", w.usage.c_str());
+    std::fprintf(out, "\n%s", kStepHelp);
+}
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// "ctrl+shift+insert" -> key code and modifiers; false for an unknown key.
+bool parse_key(const std::string& spec, int& code, int& modifiers)
+{
+    modifiers = wxMOD_NONE;
+    std::string rest = spec;
+    for (;;) {
+        const size_t plus = rest.find('+');
+        if (plus == std::string::npos || plus + 1 == rest.size())
+            break;
+        const std::string mod = lower(rest.substr(0, plus));
+        if (mod == "ctrl")
+            modifiers |= wxMOD_CONTROL;
+        else if (mod == "shift")
+            modifiers |= wxMOD_SHIFT;
+        else if (mod == "alt")
+            modifiers |= wxMOD_ALT;
+        else
+            return false;
+        rest = rest.substr(plus + 1);
+    }
+    static const std::map<std::string, int> named = {
+        {"pgup", WXK_PAGEUP},   {"pgdn", WXK_PAGEDOWN}, {"insert", WXK_INSERT}, {"delete", WXK_DELETE},
+        {"up", WXK_UP},         {"down", WXK_DOWN},     {"left", WXK_LEFT},     {"right", WXK_RIGHT},
+        {"home", WXK_HOME},     {"end", WXK_END},       {"return", WXK_RETURN}, {"escape", WXK_ESCAPE},
+        {"tab", WXK_TAB},       {"space", WXK_SPACE},
+    };
+    const std::string key = lower(rest);
+    if (auto found = named.find(key); found != named.end()) {
+        code = found->second;
+        return true;
+    }
+    if (key.size() >= 2 && key[0] == 'f') {
+        const int n = std::atoi(key.c_str() + 1);
+        if (n >= 1 && n <= 12) {
+            code = WXK_F1 + n - 1;
+            return true;
+        }
+    }
+    if (rest.size() == 1) {
+        code = static_cast<unsigned char>(rest[0]);
+        return true;
+    }
+    return false;
+}
+
+wxWindow* find_child(wxWindow* window, const wxString& name)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->GetName() == name || wxStripMenuCodes(child->GetLabel()) == name || child->GetLabel() == name)
+            return child;
+        if (wxWindow* inner = find_child(child, name))
+            return inner;
+    }
+    return nullptr;
+}
+
+void print_tree(wxWindow* window, int depth)
+{
+    wxString value;
+    if (auto* text = dynamic_cast<wxTextCtrl*>(window))
+        value = " value=\"" + text->GetValue() + "\"";
+    else if (auto* check = dynamic_cast<wxCheckBox*>(window))
+        value = check->GetValue() ? " checked" : " unchecked";
+    std::printf("%*s%s name=\"%s\" label=\"%s\"%s%s%s\n", depth * 2, "",
+                wxString(window->GetClassInfo()->GetClassName()).utf8_str().data(), window->GetName().utf8_str().data(),
+                window->GetLabel().utf8_str().data(), value.utf8_str().data(), window->IsEnabled() ? "" : " disabled",
+                window->IsShown() ? "" : " hidden");
+    for (wxWindow* child : window->GetChildren())
+        print_tree(child, depth + 1);
+}
+
+class QmGuiApp : public PlenkApp {
+public:
+    QmGuiApp() : PlenkApp(nullptr) {}
+
+    bool OnInit() override;
+    int OnExit() override;
+    int OnRun() override
+    {
+        const int status = PlenkApp::OnRun();
+        return m_status != 0 ? m_status : status;
+    }
+
+private:
+    bool ParseArguments();
+    void RunNextStep();
+    bool RunStep(const std::string& step);
+
+    std::string m_windowName;
+    qmgui::GuiContext m_context;
+    std::vector<std::string> m_steps;
+    size_t m_next = 0;
+    int m_pause = 250;
+    bool m_keep = false;
+    int m_status = 0;
+    wxString m_dataDir;
+    wxSize m_size;
+    wxWindow* m_window = nullptr;
+    wxTimer m_stepTimer;
+    AppState* m_state = nullptr;
+};
+
+bool QmGuiApp::ParseArguments()
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(std::string(argv[i].utf8_str()));
+    m_windowName = args[0];
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--keep") {
+            m_keep = true;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0 || i + 1 >= args.size()) {
+            std::fprintf(stderr, "qmgui: unexpected argument '%s'\n", arg.c_str());
+            m_status = 2;
+            return false;
+        }
+        const std::string value = args[++i];
+        if (arg == "--step")
+            m_steps.push_back(value);
+        else if (arg == "--shot")
+            m_steps.push_back("shot:" + value);
+        else if (arg == "--answer")
+            qmgui::add_answer(value);
+        else if (arg == "--pause")
+            m_pause = std::max(0, std::atoi(value.c_str()));
+        else if (arg == "--data")
+            m_dataDir = wxString::FromUTF8(value);
+        else if (arg == "--size") {
+            int w = 0, h = 0;
+            if (std::sscanf(value.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+                m_size = wxSize(w, h);
+        } else
+            m_context.options.emplace_back(arg.substr(2), value);
+    }
+    return true;
+}
+
+bool QmGuiApp::OnInit()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    wxInitAllImageHandlers();
+    if (!ParseArguments())
+        return false;
+    const qmgui::GuiWindow* chosen = nullptr;
+    for (const auto& w : qmgui::windows())
+        if (w.name == m_windowName)
+            chosen = &w;
+    if (chosen == nullptr)
+        return false;
+    m_state = new AppState(m_dataDir, [](const wxString& message) {
+        std::fprintf(stderr, "qmgui: %s\n", message.utf8_str().data());
+    });
+    m_state->LoadImages();
+    m_state->LoadPrefs();
+    SetState(m_state);
+    qmgui::install_dialog_answers();
+    wxLog::SetActiveTarget(new wxLogStderr());
+
+    m_window = chosen->create(m_context);
+    if (m_window == nullptr) {
+        std::fprintf(stderr, "qmgui: the window '%s' could not be built\n", m_windowName.c_str());
+        m_status = 1;
+        return false;
+    }
+    if (m_size != wxDefaultSize)
+        m_window->SetSize(m_size);
+    m_window->Show();
+    m_window->Raise();
+    SetTopWindow(m_window);
+    m_stepTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunNextStep(); });
+    m_stepTimer.StartOnce(500); // the window is mapped and drawn by then
+    return true;
+}
+
+int QmGuiApp::OnExit()
+{
+    m_stepTimer.Stop();
+    // A window other than the main window leaves the state to us.
+    if (AppState* state = GetState()) {
+        SetState(nullptr);
+        delete state;
+    }
+    return PlenkApp::OnExit();
+}
+
+void QmGuiApp::RunNextStep()
+{
+    if (m_next >= m_steps.size()) {
+        if (!m_keep && m_window != nullptr) {
+            wxWindow* window = m_window;
+            m_window = nullptr;
+            window->Destroy();
+        }
+        return;
+    }
+    const std::string step = m_steps[m_next++];
+    if (!RunStep(step)) {
+        std::fprintf(stderr, "qmgui: step failed: %s\n", step.c_str());
+        m_status = 1;
+    }
+    int delay = m_pause;
+    if (step.rfind("wait:", 0) == 0)
+        delay = std::max(0, std::atoi(step.c_str() + 5));
+    m_stepTimer.StartOnce(std::max(1, delay));
+}
+
+bool QmGuiApp::RunStep(const std::string& step)
+{
+    const size_t colon = step.find(':');
+    const std::string verb = step.substr(0, colon);
+    const std::string arg = colon == std::string::npos ? std::string() : step.substr(colon + 1);
+    wxUIActionSimulator sim;
+    if (verb == "key") {
+        int code = 0, modifiers = 0;
+        if (!parse_key(arg, code, modifiers))
+            return false;
+        const wxRect rect = m_window->GetScreenRect();
+        sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        wxYield();
+        return sim.Char(code, modifiers);
+    }
+    if (verb == "click" || verb == "focus") {
+        wxWindow* target = find_child(m_window, wxString::FromUTF8(arg));
+        if (target == nullptr)
+            return false;
+        if (verb == "focus") {
+            target->SetFocus();
+            return true;
+        }
+        const wxRect rect = target->GetScreenRect();
+        sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        wxYield();
+        return sim.MouseClick();
+    }
+    if (verb == "type")
+        return sim.Text(arg.c_str());
+    if (verb == "cmd") {
+        const int id = qmgui::command_id(arg);
+        if (id < 0)
+            return false;
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(m_window);
+        m_window->GetEventHandler()->ProcessEvent(event);
+        return true;
+    }
+    if (verb == "wait")
+        return true;
+    if (verb == "tree") {
+        print_tree(m_window, 0);
+        std::fflush(stdout);
+        return true;
+    }
+    if (verb == "status") {
+        auto* frame = dynamic_cast<wxFrame*>(m_window);
+        wxStatusBar* bar = frame != nullptr ? frame->GetStatusBar() : nullptr;
+        if (bar == nullptr)
+            return false;
+        for (int i = 0; i < bar->GetFieldsCount(); ++i)
+            std::printf("status %d: %s\n", i, bar->GetStatusText(i).utf8_str().data());
+        std::fflush(stdout);
+        return true;
+    }
+    if (verb == "shot") {
+        m_window->Update();
+        wxYield();
+        std::string error;
+        if (!platform::capture_window_png(m_window, arg, &error)) {
+            std::fprintf(stderr, "qmgui: %s\n", error.c_str());
+            return false;
+        }
+        std::printf("screenshot: %s\n", arg.c_str());
+        std::fflush(stdout);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+
+int main(int argc, char** argv)
+{
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first.empty() || first == "--help" || first == "-h" || first == "help") {
+        print_help(first.empty() ? stderr : stdout);
+        return first.empty() ? 2 : 0;
+    }
+    bool known = false;
+    for (const auto& w : qmgui::windows())
+        known = known || w.name == first;
+    if (!known) {
+        std::fprintf(stderr, "qmgui: unknown window '%s'\n\n", first.c_str());
+        print_help(stderr);
+        return 2;
+    }
+    wxApp::SetInitializerFunction([]() -> wxAppConsole* { return new QmGuiApp(); });
+    return wxEntry(argc, argv);
+}
