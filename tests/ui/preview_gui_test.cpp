@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -217,6 +220,79 @@ TEST_F(PreviewWindow, DeleteRemovesTheSelectionAndEscapeCloses)
     pump(200);
     EXPECT_FALSE(preview) << "the preview is still open";
     EXPECT_TRUE(main->IsShown());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PreviewWindow, PagesRunOnIntoTheAnswerSheetAndBack)
+{
+    const int testPages = test->GetTestPageCount();
+    const int answerPages = test->GetAnswerPageCount();
+    ASSERT_EQ(testPages, 1);
+    ASSERT_EQ(answerPages, 1);
+    EXPECT_EQ(preview->GetPageChoice()->GetCount(), unsigned(testPages));
+    preview->PreviousPage(); // page 1 stays
+    EXPECT_EQ(preview->GetCurrentPage(), 1);
+    preview->NextPage();
+    EXPECT_EQ(preview->GetCurrentPage(), 2);
+    EXPECT_TRUE(preview->IsAnswerSheetShown());
+    EXPECT_EQ(preview->GetPageChoice()->GetCount(), unsigned(answerPages));
+    preview->NextPage(); // the last page stays
+    EXPECT_EQ(preview->GetCurrentPage(), 2);
+    preview->PreviousPage();
+    EXPECT_FALSE(preview->IsAnswerSheetShown());
+    EXPECT_EQ(preview->GetCurrentPage(), 1);
+
+    // The zoom choice follows the zoom; the zoom tool flips between the two fits.
+    preview->SetZoom(1.5);
+    EXPECT_EQ(preview->GetZoomChoice()->GetSelection(), 3);
+    preview->SetZoom(1.25);
+    EXPECT_EQ(preview->GetZoomChoice()->GetSelection(), 3);
+    preview->SetTool(0);
+    preview->SetZoom(kZoomPageHeight);
+    move_to(100, 100);
+    simulator.MouseClick();
+    pump(100);
+    EXPECT_EQ(preview->GetZoom(), kZoomPageWidth);
+    EXPECT_LE(panel->GetVirtualSize().x, panel->GetClientSize().x);
+}
+
+TEST_F(PreviewWindow, TheMainWindowGoingAwayClosesThePreviewWithoutCallingBack)
+{
+    bool calledBack = false;
+    preview->SetAfterClose([&] { calledBack = true; });
+    CloseOpenPreviews(main);
+    pump(50);
+    EXPECT_FALSE(preview);
+    EXPECT_FALSE(calledBack);
+}
+
+class RecordMessages : public wxModalDialogHook {
+public:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            messages.push_back(box->GetMessage().utf8_string());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<std::string> messages;
+};
+
+TEST_F(PreviewWindow, AnEmptyTestOpensNoPreview)
+{
+    preview->Destroy();
+    pump(50);
+    test->ClearQuestions();
+    RecordMessages hook;
+    hook.Register();
+    EXPECT_EQ(ShowPreview(main, false), nullptr);
+    hook.Unregister();
+    ASSERT_EQ(hook.messages.size(), 1u);
+    EXPECT_EQ(hook.messages[0],
+              "There are no questions in this test.\nPlease insert some questions before trying to preview.");
 }
 
 } // namespace
