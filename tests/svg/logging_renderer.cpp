@@ -1,6 +1,5 @@
 #include "logging_renderer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -23,19 +22,10 @@ std::string num(double v)
     return text;
 }
 
-void LoggingPathData::Extend(double x, double y)
-{
-    min_x_ = any_ ? std::min(min_x_, x) : x;
-    min_y_ = any_ ? std::min(min_y_, y) : y;
-    max_x_ = any_ ? std::max(max_x_, x) : x;
-    max_y_ = any_ ? std::max(max_y_, y) : y;
-    any_ = true;
-}
-
 void LoggingPathData::MoveTo(double x, double y)
 {
     segments.push_back("M " + num(x) + " " + num(y));
-    Extend(x, y);
+    bounds_.MoveTo(x, y);
 }
 
 void LoggingPathData::Close()
@@ -46,30 +36,25 @@ void LoggingPathData::Close()
 void LoggingPathData::LineTo(double x, double y)
 {
     segments.push_back("L " + num(x) + " " + num(y));
-    Extend(x, y);
+    bounds_.LineTo(x, y);
 }
 
 void LoggingPathData::CurveTo(double x1, double y1, double x2, double y2, double x, double y)
 {
     segments.push_back("C " + num(x1) + " " + num(y1) + " " + num(x2) + " " + num(y2) + " " + num(x) + " " + num(y));
-    Extend(x1, y1);
-    Extend(x2, y2);
-    Extend(x, y);
+    bounds_.CurveTo(x1, y1, x2, y2, x, y);
 }
 
 void LoggingPathData::ArcTo(double rx, double ry, double rotation, double x, double y, bool large, bool sweep)
 {
     segments.push_back("A " + num(rx) + " " + num(ry) + " " + num(rotation) + " " + (large ? "1" : "0") + " " +
                        (sweep ? "1" : "0") + " " + num(x) + " " + num(y));
-    Extend(x, y);
+    bounds_.ArcTo(rx, ry, rotation, x, y, large, sweep);
 }
 
 void LoggingPathData::GetBounds(double& x, double& y, double& width, double& height) const
 {
-    x = any_ ? min_x_ : 0.0;
-    y = any_ ? min_y_ : 0.0;
-    width = any_ ? max_x_ - min_x_ : 0.0;
-    height = any_ ? max_y_ - min_y_ : 0.0;
+    bounds_.Get(x, y, width, height);
 }
 
 std::unique_ptr<SVG::PathData> LoggingRenderer::CreatePathData()

@@ -2,6 +2,7 @@
 // A renderer for tests: path data keeps its segments, style data keeps the style record
 // it was given, and every drawing call is appended to a log as one line of text.
 #include "svg/paint_style.h"
+#include "svg/path_bounds.h"
 #include "svg/renderer.h"
 
 #include <string>
@@ -25,9 +26,7 @@ public:
     std::vector<std::string> segments;
 
 private:
-    void Extend(double x, double y);
-    bool any_ = false;
-    double min_x_ = 0, min_y_ = 0, max_x_ = 0, max_y_ = 0;
+    SVG::PathBounds bounds_;
 };
 
 class LoggingStyleData : public SVG::StyleData {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 namespace {
 
 using svgtest::num;
@@ -94,3 +97,73 @@ TEST(SvgPath, RebuildingReplacesTheSegments)
 }
 
 } // namespace
+
+namespace {
+
+struct Box {
+    double x, y, width, height;
+};
+
+// The box of a path built with one point per user unit.
+Box box_of(const std::string& d)
+{
+    SVG::Document document;
+    document.SetAttribute("width", "72pt");
+    document.SetAttribute("height", "72pt");
+    document.SetAttribute("viewBox", "0 0 72 72");
+    auto* path = new SVG::Path(&document, &document);
+    path->SetAttribute("d", d);
+    svgtest::LoggingRenderer renderer;
+    document.Build(renderer);
+    document.Build(renderer);
+    Box box{};
+    path->GetBBox(box.x, box.y, box.width, box.height);
+    return box;
+}
+
+} // namespace
+
+TEST(SvgPath, BoxesReachTheExtremesOfCurvesAndArcs)
+{
+    const double r = std::sqrt(62.5);              // half-width of a 10 by 5 ellipse turned 45 degrees
+    const double s = 10 * std::sqrt(3.0) / 6;      // the turns of an S curve
+    // The ends of the turned ellipse's long axis: (e, e) and (-e, -e).
+    char ends[64];
+    std::snprintf(ends, sizeof ends, "%.17g", 10 * std::sqrt(0.5));
+    const std::string e = ends;
+    struct Case {
+        std::string d;
+        Box expected;
+    } cases[] = {
+        {"M 1 2 L 4 -1", {1, -1, 3, 3}},
+        // Curves: the turning points, not the control points.
+        {"M 0 0 C 0 10 10 10 10 0", {0, 0, 10, 7.5}},
+        {"M 0 0 C 10 0 -10 10 0 10", {-s, 0, 2 * s, 10}},
+        // "S" takes the current point as its first control point here.
+        {"M 0 0 C 0 10 10 10 10 0 S 20 -10 20 0", {0, -40.0 / 9, 20, 7.5 + 40.0 / 9}},
+        // A half circle above the x axis on a y-down page, and one from radii that grow.
+        {"M 0 0 A 5 5 0 0 1 10 0", {0, -5, 10, 5}},
+        {"M 0 0 A 1 1 0 0 1 10 0", {0, -5, 10, 5}},
+        {"M 0 0 A 5 5 0 0 0 10 0", {0, 0, 10, 5}},
+        // A full circle of two half arcs.
+        {"M -5 0 A 5 5 0 0 1 5 0 A 5 5 0 0 1 -5 0 Z", {-5, -5, 10, 10}},
+        // A quarter arc turns nowhere; the large arc the other way round passes two turns.
+        {"M 10 0 A 10 10 0 0 1 0 10", {0, 0, 10, 10}},
+        {"M 10 0 A 10 10 0 1 1 0 10", {0, 0, 20, 20}},
+        // A turned ellipse.
+        {"M -" + e + " -" + e + " A 10 5 45 0 1 " + e + " " + e + " A 10 5 45 0 1 -" + e + " -" + e,
+         {-r, -r, 2 * r, 2 * r}},
+        {"M 0 -10 A 10 5 90 0 1 0 10 A 10 5 90 0 1 0 -10", {-5, -10, 10, 20}},
+        // A radius of 0, or an end on the start: a straight line.
+        {"M 0 0 A 0 5 0 0 1 10 0", {0, 0, 10, 0}},
+        {"M 3 4 A 5 5 0 0 1 3 4", {3, 4, 0, 0}},
+        {"", {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Box got = box_of(c.d);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-6) << c.d;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-6) << c.d;
+        EXPECT_NEAR(got.width, c.expected.width, 1e-6) << c.d;
+        EXPECT_NEAR(got.height, c.expected.height, 1e-6) << c.d;
+    }
+}

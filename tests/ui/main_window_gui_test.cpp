@@ -3,6 +3,7 @@
 #include "quizmint/app/splash_screen.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/quizmint_frame.h"
+#include "svg/style_property.h"
 #include "test_environment.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,11 @@ TEST(MainWindow, MenusToolbarAndStatusBarWithoutDatabase)
     auto* frame = static_cast<Quizmint::QuizmintFrame*>(Quizmint::CreateMainFrame());
     EXPECT_EQ(frame->GetTitle(), "CORVANTA: Lessavant");
     frame->CreateControls();
+    // The SVG presentation attributes are known from here on, so figures keep their
+    // fill, stroke and text anchor (nothing else in this program registers them).
+    EXPECT_EQ(style_property_id("fill"), 1016);
+    EXPECT_EQ(style_property_id("stroke"), 1025);
+    EXPECT_EQ(style_property_id("text-anchor"), 1040);
     wxMenuBar* bar = frame->GetMenuBar();
     EXPECT_EQ(titles(bar), (std::vector<std::string>{"&File", "&View", "&Question", "Te&st", "&Navigation", "&Tools",
                                                      "&Help"}));

@@ -1,7 +1,9 @@
 // svg-dump: the tree of an SVG file after a build (attributes, computed styles, style
-// records, matrices, clip boxes and path segments); svg-write: read and write back.
+// records, matrices, clip boxes, path segments and exact boxes); svg-write: read and
+// write back.
 #include "command_registry.h"
 
+#include "svg/path_bounds.h"
 #include "svg/style_property.h"
 #include "svg/svg_document.h"
 #include "svg/svg_elements.h"
@@ -9,10 +11,8 @@
 
 #include <wx/wfstream.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,54 +27,41 @@ std::string num(double v)
     return buffer;
 }
 
-// Path data that keeps its segments as text, for the dump.
+// Path data that keeps its segments as text, for the dump, and the path's exact box.
 class DumpPathData : public SVG::PathData {
 public:
-    void MoveTo(double x, double y) override { Add("M " + num(x) + " " + num(y), x, y); }
+    void MoveTo(double x, double y) override
+    {
+        segments.push_back("M " + num(x) + " " + num(y));
+        bounds_.MoveTo(x, y);
+    }
     void Close() override { segments.push_back("Z"); }
-    void LineTo(double x, double y) override { Add("L " + num(x) + " " + num(y), x, y); }
+    void LineTo(double x, double y) override
+    {
+        segments.push_back("L " + num(x) + " " + num(y));
+        bounds_.LineTo(x, y);
+    }
     void CurveTo(double x1, double y1, double x2, double y2, double x, double y) override
     {
-        Extend(x1, y1);
-        Extend(x2, y2);
-        Add("C " + num(x1) + " " + num(y1) + " " + num(x2) + " " + num(y2) + " " + num(x) + " " + num(y), x, y);
+        segments.push_back("C " + num(x1) + " " + num(y1) + " " + num(x2) + " " + num(y2) + " " + num(x) + " " +
+                           num(y));
+        bounds_.CurveTo(x1, y1, x2, y2, x, y);
     }
     void ArcTo(double rx, double ry, double rotation, double x, double y, bool large, bool sweep) override
     {
-        Add("A " + num(rx) + " " + num(ry) + " " + num(rotation) + " " + (large ? "1" : "0") + " " +
-                (sweep ? "1" : "0") + " " + num(x) + " " + num(y),
-            x, y);
+        segments.push_back("A " + num(rx) + " " + num(ry) + " " + num(rotation) + " " + (large ? "1" : "0") + " " +
+                           (sweep ? "1" : "0") + " " + num(x) + " " + num(y));
+        bounds_.ArcTo(rx, ry, rotation, x, y, large, sweep);
     }
     void GetBounds(double& x, double& y, double& width, double& height) const override
     {
-        if (!any) {
-            x = y = width = height = 0.0;
-            return;
-        }
-        x = min_x;
-        y = min_y;
-        width = max_x - min_x;
-        height = max_y - min_y;
+        bounds_.Get(x, y, width, height);
     }
 
     std::vector<std::string> segments;
 
 private:
-    void Add(std::string text, double x, double y)
-    {
-        segments.push_back(std::move(text));
-        Extend(x, y);
-    }
-    void Extend(double x, double y)
-    {
-        min_x = any ? std::min(min_x, x) : x;
-        min_y = any ? std::min(min_y, y) : y;
-        max_x = any ? std::max(max_x, x) : x;
-        max_y = any ? std::max(max_y, y) : y;
-        any = true;
-    }
-    bool any = false;
-    double min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    SVG::PathBounds bounds_;
 };
 
 class DumpStyleData : public SVG::StyleData {

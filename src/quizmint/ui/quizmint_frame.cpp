@@ -2,6 +2,7 @@
 
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/plenk_app.h"
+#include "svg/style_property.h"
 #include "util/log_level_scope.h"
 #include "util/rng.h"
 #include "quizmint/ui/command_ids.h"
@@ -79,6 +80,7 @@ void QuizmintFrame::CreateControls()
     showEditMenu = false;
     m_limitToSelected = false;
     rng_seed(0);
+    register_svg_presentation_attributes(); // before any figure is built
     CreateToolBarAndStatusBar();
     BindPreviewAndPrintCommands(this);
     m_content = new wxPanel(m_contentPanel, wxID_ANY, wxDefaultPosition, wxSize(640, 420), wxTAB_TRAVERSAL,
