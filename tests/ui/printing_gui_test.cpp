@@ -128,6 +128,16 @@ TEST(Printout, PageRangeFollowsTheSelection)
     printout.printAnswerSheet = false;
     EXPECT_EQ(printout.GetJobPageCount(), 0);
     EXPECT_FALSE(printout.HasPage(1));
+
+    // The paper of the job (as the print dialog left it) sets the page geometry before the
+    // pages are counted.
+    printout.SetPageSizeMM(215, 279);
+    printout.OnPreparePrinting();
+    EXPECT_DOUBLE_EQ(test.pageWidth, 215.9);
+    EXPECT_DOUBLE_EQ(test.pageHeight, 279.4);
+    printout.SetPageSizeMM(210, 297);
+    printout.OnPreparePrinting();
+    EXPECT_DOUBLE_EQ(test.pageHeight, 297);
     test.ClearQuestions();
 }
 
