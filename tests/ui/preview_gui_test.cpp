@@ -9,6 +9,7 @@
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/questions/question.h"
 #include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/preview/mark_text_ctrl.h"
 #include "quizmint/ui/preview/preview_frame.h"
 #include "quizmint/ui/preview/preview_launch.h"
@@ -293,6 +294,52 @@ TEST_F(PreviewWindow, AnEmptyTestOpensNoPreview)
     ASSERT_EQ(hook.messages.size(), 1u);
     EXPECT_EQ(hook.messages[0],
               "There are no questions in this test.\nPlease insert some questions before trying to preview.");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PreviewWindow, SaveAndTheHeaderDialogAreTheMainWindows)
+{
+    std::vector<int> reached;
+    main->Bind(wxEVT_MENU, [&](wxCommandEvent& e) { reached.push_back(e.GetId()); }, wxID_SAVE);
+    main->Bind(wxEVT_MENU, [&](wxCommandEvent& e) { reached.push_back(e.GetId()); }, ID_TEST_HEADER);
+    for (int id : {int(wxID_SAVE), int(ID_TEST_HEADER)}) {
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(command);
+    }
+    EXPECT_EQ(reached, (std::vector<int>{wxID_SAVE, ID_TEST_HEADER}));
+    pump(50); // the preview refills its pages afterwards
+    EXPECT_EQ(preview->GetCurrentPage(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PreviewWindow, TheWheelTurnsAFittedPageOnEveryNotchAfterTheFirst)
+{
+    auto wheel = [&](int rotation) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        event.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+        event.SetPosition(wxPoint(50, 50));
+        event.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(event);
+        pump(30);
+    };
+    ASSERT_EQ(preview->GetZoom(), kZoomPageHeight);
+    wheel(-120);
+    EXPECT_EQ(preview->GetCurrentPage(), 1);
+    wheel(-120);
+    EXPECT_EQ(preview->GetCurrentPage(), 2); // the answer page
+    wheel(-120);
+    EXPECT_EQ(preview->GetCurrentPage(), 2); // the last page stays
+    wheel(120);
+    EXPECT_EQ(preview->GetCurrentPage(), 1); // at the top: back at once
 }
 
 } // namespace

@@ -144,7 +144,6 @@ bool PreviewPanel::HandleWheel(wxMouseEvent& event, TestDocument& test)
             Freeze();
             m_frame->NextPage();
             Scroll(view.x, 0);
-            m_lastWheelY = 0;
             Refresh();
             Thaw();
             return true;
@@ -154,7 +153,6 @@ bool PreviewPanel::HandleWheel(wxMouseEvent& event, TestDocument& test)
             Freeze();
             m_frame->PreviousPage();
             Scroll(view.x, GetVirtualSize().y / u);
-            m_lastWheelY = GetViewStart().y;
             Refresh();
             Thaw();
             return true;
@@ -162,9 +160,11 @@ bool PreviewPanel::HandleWheel(wxMouseEvent& event, TestDocument& test)
         if (view.y > 0)
             view.y = std::max(0, view.y - u);
     }
+    // The position asked for, not the one the scroll range allowed: at the end of a page
+    // the next notch asks for the same position again and turns the page.
+    m_lastWheelY = view.y;
     Freeze();
     Scroll(view.x, view.y);
-    m_lastWheelY = GetViewStart().y;
     Refresh();
     Thaw();
     return false;
