@@ -14,6 +14,8 @@
 #include <wx/choice.h>
 #include <wx/cmndata.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/paper.h>
 #include <wx/textctrl.h>
 
@@ -160,6 +162,25 @@ TEST(IntValidatorControl, TransfersAndFiltersTypedCharacters)
     EXPECT_EQ(value, 0);
     text->ChangeValue("50");
     EXPECT_TRUE(validator->Validate(&frame));
+    // Refused texts: a message box over the parent, named after the control.
+    struct Record : wxModalDialogHook {
+        int Enter(wxDialog* dialog) override
+        {
+            if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+                shown.push_back(box->GetMessage().utf8_string() + " | " + box->GetTitle().utf8_string());
+            return wxID_OK;
+        }
+        void Exit(wxDialog*) override {}
+        std::vector<std::string> shown;
+    } record;
+    record.Register();
+    text->ChangeValue("abc");
+    EXPECT_FALSE(validator->Validate(&frame));
+    text->ChangeValue("100");
+    EXPECT_FALSE(validator->Validate(&frame));
+    record.Unregister();
+    EXPECT_EQ(record.shown, (std::vector<std::string>{"'marks' should be numeric. | Validation conflict",
+                                                      "'marks' should be in the range 1 to 99. | Validation conflict"}));
     text->Disable();
     text->ChangeValue("500"); // a disabled control is not checked
     EXPECT_TRUE(validator->Validate(&frame));
