@@ -1,7 +1,7 @@
 // The preview driven with the real mouse and keyboard on an X display: moving a question
 // by dragging, a drop outside the text columns, re-spacing by its bottom edge, the marks
 // editor, Delete and Escape. A screenshot of the drag is kept in the build folder.
-#include "ui_fixtures.h"
+#include "preview_fixtures.h"
 
 #include "test_environment.h"
 #include "quizmint/app/app_state.h"
@@ -47,7 +47,7 @@ protected:
     {
         m_saved = fs::current_path();
         const fs::path dir = qmtest::make_temp_dir("preview");
-        const fs::path database = uitest::write_sample_database(dir);
+        const fs::path database = pvtest::write_sample_database(dir);
         state = new AppState((qmtest::binary_dir() / "data").string(), [](const wxString&) {});
         state->LoadImages();
         SetAppState(state);

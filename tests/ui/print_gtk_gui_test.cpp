@@ -2,7 +2,7 @@
 // are answered with Return (pressed through the X server), the dialog's printer is GTK's
 // "Print to File" with a PDF file as its output. The file must hold the pages print-pdf
 // writes, with the question number at the same place.
-#include "ui_fixtures.h"
+#include "preview_fixtures.h"
 
 #include "test_environment.h"
 #include "platform/print_to_file.h"
@@ -62,7 +62,7 @@ TEST(PrintThroughGtk, PrintToFileGivesThePagesOfPrintPdf)
         GTEST_SKIP() << "poppler-utils missing";
     const fs::path saved = fs::current_path();
     const fs::path dir = qmtest::make_temp_dir("gtkprint");
-    const fs::path database = uitest::write_sample_database(dir);
+    const fs::path database = pvtest::write_sample_database(dir);
     auto* state = new AppState((qmtest::binary_dir() / "data").string(), [](const wxString&) {});
     SetAppState(state);
     ASSERT_TRUE(state->OpenDatabase(wxString::FromUTF8(database.string())));

@@ -1,7 +1,7 @@
 // Printing without a printer: the job's pages, `qmtool print-pdf` checked with
 // poppler-utils (pages, paper, texts, where the question number stands), and the values of
 // the page setup dialog (paper entries, margins as text, also in a comma locale).
-#include "ui_fixtures.h"
+#include "preview_fixtures.h"
 
 #include "test_environment.h"
 #include "quizmint/ui/printing/page_setup_values.h"
@@ -66,7 +66,7 @@ protected:
         if (!have_poppler())
             GTEST_SKIP() << "poppler-utils missing";
         dir = qmtest::make_temp_dir("print");
-        uitest::write_sample_database(dir);
+        pvtest::write_sample_database(dir);
     }
     qmtest::RunResult print(const fs::path& test, const std::string& out, std::vector<std::string> options = {})
     {
@@ -91,7 +91,7 @@ protected:
 TEST_F(PrintPdf, PagesPaperAndTexts)
 {
     // 60 mm of space each: the three questions take two test pages, the answers one.
-    const fs::path test = uitest::write_sample_test(dir, 60);
+    const fs::path test = pvtest::write_sample_test(dir, 60);
     ASSERT_EQ(print(test, "both.pdf").status, 0);
     ASSERT_EQ(print(test, "test.pdf", {"--test-paper"}).status, 0);
     ASSERT_EQ(print(test, "answers.pdf", {"--answer-sheet"}).status, 0);
@@ -114,7 +114,7 @@ TEST_F(PrintPdf, PagesPaperAndTexts)
 
 TEST_F(PrintPdf, QuestionNumberStandsAtTheLeftMargin)
 {
-    const fs::path test = uitest::write_sample_test(dir, 10);
+    const fs::path test = pvtest::write_sample_test(dir, 10);
     ASSERT_EQ(print(test, "bbox.pdf", {"--test-paper"}).status, 0);
     const fs::path html = dir / "bbox.html";
     qmtest::run_program({"pdftotext", "-bbox", "-f", "1", "-l", "1", (dir / "bbox.pdf").string(), html.string()});
@@ -142,7 +142,7 @@ TEST_F(PrintPdf, BadFilesAndEmptyJobsFail)
                                           "id=\"ui-sample-db\">UI Sample</database><questions/></test>");
     EXPECT_NE(print(dir / "empty.tst", "empty.pdf").status, 0);
     EXPECT_FALSE(fs::exists(dir / "empty.pdf"));
-    const fs::path test = uitest::write_sample_test(dir, 10);
+    const fs::path test = pvtest::write_sample_test(dir, 10);
     EXPECT_EQ(print(test, "x.pdf", {"--paper", "legal"}).status, 2);
     EXPECT_EQ(print(test, "x.pdf", {"--both"}).status, 2);
 }

@@ -1,6 +1,6 @@
 // qmgui's preview window: a test opened, a page turned, the window photographed, and the
 // run ending when the preview goes.
-#include "ui_fixtures.h"
+#include "preview_fixtures.h"
 
 #include "test_environment.h"
 
@@ -11,8 +11,8 @@ namespace fs = std::filesystem;
 TEST(QmGuiPreview, ShowsATestAndTakesAScreenshot)
 {
     const fs::path dir = qmtest::make_temp_dir("qmgui_preview");
-    uitest::write_sample_database(dir);
-    const fs::path test = uitest::write_sample_test(dir, 60);
+    pvtest::write_sample_database(dir);
+    const fs::path test = pvtest::write_sample_test(dir, 60);
     const fs::path shot = dir / "preview.png";
     const auto result = qmtest::run_program({QMGUI_PATH, "preview", "--open", test.string(), "--size", "900x900",
                                              "--tool", "edit", "--step", "key:pgdn", "--step", "tree", "--shot",

@@ -1,73 +1,148 @@
 #include "ui_fixtures.h"
 
-#include "app/db_fixtures.h"
-#include "common/test_environment.h"
-#include "platform/emf_writer.h"
+#include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/question_panel.h"
+#include "test_environment.h"
 
-#include <cstdio>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+#include <wx/numdlg.h>
+#include <wx/spinctrl.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
 
 namespace uitest {
 
 namespace {
 
-dbtest::Bytes question_picture(const std::u16string& line, int heightMm)
+wxSpinCtrl* find_spin(wxWindow* window)
 {
-    qmtest::EmfWriter w(15000, heightMm * 100);
-    w.create_font(1, -18, 400, false, "Times New Roman");
-    w.select(1);
-    w.text(0, 0, line);
-    w.create_pen(2, 0, 1, 0x000000);
-    w.select(2);
-    w.move_to(0, heightMm * 4 - 8);
-    w.line_to(560, heightMm * 4 - 8);
-    return w.finish();
-}
-
-dbtest::Bytes solution_picture(const std::u16string& line)
-{
-    qmtest::EmfWriter w(7000, 1200);
-    w.create_font(1, -18, 400, true, "Times New Roman");
-    w.select(1);
-    w.text(0, 0, line);
-    return w.finish();
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* spin = dynamic_cast<wxSpinCtrl*>(child))
+            return spin;
+        if (wxSpinCtrl* inner = find_spin(child))
+            return inner;
+    }
+    return nullptr;
 }
 
 } // namespace
 
-std::filesystem::path write_sample_database(const std::filesystem::path& dir)
+bool DialogScript::saw(const std::string& message) const
 {
-    const std::string body =
-        "<chapter num=\"1\">Linear</chapter><chapter num=\"2\">Quadratic</chapter><questions>"
-        "<question ch=\"1\" uid=\"lin1\" marks=\"2\" qfile=\"q1.emf\" sfile=\"s1.emf\"/>"
-        "<question ch=\"1\" uid=\"lin2\" marks=\"3\" qfile=\"q2.emf\" sfile=\"s2.emf\"/>"
-        "<question ch=\"2\" uid=\"quad1\" marks=\"4\" qfile=\"q3.emf\" sfile=\"s3.emf\"/>"
-        "</questions>";
-    std::string catalogue = dbtest::catalogue("ui-sample-db", body);
-    const std::filesystem::path path = dir / "sample.qmx";
-    dbtest::write_archive(path, {dbtest::entry("database.xml", catalogue),
-                                 dbtest::entry("q1.emf", question_picture(u"Solve 3x + 5 = 20 for x.", 30)),
-                                 dbtest::entry("s1.emf", solution_picture(u"3x = 15, so x = 5.")),
-                                 dbtest::entry("q2.emf", question_picture(u"Find the gradient of y = 2x - 7.", 40)),
-                                 dbtest::entry("s2.emf", solution_picture(u"The gradient is 2.")),
-                                 dbtest::entry("q3.emf", question_picture(u"Factorise x\u00b2 - 5x + 6.", 50)),
-                                 dbtest::entry("s3.emf", solution_picture(u"(x - 2)(x - 3)"))});
-    return path;
+    for (const Seen& s : seen)
+        if (s.message == message || s.title == message)
+            return true;
+    return false;
 }
 
-std::filesystem::path write_sample_test(const std::filesystem::path& dir, double space, const std::string& paper)
+int DialogScript::Enter(wxDialog* dialog)
 {
-    char spaceText[32];
-    std::snprintf(spaceText, sizeof spaceText, "%g", space);
-    std::string questions;
-    const char* const uids[] = {"lin1", "lin2", "quad1"};
-    for (int i = 0; i < 3; ++i)
-        questions += std::string("<question uid=\"") + uids[i] + "\" marks=\"" + std::to_string(i + 2) +
-                     "\" space=\"" + spaceText + "\"/>";
-    const std::filesystem::path path = dir / "sample.tst";
-    qmtest::write_file(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
-                             "<database id=\"ui-sample-db\">UI Sample</database><paper><size>" +
-                                 paper + "</size></paper><questions>" + questions + "</questions></test>");
-    return path;
+    Seen s;
+    s.title = std::string(dialog->GetTitle().utf8_str());
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+        s.message = std::string(box->GetMessage().utf8_str());
+    seen.push_back(s);
+    if (auto* numberDialog = dynamic_cast<wxNumberEntryDialog*>(dialog)) {
+        if (numbers.empty())
+            return wxID_CANCEL;
+        const long value = numbers.front();
+        numbers.pop_front();
+        numberDialog->CallAfter([numberDialog, value] {
+            if (wxSpinCtrl* spin = find_spin(numberDialog))
+                spin->SetValue(static_cast<int>(value));
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(numberDialog);
+            numberDialog->GetEventHandler()->ProcessEvent(ok);
+        });
+        return wxID_NONE;
+    }
+    if (answers.empty())
+        return wxID_CANCEL;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::filesystem::path sample_database()
+{
+    return qmtest::binary_dir() / "data" / "sample.qmx";
+}
+
+void MainWindowTest::SetUp()
+{
+    savedCwd = std::filesystem::current_path();
+    loop = std::make_unique<wxGUIEventLoop>();
+    activeLoop = std::make_unique<wxEventLoopActivator>(loop.get());
+    auto* state = new AppState((qmtest::binary_dir() / "data").string(), [](const wxString&) {});
+    state->LoadImages();
+    state->LoadPrefs();
+    state->wizard = false;
+    SetAppState(state);
+    frame = new ScriptedFrame();
+    frame->CreateControls();
+    frame->SetSize(wxSize(1100, 750));
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    ASSERT_TRUE(OpenDatabase(sample_database()));
+    Flush();
+}
+
+void MainWindowTest::TearDown()
+{
+    if (frame != nullptr) {
+        State().GetTest().SetModified(false); // closing must not ask
+        frame->Destroy();
+        Flush();
+    }
+    EXPECT_EQ(GetAppState(), nullptr);
+    std::filesystem::current_path(savedCwd);
+    activeLoop.reset();
+    loop.reset();
+}
+
+bool MainWindowTest::OpenDatabase(const std::filesystem::path& path)
+{
+    frame->ClearQuestionList();
+    const bool opened = State().OpenDatabase(path.string());
+    State().GetTest().Reset();
+    State().testPath.clear();
+    Browser().RefreshDatabase();
+    frame->UpdateMenus();
+    return opened;
+}
+
+void MainWindowTest::Flush(int milliseconds)
+{
+    const wxLongLong until = wxGetLocalTimeMillis() + milliseconds;
+    do {
+        wxTheApp->ProcessPendingEvents();
+        while (wxTheApp->Pending())
+            wxTheApp->Dispatch();
+        wxTheApp->ProcessIdle();
+        if (milliseconds > 0)
+            wxMilliSleep(5);
+    } while (wxGetLocalTimeMillis() < until);
+    wxTheApp->ProcessPendingEvents();
+}
+
+void MainWindowTest::Command(int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+    Flush();
+}
+
+std::string MainWindowTest::Status(int field) const
+{
+    return std::string(frame->GetStatusBar()->GetStatusText(field).utf8_str());
+}
+
+Quizmint::QuestionPanel& MainWindowTest::Browser()
+{
+    return *frame->GetQuestionPanel();
 }
 
 } // namespace uitest

@@ -16,7 +16,7 @@ void QuizmintFrame::Print()
 void BindPreviewAndPrintCommands(QuizmintFrame* frame)
 {
     auto preview = [frame](bool answers) {
-        ShowPreview(frame, answers, [frame] { frame->UpdateMenus(); });
+        ShowPreview(frame, answers, [frame] { frame->RefreshAfterPreview(); });
     };
     frame->Bind(wxEVT_MENU, [preview](wxCommandEvent&) { preview(false); }, wxID_PREVIEW);
     frame->Bind(wxEVT_MENU, [preview](wxCommandEvent&) { preview(false); }, ID_TEST_PAPER);
