@@ -559,6 +559,7 @@ TEST(EmfFonts, SymbolFontsOtherThanSymbolDrawDingbatsNeverLetters)
         }
     EXPECT_EQ(check, dingbat);
     EXPECT_EQ(ink_of(*text_in("Wingdings", u"\uf0fc", 2)), check);   // the private-use form
+    EXPECT_EQ(ink_of(*text_in("WingDings", u"\u00fc", 1)), check);   // the default set: chosen by name
     EXPECT_EQ(ink_of(*text_in("Webdings", u"a", 2)).n, 0);            // no trusted mapping: nothing
     EXPECT_GT(ink_of(*text_in("Symbol", u"a", 2)).n, 30);             // Symbol keeps its Greek
 }

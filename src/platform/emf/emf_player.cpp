@@ -128,7 +128,9 @@ const char* charset_language(unsigned charset, const std::string& face)
     std::string l = face;
     for (char& ch : l)
         ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    for (const char* japanese : {"ms gothic", "ms pgothic", "ms ui gothic", "ms mincho", "ms pmincho"})
+    for (const char* japanese : {"ms gothic", "ms pgothic", "ms ui gothic", "ms mincho", "ms pmincho",
+                                 "\uff2d\uff33 \u30b4\u30b7\u30c3\u30af", "\uff2d\uff33 \u660e\u671d",
+                                 "\uff2d\uff33 \uff30\u30b4\u30b7\u30c3\u30af", "\uff2d\uff33 \uff30\u660e\u671d"})
         if (l == japanese)
             return "ja";
     return "";
