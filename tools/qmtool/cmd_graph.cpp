@@ -9,6 +9,7 @@
 #include "command_registry.h"
 #include "graph/coord_sys.h"
 #include "platform/graphics/image_canvas.h"
+#include "util/xml_reader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -154,14 +155,11 @@ int run_graph(const std::vector<std::string>& args)
         std::fprintf(stderr, "qmtool graph: cannot read '%s'\n", settingsPath.c_str());
         return 1;
     }
-    wxXmlDocument doc;
-    {
-        wxLogNull quiet;
-        wxStringInputStream in(wxString::FromUTF8(text));
-        if (!doc.Load(in, "UTF-8") || !doc.GetRoot()) {
-            std::fprintf(stderr, "qmtool graph: '%s' is not well-formed XML\n", settingsPath.c_str());
-            return 1;
-        }
+    const qmutil::XmlTree doc = qmutil::read_xml(text);
+    if (!doc.IsOk()) {
+        std::fprintf(stderr, "qmtool graph: '%s' is not usable XML: %s\n", settingsPath.c_str(),
+                     doc.GetError().utf8_string().c_str());
+        return 1;
     }
 
     coordSys graph;
