@@ -107,6 +107,18 @@ TEST(GraphicsClip, ClipLimitsFillsAndCanBeSavedAndRestored)
     EXPECT_TRUE(g.GetClip().IsInfinite());
 }
 
+TEST(GraphicsClip, ARectangleClipReplacesTheOldOne)
+{
+    ImageCanvas canvas(100, 100);
+    Graphics& g = canvas.graphics();
+    g.SetClip(RectF(0, 0, 20, 20));
+    g.SetClip(RectF(0, 0, 100, 100));
+    RectF b = g.GetClipBounds();
+    EXPECT_FLOAT_EQ(b.Width, 100);
+    g.FillRectangle(kBlack, 0, 0, 100, 100);
+    EXPECT_TRUE(is_dark(canvas.pixel(50, 50)));
+}
+
 TEST(GraphicsClip, ClipBoundsAreInWorldCoordinates)
 {
     ImageCanvas canvas(400, 400);

@@ -3,6 +3,7 @@
 // the top left corner, as TeX has it).
 // qmtool labels IN.dvi: every label special of the DVI with its positions in millimetres.
 #include "command_registry.h"
+#include "program_fonts.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,9 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/font.h"
 #include "platform/graphics/image_canvas.h"
-#include "quizmint/app/app_state.h"
 #include "tex/dvi/dvi_reader.h"
 #include "tex/dvi/tex_result.h"
 #include "tex/files/tex_exceptions.h"
@@ -33,28 +32,6 @@ bool read_bytes(const fs::path& path, std::string& bytes)
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
-
-// The program's fonts, loaded from "fonts.dat" of the program folder the way the
-// program loads them, and installed for the DVI fonts.
-class ProgramFonts {
-public:
-    ProgramFonts()
-    {
-        const wxString cwd = wxGetCwd();
-        AppState state(wxString(), [](const wxString& message) {
-            std::fprintf(stderr, "qmtool: %s\n", message.utf8_str().data());
-        });
-        wxSetWorkingDirectory(cwd);
-        for (const auto& [name, bytes] : state.GetFonts())
-            fonts_.AddMemoryFont(bytes.data(), bytes.size(), name.ToStdString());
-        set_font_collection(&fonts_);
-    }
-    ~ProgramFonts() { set_font_collection(nullptr); }
-    int count() const { return fonts_.GetFamilyCount(); }
-
-private:
-    gfx::PrivateFontCollection fonts_;
-};
 
 // Length of the operands of a DVI command (after the opcode) whose length does not
 // depend on its operands; -1 for the others.

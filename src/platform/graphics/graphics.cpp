@@ -379,8 +379,6 @@ Status Graphics::SetClip(const GraphicsPath& path, CombineMode mode)
     Matrix w2d = world_to_device(cr_);
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
-    if (mode == CombineMode::Replace)
-        cairo_reset_clip(cr_);
     cairo_new_path(cr_);
     append_device_path(cr_, path.points(), w2d);
     cairo_set_fill_rule(cr_, path.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
@@ -390,6 +388,10 @@ Status Graphics::SetClip(const GraphicsPath& path, CombineMode mode)
     cairo_fill_rule_t rule = cairo_get_fill_rule(cr_);
     cairo_new_path(cr_);
     cairo_restore(cr_);
+    // The clip belongs to the saved state: a replacing clip is reset only now, after the
+    // restore, or the restore would bring the old clip back to intersect with.
+    if (mode == CombineMode::Replace)
+        cairo_reset_clip(cr_);
     Matrix saved = world_to_device(cr_);
     cairo_identity_matrix(cr_);
     cairo_new_path(cr_);

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/font.h"
 #include "platform/user_paths.h"
+#include "svg/gdiplus_renderer.h"
 #include "tex/fonts/dvi_font.h"
 
 #include <cstdio>
@@ -126,6 +127,8 @@ AppState::~AppState()
     // The TeX side keeps only a pointer: never leave it pointing at a deleted collection.
     if (font_collection() == m_fontCollection.get())
         set_font_collection(nullptr);
+    if (SVG::svg_font_collection() == m_fontCollection.get())
+        SVG::set_svg_font_collection(nullptr);
     if (g_app_state == this)
         g_app_state = nullptr;
 }
@@ -149,6 +152,7 @@ void AppState::LoadFonts()
     // The drawing layer's collection is handed to the TeX and SVG renderers here, once
     // every font has been added.
     set_font_collection(m_fontCollection.get());
+    SVG::set_svg_font_collection(m_fontCollection.get());
 }
 
 void AppState::AddFont(const wxString& texName, std::vector<unsigned char> bytes)

@@ -10,6 +10,7 @@
 #include "quizmint/app/questions/question_factory.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_file_limits.h"
+#include "quizmint/quizmintcore/errors.h"
 #include "util/c_locale_number.h"
 #include "util/log_level_scope.h"
 #include "util/text_helpers.h"
@@ -303,6 +304,15 @@ bool TestDocument::LoadQuestionsElement(const wxXmlNode* element, const wxString
                 if (copy != nullptr) {
                     copy->LinkAfter(last);
                     question = copy;
+                }
+            }
+            // The saved variation replaces the one generated while loading; its elements
+            // are kept even where the engine cannot read them.
+            if (auto* added = dynamic_cast<Quizmint::DynamicQuestion*>(question)) {
+                try {
+                    added->RestoreSaved(*child);
+                } catch (const qm::LoadError& e) {
+                    wxLogWarning("%s", e.getMessage());
                 }
             }
         }
