@@ -4,11 +4,13 @@
 
 #include "graph/graph_numeric.h"
 #include "util/text_helpers.h"
+#include "util/xml_reader.h"
 
 #include <cmath>
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -267,13 +269,13 @@ std::string coordSys::writeProperties() const
 bool coordSys::loadProperties(const wxString& fileName)
 {
     wxLogNull quiet;
-    {
-        wxFile file;
-        if (!file.Open(fileName) || file.Length() > maxSettingsFileSize)
-            return false;
-    }
-    wxXmlDocument doc;
-    if (!doc.Load(fileName, "UTF-8") || !doc.GetRoot())
+    wxFileInputStream in(fileName);
+    if (!in.IsOk())
+        return false;
+    qmutil::XmlLimits limits;
+    limits.maxInputBytes = maxSettingsFileSize;
+    const qmutil::XmlTree doc = qmutil::read_xml(in, limits);
+    if (!doc.IsOk())
         return false;
     readProperties(doc.GetRoot());
     return true;

@@ -3,6 +3,7 @@
 #include "mathcore/interval_functions.h"
 #include "mathcore/log_gamma.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -145,4 +146,15 @@ const parse_function_entry* find_parse_function(const char* name, int length)
         if (static_cast<int>(std::strlen(entry.name)) == length && std::memcmp(entry.name, name, length) == 0)
             return &entry;
     return nullptr;
+}
+
+int longest_parse_function_name()
+{
+    static const int longest = [] {
+        std::size_t most = 0;
+        for (const auto& entry : table)
+            most = std::max(most, std::strlen(entry.name));
+        return static_cast<int>(most);
+    }();
+    return longest;
 }

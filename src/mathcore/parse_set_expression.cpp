@@ -283,8 +283,11 @@ int expression_scanner::number(std::size_t& i)
 int expression_scanner::letters(std::size_t& i)
 {
     int pos = static_cast<int>(i) + 1;
+    // Only prefixes up to the longest function name can match; looking further would
+    // make a long run of letters cost the square of its length.
+    const std::size_t longest = static_cast<std::size_t>(longest_parse_function_name());
     std::size_t run_end = i;
-    while (run_end < n_ && is_letter(static_cast<unsigned char>(s_[run_end])))
+    while (run_end < n_ && run_end - i < longest && is_letter(static_cast<unsigned char>(s_[run_end])))
         ++run_end;
     const parse_function_entry* f = nullptr;
     std::size_t len = 0;

@@ -8,7 +8,6 @@
 #include <string>
 
 class XmlWriter;
-class wxXmlDocument;
 class wxXmlNode;
 class wxOutputStream;
 
@@ -37,7 +36,8 @@ public:
     CSS::Stylesheet& GetStylesheet() { return stylesheet_; }
     const CSS::Stylesheet& GetStylesheet() const { return stylesheet_; }
 
-    // Reading and writing SVG text.
+    // Reading and writing SVG text. The tree comes from the bounded XML reader
+    // (util/xml_reader.h).
     bool LoadXml(const wxXmlNode* root);
     bool LoadFile(const std::string& file_name);
     void WriteXml(XmlWriter& writer, const Node& node) const;
@@ -49,10 +49,5 @@ private:
     double y_scale_ = 1.0;
     CSS::Stylesheet stylesheet_;
 };
-
-// Empties a parsed XML document without recursion. The toolkit frees its XML tree
-// recursively, which overflows the stack on hostile, very deeply nested input; call this
-// before a document parsed from outside input goes out of scope.
-void ReleaseXmlTree(wxXmlDocument& xml);
 
 } // namespace SVG

@@ -3,9 +3,11 @@
 #include "svg/svg_elements.h"
 #include "svg/svg_path.h"
 
+#include "util/xml_reader.h"
 #include "util/xml_writer.h"
 
 #include <wx/log.h>
+#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 #include <initializer_list>
@@ -156,28 +158,11 @@ bool Document::LoadXml(const wxXmlNode* root)
 bool Document::LoadFile(const std::string& file_name)
 {
     wxLogNull quiet;
-    wxXmlDocument xml;
-    if (!xml.Load(wxString::FromUTF8(file_name.c_str()), "UTF-8"))
+    wxFileInputStream in(wxString::FromUTF8(file_name.c_str()));
+    if (!in.IsOk())
         return false;
-    const bool loaded = LoadXml(xml.GetRoot());
-    ReleaseXmlTree(xml);
-    return loaded;
-}
-
-void ReleaseXmlTree(wxXmlDocument& xml)
-{
-    std::vector<wxXmlNode*> pending;
-    if (wxXmlNode* root = xml.DetachRoot())
-        pending.push_back(root);
-    while (!pending.empty()) {
-        wxXmlNode* node = pending.back();
-        pending.pop_back();
-        while (wxXmlNode* child = node->GetChildren()) {
-            node->RemoveChild(child);
-            pending.push_back(child);
-        }
-        delete node;
-    }
+    const qmutil::XmlTree xml = qmutil::read_xml(in);
+    return LoadXml(xml.GetRoot());
 }
 
 void Document::WriteXml(XmlWriter& writer, const Node& node) const

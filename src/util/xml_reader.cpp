@@ -1,10 +1,10 @@
 #include "util/xml_reader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <expat.h>
 #include <memory>
-#include <type_traits>
 #include <utility>
 #include <vector>
 #include <wx/stream.h>
@@ -109,9 +109,21 @@ bool is_white_only(const std::string& text)
 class TreeBuilder {
 public:
     explicit TreeBuilder(const XmlLimits& limits) : m_limits(limits) {}
-    ~TreeBuilder() { free_xml_tree(m_root); }
+    ~TreeBuilder()
+    {
+        free_xml_tree(m_root);
+        if (m_parser != nullptr)
+            XML_ParserFree(m_parser);
+    }
+    TreeBuilder(const TreeBuilder&) = delete;
+    TreeBuilder& operator=(const TreeBuilder&) = delete;
 
-    XmlTree Parse(const char* data, std::size_t size);
+    // False when no parser could be made (Finish then says so).
+    bool Begin();
+    // Parses the next piece; false once the document is refused or broken.
+    bool Feed(const char* data, std::size_t size, bool last);
+    // The tree, or why there is none.
+    XmlTree Finish();
 
 private:
     struct Open {
@@ -151,6 +163,8 @@ private:
     unsigned long m_textLine = 0;
     std::size_t m_nodes = 0;
     std::size_t m_textBytes = 0;
+    std::size_t m_fed = 0;
+    XML_Status m_status = XML_STATUS_OK;
     wxString m_refusal;
 };
 
@@ -284,20 +298,11 @@ void TreeBuilder::FlushText()
     m_text.clear();
 }
 
-XmlTree TreeBuilder::Parse(const char* data, std::size_t size)
+bool TreeBuilder::Begin()
 {
-    if (size > m_limits.maxInputBytes)
-        return XmlTree::Failure(wxString::Format("The XML is larger than %s.", megabytes(m_limits.maxInputBytes)));
-    // One call over the whole input: expat then scans every token once. (Fed in
-    // pieces, it rescans an unfinished token from its start with every piece.)
-    if (size > static_cast<std::size_t>(INT_MAX))
-        return XmlTree::Failure(wxString::Format("The XML is larger than %s.", megabytes(INT_MAX)));
-
-    std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr),
-                                                                                          &XML_ParserFree);
-    if (!parser)
-        return XmlTree::Failure("Out of memory while reading XML.");
-    m_parser = parser.get();
+    m_parser = XML_ParserCreate(nullptr);
+    if (m_parser == nullptr)
+        return false;
     XML_SetUserData(m_parser, this);
     XML_SetElementHandler(m_parser, &OnStart, &OnEnd);
     XML_SetCharacterDataHandler(m_parser, &OnText);
@@ -305,11 +310,27 @@ XmlTree TreeBuilder::Parse(const char* data, std::size_t size)
     // No external entity handler and no parameter entities: nothing outside the
     // document is ever read.
     XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    return true;
+}
 
-    const XML_Status status = XML_Parse(m_parser, data, static_cast<int>(size), XML_TRUE);
+bool TreeBuilder::Feed(const char* data, std::size_t size, bool last)
+{
+    m_fed += size;
+    if (m_fed > m_limits.maxInputBytes || size > static_cast<std::size_t>(INT_MAX)) {
+        m_refusal = wxString::Format("The XML is larger than %s.", megabytes(m_limits.maxInputBytes));
+        return false;
+    }
+    m_status = XML_Parse(m_parser, data, static_cast<int>(size), last ? XML_TRUE : XML_FALSE);
+    return m_status == XML_STATUS_OK && m_refusal.empty();
+}
+
+XmlTree TreeBuilder::Finish()
+{
+    if (m_parser == nullptr)
+        return XmlTree::Failure("Out of memory while reading XML.");
     if (!m_refusal.empty())
         return XmlTree::Failure(m_refusal);
-    if (status != XML_STATUS_OK) {
+    if (m_status != XML_STATUS_OK) {
         return XmlTree::Failure(wxString::Format("XML error in line %lu: %s", Line(),
                                                  wxString::FromUTF8(XML_ErrorString(XML_GetErrorCode(m_parser)))));
     }
@@ -324,8 +345,11 @@ XmlTree TreeBuilder::Parse(const char* data, std::size_t size)
 
 XmlTree read_xml(const void* data, std::size_t size, const XmlLimits& limits)
 {
+    // One call over the whole input: expat then scans every token once.
     TreeBuilder builder(limits);
-    return builder.Parse(static_cast<const char*>(data), size);
+    if (builder.Begin())
+        builder.Feed(static_cast<const char*>(data), size, true);
+    return builder.Finish();
 }
 
 XmlTree read_xml(const std::string& bytes, const XmlLimits& limits)
@@ -335,22 +359,31 @@ XmlTree read_xml(const std::string& bytes, const XmlLimits& limits)
 
 XmlTree read_xml(wxInputStream& stream, const XmlLimits& limits)
 {
-    std::string bytes;
-    char chunk[65536];
+    // Expat rescans an unfinished token from its start with every piece it is given.
+    // Each piece is as large as everything before it, so a token is rescanned at most
+    // a logarithmic number of times and the total stays linear. A refused document
+    // stops the reading early.
+    TreeBuilder builder(limits);
+    if (!builder.Begin())
+        return builder.Finish();
+    std::vector<char> piece(std::size_t(64) << 10);
+    std::size_t total = 0;
     while (true) {
-        stream.Read(chunk, sizeof chunk);
+        stream.Read(piece.data(), piece.size());
         const std::size_t got = stream.LastRead();
-        if (got == 0)
+        if (stream.GetLastError() == wxSTREAM_READ_ERROR)
+            return XmlTree::Failure("The XML could not be read to its end.");
+        if (got == 0) {
+            builder.Feed(nullptr, 0, true);
             break;
-        if (bytes.size() + got > limits.maxInputBytes)
-            return XmlTree::Failure(wxString::Format("The XML is larger than %s.", megabytes(limits.maxInputBytes)));
-        bytes.append(chunk, got);
-        if (!stream.IsOk())
+        }
+        if (!builder.Feed(piece.data(), got, false))
             break;
+        total += got;
+        if (total >= piece.size() && total < limits.maxInputBytes)
+            piece.resize(std::min(total, limits.maxInputBytes));
     }
-    if (stream.GetLastError() == wxSTREAM_READ_ERROR)
-        return XmlTree::Failure("The XML could not be read to its end.");
-    return read_xml(bytes, limits);
+    return builder.Finish();
 }
 
 } // namespace qmutil

@@ -63,6 +63,25 @@ void XmlWriter::EndChildren()
     m_current = parent;
 }
 
+void XmlWriter::AppendCopy(const wxXmlNode& node)
+{
+    auto* copy = new wxXmlNode(node);
+    if (m_current == nullptr) {
+        m_document.SetRoot(copy);
+    } else if (m_descend) {
+        // In front of the parent's other children, as OpenElement puts a first child.
+        copy->SetParent(m_current);
+        copy->SetNext(m_current->GetChildren());
+        m_current->SetChildren(copy);
+        m_descend = false;
+    } else {
+        copy->SetParent(m_current->GetParent());
+        copy->SetNext(m_current->GetNext());
+        m_current->SetNext(copy);
+    }
+    m_current = copy;
+}
+
 void XmlWriter::AddAttribute(const wxString& name, const wxString& value)
 {
     if (m_current != nullptr)

@@ -27,6 +27,9 @@ public:
     // current. Elements and text come out in call order.
     void OpenElement(const wxString& name);
     void BeginChildren();
+    // Places a deep copy of node where OpenElement would place a new element; the copy
+    // becomes current (its own children are complete already).
+    void AppendCopy(const wxXmlNode& node);
     // Back to the parent of the current element (or, right after BeginChildren, stays).
     void EndChildren();
 

@@ -2,6 +2,7 @@
 // chapter, bad catalogues, and what a full open hands to the other subsystems.
 #include "db_fixtures.h"
 
+#include "hostile_xml.h"
 #include "common/test_environment.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/tex_format_handoff.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <wx/xml/xml.h>
 
 using namespace dbtest;
@@ -189,6 +191,23 @@ TEST_F(DbCatalogue, BadCataloguesFailToOpen)
     }
     QuestionDatabase db;
     EXPECT_FALSE(db.Open(nullptr, false));
+}
+
+TEST_F(DbCatalogue, HostileCataloguesAreRefusedOrReadQuickly)
+{
+    for (const hostile_xml::Case& c : hostile_xml::cases("database")) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / "hostile.qmx";
+        write_archive(path, {entry("database.xml", c.xml)});
+        for (bool headerOnly : {true, false}) {
+            QuestionDatabase db;
+            LogCapture log;
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(db.Open(reader(path, headerOnly), headerOnly), c.readable) << headerOnly;
+            // A guard against stalls, not a speed test.
+            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+        }
+    }
 }
 
 TEST_F(DbCatalogue, MissingQuestionFileLeavesQuestionUnloaded)

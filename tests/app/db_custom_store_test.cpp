@@ -2,6 +2,7 @@
 // that keep the old store, and reading after a save.
 #include "db_fixtures.h"
 
+#include "hostile_xml.h"
 #include "common/test_environment.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/questions/custom_question.h"
@@ -233,6 +234,21 @@ TEST_F(DbCustomStore, UnreadableStoresLeaveTheChapterEmpty)
     LogCapture log;
     ASSERT_TRUE(open(db, database("bad-store")));
     EXPECT_TRUE(db.GetCustomChapter()->GetQuestions().empty());
+}
+
+TEST_F(DbCustomStore, HostileStoreCataloguesLeaveTheChapterEmpty)
+{
+    const auto path = database("hostile");
+    std::filesystem::create_directories(storeDir);
+    for (const hostile_xml::Case& c : hostile_xml::cases("custom")) {
+        SCOPED_TRACE(c.name);
+        write_archive(storeDir / "hostile.udb", {entry("custom.xml", c.xml, false)});
+        QuestionDatabase db;
+        LogCapture log;
+        ASSERT_TRUE(open(db, path));
+        ASSERT_NE(db.GetCustomChapter(), nullptr);
+        EXPECT_TRUE(db.GetCustomChapter()->GetQuestions().empty());
+    }
 }
 
 TEST_F(DbCustomStore, OldStoreNumbersAfterTheChapterQuestions)

@@ -96,6 +96,108 @@ TEST_F(DbQmtool, UnpackStaysInsideItsFolder)
     EXPECT_EQ(qmtest::read_file(dir / "u" / "ok" / "inner.txt"), "inside");
 }
 
+// A zip of stored entries, written byte by byte so that it can hold what no writer
+// makes: empty names, and extra directory records that point at an earlier entry.
+struct RawEntry {
+    std::string name;
+    std::string data;
+    int sameDataAs = -1;  // >= 0: only a directory record, for that entry's data
+};
+
+std::uint32_t crc32_of(const std::string& data)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const unsigned char c : data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string raw_zip(const std::vector<RawEntry>& entries)
+{
+    std::string out;
+    auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    std::vector<std::uint32_t> offsets;
+    for (const RawEntry& e : entries) {
+        offsets.push_back(static_cast<std::uint32_t>(out.size()));
+        if (e.sameDataAs >= 0)
+            continue;
+        put(0x04034b50, 4), put(20, 2), put(0, 2), put(0, 2), put(0, 2), put(0, 2);
+        put(crc32_of(e.data), 4), put(e.data.size(), 4), put(e.data.size(), 4), put(e.name.size(), 2), put(0, 2);
+        out += e.name + e.data;
+    }
+    const std::size_t directory = out.size();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const RawEntry& e = entries[i];
+        const RawEntry& data = e.sameDataAs >= 0 ? entries[e.sameDataAs] : e;
+        const std::uint32_t offset = e.sameDataAs >= 0 ? offsets[e.sameDataAs] : offsets[i];
+        put(0x02014b50, 4), put(20, 2), put(20, 2), put(0, 2), put(0, 2), put(0, 2), put(0, 2);
+        put(crc32_of(data.data), 4), put(data.data.size(), 4), put(data.data.size(), 4);
+        put(e.name.size(), 2), put(0, 2), put(0, 2), put(0, 2), put(0, 2), put(0, 4), put(offset, 4);
+        out += e.name;
+    }
+    put(0x06054b50, 4), put(0, 2), put(0, 2), put(entries.size(), 2), put(entries.size(), 2);
+    put(out.size() - directory, 4), put(directory, 4), put(0, 2);
+    return out;
+}
+
+TEST_F(DbQmtool, UnpackReportsDamageAndKeepsWithinItsCap)
+{
+    write_archive(dir / "damaged.qmx",
+                  {entry("database.xml", "<database/>"), entry("bad.txt", std::string(5000, 'b')), entry("z.txt", "z")});
+    damage_entry_data(dir / "damaged.qmx", "bad.txt");
+    qmtest::write_file(dir / "emptyname.qmx",
+                       raw_zip({{"database.xml", "<database/>"}, {"", "no name"}, {"after.txt", "after"}}));
+    qmtest::write_file(dir / "aliases.qmx", raw_zip({{"database.xml", std::string(40000, 'x')},
+                                                     {"a.bin", "", 0},
+                                                     {"b.bin", "", 0},
+                                                     {"c.bin", "", 0}}));
+    qmtest::write_file(dir / "emptyentry.qmx", raw_zip({{"database.xml", "<database/>"}, {"empty.txt", ""}}));
+    struct Case {
+        const char* archive;
+        std::vector<std::string> extra;
+        int status;
+        const char* message;              // part of the output; null for none
+        std::vector<std::string> written;  // files that must exist afterwards
+        std::vector<std::string> absent;   // files that must not
+    };
+    const Case cases[] = {
+        {"damaged.qmx", {}, 1, "entry 'bad.txt' cannot be read in full", {"database.xml", "z.txt"}, {"bad.txt"}},
+        {"emptyname.qmx", {}, 1, "directory lists 3 entries, but only 1 could be read", {"database.xml"}, {}},
+        {"aliases.qmx",
+         {"--max-total", "100000"},
+         1,
+         "stopped at entry 'b.bin': the entries would write more than 100000 bytes",
+         {"database.xml", "a.bin"},
+         {"b.bin", "c.bin"}},
+        {"aliases.qmx", {}, 0, nullptr, {"database.xml", "a.bin", "b.bin", "c.bin"}, {}},
+        {"emptyentry.qmx", {}, 0, nullptr, {"database.xml", "empty.txt"}, {}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.archive) + (c.extra.empty() ? "" : " " + c.extra[0]));
+        const auto out = dir / ("out" + std::to_string(run++));
+        // Through a shell, to see what the tool writes to its error output.
+        std::string command = "'" + qmtool() + "' unpack '" + (dir / c.archive).string() + "' '" + out.string() + "'";
+        for (const std::string& arg : c.extra)
+            command += " " + arg;
+        const auto result = qmtest::run_program({"/bin/sh", "-c", command + " 2>&1"});
+        EXPECT_EQ(result.status, c.status) << result.output;
+        if (c.message != nullptr) {
+            EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        }
+        for (const std::string& name : c.written)
+            EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
+        for (const std::string& name : c.absent)
+            EXPECT_FALSE(std::filesystem::exists(out / name)) << name;
+    }
+}
+
 TEST_F(DbQmtool, EmfDrawWritesAValidMetafile)
 {
     qmtest::write_file(dir / "pic.txt", "# a comment\nsize 150 40\nfont 4.2 bold sans\ntext 2 6 x² + 1\n"

@@ -272,15 +272,20 @@ TEST(DbQuestion, DynamicQuestionLoadsThroughTheDatabaseReader)
                                                                "<question type=\"dynamic\" uid=\"d\" qfile=\"d.xml\"/>"
                                                                "<question type=\"dynamic\" uid=\"m\" qfile=\"none.xml\"/>"
                                                                "</questions>")),
-                         entry("d.xml", "<question marks=\"3\" qheight=\"42\" sbreaks=\"10,20,50\"/>")});
+                         entry("d.xml", "<question><defs file=\"d.lua\"/></question>"),
+                         entry("d.lua", "function before() marks = 3 end"),
+                         // globals of question code go to its scopes
+                         entry("quizmint.lua", "setmetatable(_G, {__index = function(_, k) return _TOP[k] end,"
+                                               " __newindex = function(_, k, v) _TOP[k] = v end})")});
     QuestionDatabase db;
     ASSERT_TRUE(db.Open(std::make_unique<Quizmint::ZipFileReader>(wxString(path.string()), false), false));
     auto& list = db.FindChapter(1)->GetQuestions();
     Question* d = list[0];
-    EXPECT_DOUBLE_EQ(d->GetPartSize(0, -1).height, 42);
+    // No templates: the layouts have no typeset text and keep their placeholder size.
+    EXPECT_DOUBLE_EQ(d->GetPartSize(0, -1).height, 50);
     EXPECT_TRUE(d->IsLoaded());
     EXPECT_EQ(d->GetMarks(), 3);
-    EXPECT_EQ(d->GetBreaks(1), (std::vector<double>{0, 20, 50}));
+    EXPECT_EQ(d->GetBreaks(1), (std::vector<double>{0}));
     // A clone of a loaded question carries its own engine object.
     QuestionPtr clone(d->Clone());
     EXPECT_TRUE(clone->IsLoaded());

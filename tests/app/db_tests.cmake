@@ -31,5 +31,5 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/db_fuzz_archive.cpp AND TARGET qmtool)
 endif()
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/db_fuzz_catalogue.cpp)
   qm_add_fuzz_target(fuzz_db_catalogue SOURCES db_fuzz_catalogue.cpp LIBS qm_app
-    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/fuzz_db_catalogue)
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/fuzz_db_catalogue HOSTILE_XML_ROOT database)
 endif()

@@ -72,7 +72,7 @@ TEST(DbUpgrade, Catalogues)
     };
     for (const Case& c : cases) {
         auto doc = parse(c.xml);
-        UpgradeDatabaseXml(*doc);
+        UpgradeDatabaseXml(doc->GetRoot());
         EXPECT_EQ(questions(*doc, "uid"), c.uids) << c.what;
         std::string minversion;
         for (wxXmlNode* n = doc->GetRoot()->GetChildren(); n != nullptr; n = n->GetNext())
@@ -118,7 +118,7 @@ TEST(DbUpgrade, CustomStores)
     };
     for (const Case& c : cases) {
         auto doc = parse(c.xml);
-        UpgradeCustomXml(*doc, empty);
+        UpgradeCustomXml(doc->GetRoot(), empty);
         EXPECT_EQ(questions(*doc, "uid"), c.uids) << c.what;
         EXPECT_EQ(doc->GetRoot()->GetAttribute("version").utf8_string(), c.version) << c.what;
         if (c.version == "2.0.3") { // every "ch" is taken away
@@ -152,7 +152,7 @@ TEST(DbUpgrade, SavedTests)
     };
     for (const Case& c : cases) {
         auto doc = parse(c.xml);
-        UpgradeTestXml(*doc);
+        UpgradeTestXml(doc->GetRoot());
         EXPECT_EQ(questions(*doc, "uid"), c.uids) << c.what;
         EXPECT_EQ(questions(*doc, "ch"), c.chs) << c.what;
         EXPECT_EQ(questions(*doc, "num"), c.nums) << c.what;

@@ -1,9 +1,11 @@
 #include "platform/user_paths.h"
 #include "quizmint/app/app_state.h"
+#include "hostile_xml.h"
 #include "test_environment.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -276,4 +278,40 @@ TEST_F(PrefsTest, UnusableUserFolderIsReportedAndWritingFails)
     EXPECT_NE(problems[0].find(wxString(userDir.string())), wxString::npos);
     EXPECT_FALSE(state->SavePrefs());
     fs::remove(userDir);
+}
+
+TEST_F(PrefsTest, SavingKeepsWhatTheFileWas)
+{
+    // The preferences kept elsewhere through a link, private to the user.
+    fs::create_directories(userDir);
+    const fs::path elsewhere = qmtest::make_temp_dir("prefs-target") / "prefs.dat";
+    WriteProgramPrefs(config("<zoom>2.000000</zoom>\r\n"));
+    qmtest::write_file(elsewhere, config(""));
+    ASSERT_EQ(::chmod(elsewhere.c_str(), 0600), 0);
+    fs::create_symlink(elsewhere, userDir / "prefs.dat");
+    auto state = MakeState();
+    ASSERT_TRUE(state->LoadPrefs());
+    ASSERT_TRUE(state->SavePrefs());
+    EXPECT_TRUE(fs::is_symlink(userDir / "prefs.dat"));
+    EXPECT_NE(qmtest::read_file(elsewhere).find("<zoom>2.000000</zoom>"), std::string::npos);
+    EXPECT_EQ(fs::status(elsewhere).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    // A read-only file is not overwritten.
+    fs::remove(userDir / "prefs.dat");
+    WriteUserPrefs(config("<zoom>1.500000</zoom>\r\n"));
+    fs::permissions(userDir / "prefs.dat", fs::perms::owner_read);
+    const std::string before = UserPrefs();
+    EXPECT_FALSE(state->SavePrefs());
+    EXPECT_EQ(UserPrefs(), before);
+}
+
+TEST_F(PrefsTest, HostileFilesChangeNothing)
+{
+    for (const hostile_xml::Case& c : hostile_xml::cases("config")) {
+        SCOPED_TRACE(c.name);
+        WriteUserPrefs(c.xml);
+        auto state = MakeState();
+        EXPECT_TRUE(state->LoadPrefs());
+        EXPECT_DOUBLE_EQ(state->zoom, 1.3);
+    }
 }

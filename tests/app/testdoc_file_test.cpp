@@ -1,6 +1,7 @@
 // Test files: saving, the enciphered and plain "test" XML, templates, the older
 // line-based format, bad and hostile files, and replacing a file safely.
 #include "db_fixtures.h"
+#include "hostile_xml.h"
 #include "testdoc_fixtures.h"
 
 #include "common/test_environment.h"
@@ -13,7 +14,9 @@
 #include "util/text_helpers.h"
 #include "quizmint/quizmintcore/errors.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
@@ -274,6 +277,57 @@ TEST_F(TestFiles, FailedSaveLeavesTheOldFileAsItWas)
     doc.ClearQuestions();
     EXPECT_FALSE(doc.SaveFile(wxString::FromUTF8((dir / "no" / "such" / "x.tst").string()), &folderError));
     EXPECT_TRUE(folderError.StartsWith("Could not save test ("));
+}
+
+TEST_F(TestFiles, SavingKeepsWhatTheFileWas)
+{
+    build_test();
+    const fs::path privateTest = dir / "private.tst";
+    ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(privateTest.string())));
+    ASSERT_EQ(::chmod(privateTest.c_str(), 0600), 0);
+    fs::create_directories(dir / "real");
+    const fs::path target = dir / "real" / "linked.tst";
+    qmtest::write_file(target, "old contents");
+    fs::create_symlink(target, dir / "link.tst");
+    const fs::path readOnly = dir / "readonly.tst";
+    qmtest::write_file(readOnly, "keep me");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+
+    // A private test stays private.
+    doc.SetModified(true);
+    ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(privateTest.string())));
+    struct stat info {};
+    ASSERT_EQ(::stat(privateTest.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    // A link stays a link; the file it leads to gets the test.
+    ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8((dir / "link.tst").string())));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.tst"));
+    EXPECT_EQ(qmtest::read_file(target), qmtest::read_file(privateTest));
+
+    // A read-only test is a failed save, reported, and left as it was.
+    doc.SetModified(true);
+    wxString error;
+    {
+        wxLogNull quiet;
+        EXPECT_FALSE(doc.SaveFile(wxString::FromUTF8(readOnly.string()), &error));
+    }
+    EXPECT_EQ(error, "Could not save test (the file is read-only).");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(qmtest::read_file(readOnly), "keep me");
+}
+
+TEST_F(TestFiles, HostileTestFilesAreRefusedOrReadQuickly)
+{
+    for (const hostile_xml::Case& c : hostile_xml::cases("test")) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = write("hostile.tst", c.xml);
+        wxLogNull quiet;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(load(path), c.readable) << loaded.GetLoadError();
+        // A guard against stalls, not a speed test.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    }
 }
 
 // The line-based format: headers by byte length and position, flags at fixed distances.

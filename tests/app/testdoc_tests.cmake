@@ -14,7 +14,7 @@ endif()
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/testdoc_fuzz_loader.cpp)
   qm_add_fuzz_target(fuzz_testdoc_loader SOURCES testdoc_fuzz_loader.cpp
     ${PROJECT_SOURCE_DIR}/tests/platform/emf_writer.cpp
-    LIBS qm_app CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/testdoc_loader)
+    LIBS qm_app CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/testdoc_loader HOSTILE_XML_ROOT test)
   target_include_directories(fuzz_testdoc_loader PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endif()
 if(TARGET app_testdoc_tests AND TARGET qm_data_sample)

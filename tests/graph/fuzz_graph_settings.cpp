@@ -1,6 +1,7 @@
 // Any bytes read as a graph's settings: the reader, the layout, the drawing and the writer
 // finish with finite axis ranges, and the written settings read back the same.
 #include "graph/coord_sys.h"
+#include "util/xml_reader.h"
 
 #include <cmath>
 #include <cstddef>
@@ -12,15 +13,14 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
 namespace {
 
-bool load(const std::string& text, wxXmlDocument& doc)
+bool load(const std::string& text, qmutil::XmlTree& doc)
 {
-    wxStringInputStream in(wxString::FromUTF8(text.data(), text.size()));
-    return doc.Load(in, "UTF-8") && doc.GetRoot();
+    doc = qmutil::read_xml(text);
+    return doc.IsOk();
 }
 
 } // namespace
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static wxInitializer wx;
     wxLogNull quiet;
-    wxXmlDocument doc;
+    qmutil::XmlTree doc;
     if (!load(std::string(reinterpret_cast<const char*>(data), size), doc))
         return 0;
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::string written = cs.writeProperties();
-    wxXmlDocument again;
+    qmutil::XmlTree again;
     if (!load(written, again))
         std::abort();
     coordSys copy;

@@ -1,6 +1,8 @@
 #include "graph/coord_sys.h"
+#include "hostile_xml.h"
 #include "test_environment.h"
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -354,6 +356,21 @@ TEST(SettingsFiles, SaveAndLoad)
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+TEST(SettingsFiles, HostileFilesAreRefusedOrReadQuickly)
+{
+    auto dir = qmtest::make_temp_dir("graph-settings-hostile");
+    for (const hostile_xml::Case& c : hostile_xml::cases("gridProperties")) {
+        SCOPED_TRACE(c.name);
+        qmtest::write_file(dir / "s.xml", c.xml);
+        coordSys cs;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(cs.loadProperties((dir / "s.xml").string()), c.readable);
+        // A guard against stalls, not a speed test.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+        EXPECT_EQ(cs.getFontSize(), 12);
+    }
 }
 
 TEST(SettingsFiles, FailuresAreReported)

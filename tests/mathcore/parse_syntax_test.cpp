@@ -226,3 +226,22 @@ TEST(ParseSyntax, TokenEquality)
 }
 
 } // namespace
+
+TEST(ParseSyntax, LongRunsOfLettersAreReadLetterByLetter)
+{
+    // Only prefixes up to the longest function name are looked up, so the result is
+    // the same as for short runs, and a long run costs no more than its length.
+    const std::string xs(20000, 'x');
+    parse p = with_variables();
+    ASSERT_EQ(p.set_expression(xs, 0, true), 0);
+    std::string expected = "x";
+    for (std::size_t i = 1; i < xs.size(); ++i)
+        expected += "*x";
+    EXPECT_EQ(tokens_of(p), expected);
+
+    // A function name at the start of a long run still wins; the first undefined
+    // letter after it rejects the text at its place.
+    EXPECT_EQ(p.set_expression("cos" + std::string(16000, 't'), 0, true), 0);
+    EXPECT_EQ(p.set_expression("sinh" + std::string(16000, 'z'), 0, true), 5);
+    EXPECT_EQ(p.set_expression(std::string(16000, 'q'), 0, true), 1);
+}

@@ -2,6 +2,7 @@
 #include "emf_writer.h"
 
 #include "platform/emf/emf_reader.h"
+#include "platform/emf/emf_symbol_fonts.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/font_face.h"
 #include "platform/graphics/image.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <functional>
 
 using namespace gfx;
@@ -351,4 +353,477 @@ TEST(EmfPlayback, ArcsRunCounterClockwiseUnlessToldOtherwise)
         EXPECT_EQ(is_dark(canvas->pixel(85, 15)), c.upper_right) << c.what;
         EXPECT_EQ(is_dark(canvas->pixel(85, 85)), c.lower_right) << c.what;
     }
+}
+
+TEST(EmfRasterOps, BlitsWithoutABitmapFollowTheirRasterCode)
+{
+    // Left half black, right half white; then a red brush blitted over the whole picture.
+    struct Case {
+        const char* what;
+        uint32_t rop;
+        bool (*left)(Color);
+        bool (*right)(Color);
+    } cases[] = {
+        {"leave the destination", 0x00AA0029, is_dark, is_white},
+        {"copy the brush", 0x00F00021, is_red, is_red},
+        {"invert the destination", 0x00550009, is_white, is_dark},
+        {"brush xor destination", 0x005A0049, is_red, [](Color c) { return c.GetR() < 60 && c.GetG() > 200 && c.GetB() > 200; }},
+        {"blackness", 0x00000042, is_dark, is_dark},
+        {"whiteness", 0x00FF0062, is_white, is_white},
+        {"a source copy without a source", 0x00CC0020, is_dark, is_white},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = picture();
+        w.create_brush(1, 0, qmtest::kBlack);
+        w.select(1);
+        w.select(0x80000008);
+        w.rectangle(0, 0, 200, 400);
+        w.create_brush(2, 0, qmtest::kRedRef);
+        w.select(2);
+        w.bitblt(0, 0, 400, 400, c.rop);
+        auto canvas = render(w.finish());
+        EXPECT_TRUE(c.left(canvas->pixel(25, 50))) << c.what;
+        EXPECT_TRUE(c.right(canvas->pixel(75, 50))) << c.what;
+    }
+}
+
+TEST(EmfRasterOps, LineModesOfSetRop2)
+{
+    // A thick pen line across a black and a white half.
+    struct Case {
+        uint32_t mode;
+        uint32_t pen;
+        bool (*over_black)(Color);
+        bool (*over_white)(Color);
+    } cases[] = {
+        {13, qmtest::kRedRef, is_red, is_red},       // copy pen
+        {11, qmtest::kRedRef, is_dark, is_white},    // no operation
+        {6, qmtest::kRedRef, is_white, is_dark},     // invert
+        {7, qmtest::kWhite, is_white, is_dark},      // xor pen
+        {9, qmtest::kRedRef, is_dark, is_red},       // pen and destination
+        {15, qmtest::kRedRef, is_red, is_white},     // pen or destination
+        {1, qmtest::kRedRef, is_dark, is_dark},      // black
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = picture();
+        w.create_brush(1, 0, qmtest::kBlack);
+        w.select(1);
+        w.select(0x80000008);
+        w.rectangle(0, 0, 200, 400);
+        w.words(20, {int32_t(c.mode)});
+        w.create_pen(2, 0, 40, c.pen);
+        w.select(2);
+        w.move_to(0, 200);
+        w.line_to(400, 200);
+        auto canvas = render(w.finish());
+        EXPECT_TRUE(c.over_black(canvas->pixel(25, 50))) << "mode " << c.mode;
+        EXPECT_TRUE(c.over_white(canvas->pixel(75, 50))) << "mode " << c.mode;
+        EXPECT_TRUE(is_white(canvas->pixel(75, 80))) << "mode " << c.mode;
+    }
+}
+
+TEST(EmfPlayback, EscapementTurnsWithTheMappingsDirection)
+{
+    // Text at the picture's centre, aligned at its baseline's start; where the ink lies
+    // tells which way the line runs.
+    struct Case {
+        const char* what;
+        bool y_up;
+        int32_t escapement;
+        bool ink_above, ink_below;
+    } cases[] = {
+        {"y down, 90 degrees: upwards", false, 900, true, false},
+        {"y down, 270 degrees: downwards", false, 2700, false, true},
+        {"y up, 270 degrees: upwards on the device", true, 2700, true, false},
+        {"y up, 90 degrees: downwards on the device", true, 900, false, true},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = picture();
+        if (c.y_up) {
+            w.words(17, {8});
+            w.words(9, {400, -400});
+            w.words(11, {400, 400});
+            w.words(12, {0, 400});
+        }
+        int32_t y = 200;
+        w.create_font(1, -40, 400, false, "Liberation Sans", c.escapement);
+        w.select(1);
+        w.words(18, {1});
+        w.words(22, {24});   // baseline
+        w.text(200, y, u"HHHHHH");
+        auto canvas = render(w.finish());
+        int above = count(*canvas, is_dark, 0, 0, 100, 48), below = count(*canvas, is_dark, 0, 52, 100, 100);
+        EXPECT_EQ(above > 50, c.ink_above) << c.what;
+        EXPECT_EQ(below > 50, c.ink_below) << c.what;
+    }
+}
+
+TEST(EmfPlayback, EmptyOpaqueTextPaintsItsRectangle)
+{
+    for (uint32_t options : {2u, 0u}) {
+        EmfWriter w = picture();
+        w.words(25, {int32_t(qmtest::kRedRef)});   // background colour
+        w.text(0, 0, u"", {}, options, {40, 40, 200, 200});
+        auto canvas = render(w.finish());
+        EXPECT_EQ(is_red(canvas->pixel(30, 30)), options == 2) << options;
+        EXPECT_TRUE(is_white(canvas->pixel(70, 70))) << options;
+    }
+}
+
+TEST(EmfPlayback, SetPixelDrawsOneDevicePixel)
+{
+    EmfWriter w(10000, 10000, 100, 100);   // one reference pixel per millimetre
+    w.words(15, {40, 60, int32_t(qmtest::kBlueRef)});
+    auto canvas = render(w.finish());
+    EXPECT_TRUE(is_blue(canvas->pixel(40, 60)));
+    EXPECT_TRUE(is_white(canvas->pixel(42, 60)));
+    EXPECT_TRUE(is_white(canvas->pixel(40, 62)));
+}
+
+namespace {
+
+// A line of text in a font of the given face and character set.
+std::unique_ptr<ImageCanvas> text_in(const std::string& face, const std::u16string& text, uint8_t charset = 0)
+{
+    EmfWriter w = picture();
+    w.create_font(1, -80, 400, false, face, 0, charset);
+    w.select(1);
+    w.words(18, {1});
+    w.text(20, 40, text);
+    return render(w.finish());
+}
+
+struct Ink {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, n = 0;
+    bool operator==(const Ink& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1 && n == o.n; }
+};
+
+Ink ink_of(const ImageCanvas& c)
+{
+    Ink ink;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (is_dark(c.pixel(x, y))) {
+                ink.x0 = std::min(ink.x0, x);
+                ink.y0 = std::min(ink.y0, y);
+                ink.x1 = std::max(ink.x1, x);
+                ink.y1 = std::max(ink.y1, y);
+                ++ink.n;
+            }
+    return ink;
+}
+
+} // namespace
+
+TEST(EmfFonts, MissingFamiliesDrawInFontconfigsSubstitute)
+{
+    if (!FontFamily("Carlito").IsAvailable())
+        GTEST_SKIP() << "Carlito is not installed";
+    Ink calibri = ink_of(*text_in("Calibri", u"Hb"));
+    EXPECT_GT(calibri.n, 50);
+    EXPECT_EQ(calibri, ink_of(*text_in("Carlito", u"Hb")));
+    Ink bold_asked = ink_of(*[] {
+        EmfWriter w = picture();
+        w.create_font(1, -80, 700, false, "Calibri");
+        w.select(1);
+        w.words(18, {1});
+        w.text(20, 40, u"Hb");
+        return render(w.finish());
+    }());
+    EXPECT_GT(bold_asked.n, calibri.n);   // the weight asked for is kept
+}
+
+TEST(EmfFonts, SymbolFontsOtherThanSymbolDrawDingbatsNeverLetters)
+{
+    ASSERT_FALSE(FontFamily("Wingdings").IsAvailable()) << "this test expects Wingdings to be missing";
+    // Wingdings 0xFC is a check mark: drawn as U+2714 from a dingbat font, not as the
+    // letter u with diaeresis (Latin-1 0xFC) nor as Symbol's Greek.
+    Ink check = ink_of(*text_in("Wingdings", u"\u00fc", 2));
+    EXPECT_GT(check.n, 30);
+    Ink dingbat;
+    for (const char* name : kDingbatFamilies)
+        if (FontFamily(name).IsAvailable()) {
+            dingbat = ink_of(*text_in(name, u"\u2714"));
+            break;
+        }
+    EXPECT_EQ(check, dingbat);
+    EXPECT_EQ(ink_of(*text_in("Wingdings", u"\uf0fc", 2)), check);   // the private-use form
+    EXPECT_EQ(ink_of(*text_in("Webdings", u"a", 2)).n, 0);            // no trusted mapping: nothing
+    EXPECT_GT(ink_of(*text_in("Symbol", u"a", 2)).n, 30);             // Symbol keeps its Greek
+}
+
+namespace {
+
+// Record parameters: leading words, then a region of rectangles (l, t, r, b).
+std::vector<uint8_t> region_record(std::vector<int32_t> words, std::initializer_list<std::array<int32_t, 4>> rects,
+                                   size_t size_word)
+{
+    std::vector<int32_t> region = {32, 1, int32_t(rects.size()), int32_t(rects.size() * 16), 0, 0, 0, 0};
+    for (const auto& r : rects)
+        region.insert(region.end(), r.begin(), r.end());
+    words[size_word] = int32_t(region.size() * 4);
+    words.insert(words.end(), region.begin(), region.end());
+    std::vector<uint8_t> b;
+    for (int32_t w : words)
+        for (int i = 0; i < 4; ++i)
+            b.push_back(uint8_t(uint32_t(w) >> (8 * i)));
+    return b;
+}
+
+} // namespace
+
+TEST(EmfRegions, PaintingRecordsFollowTheWorldTransform)
+{
+    // Under a world transform of scale 2, the region (0, 0, 100, 100) covers canvas 0..50.
+    struct Case {
+        const char* what;
+        uint32_t type;
+        std::vector<int32_t> words;   // before the region; the region size word is filled in
+        size_t size_word;
+        bool (*inside)(Color);   // at canvas (10, 25): deep inside
+        bool (*edge)(Color);     // at canvas (1, 25): on the region's left edge
+    } cases[] = {
+        {"fill with brush 1", 71, {0, 0, 0, 0, 0, 1}, 4, is_red, is_red},
+        {"paint with the current brush", 74, {0, 0, 0, 0, 0}, 4, is_blue, is_blue},
+        {"frame 8 units wide with brush 1", 72, {0, 0, 0, 0, 0, 1, 8, 8}, 4, is_white, is_red},
+        {"invert", 73, {0, 0, 0, 0, 0}, 4, is_dark, is_dark},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = picture();
+        w.create_brush(1, 0, qmtest::kRedRef);
+        w.create_brush(2, 0, qmtest::kBlueRef);
+        w.select(2);
+        w.world_transform(2, 0, 0, 2, 0, 0);
+        w.bytes(c.type, region_record(c.words, {{0, 0, 100, 100}}, c.size_word));
+        auto canvas = render(w.finish());
+        EXPECT_TRUE(c.inside(canvas->pixel(10, 25))) << c.what;
+        EXPECT_TRUE(c.edge(canvas->pixel(1, 25))) << c.what;
+        EXPECT_TRUE(is_white(canvas->pixel(60, 25))) << c.what;
+    }
+}
+
+namespace {
+
+// Little-endian bytes of EMF+ record data: 32-bit words and floats.
+struct PlusData {
+    std::vector<uint8_t> b;
+    PlusData& u32(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(uint8_t(v >> (8 * i)));
+        return *this;
+    }
+    PlusData& f(float v) { return u32(std::bit_cast<uint32_t>(v)); }
+    PlusData& rect(float x, float y, float w, float h) { return f(x).f(y).f(w).f(h); }
+    PlusData& text(const std::u16string& s)
+    {
+        for (char16_t c : s) {
+            b.push_back(uint8_t(c));
+            b.push_back(uint8_t(c >> 8));
+        }
+        return *this;
+    }
+};
+
+constexpr uint32_t kPlusVersion = 0xDBC01002;
+constexpr uint16_t kColourFlag = 0x8000;
+
+// An EMF+ picture of 100 x 100 mm whose page unit is the reference pixel (4 per mm, so
+// 4 units make one canvas pixel when drawn at 1 pixel per millimetre).
+EmfWriter plus_picture(bool dual)
+{
+    EmfWriter w = picture();
+    w.plus_header(dual);
+    w.plus(0x4030, 2, PlusData().f(1).b);   // page unit pixel, scale 1
+    return w;
+}
+
+void plus_fill_rect(EmfWriter& w, uint32_t argb, float x, float y, float width, float height)
+{
+    w.plus(0x400A, kColourFlag, PlusData().u32(argb).u32(1).rect(x, y, width, height).b);
+}
+
+} // namespace
+
+TEST(EmfPlus, PicturesWithoutPlainDrawingAreDrawnFromTheirPlusRecords)
+{
+    struct Case {
+        const char* what;
+        bool dual;
+        bool plain_drawing;
+        bool (*expected)(Color);
+    } cases[] = {
+        {"EMF+ only", false, false, is_red},
+        {"dual, the plain part draws: plain records", true, true, is_blue},
+        {"dual, the plain part only closes with a blit: EMF+", true, false, is_red},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = plus_picture(c.dual);
+        plus_fill_rect(w, 0xffff0000, 0, 0, 200, 200);
+        if (c.plain_drawing) {
+            w.create_brush(1, 0, qmtest::kBlueRef);
+            w.select(1);
+            w.rectangle(0, 0, 200, 200);
+        }
+        w.bitblt(0, 0, 400, 400, 0x00AA0029);
+        auto canvas = render(w.finish());
+        EXPECT_TRUE(c.expected(canvas->pixel(25, 25))) << c.what;
+        EXPECT_TRUE(is_white(canvas->pixel(75, 75))) << c.what;
+    }
+}
+
+TEST(EmfPlus, ShapesPathsAndTextWithTheirObjects)
+{
+    EmfWriter w = plus_picture(false);
+    // brush 0: solid blue; pen 1: 8 units of solid green; path 2: a triangle; font 3
+    w.plus(0x4008, 0x0100 | 0, PlusData().u32(kPlusVersion).u32(0).u32(0xff0000ff).b);
+    w.plus(0x4008, 0x0200 | 1,
+           PlusData().u32(kPlusVersion).u32(0).u32(0).u32(0).f(8).u32(kPlusVersion).u32(0).u32(0xff00ff00).b);
+    PlusData path;
+    path.u32(kPlusVersion).u32(3).u32(0).f(200).f(0).f(400).f(0).f(400).f(200);
+    path.b.insert(path.b.end(), {0, 1, 0x81, 0});
+    w.plus(0x4008, 0x0300 | 2, path.b);
+    w.plus(0x4008, 0x0600 | 3,
+           PlusData().u32(kPlusVersion).f(80).u32(2).u32(0).u32(0).u32(15).text(u"Liberation Sans").b);
+    w.plus(0x4014, 2, PlusData().u32(0).b);                                               // fill path 2, brush 0
+    w.plus(0x400D, 1, PlusData().u32(2).f(0).f(300).f(180).f(300).b);                      // line with pen 1
+    w.plus(0x401C, kColourFlag | 3,
+           PlusData().u32(0xff000000).u32(0xffffffff).u32(2).rect(200, 240, 0, 0).text(u"HH").b);   // string
+    auto c = render(w.finish());
+    EXPECT_TRUE(is_blue(c->pixel(90, 10)));     // inside the triangle
+    EXPECT_TRUE(is_white(c->pixel(60, 40)));    // below its diagonal
+    EXPECT_TRUE(is_green(c->pixel(20, 75)));    // the line
+    EXPECT_GT(count(*c, is_dark, 50, 60, 100, 100), 40);   // the string
+    EXPECT_EQ(count(*c, is_dark, 0, 0, 50, 60), 0);
+}
+
+TEST(EmfPlus, WorldTransformsSavedStatesAndClip)
+{
+    EmfWriter w = plus_picture(false);
+    w.plus(0x4025, 0, PlusData().u32(7).b);                               // save as 7
+    w.plus(0x402A, 0, PlusData().f(2).f(0).f(0).f(2).f(0).f(0).b);       // world scale 2
+    w.plus(0x4032, 0, PlusData().rect(0, 0, 50, 200).b);                 // clip: canvas x 0..25
+    plus_fill_rect(w, 0xffff0000, 0, 0, 100, 100);                       // canvas 0..50 before the clip
+    w.plus(0x4026, 0, PlusData().u32(7).b);                               // restore: no scale, no clip
+    plus_fill_rect(w, 0xff0000ff, 0, 240, 400, 80);                       // canvas y 60..80
+    auto c = render(w.finish());
+    EXPECT_TRUE(is_red(c->pixel(10, 10)));
+    EXPECT_TRUE(is_white(c->pixel(40, 10)));
+    EXPECT_TRUE(is_blue(c->pixel(90, 70)));
+}
+
+TEST(EmfPlus, HostileRecordsAreSkipped)
+{
+    EmfWriter w = plus_picture(false);
+    w.plus(0x4008, 0x8000 | 0x0500 | 1, PlusData().u32(0x7fffffff).u32(0).b);              // image "of 2 GB"
+    w.plus(0x4008, 0x0300 | 2, PlusData().u32(kPlusVersion).u32(0x7fffffff).u32(0).b);    // path of 2^31 points
+    w.plus(0x4014, 2, PlusData().u32(0).b);
+    w.plus(0x400A, kColourFlag, PlusData().u32(0xffff0000).u32(0x10000000).b);             // rectangles past the end
+    w.plus(0x401A, 1, PlusData().u32(0).u32(2).rect(0, 0, 1, 1).rect(0, 0, 100, 100).b);   // unknown image
+    w.plus(0x4030, 2, PlusData().f(-1).b);                                                  // bad page scale
+    plus_fill_rect(w, 0xff000000, 0, 0, 40, 40);
+    auto c = render(w.finish());
+    EXPECT_TRUE(is_dark(c->pixel(5, 5)));
+    EXPECT_EQ(count(*c, is_red), 0);
+}
+
+TEST(EmfPlayback, GradientFillsShadeBetweenTheirVertices)
+{
+    // Vertices: x, y, then 16-bit red, green, blue, alpha (two words).
+    auto vertex = [](int32_t x, int32_t y, uint16_t r, uint16_t g, uint16_t b) {
+        return std::vector<int32_t>{x, y, int32_t(uint32_t(r) | uint32_t(g) << 16), int32_t(uint32_t(b))};
+    };
+    struct Case {
+        const char* what;
+        uint32_t mode;
+        bool (*left)(Color);
+        bool (*right)(Color);
+        bool (*top)(Color);
+    } cases[] = {
+        {"across", 0, is_red, is_blue, nullptr},
+        {"down", 1, nullptr, nullptr, is_red},
+        {"triangle", 2, is_red, is_blue, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> words = {0, 0, 0, 0, 3, 1, int32_t(c.mode)};   // rectangles use two of them
+        for (auto v : {vertex(0, 0, 0xff00, 0, 0), vertex(400, 400, 0, 0, 0xff00), vertex(0, 400, 0xff00, 0, 0)})
+            words.insert(words.end(), v.begin(), v.end());
+        if (c.mode == 2)
+            words.insert(words.end(), {0, 1, 2});
+        else
+            words.insert(words.end(), {0, 1});
+        std::vector<uint8_t> b;
+        for (int32_t w : words)
+            for (int i = 0; i < 4; ++i)
+                b.push_back(uint8_t(uint32_t(w) >> (8 * i)));
+        EmfWriter w = picture();
+        w.bytes(118, b);
+        auto canvas = render(w.finish());
+        if (c.left) {
+            EXPECT_TRUE(c.left(canvas->pixel(3, 90))) << c.what;
+        }
+        if (c.right) {
+            EXPECT_TRUE(c.right(canvas->pixel(95, 99))) << c.what;
+        }
+        if (c.top) {
+            EXPECT_TRUE(c.top(canvas->pixel(50, 3))) << c.what;
+        }
+        Color mid = canvas->pixel(40, 60);
+        EXPECT_TRUE(mid.GetR() > 60 && mid.GetB() > 60 && mid.GetG() < 40) << c.what;   // purple between
+    }
+}
+
+TEST(EmfPlayback, SmallTextOutDrawsItsCharacters)
+{
+    for (bool small_chars : {true, false}) {
+        EmfWriter w = picture();
+        w.create_font(1, -80, 400, false, "Liberation Sans");
+        w.select(1);
+        w.words(18, {1});
+        std::vector<uint8_t> p;
+        auto put = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                p.push_back(uint8_t(v >> (8 * i)));
+        };
+        uint32_t options = 0x100 | (small_chars ? 0x200 : 0);   // no rectangle
+        put(40); put(40); put(2); put(options); put(1); put(0); put(0);
+        for (char c : std::string("HH")) {
+            p.push_back(uint8_t(c));
+            if (!small_chars)
+                p.push_back(0);
+        }
+        w.bytes(108, p);
+        auto canvas = render(w.finish());
+        EXPECT_GT(count(*canvas, is_dark, 10, 10, 40, 35), 60) << small_chars;
+    }
+}
+
+TEST(EmfPlayback, PatternAndHatchedBrushesPaintTheirLookFromADistance)
+{
+    // A DIB pattern brush of black and white pixels: a mid grey; a hatched red brush: a
+    // light red tint, never solid red.
+    EmfWriter w = picture();
+    std::vector<uint8_t> p;
+    auto put = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            p.push_back(uint8_t(v >> (8 * i)));
+    };
+    put(1); put(0); put(8 + 24); put(40); put(8 + 24 + 40); put(16);   // handle, usage, bitmap at/size, bits at/size
+    put(40); put(2); put(2); put(1 | 32 << 16); put(0); put(16); put(0); put(0); put(0); put(0);   // 2 x 2, 32 bits
+    for (uint32_t px : {0x000000u, 0xffffffu, 0xffffffu, 0x000000u})
+        put(px);
+    w.bytes(94, p);
+    w.select(1);
+    w.select(0x80000008);
+    w.rectangle(0, 0, 200, 400);
+    w.create_brush(2, 2, qmtest::kRedRef);   // hatched
+    w.select(2);
+    w.rectangle(200, 0, 400, 400);
+    auto c = render(w.finish());
+    Color grey = c->pixel(25, 50), tint = c->pixel(75, 50);
+    EXPECT_NEAR(grey.GetR(), 128, 20);
+    EXPECT_NEAR(grey.GetG(), 128, 20);
+    EXPECT_GT(tint.GetR(), 240);
+    EXPECT_GT(tint.GetG(), 120);
+    EXPECT_LT(tint.GetG(), 235);
 }

@@ -71,6 +71,56 @@ std::map<std::string, std::vector<uint8_t>> samples()
         w.ellipse(10, 70, 110, 115);
         out["path_clip.emf"] = w.finish();
     }
+    {
+        EmfWriter w(4000, 4000);
+        w.create_brush(1, 0, qmtest::kBlack);
+        w.select(1);
+        w.rectangle(0, 0, 80, 160);
+        w.create_brush(2, 0, qmtest::kRedRef);
+        w.select(2);
+        w.bitblt(0, 0, 160, 80, 0x005A0049);   // brush xor picture
+        w.words(20, {7});                        // xor pen
+        w.create_pen(3, 0, 8, qmtest::kWhite);
+        w.select(3);
+        w.move_to(0, 120);
+        w.line_to(160, 120);
+        w.words(15, {150, 150, int32_t(qmtest::kBlueRef)});   // one pixel
+        w.words(25, {int32_t(qmtest::kGreenRef)});
+        w.text(0, 0, u"", {}, 2, {100, 100, 140, 140});         // opaque, no characters
+        w.bitblt(0, 0, 160, 160, 0x00AA0029);                  // leaves everything
+        out["raster_ops.emf"] = w.finish();
+    }
+    {
+        // EMF+ only: page transform, a solid brush, a path, a font, a rectangle fill and a string
+        auto words = [](std::initializer_list<uint32_t> v) {
+            std::vector<uint8_t> b;
+            for (uint32_t x : v)
+                for (int i = 0; i < 4; ++i)
+                    b.push_back(uint8_t(x >> (8 * i)));
+            return b;
+        };
+        const uint32_t one = 0x3f800000, v = 0xDBC01002;
+        EmfWriter w(4000, 4000);
+        w.plus_header(false);
+        w.plus(0x4030, 2, words({one}));
+        w.plus(0x4008, 0x0100, words({v, 0, 0xff2040c0}));
+        auto path = words({v, 3, 0x4000});   // compressed points
+        for (uint32_t p : {0x00000000u, 0x00000050u, 0x00500050u})
+            path.insert(path.end(), {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)});
+        path.insert(path.end(), {0, 1, 0x81, 0});
+        w.plus(0x4008, 0x0301, path);
+        w.plus(0x4014, 1, words({0}));
+        w.plus(0x400A, 0xC000, words({0xffc00000, 1, 0x00100010, 0x00200020}));
+        auto font = words({v, 0x41a00000, 2, 1, 0, 5});
+        for (char c : std::string("Arial"))
+            font.insert(font.end(), {uint8_t(c), 0});
+        w.plus(0x4008, 0x0602, font);
+        auto text = words({0xff000000, 0xffffffff, 3, 0x41200000, 0x42c80000, 0, 0});
+        for (char c : std::string("x=2"))
+            text.insert(text.end(), {uint8_t(c), 0});
+        w.plus(0x401C, 0x8002, text);
+        out["emf_plus.emf"] = w.finish();
+    }
     return out;
 }
 

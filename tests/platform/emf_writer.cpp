@@ -83,7 +83,7 @@ void EmfWriter::create_brush(uint32_t handle, uint32_t style, uint32_t colorref)
 }
 
 void EmfWriter::create_font(uint32_t handle, int32_t height, int32_t weight, bool italic, const std::string& face,
-                            int32_t escapement)
+                            int32_t escapement, uint8_t charset)
 {
     std::vector<uint8_t> p;
     put32(p, handle);
@@ -92,7 +92,7 @@ void EmfWriter::create_font(uint32_t handle, int32_t height, int32_t weight, boo
     put32(p, uint32_t(escapement));
     put32(p, uint32_t(escapement));
     put32(p, uint32_t(weight));
-    p.push_back(italic); p.push_back(0); p.push_back(0); p.push_back(0);   // italic, underline, strike, charset
+    p.push_back(italic); p.push_back(0); p.push_back(0); p.push_back(charset);   // italic, underline, strike, charset
     p.push_back(0); p.push_back(0); p.push_back(0); p.push_back(0);
     for (size_t i = 0; i < 32; ++i)
         put16(p, i < face.size() ? uint16_t(static_cast<unsigned char>(face[i])) : 0);
@@ -139,7 +139,8 @@ void EmfWriter::world_transform(float m11, float m12, float m21, float m22, floa
     bytes(35, p);
 }
 
-void EmfWriter::text(int32_t x, int32_t y, const std::u16string& s, const std::vector<int32_t>& dx, uint32_t options)
+void EmfWriter::text(int32_t x, int32_t y, const std::u16string& s, const std::vector<int32_t>& dx, uint32_t options,
+                     std::array<int32_t, 4> rect)
 {
     // bounds, graphics mode, scales, EMRTEXT (reference, count, string offset, options,
     // rectangle, dx offset), then the string and the spacing
@@ -154,8 +155,8 @@ void EmfWriter::text(int32_t x, int32_t y, const std::u16string& s, const std::v
     uint32_t string_bytes = uint32_t((s.size() * 2 + 3) / 4 * 4);
     put32(p, string_offset);
     put32(p, options);
-    for (int i = 0; i < 4; ++i)
-        put32(p, 0);
+    for (int32_t v : rect)
+        put32(p, uint32_t(v));
     put32(p, dx.empty() ? 0 : string_offset + string_bytes);
     for (char16_t c : s)
         put16(p, uint16_t(c));
@@ -164,6 +165,50 @@ void EmfWriter::text(int32_t x, int32_t y, const std::u16string& s, const std::v
     for (int32_t d : dx)
         put32(p, uint32_t(d));
     bytes(84, p);
+}
+
+void EmfWriter::plus(uint16_t type, uint16_t flags, const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> p;
+    std::vector<uint8_t> rec;
+    put16(rec, type);
+    put16(rec, flags);
+    put32(rec, uint32_t(12 + (data.size() + 3) / 4 * 4));
+    put32(rec, uint32_t((data.size() + 3) / 4 * 4));
+    rec.insert(rec.end(), data.begin(), data.end());
+    while (rec.size() % 4)
+        rec.push_back(0);
+    put32(p, uint32_t(4 + rec.size()));
+    p.insert(p.end(), {'E', 'M', 'F', '+'});
+    p.insert(p.end(), rec.begin(), rec.end());
+    bytes(70, p);
+}
+
+void EmfWriter::plus_header(bool dual)
+{
+    std::vector<uint8_t> d;
+    put32(d, 0xDBC01002);   // version
+    put32(d, 1);            // recorded on a video display
+    put32(d, 96);           // dots per inch
+    put32(d, 96);
+    std::vector<uint8_t> p;
+    std::vector<uint8_t> rec;
+    put16(rec, 0x4001);
+    put16(rec, dual ? 1 : 0);
+    put32(rec, 28);
+    put32(rec, 16);
+    rec.insert(rec.end(), d.begin(), d.end());
+    put32(p, uint32_t(4 + rec.size()));
+    p.insert(p.end(), {'E', 'M', 'F', '+'});
+    p.insert(p.end(), rec.begin(), rec.end());
+    bytes(70, p);
+}
+
+void EmfWriter::bitblt(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop)
+{
+    // bounds, destination, raster code, source position and transform, colour, usage and
+    // an empty bitmap description
+    words(76, {0, 0, 0, 0, x, y, w, h, int32_t(rop), 0, 0, 0x3f800000, 0, 0, 0x3f800000, 0, 0, 0, 0, 0, 0, 0, 0});
 }
 
 void EmfWriter::stretch_dib(int32_t x, int32_t y, int32_t w, int32_t h, int32_t bw, int32_t bh,

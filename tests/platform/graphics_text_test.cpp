@@ -1,5 +1,6 @@
 // Fonts and text: private Type 1 fonts by TeX name, system families, measuring and drawing.
 #include "platform/graphics/font.h"
+#include "platform/graphics/font_face.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image_canvas.h"
 
@@ -147,6 +148,32 @@ TEST(SystemFonts, WindowsFamiliesResolveToLiberationWithStyles)
     FontFamily times("Times New Roman");
     EXPECT_EQ(times.GetCellAscent(0), 1825);
     EXPECT_EQ(times.GetCellDescent(0), 443);
+}
+
+TEST(SystemFonts, OtherProgramsFamiliesGoToFontconfigsSubstitutes)
+{
+    struct Case {
+        const char* asked;
+        const char* expected;   // null: any installed family
+    } cases[] = {
+        {"Calibri", "Carlito"}, {"Cambria", "Caladea"}, {"Tahoma", nullptr}, {"Segoe UI", nullptr},
+        {"MS Sans Serif", nullptr}, {"Times New Roman", "Liberation Serif"},
+    };
+    for (const Case& c : cases) {
+        if (c.expected && !FontFamily(c.expected).IsAvailable()) {
+            ADD_FAILURE() << c.expected << " is not installed (scripts/packages.txt)";
+            continue;
+        }
+        FontFamily family = FontFamily::Substitute(c.asked);
+        ASSERT_TRUE(family.IsAvailable()) << c.asked;
+        if (c.expected) {
+            EXPECT_EQ(family.face(0)->family_name(), c.expected) << c.asked;
+        }
+        EXPECT_NE(family.face(FontStyleBold), nullptr) << c.asked;
+    }
+    // The exact-name rule of everything else stays.
+    EXPECT_FALSE(FontFamily("Calibri").IsAvailable());
+    EXPECT_FALSE(FontFamily("No Such Family Here").IsAvailable());
 }
 
 TEST(SystemFonts, TrailingSpacesCountOnlyWhenAsked)

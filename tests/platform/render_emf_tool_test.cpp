@@ -76,3 +76,25 @@ TEST(RenderEmfTool, RefusesWhatItCannotDraw)
     }
     EXPECT_FALSE(std::filesystem::exists(out));
 }
+
+TEST(RenderEmfTool, SaysSoWhenAPictureDrawsNothing)
+{
+    auto dir = qmtest::make_temp_dir("render-emf-empty");
+    EmfWriter empty(2000, 2000);
+    empty.plus_header(false);   // an EMF+ picture with nothing we draw
+    empty.plus(0x401E, 0, {});  // anti-aliasing mode only
+    write_emf(dir / "empty.emf", empty.finish());
+    EmfWriter drawn(2000, 2000);
+    drawn.create_brush(1, 0, qmtest::kBlack);
+    drawn.select(1);
+    drawn.rectangle(0, 0, 40, 40);
+    write_emf(dir / "drawn.emf", drawn.finish());
+    for (const char* name : {"empty", "drawn"}) {
+        std::string command = std::string("exec '") + QMTOOL_PATH + "' render-emf '" + (dir / name).string() +
+                              ".emf' '" + (dir / name).string() + ".png' 2>&1 >/dev/null";
+        auto result = qmtest::run_program({"/bin/sh", "-c", command});
+        EXPECT_EQ(result.status, 0) << name;   // the PNG is still written
+        EXPECT_EQ(result.output.find("draws nothing") != std::string::npos, std::string(name) == "empty")
+            << name << ": " << result.output;
+    }
+}

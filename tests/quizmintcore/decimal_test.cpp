@@ -221,7 +221,12 @@ TEST(Decimal, RescaleSetsTheExponentOrGivesNaN)
         {"1234.5", -2, "1.2E+3"},
         {"1E+33", 2, "NaN"}, // would need 36 digits
         {"1", 6177, "NaN"},  // exponent below the range
-        {"1", -6112, "NaN"}, // exponent above the range
+        {"1", -6145, "NaN"}, // exponent above the range
+        // exponents beyond the largest coefficient's, up to the format's limit
+        {"1", -6112, "0E+6111"},
+        {"5E+6119", -6120, "1.000000000E+6120"},
+        {"1E+6144", -6144, "1.000000000000000000000000000000000E+6144"},
+        {"9.99E+6144", -6144, "NaN"}, // rounds up to 1E+6145
         {"Infinity", 2, "NaN"},
         {"0", 6176, "0E-6176"},
     };

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         x + y,      x - y,        x * y,       x / y,     y / x,       x.remainder(y), y.remainder(x),
         x.power(y), -x,           x.abs(),     x.trim(),  x.rescale(2), x.round(),     x.floor(),
         x.ceil(),   x.sqrt(),     x.ln(),      x.exp(),   x.log10(),   qm::Decimal::min(x, y),
-        qm::Decimal::max(x, y),   x.scaleB(3),
+        qm::Decimal::max(x, y),   x.scaleB(3),  y.power(x),  x.power(qm::Decimal::fromInt(-3)),
+        x.rescale(-6140),
     };
     for (const auto& r : results)
         expectRoundTrip(r);

@@ -119,6 +119,42 @@ TEST_F(LuaDecimalTest, FunctionsAndMetamethodsGiveTheirDecimalText)
     }
 }
 
+TEST_F(LuaDecimalTest, PowersAndLogarithmsAreCorrectlyRoundedAndKeepTheirExponents)
+{
+    const Case cases[] = {
+        // exact results are exact; a non-integer power shows all 34 digits
+        {"dec.todecimal(25) ^ 0.5", "5.000000000000000000000000000000000"},
+        {"dec.floor(dec.todecimal(100) ^ 0.5)", "10"},
+        {"tostring(dec.todecimal(100) ^ 0.5 == dec.todecimal(10))", "true"},
+        // integer powers keep the exponent rules
+        {"dec.todecimal('1.000') ^ 3", "1.000000000"},
+        {"dec.todecimal('1.0') ^ 2", "1.00"},
+        {"dec.todecimal('0.2') ^ -2", "25"},
+        {"dec.todecimal(5) ^ -40", "1.099511627776E-28"},
+        // long powers: one rounding, not hundreds of units off
+        {"dec.todecimal('1.0000001') ^ 9000", "1.000900405076486827194733878688947"},
+        {"dec.todecimal(2) ^ -100", "7.888609052210118054117285652827862E-31"},
+        // inexact results have their full 34 digits
+        {"dec.exp('1E-40')", "1.000000000000000000000000000000000"},
+        {"dec.exp(1)", "2.718281828459045235360287471352662"},
+        {"dec.log(10)", "2.302585092994045684017991454684364"},
+        {"dec.log10(2)", "0.3010299956639811952137388947244930"},
+        {"dec.log10(1000)", "3"},
+        {"dec.log(1)", "0"},
+        // negative bases, infinities and NaNs
+        {"dec.todecimal(-2) ^ dec.huge", "NaN"},
+        {"(-dec.huge) ^ 0.5", "NaN"},
+        {"(-dec.huge) ^ 3", "-Infinity"},
+        {"dec.todecimal(-8) ^ 3", "-512"},
+        {"dec.todecimal('-NaN') ^ 2", "-NaN"},
+        {"dec.todecimal('nan123')", "NaN123"},
+        {"dec.rescale(1, -6112)", "0E+6111"},
+        {"dec.rescale('5E+6119', -6120)", "1.000000000E+6120"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(eval(c.expression), c.expected) << c.expression << "\n" << log.all();
+}
+
 TEST_F(LuaDecimalTest, TodecimalPassesNilAndBooleansThrough)
 {
     EXPECT_EQ(run("print(tostring(dec.todecimal(nil)))"), "nil");

@@ -23,7 +23,7 @@ TEST_F(LuaEngineTest, OnlyTheSafeLibrariesAreOpen)
         {"dec", "table"},      {"_TOP", "table"},     {"loadstring", "function"}, {"load", "function"},
         {"dofile", "function"}, {"randint", "function"}, {"logdebug", "function"}, {"usererror", "function"},
         {"loadfile", "nil"},   {"require", "nil"},    {"io", "nil"},         {"os", "nil"},
-        {"debug", "nil"},      {"package", "nil"},    {"invoketex", "nil"},
+        {"debug", "nil"},      {"package", "nil"},    {"invoketex", "function"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(eval(std::string("type(") + c.expression + ")"), c.type) << c.expression;

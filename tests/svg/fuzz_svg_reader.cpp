@@ -4,11 +4,10 @@
 
 #include "svg/style_property.h"
 #include "svg/svg_document.h"
+#include "util/xml_reader.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/xml/xml.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,13 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool registered = (register_svg_presentation_attributes(), true);
     (void)registered;
     wxLogNull quiet;
-    wxMemoryInputStream in(data, size);
-    wxXmlDocument xml;
-    if (!xml.Load(in, "UTF-8"))
-        return 0;
+    const qmutil::XmlTree xml = qmutil::read_xml(data, size);
     SVG::Document document;
     const bool loaded = document.LoadXml(xml.GetRoot());
-    SVG::ReleaseXmlTree(xml);
     if (!loaded)
         return 0;
     svgtest::LoggingRenderer renderer;

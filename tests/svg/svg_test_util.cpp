@@ -1,8 +1,8 @@
 #include "svg_test_util.h"
 
 #include "svg/style_property.h"
+#include "util/xml_reader.h"
 
-#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
@@ -11,14 +11,8 @@ namespace svgtest {
 bool load_svg_text(SVG::Document& document, const std::string& text)
 {
     register_svg_presentation_attributes();
-    wxLogNull quiet;
-    wxMemoryInputStream in(text.data(), text.size());
-    wxXmlDocument xml;
-    if (!xml.Load(in, "UTF-8"))
-        return false;
-    const bool loaded = document.LoadXml(xml.GetRoot());
-    SVG::ReleaseXmlTree(xml);
-    return loaded;
+    const qmutil::XmlTree xml = qmutil::read_xml(text);
+    return document.LoadXml(xml.GetRoot());
 }
 
 std::string save_svg_text(const SVG::Document& document)

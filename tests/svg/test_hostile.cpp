@@ -2,6 +2,7 @@
 // the librsvg2-tests package ships. Everything must load, build, draw and write without
 // a crash or a hang.
 #include "logging_renderer.h"
+#include "hostile_xml.h"
 #include "svg_test_util.h"
 
 #include "test_environment.h"
@@ -12,6 +13,7 @@
 #include <wx/mstream.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -45,8 +47,10 @@ void exercise(SVG::Document& document)
 
 TEST(SvgHostile, NestingDepthIsBounded)
 {
+    // Deeper than the model keeps but within what the XML reader accepts: the elements
+    // below the model's limit are dropped.
     std::string text = "<svg>";
-    constexpr int kLevels = 20000;
+    constexpr int kLevels = 250;
     for (int i = 0; i < kLevels; ++i)
         text += "<g>";
     text += "<rect width=\"1\" height=\"1\"/>";
@@ -59,9 +63,9 @@ TEST(SvgHostile, NestingDepthIsBounded)
     exercise(document);
 }
 
-TEST(SvgHostile, VeryDeepXmlIsReleasedWithoutRecursion)
+TEST(SvgHostile, VeryDeepXmlIsRefused)
 {
-    // Deep enough that freeing the parsed XML tree recursively would overflow the stack.
+    // Far deeper than any picture: the XML reader refuses it, from a file as from text.
     constexpr int kLevels = 600000;
     std::string text = "<svg>";
     text.reserve(kLevels * 7 + 16);
@@ -73,11 +77,23 @@ TEST(SvgHostile, VeryDeepXmlIsReleasedWithoutRecursion)
     const auto dir = qmtest::make_temp_dir("svg-deep");
     qmtest::write_file(dir / "deep.svg", text);
     SVG::Document from_file;
-    ASSERT_TRUE(from_file.LoadFile((dir / "deep.svg").string()));
-    EXPECT_EQ(depth_of(from_file), SVG::kMaxNestingDepth);
+    EXPECT_FALSE(from_file.LoadFile((dir / "deep.svg").string()));
     SVG::Document from_text;
-    ASSERT_TRUE(svgtest::load_svg_text(from_text, text));
-    EXPECT_EQ(depth_of(from_text), SVG::kMaxNestingDepth);
+    EXPECT_FALSE(svgtest::load_svg_text(from_text, text));
+}
+
+TEST(SvgHostile, HostileXmlFilesAreRefusedOrReadQuickly)
+{
+    const auto dir = qmtest::make_temp_dir("svg-hostile");
+    for (const hostile_xml::Case& c : hostile_xml::cases("svg")) {
+        SCOPED_TRACE(c.name);
+        qmtest::write_file(dir / "h.svg", c.xml);
+        SVG::Document document;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(document.LoadFile((dir / "h.svg").string()), c.readable);
+        // A guard against stalls, not a speed test.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    }
 }
 
 TEST(SvgHostile, ExtremeNumbersAndBrokenValues)

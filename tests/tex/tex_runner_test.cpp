@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <locale>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -48,7 +49,11 @@ TEST_P(TexRunnerHsize, WritesTheWidthLineOnlyAboveTheThreshold)
 
 INSTANTIATE_TEST_SUITE_P(Widths, TexRunnerHsize,
                          ::testing::Values(HsizeCase{0, ""}, HsizeCase{-1, ""}, HsizeCase{0.00001, ""},
-                                           HsizeCase{0.00002, "\\hsize=2e-05mm\n"},
+                                           HsizeCase{0.00002, "\\hsize=0.00002mm\n"},
+                                           HsizeCase{0.000123456789, "\\hsize=0.000123457mm\n"},
+                                           HsizeCase{1234567, "\\hsize=1234567mm\n"},
+                                           HsizeCase{99.9999996, "\\hsize=100mm\n"},
+                                           HsizeCase{std::numeric_limits<double>::infinity(), ""},
                                            HsizeCase{150, "\\hsize=150mm\n"},
                                            HsizeCase{127.5, "\\hsize=127.5mm\n"},
                                            HsizeCase{70.1234567, "\\hsize=70.1235mm\n"}));

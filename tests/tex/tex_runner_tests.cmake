@@ -3,6 +3,9 @@
 qm_add_gtest(tex_runner_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tex_runner_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tex_runner_limits_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tex_runner_overflow_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tex_runner_loaded_format_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_runner_format_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_runner_tool_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_differential_dvi.cpp

@@ -27,3 +27,32 @@ TEST(QmGui, RefusesUnknownWindowsAndSteps)
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("main "), std::string::npos) << help.output;
 }
+
+TEST(QmtoolShowQuestion, DrawsTheDisplayPictureAndPrintsItsSize)
+{
+    const fs::path dir = qmtest::make_temp_dir("show");
+    const std::string db = (qmtest::binary_dir() / "data" / "sample.qmx").string();
+    struct Case {
+        std::vector<std::string> extra;
+        int status;
+        std::string width; // printed "W x H"
+    };
+    const Case cases[] = {
+        {{"--zoom", "1"}, 0, "578 x "},
+        {{"--part", "solution", "--zoom", "1"}, 0, "278 x "},
+        {{"--part", "question", "--zoom", "2"}, 0, "1141 x "},
+        {{"--part", "answers"}, 2, ""},
+        {{"--zoom", "0"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {QMTOOL_PATH, "show-question", db, "lin-1", (dir / "q.png").string()};
+        argv.insert(argv.end(), c.extra.begin(), c.extra.end());
+        const auto result = qmtest::run_program(argv);
+        EXPECT_EQ(result.status, c.status) << result.output;
+        if (c.status == 0) {
+            EXPECT_NE(result.output.find(": " + c.width), std::string::npos) << result.output;
+            EXPECT_TRUE(fs::exists(dir / "q.png"));
+        }
+    }
+    EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "show-question", db, "no-such-id", (dir / "x.png").string()}).status, 1);
+}

@@ -201,17 +201,25 @@ TEST(XmlReader, FreesVeryDeepTreesWithoutRecursion)
 TEST(XmlReader, HostileDocumentsAreRefusedOrReadQuickly)
 {
     for (const hostile_xml::Case& c : hostile_xml::cases("r")) {
-        SCOPED_TRACE(c.name);
-        const auto start = std::chrono::steady_clock::now();
-        const XmlTree tree = read_xml(c.xml);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(tree.IsOk(), c.readable) << tree.GetError();
-        if (!tree.IsOk()) {
-            EXPECT_FALSE(tree.GetError().empty());
+        for (const bool fromStream : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (fromStream ? " from a stream" : " from memory"));
+            const auto start = std::chrono::steady_clock::now();
+            XmlTree tree;
+            if (fromStream) {
+                wxMemoryInputStream stream(c.xml.data(), c.xml.size());
+                tree = read_xml(stream);
+            } else {
+                tree = read_xml(c.xml);
+            }
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_EQ(tree.IsOk(), c.readable) << tree.GetError();
+            if (!tree.IsOk()) {
+                EXPECT_FALSE(tree.GetError().empty());
+            }
+            // A guard against a return of quadratic time (the toolkit's reader took
+            // from 15 s to over a minute on such input), not a speed test.
+            EXPECT_LT(seconds, 10.0);
         }
-        // A guard against a return of quadratic time (the old reader took 15 s to
-        // over a minute on these), not a speed test.
-        EXPECT_LT(seconds, 10.0);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/statusbr.h>
@@ -104,6 +105,19 @@ bool parse_key(const std::string& spec, int& code, int& modifiers)
     return false;
 }
 
+// The program works in its program folder: paths given relative to where qmgui was
+// started are made absolute first.
+std::string absolute_if_file(const std::string& value)
+{
+    const wxString path = wxString::FromUTF8(value);
+    wxFileName name(path);
+    if (value.empty() || name.IsAbsolute() || (!wxFileName::FileExists(path) && !wxFileName::DirExists(path) &&
+                                               !wxFileName::DirExists(name.GetPath(wxPATH_GET_VOLUME))))
+        return value;
+    name.MakeAbsolute();
+    return std::string(name.GetFullPath().utf8_str());
+}
+
 wxWindow* find_child(wxWindow* window, const wxString& name)
 {
     for (wxWindow* child : window->GetChildren()) {
@@ -184,7 +198,7 @@ bool QmGuiApp::ParseArguments()
         else if (arg == "--shot")
             m_steps.push_back("shot:" + value);
         else if (arg == "--answer")
-            qmgui::add_answer(value);
+            qmgui::add_answer(value.rfind("file:", 0) == 0 ? "file:" + absolute_if_file(value.substr(5)) : value);
         else if (arg == "--pause")
             m_pause = std::max(0, std::atoi(value.c_str()));
         else if (arg == "--data")
@@ -194,7 +208,7 @@ bool QmGuiApp::ParseArguments()
             if (std::sscanf(value.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
                 m_size = wxSize(w, h);
         } else
-            m_context.options.emplace_back(arg.substr(2), value);
+            m_context.options.emplace_back(arg.substr(2), absolute_if_file(value));
     }
     return true;
 }

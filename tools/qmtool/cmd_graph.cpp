@@ -14,6 +14,7 @@
 #include "platform/graphics/image_canvas.h"
 #include "svg/svg_context.h"
 #include "svg/svg_recording_renderer.h"
+#include "util/xml_reader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -187,14 +188,11 @@ int run_graph(const std::vector<std::string>& args)
         std::fprintf(stderr, "qmtool graph: cannot read '%s'\n", settingsPath.c_str());
         return 1;
     }
-    wxXmlDocument doc;
-    {
-        wxLogNull quiet;
-        wxStringInputStream in(wxString::FromUTF8(text));
-        if (!doc.Load(in, "UTF-8") || !doc.GetRoot()) {
-            std::fprintf(stderr, "qmtool graph: '%s' is not well-formed XML\n", settingsPath.c_str());
-            return 1;
-        }
+    const qmutil::XmlTree doc = qmutil::read_xml(text);
+    if (!doc.IsOk()) {
+        std::fprintf(stderr, "qmtool graph: '%s' is not usable XML: %s\n", settingsPath.c_str(),
+                     doc.GetError().utf8_string().c_str());
+        return 1;
     }
 
     coordSys graph;

@@ -74,6 +74,24 @@ protected:
     }
 };
 
+// Makes target the active log target while it lives. On every way out, an exception
+// included, the engine's state is closed first (closing may still log) and then the
+// previous target comes back, so the global log never points at a destroyed target.
+class LogTargetScope {
+public:
+    explicit LogTargetScope(wxLog* target) : previous(wxLog::SetActiveTarget(target)) {}
+    ~LogTargetScope()
+    {
+        qm::luaEngine.close();
+        wxLog::SetActiveTarget(previous);
+    }
+    LogTargetScope(const LogTargetScope&) = delete;
+    LogTargetScope& operator=(const LogTargetScope&) = delete;
+
+private:
+    wxLog* previous;
+};
+
 int usage()
 {
     std::fprintf(stderr, "usage: qmtool lua [--db DIR_OR_QMX] [--seed N] (-e CHUNK | FILE)\n");
@@ -151,7 +169,7 @@ int run_lua(const std::vector<std::string>& args)
     }
 
     StderrLog logTarget;
-    wxLog* previous = wxLog::SetActiveTarget(&logTarget);
+    LogTargetScope logScope(&logTarget);
     wxLog::SetLogLevel(wxLOG_Max);
 
     rng_seed(seed);
@@ -169,7 +187,6 @@ int run_lua(const std::vector<std::string>& args)
     const bool failed = qm::luaEngine.errorCount() > 0;
     const wxString userError = qm::luaEngine.userError();
     qm::luaEngine.close();
-    wxLog::SetActiveTarget(previous);
 
     const std::string bytes = qm::toLuaBytes(output);
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);

@@ -6,7 +6,9 @@
 #include "quizmint/app/database/zip_file_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -94,20 +96,60 @@ bool safe_entry_name(const std::string& name)
     return true;
 }
 
+// What unpack writes in all, at most: twice the largest entry the program reads. The
+// directory of a small archive may list many entries over one large compressed block.
+constexpr std::uint64_t kMaxUnpackedTotal = 2 * std::uint64_t(Quizmint::ZipFileReader::kMaxEntrySize);
+
+bool write_bytes(const fs::path& target, const std::vector<std::uint8_t>& bytes)
+{
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    {
+        std::ofstream out(target, std::ios::binary);
+        if (out)
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (out.good()) {
+            out.close();
+            if (out.good())
+                return true;
+        }
+    }
+    fs::remove(target, ec);  // no half-written file stays behind
+    return false;
+}
+
 int run_unpack(const std::vector<std::string>& args)
 {
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: qmtool unpack IN.qmx DIR\n");
+    std::vector<std::string> positional;
+    std::uint64_t maxTotal = kMaxUnpackedTotal;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--max-total" && i + 1 < args.size()) {
+            char* end = nullptr;
+            maxTotal = std::strtoull(args[++i].c_str(), &end, 10);
+            if (end == args[i].c_str() || *end != '\0') {
+                std::fprintf(stderr, "unpack: '--max-total' needs a number of bytes\n");
+                return 2;
+            }
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 2) {
+        std::fprintf(stderr, "usage: qmtool unpack IN.qmx DIR [--max-total BYTES]\n");
         return 2;
     }
+    const std::string& archive = positional[0];
+    const fs::path folder = positional[1];
     wxLogStderr toStderr;
     wxLog* previous = wxLog::SetActiveTarget(&toStderr);
-    Quizmint::ZipFileReader reader(wxString::FromUTF8(args[1]), false);
+    Quizmint::ZipFileReader reader(wxString::FromUTF8(archive), false);
     int status = 0;
     if (reader.GetArchiveOrder().empty()) {
-        std::fprintf(stderr, "unpack: '%s' is not a readable archive\n", args[1].c_str());
+        std::fprintf(stderr, "unpack: '%s' is not a readable archive\n", archive.c_str());
         status = 1;
     }
+    std::uint64_t total = 0;
+    std::size_t written = 0;
     for (const wxString& name : reader.GetArchiveOrder()) {
         const std::string narrow = name.utf8_string();
         if (!safe_entry_name(narrow)) {
@@ -115,23 +157,46 @@ int run_unpack(const std::vector<std::string>& args)
             status = 1;
             continue;
         }
-        auto bytes = reader.ReadEntry(name, true);
-        const fs::path target = fs::path(args[2]) / narrow;
-        std::error_code ec;
-        fs::create_directories(target.parent_path(), ec);
-        std::ofstream out(target, std::ios::binary);
-        if (bytes)
-            out.write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-        if (!out.good()) {
+        // An empty entry is an empty file; any other entry must be read in full.
+        std::vector<std::uint8_t> bytes;
+        if (reader.GetEntrySize(name) != 0) {
+            auto read = reader.ReadEntry(name, true);
+            if (!read) {
+                std::fprintf(stderr, "unpack: entry '%s' cannot be read in full; not written\n", narrow.c_str());
+                status = 1;
+                continue;
+            }
+            bytes = std::move(*read);
+        }
+        if (bytes.size() > maxTotal - total) {
+            std::fprintf(stderr,
+                         "unpack: stopped at entry '%s': the entries would write more than %llu bytes in all\n",
+                         narrow.c_str(), static_cast<unsigned long long>(maxTotal));
+            status = 1;
+            break;
+        }
+        const fs::path target = folder / narrow;
+        if (!write_bytes(target, bytes)) {
             std::fprintf(stderr, "unpack: cannot write '%s'\n", target.string().c_str());
             status = 1;
+            continue;
         }
+        total += bytes.size();
+        ++written;
+    }
+    if (!reader.GetArchiveOrder().empty() && !reader.IsIndexComplete()) {
+        std::fprintf(stderr, "unpack: '%s' is damaged: its directory lists %d entries, but only %d could be read\n",
+                     archive.c_str(), reader.GetListedEntryCount(), reader.GetReadEntryCount());
+        status = 1;
     }
     wxLog::SetActiveTarget(previous);
+    std::printf("%zu entries written to %s\n", written, folder.string().c_str());
     return status;
 }
 
 } // namespace
 
 QMTOOL_COMMAND("pack", "pack DIR OUT.qmx - build a question database archive from a folder", run_pack);
-QMTOOL_COMMAND("unpack", "unpack IN.qmx DIR - write the deciphered entries of a database into a folder", run_unpack);
+QMTOOL_COMMAND("unpack",
+               "unpack IN.qmx DIR [--max-total BYTES] - write the deciphered entries of a database into a folder",
+               run_unpack);

@@ -15,6 +15,16 @@ namespace {
 
 constexpr double kMaxPixels = 16384;
 
+// Whether the picture left its white page as it was.
+bool draws_nothing(const gfx::ImageCanvas& canvas)
+{
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (canvas.pixel(x, y) != gfx::Color(255, 255, 255))
+                return false;
+    return true;
+}
+
 int run_render_emf(const std::vector<std::string>& args)
 {
     std::string in, out;
@@ -62,6 +72,8 @@ int run_render_emf(const std::vector<std::string>& args)
     gfx::Graphics& g = canvas.graphics();
     g.SetPageUnit(gfx::Unit::Millimeter);
     g.DrawImage(*picture, 0, 0, w_mm, h_mm);
+    if (draws_nothing(canvas))
+        std::fprintf(stderr, "render-emf: %s draws nothing (no records of it were drawn)\n", in.c_str());
     if (!canvas.save_png(out)) {
         std::fprintf(stderr, "render-emf: cannot write %s\n", out.c_str());
         return 1;

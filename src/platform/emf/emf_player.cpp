@@ -5,11 +5,15 @@
 #include "platform/emf/emf_player.h"
 
 #include "platform/emf/emf_bitmap.h"
+#include "platform/emf/emf_plus_player.h"
+#include "platform/emf/emf_raster_op.h"
+#include "platform/emf/emf_symbol_fonts.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/graphics_internal.h"
 #include "platform/graphics/graphics_path.h"
 #include "platform/graphics/font_face.h"
 #include "platform/graphics/image.h"
+#include "platform/graphics/image_canvas.h"
 
 #include <cairo.h>
 
@@ -82,11 +86,82 @@ struct DcState {
     double cur_x = 0, cur_y = 0;
     bool clockwise = false;
     float miter_limit = 10;
+    RasterOp rop2;   // how pens and brushes meet the picture
 };
+
+cairo_operator_t cairo_blend(RasterBlend blend)
+{
+    switch (blend) {
+    case RasterBlend::Difference: return CAIRO_OPERATOR_DIFFERENCE;
+    case RasterBlend::Multiply: return CAIRO_OPERATOR_MULTIPLY;
+    case RasterBlend::Lighten: return CAIRO_OPERATOR_LIGHTEN;
+    case RasterBlend::Over: break;
+    }
+    return CAIRO_OPERATOR_OVER;
+}
+
+void append_utf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// The language a font's character set writes, for choosing a stand-in that has its
+// letters; empty for the Western sets.
+const char* charset_language(unsigned charset, const std::string& face)
+{
+    switch (charset) {
+    case 128: return "ja";      // SHIFTJIS_CHARSET
+    case 129: return "ko";      // HANGUL_CHARSET
+    case 134: return "zh-cn";   // GB2312_CHARSET
+    case 136: return "zh-tw";   // CHINESEBIG5_CHARSET
+    default: break;
+    }
+    std::string l = face;
+    for (char& ch : l)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* japanese : {"ms gothic", "ms pgothic", "ms ui gothic", "ms mincho", "ms pmincho"})
+        if (l == japanese)
+            return "ja";
+    return "";
+}
+
+// The mean colour of a pattern brush's bitmap: how the pattern looks from a distance.
+std::optional<Color> mean_colour(const Bitmap& bitmap)
+{
+    int w = std::clamp(bitmap.GetWidth(), 1, 64), h = std::clamp(bitmap.GetHeight(), 1, 64);
+    ImageCanvas canvas(w, h);
+    if (canvas.graphics().DrawImage(bitmap, 0, 0, w, h) != Status::Ok)
+        return std::nullopt;
+    double r = 0, g = 0, b = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color c = canvas.pixel(x, y);
+            r += c.GetR();
+            g += c.GetG();
+            b += c.GetB();
+        }
+    double n = double(w) * h;
+    return Color(uint8_t(r / n + 0.5), uint8_t(g / n + 0.5), uint8_t(b / n + 0.5));
+}
+
+Color inverted(Color c)
+{
+    return Color(uint8_t(255 - c.GetR()), uint8_t(255 - c.GetG()), uint8_t(255 - c.GetB()));
+}
 
 class Player {
 public:
-    Player(Graphics& g, const EmfHeader& h, double x, double y, double w, double h2) : g_(g), header_(h)
+    Player(Graphics& g, const EmfHeader& h, double x, double y, double w, double h2)
+        : g_(g), header_(h), dest_(float(x), float(y), float(w), float(h2))
     {
         world0_ = g.GetTransform();
         double px_w = h.device_px_w > 0 ? h.device_px_w : 1;
@@ -110,12 +185,24 @@ public:
     {
         cairo_t* cr = g_.native();
         cairo_save(cr);
+        // GDI+ pictures: their EMF+ records are drawn when the plain records are not a
+        // picture of their own (an EMF+-only file, or a dual one whose plain part draws
+        // nothing). The plain records are played too: in such files they only set state,
+        // or draw what GDI+ handed to GDI (after GetDC).
+        std::unique_ptr<EmfPlusPlayer> plus;
+        EmfPlusInfo info = scan_emf_plus(data, size);
+        if (info.present && (!info.dual || !has_plain_drawing(data, size)))
+            plus = std::make_unique<EmfPlusPlayer>(g_, Matrix::Compose(device_to_dest_, world0_), world0_, dest_, info);
         EmfRecordReader reader(data, size);
         EmfRecord r;
         while (reader.next(r)) {
+            if (plus && r.type == emr::GDICOMMENT && r.u32(4) == 0x2B464D45) {
+                uint32_t n = r.u32(0);
+                if (r.ok && n >= 4 && r.has(8, n - 4))
+                    plus->comment(r.params + 8, n - 4);
+                continue;
+            }
             handle(r);
-            if (!r.ok)
-                continue;   // a short record: what it named is skipped
         }
         while (save_depth_ > 0) {
             cairo_restore(cr);
@@ -125,6 +212,16 @@ public:
     }
 
 private:
+    static bool has_plain_drawing(const uint8_t* data, size_t size)
+    {
+        EmfRecordReader reader(data, size);
+        EmfRecord r;
+        while (reader.next(r))
+            if (is_drawing_record(r))
+                return true;
+        return false;
+    }
+
     // ---- coordinates ----
     Matrix page_map() const
     {
@@ -190,12 +287,40 @@ private:
         return pen;
     }
 
+    // Paints through a raster operation: paint(colour) draws the shape once in a colour.
+    template <typename Paint>
+    void with_raster_op(const RasterOp& op, Color operand, Paint&& paint)
+    {
+        if (!op.draws)
+            return;
+        Color c = operand;
+        switch (op.paint) {
+        case RasterOp::Paint::Operand: break;
+        case RasterOp::Paint::InvertedOperand: c = inverted(operand); break;
+        case RasterOp::Paint::Black: c = Color(0, 0, 0); break;
+        case RasterOp::Paint::White: c = Color(255, 255, 255); break;
+        }
+        cairo_t* cr = g_.native();
+        cairo_set_operator(cr, cairo_blend(op.blend));
+        paint(c);
+        if (op.invert_after) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+            paint(Color(255, 255, 255));
+        }
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+
     void fill_and_stroke(const GraphicsPath& path, bool fill, bool stroke, double pen_scale = 1.0)
     {
         if (fill && !dc_.brush.null)
-            g_.FillPath(SolidBrush(dc_.brush.color), path);
-        if (stroke && !dc_.pen.null)
-            g_.DrawPath(make_pen(dc_.pen, pen_scale), path);
+            with_raster_op(dc_.rop2, dc_.brush.color, [&](Color c) { g_.FillPath(SolidBrush(c), path); });
+        if (stroke && !dc_.pen.null) {
+            Pen pen = make_pen(dc_.pen, pen_scale);
+            with_raster_op(dc_.rop2, dc_.pen.color, [&](Color c) {
+                pen.SetColor(c);
+                g_.DrawPath(pen, path);
+            });
+        }
     }
 
     void shape(const GraphicsPath& logical_path, bool fill, bool stroke)
@@ -447,14 +572,41 @@ private:
         return rects;
     }
 
-    void fill_region(const std::vector<RectF>& rects, Color color)
+    // The region records that paint (fill, paint, frame, invert) give their rectangles in
+    // logical units: they go through the mapping and the world transform.
+    void fill_region(const std::vector<RectF>& rects, Color color, const RasterOp& op = RasterOp())
     {
-        if (rects.empty() || !use_device())
+        if (rects.empty() || !use_logical())
             return;
         GraphicsPath p(FillMode::Winding);
         for (const RectF& rc : rects)
             p.AddRectangle(rc);
+        with_raster_op(op, color, [&](Color c) { g_.FillPath(SolidBrush(c), p); });
+    }
+
+    // A band of w x h logical units along the inside of each rectangle.
+    void frame_region(const std::vector<RectF>& rects, Color color, double w, double h)
+    {
+        if (rects.empty() || !use_logical())
+            return;
+        GraphicsPath p(FillMode::Alternate);
+        for (const RectF& rc : rects) {
+            double bw = std::min(std::fabs(w), rc.Width / 2.0), bh = std::min(std::fabs(h), rc.Height / 2.0);
+            p.AddRectangle(rc);
+            if (rc.Width - 2 * bw > 0 && rc.Height - 2 * bh > 0)
+                p.AddRectangle(RectF(float(rc.X + bw), float(rc.Y + bh), float(rc.Width - 2 * bw), float(rc.Height - 2 * bh)));
+        }
         g_.FillPath(SolidBrush(color), p);
+    }
+
+    // The colour of a brush object (or stock brush) by its handle, without selecting it.
+    BrushObject brush_of(uint32_t handle)
+    {
+        DcState keep = dc_;
+        select(handle);
+        BrushObject chosen = dc_.brush;
+        dc_ = keep;
+        return chosen;
     }
 
     void ext_select_clip_rgn(const EmfRecord& r)
@@ -471,12 +623,26 @@ private:
     }
 
     // ---- text ----
-    Font make_font(const FontObject& f, double& em_logical) const
+    // The font of a logical font: the family itself when installed, else its stand-in.
+    // dingbats: the text's codes must go through dingbat_to_unicode first.
+    Font make_font(const FontObject& f, double& em_logical, bool& dingbats) const
     {
         int style = (f.weight >= 600 ? FontStyleBold : 0) | (f.italic ? FontStyleItalic : 0);
+        dingbats = false;
         FontFamily family(f.face);
-        if (!family.IsAvailable())
-            family = FontFamily(f.charset == 2 ? "Symbol" : "Times New Roman");
+        if (!family.IsAvailable()) {
+            if (needs_dingbat_mapping(f.face, f.charset)) {
+                dingbats = true;
+                for (const char* name : kDingbatFamilies)
+                    if ((family = FontFamily(name)).IsAvailable())
+                        break;
+            } else if (f.charset == 2) {
+                family = FontFamily("Symbol");
+            } else {
+                family = FontFamily::Substitute(f.face.empty() ? std::string_view("Arial") : f.face,
+                                                charset_language(f.charset, f.face));
+            }
+        }
         if (!family.IsAvailable())
             family = FontFamily("Times New Roman");
         double h = f.height;
@@ -498,7 +664,10 @@ private:
         uint32_t n = r.u32(36), off_string = r.u32(40), options = r.u32(44);
         double rl = r.i32(48), rt = r.i32(52), rr = r.i32(56), rb = r.i32(60);
         uint32_t off_dx = r.u32(64);
-        if (!r.ok || n == 0 || n > 100000 || off_string < 8)
+        if (!r.ok)
+            return;
+        paint_opaque_box(options, rl, rt, rr, rb);
+        if (n == 0 || n > 100000 || off_string < 8)
             return;
         size_t at = off_string - 8;
         size_t each = wide ? 2 : 1;
@@ -511,7 +680,42 @@ private:
         if (off_dx >= 8 && r.has(off_dx - 8, size_t(n) * 4))
             for (uint32_t i = 0; i < n; ++i)
                 dx.push_back(r.i32(off_dx - 8 + i * 4));
+        draw_text(rx, ry, options, std::move(text), dx);
+    }
 
+    // The opaque rectangle of a text record is painted even without characters (a
+    // common way to paint backgrounds).
+    void paint_opaque_box(uint32_t options, double rl, double rt, double rr, double rb)
+    {
+        if ((options & 2) && !(rr == rl || rb == rt) && use_logical())   // ETO_OPAQUE
+            g_.FillRectangle(SolidBrush(dc_.bk_color), std::min(rl, rr), std::min(rt, rb), std::fabs(rr - rl),
+                             std::fabs(rb - rt));
+    }
+
+    // SMALLTEXTOUT: reference point, count, options, graphics mode and scales, the
+    // rectangle unless ETO_NO_RECT, then 8-bit characters (ETO_SMALL_CHARS) or UTF-16.
+    void small_text_out(const EmfRecord& r)
+    {
+        double x = r.i32(0), y = r.i32(4);
+        uint32_t n = r.u32(8), options = r.u32(12);
+        if (!r.ok || n > 100000)
+            return;
+        size_t at = 28;
+        if (!(options & 0x100)) {
+            paint_opaque_box(options, r.i32(28), r.i32(32), r.i32(36), r.i32(40));
+            at += 16;
+        }
+        bool small = options & 0x200;
+        if (n == 0 || !r.has(at, size_t(n) * (small ? 1 : 2)))
+            return;
+        std::u16string text;
+        for (uint32_t i = 0; i < n; ++i)
+            text.push_back(small ? char16_t(r.params[at + i]) : char16_t(r.u16(at + i * 2)));
+        draw_text(x, y, options, std::move(text), {});
+    }
+
+    void draw_text(double rx, double ry, uint32_t options, std::u16string text, const std::vector<double>& dx)
+    {
         bool update_cp = dc_.text_align & 1;
         if (update_cp) {
             rx = dc_.cur_x;
@@ -520,15 +724,16 @@ private:
         Matrix l2w = logical_to_world();
         if (!l2w.IsInvertible())
             return;
-        if ((options & 2) && !(rr == rl || rb == rt)) {   // ETO_OPAQUE
-            if (use_logical())
-                g_.FillRectangle(SolidBrush(dc_.bk_color), std::min(rl, rr), std::min(rt, rb), std::fabs(rr - rl),
-                                 std::fabs(rb - rt));
-        }
         double em = 12;
-        Font font = make_font(dc_.font, em);
+        bool dingbats = false;
+        Font font = make_font(dc_.font, em, dingbats);
         if (!font.IsAvailable() || !(em > 0) || em > 1e6)
             return;
+        if (dingbats && !(options & 0x10))
+            for (char16_t& c : text) {
+                char32_t u = dingbat_to_unicode(dc_.font.face, c);
+                c = u && u < 0x10000 ? char16_t(u) : u' ';   // unknown symbols are left out
+            }
         // Text stands upright whatever the mapping's y direction: draw in a frame at the
         // reference point scaled like the logical units, y down, turned by the escapement.
         double ox = rx, oy = ry;
@@ -536,7 +741,12 @@ private:
         double sx = std::hypot(l2w.M11(), l2w.M12()), sy = std::hypot(l2w.M21(), l2w.M22());
         Matrix frame(sx * em, 0, 0, sy * em, 0, 0);
         double base_angle = std::atan2(l2w.M12(), l2w.M11()) * 180 / kPi;
-        double esc = -double(dc_.font.escapement) / 10.0;
+        // The escapement turns counter-clockwise in logical space: where the mapping
+        // mirrors (a negative extent, a reflecting world transform) it turns the other
+        // way on the device, so an axis title at 270 degrees in a y-up chart reads upwards.
+        double esc = double(dc_.font.escapement) / 10.0;
+        if (l2w.Determinant() > 0)
+            esc = -esc;
         frame.Rotate(base_angle + esc, MatrixOrder::Append);
         frame.Translate(ox, oy, MatrixOrder::Append);
         if (g_.SetTransform(frame) != Status::Ok)
@@ -598,10 +808,82 @@ private:
         }
     }
 
-    // ---- bitmaps ----
-    void draw_dib(const EmfRecord& r, size_t off_bmi, size_t cb_bmi, size_t off_bits, size_t cb_bits, double x,
-                  double y, double w, double h, int sx, int sy, int sw, int sh)
+    // ---- gradients ----
+    // GRADIENTFILL: vertices (x, y, 16-bit red, green, blue, alpha), then rectangles
+    // (two vertex numbers) shaded across or down, or triangles (three) shaded between
+    // their corners.
+    void gradient_fill(const EmfRecord& r)
     {
+        uint32_t nv = r.u32(16), nt = r.u32(20), mode = r.u32(24);
+        size_t each = mode == 2 ? 12 : 8;
+        if (!r.ok || mode > 2 || nv > 100000 || nt > 100000 || !r.has(28, size_t(nv) * 16) ||
+            !r.has(28 + size_t(nv) * 16, size_t(nt) * each) || !use_logical())
+            return;
+        struct Vertex {
+            double x, y, r, g, b;
+        };
+        std::vector<Vertex> v;
+        for (uint32_t i = 0; i < nv; ++i) {
+            size_t o = 28 + size_t(i) * 16;
+            v.push_back({double(r.i32(o)), double(r.i32(o + 4)), r.u16(o + 8) / 65280.0, r.u16(o + 10) / 65280.0,
+                         r.u16(o + 12) / 65280.0});
+        }
+        cairo_t* cr = g_.native();
+        size_t at = 28 + size_t(nv) * 16;
+        for (uint32_t i = 0; i < nt; ++i) {
+            uint32_t a = r.u32(at + i * each), b = r.u32(at + i * each + 4);
+            uint32_t c = mode == 2 ? r.u32(at + i * each + 8) : 0;
+            if (a >= nv || b >= nv || c >= nv)
+                continue;
+            cairo_pattern_t* pattern = nullptr;
+            cairo_new_path(cr);
+            if (mode == 2) {
+                pattern = cairo_pattern_create_mesh();
+                cairo_mesh_pattern_begin_patch(pattern);
+                cairo_mesh_pattern_move_to(pattern, v[a].x, v[a].y);
+                cairo_mesh_pattern_line_to(pattern, v[b].x, v[b].y);
+                cairo_mesh_pattern_line_to(pattern, v[c].x, v[c].y);
+                int corner = 0;
+                for (uint32_t k : {a, b, c})
+                    cairo_mesh_pattern_set_corner_color_rgb(pattern, corner++, std::min(1.0, v[k].r),
+                                                            std::min(1.0, v[k].g), std::min(1.0, v[k].b));
+                cairo_mesh_pattern_end_patch(pattern);
+                cairo_move_to(cr, v[a].x, v[a].y);
+                cairo_line_to(cr, v[b].x, v[b].y);
+                cairo_line_to(cr, v[c].x, v[c].y);
+                cairo_close_path(cr);
+            } else {
+                const Vertex &p = v[a], &q = v[b];
+                pattern = mode == 0 ? cairo_pattern_create_linear(p.x, 0, q.x, 0) : cairo_pattern_create_linear(0, p.y, 0, q.y);
+                cairo_pattern_add_color_stop_rgb(pattern, 0, std::min(1.0, p.r), std::min(1.0, p.g), std::min(1.0, p.b));
+                cairo_pattern_add_color_stop_rgb(pattern, 1, std::min(1.0, q.r), std::min(1.0, q.g), std::min(1.0, q.b));
+                cairo_rectangle(cr, std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y));
+            }
+            cairo_set_source(cr, pattern);
+            cairo_fill(cr);
+            cairo_pattern_destroy(pattern);
+        }
+    }
+
+    // ---- bitmaps ----
+    bool brush_is_light() const
+    {
+        const Color& c = dc_.brush.color;
+        return !dc_.brush.null && int(c.GetR()) + c.GetG() + c.GetB() >= 3 * 128;
+    }
+
+    void draw_dib(const EmfRecord& r, size_t off_bmi, size_t cb_bmi, size_t off_bits, size_t cb_bits, double x,
+                  double y, double w, double h, int sx, int sy, int sw, int sh, const RasterOp& op)
+    {
+        if (!op.draws)
+            return;
+        if (op.paint == RasterOp::Paint::Black || op.paint == RasterOp::Paint::White) {
+            if (use_logical())
+                with_raster_op(op, Color(), [&](Color c) {
+                    g_.FillRectangle(SolidBrush(c), std::min(x, x + w), std::min(y, y + h), std::fabs(w), std::fabs(h));
+                });
+            return;
+        }
         if (off_bmi < 8 || off_bits < 8 || !r.has(off_bmi - 8, cb_bmi) || !r.has(off_bits - 8, cb_bits))
             return;
         std::unique_ptr<Bitmap> bmp =
@@ -609,7 +891,20 @@ private:
         if (!bmp || !use_logical())
             return;
         bmp->SetSmoothScaling(false);
+        // The bitmap is the operand: its inverse is drawn as the bitmap inverted in place.
+        bool invert_operand = op.paint == RasterOp::Paint::InvertedOperand;
+        if (invert_operand && op.blend != RasterBlend::Over)
+            return;
+        cairo_t* cr = g_.native();
+        cairo_set_operator(cr, cairo_blend(op.blend));
         g_.DrawImage(*bmp, x, y, w, h);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        if (invert_operand != op.invert_after) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+            g_.FillRectangle(SolidBrush(Color(255, 255, 255)), std::min(x, x + w), std::min(y, y + h), std::fabs(w),
+                             std::fabs(h));
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        }
     }
 
     void handle(const EmfRecord& r)
@@ -679,6 +974,7 @@ private:
         case emr::SETTEXTALIGN: dc_.text_align = r.u32(0); break;
         case emr::SETPOLYFILLMODE: dc_.fill_mode = r.u32(0) == 2 ? FillMode::Winding : FillMode::Alternate; break;
         case emr::SETARCDIRECTION: dc_.clockwise = r.u32(0) == 2; break;
+        case emr::SETROP2: dc_.rop2 = raster_op_from_rop2(r.u32(0)); break;
         case emr::SETMITERLIMIT: {
             float v = r.f32(0);
             // stored as a float by some writers and as an integer by others
@@ -743,15 +1039,26 @@ private:
             if (!r.ok)
                 break;
             Object o;
-            o.brush = BrushObject{style == 1, colorref(color)};
+            Color c = colorref(color);
+            if (style == 2)   // hatched: thin lines of the colour, seen as a light tint of it
+                c = Color(80, c.GetR(), c.GetG(), c.GetB());
+            o.brush = BrushObject{style == 1, c};
             store(ih, o);
             break;
         }
         case emr::CREATEMONOBRUSH:
-        case emr::CREATEDIBPATTERNBRUSHPT: {
+        case emr::CREATEDIBPATTERNBRUSHPT: {   // handle, usage, the bitmap: its mean colour
+            uint32_t ih = r.u32(0), off_bmi = r.u32(8), cb_bmi = r.u32(12), off_bits = r.u32(16),
+                     cb_bits = r.u32(20);
+            if (!r.ok)
+                break;
             Object o;
             o.brush = BrushObject{false, Color(128, 128, 128)};
-            store(r.u32(0), o);
+            if (off_bmi >= 8 && off_bits >= 8 && r.has(off_bmi - 8, cb_bmi) && r.has(off_bits - 8, cb_bits))
+                if (auto bmp = decode_dib(r.params + off_bmi - 8, cb_bmi, r.params + off_bits - 8, cb_bits, 0, 0, 0, 0))
+                    if (auto c = mean_colour(*bmp))
+                        o.brush->color = *c;
+            store(ih, o);
             break;
         }
         case emr::EXTCREATEFONTINDIRECTW: {
@@ -768,8 +1075,7 @@ private:
                 char16_t c = char16_t(r.u16(32 + i * 2));
                 if (c == 0)
                     break;
-                if (c < 128)
-                    f.face.push_back(char(c));
+                append_utf8(f.face, c >= 0xD800 && c <= 0xDFFF ? U'\uFFFD' : char32_t(c));
             }
             Object o;
             o.font = f;
@@ -926,10 +1232,7 @@ private:
             uint32_t cb = r.u32(16), brush = r.u32(20);
             if (!r.ok)
                 break;
-            DcState keep = dc_;
-            select(brush);
-            BrushObject chosen = dc_.brush;
-            dc_ = keep;
+            BrushObject chosen = brush_of(brush);
             if (!chosen.null)
                 fill_region(region_rects(r, 24, cb), chosen.color);
             break;
@@ -937,11 +1240,39 @@ private:
         case emr::PAINTRGN: {   // bounds, size of the region data, region: the current brush
             uint32_t cb = r.u32(16);
             if (r.ok && !dc_.brush.null)
-                fill_region(region_rects(r, 20, cb), dc_.brush.color);
+                fill_region(region_rects(r, 20, cb), dc_.brush.color, dc_.rop2);
+            break;
+        }
+        case emr::FRAMERGN: {   // bounds, size of the region data, brush, frame width and height, region
+            uint32_t cb = r.u32(16), brush = r.u32(20);
+            double w = r.i32(24), h = r.i32(28);
+            if (!r.ok)
+                break;
+            BrushObject chosen = brush_of(brush);
+            if (!chosen.null)
+                frame_region(region_rects(r, 32, cb), chosen.color, w, h);
+            break;
+        }
+        case emr::INVERTRGN: {   // bounds, size of the region data, region
+            uint32_t cb = r.u32(16);
+            if (r.ok)
+                fill_region(region_rects(r, 20, cb), Color(255, 255, 255), raster_op_from_rop2(6));
+            break;
+        }
+        case emr::SETPIXELV: {   // one pixel of the reference device
+            double x = r.i32(0), y = r.i32(4);
+            Color c = colorref(r.u32(8));
+            if (!r.ok)
+                break;
+            logical_to_device().TransformPoint(x, y);
+            if (use_device())
+                g_.FillRectangle(SolidBrush(c), std::floor(x), std::floor(y), 1, 1);
             break;
         }
         case emr::EXTTEXTOUTW: text_out(r, true); break;
         case emr::EXTTEXTOUTA: text_out(r, false); break;
+        case emr::SMALLTEXTOUT: small_text_out(r); break;
+        case emr::GRADIENTFILL: gradient_fill(r); break;
         case emr::STRETCHDIBITS: {
             double x = r.i32(16), y = r.i32(20);
             int sx = r.i32(24), sy = r.i32(28), sw = r.i32(32), sh = r.i32(36);
@@ -949,7 +1280,11 @@ private:
             double w = r.i32(64), h = r.i32(68);
             if (!r.ok)
                 break;
-            draw_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, x, y, w, h, sx, sy, sw, sh);
+            uint32_t rop = r.u32(60);
+            if (!r.ok)
+                break;
+            draw_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, x, y, w, h, sx, sy, sw, sh,
+                     raster_op_with_source(rop, brush_is_light()));
             break;
         }
         case emr::BITBLT:
@@ -961,12 +1296,13 @@ private:
             if (!r.ok)
                 break;
             if (cb_bmi == 0) {
-                Color c = dc_.brush.color;
-                if (rop == 0x00FF0062) c = Color(255, 255, 255);
-                else if (rop == 0x00000042) c = Color(0, 0, 0);
-                else if (dc_.brush.null) break;
-                if (use_logical())
-                    g_.FillRectangle(SolidBrush(c), std::min(x, x + w), std::min(y, y + h), std::fabs(w), std::fabs(h));
+                // No bitmap: the brush against the picture. Leaving the destination (the
+                // closing blit of many metafiles) draws nothing.
+                RasterOp op = raster_op_without_source(rop);
+                if (!op.draws || (dc_.brush.null && op.paint == RasterOp::Paint::Operand) || !use_logical())
+                    break;
+                RectF box(float(std::min(x, x + w)), float(std::min(y, y + h)), float(std::fabs(w)), float(std::fabs(h)));
+                with_raster_op(op, dc_.brush.color, [&](Color c) { g_.FillRectangle(SolidBrush(c), box); });
                 break;
             }
             int sw = int(w), sh = int(h);
@@ -976,7 +1312,8 @@ private:
                 if (!r.ok)
                     break;
             }
-            draw_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, x, y, w, h, sx, sy, sw, sh);
+            draw_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, x, y, w, h, sx, sy, sw, sh,
+                     raster_op_with_source(rop, brush_is_light()));
             break;
         }
         default: break;   // records that do not draw (or that we do not draw) are skipped
@@ -985,6 +1322,7 @@ private:
 
     Graphics& g_;
     const EmfHeader& header_;
+    RectF dest_;   // the picture in the caller's world units
     Matrix world0_;
     Matrix device_to_dest_;
     double mm_per_px_x_ = 25.4 / 96, mm_per_px_y_ = 25.4 / 96;

@@ -88,6 +88,32 @@ std::shared_ptr<const FontFace> system_face(const std::string& family, int style
     return face;
 }
 
+// The family fontconfig chooses for a name, following its substitutions; empty when it
+// chooses none.
+std::string substitute_family(const std::string& family, const std::string& lang)
+{
+    if (!FcInit())
+        return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!lang.empty())
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return {};
+    std::string out;
+    FcChar8* matched = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch)
+        out = reinterpret_cast<const char*>(matched);
+    FcPatternDestroy(match);
+    return out;
+}
+
 } // namespace
 
 // ---- private collection ------------------------------------------------------------------
@@ -190,6 +216,27 @@ FontFamily::FontFamily(std::string_view name, const PrivateFontCollection* colle
     for (const auto& f : faces_)
         if (f)
             status_ = Status::Ok;
+}
+
+FontFamily FontFamily::Substitute(std::string_view name, std::string_view lang)
+{
+    FontFamily exact(name);
+    if (exact.IsAvailable() || name.empty())
+        return exact;
+    static std::mutex mutex;
+    static std::map<std::string, std::string> cache;
+    std::string substitute;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::string key = lower(name) + '\n' + std::string(lang);
+        auto it = cache.find(key);
+        if (it == cache.end())
+            it = cache.emplace(key, substitute_family(std::string(name), std::string(lang))).first;
+        substitute = it->second;
+    }
+    if (substitute.empty())
+        return exact;
+    return FontFamily(substitute);
 }
 
 bool FontFamily::IsStyleAvailable(int style) const

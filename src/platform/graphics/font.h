@@ -44,6 +44,12 @@ public:
     FontFamily() = default;
     explicit FontFamily(std::string_view name, const PrivateFontCollection* collection = nullptr);
 
+    // For text of other programs' pictures: the family when it is installed, otherwise
+    // the one fontconfig puts in its place (Calibri: Carlito, Cambria: Caladea, Tahoma or
+    // Segoe UI: a sans, ...); lang (such as "ja") asks for a family that writes that
+    // language. The constructor's exact-name rule stays for everything else.
+    static FontFamily Substitute(std::string_view name, std::string_view lang = {});
+
     Status GetLastStatus() const { return status_; }
     bool IsAvailable() const { return status_ == Status::Ok; }
     const std::string& GetFamilyName() const { return name_; }

@@ -6,6 +6,7 @@
 #include "util/replace_file.h"
 #include "util/log_level_scope.h"
 #include "util/text_helpers.h"
+#include "util/xml_reader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 #include <vector>
 #include <wx/tokenzr.h>
+#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -112,10 +114,14 @@ void AppState::ReadPrefsFile(const wxString& path)
 {
     if (!wxFileExists(path))
         return;
-    wxXmlDocument doc;
+    qmutil::XmlTree doc;
     {
-        LogLevelScope quiet(wxLOG_FatalError); // a malformed file simply changes nothing
-        if (!doc.Load(path, "UTF-8") || doc.GetRoot() == nullptr)
+        LogLevelScope quiet(wxLOG_FatalError); // an unreadable or malformed file simply changes nothing
+        wxFileInputStream in(path);
+        if (!in.IsOk())
+            return;
+        doc = qmutil::read_xml(in);
+        if (!doc.IsOk())
             return;
     }
     for (wxXmlNode* node = doc.GetRoot()->GetChildren(); node != nullptr; node = node->GetNext()) {

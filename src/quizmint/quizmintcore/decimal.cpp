@@ -1,6 +1,10 @@
 #include "quizmint/quizmintcore/decimal.h"
 
+#include "quizmint/quizmintcore/decimal_functions.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iomanip>
@@ -36,6 +40,51 @@ Decimal dec(const BID_UINT128& v)
     return Decimal::fromBytes(&v);
 }
 
+// The encoding of a NaN: sign, the NaN bits (0x7C quiet, 0x7E signaling) in the top
+// byte of the high word, and the payload in the low 110 bits.
+constexpr std::uint64_t signBit = 0x8000000000000000ull;
+constexpr std::uint64_t nanBits = 0x7C00000000000000ull;
+constexpr std::uint64_t signalingBits = 0x7E00000000000000ull;
+constexpr std::uint64_t payloadHighMask = 0x00003FFFFFFFFFFFull;
+constexpr int maxPayloadDigits = Decimal::digits - 1;
+
+unsigned __int128 payloadLimit()
+{
+    unsigned __int128 limit = 1;
+    for (int i = 0; i < maxPayloadDigits; ++i)
+        limit *= 10;
+    return limit;
+}
+
+// The payload digits of a NaN ("" for none; a payload beyond 33 digits is not
+// canonical and counts as none).
+std::string nanPayload(const Decimal& d)
+{
+    std::uint64_t w[2];
+    d.toBytes(w);
+    unsigned __int128 payload = (static_cast<unsigned __int128>(w[1] & payloadHighMask) << 64) | w[0];
+    if (payload == 0 || payload >= payloadLimit())
+        return "";
+    std::string digits;
+    while (payload) {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(payload % 10)));
+        payload /= 10;
+    }
+    return digits;
+}
+
+Decimal makeNaN(bool negative, bool signaling, std::string_view payloadDigits)
+{
+    unsigned __int128 payload = 0;
+    for (char c : payloadDigits)
+        payload = payload * 10 + static_cast<unsigned>(c - '0');
+    std::uint64_t w[2];
+    w[0] = static_cast<std::uint64_t>(payload);
+    w[1] = (negative ? signBit : 0) | (signaling ? signalingBits : nanBits) |
+           (static_cast<std::uint64_t>(payload >> 64) & payloadHighMask);
+    return Decimal::fromBytes(w);
+}
+
 // Sign, coefficient digits and exponent of a finite value, read from the library's
 // own text form "+150E-2".
 struct Parts {
@@ -43,6 +92,7 @@ struct Parts {
     bool finite = true;
     bool nan = false;
     bool signaling = false;
+    std::string payload; // of a NaN: its digits, or empty
     std::string coefficient;
     int exponent = 0;
 };
@@ -59,14 +109,15 @@ Parts parts(const Decimal& d)
         p.negative = *s == '-';
         ++s;
     }
-    if (std::strcmp(s, "Inf") == 0) {
-        p.finite = false;
-        return p;
-    }
-    if (std::strcmp(s, "NaN") == 0 || std::strcmp(s, "SNaN") == 0) {
+    if (bid128_isNaN(v)) {
         p.finite = false;
         p.nan = true;
-        p.signaling = *s == 'S';
+        p.signaling = d.isSignaling();
+        p.payload = nanPayload(d);
+        return p;
+    }
+    if (std::strcmp(s, "Inf") == 0) {
+        p.finite = false;
         return p;
     }
     const char* e = std::strchr(s, 'E');
@@ -77,11 +128,11 @@ Parts parts(const Decimal& d)
     return p;
 }
 
-// A NaN made quiet, keeping its sign (operations never return a signaling NaN).
+// A NaN made quiet, keeping its sign and payload (operations never return a
+// signaling NaN).
 Decimal quietNaN(const Decimal& d)
 {
-    Flags f;
-    return dec(bid128_from_string(const_cast<char*>(d.isNegative() ? "-NaN" : "NaN"), halfUp, &f));
+    return d.quiet();
 }
 
 Decimal fromParts(bool negative, const std::string& coefficient, int exponent)
@@ -156,13 +207,15 @@ Decimal Decimal::fromString(std::string_view text)
     }
     if (ieq(s, "inf") || ieq(s, "infinity"))
         return infinity(negative);
-    if (s.size() >= 3 && ieq(s.substr(0, 3), "nan") && allDigits(s.substr(3))) {
-        Flags f;
-        return dec(bid128_from_string(const_cast<char*>(negative ? "-NaN" : "NaN"), halfUp, &f));
-    }
-    if (s.size() >= 4 && ieq(s.substr(0, 4), "snan") && allDigits(s.substr(4))) {
-        Flags f;
-        return dec(bid128_from_string(const_cast<char*>(negative ? "-SNaN" : "SNaN"), halfUp, &f));
+    const bool signaling = s.size() >= 4 && ieq(s.substr(0, 4), "snan");
+    if (signaling || (s.size() >= 3 && ieq(s.substr(0, 3), "nan"))) {
+        std::string_view payload = s.substr(signaling ? 4 : 3);
+        if (!allDigits(payload))
+            return nan();
+        payload.remove_prefix(std::min(payload.find_first_not_of('0'), payload.size()));
+        if (payload.size() > static_cast<std::size_t>(maxPayloadDigits))
+            return nan(); // a diagnostic too long for the format
+        return makeNaN(negative, signaling, payload);
     }
     // decimal-part [exponent-part]
     std::size_t i = 0;
@@ -256,7 +309,7 @@ std::string Decimal::toString() const
     const Parts p = parts(*this);
     std::string out = p.negative ? "-" : "";
     if (!p.finite) {
-        out += p.nan ? (p.signaling ? "sNaN" : "NaN") : "Infinity";
+        out += p.nan ? (p.signaling ? "sNaN" : "NaN") + p.payload : "Infinity";
         return out;
     }
     const std::string& c = p.coefficient;
@@ -291,6 +344,23 @@ std::string Decimal::toString() const
 bool Decimal::isNaN() const
 {
     return bid128_isNaN(bid(*this));
+}
+
+bool Decimal::isSignaling() const
+{
+    std::uint64_t words[2];
+    toBytes(words);
+    return (words[1] & signalingBits) == signalingBits;
+}
+
+Decimal Decimal::quiet() const
+{
+    if (!isSignaling())
+        return *this;
+    std::uint64_t words[2];
+    toBytes(words);
+    words[1] &= ~(signalingBits & ~nanBits);
+    return fromBytes(words);
 }
 
 bool Decimal::isFinite() const
@@ -361,12 +431,7 @@ Decimal Decimal::remainder(const Decimal& b) const
 
 Decimal Decimal::power(const Decimal& b) const
 {
-    if (isNaN() || b.isNaN())
-        return nan();
-    if (isZero() && b.isZero())
-        return nan();
-    Flags f;
-    return dec(bid128_pow(bid(*this), bid(b), halfUp, &f));
+    return decimal_functions::power(*this, b);
 }
 
 Decimal Decimal::operator-() const
@@ -387,20 +452,17 @@ Decimal Decimal::abs() const
 
 Decimal Decimal::exp() const
 {
-    Flags f;
-    return dec(bid128_exp(bid(*this), halfUp, &f));
+    return decimal_functions::exp(*this);
 }
 
 Decimal Decimal::ln() const
 {
-    Flags f;
-    return dec(bid128_log(bid(*this), halfUp, &f));
+    return decimal_functions::ln(*this);
 }
 
 Decimal Decimal::log10() const
 {
-    Flags f;
-    return dec(bid128_log10(bid(*this), halfUp, &f));
+    return decimal_functions::log10(*this);
 }
 
 Decimal Decimal::sqrt() const
@@ -447,8 +509,21 @@ Decimal Decimal::trim() const
 Decimal Decimal::rescale(int places) const
 {
     const long long target = -static_cast<long long>(places);
-    if (target < minExponent || target > maxExponent)
+    if (isNaN())
+        return quietNaN(*this);
+    if (target < minExponent || target > maxExponent + digits - 1 || !isFinite())
         return nan();
+    if (target > maxExponent) {
+        // Beyond the largest exponent a coefficient can have: the result is a multiple
+        // of 10^target, stored with its coefficient padded down to that exponent.
+        const Decimal multiple = scaleB(static_cast<int>(-target)).round();
+        if (multiple.isZero())
+            return fromParts(isNegative(), "0", maxExponent);
+        const Parts m = parts(multiple);
+        if (static_cast<long long>(m.coefficient.size()) + target - 1 > maxExponent + digits - 1)
+            return nan(); // more digits than the format holds
+        return fromParts(m.negative, m.coefficient, static_cast<int>(target));
+    }
     Decimal quantum = fromParts(false, "1", static_cast<int>(target));
     Flags f;
     return dec(bid128_quantize(bid(*this), bid(quantum), halfUp, &f));

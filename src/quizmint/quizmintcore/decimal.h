@@ -18,7 +18,8 @@ public:
     Decimal(); // +0
 
     // A numeric string of the General Decimal Arithmetic ("1.50", "-.5E+3", "Inf",
-    // "NaN"); anything else, leading or trailing blanks included, gives NaN.
+    // "NaN", "-NaN12"); anything else, leading or trailing blanks included, gives NaN.
+    // A NaN keeps its sign and payload (up to 33 digits).
     static Decimal fromString(std::string_view text);
     static Decimal fromInt(int value);
     // A double written as text first: precision p < 0 uses -p significant digits
@@ -29,10 +30,13 @@ public:
     static Decimal infinity(bool negative = false);
 
     // The to-scientific-string of the General Decimal Arithmetic: 0.30, 1E+3,
-    // -Infinity, NaN.
+    // -Infinity, NaN, -sNaN7.
     std::string toString() const;
 
     bool isNaN() const;
+    bool isSignaling() const;
+    // A signaling NaN made quiet (sign and payload kept); any other value unchanged.
+    Decimal quiet() const;
     bool isFinite() const;
     bool isInfinite() const;
     bool isZero() const;
@@ -61,7 +65,7 @@ public:
     // The fraction's trailing zeros removed (1.500 -> 1.5, 100 stays 100, 0.00 -> 0).
     Decimal trim() const;
     // Rounded half up to exactly `places` digits after the point; NaN when that needs
-    // more than 34 digits or the exponent is out of range.
+    // more than 34 digits or the exponent -places is outside -6176 to 6144.
     Decimal rescale(int places) const;
     Decimal scaleB(int n) const; // times 10^n
     // The lesser / greater; a quiet NaN loses against a number; of equal values the

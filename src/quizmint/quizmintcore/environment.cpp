@@ -65,30 +65,56 @@ void TableRef::toStrings(wxArrayString& out) const
     lua_pop(L, 1);
 }
 
+namespace {
+
+// Scope tables are made in protected calls: the allocation may start a garbage
+// collection, and nothing may reach Lua's panic handler.
+struct NewScopeTable {
+    int sourceRef; // a table to copy (raw entries and metatable), or LUA_NOREF
+    int ref;
+};
+
+int makeScopeTable(lua_State* L)
+{
+    auto* job = static_cast<NewScopeTable*>(lua_touserdata(L, 1));
+    lua_newtable(L);
+    if (job->sourceRef != LUA_NOREF) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, job->sourceRef);
+        const int source = lua_gettop(L);
+        if (!lua_istable(L, source))
+            return luaL_error(L, "the scope to copy is not a table");
+        if (lua_getmetatable(L, source))
+            lua_setmetatable(L, -3);
+        lua_pushnil(L);
+        while (lua_next(L, source)) {
+            lua_pushvalue(L, -2); // key
+            lua_insert(L, -2);    // key key value
+            lua_rawset(L, -5);
+        }
+        lua_pop(L, 1);
+    }
+    job->ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+int newScopeTable(int sourceRef)
+{
+    NewScopeTable job{sourceRef, LUA_NOREF};
+    luaEngine.runProtected(makeScopeTable, &job);
+    return job.ref;
+}
+
+} // namespace
+
 Environment::Environment(Environment* parent) : parent(parent)
 {
-    lua_State* L = state();
-    lua_newtable(L);
-    ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    ref = newScopeTable(LUA_NOREF);
 }
 
 Environment::Environment(const Environment& other, Environment* parent)
     : parent(parent ? parent : other.parent)
 {
-    lua_State* L = state();
-    other.push();
-    const int source = lua_gettop(L);
-    lua_newtable(L);
-    if (lua_getmetatable(L, source))
-        lua_setmetatable(L, -2);
-    lua_pushnil(L);
-    while (lua_next(L, source)) {
-        lua_pushvalue(L, -2); // key
-        lua_insert(L, -2);    // key key value
-        lua_rawset(L, -4);
-    }
-    ref = luaL_ref(L, LUA_REGISTRYINDEX);
-    lua_pop(L, 1);
+    ref = newScopeTable(other.ref);
 }
 
 Environment::~Environment()

@@ -85,6 +85,8 @@ int luaLoadstring(lua_State* L)
         lua_pushstring(L, binaryRefused);
         return 2;
     }
+    // Compiling runs no hook: its work counts by the length of the source.
+    luaEngine.chargeWork(L, length);
     if (luaL_loadbuffer(L, source, length, chunkName) == 0)
         return 1;
     lua_pushnil(L);
@@ -134,6 +136,7 @@ const char* readPieces(lua_State* L, void* data, size_t* size)
         luaL_error(L, "reader function must return a string");
     lua_replace(L, 3);
     const char* piece = lua_tolstring(L, 3, size);
+    luaEngine.chargeWork(L, *size);
     if (!reader->seenText && *size > 0) {
         reader->seenText = true;
         if (piece[0] == LUA_SIGNATURE[0]) {

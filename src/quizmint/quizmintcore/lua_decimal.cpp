@@ -292,6 +292,11 @@ void openDecimal(lua_State* L)
     lua_rawset(L, -3);
 
     lua_setfield(L, LUA_GLOBALSINDEX, "dec");
+    // Hidden from Lua code: getmetatable answers false, so no chunk can add a __gc
+    // (run with hooks off) or change how every decimal behaves.
+    lua_pushstring(L, "__metatable");
+    lua_pushboolean(L, 0);
+    lua_rawset(L, -3);
     lua_pop(L, 1); // the metatable
 }
 

@@ -1,10 +1,14 @@
 #include "quizmint/quizmintcore/lua_engine.h"
+#include "quizmint/quizmintcore/lua_invoketex.h"
 
 #include "quizmint/quizmintcore/lua_bindings.h"
+#include "quizmint/quizmintcore/lua_bounded_library.h"
 #include "quizmint/quizmintcore/lua_decimal.h"
+#include "quizmint/quizmintcore/lua_string_match.h"
 #include "quizmint/quizmintcore/lua_text.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -50,6 +54,14 @@ struct LuaEngineHooks {
         return block;
     }
 
+    static void raiseExceeded(lua_State* L)
+    {
+        // From now on every instruction fails, so no pcall inside the chunk can
+        // swallow the error and keep looping.
+        lua_sethook(L, countHook, hookMask, 1);
+        luaL_error(L, "%s", luaEngine.exceededMessage);
+    }
+
     // Runs every hookStep instructions and at every function call (a loop of a few
     // instructions may spend its time in library calls).
     static void countHook(lua_State* L, lua_Debug* ar)
@@ -57,20 +69,60 @@ struct LuaEngineHooks {
         LuaEngine& e = luaEngine;
         if (ar->event == LUA_HOOKCOUNT)
             e.instructions += static_cast<std::size_t>(lua_gethookcount(L));
+        if (overBudget(e))
+            raiseExceeded(L);
+        if (lua_gethookcount(L) != hookStep)
+            lua_sethook(L, countHook, hookMask, hookStep);
+    }
+
+    static bool overBudget(LuaEngine& e)
+    {
         if (!e.exceededMessage && e.callDepth > 0) {
             if (e.instructions > e.bounds.instructionBudget)
                 e.exceededMessage = "instruction limit exceeded (endless loop?)";
             else if (nowNs() - e.callStartNs > static_cast<std::int64_t>(e.bounds.timeLimitMs) * 1'000'000)
                 e.exceededMessage = "time limit exceeded (endless loop?)";
         }
-        if (e.exceededMessage) {
-            // From now on every instruction fails, so no pcall inside the chunk can
-            // swallow the error and keep looping.
-            lua_sethook(L, countHook, hookMask, 1);
-            luaL_error(L, "%s", e.exceededMessage);
+        return e.exceededMessage != nullptr;
+    }
+
+    // The libraries and globals of a new state (run protected; the argument is the
+    // engine, which keeps registry references to the globals and the error handler).
+    static int openLibraries(lua_State* L)
+    {
+        auto* engine = static_cast<LuaEngine*>(lua_touserdata(L, 1));
+        const lua_CFunction openers[] = {luaopen_base, luaopen_string, luaopen_table, luaopen_math};
+        for (lua_CFunction open : openers) {
+            lua_pushcfunction(L, open);
+            lua_call(L, 0, 0);
         }
-        if (lua_gethookcount(L) != hookStep)
-            lua_sethook(L, countHook, hookMask, hookStep);
+        openBoundedLibrary(L);
+        openBoundedStringMatching(L);
+        luaextra::openDecimal(L);
+        luaextra::openInvokeTex(L);
+        openEngineGlobals(L);
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        engine->globals = luaL_ref(L, LUA_REGISTRYINDEX);
+        // Made once, so that pushing it for each protected call allocates nothing.
+        lua_pushcfunction(L, luaextra::stackTrace);
+        engine->handler = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushcfunction(L, refValue);
+        engine->refMaker = luaL_ref(L, LUA_REGISTRYINDEX);
+        return 0;
+    }
+
+    // Takes a registry reference to its argument and returns it.
+    static int refValue(lua_State* L)
+    {
+        lua_settop(L, 1);
+        lua_pushinteger(L, luaL_ref(L, LUA_REGISTRYINDEX));
+        return 1;
+    }
+
+    static int collectGarbage(lua_State* L)
+    {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        return 0;
     }
 
     static int panic(lua_State* L)
@@ -98,6 +150,8 @@ void LuaEngine::close()
     fileReader = nullptr;
     currentScope = nullptr;
     globals = -2;
+    handler = -2;
+    refMaker = -2;
     callDepth = 0;
     instructions = 0;
     exceededMessage = nullptr;
@@ -125,18 +179,30 @@ void LuaEngine::buildState()
     if (!L)
         throw std::runtime_error("cannot create the Lua state");
     lua_atpanic(L, LuaEngineHooks::panic);
-
-    const lua_CFunction openers[] = {luaopen_base, luaopen_string, luaopen_table, luaopen_math};
-    for (lua_CFunction open : openers) {
-        lua_pushcfunction(L, open);
-        lua_call(L, 0, 0);
+    if (!runProtected(LuaEngineHooks::openLibraries, this)) {
+        lua_close(L);
+        L = nullptr;
+        globals = LUA_NOREF;
+        throw std::runtime_error("cannot set up the Lua state");
     }
-    luaextra::openDecimal(L);
-    openEngineGlobals(L);
-
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    globals = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
+}
+
+bool LuaEngine::runProtected(lua_CFunction f, void* data)
+{
+    if (lua_cpcall(L, f, data) == 0)
+        return true;
+    reportError();
+    return false;
+}
+
+void LuaEngine::chargeWork(lua_State* state, std::size_t units)
+{
+    if (callDepth == 0)
+        return;
+    instructions = units > SIZE_MAX - instructions ? SIZE_MAX : instructions + units;
+    if (LuaEngineHooks::overBudget(*this))
+        LuaEngineHooks::raiseExceeded(state);
 }
 
 void LuaEngine::releaseReader(FileReader* reader)
@@ -172,7 +238,7 @@ int LuaEngine::protectedCall(int nargs, int nresults, int handlerIndex)
         instructions = 0;
         lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
         if (status != 0)
-            lua_gc(L, LUA_GCCOLLECT, 0);
+            runProtected(LuaEngineHooks::collectGarbage);
     }
     return status;
 }
@@ -228,11 +294,25 @@ bool LuaEngine::loadChunk(const wxString& source, const wxString& chunkName)
     return true;
 }
 
+int LuaEngine::takeRef()
+{
+    // The registry may grow: done in a protected call.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, refMaker);
+    lua_insert(L, -2);
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        reportError();
+        return LUA_NOREF;
+    }
+    const int ref = static_cast<int>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+    return ref;
+}
+
 int LuaEngine::compileChunk(const wxString& source, const wxString& chunkName)
 {
     if (!loadChunk(source, chunkName))
         return LUA_NOREF;
-    return luaL_ref(L, LUA_REGISTRYINDEX);
+    return takeRef();
 }
 
 int LuaEngine::compileExpression(const wxString& expression, const wxString& chunkName)
@@ -244,7 +324,7 @@ int LuaEngine::compileExpression(const wxString& expression, const wxString& chu
         reportError();
         return LUA_NOREF;
     }
-    return luaL_ref(L, LUA_REGISTRYINDEX);
+    return takeRef();
 }
 
 void LuaEngine::unref(int ref)
@@ -258,15 +338,18 @@ wxString LuaEngine::toString(int index)
     if (luaextra::isDecimal(L, index))
         return wxString::FromAscii(luaextra::getDecimal(L, index).toString().c_str());
     const int type = lua_type(L, index);
-    if (type != LUA_TSTRING && type != LUA_TNUMBER)
+    if (type == LUA_TNUMBER) {
+        // Lua's own conversion, without making a Lua string (which would allocate
+        // outside a protected call).
+        char text[LUAI_MAXNUMBER2STR];
+        const int length = std::snprintf(text, sizeof text, LUA_NUMBER_FMT, static_cast<double>(lua_tonumber(L, index)));
+        return fromLuaText(text, static_cast<std::size_t>(length < 0 ? 0 : length));
+    }
+    if (type != LUA_TSTRING)
         return wxString();
-    // Convert a copy: lua_tolstring turns a number into a string in place.
-    lua_pushvalue(L, index);
     size_t length = 0;
-    const char* text = lua_tolstring(L, -1, &length);
-    wxString result = fromLuaText(text, length);
-    lua_pop(L, 1);
-    return result;
+    const char* text = lua_tolstring(L, index, &length);
+    return fromLuaText(text, length);
 }
 
 void LuaEngine::clearUserError()
@@ -294,7 +377,7 @@ void LuaEngine::runFile(const wxString& name)
 LuaErrorGuard::LuaErrorGuard()
 {
     lua_State* L = luaEngine.state();
-    lua_pushcfunction(L, luaextra::stackTrace);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, luaEngine.handlerRef());
     handlerIndex = lua_gettop(L);
 }
 

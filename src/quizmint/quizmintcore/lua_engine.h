@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 struct lua_State;
+typedef int (*lua_CFunction)(lua_State*);
 
 namespace qm {
 
@@ -25,6 +26,8 @@ public:
         // Wall-clock bound per top-level call, for loops whose steps are expensive
         // library calls rather than many instructions.
         unsigned timeLimitMs = 10'000;
+        // Nesting of the pattern matcher (each level is a frame on the C stack).
+        unsigned patternDepth = 200;
     };
 
     LuaEngine();
@@ -61,6 +64,8 @@ public:
     void setCurrent(Environment* scope) { currentScope = scope; }
     wxString& output() { return collected; }
     int globalsRef() const { return globals; }
+    // Registry reference to the error handler luaextra::stackTrace.
+    int handlerRef() const { return handler; }
     // Appends to the collected output; false when that would pass the output cap.
     bool appendOutput(const char* bytes, std::size_t length);
 
@@ -72,6 +77,19 @@ public:
     void reportError();
     // Number of Lua errors reported since the state was made.
     std::size_t errorCount() const { return errors; }
+
+    // Counts work done inside one library call (pattern steps, elements moved) against
+    // the instruction budget and checks the clock, as the hook does between
+    // instructions; raises the limit's Lua error when either is exhausted. Outside a
+    // protected call nothing is counted.
+    void chargeWork(lua_State* state, std::size_t units);
+
+    // Runs f (which receives data as a light userdata argument) as a protected call,
+    // so an error raised by it, or by a garbage collection it starts, never reaches
+    // Lua's panic handler. Used for the engine's own calls into Lua made outside a
+    // run (building the state, collecting garbage, making scope tables). False when it
+    // failed; the error is logged and counted.
+    bool runProtected(lua_CFunction f, void* data = nullptr);
 
     void setLimits(const Limits& limits);
     const Limits& limits() const { return bounds; }
@@ -87,6 +105,9 @@ public:
 private:
     friend struct LuaEngineHooks;
     void buildState();
+    // A registry reference to the value at the top of the stack (popped), taken in a
+    // protected call; LUA_NOREF when that failed.
+    int takeRef();
 
     lua_State* L = nullptr;
     wxString collected;
@@ -94,6 +115,8 @@ private:
     FileReader* fileReader = nullptr;
     Environment* currentScope = nullptr;
     int globals = -2;
+    int handler = -2;
+    int refMaker = -2; // registry reference to a function that takes references
 
     Limits bounds;
     MemoryAccount memory;

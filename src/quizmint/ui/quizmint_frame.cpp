@@ -2,12 +2,21 @@
 
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/plenk_app.h"
+#include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/browser_help_controller.h"
+#include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/context_help_provider.h"
+#include "quizmint/ui/key_filter.h"
+#include "quizmint/ui/question_display.h"
+#include "quizmint/ui/question_panel.h"
+#include "quizmint/ui/window_placement.h"
 #include "svg/style_property.h"
 #include "util/log_level_scope.h"
 #include "util/rng.h"
-#include "quizmint/ui/command_ids.h"
-#include "quizmint/ui/window_placement.h"
 
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/icon.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -51,10 +60,6 @@ void append_item(wxMenu* menu, int id, const wxString& label, const wxString& he
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(QuizmintFrame, PlenkAppFrame)
-    EVT_CLOSE(QuizmintFrame::OnClose)
-wxEND_EVENT_TABLE()
-
 PlenkAppFrame* CreateMainFrame()
 {
     return new QuizmintFrame();
@@ -67,6 +72,17 @@ QuizmintFrame::QuizmintFrame()
 
 QuizmintFrame::~QuizmintFrame()
 {
+    // The browser lets go of its questions before the state deletes test and database.
+    if (m_questionPanel != nullptr) {
+        m_questionPanel->ReleaseVariationPanel();
+        ClearQuestionList();
+    }
+    if (PlenkApp* app = GetPlenkApp(); app != nullptr && app->GetMainFrame() == this)
+        app->SetKeyHook(nullptr);
+    if (wxHelpProvider::Get() == m_helpProvider)
+        wxHelpProvider::Set(nullptr);
+    delete m_helpProvider;
+    delete m_helpController;
     StoreGeometryAndPrefs();
 }
 
@@ -76,11 +92,12 @@ void QuizmintFrame::CreateControls()
     showViewMenu = true;
     showEditMenu = false;
     m_limitToSelected = false;
+    CreateHelp();
+    SetWindowIcon();
     rng_seed(0);
     register_svg_presentation_attributes(); // before any figure is built
     CreateToolBarAndStatusBar();
-    m_content = new wxPanel(m_contentPanel, wxID_ANY, wxDefaultPosition, wxSize(640, 420), wxTAB_TRAVERSAL,
-                            "questionPanel");
+    m_questionPanel = new QuestionPanel(m_contentPanel);
     PlenkAppFrame::CreateControls();
     SetInstructions(wxString());
     SetOpenFileTypes("Test files (*.tst)|*.tst|All files(*.*)|*.*", wxString());
@@ -88,8 +105,42 @@ void QuizmintFrame::CreateControls()
         state->fileHistory.UseMenu(m_recentMenu);
         state->fileHistory.AddFilesToMenu(m_recentMenu);
     }
+    BindFileCommands();
+    BindBrowserCommands();
+    BindHelpCommands();
     UpdateMenus();
     RestoreGeometry();
+    if (GetAppState() != nullptr)
+        GetAppState()->GetTest().UpdatePageGeometry();
+    // F1 in dialogs and other windows shows their help for the whole run.
+    if (PlenkApp* app = GetPlenkApp(); app != nullptr && app->GetKeyHook() == nullptr)
+        app->SetKeyHook(&HelpKeyFilter);
+}
+
+void QuizmintFrame::CreateHelp()
+{
+    m_helpController = new BrowserHelpController(this);
+    const AppState* state = GetAppState();
+    m_helpController->Initialize(state != nullptr ? state->GetProgramDir() : wxString());
+    m_helpProvider = new ContextHelpProvider(m_helpController);
+    wxHelpProvider::Set(m_helpProvider);
+}
+
+void QuizmintFrame::SetWindowIcon()
+{
+    const AppState* state = GetAppState();
+    if (state == nullptr)
+        return;
+    const wxString path = wxFileName(state->GetProgramDir(), "quizmint.png").GetFullPath();
+    if (!wxFileName::FileExists(path))
+        return;
+    wxLogNull quiet;
+    wxImage image(path, wxBITMAP_TYPE_PNG);
+    if (image.IsOk()) {
+        wxIcon icon;
+        icon.CopyFromBitmap(wxBitmap(image));
+        SetIcon(icon);
+    }
 }
 
 void QuizmintFrame::CreateToolBarAndStatusBar()
@@ -150,8 +201,8 @@ void QuizmintFrame::LayoutContent()
     sizer->Add(new wxStaticLine(m_contentPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL,
                                 "staticLine"),
                0, wxEXPAND);
-    if (m_content != nullptr)
-        sizer->Add(m_content, 1, wxEXPAND);
+    if (m_questionPanel != nullptr)
+        sizer->Add(m_questionPanel, 1, wxEXPAND);
     m_contentSizer->Add(sizer, 1, wxEXPAND);
 }
 
@@ -267,6 +318,12 @@ void QuizmintFrame::AddHelpMenuItems(wxMenu* menu)
     menu->InsertSeparator(pos++);
 }
 
+bool QuizmintFrame::IsDatabaseOpen() const
+{
+    AppState* state = GetAppState();
+    return state != nullptr && state->GetDatabase()->GetReader() != nullptr;
+}
+
 void QuizmintFrame::UpdateMenus()
 {
     wxMenuBar* bar = GetMenuBar();
@@ -280,24 +337,65 @@ void QuizmintFrame::UpdateMenus()
             bar->EnableTop(pos, open);
     }
     if (m_toolBar != nullptr) {
-        const int tools[] = {wxID_SAVE,        wxID_PRINT,           ID_TEST_HEADER,      ID_LIMIT_TO_SELECTED,
-                             ID_NEXT_QUESTION, ID_PREVIOUS_QUESTION, ID_NEXT_IN_TEST,     ID_PREVIOUS_IN_TEST};
+        const int tools[] = {wxID_SAVE,        wxID_PRINT,           ID_TEST_HEADER,  ID_LIMIT_TO_SELECTED,
+                             ID_NEXT_QUESTION, ID_PREVIOUS_QUESTION, ID_NEXT_IN_TEST, ID_PREVIOUS_IN_TEST,
+                             ID_TEST_PAPER,    ID_ANSWER_SHEET};
         for (int id : tools)
             if (m_toolBar->FindById(id) != nullptr)
                 m_toolBar->EnableTool(id, open);
     }
-    // Without a test the check marks follow the defaults of a new test.
-    if (bar != nullptr) {
-        if (const AppState* state = GetAppState()) {
-            bar->Check(ID_INCLUDE_MARKS, state->showMarks);
-            bar->Check(ID_AUTOSPACE, state->autospace);
-        }
+    AppState* state = GetAppState();
+    if (bar == nullptr || state == nullptr)
+        return;
+    const TestDocument& test = state->GetTest();
+    bar->Check(ID_INCLUDE_MARKS, test.showMarks);
+    if (test.autospace == 1)
+        bar->Check(ID_AUTOSPACE, true);
+    else if (test.autospace == 0 || test.autospace == 2)
+        bar->Check(ID_AUTOSPACE, false);
+    bar->Check(ID_SHOW_CODES, test.showCodes);
+    if (state->GetDatabase()->HasCodes()) {
+        bar->Enable(ID_SHOW_CODES, true);
+    } else {
         bar->Check(ID_SHOW_CODES, false);
-        bar->Enable(ID_SHOW_CODES, false); // no database declares codes yet
+        bar->Enable(ID_SHOW_CODES, false);
     }
     // An empty history would open as a blank box.
     if (m_recentItem != nullptr && m_recentMenu != nullptr)
         m_recentItem->Enable(m_recentMenu->GetMenuItemCount() > 0);
+}
+
+void QuizmintFrame::ClearQuestionList()
+{
+    if (m_questionPanel != nullptr)
+        m_questionPanel->SetQuestionList({});
+}
+
+Question* QuizmintFrame::GetCurrentQuestion() const
+{
+    return m_questionPanel != nullptr ? m_questionPanel->GetCurrentQuestion() : nullptr;
+}
+
+void QuizmintFrame::RefreshAfterPreview()
+{
+    UpdateMenus();
+    if (m_questionPanel != nullptr) {
+        m_questionPanel->UpdateDetails();
+        m_questionPanel->GetQuestionDisplay()->InvalidateCache();
+        m_questionPanel->GetQuestionDisplay()->Refresh();
+    }
+}
+
+wxString QuizmintFrame::ChooseFile(const wxString& message, const wxString& folder, const wxString& extension,
+                                   const wxString& wildcard, int flags)
+{
+    return wxFileSelector(message, folder, wxEmptyString, extension, wildcard, flags, nullptr);
+}
+
+wxString QuizmintFrame::SelectFile(const wxString& message, const wxString& extension, const wxString& wildcard,
+                                   int flags)
+{
+    return ChooseFile(message, wxString(), extension, wildcard, flags);
 }
 
 void QuizmintFrame::RestoreGeometry()
@@ -343,12 +441,6 @@ void QuizmintFrame::StoreGeometryAndPrefs()
     else
         SetAppState(nullptr);
     delete state;
-}
-
-void QuizmintFrame::OnClose(wxCloseEvent&)
-{
-    // Nothing can be unsaved yet: the test document comes with the database.
-    Destroy();
 }
 
 } // namespace Quizmint

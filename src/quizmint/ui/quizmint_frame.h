@@ -1,7 +1,11 @@
 #pragma once
 // The program's main window. It builds its menus, toolbar and status bar on the frame
-// base, restores its geometry from the application state, and on destruction stores the
-// geometry, writes the preferences and deletes the application state.
+// base, places the question browser, keeps menus and tools in line with the database and
+// the test, restores its geometry from the application state, and on destruction stores
+// the geometry, writes the preferences and deletes the application state.
+//
+// Its commands live in one file per concern (main_frame_*.cpp), each binding its own
+// handlers from CreateControls.
 #include "quizmint/app/app_frame.h"
 
 class wxMenu;
@@ -11,11 +15,20 @@ class wxToolBar;
 
 namespace Quizmint {
 
+class BrowserHelpController;
+class ContextHelpProvider;
+class Question;
+class QuestionPanel;
+
 class QuizmintFrame : public PlenkAppFrame {
 public:
     QuizmintFrame();
     ~QuizmintFrame() override;
 
+    // Frame-base hooks.
+    void OnStartup() override;
+    void OpenFile(const wxString& path) override;
+    void ShowOpenDialog() override;
     void CreateControls() override;
     void LayoutContent() override;
     bool BeginFileMenu(wxMenu* menu) override;
@@ -28,26 +41,75 @@ public:
 
     // Brings enabled states and check marks in line with the open database and the test.
     void UpdateMenus();
-    // True when a question database is open.
-    virtual bool IsDatabaseOpen() const { return false; }
+    // True when a question database is open (the application state's holds its reader).
+    bool IsDatabaseOpen() const;
+    // Hands the browser an empty list before the database or the test is replaced.
+    void ClearQuestionList();
+    Question* GetCurrentQuestion() const;
+    // After the preview was hidden or closed: the test may have changed there.
+    void RefreshAfterPreview();
 
+    // Asks to save a modified test; false when the teacher cancelled or the save was
+    // cancelled or failed, so the caller must not go on.
+    bool SaveBeforeContinuing();
+    // The saves; each answers whether the test was written.
+    bool SaveTest();
+    bool SaveTestAs();
+    bool SaveTestAsTemplate();
+
+    QuestionPanel* GetQuestionPanel() const { return m_questionPanel; }
     wxMenu* GetRecentFilesMenu() const { return m_recentMenu; }
+    bool IsLimitedToSelected() const { return m_limitToSelected; }
+    BrowserHelpController* GetHelpController() const { return m_helpController; }
+
+protected:
+    // Every file selector of the window goes through here (tests replace it): the chosen
+    // path, or empty when cancelled.
+    virtual wxString ChooseFile(const wxString& message, const wxString& folder, const wxString& extension,
+                                const wxString& wildcard, int flags);
+    wxString SelectFile(const wxString& message, const wxString& extension, const wxString& wildcard,
+                        int flags) override;
 
 private:
     void CreateToolBarAndStatusBar();
+    void CreateHelp();
+    void SetWindowIcon();
     void RestoreGeometry();
     void StoreGeometryAndPrefs();
+
+    // main_frame_file_commands.cpp
+    void BindFileCommands();
+    void OnNew(wxCommandEvent& event);
+    void OnNewFromTemplate(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnSaveAsTemplate(wxCommandEvent& event);
+    void OnGenerateAll(wxCommandEvent& event);
+    void OnLimitToSelected(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    void LoadTemplate(const wxString& path);
+    void RunSelectDatabase();
+
+    // main_frame_browser_commands.cpp
+    void BindBrowserCommands();
+    void ForwardToQuestionPanel(wxCommandEvent& event);
+    void OnGenerateQuestion(wxCommandEvent& event);
+
+    // main_frame_help_commands.cpp
+    void BindHelpCommands();
+    void OnShowHelp(wxCommandEvent& event);
+    void OnViewManual(wxCommandEvent& event);
     void OnFirstShow(wxShowEvent& event);
 
     wxMenu* m_recentMenu = nullptr;
     wxMenuItem* m_recentItem = nullptr;
     wxRect m_pendingRect; // where the window goes once it is on screen
     wxToolBar* m_toolBar = nullptr;
-    wxWindow* m_content = nullptr; // where the question browser goes
+    QuestionPanel* m_questionPanel = nullptr;
+    BrowserHelpController* m_helpController = nullptr;
+    ContextHelpProvider* m_helpProvider = nullptr;
     bool m_limitToSelected = false;
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 // Allocates and constructs the main window (nothing else).

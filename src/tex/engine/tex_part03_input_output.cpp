@@ -95,20 +95,20 @@ bool init_terminal() {
 }
 
 // Terminal and log output: formatted writes of single characters and literal texts.
-void wterm(char c) { texio_write(term_out, "%c", static_cast<unsigned char>(c)); }
-void wterm(const char* s) { texio_write(term_out, "%z", s); }
+void wterm(char c) { texio_put(term_out, c); }
+void wterm(const char* s) { texio_put(term_out, s); }
 void wterm_ln(const char* s) {
     wterm(s);
     wterm_cr();
 }
-void wterm_cr() { texio_write(term_out, "\n"); }
-void wlog(char c) { texio_write(log_file, "%c", static_cast<unsigned char>(c)); }
-void wlog(const char* s) { texio_write(log_file, "%z", s); }
+void wterm_cr() { texio_put(term_out, '\n'); }
+void wlog(char c) { texio_put(log_file, c); }
+void wlog(const char* s) { texio_put(log_file, s); }
 void wlog_ln(const char* s) {
     wlog(s);
     wlog_cr();
 }
-void wlog_cr() { texio_write(log_file, "\n"); }
+void wlog_cr() { texio_put(log_file, '\n'); }
 void update_terminal() { texio_flush(term_out); }
 // The terminal is the file "TTY:"; the file set supplies its one line.
 void t_open_in() { texio_reset(term_in, 1, "TTY:"); }

@@ -30,7 +30,7 @@ void print_ln() {
         case new_string:;
             break;
         default:
-            texio_write(write_file[selector], "\n");
+            texio_put(write_file[selector], '\n');
 
             break;
     }
@@ -86,7 +86,7 @@ void print_char(ASCII_code s) {
 
         break;
         default:
-            texio_write(write_file[selector], "%c", xchr[s]);
+            texio_put(write_file[selector], static_cast<char>(xchr[s]));
 
             break;
     }

@@ -7,7 +7,7 @@ integer half(integer x) {
     integer Result;
 
     if (odd(x))
-        Result = (x + 1) / 2;
+        Result = wrap_add(x, 1) / 2;
     else
         Result = x / 2;
     return Result;

@@ -8,7 +8,9 @@ namespace texwx {
 
 void write_dvi(dvi_index a, dvi_index b)
 {
-    for (dvi_index k = a; k <= b; ++k) texio_write_block(dvi_file, dvi_file.window, 1, &dvi_buf[k]);
+    if (b < a) return;
+    dvi_file.window[0] = dvi_buf[b];
+    texio_write_bytes(dvi_file, &dvi_buf[a], static_cast<std::size_t>(b - a + 1));
 }
 
 void dvi_swap()
@@ -203,7 +205,7 @@ namespace {
 void synch_h()
 {
     if (cur_h != dvi_h) {
-        movement(cur_h - dvi_h, right1);
+        movement(wrap_sub(cur_h, dvi_h), right1);
         dvi_h = cur_h;
     }
 }
@@ -211,7 +213,7 @@ void synch_h()
 void synch_v()
 {
     if (cur_v != dvi_v) {
-        movement(cur_v - dvi_v, down1);
+        movement(wrap_sub(cur_v, dvi_v), down1);
         dvi_v = cur_v;
     }
 }
@@ -295,7 +297,7 @@ void hlist_out()
                 if (f != dvi_f) select_dvi_font(f);
                 if (c >= 128) dvi_out(set1);
                 dvi_out(c);
-                cur_h = cur_h + char_width(f, char_info(f, c));
+                cur_h = wrap_add(cur_h, char_width(f, char_info(f, c)));
                 p = link(p);
             } while (is_char_node(p));
             dvi_h = cur_h;
@@ -306,18 +308,18 @@ void hlist_out()
         case hlist_node:
         case vlist_node:
             if (list_ptr(p) == null) {
-                cur_h = cur_h + width(p);
+                cur_h = wrap_add(cur_h, width(p));
             } else {
                 save_h = dvi_h;
                 save_v = dvi_v;
-                cur_v = base_line + shift_amount(p);
+                cur_v = wrap_add(base_line, shift_amount(p));
                 temp_ptr = p;
                 edge = cur_h;
                 if (type(p) == vlist_node) vlist_out();
                 else hlist_out();
                 dvi_h = save_h;
                 dvi_v = save_v;
-                cur_h = edge + width(p);
+                cur_h = wrap_add(edge, width(p));
                 cur_v = base_line;
             }
             goto next_p;
@@ -331,7 +333,7 @@ void hlist_out()
             goto next_p;
         case glue_node: {
             g = glue_ptr(p);
-            rule_wd = width(g) - cur_g;
+            rule_wd = wrap_sub(width(g), cur_g);
             if (g_sign != normal) {
                 if (g_sign == stretching) {
                     if (stretch_order(g) == g_order) {
@@ -345,7 +347,7 @@ void hlist_out()
                     cur_g = texio_round(glue_temp);
                 }
             }
-            rule_wd = rule_wd + cur_g;
+            rule_wd = wrap_add(rule_wd, cur_g);
             if (subtype(p) >= a_leaders) {
                 // Output leaders in an hlist
                 leader_box = leader_ptr(p);
@@ -356,25 +358,25 @@ void hlist_out()
                 }
                 leader_wd = width(leader_box);
                 if (leader_wd > 0 && rule_wd > 0) {
-                    rule_wd = rule_wd + 10;
-                    edge = cur_h + rule_wd;
+                    rule_wd = wrap_add(rule_wd, 10);
+                    edge = wrap_add(cur_h, rule_wd);
                     lx = 0;
                     if (subtype(p) == a_leaders) {
                         save_h = cur_h;
-                        cur_h = left_edge + leader_wd * ((cur_h - left_edge) / leader_wd);
-                        if (cur_h < save_h) cur_h = cur_h + leader_wd;
+                        cur_h = wrap_add(left_edge, wrap_mul(leader_wd, wrap_sub(cur_h, left_edge) / leader_wd));
+                        if (cur_h < save_h) cur_h = wrap_add(cur_h, leader_wd);
                     } else {
                         lq = rule_wd / leader_wd;
                         lr = rule_wd % leader_wd;
                         if (subtype(p) == c_leaders) {
-                            cur_h = cur_h + (lr / 2);
+                            cur_h = wrap_add(cur_h, (lr / 2));
                         } else {
                             lx = lr / (lq + 1);
-                            cur_h = cur_h + ((lr - (lq - 1) * lx) / 2);
+                            cur_h = wrap_add(cur_h, ((lr - (lq - 1) * lx) / 2));
                         }
                     }
-                    while (cur_h + leader_wd <= edge) {
-                        cur_v = base_line + shift_amount(leader_box);
+                    while (wrap_add(cur_h, leader_wd) <= edge) {
+                        cur_v = wrap_add(base_line, shift_amount(leader_box));
                         synch_v();
                         save_v = dvi_v;
                         synch_h();
@@ -388,9 +390,9 @@ void hlist_out()
                         dvi_v = save_v;
                         dvi_h = save_h;
                         cur_v = base_line;
-                        cur_h = save_h + leader_wd + lx;
+                        cur_h = wrap_add(wrap_add(save_h, leader_wd), lx);
                     }
-                    cur_h = edge - 10;
+                    cur_h = wrap_sub(edge, 10);
                     goto next_p;
                 }
             }
@@ -398,7 +400,7 @@ void hlist_out()
         }
         case kern_node:
         case math_node:
-            cur_h = cur_h + width(p);
+            cur_h = wrap_add(cur_h, width(p));
             goto next_p;
         case ligature_node:
             mem[lig_trick] = mem[lig_char(p)];
@@ -411,19 +413,19 @@ void hlist_out()
     fin_rule:
         if (is_running(rule_ht)) rule_ht = height(this_box);
         if (is_running(rule_dp)) rule_dp = depth(this_box);
-        rule_ht = rule_ht + rule_dp;
+        rule_ht = wrap_add(rule_ht, rule_dp);
         if (rule_ht > 0 && rule_wd > 0) {
             synch_h();
-            cur_v = base_line + rule_dp;
+            cur_v = wrap_add(base_line, rule_dp);
             synch_v();
             dvi_out(set_rule);
             dvi_four(rule_ht);
             dvi_four(rule_wd);
             cur_v = base_line;
-            dvi_h = dvi_h + rule_wd;
+            dvi_h = wrap_add(dvi_h, rule_wd);
         }
     move_past:
-        cur_h = cur_h + rule_wd;
+        cur_h = wrap_add(cur_h, rule_wd);
     next_p:
         p = link(p);
     }
@@ -459,7 +461,7 @@ void vlist_out()
     if (cur_s > max_push) max_push = cur_s;
     save_loc = dvi_offset + dvi_ptr;
     left_edge = cur_h;
-    cur_v = cur_v - height(this_box);
+    cur_v = wrap_sub(cur_v, height(this_box));
     top_edge = cur_v;
     while (p != null) {
         if (is_char_node(p)) confusion(S("vlistout"));
@@ -467,19 +469,19 @@ void vlist_out()
         case hlist_node:
         case vlist_node:
             if (list_ptr(p) == null) {
-                cur_v = cur_v + height(p) + depth(p);
+                cur_v = wrap_add(wrap_add(cur_v, height(p)), depth(p));
             } else {
-                cur_v = cur_v + height(p);
+                cur_v = wrap_add(cur_v, height(p));
                 synch_v();
                 save_h = dvi_h;
                 save_v = dvi_v;
-                cur_h = left_edge + shift_amount(p);
+                cur_h = wrap_add(left_edge, shift_amount(p));
                 temp_ptr = p;
                 if (type(p) == vlist_node) vlist_out();
                 else hlist_out();
                 dvi_h = save_h;
                 dvi_v = save_v;
-                cur_v = save_v + depth(p);
+                cur_v = wrap_add(save_v, depth(p));
                 cur_h = left_edge;
             }
             goto next_p;
@@ -493,7 +495,7 @@ void vlist_out()
             goto next_p;
         case glue_node: {
             g = glue_ptr(p);
-            rule_ht = width(g) - cur_g;
+            rule_ht = wrap_sub(width(g), cur_g);
             if (g_sign != normal) {
                 if (g_sign == stretching) {
                     if (stretch_order(g) == g_order) {
@@ -507,7 +509,7 @@ void vlist_out()
                     cur_g = texio_round(glue_temp);
                 }
             }
-            rule_ht = rule_ht + cur_g;
+            rule_ht = wrap_add(rule_ht, cur_g);
             if (subtype(p) >= a_leaders) {
                 // Output leaders in a vlist
                 leader_box = leader_ptr(p);
@@ -516,30 +518,30 @@ void vlist_out()
                     rule_dp = 0;
                     goto fin_rule;
                 }
-                leader_ht = height(leader_box) + depth(leader_box);
+                leader_ht = wrap_add(height(leader_box), depth(leader_box));
                 if (leader_ht > 0 && rule_ht > 0) {
-                    rule_ht = rule_ht + 10;
-                    edge = cur_v + rule_ht;
+                    rule_ht = wrap_add(rule_ht, 10);
+                    edge = wrap_add(cur_v, rule_ht);
                     lx = 0;
                     if (subtype(p) == a_leaders) {
                         save_v = cur_v;
-                        cur_v = top_edge + leader_ht * ((cur_v - top_edge) / leader_ht);
-                        if (cur_v < save_v) cur_v = cur_v + leader_ht;
+                        cur_v = wrap_add(top_edge, wrap_mul(leader_ht, wrap_sub(cur_v, top_edge) / leader_ht));
+                        if (cur_v < save_v) cur_v = wrap_add(cur_v, leader_ht);
                     } else {
                         lq = rule_ht / leader_ht;
                         lr = rule_ht % leader_ht;
                         if (subtype(p) == c_leaders) {
-                            cur_v = cur_v + (lr / 2);
+                            cur_v = wrap_add(cur_v, (lr / 2));
                         } else {
                             lx = lr / (lq + 1);
-                            cur_v = cur_v + ((lr - (lq - 1) * lx) / 2);
+                            cur_v = wrap_add(cur_v, ((lr - (lq - 1) * lx) / 2));
                         }
                     }
-                    while (cur_v + leader_ht <= edge) {
-                        cur_h = left_edge + shift_amount(leader_box);
+                    while (wrap_add(cur_v, leader_ht) <= edge) {
+                        cur_h = wrap_add(left_edge, shift_amount(leader_box));
                         synch_h();
                         save_h = dvi_h;
-                        cur_v = cur_v + height(leader_box);
+                        cur_v = wrap_add(cur_v, height(leader_box));
                         synch_v();
                         save_v = dvi_v;
                         temp_ptr = leader_box;
@@ -551,24 +553,24 @@ void vlist_out()
                         dvi_v = save_v;
                         dvi_h = save_h;
                         cur_h = left_edge;
-                        cur_v = save_v - height(leader_box) + leader_ht + lx;
+                        cur_v = wrap_add(wrap_add(wrap_sub(save_v, height(leader_box)), leader_ht), lx);
                     }
-                    cur_v = edge - 10;
+                    cur_v = wrap_sub(edge, 10);
                     goto next_p;
                 }
             }
             goto move_past;
         }
         case kern_node:
-            cur_v = cur_v + width(p);
+            cur_v = wrap_add(cur_v, width(p));
             goto next_p;
         default:
             goto next_p;
         }
     fin_rule:
         if (is_running(rule_wd)) rule_wd = width(this_box);
-        rule_ht = rule_ht + rule_dp;
-        cur_v = cur_v + rule_ht;
+        rule_ht = wrap_add(rule_ht, rule_dp);
+        cur_v = wrap_add(cur_v, rule_ht);
         if (rule_ht > 0 && rule_wd > 0) {
             synch_h();
             synch_v();
@@ -578,7 +580,7 @@ void vlist_out()
         }
         goto next_p;
     move_past:
-        cur_v = cur_v + rule_ht;
+        cur_v = wrap_add(cur_v, rule_ht);
     next_p:
         p = link(p);
     }
@@ -617,8 +619,8 @@ void ship_out(pointer p)
     }
     // Ship box p out
     // Update the values of max_h and max_v; but if the page is too large, goto done
-    if (height(p) > max_dimen || depth(p) > max_dimen || height(p) + depth(p) + v_offset() > max_dimen
-        || width(p) + h_offset() > max_dimen) {
+    if (height(p) > max_dimen || depth(p) > max_dimen || wrap_add(wrap_add(height(p), depth(p)), v_offset()) > max_dimen
+        || wrap_add(width(p), h_offset()) > max_dimen) {
         print_err(S("Huge page cannot be shipped out"));
         help2(S("The page just created is more than 18 feet tall or"),
               S("more than 18 feet wide, so I suspect something went wrong."));
@@ -667,7 +669,7 @@ void ship_out(pointer p)
     for (k = 0; k <= 9; ++k) dvi_four(count(k));
     dvi_four(last_bop);
     last_bop = page_loc;
-    cur_v = height(p) + v_offset();
+    cur_v = wrap_add(height(p), v_offset());
     temp_ptr = p;
     if (type(p) == vlist_node) vlist_out();
     else hlist_out();

@@ -89,7 +89,7 @@ pointer hpack(pointer p, scaled w, small_number m)
             f = font(p);
             i = char_info(f, character(p));
             hd = height_depth(i);
-            x = x + char_width(f, i);
+            x = wrap_add(x, char_width(f, i));
             s = char_height(f, hd);
             if (s > h) h = s;
             s = char_depth(f, hd);
@@ -102,11 +102,11 @@ pointer hpack(pointer p, scaled w, small_number m)
             case vlist_node:
             case rule_node:
             case unset_node:
-                x = x + width(p);
+                x = wrap_add(x, width(p));
                 if (type(p) >= rule_node) s = 0;
                 else s = shift_amount(p);
-                if (height(p) - s > h) h = height(p) - s;
-                if (depth(p) + s > d) d = depth(p) + s;
+                if (wrap_sub(height(p), s) > h) h = wrap_sub(height(p), s);
+                if (wrap_add(depth(p), s) > d) d = wrap_add(depth(p), s);
                 break;
             case ins_node:
             case mark_node:
@@ -132,11 +132,11 @@ pointer hpack(pointer p, scaled w, small_number m)
                 break;
             case glue_node:
                 g = glue_ptr(p);
-                x = x + width(g);
+                x = wrap_add(x, width(g));
                 o = stretch_order(g);
-                total_stretch[o] = total_stretch[o] + stretch(g);
+                total_stretch[o] = wrap_add(total_stretch[o], stretch(g));
                 o = shrink_order(g);
-                total_shrink[o] = total_shrink[o] + shrink(g);
+                total_shrink[o] = wrap_add(total_shrink[o], shrink(g));
                 if (subtype(p) >= a_leaders) {
                     g = leader_ptr(p);
                     if (height(g) > h) h = height(g);
@@ -145,7 +145,7 @@ pointer hpack(pointer p, scaled w, small_number m)
                 break;
             case kern_node:
             case math_node:
-                x = x + width(p);
+                x = wrap_add(x, width(p));
                 break;
             case ligature_node:
                 mem[lig_trick] = mem[lig_char(p)];
@@ -162,9 +162,9 @@ pointer hpack(pointer p, scaled w, small_number m)
     height(r) = h;
     depth(r) = d;
     // Determine the value of width(r) and the appropriate glue setting
-    if (m == additional) w = x + w;
+    if (m == additional) w = wrap_add(x, w);
     width(r) = w;
-    x = w - x;
+    x = wrap_sub(w, x);
     if (x == 0) {
         glue_sign(r) = normal;
         glue_order(r) = normal;
@@ -284,30 +284,30 @@ pointer vpackage(pointer p, scaled h, small_number m, scaled l)
             case vlist_node:
             case rule_node:
             case unset_node:
-                x = x + d + height(p);
+                x = wrap_add(wrap_add(x, d), height(p));
                 d = depth(p);
                 if (type(p) >= rule_node) s = 0;
                 else s = shift_amount(p);
-                if (width(p) + s > w) w = width(p) + s;
+                if (wrap_add(width(p), s) > w) w = wrap_add(width(p), s);
                 break;
             case whatsit_node:
                 break;
             case glue_node:
-                x = x + d;
+                x = wrap_add(x, d);
                 d = 0;
                 g = glue_ptr(p);
-                x = x + width(g);
+                x = wrap_add(x, width(g));
                 o = stretch_order(g);
-                total_stretch[o] = total_stretch[o] + stretch(g);
+                total_stretch[o] = wrap_add(total_stretch[o], stretch(g));
                 o = shrink_order(g);
-                total_shrink[o] = total_shrink[o] + shrink(g);
+                total_shrink[o] = wrap_add(total_shrink[o], shrink(g));
                 if (subtype(p) >= a_leaders) {
                     g = leader_ptr(p);
                     if (width(g) > w) w = width(g);
                 }
                 break;
             case kern_node:
-                x = x + d + width(p);
+                x = wrap_add(wrap_add(x, d), width(p));
                 d = 0;
                 break;
             default:
@@ -318,15 +318,15 @@ pointer vpackage(pointer p, scaled h, small_number m, scaled l)
     }
     width(r) = w;
     if (d > l) {
-        x = x + d - l;
+        x = wrap_sub(wrap_add(x, d), l);
         depth(r) = l;
     } else {
         depth(r) = d;
     }
     // Determine the value of height(r) and the appropriate glue setting
-    if (m == additional) h = x + h;
+    if (m == additional) h = wrap_add(x, h);
     height(r) = h;
-    x = h - x;
+    x = wrap_sub(h, x);
     if (x == 0) {
         glue_sign(r) = normal;
         glue_order(r) = normal;

@@ -136,7 +136,7 @@ found:
             n = 0;
             if (u > 0) {
                 while (w < v) {
-                    w = w + u;
+                    w = wrap_add(w, u);
                     ++n;
                     if (ext_mid(r) != min_quarterword) w = w + u;
                 }

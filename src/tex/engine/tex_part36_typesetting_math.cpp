@@ -90,7 +90,7 @@ void fetch(pointer a)
 void make_over(pointer q)
 {
     info(nucleus(q)) = overbar(clean_box(nucleus(q), cramped_style(cur_style)),
-                               3 * default_rule_thickness(), default_rule_thickness());
+                               wrap_mul(3, default_rule_thickness()), default_rule_thickness());
     math_type(nucleus(q)) = sub_box;
 }
 
@@ -99,13 +99,13 @@ void make_under(pointer q)
     pointer p, x, y;
     scaled delta;
     x = clean_box(nucleus(q), cur_style);
-    p = new_kern(3 * default_rule_thickness());
+    p = new_kern(wrap_mul(3, default_rule_thickness()));
     link(x) = p;
     link(p) = fraction_rule(default_rule_thickness());
     y = vpack(x, 0, additional);
-    delta = height(y) + depth(y) + default_rule_thickness();
+    delta = wrap_add(wrap_add(height(y), depth(y)), default_rule_thickness());
     height(y) = height(x);
-    depth(y) = delta - height(y);
+    depth(y) = wrap_sub(delta, height(y));
     info(nucleus(q)) = y;
     math_type(nucleus(q)) = sub_box;
 }
@@ -127,16 +127,16 @@ void make_radical(pointer q)
     scaled delta, clr;
     x = clean_box(nucleus(q), cramped_style(cur_style));
     if (cur_style < text_style) {
-        clr = default_rule_thickness() + (std::abs(math_x_height(cur_size)) / 4);
+        clr = wrap_add(default_rule_thickness(), std::abs(math_x_height(cur_size)) / 4);
     } else {
         clr = default_rule_thickness();
-        clr = clr + (std::abs(clr) / 4);
+        clr = wrap_add(clr, (std::abs(clr) / 4));
     }
     y = var_delimiter(left_delimiter(q), cur_size,
-                      height(x) + depth(x) + clr + default_rule_thickness());
-    delta = depth(y) - (height(x) + depth(x) + clr);
-    if (delta > 0) clr = clr + half(delta);
-    shift_amount(y) = -(height(x) + clr);
+                      wrap_add(wrap_add(wrap_add(height(x), depth(x)), clr), default_rule_thickness()));
+    delta = wrap_sub(depth(y), wrap_add(wrap_add(height(x), depth(x)), clr));
+    if (delta > 0) clr = wrap_add(clr, half(delta));
+    shift_amount(y) = wrap_sub(0, wrap_add(height(x), clr));
     link(y) = overbar(x, clr, height(y));
     info(nucleus(q)) = hpack(y, 0, additional);
     math_type(nucleus(q)) = sub_box;
@@ -205,7 +205,7 @@ void make_math_accent(pointer q)
         math_type(nucleus(q)) = sub_mlist;
         info(nucleus(q)) = x;
         x = clean_box(nucleus(q), cur_style);
-        delta = delta + height(x) - h;
+        delta = wrap_sub(wrap_add(delta, height(x)), h);
         h = height(x);
     }
     y = char_box(f, c);
@@ -247,38 +247,38 @@ void make_fraction(pointer q)
     }
     if (thickness(q) == 0) {
         // Adjust shift_up and shift_down for the case of no fraction line
-        if (cur_style < text_style) clr = 7 * default_rule_thickness();
-        else clr = 3 * default_rule_thickness();
-        delta = half(clr - ((shift_up - depth(x)) - (height(z) - shift_down)));
+        if (cur_style < text_style) clr = wrap_mul(7, default_rule_thickness());
+        else clr = wrap_mul(3, default_rule_thickness());
+        delta = half(wrap_sub(clr, wrap_sub(wrap_sub(shift_up, depth(x)), wrap_sub(height(z), shift_down))));
         if (delta > 0) {
-            shift_up = shift_up + delta;
-            shift_down = shift_down + delta;
+            shift_up = wrap_add(shift_up, delta);
+            shift_down = wrap_add(shift_down, delta);
         }
     } else {
         // Adjust shift_up and shift_down for the case of a fraction line
-        if (cur_style < text_style) clr = 3 * thickness(q);
+        if (cur_style < text_style) clr = wrap_mul(3, thickness(q));
         else clr = thickness(q);
         delta = half(thickness(q));
-        delta1 = clr - ((shift_up - depth(x)) - (axis_height(cur_size) + delta));
-        delta2 = clr - ((axis_height(cur_size) - delta) - (height(z) - shift_down));
-        if (delta1 > 0) shift_up = shift_up + delta1;
-        if (delta2 > 0) shift_down = shift_down + delta2;
+        delta1 = wrap_sub(clr, wrap_sub(wrap_sub(shift_up, depth(x)), wrap_add(axis_height(cur_size), delta)));
+        delta2 = wrap_sub(clr, wrap_sub(wrap_sub(axis_height(cur_size), delta), wrap_sub(height(z), shift_down)));
+        if (delta1 > 0) shift_up = wrap_add(shift_up, delta1);
+        if (delta2 > 0) shift_down = wrap_add(shift_down, delta2);
     }
     // Construct a vlist box for the fraction
     v = new_null_box();
     type(v) = vlist_node;
-    height(v) = shift_up + height(x);
-    depth(v) = depth(z) + shift_down;
+    height(v) = wrap_add(shift_up, height(x));
+    depth(v) = wrap_add(depth(z), shift_down);
     width(v) = width(x);
     if (thickness(q) == 0) {
-        p = new_kern((shift_up - depth(x)) - (height(z) - shift_down));
+        p = new_kern(wrap_sub(wrap_sub(shift_up, depth(x)), wrap_sub(height(z), shift_down)));
         link(p) = z;
     } else {
         y = fraction_rule(thickness(q));
-        p = new_kern((axis_height(cur_size) - delta) - (height(z) - shift_down));
+        p = new_kern(wrap_sub(wrap_sub(axis_height(cur_size), delta), wrap_sub(height(z), shift_down)));
         link(y) = p;
         link(p) = z;
-        p = new_kern((shift_up - depth(x)) - (axis_height(cur_size) + delta));
+        p = new_kern(wrap_sub(wrap_sub(shift_up, depth(x)), wrap_add(axis_height(cur_size), delta)));
         link(p) = y;
     }
     link(x) = p;
@@ -351,7 +351,7 @@ scaled make_op(pointer q)
             p = new_kern(big_op_spacing5());
             link(p) = x;
             list_ptr(v) = p;
-            height(v) = height(v) + big_op_spacing5() + height(x) + depth(x) + shift_up;
+            height(v) = wrap_add(wrap_add(wrap_add(wrap_add(height(v), big_op_spacing5()), height(x)), depth(x)), shift_up);
         }
         if (math_type(subscr(q)) == empty) {
             free_node(z, box_node_size);
@@ -363,7 +363,7 @@ scaled make_op(pointer q)
             link(p) = z;
             p = new_kern(big_op_spacing5());
             link(z) = p;
-            depth(v) = depth(v) + big_op_spacing5() + height(z) + depth(z) + shift_down;
+            depth(v) = wrap_add(wrap_add(wrap_add(wrap_add(depth(v), big_op_spacing5()), height(z)), depth(z)), shift_down);
         }
         new_hlist(q) = v;
     }
@@ -454,46 +454,46 @@ void make_scripts(pointer q, scaled delta)
         z = hpack(p, 0, additional);
         if (cur_style < script_style) t = script_size;
         else t = script_script_size;
-        shift_up = height(z) - sup_drop(t);
-        shift_down = depth(z) + sub_drop(t);
+        shift_up = wrap_sub(height(z), sup_drop(t));
+        shift_down = wrap_add(depth(z), sub_drop(t));
         free_node(z, box_node_size);
     }
     if (math_type(supscr(q)) == empty) {
         // Construct a subscript box x when there is no superscript
         x = clean_box(subscr(q), sub_style(cur_style));
-        width(x) = width(x) + script_space();
+        width(x) = wrap_add(width(x), script_space());
         if (shift_down < sub1(cur_size)) shift_down = sub1(cur_size);
-        clr = height(x) - (std::abs(math_x_height(cur_size) * 4) / 5);
+        clr = wrap_sub(height(x), std::abs(wrap_mul(math_x_height(cur_size), 4)) / 5);
         if (shift_down < clr) shift_down = clr;
         shift_amount(x) = shift_down;
     } else {
         // Construct a superscript box x
         x = clean_box(supscr(q), sup_style(cur_style));
-        width(x) = width(x) + script_space();
+        width(x) = wrap_add(width(x), script_space());
         if (cur_style % 2 == 1) clr = sup3(cur_size);
         else if (cur_style < text_style) clr = sup1(cur_size);
         else clr = sup2(cur_size);
         if (shift_up < clr) shift_up = clr;
-        clr = depth(x) + (std::abs(math_x_height(cur_size)) / 4);
+        clr = wrap_add(depth(x), std::abs(math_x_height(cur_size)) / 4);
         if (shift_up < clr) shift_up = clr;
         if (math_type(subscr(q)) == empty) {
-            shift_amount(x) = -shift_up;
+            shift_amount(x) = wrap_sub(0, shift_up);
         } else {
             // Construct a sub/superscript combination box x
             y = clean_box(subscr(q), sub_style(cur_style));
-            width(y) = width(y) + script_space();
+            width(y) = wrap_add(width(y), script_space());
             if (shift_down < sub2(cur_size)) shift_down = sub2(cur_size);
-            clr = 4 * default_rule_thickness() - ((shift_up - depth(x)) - (height(y) - shift_down));
+            clr = wrap_sub(wrap_mul(4, default_rule_thickness()), wrap_sub(wrap_sub(shift_up, depth(x)), wrap_sub(height(y), shift_down)));
             if (clr > 0) {
-                shift_down = shift_down + clr;
-                clr = (std::abs(math_x_height(cur_size) * 4) / 5) - (shift_up - depth(x));
+                shift_down = wrap_add(shift_down, clr);
+                clr = wrap_sub(std::abs(wrap_mul(math_x_height(cur_size), 4)) / 5, wrap_sub(shift_up, depth(x)));
                 if (clr > 0) {
-                    shift_up = shift_up + clr;
-                    shift_down = shift_down - clr;
+                    shift_up = wrap_add(shift_up, clr);
+                    shift_down = wrap_sub(shift_down, clr);
                 }
             }
             shift_amount(x) = delta;
-            p = new_kern((shift_up - depth(x)) - (height(y) - shift_down));
+            p = new_kern(wrap_sub(wrap_sub(shift_up, depth(x)), wrap_sub(height(y), shift_down)));
             link(x) = p;
             link(p) = y;
             x = vpack(x, 0, additional);
@@ -514,11 +514,11 @@ small_number make_left_right(pointer q, small_number style, scaled max_d, scaled
     scaled delta, delta1, delta2;
     if (style < script_style) cur_size = text_size;
     else cur_size = 16 * ((style - text_style) / 2);
-    delta2 = max_d + axis_height(cur_size);
-    delta1 = max_h + max_d - delta2;
+    delta2 = wrap_add(max_d, axis_height(cur_size));
+    delta1 = wrap_sub(wrap_add(max_h, max_d), delta2);
     if (delta2 > delta1) delta1 = delta2;
-    delta = (delta1 / 500) * delimiter_factor();
-    delta2 = delta1 + delta1 - delimiter_shortfall();
+    delta = wrap_mul(delta1 / 500, delimiter_factor());
+    delta2 = wrap_sub(wrap_add(delta1, delta1), delimiter_shortfall());
     if (delta < delta2) delta = delta2;
     new_hlist(q) = var_delimiter(delimiter(q), cur_size, delta);
     return small_number(type(q) - (left_noad - open_noad));

@@ -387,13 +387,13 @@ void fin_align()
         }
         if (info(q) != end_span) {
             // Merge the widths in the span nodes of q with those of p
-            t = width(q) + width(glue_ptr(link(q)));
+            t = wrap_add(width(q), width(glue_ptr(link(q))));
             r = info(q);
             s = end_span;
             info(s) = p;
             n = min_quarterword + 1;
             do {
-                width(r) = width(r) - t;
+                width(r) = wrap_sub(width(r), t);
                 u = info(r);
                 while (link(r) > n) {
                     s = info(s);
@@ -479,18 +479,18 @@ void fin_align()
                         link(u) = new_glue(v);
                         u = link(u);
                         subtype(u) = tab_skip_code + 1;
-                        t = t + width(v);
+                        t = wrap_add(t, width(v));
                         if (glue_sign(p) == stretching) {
                             if (stretch_order(v) == glue_order(p))
-                                t = t + texio_round(glue_set(p) * float(stretch(v)));
+                                t = wrap_add(t, texio_round(glue_set(p) * float(stretch(v))));
                         } else if (glue_sign(p) == shrinking) {
                             if (shrink_order(v) == glue_order(p))
-                                t = t - texio_round(glue_set(p) * float(shrink(v)));
+                                t = wrap_sub(t, texio_round(glue_set(p) * float(shrink(v))));
                         }
                         s = link(s);
                         link(u) = new_null_box();
                         u = link(u);
-                        t = t + width(s);
+                        t = wrap_add(t, width(s));
                         if (mode() == -vmode) {
                             width(u) = width(s);
                         } else {

@@ -109,13 +109,13 @@ void try_break(integer pi, small_number break_type)
                         while (t > 0) {
                             decr(t);
                             v = link(v);
-                            break_width[1] = break_width[1] - disc_node_width(v, S("disc1"));
+                            break_width[1] = wrap_sub(break_width[1], disc_node_width(v, S("disc1")));
                         }
                         while (s != null) {
-                            break_width[1] = break_width[1] + disc_node_width(s, S("disc2"));
+                            break_width[1] = wrap_add(break_width[1], disc_node_width(s, S("disc2")));
                             s = link(s);
                         }
-                        break_width[1] = break_width[1] + disc_width;
+                        break_width[1] = wrap_add(break_width[1], disc_width);
                         if (post_break(cur_p) == null) s = link(v);
                     }
                     while (s != null) {
@@ -123,19 +123,19 @@ void try_break(integer pi, small_number break_type)
                         switch (type(s)) {
                         case glue_node:
                             v = glue_ptr(s);
-                            break_width[1] = break_width[1] - width(v);
+                            break_width[1] = wrap_sub(break_width[1], width(v));
                             break_width[2 + stretch_order(v)] =
                                 break_width[2 + stretch_order(v)] - stretch(v);
-                            break_width[6] = break_width[6] - shrink(v);
+                            break_width[6] = wrap_sub(break_width[6], shrink(v));
                             break;
                         case penalty_node:
                             break;
                         case math_node:
-                            break_width[1] = break_width[1] - width(s);
+                            break_width[1] = wrap_sub(break_width[1], width(s));
                             break;
                         case kern_node:
                             if (subtype(s) != explicit_kern) goto done;
-                            break_width[1] = break_width[1] - width(s);
+                            break_width[1] = wrap_sub(break_width[1], width(s));
                             break;
                         default:
                             goto done;
@@ -147,7 +147,7 @@ void try_break(integer pi, small_number break_type)
                 // Insert a delta node to prepare for breaks at cur_p
                 if (type(prev_r) == delta_node) {
                     for (int k = 1; k <= 6; ++k)
-                        mem[prev_r + k].sc = mem[prev_r + k].sc - cur_active_width[k] + break_width[k];
+                        mem[prev_r + k].sc = wrap_add(wrap_sub(mem[prev_r + k].sc, cur_active_width[k]), break_width[k]);
                 } else if (prev_r == active) {
                     for (int k = 1; k <= 6; ++k) active_width[k] = break_width[k];
                 } else {
@@ -163,7 +163,7 @@ void try_break(integer pi, small_number break_type)
                 if (std::abs(adj_demerits()) >= awful_bad - minimum_demerits)
                     minimum_demerits = awful_bad - 1;
                 else
-                    minimum_demerits = minimum_demerits + std::abs(adj_demerits());
+                    minimum_demerits = wrap_add(minimum_demerits, std::abs(adj_demerits()));
                 for (fit_class = very_loose_fit; fit_class <= tight_fit; ++fit_class) {
                     if (minimal_demerits[fit_class] <= minimum_demerits) {
                         // Insert a new active node from best_place[fit_class] to cur_p
@@ -213,7 +213,7 @@ void try_break(integer pi, small_number break_type)
         // if it should no longer be active; then goto continue if a line from
         // r to cur_p is infeasible, otherwise record a new feasible break
         artificial_demerits = false;
-        shortfall = line_width - cur_active_width[1];
+        shortfall = wrap_sub(line_width, cur_active_width[1]);
         if (shortfall > 0) {
             // Set the value of b to the badness for stretching the line
             if (cur_active_width[3] != 0 || cur_active_width[4] != 0 || cur_active_width[5] != 0) {
@@ -269,7 +269,7 @@ void try_break(integer pi, small_number break_type)
             }
             if (std::abs(fit_class - integer(fitness(r))) > 1) d = d + adj_demerits();
         }
-        d = d + total_demerits(r);
+        d = wrap_add(d, total_demerits(r));
         if (d <= minimal_demerits[fit_class]) {
             minimal_demerits[fit_class] = d;
             best_place[fit_class] = break_node(r);
@@ -294,7 +294,7 @@ void try_break(integer pi, small_number break_type)
             r = link(prev_r);
             if (r == last_active) {
                 for (int k = 1; k <= 6; ++k)
-                    cur_active_width[k] = cur_active_width[k] - mem[prev_r + k].sc;
+                    cur_active_width[k] = wrap_sub(cur_active_width[k], mem[prev_r + k].sc);
                 link(prev_prev_r) = last_active;
                 free_node(prev_r, delta_node_size);
                 prev_r = prev_prev_r;
@@ -348,7 +348,7 @@ void line_break(integer final_widow_penalty)
     background[4] = 0;
     background[5] = 0;
     background[2 + stretch_order(q)] = stretch(q);
-    background[2 + stretch_order(r)] = background[2 + stretch_order(r)] + stretch(r);
+    background[2 + stretch_order(r)] = wrap_add(background[2 + stretch_order(r)], stretch(r));
     background[6] = shrink(q) + shrink(r);
     minimum_demerits = awful_bad;
     minimal_demerits[tight_fit] = awful_bad;
@@ -431,7 +431,7 @@ void line_break(integer final_widow_penalty)
                 prev_p = cur_p;
                 do {
                     fnt = font(cur_p);
-                    active_width[1] = active_width[1] + char_width(fnt, char_info(fnt, character(cur_p)));
+                    active_width[1] = wrap_add(active_width[1], char_width(fnt, char_info(fnt, character(cur_p))));
                     cur_p = link(cur_p);
                 } while (is_char_node(cur_p));
             }
@@ -439,7 +439,7 @@ void line_break(integer final_widow_penalty)
             case hlist_node:
             case vlist_node:
             case rule_node:
-                active_width[1] = active_width[1] + width(cur_p);
+                active_width[1] = wrap_add(active_width[1], width(cur_p));
                 break;
             case whatsit_node:
                 if (subtype(cur_p) == language_node) {
@@ -460,9 +460,9 @@ void line_break(integer final_widow_penalty)
                 if (shrink_order(glue_ptr(cur_p)) != normal && shrink(glue_ptr(cur_p)) != 0)
                     glue_ptr(cur_p) = finite_shrink(glue_ptr(cur_p));
                 q = glue_ptr(cur_p);
-                active_width[1] = active_width[1] + width(q);
-                active_width[2 + stretch_order(q)] = active_width[2 + stretch_order(q)] + stretch(q);
-                active_width[6] = active_width[6] + shrink(q);
+                active_width[1] = wrap_add(active_width[1], width(q));
+                active_width[2 + stretch_order(q)] = wrap_add(active_width[2 + stretch_order(q)], stretch(q));
+                active_width[6] = wrap_add(active_width[6], shrink(q));
                 if (second_pass && auto_breaking) {
                     // Try to hyphenate the following word
                     prev_s = cur_p;
@@ -581,14 +581,14 @@ void line_break(integer final_widow_penalty)
                 if (subtype(cur_p) == explicit_kern) {
                     if (!is_char_node(link(cur_p)) && auto_breaking && type(link(cur_p)) == glue_node)
                         try_break(0, unhyphenated);
-                    active_width[1] = active_width[1] + width(cur_p);
+                    active_width[1] = wrap_add(active_width[1], width(cur_p));
                 } else {
-                    active_width[1] = active_width[1] + width(cur_p);
+                    active_width[1] = wrap_add(active_width[1], width(cur_p));
                 }
                 break;
             case ligature_node:
                 fnt = font(lig_char(cur_p));
-                active_width[1] = active_width[1] + char_width(fnt, char_info(fnt, character(lig_char(cur_p))));
+                active_width[1] = wrap_add(active_width[1], char_width(fnt, char_info(fnt, character(lig_char(cur_p)))));
                 break;
             case disc_node:
                 // Try to break after a discretionary fragment, then goto done5
@@ -598,17 +598,17 @@ void line_break(integer final_widow_penalty)
                     try_break(ex_hyphen_penalty(), hyphenated);
                 } else {
                     do {
-                        disc_width = disc_width + disc_node_width(s, S("disc3"));
+                        disc_width = wrap_add(disc_width, disc_node_width(s, S("disc3")));
                         s = link(s);
                     } while (s != null);
-                    active_width[1] = active_width[1] + disc_width;
+                    active_width[1] = wrap_add(active_width[1], disc_width);
                     try_break(hyphen_penalty(), hyphenated);
-                    active_width[1] = active_width[1] - disc_width;
+                    active_width[1] = wrap_sub(active_width[1], disc_width);
                 }
                 r = replace_count(cur_p);
                 s = link(cur_p);
                 while (r > 0) {
-                    active_width[1] = active_width[1] + disc_node_width(s, S("disc4"));
+                    active_width[1] = wrap_add(active_width[1], disc_node_width(s, S("disc4")));
                     decr(r);
                     s = link(s);
                 }
@@ -619,7 +619,7 @@ void line_break(integer final_widow_penalty)
                 auto_breaking = (subtype(cur_p) == after);
                 if (!is_char_node(link(cur_p)) && auto_breaking && type(link(cur_p)) == glue_node)
                     try_break(0, unhyphenated);
-                active_width[1] = active_width[1] + width(cur_p);
+                active_width[1] = wrap_add(active_width[1], width(cur_p));
                 break;
             case penalty_node:
                 try_break(penalty(cur_p), unhyphenated);
@@ -693,7 +693,7 @@ void line_break(integer final_widow_penalty)
             second_pass = true;
             final_pass = (emergency_stretch() <= 0);
         } else {
-            background[2] = background[2] + emergency_stretch();
+            background[2] = wrap_add(background[2], emergency_stretch());
             final_pass = true;
         }
     }

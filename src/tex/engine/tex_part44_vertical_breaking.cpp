@@ -24,7 +24,7 @@ pointer prune_page_top(pointer p)
             link(prev_p) = q;
             link(q) = p;
             if (width(temp_ptr) > height(p))
-                width(temp_ptr) = width(temp_ptr) - height(p);
+                width(temp_ptr) = wrap_sub(width(temp_ptr), height(p));
             else
                 width(temp_ptr) = 0;
             p = null;
@@ -70,7 +70,7 @@ pointer vert_break(pointer p, scaled h, scaled d)
             case hlist_node:
             case vlist_node:
             case rule_node:
-                cur_height() = cur_height() + prev_dp + height(p);
+                cur_height() = wrap_add(wrap_add(cur_height(), prev_dp), height(p));
                 prev_dp = depth(p);
                 goto not_found;
             case whatsit_node:
@@ -107,23 +107,23 @@ pointer vert_break(pointer p, scaled h, scaled d)
                 if (active_height(3) != 0 || active_height(4) != 0 || active_height(5) != 0)
                     b = 0;
                 else
-                    b = badness(h - cur_height(), active_height(2));
-            } else if (cur_height() - h > active_height(6))
+                    b = badness(wrap_sub(h, cur_height()), active_height(2));
+            } else if (wrap_sub(cur_height(), h) > active_height(6))
                 b = awful_bad;
             else
-                b = badness(cur_height() - h, active_height(6));
+                b = badness(wrap_sub(cur_height(), h), active_height(6));
             if (b < awful_bad) {
                 if (pi <= eject_penalty)
                     b = pi;
                 else if (b < inf_bad)
-                    b = b + pi;
+                    b = wrap_add(b, pi);
                 else
                     b = deplorable;
             }
             if (b <= least_cost) {
                 best_place = p;
                 least_cost = b;
-                best_height_plus_depth = cur_height() + prev_dp;
+                best_height_plus_depth = wrap_add(cur_height(), prev_dp);
             }
             if (b == awful_bad || pi <= eject_penalty) goto done;
         }
@@ -133,8 +133,8 @@ pointer vert_break(pointer p, scaled h, scaled d)
             q = p;
         else {
             q = glue_ptr(p);
-            active_height(2 + stretch_order(q)) = active_height(2 + stretch_order(q)) + stretch(q);
-            active_height(6) = active_height(6) + shrink(q);
+            active_height(2 + stretch_order(q)) = wrap_add(active_height(2 + stretch_order(q)), stretch(q));
+            active_height(6) = wrap_add(active_height(6), shrink(q));
             if (shrink_order(q) != normal && shrink(q) != 0) {
                 print_err(S("Infinite glue shrinkage found in box being split"));
                 help4(S("The box you are \\vsplitting contains some infinitely"),
@@ -149,11 +149,11 @@ pointer vert_break(pointer p, scaled h, scaled d)
                 q = r;
             }
         }
-        cur_height() = cur_height() + prev_dp + width(q);
+        cur_height() = wrap_add(wrap_add(cur_height(), prev_dp), width(q));
         prev_dp = 0;
     not_found:
         if (prev_dp > d) {
-            cur_height() = cur_height() + prev_dp - d;
+            cur_height() = wrap_sub(wrap_add(cur_height(), prev_dp), d);
             prev_dp = d;
         }
         prev_p = p;
@@ -196,7 +196,7 @@ pointer vsplit(eight_bits n, scaled h)
                 if (split_first_mark() == null) {
                     split_first_mark() = mark_ptr(p);
                     split_bot_mark() = split_first_mark();
-                    token_ref_count(split_first_mark()) = token_ref_count(split_first_mark()) + 2;
+                    token_ref_count(split_first_mark()) = wrap_add(token_ref_count(split_first_mark()), 2);
                 } else {
                     delete_token_ref(split_bot_mark());
                     split_bot_mark() = mark_ptr(p);

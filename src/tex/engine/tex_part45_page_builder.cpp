@@ -147,7 +147,7 @@ void fire_up(pointer c)
                             ins_ptr(p) = prune_page_top(broken_ptr(r));
                             if (ins_ptr(p) != null) {
                                 temp_ptr = vpack(ins_ptr(p), 0, additional);
-                                height(p) = height(temp_ptr) + depth(temp_ptr);
+                                height(p) = wrap_add(height(temp_ptr), depth(temp_ptr));
                                 free_node(temp_ptr, box_node_size);
                                 wait = true;
                             }
@@ -306,14 +306,14 @@ void build_page()
                     page_contents = box_there;
                 q = new_skip_param(top_skip_code);
                 if (width(temp_ptr) > height(p))
-                    width(temp_ptr) = width(temp_ptr) - height(p);
+                    width(temp_ptr) = wrap_sub(width(temp_ptr), height(p));
                 else
                     width(temp_ptr) = 0;
                 link(q) = p;
                 link(contrib_head) = q;
                 goto continue_;
             } else {
-                page_total() = page_total() + page_depth() + height(p);
+                page_total() = wrap_add(wrap_add(page_total(), page_depth()), height(p));
                 page_depth() = depth(p);
                 goto contribute;
             }
@@ -364,16 +364,16 @@ void build_page()
                 if (box(n) == null)
                     height(r) = 0;
                 else
-                    height(r) = height(box(n)) + depth(box(n));
+                    height(r) = wrap_add(height(box(n)), depth(box(n)));
                 best_ins_ptr(r) = null;
                 q = skip(n);
                 if (count(n) == 1000)
                     h = height(r);
                 else
-                    h = x_over_n(height(r), 1000) * count(n);
-                page_goal() = page_goal() - h - width(q);
-                page_so_far[2 + stretch_order(q)] = page_so_far[2 + stretch_order(q)] + stretch(q);
-                page_shrink() = page_shrink() + shrink(q);
+                    h = wrap_mul(x_over_n(height(r), 1000), count(n));
+                page_goal() = wrap_sub(wrap_sub(page_goal(), h), width(q));
+                page_so_far[2 + stretch_order(q)] = wrap_add(page_so_far[2 + stretch_order(q)], stretch(q));
+                page_shrink() = wrap_add(page_shrink(), shrink(q));
                 if (shrink_order(q) != normal && shrink(q) != 0) {
                     print_err(S("Infinite glue shrinkage inserted from "));
                     print_esc(S("skip"));
@@ -385,38 +385,38 @@ void build_page()
                 }
             }
             if (type(r) == split_up)
-                insert_penalties = insert_penalties + float_cost(p);
+                insert_penalties = wrap_add(insert_penalties, float_cost(p));
             else {
                 last_ins_ptr(r) = p;
-                delta = page_goal() - page_total() - page_depth() + page_shrink();
+                delta = wrap_add(wrap_sub(wrap_sub(page_goal(), page_total()), page_depth()), page_shrink());
                 if (count(n) == 1000)
                     h = height(p);
                 else
-                    h = x_over_n(height(p), 1000) * count(n);
-                if ((h <= 0 || h <= delta) && height(p) + height(r) <= dimen(n)) {
-                    page_goal() = page_goal() - h;
-                    height(r) = height(r) + height(p);
+                    h = wrap_mul(x_over_n(height(p), 1000), count(n));
+                if ((h <= 0 || h <= delta) && wrap_add(height(p), height(r)) <= dimen(n)) {
+                    page_goal() = wrap_sub(page_goal(), h);
+                    height(r) = wrap_add(height(r), height(p));
                 } else {
                     // Find the best way to split the insertion.
                     if (count(n) <= 0)
                         w = max_dimen;
                     else {
-                        w = page_goal() - page_total() - page_depth();
-                        if (count(n) != 1000) w = x_over_n(w, count(n)) * 1000;
+                        w = wrap_sub(wrap_sub(page_goal(), page_total()), page_depth());
+                        if (count(n) != 1000) w = wrap_mul(x_over_n(w, count(n)), 1000);
                     }
-                    if (w > dimen(n) - height(r)) w = dimen(n) - height(r);
+                    if (w > wrap_sub(dimen(n), height(r))) w = wrap_sub(dimen(n), height(r));
                     q = vert_break(ins_ptr(p), w, depth(p));
-                    height(r) = height(r) + best_height_plus_depth;
+                    height(r) = wrap_add(height(r), best_height_plus_depth);
                     if (count(n) != 1000)
-                        best_height_plus_depth = x_over_n(best_height_plus_depth, 1000) * count(n);
-                    page_goal() = page_goal() - best_height_plus_depth;
+                        best_height_plus_depth = wrap_mul(x_over_n(best_height_plus_depth, 1000), count(n));
+                    page_goal() = wrap_sub(page_goal(), best_height_plus_depth);
                     type(r) = split_up;
                     broken_ptr(r) = q;
                     broken_ins(r) = p;
                     if (q == null)
-                        insert_penalties = insert_penalties + eject_penalty;
+                        insert_penalties = wrap_add(insert_penalties, eject_penalty);
                     else if (type(q) == penalty_node)
-                        insert_penalties = insert_penalties + penalty(q);
+                        insert_penalties = wrap_add(insert_penalties, penalty(q));
                 }
             }
             goto contribute;
@@ -429,16 +429,16 @@ void build_page()
                 if (page_so_far[3] != 0 || page_so_far[4] != 0 || page_so_far[5] != 0)
                     b = 0;
                 else
-                    b = badness(page_goal() - page_total(), page_so_far[2]);
-            } else if (page_total() - page_goal() > page_shrink())
+                    b = badness(wrap_sub(page_goal(), page_total()), page_so_far[2]);
+            } else if (wrap_sub(page_total(), page_goal()) > page_shrink())
                 b = awful_bad;
             else
-                b = badness(page_total() - page_goal(), page_shrink());
+                b = badness(wrap_sub(page_total(), page_goal()), page_shrink());
             if (b < awful_bad) {
                 if (pi <= eject_penalty)
                     c = pi;
                 else if (b < inf_bad)
-                    c = b + pi + insert_penalties;
+                    c = wrap_add(wrap_add(b, pi), insert_penalties);
                 else
                     c = deplorable;
             } else
@@ -466,8 +466,8 @@ void build_page()
             q = p;
         else {
             q = glue_ptr(p);
-            page_so_far[2 + stretch_order(q)] = page_so_far[2 + stretch_order(q)] + stretch(q);
-            page_shrink() = page_shrink() + shrink(q);
+            page_so_far[2 + stretch_order(q)] = wrap_add(page_so_far[2 + stretch_order(q)], stretch(q));
+            page_shrink() = wrap_add(page_shrink(), shrink(q));
             if (shrink_order(q) != normal && shrink(q) != 0) {
                 print_err(S("Infinite glue shrinkage found on current page"));
                 help4(S("The page about to be output contains some infinitely"),
@@ -482,11 +482,11 @@ void build_page()
                 q = r;
             }
         }
-        page_total() = page_total() + page_depth() + width(q);
+        page_total() = wrap_add(wrap_add(page_total(), page_depth()), width(q));
         page_depth() = 0;
     contribute:
         if (page_depth() > page_max_depth) {
-            page_total() = page_total() + page_depth() - page_max_depth;
+            page_total() = wrap_sub(wrap_add(page_total(), page_depth()), page_max_depth);
             page_depth() = page_max_depth;
         }
         // Link node p into the current page.

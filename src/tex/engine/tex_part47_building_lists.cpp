@@ -500,7 +500,7 @@ void package(small_number c)
             p = list_ptr(cur_box);
             if (p != null)
                 if (type(p) <= rule_node) h = height(p);
-            depth(cur_box) = depth(cur_box) - h + height(cur_box);
+            depth(cur_box) = wrap_add(wrap_sub(depth(cur_box), h), height(cur_box));
             height(cur_box) = h;
         }
     }

@@ -153,7 +153,7 @@ void init_math()
                 goto not_found;
             found:
                 if (v < max_dimen) {
-                    v = v + d;
+                    v = wrap_add(v, d);
                     w = v;
                 } else {
                     w = max_dimen;
@@ -590,7 +590,7 @@ void after_math()
             e = width(a);
             q = e + math_quad(text_size);
         }
-        if (w + q > z) {
+        if (wrap_add(w, q) > z) {
             // Squeeze the equation as much as possible; an equation number that
             // should go on a line by itself sets e to 0.
             if (e != 0 && (w - total_shrink[normal] + q <= z || total_shrink[fil] != 0 ||
@@ -609,7 +609,7 @@ void after_math()
         // Determine the displacement d of the left edge of the equation.
         d = half(z - w);
         if (e > 0 && d < 2 * e) {  // too close
-            d = half(z - w - e);
+            d = half(wrap_sub(wrap_sub(z, w), e));
             if (p != null && !is_char_node(p) && type(p) == glue_node) d = 0;
         }
         // Append the glue or equation number preceding the display.
@@ -629,7 +629,7 @@ void after_math()
             tail_append(new_param_glue(g1));
         // Append the display and perhaps also the equation number.
         if (e != 0) {
-            r = new_kern(z - w - e - d);
+            r = new_kern(wrap_sub(wrap_sub(wrap_sub(z, w), e), d));
             if (l) {
                 link(a) = r;
                 link(r) = b;

@@ -472,8 +472,7 @@ found:
                 scan_int();
             else
                 scan_normal_dimen();
-            if (q == advance) cur_val = static_cast<integer>(static_cast<std::uint32_t>(cur_val) +
-                                                             static_cast<std::uint32_t>(eqtb[l].int_));
+            if (q == advance) cur_val = wrap_add(cur_val, eqtb[l].int_);
         } else {
             scan_glue(static_cast<small_number>(p));
             if (q == advance) {
@@ -481,17 +480,17 @@ found:
                 q = new_spec(cur_val);
                 r = equiv(l);
                 delete_glue_ref(cur_val);
-                width(q) = width(q) + width(r);
+                width(q) = wrap_add(width(q), width(r));
                 if (stretch(q) == 0) stretch_order(q) = normal;
                 if (stretch_order(q) == stretch_order(r))
-                    stretch(q) = stretch(q) + stretch(r);
+                    stretch(q) = wrap_add(stretch(q), stretch(r));
                 else if (stretch_order(q) < stretch_order(r) && stretch(r) != 0) {
                     stretch(q) = stretch(r);
                     stretch_order(q) = stretch_order(r);
                 }
                 if (shrink(q) == 0) shrink_order(q) = normal;
                 if (shrink_order(q) == shrink_order(r))
-                    shrink(q) = shrink(q) + shrink(r);
+                    shrink(q) = wrap_add(shrink(q), shrink(r));
                 else if (shrink_order(q) < shrink_order(r) && shrink(r) != 0) {
                     shrink(q) = shrink(r);
                     shrink_order(q) = shrink_order(r);

@@ -3,6 +3,7 @@
 #include "tex/engine/tex_base.h"
 #include "tex/engine/tex_output.h"
 #include "tex/engine/tex_part50_hooks.h"
+#include "tex/engine/tex_part50_loaded_format.h"
 #include "tex/engine/tex_part51_run_budget.h"
 #include "tex/files/tex_file_set.h"
 
@@ -230,12 +231,15 @@ int tex_main_body()
     first = last + 1;  // init_terminal has set loc and last
     if (format_ident == 0 || buffer[loc()] == '&') {
         if (format_ident != 0) initialize();  // erase the preloaded format
-        if (!open_fmt_file()) goto final_end;
-        if (!load_fmt_file()) {
+        if (!tex_restore_loaded_format()) {
+            if (!open_fmt_file()) goto final_end;
+            if (!load_fmt_file()) {
+                w_close(fmt_file);
+                goto final_end;
+            }
             w_close(fmt_file);
-            goto final_end;
+            tex_keep_loaded_format();
         }
-        w_close(fmt_file);
         while (loc() < limit() && buffer[loc()] == ' ') incr(loc());
     }
     if (end_line_char_inactive())

@@ -1,6 +1,6 @@
 // Prototypes of every procedure and function of the TeX engine, so that any engine
 // file can call any other. Each is defined in the file of its part
-// (tex_partNN_*.cpp); parts not yet written have placeholders that stop the run.
+// (tex_partNN_*.cpp).
 #pragma once
 
 #include "tex/engine/tex_types.h"
@@ -429,6 +429,5 @@ void fix_language();
 // The engine's own additions.
 void out_wide_char(pointer p);        // writes a wide-character whatsit to the DVI file
 int tex_main_body();                   // the main body; returns the exit code of a run
-[[noreturn]] void not_yet_translated(const char* procedure);  // placeholder stop
 
 }  // namespace texwx

@@ -20,6 +20,22 @@
 namespace texwx {
 
 using integer = std::int32_t;
+
+// Sums, differences and small multiples of dimensions that tex.web lets pass the largest integer (boxes
+// and pages of \maxdimen-sized material): they wrap around modulo 2^32, as they do in
+// web2c's TeX, instead of being undefined.
+constexpr std::int32_t wrap_add(std::int32_t a, std::int32_t b) noexcept
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+constexpr std::int32_t wrap_sub(std::int32_t a, std::int32_t b) noexcept
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+constexpr std::int32_t wrap_mul(std::int32_t a, std::int32_t b) noexcept
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
 using scaled = std::int32_t;
 using nonnegative_integer = std::int32_t;
 using halfword = std::int32_t;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -22,20 +23,37 @@ std::vector<TexFile*>& open_files() {
     return files;
 }
 
-std::istream* in_stream(const TexFile& f) {
-    if (f.stream == nullptr || (f.flags & texio_flag_write) != 0) return nullptr;
-    return dynamic_cast<std::istream*>(f.stream);
+constexpr std::int64_t unlimited = INT64_MAX;
+
+TexOutputFull output_full_state;
+
+// Limits of the files open for writing, by file variable; a file without an entry
+// has none.
+struct LimitedFile {
+    const TexFile* file;
+    TexOutputFull limit;
+};
+std::vector<LimitedFile>& limited_files() {
+    static std::vector<LimitedFile> files;
+    return files;
 }
 
-std::ostream* out_stream(const TexFile& f) {
-    if (f.stream == nullptr || (f.flags & texio_flag_write) == 0) return nullptr;
-    return dynamic_cast<std::ostream*>(f.stream);
+[[noreturn]] void stop_output_full(const TexFile& f) {
+    for (const LimitedFile& l : limited_files())
+        if (l.file == &f) output_full_state = l.limit;
+    tex_throw_exit(texio_exit_output_full);
 }
 
-void put_aligned(std::ostream& os, const std::string& text, int width) {
+// Takes n bytes from the file's room, or stops the run when they do not fit.
+inline void charge(TexFile& f, std::size_t n) {
+    if (static_cast<std::int64_t>(n) > f.room) stop_output_full(f);
+    f.room -= static_cast<std::int64_t>(n);
+}
+
+void put_aligned(std::string& out, const std::string& text, int width) {
     if (width > 0 && static_cast<int>(text.size()) < width)
-        os << std::string(static_cast<std::size_t>(width) - text.size(), ' ');
-    os << text;
+        out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    out += text;
 }
 
 bool read_integer(std::istream& is, long long& value) {
@@ -59,6 +77,18 @@ void texio_open(TexFile& f, const char* name, int mode) {
     file_being_opened = nullptr;
     if (f.stream == nullptr) return;
     open_files().push_back(&f);
+    // The stream's reading or writing side, chosen once for every later operation.
+    if ((f.flags & texio_flag_write) != 0) {
+        f.out = dynamic_cast<std::ostream*>(f.stream);
+        f.room = unlimited;
+        const TexFileProvider::OutputLimit limit = tex_file_output_limit(f.stream);
+        if (limit.bytes >= 0) {
+            f.room = limit.bytes;
+            limited_files().push_back({&f, {limit.what, limit.bytes}});
+        }
+    } else {
+        f.in = dynamic_cast<std::istream*>(f.stream);
+    }
     if (!f.stream->good()) texio_close(f);
 }
 
@@ -83,8 +113,15 @@ void texio_close(TexFile& f) {
     if (f.stream == nullptr) return;
     auto& files = open_files();
     files.erase(std::remove(files.begin(), files.end(), &f), files.end());
+    auto& limited = limited_files();
+    limited.erase(std::remove_if(limited.begin(), limited.end(),
+                                 [&](const LimitedFile& l) { return l.file == &f; }),
+                  limited.end());
     std::basic_ios<char>* s = f.stream;
     f.stream = nullptr;
+    f.in = nullptr;
+    f.out = nullptr;
+    f.room = unlimited;
     close_tex_file(s);
 }
 
@@ -93,7 +130,7 @@ bool texio_failed(const TexFile& f) { return f.stream == nullptr || f.stream->ba
 // Pascal's eof: with the window not read yet, whether another element exists.
 bool texio_eof(TexFile& f) {
     if (f.stream == nullptr) return true;
-    std::istream* is = in_stream(f);
+    std::istream* is = f.in;
     if (is == nullptr) return f.stream->eof();
     if ((f.flags & texio_flag_unread) != 0)
         return !is->good() || is->peek() == std::char_traits<char>::eof();
@@ -109,9 +146,18 @@ bool texio_eoln(TexFile& f) {
 }
 
 void texio_get(TexFile& f, void* window, int n) {
-    std::istream* is = in_stream(f);
+    std::istream* is = f.in;
     f.flags &= static_cast<std::uint16_t>(~texio_flag_unread);
     if (is == nullptr || n <= 0 || n > 4) return;
+    if (n == 1) {
+        // The common case of text and byte files, straight from the stream's buffer.
+        const int c = is->rdbuf()->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            is->setstate(std::ios_base::eofbit | std::ios_base::failbit);
+        else
+            *static_cast<std::uint8_t*>(window) = static_cast<std::uint8_t>(c);
+        return;
+    }
     char buffer[4];
     is->read(buffer, n);
     if (is->gcount() == n) std::memcpy(window, buffer, static_cast<std::size_t>(n));
@@ -124,23 +170,44 @@ void texio_fill(TexFile& f, void* window, int n) {
 void texio_write_block(TexFile& f, void* window, int n, const void* value) {
     if (n <= 0 || n > 4) return;
     std::memcpy(window, value, static_cast<std::size_t>(n));
-    std::ostream* os = out_stream(f);
+    texio_write_bytes(f, window, static_cast<std::size_t>(n));
+}
+
+void texio_write_bytes(TexFile& f, const void* bytes, std::size_t n) {
+    std::ostream* os = f.out;
+    if (os == nullptr || n == 0) return;
+    charge(f, n);
+    os->write(static_cast<const char*>(bytes), static_cast<std::streamsize>(n));
+}
+
+void texio_put(TexFile& f, char c) {
+    std::ostream* os = f.out;
     if (os == nullptr) return;
-    os->write(static_cast<const char*>(window), n);
+    charge(f, 1);
+    os->rdbuf()->sputc(c);
+}
+
+void texio_put(TexFile& f, const char* text) {
+    if (text != nullptr) texio_write_bytes(f, text, std::strlen(text));
 }
 
 void texio_flush(TexFile& f) {
-    if (std::ostream* os = out_stream(f)) os->flush();
+    if (std::ostream* os = f.out) os->flush();
 }
 
+TexOutputFull texio_output_full() { return output_full_state; }
+
+void texio_clear_output_full() { output_full_state = {}; }
+
 void texio_write(TexFile& f, const char* format, ...) {
-    std::ostream* os = out_stream(f);
-    if (os == nullptr) return;
+    std::ostream* os = f.out;
+    if (os == nullptr || texio_failed(f)) return;
+    std::string out;
     va_list args;
     va_start(args, format);
-    for (const char* p = format; *p != 0 && !texio_failed(f); ++p) {
+    for (const char* p = format; *p != 0; ++p) {
         if (*p != '%') {
-            os->put(*p);
+            out.push_back(*p);
             continue;
         }
         ++p;
@@ -215,14 +282,15 @@ void texio_write(TexFile& f, const char* format, ...) {
         }
         if (star_width) width = va_arg(args, int);
         if (star_precision) precision = va_arg(args, int);
-        put_aligned(*os, text, width);
+        put_aligned(out, text, width);
     }
     va_end(args);
+    texio_write_bytes(f, out.data(), out.size());
 }
 
 void texio_read(TexFile& f, const char* format, ...) {
     f.flags &= static_cast<std::uint16_t>(~texio_flag_unread);
-    std::istream* is = in_stream(f);
+    std::istream* is = f.in;
     if (is == nullptr) return;
     va_list args;
     va_start(args, format);
@@ -292,7 +360,7 @@ void texio_read(TexFile& f, const char* format, ...) {
 }
 
 void texio_readln(TexFile& f) {
-    std::istream* is = in_stream(f);
+    std::istream* is = f.in;
     if (is == nullptr) return;
     while (is->good()) {
         int c = is->get();

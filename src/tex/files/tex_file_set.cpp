@@ -42,6 +42,12 @@ public:
         return nullptr;
     }
 
+    OutputLimit output_limit(const std::basic_ios<char>* stream) const override {
+        if (stream != nullptr && stream == dvi.get()) return {tex_dvi_limit, "DVI size"};
+        if (stream != nullptr && stream == log.get()) return {tex_log_limit, "log size"};
+        return {};
+    }
+
     void close(std::basic_ios<char>* stream) override {
         for (auto it = others.begin(); it != others.end(); ++it)
             if (it->get() == stream) {
@@ -96,7 +102,20 @@ std::basic_ios<char>* open_tex_file(const char* name, int mode) {
 
 void close_tex_file(std::basic_ios<char>* stream) { provider().close(stream); }
 
-void tex_set_format_bytes(std::string bytes) { memory_set().format_bytes = std::move(bytes); }
+TexFileProvider::OutputLimit tex_file_output_limit(const std::basic_ios<char>* stream) {
+    return provider().output_limit(stream);
+}
+
+namespace {
+std::uint64_t format_generation = 0;
+}  // namespace
+
+void tex_set_format_bytes(std::string bytes) {
+    memory_set().format_bytes = std::move(bytes);
+    ++format_generation;
+}
+
+std::uint64_t tex_format_generation() { return format_generation; }
 void tex_set_source_text(std::string text) { memory_set().source_text = std::move(text); }
 
 void tex_begin_run_streams() {

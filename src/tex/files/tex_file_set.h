@@ -3,6 +3,7 @@
 // start and get_next hooks of the engine. One process-wide instance, main thread only.
 #pragma once
 
+#include <cstdint>
 #include <ios>
 #include <string>
 
@@ -17,15 +18,32 @@ public:
     virtual std::basic_ios<char>* open(const char* name, int mode) = 0;
     // Gives back a stream that open returned.
     virtual void close(std::basic_ios<char>* stream) = 0;
+    // The most bytes the engine may write to a stream open returned, and what the
+    // limit is called ("log size"); a negative limit is none.
+    struct OutputLimit {
+        std::int64_t bytes = -1;
+        const char* what = nullptr;
+    };
+    virtual OutputLimit output_limit(const std::basic_ios<char>*) const { return {}; }
 };
+
+// The limits of one run's in-memory outputs, far above what any question writes: a run
+// that passes one stops as a TeX capacity error.
+constexpr std::int64_t tex_log_limit = 4 << 20;
+constexpr std::int64_t tex_terminal_limit = 1 << 20;
+constexpr std::int64_t tex_dvi_limit = 4 << 20;
 
 void set_tex_file_provider(TexFileProvider* provider);  // null: the in-memory set
 
 std::basic_ios<char>* open_tex_file(const char* name, int mode);
+TexFileProvider::OutputLimit tex_file_output_limit(const std::basic_ios<char>* stream);
 void close_tex_file(std::basic_ios<char>* stream);
 
 // The in-memory file set.
 void tex_set_format_bytes(std::string bytes);           // "style.fmt"
+// Counts the calls of tex_set_format_bytes: a run under the same number reads the
+// same format bytes (0: none set yet).
+std::uint64_t tex_format_generation();
 void tex_set_source_text(std::string text);             // "texput.tex"
 void tex_begin_run_streams();                            // fresh "texput.dvi" and "texput.log"
 std::string tex_dvi_bytes();

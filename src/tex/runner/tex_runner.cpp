@@ -1,12 +1,15 @@
 #include "tex/runner/tex_runner.h"
 
-#include <locale>
-#include <sstream>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 #include <wx/stream.h>
 #include <wx/string.h>
 
 #include "tex/engine/tex_globals.h"
+#include "tex/engine/tex_part50_loaded_format.h"
 #include "tex/engine/tex_part51_run_budget.h"
 #include "tex/engine/tex_procs.h"
 #include "tex/files/tex_exceptions.h"
@@ -28,13 +31,23 @@ bool have_format = false;
 
 }  // namespace
 
+// Six significant digits in fixed notation (TeX reads no exponents), without trailing
+// zeros; std::to_chars ignores the locale.
 std::string tex_hsize_line(double hsize_mm)
 {
-    if (!(hsize_mm > 0.00001)) return {};
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << "\\hsize=" << hsize_mm << "mm\n";
-    return out.str();
+    if (!(hsize_mm > 0.00001) || !std::isfinite(hsize_mm)) return {};
+    const int magnitude = static_cast<int>(std::floor(std::log10(hsize_mm)));
+    const int decimals = std::max(0, 5 - magnitude);
+    char digits[400];
+    const auto [end, ec] =
+        std::to_chars(digits, digits + sizeof digits, hsize_mm, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return {};
+    std::string number(digits, end);
+    if (number.find('.') != std::string::npos) {
+        number.erase(number.find_last_not_of('0') + 1);
+        if (number.back() == '.') number.pop_back();
+    }
+    return "\\hsize=" + number + "mm\n";
 }
 
 std::string tex_run_source(const std::string& source, double hsize_mm, bool stop)
@@ -58,10 +71,26 @@ std::string tex_ascii_source(const wxString& source)
     return out;
 }
 
+std::string tex_error_log(const std::string& log)
+{
+    if (log.size() <= tex_error_log_head + tex_error_log_tail) return log;
+    const std::size_t left_out = log.size() - tex_error_log_head - tex_error_log_tail;
+    std::string text = log.substr(0, tex_error_log_head);
+    text += "\n[... " + std::to_string(left_out) + " bytes of the log left out ...]\n";
+    text += log.substr(log.size() - tex_error_log_tail);
+    return text;
+}
+
 int tex_engine_run()
 {
     TerminalCapture capture;  // restores the file set and closes every file on the way out
-    ready_already = 0;        // every run starts from the initial state and reloads the format
+    texio_clear_output_full();
+    // The format of the file set is loaded once; later runs on it copy the loaded state.
+    struct LoadedFormatKey {
+        LoadedFormatKey() { tex_set_loaded_format_key(tex_format_generation()); }
+        ~LoadedFormatKey() { tex_set_loaded_format_key(0); }
+    } key;
+    ready_already = 0;        // every run starts from the initial state
     int code = 0;
     try {
         code = tex_main_body();
@@ -85,8 +114,16 @@ TexResult run_tex(const std::string& source, double hsize_mm)
     const int code = tex_engine_run();
     std::string dvi = tex_dvi_bytes();
     std::string log = tex_log_text();
-    if (code == tex_exit_not_started) throw TexError(tex_terminal_text());
-    if (code != 0) throw TexError(log.empty() ? tex_terminal_text() : log);
+    if (code == tex_exit_not_started) throw TexError(tex_error_log(tex_terminal_text()));
+    if (code == texio_exit_output_full) {
+        const TexOutputFull full = texio_output_full();
+        std::string text = tex_error_log(log.empty() ? tex_terminal_text() : log);
+        text += "\n! TeX capacity exceeded, sorry [";
+        text += full.what != nullptr ? full.what : "output size";
+        text += "=" + std::to_string(full.limit) + "].\n";
+        throw TexError(std::move(text));
+    }
+    if (code != 0) throw TexError(tex_error_log(log.empty() ? tex_terminal_text() : log));
     return TexResult(std::move(dvi));
 }
 

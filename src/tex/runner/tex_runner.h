@@ -2,6 +2,7 @@
 // the format of the open database. One engine per process; runs never overlap.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "tex/dvi/tex_result.h"
@@ -17,7 +18,9 @@ constexpr int tex_exit_not_started = 3;  // no format, or a format that did not 
 
 // Typesets source at hsize_mm millimetres (0 or less keeps the format's own \hsize).
 // Throws TexError with the TeX log (or, when the run never started, the terminal
-// lines) when the engine ends with a non-zero exit code.
+// lines) when the engine ends with a non-zero exit code. A run whose log, terminal or
+// DVI passes its limit (tex_file_set.h) ends as "TeX capacity exceeded"; the TexError
+// carries the head and the tail of the log.
 TexResult run_tex(const std::string& source, double hsize_mm);
 // The same after turning every character above 127 into "_".
 TexResult run_tex(const wxString& source, double hsize_mm);
@@ -36,6 +39,12 @@ void set_error_stop_mode(bool on);
 int tex_engine_run();
 // What the engine wrote to the terminal during the last run.
 std::string tex_terminal_text();
+
+// The part of a log a TexError carries: all of it, or its head and tail with a line
+// saying how much was left out between them.
+constexpr std::size_t tex_error_log_head = 32 * 1024;
+constexpr std::size_t tex_error_log_tail = 32 * 1024;
+std::string tex_error_log(const std::string& log);
 
 // The text the engine reads as texput.tex for a source (the prefix lines, the source,
 // the closing \bye).

@@ -52,6 +52,13 @@ void TerminalCapture::close(std::basic_ios<char>* stream)
     });
 }
 
+TexFileProvider::OutputLimit TerminalCapture::output_limit(const std::basic_ios<char>* stream) const
+{
+    if (stream == &terminal_) return {tex_terminal_limit, "terminal size"};
+    TexFileProvider* self = const_cast<TerminalCapture*>(this);
+    return through_file_set(self, [&] { return tex_file_output_limit(stream); });
+}
+
 void TerminalCapture::finish()
 {
     if (finished_) return;

@@ -21,6 +21,7 @@ public:
 
     std::basic_ios<char>* open(const char* name, int mode) override;
     void close(std::basic_ios<char>* stream) override;
+    OutputLimit output_limit(const std::basic_ios<char>* stream) const override;
 
     // Closes the files, restores the file set and keeps the terminal text.
     void finish();

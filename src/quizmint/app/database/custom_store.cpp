@@ -7,8 +7,10 @@
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/questions/custom_question.h"
 #include "quizmint/app/questions/question_factory.h"
+#include "util/replace_file.h"
 #include "util/text_helpers.h"
 #include "util/version_number.h"
+#include "util/xml_reader.h"
 #include "util/xml_writer.h"
 #include "platform/user_paths.h"
 
@@ -114,16 +116,11 @@ bool QuestionDatabase::LoadCustomQuestions()
     std::unique_ptr<wxInputStream> stream = m_customReader->OpenEntry(dbvocab::kCustomCatalogueEntry, false);
     if (!stream)
         return false;
-    wxXmlDocument document;
-    bool parsed = false;
-    {
-        wxLogNull quiet;
-        parsed = document.Load(*stream, "UTF-8");
-    }
+    const qmutil::XmlTree document = qmutil::read_xml(*stream);
     stream.reset();
-    if (!parsed || document.GetRoot() == nullptr || !XmlIsElement(document.GetRoot(), dbvocab::kCustom))
+    if (!document.HasRoot(dbvocab::kCustom))
         return false;
-    UpgradeCustomXml(document, *this);
+    UpgradeCustomXml(document.GetRoot(), *this);
     Chapter* chapter = GetCustomChapter();
     for (wxXmlNode* item = document.GetRoot()->GetChildren(); item != nullptr; item = item->GetNext()) {
         if (!XmlIsElement(item, dbvocab::kQuestion))
@@ -161,25 +158,16 @@ bool QuestionDatabase::SaveCustomQuestions(wxString* error)
     for (CustomQuestion* question : questions)
         question->WriteMetafiles(entries);
 
-    wxString temporary;
-    {
-        wxLogNull quiet;
-        temporary = wxFileName::CreateTempFileName(dir + "/" + m_id + ".udb.");
-    }
-    if (temporary.empty())
-        return fail(wxString::Format("No temporary file could be created in \"%s\".", dir));
-    if (!Quizmint::WriteArchiveFile(temporary, entries)) {
-        std::remove(temporary.utf8_str());
-        return fail(wxString::Format("The custom questions could not be written to \"%s\".", temporary));
-    }
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(temporary.utf8_string()), std::filesystem::path(path.utf8_string()),
-                            ec);
-    if (ec) {
-        std::remove(temporary.utf8_str());
-        return fail(wxString::Format("The custom-question store \"%s\" could not be replaced (%s).", path,
-                                     wxString(ec.message())));
-    }
+    // Written whole in memory, then put in place of the old store in one step; the store
+    // keeps its permissions, and a link to it stays a link.
+    wxMemoryOutputStream archive;
+    if (!Quizmint::WriteArchive(archive, entries))
+        return fail(wxString::Format("The custom questions could not be written to \"%s\".", path));
+    std::vector<char> bytes(static_cast<std::size_t>(archive.GetLength()));
+    if (!bytes.empty())
+        archive.CopyTo(bytes.data(), bytes.size());
+    if (!replace_file_contents(path, bytes.data(), bytes.size(), why))
+        return fail(wxString::Format("The custom-question store \"%s\" could not be replaced (%s).", path, why));
     // The reader follows the new file.
     m_customReader = std::make_unique<Quizmint::ZipFileReader>(path, false);
     return true;

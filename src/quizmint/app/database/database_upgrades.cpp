@@ -52,9 +52,8 @@ bool XmlIsElement(const wxXmlNode* node, const wxString& name)
     return node != nullptr && node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name;
 }
 
-void UpgradeDatabaseXml(wxXmlDocument& document)
+void UpgradeDatabaseXml(wxXmlNode* root)
 {
-    wxXmlNode* root = document.GetRoot();
     if (root == nullptr)
         return;
     VersionNumber version(0, 0, 0);
@@ -88,9 +87,8 @@ void UpgradeDatabaseXmlTo203(wxXmlNode* root)
     }
 }
 
-void UpgradeCustomXml(wxXmlDocument& document, const QuestionDatabase& database)
+void UpgradeCustomXml(wxXmlNode* root, const QuestionDatabase& database)
 {
-    wxXmlNode* root = document.GetRoot();
     if (root == nullptr)
         return;
     const VersionNumber version(root->GetAttribute(dbvocab::kVersion, "1.2.0"));
@@ -115,9 +113,8 @@ void UpgradeCustomXmlTo203(wxXmlNode* root, const QuestionDatabase& database)
     }
 }
 
-void UpgradeTestXml(wxXmlDocument& document)
+void UpgradeTestXml(wxXmlNode* root)
 {
-    wxXmlNode* root = document.GetRoot();
     if (root == nullptr)
         return;
     const VersionNumber version(root->GetAttribute(dbvocab::kVersion, "1.0.0"));

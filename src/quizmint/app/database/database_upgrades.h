@@ -5,14 +5,14 @@
 #include <wx/string.h>
 
 class QuestionDatabase;
-class wxXmlDocument;
 class wxXmlNode;
 
-void UpgradeDatabaseXml(wxXmlDocument& document);
+// Each takes the root element of a freshly read document (null does nothing).
+void UpgradeDatabaseXml(wxXmlNode* root);
 // `database` is the database being opened: its chapters count the questions that come
 // before a chapter's custom questions.
-void UpgradeCustomXml(wxXmlDocument& document, const QuestionDatabase& database);
-void UpgradeTestXml(wxXmlDocument& document);
+void UpgradeCustomXml(wxXmlNode* root, const QuestionDatabase& database);
+void UpgradeTestXml(wxXmlNode* root);
 
 void UpgradeDatabaseXmlTo203(wxXmlNode* root);
 void UpgradeCustomXmlTo203(wxXmlNode* root, const QuestionDatabase& database);

@@ -8,6 +8,7 @@
 #include "quizmint/app/questions/question_engine.h"
 #include "quizmint/app/questions/question_factory.h"
 #include "quizmint/quizmintcore/lua_engine.h"
+#include "util/xml_reader.h"
 
 #include <algorithm>
 #include <climits>
@@ -19,15 +20,6 @@
 using Quizmint::Question;
 
 namespace {
-
-// Parses an XML document from a stream without letting the toolkit's parser errors
-// reach the user; false when it is not well formed or has no root element.
-bool parse_xml(wxInputStream& stream, wxXmlDocument& document)
-{
-    wxLogNull quiet;
-    return document.Load(stream, "UTF-8") && document.GetRoot() != nullptr &&
-           document.GetRoot()->GetType() == wxXML_ELEMENT_NODE;
-}
 
 QuestionDatabase::GaugeSink gauge_of(wxProgressDialog* progress)
 {
@@ -79,13 +71,12 @@ bool QuestionDatabase::OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> re
     std::unique_ptr<wxInputStream> stream = m_reader->Open(dbvocab::kCatalogueEntry);
     if (!stream)
         return false;
-    wxXmlDocument document;
-    const bool parsed = parse_xml(*stream, document);
+    const qmutil::XmlTree document = qmutil::read_xml(*stream);
     stream.reset();
-    if (!parsed || document.GetRoot()->GetName() != dbvocab::kDatabase)
+    if (!document.HasRoot(dbvocab::kDatabase))
         return false;
-    UpgradeDatabaseXml(document);
     wxXmlNode* root = document.GetRoot();
+    UpgradeDatabaseXml(root);
     ReadHeader(root);
     if (gauge && !headerOnly)
         gauge(20);
@@ -108,9 +99,8 @@ bool QuestionDatabase::OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> re
         wxLogNull quiet; // an absent restriction file is normal
         if (m_reader->HasEntry(dbvocab::kRestrictionsEntry)) {
             if (auto restrictions = m_reader->OpenEntry(dbvocab::kRestrictionsEntry, true)) {
-                wxXmlDocument restrictDoc;
-                const bool ok = parse_xml(*restrictions, restrictDoc);
-                Quizmint::question_engine_services().loadRestrictions(ok ? restrictDoc.GetRoot() : nullptr);
+                const qmutil::XmlTree restrictDoc = qmutil::read_xml(*restrictions);
+                Quizmint::question_engine_services().loadRestrictions(restrictDoc.GetRoot());
             } else {
                 Quizmint::question_engine_services().clearRestrictions();
             }

@@ -70,19 +70,33 @@ wxString ZipFileReader::InternalName(const wxString& name)
 void ZipFileReader::BuildIndex(bool headerOnly)
 {
     wxLogNull quiet; // damage shows as entries that cannot be opened
+    m_listed = m_zip->GetTotalEntries();
+    bool stoppedEarly = false;
     while (true) {
         std::unique_ptr<wxZipEntry> entry(m_zip->GetNextEntry());
         if (!entry)
             break;
+        ++m_read;
         const wxString name = InternalName(entry->GetInternalName());
         const bool isCatalogue = name == kCatalogueName;
         if (m_index.find(name) == m_index.end()) {
             m_order.push_back(name);
             m_index.emplace(name, std::move(entry));
         }
-        if (headerOnly && isCatalogue)
+        if (headerOnly && isCatalogue) {
+            stoppedEarly = true;
             break;
+        }
     }
+    // An entry the toolkit cannot read (an empty name, a broken local header) ends the
+    // listing before the directory's end.
+    m_complete = !stoppedEarly && m_read >= m_listed;
+}
+
+wxFileOffset ZipFileReader::GetEntrySize(const wxString& name) const
+{
+    const auto found = m_index.find(InternalName(name));
+    return found == m_index.end() ? -1 : found->second->GetSize();
 }
 
 bool ZipFileReader::HasEntry(const wxString& name) const

@@ -48,6 +48,16 @@ public:
     // Indexed names in the order they stand in the archive.
     const std::vector<wxString>& GetArchiveOrder() const { return m_order; }
     const wxString& GetPath() const { return m_path; }
+    // The uncompressed size the archive claims for an indexed entry; -1 for a name that
+    // is not indexed.
+    wxFileOffset GetEntrySize(const wxString& name) const;
+    // True when the index holds every entry the archive's directory lists (duplicates
+    // counted): indexing was not cut short by damage. Header-only readers stop early
+    // on purpose and are never complete.
+    bool IsIndexComplete() const { return m_complete; }
+    // Entries the archive's directory lists, and entries that were read from it.
+    int GetListedEntryCount() const { return m_listed; }
+    int GetReadEntryCount() const { return m_read; }
 
     // A looked-up name in the archive's internal form: "\" becomes "/".
     static wxString InternalName(const wxString& name);
@@ -61,6 +71,9 @@ private:
     std::unique_ptr<wxZipInputStream> m_zip;
     std::map<wxString, std::unique_ptr<wxZipEntry>> m_index;
     std::vector<wxString> m_order;
+    int m_listed = 0;
+    int m_read = 0;
+    bool m_complete = false;
 };
 
 } // namespace Quizmint

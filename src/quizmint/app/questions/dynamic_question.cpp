@@ -3,6 +3,7 @@
 #include "quizmint/app/database/database_vocabulary.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/zip_file_reader.h"
+#include "util/xml_reader.h"
 #include "util/xml_writer.h"
 
 #include <wx/log.h>
@@ -19,8 +20,67 @@ DynamicQuestion::DynamicQuestion(QuestionDatabase* database, const wxXmlNode* el
 }
 
 DynamicQuestion::DynamicQuestion(const DynamicQuestion& other)
-    : Question(other), m_qFile(other.m_qFile), m_engine(other.m_engine ? other.m_engine->Clone() : nullptr)
+    : Question(other), m_qFile(other.m_qFile), m_engine(other.m_engine ? other.m_engine->Clone() : nullptr),
+      m_saved(other.m_saved)
 {
+}
+
+void DynamicQuestion::Unload()
+{
+    m_engine.reset();
+    m_saved.reset();
+}
+
+void DynamicQuestion::SetEngineQuestion(std::unique_ptr<EngineQuestion> engine)
+{
+    m_engine = std::move(engine);
+    m_saved.reset();
+}
+
+void DynamicQuestion::RestoreSaved(const wxXmlNode& element)
+{
+    SavedElements saved;
+    for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        if (child->GetName() == "uistate")
+            saved.uistate = std::make_shared<const wxXmlNode>(*child);
+        else if (child->GetName() == "qdata")
+            saved.qdata = std::make_shared<const wxXmlNode>(*child);
+        else if (child->GetName() == "sdata")
+            saved.sdata = std::make_shared<const wxXmlNode>(*child);
+    }
+    // Whatever the engine makes of them, the elements are kept first.
+    auto keep = [&] {
+        saved.stamp = m_engine ? m_engine->variationStamp() : 0;
+        m_saved = saved;
+    };
+    try {
+        if (m_engine) {
+            for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
+                if (child->GetType() != wxXML_ELEMENT_NODE)
+                    continue;
+                if (child->GetName() == "uistate")
+                    m_engine->loadInputStates(*child);
+                else if (child->GetName() == "qdata")
+                    m_engine->loadLayouts(*child, false);
+                else if (child->GetName() == "sdata")
+                    m_engine->loadLayouts(*child, true);
+            }
+            ForgetCachedSizes();
+            ComputeBreaks();
+            UpdateMarks();
+        }
+    } catch (...) {
+        keep();
+        throw;
+    }
+    keep();
+}
+
+bool DynamicQuestion::SavedElementsCurrent() const
+{
+    return m_saved.has_value() && (!m_engine || m_engine->variationStamp() == m_saved->stamp);
 }
 
 void DynamicQuestion::Load()
@@ -34,13 +94,10 @@ void DynamicQuestion::Load()
     std::unique_ptr<wxInputStream> stream = reader->Open(m_qFile);
     if (!stream)
         return;
-    wxXmlDocument document;
-    {
-        wxLogNull quiet; // a definition that does not parse gives an empty engine object
-        document.Load(*stream, "UTF-8");
-    }
+    // A definition that does not parse gives an empty engine object.
+    const qmutil::XmlTree document = qmutil::read_xml(*stream);
     stream.reset();
-    m_engine = question_engine_services().createQuestion(reader, document.IsOk() ? document.GetRoot() : nullptr);
+    m_engine = question_engine_services().createQuestion(reader, document.GetRoot());
     if (!m_engine)
         return;
     m_engine->generate();
@@ -112,6 +169,24 @@ PartSize DynamicQuestion::GetSize(int part)
 void DynamicQuestion::SaveContents(XmlWriter& writer)
 {
     writer.AddAttribute(dbvocab::kType, dbvocab::kDynamic);
+    if (SavedElementsCurrent()) {
+        // The variation is still the one the test was loaded with: write back what it
+        // saved, byte for byte, whatever the engine could read of it.
+        writer.BeginChildren();
+        const char* names[] = {"uistate", "qdata", "sdata"};
+        const wxXmlNode* elements[] = {m_saved->uistate.get(), m_saved->qdata.get(), m_saved->sdata.get()};
+        for (int i = 0; i < 3; ++i) {
+            if (elements[i] != nullptr) {
+                writer.AppendCopy(*elements[i]);
+            } else {
+                writer.OpenElement(names[i]);
+                writer.BeginChildren();
+                writer.EndChildren();
+            }
+        }
+        writer.EndChildren();
+        return;
+    }
     if (!m_engine)
         return;
     writer.BeginChildren();

@@ -4,6 +4,7 @@
 #include "quizmint/app/questions/question_engine.h"
 
 #include <memory>
+#include <optional>
 
 namespace Quizmint {
 
@@ -17,7 +18,7 @@ public:
     void UpdateMarks() override;
     // Reads the definition through the database's reader and generates a variation.
     void Load() override;
-    void Unload() override { m_engine.reset(); }
+    void Unload() override;
     bool IsLoaded() const override { return m_engine != nullptr; }
     void ComputeBreaks() override;
     void Draw(wxGraphicsContext* gc, int part) override;
@@ -27,15 +28,28 @@ public:
     EngineQuestion* GetEngineQuestion() const { return m_engine.get(); }
     bool HasEngineQuestion() const { return m_engine != nullptr; }
     // Installs an engine object (the test loader restores a saved variation into it).
-    void SetEngineQuestion(std::unique_ptr<EngineQuestion> engine) { m_engine = std::move(engine); }
+    void SetEngineQuestion(std::unique_ptr<EngineQuestion> engine);
+    // Restores the variation a saved test holds (the "uistate", "qdata" and "sdata"
+    // children of its question element, in document order) and keeps those elements:
+    // they are saved again unchanged until the engine makes another variation, also when
+    // the engine could not read them. Throws qm::LoadError after keeping them.
+    void RestoreSaved(const wxXmlNode& element);
+    bool HasSavedElements() const { return m_saved.has_value(); }
     const wxString& GetQuestionFile() const { return m_qFile; }
 
     // Solution breaks closer than this to the previous kept break are dropped.
     static constexpr double kMinSolutionPiece = 30.0;
 
 private:
+    struct SavedElements {
+        std::shared_ptr<const wxXmlNode> uistate, qdata, sdata;
+        unsigned long stamp = 0;
+    };
+    bool SavedElementsCurrent() const;
+
     wxString m_qFile;
     std::unique_ptr<EngineQuestion> m_engine;
+    std::optional<SavedElements> m_saved;
 };
 
 // Thins a solution break list as pagination wants it (see ComputeBreaks).

@@ -1,19 +1,21 @@
 #pragma once
 // What the questions and the database need of the question engine: the engine object of
 // a dynamic question, and the database's input restrictions. The services below are
-// where the engine plugs in; until it does, a stand-in keeps dynamic questions drawable
-// as a placeholder and restrictions empty.
+// where the engine plugs in (tests replace them with doubles).
 #include <functional>
 #include <memory>
 #include <vector>
 
 class XmlWriter;
+class wxButton;
 class wxGraphicsContext;
+class wxWindow;
 class wxXmlNode;
 
 namespace qm {
+class DynamicQuestion;
 class FileReader;
-}
+} // namespace qm
 
 namespace Quizmint {
 
@@ -34,6 +36,30 @@ public:
     virtual void setStatic(bool value) = 0;
     virtual void saveInputStates(XmlWriter& writer) = 0;
     virtual void saveLayout(XmlWriter& writer, bool solution) = 0;
+    // Restores a saved variation from a test's "uistate" element or its "qdata"/"sdata"
+    // layouts. Throws qm::LoadError.
+    virtual void loadInputStates(const wxXmlNode& uistate) { (void)uistate; }
+    virtual void loadLayouts(const wxXmlNode& node, bool solution)
+    {
+        (void)node;
+        (void)solution;
+    }
+    // Changes whenever the engine makes or restores a variation, so that what a test saved
+    // is written back unchanged until then.
+    virtual unsigned long variationStamp() const { return 0; }
+    // The question engine's own object, for its input panel (null in test doubles).
+    virtual qm::DynamicQuestion* engineQuestion() { return nullptr; }
+    // The question's input panel, made as a child of `parent` (the generate button goes to
+    // the question-level inputs). The engine object keeps it until destroyPanel, which
+    // detaches the inputs from their controls and deletes it; a copy has no panel. An
+    // engine object without inputs to show may answer none.
+    virtual wxWindow* createPanel(wxWindow* parent, wxButton* generate)
+    {
+        (void)parent;
+        (void)generate;
+        return nullptr;
+    }
+    virtual void destroyPanel() {}
 };
 
 struct QuestionEngineServices {
@@ -45,9 +71,9 @@ struct QuestionEngineServices {
     std::function<void()> clearRestrictions;
 };
 
-// The services in use (the stand-in's until the engine installs its own).
+// The services in use (the question engine's unless replaced).
 QuestionEngineServices& question_engine_services();
-// The stand-in services (for restoring them).
-QuestionEngineServices standin_engine_services();
+// The question engine's own services (for restoring them).
+QuestionEngineServices engine_services();
 
 } // namespace Quizmint

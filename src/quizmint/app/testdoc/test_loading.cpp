@@ -10,10 +10,12 @@
 #include "quizmint/app/questions/question_factory.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_file_limits.h"
+#include "quizmint/quizmintcore/errors.h"
 #include "util/c_locale_number.h"
 #include "util/log_level_scope.h"
 #include "util/text_helpers.h"
 #include "util/version_number.h"
+#include "util/xml_reader.h"
 
 #include <cmath>
 #include <map>
@@ -144,18 +146,11 @@ bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, wxProg
 bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, wxProgressDialog* progress)
 {
     LogLevelScope quiet(wxLOG_FatalError);
-    wxXmlDocument document;
-    {
-        wxLogNull noParseErrors;
-        if (!document.Load(stream, "UTF-8"))
-            return false;
-    }
-    if (document.GetRoot() == nullptr || document.GetRoot()->GetName() != "test")
+    const qmutil::XmlTree document = qmutil::read_xml(stream);
+    if (!document.HasRoot("test"))
         return false;
-    UpgradeTestXml(document);
     wxXmlNode* root = document.GetRoot();
-    if (root == nullptr || root->GetName() != "test")
-        return false;
+    UpgradeTestXml(root);
 
     const VersionNumber version(root->GetAttribute("version", "1.0"));
     if (version > ProgramVersion()) {
@@ -309,6 +304,15 @@ bool TestDocument::LoadQuestionsElement(const wxXmlNode* element, const wxString
                 if (copy != nullptr) {
                     copy->LinkAfter(last);
                     question = copy;
+                }
+            }
+            // The saved variation replaces the one generated while loading; its elements
+            // are kept even where the engine cannot read them.
+            if (auto* added = dynamic_cast<Quizmint::DynamicQuestion*>(question)) {
+                try {
+                    added->RestoreSaved(*child);
+                } catch (const qm::LoadError& e) {
+                    wxLogWarning("%s", e.getMessage());
                 }
             }
         }

@@ -1,0 +1,55 @@
+// The question engine behind the application's dynamic questions: each engine object is
+// a qm::DynamicQuestion; the database's restrictions are the engine's global list.
+#include "quizmint/app/questions/question_engine.h"
+
+#include "quizmint/quizmintcore/dynamic_question.h"
+#include "quizmint/quizmintcore/restrictions.h"
+
+namespace Quizmint {
+
+namespace {
+
+class EngineDynamicQuestion : public EngineQuestion {
+public:
+    EngineDynamicQuestion(qm::FileReader* reader, const wxXmlNode* root) : question(reader, root) {}
+
+    std::unique_ptr<EngineQuestion> Clone() const override { return std::make_unique<EngineDynamicQuestion>(*this); }
+    void generate() override { question.generate(); }
+    void draw(wxGraphicsContext* gc, bool solution) override { question.draw(gc, solution); }
+    void getSize(bool solution, double& width, double& height) override { question.getSize(solution, width, height); }
+    void getBreaks(bool solution, std::vector<double>& breaks) override { question.getBreaks(solution, breaks); }
+    double getAnchor(bool solution) override { return question.getAnchor(solution); }
+    int getMarks() override { return question.getMarks(); }
+    bool isStatic() override { return question.isStatic(); }
+    void setStatic(bool value) override { question.setStatic(value); }
+    void saveInputStates(XmlWriter& writer) override { question.saveInputStates(writer); }
+    void saveLayout(XmlWriter& writer, bool solution) override { question.saveLayout(writer, solution); }
+    void loadInputStates(const wxXmlNode& uistate) override { question.loadInputStates(uistate); }
+    void loadLayouts(const wxXmlNode& node, bool solution) override { question.loadLayouts(node, solution); }
+    unsigned long variationStamp() const override { return question.getVariationStamp(); }
+    qm::DynamicQuestion* engineQuestion() override { return &question; }
+
+private:
+    qm::DynamicQuestion question;
+};
+
+} // namespace
+
+QuestionEngineServices engine_services()
+{
+    QuestionEngineServices services;
+    services.createQuestion = [](qm::FileReader* reader, wxXmlNode* root) -> std::unique_ptr<EngineQuestion> {
+        return std::make_unique<EngineDynamicQuestion>(reader, root);
+    };
+    services.loadRestrictions = [](wxXmlNode* root) { qm::loadRestrictions(root); };
+    services.clearRestrictions = [] { qm::clearRestrictions(); };
+    return services;
+}
+
+QuestionEngineServices& question_engine_services()
+{
+    static QuestionEngineServices services = engine_services();
+    return services;
+}
+
+} // namespace Quizmint

@@ -1,0 +1,316 @@
+#include "quizmint/quizmintcore/dynamic_question.h"
+
+#include "quizmint/quizmintcore/environment.h"
+#include "quizmint/quizmintcore/errors.h"
+#include "quizmint/quizmintcore/generation_report.h"
+#include "quizmint/quizmintcore/input_states.h"
+#include "quizmint/quizmintcore/layout_instance.h"
+#include "quizmint/quizmintcore/lua_engine.h"
+#include "quizmint/quizmintcore/question_definition.h"
+
+#include <cmath>
+#include <map>
+#include <wx/font.h>
+#include <wx/graphics.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+namespace qm {
+
+DynamicQuestion::DynamicQuestion(FileReader* reader, const wxXmlNode* root)
+{
+    try {
+        // Scopes and compiled templates live in the Lua state: without one (no database
+        // open) there is nothing to read the definition into.
+        if (luaEngine.state() == nullptr)
+            throw LoadError("No database is open.");
+        definition = std::make_shared<QuestionDefinition>(reader, root);
+        partCount = definition->defaultParts;
+    } catch (const LoadError& e) {
+        wxLogWarning("%s", "Load Error - " + e.getMessage());
+        definition.reset();
+        partCount = 0;
+    }
+}
+
+DynamicQuestion::DynamicQuestion(const DynamicQuestion& other)
+    : definition(other.definition), partCount(other.partCount), restored(other.restored), stamp(other.stamp)
+{
+    if (other.questionScope)
+        questionScope = std::make_unique<Environment>(*other.questionScope);
+    for (const auto& scope : other.partScopes)
+        partScopes.push_back(std::make_unique<Environment>(*scope, questionScope.get()));
+    if (other.questionStates)
+        questionStates = other.questionStates->cloneStates();
+    for (const auto& states : other.partStates)
+        partStates.push_back(states->cloneStates());
+    if (other.questionLayout)
+        questionLayout = std::make_unique<LayoutInstance>(*other.questionLayout);
+    if (other.solutionLayout)
+        solutionLayout = std::make_unique<LayoutInstance>(*other.solutionLayout);
+}
+
+DynamicQuestion::~DynamicQuestion() = default;
+
+void DynamicQuestion::setControlWindows(wxWindow* window, std::vector<wxWindow*> pages)
+{
+    questionWindow = window;
+    partPages = std::move(pages);
+    if (!definition)
+        return;
+    definition->bindStates(questionWindow, questionStates.get(), false);
+    for (std::size_t k = 0; k < partStates.size(); ++k)
+        definition->bindStates(k < partPages.size() ? partPages[k] : nullptr, partStates[k].get(), true);
+}
+
+void DynamicQuestion::generate()
+{
+    if (!definition)
+        return;
+    std::unique_ptr<InputStates> newQuestionStates =
+        questionStates ? questionStates->cloneStates() : definition->createStates(questionWindow, false, -1);
+    auto newQuestionScope = std::make_unique<Environment>(&definition->environment);
+    std::vector<std::unique_ptr<Environment>> newPartScopes;
+    std::vector<std::unique_ptr<InputStates>> newPartStates;
+    bool editable = false;
+    if (!generateInto(*newQuestionScope, newPartScopes, newQuestionStates.get(), newPartStates, editable))
+        return;
+
+    questionScope = std::move(newQuestionScope);
+    questionStates = std::move(newQuestionStates);
+    partScopes.clear();
+    partStates.clear();
+    if (editable || newPartScopes.empty()) {
+        partScopes = std::move(newPartScopes);
+        partStates = std::move(newPartStates);
+    } else {
+        // Easiest first; parts of equal difficulty keep their order.
+        std::multimap<double, std::size_t> byDifficulty;
+        for (std::size_t i = 0; i < newPartScopes.size(); ++i)
+            byDifficulty.emplace(newPartScopes[i]->getInteger("difficulty"), i);
+        int position = 0;
+        for (const auto& [difficulty, i] : byDifficulty) {
+            (void)difficulty;
+            partScopes.push_back(std::move(newPartScopes[i]));
+            std::unique_ptr<InputStates> states = std::move(newPartStates[i]);
+            states->detachControl();
+            states->setPart(position);
+            if (static_cast<std::size_t>(position) < partPages.size())
+                definition->bindStates(partPages[position], states.get(), true);
+            partStates.push_back(std::move(states));
+            ++position;
+        }
+    }
+    restored = false;
+    ++stamp;
+    updateLayouts();
+    updateControls();
+}
+
+bool DynamicQuestion::generateInto(Environment& scope, std::vector<std::unique_ptr<Environment>>& scopes,
+                                   InputStates* states, std::vector<std::unique_ptr<InputStates>>& statesList,
+                                   bool& editable)
+{
+    if (!definition)
+        return true;
+    wxString header;
+    try {
+        luaEngine.clearUserError();
+        if (states != nullptr) {
+            states->readControl();
+            states->declareVariable(scope);
+            states->writeToLua(scope);
+        }
+        scope.run(wxString::Format("parts = %d", partCount), "<parts=n>");
+        scope.run("before()", "<before()>");
+        if (!luaEngine.userError().empty())
+            throw RestrictionError(luaEngine.userError());
+        const bool pages = !partPages.empty();
+        for (int i = 0; i < partCount; ++i) {
+            scopes.push_back(std::make_unique<Environment>(&scope));
+            Environment& partScope = *scopes.back();
+            std::unique_ptr<InputStates> partState;
+            if (pages)
+                partState = definition->createStates(
+                    static_cast<std::size_t>(i) < partPages.size() ? partPages[i] : nullptr, true, i);
+            else if (static_cast<std::size_t>(i) < partStates.size())
+                partState = partStates[i]->cloneStates();
+            else
+                partState = definition->createStates(nullptr, true, i);
+            statesList.push_back(std::move(partState));
+            InputStates& current = *statesList.back();
+            header = wxString::Format("Part %c:\n\n", static_cast<char>('a' + i));
+            if (pages)
+                current.readControl();
+            current.declareVariable(partScope);
+            current.writeToLua(partScope);
+            if (current.isEditable())
+                editable = true;
+            partScope.run(wxString::Format("partnum = %d; part()", i + 1), "<part()>");
+            if (!luaEngine.userError().empty())
+                throw RestrictionError(luaEngine.userError());
+        }
+        return true;
+    } catch (const RestrictionError& e) {
+        reportGenerationError(header + e.getMessage());
+        return false;
+    }
+}
+
+void DynamicQuestion::updateLayouts()
+{
+    if (!definition || !questionScope)
+        return;
+    questionLayout = definition->buildLayout(*questionScope, partScopes, nullptr, false);
+    solutionLayout = definition->buildLayout(*questionScope, partScopes, nullptr, true);
+}
+
+void DynamicQuestion::updateControls()
+{
+    if (!definition || !questionScope || (questionWindow == nullptr && partPages.empty()))
+        return;
+    updateStates(*questionScope, -1);
+    for (std::size_t i = 0; i < partScopes.size() && i < partPages.size(); ++i)
+        updateStates(*partScopes[i], static_cast<int>(i));
+}
+
+void DynamicQuestion::updateStates(Environment& scope, int index)
+{
+    InputStates* states = index < 0 ? questionStates.get()
+                          : static_cast<std::size_t>(index) < partStates.size() ? partStates[index].get()
+                                                                                : nullptr;
+    if (states == nullptr)
+        return;
+    if (!restored)
+        states->readFromLua(scope);
+    states->updateControl();
+}
+
+const LayoutInstance* DynamicQuestion::getLayout(bool solution) const
+{
+    return solution ? solutionLayout.get() : questionLayout.get();
+}
+
+void DynamicQuestion::draw(wxGraphicsContext* gc, bool solution) const
+{
+    if (gc == nullptr)
+        return;
+    if (const LayoutInstance* layout = getLayout(solution)) {
+        layout->draw(gc);
+        return;
+    }
+    wxFont font(9, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+    gc->SetFont(font, *wxBLACK);
+    gc->DrawText("Error loading question!", 0, 0);
+}
+
+void DynamicQuestion::getSize(bool solution, double& width, double& height) const
+{
+    width = height = 0;
+    if (const LayoutInstance* layout = getLayout(solution))
+        layout->getSize(width, height);
+}
+
+void DynamicQuestion::getBreaks(bool solution, std::vector<double>& breaks) const
+{
+    if (const LayoutInstance* layout = getLayout(solution))
+        layout->getBreaks(breaks);
+}
+
+double DynamicQuestion::getAnchor(bool solution) const
+{
+    const LayoutInstance* layout = getLayout(solution);
+    return layout != nullptr ? layout->getAnchor() : 0;
+}
+
+int DynamicQuestion::getMarks() const
+{
+    double sum = 0;
+    if (questionScope)
+        sum += questionScope->getInteger("marks");
+    for (const auto& scope : partScopes)
+        sum += scope->getInteger("marks");
+    const int marks = std::isfinite(sum) && std::fabs(sum) < 1e6 ? static_cast<int>(sum) : 0;
+    if (marks == 0 && !isStatic())
+        wxLogWarning("%s", "Question has no marks!");
+    return marks;
+}
+
+bool DynamicQuestion::isStatic() const
+{
+    return !definition || definition->isStatic;
+}
+
+void DynamicQuestion::setStatic(bool value)
+{
+    if (definition)
+        definition->isStatic = value;
+}
+
+void DynamicQuestion::saveInputStates(XmlWriter& writer) const
+{
+    if (questionStates)
+        questionStates->saveXml(writer);
+    for (const auto& states : partStates)
+        states->saveXml(writer);
+}
+
+void DynamicQuestion::loadInputStates(const wxXmlNode& uistate)
+{
+    // Part numbers a saved test may use: below the definition's greatest part count.
+    const int maxParts = definition ? definition->maxParts : 0;
+    long last = -1;
+    bool any = false;
+    for (const wxXmlNode* child = uistate.GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "inputstates")
+            continue;
+        bool whole = false;
+        const long part = leadingInteger(child->GetAttribute("part", "-1"), &whole);
+        if (whole && part < maxParts) {
+            last = part;
+            any = true;
+        }
+    }
+    if (any && last >= 0) {
+        partCount = static_cast<int>(last) + 1;
+        generate();
+    }
+    for (const wxXmlNode* child = uistate.GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "inputstates")
+            continue;
+        bool whole = false;
+        const long part = leadingInteger(child->GetAttribute("part", "-1"), &whole);
+        if (!whole)
+            continue;
+        if (part == -1) {
+            if (questionStates)
+                questionStates->loadXml(*child);
+        } else if (part >= 0 && part < maxParts && static_cast<std::size_t>(part) < partStates.size()) {
+            partStates[part]->loadXml(*child);
+        }
+    }
+    restored = true;
+    ++stamp;
+}
+
+void DynamicQuestion::saveLayout(XmlWriter& writer, bool solution) const
+{
+    // A layout whose TeX failed has nothing to keep: the question is saved without it
+    // rather than failing the whole test.
+    const LayoutInstance* layout = getLayout(solution);
+    if (layout != nullptr && layout->hasResult())
+        layout->save(writer);
+}
+
+void DynamicQuestion::loadLayouts(const wxXmlNode& node, bool solution)
+{
+    for (const wxXmlNode* child = node.GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "layout")
+            continue;
+        auto layout = std::make_unique<LayoutInstance>(*child);
+        (solution ? solutionLayout : questionLayout) = std::move(layout);
+        ++stamp;
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,92 @@
+#pragma once
+// One generated dynamic question: its shared definition and its current variation
+// (scopes, input states, the typeset question and solution). A variation is made by
+// generate(), or restored from a saved test (loadInputStates, loadLayouts) and then drawn
+// from the saved DVI without running Lua or TeX.
+#include <memory>
+#include <vector>
+#include <wx/string.h>
+
+class XmlWriter;
+class wxGraphicsContext;
+class wxWindow;
+class wxXmlNode;
+
+namespace qm {
+
+class Environment;
+class FileReader;
+class InputStates;
+class LayoutInstance;
+class QuestionDefinition;
+
+class DynamicQuestion {
+public:
+    // Reads the definition; a LoadError is logged ("Load Error - ...") and leaves a
+    // question without definition. Nothing is generated yet.
+    DynamicQuestion(FileReader* reader, const wxXmlNode* root);
+    DynamicQuestion(const DynamicQuestion& other);
+    DynamicQuestion& operator=(const DynamicQuestion&) = delete;
+    virtual ~DynamicQuestion();
+
+    // A new variation; on failure (reported) the previous one stays.
+    void generate();
+    bool generateInto(Environment& questionScope, std::vector<std::unique_ptr<Environment>>& partScopes,
+                      InputStates* questionStates, std::vector<std::unique_ptr<InputStates>>& partStates,
+                      bool& editable);
+    virtual void updateLayouts();
+
+    void draw(wxGraphicsContext* gc, bool solution) const;
+    void getSize(bool solution, double& width, double& height) const;
+    void getBreaks(bool solution, std::vector<double>& breaks) const;
+    double getAnchor(bool solution) const;
+    int getMarks() const;
+    bool isStatic() const;
+    void setStatic(bool value);
+
+    void saveInputStates(XmlWriter& writer) const;
+    // Throws LoadError.
+    void loadInputStates(const wxXmlNode& uistate);
+    // Throws SaveError.
+    void saveLayout(XmlWriter& writer, bool solution) const;
+    // Throws LoadError.
+    void loadLayouts(const wxXmlNode& node, bool solution);
+
+    // The windows holding the controls of the question level and of each part while an
+    // input panel shows them (none: generation works on the states alone).
+    void setControlWindows(wxWindow* questionWindow, std::vector<wxWindow*> partPages);
+    // Shows the variation's values in the bound controls.
+    void updateControls();
+
+    const QuestionDefinition* getDefinition() const { return definition.get(); }
+    int getPartCount() const { return partCount; }
+    void setPartCount(int count) { partCount = count; }
+    bool isRestored() const { return restored; }
+    // Changes with every variation made or restored (a saved test's elements stay valid
+    // while it does not).
+    unsigned long getVariationStamp() const { return stamp; }
+    const LayoutInstance* getLayout(bool solution) const;
+    Environment* getQuestionScope() const { return questionScope.get(); }
+    const std::vector<std::unique_ptr<Environment>>& getPartScopes() const { return partScopes; }
+    InputStates* getQuestionStates() const { return questionStates.get(); }
+    const std::vector<std::unique_ptr<InputStates>>& getPartStates() const { return partStates; }
+
+protected:
+    std::shared_ptr<QuestionDefinition> definition;
+    int partCount = 0;
+    std::unique_ptr<LayoutInstance> questionLayout;
+    std::unique_ptr<LayoutInstance> solutionLayout;
+    std::unique_ptr<Environment> questionScope;
+    std::vector<std::unique_ptr<Environment>> partScopes;
+    std::unique_ptr<InputStates> questionStates;
+    std::vector<std::unique_ptr<InputStates>> partStates;
+    bool restored = false;
+    unsigned long stamp = 0;
+    wxWindow* questionWindow = nullptr;
+    std::vector<wxWindow*> partPages;
+
+private:
+    void updateStates(Environment& scope, int index);
+};
+
+} // namespace qm

@@ -1,0 +1,254 @@
+#include "quizmint/quizmintcore/input_components.h"
+
+#include "quizmint/quizmintcore/environment.h"
+#include "quizmint/quizmintcore/errors.h"
+#include "quizmint/quizmintcore/input_states.h"
+#include "quizmint/quizmintcore/question_xml.h"
+
+#include <wx/window.h>
+#include <wx/xml/xml.h>
+
+namespace qm {
+
+wxWindow* findControl(wxWindow* window, int id)
+{
+    if (window == nullptr)
+        return nullptr;
+    if (window->GetId() == id)
+        return window;
+    for (wxWindow* child : window->GetChildren())
+        if (wxWindow* found = findControl(child, id))
+            return found;
+    return nullptr;
+}
+
+void InputComponentInterface::bindState(InputStates& root, wxWindow* window) const
+{
+    InputState* state = root.findState(this);
+    if (state == nullptr)
+        return;
+    if (window != nullptr)
+        state->attachControl(findControl(window, controlId));
+    else
+        state->detachControl();
+}
+
+InputComponent::InputComponent(const wxXmlNode& element)
+    : pre(element.GetAttribute("pre", wxString())), post(element.GetAttribute("post", wxString())),
+      var(element.GetAttribute("var", wxString())), name(element.GetAttribute("name", wxString()))
+{
+    if (name.empty()) {
+        if (pre.empty())
+            name = var;
+        else if (pre.EndsWith(":"))
+            name = pre.Left(pre.length() - 1);
+        else
+            name = pre;
+    }
+    if (pre.empty() && post.empty())
+        pre = var + ":";
+    for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "restrict")
+            restrictions.emplace_back(*child);
+}
+
+void InputComponent::checkRestrictions(Environment& scope) const
+{
+    for (const InputRestriction& restriction : restrictions)
+        restriction.check(scope, name);
+}
+
+TextInputComponent::TextInputComponent(const wxXmlNode& element, int& nextControlId) : InputComponent(element)
+{
+    controlId = nextControlId++;
+    text = element.GetAttribute("type", wxString()) == "text";
+}
+
+std::unique_ptr<InputState> TextInputComponent::createState() const
+{
+    return std::make_unique<TextInputState>(this);
+}
+
+ExpressionInputComponent::ExpressionInputComponent(const wxXmlNode& element, int& nextControlId)
+    : InputComponent(element)
+{
+    controlId = nextControlId++;
+}
+
+std::unique_ptr<InputState> ExpressionInputComponent::createState() const
+{
+    return std::make_unique<ExpressionInputState>(this);
+}
+
+HiddenInputComponent::HiddenInputComponent(const wxXmlNode& element)
+    : InputComponent(element), val(element.GetAttribute("val", wxString()))
+{
+}
+
+std::unique_ptr<InputState> HiddenInputComponent::createState() const
+{
+    return std::make_unique<HiddenInputState>(this);
+}
+
+DropDownInputComponent::DropDownInputComponent(const wxXmlNode& element, Environment& environment, int& nextControlId,
+                                               bool express)
+    : InputComponent(element), express(express)
+{
+    list = environment.evalTable(element.GetAttribute("list", wxString()));
+    const wxString display = element.GetAttribute("displaylist", wxString());
+    if (!display.empty())
+        displayList = environment.evalTable(display);
+    controlId = nextControlId++;
+}
+
+DropDownInputComponent::~DropDownInputComponent() = default;
+
+std::unique_ptr<InputState> DropDownInputComponent::createState() const
+{
+    return std::make_unique<DropDownInputState>(this);
+}
+
+std::unique_ptr<InputState> DropDownExprComponent::createState() const
+{
+    return std::make_unique<ExprDropDownInputState>(this);
+}
+
+CurrencyInputComponent::CurrencyInputComponent(const wxXmlNode& element, int& nextControlId) : InputComponent(element)
+{
+    controlId = nextControlId++;
+}
+
+std::unique_ptr<InputState> CurrencyInputComponent::createState() const
+{
+    return std::make_unique<CurrencyInputState>(this);
+}
+
+StaticTextComponent::StaticTextComponent(const wxXmlNode& element)
+    : text(nodeText(element).Strip(wxString::both))
+{
+}
+
+std::unique_ptr<InputState> StaticTextComponent::createState() const
+{
+    return std::make_unique<NullState>(this);
+}
+
+InputGroup::InputGroup(const wxXmlNode& element, Environment& environment, int& nextControlId)
+    : horizontal(element.GetAttribute("direction", wxString()) == "horizontal")
+{
+    for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext())
+        children.push_back(createInputComponent(*child, environment, nextControlId, true));
+    if (children.empty())
+        throw LoadError("empty groups are not allowed");
+}
+
+void InputGroup::bindState(InputStates& root, wxWindow* window) const
+{
+    InputComponentInterface::bindState(root, window);
+    for (const auto& child : children)
+        child->bindState(root, window);
+}
+
+namespace {
+
+std::vector<std::unique_ptr<InputState>> childStates(const std::vector<std::unique_ptr<InputComponentInterface>>& children)
+{
+    std::vector<std::unique_ptr<InputState>> states;
+    for (const auto& child : children)
+        if (auto state = child->createState())
+            states.push_back(std::move(state));
+    return states;
+}
+
+} // namespace
+
+std::unique_ptr<InputState> StaticInputGroup::createState() const
+{
+    return std::make_unique<StaticGroupInputState>(this, childStates(children));
+}
+
+CheckInputGroup::CheckInputGroup(const wxXmlNode& element, Environment& environment, int& nextControlId)
+    : InputGroup(element, environment, nextControlId)
+{
+    controlId = nextControlId++;
+}
+
+std::unique_ptr<InputState> CheckInputGroup::createState() const
+{
+    return std::make_unique<CheckGroupInputState>(this, childStates(children));
+}
+
+RadioInputGroup::RadioInputGroup(const wxXmlNode& element, Environment& environment, int& nextControlId)
+    : InputGroup(element, environment, nextControlId)
+{
+    controlId = nextControlId++;
+}
+
+std::unique_ptr<InputState> RadioInputGroup::createState() const
+{
+    return std::make_unique<RadioGroupInputState>(this, childStates(children));
+}
+
+std::unique_ptr<InputComponentInterface> createInputComponent(const wxXmlNode& element, Environment& environment,
+                                                              int& nextControlId, bool insideGroup)
+{
+    const wxString& name = element.GetType() == wxXML_ELEMENT_NODE ? element.GetName() : wxString();
+    if (element.GetType() == wxXML_ELEMENT_NODE) {
+        if (name == "group")
+            return std::make_unique<StaticInputGroup>(element, environment, nextControlId);
+        if (name == "checkgroup")
+            return std::make_unique<CheckInputGroup>(element, environment, nextControlId);
+        if (name == "radiogroup")
+            return std::make_unique<RadioInputGroup>(element, environment, nextControlId);
+        if (name == "text")
+            return std::make_unique<StaticTextComponent>(element);
+    }
+    if (!insideGroup) {
+        // A top-level input sits in an implicit check group of its own.
+        wxXmlNode wrapper(wxXML_ELEMENT_NODE, wxString());
+        wrapper.AddChild(new wxXmlNode(element));
+        return std::make_unique<CheckInputGroup>(wrapper, environment, nextControlId);
+    }
+    if (name != "input")
+        throw LoadError("<defsgui> contains invalid element <%s>", name);
+    const wxString type = element.GetAttribute("type", wxString());
+    if (type == "hidden")
+        return std::make_unique<HiddenInputComponent>(element);
+    if (type == "dropdown")
+        return std::make_unique<DropDownInputComponent>(element, environment, nextControlId, false);
+    if (type == "expressdropdown")
+        return std::make_unique<DropDownInputComponent>(element, environment, nextControlId, true);
+    if (type == "exprdropdown")
+        return std::make_unique<DropDownExprComponent>(element, environment, nextControlId);
+    if (type == "currency")
+        return std::make_unique<CurrencyInputComponent>(element, nextControlId);
+    if (type == "text" || type == "number")
+        return std::make_unique<TextInputComponent>(element, nextControlId);
+    if (type == "expression")
+        return std::make_unique<ExpressionInputComponent>(element, nextControlId);
+    throw LoadError("<defsgui> contains invalid input type <%s>", type);
+}
+
+void InputDefinition::load(const wxXmlNode& defsgui, Environment& environment)
+{
+    int counter = 1;
+    for (const wxXmlNode* child = defsgui.GetChildren(); child != nullptr; child = child->GetNext())
+        components.push_back(createInputComponent(*child, environment, counter, false));
+}
+
+std::unique_ptr<InputStates> InputDefinition::createStates(int part) const
+{
+    std::vector<std::unique_ptr<InputState>> states;
+    for (const auto& component : components)
+        if (auto state = component->createState())
+            states.push_back(std::move(state));
+    return std::make_unique<InputStates>(part, std::move(states));
+}
+
+void InputDefinition::bindStates(InputStates& root, wxWindow* window) const
+{
+    for (const auto& component : components)
+        component->bindState(root, window);
+}
+
+} // namespace qm

@@ -1,0 +1,180 @@
+#pragma once
+// The input elements of a question's "defsgui": a tree of components built once from
+// the XML when the definition is read. Each element makes input states for every
+// variation and finds its control again (by its control identifier) in a panel.
+#include "quizmint/quizmintcore/restrictions.h"
+
+#include <memory>
+#include <vector>
+#include <wx/string.h>
+
+class wxWindow;
+class wxXmlNode;
+
+namespace qm {
+
+class Environment;
+class InputState;
+class InputStates;
+class TableRef;
+
+class InputComponentInterface {
+public:
+    virtual ~InputComponentInterface() = default;
+    // A new state with initial values, or null when the element holds no value.
+    virtual std::unique_ptr<InputState> createState() const = 0;
+    // Attaches this element's state under root to its control in window (detaches it
+    // without a window).
+    virtual void bindState(InputStates& root, wxWindow* window) const;
+    int getControlId() const { return controlId; }
+
+    wxWindow* generateButton = nullptr;
+
+protected:
+    int controlId = 0; // 0: no control of its own
+};
+
+// Base of the value inputs: the attributes every "input" carries and its restrictions.
+class InputComponent : public InputComponentInterface {
+public:
+    explicit InputComponent(const wxXmlNode& element);
+    const wxString& getPre() const { return pre; }
+    const wxString& getPost() const { return post; }
+    const wxString& getVar() const { return var; }
+    const wxString& getName() const { return name; }
+    const std::vector<InputRestriction>& getRestrictions() const { return restrictions; }
+    // Throws RestrictionError.
+    void checkRestrictions(Environment& scope) const;
+
+protected:
+    wxString pre, post, var, name;
+    std::vector<InputRestriction> restrictions;
+};
+
+class TextInputComponent : public InputComponent {
+public:
+    TextInputComponent(const wxXmlNode& element, int& nextControlId);
+    std::unique_ptr<InputState> createState() const override;
+    bool isText() const { return text; }
+
+private:
+    bool text = false;
+};
+
+class ExpressionInputComponent : public InputComponent {
+public:
+    ExpressionInputComponent(const wxXmlNode& element, int& nextControlId);
+    std::unique_ptr<InputState> createState() const override;
+};
+
+class HiddenInputComponent : public InputComponent {
+public:
+    explicit HiddenInputComponent(const wxXmlNode& element);
+    std::unique_ptr<InputState> createState() const override;
+    void bindState(InputStates&, wxWindow*) const override {}
+    const wxString& getVal() const { return val; }
+
+private:
+    wxString val;
+};
+
+class DropDownInputComponent : public InputComponent {
+public:
+    DropDownInputComponent(const wxXmlNode& element, Environment& environment, int& nextControlId, bool express);
+    ~DropDownInputComponent() override;
+    std::unique_ptr<InputState> createState() const override;
+    const TableRef* getList() const { return list.get(); }
+    const TableRef* getDisplayList() const { return displayList.get(); }
+    bool isExpress() const { return express; }
+
+private:
+    std::unique_ptr<TableRef> list;
+    std::unique_ptr<TableRef> displayList;
+    bool express = false;
+};
+
+class DropDownExprComponent : public DropDownInputComponent {
+public:
+    DropDownExprComponent(const wxXmlNode& element, Environment& environment, int& nextControlId)
+        : DropDownInputComponent(element, environment, nextControlId, false)
+    {
+    }
+    std::unique_ptr<InputState> createState() const override;
+};
+
+class CurrencyInputComponent : public InputComponent {
+public:
+    CurrencyInputComponent(const wxXmlNode& element, int& nextControlId);
+    std::unique_ptr<InputState> createState() const override;
+};
+
+class StaticTextComponent : public InputComponentInterface {
+public:
+    explicit StaticTextComponent(const wxXmlNode& element);
+    std::unique_ptr<InputState> createState() const override;
+    void bindState(InputStates&, wxWindow*) const override {}
+    const wxString& getText() const { return text; }
+
+private:
+    wxString text;
+};
+
+class InputGroup : public InputComponentInterface {
+public:
+    InputGroup(const wxXmlNode& element, Environment& environment, int& nextControlId);
+    void bindState(InputStates& root, wxWindow* window) const override;
+    const std::vector<std::unique_ptr<InputComponentInterface>>& getChildren() const { return children; }
+    bool isHorizontal() const { return horizontal; }
+
+protected:
+    std::vector<std::unique_ptr<InputComponentInterface>> children;
+    bool horizontal = false;
+};
+
+class StaticInputGroup : public InputGroup {
+public:
+    using InputGroup::InputGroup;
+    std::unique_ptr<InputState> createState() const override;
+};
+
+class CheckInputGroup : public InputGroup {
+public:
+    CheckInputGroup(const wxXmlNode& element, Environment& environment, int& nextControlId);
+    std::unique_ptr<InputState> createState() const override;
+};
+
+class RadioInputGroup : public InputGroup {
+public:
+    RadioInputGroup(const wxXmlNode& element, Environment& environment, int& nextControlId);
+    std::unique_ptr<InputState> createState() const override;
+};
+
+// Throws LoadError.
+std::unique_ptr<InputComponentInterface> createInputComponent(const wxXmlNode& element, Environment& environment,
+                                                              int& nextControlId, bool insideGroup);
+
+class InputDefinition {
+public:
+    InputDefinition() = default;
+    InputDefinition(const InputDefinition&) = delete;
+    InputDefinition& operator=(const InputDefinition&) = delete;
+    virtual ~InputDefinition() = default;
+
+    // Appends the elements of a "defsgui" element. Throws LoadError.
+    void load(const wxXmlNode& defsgui, Environment& environment);
+    // A root of states for part (-1: the question level).
+    std::unique_ptr<InputStates> createStates(int part) const;
+    void bindStates(InputStates& root, wxWindow* window) const;
+    bool isEmpty() const { return components.empty(); }
+    const std::vector<std::unique_ptr<InputComponentInterface>>& getComponents() const { return components; }
+
+    wxWindow* generateButton = nullptr;
+
+private:
+    std::vector<std::unique_ptr<InputComponentInterface>> components;
+};
+
+// The first window with the identifier id: window itself or below it, depth first.
+wxWindow* findControl(wxWindow* window, int id);
+
+} // namespace qm

@@ -1,0 +1,232 @@
+#include "quizmint/quizmintcore/layout_instance.h"
+
+#include "quizmint/quizmintcore/errors.h"
+#include "quizmint/quizmintcore/question_xml.h"
+#include "tex/dvi/tex_result.h"
+#include "tex/files/tex_exceptions.h"
+#include "tex/runner/tex_runner.h"
+#include "util/c_locale_number.h"
+#include "util/text_helpers.h"
+#include "util/xml_writer.h"
+
+#include <algorithm>
+#include <wx/font.h>
+#include <wx/graphics.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+namespace qm {
+
+namespace {
+
+// A picture of a saved layout whose kind the engine cannot draw (yet): it keeps the
+// saved element's content and writes it back unchanged.
+class SavedPicture : public ImageInstance {
+public:
+    SavedPicture(const wxString& tag, const wxXmlNode& image) : ImageInstance(tag), saved(new wxXmlNode(image)) {}
+    SavedPicture(const SavedPicture& other) : ImageInstance(other), saved(new wxXmlNode(*other.saved)) {}
+    std::unique_ptr<ImageInstance> clone() const override { return std::make_unique<SavedPicture>(*this); }
+    void getSize(double& width, double& height) const override { width = height = 0; }
+    void draw(wxGraphicsContext*) const override {}
+    void save(XmlWriter& writer) const override
+    {
+        for (const wxXmlNode* child = saved->GetChildren(); child != nullptr; child = child->GetNext())
+            writer.AppendCopy(*child);
+    }
+
+private:
+    std::unique_ptr<wxXmlNode> saved;
+};
+
+void drawMessage(wxGraphicsContext* gc, const wxString& text)
+{
+    wxFont font(9, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+    gc->SetFont(font, *wxBLACK);
+    gc->DrawText(text, 0, 0);
+}
+
+} // namespace
+
+LayoutInstance::LayoutInstance(const wxString& source, ImageList pictures, double widthMm)
+    : images(std::move(pictures))
+{
+    typeset(expandFigures(source, imageSizes()), widthMm);
+}
+
+LayoutInstance::LayoutInstance(const LayoutInstance& other)
+    : result(other.result ? std::make_unique<TexResult>(*other.result) : nullptr)
+{
+    for (const auto& picture : other.images)
+        images.push_back(picture->clone());
+}
+
+LayoutInstance::LayoutInstance(const wxXmlNode& element)
+{
+    if (element.GetName() != "layout")
+        throw LoadError("Not a layout instance.");
+    for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        if (child->GetName() == "dvi") {
+            const std::vector<unsigned char> bytes = base64_decode_bytes(nodeText(*child));
+            result = std::make_unique<TexResult>(std::string(bytes.begin(), bytes.end()));
+            computeLabels();
+        } else if (child->GetName() == "image") {
+            const wxString tag = child->GetAttribute("tag", wxString());
+            if (tag.empty())
+                wxLogWarning("%s", "Image tag is empty");
+            images.push_back(std::make_unique<SavedPicture>(tag, *child));
+        }
+    }
+}
+
+LayoutInstance::~LayoutInstance() = default;
+
+void LayoutInstance::typeset(const wxString& source, double widthMm)
+{
+    if (source.empty())
+        return;
+    try {
+        result = std::make_unique<TexResult>(texwx::run_tex(source, widthMm));
+    } catch (const texwx::TexError& e) {
+        wxLogWarning("%s", wxString(e.what()) + "\n\n" + e.log());
+        return;
+    } catch (const texwx::TexException& e) {
+        wxLogWarning("%s", wxString(e.what()));
+        return;
+    }
+    computeLabels();
+}
+
+void LayoutInstance::computeLabels()
+{
+    try {
+        result->compute_labels(1.0);
+    } catch (const texwx::DviError& e) {
+        wxLogWarning("%s", "DVI error - " + wxString(e.what()));
+    }
+}
+
+std::map<wxString, std::pair<double, double>> LayoutInstance::imageSizes() const
+{
+    std::map<wxString, std::pair<double, double>> sizes;
+    for (const auto& picture : images) {
+        double w = 0, h = 0;
+        picture->getSize(w, h);
+        sizes.emplace(picture->getName(), std::make_pair(w, h)); // the first of a name counts
+    }
+    return sizes;
+}
+
+wxString LayoutInstance::expandFigures(const wxString& source,
+                                       const std::map<wxString, std::pair<double, double>>& sizes)
+{
+    static const wxString opening = "\\figure{";
+    wxString out;
+    std::size_t from = 0;
+    std::size_t p = source.find(opening, from);
+    while (p != wxString::npos) {
+        out += source.substr(from, p - from);
+        const std::size_t close = source.find('}', p + opening.length() + 1);
+        if (close == wxString::npos) {
+            wxLogWarning("%s", "Unmatched braces in \\figure{...}");
+            return wxString();
+        }
+        const wxString name = source.substr(p + opening.length(), close - (p + opening.length()));
+        auto it = sizes.find(name);
+        if (it != sizes.end()) {
+            out += "\\realfigure{" + name + "}{" + qmutil::format_fixed_wx(it->second.first, 6) + "}{" +
+                   qmutil::format_fixed_wx(it->second.second, 6) + "}";
+        } else {
+            wxLogWarning("%s", wxString::Format("Image '%s' not found", name));
+        }
+        from = close + 1;
+        p = source.find(opening, from);
+    }
+    out += source.substr(from);
+    return out;
+}
+
+std::vector<std::pair<double, double>> LayoutInstance::positions(const char* label) const
+{
+    if (!result)
+        return {};
+    auto it = result->labels().find(label);
+    return it == result->labels().end() ? std::vector<std::pair<double, double>>{} : it->second;
+}
+
+void LayoutInstance::draw(wxGraphicsContext* gc) const
+{
+    if (gc == nullptr)
+        return;
+    if (!result) {
+        drawMessage(gc, "Error in generation!");
+        return;
+    }
+    try {
+        result->draw(gc, 1.0, false);
+    } catch (const texwx::DviError&) {
+        // Logged when the labels were measured.
+    }
+    drawImages(gc);
+}
+
+void LayoutInstance::drawImages(wxGraphicsContext* gc) const
+{
+    for (const auto& picture : images) {
+        const wxGraphicsMatrix saved = gc->GetTransform();
+        for (const auto& [x, y] : positions((":" + picture->getName()).utf8_str().data())) {
+            gc->Translate(x, y);
+            picture->draw(gc);
+            gc->SetTransform(saved);
+        }
+    }
+}
+
+void LayoutInstance::getSize(double& width, double& height) const
+{
+    width = 50;
+    height = 50;
+    if (!result)
+        return;
+    const auto eop = positions("eop");
+    const double y = eop.empty() ? height : eop.front().second;
+    width = reportedWidth;
+    height = std::max(y, 2.0) + 2;
+}
+
+double LayoutInstance::getAnchor() const
+{
+    const auto qnum = positions("qnum");
+    if (qnum.empty())
+        return 0;
+    return qnum.size() == 1 ? qnum[0].second : qnum[1].second;
+}
+
+void LayoutInstance::getBreaks(std::vector<double>& breaks) const
+{
+    for (const auto& position : positions("bp"))
+        breaks.push_back(position.second);
+}
+
+void LayoutInstance::save(XmlWriter& writer) const
+{
+    if (!result)
+        throw SaveError("Tried to save empty instance.");
+    writer.OpenElement("layout");
+    writer.BeginChildren();
+    writer.OpenElement("dvi");
+    const std::string& dvi = result->dvi();
+    writer.WriteText(base64_encode_bytes(reinterpret_cast<const unsigned char*>(dvi.data()),
+                                         static_cast<unsigned>(dvi.size())));
+    for (const auto& picture : images) {
+        writer.OpenElement("image");
+        writer.AddAttribute("tag", picture->getName());
+        writer.BeginChildren();
+        picture->save(writer);
+        writer.EndChildren();
+    }
+    writer.EndChildren();
+}
+
+} // namespace qm

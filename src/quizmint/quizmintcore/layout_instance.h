@@ -1,0 +1,58 @@
+#pragma once
+// One typeset question or solution text of a variation: the TeX result with its label
+// positions and the pictures placed at them. A saved layout is drawn again from its DVI
+// and pictures without running Lua or TeX.
+#include "quizmint/quizmintcore/layout_items.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+#include <wx/string.h>
+
+class TexResult;
+class XmlWriter;
+class wxGraphicsContext;
+class wxXmlNode;
+
+namespace qm {
+
+class LayoutInstance {
+public:
+    // Typesets source at widthMm (after expanding \figure{name}); takes the pictures.
+    LayoutInstance(const wxString& source, ImageList images, double widthMm);
+    LayoutInstance(const LayoutInstance& other);
+    // From a saved "layout" element. Throws LoadError.
+    explicit LayoutInstance(const wxXmlNode& element);
+    LayoutInstance& operator=(const LayoutInstance&) = delete;
+    virtual ~LayoutInstance();
+
+    void draw(wxGraphicsContext* gc) const;
+    void getSize(double& width, double& height) const;
+    double getAnchor() const;
+    void getBreaks(std::vector<double>& breaks) const;
+    // Throws SaveError when there is no typeset text.
+    void save(XmlWriter& writer) const;
+
+    bool hasResult() const { return result != nullptr; }
+    const TexResult* texResult() const { return result.get(); }
+    const ImageList& pictures() const { return images; }
+
+    // \figure{name} becomes \realfigure{name}{w}{h} with the picture's size; an unknown
+    // name is dropped; an unmatched brace empties the whole text.
+    static wxString expandFigures(const wxString& source, const std::map<wxString, std::pair<double, double>>& sizes);
+    std::map<wxString, std::pair<double, double>> imageSizes() const;
+
+    // Width every layout reports, whatever width it was typeset at.
+    static constexpr double reportedWidth = 150.0;
+
+private:
+    void typeset(const wxString& source, double widthMm);
+    void computeLabels();
+    void drawImages(wxGraphicsContext* gc) const;
+    std::vector<std::pair<double, double>> positions(const char* label) const;
+
+    std::unique_ptr<TexResult> result;
+    ImageList images;
+};
+
+} // namespace qm

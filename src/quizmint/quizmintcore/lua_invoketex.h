@@ -1,0 +1,8 @@
+#pragma once
+// The Lua global invoketex(source): typesets TeX in memory and returns the DVI as a data
+// URI and a table of label positions (name -> {{x=, y=}, ...}, millimetres).
+struct lua_State;
+
+namespace luaextra {
+void openInvokeTex(lua_State* L);
+} // namespace luaextra

@@ -1,0 +1,131 @@
+#include "quizmint/quizmintcore/question_definition.h"
+
+#include "quizmint/quizmintcore/errors.h"
+#include "quizmint/quizmintcore/input_states.h"
+#include "quizmint/quizmintcore/layout_instance.h"
+
+#include <algorithm>
+#include <wx/xml/xml.h>
+
+namespace qm {
+
+namespace {
+
+int readCount(const wxXmlNode& root, const char* name)
+{
+    const long value = leadingInteger(root.GetAttribute(name, "0"));
+    return static_cast<int>(std::clamp<long>(value, -1000, 1000));
+}
+
+int sectionIndex(const wxString& type)
+{
+    if (type == "before")
+        return 0;
+    if (type == "part")
+        return 1;
+    if (type == "after")
+        return 2;
+    return -1;
+}
+
+} // namespace
+
+void QuestionDefinition::normalizePartCounts(int& minParts, int& maxParts, int& defaultParts)
+{
+    if (minParts == 0 || maxParts == 0 || defaultParts == 0) {
+        minParts = maxParts = defaultParts = 0;
+        return;
+    }
+    minParts = std::max(minParts, 1);
+    maxParts = std::min(maxParts, maxPartCount);
+    if (minParts > maxParts)
+        minParts = maxParts;
+    if (defaultParts < minParts || defaultParts > maxParts)
+        defaultParts = (maxParts - minParts) / 2 + minParts;
+}
+
+QuestionDefinition::QuestionDefinition(FileReader* reader, const wxXmlNode* root)
+{
+    if (root == nullptr || root->GetName() != "question")
+        throw LoadError("Not a question node");
+    isStatic = root->GetAttribute("static", wxString()).Lower() == "true";
+    minParts = readCount(*root, "minparts");
+    maxParts = readCount(*root, "maxparts");
+    defaultParts = readCount(*root, "defaultparts");
+    normalizePartCounts(minParts, maxParts, defaultParts);
+
+    // Every Lua file runs before any input or item is read, wherever it stands.
+    for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "defs")
+            continue;
+        const wxString file = child->GetAttribute("file", wxString());
+        if (file.empty())
+            throw LoadError("No filename given for <defs>");
+        if (reader != nullptr)
+            environment.runFile(*reader, file);
+    }
+    for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (child->GetType() == wxXML_COMMENT_NODE)
+            continue;
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue; // text between elements
+        const wxString& name = child->GetName();
+        if (name == "defsgui") {
+            const wxString type = child->GetAttribute("type", "before");
+            if (type == "before")
+                questionInputs.load(*child, environment);
+            else if (type == "part")
+                partInputs.load(*child, environment);
+            else
+                throw LoadError("<defsgui> element has invalid type attribute '%s'", type);
+        } else if (name == "qdata" || name == "sdata") {
+            const wxString type = child->GetAttribute("type", "before");
+            const int index = sectionIndex(type);
+            if (index < 0)
+                throw LoadError("<qdata> or <sdata> has invalid part attribute '%s'", type);
+            (name == "qdata" ? questionTemplates : solutionTemplates)[index].read(reader, *child);
+        } else if (name != "defs") {
+            throw LoadError("Unrecognised XML element <%s>", name);
+        }
+    }
+}
+
+std::unique_ptr<InputStates> QuestionDefinition::createStates(wxWindow* window, bool isPart, int partIndex) const
+{
+    const InputDefinition& inputs = isPart ? partInputs : questionInputs;
+    std::unique_ptr<InputStates> states = inputs.createStates(partIndex);
+    bindStates(window, states.get(), isPart);
+    return states;
+}
+
+void QuestionDefinition::bindStates(wxWindow* window, InputStates* states, bool isPart) const
+{
+    if (states != nullptr)
+        (isPart ? partInputs : questionInputs).bindStates(*states, window);
+}
+
+std::unique_ptr<LayoutInstance> QuestionDefinition::buildLayout(
+    Environment& questionScope, const std::vector<std::unique_ptr<Environment>>& partScopes, wxString* textOut,
+    bool solution) const
+{
+    const LayoutTemplate* templates = solution ? solutionTemplates : questionTemplates;
+    wxString tex;
+    ImageList images;
+    templates[0].instantiate(questionScope, tex, images);
+    const bool list = partScopes.size() > 1;
+    if (list)
+        tex += "\\beginlist";
+    for (const auto& scope : partScopes) {
+        if (list)
+            tex += "\\item\n";
+        templates[1].instantiate(*scope, tex, images);
+    }
+    if (list)
+        tex += "\\endlist\n";
+    templates[2].instantiate(questionScope, tex, images);
+    if (textOut != nullptr)
+        *textOut = tex;
+    return std::make_unique<LayoutInstance>(tex, std::move(images), solution ? 70.0 : 150.0);
+}
+
+} // namespace qm

@@ -1,0 +1,5 @@
+pcall(function() getmetatable(dec.pi).__gc = function() while true do end end end)
+pcall(function() local p = newproxy(true) getmetatable(p).__gc = function() while true do end end end)
+pcall(collectgarbage, "stop")
+pcall(collectgarbage, "setpause", 1e9)
+collectgarbage()

@@ -1,0 +1,173 @@
+// Generating variations: the order of the Lua steps, parts ordered by difficulty, the
+// TeX text the templates make (lists only for two parts or more), failures that keep the
+// previous variation, marks, and the typeset layouts with their labels.
+#include "question_fixture.h"
+
+#include "quizmint/quizmintcore/dynamic_question.h"
+#include "quizmint/quizmintcore/input_states.h"
+#include "quizmint/quizmintcore/layout_instance.h"
+#include "quizmint/quizmintcore/question_definition.h"
+#include "tex/dvi/tex_result.h"
+
+namespace {
+
+using qmtest::QuestionTest;
+
+class GenerationTest : public QuestionTest {
+protected:
+    wxString texOf(qm::DynamicQuestion& q, bool solution = false)
+    {
+        wxString text;
+        q.getDefinition()->buildLayout(*q.getQuestionScope(), q.getPartScopes(), &text, solution);
+        return text;
+    }
+};
+
+TEST_F(GenerationTest, StepsRunInOrderAndEachPartHasItsOwnScope)
+{
+    reader.files["d.lua"] = "trace = ''\n"
+                            "function before() seen = 'parts=' .. parts .. ';' end\n"
+                            "function part() mine = partnum * 10; seen = seen .. partnum end";
+    reader.files["b.tex"] = "[`seen`]";
+    reader.files["p.tex"] = "<`partnum`:`mine`:`seen`>";
+    reader.files["a.tex"] = "{`mine`}";
+    qm::DynamicQuestion q(&reader, xml("<question minparts='1' maxparts='3' defaultparts='2'><defs file='d.lua'/>"
+                                       "<qdata type='before'><tex file='b.tex'/></qdata>"
+                                       "<qdata type='part'><tex file='p.tex'/></qdata>"
+                                       "<qdata type='after'><tex file='a.tex'/></qdata></question>"));
+    q.generate();
+    // Parts read the question scope and write their own: seen is extended per part.
+    EXPECT_EQ(texOf(q), "[parts=2;]\\beginlist\\item\n<1:10:parts=2;1>\\item\n<2:20:parts=2;2>\\endlist\n{}");
+    q.setPartCount(1);
+    q.generate();
+    EXPECT_EQ(texOf(q), "[parts=1;]<1:10:parts=1;1>{}");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(GenerationTest, PartsAreOrderedByDifficultyUnlessTheirInputsAreUsed)
+{
+    reader.files["d.lua"] = "local d = {2, 1, 2}\nfunction part() difficulty = d[partnum]; marks = partnum end";
+    reader.files["p.tex"] = "`partnum`";
+    const char* definition = "<question minparts='3' maxparts='3' defaultparts='3'><defs file='d.lua'/>"
+                             "<defsgui type='part'><input type='number' var='k'/></defsgui>"
+                             "<qdata type='part'><tex file='p.tex'/></qdata></question>";
+    qm::DynamicQuestion q(&reader, xml(definition));
+    q.generate();
+    EXPECT_EQ(texOf(q), "\\beginlist\\item\n2\\item\n1\\item\n3\\endlist\n");
+    ASSERT_EQ(q.getPartStates().size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(q.getPartStates()[i]->getPart(), i);
+    EXPECT_EQ(q.getMarks(), 6);
+
+    // A part whose check box is set keeps the parts in generation order.
+    auto* group = dynamic_cast<qm::CheckGroupInputState*>(q.getPartStates()[2]->getChildren()[0].get());
+    ASSERT_NE(group, nullptr);
+    group->setChecked(true);
+    dynamic_cast<qm::TextInputState*>(group->getChildren()[0].get())->setText("5");
+    q.generate();
+    EXPECT_EQ(texOf(q), "\\beginlist\\item\n1\\item\n2\\item\n3\\endlist\n");
+}
+
+TEST_F(GenerationTest, FailuresAreReportedAndKeepThePreviousVariation)
+{
+    reader.files["d.lua"] = "function before() v = randint(1, 1000) end\n"
+                            "function part() if fail == partnum then usererror('No such triangle.') end end";
+    reader.files["t.tex"] = "`v`";
+    qm::DynamicQuestion q(&reader, xml("<question minparts='1' maxparts='3' defaultparts='3'><defs file='d.lua'/>"
+                                       "<defsgui><input type='number' var='top'>"
+                                       "<restrict text='any'/></input></defsgui>"
+                                       "<qdata><tex file='t.tex'/></qdata></question>"));
+    q.generate();
+    const wxString first = texOf(q);
+    ASSERT_TRUE(reports.empty());
+
+    qm::Environment& definitionScope = const_cast<qm::Environment&>(q.getDefinition()->environment);
+    definitionScope.run("fail = 2", "<test>");
+    q.generate();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "Part b:\n\nNo such triangle.");
+    EXPECT_EQ(texOf(q), first);
+
+    // A question-level input that fails its check: the message alone.
+    definitionScope.run("fail = nil", "<test>");
+    auto* group = dynamic_cast<qm::CheckGroupInputState*>(q.getQuestionStates()->getChildren()[0].get());
+    group->setChecked(true);
+    dynamic_cast<qm::TextInputState*>(group->getChildren()[0].get())->setText("os.exit()");
+    q.generate();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1], "'top' must be a number.");
+    EXPECT_EQ(texOf(q), first);
+}
+
+TEST_F(GenerationTest, ItemsRunInTheirOwnScopesWithConditionsAndInputCode)
+{
+    reader.files["d.lua"] = "function before() show = true; hide = false; marks = 0 end";
+    reader.files["a.tex"] = "a=`a`;";
+    reader.files["b.tex"] = "b=`b`;";
+    reader.files["inc.xml"] = "<items><tex file='a.tex'/></items>";
+    qm::DynamicQuestion q(&reader, xml("<question><defs file='d.lua'/><qdata>"
+                                       "<tex file='a.tex' cond='show'><input>a = 1</input></tex>"
+                                       "<tex file='a.tex' cond='hide'><input>a = 2</input></tex>"
+                                       "<tex file='b.tex'><input>b = a</input></tex>"
+                                       "<include file='inc.xml' cond='show'><input>a = 3</input></include>"
+                                       "<include file='inc.xml' cond='hide'><input>a = 4</input></include>"
+                                       "<svg file='nothing.svg' pos='\"p\"'/>"
+                                       "</qdata></question>"));
+    q.generate();
+    // Variables of one item never reach the next; an svg item makes no picture (yet).
+    EXPECT_EQ(texOf(q), "a=1;b=;a=3;");
+    EXPECT_EQ(q.getMarks(), 0);
+    EXPECT_TRUE(log.contains(wxLOG_Warning, "Question has no marks!"));
+}
+
+TEST_F(GenerationTest, LayoutsMeasureTheTypesetText)
+{
+    reader.files["q.tex"] = "\\qnum First line.\\par\\special{bp}\\qnum Second line.\\par";
+    reader.files["s.tex"] = "Answer.";
+    qm::DynamicQuestion q(&reader, xml("<question><qdata><tex file='q.tex'/></qdata>"
+                                       "<sdata><tex file='s.tex'/></sdata></question>"));
+    q.generate();
+    const qm::LayoutInstance* layout = q.getLayout(false);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(layout->hasResult()) << log.all();
+    double w = 0, h = 0;
+    q.getSize(false, w, h);
+    EXPECT_EQ(w, 150);
+    const auto& labels = layout->texResult()->labels();
+    ASSERT_EQ(labels.at("qnum").size(), 2u);
+    EXPECT_DOUBLE_EQ(h, std::max(labels.at("eop")[0].second, 2.0) + 2);
+    EXPECT_DOUBLE_EQ(q.getAnchor(false), labels.at("qnum")[1].second); // the second of two
+    std::vector<double> breaks{-1};
+    q.getBreaks(false, breaks);
+    ASSERT_EQ(breaks.size(), 2u); // appended, not cleared
+    EXPECT_GT(breaks[1], 0);
+    q.getSize(true, w, h);
+    EXPECT_EQ(w, 150); // whatever width it was typeset at
+}
+
+TEST_F(GenerationTest, AQuestionWithoutDefinitionDrawsAnErrorAndStaysStatic)
+{
+    qm::DynamicQuestion q(&reader, xml("<quiz/>"));
+    EXPECT_TRUE(log.contains(wxLOG_Warning, "Load Error - Not a question node"));
+    q.generate();
+    double w = 1, h = 1;
+    q.getSize(false, w, h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_TRUE(q.isStatic());
+    EXPECT_EQ(q.getMarks(), 0);
+}
+
+TEST_F(GenerationTest, InvokeTexReturnsTheDviAndItsLabels)
+{
+    EXPECT_EQ(run("local uri, labels = invoketex('\\\\noindent\\\\special{mark}\\\\kern10mm\\\\special{mark}')\n"
+                  "print(string.sub(uri, 1, 30)) print(' ') print(#labels.mark) print(' ')\n"
+                  "print(string.format('%.3f', labels.mark[2].x - labels.mark[1].x))"),
+              "data:application/x-dvi;base64, 2 10.000");
+    // only the format's own end label
+    EXPECT_EQ(run("local _, labels = invoketex('plain') print(next(labels)) print(next(labels, 'eop') or '')"), "eop");
+    const std::string failed = errorOf("invoketex('\\\\input nofile')");
+    EXPECT_EQ(failed.rfind("TeX returned an error code\n", 0), 0u) << failed;
+}
+
+} // namespace

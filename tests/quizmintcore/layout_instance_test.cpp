@@ -1,0 +1,114 @@
+// The layout instance: figure references, sizes without typeset text, and saving and
+// loading the "layout" element (DVI and pictures) without running TeX again.
+#include "question_fixture.h"
+
+#include "quizmint/quizmintcore/errors.h"
+#include "quizmint/quizmintcore/layout_instance.h"
+#include "tex/dvi/tex_result.h"
+#include "util/xml_writer.h"
+
+#include <wx/sstream.h>
+
+namespace {
+
+using qmtest::QuestionTest;
+
+std::string saved(const qm::LayoutInstance& layout)
+{
+    XmlWriter writer;
+    layout.save(writer);
+    wxStringOutputStream out;
+    writer.Save(out);
+    return out.GetString().ToStdString();
+}
+
+TEST(LayoutFigures, ReferencesBecomeSizedFiguresOrDisappear)
+{
+    const std::map<wxString, std::pair<double, double>> sizes{{"rect", {40, 25}}, {"}x", {1, 2}}};
+    struct Case {
+        const char* source;
+        const char* expanded;
+    };
+    const Case cases[] = {
+        {"no figures", "no figures"},
+        {"a\\figure{rect}b", "a\\realfigure{rect}{40.000000}{25.000000}b"},
+        {"\\figure{rect}\\figure{rect}", "\\realfigure{rect}{40.000000}{25.000000}\\realfigure{rect}{40.000000}{25.000000}"},
+        {"a\\figure{none}b", "ab"},
+        // the search for the closing brace starts one past the name's first character
+        {"\\figure{}x}", "\\realfigure{}x}{1.000000}{2.000000}"},
+        // an unmatched reference anywhere empties the whole text
+        {"\\figure{rect} and \\figure{rect", ""},
+    };
+    qmtest::LogRecorder log;
+    for (const Case& c : cases)
+        EXPECT_EQ(qm::LayoutInstance::expandFigures(c.source, sizes), c.expanded) << c.source;
+    EXPECT_TRUE(log.contains(wxLOG_Warning, "Image 'none' not found"));
+    EXPECT_TRUE(log.contains(wxLOG_Warning, "Unmatched braces in \\figure{...}"));
+}
+
+TEST_F(QuestionTest, ALayoutWithoutTypesetTextMeasuresFiftyAndCannotBeSaved)
+{
+    qm::LayoutInstance empty("", {}, 150);
+    EXPECT_FALSE(empty.hasResult());
+    double w = 0, h = 0;
+    empty.getSize(w, h);
+    EXPECT_EQ(w, 50);
+    EXPECT_EQ(h, 50);
+    EXPECT_EQ(empty.getAnchor(), 0);
+    try {
+        saved(empty);
+        ADD_FAILURE();
+    } catch (const qm::SaveError& e) {
+        EXPECT_EQ(e.getMessage(), "Tried to save empty instance.");
+    }
+    // Typeset text without an "eop" label: the height of a missing end.
+    qm::LayoutInstance noEnd("A", {}, 150);
+    ASSERT_TRUE(noEnd.hasResult());
+    const_cast<TexResult*>(noEnd.texResult())->labels().erase("eop");
+    noEnd.getSize(w, h);
+    EXPECT_EQ(w, 150);
+    EXPECT_EQ(h, 52);
+}
+
+TEST_F(QuestionTest, ASavedLayoutLoadsWithTheSameDviLabelsAndPictures)
+{
+    qm::LayoutInstance layout("\\qnum Text.\\par\\special{bp}More.\\par", {}, 150);
+    ASSERT_TRUE(layout.hasResult()) << log.all();
+    const std::string text = saved(layout);
+    wxXmlNode* element = xml(text);
+    ASSERT_NE(element, nullptr);
+    qm::LayoutInstance loaded(*element);
+    ASSERT_TRUE(loaded.hasResult());
+    EXPECT_EQ(loaded.texResult()->dvi(), layout.texResult()->dvi());
+    EXPECT_EQ(loaded.texResult()->labels(), layout.texResult()->labels());
+    EXPECT_EQ(saved(loaded), text);
+
+    // Pictures the engine cannot draw are kept and written back unchanged.
+    const std::string withImages = "<layout><dvi>" + xml(text)->GetChildren()->GetNodeContent().ToStdString() +
+                                   "</dvi><image tag=\"poly\"><svg width=\"4mm\"><line x1=\"0\"/></svg></image>"
+                                   "<image><svg/></image></layout>";
+    qm::LayoutInstance pictures(*xml(withImages));
+    EXPECT_TRUE(log.contains(wxLOG_Warning, "Image tag is empty"));
+    ASSERT_EQ(pictures.pictures().size(), 2u);
+    EXPECT_EQ(pictures.pictures()[0]->getName(), "poly");
+    const std::string resaved = saved(qm::LayoutInstance(pictures));
+    EXPECT_NE(resaved.find("<image tag=\"poly\">\n  <svg width=\"4mm\">\n   <line x1=\"0\"/>"), std::string::npos)
+        << resaved;
+}
+
+TEST_F(QuestionTest, LoadingALayoutChecksItsElement)
+{
+    try {
+        qm::LayoutInstance loaded(*xml("<layouts/>"));
+        ADD_FAILURE();
+    } catch (const qm::LoadError& e) {
+        EXPECT_EQ(e.getMessage(), "Not a layout instance.");
+    }
+    // Garbage DVI gives no typeset text, never a crash.
+    qm::LayoutInstance garbage(*xml("<layout><dvi>AAAA</dvi></layout>"));
+    double w = 0, h = 0;
+    garbage.getSize(w, h);
+    EXPECT_GE(h, 0);
+}
+
+} // namespace

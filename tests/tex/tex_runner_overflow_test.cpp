@@ -1,0 +1,56 @@
+// Arithmetic that TeX lets overflow: the \maxdimen documents of the corpus run to their
+// end (under the sanitizer build, without a report), and sums that pass the largest
+// integer wrap around as in web2c's TeX.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "test_environment.h"
+#include "tex/files/tex_exceptions.h"
+#include "tex/runner/tex_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TexRunnerOverflow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        texwx::load_format_bytes(qmtest::read_file(fs::path(QM_DATA_DIR) / "plain.fmt"));
+    }
+};
+
+TEST_F(TexRunnerOverflow, MaxdimenDocumentsRunToTheirEnd)
+{
+    for (const char* name : {"maxdimen.tex", "maxdimen_lists.tex", "maxdimen_math.tex"}) {
+        SCOPED_TRACE(name);
+        const std::string source = qmtest::read_file(qmtest::source_dir() / "tests/tex/corpus" / name);
+        ASSERT_FALSE(source.empty());
+        EXPECT_FALSE(texwx::run_tex(source, 0).dvi().empty());
+    }
+}
+
+// The values Debian's tex prints for the same lines.
+TEST_F(TexRunnerOverflow, SumsPastTheLargestIntegerWrapAround)
+{
+    const std::string source =
+        "\\count1=2147483647 \\advance\\count1 by1 \\message{[\\number\\count1]}"
+        "\\setbox1\\hbox{\\kern\\maxdimen\\kern\\maxdimen\\kern\\maxdimen}\\message{[\\the\\wd1]}"
+        "\\skip1=\\maxdimen plus\\maxdimen\\advance\\skip1 by\\skip1 \\advance\\skip1 by\\skip1 "
+        "\\message{[\\the\\skip1]}\\errmessage{stop}";
+    try {
+        texwx::set_error_stop_mode(true);
+        texwx::run_tex(source, 0);
+        texwx::set_error_stop_mode(false);
+        FAIL() << "the run should stop at \\errmessage";
+    } catch (const texwx::TexError& e) {
+        texwx::set_error_stop_mode(false);
+        const std::string& log = e.log_bytes();
+        EXPECT_NE(log.find("[-2147483648] [-16384.00005pt] [-0.00006pt plus -0.00006pt]"), std::string::npos)
+            << log;
+    }
+}
+
+}  // namespace

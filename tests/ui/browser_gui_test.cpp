@@ -1,0 +1,316 @@
+// The question browser on the sample database: the typed position, the chapter filter
+// and test-only mode, editing the test with the status-bar totals, the slider.
+#include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/go_to_text.h"
+#include "quizmint/ui/key_filter.h"
+#include "quizmint/ui/question_panel.h"
+#include "ui_fixtures.h"
+
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/eventfilter.h>
+#include <wx/uiaction.h>
+#include <wx/menu.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+using namespace Quizmint;
+
+namespace {
+
+std::string current_uid(QuestionPanel& browser)
+{
+    Question* q = browser.GetCurrentQuestion();
+    return q != nullptr ? std::string(q->GetUid().utf8_str()) : std::string("(none)");
+}
+
+std::vector<std::string> test_uids()
+{
+    std::vector<std::string> out;
+    for (Question* q : GetAppState()->GetTest().GetQuestions())
+        out.push_back(std::string(q->GetUid().utf8_str()));
+    return out;
+}
+
+class BrowserTest : public uitest::MainWindowTest {
+protected:
+    void GoTo(const std::string& text)
+    {
+        Browser().GetPositionBox()->ChangeValue(wxString::FromUTF8(text));
+        wxCommandEvent go(wxEVT_BUTTON, ID_GO_TO);
+        Browser().GetEventHandler()->ProcessEvent(go);
+    }
+    std::string Chapter() { return std::string(Browser().GetChapterChoice()->GetStringSelection().utf8_str()); }
+};
+
+} // namespace
+
+TEST(GoToText, ReadsPositionsAndChapterQuestions)
+{
+    struct Case {
+        const char* text;
+        GoToRequest::Kind kind;
+        long a, b;
+    };
+    const Case cases[] = {
+        {"3", GoToRequest::Position, 3, 0},
+        {" 3", GoToRequest::Position, 3, 0},
+        {"+3", GoToRequest::Position, 3, 0},
+        {"3 ", GoToRequest::None, 0, 0},
+        {"3a", GoToRequest::None, 0, 0},
+        {"-2", GoToRequest::Position, -2, 0},
+        {"2-3", GoToRequest::ChapterQuestion, 2, 3},
+        {"2- 3", GoToRequest::ChapterQuestion, 2, 3},
+        {"2-", GoToRequest::None, 0, 0}, // an empty part after the last hyphen does not count
+        {"2-3-4", GoToRequest::None, 0, 0},
+        {"-2-3", GoToRequest::None, 0, 0}, // the empty part before counts: three parts
+        {"a-3", GoToRequest::None, 0, 0},
+        {"", GoToRequest::None, 0, 0},
+        {"99999999999999999999", GoToRequest::None, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const GoToRequest r = ParseGoTo(c.text);
+        EXPECT_EQ(r.kind, c.kind) << c.text;
+        if (r.kind == GoToRequest::Position) {
+            EXPECT_EQ(r.position, c.a) << c.text;
+        }
+        if (r.kind == GoToRequest::ChapterQuestion) {
+            EXPECT_EQ(r.chapter, c.a) << c.text;
+            EXPECT_EQ(r.question, c.b) << c.text;
+        }
+    }
+}
+
+TEST_F(BrowserTest, OpensOnAllChaptersWithTheFirstQuestion)
+{
+    EXPECT_EQ(Browser().GetDatabaseLabel()->GetLabel(), "Quizmint Sample Questions v1.0.0");
+    EXPECT_EQ(Chapter(), "All Chapters");
+    EXPECT_EQ(Browser().GetTotalLabel()->GetLabel(), "5");
+    EXPECT_EQ(Browser().GetPositionBox()->GetValue(), "1");
+    EXPECT_EQ(current_uid(Browser()), "lin-1");
+    EXPECT_EQ(Browser().GetChapterChoice()->GetString(0), "<Questions In Test>");
+    EXPECT_EQ(Browser().GetChapterChoice()->GetString(2), "1. Linear equations");
+    EXPECT_TRUE(Browser().GetCodesLabel()->IsShown());
+    EXPECT_EQ(Browser().GetCodesLabel()->GetLabel(), "LIN1");
+    EXPECT_EQ(Status(1), "Total questions: 0");
+}
+
+TEST_F(BrowserTest, TypedPositionsAndChapterQuestions)
+{
+    struct Case {
+        const char* text;
+        const char* uid;     // current afterwards
+        const char* chapter; // chapter choice afterwards
+    };
+    const Case cases[] = {
+        {" 3", "fra-1", "All Chapters"},
+        {"2-2", "fra-2", "2. Fractions"},
+        {"3-1", "are-1", "3. Areas"},
+        // Nothing happens for these: the first question stays.
+        {"2-", "lin-1", "All Chapters"},
+        {"2-3-4", "lin-1", "All Chapters"},
+        {"0", "lin-1", "All Chapters"},
+        {"99", "lin-1", "All Chapters"},
+        {"2-3", "lin-1", "All Chapters"}, // chapter 2 has two questions
+        {"4-1", "lin-1", "All Chapters"}, // the empty custom chapter
+        {"5-1", "lin-1", "All Chapters"}, // past the custom chapter's number
+    };
+    for (const Case& c : cases) {
+        Browser().SelectChapter(QuestionPanel::kChoiceAllChapters);
+        GoTo(c.text);
+        EXPECT_EQ(current_uid(Browser()), c.uid) << c.text;
+        EXPECT_EQ(Chapter(), c.chapter) << c.text;
+        EXPECT_EQ(Browser().GetPositionBox()->GetValue(), c.text) << "the typed text stays";
+    }
+}
+
+TEST_F(BrowserTest, EditingTheTestKeepsDetailsAndTotals)
+{
+    Command(ID_INSERT_QUESTION); // lin-1 (2 marks)
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-1"}));
+    EXPECT_TRUE(Browser().GetIncludeBox()->GetValue());
+    EXPECT_EQ(Status(1), "Total questions: 1");
+    EXPECT_EQ(Status(2), "Total marks: 2");
+
+    Command(ID_NEXT_QUESTION);
+    EXPECT_EQ(current_uid(Browser()), "lin-2");
+    EXPECT_FALSE(Browser().GetIncludeBox()->GetValue());
+    Command(ID_INSERT_AT_BEGINNING);
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2", "lin-1"}));
+    EXPECT_EQ(Status(2), "Total marks: 5");
+
+    uitest::DialogScript dialogs;
+    Command(ID_NEXT_QUESTION); // fra-1
+    dialogs.numbers = {2};
+    Command(ID_INSERT_AT);
+    EXPECT_TRUE(dialogs.saw("Insert Question At"));
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2", "fra-1", "lin-1"}));
+    EXPECT_EQ(Browser().GetNumberControl()->GetValue(), 2);
+
+    dialogs.numbers = {3};
+    Command(ID_SHIFT_TO);
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2", "lin-1", "fra-1"}));
+    dialogs.numbers = {}; // cancelled: nothing changes
+    Command(ID_SHIFT_TO);
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2", "lin-1", "fra-1"}));
+
+    // Shift+Insert on a question of the test moves it to the front; it stays in the test.
+    Command(ID_INSERT_AT_BEGINNING);
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"fra-1", "lin-2", "lin-1"}));
+    Command(ID_SHIFT_DOWN);
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2", "fra-1", "lin-1"}));
+
+    Command(ID_REMOVE_QUESTION);
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2", "lin-1"}));
+    EXPECT_FALSE(Browser().GetIncludeBox()->GetValue());
+    EXPECT_EQ(Status(1), "Total questions: 2");
+    EXPECT_EQ(Status(2), "Total marks: 5");
+    EXPECT_TRUE(State().GetTest().IsModified());
+}
+
+TEST_F(BrowserTest, NumberRangeUpdateMovesNothingButANewNumberDoes)
+{
+    for (int i = 0; i < 3; ++i) {
+        Command(ID_INSERT_QUESTION);
+        Command(ID_NEXT_QUESTION);
+    }
+    GoTo("1");
+    ASSERT_EQ(current_uid(Browser()), "lin-1");
+    Browser().UpdateDetails(); // sets the range 1..3 again
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-1", "lin-2", "fra-1"}));
+    EXPECT_EQ(Browser().GetNumberControl()->GetMax(), 3);
+    Browser().GetNumberControl()->SetValue(3);
+    wxSpinEvent changed(wxEVT_SPINCTRL, ID_QUESTION_NUMBER);
+    changed.SetPosition(3);
+    Browser().GetEventHandler()->ProcessEvent(changed);
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2", "fra-1", "lin-1"}));
+}
+
+TEST_F(BrowserTest, TestOnlyModeFollowsRemovalsAndReturnsWhereItCameFrom)
+{
+    for (int i = 0; i < 3; ++i) {
+        Command(ID_INSERT_QUESTION);
+        Command(ID_NEXT_QUESTION);
+    }
+    Browser().SelectChapter(QuestionPanel::kChoiceTestOnly);
+    EXPECT_TRUE(Browser().IsTestOnly());
+    EXPECT_TRUE(frame->IsLimitedToSelected()) << "the menu's check mark follows";
+    EXPECT_EQ(Browser().GetTotalLabel()->GetLabel(), "3");
+    Command(ID_NEXT_QUESTION);
+    ASSERT_EQ(current_uid(Browser()), "lin-2");
+    Command(ID_REMOVE_QUESTION);
+    EXPECT_EQ(current_uid(Browser()), "fra-1") << "the question now second";
+    EXPECT_EQ(Browser().GetTotalLabel()->GetLabel(), "2");
+    Command(ID_REMOVE_QUESTION);
+    Command(ID_REMOVE_QUESTION);
+    EXPECT_EQ(current_uid(Browser()), "(none)");
+    EXPECT_EQ(Browser().GetTotalLabel()->GetLabel(), "0");
+    EXPECT_EQ(Browser().GetPositionBox()->GetValue(), "0");
+    EXPECT_FALSE(Browser().GetIncludeBox()->GetValue());
+
+    // Entered from a chapter, leaving returns to the current question's chapter.
+    Browser().SelectChapter(3); // "2. Fractions"
+    Command(ID_INSERT_QUESTION);
+    Command(ID_LIMIT_TO_SELECTED);
+    EXPECT_TRUE(Browser().IsTestOnly());
+    EXPECT_EQ(current_uid(Browser()), "fra-1");
+    Command(ID_LIMIT_TO_SELECTED);
+    EXPECT_FALSE(Browser().IsTestOnly());
+    EXPECT_EQ(Chapter(), "2. Fractions");
+    // Entered from "All Chapters", leaving returns there.
+    Browser().SelectChapter(QuestionPanel::kChoiceAllChapters);
+    Command(ID_LIMIT_TO_SELECTED);
+    Command(ID_LIMIT_TO_SELECTED);
+    EXPECT_EQ(Chapter(), "All Chapters");
+    EXPECT_FALSE(frame->IsLimitedToSelected());
+}
+
+TEST_F(BrowserTest, EmptyTestListStillAllowsInserting)
+{
+    Browser().SelectChapter(QuestionPanel::kChoiceTestOnly);
+    EXPECT_EQ(Browser().GetTotalLabel()->GetLabel(), "0");
+    EXPECT_EQ(current_uid(Browser()), "(none)");
+    EXPECT_FALSE(Browser().GetMarksControl()->IsEnabled());
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_INSERT_QUESTION));
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_REMOVE_QUESTION));
+}
+
+TEST_F(BrowserTest, SliderDragShowsTheQuestionOnlyAfterAPause)
+{
+    Browser().GetSlider()->SetValue(4);
+    wxScrollEvent drag(wxEVT_SCROLL_THUMBTRACK, ID_QUESTION_SLIDER, 4);
+    Browser().GetEventHandler()->ProcessEvent(drag);
+    EXPECT_EQ(Browser().GetPositionBox()->GetValue(), "4");
+    Flush(100);
+    EXPECT_EQ(current_uid(Browser()), "lin-1");
+    Flush(300);
+    EXPECT_EQ(current_uid(Browser()), "fra-2");
+}
+
+TEST_F(BrowserTest, NextAndPreviousInTestSkipQuestionsOutsideIt)
+{
+    GoTo("2");
+    Command(ID_INSERT_QUESTION); // lin-2
+    GoTo("5");
+    Command(ID_INSERT_QUESTION); // are-1
+    GoTo("1");
+    Command(ID_NEXT_IN_TEST);
+    EXPECT_EQ(current_uid(Browser()), "lin-2");
+    Command(ID_NEXT_IN_TEST);
+    EXPECT_EQ(current_uid(Browser()), "are-1");
+    Command(ID_NEXT_IN_TEST);
+    EXPECT_EQ(current_uid(Browser()), "are-1");
+    Command(ID_PREVIOUS_IN_TEST);
+    EXPECT_EQ(current_uid(Browser()), "lin-2");
+}
+
+namespace {
+
+// The program's key filter as the application object runs it.
+struct InstalledKeyFilter : wxEventFilter {
+    InstalledKeyFilter() { wxEvtHandler::AddFilter(this); }
+    ~InstalledKeyFilter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override { return MainKeyFilter(event) == 1 ? Event_Processed : Event_Skip; }
+};
+
+} // namespace
+
+TEST_F(BrowserTest, RealKeysAndClicks)
+{
+    InstalledKeyFilter filter;
+    wxUIActionSimulator sim;
+    const wxRect area = frame->GetScreenRect();
+    sim.MouseMove(area.x + area.width / 2, area.y + area.height / 2);
+    Flush(100);
+    frame->Raise();
+    frame->FindWindow("next")->SetFocus();
+    Flush(100);
+    sim.Char(WXK_PAGEDOWN); // the Navigation menu's accelerator
+    Flush(200);
+    EXPECT_EQ(current_uid(Browser()), "lin-2");
+    sim.Char(WXK_INSERT); // the key filter's Insert Question
+    Flush(200);
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2"}));
+
+    // Typed into the position box, Delete and Insert edit the text, and Enter goes there.
+    wxTextCtrl* box = Browser().GetPositionBox();
+    const wxRect boxArea = box->GetScreenRect();
+    sim.MouseMove(boxArea.x + boxArea.width / 2, boxArea.y + boxArea.height / 2);
+    sim.MouseDblClick();
+    Flush(100);
+    box->SetFocus();
+    box->SelectAll();
+    Flush(100);
+    sim.Char(WXK_DELETE);
+    sim.Text("3-1");
+    Flush(100);
+    EXPECT_EQ(box->GetValue(), "3-1");
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2"})) << "Delete in a text entry removes nothing";
+    sim.Char(WXK_RETURN);
+    Flush(200);
+    EXPECT_EQ(current_uid(Browser()), "are-1");
+    EXPECT_EQ(Chapter(), "3. Areas");
+}

@@ -1,0 +1,128 @@
+// The "Question Version" panel with stand-in engine questions: variations made and
+// removed, static questions, input panels, Ctrl+G.
+#include "quizmint/app/questions/dynamic_question.h"
+#include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/dynamic_panel.h"
+#include "quizmint/ui/question_panel.h"
+#include "ui_fixtures.h"
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/xml/xml.h>
+
+using namespace Quizmint;
+
+namespace {
+
+class VariationTest : public uitest::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        uitest::MainWindowTest::SetUp();
+        // A chapter of two dynamic questions, one of them static, added to the open database.
+        auto chapter = std::make_unique<::Chapter>();
+        chapter->SetTitle("Dynamic");
+        chapter->SetNumber(9);
+        chapter->GetQuestions().push_back(Make("dyn-1", false));
+        chapter->GetQuestions().push_back(Make("dyn-static", true));
+        database().GetChapters().emplace("9", std::move(chapter));
+        database().NumberChapters();
+        Browser().RefreshDatabase();
+        Browser().SelectChapter(static_cast<int>(database().GetChapters().size()) + 1);
+    }
+    QuestionDatabase& database() { return *State().GetDatabase(); }
+    Question* Make(const char* uid, bool isStatic)
+    {
+        auto* q = new DynamicQuestion(&database(), uid);
+        wxXmlNode root(wxXML_ELEMENT_NODE, "question");
+        root.AddAttribute("marks", "3");
+        root.AddAttribute("qheight", "30");
+        if (isStatic)
+            root.AddAttribute("static", "true");
+        q->SetEngineQuestion(question_engine_services().createQuestion(nullptr, &root));
+        q->MarkValid();
+        return q;
+    }
+    DynamicPanel& Panel() { return *Browser().GetDynamicPanel(); }
+    std::string Label() { return std::string(Panel().GetVariationLabel()->GetLabel().utf8_str()); }
+    void Click(wxButton* button)
+    {
+        ASSERT_TRUE(button->IsEnabled());
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        Flush();
+    }
+    size_t ChapterSize() { return database().GetChapters().at("9")->GetQuestions().size(); }
+};
+
+} // namespace
+
+TEST_F(VariationTest, DuplicateMakesTheNextVariationAndRemoveTakesItAway)
+{
+    Question* first = Browser().GetCurrentQuestion();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetUid(), "dyn-1");
+    EXPECT_TRUE(Panel().IsShown());
+    EXPECT_EQ(Label(), "Variation 1 of 1");
+    EXPECT_FALSE(Panel().GetRemoveButton()->IsEnabled());
+    EXPECT_TRUE(Panel().GetGenerateButton()->IsEnabled());
+    EXPECT_NE(Panel().GetInputPanel(), nullptr);
+
+    Click(Panel().GetDuplicateButton());
+    Question* copy = Browser().GetCurrentQuestion();
+    EXPECT_NE(copy, first);
+    EXPECT_EQ(Label(), "Variation 2 of 2");
+    EXPECT_TRUE(Panel().GetRemoveButton()->IsEnabled());
+    EXPECT_EQ(ChapterSize(), 3u);
+    EXPECT_TRUE(State().GetTest().GetQuestions().empty()) << "a new variation is not in the test";
+
+    Click(Panel().GetRemoveButton());
+    EXPECT_EQ(Browser().GetCurrentQuestion(), first) << "the last variation goes back to the one before";
+    EXPECT_EQ(Label(), "Variation 1 of 1");
+    EXPECT_EQ(ChapterSize(), 2u);
+}
+
+TEST_F(VariationTest, RemovingAVariationOfTheTestWhileShowingOnlyTheTest)
+{
+    Click(Panel().GetDuplicateButton());
+    Question* copy = Browser().GetCurrentQuestion();
+    Command(ID_INSERT_QUESTION);
+    EXPECT_EQ(Status(2), "Total marks: 3");
+    Browser().SelectChapter(QuestionPanel::kChoiceTestOnly);
+    ASSERT_EQ(Browser().GetCurrentQuestion(), copy);
+    Click(Panel().GetRemoveButton());
+    EXPECT_TRUE(State().GetTest().GetQuestions().empty());
+    EXPECT_NE(Browser().GetCurrentQuestion(), copy) << "the released question is not left current";
+    for (const QuestionRef& entry : Browser().GetNavigationList())
+        EXPECT_NE(entry.get(), copy);
+    EXPECT_EQ(Status(1), "Total questions: 0");
+}
+
+TEST_F(VariationTest, StaticQuestionCannotBeGeneratedOrDuplicated)
+{
+    Command(ID_NEXT_QUESTION);
+    ASSERT_EQ(Browser().GetCurrentQuestion()->GetUid(), "dyn-static");
+    EXPECT_EQ(Label(), "Variation 1 of 1");
+    EXPECT_FALSE(Panel().GetGenerateButton()->IsEnabled());
+    EXPECT_FALSE(Panel().GetDuplicateButton()->IsEnabled());
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_GENERATE_QUESTION));
+    // A metafile question hides the panel.
+    Browser().SelectChapter(QuestionPanel::kChoiceAllChapters);
+    EXPECT_FALSE(Panel().IsShown());
+}
+
+TEST_F(VariationTest, AnotherQuestionGetsAFreshInputPanelGenerateKeepsIt)
+{
+    wxWindow* inputs = Panel().GetInputPanel();
+    ASSERT_NE(inputs, nullptr);
+    Command(ID_GENERATE_QUESTION); // Ctrl+G
+    EXPECT_EQ(Panel().GetInputPanel(), inputs);
+    Click(Panel().GetGenerateButton());
+    EXPECT_EQ(Panel().GetInputPanel(), inputs);
+    Command(ID_NEXT_QUESTION);
+    Command(ID_PREVIOUS_QUESTION);
+    EXPECT_NE(Panel().GetInputPanel(), nullptr);
+}
