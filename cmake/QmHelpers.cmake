@@ -7,12 +7,13 @@ function(qm_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# qm_add_gtest(NAME SOURCES ... [LIBS ...] [GUI])
+# qm_add_gtest(NAME SOURCES ... [LIBS ...] [GUI] [REAL_INPUT])
 #   One GoogleTest executable. Headless tests get a main that sets up wxWidgets' base
 #   library; GUI tests (label "gui") get a full GTK application and need a display.
+#   REAL_INPUT: the tests press keys and move the pointer on the display; they run alone.
 #   Every test runs with HOME and XDG_* pointed at a fresh temporary folder.
 function(qm_add_gtest name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;REAL_INPUT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE qm_test_main_gui ${ARG_LIBS})
@@ -22,10 +23,16 @@ function(qm_add_gtest name)
     set(label headless)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Tests that move the X server's pointer or need its keyboard focus run alone: every test
+  # of a run shares one display.
+  set(serial FALSE)
+  if(ARG_REAL_INPUT)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} TIMEOUT 600)
+    PROPERTIES LABELS ${label} TIMEOUT 600 RUN_SERIAL ${serial})
 endfunction()
 
 # qm_add_fuzz_target(NAME SOURCES ... LIBS ... CORPUS DIR... [HOSTILE_XML_ROOT NAME])
