@@ -1,6 +1,7 @@
 #include "quizmint/quizmintcore/question_xml.h"
 
-#include <wx/log.h>
+#include "util/xml_reader.h"
+
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 
@@ -8,22 +9,15 @@ namespace qm {
 
 std::unique_ptr<wxXmlDocument> parseQuestionXml(wxInputStream& stream)
 {
-    std::string bytes;
-    char buffer[8192];
-    while (stream.CanRead()) {
-        stream.Read(buffer, sizeof buffer);
-        const std::size_t got = stream.LastRead();
-        if (got == 0)
-            break;
-        if (bytes.size() + got > maxQuestionXmlBytes)
-            return nullptr;
-        bytes.append(buffer, got);
-    }
-    wxMemoryInputStream memory(bytes.data(), bytes.size());
-    auto document = std::make_unique<wxXmlDocument>();
-    wxLogNull quiet;
-    if (!document->Load(memory, "UTF-8") || document->GetRoot() == nullptr)
+    // Read by the bounded reader; the document only holds the finished tree, whose depth
+    // the reader has limited.
+    qmutil::XmlLimits limits;
+    limits.maxInputBytes = maxQuestionXmlBytes;
+    qmutil::XmlTree tree = qmutil::read_xml(stream, limits);
+    if (!tree.IsOk())
         return nullptr;
+    auto document = std::make_unique<wxXmlDocument>();
+    document->SetRoot(tree.DetachRoot());
     return document;
 }
 
