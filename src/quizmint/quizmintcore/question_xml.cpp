@@ -1,31 +1,26 @@
 #include "quizmint/quizmintcore/question_xml.h"
 
-#include "util/xml_reader.h"
-
-#include <wx/mstream.h>
-#include <wx/sstream.h>
-
 namespace qm {
 
-std::unique_ptr<wxXmlDocument> parseQuestionXml(wxInputStream& stream)
+qmutil::XmlLimits questionXmlLimits()
 {
-    // Read by the bounded reader; the document only holds the finished tree, whose depth
-    // the reader has limited.
     qmutil::XmlLimits limits;
-    limits.maxInputBytes = maxQuestionXmlBytes;
-    qmutil::XmlTree tree = qmutil::read_xml(stream, limits);
-    if (!tree.IsOk())
-        return nullptr;
-    auto document = std::make_unique<wxXmlDocument>();
-    document->SetRoot(tree.DetachRoot());
-    return document;
+    limits.maxDepth = 64;
+    limits.maxNodes = 200'000;
+    limits.maxTextBytes = std::size_t(32) << 20;
+    limits.maxInputBytes = std::size_t(32) << 20;
+    return limits;
 }
 
-std::unique_ptr<wxXmlDocument> parseQuestionXml(const wxString& text)
+qmutil::XmlTree parseQuestionXml(wxInputStream& stream)
+{
+    return qmutil::read_xml(stream, questionXmlLimits());
+}
+
+qmutil::XmlTree parseQuestionXml(const wxString& text)
 {
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    wxMemoryInputStream memory(utf8.data(), utf8.length());
-    return parseQuestionXml(memory);
+    return qmutil::read_xml(utf8.data(), utf8.length(), questionXmlLimits());
 }
 
 wxString nodeText(const wxXmlNode& node)
@@ -35,15 +30,6 @@ wxString nodeText(const wxXmlNode& node)
         if (child->GetType() == wxXML_TEXT_NODE || child->GetType() == wxXML_CDATA_SECTION_NODE)
             text += child->GetContent();
     return text;
-}
-
-wxString elementToText(const wxXmlNode& element)
-{
-    wxXmlDocument document;
-    document.SetRoot(new wxXmlNode(element));
-    wxStringOutputStream out;
-    document.Save(out, 1);
-    return out.GetString();
 }
 
 } // namespace qm
