@@ -69,10 +69,8 @@ void XmlWriter::AppendCopy(const wxXmlNode& node)
     if (m_current == nullptr) {
         m_document.SetRoot(copy);
     } else if (m_descend) {
-        // In front of the parent's other children, as OpenElement puts a first child.
-        copy->SetParent(m_current);
-        copy->SetNext(m_current->GetChildren());
-        m_current->SetChildren(copy);
+        // Behind the parent's other content, as OpenElement puts a child.
+        m_current->AddChild(copy);
         m_descend = false;
     } else {
         copy->SetParent(m_current->GetParent());

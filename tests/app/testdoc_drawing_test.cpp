@@ -8,9 +8,12 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/image_canvas.h"
 #include "quizmint/app/database/question_database.h"
+#include "quizmint/app/questions/broken_question.h"
+#include "quizmint/app/questions/question_factory.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 
 #include <gtest/gtest.h>
+#include <wx/graphics.h>
 
 namespace fs = std::filesystem;
 using tdtest::FakeQuestion;
@@ -125,6 +128,30 @@ TEST_F(Drawing, CoverSheetShowsOnlyItsHeader)
     EXPECT_EQ(ink(*cover, 0, 34, 210, 297).dark + ink(*cover, 0, 34, 210, 297).grey, 0);
     auto second = draw(2);
     EXPECT_GT(ink(*second, 27, 41, 170, 60).grey, 1000);
+}
+
+TEST_F(Drawing, MissingQuestionPlaceholderStaysInItsBox)
+{
+    // The placeholder's text, 10-point bold fixed-pitch, fits the 150 x 4.2 mm box of
+    // the question part and the 70 mm width of the solution part.
+    std::unique_ptr<Quizmint::Question> placeholder(Quizmint::CreateBrokenQuestion(nullptr, "lost"));
+    for (const int part : {0, 1}) {
+        SCOPED_TRACE(part);
+        gfx::ImageCanvas canvas(420, 594, kDpi);
+        canvas.clear();
+        canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+        ASSERT_NE(canvas.context(), nullptr);
+        canvas.context()->Translate(10, 20);
+        placeholder->DrawPart(canvas.context(), part, -1);
+        canvas.context()->Flush();
+        const Quizmint::PartSize box = placeholder->GetPartSize(part, -1);
+        EXPECT_DOUBLE_EQ(box.height, 4.2);
+        const int inside = ink(canvas, 10, 20, 10 + box.width, 20 + box.height).dark;
+        EXPECT_GT(inside, 200);
+        EXPECT_EQ(ink(canvas, 0, 0, 210, 297).dark, inside);  // nothing outside the box
+        // About 30 characters of 2.1 mm: the text reaches past 60 mm, not past 70 mm.
+        EXPECT_GT(ink(canvas, 10 + 55, 20, 10 + 70, 20 + box.height).dark, 10);
+    }
 }
 
 TEST_F(Drawing, SplitQuestionNumberedOnFirstPieceMarkedOnLast)

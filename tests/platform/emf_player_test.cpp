@@ -425,32 +425,43 @@ TEST(EmfRasterOps, LineModesOfSetRop2)
 TEST(EmfPlayback, EscapementTurnsWithTheMappingsDirection)
 {
     // Text at the picture's centre, aligned at its baseline's start; where the ink lies
-    // tells which way the line runs.
+    // tells which way the line runs. The escapement turns counter-clockwise on the
+    // device, also in the metric modes with y up; a picture that its writer mirrored
+    // (extents of opposite signs, a reflecting world transform) turns it the other way.
+    auto y_up_extents = [](EmfWriter& w) {
+        w.words(17, {8});
+        w.words(9, {400, -400});
+        w.words(11, {400, 400});
+        w.words(12, {0, 400});
+    };
+    auto mirroring_world = [](EmfWriter& w) { w.world_transform(1, 0, 0, -1, 0, 400); };
+    auto lometric = [](EmfWriter& w) {
+        w.words(17, {2});           // 0.1 mm, y up
+        w.words(12, {200, 200});    // origin at the centre
+    };
     struct Case {
         const char* what;
-        bool y_up;
+        std::function<void(EmfWriter&)> setup;
+        int32_t x, y;   // the reference point, logical
         int32_t escapement;
         bool ink_above, ink_below;
+        int32_t height = -40;   // the font's, logical
     } cases[] = {
-        {"y down, 90 degrees: upwards", false, 900, true, false},
-        {"y down, 270 degrees: downwards", false, 2700, false, true},
-        {"y up, 270 degrees: upwards on the device", true, 2700, true, false},
-        {"y up, 90 degrees: downwards on the device", true, 900, false, true},
+        {"y down, 90 degrees: upwards", [](EmfWriter&) {}, 200, 200, 900, true, false},
+        {"y down, 270 degrees: downwards", [](EmfWriter&) {}, 200, 200, 2700, false, true},
+        {"y-up extents, 270 degrees: upwards", y_up_extents, 200, 200, 2700, true, false},
+        {"y-up extents, 90 degrees: downwards", y_up_extents, 200, 200, 900, false, true},
+        {"mirroring world transform, 270 degrees: upwards", mirroring_world, 200, 200, 2700, true, false},
+        {"metric mode, 90 degrees: upwards", lometric, 0, 0, 900, true, false, -100},
     };
     for (const Case& c : cases) {
         EmfWriter w = picture();
-        if (c.y_up) {
-            w.words(17, {8});
-            w.words(9, {400, -400});
-            w.words(11, {400, 400});
-            w.words(12, {0, 400});
-        }
-        int32_t y = 200;
-        w.create_font(1, -40, 400, false, "Liberation Sans", c.escapement);
+        c.setup(w);
+        w.create_font(1, c.height, 400, false, "Liberation Sans", c.escapement);
         w.select(1);
         w.words(18, {1});
         w.words(22, {24});   // baseline
-        w.text(200, y, u"HHHHHH");
+        w.text(c.x, c.y, u"HHHHHH");
         auto canvas = render(w.finish());
         int above = count(*canvas, is_dark, 0, 0, 100, 48), below = count(*canvas, is_dark, 0, 52, 100, 100);
         EXPECT_EQ(above > 50, c.ink_above) << c.what;
@@ -548,6 +559,7 @@ TEST(EmfFonts, SymbolFontsOtherThanSymbolDrawDingbatsNeverLetters)
         }
     EXPECT_EQ(check, dingbat);
     EXPECT_EQ(ink_of(*text_in("Wingdings", u"\uf0fc", 2)), check);   // the private-use form
+    EXPECT_EQ(ink_of(*text_in("WingDings", u"\u00fc", 1)), check);   // the default set: chosen by name
     EXPECT_EQ(ink_of(*text_in("Webdings", u"a", 2)).n, 0);            // no trusted mapping: nothing
     EXPECT_GT(ink_of(*text_in("Symbol", u"a", 2)).n, 30);             // Symbol keeps its Greek
 }

@@ -58,8 +58,8 @@ protected:
     wxXmlNode* xml(const std::string& text)
     {
         documents.push_back(qm::parseQuestionXml(wxString::FromUTF8(text)));
-        EXPECT_TRUE(documents.back() != nullptr) << text;
-        return documents.back() ? documents.back()->GetRoot() : nullptr;
+        EXPECT_TRUE(documents.back().IsOk()) << text << documents.back().GetError();
+        return documents.back().GetRoot();
     }
     static std::string& format()
     {
@@ -67,7 +67,7 @@ protected:
         return bytes;
     }
 
-    std::vector<std::unique_ptr<wxXmlDocument>> documents;
+    std::vector<qmutil::XmlTree> documents;
     std::vector<wxString> reports;
     qm::GenerationErrorReporter previousReporter;
 };

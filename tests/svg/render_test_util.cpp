@@ -4,7 +4,12 @@
 
 #include "svg/gdiplus_renderer.h"
 
+#include "platform/graphics/image.h"
+
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace svgtest {
 
@@ -65,6 +70,44 @@ int ink_count(const gfx::ImageCanvas& canvas)
             if (is_ink(canvas.pixel(x, y)))
                 ++count;
     return count;
+}
+
+std::unique_ptr<gfx::ImageCanvas> load_png(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string bytes = text.str();
+    auto bitmap = gfx::Bitmap::FromPng(bytes.data(), bytes.size());
+    if (!bitmap)
+        return nullptr;
+    auto canvas = std::make_unique<gfx::ImageCanvas>(bitmap->GetWidth(), bitmap->GetHeight());
+    canvas->graphics().SetPageUnit(gfx::Unit::Pixel);
+    canvas->graphics().DrawImage(*bitmap, 0, 0, bitmap->GetWidth(), bitmap->GetHeight());
+    return canvas;
+}
+
+Difference compare(const gfx::ImageCanvas& a, const gfx::ImageCanvas& b)
+{
+    Difference d;
+    d.same_size = a.width() == b.width() && a.height() == b.height();
+    if (!d.same_size)
+        return d;
+    double sum = 0;
+    long bad = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const gfx::Color p = a.pixel(x, y), q = b.pixel(x, y);
+            const int dr = std::abs(p.GetR() - q.GetR()), dg = std::abs(p.GetG() - q.GetG()),
+                      db = std::abs(p.GetB() - q.GetB());
+            sum += dr + dg + db;
+            if (std::max({dr, dg, db}) > 64)
+                ++bad;
+        }
+    const double pixels = static_cast<double>(a.width()) * a.height();
+    d.mean = sum / (3 * pixels);
+    d.bad = bad / pixels;
+    return d;
 }
 
 } // namespace svgtest

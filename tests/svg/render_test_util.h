@@ -4,6 +4,7 @@
 #include "platform/graphics/image_canvas.h"
 #include "svg/svg_document.h"
 
+#include <memory>
 #include <string>
 
 namespace svgtest {
@@ -18,5 +19,15 @@ bool is_ink(gfx::Color c);
 bool ink_rows(const gfx::ImageCanvas& canvas, int x0, int x1, int& first, int& last);
 bool ink_columns(const gfx::ImageCanvas& canvas, int y0, int y1, int& first, int& last);
 int ink_count(const gfx::ImageCanvas& canvas);
+
+// A PNG file composited on white into a canvas of its own size; null when unreadable.
+std::unique_ptr<gfx::ImageCanvas> load_png(const std::string& path);
+
+struct Difference {
+    double mean = 0;        // mean absolute difference per channel, 0..255
+    double bad = 0;         // fraction of pixels with a channel differing by more than 64
+    bool same_size = false;
+};
+Difference compare(const gfx::ImageCanvas& a, const gfx::ImageCanvas& b);
 
 } // namespace svgtest

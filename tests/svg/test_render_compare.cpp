@@ -28,6 +28,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using svgtest::compare;
+using svgtest::Difference;
+using svgtest::load_png;
+
 const fs::path kCases = fs::path(QM_SOURCE_DIR) / "tests/svg/render";
 const fs::path kRsvgFixtures = "/usr/libexec/installed-tests/RSVG/fixtures";
 
@@ -50,48 +54,6 @@ fs::path scratch(const std::string& name)
     const fs::path dir = fs::temp_directory_path() / "qm-svg-compare";
     fs::create_directories(dir);
     return dir / name;
-}
-
-// A PNG file composited on white into a canvas of its own size.
-std::unique_ptr<gfx::ImageCanvas> load_png(const fs::path& path)
-{
-    const std::string bytes = read_text(path);
-    auto bitmap = gfx::Bitmap::FromPng(bytes.data(), bytes.size());
-    if (!bitmap)
-        return nullptr;
-    auto canvas = std::make_unique<gfx::ImageCanvas>(bitmap->GetWidth(), bitmap->GetHeight());
-    canvas->graphics().SetPageUnit(gfx::Unit::Pixel);
-    canvas->graphics().DrawImage(*bitmap, 0, 0, bitmap->GetWidth(), bitmap->GetHeight());
-    return canvas;
-}
-
-struct Difference {
-    double mean = 0;       // mean absolute difference per channel, 0..255
-    double bad = 0;        // fraction of pixels with a channel differing by more than 64
-    bool same_size = false;
-};
-
-Difference compare(const gfx::ImageCanvas& a, const gfx::ImageCanvas& b)
-{
-    Difference d;
-    d.same_size = a.width() == b.width() && a.height() == b.height();
-    if (!d.same_size)
-        return d;
-    double sum = 0;
-    long bad = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const gfx::Color p = a.pixel(x, y), q = b.pixel(x, y);
-            const int dr = std::abs(p.GetR() - q.GetR()), dg = std::abs(p.GetG() - q.GetG()),
-                      db = std::abs(p.GetB() - q.GetB());
-            sum += dr + dg + db;
-            if (std::max({dr, dg, db}) > 64)
-                ++bad;
-        }
-    const double pixels = static_cast<double>(a.width()) * a.height();
-    d.mean = sum / (3 * pixels);
-    d.bad = bad / pixels;
-    return d;
 }
 
 // Draws the document with our renderer into a canvas of `width` x `height` pixels at
@@ -120,7 +82,7 @@ std::unique_ptr<gfx::ImageCanvas> render_rsvg(const fs::path& svg, const std::st
         "rsvg-convert -d 96 -p 96 -b white '" + svg.string() + "' -o '" + out.string() + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0)
         return nullptr;
-    return load_png(out);
+    return load_png(out.string());
 }
 
 // Our case file against rsvg-convert at the case's own size.
@@ -221,7 +183,7 @@ TEST_F(SvgRenderCompare, InSubsetReftestsMatchTheirReferences)
     };
     for (const Case& c : cases) {
         const std::string text = read_text(dir / (std::string(c.name) + ".svg"));
-        auto reference = load_png(dir / (std::string(c.name) + "-ref.png"));
+        auto reference = load_png((dir / (std::string(c.name) + "-ref.png")).string());
         ASSERT_TRUE(reference) << c.name;
         SVG::Document document;
         ASSERT_TRUE(svgtest::load_svg_text(document, text)) << c.name;

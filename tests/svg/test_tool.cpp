@@ -1,5 +1,6 @@
 // qmtool svg-dump and svg-write: the dump of every case in tests/svg/cases matches its
 // expected text, and writing a case gives well-formed SVG that reads back the same.
+#include "render_test_util.h"
 #include "test_environment.h"
 
 #include <gtest/gtest.h>
@@ -70,3 +71,63 @@ TEST(SvgTool, RefusesWhatIsNotSvg)
 }
 
 } // namespace
+
+// A graph recorded by qmtool graph is well-formed SVG that reads back through the model
+// and writes again identically, and drawn by svg-render it looks like the graph drawn
+// directly (the tick labels' sizes differ: recorded text keeps its size in figure pixels).
+TEST(SvgTool, RecordedGraphRoundTripsAndDrawsLikeTheGraph)
+{
+    const auto dir = qmtest::make_temp_dir("svg-graph");
+    const auto settings = qmtest::source_dir() / "tests/graph/data/parabola.xml";
+    const auto svg = dir / "graph.svg";
+    const auto again = dir / "again.svg";
+    const auto direct = dir / "direct.png";
+    const auto drawn = dir / "drawn.png";
+    ASSERT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", settings.string(), svg.string()}).status, 0);
+    if (std::filesystem::exists("/usr/bin/xmllint")) {
+        EXPECT_EQ(qmtest::run_program({"/usr/bin/xmllint", "--noout", svg.string()}).status, 0);
+    }
+    ASSERT_EQ(qmtest::run_program({QMTOOL_PATH, "svg-write", svg.string(), again.string()}).status, 0);
+    EXPECT_EQ(qmtest::read_file(svg), qmtest::read_file(again));
+
+    ASSERT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", settings.string(), direct.string()}).status, 0);
+    ASSERT_EQ(
+        qmtest::run_program({QMTOOL_PATH, "svg-render", svg.string(), drawn.string(), "--size", "480x360"}).status,
+        0);
+    const auto a = svgtest::load_png(direct.string());
+    const auto b = svgtest::load_png(drawn.string());
+    ASSERT_TRUE(a && b);
+    const svgtest::Difference d = svgtest::compare(*a, *b);
+    ASSERT_TRUE(d.same_size);
+    EXPECT_LE(d.mean, 8.0);
+    EXPECT_LE(d.bad, 0.03);
+}
+
+TEST(SvgTool, SvgRenderDrawsAndRefuses)
+{
+    const auto dir = qmtest::make_temp_dir("svg-render");
+    const auto out = dir / "out.png";
+    const auto shapes = qmtest::source_dir() / "tests/svg/render/shapes.svg";
+    const auto ok = qmtest::run_program({QMTOOL_PATH, "svg-render", shapes.string(), out.string(), "--dpi", "192"});
+    ASSERT_EQ(ok.status, 0);
+    const auto image = svgtest::load_png(out.string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 303); // 40 mm at 192 dpi
+    EXPECT_EQ(image->height(), 227);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"svg-render", shapes.string()}, 2},
+        {{"svg-render", shapes.string(), out.string(), "--dpi", "0"}, 2},
+        {{"svg-render", shapes.string(), out.string(), "--size", "10x"}, 2},
+        {{"svg-render", (dir / "missing.svg").string(), out.string()}, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {QMTOOL_PATH};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(qmtest::run_program(args).status, c.status) << c.args.back();
+    }
+}

@@ -1,11 +1,14 @@
 // Fuzz entry: DVI bytes are drawn and measured on a small image surface. Damaged DVI may
-// only end the pass with a DviError, and the surface must draw afterwards as before.
+// only end the pass with a DviError, and the surface must draw afterwards as before. A
+// DVI the label walk calls label-free must measure without labels and without error.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/graphics/font.h"
 #include "platform/graphics/image_canvas.h"
+#include "tex/dvi/dvi_label_scan.h"
+#include "tex/dvi/dvi_renderer.h"
 #include "tex/dvi/tex_result.h"
 #include "tex/files/tex_exceptions.h"
 #include "tex/fonts/dvi_font.h"
@@ -21,7 +24,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g.SetPageUnit(gfx::Unit::Millimeter);
     const gfx::Matrix before = g.GetTransform();
 
-    TexResult result(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string dvi(reinterpret_cast<const char*>(data), size);
+    if (!texwx::dvi_may_have_labels(dvi)) {
+        texwx::DviLabelMap labels;
+        texwx::DviRenderer renderer(texwx::DviRenderer::measuring, &g, dvi, 1.0, &labels);
+        try {
+            renderer.render();
+        } catch (const texwx::DviError&) {
+            __builtin_trap();
+        }
+        if (!labels.empty())
+            __builtin_trap();
+    }
+
+    TexResult result(dvi);
     try {
         result.compute_labels(1.0);
     } catch (const texwx::DviError&) {

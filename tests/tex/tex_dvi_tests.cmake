@@ -5,6 +5,7 @@ qm_add_gtest(tex_dvi_tests
     ${CMAKE_CURRENT_LIST_DIR}/tex_dvi_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_dvi_fonts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_dvi_labels_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tex_dvi_label_scan_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_dvi_renderer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_files_layer_format_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tex_dvi_tool_test.cpp

@@ -88,7 +88,7 @@ TEST_F(BrowserTest, OpensOnAllChaptersWithTheFirstQuestion)
 {
     EXPECT_EQ(Browser().GetDatabaseLabel()->GetLabel(), "Quizmint Sample Questions v1.0.0");
     EXPECT_EQ(Chapter(), "All Chapters");
-    EXPECT_EQ(Browser().GetTotalLabel()->GetLabel(), "5");
+    EXPECT_EQ(Browser().GetTotalLabel()->GetLabel(), "13");
     EXPECT_EQ(Browser().GetPositionBox()->GetValue(), "1");
     EXPECT_EQ(current_uid(Browser()), "lin-1");
     EXPECT_EQ(Browser().GetChapterChoice()->GetString(0), "<Questions In Test>");
@@ -96,6 +96,7 @@ TEST_F(BrowserTest, OpensOnAllChaptersWithTheFirstQuestion)
     EXPECT_TRUE(Browser().GetCodesLabel()->IsShown());
     EXPECT_EQ(Browser().GetCodesLabel()->GetLabel(), "LIN1");
     EXPECT_EQ(Status(1), "Total questions: 0");
+    EXPECT_EQ(frame->GetIcons().GetIconCount(), 1u) << "the icon drawn at build time";
 }
 
 TEST_F(BrowserTest, TypedPositionsAndChapterQuestions)
@@ -115,8 +116,8 @@ TEST_F(BrowserTest, TypedPositionsAndChapterQuestions)
         {"0", "lin-1", "All Chapters"},
         {"99", "lin-1", "All Chapters"},
         {"2-3", "lin-1", "All Chapters"}, // chapter 2 has two questions
-        {"4-1", "lin-1", "All Chapters"}, // the empty custom chapter
-        {"5-1", "lin-1", "All Chapters"}, // past the custom chapter's number
+        {"5-1", "lin-1", "All Chapters"}, // the empty custom chapter
+        {"6-1", "lin-1", "All Chapters"}, // past the custom chapter's number
     };
     for (const Case& c : cases) {
         Browser().SelectChapter(QuestionPanel::kChoiceAllChapters);

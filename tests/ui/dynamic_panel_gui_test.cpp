@@ -8,6 +8,7 @@
 #include "ui_fixtures.h"
 
 #include <wx/button.h>
+#include <wx/panel.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/xml/xml.h>
@@ -15,6 +16,49 @@
 using namespace Quizmint;
 
 namespace {
+
+// An engine object standing in for the question engine: a fixed size and marks, a
+// static flag, a counter of generations and a small input panel.
+class PanelEngine : public EngineQuestion {
+public:
+    explicit PanelEngine(bool isStatic) : m_static(isStatic) {}
+    PanelEngine(const PanelEngine& other) : EngineQuestion(), m_static(other.m_static), generated(other.generated) {}
+    ~PanelEngine() override = default;
+    std::unique_ptr<EngineQuestion> Clone() const override { return std::make_unique<PanelEngine>(*this); }
+    void generate() override { ++generated; }
+    void draw(wxGraphicsContext*, bool) override {}
+    void getSize(bool solution, double& width, double& height) override
+    {
+        width = solution ? 70 : 150;
+        height = solution ? 10 : 30;
+    }
+    void getBreaks(bool, std::vector<double>&) override {}
+    double getAnchor(bool) override { return 0; }
+    int getMarks() override { return 3; }
+    bool isStatic() override { return m_static; }
+    void setStatic(bool value) override { m_static = value; }
+    void saveInputStates(XmlWriter&) override {}
+    void saveLayout(XmlWriter&, bool) override {}
+    wxWindow* createPanel(wxWindow* parent, wxButton*) override
+    {
+        destroyPanel();
+        m_panel = new wxPanel(parent, wxID_ANY);
+        new wxStaticText(m_panel, wxID_ANY, m_static ? "This question cannot be changed." : "inputs");
+        return m_panel;
+    }
+    void destroyPanel() override
+    {
+        if (m_panel != nullptr)
+            m_panel->Destroy();
+        m_panel = nullptr;
+    }
+
+    bool m_static = false;
+    int generated = 0;
+
+private:
+    wxWindow* m_panel = nullptr;
+};
 
 class VariationTest : public uitest::MainWindowTest {
 protected:
@@ -36,12 +80,7 @@ protected:
     Question* Make(const char* uid, bool isStatic)
     {
         auto* q = new DynamicQuestion(&database(), uid);
-        wxXmlNode root(wxXML_ELEMENT_NODE, "question");
-        root.AddAttribute("marks", "3");
-        root.AddAttribute("qheight", "30");
-        if (isStatic)
-            root.AddAttribute("static", "true");
-        q->SetEngineQuestion(question_engine_services().createQuestion(nullptr, &root));
+        q->SetEngineQuestion(std::make_unique<PanelEngine>(isStatic));
         q->MarkValid();
         return q;
     }
@@ -118,9 +157,14 @@ TEST_F(VariationTest, AnotherQuestionGetsAFreshInputPanelGenerateKeepsIt)
 {
     wxWindow* inputs = Panel().GetInputPanel();
     ASSERT_NE(inputs, nullptr);
+    auto* engine = static_cast<PanelEngine*>(static_cast<DynamicQuestion*>(Browser().GetCurrentQuestion())
+                                                 ->GetEngineQuestion());
+    const int before = engine->generated;
     Command(ID_GENERATE_QUESTION); // Ctrl+G
+    EXPECT_EQ(engine->generated, before + 1);
     EXPECT_EQ(Panel().GetInputPanel(), inputs);
     Click(Panel().GetGenerateButton());
+    EXPECT_EQ(engine->generated, before + 2);
     EXPECT_EQ(Panel().GetInputPanel(), inputs);
     Command(ID_NEXT_QUESTION);
     Command(ID_PREVIOUS_QUESTION);

@@ -2,6 +2,7 @@
 #include "test_environment.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
 
 namespace fs = std::filesystem;
 
@@ -55,4 +56,27 @@ TEST(QmtoolShowQuestion, DrawsTheDisplayPictureAndPrintsItsSize)
         }
     }
     EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "show-question", db, "no-such-id", (dir / "x.png").string()}).status, 1);
+}
+
+TEST(QmtoolShowQuestion, TypesetQuestionsStayInsideTheirPicture)
+{
+    // Typeset text switches to pixels inside the display's millimetre page: drawn at the
+    // wrong scale it would run over the margins.
+    const fs::path png = qmtest::make_temp_dir("typeset") / "q.png";
+    const std::string db = (qmtest::binary_dir() / "data" / "sample.qmx").string();
+    const auto result = qmtest::run_program(
+        {QMTOOL_PATH, "show-question", db, "gen-equation", png.string(), "--part", "question", "--zoom", "1"});
+    ASSERT_EQ(result.status, 0) << result.output;
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString(png.string()), wxBITMAP_TYPE_PNG));
+    int right = -1, bottom = -1;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) < 128) {
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "nothing drawn";
+    EXPECT_LT(right, image.GetWidth() - 8);
+    EXPECT_LT(bottom, image.GetHeight() - 4);
 }

@@ -116,8 +116,8 @@ int run_generate(const std::vector<std::string>& args)
         return 2;
     }
     std::unique_ptr<wxInputStream> stream = db.GetReader()->Open(entry->GetQuestionFile());
-    std::unique_ptr<wxXmlDocument> definition = stream ? qm::parseQuestionXml(*stream) : nullptr;
-    if (!definition) {
+    const qmutil::XmlTree definition = stream ? qm::parseQuestionXml(*stream) : qmutil::XmlTree();
+    if (!definition.IsOk()) {
         std::fprintf(stderr, "generate: the definition %s cannot be read\n", entry->GetQuestionFile().utf8_str().data());
         return 1;
     }
@@ -131,20 +131,23 @@ int run_generate(const std::vector<std::string>& args)
     } restoreReporter{previousReporter};
 
     rng_seed(seed);
-    qm::DynamicQuestion question(db.GetReader(), definition->GetRoot());
+    qm::DynamicQuestion question(db.GetReader(), definition.GetRoot());
     if (question.getDefinition() == nullptr) {
         std::fprintf(stderr, "generate: the definition of %s could not be read\n", positional[1].c_str());
         return 1;
     }
     if (states) {
         wxFileInputStream file(wxString::FromUTF8(*states));
-        std::unique_ptr<wxXmlDocument> saved = file.IsOk() ? qm::parseQuestionXml(file) : nullptr;
-        if (!saved) {
+        const qmutil::XmlTree saved = file.IsOk() ? qm::parseQuestionXml(file) : qmutil::XmlTree();
+        if (!saved.IsOk()) {
             std::fprintf(stderr, "generate: cannot read the states %s\n", states->c_str());
             return 2;
         }
+        // States are restored into a variation's states, as when a test is loaded.
+        question.generate();
+        failure.clear();
         try {
-            question.loadInputStates(*saved->GetRoot());
+            question.loadInputStates(*saved.GetRoot());
         } catch (const qm::LoadError& e) {
             std::fprintf(stderr, "generate: %s\n", e.getMessage().utf8_str().data());
             return 1;

@@ -1,5 +1,8 @@
 // qmtool graph SETTINGS.xml OUT.png [--size WxH]: reads a graph file (settings in the
 // "gridProperties" vocabulary beside "series" elements) and draws it onto a PNG image.
+// With OUT.svg the graph is recorded as an SVG picture the way figures are: a page in
+// millimetres on which the graph draws in pixels at 160 per inch (the size is then in
+// those pixels).
 //
 // Series attributes: d (x y pairs separated by commas or white space), colour (a colour
 // name or #rrggbb, default black), type (line, scatter, column, spline, bar), colwidth,
@@ -9,16 +12,20 @@
 #include "command_registry.h"
 #include "graph/coord_sys.h"
 #include "platform/graphics/image_canvas.h"
+#include "svg/svg_context.h"
+#include "svg/svg_recording_renderer.h"
 #include "util/xml_reader.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <wx/colour.h>
 #include <wx/graphics.h>
 #include <wx/log.h>
 #include <wx/sstream.h>
+#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -126,6 +133,32 @@ bool parse_size(const std::string& text, int& w, int& h)
     return w > 0 && h > 0 && w <= maxImageSide && h <= maxImageSide;
 }
 
+// Figures draw in pixels at 160 per inch on a page measured in millimetres.
+constexpr double figurePixelMm = 25.4 / 160.0;
+
+int record_graph(coordSys& graph, int width, int height, const std::string& outPath)
+{
+    SVG::SVGRenderer renderer;
+    std::unique_ptr<SVG::SVGContext> context(
+        renderer.CreateSizedContext(width * figurePixelMm, height * figurePixelMm));
+    context->Scale(figurePixelMm, figurePixelMm);
+    graph.draw(context.get());
+    {
+        wxLogNull quiet;
+        wxFileOutputStream out(wxString::FromUTF8(outPath));
+        if (out.IsOk())
+            context->GetDocument().Save(out);
+        if (!out.IsOk() || !out.Close()) {
+            std::fprintf(stderr, "qmtool graph: cannot write '%s'\n", outPath.c_str());
+            return 1;
+        }
+    }
+    std::printf("%s: %.3f x %.3f mm (%dx%d pixels at 160 per inch), %d series, %d points\n", outPath.c_str(),
+                width * figurePixelMm, height * figurePixelMm, width, height, graph.getPlotItemCount(),
+                graph.getLabelledPointCount());
+    return 0;
+}
+
 int run_graph(const std::vector<std::string>& args)
 {
     std::string settingsPath, outPath;
@@ -146,7 +179,7 @@ int run_graph(const std::vector<std::string>& args)
         }
     }
     if (outPath.empty()) {
-        std::fprintf(stderr, "usage: qmtool graph SETTINGS.xml OUT.png [--size WxH]\n");
+        std::fprintf(stderr, "usage: qmtool graph SETTINGS.xml OUT.png|OUT.svg [--size WxH]\n");
         return 2;
     }
 
@@ -176,6 +209,9 @@ int run_graph(const std::vector<std::string>& args)
             graph.addLabelledPoint(read_point(child));
     }
 
+    if (outPath.size() > 4 && outPath.compare(outPath.size() - 4, 4, ".svg") == 0)
+        return record_graph(graph, width, height, outPath);
+
     gfx::ImageCanvas canvas(width, height);
     wxGraphicsContext* context = canvas.context();
     if (!context) {
@@ -196,4 +232,5 @@ int run_graph(const std::vector<std::string>& args)
 
 } // namespace
 
-QMTOOL_COMMAND("graph", "graph SETTINGS.xml OUT.png [--size WxH] - draw a graph file onto a PNG image", run_graph);
+QMTOOL_COMMAND("graph", "graph SETTINGS.xml OUT.png|OUT.svg [--size WxH] - draw a graph file onto a PNG image or record it as SVG",
+               run_graph);

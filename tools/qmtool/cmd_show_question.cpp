@@ -3,6 +3,7 @@
 // display's own drawing code, with the line between question and solution) and prints
 // the picture's size.
 #include "command_registry.h"
+#include "program_fonts.h"
 
 #include "platform/graphics/image_canvas.h"
 #include "quizmint/app/database/question_database.h"
@@ -62,6 +63,7 @@ int run_show_question(const std::vector<std::string>& args)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    ProgramFonts fonts; // the typeset text of dynamic questions draws with them
     QuestionDatabase database;
     if (!database.Open(std::make_unique<Quizmint::ZipFileReader>(wxString::FromUTF8(positional[0]), false), false)) {
         std::fprintf(stderr, "show-question: cannot open the database %s\n", positional[0].c_str());
@@ -73,7 +75,7 @@ int run_show_question(const std::vector<std::string>& args)
         return 1;
     }
     const wxSize size = Quizmint::QuestionPictureSize(question, mode, zoom);
-    gfx::ImageCanvas canvas(size.x, size.y, 96.0);
+    gfx::ImageCanvas canvas(size.x, size.y, Quizmint::kScreenDpi);
     canvas.clear();
     wxGraphicsContext* gc = canvas.context();
     if (gc == nullptr) {

@@ -128,7 +128,9 @@ const char* charset_language(unsigned charset, const std::string& face)
     std::string l = face;
     for (char& ch : l)
         ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    for (const char* japanese : {"ms gothic", "ms pgothic", "ms ui gothic", "ms mincho", "ms pmincho"})
+    for (const char* japanese : {"ms gothic", "ms pgothic", "ms ui gothic", "ms mincho", "ms pmincho",
+                                 "\uff2d\uff33 \u30b4\u30b7\u30c3\u30af", "\uff2d\uff33 \u660e\u671d",
+                                 "\uff2d\uff33 \uff30\u30b4\u30b7\u30c3\u30af", "\uff2d\uff33 \uff30\u660e\u671d"})
         if (l == japanese)
             return "ja";
     return "";
@@ -246,6 +248,18 @@ private:
         default: break;
         }
         return Matrix(sx, 0, 0, sy, dc_.vp_org_x - dc_.win_org_x * sx, dc_.vp_org_y - dc_.win_org_y * sy);
+    }
+
+    // Whether the world transform or the extents of the scalable mapping modes mirror
+    // logical space on the device (the fixed metric modes' y-up is not counted).
+    bool writer_mirrors() const
+    {
+        bool mirrored = dc_.xform.Determinant() < 0;
+        if (dc_.map_mode == 7 || dc_.map_mode == 8) {
+            double sx = dc_.win_ext_x * dc_.vp_ext_x, sy = dc_.win_ext_y * dc_.vp_ext_y;
+            mirrored = mirrored != ((sx < 0) != (sy < 0));
+        }
+        return mirrored;
     }
 
     // logical -> device pixels of the reference device
@@ -741,11 +755,12 @@ private:
         double sx = std::hypot(l2w.M11(), l2w.M12()), sy = std::hypot(l2w.M21(), l2w.M22());
         Matrix frame(sx * em, 0, 0, sy * em, 0, 0);
         double base_angle = std::atan2(l2w.M12(), l2w.M11()) * 180 / kPi;
-        // The escapement turns counter-clockwise in logical space: where the mapping
-        // mirrors (a negative extent, a reflecting world transform) it turns the other
-        // way on the device, so an axis title at 270 degrees in a y-up chart reads upwards.
-        double esc = double(dc_.font.escapement) / 10.0;
-        if (l2w.Determinant() > 0)
+        // The escapement turns counter-clockwise on the device, the metric mapping modes
+        // (y up) included. Where the writer mirrored the picture itself (extents of
+        // opposite signs, a reflecting world transform) it turns the other way, so an axis
+        // title at 270 degrees in a y-up chart reads upwards.
+        double esc = -double(dc_.font.escapement) / 10.0;
+        if (writer_mirrors())
             esc = -esc;
         frame.Rotate(base_angle + esc, MatrixOrder::Append);
         frame.Translate(ox, oy, MatrixOrder::Append);

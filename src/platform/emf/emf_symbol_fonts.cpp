@@ -42,7 +42,14 @@ constexpr std::pair<unsigned char, char32_t> kWingdings[] = {
 
 bool needs_dingbat_mapping(std::string_view face, unsigned charset)
 {
-    return charset == 2 && lower(face) != "symbol";
+    std::string name = lower(face);
+    if (charset == 2)
+        return name != "symbol";
+    // Writers often give the dingbat fonts the default character set (chosen by name).
+    for (const char* dingbats : {"wingdings", "wingdings 2", "wingdings 3", "webdings"})
+        if (name == dingbats)
+            return true;
+    return false;
 }
 
 char32_t dingbat_to_unicode(std::string_view face, char32_t code)

@@ -6,8 +6,9 @@
 
 namespace gfx {
 
-// Whether a font of the symbol character set must go through a dingbat mapping: every
-// such font but Symbol (whose stand-in keeps Symbol's own layout).
+// Whether a font must go through a dingbat mapping: every font of the symbol character
+// set but Symbol (whose stand-in keeps Symbol's own layout), and the Wingdings and
+// Webdings families whatever character set they are given.
 bool needs_dingbat_mapping(std::string_view face, unsigned charset);
 
 // The Unicode character of a code of the named symbol font (codes 0x20-0xFF, also

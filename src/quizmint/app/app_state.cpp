@@ -117,6 +117,8 @@ AppState::AppState(const wxString& programDir, ProblemReporter reporter)
     while (dir.length() > 1 && dir.EndsWith("/"))
         dir.RemoveLast();
     m_programDir = dir;
+    // A fresh print data has no paper; the program starts on A4.
+    m_printData->SetPaperId(wxPAPER_A4);
     // Data files of the program folder may be opened by relative name from here on.
     wxSetWorkingDirectory(m_programDir);
     LoadFonts();

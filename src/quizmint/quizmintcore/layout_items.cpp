@@ -247,10 +247,10 @@ IncludeData::IncludeData(FileReader* reader, const wxXmlNode& node, int includeD
     std::unique_ptr<wxInputStream> stream = reader != nullptr ? reader->Open(file) : nullptr;
     if (!stream)
         throw LoadError("Could not find %s", file);
-    std::unique_ptr<wxXmlDocument> document = parseQuestionXml(*stream);
+    const qmutil::XmlTree document = parseQuestionXml(*stream);
     stream.reset();
-    if (document && document->GetRoot() != nullptr)
-        read(reader, *document->GetRoot(), includeDepth);
+    if (document.IsOk())
+        read(reader, *document.GetRoot(), includeDepth);
 }
 
 void IncludeData::instantiate(Environment& parent, wxString& tex, ImageList& images) const

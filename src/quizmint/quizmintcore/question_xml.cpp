@@ -1,37 +1,26 @@
 #include "quizmint/quizmintcore/question_xml.h"
 
-#include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/sstream.h>
-
 namespace qm {
 
-std::unique_ptr<wxXmlDocument> parseQuestionXml(wxInputStream& stream)
+qmutil::XmlLimits questionXmlLimits()
 {
-    std::string bytes;
-    char buffer[8192];
-    while (stream.CanRead()) {
-        stream.Read(buffer, sizeof buffer);
-        const std::size_t got = stream.LastRead();
-        if (got == 0)
-            break;
-        if (bytes.size() + got > maxQuestionXmlBytes)
-            return nullptr;
-        bytes.append(buffer, got);
-    }
-    wxMemoryInputStream memory(bytes.data(), bytes.size());
-    auto document = std::make_unique<wxXmlDocument>();
-    wxLogNull quiet;
-    if (!document->Load(memory, "UTF-8") || document->GetRoot() == nullptr)
-        return nullptr;
-    return document;
+    qmutil::XmlLimits limits;
+    limits.maxDepth = 64;
+    limits.maxNodes = 200'000;
+    limits.maxTextBytes = std::size_t(32) << 20;
+    limits.maxInputBytes = std::size_t(32) << 20;
+    return limits;
 }
 
-std::unique_ptr<wxXmlDocument> parseQuestionXml(const wxString& text)
+qmutil::XmlTree parseQuestionXml(wxInputStream& stream)
+{
+    return qmutil::read_xml(stream, questionXmlLimits());
+}
+
+qmutil::XmlTree parseQuestionXml(const wxString& text)
 {
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    wxMemoryInputStream memory(utf8.data(), utf8.length());
-    return parseQuestionXml(memory);
+    return qmutil::read_xml(utf8.data(), utf8.length(), questionXmlLimits());
 }
 
 wxString nodeText(const wxXmlNode& node)
@@ -41,15 +30,6 @@ wxString nodeText(const wxXmlNode& node)
         if (child->GetType() == wxXML_TEXT_NODE || child->GetType() == wxXML_CDATA_SECTION_NODE)
             text += child->GetContent();
     return text;
-}
-
-wxString elementToText(const wxXmlNode& element)
-{
-    wxXmlDocument document;
-    document.SetRoot(new wxXmlNode(element));
-    wxStringOutputStream out;
-    document.Save(out, 1);
-    return out.GetString();
 }
 
 } // namespace qm

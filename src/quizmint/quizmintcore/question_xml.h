@@ -1,23 +1,22 @@
 #pragma once
-// The one place where the question engine parses XML of a database or a saved test
-// (included item files, saved layouts), and where it copies elements.
-#include <memory>
+// The question engine's use of the program's bounded XML reader (included item files,
+// definitions in tools and tests, saved layouts), and helpers on the toolkit's nodes.
+#include "util/xml_reader.h"
+
 #include <wx/stream.h>
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
 namespace qm {
 
-// Largest XML file the engine parses.
-constexpr std::size_t maxQuestionXmlBytes = 16u * 1024u * 1024u;
+// Bounds for one question file: far beyond any real question, small enough that a
+// hostile database cannot exhaust memory through one.
+qmutil::XmlLimits questionXmlLimits();
 
-// The document of a whole stream (UTF-8), or null when it is too long or does not
-// parse. Parse errors are not logged.
-std::unique_ptr<wxXmlDocument> parseQuestionXml(wxInputStream& stream);
-std::unique_ptr<wxXmlDocument> parseQuestionXml(const wxString& text);
+// The tree of a whole stream or text; not ok when it is too large or does not parse.
+qmutil::XmlTree parseQuestionXml(wxInputStream& stream);
+qmutil::XmlTree parseQuestionXml(const wxString& text);
 // All text and CDATA content directly below node, concatenated.
 wxString nodeText(const wxXmlNode& node);
-// The element written as text by the toolkit's writer (indentation step 1).
-wxString elementToText(const wxXmlNode& element);
 
 } // namespace qm

@@ -1,5 +1,6 @@
 #include "quizmint/ui/question_picture.h"
 
+#include "platform/graphics/graphics.h"
 #include "quizmint/app/questions/question.h"
 
 #include <wx/graphics.h>
@@ -43,17 +44,24 @@ void DrawQuestionPicture(wxGraphicsContext* gc, Question* question, DisplayMode 
 {
     if (gc == nullptr || question == nullptr)
         return;
-    const double scale = kScreenPixelsPerMm * zoom;
+    // The parts draw in the page unit millimetre, the zoom in the world transform (typeset
+    // text switches to pixels and keeps only the zoom). The context's resolution makes a
+    // millimetre exactly 3.75 pixels, as every other size and click on screen counts it.
+    gfx::Graphics graphics = gfx::Graphics::FromContext(gc, kScreenDpi, kScreenDpi);
+    const gfx::Unit unit = graphics.GetPageUnit();
+    graphics.SetPageUnit(gfx::Unit::Millimeter);
+    const double mmPerPixel = 1.0 / kScreenPixelsPerMm;
     gc->PushState();
-    gc->Translate(kMargin, kMargin);
-    gc->Scale(scale, scale);
+    gc->Translate(kMargin * mmPerPixel, kMargin * mmPerPixel);
+    gc->Scale(zoom, zoom);
     if (shows_question(mode))
         question->DrawPart(gc, 0, -1);
     if (mode == DisplayMode::Both)
-        gc->Translate(0, question->GetPartSize(0, -1).height + kGap / scale);
+        gc->Translate(0, question->GetPartSize(0, -1).height + kGap * mmPerPixel / zoom);
     if (shows_solution(mode))
         question->DrawPart(gc, 1, -1);
     gc->PopState();
+    graphics.SetPageUnit(unit);
 }
 
 int QuestionSeparatorY(Question* question, double zoom)

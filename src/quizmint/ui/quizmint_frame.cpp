@@ -7,6 +7,7 @@
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/context_help_provider.h"
 #include "quizmint/ui/key_filter.h"
+#include "quizmint/ui/preview/preview_launch.h"
 #include "quizmint/ui/question_display.h"
 #include "quizmint/ui/question_panel.h"
 #include "quizmint/ui/window_placement.h"
@@ -72,6 +73,8 @@ QuizmintFrame::QuizmintFrame()
 
 QuizmintFrame::~QuizmintFrame()
 {
+    // A preview still open goes first: it must not call back into a window being deleted.
+    CloseOpenPreviews(this);
     // The browser lets go of its questions before the state deletes test and database.
     if (m_questionPanel != nullptr) {
         m_questionPanel->ReleaseVariationPanel();
@@ -97,6 +100,7 @@ void QuizmintFrame::CreateControls()
     rng_seed(0);
     register_svg_presentation_attributes(); // before any figure is built
     CreateToolBarAndStatusBar();
+    BindPreviewAndPrintCommands(this);
     m_questionPanel = new QuestionPanel(m_contentPanel);
     PlenkAppFrame::CreateControls();
     SetInstructions(wxString());

@@ -36,6 +36,7 @@ public:
     bool BeginViewMenu(wxMenu* menu) override;
     void AddHelpMenuItems(wxMenu* menu) override;
     void AddMenus(wxMenuBar* bar) override;
+    void Print() override; // quizmint_frame_print.cpp
     // The splash screen in about mode.
     void ShowAbout() override;
 
@@ -111,6 +112,9 @@ private:
     ContextHelpProvider* m_helpProvider = nullptr;
     bool m_limitToSelected = false;
 };
+
+// Preview (test paper, answer sheet) and page setup commands (quizmint_frame_print.cpp).
+void BindPreviewAndPrintCommands(QuizmintFrame* frame);
 
 // Allocates and constructs the main window (nothing else).
 PlenkAppFrame* CreateMainFrame();

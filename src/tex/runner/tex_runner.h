@@ -26,7 +26,8 @@ TexResult run_tex(const std::string& source, double hsize_mm);
 TexResult run_tex(const wxString& source, double hsize_mm);
 
 // The format every following run loads: the whole stream (a database's format entry),
-// or the bytes themselves. Throws TexException when the stream cannot be read.
+// or the bytes themselves. Throws TexException when the stream cannot be read. The
+// first run reads and checks it; later runs start from the state that load left.
 void load_format(wxInputStream& stream);
 void load_format_bytes(std::string bytes);
 bool format_loaded();

@@ -1,6 +1,8 @@
 #include "quizmint/app/questions/broken_question.h"
 
-#include <wx/font.h>
+#include "platform/graphics/font.h"
+#include "platform/graphics/graphics.h"
+
 #include <wx/graphics.h>
 
 namespace Quizmint {
@@ -9,9 +11,12 @@ void BrokenQuestion::Draw(wxGraphicsContext* gc, int)
 {
     if (gc == nullptr)
         return;
-    wxFont font(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE).Bold());
-    gc->SetFont(font, *wxBLACK);
-    gc->DrawText("Custom question not available.", 0, 0);
+    // Through the drawing layer, like the rest of a page: the font size is in points
+    // whatever unit the page is drawn in (millimetres on paper and in the preview).
+    static const gfx::Font font("Courier New", 10.0f, gfx::FontStyleBold);
+    gfx::Graphics g = gfx::Graphics::FromContext(gc);
+    g.DrawString(L"Custom question not available.", font, gfx::PointF(0, 0),
+                 gfx::StringFormat::GenericTypographic(), gfx::SolidBrush(gfx::Color(0, 0, 0)));
 }
 
 PartSize BrokenQuestion::GetSize(int part)

@@ -3,7 +3,7 @@
 #include "quizmint/app/database/database_vocabulary.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/zip_file_reader.h"
-#include "util/xml_reader.h"
+#include "quizmint/quizmintcore/question_xml.h"
 #include "util/xml_writer.h"
 
 #include <wx/log.h>
@@ -94,8 +94,8 @@ void DynamicQuestion::Load()
     std::unique_ptr<wxInputStream> stream = reader->Open(m_qFile);
     if (!stream)
         return;
-    // A definition that does not parse gives an empty engine object.
-    const qmutil::XmlTree document = qmutil::read_xml(*stream);
+    // A definition that does not parse gives an engine object without definition.
+    const qmutil::XmlTree document = qm::parseQuestionXml(*stream);
     stream.reset();
     m_engine = question_engine_services().createQuestion(reader, document.GetRoot());
     if (!m_engine)

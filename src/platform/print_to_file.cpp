@@ -1,0 +1,34 @@
+#include "platform/print_to_file.h"
+
+#include <gtk/gtk.h>
+#include <wx/cmndata.h>
+#include <wx/gtk/print.h>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kFilePrinter = "Print to File";
+
+} // namespace
+
+bool SetPrintToFile(wxPrintData& data, const std::string& pdfPath)
+{
+    // The printer name travels with the print data; the output file only in GTK's settings.
+    data.SetPrinterName(kFilePrinter);
+    data.ConvertToNative();
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    if (native == nullptr || native->GetPrintConfig() == nullptr)
+        return false;
+    GtkPrintSettings* settings = native->GetPrintConfig();
+    gchar* uri = g_filename_to_uri(pdfPath.c_str(), nullptr, nullptr);
+    if (uri == nullptr)
+        return false;
+    gtk_print_settings_set_printer(settings, kFilePrinter);
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    g_free(uri);
+    return true;
+}
+
+} // namespace platform

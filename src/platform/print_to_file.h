@@ -1,0 +1,14 @@
+#pragma once
+// Points print settings at GTK's "Print to File" printer with a PDF file as its output, so
+// that the print dialog's Print button writes the job to that file (checks without a
+// printer).
+#include <string>
+
+class wxPrintData;
+
+namespace platform {
+
+// False when the print data has no GTK settings behind it.
+bool SetPrintToFile(wxPrintData& data, const std::string& pdfPath);
+
+} // namespace platform

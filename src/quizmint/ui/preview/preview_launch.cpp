@@ -1,0 +1,46 @@
+#include "quizmint/ui/preview/preview_launch.h"
+
+#include "quizmint/app/app_state.h"
+#include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/preview/preview_frame.h"
+
+#include <wx/msgdlg.h>
+
+namespace Quizmint {
+
+PreviewFrame* ShowPreview(wxFrame* mainWindow, bool answers, std::function<void()> afterClose)
+{
+    AppState* state = GetAppState();
+    if (state == nullptr || mainWindow == nullptr)
+        return nullptr;
+    if (state->GetTest().GetQuestions().empty()) {
+        wxMessageBox("There are no questions in this test.\nPlease insert some questions before trying to preview.",
+                     "Test is empty", wxOK | wxICON_EXCLAMATION);
+        return nullptr;
+    }
+    state->GetTest().UpdatePageGeometry();
+    auto* preview = new PreviewFrame(mainWindow, answers);
+    preview->SetAfterClose(std::move(afterClose));
+    if (mainWindow->IsMaximized())
+        preview->Maximize();
+    else
+        preview->SetSize(mainWindow->GetRect());
+    preview->Show();
+    mainWindow->Hide();
+    return preview;
+}
+
+void CloseOpenPreviews(wxFrame* mainWindow)
+{
+    if (mainWindow == nullptr)
+        return;
+    const wxWindowList children = mainWindow->GetChildren();
+    for (wxWindow* child : children) {
+        if (auto* preview = dynamic_cast<PreviewFrame*>(child); preview != nullptr) {
+            preview->DetachFromMainWindow();
+            delete preview;
+        }
+    }
+}
+
+} // namespace Quizmint

@@ -1,0 +1,121 @@
+#include "quizmint/ui/printing/page_setup_dialog.h"
+
+#include "quizmint/app/app_state.h"
+#include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/printing/page_setup_values.h"
+
+#include <wx/choice.h>
+#include <wx/cmndata.h>
+#include <wx/paper.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace Quizmint {
+
+PageSetupDialog::PageSetupDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Page Setup", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog")
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+
+    auto* paperBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Paper");
+    paperBox->Add(new wxStaticText(paperBox->GetStaticBox(), wxID_ANY, "Paper size: "), 0,
+                  wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    const PaperChoice papers = MakePaperChoice(wxPAPER_A4);
+    wxArrayString names;
+    for (const wxString& name : papers.names)
+        names.Add(name);
+    m_paper = new wxChoice(paperBox->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, names, 0,
+                           wxDefaultValidator, "choice");
+    paperBox->Add(m_paper, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    sizer->Add(paperBox, 0, wxEXPAND | wxALL, 4);
+
+    auto* marginBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Margins");
+    auto* grid = new wxFlexGridSizer(2, 4, 4);
+    wxWindow* box = marginBox->GetStaticBox();
+    auto addRow = [&](const wxString& label) {
+        grid->Add(new wxStaticText(box, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+        auto* text = new wxTextCtrl(box, wxID_ANY, "0", wxDefaultPosition, wxSize(50, -1), 0, wxDefaultValidator,
+                                    "text");
+        grid->Add(text, 0, wxALIGN_CENTER_VERTICAL);
+        return text;
+    };
+    m_top = addRow("All pages top (mm): ");
+    m_bottom = addRow("All pages Bottom (mm): ");
+    m_coverTop = addRow("Cover sheet top (mm): ");
+    marginBox->Add(grid, 1, wxEXPAND | wxALL, 4);
+    sizer->Add(marginBox, 0, wxEXPAND | wxALL, 4);
+
+    sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 4);
+    SetSizerAndFit(sizer);
+    Layout();
+}
+
+void PageSetupDialog::TransferToControls(const wxPrintData& printData, const TestDocument& test)
+{
+    const PaperChoice papers = MakePaperChoice(printData.GetPaperId());
+    m_paper->Clear();
+    for (const wxString& name : papers.names)
+        m_paper->Append(name);
+    m_paper->SetSelection(papers.selected);
+    m_top->SetValue(FormatMargin(test.topMargin));
+    m_bottom->SetValue(FormatMargin(test.bottomMargin));
+    m_coverTop->SetValue(FormatMargin(test.coverSheetTop));
+}
+
+void PageSetupDialog::TransferFromControls(wxPrintData& printData, TestDocument& test)
+{
+    printData.SetPaperId(wxPaperSize(PaperIdOfName(m_paper->GetStringSelection())));
+    const Margins old{test.topMargin, test.bottomMargin, test.coverSheetTop};
+    const Margins typed{ReadMargin(m_top->GetValue(), old.top), ReadMargin(m_bottom->GetValue(), old.bottom),
+                        ReadMargin(m_coverTop->GetValue(), old.coverTop)};
+    // The body is measured on the new paper with the taller of the two headers.
+    double pageHeight = test.pageHeight;
+    if (wxThePrintPaperDatabase != nullptr) {
+        const wxSize size = wxThePrintPaperDatabase->GetSize(printData.GetPaperId());
+        if (size.y > 0)
+            pageHeight = size.y / 10.0;
+    }
+    const double header = std::max({test.testHeaderHeight, test.answerHeaderHeight,
+                                     test.firstPageDifferent ? test.frontHeaderHeight : 0.0});
+    const Margins safe = SafeMargins(typed, old, pageHeight, header);
+    test.topMargin = safe.top;
+    test.bottomMargin = safe.bottom;
+    test.coverSheetTop = safe.coverTop;
+    test.SetModified(true);
+}
+
+void PageSetupDialog::TransferToControls()
+{
+    AppState* state = GetAppState();
+    if (state != nullptr && state->GetPrintData() != nullptr)
+        TransferToControls(*state->GetPrintData(), state->GetTest());
+}
+
+void PageSetupDialog::TransferFromControls()
+{
+    AppState* state = GetAppState();
+    if (state != nullptr && state->GetPrintData() != nullptr)
+        TransferFromControls(*state->GetPrintData(), state->GetTest());
+}
+
+bool RunPageSetup(wxWindow* parent, wxWindow* refresh)
+{
+    AppState* state = GetAppState();
+    if (state == nullptr)
+        return false;
+    PageSetupDialog dialog(parent);
+    dialog.TransferToControls();
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    dialog.TransferFromControls();
+    state->GetTest().UpdatePageGeometry();
+    if (refresh != nullptr)
+        refresh->Refresh();
+    return true;
+}
+
+} // namespace Quizmint

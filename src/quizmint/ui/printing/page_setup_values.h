@@ -1,0 +1,39 @@
+#pragma once
+// What the page setup dialog shows and takes: the paper names of its choice and the
+// margins as text, written and read with a decimal point whatever the locale says.
+#include <wx/string.h>
+
+#include <vector>
+
+namespace Quizmint {
+
+// The paper choice for the print data's paper: A4 and Letter, and the current paper as a
+// third entry when it is neither; `selected` is the current paper's entry.
+struct PaperChoice {
+    std::vector<wxString> names;
+    int selected = 0;
+};
+PaperChoice MakePaperChoice(int paperId);
+// The paper whose name is given; A4 when no paper has that name.
+int PaperIdOfName(const wxString& name);
+// The paper of a size in millimetres (within 1.5 mm either way, either orientation); A4
+// when none matches.
+int PaperIdOfSize(double widthMm, double heightMm);
+
+// Three significant digits: 25.4 -> "25.4", 20 -> "20", 12.345 -> "12.3".
+wxString FormatMargin(double millimetres);
+// The number at the start of the text (the C library's reading); the old value when the
+// text does not start with one.
+double ReadMargin(const wxString& text, double oldValue);
+
+// Margins as typed, made safe for the page: none below 0, and top and bottom leave the test
+// body (between top + header + 6 and height - bottom - 7) at least 10 mm; a pair that would
+// not is not taken and the old pair stays. The cover-sheet top stays on the page.
+struct Margins {
+    double top = 0;
+    double bottom = 0;
+    double coverTop = 0;
+};
+Margins SafeMargins(const Margins& typed, const Margins& old, double pageHeight, double headerHeight);
+
+} // namespace Quizmint

@@ -1,0 +1,57 @@
+#include "quizmint/ui/printing/print_command.h"
+
+#include "quizmint/app/app_state.h"
+#include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/printing/printout.h"
+#include "quizmint/ui/printing/what_to_print_dialog.h"
+
+#include <wx/cmndata.h>
+#include <wx/msgdlg.h>
+#include <wx/print.h>
+
+namespace Quizmint {
+
+void RunPrintCommand(wxWindow* parent)
+{
+    AppState* state = GetAppState();
+    if (state == nullptr || state->GetPrintData() == nullptr)
+        return;
+    TestDocument& test = state->GetTest();
+    if (test.GetQuestions().empty()) {
+        wxMessageBox("The current test is empty.", "Printing", wxOK | wxICON_ERROR);
+        return;
+    }
+    WhatToPrintDialog what(parent);
+    if (what.ShowModal() != wxID_OK)
+        return;
+    // Neither box ticked: nothing to print.
+    if (!what.GetTestPaper() && !what.GetAnswerSheet())
+        return;
+
+    wxPrintDialogData dialogData(*state->GetPrintData());
+    dialogData.EnablePageNumbers(false);
+    dialogData.EnableSelection(false);
+    dialogData.SetAllPages(true);
+    Printout printout;
+    printout.printTestPaper = what.GetTestPaper();
+    printout.printAnswerSheet = what.GetAnswerSheet();
+    test.UpdatePageGeometry();
+
+    wxPrinter printer(&dialogData);
+    const bool printed = printer.Print(parent, &printout, true);
+    if (printed) {
+        // Printer, paper, copies and print-to-file as chosen become the program's settings.
+        // The paper is the one the job was laid out on (set when the job started).
+        const wxPaperSize paper = state->GetPrintData()->GetPaperId();
+        *state->GetPrintData() = printer.GetPrintDialogData().GetPrintData();
+        state->GetPrintData()->SetPaperId(paper);
+    } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
+        wxMessageBox("There was a problem printing.\nPerhaps your current printer is not set correctly?", "Printing",
+                     wxOK | wxICON_INFORMATION);
+    }
+    test.UpdatePageGeometry();
+    if (parent != nullptr)
+        parent->Refresh();
+}
+
+} // namespace Quizmint

@@ -1,0 +1,65 @@
+// qmtool generate: one variation of a sample question drawn as a PNG, its TeX printed,
+// saved input states applied, and a failed generation printed with exit status 1.
+#include "test_environment.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// stdout and stderr together
+qmtest::RunResult generate(const std::string& arguments)
+{
+    const std::string sample = (fs::path(QM_DATA_DIR) / "sample.qmx").string();
+    return qmtest::run_program(
+        {"/bin/sh", "-c", std::string("'") + QMTOOL_PATH + "' generate '" + sample + "' " + arguments + " 2>&1"});
+}
+
+TEST(QmtoolGenerate, DrawsAVariationAndPrintsItsTex)
+{
+    const fs::path dir = qmtest::make_temp_dir("generate");
+    const std::string png = (dir / "q.png").string();
+    auto r = generate("gen-equation --seed 5 --tex '" + png + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("\\qnum Solve the equation $"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("question 150.0 x"), std::string::npos) << r.output;
+    EXPECT_GT(fs::file_size(png), 1000u);
+    // The same seed makes the same variation; the solution is drawn on request.
+    EXPECT_EQ(generate("gen-equation --seed 5 --tex '" + png + "'").output, r.output);
+    auto solution = generate("gen-equation --seed 5 '" + png + "' --answers");
+    EXPECT_EQ(solution.status, 0) << solution.output;
+    EXPECT_NE(solution.output.find("solution 150.0 x"), std::string::npos) << solution.output;
+}
+
+TEST(QmtoolGenerate, SavedStatesSteerTheVariationAndFailuresExitWithOne)
+{
+    const fs::path dir = qmtest::make_temp_dir("generate");
+    const std::string png = (dir / "q.png").string();
+    auto states = [&](const std::string& lo, const std::string& hi) {
+        const fs::path path = dir / "uistate.xml";
+        qmtest::write_file(path, "<uistate><inputstates part=\"-1\"><nullstate/><radiogroupstate selection=\"1\">"
+                                 "<nullstate/><groupstate><textstate var=\"lo\">" + lo +
+                                     "</textstate><textstate var=\"hi\">" + hi +
+                                     "</textstate><hiddenstate var=\"chosen\">true</hiddenstate></groupstate>"
+                                     "</radiogroupstate></inputstates></uistate>");
+        return path.string();
+    };
+    auto chosen = generate("gen-equation --tex --answers --states '" + states("4", "4") + "' '" + png + "'");
+    ASSERT_EQ(chosen.status, 0) << chosen.output;
+    EXPECT_NE(chosen.output.find("so $x = 4$"), std::string::npos) << chosen.output;
+
+    auto reversed = generate("gen-equation --states '" + states("5", "2") + "' '" + png + "'");
+    EXPECT_EQ(reversed.status, 1);
+    EXPECT_NE(reversed.output.find("'From' must not be greater than 'To'."), std::string::npos) << reversed.output;
+    auto outside = generate("gen-equation --states '" + states("99", "100") + "' '" + png + "'");
+    EXPECT_EQ(outside.status, 1);
+    EXPECT_NE(outside.output.find("'From' must be a whole number from -20 to 20."), std::string::npos)
+        << outside.output;
+
+    auto unknown = generate("no-such-question '" + png + "'");
+    EXPECT_EQ(unknown.status, 2);
+}
+
+} // namespace

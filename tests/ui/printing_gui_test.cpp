@@ -1,0 +1,210 @@
+// Printing's windows: the page setup dialog's transfers (paper entries, margins as text,
+// also under a comma locale), "What to print?", the printout's page range, and the integer
+// validator on a real text control.
+
+#include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/app/widgets/int_validator.h"
+#include "quizmint/ui/printing/page_setup_dialog.h"
+#include "quizmint/ui/printing/printout.h"
+#include "quizmint/ui/printing/what_to_print_dialog.h"
+#include "app/testdoc_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/cmndata.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/paper.h>
+#include <wx/textctrl.h>
+
+#include <clocale>
+
+using namespace Quizmint;
+
+namespace {
+
+class ScopedNumericLocale {
+public:
+    explicit ScopedNumericLocale(const char* name)
+    {
+        m_previous = std::setlocale(LC_NUMERIC, nullptr);
+        active = std::setlocale(LC_NUMERIC, name) != nullptr;
+    }
+    ~ScopedNumericLocale() { std::setlocale(LC_NUMERIC, m_previous.c_str()); }
+    bool active = false;
+
+private:
+    std::string m_previous;
+};
+
+void page_setup_round_trip()
+{
+    wxFrame parent(nullptr, wxID_ANY, "parent");
+    PageSetupDialog dialog(&parent);
+    EXPECT_EQ(dialog.GetTitle(), "Page Setup");
+    EXPECT_EQ(dialog.GetTopText()->GetValue(), "0");
+    wxPrintData printData;
+    printData.SetPaperId(wxPAPER_LEGAL);
+    TestDocument test;
+    test.topMargin = 25.4;
+    test.bottomMargin = 20;
+    test.coverSheetTop = 12.345;
+    dialog.TransferToControls(printData, test);
+    wxChoice* paper = dialog.GetPaperChoice();
+    ASSERT_EQ(paper->GetCount(), 3u);
+    EXPECT_EQ(paper->GetString(0), "A4 sheet, 210 x 297 mm");
+    EXPECT_EQ(paper->GetString(1), "Letter, 8 1/2 x 11 in");
+    EXPECT_EQ(paper->GetSelection(), 2);
+    EXPECT_EQ(dialog.GetTopText()->GetValue(), "25.4");
+    EXPECT_EQ(dialog.GetBottomText()->GetValue(), "20");
+    EXPECT_EQ(dialog.GetCoverTopText()->GetValue(), "12.3");
+
+    // A4 chosen, margins typed: "15abc" is 15, letters alone keep the old value, digits
+    // after a point are all kept.
+    paper->SetSelection(0);
+    dialog.GetTopText()->SetValue("15abc");
+    dialog.GetBottomText()->SetValue("abc");
+    dialog.GetCoverTopText()->SetValue("12.345");
+    ASSERT_FALSE(test.IsModified());
+    dialog.TransferFromControls(printData, test);
+    EXPECT_EQ(printData.GetPaperId(), wxPAPER_A4);
+    EXPECT_DOUBLE_EQ(test.topMargin, 15);
+    EXPECT_DOUBLE_EQ(test.bottomMargin, 20);
+    EXPECT_DOUBLE_EQ(test.coverSheetTop, 12.345);
+    EXPECT_TRUE(test.IsModified());
+
+    // A fresh print data (no paper): two entries, A4 selected.
+    dialog.TransferToControls(wxPrintData(), test);
+    EXPECT_EQ(paper->GetCount(), 2u);
+    EXPECT_EQ(paper->GetSelection(), 0);
+}
+
+TEST(PageSetupDialog, TransfersPaperAndMargins)
+{
+    page_setup_round_trip();
+}
+
+TEST(PageSetupDialog, TransfersTheSameUnderACommaLocale)
+{
+    ScopedNumericLocale comma("de_DE.UTF-8");
+    if (!comma.active)
+        GTEST_SKIP() << "no comma locale installed";
+    page_setup_round_trip();
+}
+
+TEST(WhatToPrint, BothBoxesStartTicked)
+{
+    wxFrame parent(nullptr, wxID_ANY, "parent");
+    WhatToPrintDialog dialog(&parent);
+    EXPECT_TRUE(dialog.GetTestPaper());
+    EXPECT_TRUE(dialog.GetAnswerSheet());
+    EXPECT_EQ(dialog.GetTestPaperBox()->GetLabel(), "Test Paper");
+    EXPECT_EQ(dialog.GetAnswerSheetBox()->GetLabel(), "Answer Sheet");
+    dialog.GetTestPaperBox()->SetValue(false);
+    EXPECT_FALSE(dialog.GetTestPaper());
+}
+
+TEST(Printout, PageRangeFollowsTheSelection)
+{
+    TestDocument test;
+    tdtest::use_round_geometry(test);
+    for (int i = 0; i < 5; ++i) {
+        tdtest::FakeSpec spec;
+        spec.height = 50; // four on page 1, one on page 2; one answer page
+        test.AddQuestion(new tdtest::FakeQuestion("q" + std::to_string(i), spec), -1, false);
+    }
+    ASSERT_EQ(test.GetTestPageCount(), 2);
+    ASSERT_EQ(test.GetAnswerPageCount(), 1);
+    Printout printout(test, "Sample");
+    EXPECT_EQ(printout.GetTitle(), "Quizmint - Sample");
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+    EXPECT_EQ(std::vector<int>({minPage, maxPage, from, to}), std::vector<int>({1, 3, 1, 3}));
+    EXPECT_TRUE(printout.HasPage(3));
+    EXPECT_FALSE(printout.HasPage(4));
+    printout.printTestPaper = false;
+    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+    EXPECT_EQ(maxPage, 1);
+    printout.printAnswerSheet = false;
+    EXPECT_EQ(printout.GetJobPageCount(), 0);
+    EXPECT_FALSE(printout.HasPage(1));
+
+    // The paper of the job (as the print dialog left it) sets the page geometry before the
+    // pages are counted.
+    printout.SetPageSizeMM(215, 279);
+    printout.OnPreparePrinting();
+    EXPECT_DOUBLE_EQ(test.pageWidth, 215.9);
+    EXPECT_DOUBLE_EQ(test.pageHeight, 279.4);
+    printout.SetPageSizeMM(210, 297);
+    printout.OnPreparePrinting();
+    EXPECT_DOUBLE_EQ(test.pageHeight, 297);
+    test.ClearQuestions();
+}
+
+TEST(IntValidatorControl, TransfersAndFiltersTypedCharacters)
+{
+    wxFrame frame(nullptr, wxID_ANY, "frame");
+    auto* text = new wxTextCtrl(&frame, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "marks");
+    int value = 42;
+    text->SetValidator(wxIntValidator(wxINTVAL_RANGE, &value, 1, 99));
+    auto* validator = static_cast<wxIntValidator*>(text->GetValidator());
+    ASSERT_TRUE(validator->CheckValidator());
+    EXPECT_TRUE(validator->TransferToWindow());
+    EXPECT_EQ(text->GetValue(), "42");
+    text->ChangeValue("17 apples");
+    EXPECT_TRUE(validator->TransferFromWindow());
+    EXPECT_EQ(value, 17);
+    text->ChangeValue("");
+    EXPECT_TRUE(validator->TransferFromWindow());
+    EXPECT_EQ(value, 0);
+    text->ChangeValue("50");
+    EXPECT_TRUE(validator->Validate(&frame));
+    // Refused texts: a message box over the parent, named after the control.
+    struct Record : wxModalDialogHook {
+        int Enter(wxDialog* dialog) override
+        {
+            if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+                shown.push_back(box->GetMessage().utf8_string() + " | " + box->GetTitle().utf8_string());
+            return wxID_OK;
+        }
+        void Exit(wxDialog*) override {}
+        std::vector<std::string> shown;
+    } record;
+    record.Register();
+    text->ChangeValue("abc");
+    EXPECT_FALSE(validator->Validate(&frame));
+    text->ChangeValue("100");
+    EXPECT_FALSE(validator->Validate(&frame));
+    record.Unregister();
+    EXPECT_EQ(record.shown, (std::vector<std::string>{"'marks' should be numeric. | Validation conflict",
+                                                      "'marks' should be in the range 1 to 99. | Validation conflict"}));
+    text->Disable();
+    text->ChangeValue("500"); // a disabled control is not checked
+    EXPECT_TRUE(validator->Validate(&frame));
+    text->Enable();
+
+    // Typed characters: the validator sees them first; a refused one is consumed.
+    auto typed = [&](int keyCode, wxChar unicode) {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = keyCode;
+        event.m_uniChar = unicode;
+        event.SetEventObject(text);
+        event.Skip(false);
+        validator->ProcessEventLocally(event);
+        return event.GetSkipped(); // skipped on: the control gets it
+    };
+    text->ChangeValue("");
+    text->SetInsertionPoint(0);
+    EXPECT_TRUE(typed('7', '7'));
+    EXPECT_FALSE(typed('0', '0'));
+    EXPECT_FALSE(typed('a', 'a'));
+    EXPECT_FALSE(typed(0, 0x0416));   // a Cyrillic letter comes with key code 0
+    EXPECT_FALSE(typed(0, 0x0663));   // an Arabic-Indic digit is no decimal digit here
+    EXPECT_TRUE(typed(WXK_LEFT, WXK_NONE));
+    EXPECT_TRUE(typed(WXK_BACK, WXK_BACK));
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+// Printing without a printer: the job's pages, `qmtool print-pdf` checked with
+// poppler-utils (pages, paper, texts, where the question number stands), and the values of
+// the page setup dialog (paper entries, margins as text, also in a comma locale).
+#include "preview_fixtures.h"
+
+#include "test_environment.h"
+#include "quizmint/ui/printing/page_setup_values.h"
+#include "quizmint/ui/printing/print_job.h"
+
+#include <gtest/gtest.h>
+#include <wx/cmndata.h>
+#include <wx/paper.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace Quizmint;
+
+namespace {
+
+TEST(PrintJob, PagesOfTheThreeSelections)
+{
+    struct Case {
+        bool test, answers;
+        int count;
+        std::vector<int> previewPages;
+    } const cases[] = {
+        {true, true, 5, {1, 2, 3, 4, 5}},
+        {true, false, 3, {1, 2, 3}},
+        {false, true, 2, {4, 5}},
+        {false, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        const PrintSelection selection{c.test, c.answers};
+        ASSERT_EQ(JobPageCount(3, 2, selection), c.count);
+        for (int n = 1; n <= c.count; ++n)
+            EXPECT_EQ(PreviewPageOfJobPage(n, 3, selection), c.previewPages[size_t(n - 1)]) << c.test << c.answers;
+    }
+}
+
+// ---- qmtool print-pdf -------------------------------------------------------------------
+
+bool have_poppler()
+{
+    return std::system("pdfinfo -v >/dev/null 2>&1") == 0 && std::system("pdftotext -v >/dev/null 2>&1") == 0;
+}
+
+std::string squeezed(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != ' ' || out.empty() || out.back() != ' ')
+            out += c;
+    return out;
+}
+
+class PrintPdf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qmtool = (qmtest::binary_dir() / "bin" / "qmtool").string();
+        if (!fs::exists(qmtool))
+            GTEST_SKIP() << "qmtool not built";
+        if (!have_poppler())
+            GTEST_SKIP() << "poppler-utils missing";
+        dir = qmtest::make_temp_dir("print");
+        pvtest::write_sample_database(dir);
+    }
+    qmtest::RunResult print(const fs::path& test, const std::string& out, std::vector<std::string> options = {})
+    {
+        std::vector<std::string> argv = {qmtool, "print-pdf", test.string(), (dir / out).string()};
+        argv.insert(argv.end(), options.begin(), options.end());
+        return qmtest::run_program(argv);
+    }
+    std::string info(const std::string& pdf)
+    {
+        return squeezed(qmtest::run_program({"pdfinfo", "-box", (dir / pdf).string()}).output);
+    }
+    std::string text(const std::string& pdf)
+    {
+        const fs::path out = dir / (pdf + ".txt");
+        qmtest::run_program({"pdftotext", "-layout", (dir / pdf).string(), out.string()});
+        return qmtest::read_file(out);
+    }
+    std::string qmtool;
+    fs::path dir;
+};
+
+TEST_F(PrintPdf, PagesPaperAndTexts)
+{
+    // 60 mm of space each: the three questions take two test pages, the answers one.
+    const fs::path test = pvtest::write_sample_test(dir, 60);
+    ASSERT_EQ(print(test, "both.pdf").status, 0);
+    ASSERT_EQ(print(test, "test.pdf", {"--test-paper"}).status, 0);
+    ASSERT_EQ(print(test, "answers.pdf", {"--answer-sheet"}).status, 0);
+    ASSERT_EQ(print(test, "letter.pdf", {"--paper", "letter"}).status, 0);
+    EXPECT_NE(info("both.pdf").find("Pages: 3"), std::string::npos) << info("both.pdf");
+    EXPECT_NE(info("test.pdf").find("Pages: 2"), std::string::npos);
+    EXPECT_NE(info("answers.pdf").find("Pages: 1"), std::string::npos);
+    EXPECT_NE(info("both.pdf").find("MediaBox: 0.00 0.00 595.28 841.89"), std::string::npos);
+    EXPECT_NE(info("letter.pdf").find("MediaBox: 0.00 0.00 612.00 792.00"), std::string::npos) << info("letter.pdf");
+
+    const std::string both = text("both.pdf");
+    for (const char* expected : {"1 of 2", "2 of 2", "1 of 1", "[2 marks]", "[3 marks]", "[4 marks]",
+                                 "[Total 9 marks]", "Solve 3x + 5 = 20 for x.", "The gradient is 2."})
+        EXPECT_NE(both.find(expected), std::string::npos) << expected << "\n" << both;
+    // The answer sheet alone is the answer page, numbered as such.
+    const std::string answers = text("answers.pdf");
+    EXPECT_NE(answers.find("1 of 1"), std::string::npos);
+    EXPECT_EQ(answers.find("[2 marks]"), std::string::npos);
+}
+
+TEST_F(PrintPdf, QuestionNumberStandsAtTheLeftMargin)
+{
+    const fs::path test = pvtest::write_sample_test(dir, 10);
+    ASSERT_EQ(print(test, "bbox.pdf", {"--test-paper"}).status, 0);
+    const fs::path html = dir / "bbox.html";
+    qmtest::run_program({"pdftotext", "-bbox", "-f", "1", "-l", "1", (dir / "bbox.pdf").string(), html.string()});
+    const std::string page = qmtest::read_file(html);
+    // The first word "1" on the page is question 1's number.
+    const size_t at = page.find(">1</word>");
+    ASSERT_NE(at, std::string::npos) << page;
+    const size_t start = page.rfind("<word", at);
+    std::istringstream attributes(page.substr(start, at - start));
+    std::string token;
+    double xMin = -1;
+    while (attributes >> token)
+        if (token.rfind("xMin=\"", 0) == 0)
+            xMin = std::strtod(token.c_str() + 6, nullptr);
+    const double leftMarginPt = 20.0 * 72.0 / 25.4;
+    EXPECT_NEAR(xMin, leftMarginPt, 0.5 * 72.0 / 25.4) << page.substr(start, at - start);
+}
+
+TEST_F(PrintPdf, BadFilesAndEmptyJobsFail)
+{
+    qmtest::write_file(dir / "bad.tst", "not a test");
+    EXPECT_NE(print(dir / "bad.tst", "bad.pdf").status, 0);
+    EXPECT_NE(print(dir / "missing.tst", "missing.pdf").status, 0);
+    qmtest::write_file(dir / "empty.tst", "<?xml version=\"1.0\"?>\n<test version=\"2.0.12\"><database "
+                                          "id=\"ui-sample-db\">UI Sample</database><questions/></test>");
+    EXPECT_NE(print(dir / "empty.tst", "empty.pdf").status, 0);
+    EXPECT_FALSE(fs::exists(dir / "empty.pdf"));
+    const fs::path test = pvtest::write_sample_test(dir, 10);
+    EXPECT_EQ(print(test, "x.pdf", {"--paper", "legal"}).status, 2);
+    EXPECT_EQ(print(test, "x.pdf", {"--both"}).status, 2);
+}
+
+// ---- page setup values --------------------------------------------------------------------
+
+class CommaLocale {
+public:
+    CommaLocale()
+    {
+        m_previous = std::setlocale(LC_NUMERIC, nullptr);
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+            if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+                active = true;
+                break;
+            }
+    }
+    ~CommaLocale() { std::setlocale(LC_NUMERIC, m_previous.c_str()); }
+    bool active = false;
+
+private:
+    std::string m_previous;
+};
+
+void check_margin_texts()
+{
+    struct Case {
+        double value;
+        const char* text;
+    } const shown[] = {{25.4, "25.4"}, {20, "20"}, {12.345, "12.3"}, {0, "0"}, {-5, "-5"}, {100.5, "100"}, {7.25, "7.25"}};
+    for (const Case& c : shown)
+        EXPECT_EQ(FormatMargin(c.value), c.text) << c.value;
+    struct Read {
+        const char* text;
+        double value;
+    } const read[] = {{"12.345", 12.345}, {"15abc", 15}, {"-5", -5}, {" 7.5", 7.5}, {"abc", 99}, {"", 99},
+                      {"1,5", 1},         {"inf", 99}, {"nan", 99}};
+    for (const Read& r : read)
+        EXPECT_DOUBLE_EQ(ReadMargin(r.text, 99), r.value) << r.text;
+}
+
+TEST(PageSetupValues, MarginTextsUseAPointWhateverTheLocale)
+{
+    check_margin_texts();
+    CommaLocale comma;
+    if (!comma.active)
+        GTEST_SKIP() << "no comma locale installed";
+    check_margin_texts();
+}
+
+TEST(PageSetupValues, PaperChoiceHasAFourLetterAndTheCurrentOther)
+{
+    ASSERT_NE(wxThePrintPaperDatabase, nullptr);
+    const PaperChoice a4 = MakePaperChoice(wxPAPER_A4);
+    ASSERT_EQ(a4.names.size(), 2u);
+    EXPECT_EQ(a4.names[0], "A4 sheet, 210 x 297 mm");
+    EXPECT_EQ(a4.names[1], "Letter, 8 1/2 x 11 in");
+    EXPECT_EQ(a4.selected, 0);
+    EXPECT_EQ(MakePaperChoice(wxPAPER_LETTER).selected, 1);
+    EXPECT_EQ(MakePaperChoice(wxPAPER_LETTER).names.size(), 2u);
+    const PaperChoice legal = MakePaperChoice(wxPAPER_LEGAL);
+    ASSERT_EQ(legal.names.size(), 3u);
+    EXPECT_EQ(legal.names[2], wxThePrintPaperDatabase->ConvertIdToName(wxPAPER_LEGAL));
+    EXPECT_EQ(legal.selected, 2);
+    // No paper set (a fresh wx print data): no empty third entry.
+    EXPECT_EQ(MakePaperChoice(wxPAPER_NONE).names.size(), 2u);
+    EXPECT_EQ(PaperIdOfName(legal.names[2]), wxPAPER_LEGAL);
+    EXPECT_EQ(PaperIdOfName(a4.names[1]), wxPAPER_LETTER);
+    EXPECT_EQ(PaperIdOfName("no such paper"), wxPAPER_A4);
+
+    struct Size {
+        double w, h;
+        int id;
+    } const sizes[] = {{210, 297, wxPAPER_A4},   {215, 279, wxPAPER_LETTER}, {279.4, 215.9, wxPAPER_LETTER},
+                       {215.9, 355.6, wxPAPER_LEGAL}, {148, 210, wxPAPER_A5}, {100, 100, wxPAPER_A4}};
+    for (const Size& s : sizes)
+        EXPECT_EQ(PaperIdOfSize(s.w, s.h), s.id) << s.w << " x " << s.h;
+}
+
+TEST(PageSetupValues, MarginsKeepTheBodyOnThePage)
+{
+    const Margins old{25.4, 25.4, 30};
+    struct Case {
+        Margins typed;
+        Margins safe;
+    } const cases[] = {
+        {{10, 15, 40}, {10, 15, 40}},
+        {{-5, 0, -1}, {0, 0, 0}},            // nothing below 0
+        {{150, 150, 20}, {25.4, 25.4, 20}},  // no body left: the old pair stays
+        {{250, 10, 20}, {25.4, 25.4, 20}},
+        {{20, 20, 500}, {20, 20, 287}},      // the cover top stays on the page
+    };
+    for (const Case& c : cases) {
+        const Margins safe = SafeMargins(c.typed, old, 297, 20);
+        EXPECT_DOUBLE_EQ(safe.top, c.safe.top) << c.typed.top;
+        EXPECT_DOUBLE_EQ(safe.bottom, c.safe.bottom) << c.typed.bottom;
+        EXPECT_DOUBLE_EQ(safe.coverTop, c.safe.coverTop) << c.typed.coverTop;
+    }
+}
+
+} // namespace

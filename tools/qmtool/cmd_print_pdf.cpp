@@ -1,0 +1,80 @@
+// qmtool print-pdf IN.tst OUT.pdf [--test-paper|--answer-sheet] [--paper a4|letter]
+// [--databases DIR]: loads a test (its database is looked for in DIR, by default the
+// test's folder) and writes the printout's pages to a PDF file: the test paper and the
+// answer sheet, or only one of them. The paper is the test's own unless given.
+#include "command_registry.h"
+
+#include "quizmint/app/testdoc/test_database_host.h"
+#include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/printing/pdf_export.h"
+
+#include <cstdio>
+#include <wx/filename.h>
+
+namespace {
+
+const char* const kUsage =
+    "usage: qmtool print-pdf IN.tst OUT.pdf [--test-paper|--answer-sheet] [--paper a4|letter] [--databases DIR]\n";
+
+int run_print_pdf(const std::vector<std::string>& args)
+{
+    std::vector<std::string> positional;
+    Quizmint::PrintSelection selection;
+    std::string paper;
+    std::string databases;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--test-paper") {
+            selection = {true, false};
+        } else if (args[i] == "--answer-sheet") {
+            selection = {false, true};
+        } else if (args[i] == "--paper" && i + 1 < args.size()) {
+            paper = args[++i];
+            if (paper != "a4" && paper != "letter") {
+                std::fprintf(stderr, "print-pdf: --paper wants a4 or letter\n");
+                return 2;
+            }
+        } else if (args[i] == "--databases" && i + 1 < args.size()) {
+            databases = args[++i];
+        } else if (args[i].rfind("--", 0) == 0) {
+            std::fputs(kUsage, stderr);
+            return 2;
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const wxString in = wxString::FromUTF8(positional[0]);
+    if (databases.empty())
+        databases = wxFileName(in).GetPath().utf8_string();
+    FolderDatabaseHost host(wxString::FromUTF8(databases.empty() ? std::string(".") : databases));
+    TestDocument doc;
+    doc.SetDatabaseHost(&host);
+    if (!doc.LoadFile(in, false)) {
+        std::fprintf(stderr, "print-pdf: %s: %s\n", positional[0].c_str(), doc.GetLoadError().utf8_string().c_str());
+        return 1;
+    }
+    if (!paper.empty())
+        doc.SetPaper(paper == "letter" ? TestPaper::Letter : TestPaper::A4);
+    doc.UpdatePageGeometry();
+    const Quizmint::PdfExportResult result = Quizmint::WriteTestPdf(doc, selection, positional[1]);
+    const int testPages = doc.GetTestPageCount();
+    const int answerPages = doc.GetAnswerPageCount();
+    doc.ClearQuestions();
+    if (result.pages == 0) {
+        std::fprintf(stderr, "print-pdf: %s: %s\n", positional[0].c_str(), result.error.c_str());
+        return 1;
+    }
+    std::printf("%s: %d pages (%d test, %d answer pages), %.1f x %.1f mm\n", positional[1].c_str(), result.pages,
+                testPages, answerPages, doc.pageWidth, doc.pageHeight);
+    return 0;
+}
+
+} // namespace
+
+QMTOOL_COMMAND("print-pdf",
+               "print-pdf IN.tst OUT.pdf [--test-paper|--answer-sheet] [--paper a4|letter] [--databases DIR] - "
+               "write the printout's pages as PDF",
+               run_print_pdf);
