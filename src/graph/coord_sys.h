@@ -212,6 +212,24 @@ public:
     virtual void drawMarker(wxGraphicsContext* context, double x, double y, int style, int size);
     void drawArrowHead(wxGraphicsContext* context, double a, double x, double y, double d);
 
+    // ---- drawing on a device context (the window's painting) ----
+    // The same picture in integer pixels; no end decorations on lines and splines.
+    virtual void draw(wxDC& dc);
+    virtual void drawAtSize(wxDC& dc, int width, int height);
+    virtual void drawAtSize(wxDC& dc, const wxSize& size);
+    virtual void drawGrid(wxDC& dc);
+    virtual void drawAxes(wxDC& dc);
+    virtual void drawPlotItems(wxDC& dc);
+    virtual void drawPlotItemById(wxDC& dc, int id);
+    virtual void drawPlotItem(wxDC& dc, plotItem& item);
+    virtual void drawLabelledPoints(wxDC& dc);
+    virtual void drawMarker(wxDC& dc, double x, double y, int style, int size);
+    // Gives a device context the graph's logicalFunction. Cairo-backed contexts have no
+    // mode for most raster operations (AND among them) and would then draw nothing at
+    // all; those are applied as a plain copy, which on a white ground is the same picture.
+    void applyLogicalFunction(wxDC& dc) const;
+    static wxRasterOperationMode drawableLogicalFunction(wxRasterOperationMode mode);
+
     // ---- plot items and labelled points ----
     int addPlotItem(const plotItem& item);
     bool removePlotItem(int id);
@@ -244,6 +262,8 @@ protected:
     virtual wxSize getClientSize() const { return wxSize(0, 0); }
     virtual void sendPreDrawEvent(wxGraphicsContext*) {}
     virtual void sendPostDrawEvent(wxGraphicsContext*) {}
+    virtual void sendPreDrawEvent(wxDC*) {}
+    virtual void sendPostDrawEvent(wxDC*) {}
     virtual void sendLayoutEvent() {}
     // Stops an animated trace; the window overrides it.
     virtual void stopTrace() {}
