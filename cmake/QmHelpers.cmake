@@ -9,13 +9,15 @@ endfunction()
 
 # qm_add_gtest(NAME SOURCES ... [LIBS ...] [GUI])
 #   One GoogleTest executable. Headless tests get a main that sets up wxWidgets' base
-#   library; GUI tests (label "gui") get a full GTK application and need a display.
+#   library; GUI tests (label "gui") get a full GTK application on an X display of their own.
 #   Every test runs with HOME and XDG_* pointed at a fresh temporary folder.
 function(qm_add_gtest name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE qm_test_main_gui ${ARG_LIBS})
+    # Each test (and the listing of tests) gets a display of its own.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/common/own_display.sh)
     set(label gui)
   else()
     target_link_libraries(${name} PRIVATE qm_test_main ${ARG_LIBS})
