@@ -224,15 +224,15 @@ coordSysProperties::coordSysProperties(coordSysWindow* graph, wxWindowID id, con
 
 void coordSysProperties::loadFrom(const coordSys& g)
 {
-    setXMin(g.getXMin());
-    setXMax(g.getXMax());
+    setXMin(g.getViewXMin());
+    setXMax(g.getViewXMax());
     setXAxisLabel(g.getXAxisLabel());
     setXAutoScale(g.getXAutoScale());
     setXMaxTicks(g.getXMaxTicks());
     setXTickUnit(g.getXTickUnit());
     setXTrigScale(g.xTrigScale);
-    setYMin(g.getYMin());
-    setYMax(g.getYMax());
+    setYMin(g.getViewYMin());
+    setYMax(g.getViewYMax());
     setYAxisLabel(g.getYAxisLabel());
     setYAutoScale(g.getYAutoScale());
     setYMaxTicks(g.getYMaxTicks());
@@ -253,8 +253,18 @@ void coordSysProperties::setXMin(double v) { xMinField->ChangeValue(numberText(v
 void coordSysProperties::setXMax(double v) { xMaxField->ChangeValue(numberText(v)); }
 void coordSysProperties::setYMin(double v) { yMinField->ChangeValue(numberText(v)); }
 void coordSysProperties::setYMax(double v) { yMaxField->ChangeValue(numberText(v)); }
-void coordSysProperties::setXAutoScale(bool on) { xAutoScaleBox->SetValue(on); }
-void coordSysProperties::setYAutoScale(bool on) { yAutoScaleBox->SetValue(on); }
+// The shared tick field's label follows the box; the values are loaded after it.
+void coordSysProperties::setXAutoScale(bool on)
+{
+    xAutoScaleBox->SetValue(on);
+    xTickLabel->SetLabel(on ? "max ticks:" : "tick unit:");
+}
+
+void coordSysProperties::setYAutoScale(bool on)
+{
+    yAutoScaleBox->SetValue(on);
+    yTickLabel->SetLabel(on ? "max ticks:" : "tick unit:");
+}
 void coordSysProperties::setXTrigScale(bool on) { xTrigBox->SetValue(on); }
 void coordSysProperties::setYTrigScale(bool on) { yTrigBox->SetValue(on); }
 void coordSysProperties::setEqualScaling(bool on) { equalScalingBox->SetValue(on); }

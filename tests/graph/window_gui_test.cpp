@@ -338,6 +338,21 @@ TEST_F(PropertiesWindow, LoadsTheGraphAndIsCalledProperties)
     EXPECT_EQ(props->xTickField->GetValue(), wxString::Format("%d", graph->getXMaxTicks()));
 }
 
+TEST_F(PropertiesWindow, LoadsTheViewInAxisUnitsAndTheTickUnitWithoutAutoscale)
+{
+    graph->xTrigScale = true;
+    graph->setXMin(-2);
+    graph->setXMax(3);
+    graph->setYAutoScale(false);
+    graph->setYTickUnit(0.5);
+    graph->layout();
+    props->loadFrom(*graph);
+    EXPECT_EQ(props->xMinField->GetValue(), "-2");
+    EXPECT_EQ(props->xMaxField->GetValue(), "3");
+    EXPECT_EQ(props->yTickLabel->GetLabel(), "tick unit:");
+    EXPECT_EQ(props->yTickField->GetValue(), "0.5");
+}
+
 TEST_F(PropertiesWindow, WrongRangeShowsItsMessageAndChangesNothing)
 {
     DialogRecorder dialogs;
