@@ -202,10 +202,10 @@ TEST_F(DbCatalogue, HostileCataloguesAreRefusedOrReadQuickly)
         for (bool headerOnly : {true, false}) {
             QuestionDatabase db;
             LogCapture log;
-            const auto start = std::chrono::steady_clock::now();
+            const double start = hostile_xml::cpu_seconds();
             EXPECT_EQ(db.Open(reader(path, headerOnly), headerOnly), c.readable) << headerOnly;
             // A guard against stalls, not a speed test.
-            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+            EXPECT_LT(hostile_xml::cpu_seconds() - start, 10.0);
         }
     }
 }

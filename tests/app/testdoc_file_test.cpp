@@ -323,10 +323,10 @@ TEST_F(TestFiles, HostileTestFilesAreRefusedOrReadQuickly)
         SCOPED_TRACE(c.name);
         const fs::path path = write("hostile.tst", c.xml);
         wxLogNull quiet;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = hostile_xml::cpu_seconds();
         EXPECT_EQ(load(path), c.readable) << loaded.GetLoadError();
         // A guard against stalls, not a speed test.
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+        EXPECT_LT(hostile_xml::cpu_seconds() - start, 10.0);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "hostile_xml.h"
 
+#include <ctime>
+
 namespace hostile_xml {
 namespace {
 
@@ -75,6 +77,11 @@ std::vector<Case> cases(const std::string& root)
 std::vector<Case> seeds(const std::string& root)
 {
     return make(root, 2000);
+}
+
+double cpu_seconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 } // namespace hostile_xml

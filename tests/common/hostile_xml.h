@@ -18,6 +18,10 @@ struct Case {
 // inside it. Sizes: a few hundred bytes up to 16 MB.
 std::vector<Case> cases(const std::string& root);
 
+// Processor time this process has used, in seconds. Stall guards measure it rather than
+// the clock on the wall, so a machine busy with other work does not trip them.
+double cpu_seconds();
+
 // Small forms of the same shapes, a few KB each: seeds for the fuzz targets.
 std::vector<Case> seeds(const std::string& root);
 

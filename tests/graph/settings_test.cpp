@@ -365,10 +365,10 @@ TEST(SettingsFiles, HostileFilesAreRefusedOrReadQuickly)
         SCOPED_TRACE(c.name);
         qmtest::write_file(dir / "s.xml", c.xml);
         coordSys cs;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = hostile_xml::cpu_seconds();
         EXPECT_EQ(cs.loadProperties((dir / "s.xml").string()), c.readable);
         // A guard against stalls, not a speed test.
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+        EXPECT_LT(hostile_xml::cpu_seconds() - start, 10.0);
         EXPECT_EQ(cs.getFontSize(), 12);
     }
 }

@@ -89,10 +89,10 @@ TEST(SvgHostile, HostileXmlFilesAreRefusedOrReadQuickly)
         SCOPED_TRACE(c.name);
         qmtest::write_file(dir / "h.svg", c.xml);
         SVG::Document document;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = hostile_xml::cpu_seconds();
         EXPECT_EQ(document.LoadFile((dir / "h.svg").string()), c.readable);
         // A guard against stalls, not a speed test.
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+        EXPECT_LT(hostile_xml::cpu_seconds() - start, 10.0);
     }
 }
 

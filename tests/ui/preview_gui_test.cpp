@@ -184,16 +184,17 @@ TEST_F(PreviewWindow, MarksEditorTakesTypedMarks)
     pump(60);
     simulator.MouseUp();
     pump(150);
-    MarkTextCtrl* editor = nullptr;
+    wxWeakRef<MarkTextCtrl> editor;
     for (wxWindow* child : panel->GetChildren())
         if (auto* found = dynamic_cast<MarkTextCtrl*>(child))
             editor = found;
-    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor);
     EXPECT_EQ(editor->GetValue(), "2");
     if (!has_focus(editor))
         GTEST_SKIP() << "the display gives no keyboard focus";
     simulator.Text("0x15"); // the zero may not begin the number, letters never pass
     pump(150);
+    ASSERT_TRUE(editor) << "the editor closed while typing";
     EXPECT_EQ(editor->GetValue(), "15");
     panel->SetFocus(); // the editor loses the focus: the marks are stored
     pump(150);
@@ -255,7 +256,8 @@ TEST_F(PreviewWindow, PagesRunOnIntoTheAnswerSheetAndBack)
     preview->SetZoom(kZoomPageHeight);
     move_to(100, 100);
     simulator.MouseClick();
-    pump(100);
+    for (int i = 0; i < 20 && preview->GetZoom() != kZoomPageWidth; ++i)
+        pump(50);
     EXPECT_EQ(preview->GetZoom(), kZoomPageWidth);
     EXPECT_LE(panel->GetVirtualSize().x, panel->GetClientSize().x);
 }
