@@ -93,7 +93,7 @@ TEST_F(DefinitionTest, LoadErrorsSayWhatIsWrong)
         {"<question><defsgui><input type='Number' var='x'/></defsgui></question>",
          "<defsgui> contains invalid input type <Number>"},
         {"<question><defsgui><select var='x'/></defsgui></question>", "<defsgui> contains invalid element <select>"},
-        // the program's XML reader drops comments before the definition sees them
+        // comments between inputs define nothing
         {"<question><defsgui><!-- no --><input type='number' var='x'/></defsgui></question>", ""},
         {"<question><defsgui><group/></defsgui></question>", "empty groups are not allowed"},
         {"<question><defsgui><input type='number' var='x'><restrict ref='none'/></input></defsgui></question>",
