@@ -4,6 +4,7 @@
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/dialogs/select_database_dialog.h"
+#include "quizmint/ui/dialogs/test_wizard.h"
 #include "quizmint/ui/question_panel.h"
 #include "quizmint/ui/quizmint_frame.h"
 
@@ -35,11 +36,27 @@ void select_database(QuizmintFrame* frame)
     frame->UpdateMenus();
 }
 
+void run_test_wizard(QuizmintFrame* frame)
+{
+    AppState* state = GetAppState();
+    if (state == nullptr || !frame->SaveBeforeContinuing())
+        return;
+    TestWizard wizard(frame);
+    if (!wizard.Run())
+        return;
+    frame->ClearQuestionList();
+    wizard.ApplyToTest();
+    state->testPath.clear();
+    frame->UpdateMenus();
+    frame->GetQuestionPanel()->RefreshDatabase();
+}
+
 } // namespace
 
 void BindDialogCommands(QuizmintFrame* frame)
 {
     frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { select_database(frame); }, ID_SELECT_DATABASE);
+    frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { run_test_wizard(frame); }, ID_TEST_WIZARD);
 }
 
 } // namespace Quizmint
