@@ -1,11 +1,15 @@
-// qmtool graph SETTINGS.xml OUT.png [--size WxH]: reads a graph file (settings in the
+// qmtool graph SETTINGS.xml OUT.png [--size WxH] [--dc]: reads a graph file (settings in the
 // "gridProperties" vocabulary beside "series" elements) and draws it onto a PNG image.
 // With OUT.svg the graph is recorded as an SVG picture the way figures are: a page in
 // millimetres on which the graph draws in pixels at 160 per inch (the size is then in
 // those pixels).
 //
+// With --dc the PNG is drawn through the device-context operations the graph window
+// paints with (a wxGCDC on the image), otherwise through the graphics-context ones.
+//
 // Series attributes: d (x y pairs separated by commas or white space), colour (a colour
-// name or #rrggbb, default black), type (line, scatter, column, spline, bar), colwidth,
+// name or #rrggbb, default black), type (line, scatter, column, spline, bar, dots, broken,
+// ellipses), colwidth,
 // colpos (left, mid, right), start and end (arrow, filled, circle, smallarrow).
 // Marked points for trying the drawing out: "point" elements with x, y, colour,
 // style (0 diamond, 1 square, 2 circle) and size.
@@ -22,6 +26,8 @@
 #include <memory>
 #include <sstream>
 #include <wx/colour.h>
+#include <wx/dcgraph.h>
+#include <wx/image.h>
 #include <wx/graphics.h>
 #include <wx/log.h>
 #include <wx/sstream.h>
@@ -75,9 +81,12 @@ plotItem read_series(const wxXmlNode* e)
     else if (type == "column") item.type = plotColumn;
     else if (type == "spline") item.type = plotSpline;
     else if (type == "bar") item.type = plotBar;
+    else if (type == "dots") item.type = plotDots;
+    else if (type == "broken") item.type = plotBrokenLine;
+    else if (type == "ellipses") item.type = plotStackedEllipses;
 
     const wxColour colour = to_colour(e->GetAttribute("colour", "BLACK"), *wxBLACK);
-    if (item.type == plotLine || item.type == plotSpline) {
+    if (item.type == plotLine || item.type == plotSpline || item.type == plotBrokenLine || item.type == plotDots) {
         item.penColour = colour;
     } else {
         item.penColour = *wxBLACK;
@@ -159,12 +168,40 @@ int record_graph(coordSys& graph, int width, int height, const std::string& outP
     return 0;
 }
 
+int draw_through_dc(coordSys& graph, int width, int height, const std::string& outPath)
+{
+    wxImage image(width, height);
+    image.SetRGB(wxRect(0, 0, width, height), 255, 255, 255);
+    {
+        wxGraphicsContext* context = wxGraphicsContext::Create(image);
+        if (!context) {
+            std::fprintf(stderr, "qmtool graph: no graphics context for drawing on an image\n");
+            return 1;
+        }
+        context->EnableOffset(true);  // 1 px lines on whole pixels, as in a window
+        wxGCDC dc(context);  // owns the context; the pixels reach the image when it goes
+        graph.applyLogicalFunction(dc);
+        graph.draw(dc);
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxLogNull quiet;
+    if (!image.SaveFile(wxString::FromUTF8(outPath), wxBITMAP_TYPE_PNG)) {
+        std::fprintf(stderr, "qmtool graph: cannot write '%s'\n", outPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int run_graph(const std::vector<std::string>& args)
 {
     std::string settingsPath, outPath;
     int width = 480, height = 360;
+    bool throughDc = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--size" && i + 1 < args.size()) {
+        if (args[i] == "--dc") {
+            throughDc = true;
+        } else if (args[i] == "--size" && i + 1 < args.size()) {
             if (!parse_size(args[++i], width, height)) {
                 std::fprintf(stderr, "qmtool graph: size must be WxH, each 1 to %d\n", maxImageSide);
                 return 2;
@@ -179,7 +216,7 @@ int run_graph(const std::vector<std::string>& args)
         }
     }
     if (outPath.empty()) {
-        std::fprintf(stderr, "usage: qmtool graph SETTINGS.xml OUT.png|OUT.svg [--size WxH]\n");
+        std::fprintf(stderr, "usage: qmtool graph SETTINGS.xml OUT.png|OUT.svg [--size WxH] [--dc]\n");
         return 2;
     }
 
@@ -212,6 +249,15 @@ int run_graph(const std::vector<std::string>& args)
     if (outPath.size() > 4 && outPath.compare(outPath.size() - 4, 4, ".svg") == 0)
         return record_graph(graph, width, height, outPath);
 
+    if (throughDc) {
+        if (draw_through_dc(graph, width, height, outPath) != 0)
+            return 1;
+        std::printf("%s: %dx%d on a device context, %d series, %d points; x %g ... %g, y %g ... %g\n",
+                    outPath.c_str(), width, height, graph.getPlotItemCount(), graph.getLabelledPointCount(),
+                    graph.xAxis.getMin(), graph.xAxis.getMax(), graph.yAxis.getMin(), graph.yAxis.getMax());
+        return 0;
+    }
+
     gfx::ImageCanvas canvas(width, height);
     wxGraphicsContext* context = canvas.context();
     if (!context) {
@@ -232,5 +278,7 @@ int run_graph(const std::vector<std::string>& args)
 
 } // namespace
 
-QMTOOL_COMMAND("graph", "graph SETTINGS.xml OUT.png|OUT.svg [--size WxH] - draw a graph file onto a PNG image or record it as SVG",
+QMTOOL_COMMAND("graph",
+               "graph SETTINGS.xml OUT.png|OUT.svg [--size WxH] [--dc] - draw a graph file onto a PNG image (--dc: "
+               "through the window's device-context drawing) or record it as SVG",
                run_graph);

@@ -1,5 +1,6 @@
 #include "platform/emf/emf_plus_player.h"
 
+#include "platform/emf/emf_bitmap.h"
 #include "platform/emf/emf_raster_op.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"
@@ -231,10 +232,10 @@ std::unique_ptr<Image> read_image(const EmfRecord& d)
         uint32_t format = d.u32(20), kind = d.u32(24);
         if (!d.ok)
             return nullptr;
-        if (kind == 1) {   // compressed: we read PNG
+        if (kind == 1) {   // compressed: an image file (PNG, JPEG, GIF, ...)
             if (!d.has(28, 8))
                 return nullptr;
-            return Bitmap::FromPng(d.params + 28, d.param_size - 28);
+            return decode_compressed_image(d.params + 28, d.param_size - 28);
         }
         int bytes_per_pixel = format == 0x00021808 ? 3 : (format == 0x0026200A || format == 0x00022009 || format == 0x000E200B) ? 4 : 0;
         if (bytes_per_pixel == 0 || w <= 0 || h <= 0 || w > 16384 || h > 16384 || stride < w * bytes_per_pixel ||

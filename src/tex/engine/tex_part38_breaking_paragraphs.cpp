@@ -70,7 +70,7 @@ void try_break(integer pi, small_number break_type)
     scaled shortfall;
 
     // Make sure that pi is in the proper range
-    if (std::abs(pi) >= inf_penalty) {
+    if (wrap_abs(pi) >= inf_penalty) {
         if (pi > 0) return;
         pi = eject_penalty;
     }
@@ -160,10 +160,10 @@ void try_break(integer pi, small_number break_type)
                     prev_prev_r = prev_r;
                     prev_r = q;
                 }
-                if (std::abs(adj_demerits()) >= awful_bad - minimum_demerits)
+                if (wrap_abs(adj_demerits()) >= wrap_sub(awful_bad, minimum_demerits))
                     minimum_demerits = awful_bad - 1;
                 else
-                    minimum_demerits = wrap_add(minimum_demerits, std::abs(adj_demerits()));
+                    minimum_demerits = wrap_add(minimum_demerits, wrap_abs(adj_demerits()));
                 for (fit_class = very_loose_fit; fit_class <= tight_fit; ++fit_class) {
                     if (minimal_demerits[fit_class] <= minimum_demerits) {
                         // Insert a new active node from best_place[fit_class] to cur_p
@@ -256,18 +256,18 @@ void try_break(integer pi, small_number break_type)
             d = 0;
         } else {
             // Compute the demerits, d, from r to cur_p
-            d = line_penalty() + b;
-            if (std::abs(d) >= 10000) d = 100000000;
+            d = wrap_add(line_penalty(), b);
+            if (wrap_abs(d) >= 10000) d = 100000000;
             else d = d * d;
             if (pi != 0) {
                 if (pi > 0) d = d + pi * pi;
                 else if (pi > eject_penalty) d = d - pi * pi;
             }
             if (break_type == hyphenated && type(r) == hyphenated) {
-                if (cur_p != null) d = d + double_hyphen_demerits();
-                else d = d + final_hyphen_demerits();
+                if (cur_p != null) d = wrap_add(d, double_hyphen_demerits());
+                else d = wrap_add(d, final_hyphen_demerits());
             }
-            if (std::abs(fit_class - integer(fitness(r))) > 1) d = d + adj_demerits();
+            if (wrap_abs(fit_class - integer(fitness(r))) > 1) d = wrap_add(d, adj_demerits());
         }
         d = wrap_add(d, total_demerits(r));
         if (d <= minimal_demerits[fit_class]) {
@@ -362,9 +362,9 @@ void line_break(integer final_widow_penalty)
             second_indent = 0;
         } else {
             // Set line length parameters in preparation for hanging indentation
-            last_special_line = std::abs(hang_after());
+            last_special_line = wrap_abs(hang_after());
             if (hang_after() < 0) {
-                first_width = hsize() - std::abs(hang_indent());
+                first_width = wrap_sub(hsize(), wrap_abs(hang_indent()));
                 if (hang_indent() >= 0) first_indent = hang_indent();
                 else first_indent = 0;
                 second_width = hsize();
@@ -372,7 +372,7 @@ void line_break(integer final_widow_penalty)
             } else {
                 first_width = hsize();
                 first_indent = 0;
-                second_width = hsize() - std::abs(hang_indent());
+                second_width = wrap_sub(hsize(), wrap_abs(hang_indent()));
                 if (hang_indent() >= 0) second_indent = hang_indent();
                 else second_indent = 0;
             }
