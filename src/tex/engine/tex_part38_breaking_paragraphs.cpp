@@ -263,7 +263,7 @@ void try_break(integer pi, small_number break_type)
             // Compute the demerits, d, from r to cur_p
             d = wrap_add(line_penalty(), b);
             if (wrap_abs(d) >= 10000) d = 100000000;
-            else d = d * d;
+            else d = wrap_mul(d, d);  // |-2^31| is -2^31 (above), whose square wraps to 0
             if (pi != 0) {
                 if (pi > 0) d = d + pi * pi;
                 else if (pi > eject_penalty) d = d - pi * pi;
