@@ -133,22 +133,11 @@ std::unique_ptr<InputState> StaticTextComponent::createState() const
     return std::make_unique<NullState>(this);
 }
 
-namespace {
-
-// An author's comments and processing instructions between inputs define nothing.
-bool isCommentOrInstruction(const wxXmlNode& node)
-{
-    return node.GetType() == wxXML_COMMENT_NODE || node.GetType() == wxXML_PI_NODE;
-}
-
-} // namespace
-
 InputGroup::InputGroup(const wxXmlNode& element, Environment& environment, int& nextControlId)
     : horizontal(element.GetAttribute("direction", wxString()) == "horizontal")
 {
     for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext())
-        if (!isCommentOrInstruction(*child))
-            children.push_back(createInputComponent(*child, environment, nextControlId, true));
+        children.push_back(createInputComponent(*child, environment, nextControlId, true));
     if (children.empty())
         throw LoadError("empty groups are not allowed");
 }
@@ -244,8 +233,7 @@ void InputDefinition::load(const wxXmlNode& defsgui, Environment& environment)
 {
     int counter = 1;
     for (const wxXmlNode* child = defsgui.GetChildren(); child != nullptr; child = child->GetNext())
-        if (!isCommentOrInstruction(*child))
-            components.push_back(createInputComponent(*child, environment, counter, false));
+        components.push_back(createInputComponent(*child, environment, counter, false));
 }
 
 std::unique_ptr<InputStates> InputDefinition::createStates(int part) const
