@@ -4,10 +4,13 @@
 // tick fields. Screenshots of the window are kept in the build folder.
 #include "graph/coord_sys_properties.h"
 #include "graph/coord_sys_window.h"
+#include "platform/window_capture.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -254,16 +257,36 @@ TEST_F(GraphWindow, ScreenshotsOfZoomBandTraceAndProperties)
     const int id = graph->addPlotItem(curve);
     graph->getPlotItem(id)->visible = false;
     graph->drawingTime = 400;
+    graph->redraw();  // owners redraw after changing items
     graph->animatePlotItem(id, 0);
     pump(150);
     key(WXK_F2);
     mouse(wxEVT_LEFT_DOWN, 60, 60);
     mouse(wxEVT_MOTION, 200, 160);
     pump(200);
-    graph->renderImage().SaveFile("graph_window_band_trace.png", wxBITMAP_TYPE_PNG);
+    graph->Update();
+    std::string error;
+    EXPECT_TRUE(platform::capture_window_png(frame, "graph_window_band_trace.png", &error)) << error;
     EXPECT_TRUE(graph->dragging);
     key(WXK_ESCAPE);
     EXPECT_FALSE(graph->dragging);
+}
+
+TEST_F(GraphWindow, CtrlCPutsAPictureAndItsSvgOnTheClipboard)
+{
+    graph->zoomKeysDisabled = true;  // copying still works
+    key('C', true);
+    pump(100);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_BITMAP));
+    const wxDataFormat svgFormat("image/svg+xml");
+    ASSERT_TRUE(wxTheClipboard->IsSupported(svgFormat));
+    wxCustomDataObject svg(svgFormat);
+    ASSERT_TRUE(wxTheClipboard->GetData(svg));
+    wxTheClipboard->Close();
+    const std::string text(static_cast<const char*>(svg.GetData()), svg.GetSize());
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+    EXPECT_NE(text.find("<text"), std::string::npos) << text.substr(0, 600);  // the tick labels
 }
 
 // ---- the properties window ----
