@@ -1,6 +1,7 @@
 // The main window's commands that open the program's dialogs: Select Database, the test
 // wizard, preferences and the custom questions.
 #include "quizmint/app/app_state.h"
+#include "quizmint/app/prefs_dialog.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/dialogs/select_database_dialog.h"
@@ -51,12 +52,25 @@ void run_test_wizard(QuizmintFrame* frame)
     frame->GetQuestionPanel()->RefreshDatabase();
 }
 
+void edit_preferences(QuizmintFrame* frame)
+{
+    {
+        PrefsDialog dialog(frame);
+        dialog.ShowModal();
+    }
+    frame->UpdateMenus();
+    QuestionPanel* browser = frame->GetQuestionPanel();
+    browser->ApplyZoom(); // the zoom may have changed
+    browser->Refresh();
+}
+
 } // namespace
 
 void BindDialogCommands(QuizmintFrame* frame)
 {
     frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { select_database(frame); }, ID_SELECT_DATABASE);
     frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { run_test_wizard(frame); }, ID_TEST_WIZARD);
+    frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { edit_preferences(frame); }, ID_PREFERENCES);
 }
 
 } // namespace Quizmint
