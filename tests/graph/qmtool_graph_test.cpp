@@ -85,4 +85,19 @@ TEST(GraphCommandErrors, BadInputIsReportedNotDrawn)
     EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", sample, (dir / "no" / "out.png").string()}).status, 1);
 }
 
+TEST(GraphCommandErrors, FilesAreReadInTheEncodingTheyDeclare)
+{
+    const auto dir = qmtest::make_temp_dir("graph-tool-encoding");
+    const auto out = (dir / "out.png").string();
+    // "caf\xe9" is a Latin-1 e-acute: well-formed only where the declaration says so.
+    const std::string body = "<graph><!-- caf\xe9 --><gridProperties><xmin>-2</xmin><xmax>2</xmax>"
+                             "<ymin>-2</ymin><ymax>2</ymax></gridProperties></graph>";
+    qmtest::write_file(dir / "latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body);
+    qmtest::write_file(dir / "utf8.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body);
+    auto run = qmtest::run_program({QMTOOL_PATH, "graph", (dir / "latin1.xml").string(), out});
+    EXPECT_EQ(run.status, 0) << run.output;
+    run = qmtest::run_program({QMTOOL_PATH, "graph", (dir / "utf8.xml").string(), out});
+    EXPECT_EQ(run.status, 1) << run.output;
+}
+
 } // namespace
