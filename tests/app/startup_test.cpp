@@ -165,6 +165,9 @@ TEST(Startup, SplashThenEnabledMainWindowAndCleanExitWritesPrefs)
         GTEST_SKIP() << "xdotool is not installed";
     const fs::path prefs = platform::user_data_dir() / "prefs.dat";
     fs::remove(prefs);
+    // The test wizard would open over the main window at start-up: keep it off here.
+    fs::create_directories(prefs.parent_path());
+    qmtest::write_file(prefs, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n<wizard>0</wizard>\r\n</config>\r\n");
     const fs::path elsewhere = qmtest::make_temp_dir("cwd"); // data must not depend on the working folder
     const fs::path errors = elsewhere / "stderr.txt";
 

@@ -12,6 +12,7 @@
 #include "test_environment.h"
 #include "ui_fixtures.h"
 
+#include <cstdlib>
 #include <functional>
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -286,4 +287,40 @@ TEST_F(TestWizardTest, UnreadableDatabaseStaysInvalid)
     wizard.SelectDatabase();
     EXPECT_FALSE(wizard.IsDatabaseValid());
     EXPECT_EQ(wizard.GetDatabaseField()->GetValue(), "<Click to select>");
+}
+
+TEST_F(TestWizardTest, ExamFromTheWizardPrintsItsTitlesAndInstructionsOnTheCover)
+{
+    const std::string qmtool = (qmtest::binary_dir() / "bin" / "qmtool").string();
+    if (!fs::exists(qmtool) || std::system("pdftotext -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "qmtool or poppler-utils missing";
+    WizardHook hook;
+    hook.script = [&](TestWizard& w) {
+        next(w);
+        click_style(w, w.GetStyleButtons()->GetSize().x - 10);
+        next(w);
+        w.SelectDatabase();
+        w.GetSchoolField()->ChangeValue("Hill School");
+        w.GetSubjectField()->ChangeValue("9A Maths");
+        next(w);
+        w.GetInstructions()->GetTextCtrl()->ChangeValue("Write in pen");
+        next(w);
+        next(w);
+    };
+    Command(ID_TEST_WIZARD);
+    Command(ID_INSERT_QUESTION);
+    const fs::path test = dir / "exam.tst";
+    ASSERT_TRUE(State().GetTest().SaveFile(wxString::FromUTF8(test.string())));
+    const fs::path pdf = dir / "exam.pdf";
+    // Leak checks off for the child: cairo keeps a snapshot of the cover sheet's recorded
+    // header that the PDF surface never frees (reported; not this test's concern).
+    const qmtest::RunResult printed = qmtest::run_program(
+        {"env", "ASAN_OPTIONS=detect_leaks=0", qmtool, "print-pdf", test.string(), pdf.string(), "--test-paper", "--databases", (dir / "dbs").string()});
+    ASSERT_EQ(printed.status, 0) << printed.output;
+    const fs::path text = dir / "page1.txt";
+    qmtest::run_program({"pdftotext", "-f", "1", "-l", "1", pdf.string(), text.string()});
+    const std::string page1 = qmtest::read_file(text);
+    EXPECT_NE(page1.find("9A Maths"), std::string::npos) << page1;
+    EXPECT_NE(page1.find("INSTRUCTIONS"), std::string::npos) << page1;
+    EXPECT_NE(page1.find("Write in pen"), std::string::npos) << page1;
 }

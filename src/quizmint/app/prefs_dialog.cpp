@@ -107,7 +107,7 @@ PrefsDialog::PrefsDialog(wxWindow* parent)
     m_saveDir->SetToolTip("Default location to save test files (.tst)");
     m_databaseDir->SetToolTip("Location to look for your installed databases.");
     m_templateDir->SetToolTip("Default location to save and look for test templates.");
-    m_wizard->SetToolTip("Show the Test Wizard when Quizmint starts up.");
+    m_wizard->SetToolTip("Show the Test Wizard when CORVANTA starts up.");
     m_tooltips->SetToolTip("Show tooltips for the input boxes when customizing a question.");
     m_autospace->SetToolTip("New tests should default to use autospacing between questions.");
     m_showCodes->SetToolTip("New tests should default to show codes.");

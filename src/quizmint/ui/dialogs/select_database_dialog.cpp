@@ -137,7 +137,7 @@ void SelectDatabaseDialog::StopTitleThread()
     if (m_titleThread == nullptr)
         return;
     // Asks the thread to stop and waits for it; events it queued die with this window.
-    m_titleThread->Delete();
+    m_titleThread->Delete(nullptr, wxTHREAD_WAIT_BLOCK); // no events are dispatched meanwhile
     m_titleThread.reset();
 }
 
