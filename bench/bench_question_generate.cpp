@@ -67,7 +67,10 @@ void generateVariation(benchmark::State& state, const char* name)
             question.generate();
             benchmark::DoNotOptimize(question.getLayout(false));
         }
-        if (question.getLayout(false) == nullptr || !question.getLayout(false)->hasResult())
+        const bool typeset = question.getLayout(false) != nullptr && question.getLayout(false)->hasResult() &&
+                             question.getLayout(true) != nullptr && question.getLayout(true)->hasResult();
+        state.counters["typeset"] = typeset ? 1 : 0;
+        if (!typeset)
             state.SkipWithError("the question was not typeset");
     }
     qm::clearRestrictions();

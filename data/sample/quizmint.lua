@@ -274,7 +274,8 @@ function Expr:tex()
   end
   if op == "*" then
     local b = self[2]
-    local juxtapose = b.op == "var" or b.op == "group" or b.op == "call" or (b.op == "^" and b[1].op == "var")
+    local juxtapose = b.op == "var" or b.op == "group" or b.op == "call" or
+      (b.op == "^" and (b[1].op == "var" or b[1].op == "group"))
     return self[1]:tex() .. (juxtapose and " " or "\\cdot ") .. b:tex()
   end
   return self[1]:tex() .. op .. self[2]:tex()

@@ -212,6 +212,79 @@ public:
     virtual void drawMarker(wxGraphicsContext* context, double x, double y, int style, int size);
     void drawArrowHead(wxGraphicsContext* context, double a, double x, double y, double d);
 
+    // ---- drawing on a device context (the window's painting) ----
+    // The same picture in integer pixels; no end decorations on lines and splines.
+    virtual void draw(wxDC& dc);
+    virtual void drawAtSize(wxDC& dc, int width, int height);
+    virtual void drawAtSize(wxDC& dc, const wxSize& size);
+    virtual void drawGrid(wxDC& dc);
+    virtual void drawAxes(wxDC& dc);
+    virtual void drawPlotItems(wxDC& dc);
+    virtual void drawPlotItemById(wxDC& dc, int id);
+    virtual void drawPlotItem(wxDC& dc, plotItem& item);
+    virtual void drawLabelledPoints(wxDC& dc);
+    virtual void drawMarker(wxDC& dc, double x, double y, int style, int size);
+    // Gives a device context the graph's logicalFunction. Cairo-backed contexts have no
+    // mode for most raster operations (AND among them) and would then draw nothing at
+    // all; those are applied as a plain copy, which on a white ground is the same picture.
+    void applyLogicalFunction(wxDC& dc) const;
+    static wxRasterOperationMode drawableLogicalFunction(wxRasterOperationMode mode);
+
+    // ---- views and their history (world units) ----
+    // Every change of view goes through setView: a smaller view than the last one pushes
+    // that one on the history, a different one empties it.
+    void setView(double x0, double x1, double y0, double y1);
+    void setView(const viewRect& view) { setView(view.xmin, view.xmax, view.ymin, view.ymax); }
+    void pushView() { viewHistory.push_back(getView()); }
+    void popView();
+    void clearViewHistory() { viewHistory.clear(); }
+    bool hasViewHistory() const { return !viewHistory.empty(); }
+    // Half the ranges about the centre, or about (x, y) in axis units.
+    void zoomIn();
+    void zoomInAt(double x, double y);
+    // The previous view, or with no history twice the ranges about the centre.
+    void zoomBack();
+    void zoomOutAt(double x, double y);
+    void resetView();
+    void setDefaultView(double x0, double x1, double y0, double y1) { defaultZoom = viewRect(x0, x1, y0, y1); }
+    void setDefaultView(const viewRect& view) { defaultZoom = view; }
+    viewRect getDefaultView() const { return defaultZoom; }
+    void saveViewHistory() { savedViewHistory = viewHistory; }
+    void restoreViewHistory();
+    // Zoom to data: the view that shows the points of one plot item (id -1: all) with the
+    // given pixel margins; flags bit 1 takes the fitted y range, bit 2 the x range.
+    viewRect getFittedExtents(int id, int top, int bottom, int left, int right, int sel);
+    void addLabelRoomToMargins(int& top, int& bottom, int& left, int& right, const viewRect& rect, int sel,
+                               bool column, bool bar);
+    viewRect addPixelMargins(const viewRect& rect, int top, int bottom, int left, int right);
+    bool zoomToData(int id, int top, int bottom, int left, int right, int flags, int sel);
+    bool zoomToData(int id, int margin, int flags, int sel) { return zoomToData(id, margin, margin, margin, margin, flags, sel); }
+    bool zoomToData(int id, int vertical, int horizontal, int flags, int sel)
+    {
+        return zoomToData(id, vertical, vertical, horizontal, horizontal, flags, sel);
+    }
+    void zoomWithMargins(int top, int bottom, int left, int right);
+    void zoomWithMargins(int margin) { zoomWithMargins(margin, margin, margin, margin); }
+    // Zoom mode (the rubber band of the window); the window restores its cursor too.
+    virtual void beginZoomBox() { zoomBoxMode = true; }
+    virtual void endZoomBox();
+    bool isZoomBoxMode() const { return zoomBoxMode; }
+
+    // ---- hovering and tracing ----
+    // The tooltip of the first labelled point whose marker centre lies within its
+    // markerSize of the pixel (px, py): its coordinates and/or its label; empty when none.
+    wxString labelledPointTooltip(int px, int py) const;
+    // Points drawn per step of a fast trace: the line takes drawingTime / timerInterval
+    // steps (at least one), each of at least 2 points.
+    static int traceStepSize(int pointCount, int drawingTime, int timerInterval);
+    // Where a trace of the item begins: the first visible point, one point earlier when
+    // that is not the first of its list so that the line enters the area. False when no
+    // point is visible.
+    bool findTraceStart(const plotItem& item, int& list, int& index) const;
+    // One step of a fast trace from (list, index): up to n points as polylines in pixels
+    // (the last point of a step begins the next). Empty when the trace is at its end.
+    std::vector<std::vector<wxPoint>> takeTraceStep(const plotItem& item, int n, int& list, int& index);
+
     // ---- plot items and labelled points ----
     int addPlotItem(const plotItem& item);
     bool removePlotItem(int id);
@@ -244,9 +317,14 @@ protected:
     virtual wxSize getClientSize() const { return wxSize(0, 0); }
     virtual void sendPreDrawEvent(wxGraphicsContext*) {}
     virtual void sendPostDrawEvent(wxGraphicsContext*) {}
+    virtual void sendPreDrawEvent(wxDC*) {}
+    virtual void sendPostDrawEvent(wxDC*) {}
     virtual void sendLayoutEvent() {}
     // Stops an animated trace; the window overrides it.
     virtual void stopTrace() {}
+    // The window tells its owner about a new view and repaints itself.
+    virtual void sendViewEvent(const viewRect&) {}
+    virtual void refreshWindow() {}
 
     // Nesting depth of readProperties; settings deeper than maxSettingsDepth are ignored.
     static constexpr int maxSettingsDepth = 200;

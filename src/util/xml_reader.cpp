@@ -143,11 +143,20 @@ private:
     {
         static_cast<TreeBuilder*>(self)->Text(text, length);
     }
+    static void XMLCALL OnComment(void* self, const XML_Char* text)
+    {
+        static_cast<TreeBuilder*>(self)->Other(wxXML_COMMENT_NODE, "comment", text);
+    }
+    static void XMLCALL OnInstruction(void* self, const XML_Char* target, const XML_Char* data)
+    {
+        static_cast<TreeBuilder*>(self)->Other(wxXML_PI_NODE, target, data);
+    }
     static int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info);
 
     void Start(const char* name, const char** attributes);
     void End();
     void Text(const char* text, int length);
+    void Other(wxXmlNodeType type, const char* name, const char* content);
     void FlushText();
     void Link(wxXmlNode* node);
     bool CountNode();
@@ -286,6 +295,18 @@ void TreeBuilder::Text(const char* text, int length)
     m_text.append(text, static_cast<std::size_t>(length));
 }
 
+void TreeBuilder::Other(wxXmlNodeType type, const char* name, const char* content)
+{
+    FlushText();
+    // Before and after the root element there is no node to hang it on.
+    if (!m_refusal.empty() || m_open.empty())
+        return;
+    const std::size_t length = std::strlen(content);
+    if (!CountNode() || !CountText(length))
+        return;
+    Link(new wxXmlNode(type, wxString::FromUTF8(name), wxString::FromUTF8(content, length), static_cast<int>(Line())));
+}
+
 void TreeBuilder::FlushText()
 {
     if (m_text.empty())
@@ -306,6 +327,8 @@ bool TreeBuilder::Begin()
     XML_SetUserData(m_parser, this);
     XML_SetElementHandler(m_parser, &OnStart, &OnEnd);
     XML_SetCharacterDataHandler(m_parser, &OnText);
+    XML_SetCommentHandler(m_parser, &OnComment);
+    XML_SetProcessingInstructionHandler(m_parser, &OnInstruction);
     XML_SetUnknownEncodingHandler(m_parser, &OnUnknownEncoding, nullptr);
     // No external entity handler and no parameter entities: nothing outside the
     // document is ever read.

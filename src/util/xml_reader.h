@@ -11,14 +11,15 @@
 // that is not well-formed, is refused with a readable reason instead of crashing or
 // stalling the program.
 //
-// What the tree holds:
+// What the tree holds, as the toolkit's own loader builds it by default:
 // - element nodes (wxXML_ELEMENT_NODE) with their attributes in document order;
 // - text nodes (wxXML_TEXT_NODE, name "text"), one per run of character data,
-//   CDATA sections included; runs of white space only are left out, as the toolkit's
-//   own loader does by default;
-// - nothing else: comments, processing instructions and the document type are
-//   skipped.
-// Names keep their prefixes ("xlink:href"); namespaces are not resolved.
+//   CDATA sections included; runs of white space only are left out;
+// - comment nodes (wxXML_COMMENT_NODE, name "comment") and processing instructions
+//   (wxXML_PI_NODE, named by their target) inside the root element; they count as
+//   nodes and their text as text.
+// The document type and anything outside the root element are skipped. Names keep
+// their prefixes ("xlink:href"); namespaces are not resolved.
 //
 // Encodings: the XML declaration's encoding is honoured for UTF-8, UTF-16,
 // ISO-8859-1 and US-ASCII (expat's own), and for the single-byte code pages the

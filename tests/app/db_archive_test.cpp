@@ -6,6 +6,7 @@
 #include "quizmint/app/database/des_cipher.h"
 #include "quizmint/app/database/zip_file_reader.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <wx/mstream.h>
@@ -171,6 +172,54 @@ TEST_F(DbArchive, CorruptedDataIsReportedNotReturned)
     LogCapture log;
     EXPECT_EQ(reader.Open("data.bin"), nullptr);
     EXPECT_TRUE(log.contains("damaged")) << log.text();
+}
+
+TEST_F(DbArchive, StreamedEntriesMatchWholeReadsAndShowDamage)
+{
+    // Sizes around the cipher block and the streaming piece (64 KB), so that the plain
+    // tail lands in a later piece.
+    for (const std::size_t size : {std::size_t(1), std::size_t(8), std::size_t(13), std::size_t(65536),
+                                   std::size_t(65536 + 5), std::size_t(3 * 65536 + 8 + 7)}) {
+        SCOPED_TRACE(size);
+        std::string content(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            content[i] = static_cast<char>((i * 7919) >> 3);
+        write_archive(path, {entry("database.xml", "<database/>"), entry("data.bin", content)});
+        ZipFileReader reader(wx(path.string()), false);
+        for (const bool decipher : {true, false}) {
+            const auto whole = reader.ReadEntry("data.bin", decipher);
+            ASSERT_TRUE(whole.has_value());
+            auto stream = reader.StreamEntry("data.bin", decipher);
+            ASSERT_NE(stream, nullptr);
+            EXPECT_EQ(read_stream(*stream), text_of(*whole));
+            EXPECT_NE(stream->GetLastError(), wxSTREAM_READ_ERROR);
+        }
+        EXPECT_EQ(read_stream(*reader.StreamEntry("data.bin", true)), content);
+    }
+
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"flipped data", [this] { damage_entry_data(path, "data.bin"); }},
+        {"claims more than it holds", [this] { patch_entry_size(path, "data.bin", 90000); }},
+        {"claims less than it holds", [this] { patch_entry_size(path, "data.bin", 700); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_archive(path, {entry("database.xml", "<database/>"), entry("data.bin", std::string(80000, 'y'))});
+        c.damage();
+        ZipFileReader reader(wx(path.string()), false);
+        LogCapture log;
+        auto stream = reader.StreamEntry("data.bin", true);
+        ASSERT_NE(stream, nullptr);
+        read_stream(*stream);
+        EXPECT_EQ(stream->GetLastError(), wxSTREAM_READ_ERROR);
+        stream.reset();
+        // The reader is still usable for the other entries.
+        EXPECT_NE(reader.Open("database.xml"), nullptr);
+    }
 }
 
 TEST_F(DbArchive, UnreadableArchivesGiveAnEmptyIndex)

@@ -839,3 +839,18 @@ TEST(EmfPlayback, PatternAndHatchedBrushesPaintTheirLookFromADistance)
     EXPECT_GT(tint.GetG(), 120);
     EXPECT_LT(tint.GetG(), 235);
 }
+
+TEST(EmfPlus, CompressedImagesAreDecoded)
+{
+    // An image object holding a JPEG file (8 x 8 red), drawn into canvas 0..50.
+    std::string jpeg = qmtest::read_file(qmtest::source_dir() / "tests/platform/data/images/red_8x8.jpg");
+    PlusData image;
+    image.u32(kPlusVersion).u32(1).u32(8).u32(8).u32(0).u32(0).u32(1);   // bitmap, compressed
+    image.b.insert(image.b.end(), jpeg.begin(), jpeg.end());
+    EmfWriter w = plus_picture(false);
+    w.plus(0x4008, 0x0500 | 4, image.b);
+    w.plus(0x401A, 4, PlusData().u32(0xffffffff).u32(2).rect(0, 0, 8, 8).rect(0, 0, 200, 200).b);
+    auto c = render(w.finish());
+    EXPECT_TRUE(is_red(c->pixel(25, 25)));
+    EXPECT_TRUE(is_white(c->pixel(75, 75)));
+}

@@ -49,9 +49,10 @@ TEST_F(QuizmintFormat, QuestionLeavesEveryLabelWhereTheProgramLooks)
     ASSERT_EQ(qnum.size(), 1u);
     ASSERT_EQ(bp.size(), 3u);
     ASSERT_EQ(pic.size(), 1u);
-    // The material starts at the origin: the number anchor is at its top-left corner.
+    // The material starts at the origin: the number anchor is at the start of the first
+    // line, on its baseline (\topskip 10pt below the top), where the page sets the number.
     EXPECT_NEAR(qnum[0].first, 0, 0.01);
-    EXPECT_NEAR(qnum[0].second, 0, 0.01);
+    EXPECT_NEAR(qnum[0].second, 10 * 25.4 / 72.27, 0.01);
     // The picture's corner is at the left margin below the first paragraph and it
     // takes its 25 mm before the list.
     EXPECT_NEAR(pic[0].first, 0, 0.01);

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(TexRunnerOverflow, MaxdimenDocumentsRunToTheirEnd)
 {
-    for (const char* name : {"maxdimen.tex", "maxdimen_lists.tex", "maxdimen_math.tex"}) {
+    for (const char* name : {"maxdimen.tex", "maxdimen_lists.tex", "maxdimen_math.tex", "demerits_extremes.tex"}) {
         SCOPED_TRACE(name);
         const std::string source = qmtest::read_file(qmtest::source_dir() / "tests/tex/corpus" / name);
         ASSERT_FALSE(source.empty());
@@ -51,6 +51,24 @@ TEST_F(TexRunnerOverflow, SumsPastTheLargestIntegerWrapAround)
         EXPECT_NE(log.find("[-2147483648] [-16384.00005pt] [-0.00006pt plus -0.00006pt]"), std::string::npos)
             << log;
     }
+}
+
+// The smallest integer, -2^31, negated, divided and used as a dimension and as glue:
+// the run ends (web2c's TeX stops with a floating point exception on these lines).
+TEST_F(TexRunnerOverflow, TheSmallestIntegerThroughNegationDivisionAndBoxes)
+{
+    const std::string source =
+        "\\count1=2147483647 \\advance\\count1 by 1\n"
+        "\\count2=-\\count1 \\count3=\\count1 \\multiply\\count3 by -1 \\count4=\\count1 \\divide\\count4 by -1\n"
+        "\\count5=\\count1 \\divide\\count5 by 7 \\count6=\\count1 \\multiply\\count6 by 2\n"
+        "\\dimen1=\\count1 sp \\dimen2=-\\dimen1 \\dimen3=\\dimen1 \\divide\\dimen3 by -1\n"
+        "\\skip1=\\dimen1 plus \\dimen1 minus \\dimen1 \\skip2=-\\skip1 \\divide\\skip1 by -1\n"
+        "\\message{[\\number\\count2][\\number\\count4][\\the\\dimen2][\\the\\skip2][\\number-\\count1]}\n"
+        "\\hbox{\\kern\\dimen1 x}\\hbox{\\hskip\\skip1 x}\\vbox{\\kern\\dimen1}\n"
+        "\\setbox1\\hbox{x}\\wd1=\\dimen1 \\ht1=\\dimen1 \\dp1=\\dimen1 \\hbox{\\copy1\\copy1}\n"
+        "\\baselineskip=\\skip1 \\lineskip=\\skip1 \\vbox{\\copy1\\copy1}\n"
+        "\\hbox to\\dimen1{x} \\hbox spread\\dimen1{x\\hfil}\n";
+    EXPECT_NO_THROW(texwx::run_tex(source, 0));
 }
 
 }  // namespace

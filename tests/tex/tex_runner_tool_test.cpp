@@ -36,7 +36,7 @@ TEST_F(QmtoolTex, TypesetsAndListsTheLabels)
     qmtest::write_file(dir_ / "q.tex", "\\qnum Some text.\\par\\realfigure{pic}{20}{10}\\par\n");
     const qmtest::RunResult run = tex({"--fmt", format_, "--hsize", "70", "q.tex", "q.dvi"});
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("qnum (0.000,0.000)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("qnum (0.000,3.515)"), std::string::npos) << run.output; // the first baseline
     EXPECT_NE(run.output.find(":pic (0.000,"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("eop (0.000,"), std::string::npos) << run.output;
     const std::string dvi = qmtest::read_file(dir_ / "q.dvi");

@@ -52,19 +52,25 @@ std::string nested(int depth)
 TEST(XmlReader, BuildsElementsTextsAndAttributesInDocumentOrder)
 {
     const XmlTree tree = read_xml(std::string(
-        "<?xml version=\"1.0\"?>\n<!-- note --><r b=\"2\" a=\"1\" c=\"&lt;&amp;\">one<x/>two<![CDATA[<3>]]>"
+        "<?xml version=\"1.0\"?>\n<!-- note --><r b=\"2\" a=\"1\" c=\"&lt;&amp;\">one<x/>two<![CDATA[<3>]]><!-- inner -->"
         "<?pi data?><y>  </y>\n  <z>in z</z></r>"));
     ASSERT_TRUE(tree.IsOk()) << tree.GetError();
     EXPECT_TRUE(tree.GetError().empty());
     const wxXmlNode* root = tree.GetRoot();
     EXPECT_TRUE(tree.HasRoot("r"));
     EXPECT_EQ(attributes_of(root), "b=2;a=1;c=<&;");
-    // Comments and processing instructions are dropped, CDATA joins its text, white
-    // space between elements is no node.
-    EXPECT_EQ(children_of(root), "'one' x 'two<3>' y z");
+    // CDATA joins its text, white space between elements is no node; comments and
+    // processing instructions are nodes of their own.
+    EXPECT_EQ(children_of(root), "'one' x 'two<3>' comment pi y z");
     EXPECT_EQ(root->GetNodeContent(), "one");
-    EXPECT_EQ(root->GetChildren()->GetNext()->GetNext()->GetNext()->GetChildren(), nullptr);  // <y>  </y>
-    EXPECT_EQ(root->GetChildren()->GetNext()->GetNext()->GetNext()->GetNext()->GetNodeContent(), "in z");
+    const wxXmlNode* comment = root->GetChildren()->GetNext()->GetNext()->GetNext();
+    EXPECT_EQ(comment->GetType(), wxXML_COMMENT_NODE);
+    EXPECT_EQ(comment->GetContent(), " inner ");
+    const wxXmlNode* pi = comment->GetNext();
+    EXPECT_EQ(pi->GetType(), wxXML_PI_NODE);
+    EXPECT_EQ(pi->GetContent(), "data");
+    EXPECT_EQ(pi->GetNext()->GetChildren(), nullptr);  // <y>  </y>
+    EXPECT_EQ(pi->GetNext()->GetNext()->GetNodeContent(), "in z");
     EXPECT_EQ(root->GetChildren()->GetNext()->GetParent(), root);
     EXPECT_EQ(root->GetLineNumber(), 2);
 }

@@ -2,6 +2,7 @@
 // test (its database is looked for in DIR, by default the test's folder) and draws one
 // page on a white A4 or Letter image. With --answers PAGE counts the answer pages.
 #include "command_registry.h"
+#include "program_fonts.h"
 
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_document.h"
@@ -53,6 +54,7 @@ int run_render_test(const std::vector<std::string>& args)
     const wxString in = wxString::FromUTF8(positional[0]);
     if (databases.empty())
         databases = wxFileName(in).GetPath().utf8_string();
+    ProgramFonts fonts; // typeset questions are drawn with the program's TeX fonts
     FolderDatabaseHost host(wxString::FromUTF8(databases.empty() ? std::string(".") : databases));
     TestDocument doc;
     doc.SetDatabaseHost(&host);

@@ -1,7 +1,11 @@
 #include "platform/emf/emf_bitmap.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace gfx {
@@ -12,8 +16,63 @@ uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) 
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 constexpr int64_t kMaxPixels = int64_t(64) * 1024 * 1024;
+constexpr double kMaxDecodedPixels = 16.0 * 1024 * 1024;
+constexpr size_t kMaxCompressedBytes = size_t(64) * 1024 * 1024;
+
+// Asks the loader for a smaller picture when the file's is too large.
+void limit_size(GdkPixbufLoader* loader, int width, int height, gpointer)
+{
+    double pixels = double(width) * height;
+    if (width > 0 && height > 0 && pixels > kMaxDecodedPixels) {
+        double k = std::sqrt(kMaxDecodedPixels / pixels);
+        gdk_pixbuf_loader_set_size(loader, std::max(1, int(width * k)), std::max(1, int(height * k)));
+    }
+}
 
 } // namespace
+
+std::unique_ptr<Bitmap> decode_compressed_image(const uint8_t* data, size_t size)
+{
+    if (!data || size < 8 || size > kMaxCompressedBytes)
+        return nullptr;
+    // Only the formats pictures carry go to a decoder, each to its own.
+    const char* type = nullptr;
+    if (std::memcmp(data, "\x89PNG", 4) == 0)
+        type = "png";
+    else if (data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        type = "jpeg";
+    else if (std::memcmp(data, "GIF8", 4) == 0)
+        type = "gif";
+    if (!type)
+        return nullptr;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
+    if (!loader)
+        return nullptr;
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(limit_size), nullptr);
+    bool ok = gdk_pixbuf_loader_write(loader, data, size, nullptr) != FALSE;
+    ok = gdk_pixbuf_loader_close(loader, nullptr) != FALSE && ok;
+    std::unique_ptr<Bitmap> out;
+    GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    if (pixbuf && gdk_pixbuf_get_colorspace(pixbuf) == GDK_COLORSPACE_RGB &&
+        gdk_pixbuf_get_bits_per_sample(pixbuf) == 8) {
+        int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
+        int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+        bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+        const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+        if (w > 0 && h > 0 && channels >= (alpha ? 4 : 3) && pixels) {
+            std::vector<uint32_t> argb(size_t(w) * size_t(h));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const guchar* p = pixels + size_t(y) * size_t(stride) + size_t(x) * size_t(channels);
+                    uint32_t a = alpha ? p[3] : 0xff;
+                    argb[size_t(y) * size_t(w) + size_t(x)] = a << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+                }
+            out = Bitmap::FromArgb(w, h, argb);
+        }
+    }
+    g_object_unref(loader);
+    return out;
+}
 
 std::unique_ptr<Bitmap> decode_dib(const uint8_t* bmi, size_t bmi_size, const uint8_t* bits, size_t bits_size,
                                    int src_x, int src_y, int src_w, int src_h)
@@ -34,8 +93,10 @@ std::unique_ptr<Bitmap> decode_dib(const uint8_t* bmi, size_t bmi_size, const ui
     int64_t h = std::llabs(int64_t(height));
     if (int64_t(width) * h > kMaxPixels)
         return nullptr;
+    if (compression == 4 || compression == 5)   // the bits are a JPEG or PNG file
+        return decode_compressed_image(bits, bits_size);
     if (compression != 0 && !(compression == 3 && (bpp == 16 || bpp == 32)))
-        return nullptr;   // run-length and embedded JPEG/PNG are not read
+        return nullptr;   // run-length compressions are not read
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return nullptr;
     // palette

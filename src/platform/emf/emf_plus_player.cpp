@@ -1,5 +1,6 @@
 #include "platform/emf/emf_plus_player.h"
 
+#include "platform/emf/emf_bitmap.h"
 #include "platform/emf/emf_raster_op.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/image.h"
@@ -231,10 +232,10 @@ std::unique_ptr<Image> read_image(const EmfRecord& d)
         uint32_t format = d.u32(20), kind = d.u32(24);
         if (!d.ok)
             return nullptr;
-        if (kind == 1) {   // compressed: we read PNG
+        if (kind == 1) {   // compressed: an image file (PNG, JPEG, GIF, ...)
             if (!d.has(28, 8))
                 return nullptr;
-            return Bitmap::FromPng(d.params + 28, d.param_size - 28);
+            return decode_compressed_image(d.params + 28, d.param_size - 28);
         }
         int bytes_per_pixel = format == 0x00021808 ? 3 : (format == 0x0026200A || format == 0x00022009 || format == 0x000E200B) ? 4 : 0;
         if (bytes_per_pixel == 0 || w <= 0 || h <= 0 || w > 16384 || h > 16384 || stride < w * bytes_per_pixel ||
@@ -313,7 +314,6 @@ struct EmfPlusPlayer::Objects {
     std::map<uint8_t, std::shared_ptr<Image>> images;
     // An object that comes in several records: its id, expected size and bytes so far.
     struct Pending {
-        uint16_t flags = 0;
         size_t total = 0;
         std::vector<uint8_t> bytes;
     };
@@ -334,7 +334,6 @@ struct EmfPlusPlayer::State {
     Matrix world;
     uint32_t page_unit = 2;
     float page_scale = 1;
-    Region clip;
     struct Saved {
         Matrix world;
         uint32_t page_unit;
@@ -398,7 +397,6 @@ EmfPlusPlayer::EmfPlusPlayer(Graphics& g, const Matrix& device_to_world, const M
       state_(std::make_unique<State>())
 {
     state_->initial_clip = g.GetClip();
-    state_->clip = state_->initial_clip;
 }
 
 EmfPlusPlayer::~EmfPlusPlayer() = default;
@@ -462,10 +460,8 @@ void EmfPlusPlayer::object(uint16_t flags, const EmfRecord& d)
         if (!d.ok || total > kMaxObjectBytes)
             return;
         Objects::Pending& p = objects_->pending[id];
-        if (p.bytes.empty()) {
+        if (p.bytes.empty())
             p.total = total;
-            p.flags = flags;
-        }
         p.bytes.insert(p.bytes.end(), d.params + 4, d.params + d.param_size);
         if (p.bytes.size() < p.total)
             return;

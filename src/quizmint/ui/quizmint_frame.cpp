@@ -113,6 +113,7 @@ void QuizmintFrame::CreateControls()
     BindFileCommands();
     BindBrowserCommands();
     BindHelpCommands();
+    BindDialogCommands(this);
     UpdateMenus();
     RestoreGeometry();
     if (GetAppState() != nullptr)

@@ -117,6 +117,9 @@ private:
 void BindPreviewAndPrintCommands(QuizmintFrame* frame);
 // The Test Header command (main_frame_header_commands.cpp).
 void BindHeaderCommands(QuizmintFrame* frame);
+// Select Database, the test wizard, preferences and custom questions
+// (main_frame_dialog_commands.cpp).
+void BindDialogCommands(QuizmintFrame* frame);
 
 // Allocates and constructs the main window (nothing else).
 PlenkAppFrame* CreateMainFrame();

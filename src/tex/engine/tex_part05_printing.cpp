@@ -203,7 +203,7 @@ void print_int(integer n) {
 }
 
 void print_two(integer n) {
-    n = abs(n) % 100;
+    n = wrap_abs(n) % 100;
     print_char('0' + (n / 10));
     print_char('0' + (n % 10));
 }

@@ -82,8 +82,8 @@ scaled x_over_n(scaled x, integer n) {
             Result = x / n;
             remainder = x % n;
         } else {
-            Result = -((-x) / n);
-            remainder = -((-x) % n);
+            Result = wrap_sub(0, wrap_sub(0, x) / n);
+            remainder = wrap_sub(0, wrap_sub(0, x) % n);
         }
     }
     if (negative) negate(remainder);

@@ -184,7 +184,7 @@ void show_node_list(integer p) {
                         if ((g != float_constant(0)) && (glue_sign(p) != normal)) {
                             print(S(", glue set "));
                             if (glue_sign(p) == shrinking) print(S("- "));
-                            if (abs(mem[p + glue_offset].int_) < 04000000)
+                            if (wrap_abs(mem[p + glue_offset].int_) < 04000000)
                                 print(S("?.?"));
                             else if (abs(g) > float_constant(20000)) {
                                 if (g > float_constant(0))

@@ -721,14 +721,14 @@ attach_fraction:
     if (cur_val >= 040000)
         arith_error = true;
     else
-        cur_val = cur_val * unity + f;
+        cur_val = wrap_add(wrap_mul(cur_val, unity), f);
 done:;
     {
         get_x_token();
         if (cur_cmd != spacer) back_input();
     }
 attach_sign:
-    if (arith_error || (abs(cur_val) >= 010000000000)) {
+    if (arith_error || (wrap_abs(cur_val) >= 010000000000)) {
         print_err(S("Dimension too large"));
         help2(S("I can't work with sizes bigger than about 19 feet."),
               S("Continue and I'll use the largest value I can."));

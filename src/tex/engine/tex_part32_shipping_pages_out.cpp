@@ -132,12 +132,12 @@ void movement(scaled w, eight_bits o)
 not_found:
     // Generate a down or right command for w
     info(q) = yz_OK;
-    if (std::abs(w) >= 040000000) {
+    if (wrap_abs(w) >= 040000000) {
         dvi_out(o + 3);
         dvi_four(w);
         return;
     }
-    if (std::abs(w) >= 0100000) {
+    if (wrap_abs(w) >= 0100000) {
         dvi_out(o + 2);
         if (w < 0) w = w + 0100000000;
         dvi_out(w / 0200000);
@@ -146,7 +146,7 @@ not_found:
         dvi_out(w % 0400);
         return;
     }
-    if (std::abs(w) >= 0200) {
+    if (wrap_abs(w) >= 0200) {
         dvi_out(o + 1);
         if (w < 0) w = w + 0200000;
         dvi_out(w / 0400);

@@ -198,30 +198,30 @@ pointer hpack(pointer p, scaled w, small_number m)
         glue_order(r) = o;
         glue_sign(r) = shrinking;
         if (total_shrink[o] != 0) {
-            glue_set(r) = glue_ratio(double(-x) / total_shrink[o]);
+            glue_set(r) = glue_ratio(double(wrap_sub(0, x)) / total_shrink[o]);
         } else {
             glue_sign(r) = normal;
             glue_set(r) = 0.0f;
         }
-        if (total_shrink[o] < -x && o == normal && list_ptr(r) != null) {
+        if (total_shrink[o] < wrap_sub(0, x) && o == normal && list_ptr(r) != null) {
             last_badness = 1000000;
             glue_set(r) = 1.0f;
             // Report an overfull hbox, if this box is sufficiently bad
-            if (-x - total_shrink[normal] > hfuzz() || hbadness() < 100) {
-                if (overfull_rule() > 0 && -x - total_shrink[normal] > hfuzz()) {
+            if (wrap_sub(wrap_sub(0, x), total_shrink[normal]) > hfuzz() || hbadness() < 100) {
+                if (overfull_rule() > 0 && wrap_sub(wrap_sub(0, x), total_shrink[normal]) > hfuzz()) {
                     while (link(q) != null) q = link(q);
                     link(q) = new_rule();
                     width(link(q)) = overfull_rule();
                 }
                 print_ln();
                 print_nl(S("Overfull \\hbox ("));
-                print_scaled(-x - total_shrink[normal]);
+                print_scaled(wrap_sub(wrap_sub(0, x), total_shrink[normal]));
                 print(S("pt too wide"));
                 goto common_ending;
             }
         } else if (o == normal && list_ptr(r) != null) {
             // Report a tight hbox, if this box is sufficiently bad
-            last_badness = badness(-x, total_shrink[normal]);
+            last_badness = badness(wrap_sub(0, x), total_shrink[normal]);
             if (last_badness > hbadness()) {
                 print_ln();
                 print_nl(S("Tight \\hbox (badness "));
@@ -359,23 +359,23 @@ pointer vpackage(pointer p, scaled h, small_number m, scaled l)
         glue_order(r) = o;
         glue_sign(r) = shrinking;
         if (total_shrink[o] != 0) {
-            glue_set(r) = glue_ratio(double(-x) / total_shrink[o]);
+            glue_set(r) = glue_ratio(double(wrap_sub(0, x)) / total_shrink[o]);
         } else {
             glue_sign(r) = normal;
             glue_set(r) = 0.0f;
         }
-        if (total_shrink[o] < -x && o == normal && list_ptr(r) != null) {
+        if (total_shrink[o] < wrap_sub(0, x) && o == normal && list_ptr(r) != null) {
             last_badness = 1000000;
             glue_set(r) = 1.0f;
-            if (-x - total_shrink[normal] > vfuzz() || vbadness() < 100) {
+            if (wrap_sub(wrap_sub(0, x), total_shrink[normal]) > vfuzz() || vbadness() < 100) {
                 print_ln();
                 print_nl(S("Overfull \\vbox ("));
-                print_scaled(-x - total_shrink[normal]);
+                print_scaled(wrap_sub(wrap_sub(0, x), total_shrink[normal]));
                 print(S("pt too high"));
                 goto common_ending;
             }
         } else if (o == normal && list_ptr(r) != null) {
-            last_badness = badness(-x, total_shrink[normal]);
+            last_badness = badness(wrap_sub(0, x), total_shrink[normal]);
             if (last_badness > vbadness()) {
                 print_ln();
                 print_nl(S("Tight \\vbox (badness "));
@@ -411,7 +411,7 @@ void append_to_vlist(pointer b)
     scaled d;
     pointer p;
     if (prev_depth() > ignore_depth) {
-        d = width(baseline_skip()) - prev_depth() - height(b);
+        d = wrap_sub(wrap_sub(width(baseline_skip()), prev_depth()), height(b));
         if (d < line_skip_limit()) {
             p = new_param_glue(line_skip_code);
         } else {

@@ -127,10 +127,10 @@ void make_radical(pointer q)
     scaled delta, clr;
     x = clean_box(nucleus(q), cramped_style(cur_style));
     if (cur_style < text_style) {
-        clr = wrap_add(default_rule_thickness(), std::abs(math_x_height(cur_size)) / 4);
+        clr = wrap_add(default_rule_thickness(), wrap_abs(math_x_height(cur_size)) / 4);
     } else {
         clr = default_rule_thickness();
-        clr = wrap_add(clr, (std::abs(clr) / 4));
+        clr = wrap_add(clr, (wrap_abs(clr) / 4));
     }
     y = var_delimiter(left_delimiter(q), cur_size,
                       wrap_add(wrap_add(wrap_add(height(x), depth(x)), clr), default_rule_thickness()));
@@ -463,7 +463,7 @@ void make_scripts(pointer q, scaled delta)
         x = clean_box(subscr(q), sub_style(cur_style));
         width(x) = wrap_add(width(x), script_space());
         if (shift_down < sub1(cur_size)) shift_down = sub1(cur_size);
-        clr = wrap_sub(height(x), std::abs(wrap_mul(math_x_height(cur_size), 4)) / 5);
+        clr = wrap_sub(height(x), wrap_abs(wrap_mul(math_x_height(cur_size), 4)) / 5);
         if (shift_down < clr) shift_down = clr;
         shift_amount(x) = shift_down;
     } else {
@@ -474,7 +474,7 @@ void make_scripts(pointer q, scaled delta)
         else if (cur_style < text_style) clr = sup1(cur_size);
         else clr = sup2(cur_size);
         if (shift_up < clr) shift_up = clr;
-        clr = wrap_add(depth(x), std::abs(math_x_height(cur_size)) / 4);
+        clr = wrap_add(depth(x), wrap_abs(math_x_height(cur_size)) / 4);
         if (shift_up < clr) shift_up = clr;
         if (math_type(subscr(q)) == empty) {
             shift_amount(x) = wrap_sub(0, shift_up);
@@ -486,7 +486,7 @@ void make_scripts(pointer q, scaled delta)
             clr = wrap_sub(wrap_mul(4, default_rule_thickness()), wrap_sub(wrap_sub(shift_up, depth(x)), wrap_sub(height(y), shift_down)));
             if (clr > 0) {
                 shift_down = wrap_add(shift_down, clr);
-                clr = wrap_sub(std::abs(wrap_mul(math_x_height(cur_size), 4)) / 5, wrap_sub(shift_up, depth(x)));
+                clr = wrap_sub(wrap_abs(wrap_mul(math_x_height(cur_size), 4)) / 5, wrap_sub(shift_up, depth(x)));
                 if (clr > 0) {
                     shift_up = wrap_add(shift_up, clr);
                     shift_down = wrap_sub(shift_down, clr);

@@ -2,10 +2,14 @@
 // and finite_shrink.
 #include "tex/engine/tex_output.h"
 #include "tex/engine/tex_part50_hooks.h"
+#include "tex/engine/tex_part51_run_budget.h"
 
 namespace texwx {
 
 namespace {
+
+// Calls of try_break since the paragraph began, the work of its passes.
+long try_break_steps = 0;
 
 // The width of a character, ligature, box, rule or kern inside a discretionary;
 // other nodes there are the confusion named by `what`.
@@ -54,6 +58,7 @@ pointer finite_shrink(pointer p)
 
 void try_break(integer pi, small_number break_type)
 {
+    ++try_break_steps;
     pointer r, prev_r;
     halfword old_l;
     bool no_break_yet;
@@ -70,7 +75,7 @@ void try_break(integer pi, small_number break_type)
     scaled shortfall;
 
     // Make sure that pi is in the proper range
-    if (std::abs(pi) >= inf_penalty) {
+    if (wrap_abs(pi) >= inf_penalty) {
         if (pi > 0) return;
         pi = eject_penalty;
     }
@@ -160,10 +165,10 @@ void try_break(integer pi, small_number break_type)
                     prev_prev_r = prev_r;
                     prev_r = q;
                 }
-                if (std::abs(adj_demerits()) >= awful_bad - minimum_demerits)
+                if (wrap_abs(adj_demerits()) >= wrap_sub(awful_bad, minimum_demerits))
                     minimum_demerits = awful_bad - 1;
                 else
-                    minimum_demerits = wrap_add(minimum_demerits, std::abs(adj_demerits()));
+                    minimum_demerits = wrap_add(minimum_demerits, wrap_abs(adj_demerits()));
                 for (fit_class = very_loose_fit; fit_class <= tight_fit; ++fit_class) {
                     if (minimal_demerits[fit_class] <= minimum_demerits) {
                         // Insert a new active node from best_place[fit_class] to cur_p
@@ -256,18 +261,18 @@ void try_break(integer pi, small_number break_type)
             d = 0;
         } else {
             // Compute the demerits, d, from r to cur_p
-            d = line_penalty() + b;
-            if (std::abs(d) >= 10000) d = 100000000;
-            else d = d * d;
+            d = wrap_add(line_penalty(), b);
+            if (wrap_abs(d) >= 10000) d = 100000000;
+            else d = wrap_mul(d, d);  // |-2^31| is -2^31 (above), whose square wraps to 0
             if (pi != 0) {
                 if (pi > 0) d = d + pi * pi;
                 else if (pi > eject_penalty) d = d - pi * pi;
             }
             if (break_type == hyphenated && type(r) == hyphenated) {
-                if (cur_p != null) d = d + double_hyphen_demerits();
-                else d = d + final_hyphen_demerits();
+                if (cur_p != null) d = wrap_add(d, double_hyphen_demerits());
+                else d = wrap_add(d, final_hyphen_demerits());
             }
-            if (std::abs(fit_class - integer(fitness(r))) > 1) d = d + adj_demerits();
+            if (wrap_abs(fit_class - integer(fitness(r))) > 1) d = wrap_add(d, adj_demerits());
         }
         d = wrap_add(d, total_demerits(r));
         if (d <= minimal_demerits[fit_class]) {
@@ -362,9 +367,9 @@ void line_break(integer final_widow_penalty)
             second_indent = 0;
         } else {
             // Set line length parameters in preparation for hanging indentation
-            last_special_line = std::abs(hang_after());
+            last_special_line = wrap_abs(hang_after());
             if (hang_after() < 0) {
-                first_width = hsize() - std::abs(hang_indent());
+                first_width = wrap_sub(hsize(), wrap_abs(hang_indent()));
                 if (hang_indent() >= 0) first_indent = hang_indent();
                 else first_indent = 0;
                 second_width = hsize();
@@ -372,7 +377,7 @@ void line_break(integer final_widow_penalty)
             } else {
                 first_width = hsize();
                 first_indent = 0;
-                second_width = hsize() - std::abs(hang_indent());
+                second_width = wrap_sub(hsize(), wrap_abs(hang_indent()));
                 if (hang_indent() >= 0) second_indent = hang_indent();
                 else second_indent = 0;
             }
@@ -386,6 +391,8 @@ void line_break(integer final_widow_penalty)
     else easy_line = max_halfword;
 
     // Find optimal breakpoints
+    int final_passes = 0;
+    try_break_steps = 0;
     threshold = pretolerance();
     if (threshold >= 0) {
         second_pass = false;
@@ -693,6 +700,15 @@ void line_break(integer final_widow_penalty)
             second_pass = true;
             final_pass = (emergency_stretch() <= 0);
         } else {
+            // A final pass that found no breakpoints (demerits that overflowed) is
+            // repeated, reading no input: for ever when nothing changes between passes
+            // (no \emergencystretch), else until the stretch added makes it succeed.
+            if (final_pass) {
+                ++final_passes;
+                if ((emergency_stretch() == 0 && final_passes > tex_identical_final_passes)
+                    || try_break_steps > tex_max_line_break_steps)
+                    tex_line_break_passes_exceeded(final_passes);
+            }
             background[2] = wrap_add(background[2], emergency_stretch());
             final_pass = true;
         }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 #include "tex/files/tex_file.h"
 
@@ -32,6 +33,8 @@ constexpr std::int32_t wrap_sub(std::int32_t a, std::int32_t b) noexcept
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
+// |x|, with |-2^31| = -2^31 as in web2c.
+constexpr std::int32_t wrap_abs(std::int32_t x) noexcept { return x < 0 ? wrap_sub(0, x) : x; }
 constexpr std::int32_t wrap_mul(std::int32_t a, std::int32_t b) noexcept
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
@@ -135,7 +138,13 @@ struct in_state_record {
 // Pascal built-ins used throughout.
 template <class T> inline void incr(T& x) { x = x + 1; }
 template <class T> inline void decr(T& x) { x = x - 1; }
-template <class T> inline void negate(T& x) { x = -x; }
+template <class T> inline void negate(T& x)
+{
+    if constexpr (std::is_integral_v<T>)
+        x = static_cast<T>(wrap_sub(0, x));  // -(-2^31) stays -2^31, as in web2c
+    else
+        x = -x;
+}
 inline bool odd(integer x) { return (x & 1) != 0; }
 using std::abs;
 inline integer round(float x) { return texio_round(x); }

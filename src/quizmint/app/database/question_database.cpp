@@ -68,7 +68,8 @@ bool QuestionDatabase::OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> re
         gauge(10);
     m_reader = std::move(reader);
 
-    std::unique_ptr<wxInputStream> stream = m_reader->Open(dbvocab::kCatalogueEntry);
+    // Streamed: a catalogue the XML reader refuses early is not inflated to its end.
+    std::unique_ptr<wxInputStream> stream = m_reader->StreamEntry(dbvocab::kCatalogueEntry, true);
     if (!stream)
         return false;
     const qmutil::XmlTree document = qmutil::read_xml(*stream);

@@ -2,6 +2,9 @@
 
 #include "quizmint/app/database/des_cipher.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/strconv.h>
@@ -140,6 +143,109 @@ std::optional<std::vector<std::uint8_t>> ZipFileReader::ReadEntry(const wxString
     if (decipher)
         des_decrypt_buffer(bytes.data(), bytes.size());
     return bytes;
+}
+
+namespace {
+
+// One entry of an open zip stream, `size` bytes, deciphered piece by piece. Pieces are
+// whole cipher blocks except the last, which carries the plain tail, so the result is
+// that of deciphering the whole entry at once.
+class EntryStream : public wxInputStream {
+public:
+    EntryStream(wxZipInputStream& zip, std::size_t size, bool decipher)
+        : m_zip(zip), m_size(size), m_decipher(decipher)
+    {
+    }
+    ~EntryStream() override
+    {
+        m_zip.CloseEntry();
+        m_zip.Reset();
+    }
+
+protected:
+    size_t OnSysRead(void* buffer, size_t size) override
+    {
+        if (m_next == m_piece.size() && !Refill())
+            return 0;
+        const std::size_t n = std::min(size, m_piece.size() - m_next);
+        std::memcpy(buffer, m_piece.data() + m_next, n);
+        m_next += n;
+        return n;
+    }
+
+private:
+    static constexpr std::size_t kPiece = 64 * 1024;  // a multiple of the cipher block
+
+    bool Refill()
+    {
+        if (m_done == m_size) {
+            m_lasterror = wxSTREAM_EOF;
+            return false;
+        }
+        const std::size_t want = std::min(kPiece, m_size - m_done);
+        m_piece.resize(want);
+        std::size_t got = 0;
+        while (got < want) {
+            m_zip.Read(m_piece.data() + got, want - got);
+            if (m_zip.LastRead() == 0)
+                break;
+            got += m_zip.LastRead();
+        }
+        m_done += got;
+        // Short, or (at the end) longer than claimed or failing its checksum: damaged.
+        bool whole = got == want;
+        if (whole && m_done == m_size) {
+            std::uint8_t probe = 0;
+            m_zip.Read(&probe, 1);
+            whole = m_zip.LastRead() == 0 && m_zip.GetLastError() == wxSTREAM_EOF;
+        }
+        if (!whole) {
+            m_lasterror = wxSTREAM_READ_ERROR;
+            m_piece.clear();
+            m_next = 0;
+            return false;
+        }
+        if (m_decipher)
+            des_decrypt_buffer(m_piece.data(), m_piece.size());
+        m_next = 0;
+        return true;
+    }
+
+    wxZipInputStream& m_zip;
+    std::size_t m_size;
+    bool m_decipher;
+    std::size_t m_done = 0;
+    std::vector<std::uint8_t> m_piece;
+    std::size_t m_next = 0;
+};
+
+} // namespace
+
+std::unique_ptr<wxInputStream> ZipFileReader::StreamEntry(const wxString& name, bool decipher)
+{
+    const auto found = m_index.find(InternalName(name));
+    if (found == m_index.end() || !m_zip) {
+        wxLogWarning("Tried to open '%s' but failed to find it.", name);
+        return nullptr;
+    }
+    wxZipEntry& entry = *found->second;
+    const wxFileOffset size = entry.GetSize();
+    if (size == 0)
+        return nullptr;
+    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxEntrySize) {
+        wxLogWarning("The entry '%s' of the database '%s' is damaged and cannot be read.", name, m_path);
+        return nullptr;
+    }
+    {
+        wxLogNull quiet;
+        m_zip->Reset();
+        if (!m_zip->OpenEntry(entry)) {
+            m_zip->Reset();
+            wxLogWarning("The entry '%s' of the database '%s' is damaged and cannot be read.", name, m_path);
+            return nullptr;
+        }
+    }
+    return std::make_unique<EntryStream>(*m_zip, static_cast<std::size_t>(size), decipher);
 }
 
 std::unique_ptr<wxInputStream> ZipFileReader::OpenEntry(const wxString& name, bool decipher)

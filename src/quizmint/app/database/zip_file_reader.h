@@ -41,6 +41,12 @@ public:
     std::unique_ptr<wxInputStream> OpenEntry(const wxString& name, bool decipher);
     // The same content as bytes.
     std::optional<std::vector<std::uint8_t>> ReadEntry(const wxString& name, bool decipher);
+    // The entry read piece by piece as the stream is read, deciphered when asked: a
+    // reader that stops early (a refused catalogue) never inflates the rest. Damage shows
+    // as a read error of the stream. The stream reads through the archive's own zip
+    // stream: drop it before anything else is read from this reader. None for a missing
+    // or empty entry, or one larger than kMaxEntrySize.
+    std::unique_ptr<wxInputStream> StreamEntry(const wxString& name, bool decipher);
 
     bool HasEntry(const wxString& name) const;
     // Indexed names in index order (not archive order).

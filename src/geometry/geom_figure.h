@@ -1,0 +1,150 @@
+#pragma once
+// One geometry construction: its objects in document order, its steps, categories and
+// title, the coordSys it draws through (not owned) and the XML it was read from.
+//
+// Reading: the "geomfigure" XML comes from question templates and is outside input.
+// Files go through the bounded XML reader (at most max_file_bytes, nesting at most
+// max_depth); a figure with more than max_objects objects is refused. Element and
+// attribute names are compared lower-cased, values as they stand; what is not
+// understood is skipped. Each object is updated once at the end of its element, so it
+// sees its parents solved; a reference can only name an object read before.
+#include "geometry/geom_clipper.h"
+#include "geometry/geom_obj.h"
+#include "util/xml_reader.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include <wx/colour.h>
+#include <wx/string.h>
+
+class coordSys;
+class wxXmlNode;
+
+struct geom_changeattr {
+    int id = 0;
+    wxString name, from, to;
+};
+
+struct geom_changeparent {
+    int id = 0;
+    std::vector<int> from, to;
+};
+
+struct geom_step {
+    bool allowdrag = true;
+    int drawfrom = 1;
+    int drawto = -1;  // -1: no upper limit
+    bool cleartrace = false;
+    wxString description;
+    std::vector<geom_changeattr> changeattr;
+    std::vector<geom_changeparent> changeparent;
+};
+
+class geom_figure {
+public:
+    static constexpr std::size_t max_file_bytes = std::size_t(16) << 20;
+    static constexpr int max_depth = 200;
+    static constexpr std::size_t max_objects = 20000;
+
+    geom_figure();
+    explicit geom_figure(coordSys* cs);
+    ~geom_figure();
+    geom_figure(const geom_figure&) = delete;
+    geom_figure& operator=(const geom_figure&) = delete;
+
+    // Objects draw their own labels when true; the geometry item sets it false.
+    bool own_labels = true;
+
+    // ---- reading ----
+    // Reads a copy of the tree under `root` (kept for reload); true when at least one
+    // object was read and no limit was passed.
+    bool load(const wxXmlNode* root);
+    // Reads a file or a text through the bounded XML reader.
+    bool load_file(const wxString& path);
+    bool load_text(const std::string& bytes);
+    // Why the last load failed, as a sentence; empty after success.
+    const wxString& last_error() const { return error_; }
+    void reload();
+    // Deletes every object and step; empties the kept document when asked.
+    void clear(bool reset_document);
+
+    // ---- objects ----
+    // Gives an object without id the next one, adopts it and appends it; returns its id.
+    int add_object(std::unique_ptr<geom_obj> object);
+    geom_obj* find_object(int id) const;
+    const std::vector<geom_obj*>& get_objects() const { return objects_; }
+    // The objects for the ids in that order, or nothing when one is missing.
+    std::vector<geom_obj*> objects_by_ids(const std::vector<int>& ids) const;
+
+    // ---- solving, drawing, extents ----
+    void update_all();
+    // Draws the objects whose ids lie in the range (from/to: > 0 that id; 0 the current
+    // step's; < 0 no bound) in four passes: filled shapes, angles, the rest, points.
+    void draw(wxGraphicsContext* gc, int from, int to, bool hide_text, bool fill);
+    void draw_filled_shapes(wxGraphicsContext* gc, int from, int to);
+    // Box of the visible objects; all 0 when there is none.
+    void get_extents(double& xmin, double& ymin, double& xmax, double& ymax) const;
+    void rotate(double angle, double cx, double cy);
+    void rotate_about_centre(double angle);
+
+    void set_coord_sys(coordSys* cs) { coord_sys_ = cs; }
+    coordSys* get_coord_sys() const { return coord_sys_; }
+    // The coordSys view as a clipping rectangle (world units).
+    geom_clipper get_view_rect() const;
+
+    wxColour get_label_colour() const { return label_colour_; }
+    void set_label_colour(const wxColour& c) { label_colour_ = c; }
+    const wxString& get_title() const { return title_; }
+    void set_title(const wxString& t) { title_ = t; }
+    std::vector<wxString> get_categories() const { return categories_; }
+    void set_categories(const std::vector<wxString>& c) { categories_ = c; }
+    void add_category(const wxString& c) { categories_.push_back(c); }
+
+    // ---- steps ----
+    const geom_step* current_step() const;
+    int step_count() const { return step_count_; }
+    int current_step_index() const { return current_step_index_; }
+    bool is_first_step() const { return current_step_index_ == 0; }
+    bool is_last_step() const { return step_count_ == current_step_index_ + 1; }
+    wxString step_description() const;
+    const std::vector<geom_step>& get_steps() const { return steps_; }
+
+private:
+    // The walk over the tree and its reader state.
+    void read_node(const wxXmlNode* node, int depth);
+    void start_element(const wxString& name, geom_attr_list& attrs);
+    void end_element(const wxString& name);
+    void character_data(const wxString& text);
+    bool walk_kept_document();
+    // The range of ids drawn and whether an id lies in it.
+    void draw_range(int from, int to, int& lower, int& upper) const;
+
+    // The first object of each id as added, for the references met while reading (a
+    // figure may hold many references; ids do not change while it is read).
+    geom_obj* find_read_object(int id) const;
+
+    std::vector<std::unique_ptr<geom_obj>> owned_;
+    std::unordered_map<int, geom_obj*> first_by_id_;
+    std::vector<geom_obj*> objects_;
+    geom_obj* grabbed_ = nullptr;
+    coordSys* coord_sys_ = nullptr;
+    int id_counter_ = 0;
+
+    std::unique_ptr<geom_obj> current_;
+    std::unique_ptr<geom_step> current_step_record_;
+    std::unique_ptr<geom_changeparent> current_changeparent_;
+    bool in_figure_ = false, in_categories_ = false, in_steps_ = false, in_description_ = false;
+    bool in_changeparent_ = false, in_from_ = false, in_to_ = false;
+    bool limit_passed_ = false;
+
+    qmutil::XmlTree document_;
+    wxString error_;
+    std::vector<wxString> categories_;
+    wxString title_ = "Untitled Geometry Figure";
+    std::vector<geom_step> steps_;
+    int current_step_index_ = 0;
+    int step_count_ = 0;
+    wxColour label_colour_;
+};

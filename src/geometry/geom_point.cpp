@@ -1,0 +1,187 @@
+#include "geometry/geom_point.h"
+
+#include "geometry/geom_figure.h"
+#include "geometry/geom_format.h"
+#include "geometry/geom_label.h"
+#include "graph/coord_sys.h"
+
+#include <cmath>
+#include <wx/graphics.h>
+
+namespace {
+
+const char* const constraint_names[] = {
+    "free",   "midpoint", "intersection", "rotation",   "reflection", "translation",  "scale",
+    "linedist", "locus",  nullptr,        "linep1",     "linep2",     "centre",       "arcstart",
+    "arcend", "isectangents", "perpendicular", "tangent1", "tangent2", "circleline1", "circleline2",
+    "circleline", "magneticlocus", "stickymagneticlocus", "pt2ptdist",
+};
+
+const char* const labeldata_names[] = {"simple", "x", "y", "xy"};
+
+const char* const locus_names[] = {
+    "line",          "lineseg",  "ray",      "circle",   "arc",    "distance", "distfromline", "insidecircle",
+    "outsidecircle", "equidistant", "majorarc", "minorarc", "samearc", "point",  "ellipse",      "region",
+};
+
+template <std::size_t N>
+bool find_name(const wxString& value, const char* const (&names)[N], int& field)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i] && value == names[i]) {
+            field = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr int marker_radius = 3;
+constexpr int label_distance_px = 5;
+
+} // namespace
+
+geom_point::geom_point() : geom_obj(geom_type_point)
+{
+    style.colour = wxColour(255, 0, 0);
+}
+
+geom_point::geom_point(double x, double y) : geom_point()
+{
+    x_ = x;
+    y_ = y;
+    initialised_ = true;
+}
+
+void geom_point::set_x(double x)
+{
+    x_ = x;
+    update_parents();
+}
+
+void geom_point::set_y(double y)
+{
+    y_ = y;
+    update_parents();
+}
+
+void geom_point::set_position(double x, double y)
+{
+    x_ = x;
+    y_ = y;
+    update_parents();
+}
+
+void geom_point::read_attributes(geom_attr_list& attrs)
+{
+    geom_obj::read_attributes(attrs);
+    for (const geom_attr& a : attrs) {
+        if (a.name == "x")
+            x_ = a.value.to_number();
+        else if (a.name == "y")
+            y_ = a.value.to_number();
+        else if (a.name == "pt2ptdist")
+            pt2ptdist_ = a.value.to_number();
+        else if (a.name == "labeldata")
+            find_name(a.value, labeldata_names, style.labeldata);
+        else if (a.name == "constraint")
+            find_name(a.value, constraint_names, constraint_);
+        else if (a.name == "locus")
+            find_name(a.value, locus_names, locus_);
+    }
+    ref_x_ = x_;
+    ref_y_ = y_;
+}
+
+// A free point moves by the drag; the constrained kinds follow their parents.
+void geom_point::drag(const geom_pt& from, const geom_pt& to)
+{
+    if (constraint_ == free_point || constraint_ == unnamed)
+        set_position(x_ + to.m_x - from.m_x, y_ + to.m_y - from.m_y);
+}
+
+// Free points keep their place. The constraint kinds are solved by the constraint
+// solver once it joins the figure; until then a constrained point keeps the position
+// it was given.
+bool geom_point::update() { return false; }
+
+void geom_point::update_parents() {}
+
+wxString geom_point::label_text() const
+{
+    switch (style.labeldata) {
+    case 1: return geom_format(style.label, {x_});
+    case 2: return geom_format(style.label, {y_});
+    case 3: return geom_format(style.label, {x_, y_});
+    default: return style.label;
+    }
+}
+
+void geom_point::draw(wxGraphicsContext* gc, bool show)
+{
+    coordSys* cs = coord_sys();
+    if (!show || !style.visible || !cs || !gc)
+        return;
+    if (!std::isfinite(x_) || !std::isfinite(y_))
+        return;
+    const int px = cs->worldToPixelX(x_), py = cs->worldToPixelY(y_);
+    if (style.colour.IsOk()) {
+        gc->SetPen(wxPen(style.colour, 1, wxPENSTYLE_SOLID));
+        gc->SetBrush(wxBrush(style.colour, wxBRUSHSTYLE_SOLID));
+        gc->DrawEllipse(px - marker_radius, py - marker_radius, 2 * marker_radius, 2 * marker_radius);
+        if (style.trace) {
+            labelledPoint mark;
+            mark.x = x_;
+            mark.y = y_;
+            mark.markerSize = 2;
+            const auto lighter = [](unsigned char c) { return static_cast<unsigned char>(c + (255 - c) * 0.5); };
+            mark.colour = wxColour(lighter(style.colour.Red()), lighter(style.colour.Green()),
+                                   lighter(style.colour.Blue()), 255);
+            cs->addLabelledPoint(mark);
+        }
+    }
+    if (style.label.empty())
+        return;
+    int ax, ay, alignment;
+    if (style.autoplace) {
+        // Below right of the point, the place the automatic placement gives a label
+        // that nothing crowds.
+        const double r = cs->pixelLengthToWorldX(label_distance_px);
+        ax = cs->worldToPixelX(x_ + r * std::cos(7 * geom_pi / 4));
+        ay = cs->worldToPixelY(y_ + r * std::sin(7 * geom_pi / 4));
+        alignment = geom_align_top | geom_align_left;
+    } else {
+        ax = geom_offset_pixel(px, style.labeloffx);
+        ay = geom_offset_pixel(py, style.labeloffy);
+        alignment = style.alignment;
+    }
+    geom_draw_label(gc, label_text(), ax, ay, style.labelfont, wxColour(0, 0, 255), alignment, wxNullColour);
+}
+
+bool geom_point::hit_test(double x, double y, double tolerance)
+{
+    return geom_distance(geom_pt(x, y), get_position()) <= tolerance;
+}
+
+void geom_point::get_extents(double& xmin, double& ymin, double& xmax, double& ymax)
+{
+    xmin = xmax = x_;
+    ymin = ymax = y_;
+}
+
+void geom_point::rotate(double angle, double cx, double cy)
+{
+    const geom_pt p = geom_rotate_point(get_position(), geom_pt(cx, cy), angle);
+    x_ = p.m_x;
+    y_ = p.m_y;
+    update_parents();
+}
+
+double geom_point::property_value(int property) const
+{
+    if (property == geom_prop_position_x)
+        return x_;
+    if (property == geom_prop_position_y)
+        return y_;
+    return 0;
+}
