@@ -6,6 +6,7 @@
 #include "test_environment.h"
 #include "quizmint/ui/printing/page_setup_values.h"
 #include "quizmint/ui/printing/print_job.h"
+#include "util/text_helpers.h"
 
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>
@@ -110,6 +111,37 @@ TEST_F(PrintPdf, PagesPaperAndTexts)
     const std::string answers = text("answers.pdf");
     EXPECT_NE(answers.find("1 of 1"), std::string::npos);
     EXPECT_EQ(answers.find("[2 marks]"), std::string::npos);
+}
+
+TEST_F(PrintPdf, HeadersPrintAsEdited)
+{
+    // The exam style: a cover sheet with the school and the instructions, the title on
+    // the test pages.
+    const fs::path plain = pvtest::write_sample_test(dir, 60);
+    std::string xml = qmtest::read_file(plain);
+    const wxString front = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\pard\\qc\\b\\fs28 9A Maths\\par"
+                           "\\fs20\\i INSTRUCTIONS\\par}";
+    const wxString testHeader = "{\\rtf1\\pard\\qc\\b\\fs32 Algebra\\par}";
+    const std::string headers = "<headers coversheet=\"true\" firstdifferent=\"false\"><front>" +
+                                base64_encode_string(front).utf8_string() + "</front><test>" +
+                                base64_encode_string(testHeader).utf8_string() + "</test><answer>" +
+                                base64_encode_string("{\\rtf1 Answers\\par}").utf8_string() + "</answer></headers>";
+    xml.insert(xml.find("<questions>"), headers);
+    const fs::path test = dir / "headers.tst";
+    qmtest::write_file(test, xml);
+    // Cairo's PDF surface keeps a few blocks of recorded text pictures to the end (a leak
+    // inside libcairo, reported without our frames): leaks are not counted for this run.
+    const auto result = qmtest::run_program({"env", "ASAN_OPTIONS=detect_leaks=0", qmtool, "print-pdf", test.string(),
+                                             (dir / "headers.pdf").string()});
+    ASSERT_EQ(result.status, 0) << result.output;
+    const fs::path page1 = dir / "page1.txt";
+    qmtest::run_program({"pdftotext", "-f", "1", "-l", "1", (dir / "headers.pdf").string(), page1.string()});
+    const std::string first = qmtest::read_file(page1);
+    EXPECT_NE(first.find("9A Maths"), std::string::npos) << first;
+    EXPECT_NE(first.find("INSTRUCTIONS"), std::string::npos) << first;
+    const std::string all = text("headers.pdf");
+    EXPECT_NE(all.find("Algebra"), std::string::npos);
+    EXPECT_NE(all.find("Answers"), std::string::npos);
 }
 
 TEST_F(PrintPdf, QuestionNumberStandsAtTheLeftMargin)

@@ -101,6 +101,7 @@ void QuizmintFrame::CreateControls()
     register_svg_presentation_attributes(); // before any figure is built
     CreateToolBarAndStatusBar();
     BindPreviewAndPrintCommands(this);
+    BindHeaderCommands(this);
     m_questionPanel = new QuestionPanel(m_contentPanel);
     PlenkAppFrame::CreateControls();
     SetInstructions(wxString());

@@ -115,6 +115,8 @@ private:
 
 // Preview (test paper, answer sheet) and page setup commands (quizmint_frame_print.cpp).
 void BindPreviewAndPrintCommands(QuizmintFrame* frame);
+// The Test Header command (main_frame_header_commands.cpp).
+void BindHeaderCommands(QuizmintFrame* frame);
 // Select Database, the test wizard, preferences and custom questions
 // (main_frame_dialog_commands.cpp).
 void BindDialogCommands(QuizmintFrame* frame);

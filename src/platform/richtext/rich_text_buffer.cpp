@@ -1,0 +1,270 @@
+#include "platform/richtext/rich_text_buffer.h"
+
+#include "platform/graphics/image.h"
+#include "platform/graphics/image_canvas.h"
+#include "platform/richtext/picture_decoder.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
+
+#include <cmath>
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/richtext/richtextbuffer.h>
+
+namespace richtext {
+
+namespace {
+
+const char* const kPictureProperty = "qm-rtf-picture";
+const char* const kLineSpacingProperty = "qm-rtf-sl";
+constexpr double kEditorPxPerMm = 96 / 25.4;
+
+// Tenths of a millimetre, the editor's unit of indents and spacing.
+int tenths(int twips)
+{
+    return int(std::lround(twips / kTwipsPerMm * 10));
+}
+
+int twips_of(int tenths_mm)
+{
+    return int(std::lround(tenths_mm / 10.0 * kTwipsPerMm));
+}
+
+wxRichTextAttr char_attr(const CharFormat& f)
+{
+    wxRichTextAttr a;
+    a.SetFontFaceName(wxString::FromUTF8(f.face));
+    // The editor holds whole points: a half point is rounded up while editing.
+    a.SetFontPointSize(std::max(1, (f.half_points + 1) / 2));
+    a.SetFontWeight(f.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+    a.SetFontStyle(f.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+    a.SetFontUnderlined(f.underline);
+    int effects = 0;
+    if (f.strike)
+        effects |= wxTEXT_ATTR_EFFECT_STRIKETHROUGH;
+    if (f.script == 1)
+        effects |= wxTEXT_ATTR_EFFECT_SUPERSCRIPT;
+    if (f.script == 2)
+        effects |= wxTEXT_ATTR_EFFECT_SUBSCRIPT;
+    a.SetTextEffects(effects);
+    a.SetTextEffectFlags(wxTEXT_ATTR_EFFECT_STRIKETHROUGH | wxTEXT_ATTR_EFFECT_SUPERSCRIPT |
+                         wxTEXT_ATTR_EFFECT_SUBSCRIPT);
+    a.SetTextColour(f.color >= 0 ? wxColour((f.color >> 16) & 255, (f.color >> 8) & 255, f.color & 255)
+                                 : *wxBLACK);
+    return a;
+}
+
+CharFormat char_format(const wxRichTextAttr& a)
+{
+    CharFormat f;
+    if (a.HasFontFaceName() && !a.GetFontFaceName().empty())
+        f.face = a.GetFontFaceName().utf8_string();
+    if (f.face == "Symbol")
+        f.charset = 2;
+    if (a.HasFontSize())
+        f.half_points = std::clamp(int(std::lround(a.GetFontSize() * 2.0)), 2, 3276);
+    f.bold = a.HasFontWeight() && a.GetFontWeight() >= wxFONTWEIGHT_BOLD;
+    f.italic = a.HasFontItalic() && a.GetFontStyle() == wxFONTSTYLE_ITALIC;
+    f.underline = a.HasFontUnderlined() && a.GetFontUnderlined();
+    if (a.HasTextEffects()) {
+        const int e = a.GetTextEffects() & a.GetTextEffectFlags();
+        f.strike = (e & wxTEXT_ATTR_EFFECT_STRIKETHROUGH) != 0;
+        f.script = (e & wxTEXT_ATTR_EFFECT_SUPERSCRIPT) ? 1 : (e & wxTEXT_ATTR_EFFECT_SUBSCRIPT) ? 2 : 0;
+    }
+    if (a.HasTextColour() && a.GetTextColour().IsOk() && a.GetTextColour() != *wxBLACK) {
+        const wxColour c = a.GetTextColour();
+        f.color = (int32_t(c.Red()) << 16) | (int32_t(c.Green()) << 8) | c.Blue();
+    }
+    return f;
+}
+
+void set_para_attr(wxRichTextAttr& a, const ParaFormat& p)
+{
+    static const wxTextAttrAlignment aligns[] = {wxTEXT_ALIGNMENT_LEFT, wxTEXT_ALIGNMENT_CENTRE,
+                                                 wxTEXT_ALIGNMENT_RIGHT, wxTEXT_ALIGNMENT_JUSTIFIED};
+    a.SetAlignment(aligns[int(p.align)]);
+    // The editor's left indent is the first line's, its sub-indent that of the others
+    // relative to it.
+    a.SetLeftIndent(tenths(p.left_indent + p.first_indent), tenths(-p.first_indent));
+    a.SetRightIndent(tenths(p.right_indent));
+    a.SetParagraphSpacingBefore(tenths(p.space_before));
+    a.SetParagraphSpacingAfter(tenths(p.space_after));
+    if (p.bullet) {
+        a.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_STANDARD);
+        a.SetBulletName("standard/circle");
+    } else {
+        a.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_NONE);
+    }
+}
+
+ParaFormat para_format(const wxRichTextAttr& a)
+{
+    ParaFormat p;
+    switch (a.GetAlignment()) {
+    case wxTEXT_ALIGNMENT_CENTRE: p.align = Align::Center; break;
+    case wxTEXT_ALIGNMENT_RIGHT: p.align = Align::Right; break;
+    case wxTEXT_ALIGNMENT_JUSTIFIED: p.align = Align::Justify; break;
+    default: p.align = Align::Left; break;
+    }
+    p.first_indent = -twips_of(int(a.GetLeftSubIndent()));
+    p.left_indent = twips_of(int(a.GetLeftIndent() + a.GetLeftSubIndent()));
+    p.right_indent = twips_of(int(a.GetRightIndent()));
+    p.space_before = twips_of(a.GetParagraphSpacingBefore());
+    p.space_after = twips_of(a.GetParagraphSpacingAfter());
+    p.bullet = a.HasBulletStyle() && a.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
+    if (p.bullet && p.left_indent <= 0 && p.first_indent == 0) {
+        p.left_indent = kBulletLeftTwips;
+        p.first_indent = -kBulletHangTwips;
+    }
+    return p;
+}
+
+// A raster copy of a picture for the editor's display, at its displayed size.
+wxImage display_image(const Picture& picture)
+{
+    const double w_mm = picture.width_twips() / kTwipsPerMm, h_mm = picture.height_twips() / kTwipsPerMm;
+    const int w = int(std::lround(w_mm * kEditorPxPerMm)), h = int(std::lround(h_mm * kEditorPxPerMm));
+    if (w < 1 || h < 1 || w > 4096 || h > 4096)
+        return wxImage();
+    const std::unique_ptr<gfx::Image> image = decode_picture(picture);
+    if (!image)
+        return wxImage(w, h);
+    gfx::ImageCanvas canvas(w, h, 96);
+    canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+    canvas.graphics().DrawImage(*image, 0, 0, w_mm, h_mm);
+    const std::string png = canvas.png_bytes();
+    wxMemoryInputStream stream(png.data(), png.size());
+    wxImage out;
+    out.LoadFile(stream, wxBITMAP_TYPE_PNG);
+    return out;
+}
+
+void add_picture(wxRichTextParagraph* para, const Run& run)
+{
+    wxImage image = display_image(run.picture);
+    if (!image.IsOk())
+        image = wxImage(8, 8);
+    auto* object = new wxRichTextImage(image, para, nullptr);
+    object->GetProperties().SetProperty(kPictureProperty, wxString::FromUTF8(picture_rtf(run.picture)));
+    object->SetAttributes(char_attr(run.format));
+    para->AppendChild(object);
+}
+
+bool picture_from_object(const wxRichTextImage& object, Picture& picture)
+{
+    const wxString group = object.GetProperties().GetPropertyString(kPictureProperty);
+    if (!group.empty()) {
+        const Document doc = read_rtf("{\\rtf1 " + group + "}");
+        if (!doc.paragraphs.empty() && !doc.paragraphs[0].runs.empty() && doc.paragraphs[0].runs[0].is_picture) {
+            picture = doc.paragraphs[0].runs[0].picture;
+            return true;
+        }
+    }
+    // Pasted in the editor: the image as PNG at its size on screen.
+    wxRichTextImageBlock& block = const_cast<wxRichTextImage&>(object).GetImageBlock();
+    wxImage image;
+    if (!block.IsOk() || !block.Load(image) || !image.IsOk())
+        return false;
+    wxMemoryOutputStream out;
+    if (!image.SaveFile(out, wxBITMAP_TYPE_PNG))
+        return false;
+    picture.kind = Picture::Kind::Png;
+    picture.data.resize(out.GetSize());
+    out.CopyTo(picture.data.data(), picture.data.size());
+    picture.picw = image.GetWidth();
+    picture.pich = image.GetHeight();
+    picture.goal_w = image.GetWidth() * 15;
+    picture.goal_h = image.GetHeight() * 15;
+    return true;
+}
+
+} // namespace
+
+void load_into_buffer(const Document& document, wxRichTextBuffer& buffer)
+{
+    buffer.Clear();
+    for (const Paragraph& p : document.paragraphs) {
+        auto* para = new wxRichTextParagraph(&buffer);
+        wxRichTextAttr attr = char_attr(p.end_format);
+        set_para_attr(attr, p.format);
+        para->SetAttributes(attr);
+        if (p.format.line_spacing != 0)
+            para->GetProperties().SetProperty(kLineSpacingProperty, long(p.format.line_spacing));
+        for (const Run& run : p.runs) {
+            if (run.is_picture) {
+                add_picture(para, run);
+                continue;
+            }
+            wxString text;
+            for (char32_t c : run.text)
+                text += c == '\n' ? wxUniChar(wxRichTextLineBreakChar) : wxUniChar(unsigned(c));
+            auto* object = new wxRichTextPlainText(text, para);
+            object->SetAttributes(char_attr(run.format));
+            para->AppendChild(object);
+        }
+        if (p.runs.empty()) {
+            auto* object = new wxRichTextPlainText(wxEmptyString, para);
+            object->SetAttributes(char_attr(p.end_format));
+            para->AppendChild(object);
+        }
+        buffer.AppendChild(para);
+    }
+    if (document.paragraphs.empty()) {
+        auto* para = new wxRichTextParagraph(wxEmptyString, &buffer);
+        buffer.AppendChild(para);
+    }
+    buffer.UpdateRanges();
+    buffer.Invalidate(wxRICHTEXT_ALL);
+}
+
+Document document_from_buffer(const wxRichTextBuffer& buffer)
+{
+    Document doc;
+    for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        const auto* para = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
+        if (!para)
+            continue;
+        const wxRichTextAttr pattr = para->GetCombinedAttributes();
+        Paragraph p;
+        p.format = para_format(pattr);
+        if (para->GetProperties().HasProperty(kLineSpacingProperty))
+            p.format.line_spacing = int(para->GetProperties().GetPropertyLong(kLineSpacingProperty));
+        p.end_format = char_format(pattr);
+        for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;
+             child = child->GetNext()) {
+            const wxRichTextObject* object = child->GetData();
+            const wxRichTextAttr cattr = para->GetCombinedAttributes(object->GetAttributes());
+            if (const auto* image = dynamic_cast<const wxRichTextImage*>(object)) {
+                Run run;
+                run.is_picture = true;
+                run.format = char_format(cattr);
+                if (picture_from_object(*image, run.picture))
+                    p.runs.push_back(std::move(run));
+                continue;
+            }
+            const auto* text = dynamic_cast<const wxRichTextPlainText*>(object);
+            if (!text)
+                continue;
+            Run run;
+            run.format = char_format(cattr);
+            p.end_format = run.format;
+            for (wxUniChar c : text->GetText())
+                run.text += c == wxRichTextLineBreakChar ? U'\n' : char32_t(c.GetValue());
+            if (run.text.empty())
+                continue;
+            if (!p.runs.empty() && !p.runs.back().is_picture && p.runs.back().format == run.format)
+                p.runs.back().text += run.text;
+            else
+                p.runs.push_back(std::move(run));
+        }
+        doc.paragraphs.push_back(std::move(p));
+    }
+    // The editor always holds one paragraph: an empty text is no paragraph at all.
+    if (doc.paragraphs.size() == 1 && doc.paragraphs[0].runs.empty() && doc.paragraphs[0].end_format == CharFormat{} &&
+        doc.paragraphs[0].format == ParaFormat{})
+        doc.paragraphs.clear();
+    return doc;
+}
+
+} // namespace richtext

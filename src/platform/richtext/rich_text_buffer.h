@@ -1,0 +1,20 @@
+#pragma once
+// The rich-text model to and from the buffer of the editor (wxRichTextCtrl). Pictures
+// carry their RTF group as a property, so what comes back out is the picture that went
+// in; pictures pasted in the editor come back as PNG.
+#include "platform/richtext/rich_text_model.h"
+
+class wxRichTextBuffer;
+
+namespace richtext {
+
+// Replaces the buffer's content by the document.
+void load_into_buffer(const Document& document, wxRichTextBuffer& buffer);
+// The buffer's content as a document.
+Document document_from_buffer(const wxRichTextBuffer& buffer);
+
+// Indents of a bullet set in the editor when the paragraph has none (RichEdit's).
+constexpr int kBulletLeftTwips = 990;
+constexpr int kBulletHangTwips = 495;
+
+} // namespace richtext

@@ -1,0 +1,281 @@
+#include "quizmint/ui/rtf_ctrl.h"
+
+#include "platform/graphics/image.h"
+#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/rich_text_layout.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
+#include "quizmint/app/app_state.h"
+
+#include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/dataobj.h>
+#include <wx/fontenum.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+#include <wx/wupdlock.h>
+
+#include <algorithm>
+#include <cwchar>
+
+namespace Quizmint {
+
+namespace {
+
+enum ToolId {
+    ID_CUT = 5031,
+    ID_COPY = 5032,
+    ID_PASTE = 5033,
+    ID_BOLD = 5126,
+    ID_ITALIC = 5127,
+    ID_CENTER = 5128,
+    ID_RIGHT = 5130,
+    ID_LEFT = 5131,
+    ID_UNDERLINE = 5132,
+    ID_BULLETS = 5133,
+};
+
+// The longest face name the editor takes; longer names are applied as an empty name.
+constexpr size_t kMaxFaceName = 31;
+constexpr long kMaxPoints = 1638;
+
+wxBitmap tool_image(const char* name)
+{
+    if (const AppState* state = GetAppState())
+        return state->GetImage(name);
+    wxBitmap blank(16, 16);
+    return blank;
+}
+
+} // namespace
+
+RTFCtrl::RTFCtrl(wxWindow* parent, bool toolbar)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel")
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    if (toolbar) {
+        BuildToolBar();
+        sizer->Add(m_toolbar, 0, wxEXPAND | wxBOTTOM, 4);
+    }
+    m_text = new wxRichTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, 200),
+                                wxRE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN);
+    sizer->Add(m_text, 1, wxEXPAND);
+    sizer->SetItemMinSize(m_text, 50, 50);
+    SetSizer(sizer);
+    Layout();
+}
+
+void RTFCtrl::BuildToolBar()
+{
+    m_toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxNO_BORDER,
+                              "toolbar");
+    m_toolbar->SetToolBitmapSize(wxSize(16, 16));
+    struct Tool {
+        int id;
+        const char* label;
+        const char* image;
+    };
+    static const Tool tools[] = {
+        {ID_CUT, "Cut", "edit-cut"},          {ID_COPY, "Copy", "edit-copy"},
+        {ID_PASTE, "Paste", "edit-paste"},    {ID_PASTE_AS_PICTURE, "Paste as picture", "drawing"},
+        {0, nullptr, nullptr},                {ID_BOLD, "Bold", "bold"},
+        {ID_ITALIC, "Italic", "italic"},      {ID_UNDERLINE, "Underline", "underline"},
+        {ID_LEFT, "Left", "left"},            {ID_CENTER, "Center", "center"},
+        {ID_RIGHT, "Right", "right"},         {ID_BULLETS, "Bullets", "bullets"},
+    };
+    for (const Tool& tool : tools) {
+        if (!tool.label) {
+            m_toolbar->AddSeparator();
+            continue;
+        }
+        m_toolbar->AddTool(tool.id, tool.label, tool_image(tool.image), tool.label, wxITEM_NORMAL);
+        Bind(wxEVT_TOOL, &RTFCtrl::OnCommand, this, tool.id);
+    }
+
+    m_faceChoice = new wxChoice(m_toolbar, ID_FONT_FACE, wxDefaultPosition, wxSize(200, -1), 0, nullptr, 0,
+                                wxDefaultValidator, "choice");
+    {
+        wxWindowUpdateLocker frozen(m_faceChoice);
+        wxArrayString faces = wxFontEnumerator::GetFacenames();
+        faces.Sort();
+        m_faceChoice->Append(faces);
+    }
+    m_toolbar->AddControl(m_faceChoice);
+    // fontconfig answers for "Times New Roman" even where no font of that name is listed.
+    if (!m_faceChoice->SetStringSelection("Times New Roman")) {
+        m_faceChoice->Insert("Times New Roman", 0);
+        m_faceChoice->SetSelection(0);
+    }
+
+    static const char* const sizes[] = {"7", "8", "9", "10", "11", "12", "14", "16", "18", "24", "28", "32", "48", "72"};
+    wxArrayString sizeItems;
+    for (const char* size : sizes)
+        sizeItems.Add(size);
+    m_sizeBox = new wxComboBox(m_toolbar, ID_FONT_SIZE, wxEmptyString, wxDefaultPosition, wxDefaultSize, sizeItems, 0,
+                               wxDefaultValidator, "comboBox");
+    m_toolbar->AddControl(m_sizeBox);
+    m_sizeBox->SetStringSelection("12");
+    m_toolbar->Realize();
+
+    m_faceChoice->Bind(wxEVT_CHOICE, &RTFCtrl::OnFontChoice, this);
+    m_sizeBox->Bind(wxEVT_TEXT, &RTFCtrl::OnFontSize, this);
+    m_sizeBox->Bind(wxEVT_COMBOBOX, &RTFCtrl::OnFontSize, this);
+}
+
+void RTFCtrl::SetRTF(const wxString& rtf)
+{
+    m_setRtf = rtf;
+    richtext::load_into_buffer(richtext::read_rtf(rtf), m_text->GetBuffer());
+    m_text->SetSelection(0, 0);
+    m_text->SetInsertionPoint(0);
+    m_text->GetCommandProcessor()->ClearCommands();
+    m_text->LayoutContent();
+    m_text->Refresh();
+    m_text->DiscardEdits();
+}
+
+richtext::Document RTFCtrl::CurrentDocument() const
+{
+    if (!m_text->IsModified())
+        return richtext::read_rtf(m_setRtf);
+    return richtext::document_from_buffer(m_text->GetBuffer());
+}
+
+wxString RTFCtrl::GetRTF() const
+{
+    if (!m_text->IsModified())
+        return m_setRtf;
+    return wxString::FromAscii(richtext::write_rtf(richtext::document_from_buffer(m_text->GetBuffer())).c_str());
+}
+
+std::unique_ptr<gfx::Metafile> RTFCtrl::RenderToMetafile(double widthMm, double* heightMm) const
+{
+    return richtext::render_to_picture(CurrentDocument(), widthMm, heightMm);
+}
+
+void RTFCtrl::Paste()
+{
+    m_text->Paste();
+}
+
+bool RTFCtrl::PasteAsPicture()
+{
+    wxImage image;
+    if (wxTheClipboard->Open()) {
+        if (wxTheClipboard->IsSupported(wxDF_BITMAP)) {
+            wxBitmapDataObject data;
+            if (wxTheClipboard->GetData(data) && data.GetBitmap().IsOk())
+                image = data.GetBitmap().ConvertToImage();
+        }
+        wxTheClipboard->Close();
+    }
+    if (!image.IsOk())
+        return false;
+    // The picture goes after the last character; the text stays as it was.
+    const wxRichTextRange selection = m_text->GetSelectionRange();
+    m_text->SelectNone();
+    m_text->SetInsertionPointEnd();
+    m_text->WriteImage(image, wxBITMAP_TYPE_PNG);
+    if (selection.GetStart() != selection.GetEnd() && selection.GetStart() >= 0)
+        m_text->SetSelection(selection.GetStart(), selection.GetEnd());
+    m_text->SetModified(true);
+    return true;
+}
+
+void RTFCtrl::OnCommand(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case ID_CUT: m_text->Cut(); break;
+    case ID_COPY: m_text->Copy(); break;
+    case ID_PASTE: m_text->Paste(); break;
+    case ID_PASTE_AS_PICTURE: PasteAsPicture(); break;
+    // Uniform over the selection: flipped; mixed: set.
+    case ID_BOLD: m_text->ApplyBoldToSelection(); break;
+    case ID_ITALIC: m_text->ApplyItalicToSelection(); break;
+    case ID_UNDERLINE: m_text->ApplyUnderlineToSelection(); break;
+    case ID_LEFT: m_text->ApplyAlignmentToSelection(wxTEXT_ALIGNMENT_LEFT); break;
+    case ID_CENTER: m_text->ApplyAlignmentToSelection(wxTEXT_ALIGNMENT_CENTRE); break;
+    case ID_RIGHT: m_text->ApplyAlignmentToSelection(wxTEXT_ALIGNMENT_RIGHT); break;
+    case ID_BULLETS: ToggleBullets(); break;
+    default: return;
+    }
+    m_text->SetModified(true);
+    m_text->SetFocus();
+}
+
+void RTFCtrl::ToggleBullets()
+{
+    wxRichTextRange range = m_text->HasSelection() ? m_text->GetSelectionRange()
+                                                   : wxRichTextRange(m_text->GetInsertionPoint(), m_text->GetInsertionPoint());
+    wxRichTextBuffer& buffer = m_text->GetBuffer();
+    // Every paragraph the selection touches.
+    bool all = true;
+    bool any = false;
+    for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        auto* para = dynamic_cast<wxRichTextParagraph*>(node->GetData());
+        if (!para || para->GetRange().GetStart() > range.GetEnd() || range.GetStart() > para->GetRange().GetEnd())
+            continue;
+        any = true;
+        const wxRichTextAttr& attr = para->GetAttributes();
+        if (!attr.HasBulletStyle() || attr.GetBulletStyle() == wxTEXT_ATTR_BULLET_STYLE_NONE)
+            all = false;
+    }
+    if (!any)
+        return;
+    wxRichTextAttr attr;
+    if (all) {
+        attr.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_NONE);
+        attr.SetLeftIndent(0, 0);
+    } else {
+        attr.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_STANDARD);
+        attr.SetBulletName("standard/circle");
+        const int left = int(richtext::kBulletLeftTwips / richtext::kTwipsPerMm * 10 + 0.5);
+        const int hang = int(richtext::kBulletHangTwips / richtext::kTwipsPerMm * 10 + 0.5);
+        attr.SetLeftIndent(left - hang, hang);
+    }
+    m_text->SetStyleEx(range.GetStart() == range.GetEnd() ? wxRichTextRange(range.GetStart(), range.GetStart() + 1)
+                                                          : range,
+                       attr, wxRICHTEXT_SETSTYLE_WITH_UNDO | wxRICHTEXT_SETSTYLE_PARAGRAPHS_ONLY);
+}
+
+void RTFCtrl::OnFontChoice(wxCommandEvent&)
+{
+    wxString face = m_faceChoice->GetStringSelection();
+    if (face.length() > kMaxFaceName)
+        face.clear();
+    wxRichTextAttr attr;
+    attr.SetFontFaceName(face);
+    ApplyCharacterStyle(attr);
+}
+
+void RTFCtrl::OnFontSize(wxCommandEvent&)
+{
+    // Read as wcstol reads it: leading blanks and a sign, digits up to the first other
+    // character. A size below one point is no size: the text keeps its own.
+    const wxString text = m_sizeBox->GetValue();
+    const long points = std::wcstol(text.wc_str(), nullptr, 10);
+    if (points < 1)
+        return;
+    wxRichTextAttr attr;
+    attr.SetFontPointSize(int(std::min(points, kMaxPoints)));
+    ApplyCharacterStyle(attr);
+}
+
+void RTFCtrl::ApplyCharacterStyle(const wxRichTextAttr& attr)
+{
+    // On the selection, or for what is typed next at the caret.
+    if (m_text->HasSelection()) {
+        m_text->SetStyleEx(m_text->GetSelectionRange(), attr,
+                           wxRICHTEXT_SETSTYLE_WITH_UNDO | wxRICHTEXT_SETSTYLE_CHARACTERS_ONLY);
+    } else {
+        wxRichTextAttr current = m_text->GetDefaultStyleEx();
+        current.Apply(attr);
+        m_text->SetAndShowDefaultStyle(current);
+    }
+    m_text->SetModified(true);
+}
+
+} // namespace Quizmint

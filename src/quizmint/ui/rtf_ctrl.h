@@ -1,0 +1,64 @@
+#pragma once
+// The rich-text editor: a panel with an optional formatting toolbar over a wxRichTextCtrl.
+// Text goes in and out as RTF; the content is laid out at a width in millimetres into a
+// picture for the test's headers and custom questions.
+#include "platform/richtext/rich_text_model.h"
+
+#include <memory>
+#include <wx/panel.h>
+
+class wxChoice;
+class wxComboBox;
+class wxRichTextAttr;
+class wxRichTextCtrl;
+class wxToolBar;
+
+namespace gfx {
+class Metafile;
+}
+
+namespace Quizmint {
+
+class RTFCtrl : public wxPanel {
+public:
+    RTFCtrl(wxWindow* parent, bool toolbar);
+
+    // Replaces the whole content.
+    void SetRTF(const wxString& rtf);
+    // The whole content as RTF. A text that has not been edited since SetRTF comes back
+    // exactly as it was set (so a text read only in part is not cut short).
+    wxString GetRTF() const;
+    // The content laid out at a width: the picture is the width wide and as tall as all
+    // lines (at most 1000 mm); null (height 0) for an unusable width.
+    std::unique_ptr<gfx::Metafile> RenderToMetafile(double widthMm, double* heightMm = nullptr) const;
+    // The editor's own paste of the clipboard at the selection.
+    void Paste();
+    // Appends the clipboard's picture after the last character, whatever the selection;
+    // false when the clipboard holds no picture.
+    bool PasteAsPicture();
+
+    wxRichTextCtrl* GetTextCtrl() const { return m_text; }
+    wxToolBar* GetToolBar() const { return m_toolbar; }
+    wxChoice* GetFaceChoice() const { return m_faceChoice; }
+    wxComboBox* GetSizeBox() const { return m_sizeBox; }
+
+    // Tool identifiers.
+    enum { ID_PASTE_AS_PICTURE = 6002, ID_FONT_FACE = 6000, ID_FONT_SIZE = 6001 };
+
+private:
+    void BuildToolBar();
+    void OnCommand(wxCommandEvent& event);
+    void OnFontChoice(wxCommandEvent& event);
+    void OnFontSize(wxCommandEvent& event);
+    void ToggleBullets();
+    void ApplyCharacterStyle(const wxRichTextAttr& attr);
+    richtext::Document CurrentDocument() const;
+
+    wxToolBar* m_toolbar = nullptr;
+    wxChoice* m_faceChoice = nullptr;
+    wxComboBox* m_sizeBox = nullptr;
+    wxRichTextCtrl* m_text = nullptr;
+    wxString m_setRtf;   // the text as last set, given back while nothing was edited
+};
+
+} // namespace Quizmint

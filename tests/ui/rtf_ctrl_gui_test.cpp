@@ -1,0 +1,150 @@
+// The rich-text editor on a display: RTF in and out, the toolbar's formatting on a
+// selection, the size box, "Paste as picture" and rendering.
+#include "platform/graphics/image.h"
+#include "platform/richtext/rtf_reader.h"
+#include "quizmint/ui/rtf_ctrl.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/dataobj.h>
+#include <wx/frame.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+using richtext::Document;
+
+class RtfCtrlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "rtf", wxDefaultPosition, wxSize(800, 500));
+        ctrl = new Quizmint::RTFCtrl(frame, true);
+        frame->Show();
+    }
+    void TearDown() override { frame->Destroy(); }
+
+    void click(int id)
+    {
+        wxCommandEvent event(wxEVT_TOOL, id);
+        event.SetEventObject(ctrl->GetToolBar());
+        ctrl->GetEventHandler()->ProcessEvent(event);
+    }
+    Document model() const { return richtext::read_rtf(ctrl->GetRTF()); }
+
+    wxFrame* frame = nullptr;
+    Quizmint::RTFCtrl* ctrl = nullptr;
+};
+
+TEST_F(RtfCtrlTest, TextComesBackAsSetUntilEdited)
+{
+    // A text the reader cannot take whole (too deep) stays as it is.
+    const wxString deep = "{\\rtf1 keep" + wxString('{', 300) + "x" + wxString('}', 300) + "\\par}";
+    ctrl->SetRTF(deep);
+    EXPECT_EQ(ctrl->GetRTF(), deep);
+    ctrl->SetRTF("{\\rtf1\\pard\\qc\\b\\fs28 9A Maths\\par}");
+    ctrl->GetTextCtrl()->SetInsertionPointEnd();
+    ctrl->GetTextCtrl()->WriteText("!");
+    const wxString rtf = ctrl->GetRTF();
+    for (wxUniChar c : rtf)
+        ASSERT_LT(c.GetValue(), 128u);
+    const Document doc = richtext::read_rtf(rtf);
+    ASSERT_FALSE(doc.paragraphs.empty());
+    EXPECT_EQ(doc.paragraphs[0].format.align, richtext::Align::Center);
+    EXPECT_EQ(doc.plain_text().substr(0, 8), "9A Maths");
+    EXPECT_TRUE(doc.paragraphs[0].runs[0].format.bold);
+    EXPECT_EQ(doc.paragraphs[0].runs[0].format.half_points, 28);
+}
+
+TEST_F(RtfCtrlTest, BoldOnAPartlyBoldSelectionSetsThenClears)
+{
+    ctrl->SetRTF("{\\rtf1 plain {\\b bold}\\par}");
+    ctrl->GetTextCtrl()->SetSelection(0, 10);
+    click(5126);
+    Document doc = model();
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    for (const auto& run : doc.paragraphs[0].runs)
+        EXPECT_TRUE(run.format.bold) << richtext::dump(doc);
+    click(5126);
+    doc = model();
+    for (const auto& run : doc.paragraphs[0].runs)
+        EXPECT_FALSE(run.format.bold) << richtext::dump(doc);
+}
+
+TEST_F(RtfCtrlTest, AlignmentAndBullets)
+{
+    ctrl->SetRTF("{\\rtf1\\pard{\\*\\pn\\pnlvlblt}\\fi-495\\li990 one\\par\\pard two\\par}");
+    ctrl->GetTextCtrl()->SelectAll();
+    click(5133);
+    Document doc = model();
+    ASSERT_EQ(doc.paragraphs.size(), 2u) << richtext::dump(doc);
+    EXPECT_TRUE(doc.paragraphs[0].format.bullet);
+    EXPECT_TRUE(doc.paragraphs[1].format.bullet);
+    EXPECT_GT(doc.paragraphs[1].format.left_indent, 0);
+    click(5133);
+    doc = model();
+    EXPECT_FALSE(doc.paragraphs[0].format.bullet);
+    EXPECT_FALSE(doc.paragraphs[1].format.bullet);
+    ctrl->GetTextCtrl()->SetSelection(0, 2);
+    click(5128);
+    doc = model();
+    EXPECT_EQ(doc.paragraphs[0].format.align, richtext::Align::Center);
+    EXPECT_EQ(doc.paragraphs[1].format.align, richtext::Align::Left);
+}
+
+TEST_F(RtfCtrlTest, SizeBoxAppliesEachNumberTyped)
+{
+    ctrl->SetRTF("{\\rtf1\\fs24 size\\par}");
+    ctrl->GetTextCtrl()->SetSelection(0, 4);
+    struct Step {
+        const char* typed;
+        int half_points;
+    };
+    // A box without a number changes nothing.
+    const Step steps[] = {{"1", 2}, {"14", 28}, {"abc", 28}, {"", 28}, {" 9pt", 18}};
+    for (const Step& step : steps) {
+        ctrl->GetSizeBox()->ChangeValue(step.typed);
+        wxCommandEvent event(wxEVT_TEXT, Quizmint::RTFCtrl::ID_FONT_SIZE);
+        event.SetEventObject(ctrl->GetSizeBox());
+        ctrl->GetSizeBox()->GetEventHandler()->ProcessEvent(event);
+        const Document doc = model();
+        ASSERT_FALSE(doc.paragraphs.empty());
+        EXPECT_EQ(doc.paragraphs[0].runs[0].format.half_points, step.half_points) << step.typed;
+    }
+}
+
+TEST_F(RtfCtrlTest, PasteAsPictureAppendsAtTheEnd)
+{
+    ctrl->SetRTF("{\\rtf1 before middle after\\par}");
+    ctrl->GetTextCtrl()->SetSelection(7, 13);
+    wxImage image(20, 10);
+    image.SetRGB(wxRect(0, 0, 20, 10), 200, 0, 0);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(image)));
+    wxTheClipboard->Close();
+    ASSERT_TRUE(ctrl->PasteAsPicture());
+    const Document doc = model();
+    ASSERT_EQ(doc.paragraphs.size(), 1u) << richtext::dump(doc);
+    const auto& runs = doc.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 2u) << richtext::dump(doc);
+    EXPECT_EQ(runs[0].text, U"before middle after");
+    EXPECT_TRUE(runs[1].is_picture);
+    EXPECT_EQ(runs[1].picture.kind, richtext::Picture::Kind::Png);
+}
+
+TEST_F(RtfCtrlTest, RendersAtTheWidth)
+{
+    ctrl->SetRTF("{\\rtf1\\qc\\fs40 Title\\par}");
+    double height = -1;
+    auto picture = ctrl->RenderToMetafile(120, &height);
+    ASSERT_TRUE(picture);
+    EXPECT_NEAR(picture->GetPhysicalDimension().Width / 100.0, 120, 1e-3);
+    EXPECT_GT(height, 6);
+    EXPECT_TRUE(ctrl->RenderToMetafile(65));
+    EXPECT_FALSE(ctrl->RenderToMetafile(0, &height));
+    EXPECT_EQ(height, 0);
+}
+
+} // namespace
