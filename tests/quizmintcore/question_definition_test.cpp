@@ -93,8 +93,9 @@ TEST_F(DefinitionTest, LoadErrorsSayWhatIsWrong)
         {"<question><defsgui><input type='Number' var='x'/></defsgui></question>",
          "<defsgui> contains invalid input type <Number>"},
         {"<question><defsgui><select var='x'/></defsgui></question>", "<defsgui> contains invalid element <select>"},
-        // the program's XML reader drops comments before the definition sees them
-        {"<question><defsgui><!-- no --><input type='number' var='x'/></defsgui></question>", ""},
+        // every child node counts: a comment fails like an element of another name
+        {"<question><defsgui><!-- no --><input type='number' var='x'/></defsgui></question>",
+         "<defsgui> contains invalid element <>"},
         {"<question><defsgui><group/></defsgui></question>", "empty groups are not allowed"},
         {"<question><defsgui><input type='number' var='x'><restrict ref='none'/></input></defsgui></question>",
          "Could not find restriction 'none'"},
