@@ -53,6 +53,24 @@ TEST_F(TexRunnerOverflow, SumsPastTheLargestIntegerWrapAround)
     }
 }
 
+// \showboxdepth at the largest integer shows the whole nesting (the room kept in the
+// string pool for the nesting dots is figured without overflow).
+TEST_F(TexRunnerOverflow, ShowboxDepthAtTheLargestInteger)
+{
+    const std::string source =
+        "\\showboxdepth=2147483647 \\showboxbreadth=2147483647\n"
+        "\\setbox1\\hbox{\\hbox{\\vbox{\\hbox{x}}}}\\showbox1 \\errmessage{stop}";
+    try {
+        texwx::set_error_stop_mode(true);
+        texwx::run_tex(source, 0);
+        texwx::set_error_stop_mode(false);
+        FAIL() << "the run should stop at \\errmessage";
+    } catch (const texwx::TexError& e) {
+        texwx::set_error_stop_mode(false);
+        EXPECT_NE(e.log_bytes().find("\n....\\tenrm x"), std::string::npos) << e.log_bytes();
+    }
+}
+
 // The smallest integer, -2^31, negated, divided and used as a dimension and as glue:
 // the run ends (web2c's TeX stops with a floating point exception on these lines).
 TEST_F(TexRunnerOverflow, TheSmallestIntegerThroughNegationDivisionAndBoxes)

@@ -553,7 +553,9 @@ void show_box(pointer p) {
     depth_threshold = show_box_depth();
     breadth_max = show_box_breadth();
     if (breadth_max <= 0) breadth_max = 5;
-    if (pool_ptr + depth_threshold >= pool_size) depth_threshold = pool_size - pool_ptr - 1;
+    // In 64 bits: a \showboxdepth near the largest integer must still leave room in
+    // the string pool for the nesting dots (web2c's sum wraps and skips this limit).
+    if (std::int64_t{pool_ptr} + depth_threshold >= pool_size) depth_threshold = pool_size - pool_ptr - 1;
     show_node_list(p);
     print_ln();
 }

@@ -129,9 +129,9 @@ void post_line_break(integer final_widow_penalty)
         // Append a penalty node, if a nonzero penalty is appropriate
         if (cur_line + 1 != best_line) {
             pen = inter_line_penalty();
-            if (cur_line == prev_graf() + 1) pen = pen + club_penalty();
-            if (cur_line + 2 == best_line) pen = pen + final_widow_penalty;
-            if (disc_break) pen = pen + broken_penalty();
+            if (cur_line == prev_graf() + 1) pen = wrap_add(pen, club_penalty());
+            if (cur_line + 2 == best_line) pen = wrap_add(pen, final_widow_penalty);
+            if (disc_break) pen = wrap_add(pen, broken_penalty());
             if (pen != 0) {
                 r = new_penalty(pen);
                 link(tail()) = r;
