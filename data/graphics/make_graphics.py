@@ -123,6 +123,76 @@ def splash_png_imagemagick(width=480, height=270):
     return result.stdout if result.stdout.startswith(b"\x89PNG") else None
 
 
+def canvas(width, height, colour):
+    return [[list(colour) for _ in range(width)] for _ in range(height)]
+
+
+def fill(pixels, x0, y0, x1, y1, colour):
+    for y in range(max(0, y0), min(len(pixels), y1)):
+        for x in range(max(0, x0), min(len(pixels[0]), x1)):
+            pixels[y][x] = list(colour)
+
+
+def page(pixels, x0, y0, w, h, title_lines, body_from, question_rows=True):
+    """A sheet of paper: grey frame, centred title bars, then rows of question lines."""
+    fill(pixels, x0, y0, x0 + w, y0 + h, (120, 120, 120, 255))
+    fill(pixels, x0 + 1, y0 + 1, x0 + w - 1, y0 + h - 1, (255, 255, 255, 255))
+    y = y0 + 8
+    for width in title_lines:
+        fill(pixels, x0 + (w - width) // 2, y, x0 + (w + width) // 2, y + 4, (40, 40, 40, 255))
+        y += 8
+    if not question_rows:
+        return
+    y = max(y + 4, y0 + body_from)
+    number = 0
+    while y + 4 < y0 + h - 6:
+        if number % 3 == 0:
+            fill(pixels, x0 + 6, y, x0 + 10, y + 3, (30, 60, 140, 255))
+        fill(pixels, x0 + 14, y, x0 + w - 8 - (number * 7) % 20, y + 2, (150, 150, 150, 255))
+        y += 7
+        number += 1
+
+
+def rgba_png(pixels):
+    return png_bytes(len(pixels[0]), len(pixels), [bytes(sum(row, [])) for row in pixels])
+
+
+def teststyle_png():
+    """Test style: the titles on the first page of questions."""
+    pixels = canvas(100, 128, (0, 0, 0, 0))
+    page(pixels, 8, 4, 84, 118, [56, 40, 64], 34)
+    return rgba_png(pixels)
+
+
+def examstyle_png():
+    """Exam style: a cover sheet with titles and instructions, the questions behind it."""
+    pixels = canvas(100, 128, (0, 0, 0, 0))
+    page(pixels, 16, 4, 80, 112, [], 8)
+    page(pixels, 4, 12, 80, 112, [52, 36, 60], 0, question_rows=False)
+    fill(pixels, 30, 70, 58, 73, (40, 40, 40, 255))
+    for i in range(4):
+        fill(pixels, 14, 80 + i * 8, 18, 84 + i * 8, (40, 40, 40, 255))
+        fill(pixels, 22, 81 + i * 8, 72 - i * 5, 83 + i * 8, (150, 150, 150, 255))
+    return rgba_png(pixels)
+
+
+def wizard_png(width=164, height=312):
+    """The wizard's side picture: a blue band with a test sheet and a pencil line."""
+    top, bottom = (18, 60, 102), (6, 22, 44)
+    pixels = []
+    for y in range(height):
+        t = y / (height - 1)
+        colour = [int(top[i] + (bottom[i] - top[i]) * t) for i in range(3)] + [255]
+        pixels.append([list(colour) for _ in range(width)])
+    page(pixels, 32, 60, 100, 136, [60, 44, 72], 40)
+    for i in range(60):
+        fill(pixels, 40 + i, 230 - i // 2, 44 + i, 233 - i // 2, (240, 200, 60, 255))
+    return rgba_png(pixels)
+
+
+DRAWN = {"teststyle": teststyle_png, "examstyle": examstyle_png, "wizard": wizard_png}
+
+
 def main():
     images_txt, output = sys.argv[1], sys.argv[2]
     entries = []
@@ -135,6 +205,8 @@ def main():
             name, source = line.split()
             if source == "splash":
                 entries.append(("pictures/splash.png", splash_png_imagemagick() or splash_png()))
+            elif source.startswith("drawn:"):
+                entries.append(("pictures/%s.png" % name, DRAWN[source[len("drawn:"):]]()))
             elif source.startswith("xcursor:"):
                 path = os.path.join(CURSORS, source[len("xcursor:"):])
                 if os.path.exists(path):

@@ -24,6 +24,7 @@ void geom_figure::clear(bool reset_document)
 {
     objects_.clear();
     owned_.clear();
+    first_by_id_.clear();
     steps_.clear();
     categories_.clear();
     title_ = "Untitled Geometry Figure";
@@ -49,6 +50,7 @@ int geom_figure::add_object(std::unique_ptr<geom_obj> object)
         object->set_id(++id_counter_);
     object->set_figure(this);
     objects_.push_back(object.get());
+    first_by_id_.emplace(object->get_id(), object.get());
     owned_.push_back(std::move(object));
     return objects_.back()->get_id();
 }
@@ -59,6 +61,12 @@ geom_obj* geom_figure::find_object(int id) const
         if (o->get_id() == id)
             return o;
     return nullptr;
+}
+
+geom_obj* geom_figure::find_read_object(int id) const
+{
+    const auto it = first_by_id_.find(id);
+    return it == first_by_id_.end() ? nullptr : it->second;
 }
 
 std::vector<geom_obj*> geom_figure::objects_by_ids(const std::vector<int>& ids) const

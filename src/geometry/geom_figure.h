@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include <wx/colour.h>
 #include <wx/string.h>
@@ -120,7 +121,12 @@ private:
     // The range of ids drawn and whether an id lies in it.
     void draw_range(int from, int to, int& lower, int& upper) const;
 
+    // The first object of each id as added, for the references met while reading (a
+    // figure may hold many references; ids do not change while it is read).
+    geom_obj* find_read_object(int id) const;
+
     std::vector<std::unique_ptr<geom_obj>> owned_;
+    std::unordered_map<int, geom_obj*> first_by_id_;
     std::vector<geom_obj*> objects_;
     geom_obj* grabbed_ = nullptr;
     coordSys* coord_sys_ = nullptr;

@@ -255,7 +255,7 @@ void geom_figure::start_element(const wxString& name, geom_attr_list& attrs)
         return;
     if (name == "parent") {
         if (const geom_attr* ref = first_attribute(attrs, "ref")) {
-            if (geom_obj* parent = find_object(geom_leading_int(ref->value))) {
+            if (geom_obj* parent = find_read_object(geom_leading_int(ref->value))) {
                 current_->add_parent(parent);
                 current_->add_link(parent);
                 parent->add_link(current_.get());
@@ -263,7 +263,7 @@ void geom_figure::start_element(const wxString& name, geom_attr_list& attrs)
         }
     } else if (name == "attached") {
         if (const geom_attr* ref = first_attribute(attrs, "ref")) {
-            if (geom_obj* other = find_object(geom_leading_int(ref->value))) {
+            if (geom_obj* other = find_read_object(geom_leading_int(ref->value))) {
                 current_->add_link(other);
                 other->add_link(current_.get());
             }

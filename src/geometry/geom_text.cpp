@@ -104,13 +104,30 @@ bool geom_text::update()
             value_ = formula_.evaluate();
         break;
     case attached:
-        // Texts attached to points, lines and angles are laid out by those kinds.
+        update_attached();
         return true;
     default:
         return true;
     }
     text_ = geom_format(style.label, {value_});
     return true;
+}
+
+void geom_text::update_attached()
+{
+    if (parents_.empty() || style.wraplabels)
+        return;
+    const geom_obj* parent = parents_[0];
+    const int t = parent->get_type();
+    // Points, lines and angles lay out the texts of their labels themselves; a text
+    // attached to any other kind keeps its text and place and is only marked placed.
+    if (t == geom_type_point || t == geom_type_line || t == geom_type_angle)
+        return;
+    style.visible = parent->style.visible;
+    style.wraplabels = true;
+    style.labeloffx = 0;
+    style.labeloffy = 0;
+    style.autoplace = false;
 }
 
 void geom_text::anchor_pixel(int& x, int& y, int& alignment) const

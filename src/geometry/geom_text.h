@@ -48,6 +48,7 @@ public:
     void rotate(double angle, double cx, double cy) override;
 
 private:
+    void update_attached();
     // The anchor pixel and alignment of drawing (before any leader-line shift).
     void anchor_pixel(int& x, int& y, int& alignment) const;
 

@@ -184,6 +184,8 @@ TEST(Startup, SplashThenEnabledMainWindowAndCleanExitWritesPrefs)
     const std::string window = find_windows("CORVANTA: Lessavant", true).front();
     int status = -1;
     for (int attempt = 0; attempt < 10 && status == -1; ++attempt) {
+        // A first run opens the test wizard over the window: Escape cancels it.
+        qmtest::run_program({"xdotool", "key", "Escape"});
         qmtest::run_program({"xdotool", "mousemove", "--window", window, "300", "300", "click", "1"});
         qmtest::run_program({"xdotool", "key", "alt+F4"});
         status = program.Wait(3s);

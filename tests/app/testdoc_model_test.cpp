@@ -1,5 +1,4 @@
 // The question list, marks, spaces and autospace, page geometry and headers of the test.
-#include "quizmint/app/testdoc/header_renderer.h"
 #include "testdoc_fixtures.h"
 
 #include "platform/graphics/image.h"
@@ -231,25 +230,6 @@ TEST(Headers, RenderingFollowsMarginsAndHeights)
     doc.RenderHeaders();
     EXPECT_GT(doc.testHeaderHeight, wide);
     EXPECT_NEAR(doc.GetTestHeaderPicture()->GetPhysicalDimension().Width / 100.0, 50, 1e-3);
-}
-
-TEST(Headers, SimpleRtfParsing)
-{
-    const auto paragraphs = parse_simple_rtf(
-        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}{\\*\\generator x;}\\pard\\qc\\b Name:\\b0  caf\\'e9 \\u8364?\\par"
-        "\\pard\\i x\\{y\\}\\par}");
-    ASSERT_EQ(paragraphs.size(), 2u);
-    EXPECT_EQ(paragraphs[0].align, 1);
-    ASSERT_EQ(paragraphs[0].runs.size(), 2u);
-    EXPECT_TRUE(paragraphs[0].runs[0].bold);
-    EXPECT_EQ(paragraphs[0].runs[0].text, "Name:");
-    EXPECT_EQ(paragraphs[0].runs[1].text, wxString::FromUTF8(" café €"));
-    EXPECT_EQ(paragraphs[1].align, 0);
-    EXPECT_TRUE(paragraphs[1].runs[0].italic);
-    EXPECT_EQ(paragraphs[1].runs[0].text, "x{y}");
-    // Unbalanced and deep groups end without harm.
-    EXPECT_NO_THROW(parse_simple_rtf(wxString('{', 5000) + "\\rtf1 a" + wxString('}', 10)));
-    EXPECT_NO_THROW(parse_simple_rtf("{\\rtf1 \\"));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The safe formatter of printf-style label texts.
 #include "geometry/geom_attr.h"
+#include "geometry/geom_figure.h"
 #include "geometry/geom_format.h"
+#include "geometry/geom_point.h"
+#include "geometry/geom_text.h"
 
 #include <clocale>
 #include <cmath>
@@ -42,7 +45,7 @@ TEST(Format, Table)
         EXPECT_EQ(geom_format(c.format, c.values), wxString::FromUTF8(c.expected)) << c.format;
 }
 
-TEST(Format, CommaLocaleStillWritesAPoint)
+TEST(Format, CommaLocaleStillReadsAndWritesAPoint)
 {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
@@ -50,6 +53,11 @@ TEST(Format, CommaLocaleStillWritesAPoint)
         GTEST_SKIP() << "no comma-decimal locale installed";
     EXPECT_EQ(geom_format("%.2f", {2.5}), "2.50");
     EXPECT_DOUBLE_EQ(geom_attr_string("2.5").to_number(), 2.5);
+    geom_figure figure;
+    EXPECT_TRUE(figure.load_text(R"(<geomfigure><point id="1" x="0.5" y="1.25"/><point id="2" x="2.5" y="2.25"/>
+        <text type="slope" label="%.3f"><parent ref="1"/><parent ref="2"/></text></geomfigure>)"));
+    EXPECT_EQ(static_cast<geom_point*>(figure.find_object(1))->get_y(), 1.25);
+    EXPECT_EQ(static_cast<geom_text*>(figure.get_objects()[2])->get_text(), "0.500");
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

@@ -220,6 +220,22 @@ TEST(Texts, ComputedKinds)
     EXPECT_EQ(object<geom_text>(*f, 17)->get_text(), "0");
 }
 
+TEST(Texts, AttachedToAnArcIsOnlyMarkedPlaced)
+{
+    auto f = read(R"(<arc id="1" r="1" visible="false"/>
+        <text id="2" type="attached" x="3" y="4" label="L" labeloffx="5"><attached ref="1"/><parent ref="1"/></text>)");
+    f->own_labels = false;
+    f->update_all();
+    auto* t = object<geom_text>(*f, 2);
+    EXPECT_TRUE(t->style.wraplabels);
+    EXPECT_FALSE(t->style.visible);
+    EXPECT_EQ(t->style.labeloffx, 0);
+    EXPECT_EQ(t->get_position(), geom_pt(3, 4));
+    t->style.visible = true;
+    t->update();  // already placed: left alone
+    EXPECT_TRUE(t->style.visible);
+}
+
 TEST(Texts, MovesAndDirections)
 {
     geom_text t;

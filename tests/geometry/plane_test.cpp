@@ -26,7 +26,9 @@ TEST(Angles, NormaliseAndDirection)
     for (const auto& c : cases)
         EXPECT_NEAR(geom_direction_angle(geom_pt(0, 0), c.to), c.expected, 1e-12) << c.to.m_x << "," << c.to.m_y;
     // Collinear vectors stay defined (the cosine is kept in [-1, 1]).
-    EXPECT_NEAR(geom_vector_angle({3, 3}, {1, 1}, {-1, -1}), pi, 1e-12);
+    // acos is steep near -1: one rounding step in the quotient moves the angle by 2e-8.
+    EXPECT_NEAR(geom_vector_angle({3, 3}, {1, 1}, {-1, -1}), pi, 1e-7);
+    EXPECT_NEAR(geom_vector_angle({2, 0}, {0, 0}, {0, 5}), pi / 2, 1e-12);
     EXPECT_EQ(geom_vector_angle({0, 0}, {0, 0}, {1, 1}), 0);
 }
 

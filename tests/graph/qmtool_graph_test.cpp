@@ -36,6 +36,38 @@ TEST_P(GraphCommand, DrawsTheSampleOntoAnImage)
     EXPECT_GT(coloured, 100);
 }
 
+TEST_P(GraphCommand, DeviceContextDrawingPutsAxesTicksAndLabelsOnTheSamePixels)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const auto dir = qmtest::make_temp_dir("graph-tool-dc");
+    const auto in = qmtest::source_dir() / "tests" / "graph" / "data" / GetParam();
+    const auto gcOut = dir / "gc.png", dcOut = dir / "dc.png";
+    auto run = qmtest::run_program({QMTOOL_PATH, "graph", in.string(), gcOut.string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    run = qmtest::run_program({QMTOOL_PATH, "graph", in.string(), dcOut.string(), "--dc"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    wxImage gc, dc;
+    ASSERT_TRUE(gc.LoadFile(gcOut.string(), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(dc.LoadFile(dcOut.string(), wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(gc.GetSize(), dc.GetSize());
+    // Every solid black or grey pixel of the graphics-context picture (axes, ticks, tick
+    // labels, grid) is the same on the device-context one; only the series, drawn in
+    // whole pixels, may differ, and with them the odd text pixel that blends with a
+    // series beneath it.
+    int checked = 0, differing = 0;
+    for (int y = 0; y < gc.GetHeight(); ++y)
+        for (int x = 0; x < gc.GetWidth(); ++x) {
+            const int r = gc.GetRed(x, y), g = gc.GetGreen(x, y), b = gc.GetBlue(x, y);
+            if (r != g || g != b || r > 100)
+                continue;
+            ++checked;
+            differing += dc.GetRed(x, y) != r || dc.GetGreen(x, y) != g || dc.GetBlue(x, y) != b;
+        }
+    EXPECT_GT(checked, 500);
+    EXPECT_LE(differing, 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, GraphCommand, testing::Values("parabola.xml", "trig.xml", "bars.xml"));
 
 TEST(GraphCommandErrors, BadInputIsReportedNotDrawn)

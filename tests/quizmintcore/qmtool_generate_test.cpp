@@ -62,4 +62,15 @@ TEST(QmtoolGenerate, SavedStatesSteerTheVariationAndFailuresExitWithOne)
     EXPECT_EQ(unknown.status, 2);
 }
 
+TEST(QmtoolGenerate, AGraphItemDrawsItsGraphIntoTheQuestion)
+{
+    const fs::path dir = qmtest::make_temp_dir("generate");
+    const std::string png = (dir / "q.png").string();
+    auto r = generate("gen-graph --seed 3 --tex '" + png + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("figure{line}"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("not found"), std::string::npos) << r.output;
+    EXPECT_GT(fs::file_size(png), 5000u);
+}
+
 } // namespace

@@ -22,6 +22,7 @@ struct FloodCase {
     const char* name;
     const char* source;
     const char* capacity;  // the message the log ends with
+    bool last_line = true;  // false: the message is followed by its help and the run's end
 };
 
 void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
@@ -45,6 +46,19 @@ const FloodCase flood_cases[] = {
      "\\scrollmode\\def\\a{0123456789}\\edef\\a{\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a}"
      "\\loop\\message{\\a}\\iftrue\\repeat",
      "! TeX capacity exceeded, sorry [terminal size=1048576]."},
+    // Demerits that overflow leave a final pass of line breaking without breakpoints;
+    // tex.web repeats that pass for ever without reading input.
+    {"AdjdemeritsAtTheSmallestInteger",
+     "\\count1=2147483647 \\advance\\count1 by 1 \\adjdemerits=\\count1 \\hsize=100pt\n"
+     "Some words here to break a paragraph over-several lines of text so that it goes on.\\par\\end",
+     "! TeX capacity exceeded, sorry [line breaking passes=4].", false},
+    // Each repeated pass adds 1sp of \emergencystretch: the passes differ, but only
+    // after 2^32 of them would the stretch come round.
+    {"AdjdemeritsWithATinyEmergencyStretch",
+     "\\count1=2147483647 \\advance\\count1 by 1 \\adjdemerits=\\count1 \\hsize=100pt "
+     "\\emergencystretch=-1sp \\pretolerance=-1\n"
+     "Some words here to break a paragraph over-several lines of text so that it goes on.\\par\\end",
+     "! TeX capacity exceeded, sorry [line breaking passes=1000001].", false},
 };
 
 class TexRunnerFlood : public ::testing::TestWithParam<FloodCase> {
@@ -64,7 +78,8 @@ TEST_P(TexRunnerFlood, StopsAtTheLimitWithTheHeadAndTailOfTheLog)
         EXPECT_LE(log.size(), texwx::tex_error_log_head + texwx::tex_error_log_tail + 200);
         const std::string ending = std::string(c.capacity) + "\n";
         ASSERT_GE(log.size(), ending.size());
-        EXPECT_EQ(log.substr(log.size() - ending.size()), ending);
+        if (c.last_line) EXPECT_EQ(log.substr(log.size() - ending.size()), ending);
+        else EXPECT_NE(log.find("\n" + ending), std::string::npos) << log;
     }
     // The next run starts afresh.
     EXPECT_FALSE(texwx::run_tex(std::string("Fine.\n"), 0).dvi().empty());

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(TexRunnerOverflow, MaxdimenDocumentsRunToTheirEnd)
 {
-    for (const char* name : {"maxdimen.tex", "maxdimen_lists.tex", "maxdimen_math.tex"}) {
+    for (const char* name : {"maxdimen.tex", "maxdimen_lists.tex", "maxdimen_math.tex", "demerits_extremes.tex"}) {
         SCOPED_TRACE(name);
         const std::string source = qmtest::read_file(qmtest::source_dir() / "tests/tex/corpus" / name);
         ASSERT_FALSE(source.empty());

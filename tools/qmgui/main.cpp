@@ -3,6 +3,7 @@
 #include "gui_answers.h"
 #include "gui_command_names.h"
 #include "gui_window_registry.h"
+#include "quizmint/quizmintcore/figures/figure_items.h"
 
 #include "platform/window_capture.h"
 #include "quizmint/app/app_state.h"
@@ -217,6 +218,7 @@ bool QmGuiApp::OnInit()
 {
     std::setlocale(LC_NUMERIC, "C");
     wxInitAllImageHandlers();
+    qm::registerFigureItems();
     if (!ParseArguments())
         return false;
     const qmgui::GuiWindow* chosen = nullptr;

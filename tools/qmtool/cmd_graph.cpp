@@ -7,18 +7,13 @@
 // With --dc the PNG is drawn through the device-context operations the graph window
 // paints with (a wxGCDC on the image), otherwise through the graphics-context ones.
 //
-// Series attributes: d (x y pairs separated by commas or white space), colour (a colour
-// name or #rrggbb, default black), type (line, scatter, column, spline, bar, dots, broken,
-// ellipses), colwidth,
-// colpos (left, mid, right), start and end (arrow, filled, circle, smallarrow).
-// Marked points for trying the drawing out: "point" elements with x, y, colour,
-// style (0 diamond, 1 square, 2 circle) and size.
+// The graph file is described in graph/graph_file.h.
 #include "command_registry.h"
 #include "graph/coord_sys.h"
+#include "graph/graph_file.h"
 #include "platform/graphics/image_canvas.h"
 #include "svg/svg_context.h"
 #include "svg/svg_recording_renderer.h"
-#include "util/xml_reader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,90 +43,6 @@ bool read_whole_file(const std::string& path, std::string& out)
     buffer << in.rdbuf();
     out = buffer.str();
     return out.size() <= maxGraphFileSize;
-}
-
-double to_number(const wxString& text)
-{
-    return std::strtod(text.utf8_string().c_str(), nullptr);
-}
-
-wxColour to_colour(const wxString& text, const wxColour& fallback)
-{
-    wxColour c;
-    if (!text.empty() && c.Set(text))
-        return c;
-    return fallback;
-}
-
-int decoration(const wxString& text)
-{
-    if (text == "arrow") return decorationArrow;
-    if (text == "filled") return decorationFilledCircle;
-    if (text == "circle") return decorationOpenCircle;
-    if (text == "smallarrow") return decorationSmallArrow;
-    return decorationNone;
-}
-
-plotItem read_series(const wxXmlNode* e)
-{
-    plotItem item;
-    item.points.emplace_back();
-    const wxString type = e->GetAttribute("type", "line");
-    if (type == "scatter") item.type = plotScatter;
-    else if (type == "column") item.type = plotColumn;
-    else if (type == "spline") item.type = plotSpline;
-    else if (type == "bar") item.type = plotBar;
-    else if (type == "dots") item.type = plotDots;
-    else if (type == "broken") item.type = plotBrokenLine;
-    else if (type == "ellipses") item.type = plotStackedEllipses;
-
-    const wxColour colour = to_colour(e->GetAttribute("colour", "BLACK"), *wxBLACK);
-    if (item.type == plotLine || item.type == plotSpline || item.type == plotBrokenLine || item.type == plotDots) {
-        item.penColour = colour;
-    } else {
-        item.penColour = *wxBLACK;
-        item.fillColour = colour;
-    }
-    if (item.type == plotBar)
-        item.penWidth = 1;
-
-    const wxString width = e->GetAttribute("colwidth", "");
-    if (!width.empty())
-        item.columnWidth = to_number(width);
-    const wxString pos = e->GetAttribute("colpos", "mid");
-    if (pos == "left") item.columnPosition = 0;
-    else if (pos == "right") item.columnPosition = 2;
-    item.startDecoration = decoration(e->GetAttribute("start", ""));
-    item.endDecoration = decoration(e->GetAttribute("end", ""));
-
-    std::vector<double> numbers;
-    std::string token;
-    const std::string d = e->GetAttribute("d", "").utf8_string();
-    for (std::size_t i = 0; i <= d.size(); ++i) {
-        const char c = i < d.size() ? d[i] : ' ';
-        if (c == ',' || c == ' ' || c == '\r' || c == '\n' || c == '\t') {
-            if (!token.empty())
-                numbers.push_back(std::strtod(token.c_str(), nullptr));
-            token.clear();
-        } else {
-            token += c;
-        }
-    }
-    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
-        item.points.back().emplace_back(numbers[i], numbers[i + 1]);
-    return item;
-}
-
-labelledPoint read_point(const wxXmlNode* e)
-{
-    labelledPoint p;
-    p.x = to_number(e->GetAttribute("x", "0"));
-    p.y = to_number(e->GetAttribute("y", "0"));
-    p.colour = to_colour(e->GetAttribute("colour", ""), p.colour);
-    p.markerStyle = std::atoi(e->GetAttribute("style", "2").utf8_string().c_str());
-    p.markerSize = std::atoi(e->GetAttribute("size", "4").utf8_string().c_str());
-    p.label = e->GetAttribute("label", "");
-    return p;
 }
 
 bool parse_size(const std::string& text, int& w, int& h)
@@ -225,25 +136,12 @@ int run_graph(const std::vector<std::string>& args)
         std::fprintf(stderr, "qmtool graph: cannot read '%s'\n", settingsPath.c_str());
         return 1;
     }
-    const qmutil::XmlTree doc = qmutil::read_xml(text);
-    if (!doc.IsOk()) {
-        std::fprintf(stderr, "qmtool graph: '%s' is not usable XML: %s\n", settingsPath.c_str(),
-                     doc.GetError().utf8_string().c_str());
-        return 1;
-    }
-
     coordSys graph;
-    const wxXmlNode* root = doc.GetRoot();
-    graph.readProperties(root);
     graph.setDrawSize(width, height);
-    graph.layout();
-    for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE)
-            continue;
-        if (child->GetName() == "series")
-            graph.addPlotItem(read_series(child));
-        else if (child->GetName() == "point")
-            graph.addLabelledPoint(read_point(child));
+    const wxString problem = loadGraphFile(graph, text);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "qmtool graph: '%s' %s\n", settingsPath.c_str(), problem.utf8_string().c_str());
+        return 1;
     }
 
     if (outPath.size() > 4 && outPath.compare(outPath.size() - 4, 4, ".svg") == 0)

@@ -1,6 +1,7 @@
 // qmtool lua: runs a Lua chunk in the question engine, optionally with a database
 // folder as the engine's file reader, and prints what the chunk printed.
 #include "command_registry.h"
+#include "folder_file_reader.h"
 
 #include "util/rng.h"
 #include "quizmint/quizmintcore/environment.h"
@@ -26,43 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::uintmax_t maxEntryBytes = 64u * 1024u * 1024u;
-
-// The entries of a database kept unpacked in a folder. Names are relative paths inside
-// the folder; anything that would leave it is treated as absent.
-class FolderFileReader : public qm::FileReader {
-public:
-    explicit FolderFileReader(fs::path root) : root(std::move(root)) {}
-
-    std::unique_ptr<wxInputStream> Open(const wxString& name) override
-    {
-        std::string relative = name.ToStdString(wxConvUTF8);
-        for (char& c : relative)
-            if (c == '\\')
-                c = '/';
-        const fs::path path(relative);
-        if (relative.empty() || path.is_absolute() || path.has_root_name())
-            return nullptr;
-        for (const auto& part : path)
-            if (part == "..")
-                return nullptr;
-        const fs::path full = root / path;
-        std::error_code ec;
-        if (!fs::is_regular_file(full, ec) || fs::file_size(full, ec) > maxEntryBytes)
-            return nullptr;
-        std::ifstream in(full, std::ios::binary);
-        if (!in)
-            return nullptr;
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        wxMemoryOutputStream copy;
-        copy.Write(bytes.data(), bytes.size());
-        return std::make_unique<wxMemoryInputStream>(copy);
-    }
-
-private:
-    fs::path root;
-};
 
 // Log lines go to stderr as they are, without time stamps.
 class StderrLog : public wxLog {
@@ -142,7 +106,7 @@ int run_lua(const std::vector<std::string>& args)
     if (db) {
         std::error_code ec;
         if (fs::is_directory(*db, ec)) {
-            reader = std::make_unique<FolderFileReader>(*db);
+            reader = std::make_unique<qmtool::FolderFileReader>(*db);
         } else if (fs::path(*db).extension() == ".qmx" && fs::is_regular_file(*db, ec)) {
 #ifdef QMTOOL_LUA_HAS_ARCHIVES
             reader = std::make_unique<Quizmint::ZipFileReader>(wxString::FromUTF8(db->c_str()), false);

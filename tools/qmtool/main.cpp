@@ -1,5 +1,6 @@
 // qmtool SUBCOMMAND [ARGS...]: the developer command line.
 #include "command_registry.h"
+#include "quizmint/quizmintcore/figures/figure_items.h"
 
 #include <clocale>
 #include <cstdio>
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::setlocale(LC_NUMERIC, "C");
+    qm::registerFigureItems();
     for (const auto& c : qmtool::commands()) {
         if (c.name == args[0]) {
             try {

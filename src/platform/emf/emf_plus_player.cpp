@@ -314,7 +314,6 @@ struct EmfPlusPlayer::Objects {
     std::map<uint8_t, std::shared_ptr<Image>> images;
     // An object that comes in several records: its id, expected size and bytes so far.
     struct Pending {
-        uint16_t flags = 0;
         size_t total = 0;
         std::vector<uint8_t> bytes;
     };
@@ -335,7 +334,6 @@ struct EmfPlusPlayer::State {
     Matrix world;
     uint32_t page_unit = 2;
     float page_scale = 1;
-    Region clip;
     struct Saved {
         Matrix world;
         uint32_t page_unit;
@@ -399,7 +397,6 @@ EmfPlusPlayer::EmfPlusPlayer(Graphics& g, const Matrix& device_to_world, const M
       state_(std::make_unique<State>())
 {
     state_->initial_clip = g.GetClip();
-    state_->clip = state_->initial_clip;
 }
 
 EmfPlusPlayer::~EmfPlusPlayer() = default;
@@ -463,10 +460,8 @@ void EmfPlusPlayer::object(uint16_t flags, const EmfRecord& d)
         if (!d.ok || total > kMaxObjectBytes)
             return;
         Objects::Pending& p = objects_->pending[id];
-        if (p.bytes.empty()) {
+        if (p.bytes.empty())
             p.total = total;
-            p.flags = flags;
-        }
         p.bytes.insert(p.bytes.end(), d.params + 4, d.params + d.param_size);
         if (p.bytes.size() < p.total)
             return;

@@ -3,6 +3,7 @@
 #include "quizmint/app/app_frame.h"
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/splash_screen.h"
+#include "quizmint/quizmintcore/figures/figure_items.h"
 #include "util/text_helpers.h"
 
 #include <wx/filename.h>
@@ -66,6 +67,7 @@ bool PlenkApp::OnInit()
 {
     m_keyHook = nullptr;
     wxInitAllImageHandlers();
+    qm::registerFigureItems();
     m_mainFrame = nullptr;
     m_state = nullptr;
     m_startMode = -1;

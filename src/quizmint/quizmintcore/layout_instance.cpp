@@ -1,6 +1,7 @@
 #include "quizmint/quizmintcore/layout_instance.h"
 
 #include "quizmint/quizmintcore/errors.h"
+#include "quizmint/quizmintcore/figures/svg_instance.h"
 #include "quizmint/quizmintcore/question_xml.h"
 #include "tex/dvi/tex_result.h"
 #include "tex/files/tex_exceptions.h"
@@ -19,15 +20,21 @@ namespace qm {
 
 namespace {
 
-// A picture of a saved layout whose kind the engine cannot draw (yet): it keeps the
-// saved element's content and writes it back unchanged.
+// A picture of a saved layout: drawn and measured from its SVG document, written back
+// as the saved element had it.
 class SavedPicture : public ImageInstance {
 public:
-    SavedPicture(const wxString& tag, const wxXmlNode& image) : ImageInstance(tag), saved(new wxXmlNode(image)) {}
-    SavedPicture(const SavedPicture& other) : ImageInstance(other), saved(new wxXmlNode(*other.saved)) {}
+    SavedPicture(const wxString& tag, const wxXmlNode& image)
+        : ImageInstance(tag), saved(new wxXmlNode(image)), picture(svgChild(image), tag)
+    {
+    }
+    SavedPicture(const SavedPicture& other)
+        : ImageInstance(other), saved(new wxXmlNode(*other.saved)), picture(other.picture)
+    {
+    }
     std::unique_ptr<ImageInstance> clone() const override { return std::make_unique<SavedPicture>(*this); }
-    void getSize(double& width, double& height) const override { width = height = 0; }
-    void draw(wxGraphicsContext*) const override {}
+    void getSize(double& width, double& height) const override { picture.getSize(width, height); }
+    void draw(wxGraphicsContext* gc) const override { picture.draw(gc); }
     void save(XmlWriter& writer) const override
     {
         for (const wxXmlNode* child = saved->GetChildren(); child != nullptr; child = child->GetNext())
@@ -35,7 +42,16 @@ public:
     }
 
 private:
+    static const wxXmlNode* svgChild(const wxXmlNode& image)
+    {
+        for (const wxXmlNode* child = image.GetChildren(); child != nullptr; child = child->GetNext())
+            if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "svg")
+                return child;
+        return nullptr;
+    }
+
     std::unique_ptr<wxXmlNode> saved;
+    SvgInstance picture;
 };
 
 void drawMessage(wxGraphicsContext* gc, const wxString& text)

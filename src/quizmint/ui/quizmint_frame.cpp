@@ -112,6 +112,7 @@ void QuizmintFrame::CreateControls()
     BindFileCommands();
     BindBrowserCommands();
     BindHelpCommands();
+    BindDialogCommands(this);
     UpdateMenus();
     RestoreGeometry();
     if (GetAppState() != nullptr)

@@ -115,6 +115,9 @@ private:
 
 // Preview (test paper, answer sheet) and page setup commands (quizmint_frame_print.cpp).
 void BindPreviewAndPrintCommands(QuizmintFrame* frame);
+// Select Database, the test wizard, preferences and custom questions
+// (main_frame_dialog_commands.cpp).
+void BindDialogCommands(QuizmintFrame* frame);
 
 // Allocates and constructs the main window (nothing else).
 PlenkAppFrame* CreateMainFrame();

@@ -2,10 +2,14 @@
 // and finite_shrink.
 #include "tex/engine/tex_output.h"
 #include "tex/engine/tex_part50_hooks.h"
+#include "tex/engine/tex_part51_run_budget.h"
 
 namespace texwx {
 
 namespace {
+
+// Calls of try_break since the paragraph began, the work of its passes.
+long try_break_steps = 0;
 
 // The width of a character, ligature, box, rule or kern inside a discretionary;
 // other nodes there are the confusion named by `what`.
@@ -54,6 +58,7 @@ pointer finite_shrink(pointer p)
 
 void try_break(integer pi, small_number break_type)
 {
+    ++try_break_steps;
     pointer r, prev_r;
     halfword old_l;
     bool no_break_yet;
@@ -258,7 +263,7 @@ void try_break(integer pi, small_number break_type)
             // Compute the demerits, d, from r to cur_p
             d = wrap_add(line_penalty(), b);
             if (wrap_abs(d) >= 10000) d = 100000000;
-            else d = d * d;
+            else d = wrap_mul(d, d);  // |-2^31| is -2^31 (above), whose square wraps to 0
             if (pi != 0) {
                 if (pi > 0) d = d + pi * pi;
                 else if (pi > eject_penalty) d = d - pi * pi;
@@ -386,6 +391,8 @@ void line_break(integer final_widow_penalty)
     else easy_line = max_halfword;
 
     // Find optimal breakpoints
+    int final_passes = 0;
+    try_break_steps = 0;
     threshold = pretolerance();
     if (threshold >= 0) {
         second_pass = false;
@@ -693,6 +700,15 @@ void line_break(integer final_widow_penalty)
             second_pass = true;
             final_pass = (emergency_stretch() <= 0);
         } else {
+            // A final pass that found no breakpoints (demerits that overflowed) is
+            // repeated, reading no input: for ever when nothing changes between passes
+            // (no \emergencystretch), else until the stretch added makes it succeed.
+            if (final_pass) {
+                ++final_passes;
+                if ((emergency_stretch() == 0 && final_passes > tex_identical_final_passes)
+                    || try_break_steps > tex_max_line_break_steps)
+                    tex_line_break_passes_exceeded(final_passes);
+            }
             background[2] = wrap_add(background[2], emergency_stretch());
             final_pass = true;
         }

@@ -15,17 +15,33 @@ void tex_restart_token_count() { tokens_read = 0; }
 
 long tex_tokens_read() { return tokens_read; }
 
+namespace {
+
+// overflow() of tex.web §94 with a name that is not in the string pool.
+[[noreturn]] void capacity_exceeded(const char* what, integer n)
+{
+    normalize_selector();
+    print_err(S("TeX capacity exceeded, sorry ["));
+    for (const char* c = what; *c != 0; ++c) print_char(static_cast<unsigned char>(*c));
+    print_char('=');
+    print_int(n);
+    print_char(']');
+    help2(S("If you really absolutely need more capacity,"), S("you can ask a wizard to enlarge me."));
+    succumb();
+}
+
+}  // namespace
+
 void tex_token_budget_hook()
 {
     if (++tokens_read <= budget) return;
     tokens_read = 0;  // the error below reads no more input, but keep it from recurring
-    normalize_selector();
-    print_err(S("TeX capacity exceeded, sorry ["));
-    for (const char* c = "token budget="; *c != 0; ++c) print_char(static_cast<unsigned char>(*c));
-    print_int(static_cast<integer>(budget > 2147483647 ? 2147483647 : budget));
-    print_char(']');
-    help2(S("If you really absolutely need more capacity,"), S("you can ask a wizard to enlarge me."));
-    succumb();
+    capacity_exceeded("token budget", static_cast<integer>(budget > 2147483647 ? 2147483647 : budget));
+}
+
+void tex_line_break_passes_exceeded(int passes)
+{
+    capacity_exceeded("line breaking passes", passes);
 }
 
 }  // namespace texwx

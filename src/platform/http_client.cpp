@@ -1,0 +1,154 @@
+#include "platform/http_client.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+void init_curl_once()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    const HttpRequest* request = nullptr;
+    std::string body;
+    bool tooLarge = false;
+    bool cancelled = false;
+};
+
+size_t on_data(char* data, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (transfer->body.size() + bytes > transfer->request->maxBodyBytes) {
+        transfer->tooLarge = true;
+        return 0; // stops the transfer
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+int on_progress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    if (!transfer->request->progress)
+        return 0;
+    if (!transfer->request->progress(std::size_t(received < 0 ? 0 : received), std::size_t(total < 0 ? 0 : total))) {
+        transfer->cancelled = true;
+        return 1;
+    }
+    return 0;
+}
+
+bool is_http_url(const std::string& url)
+{
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+} // namespace
+
+std::string percent_encode(const std::string& value)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+HttpResponse http_request(const HttpRequest& request)
+{
+    HttpResponse response;
+    if (!is_http_url(request.url)) {
+        response.error = "Only http and https addresses can be used.";
+        return response;
+    }
+    init_curl_once();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+        response.error = "The network library could not be started.";
+        return response;
+    }
+    Transfer transfer;
+    transfer.request = &request;
+    char errorText[CURL_ERROR_SIZE] = {};
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, request.maxRedirects);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.caFile.empty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, request.caFile.c_str());
+    curl_easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.c_str());
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, request.timeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.timeoutSeconds < 30 ? request.timeoutSeconds : 30L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_data);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
+    if (request.method == "POST") {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    } else {
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    }
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
+    for (const std::string& line : request.headers) {
+        curl_slist* next = curl_slist_append(headers.get(), line.c_str());
+        if (!next) {
+            response.error = "The request could not be prepared.";
+            return response;
+        }
+        headers.release();
+        headers.reset(next);
+    }
+    if (headers)
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+
+    const CURLcode code = curl_easy_perform(h);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+    response.body = std::move(transfer.body);
+    if (transfer.cancelled) {
+        response.outcome = HttpOutcome::Cancelled;
+        response.error = "Cancelled.";
+        return response;
+    }
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.error = "The answer is larger than expected.";
+        return response;
+    }
+    if (code != CURLE_OK) {
+        response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        return response;
+    }
+    if (response.status < 200 || response.status > 299) {
+        response.error = "The server answered with status " + std::to_string(response.status) + ".";
+        return response;
+    }
+    response.outcome = HttpOutcome::Ok;
+    return response;
+}
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// HTTP(S) requests over libcurl. Only http and https are spoken, redirects stay within
+// them, TLS peers and host names are always verified, and a body larger than the
+// caller's bound, a short body or an answer that is not 2xx is a failure, never a
+// result that looks complete.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct HttpRequest {
+    std::string url;                  // http:// or https://; the port it names is used
+    std::string method = "GET";       // "GET" or "POST"
+    std::vector<std::string> headers; // "Name: value" lines added to the request
+    std::string body;                 // sent with POST, byte for byte
+    std::string userAgent = "Quizmint";
+    long timeoutSeconds = 120;
+    std::size_t maxBodyBytes = std::size_t(64) << 20;
+    long maxRedirects = 5;
+    // Extra certificate authorities (a PEM file) trusted besides the system's; empty for
+    // the system's only.
+    std::string caFile;
+    // Called now and then with the bytes received so far and the expected total (0 when
+    // unknown); returning false cancels the transfer.
+    std::function<bool(std::size_t received, std::size_t total)> progress;
+};
+
+enum class HttpOutcome { Ok, Cancelled, Failed };
+
+struct HttpResponse {
+    HttpOutcome outcome = HttpOutcome::Failed;
+    long status = 0;     // the last answer's status code; 0 when none came
+    std::string body;    // the body received (complete only when outcome is Ok)
+    std::string error;   // why the request failed, one sentence
+    bool ok() const { return outcome == HttpOutcome::Ok; }
+};
+
+// Sends the request and waits for the whole answer. Ok only for a 2xx status with the
+// whole body (as long as Content-Length said) within maxBodyBytes.
+HttpResponse http_request(const HttpRequest& request);
+
+// The value with every byte except unreserved ones (A-Z a-z 0-9 - . _ ~) written %XX.
+std::string percent_encode(const std::string& value);
+
+} // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+// Turns a picture of the rich text into something the drawing layer can draw.
+#include "platform/richtext/rich_text_model.h"
+
+#include <memory>
+
+namespace gfx {
+class Image;
+}
+
+namespace richtext {
+
+// Enhanced metafiles and PNG; null for what cannot be read (the space the
+// picture takes stays empty then).
+std::unique_ptr<gfx::Image> decode_picture(const Picture& picture);
+
+} // namespace richtext

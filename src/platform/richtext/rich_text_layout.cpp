@@ -1,0 +1,371 @@
+// Line breaking and drawing of the rich-text model. Text is measured with the drawing
+// layer's typographic string format in millimetres; a line's height is the largest line
+// spacing of its fonts (pictures stand on the baseline).
+#include "platform/richtext/rich_text_layout.h"
+
+#include "platform/graphics/font.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/image.h"
+#include "platform/graphics/image_canvas.h"
+#include "platform/richtext/picture_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace richtext {
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72.0;
+constexpr double kTabMm = 720 / kTwipsPerMm;   // default tab stops every half inch
+constexpr double kMaxWidthMm = 10000;
+
+double mm(double twips)
+{
+    return twips / kTwipsPerMm;
+}
+
+gfx::FontFamily family_of(const std::string& face)
+{
+    static std::map<std::string, gfx::FontFamily> cache;
+    auto it = cache.find(face);
+    if (it == cache.end()) {
+        gfx::FontFamily family(face);
+        if (!family.IsAvailable())
+            family = gfx::FontFamily::Substitute(face);
+        if (!family.IsAvailable())
+            family = gfx::FontFamily("Times New Roman");
+        it = cache.emplace(face, family).first;
+    }
+    return it->second;
+}
+
+int style_of(const CharFormat& f)
+{
+    return (f.bold ? gfx::FontStyleBold : 0) | (f.italic ? gfx::FontStyleItalic : 0);
+}
+
+double drawn_points(const CharFormat& f)
+{
+    return f.script != 0 ? f.points() * 2 / 3 : f.points();
+}
+
+gfx::Font font_of(const CharFormat& f)
+{
+    return gfx::Font(family_of(f.face), float(drawn_points(f)), style_of(f));
+}
+
+// Line height and ascent of a format in millimetres (of the full size: super- and
+// subscripts keep the line's height).
+void metrics(const CharFormat& f, double& height, double& ascent)
+{
+    const gfx::FontFamily family = family_of(f.face);
+    const int style = style_of(f);
+    const double em = family.GetEmHeight(style);
+    const double size = f.points() * kMmPerPoint;
+    if (em > 0) {
+        height = size * family.GetLineSpacing(style) / em;
+        ascent = size * family.GetCellAscent(style) / em;
+    } else {
+        height = size * 1.15;
+        ascent = size * 0.9;
+    }
+}
+
+const gfx::StringFormat& typographic()
+{
+    static const gfx::StringFormat format = [] {
+        gfx::StringFormat f = gfx::StringFormat::GenericTypographic();
+        f.SetFormatFlags(f.GetFormatFlags() | gfx::StringFormatFlagsMeasureTrailingSpaces);
+        return f;
+    }();
+    return format;
+}
+
+std::wstring wide(const std::u32string& s)
+{
+    return std::wstring(s.begin(), s.end());
+}
+
+// One piece of a line: a word with its trailing blanks, a tab, or a picture.
+struct Piece {
+    const Run* run = nullptr;
+    std::u32string text;
+    double x = 0;
+    double width = 0;       // with trailing blanks
+    double ink_width = 0;   // without them
+    double ascent = 0, descent = 0;
+    bool tab = false;
+};
+
+struct Line {
+    std::vector<Piece> pieces;
+    double left = 0, right = 0;   // the line's box, mm from the picture's left
+    double y = 0, ascent = 0, height = 0;
+    Align align = Align::Left;
+    bool last_of_paragraph = false;
+    const Paragraph* bullet_of = nullptr;
+    double bullet_x = 0;
+};
+
+class Layout {
+public:
+    Layout(const Document& doc, double width) : doc_(doc), width_(width)
+    {
+        measure_ = std::make_unique<gfx::ImageCanvas>(1, 1, 96.0);
+        measure_->graphics().SetPageUnit(gfx::Unit::Millimeter);
+    }
+
+    void run()
+    {
+        double y = 0;
+        for (const Paragraph& p : doc_.paragraphs) {
+            y += mm(p.format.space_before);
+            paragraph(p, y);
+            y += mm(p.format.space_after);
+        }
+        height_ = y;
+    }
+
+    const std::vector<Line>& lines() const { return lines_; }
+    double height() const { return height_; }
+
+    // The height of the lines that fit within the cap.
+    double capped_height(size_t* line_count) const
+    {
+        double h = 0;
+        size_t n = 0;
+        for (const Line& line : lines_) {
+            if (line.y + line.height > kMaxRenderHeightMm + 1e-9)
+                break;
+            ++n;
+            h = std::max(h, line.y + line.height);
+        }
+        if (n == lines_.size())
+            h = std::min(height_, kMaxRenderHeightMm);
+        if (line_count)
+            *line_count = n;
+        return h;
+    }
+
+private:
+    double text_width(const std::u32string& text, const CharFormat& f)
+    {
+        gfx::RectF box;
+        measure_->graphics().MeasureString(wide(text), font_of(f), gfx::PointF(0, 0), typographic(), &box);
+        return box.Width;
+    }
+
+    void paragraph(const Paragraph& p, double& y)
+    {
+        const ParaFormat& f = p.format;
+        const double left = mm(f.left_indent);
+        const double right = std::max(left + 1.0, width_ - mm(f.right_indent));
+        double first = left + (f.bullet ? 0 : mm(f.first_indent));
+        first = std::clamp(first, 0.0, right - 1.0);
+
+        std::vector<Piece> pieces;
+        for (const Run& run : p.runs)
+            split(run, pieces);
+
+        Line line;
+        line.left = first;
+        line.right = right;
+        line.align = f.align;
+        if (f.bullet) {
+            line.bullet_of = &p;
+            line.bullet_x = std::max(0.0, left + mm(f.first_indent));
+        }
+        double x = 0;
+        auto finish = [&](bool last) {
+            line.last_of_paragraph = last;
+            if (line.pieces.empty())
+                metrics(p.end_format, line.height, line.ascent);
+            else
+                size_line(line, f);
+            line.y = y;
+            y += line.height;
+            lines_.push_back(std::move(line));
+            line = Line{};
+            line.left = left;
+            line.right = right;
+            line.align = f.align;
+            x = 0;
+        };
+        for (Piece& piece : pieces) {
+            if (piece.text == U"\n") {
+                finish(false);
+                continue;
+            }
+            if (piece.tab) {
+                const double at = line.left + x;
+                piece.width = (std::floor(at / kTabMm + 1e-6) + 1) * kTabMm - at;
+                piece.ink_width = 0;
+            }
+            const double available = line.right - line.left;
+            if (!line.pieces.empty() && x + piece.ink_width > available)
+                finish(false);
+            piece.x = x;
+            x += piece.width;
+            line.pieces.push_back(piece);
+        }
+        finish(true);
+    }
+
+    void size_line(Line& line, const ParaFormat& f)
+    {
+        double ascent = 0, descent = 0;
+        for (const Piece& piece : line.pieces) {
+            ascent = std::max(ascent, piece.ascent);
+            descent = std::max(descent, piece.descent);
+        }
+        line.ascent = ascent;
+        line.height = ascent + descent;
+        if (f.line_spacing > 0)
+            line.height = std::max(line.height, mm(f.line_spacing));
+        else if (f.line_spacing < 0)
+            line.height = mm(-f.line_spacing);
+    }
+
+    void split(const Run& run, std::vector<Piece>& out)
+    {
+        if (run.is_picture) {
+            Piece piece;
+            piece.run = &run;
+            piece.width = piece.ink_width = std::min(mm(run.picture.width_twips()), kMaxWidthMm);
+            piece.ascent = std::min(mm(run.picture.height_twips()), kMaxRenderHeightMm * 2);
+            out.push_back(piece);
+            return;
+        }
+        double h = 0, a = 0;
+        metrics(run.format, h, a);
+        const std::u32string& t = run.text;
+        size_t start = 0;
+        while (start < t.size()) {
+            Piece piece;
+            piece.run = &run;
+            piece.ascent = a;
+            piece.descent = h - a;
+            if (t[start] == '\t' || t[start] == '\n') {
+                piece.text = t.substr(start, 1);
+                piece.tab = t[start] == '\t';
+                ++start;
+                out.push_back(piece);
+                continue;
+            }
+            size_t end = start;
+            while (end < t.size() && t[end] != ' ' && t[end] != '\t' && t[end] != '\n')
+                ++end;
+            const size_t word_end = end;
+            while (end < t.size() && t[end] == ' ')
+                ++end;
+            piece.text = t.substr(start, end - start);
+            piece.width = text_width(piece.text, run.format);
+            piece.ink_width = word_end == end ? piece.width : text_width(t.substr(start, word_end - start), run.format);
+            out.push_back(piece);
+            start = end;
+        }
+    }
+
+    const Document& doc_;
+    double width_;
+    std::unique_ptr<gfx::ImageCanvas> measure_;
+    std::vector<Line> lines_;
+    double height_ = 0;
+};
+
+void draw_line(gfx::Graphics& g, const Line& line, double width)
+{
+    double used = 0;
+    for (const Piece& piece : line.pieces)
+        used = std::max(used, piece.x + piece.ink_width);
+    const double box = line.right - line.left;
+    double x0 = line.left;
+    if (line.align == Align::Center)
+        x0 += (box - used) / 2;
+    else if (line.align == Align::Right)
+        x0 += box - used;
+    const double baseline = line.y + line.ascent;
+    if (line.bullet_of) {
+        CharFormat f = line.pieces.empty() ? line.bullet_of->end_format : line.pieces.front().run->format;
+        f.underline = f.strike = false;
+        f.script = 0;
+        double h = 0, a = 0;
+        metrics(f, h, a);
+        g.DrawString(std::wstring(1, L'\x2022'), font_of(f), gfx::PointF(float(line.bullet_x), float(baseline - a)),
+                     typographic(), gfx::SolidBrush(gfx::Color(0, 0, 0)));
+    }
+    (void)width;
+    for (const Piece& piece : line.pieces) {
+        const Run& run = *piece.run;
+        const double x = x0 + piece.x;
+        if (run.is_picture) {
+            if (auto image = decode_picture(run.picture))
+                g.DrawImage(*image, x, baseline - piece.ascent, piece.width, piece.ascent);
+            continue;
+        }
+        const CharFormat& f = run.format;
+        const gfx::Color color = f.color >= 0 ? gfx::Color(uint8_t(f.color >> 16), uint8_t(f.color >> 8), uint8_t(f.color))
+                                              : gfx::Color(0, 0, 0);
+        const gfx::SolidBrush brush(color);
+        double h = 0, a = 0;
+        metrics(f, h, a);
+        const double stroke = std::max(0.05, f.points() * kMmPerPoint / 18);
+        if (piece.tab || piece.text == U"\n") {
+            // An underlined tab draws its line: "Name: ____".
+            if (piece.tab && f.underline)
+                g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline + stroke * 2, x + piece.width,
+                           baseline + stroke * 2);
+            continue;
+        }
+        double small_ascent = a;
+        double shift = 0;
+        if (f.script != 0) {
+            small_ascent = a * 2 / 3;
+            shift = f.script == 1 ? -a / 3 : a / 5;
+        }
+        g.DrawString(wide(piece.text), font_of(f), gfx::PointF(float(x), float(baseline - small_ascent + shift)),
+                     typographic(), brush);
+        if (f.underline)
+            g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline + stroke * 2, x + piece.width, baseline + stroke * 2);
+        if (f.strike)
+            g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline - a / 3, x + piece.width, baseline - a / 3);
+    }
+}
+
+} // namespace
+
+double layout_height(const Document& document, double width_mm)
+{
+    if (!(width_mm > 0) || width_mm > kMaxWidthMm)
+        return 0;
+    Layout layout(document, width_mm);
+    layout.run();
+    return layout.capped_height(nullptr);
+}
+
+std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, double width_mm, double* height_mm)
+{
+    if (height_mm)
+        *height_mm = 0;
+    if (!(width_mm > 0) || width_mm > kMaxWidthMm)
+        return nullptr;
+    Layout layout(document, width_mm);
+    layout.run();
+    size_t count = 0;
+    const double height = layout.capped_height(&count);
+    std::unique_ptr<gfx::Metafile> picture = gfx::Metafile::CreateRecording(width_mm, std::max(height, 0.01));
+    if (!picture)
+        return nullptr;
+    picture->SetFrameMillimetres(width_mm, height);
+    gfx::Graphics& g = picture->recording_graphics();
+    g.SetPageUnit(gfx::Unit::Millimeter);
+    for (size_t i = 0; i < count; ++i)
+        draw_line(g, layout.lines()[i], width_mm);
+    if (height_mm)
+        *height_mm = height;
+    return picture;
+}
+
+} // namespace richtext

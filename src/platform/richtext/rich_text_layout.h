@@ -1,0 +1,24 @@
+#pragma once
+// Lays rich text out at a width in millimetres and records it as a picture through the
+// drawing layer, with no display: the picture is exactly the width wide and as tall as
+// all its lines (empty paragraphs included), at most kMaxRenderHeightMm. Lines that would
+// end below that are left out, so the height never exceeds what was drawn.
+#include "platform/richtext/rich_text_model.h"
+
+#include <memory>
+
+namespace gfx {
+class Metafile;
+}
+
+namespace richtext {
+
+constexpr double kMaxRenderHeightMm = 1000.0;
+
+// Null (height 0) when the width is not a usable size.
+std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, double width_mm, double* height_mm);
+
+// The height the text takes at a width, without drawing.
+double layout_height(const Document& document, double width_mm);
+
+} // namespace richtext

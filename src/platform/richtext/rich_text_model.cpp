@@ -1,0 +1,103 @@
+#include "platform/richtext/rich_text_model.h"
+
+#include <cstdio>
+
+namespace richtext {
+
+namespace {
+
+void append_utf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// The picture's own size in twips when no goal size is given: metafiles count their
+// \picw in hundredths of a millimetre, bitmaps in pixels at 96 dpi.
+double own_twips(const Picture& p, int size)
+{
+    if (p.kind == Picture::Kind::Emf || p.kind == Picture::Kind::Wmf)
+        return size / 100.0 * kTwipsPerMm;
+    return size * 15.0;
+}
+
+} // namespace
+
+double Picture::width_twips() const
+{
+    return (goal_w > 0 ? goal_w : own_twips(*this, picw)) * scale_x / 100.0;
+}
+
+double Picture::height_twips() const
+{
+    return (goal_h > 0 ? goal_h : own_twips(*this, pich)) * scale_y / 100.0;
+}
+
+std::string Document::plain_text() const
+{
+    std::string out;
+    for (const Paragraph& p : paragraphs) {
+        for (const Run& run : p.runs)
+            for (char32_t c : run.text)
+                append_utf8(out, c);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string dump(const Document& document)
+{
+    static const char* const aligns[] = {"left", "center", "right", "justify"};
+    static const char* const kinds[] = {"emf", "wmf", "png", "jpeg", "other"};
+    std::string out;
+    char line[256];
+    if (!document.complete)
+        out += "(read in part)\n";
+    for (const Paragraph& p : document.paragraphs) {
+        const ParaFormat& f = p.format;
+        std::snprintf(line, sizeof line, "paragraph %s li=%d ri=%d fi=%d sb=%d sa=%d sl=%d%s end=%gpt\n",
+                      aligns[int(f.align)], f.left_indent, f.right_indent, f.first_indent, f.space_before,
+                      f.space_after, f.line_spacing, f.bullet ? " bullet" : "", p.end_format.points());
+        out += line;
+        for (const Run& run : p.runs) {
+            const CharFormat& c = run.format;
+            std::snprintf(line, sizeof line, "  [%s %gpt%s%s%s%s%s", c.face.c_str(), c.points(), c.bold ? " b" : "",
+                          c.italic ? " i" : "", c.underline ? " ul" : "", c.strike ? " strike" : "",
+                          c.script == 1 ? " super" : c.script == 2 ? " sub" : "");
+            out += line;
+            if (c.color >= 0) {
+                std::snprintf(line, sizeof line, " #%06x", unsigned(c.color));
+                out += line;
+            }
+            out += "] ";
+            if (run.is_picture) {
+                const Picture& pic = run.picture;
+                std::snprintf(line, sizeof line, "picture %s %zu bytes %.0fx%.0f twips", kinds[int(pic.kind)],
+                              pic.data.size(), pic.width_twips(), pic.height_twips());
+                out += line;
+            } else {
+                out += '"';
+                for (char32_t ch : run.text)
+                    append_utf8(out, ch);
+                out += '"';
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+} // namespace richtext

@@ -1,0 +1,90 @@
+#pragma once
+// Rich text as the editor and the header pictures see it: paragraphs of runs, each run
+// with its character format, some runs being pictures. Read from and written to RTF
+// (rtf_reader.h, rtf_writer.h), laid out into a picture (rich_text_layout.h) and
+// converted to and from the editor's buffer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace richtext {
+
+// Twips: 1440 per inch, 56.69 per millimetre.
+constexpr double kTwipsPerMm = 1440.0 / 25.4;
+
+struct CharFormat {
+    std::string face = "Times New Roman";
+    int charset = 0;            // of the face's font table entry (2: Symbol)
+    int half_points = 24;       // \fs: size in half points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int script = 0;             // 0 normal, 1 superscript, 2 subscript
+    int32_t color = -1;         // 0xRRGGBB, or -1 for the automatic colour
+
+    double points() const { return half_points / 2.0; }
+    bool operator==(const CharFormat&) const = default;
+};
+
+enum class Align { Left, Center, Right, Justify };
+
+struct ParaFormat {
+    Align align = Align::Left;
+    int left_indent = 0;        // twips, of every line
+    int right_indent = 0;
+    int first_indent = 0;       // twips, of the first line relative to left_indent
+    int space_before = 0;
+    int space_after = 0;
+    int line_spacing = 0;       // \sl: 0 single, > 0 at least, < 0 exactly (twips)
+    bool bullet = false;
+    bool operator==(const ParaFormat&) const = default;
+};
+
+// A picture inside the text: the original RTF group (written back unchanged) and what
+// is needed to draw it.
+struct Picture {
+    enum class Kind { Emf, Wmf, Png, Jpeg, Other };
+    Kind kind = Kind::Other;
+    std::vector<uint8_t> data;  // the picture's bytes (hex or \bin decoded)
+    int picw = 0, pich = 0;     // \picw, \pich (pixels or 0.01 mm, by kind)
+    int goal_w = 0, goal_h = 0; // \picwgoal, \pichgoal (twips)
+    int scale_x = 100, scale_y = 100;
+    std::string source;         // the RTF group that held the picture, "{\pict...}"
+
+    // The displayed size in twips: goal size (or the picture's own) times the scale.
+    double width_twips() const;
+    double height_twips() const;
+    bool operator==(const Picture&) const = default;
+};
+
+// Text with one format, or one picture (text empty then). Text may hold '\t' (tab) and
+// '\n' (line break inside the paragraph).
+struct Run {
+    std::u32string text;
+    CharFormat format;
+    bool is_picture = false;
+    Picture picture;
+    bool operator==(const Run&) const = default;
+};
+
+struct Paragraph {
+    ParaFormat format;
+    std::vector<Run> runs;
+    CharFormat end_format;      // the format at the paragraph mark (height of an empty one)
+    bool operator==(const Paragraph&) const = default;
+};
+
+struct Document {
+    std::vector<Paragraph> paragraphs;
+    // False when the reader stopped at one of its bounds: what was read is kept, but the
+    // text should not be written back in place of the original.
+    bool complete = true;
+    // The whole text as UTF-8, paragraphs ended by '\n' (tests and the dump).
+    std::string plain_text() const;
+};
+
+// A short readable listing of the model (qmtool rtf dump, test messages).
+std::string dump(const Document& document);
+
+} // namespace richtext

@@ -1,0 +1,769 @@
+// The RTF reader: a loop over the characters with a bounded stack of group states. Font
+// and colour tables are taken wherever they stand and merged into the tables read so far.
+#include "platform/richtext/rtf_reader.h"
+
+#include "platform/richtext/rtf_codepage.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <vector>
+#include <wx/string.h>
+
+namespace richtext {
+
+namespace {
+
+// Sizes and distances beyond these are clamped: 1638 pt is RichEdit's largest font, 22
+// inches more than any page.
+constexpr int kMaxHalfPoints = 3276;
+constexpr int kMaxTwips = 31680;
+constexpr int kMaxUnicodeSkip = 16;
+
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Numbering, NumberingText };
+
+struct FontEntry {
+    std::string face;
+    int charset = 0;
+};
+
+struct State {
+    Dest dest = Dest::Text;
+    int font = -1;            // index into the font table, -1 the default font
+    CharFormat format;        // face and charset resolved when text is added
+    int color = 0;            // index into the colour table, 0 automatic
+    int unicode_skip = 1;
+    bool in_object = false;
+    size_t group_start = 0;   // offset of this group's '{'
+    bool owns_picture = false;
+};
+
+bool is_letter(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool is_digit(char32_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hex_value(char32_t c)
+{
+    if (c >= '0' && c <= '9')
+        return int(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return int(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return int(c - 'A' + 10);
+    return -1;
+}
+
+bool is_skipped_destination(const std::string& word)
+{
+    static const char* const names[] = {
+        "stylesheet", "info",      "header",     "footer",     "headerl",      "headerr",
+        "headerf",    "footerl",   "footerr",    "footerf",    "listtable",    "listoverridetable",
+        "rsidtbl",    "generator", "themedata",  "colorschememapping",           "latentstyles",
+        "datastore",  "xmlnstbl",  "nonshppict", "revtbl",     "filetbl",      "pgdsctbl",
+        "fldinst",    "objdata",   "objclass",   "footnote",   "annotation",   "atnid",
+        "mmathPr",    "bkmkstart", "bkmkend",    "pnseclvl",   "template",     "userprops"};
+    for (const char* name : names)
+        if (word == name)
+            return true;
+    return false;
+}
+
+class Reader {
+public:
+    explicit Reader(std::u32string_view text) : text_(text) {}
+
+    Document run()
+    {
+        while (pos_ < text_.size()) {
+            const char32_t c = text_[pos_];
+            if (c == '{') {
+                open_group();
+                ++pos_;
+            } else if (c == '}') {
+                close_group();
+                ++pos_;
+            } else if (c == '\\') {
+                control();
+            } else {
+                ++pos_;
+                if (c == '\r' || c == '\n')
+                    continue;
+                character(c);
+            }
+        }
+        flush_bytes();
+        if (!runs_.empty())
+            end_paragraph();
+        return std::move(doc_);
+    }
+
+private:
+    // Groups.
+    void open_group()
+    {
+        flush_bytes();
+        skip_ = 0;
+        if (depth_ >= kMaxGroupDepth) {
+            ++extra_depth_;
+            doc_.complete = false;
+            return;
+        }
+        ++depth_;
+        stack_.push_back(state_);
+        state_.group_start = pos_;
+        state_.owns_picture = false;
+    }
+
+    void close_group()
+    {
+        flush_bytes();
+        skip_ = 0;
+        if (extra_depth_ > 0) {
+            --extra_depth_;
+            return;
+        }
+        if (stack_.empty())
+            return;
+        if (state_.dest == Dest::FontTable && !font_name_.empty())
+            commit_font();
+        if (state_.owns_picture)
+            finish_picture();
+        state_ = stack_.back();
+        stack_.pop_back();
+        --depth_;
+    }
+
+    bool skipping() const { return extra_depth_ > 0; }
+
+    // Characters.
+    void character(char32_t c)
+    {
+        if (skipping())
+            return;
+        if (state_.dest == Dest::Picture) {
+            const int v = hex_value(c);
+            if (v < 0)
+                return;
+            if (half_byte_ < 0) {
+                half_byte_ = v;
+            } else {
+                picture_byte(uint8_t(half_byte_ * 16 + v));
+                half_byte_ = -1;
+            }
+            return;
+        }
+        flush_bytes();
+        if (skip_ > 0) {
+            --skip_;
+            return;
+        }
+        text(std::u32string(1, c));
+    }
+
+    void text(std::u32string chars)
+    {
+        // Control characters other than tab and line break, and lone surrogates, are no text.
+        std::erase_if(chars, [](char32_t c) {
+            return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0xD800 && c < 0xE000) || c >= 0x110000;
+        });
+        if (chars.empty())
+            return;
+        switch (state_.dest) {
+        case Dest::Text: {
+            Run run;
+            run.text = chars;
+            run.format = resolved_format();
+            add_run(runs_, std::move(run));
+            break;
+        }
+        case Dest::FontTable:
+            for (char32_t c : chars) {
+                if (c == ';')
+                    commit_font();
+                else if (font_name_.size() < 256)
+                    font_name_ += c;
+            }
+            break;
+        case Dest::ColorTable:
+            for (char32_t c : chars)
+                if (c == ';')
+                    commit_color();
+            break;
+        case Dest::NumberingText: {
+            Run run;
+            run.text = chars;
+            run.format = resolved_format();
+            add_run(numbering_text_, std::move(run));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    static void add_run(std::vector<Run>& runs, Run run)
+    {
+        if (!runs.empty() && !runs.back().is_picture && runs.back().format == run.format) {
+            runs.back().text += run.text;
+            return;
+        }
+        runs.push_back(std::move(run));
+    }
+
+    CharFormat resolved_format() const
+    {
+        CharFormat f = state_.format;
+        const int index = state_.font >= 0 ? state_.font : default_font_;
+        if (auto it = fonts_.find(index); it != fonts_.end()) {
+            if (!it->second.face.empty())
+                f.face = it->second.face;
+            f.charset = it->second.charset;
+        }
+        if (auto it = colors_.find(state_.color); state_.color > 0 && it != colors_.end())
+            f.color = it->second;
+        else
+            f.color = -1;
+        return f;
+    }
+
+    int current_codepage() const
+    {
+        const int index = state_.font >= 0 ? state_.font : default_font_;
+        const auto it = fonts_.find(index);
+        return codepage_for_charset(it != fonts_.end() ? it->second.charset : 0, ansicpg_);
+    }
+
+    void flush_bytes()
+    {
+        if (bytes_.empty())
+            return;
+        std::string bytes;
+        bytes.swap(bytes_);
+        text(decode_bytes(bytes, current_codepage()));
+    }
+
+    // Paragraphs.
+    void end_paragraph()
+    {
+        flush_bytes();
+        Paragraph p;
+        p.format = para_;
+        p.end_format = resolved_format();
+        if (!p.format.bullet && !numbering_text_.empty()) {
+            p.runs = std::move(numbering_text_);
+            for (Run& run : runs_)
+                add_run(p.runs, std::move(run));
+        } else {
+            p.runs = std::move(runs_);
+        }
+        runs_.clear();
+        numbering_text_.clear();
+        doc_.paragraphs.push_back(std::move(p));
+    }
+
+    // Tables.
+    void commit_font()
+    {
+        std::string face;
+        for (char32_t c : font_name_)
+            if (c >= 0x20 && c < 0x7F)
+                face += char(c);
+            else if (c >= 0x80)
+                face += wxString(wxUniChar(unsigned(c))).utf8_string();
+        while (!face.empty() && face.back() == ' ')
+            face.pop_back();
+        while (!face.empty() && face.front() == ' ')
+            face.erase(face.begin());
+        if (pending_font_ >= 0)
+            fonts_[pending_font_] = FontEntry{face, pending_charset_};
+        font_name_.clear();
+        pending_font_ = -1;
+        pending_charset_ = 0;
+    }
+
+    void commit_color()
+    {
+        if (color_index_ < 4096)
+            colors_[color_index_] = color_set_ ? int32_t((red_ << 16) | (green_ << 8) | blue_) : -1;
+        ++color_index_;
+        red_ = green_ = blue_ = 0;
+        color_set_ = false;
+    }
+
+    // Pictures.
+    void picture_byte(uint8_t b)
+    {
+        if (picture_.data.size() >= kMaxPictureBytes) {
+            picture_too_big_ = true;
+            doc_.complete = false;
+            return;
+        }
+        picture_.data.push_back(b);
+    }
+
+    void start_picture()
+    {
+        picture_ = Picture{};
+        picture_too_big_ = false;
+        picture_binary_ = false;
+        half_byte_ = -1;
+        state_.dest = Dest::Picture;
+        state_.owns_picture = depth_ > 1;
+        // Only a group that is the picture and nothing else can be written back as it was.
+        picture_own_group_ = word_start_ == state_.group_start + 1;
+    }
+
+    void finish_picture()
+    {
+        if (picture_too_big_ || picture_.data.empty() || stack_.empty())
+            return;
+        if (!picture_binary_ && picture_own_group_ && pos_ < text_.size()) {
+            // Kept as written unless it holds characters the writer's 7 bits cannot carry.
+            std::string source;
+            for (size_t i = state_.group_start; i <= pos_ && text_[i] < 0x80; ++i)
+                source += char(text_[i]);
+            if (source.size() == pos_ - state_.group_start + 1)
+                picture_.source = std::move(source);
+        }
+        // The picture belongs to the text of the enclosing group.
+        const State& outer = stack_.back();
+        if (outer.dest != Dest::Text)
+            return;
+        Run run;
+        run.is_picture = true;
+        run.picture = std::move(picture_);
+        const State saved = state_;
+        state_ = outer;
+        run.format = resolved_format();
+        state_ = saved;
+        runs_.push_back(std::move(run));
+    }
+
+    void binary(long count)
+    {
+        const size_t n = std::min<size_t>(size_t(std::max(0L, count)), text_.size() - pos_);
+        if (size_t(std::max(0L, count)) > n)
+            doc_.complete = false;
+        if (state_.dest == Dest::Picture && !skipping()) {
+            picture_binary_ = true;
+            for (size_t i = 0; i < n; ++i)
+                picture_byte(uint8_t(text_[pos_ + i] & 0xFF));
+        }
+        pos_ += n;
+    }
+
+    // Control words and symbols.
+    void control()
+    {
+        word_start_ = pos_;
+        ++pos_;
+        if (pos_ >= text_.size())
+            return;
+        const char32_t s = text_[pos_];
+        if (!is_letter(s)) {
+            ++pos_;
+            symbol(s);
+            return;
+        }
+        std::string word;
+        while (pos_ < text_.size() && is_letter(text_[pos_])) {
+            if (word.size() < 32)
+                word += char(text_[pos_]);
+            ++pos_;
+        }
+        bool has_param = false;
+        bool negative = false;
+        long long param = 0;
+        if (pos_ < text_.size() && text_[pos_] == '-' && pos_ + 1 < text_.size() && is_digit(text_[pos_ + 1])) {
+            negative = true;
+            ++pos_;
+        }
+        while (pos_ < text_.size() && is_digit(text_[pos_])) {
+            has_param = true;
+            if (param < 100000000000LL)
+                param = param * 10 + (text_[pos_] - '0');
+            ++pos_;
+        }
+        if (pos_ < text_.size() && text_[pos_] == ' ')
+            ++pos_;
+        if (negative)
+            param = -param;
+        const long value = long(std::clamp<long long>(param, INT_MIN, INT_MAX));
+        flush_bytes();
+        if (word == "bin") {
+            binary(has_param ? value : 0);
+            return;
+        }
+        if (skipping())
+            return;
+        if (word != "u" && skip_ > 0 && state_.dest == Dest::Text) {
+            --skip_;
+            return;
+        }
+        if (star_) {
+            star_ = false;
+            if (word == "pn")
+                state_.dest = Dest::Numbering;
+            else if (word != "shppict" && state_.dest != Dest::Picture)
+                state_.dest = Dest::Skip;
+            if (state_.dest == Dest::Skip)
+                return;
+        }
+        word_(word, has_param, value);
+    }
+
+    void symbol(char32_t s)
+    {
+        if (s == '\'') {
+            int value = 0, digits = 0;
+            while (digits < 2 && pos_ < text_.size() && hex_value(text_[pos_]) >= 0) {
+                value = value * 16 + hex_value(text_[pos_]);
+                ++digits;
+                ++pos_;
+            }
+            if (skipping() || digits == 0)
+                return;
+            if (skip_ > 0) {
+                --skip_;
+                return;
+            }
+            if (state_.dest == Dest::Text || state_.dest == Dest::FontTable || state_.dest == Dest::NumberingText)
+                bytes_ += char(value);
+            return;
+        }
+        if (skipping())
+            return;
+        flush_bytes();
+        switch (s) {
+        case '*':
+            star_ = true;
+            break;
+        case '\\':
+        case '{':
+        case '}':
+            character_escaped(s);
+            break;
+        case '~':
+            character_escaped(0xA0);
+            break;
+        case '_':
+            character_escaped(0x2011);
+            break;
+        case '\r':
+        case '\n':
+            end_paragraph_if_text();
+            break;
+        case '\t':
+            character_escaped('\t');
+            break;
+        default:
+            break;   // \- (optional hyphen), \| and others draw nothing
+        }
+    }
+
+    void character_escaped(char32_t c)
+    {
+        if (skip_ > 0) {
+            --skip_;
+            return;
+        }
+        text(std::u32string(1, c));
+    }
+
+    void end_paragraph_if_text()
+    {
+        if (state_.dest == Dest::Text)
+            end_paragraph();
+    }
+
+    void word_(const std::string& w, bool has, long v)
+    {
+        CharFormat& f = state_.format;
+        const bool on = !has || v != 0;
+        const auto twips = [&](long t) { return int(std::clamp<long>(t, -kMaxTwips, kMaxTwips)); };
+
+        // Destinations.
+        const bool in_text = state_.dest == Dest::Text;
+        if (w == "fonttbl" && state_.dest != Dest::Picture) {
+            state_.dest = Dest::FontTable;
+            font_name_.clear();
+            pending_font_ = -1;
+        } else if (w == "colortbl" && state_.dest != Dest::Picture) {
+            state_.dest = Dest::ColorTable;
+            color_index_ = 0;
+            red_ = green_ = blue_ = 0;
+            color_set_ = false;
+        } else if (w == "pict") {
+            if (state_.dest == Dest::Text)
+                start_picture();
+        } else if (w == "object" && in_text) {
+            state_.in_object = true;
+            state_.dest = Dest::Skip;
+        } else if (w == "result") {
+            if (state_.in_object && state_.dest == Dest::Skip)
+                state_.dest = Dest::Text;
+        } else if ((w == "pntext" || w == "listtext") && in_text) {
+            state_.dest = Dest::NumberingText;
+        } else if (w == "pn" && in_text) {
+            state_.dest = Dest::Numbering;
+        } else if (is_skipped_destination(w)) {
+            state_.dest = Dest::Skip;
+        }
+        // Header.
+        else if (w == "ansicpg" && has && v > 0 && v < 65536) {
+            ansicpg_ = int(v);
+        } else if (w == "deff" && has) {
+            default_font_ = int(v);
+        } else if (w == "uc" && has) {
+            state_.unicode_skip = int(std::clamp<long>(v, 0, kMaxUnicodeSkip));
+        }
+        // Font table entries.
+        else if (state_.dest == Dest::FontTable) {
+            if (w == "f" && has) {
+                if (!font_name_.empty())
+                    commit_font();
+                pending_font_ = int(v);
+            } else if (w == "fcharset" && has) {
+                pending_charset_ = int(v);
+            }
+        }
+        // Colour table entries.
+        else if (state_.dest == Dest::ColorTable) {
+            const int c = int(std::clamp<long>(v, 0, 255));
+            if (w == "red")
+                red_ = c, color_set_ = true;
+            else if (w == "green")
+                green_ = c, color_set_ = true;
+            else if (w == "blue")
+                blue_ = c, color_set_ = true;
+        }
+        // Picture properties.
+        else if (state_.dest == Dest::Picture) {
+            const int n = int(std::clamp<long>(v, 0, 1000000));
+            if (w == "emfblip")
+                picture_.kind = Picture::Kind::Emf;
+            else if (w == "wmetafile")
+                picture_.kind = Picture::Kind::Wmf;
+            else if (w == "pngblip")
+                picture_.kind = Picture::Kind::Png;
+            else if (w == "jpegblip")
+                picture_.kind = Picture::Kind::Jpeg;
+            else if (w == "picw")
+                picture_.picw = n;
+            else if (w == "pich")
+                picture_.pich = n;
+            else if (w == "picwgoal")
+                picture_.goal_w = n;
+            else if (w == "pichgoal")
+                picture_.goal_h = n;
+            else if (w == "picscalex")
+                picture_.scale_x = std::clamp(n, 1, 10000);
+            else if (w == "picscaley")
+                picture_.scale_y = std::clamp(n, 1, 10000);
+        }
+        // Numbering (the old bullets).
+        else if (state_.dest == Dest::Numbering) {
+            if (w == "pnlvlblt")
+                para_.bullet = true;
+        }
+        // Paragraph formatting (not scoped by groups, as RichEdit writes it).
+        else if (w == "pard") {
+            para_ = ParaFormat{};
+        } else if (w == "ql") {
+            para_.align = Align::Left;
+        } else if (w == "qc") {
+            para_.align = Align::Center;
+        } else if (w == "qr") {
+            para_.align = Align::Right;
+        } else if (w == "qj") {
+            para_.align = Align::Justify;
+        } else if (w == "li" && has) {
+            para_.left_indent = twips(v);
+        } else if (w == "ri" && has) {
+            para_.right_indent = twips(v);
+        } else if (w == "fi" && has) {
+            para_.first_indent = twips(v);
+        } else if (w == "sb" && has) {
+            para_.space_before = std::max(0, twips(v));
+        } else if (w == "sa" && has) {
+            para_.space_after = std::max(0, twips(v));
+        } else if (w == "sl" && has) {
+            para_.line_spacing = twips(v);
+        } else if (w == "ls" && has && v > 0) {
+            para_.bullet = true;
+        }
+        // Character formatting.
+        else if (w == "plain") {
+            const int skip = state_.unicode_skip;
+            f = CharFormat{};
+            state_.font = -1;
+            state_.color = 0;
+            state_.unicode_skip = skip;
+        } else if (w == "f" && has) {
+            state_.font = int(v);
+        } else if (w == "fs" && has) {
+            if (v > 0)
+                f.half_points = int(std::clamp<long>(v, 2, kMaxHalfPoints));
+        } else if (w == "b") {
+            f.bold = on;
+        } else if (w == "i") {
+            f.italic = on;
+        } else if (w == "ul") {
+            f.underline = on;
+        } else if (w == "ulnone") {
+            f.underline = false;
+        } else if (w == "strike") {
+            f.strike = on;
+        } else if (w == "super") {
+            f.script = on ? 1 : 0;
+        } else if (w == "sub") {
+            f.script = on ? 2 : 0;
+        } else if (w == "nosupersub") {
+            f.script = 0;
+        } else if (w == "cf" && has) {
+            state_.color = int(std::clamp<long>(v, 0, 4096));
+        }
+        // Special characters.
+        else if (w == "par" || w == "sect" || w == "row") {
+            if (state_.dest == Dest::Text)
+                end_paragraph();
+        } else if (w == "line") {
+            character_escaped('\n');
+        } else if (w == "tab" || w == "cell") {
+            character_escaped('\t');
+        } else if (w == "emdash") {
+            character_escaped(0x2014);
+        } else if (w == "endash") {
+            character_escaped(0x2013);
+        } else if (w == "bullet") {
+            character_escaped(0x2022);
+        } else if (w == "lquote") {
+            character_escaped(0x2018);
+        } else if (w == "rquote") {
+            character_escaped(0x2019);
+        } else if (w == "ldblquote") {
+            character_escaped(0x201C);
+        } else if (w == "rdblquote") {
+            character_escaped(0x201D);
+        } else if (w == "emspace" || w == "enspace" || w == "qmspace") {
+            character_escaped(' ');
+        } else if (w == "u" && has) {
+            long code = v < 0 ? v + 65536 : v;
+            if (code >= 0xD800 && code < 0xDC00) {
+                high_surrogate_ = char32_t(code);
+            } else {
+                if (code >= 0xDC00 && code < 0xE000 && high_surrogate_ != 0)
+                    code = 0x10000 + ((long(high_surrogate_) - 0xD800) << 10) + (code - 0xDC00);
+                high_surrogate_ = 0;
+                if (code > 0 && code < 0x110000 && !(code >= 0xD800 && code < 0xE000))
+                    text(std::u32string(1, char32_t(code)));
+            }
+            skip_ = state_.unicode_skip;
+        }
+    }
+
+    std::u32string_view text_;
+    size_t pos_ = 0;
+    Document doc_;
+    State state_;
+    std::vector<State> stack_;
+    int depth_ = 0;
+    int extra_depth_ = 0;
+    int skip_ = 0;
+    bool star_ = false;
+    char32_t high_surrogate_ = 0;
+    std::string bytes_;
+
+    ParaFormat para_;
+    std::vector<Run> runs_;
+    std::vector<Run> numbering_text_;
+
+    int ansicpg_ = 1252;
+    int default_font_ = 0;
+    std::map<int, FontEntry> fonts_;
+    std::u32string font_name_;
+    int pending_font_ = -1;
+    int pending_charset_ = 0;
+    std::map<int, int32_t> colors_;
+    int color_index_ = 0;
+    int red_ = 0, green_ = 0, blue_ = 0;
+    bool color_set_ = false;
+
+    Picture picture_;
+    int half_byte_ = -1;
+    bool picture_too_big_ = false;
+    bool picture_binary_ = false;
+    bool picture_own_group_ = false;
+    size_t word_start_ = 0;
+};
+
+Document read_plain_text(std::u32string_view text)
+{
+    Document doc;
+    Paragraph p;
+    Run run;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\n') {
+            Paragraph para;
+            if (!run.text.empty())
+                para.runs.push_back(run);
+            doc.paragraphs.push_back(std::move(para));
+            run.text.clear();
+        } else if (text[i] >= 0x20 || text[i] == '\t') {
+            if (!(text[i] >= 0xD800 && text[i] < 0xE000) && text[i] < 0x110000)
+                run.text += text[i];
+        }
+    }
+    while (!doc.paragraphs.empty() && doc.paragraphs.back().runs.empty())
+        doc.paragraphs.pop_back();
+    return doc;
+}
+
+bool starts_as_rtf(std::u32string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+        ++i;
+    static const char32_t prefix[] = U"{\\rtf";
+    for (size_t k = 0; k < 5; ++k)
+        if (i + k >= text.size() || text[i + k] != prefix[k])
+            return false;
+    return true;
+}
+
+} // namespace
+
+Document read_rtf(std::u32string_view rtf)
+{
+    if (!starts_as_rtf(rtf))
+        return read_plain_text(rtf);
+    return Reader(rtf).run();
+}
+
+Document read_rtf(const wxString& rtf)
+{
+    std::u32string text;
+    text.reserve(rtf.length());
+    for (wxUniChar c : rtf)
+        text += char32_t(c.GetValue());
+    return read_rtf(std::u32string_view(text));
+}
+
+Document read_rtf_bytes(std::string_view bytes)
+{
+    const wxString utf8 = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (!utf8.empty() || bytes.empty())
+        return read_rtf(utf8);
+    std::u32string text;
+    for (unsigned char b : bytes)
+        text += char32_t(b);
+    return read_rtf(std::u32string_view(text));
+}
+
+} // namespace richtext

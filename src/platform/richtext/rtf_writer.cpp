@@ -1,0 +1,260 @@
+#include "platform/richtext/rtf_writer.h"
+
+#include "platform/richtext/rtf_codepage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace richtext {
+
+namespace {
+
+// RichEdit's bullet indents: the text at 990 twips, the bullet 495 twips left of it.
+constexpr int kBulletIndent = 990;
+constexpr int kBulletHang = -495;
+
+struct Tables {
+    std::vector<std::pair<std::string, int>> fonts;   // face and charset, in order of use
+    std::vector<int32_t> colors;                      // \cf1 onwards
+
+    int font(const CharFormat& f)
+    {
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i].first == f.face && fonts[i].second == f.charset)
+                return int(i);
+        fonts.emplace_back(f.face, f.charset);
+        return int(fonts.size() - 1);
+    }
+    int color(int32_t c)
+    {
+        if (c < 0)
+            return 0;
+        for (size_t i = 0; i < colors.size(); ++i)
+            if (colors[i] == c)
+                return int(i + 1);
+        colors.push_back(c);
+        return int(colors.size());
+    }
+};
+
+std::string num(long v)
+{
+    return std::to_string(v);
+}
+
+// Text of a face name or of the document: 7-bit, with the RTF specials escaped. \'hh is
+// read in the current font's code page, so it is written only for fonts of code page 1252.
+void escape_char(std::string& out, char32_t c, bool& need_space, bool ansi = true)
+{
+    auto word = [&](const std::string& w) {
+        out += w;
+        need_space = true;
+    };
+    auto plain = [&](char ch) {
+        if (need_space)
+            out += ' ';
+        need_space = false;
+        out += ch;
+    };
+    if (c == '\\' || c == '{' || c == '}') {
+        need_space = false;
+        out += '\\';
+        out += char(c);
+    } else if (c == '\t') {
+        word("\\tab");
+    } else if (c == '\n') {
+        word("\\line");
+    } else if (c >= 0x20 && c < 0x7F) {
+        plain(char(c));
+    } else if (c < 0x20) {
+        // other control characters are dropped
+    } else if (const int b = cp1252_byte(c); b >= 0 && ansi) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "\\'%02x", b);
+        out += hex;
+        need_space = false;
+    } else {
+        auto unit = [&](unsigned u) {
+            out += "\\u" + num(u >= 0x8000 ? long(u) - 65536 : long(u)) + "?";
+            need_space = false;
+        };
+        if (c >= 0x10000 && c < 0x110000) {
+            const unsigned v = unsigned(c - 0x10000);
+            unit(0xD800 + (v >> 10));
+            unit(0xDC00 + (v & 0x3FF));
+        } else if (c < 0x110000 && !(c >= 0xD800 && c < 0xE000)) {
+            unit(unsigned(c));
+        }
+    }
+}
+
+std::string hex_picture(const Picture& p)
+{
+    static const char* const kinds[] = {"\\emfblip", "\\wmetafile8", "\\pngblip", "\\jpegblip", "\\pngblip"};
+    std::string out = "{\\pict";
+    out += kinds[int(p.kind)];
+    out += "\\picw" + num(p.picw) + "\\pich" + num(p.pich);
+    if (p.goal_w > 0)
+        out += "\\picwgoal" + num(p.goal_w);
+    if (p.goal_h > 0)
+        out += "\\pichgoal" + num(p.goal_h);
+    if (p.scale_x != 100)
+        out += "\\picscalex" + num(p.scale_x);
+    if (p.scale_y != 100)
+        out += "\\picscaley" + num(p.scale_y);
+    static const char digits[] = "0123456789abcdef";
+    for (size_t i = 0; i < p.data.size(); ++i) {
+        if (i % 64 == 0)
+            out += "\r\n";
+        out += digits[p.data[i] >> 4];
+        out += digits[p.data[i] & 15];
+    }
+    out += "}";
+    return out;
+}
+
+class Writer {
+public:
+    explicit Writer(const Document& doc) : doc_(doc) {}
+
+    std::string run()
+    {
+        // The default font first, then the others in order of use; Symbol for bullets.
+        tables_.font(CharFormat{});
+        std::string body;
+        for (const Paragraph& p : doc_.paragraphs)
+            paragraph(body, p);
+
+        std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
+        for (size_t i = 0; i < tables_.fonts.size(); ++i) {
+            out += "{\\f" + num(long(i)) + "\\fnil\\fcharset" + num(tables_.fonts[i].second) + " ";
+            bool space = false;
+            for (char32_t c : utf8_to_u32(tables_.fonts[i].first))
+                escape_char(out, c, space);
+            out += ";}";
+        }
+        out += "}\r\n";
+        if (!tables_.colors.empty()) {
+            out += "{\\colortbl ;";
+            for (int32_t c : tables_.colors)
+                out += "\\red" + num((c >> 16) & 255) + "\\green" + num((c >> 8) & 255) + "\\blue" + num(c & 255) + ";";
+            out += "}\r\n";
+        }
+        out += "\\viewkind4\\uc1";
+        out += body;
+        out += "}\r\n";
+        return out;
+    }
+
+private:
+    static std::u32string utf8_to_u32(const std::string& s)
+    {
+        std::u32string out;
+        for (size_t i = 0; i < s.size();) {
+            const unsigned char b = static_cast<unsigned char>(s[i]);
+            int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+            char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+            ++i;
+            for (; extra > 0 && i < s.size(); --extra, ++i)
+                c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+            out += c;
+        }
+        return out;
+    }
+
+    void paragraph(std::string& out, const Paragraph& p)
+    {
+        const ParaFormat& f = p.format;
+        out += "\\pard";
+        need_space_ = true;
+        if (f.bullet) {
+            CharFormat symbol;
+            symbol.face = "Symbol";
+            symbol.charset = 2;
+            const int sf = tables_.font(symbol);
+            out += "{\\pntext\\f" + num(sf) + "\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + num(sf) +
+                   "\\pnindent0{\\pntxtb\\'b7}}";
+        }
+        if (f.first_indent != 0)
+            out += "\\fi" + num(f.first_indent);
+        if (f.left_indent != 0)
+            out += "\\li" + num(f.left_indent);
+        if (f.right_indent != 0)
+            out += "\\ri" + num(f.right_indent);
+        if (f.space_before != 0)
+            out += "\\sb" + num(f.space_before);
+        if (f.space_after != 0)
+            out += "\\sa" + num(f.space_after);
+        if (f.line_spacing != 0)
+            out += "\\sl" + num(f.line_spacing) + "\\slmult0";
+        static const char* const aligns[] = {"", "\\qc", "\\qr", "\\qj"};
+        out += aligns[int(f.align)];
+        need_space_ = out.back() != '}';
+        for (const Run& run : p.runs) {
+            format(out, run.format);
+            if (run.is_picture) {
+                out += picture_rtf(run.picture);
+                need_space_ = false;
+                continue;
+            }
+            const int charset = run.format.charset;
+            for (char32_t c : run.text)
+                escape_char(out, c, need_space_, charset == 0 || charset == 1);
+        }
+        format(out, p.end_format);
+        out += "\\par\r\n";
+        need_space_ = false;
+    }
+
+    void format(std::string& out, const CharFormat& f)
+    {
+        const size_t before = out.size();
+        const CharFormat& c = current_;
+        if (f.face != c.face || f.charset != c.charset)
+            out += "\\f" + num(tables_.font(f));
+        if (f.half_points != c.half_points)
+            out += "\\fs" + num(f.half_points);
+        if (f.bold != c.bold)
+            out += f.bold ? "\\b" : "\\b0";
+        if (f.italic != c.italic)
+            out += f.italic ? "\\i" : "\\i0";
+        if (f.underline != c.underline)
+            out += f.underline ? "\\ul" : "\\ulnone";
+        if (f.strike != c.strike)
+            out += f.strike ? "\\strike" : "\\strike0";
+        if (f.script != c.script)
+            out += f.script == 1 ? "\\super" : f.script == 2 ? "\\sub" : "\\nosupersub";
+        if (f.color != c.color)
+            out += "\\cf" + num(tables_.color(f.color));
+        if (out.size() != before)
+            need_space_ = true;
+        current_ = f;
+    }
+
+    const Document& doc_;
+    Tables tables_;
+    CharFormat current_;
+    bool need_space_ = false;
+};
+
+} // namespace
+
+std::string picture_rtf(const Picture& picture)
+{
+    if (picture.source.empty())
+        return hex_picture(picture);
+    std::string out;
+    for (char c : picture.source)
+        if (static_cast<unsigned char>(c) < 0x80)
+            out += c;
+    return out;
+}
+
+std::string write_rtf(const Document& document)
+{
+    return Writer(document).run();
+}
+
+} // namespace richtext

@@ -1,0 +1,45 @@
+#include "quizmint/app/online/update_entry.h"
+
+#include "platform/http_client.h"
+
+#include <wx/xml/xml.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// The size in 1024-byte blocks: leading digits as strtol reads them, 0 without any.
+int read_size(const wxString& text)
+{
+    const std::string bytes = text.ToStdString(wxConvUTF8);
+    errno = 0;
+    long value = std::strtol(bytes.c_str(), nullptr, 10);
+    if (value > INT_MAX)
+        value = INT_MAX;
+    if (value < INT_MIN)
+        value = INT_MIN;
+    return int(value);
+}
+
+} // namespace
+
+UpdateEntry::UpdateEntry(const wxXmlNode* element, const wxString& scriptUrl)
+{
+    if (!element) {
+        m_size = 15000;
+        return;
+    }
+    const wxString link = element->GetAttribute("link", "");
+    if (link.StartsWith("http://") || link.StartsWith("https://"))
+        m_link = link;
+    else
+        m_link = scriptUrl + wxString::FromUTF8(platform::percent_encode(link.ToStdString(wxConvUTF8)));
+    m_version = element->GetAttribute("version", "");
+    m_id = element->GetAttribute("id", "");
+    m_desc = element->GetAttribute("desc", "");
+    m_stable = element->GetAttribute("status", "") == "stable";
+    m_size = read_size(element->GetAttribute("size", "15000"));
+    m_sha256 = element->GetAttribute("sha256", "").Lower();
+}

@@ -1,0 +1,169 @@
+#include "quizmint/app/online/updates_list.h"
+
+#include <nettle/eddsa.h>
+#include <nettle/sha2.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include <cmath>
+
+namespace {
+
+wxString version_text(const VersionNumber& v)
+{
+    return wxString::Format("%i.%i.%i", v.GetMajor(), v.GetMinor(), v.GetPatch());
+}
+
+int count_entries(const wxXmlNode* root)
+{
+    int n = 0;
+    for (const wxXmlNode* section = root->GetChildren(); section; section = section->GetNext()) {
+        if (section->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        for (const wxXmlNode* child = section->GetChildren(); child; child = child->GetNext())
+            if (child->GetType() == wxXML_ELEMENT_NODE)
+                ++n;
+    }
+    return n;
+}
+
+struct Walk {
+    const UpdatesListInput& input;
+    double pos = 5;
+    double step = 0;
+    std::vector<UpdateEntry> offered;
+
+    void report(double at) const
+    {
+        if (input.progress)
+            input.progress(int(at));
+    }
+
+    void program_section(const wxXmlNode* section)
+    {
+        for (const wxXmlNode* child = section->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            pos += step;
+            report(pos);
+            UpdateEntry entry(child, input.scriptUrl);
+            entry.SetType("executable");
+            const VersionNumber version(entry.GetVersion());
+            const bool offer = (input.programVersion < version || input.force) && entry.IsStable();
+            wxLogVerbose("%s", "Application update version: " + version_text(version));
+            wxLogVerbose("%s", "Current version: " + version_text(input.programVersion));
+            wxLogVerbose("%s", (offer ? "Application update available: " : "Application update removed: ") +
+                                   entry.GetLink());
+            if (offer) {
+                offered.push_back(entry);
+                return;
+            }
+        }
+    }
+
+    void database_section(const wxXmlNode* section)
+    {
+        const std::vector<InstalledArchive> installed =
+            input.listDatabases ? input.listDatabases() : std::vector<InstalledArchive>();
+        for (const wxXmlNode* dbElement = section->GetChildren(); dbElement; dbElement = dbElement->GetNext()) {
+            if (dbElement->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            for (const InstalledArchive& db : installed) {
+                if (db.id != dbElement->GetName())
+                    continue;
+                database_entries(dbElement, db);
+                break; // the first archive with this id decides
+            }
+        }
+    }
+
+    void database_entries(const wxXmlNode* dbElement, const InstalledArchive& db)
+    {
+        const VersionNumber current(db.version);
+        for (const wxXmlNode* child = dbElement->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            report(pos);
+            pos += step;
+            UpdateEntry entry(child, input.scriptUrl);
+            entry.SetType("database");
+            entry.SetId(db.id);
+            const VersionNumber version(entry.GetVersion());
+            if (!(entry.IsStable() && version > current))
+                continue;
+            entry.SetLocalPath(db.path);
+            if (entry.GetDesc().empty())
+                entry.SetDesc(db.title + " v" + version_text(version));
+            wxLogVerbose("%s", "Updating Database: " + db.title);
+            wxLogVerbose("%s", "Current version: " + version_text(current));
+            wxLogVerbose("%s", "Database update version: " + version_text(version));
+            offered.push_back(entry);
+            return;
+        }
+    }
+};
+
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::vector<UpdateEntry> collect_offered_updates(const wxXmlNode* root, const UpdatesListInput& input)
+{
+    Walk walk{input, 5, 0, {}};
+    if (!root)
+        return {};
+    const int n = count_entries(root);
+    walk.step = n > 0 ? std::floor(95.0 / n) : 0.0;
+    walk.report(5);
+    for (const wxXmlNode* section = root->GetChildren(); section; section = section->GetNext()) {
+        if (section->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        if (section->GetName() == "qm")
+            walk.program_section(section);
+        else if (section->GetName() == "db")
+            walk.database_section(section);
+    }
+    return walk.offered;
+}
+
+bool verify_updates_signature(const std::string& message, const std::string& signature,
+                              const std::string& publicKeyHex)
+{
+    if (signature.size() != ED25519_SIGNATURE_SIZE || publicKeyHex.size() != 2 * ED25519_KEY_SIZE)
+        return false;
+    uint8_t key[ED25519_KEY_SIZE];
+    for (size_t i = 0; i < ED25519_KEY_SIZE; ++i) {
+        const int hi = hex_value(publicKeyHex[2 * i]);
+        const int lo = hex_value(publicKeyHex[2 * i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        key[i] = uint8_t(hi * 16 + lo);
+    }
+    return ed25519_sha512_verify(key, message.size(), reinterpret_cast<const uint8_t*>(message.data()),
+                                 reinterpret_cast<const uint8_t*>(signature.data())) == 1;
+}
+
+std::string sha256_hex(const std::string& bytes)
+{
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    sha256_update(&ctx, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+    uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&ctx, SHA256_DIGEST_SIZE, digest);
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : digest) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}

@@ -1,0 +1,43 @@
+#include "quizmint/quizmintcore/figures/figure_coord_sys.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <wx/xml/xml.h>
+
+namespace qm {
+
+namespace {
+
+double settingNumber(const wxXmlNode* e)
+{
+    const double v = std::strtod(e->GetNodeContent().utf8_string().c_str(), nullptr);
+    return std::isfinite(v) ? v : 0;
+}
+
+int settingInteger(const wxXmlNode* e)
+{
+    const double v = settingNumber(e);
+    return v > -2147483648.0 && v < 2147483648.0 ? static_cast<int>(v) : 0;
+}
+
+} // namespace
+
+void coordSys::readProperties(const wxXmlNode* node)
+{
+    if (node == nullptr)
+        return;
+    ::coordSys::readProperties(node);
+    for (const wxXmlNode* child = node->GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        const wxString& name = child->GetName();
+        if (name == "cutxMin") cutxMin = settingNumber(child);
+        else if (name == "cutxMax") cutxMax = settingNumber(child);
+        else if (name == "cutyMin") cutyMin = settingNumber(child);
+        else if (name == "cutyMax") cutyMax = settingNumber(child);
+        else if (name == "arrowStyle") arrowStyle = settingInteger(child);
+        else if (name == "actualExtents" && child->GetNodeContent() == "1") actualExtents = true;
+    }
+}
+
+} // namespace qm

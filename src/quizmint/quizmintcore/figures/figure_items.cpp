@@ -1,0 +1,18 @@
+#include "quizmint/quizmintcore/figures/figure_items.h"
+
+#include "quizmint/quizmintcore/figures/graph_item.h"
+#include "quizmint/quizmintcore/figures/svg_item.h"
+
+namespace qm {
+
+void registerFigureItems()
+{
+    registerPictureItem("svg", [](FileReader* reader, const wxXmlNode& node) -> std::unique_ptr<ImageData> {
+        return std::make_unique<SvgData>(reader, node);
+    });
+    registerPictureItem("graph", [](FileReader* reader, const wxXmlNode& node) -> std::unique_ptr<ImageData> {
+        return std::make_unique<GraphData>(reader, node);
+    });
+}
+
+} // namespace qm

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the figure picture items ("svg", "graph") with the question engine. Programs
+// call it once at start-up, before questions are read.
+namespace qm {
+
+void registerFigureItems();
+
+} // namespace qm

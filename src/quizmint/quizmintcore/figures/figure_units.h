@@ -1,0 +1,18 @@
+#pragma once
+// Figures (graphs and geometry) are laid out and drawn in pixels at this resolution; the
+// pictures they make are measured in millimetres.
+namespace qm {
+
+constexpr double figurePixelsPerInch = 160.0;
+constexpr double figurePixelMm = 25.4 / figurePixelsPerInch;
+
+// A size in millimetres as whole figure pixels, truncated towards zero.
+inline int figurePixels(double millimetres)
+{
+    const double px = millimetres * figurePixelsPerInch / 25.4;
+    if (!(px > -1e6 && px < 1e6))
+        return 0;
+    return static_cast<int>(px);
+}
+
+} // namespace qm

@@ -1,0 +1,74 @@
+#include "quizmint/quizmintcore/figures/graph_item.h"
+
+#include "quizmint/quizmintcore/environment.h"
+#include "quizmint/quizmintcore/figures/figure_coord_sys.h"
+#include "quizmint/quizmintcore/figures/figure_units.h"
+#include "quizmint/quizmintcore/figures/graph_series.h"
+#include "quizmint/quizmintcore/figures/svg_instance.h"
+#include "quizmint/quizmintcore/figures/template_file.h"
+#include "svg/svg_context.h"
+#include "svg/svg_recording_renderer.h"
+#include "util/xml_reader.h"
+
+#include <cmath>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+namespace qm {
+
+GraphData::GraphData(FileReader* reader, const wxXmlNode& node)
+    : ImageData(reader, node), function(compilePictureTemplate(reader, node, "graph")),
+      width(node.GetAttribute("width", "0")), height(node.GetAttribute("height", "0"))
+{
+}
+
+GraphData::~GraphData()
+{
+    releasePictureTemplate(function);
+}
+
+bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText)
+{
+    const qmutil::XmlTree tree = qmutil::read_xml(utf8Text);
+    if (!tree.IsOk())
+        return false;
+    if (!std::isfinite(widthMm) || widthMm < 0)
+        widthMm = 0;
+    if (!std::isfinite(heightMm) || heightMm < 0)
+        heightMm = 0;
+    const wxXmlNode* root = tree.GetRoot();
+    coordSys graph;
+    graph.readProperties(root);
+    graph.setDrawSize(figurePixels(widthMm), figurePixels(heightMm));
+    graph.layout();
+    for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "series")
+            graph.addPlotItem(readGraphSeries(*child));
+
+    SVG::SVGRenderer renderer;
+    std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(widthMm, heightMm));
+    context->Scale(figurePixelMm, figurePixelMm);
+    graph.draw(context.get());
+    wxMemoryOutputStream out;
+    context->GetDocument().Save(out);
+    svgText.assign(out.GetLength(), '\0');
+    if (!svgText.empty())
+        out.CopyTo(svgText.data(), svgText.size());
+    return true;
+}
+
+std::unique_ptr<ImageInstance> GraphData::createInstance(Environment& scope) const
+{
+    if (function == -2)
+        return nullptr;
+    const wxString text = scope.callFunction(function);
+    const wxString name = scope.evalString(pos);
+    const double w = scope.evalNumber(width);
+    const double h = scope.evalNumber(height);
+    std::string svg;
+    if (!drawGraphFile(text.utf8_string(), w, h, svg))
+        return nullptr;
+    return std::make_unique<SvgInstance>(svg, name);
+}
+
+} // namespace qm

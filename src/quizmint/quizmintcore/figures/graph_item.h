@@ -1,0 +1,29 @@
+#pragma once
+// The <graph> picture item: a template file that expands to a graph file (settings and
+// "series" elements), drawn in figure pixels and recorded as an SVG picture.
+#include "quizmint/quizmintcore/layout_items.h"
+
+#include <string>
+
+namespace qm {
+
+class GraphData : public ImageData {
+public:
+    GraphData(FileReader* reader, const wxXmlNode& node);
+    ~GraphData() override;
+    GraphData(const GraphData&) = delete;
+    GraphData& operator=(const GraphData&) = delete;
+    // Null when the template did not compile or its text is not XML.
+    std::unique_ptr<ImageInstance> createInstance(Environment& scope) const override;
+
+private:
+    int function = -2;
+    wxString width;
+    wxString height;
+};
+
+// The SVG text of a graph file drawn on a picture of widthMm x heightMm; false when the
+// text has no root element.
+bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText);
+
+} // namespace qm

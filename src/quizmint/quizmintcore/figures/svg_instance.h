@@ -1,0 +1,33 @@
+#pragma once
+// A generated picture held as an SVG document: measured in millimetres, drawn on the
+// drawing layer in points, saved as the document's elements.
+#include "quizmint/quizmintcore/layout_items.h"
+#include "svg/svg_document.h"
+
+#include <string>
+
+namespace qm {
+
+class SvgInstance : public ImageInstance {
+public:
+    // Text that is not SVG gives an empty picture (no children, size 0 x 0).
+    SvgInstance(const std::string& utf8Text, const wxString& name);
+    SvgInstance(const wxXmlNode* svgRoot, const wxString& name);
+    SvgInstance(const SvgInstance& other);
+    SvgInstance& operator=(const SvgInstance&) = delete;
+
+    std::unique_ptr<ImageInstance> clone() const override;
+    void getSize(double& width, double& height) const override;
+    void draw(wxGraphicsContext* gc) const override;
+    void save(XmlWriter& writer) const override;
+
+    const SVG::Document& document() const { return doc; }
+
+private:
+    void build();
+
+    // Drawing builds nothing new, but the node interface is not const.
+    mutable SVG::Document doc;
+};
+
+} // namespace qm

@@ -1,0 +1,36 @@
+#include "quizmint/quizmintcore/figures/template_file.h"
+
+#include "quizmint/quizmintcore/errors.h"
+#include "quizmint/quizmintcore/file_reader.h"
+#include "quizmint/quizmintcore/layout_items.h"
+#include "quizmint/quizmintcore/lua_engine.h"
+#include "quizmint/quizmintcore/lua_text.h"
+
+#include <memory>
+#include <wx/stream.h>
+#include <wx/xml/xml.h>
+
+namespace qm {
+
+int compilePictureTemplate(FileReader* reader, const wxXmlNode& node, const wxString& kind)
+{
+    const wxString file = node.GetAttribute("file", wxString());
+    if (file.empty())
+        throw LoadError("<%s> element has no file attribute", kind);
+    std::unique_ptr<wxInputStream> stream = reader != nullptr ? reader->Open(file) : nullptr;
+    if (!stream)
+        throw LoadError("Could not find %s", file);
+    wxString text;
+    if (!readSourceText(*stream, text))
+        throw LoadError("Could not find %s", file);
+    stream.reset();
+    return luaEngine.compileChunk(ImageData::compileTemplate(text), "<" + file + ">");
+}
+
+void releasePictureTemplate(int reference)
+{
+    if (reference != -2)
+        luaEngine.unref(reference);
+}
+
+} // namespace qm

@@ -1,0 +1,169 @@
+// The graph item: series read from a graph file, the figure settings, sizes in figure
+// pixels, and the recorded SVG picture.
+#include "engine_fixture.h"
+#include "quizmint/quizmintcore/figures/figure_coord_sys.h"
+#include "quizmint/quizmintcore/figures/figure_units.h"
+#include "quizmint/quizmintcore/figures/graph_item.h"
+#include "quizmint/quizmintcore/figures/graph_series.h"
+#include "quizmint/quizmintcore/errors.h"
+#include "util/xml_reader.h"
+
+#include <gtest/gtest.h>
+#include <wx/xml/xml.h>
+
+namespace {
+
+plotItem series(const std::string& xml)
+{
+    const qmutil::XmlTree tree = qmutil::read_xml(xml);
+    return qm::readGraphSeries(*tree.GetRoot());
+}
+
+TEST(GraphSeries, DataIsReadInPairsAndAnOddLastNumberIsDropped)
+{
+    const plotItem item = series("<series d=\" 1,2\t3\r\n4,,5\"/>");
+    ASSERT_EQ(item.points.size(), 1u);
+    ASSERT_EQ(item.points[0].size(), 2u);
+    EXPECT_EQ(item.points[0][0], wxRealPoint(1, 2));
+    EXPECT_EQ(item.points[0][1], wxRealPoint(3, 4));
+    EXPECT_TRUE(series("<series/>").points[0].empty());
+    // A token without a leading number reads as 0.
+    EXPECT_EQ(series("<series d=\"x 2.5e1abc\"/>").points[0][0], wxRealPoint(0, 25));
+}
+
+TEST(GraphSeries, TypesAndColours)
+{
+    const plotItem defaults;
+    struct Case {
+        const char* attributes;
+        int type;
+        wxColour pen, fill;
+        int penWidth;
+    } cases[] = {
+        {"", plotLine, *wxBLACK, defaults.fillColour, 2},
+        {"type=\"scatter\" colour=\"RED\"", plotScatter, *wxBLACK, *wxRED, 2},
+        {"type=\"spline\" colour=\"RED\"", plotSpline, *wxRED, defaults.fillColour, 2},
+        {"type=\"Line\" colour=\"#102030\"", plotLine, wxColour(0x10, 0x20, 0x30), defaults.fillColour, 2},
+        {"type=\"bar\" colour=\"#00ff00\"", plotBar, *wxBLACK, wxColour(0, 255, 0), 1},
+        {"type=\"column\" colour=\"no such colour\"", plotColumn, *wxBLACK, *wxBLACK, 2},
+    };
+    for (const Case& c : cases) {
+        const plotItem item = series(std::string("<series ") + c.attributes + "/>");
+        EXPECT_EQ(item.type, c.type) << c.attributes;
+        EXPECT_EQ(item.penColour, c.pen) << c.attributes;
+        EXPECT_EQ(item.fillColour, c.fill) << c.attributes;
+        EXPECT_EQ(item.penWidth, c.penWidth) << c.attributes;
+    }
+}
+
+TEST(GraphSeries, ColumnsAndDecorations)
+{
+    const plotItem item = series("<series colwidth=\"0.5\" colpos=\"right\" start=\"arrow\" end=\"circle\"/>");
+    EXPECT_EQ(item.columnWidth, 0.5);
+    EXPECT_EQ(item.columnPosition, 2);
+    EXPECT_EQ(item.startDecoration, decorationArrow);
+    EXPECT_EQ(item.endDecoration, decorationOpenCircle);
+    const plotItem other = series("<series colpos=\"Left\" start=\"smallarrow\" end=\"filled\"/>");
+    EXPECT_EQ(other.columnPosition, 1);
+    EXPECT_EQ(other.startDecoration, decorationSmallArrow);
+    EXPECT_EQ(other.endDecoration, decorationFilledCircle);
+}
+
+TEST(FigureCoordSys, ReadsTheFigureKeysWhereverTheSettingsAre)
+{
+    qm::coordSys defaults;
+    EXPECT_EQ(defaults.arrowStyle, 15);
+    EXPECT_GT(defaults.cutxMin, defaults.cutxMax);
+    EXPECT_FALSE(defaults.actualExtents);
+
+    const qmutil::XmlTree tree = qmutil::read_xml(
+        "<graph><arrowStyle>9.7</arrowStyle><gridProperties><cutxMin>-2</cutxMin><cutxMax>3</cutxMax>"
+        "<cutyMin>junk</cutyMin><actualExtents>1</actualExtents><xmin>-7</xmin><xAutoScale>0</xAutoScale>"
+        "</gridProperties></graph>");
+    qm::coordSys figure;
+    figure.readProperties(tree.GetRoot());
+    EXPECT_EQ(figure.arrowStyle, 9);
+    EXPECT_EQ(figure.cutxMin, -2);
+    EXPECT_EQ(figure.cutxMax, 3);
+    EXPECT_EQ(figure.cutyMin, 0);
+    EXPECT_TRUE(figure.actualExtents);
+
+    const qmutil::XmlTree other = qmutil::read_xml("<g><actualExtents>true</actualExtents></g>");
+    qm::coordSys second;
+    second.readProperties(other.GetRoot());
+    EXPECT_FALSE(second.actualExtents);
+}
+
+TEST(FigureUnits, MillimetresBecomeWholeFigurePixels)
+{
+    EXPECT_EQ(qm::figurePixels(50), 314);
+    EXPECT_EQ(qm::figurePixels(0), 0);
+    EXPECT_EQ(qm::figurePixels(80), 503);
+    EXPECT_EQ(qm::figurePixels(60), 377);
+}
+
+TEST(GraphFile, IsRecordedOnAPageOfTheItemsSize)
+{
+    std::string svg;
+    ASSERT_TRUE(qm::drawGraphFile("<graph><series d=\"0 0 1 1\"/></graph>", 50, 40, svg));
+    const qmutil::XmlTree tree = qmutil::read_xml(svg);
+    ASSERT_TRUE(tree.IsOk());
+    EXPECT_EQ(tree.GetRoot()->GetName(), "svg");
+    EXPECT_NE(tree.GetRoot()->GetAttribute("width").Find("50"), wxNOT_FOUND);
+    EXPECT_NE(svg.find("scale(0.158750 0.158750)"), std::string::npos);
+
+    EXPECT_FALSE(qm::drawGraphFile("not xml", 50, 40, svg));
+    // No size: the page has no width, height or view box.
+    ASSERT_TRUE(qm::drawGraphFile("<graph/>", 0, 0, svg));
+    const qmutil::XmlTree empty = qmutil::read_xml(svg);
+    EXPECT_FALSE(empty.GetRoot()->HasAttribute("width"));
+    EXPECT_FALSE(empty.GetRoot()->HasAttribute("viewBox"));
+}
+
+class GraphItem : public qmtest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        runGlobal("function stringform(v) return tostring(v) end");
+    }
+    std::unique_ptr<qm::GraphData> item(const std::string& xml)
+    {
+        const qmutil::XmlTree tree = qmutil::read_xml(xml);
+        return std::make_unique<qm::GraphData>(&reader, *tree.GetRoot());
+    }
+};
+
+TEST_F(GraphItem, MakesAPicturePerVariationOfTheGivenSize)
+{
+    reader.files["g.xml"] = "<graph><series d=\"<?lua= a ?> 0 1 1\"/></graph>";
+    const auto graph = item("<graph file=\"g.xml\" pos=\"'gr'\" width=\"w\" height=\"30\"><input>w = 60</input></graph>");
+    qm::Environment root;
+    root.run("a = -1", "<t>");
+    wxString tex;
+    qm::ImageList images;
+    graph->instantiate(root, tex, images);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0]->getName(), "gr");
+    double w = 0, h = 0;
+    images[0]->getSize(w, h);
+    EXPECT_NEAR(w, 60, 1e-3);
+    EXPECT_NEAR(h, 30, 1e-3);
+}
+
+TEST_F(GraphItem, TextThatIsNotXmlOrABrokenTemplateMakesNoPicture)
+{
+    reader.files["text.xml"] = "just text";
+    reader.files["broken.xml"] = "<graph><?lua if then ?></graph>";
+    qm::Environment root;
+    EXPECT_EQ(item("<graph file=\"text.xml\" pos=\"'a'\"/>")->createInstance(root), nullptr);
+    EXPECT_EQ(item("<graph file=\"broken.xml\" pos=\"'a'\"/>")->createInstance(root), nullptr);
+    try {
+        item("<graph/>");
+        FAIL();
+    } catch (const qm::LoadError& e) {
+        EXPECT_EQ(e.getMessage(), "<graph> element has no file attribute");
+    }
+}
+
+} // namespace

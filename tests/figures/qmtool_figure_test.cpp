@@ -1,0 +1,46 @@
+// qmtool figure: a graph template run like a question item, written as SVG and PNG.
+#include "test_environment.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+qmtest::RunResult figure(const std::string& arguments)
+{
+    return qmtest::run_program({"/bin/sh", "-c", std::string("'") + QMTOOL_PATH + "' figure " + arguments + " 2>&1"});
+}
+
+TEST(QmtoolFigure, RunsAGraphTemplateIntoSvgAndPng)
+{
+    const fs::path dir = qmtest::make_temp_dir("figure");
+    qmtest::write_file(dir / "g.xml", "<graph><?lua k = 2 ?><series d=\"0 0 1 <?lua= k ?>\"/></graph>");
+    const std::string svg = (dir / "out.svg").string(), png = (dir / "out.png").string();
+    auto r = figure("graph '" + (dir / "g.xml").string() + "' '" + svg + "' --width 50 --height 40 --png '" + png + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("graph 50.000 x 40.000 mm"), std::string::npos) << r.output;
+    EXPECT_GT(fs::file_size(svg), 500u);
+    EXPECT_GT(fs::file_size(png), 500u);
+
+    // The same run gives the same bytes.
+    const std::string again = (dir / "again.svg").string();
+    ASSERT_EQ(figure("graph '" + (dir / "g.xml").string() + "' '" + again + "' --width 50 --height 40").status, 0);
+    EXPECT_EQ(qmtest::read_file(svg), qmtest::read_file(again));
+}
+
+TEST(QmtoolFigure, ReportsWhatItCannotDo)
+{
+    const fs::path dir = qmtest::make_temp_dir("figure");
+    qmtest::write_file(dir / "text.xml", "no xml here");
+    auto none = figure("graph '" + (dir / "text.xml").string() + "' '" + (dir / "o.svg").string() + "'");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.output.find("the template made no picture"), std::string::npos) << none.output;
+    auto missing = figure("graph '" + (dir / "absent.xml").string() + "' '" + (dir / "o.svg").string() + "'");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("Could not find absent.xml"), std::string::npos) << missing.output;
+    EXPECT_EQ(figure("curve a b").status, 2);
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""A local HTTP(S) server for the online tests.
+
+usage: http_test_server.py ROOT PORTFILE [CERT KEY]
+
+Listens on 127.0.0.1 at a free port, writes the port into PORTFILE and serves the
+files of ROOT. A few paths behave specially:
+  /status/NNN      answers with status NNN and a short body
+  /redirect/PATH   answers 302 with Location: /PATH
+  /truncated       promises 100 bytes and sends 10, then closes
+Every request (method, path, headers, body) is appended to ROOT/../requests.log.
+"""
+import http.server
+import os
+import ssl
+import sys
+
+ROOT, PORTFILE = sys.argv[1], sys.argv[2]
+LOG = os.path.join(os.path.dirname(os.path.abspath(ROOT)), "requests.log")
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def record(self, body):
+        with open(LOG, "ab") as log:
+            log.write(("%s %s\n" % (self.command, self.path)).encode())
+            log.write(str(self.headers).encode())
+            log.write(body + b"\n----\n")
+
+    def answer(self, status, body, headers=()):
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length)
+        self.record(body)
+        self.route()
+
+    def do_GET(self):
+        self.record(b"")
+        self.route()
+
+    def route(self):
+        path = self.path.split("?", 1)[0]
+        if path.startswith("/status/"):
+            self.answer(int(path[len("/status/"):]), b"status body")
+        elif path.startswith("/redirect/"):
+            self.answer(302, b"", [("Location", "/" + path[len("/redirect/"):])])
+        elif path == "/truncated":
+            self.send_response(200)
+            self.send_header("Content-Length", "100")
+            self.end_headers()
+            self.wfile.write(b"0123456789")
+            self.wfile.flush()
+            self.close_connection = True
+        else:
+            full = os.path.join(ROOT, path.lstrip("/"))
+            if os.path.isfile(full):
+                with open(full, "rb") as f:
+                    self.answer(200, f.read())
+            else:
+                self.answer(404, b"not found")
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+if len(sys.argv) > 4:
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[3], sys.argv[4])
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+with open(PORTFILE + ".tmp", "w") as f:
+    f.write(str(server.server_address[1]))
+os.rename(PORTFILE + ".tmp", PORTFILE)
+server.serve_forever()

@@ -1,0 +1,72 @@
+#include "local_http_server.h"
+
+#include "test_environment.h"
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace qmtest {
+
+LocalHttpServer::LocalHttpServer(bool tls) : m_tls(tls)
+{
+    m_dir = make_temp_dir("http");
+    m_root = m_dir / "root";
+    std::filesystem::create_directories(m_root);
+    const std::string script = (source_dir() / "tests/online/http_test_server.py").string();
+    std::vector<std::string> args = {"python3", script, m_root.string(), (m_dir / "port").string()};
+    if (tls) {
+        const RunResult made = run_program({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                                            "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                            "-keyout", (m_dir / "key.pem").string(), "-out", caFile()});
+        if (made.status != 0)
+            return;
+        args.push_back(caFile());
+        args.push_back((m_dir / "key.pem").string());
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&m_pid, "python3", nullptr, nullptr, argv.data(), environ) != 0) {
+        m_pid = -1;
+        return;
+    }
+    for (int i = 0; i < 200 && m_port == 0; ++i) {
+        std::ifstream in(m_dir / "port");
+        if (!(in >> m_port))
+            m_port = 0;
+        if (m_port == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+LocalHttpServer::~LocalHttpServer()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+    }
+}
+
+std::string LocalHttpServer::url() const
+{
+    return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port);
+}
+
+std::string LocalHttpServer::requests() const
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(m_dir / "requests.log", ec))
+        return {};
+    return read_file(m_dir / "requests.log");
+}
+
+} // namespace qmtest

@@ -1,0 +1,124 @@
+#include "local_http_server.h"
+#include "test_environment.h"
+
+#include "quizmint/app/online/update_check_run.h"
+
+#include <gtest/gtest.h>
+#include <nettle/eddsa.h>
+
+namespace {
+
+// A key pair of the tests only.
+struct TestKey {
+    uint8_t priv[ED25519_KEY_SIZE];
+    uint8_t pub[ED25519_KEY_SIZE];
+    TestKey()
+    {
+        for (int i = 0; i < ED25519_KEY_SIZE; ++i)
+            priv[i] = uint8_t(i * 7 + 1);
+        ed25519_sha512_public_key(pub, priv);
+    }
+    std::string sign(const std::string& message) const
+    {
+        uint8_t sig[ED25519_SIGNATURE_SIZE];
+        ed25519_sha512_sign(pub, priv, message.size(), reinterpret_cast<const uint8_t*>(message.data()), sig);
+        return std::string(reinterpret_cast<const char*>(sig), sizeof sig);
+    }
+    std::string public_hex() const
+    {
+        static const char hex[] = "0123456789abcdef";
+        std::string out;
+        for (uint8_t b : pub) {
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+        return out;
+    }
+};
+
+const char* const kList = "<list><qm><e version=\"2.0.13\" status=\"stable\" link=\"setup.exe\"/></qm></list>";
+const wxString kDownloadFailed =
+    "Could not download list of available updates.\nPlease check your internet connection and try again.";
+
+class UpdateCheckRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.started());
+        std::filesystem::create_directories(listDir());
+        settings.serverUrl = server.url();
+        settings.caFile = server.caFile();
+        settings.updatesPublicKey = key.public_hex();
+        input.programVersion = VersionNumber("2.0.12");
+    }
+    std::filesystem::path listDir() const { return server.root() / "downloads/quizmint"; }
+    void publish(const std::string& list, const std::string& signature)
+    {
+        qmtest::write_file(listDir() / "qmupdates.xml", list);
+        qmtest::write_file(listDir() / "qmupdates.xml.sig", signature);
+    }
+
+    qmtest::LocalHttpServer server{true};
+    TestKey key;
+    OnlineSettings settings;
+    UpdatesListInput input;
+};
+
+TEST_F(UpdateCheckRun, SignedListIsRead)
+{
+    publish(kList, key.sign(kList));
+    const UpdateCheckResult result = run_update_check(settings, input);
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(result.offered.size(), 1u);
+    EXPECT_EQ(result.offered[0].GetLink(),
+              server.url() + "/downloads/quizmint/dbdownloader.asp?File=setup.exe");
+}
+
+TEST_F(UpdateCheckRun, FailuresEndTheCheckWithTheirMessage)
+{
+    const std::string list = kList;
+    std::string tampered = list;
+    tampered.replace(tampered.find("2.0.13"), 6, "9.0.13");
+    std::string badSignature = key.sign(list);
+    badSignature[3] ^= 1;
+    struct Case {
+        const char* what;
+        std::string list;
+        std::string signature;
+        bool publish;
+        wxString key;
+        wxString error;
+    };
+    const wxString goodKey = key.public_hex();
+    const Case cases[] = {
+        {"no list", "", "", false, goodKey, kDownloadFailed},
+        {"tampered list", tampered, key.sign(list), true, goodKey,
+         "Could not download list of available updates (invalid signature)."},
+        {"bad signature", list, badSignature, true, goodKey,
+         "Could not download list of available updates (invalid signature)."},
+        {"no key set", list, key.sign(list), true, "",
+         "Could not download list of available updates (invalid signature)."},
+        {"not XML", "<list>", key.sign("<list>"), true, goodKey,
+         "Could not download list of available updates (unable to parse XML)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(listDir() / "qmupdates.xml");
+        if (c.publish)
+            publish(c.list, c.signature);
+        settings.updatesPublicKey = c.key;
+        const UpdateCheckResult result = run_update_check(settings, input);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_TRUE(result.offered.empty());
+    }
+}
+
+TEST_F(UpdateCheckRun, UntrustedServerIsRefused)
+{
+    publish(kList, key.sign(kList));
+    settings.caFile.clear();
+    EXPECT_EQ(run_update_check(settings, input).error, kDownloadFailed);
+}
+
+} // namespace

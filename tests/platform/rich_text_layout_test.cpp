@@ -1,0 +1,117 @@
+// Rich text laid out into a picture at a width: the picture's box, where the ink falls,
+// and the height cap.
+#include "platform/graphics/image.h"
+#include "platform/graphics/image_canvas.h"
+#include "platform/richtext/rich_text_layout.h"
+#include "platform/richtext/rtf_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using richtext::read_rtf_bytes;
+using richtext::render_to_picture;
+
+struct Ink {
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    bool any() const { return right >= left; }
+};
+
+// Draws the picture at its physical size at 10 px/mm and finds the dark pixels.
+Ink ink_of(const gfx::Metafile& picture)
+{
+    const gfx::SizeF size = picture.GetPhysicalDimension();
+    const double w = size.Width / 100.0, h = size.Height / 100.0;
+    constexpr double kPxPerMm = 10;
+    gfx::ImageCanvas canvas(int(w * kPxPerMm) + 1, int(h * kPxPerMm) + 1, kPxPerMm * 25.4);
+    canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+    canvas.graphics().DrawImage(picture, 0, 0, w, h);
+    Ink ink;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const gfx::Color c = canvas.pixel(x, y);
+            if (c.GetR() < 128) {
+                ink.left = std::min(ink.left, x / kPxPerMm);
+                ink.right = std::max(ink.right, (x + 1) / kPxPerMm);
+                ink.top = std::min(ink.top, y / kPxPerMm);
+                ink.bottom = std::max(ink.bottom, (y + 1) / kPxPerMm);
+            }
+        }
+    return ink;
+}
+
+TEST(RichTextLayout, WidthIsExactAndACentredLineIsCentred)
+{
+    for (double width : {170.0, 65.0, 120.5}) {
+        double height = -1;
+        auto picture = render_to_picture(read_rtf_bytes("{\\rtf1\\pard\\qc\\fs40 Centred Title\\par}"), width, &height);
+        ASSERT_TRUE(picture);
+        const gfx::SizeF size = picture->GetPhysicalDimension();
+        EXPECT_NEAR(size.Width / 100.0, width, 1e-3);
+        EXPECT_NEAR(size.Height / 100.0, height, 1e-3);
+        EXPECT_GT(height, 6.0);   // one 20-point line
+        EXPECT_LT(height, 9.0);
+        const Ink ink = ink_of(*picture);
+        ASSERT_TRUE(ink.any());
+        EXPECT_NEAR((ink.left + ink.right) / 2, width / 2, 0.5) << width;
+    }
+    // Right alignment ends at the right edge, left alignment starts at the left one.
+    double height = 0;
+    const Ink right = ink_of(*render_to_picture(read_rtf_bytes("{\\rtf1\\qr\\fs40 Right\\par}"), 100, &height));
+    EXPECT_NEAR(right.right, 100, 1.0);
+    const Ink left = ink_of(*render_to_picture(read_rtf_bytes("{\\rtf1\\fs40 Left\\par}"), 100, &height));
+    EXPECT_LT(left.left, 1.0);
+}
+
+TEST(RichTextLayout, HeightIsAllLinesIncludingEmptyOnes)
+{
+    std::string rtf = "{\\rtf1\\fs20 ";
+    double previous = 0;
+    for (int lines = 1; lines <= 4; ++lines) {
+        rtf += lines == 1 ? "text\\par" : "\\par";
+        double height = 0;
+        ASSERT_TRUE(render_to_picture(read_rtf_bytes(rtf + "}"), 170, &height));
+        EXPECT_GT(height, previous + 3.5) << lines;   // a 10-point line is over 3.5 mm
+        previous = height;
+    }
+    // Wrapping at a narrower width adds lines.
+    const auto long_text = read_rtf_bytes("{\\rtf1 the quick brown fox jumps over the lazy dog again and again\\par}");
+    EXPECT_GT(richtext::layout_height(long_text, 40), 2 * richtext::layout_height(long_text, 400));
+    // An empty text is no line at all; a bad width gives nothing.
+    double height = -1;
+    auto empty = render_to_picture(richtext::Document{}, 170, &height);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(height, 0);
+    EXPECT_FALSE(render_to_picture(long_text, 0, &height));
+    EXPECT_FALSE(render_to_picture(long_text, -5, nullptr));
+}
+
+TEST(RichTextLayout, TallTextStopsAtTheCap)
+{
+    std::string rtf = "{\\rtf1\\fs200 ";
+    for (int i = 0; i < 40; ++i)
+        rtf += "Line\\par ";   // 40 lines of 100 points: about 1.6 m
+    rtf += "}";
+    double height = 0;
+    auto picture = render_to_picture(read_rtf_bytes(rtf), 100, &height);
+    ASSERT_TRUE(picture);
+    EXPECT_LE(height, richtext::kMaxRenderHeightMm);
+    EXPECT_GT(height, richtext::kMaxRenderHeightMm - 45);
+    EXPECT_NEAR(picture->GetPhysicalDimension().Height / 100.0, height, 1e-3);
+    // Without a height pointer the picture still comes.
+    EXPECT_TRUE(render_to_picture(read_rtf_bytes(rtf), 100, nullptr));
+}
+
+TEST(RichTextLayout, BulletsAndIndents)
+{
+    double height = 0;
+    auto picture = render_to_picture(
+        read_rtf_bytes("{\\rtf1\\pard{\\*\\pn\\pnlvlblt}\\fi-495\\li990\\fs40 Point\\par}"), 100, &height);
+    const Ink ink = ink_of(*picture);
+    // The bullet stands at 495 twips (8.7 mm), the text at 990 twips (17.5 mm).
+    EXPECT_NEAR(ink.left, 495 / richtext::kTwipsPerMm, 1.0);
+}
+
+} // namespace

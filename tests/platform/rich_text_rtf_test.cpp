@@ -1,0 +1,241 @@
+// Reading and writing RTF through the rich-text model: RichEdit's dialect, the program's
+// own header texts, and malformed input.
+#include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using richtext::Align;
+using richtext::Document;
+using richtext::Picture;
+using richtext::read_rtf_bytes;
+using richtext::write_rtf;
+
+std::string text_of(const Document& doc)
+{
+    return doc.plain_text();
+}
+
+const char* const kInstructions =
+    "{\\rtf1\\ansi\\deff0\\deflang2057{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fnil\\fcharset2 "
+    "Symbol;}}\r\n"
+    "\\pard\\qc\\b\\i\\f0\\fs20 INSTRUCTIONS\\par\r\n"
+    "\\b0\\i0\\par\r\n"
+    "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent495{\\pntxtb\\'B7}}\\fi-495\\li990\\par\r\n"
+    "}\r\n";
+
+TEST(RtfReader, DefaultInstructions)
+{
+    const Document doc = read_rtf_bytes(kInstructions);
+    ASSERT_EQ(doc.paragraphs.size(), 3u) << dump(doc);
+    const auto& title = doc.paragraphs[0];
+    EXPECT_EQ(title.format.align, Align::Center);
+    ASSERT_EQ(title.runs.size(), 1u);
+    EXPECT_EQ(title.runs[0].text, U"INSTRUCTIONS");
+    EXPECT_TRUE(title.runs[0].format.bold);
+    EXPECT_TRUE(title.runs[0].format.italic);
+    EXPECT_EQ(title.runs[0].format.half_points, 20);
+    EXPECT_EQ(title.runs[0].format.face, "Times New Roman");
+    EXPECT_TRUE(doc.paragraphs[1].runs.empty());
+    EXPECT_FALSE(doc.paragraphs[1].end_format.bold);
+    const auto& bullet = doc.paragraphs[2];
+    EXPECT_TRUE(bullet.format.bullet);
+    EXPECT_EQ(bullet.format.first_indent, -495);
+    EXPECT_EQ(bullet.format.left_indent, 990);
+    EXPECT_EQ(bullet.format.align, Align::Left);
+    EXPECT_TRUE(bullet.runs.empty()) << "the \\pntext bullet is not text";
+    EXPECT_TRUE(doc.complete);
+}
+
+TEST(RtfReader, ExamCoverWithFontTableInTheMiddle)
+{
+    // The wizard's cover sheet: the school line, then the instructions' RTF without its
+    // "{\rtf1" and last brace, font table and all.
+    std::string instructions = kInstructions;
+    instructions.erase(0, std::string("{\\rtf1").size());
+    instructions.erase(instructions.rfind('}'));
+    const std::string cover = "{\\rtf1\\ansi\\deff0\\deflang2057{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}"
+                              "\\pard\\qc\\b\\f0\\fs28 Hill School\\par\r\n\\par\r\n" +
+                              instructions + "\r\n}";
+    const Document doc = read_rtf_bytes(cover);
+    ASSERT_EQ(doc.paragraphs.size(), 5u) << dump(doc);
+    EXPECT_EQ(doc.paragraphs[0].runs[0].text, U"Hill School");
+    EXPECT_EQ(doc.paragraphs[0].runs[0].format.half_points, 28);
+    EXPECT_EQ(doc.paragraphs[2].runs[0].text, U"INSTRUCTIONS");
+    EXPECT_TRUE(doc.paragraphs[4].format.bullet);
+    // A symbol typed after the mid-document table is read in the Symbol font.
+    const Document symbol = read_rtf_bytes(
+        "{\\rtf1{\\fonttbl{\\f0 Times New Roman;}}a{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1\\'B7\\f0 b\\par}");
+    EXPECT_EQ(text_of(symbol), "a\xE2\x80\xA2" "b\n");
+}
+
+TEST(RtfReader, TableOfTextCases)
+{
+    struct Case {
+        const char* rtf;
+        const char* text;   // UTF-8, paragraphs ended by '\n'
+    };
+    const Case cases[] = {
+        {"{\\rtf1\\ansi caf\\'e9 \\'80\\par}", "caf\xC3\xA9 \xE2\x82\xAC\n"},
+        {"{\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0\\par}", "\xD0\x94\xD0\xB0\n"},
+        {"{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0\\'8a\\par}", "\xC5\xA0\n"},
+        {"{\\rtf1\\uc1\\u8364?\\u-3913?x\\par}", "\xE2\x82\xAC\xEF\x82\xB7x\n"},
+        {"{\\rtf1\\uc2\\u8364\\'80\\'80x\\uc0\\u233 y\\par}", "\xE2\x82\xACx\xC3\xA9y\n"},
+        {"{\\rtf1 a\\{b\\}c\\\\d\\~e\\tab f\\line g\\par}", "a{b}c\\d\xC2\xA0" "e\tf\ng\n"},
+        {"{\\rtf1 x{\\*\\unknown hidden}{\\*\\generator Riched20;}y\\par}", "xy\n"},
+        {"{\\rtf1 {\\object\\objemb{\\*\\objdata 0102}{\\result shown}}\\par}", "shown\n"},
+        {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}\\par}", "link\n"},
+        {"{\\rtf1 {\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}first\\par}", "1.\tfirst\n"},
+        {"{\\rtf1 \\trowd a\\cell b\\cell\\row c\\par}", "a\tb\t\nc\n"},
+        {"plain line\nsecond", "plain line\nsecond\n"},
+        {"{\\rtf1 no final par}", "no final par\n"},
+        {"{\\rtf1 \\ldblquote q\\rdblquote  \\emdash\\par}", "\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x94\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text_of(read_rtf_bytes(c.rtf)), c.text) << c.rtf;
+}
+
+TEST(RtfReader, NumbersEndAtTheFirstNonDigit)
+{
+    // "9A Maths" right after \fs28 makes the size word \fs289: the grammar's rule.
+    const Document doc = read_rtf_bytes("{\\rtf1\\fs289A Maths\\par\\fs28 9A Maths\\par}");
+    ASSERT_EQ(doc.paragraphs.size(), 2u);
+    EXPECT_EQ(doc.paragraphs[0].runs[0].text, U"A Maths");
+    EXPECT_EQ(doc.paragraphs[0].runs[0].format.half_points, 289);
+    EXPECT_EQ(doc.paragraphs[1].runs[0].text, U"9A Maths");
+    EXPECT_EQ(doc.paragraphs[1].runs[0].format.half_points, 28);
+}
+
+TEST(RtfReader, CharacterAndParagraphFormats)
+{
+    const Document doc = read_rtf_bytes(
+        "{\\rtf1{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fswiss Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+        "\\pard\\qr\\li567\\ri283\\sb120\\sa240\\sl-360 \\f1\\fs32\\cf1\\ul u\\ulnone\\strike s\\strike0"
+        "\\super 2\\nosupersub{\\b grouped}plain\\par}");
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    const auto& p = doc.paragraphs[0];
+    EXPECT_EQ(p.format.align, Align::Right);
+    EXPECT_EQ(p.format.left_indent, 567);
+    EXPECT_EQ(p.format.right_indent, 283);
+    EXPECT_EQ(p.format.space_before, 120);
+    EXPECT_EQ(p.format.space_after, 240);
+    EXPECT_EQ(p.format.line_spacing, -360);
+    ASSERT_EQ(p.runs.size(), 5u) << dump(doc);
+    EXPECT_EQ(p.runs[0].format.face, "Arial");
+    EXPECT_EQ(p.runs[0].format.color, 0xFF0000);
+    EXPECT_TRUE(p.runs[0].format.underline);
+    EXPECT_TRUE(p.runs[1].format.strike);
+    EXPECT_EQ(p.runs[2].format.script, 1);
+    EXPECT_TRUE(p.runs[3].format.bold);
+    EXPECT_EQ(p.runs[3].text, U"grouped");
+    EXPECT_FALSE(p.runs[4].format.bold);
+    EXPECT_EQ(p.runs[4].format.half_points, 32);
+}
+
+TEST(RtfReader, PicturesKeepTheirGroup)
+{
+    const std::string png = "{\\pict\\pngblip\\picw2\\pich3\\picwgoal300\\pichgoal450 89504e47}";
+    const std::string wmf = "{\\pict\\wmetafile8\\picw1000\\pich500\\picscalex50 0100090000}";
+    const std::string emf = "{\\*\\shppict{\\pict\\emfblip\\picw100\\pich100 01000000}}{\\nonshppict{\\pict\\wmetafile8 00}}";
+    const Document doc = read_rtf_bytes("{\\rtf1 a" + png + "b" + wmf + emf + "\\par}");
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    const auto& runs = doc.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 5u) << dump(doc);
+    ASSERT_TRUE(runs[1].is_picture);
+    EXPECT_EQ(runs[1].picture.kind, Picture::Kind::Png);
+    EXPECT_EQ(runs[1].picture.data, (std::vector<uint8_t>{0x89, 0x50, 0x4e, 0x47}));
+    EXPECT_EQ(runs[1].picture.source, png);
+    EXPECT_DOUBLE_EQ(runs[1].picture.width_twips(), 300);
+    EXPECT_DOUBLE_EQ(runs[1].picture.height_twips(), 450);
+    EXPECT_EQ(runs[3].picture.kind, Picture::Kind::Wmf);
+    EXPECT_NEAR(runs[3].picture.width_twips(), 10 * richtext::kTwipsPerMm * 0.5, 1e-9);
+    EXPECT_EQ(runs[4].picture.kind, Picture::Kind::Emf);
+    EXPECT_EQ(runs[4].picture.source, "{\\pict\\emfblip\\picw100\\pich100 01000000}");
+    // Written back unchanged.
+    const std::string out = write_rtf(doc);
+    EXPECT_NE(out.find(png), std::string::npos);
+    EXPECT_NE(out.find(wmf), std::string::npos);
+}
+
+TEST(RtfWriter, RichEditDialectInSevenBits)
+{
+    richtext::Document doc;
+    richtext::Paragraph p;
+    richtext::Run run;
+    run.text = U"caf\u00e9 \u20ac \u03b1 {x}\\ \U0001D400";
+    run.format.bold = true;
+    p.runs.push_back(run);
+    p.format.bullet = true;
+    p.format.left_indent = 990;
+    p.format.first_indent = -495;
+    doc.paragraphs.push_back(p);
+    const std::string out = write_rtf(doc);
+    for (unsigned char c : out)
+        ASSERT_LT(c, 0x80) << out;
+    EXPECT_EQ(out.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0", 0), 0u) << out;
+    EXPECT_NE(out.find("caf\\'e9 \\'80 \\u945? \\{x\\}\\\\ \\u-10187?\\u-9216?"), std::string::npos) << out;
+    EXPECT_NE(out.find("{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}"), std::string::npos) << out;
+    EXPECT_NE(out.find("Symbol;"), std::string::npos);
+    EXPECT_EQ(read_rtf_bytes(out).paragraphs, doc.paragraphs) << out;
+}
+
+TEST(RtfWriter, WriteReadIsAFixedPoint)
+{
+    const char* const samples[] = {
+        kInstructions,
+        "{\\rtf1\\ansi\\deff0\\deflang2057{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}\\pard\\f0\\fs20\\par\r\n}",
+        "{\\rtf1{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}{\\colortbl ;\\red0\\green128\\blue0;}\\pard\\qc\\f1"
+        "\\fs36\\cf1 Title\\cf0\\par\\pard\\qj\\sb100\\sl300 x\\super 2\\nosupersub\\tab y\\line z\\par"
+        "{\\pict\\pngblip\\picw1\\pich1 00ff}\\par}",
+        "{\\rtf1 {\\pict\\emfblip\\bin4 abcd}\\par}",
+    };
+    for (const char* sample : samples) {
+        const Document first = read_rtf_bytes(sample);
+        const std::string once = write_rtf(first);
+        const Document second = read_rtf_bytes(once);
+        EXPECT_EQ(write_rtf(second), once) << sample;
+        EXPECT_EQ(second.plain_text(), first.plain_text()) << sample;
+        EXPECT_EQ(dump(second), dump(first)) << sample;
+    }
+}
+
+TEST(RtfReader, MalformedInputIsBounded)
+{
+    struct Case {
+        std::string name;
+        std::string rtf;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"deep", "{\\rtf1 a" + std::string(100000, '{') + "x" + std::string(100000, '}') + "\\par}", false},
+        {"unbalanced", "{\\rtf1 a}}}}}}b{{{{", true},
+        {"bin past end", "{\\rtf1 {\\pict\\pngblip\\bin999999999 ab}}", false},
+        {"odd hex", "{\\rtf1 {\\pict\\pngblip 0g1}x\\'zz\\'4\\par}", true},
+        {"negative size", "{\\rtf1\\fs-5 a\\fs0 b\\fs99999999999999999999 c\\par}", true},
+        {"huge goal", "{\\rtf1 {\\pict\\pngblip\\picwgoal2147483647\\pichgoal-5\\picscalex99999 00}\\par}", true},
+        {"bad unicode", "{\\rtf1\\u1114112?\\u-99999?\\u55296?\\uc-4\\uc999 x\\par}", true},
+        {"long word", "{\\rtf1\\" + std::string(10000, 'a') + "1234567890123456789 x\\par}", true},
+        {"lone backslash", "{\\rtf1 \\", true},
+        {"control word at end", "{\\rtf1\\b", true},
+    };
+    for (const Case& c : cases) {
+        const Document doc = read_rtf_bytes(c.rtf);
+        EXPECT_EQ(doc.complete, c.complete) << c.name;
+        for (const auto& p : doc.paragraphs)
+            for (const auto& run : p.runs) {
+                EXPECT_GE(run.format.half_points, 2) << c.name;
+                EXPECT_LE(run.format.half_points, 3276) << c.name;
+            }
+        // Whatever was read can be written and read again.
+        EXPECT_EQ(read_rtf_bytes(write_rtf(doc)).plain_text(), doc.plain_text()) << c.name;
+    }
+    EXPECT_EQ(read_rtf_bytes("{\\rtf1 a" + std::string(100000, '{') + "x" + std::string(100000, '}') + "b\\par}")
+                  .plain_text(),
+              "ab\n");
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// The interactive graph window over a graph file, optionally with its properties window,
+// driven by --actions (comma-separated, 200 ms apart, real mouse and keys):
+//   f2 f3 f4 escape copy         keys on the graph
+//   click:X;Y                    a click at the graph's pixel (X, Y)
+//   band:X0;Y0;X1;Y1             press at (X0, Y0) and move to (X1, Y1), button held
+//   drag:X0;Y0;X1;Y1             the same, released at (X1, Y1)
+//   hover:X;Y                    the pointer to (X, Y)
+//   trace:ID / slowtrace:ID      animates plot item ID (series in file order from 0)
+#include "gui_window_registry.h"
+
+#include "graph/coord_sys_window.h"
+#include "graph/graph_file.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/tokenzr.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+class GraphFrame : public wxFrame {
+public:
+    GraphFrame(const std::vector<wxString>& actions)
+        : wxFrame(nullptr, wxID_ANY, "Graph", wxDefaultPosition, wxSize(640, 480)), actions_(actions)
+    {
+        graph = new coordSysWindow(this, wxID_ANY);
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { next(); });
+        timer_.Start(200);
+    }
+
+    coordSysWindow* graph;
+
+private:
+    wxPoint screen(const wxArrayString& parts, size_t first) const
+    {
+        long x = 0, y = 0;
+        if (parts.size() > first + 1) {
+            parts[first].ToLong(&x);
+            parts[first + 1].ToLong(&y);
+        }
+        return graph->ClientToScreen(wxPoint(int(x), int(y)));
+    }
+
+    void next()
+    {
+        if (index_ >= actions_.size()) {
+            timer_.Stop();
+            return;
+        }
+        const wxString action = actions_[index_++];
+        const wxArrayString parts = wxStringTokenize(action, ":;");
+        const wxString name = parts.empty() ? wxString() : parts[0];
+        wxUIActionSimulator sim;
+        graph->SetFocus();
+        if (name == "f2" || name == "f3" || name == "f4" || name == "escape") {
+            const int key = name == "f2" ? WXK_F2 : name == "f3" ? WXK_F3 : name == "f4" ? WXK_F4 : WXK_ESCAPE;
+            sim.Char(key);
+        } else if (name == "copy") {
+            sim.Char('c', wxMOD_CONTROL);
+        } else if (name == "click") {
+            sim.MouseMove(screen(parts, 1));
+            wxYield();
+            sim.MouseClick();
+        } else if (name == "hover") {
+            sim.MouseMove(screen(parts, 1));
+        } else if (name == "band" || name == "drag") {
+            sim.MouseMove(screen(parts, 1));
+            wxYield();
+            sim.MouseDown();
+            wxYield();
+            const wxPoint a = screen(parts, 1), b = screen(parts, 3);
+            for (int i = 1; i <= 4; ++i) {
+                sim.MouseMove(a + (b - a) * i / 4);
+                wxYield();
+            }
+            if (name == "drag")
+                sim.MouseUp();
+        } else if (name == "trace" || name == "slowtrace") {
+            long id = 0;
+            if (parts.size() > 1)
+                parts[1].ToLong(&id);
+            graph->animatePlotItem(int(id), name == "slowtrace" ? 1 : 0);
+        } else {
+            std::fprintf(stderr, "qmgui graph: unknown action '%s'\n", action.utf8_string().c_str());
+        }
+    }
+
+    std::vector<wxString> actions_;
+    size_t index_ = 0;
+    wxTimer timer_;
+};
+
+wxWindow* create_graph(const qmgui::GuiContext& context)
+{
+    const std::string path = context.option("settings");
+    if (path.empty()) {
+        std::fprintf(stderr, "qmgui: graph needs --settings GRAPH.xml\n");
+        return nullptr;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::fprintf(stderr, "qmgui: cannot read '%s'\n", path.c_str());
+        return nullptr;
+    }
+    std::vector<wxString> actions;
+    for (const wxString& a : wxStringTokenize(wxString::FromUTF8(context.option("actions")), ","))
+        actions.push_back(a.Strip(wxString::both));
+    auto* frame = new GraphFrame(actions);
+    const wxString problem = loadGraphFile(*frame->graph, text.str());
+    if (!problem.empty()) {
+        std::fprintf(stderr, "qmgui: '%s' %s\n", path.c_str(), problem.utf8_string().c_str());
+        frame->Destroy();
+        return nullptr;
+    }
+    frame->graph->drawSize = wxSize(-1, -1);  // the window's client size
+    frame->graph->layout();
+    if (context.option("properties") == "yes")
+        frame->CallAfter([frame] { frame->graph->showProperties(); });
+    return frame;
+}
+
+QMGUI_WINDOW("graph",
+             "graph --settings GRAPH.xml [--actions f2,click:X;Y,band:X0;Y0;X1;Y1,hover:X;Y,trace:ID,...] "
+             "[--properties yes] - the interactive graph window",
+             create_graph);
+
+} // namespace

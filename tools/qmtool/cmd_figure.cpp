@@ -1,0 +1,224 @@
+// qmtool figure graph|geom TEMPLATE.xml OUT.svg [--width MM] [--height MM] [--padding MM]
+// [--rot R] [--db DIR] [--seed N] [--png OUT.png] [--labels]: runs one figure item the
+// way a question does (its template through Lua, the database library loaded first) and
+// writes the picture as SVG, with --png also drawn at 200 dpi.
+//
+// With --db the template is a path inside that database folder; otherwise the folder
+// holding the template serves as the database. Templates print values with stringform;
+// without a database library it is tostring.
+#include "command_registry.h"
+#include "folder_file_reader.h"
+#include "program_fonts.h"
+
+#include "platform/graphics/image_canvas.h"
+#include "quizmint/quizmintcore/environment.h"
+#include "quizmint/quizmintcore/errors.h"
+#include "quizmint/quizmintcore/figures/graph_item.h"
+#include "quizmint/quizmintcore/figures/svg_instance.h"
+#include "quizmint/quizmintcore/lua_engine.h"
+#include "util/rng.h"
+#include "util/xml_writer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <wx/graphics.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kUsage =
+    "usage: qmtool figure graph|geom TEMPLATE.xml OUT.svg [--width MM] [--height MM] [--padding MM] [--rot R] "
+    "[--db DIR] [--seed N] [--png OUT.png] [--labels]\n";
+
+constexpr double kPngDpi = 200;
+
+class StderrLog : public wxLog {
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Warning)
+            std::fprintf(stderr, "%s%s\n", level <= wxLOG_Error ? "error: " : "warning: ", msg.utf8_str().data());
+    }
+};
+
+// The engine is closed and the log put back however the command ends.
+class EngineScope {
+public:
+    explicit EngineScope(wxLog* target) : previous(wxLog::SetActiveTarget(target)) {}
+    ~EngineScope()
+    {
+        qm::luaEngine.close();
+        wxLog::SetActiveTarget(previous);
+    }
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+private:
+    wxLog* previous;
+};
+
+bool parseMillimetres(const std::string& text, double& out)
+{
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(v >= 0 && v <= 2000))
+        return false;
+    out = v;
+    return true;
+}
+
+bool writeSvg(const qm::SvgInstance& picture, const std::string& path)
+{
+    wxLogNull quiet;
+    wxFileOutputStream out(wxString::FromUTF8(path));
+    if (!out.IsOk())
+        return false;
+    picture.document().Save(out);
+    return out.IsOk() && out.Close();
+}
+
+bool writePng(const qm::SvgInstance& picture, const std::string& path)
+{
+    double w = 0, h = 0;
+    picture.getSize(w, h);
+    const int pw = std::max(1, static_cast<int>(std::ceil(w * kPngDpi / 25.4)));
+    const int ph = std::max(1, static_cast<int>(std::ceil(h * kPngDpi / 25.4)));
+    gfx::ImageCanvas canvas(pw, ph, kPngDpi);
+    canvas.clear();
+    canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+    picture.draw(canvas.context());
+    return canvas.save_png(path);
+}
+
+int run_figure(const std::vector<std::string>& args)
+{
+    std::vector<std::string> positional;
+    double width = 80, height = 60, padding = 0, rotation = 0;
+    std::optional<std::string> db, png;
+    unsigned long long seed = 1;
+    bool labels = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if ((a == "--width" || a == "--height" || a == "--padding") && hasValue) {
+            double& target = a == "--width" ? width : a == "--height" ? height : padding;
+            if (!parseMillimetres(args[++i], target)) {
+                std::fprintf(stderr, "qmtool figure: %s wants millimetres from 0 to 2000\n", a.c_str());
+                return 2;
+            }
+        } else if (a == "--rot" && hasValue) {
+            char* end = nullptr;
+            rotation = std::strtod(args[++i].c_str(), &end);
+            if (end == args[i].c_str() || *end != '\0' || !std::isfinite(rotation)) {
+                std::fputs(kUsage, stderr);
+                return 2;
+            }
+        } else if (a == "--db" && hasValue) {
+            db = args[++i];
+        } else if (a == "--png" && hasValue) {
+            png = args[++i];
+        } else if (a == "--seed" && hasValue) {
+            char* end = nullptr;
+            seed = std::strtoull(args[++i].c_str(), &end, 10);
+            if (end == nullptr || *end != '\0' || args[i].empty()) {
+                std::fputs(kUsage, stderr);
+                return 2;
+            }
+        } else if (a == "--labels") {
+            labels = true;
+        } else if (!a.empty() && a[0] != '-') {
+            positional.push_back(a);
+        } else {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+    }
+    if (positional.size() != 3 || (positional[0] != "graph" && positional[0] != "geom")) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string& kind = positional[0];
+    if (kind == "geom") {
+        std::fprintf(stderr, "qmtool figure: geometry figures are not available in this build\n");
+        return 2;
+    }
+    (void)padding;
+    (void)rotation;
+    (void)labels;
+
+    fs::path root;
+    wxString file;
+    if (db) {
+        root = *db;
+        file = wxString::FromUTF8(positional[1].c_str());
+    } else {
+        const fs::path templatePath(positional[1]);
+        root = templatePath.has_parent_path() ? templatePath.parent_path() : fs::path(".");
+        file = wxString::FromUTF8(templatePath.filename().string().c_str());
+    }
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        std::fprintf(stderr, "qmtool figure: no database folder '%s'\n", root.string().c_str());
+        return 2;
+    }
+    qmtool::FolderFileReader reader(root);
+
+    StderrLog log;
+    EngineScope engine(&log);
+    ProgramFonts fonts(true);
+    rng_seed(seed);
+    qm::luaEngine.init(&reader);
+    if (reader.Open("quizmint.lua"))
+        qm::luaEngine.runFile("quizmint.lua");
+    {
+        qm::Environment scope;
+        scope.run("if stringform == nil then stringform = tostring end", "<figure>");
+    }
+
+    wxXmlNode element(wxXML_ELEMENT_NODE, kind);
+    element.AddAttribute("file", file);
+    element.AddAttribute("pos", "'figure'");
+    element.AddAttribute("width", wxString::FromCDouble(width));
+    element.AddAttribute("height", wxString::FromCDouble(height));
+
+    std::unique_ptr<qm::ImageInstance> picture;
+    try {
+        qm::GraphData item(&reader, element);
+        qm::Environment scope;
+        picture = item.createInstance(scope);
+    } catch (const qm::LoadError& e) {
+        std::fprintf(stderr, "qmtool figure: %s\n", e.getMessage().utf8_str().data());
+        return 1;
+    }
+    const auto* svg = dynamic_cast<const qm::SvgInstance*>(picture.get());
+    if (svg == nullptr) {
+        std::fprintf(stderr, "qmtool figure: the template made no picture\n");
+        return 1;
+    }
+    if (!writeSvg(*svg, positional[2])) {
+        std::fprintf(stderr, "qmtool figure: cannot write '%s'\n", positional[2].c_str());
+        return 1;
+    }
+    if (png && !writePng(*svg, *png)) {
+        std::fprintf(stderr, "qmtool figure: cannot write '%s'\n", png->c_str());
+        return 1;
+    }
+    double w = 0, h = 0;
+    svg->getSize(w, h);
+    std::printf("%s: %s %.3f x %.3f mm\n", positional[2].c_str(), kind.c_str(), w, h);
+    return 0;
+}
+
+} // namespace
+
+QMTOOL_COMMAND("figure",
+               "figure graph|geom TEMPLATE.xml OUT.svg [--width MM] [--height MM] [--padding MM] [--rot R] "
+               "[--db DIR] [--seed N] [--png OUT.png] [--labels] - run a figure item as a question does",
+               run_figure);
