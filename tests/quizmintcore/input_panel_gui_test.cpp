@@ -124,9 +124,10 @@ const char* const kInputs =
     "<input type='number' var='n' pre='Count:'/>"                                  // 1, box 2
     "<input type='text' var='t'/>"                                                 // 3, box 4
     "<text>Choose:</text>"
-    "<radiogroup><input type='number' var='lo'/><input type='expression' var='e'/></radiogroup>" // 5, 6, buttons 7
-    "<group><input type='hidden' var='h' val='1'/><input type='currency' var='c'/></group>"     // 8
-    "<input type='dropdown' var='d' list='{5, 6, 7}'/>"                             // 9, box 10
+    "<checkgroup><radiogroup><input type='number' var='lo'/><input type='expression' var='e'/></radiogroup>"
+    "</checkgroup>"                                                                 // 5, 6, buttons 7, box 8
+    "<group><input type='hidden' var='h' val='1'/><input type='currency' var='c'/></group>"     // 9
+    "<input type='dropdown' var='d' list='{5, 6, 7}'/>"                             // 10, box 11
     "</defsgui></question>";
 
 TEST_F(PanelTest, EveryInputHasItsControlUnderItsIdentifier)
@@ -136,19 +137,19 @@ TEST_F(PanelTest, EveryInputHasItsControlUnderItsIdentifier)
         int id;
         const char* className;
     } const table[] = {{1, "wxTextCtrl"}, {2, "wxCheckBox"}, {3, "wxTextCtrl"}, {4, "wxCheckBox"},
-                       {5, "wxTextCtrl"}, {6, "wxTextCtrl"}, {7, "wxRadioButton"}, {8, "wxComboBox"},
-                       {9, "wxComboBox"}, {10, "wxCheckBox"}};
+                       {5, "wxTextCtrl"}, {6, "wxTextCtrl"}, {7, "wxRadioButton"}, {8, "wxCheckBox"},
+                       {9, "wxComboBox"}, {10, "wxComboBox"}, {11, "wxCheckBox"}};
     for (const Expected& expected : table) {
         wxWindow* window = panel->questionWindow->FindWindow(expected.id);
         ASSERT_NE(window, nullptr) << expected.id;
         EXPECT_TRUE(window->IsKindOf(wxClassInfo::FindClass(expected.className))) << expected.id;
     }
-    EXPECT_EQ(panel->questionWindow->FindWindow(11), nullptr);
+    EXPECT_EQ(panel->questionWindow->FindWindow(12), nullptr);
     EXPECT_EQ(panel->partsNotebook, nullptr);
     // The currency's choices; the drop-down shows its list.
-    EXPECT_EQ(control<wxComboBox>(8)->GetCount(), 3u);
-    EXPECT_EQ(control<wxComboBox>(8)->GetString(2), "pounds");
-    EXPECT_EQ(control<wxComboBox>(9)->GetString(1), "6");
+    EXPECT_EQ(control<wxComboBox>(9)->GetCount(), 3u);
+    EXPECT_EQ(control<wxComboBox>(9)->GetString(2), "pounds");
+    EXPECT_EQ(control<wxComboBox>(10)->GetString(1), "6");
     // Top-level inputs start disabled behind an unchecked box.
     EXPECT_FALSE(control<wxCheckBox>(2)->GetValue());
     EXPECT_FALSE(control<wxTextCtrl>(1)->IsThisEnabled() && control<wxTextCtrl>(1)->GetParent()->IsThisEnabled());
@@ -164,6 +165,7 @@ TEST_F(PanelTest, CheckAndRadioGroupsEnableOnlyTheirChosenInputs)
     EXPECT_FALSE(count->IsEnabled());
 
     // Radio rows: the first starts chosen; choosing the second swaps which input works.
+    click(control<wxCheckBox>(8), true);
     std::vector<wxRadioButton*> buttons;
     for (wxWindow* child : control<wxRadioButton>(7)->GetParent()->GetChildren())
         if (auto* button = dynamic_cast<wxRadioButton*>(child))
