@@ -70,7 +70,8 @@ protected:
     {
         question = std::make_unique<qm::DynamicQuestion>(&reader, xml(definition));
         question->generate();
-        ASSERT_TRUE(reports.empty()) << reports[0];
+        EXPECT_TRUE(reports.empty()) << reports[0];
+        reports.clear();
         panel = new qm::InputPanel(frame);
         panel->build(*question, generate);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
