@@ -7,6 +7,7 @@
 #include "quizmint/quizmintcore/input_states.h"
 #include "util/c_locale_number.h"
 
+#include <cmath>
 #include <wx/checkbox.h>
 #include <wx/ctrlsub.h>
 #include <wx/radiobut.h>
@@ -100,7 +101,8 @@ void TextInputState::readControl()
         text = trimmed;
     } else {
         double number = 0;
-        if (!qmutil::parse_double(value.StartsWith("+") ? value.Mid(1) : value, number) ||
+        // A finite number in C notation: "inf" or "nan" would reach Lua as a variable name.
+        if (!qmutil::parse_double(value.StartsWith("+") ? value.Mid(1) : value, number) || !std::isfinite(number) ||
             value.Contains(" ") || value.empty())
             failWithColour(field, "'" + input->getName() + "' must be a number.");
         text = value;

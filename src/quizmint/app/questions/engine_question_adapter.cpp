@@ -3,7 +3,11 @@
 #include "quizmint/app/questions/question_engine.h"
 
 #include "quizmint/quizmintcore/dynamic_question.h"
+#include "quizmint/quizmintcore/panels/input_panel.h"
 #include "quizmint/quizmintcore/restrictions.h"
+
+#include <wx/button.h>
+#include <wx/weakref.h>
 
 namespace Quizmint {
 
@@ -12,6 +16,10 @@ namespace {
 class EngineDynamicQuestion : public EngineQuestion {
 public:
     EngineDynamicQuestion(qm::FileReader* reader, const wxXmlNode* root) : question(reader, root) {}
+    // A copy shares the variation but not the panel.
+    EngineDynamicQuestion(const EngineDynamicQuestion& other) : EngineQuestion(other), question(other.question) {}
+    EngineDynamicQuestion& operator=(const EngineDynamicQuestion&) = delete;
+    ~EngineDynamicQuestion() override { destroyPanel(); }
 
     std::unique_ptr<EngineQuestion> Clone() const override { return std::make_unique<EngineDynamicQuestion>(*this); }
     void generate() override { question.generate(); }
@@ -29,8 +37,28 @@ public:
     unsigned long variationStamp() const override { return question.getVariationStamp(); }
     qm::DynamicQuestion* engineQuestion() override { return &question; }
 
+    wxWindow* createPanel(wxWindow* parent, wxButton* generate) override
+    {
+        destroyPanel();
+        auto* window = new qm::InputPanel(parent);
+        panel = window;
+        window->build(question, generate);
+        return window;
+    }
+
+    void destroyPanel() override
+    {
+        if (!panel)
+            return;
+        qm::InputPanel* window = panel.get();
+        panel = nullptr;
+        window->release();
+        window->Destroy();
+    }
+
 private:
     qm::DynamicQuestion question;
+    wxWeakRef<qm::InputPanel> panel; // owned by its parent window
 };
 
 } // namespace

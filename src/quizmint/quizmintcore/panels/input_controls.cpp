@@ -1,0 +1,266 @@
+// Builds the controls of the input elements and wires the behaviour of check and radio
+// groups and of express drop-downs.
+#include "quizmint/quizmintcore/panels/input_controls.h"
+
+#include "quizmint/quizmintcore/environment.h"
+#include "quizmint/quizmintcore/input_components.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace qm {
+
+namespace {
+
+wxPanel* newFramePanel(wxWindow* parent)
+{
+    return new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+}
+
+wxStaticText* newLabel(wxWindow* parent, const wxString& text)
+{
+    return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+}
+
+int shownChildren(const InputGroup& group)
+{
+    int count = 0;
+    for (const auto& child : group.getChildren())
+        if (dynamic_cast<const HiddenInputComponent*>(child.get()) == nullptr)
+            ++count;
+    return count;
+}
+
+// A frame with the pre label, the control made by makeControl and the post label.
+template <typename MakeControl>
+wxWindow* labelledControl(const InputComponent& input, wxWindow* parent, int postProportion, MakeControl makeControl)
+{
+    wxPanel* panel = newFramePanel(parent);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(newLabel(panel, input.getPre()), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    makeControl(panel, sizer);
+    sizer->Add(newLabel(panel, input.getPost()), postProportion, wxALIGN_CENTER_VERTICAL, 0);
+    panel->SetSizer(sizer);
+    panel->Layout();
+    return panel;
+}
+
+wxArrayString dropDownChoices(const DropDownInputComponent& input)
+{
+    wxArrayString choices;
+    if (input.getDisplayList() != nullptr)
+        input.getDisplayList()->toStrings(choices);
+    else if (input.getList() != nullptr)
+        input.getList()->toStrings(choices);
+    return choices;
+}
+
+wxWindow* textControl(const TextInputComponent& input, wxWindow* parent)
+{
+    return labelledControl(input, parent, input.isText() ? 0 : 1, [&](wxWindow* panel, wxSizer* sizer) {
+        auto* field = new wxTextCtrl(panel, input.getControlId(), wxEmptyString, wxDefaultPosition, wxSize(30, 20), 0,
+                                     wxDefaultValidator, "text");
+        sizer->Add(field, 1, wxFIXED_MINSIZE | wxEXPAND | wxRIGHT, 4);
+    });
+}
+
+wxWindow* expressionControl(const ExpressionInputComponent& input, wxWindow* parent)
+{
+    return labelledControl(input, parent, 0, [&](wxWindow* panel, wxSizer* sizer) {
+        auto* field = new wxTextCtrl(panel, input.getControlId(), wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                     wxDefaultValidator, "text");
+        sizer->Add(field, 1, wxEXPAND | wxRIGHT, 4);
+    });
+}
+
+wxWindow* comboControl(const InputComponent& input, wxWindow* parent, const wxArrayString& choices,
+                       wxWindow* pressOnChoice)
+{
+    return labelledControl(input, parent, 0, [&](wxWindow* panel, wxSizer* sizer) {
+        auto* combo = new wxComboBox(panel, input.getControlId(), wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                     choices, wxCB_READONLY, wxDefaultValidator, "comboBox");
+        sizer->Add(combo, 1, wxEXPAND | wxRIGHT, 4);
+        if (pressOnChoice != nullptr) {
+            // Choosing an item generates again, as if the teacher had pressed the button.
+            const int id = input.getControlId();
+            combo->Bind(
+                wxEVT_COMBOBOX,
+                [pressOnChoice](wxCommandEvent&) {
+                    wxCommandEvent click(wxEVT_BUTTON, pressOnChoice->GetId());
+                    click.SetEventObject(pressOnChoice);
+                    pressOnChoice->GetEventHandler()->ProcessEvent(click);
+                },
+                id);
+        }
+    });
+}
+
+wxWindow* staticGroupControl(const InputGroup& group, wxWindow* parent)
+{
+    wxPanel* panel = newFramePanel(parent);
+    wxBoxSizer* outer = nullptr;
+    if (shownChildren(group) < 2 || group.isHorizontal())
+        outer = new wxBoxSizer(wxHORIZONTAL);
+    else
+        outer = new wxStaticBoxSizer(wxVERTICAL, panel, wxEmptyString);
+    for (const auto& child : group.getChildren()) {
+        if (wxWindow* w = createInputControl(*child, panel, nullptr)) {
+            auto* row = new wxBoxSizer(wxHORIZONTAL);
+            row->Add(w, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+            outer->Add(row, 0, wxEXPAND, 0);
+        }
+    }
+    panel->SetSizer(outer);
+    panel->Layout();
+    return panel;
+}
+
+// A click on the box enables or disables the group's inputs; a click by the teacher (not
+// a state setting the box) also moves the focus to the first input.
+void onCheck(wxCommandEvent& event, wxWindow* panel, wxCheckBox* box)
+{
+    const bool checked = event.GetInt() != 0;
+    wxWindow* first = nullptr;
+    for (wxWindow* child : panel->GetChildren()) {
+        if (child == box)
+            continue;
+        child->Enable(checked);
+        if (first == nullptr && dynamic_cast<wxStaticBox*>(child) == nullptr)
+            first = child;
+    }
+    if (checked && event.GetExtraLong() == 0 && first != nullptr)
+        first->SetFocus();
+}
+
+wxWindow* checkGroupControl(const CheckInputGroup& group, wxWindow* parent, wxWindow* generateButton)
+{
+    wxPanel* panel = newFramePanel(parent);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* box = new wxCheckBox(panel, group.getControlId(), wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                               wxDefaultValidator, "check");
+    sizer->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    box->Bind(wxEVT_CHECKBOX, [panel, box](wxCommandEvent& event) { onCheck(event, panel, box); },
+              group.getControlId());
+    const bool shared = shownChildren(group) < 2 || group.isHorizontal();
+    wxSizer* inner = sizer;
+    if (!shared) {
+        inner = new wxStaticBoxSizer(wxVERTICAL, panel, wxEmptyString);
+        sizer->Add(inner, 1, wxLEFT, 4);
+    }
+    for (const auto& child : group.getChildren()) {
+        if (wxWindow* w = createInputControl(*child, panel, generateButton)) {
+            w->Disable();
+            inner->Add(w, shared ? 1 : 0, wxEXPAND | wxALL, 4);
+        }
+    }
+    panel->SetSizer(sizer);
+    panel->Layout();
+    return panel;
+}
+
+// The selected row's input is enabled (and focused when the teacher chose it); the other
+// buttons are cleared and their inputs disabled.
+void onRadio(wxCommandEvent& event, wxWindow* panel)
+{
+    wxObject* selected = event.GetEventObject();
+    wxWindow* previous = nullptr;
+    for (wxWindow* child : panel->GetChildren()) {
+        if (auto* button = dynamic_cast<wxRadioButton*>(child)) {
+            const bool chosen = button == selected;
+            if (!chosen)
+                button->SetValue(false);
+            if (previous != nullptr) {
+                previous->Enable(chosen);
+                if (chosen && event.GetExtraLong() == 0)
+                    previous->SetFocus();
+            }
+        }
+        previous = child;
+    }
+}
+
+wxWindow* radioGroupControl(const RadioInputGroup& group, wxWindow* parent)
+{
+    wxPanel* panel = newFramePanel(parent);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    bool first = true;
+    for (const auto& child : group.getChildren()) {
+        wxWindow* w = createInputControl(*child, panel, nullptr);
+        if (w == nullptr)
+            continue;
+        w->Disable();
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(4, 1);
+        // The buttons of one group form one native group in the group's own panel: GTK
+        // cannot clear a lone radio button.
+        auto* button = new wxRadioButton(panel, group.getControlId(), wxEmptyString, wxDefaultPosition,
+                                         wxDefaultSize, first ? wxRB_GROUP : 0, wxDefaultValidator, "radioButton");
+        row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 10);
+        row->Add(4, 1);
+        row->Add(w, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+        if (first) {
+            w->Enable();
+            button->SetValue(true);
+        } else {
+            button->SetValue(false);
+        }
+        button->Bind(wxEVT_RADIOBUTTON, [panel](wxCommandEvent& event) { onRadio(event, panel); });
+        sizer->Add(row, 0, wxEXPAND, 0);
+        first = false;
+    }
+    panel->SetSizer(sizer);
+    panel->Layout();
+    return panel;
+}
+
+} // namespace
+
+wxWindow* createInputControl(InputComponentInterface& element, wxWindow* parent, wxWindow* generateButton)
+{
+    element.generateButton = generateButton;
+    if (dynamic_cast<HiddenInputComponent*>(&element) != nullptr)
+        return nullptr;
+    if (auto* text = dynamic_cast<StaticTextComponent*>(&element))
+        return newLabel(parent, text->getText());
+    if (auto* input = dynamic_cast<TextInputComponent*>(&element))
+        return textControl(*input, parent);
+    if (auto* input = dynamic_cast<ExpressionInputComponent*>(&element))
+        return expressionControl(*input, parent);
+    if (auto* input = dynamic_cast<DropDownInputComponent*>(&element))
+        return comboControl(*input, parent, dropDownChoices(*input), input->isExpress() ? generateButton : nullptr);
+    if (auto* input = dynamic_cast<CurrencyInputComponent*>(&element)) {
+        wxArrayString choices;
+        choices.Add("dollars");
+        choices.Add("euros");
+        choices.Add("pounds");
+        return comboControl(*input, parent, choices, nullptr);
+    }
+    if (auto* group = dynamic_cast<CheckInputGroup*>(&element))
+        return checkGroupControl(*group, parent, generateButton);
+    if (auto* group = dynamic_cast<RadioInputGroup*>(&element))
+        return radioGroupControl(*group, parent);
+    if (auto* group = dynamic_cast<InputGroup*>(&element))
+        return staticGroupControl(*group, parent);
+    return nullptr;
+}
+
+wxWindow* createDefinitionPanel(const InputDefinition& definition, wxWindow* parent, wxWindow* generateButton)
+{
+    wxPanel* panel = newFramePanel(parent);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    for (const auto& element : definition.getComponents())
+        if (wxWindow* w = createInputControl(*element, panel, generateButton))
+            sizer->Add(w, 0, wxEXPAND | wxALL, 4);
+    panel->SetSizer(sizer);
+    panel->Layout();
+    return panel;
+}
+
+} // namespace qm

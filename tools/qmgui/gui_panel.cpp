@@ -1,0 +1,204 @@
+// The input panel of one dynamic question of a database beside its variation: types
+// into controls by identifier, can press Generate, and prints what came out.
+#include "gui_window_registry.h"
+
+#include "quizmint/app/database/chapter.h"
+#include "quizmint/app/database/question_database.h"
+#include "quizmint/app/database/zip_file_reader.h"
+#include "quizmint/app/questions/dynamic_question.h"
+#include "quizmint/quizmintcore/dynamic_question.h"
+#include "quizmint/quizmintcore/generation_report.h"
+#include "quizmint/quizmintcore/layout_instance.h"
+#include "quizmint/quizmintcore/panels/input_panel.h"
+#include "quizmint/quizmintcore/question_definition.h"
+#include "quizmint/quizmintcore/question_xml.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/dcbuffer.h>
+#include <wx/frame.h>
+#include <wx/graphics.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+Quizmint::DynamicQuestion* findDynamic(QuestionDatabase& db, const wxString& uid)
+{
+    for (auto& [number, chapter] : db.GetChapters()) {
+        (void)number;
+        for (Quizmint::Question* question : chapter->GetQuestions())
+            if (question->GetUid() == uid)
+                return dynamic_cast<Quizmint::DynamicQuestion*>(question);
+    }
+    return nullptr;
+}
+
+// Draws the current variation at 96 pixels per inch.
+class VariationView : public wxPanel {
+public:
+    VariationView(wxWindow* parent, const qm::DynamicQuestion& question) : wxPanel(parent), question(question)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        SetMinSize(wxSize(580, 300));
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxAutoBufferedPaintDC dc(this);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+            if (!gc)
+                return;
+            gc->Translate(8, 8);
+            gc->Scale(96 / 25.4, 96 / 25.4);
+            this->question.draw(gc.get(), false);
+        });
+    }
+
+private:
+    const qm::DynamicQuestion& question;
+};
+
+class PanelFrame : public wxFrame {
+public:
+    PanelFrame() : wxFrame(nullptr, wxID_ANY, "Question panel", wxDefaultPosition, wxSize(1000, 640)) {}
+    ~PanelFrame() override
+    {
+        // The panel detaches the question's states while the question still exists.
+        DestroyChildren();
+        question.reset();
+        db.Close();
+    }
+
+    QuestionDatabase db;
+    qmutil::XmlTree definition;
+    std::unique_ptr<qm::DynamicQuestion> question;
+    qm::InputPanel* panel = nullptr;
+};
+
+// "ID=TEXT" into the control with that identifier: a field takes the text, a check box
+// or radio button "1" or "0", a drop-down the index of its item.
+bool typeInto(qm::InputPanel* panel, const std::string& entry)
+{
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string::npos)
+        return false;
+    const long id = std::strtol(entry.substr(0, equals).c_str(), nullptr, 10);
+    const wxString text = wxString::FromUTF8(entry.substr(equals + 1));
+    wxWindow* window = panel->questionWindow != nullptr ? panel->questionWindow->FindWindow(id) : nullptr;
+    if (window == nullptr)
+        return false;
+    if (auto* field = dynamic_cast<wxTextCtrl*>(window)) {
+        field->ChangeValue(text);
+        return true;
+    }
+    wxCommandEvent event;
+    event.SetId(window->GetId());
+    event.SetEventObject(window);
+    if (auto* box = dynamic_cast<wxCheckBox*>(window)) {
+        box->SetValue(text == "1");
+        event.SetEventType(wxEVT_CHECKBOX);
+        event.SetInt(text == "1");
+    } else if (auto* button = dynamic_cast<wxRadioButton*>(window)) {
+        button->SetValue(true);
+        event.SetEventType(wxEVT_RADIOBUTTON);
+        event.SetInt(1);
+    } else if (auto* combo = dynamic_cast<wxComboBox*>(window)) {
+        const long item = std::strtol(text.utf8_str().data(), nullptr, 10);
+        combo->SetSelection(static_cast<int>(item));
+        event.SetEventType(wxEVT_COMBOBOX);
+        event.SetInt(static_cast<int>(item));
+    } else {
+        return false;
+    }
+    window->GetEventHandler()->ProcessEvent(event);
+    return true;
+}
+
+void printVariation(const qm::DynamicQuestion& question)
+{
+    if (question.getQuestionScope() == nullptr)
+        return;
+    wxString source;
+    question.getDefinition()->buildLayout(*question.getQuestionScope(), question.getPartScopes(), &source, false);
+    std::printf("variation %lu:\n%s\n", question.getVariationStamp(), source.utf8_str().data());
+    std::fflush(stdout);
+}
+
+wxWindow* create_panel(const qmgui::GuiContext& context)
+{
+    const std::string dbPath = context.option("db");
+    const std::string uid = context.option("question");
+    if (dbPath.empty() || uid.empty()) {
+        std::fprintf(stderr, "qmgui: panel needs --db DB.qmx --question QUESTION_ID\n");
+        return nullptr;
+    }
+    auto* frame = new PanelFrame;
+    if (!frame->db.Open(std::make_unique<Quizmint::ZipFileReader>(wxString::FromUTF8(dbPath), false), false)) {
+        std::fprintf(stderr, "qmgui: cannot open the database %s\n", dbPath.c_str());
+        frame->Destroy();
+        return nullptr;
+    }
+    Quizmint::DynamicQuestion* entry = findDynamic(frame->db, wxString::FromUTF8(uid));
+    std::unique_ptr<wxInputStream> stream =
+        entry != nullptr ? frame->db.GetReader()->Open(entry->GetQuestionFile()) : nullptr;
+    if (stream)
+        frame->definition = qm::parseQuestionXml(*stream);
+    if (!frame->definition.IsOk()) {
+        std::fprintf(stderr, "qmgui: %s is no readable dynamic question of the database\n", uid.c_str());
+        frame->Destroy();
+        return nullptr;
+    }
+    // Refusals are printed as well as shown.
+    qm::setGenerationErrorReporter([](const wxString& message) {
+        std::printf("Generation Error: %s\n", message.utf8_str().data());
+        std::fflush(stdout);
+    });
+    frame->question = std::make_unique<qm::DynamicQuestion>(frame->db.GetReader(), frame->definition.GetRoot());
+    frame->question->generate();
+
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* side = new wxBoxSizer(wxVERTICAL);
+    auto* generate = new wxButton(frame, wxID_ANY, "Generate");
+    auto* view = new VariationView(frame, *frame->question);
+    generate->Bind(wxEVT_BUTTON, [frame, view](wxCommandEvent&) {
+        frame->question->generate();
+        printVariation(*frame->question);
+        view->Refresh();
+    });
+    frame->panel = new qm::InputPanel(frame);
+    frame->panel->build(*frame->question, generate);
+    side->Add(generate, 0, wxALL, 4);
+    side->Add(frame->panel, 1, wxEXPAND);
+    sizer->Add(side, 0, wxEXPAND);
+    sizer->Add(view, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Layout();
+
+    bool press = false;
+    for (const auto& [name, value] : context.options) {
+        if (name == "type" && !typeInto(frame->panel, value))
+            std::fprintf(stderr, "qmgui: no control to type %s into\n", value.c_str());
+        if (name == "generate")
+            press = value == "yes";
+    }
+    if (press) {
+        wxCommandEvent click(wxEVT_BUTTON, generate->GetId());
+        click.SetEventObject(generate);
+        generate->GetEventHandler()->ProcessEvent(click);
+    } else {
+        printVariation(*frame->question);
+    }
+    return frame;
+}
+
+QMGUI_WINDOW("panel",
+             "panel --db DB.qmx --question QUESTION_ID [--type ID=TEXT]... [--generate yes] - a dynamic question's "
+             "input panel beside its variation",
+             create_panel);
+
+} // namespace
