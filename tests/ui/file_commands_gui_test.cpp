@@ -1,11 +1,13 @@
 // The main window's file commands: saves and their vetoes, open and recent files, a
 // damaged file, the update switch, templates, and the menus' enabled states.
+#include "../app/db_fixtures.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/question_panel.h"
 #include "test_environment.h"
 #include "ui_fixtures.h"
 
+#include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
@@ -115,14 +117,24 @@ TEST_F(FileCommandsTest, DamagedFileLeavesAnEmptyTestWithoutDatabase)
 
 TEST_F(FileCommandsTest, OnlyTheExactUpdateSwitchIsTheUpdateCheck)
 {
+    // The update check asks a closed local port: it fails with its message and changes
+    // nothing.
+    auto* config = new wxFileConfig("quizmint-test", wxString(), wxString::FromUTF8((dir / "online.ini").string()),
+                                    wxString(), wxCONFIG_USE_LOCAL_FILE);
+    config->Write("Online/ServerUrl", "http://127.0.0.1:9");
+    delete wxConfigBase::Set(config);
     uitest::DialogScript dialogs;
-    frame->OpenFile("/UPDATE");
-    ASSERT_EQ(dialogs.seen.size(), 1u);
-    EXPECT_EQ(dialogs.seen[0].title, "Check For Updates");
+    {
+        dbtest::LogCapture log;
+        frame->OpenFile("/UPDATE");
+        EXPECT_TRUE(log.contains("Could not download list of available updates.")) << log.text();
+    }
+    delete wxConfigBase::Set(nullptr);
     EXPECT_TRUE(frame->IsDatabaseOpen()) << "the update check replaces nothing";
+    const std::size_t before = dialogs.seen.size();
     frame->OpenFile("/update");
-    ASSERT_EQ(dialogs.seen.size(), 2u);
-    EXPECT_EQ(dialogs.seen[1].message, "Could not load test file.");
+    ASSERT_EQ(dialogs.seen.size(), before + 1);
+    EXPECT_EQ(dialogs.seen.back().message, "Could not load test file.");
 }
 
 TEST_F(FileCommandsTest, TemplatesStartUntitledTestsAlsoFromRecentFiles)

@@ -1,9 +1,10 @@
 // The main window's help commands: the help page and the manual, opened in the default
-// browser and PDF viewer.
+// browser and PDF viewer, and the update check.
 #include "quizmint/app/app_state.h"
 #include "quizmint/ui/browser_help_controller.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/quizmint_frame.h"
+#include "quizmint/ui/update_check.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -14,6 +15,7 @@ void QuizmintFrame::BindHelpCommands()
 {
     Bind(wxEVT_MENU, &QuizmintFrame::OnShowHelp, this, ID_SHOW_HELP);
     Bind(wxEVT_MENU, &QuizmintFrame::OnViewManual, this, ID_VIEW_MANUAL);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { CheckForUpdates(this, false); }, ID_CHECK_FOR_UPDATES);
 }
 
 void QuizmintFrame::OnShowHelp(wxCommandEvent&)
