@@ -39,7 +39,7 @@ std::string print_int(const std::string& spec, double v)
         n = -9200000000000000000LL;
     else
         n = static_cast<long long>(v);
-    // The spec ends in d or i; ask printf for the long long form.
+    // The conversion ends in d or i; ask printf for the long long form.
     const std::string s = spec.substr(0, spec.size() - 1) + "ll" + spec.back();
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, s.c_str(), n);

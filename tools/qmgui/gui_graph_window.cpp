@@ -96,7 +96,7 @@ private:
 
 wxWindow* create_graph(const qmgui::GuiContext& context)
 {
-    const std::string path = context.option("settings");
+    const std::string path = !context.option("settings").empty() ? context.option("settings") : context.option("file");
     if (path.empty()) {
         std::fprintf(stderr, "qmgui: graph needs --settings GRAPH.xml\n");
         return nullptr;
@@ -109,8 +109,16 @@ wxWindow* create_graph(const qmgui::GuiContext& context)
         return nullptr;
     }
     std::vector<wxString> actions;
-    for (const wxString& a : wxStringTokenize(wxString::FromUTF8(context.option("actions")), ","))
-        actions.push_back(a.Strip(wxString::both));
+    // --keys takes the same list; there "click:X,Y" may write its point with a comma.
+    const std::string list = !context.option("actions").empty() ? context.option("actions") : context.option("keys");
+    for (const wxString& a : wxStringTokenize(wxString::FromUTF8(list), ",")) {
+        const wxString action = a.Strip(wxString::both).Lower();
+        long number = 0;
+        if (action.ToLong(&number) && !actions.empty() && actions.back().Contains(":"))
+            actions.back() += ";" + action;
+        else
+            actions.push_back(action);
+    }
     auto* frame = new GraphFrame(actions);
     const wxString problem = loadGraphFile(*frame->graph, text.str());
     if (!problem.empty()) {
@@ -126,7 +134,7 @@ wxWindow* create_graph(const qmgui::GuiContext& context)
 }
 
 QMGUI_WINDOW("graph",
-             "graph --settings GRAPH.xml [--actions f2,click:X;Y,band:X0;Y0;X1;Y1,hover:X;Y,trace:ID,...] "
+             "graph GRAPH.xml | --settings GRAPH.xml [--keys|--actions f2,click:X;Y,band:X0;Y0;X1;Y1,hover:X;Y,trace:ID,...] "
              "[--properties yes] - the interactive graph window",
              create_graph);
 

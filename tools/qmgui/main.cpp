@@ -188,7 +188,16 @@ bool QmGuiApp::ParseArguments()
             m_keep = true;
             continue;
         }
-        if (arg.rfind("--", 0) != 0 || i + 1 >= args.size()) {
+        if (arg.rfind("--", 0) != 0) {
+            // A bare argument names the window's file (a graph's settings, say).
+            m_context.options.emplace_back("file", absolute_if_file(arg));
+            continue;
+        }
+        if (arg == "--properties" && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)) {
+            m_context.options.emplace_back("properties", "yes");
+            continue;
+        }
+        if (i + 1 >= args.size()) {
             std::fprintf(stderr, "qmgui: unexpected argument '%s'\n", arg.c_str());
             m_status = 2;
             return false;
@@ -196,7 +205,7 @@ bool QmGuiApp::ParseArguments()
         const std::string value = args[++i];
         if (arg == "--step")
             m_steps.push_back(value);
-        else if (arg == "--shot")
+        else if (arg == "--shot" || arg == "--screenshot")
             m_steps.push_back("shot:" + value);
         else if (arg == "--answer")
             qmgui::add_answer(value.rfind("file:", 0) == 0 ? "file:" + absolute_if_file(value.substr(5)) : value);
