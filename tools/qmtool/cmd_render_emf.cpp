@@ -1,5 +1,5 @@
-// qmtool render-emf IN.emf OUT.png [--dpi N]: draws a metafile picture at its physical
-// size on a white image and saves it as PNG.
+// qmtool render-emf IN.emf|IN.wmf OUT.png [--dpi N]: draws a metafile picture at its
+// physical size on a white image and saves it as PNG.
 #include "command_registry.h"
 
 #include "platform/graphics/image.h"
@@ -56,9 +56,11 @@ int run_render_emf(const std::vector<std::string>& args)
         return 1;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    auto picture = gfx::Metafile::FromEmf(std::move(bytes));
+    auto picture = gfx::Metafile::FromWmf(bytes);   // a Windows metafile, else an enhanced one
+    if (!picture)
+        picture = gfx::Metafile::FromEmf(std::move(bytes));
     if (!picture) {
-        std::fprintf(stderr, "render-emf: %s is not an enhanced metafile\n", in.c_str());
+        std::fprintf(stderr, "render-emf: %s is not a metafile (EMF or WMF)\n", in.c_str());
         return 1;
     }
     gfx::SizeF size = picture->GetPhysicalDimension();   // hundredths of a millimetre

@@ -2,6 +2,7 @@
 
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"
+#include "platform/emf/wmf_to_emf.h"
 #include "platform/graphics/graphics_internal.h"
 
 #include <wx/graphics.h>
@@ -150,6 +151,14 @@ std::unique_ptr<Metafile> Metafile::FromEmf(std::vector<uint8_t> bytes)
     m->frame_w_mm_ = header->frame_width_mm();
     m->frame_h_mm_ = header->frame_height_mm();
     return m;
+}
+
+std::unique_ptr<Metafile> Metafile::FromWmf(const std::vector<uint8_t>& bytes, double width_mm, double height_mm)
+{
+    std::vector<uint8_t> emf = wmf_to_emf(bytes.data(), bytes.size(), width_mm, height_mm);
+    if (emf.empty())
+        return nullptr;
+    return FromEmf(std::move(emf));
 }
 
 std::unique_ptr<Metafile> Metafile::CreateRecording(double width_mm, double height_mm)

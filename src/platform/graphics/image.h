@@ -50,6 +50,11 @@ class Metafile : public Image {
 public:
     // Null when the bytes do not start with a valid EMF header.
     static std::unique_ptr<Metafile> FromEmf(std::vector<uint8_t> bytes);
+    // A Windows metafile (WMF), converted to EMF records on the way in (GetEmfBytes gives
+    // those); null when the bytes do not start with valid WMF headers. The size is
+    // width_mm x height_mm when given, else the metafile's own (wmf_to_emf.h).
+    static std::unique_ptr<Metafile> FromWmf(const std::vector<uint8_t>& bytes, double width_mm = 0,
+                                             double height_mm = 0);
     // A recording with the given frame; draw on recording_graphics() (page unit pixel at
     // 96 dpi, origin at the frame's top-left corner).
     static std::unique_ptr<Metafile> CreateRecording(double width_mm, double height_mm);

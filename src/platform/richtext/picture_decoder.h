@@ -10,7 +10,7 @@ class Image;
 
 namespace richtext {
 
-// Enhanced metafiles and PNG; null for what cannot be read (the space the
+// Enhanced and Windows metafiles, PNG and JPEG; null for what cannot be read (the space the
 // picture takes stays empty then).
 std::unique_ptr<gfx::Image> decode_picture(const Picture& picture);
 
