@@ -1,5 +1,6 @@
 // qmtool render-emf: metafile pictures drawn at their physical size into PNG files.
 #include "emf_writer.h"
+#include "wmf_writer.h"
 
 #include "platform/graphics/image.h"
 #include "platform/graphics/types.h"
@@ -97,4 +98,20 @@ TEST(RenderEmfTool, SaysSoWhenAPictureDrawsNothing)
         EXPECT_EQ(result.output.find("draws nothing") != std::string::npos, std::string(name) == "empty")
             << name << ": " << result.output;
     }
+}
+
+TEST(RenderEmfTool, WindowsMetafilesDrawAtTheirPlaceableSize)
+{
+    auto dir = qmtest::make_temp_dir("render-wmf");
+    qmtest::WmfWriter w(qmtest::WmfBox{0, 0, 2880, 1440, 1440});   // 2 x 1 inch
+    w.create_brush(0, qmtest::kWmfBlack);
+    w.select(0);
+    w.rectangle(0, 0, 1440, 1440);
+    write_emf(dir / "a.wmf", w.finish());
+    auto result = qmtest::run_program({QMTOOL_PATH, "render-emf", (dir / "a.wmf").string(), (dir / "a.png").string()});
+    ASSERT_EQ(result.status, 0) << result.output;
+    auto png = read_png(dir / "a.png");
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->GetWidth(), 192);
+    EXPECT_EQ(png->GetHeight(), 96);
 }
