@@ -5,6 +5,9 @@
 #include "quizmint/ui/rtf_ctrl.h"
 
 #include <gtest/gtest.h>
+#include <wx/choice.h>
+
+#include <functional>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
@@ -92,6 +95,101 @@ TEST_F(RtfCtrlTest, AlignmentAndBullets)
     doc = model();
     EXPECT_EQ(doc.paragraphs[0].format.align, richtext::Align::Center);
     EXPECT_EQ(doc.paragraphs[1].format.align, richtext::Align::Left);
+}
+
+TEST_F(RtfCtrlTest, ToolbarCasesOnGetRTF)
+{
+    using Check = std::function<bool(const Document&)>;
+    auto all_runs = [](std::function<bool(const richtext::CharFormat&)> pred) -> Check {
+        return [pred](const Document& d) {
+            for (const auto& p : d.paragraphs)
+                for (const auto& r : p.runs)
+                    if (!r.text.empty() && !pred(r.format))
+                        return false;
+            return !d.paragraphs.empty();
+        };
+    };
+    auto aligns = [](std::vector<richtext::Align> want) -> Check {
+        return [want](const Document& d) {
+            if (d.paragraphs.size() < want.size())
+                return false;
+            for (size_t i = 0; i < want.size(); ++i)
+                if (d.paragraphs[i].format.align != want[i])
+                    return false;
+            return true;
+        };
+    };
+    auto text_is = [](std::string want) -> Check { return [want](const Document& d) { return d.plain_text() == want; }; };
+    struct Case {
+        const char* what;
+        const char* rtf;
+        long from, to;                 // the selection
+        std::vector<int> tools;        // clicked in this order
+        Check check;
+    } cases[] = {
+        {"italic on a partly italic selection sets it", "{\\rtf1 plain {\\i slanted}\\par}", 0, 13, {5127},
+         all_runs([](const auto& f) { return f.italic; })},
+        {"a second italic click clears it", "{\\rtf1 plain {\\i slanted}\\par}", 0, 13, {5127, 5127},
+         all_runs([](const auto& f) { return !f.italic; })},
+        {"underline on a partly underlined selection sets it", "{\\rtf1 {\\ul under} plain\\par}", 0, 11, {5132},
+         all_runs([](const auto& f) { return f.underline; })},
+        {"a second underline click clears it", "{\\rtf1 {\\ul under} plain\\par}", 0, 11, {5132, 5132},
+         all_runs([](const auto& f) { return !f.underline; })},
+        {"bold, italic and underline together", "{\\rtf1 word\\par}", 0, 4, {5126, 5127, 5132},
+         all_runs([](const auto& f) { return f.bold && f.italic && f.underline; })},
+        {"right aligns only the selected paragraph", "{\\rtf1\\pard one\\par\\pard two\\par}", 0, 2, {5130},
+         aligns({richtext::Align::Right, richtext::Align::Left})},
+        {"left undoes a centring", "{\\rtf1\\pard\\qc one\\par\\pard\\qc two\\par}", 0, 7, {5131},
+         aligns({richtext::Align::Left, richtext::Align::Left})},
+        {"centre, then right: the last wins", "{\\rtf1\\pard one\\par}", 0, 3, {5128, 5130}, aligns({richtext::Align::Right})},
+        {"cut takes the selection out", "{\\rtf1 keep cut\\par}", 4, 8, {5031}, text_is("keep\n")},
+        {"cut then paste puts it back", "{\\rtf1 keep cut\\par}", 4, 8, {5031, 5033}, text_is("keep cut\n")},
+        {"paste replaces the selection by what was copied", "{\\rtf1 one two\\par}", 0, 3, {5032, 5033},
+         text_is("one two\n")},
+        {"a tool of no action changes nothing", "{\\rtf1\\b kept\\par}", 0, 4, {9999},
+         all_runs([](const auto& f) { return f.bold; })},
+    };
+    for (const Case& c : cases) {
+        ctrl->SetRTF(c.rtf);
+        ctrl->GetTextCtrl()->SetSelection(c.from, c.to);
+        for (int tool : c.tools)
+            click(tool);
+        const Document doc = model();
+        EXPECT_TRUE(c.check(doc)) << c.what << "\n" << richtext::dump(doc);
+        const wxString rtf = ctrl->GetRTF();
+        for (wxUniChar ch : rtf)
+            ASSERT_LT(ch.GetValue(), 128u) << c.what;
+    }
+}
+
+TEST_F(RtfCtrlTest, FaceChoiceSetsTheSelectionsFaceAndAnOverlongNameGivesNone)
+{
+    wxChoice* faces = ctrl->GetFaceChoice();
+    ASSERT_TRUE(faces);
+    EXPECT_EQ(faces->GetStringSelection(), "Times New Roman");
+    EXPECT_EQ(ctrl->GetSizeBox()->GetValue(), "12");
+    const wxString other = faces->FindString("DejaVu Sans") != wxNOT_FOUND ? "DejaVu Sans" : faces->GetString(1);
+    const wxString overlong(wxUniChar('A'), 32);
+    faces->Append(overlong);
+    // A name of 32 characters or more is applied as no name: the text falls back to the
+    // document's default face.
+    struct Case {
+        wxString face;
+        std::string expected;   // the face of the selected word afterwards
+    } cases[] = {{other, other.ToStdString()}, {overlong, "Times New Roman"}, {other, other.ToStdString()}};
+    ctrl->SetRTF("{\\rtf1 word rest\\par}");
+    for (const Case& c : cases) {
+        ctrl->GetTextCtrl()->SetSelection(0, 4);
+        faces->SetStringSelection(c.face);
+        wxCommandEvent event(wxEVT_CHOICE, Quizmint::RTFCtrl::ID_FONT_FACE);
+        event.SetEventObject(faces);
+        event.SetString(c.face);
+        faces->GetEventHandler()->ProcessEvent(event);
+        const Document doc = model();
+        ASSERT_FALSE(doc.paragraphs.empty());
+        EXPECT_EQ(doc.paragraphs[0].runs[0].format.face, c.expected) << c.face << "\n" << richtext::dump(doc);
+        EXPECT_EQ(doc.paragraphs[0].runs.back().format.face, "Times New Roman") << richtext::dump(doc);
+    }
 }
 
 TEST_F(RtfCtrlTest, SizeBoxAppliesEachNumberTyped)
