@@ -4,11 +4,12 @@
 #include "app/db_fixtures.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
-#include "quizmint/ui/dialogs/instructions_editor.h"
 #include "quizmint/ui/dialogs/select_database_dialog.h"
 #include "quizmint/ui/dialogs/test_style_buttons.h"
 #include "quizmint/ui/dialogs/test_wizard.h"
 #include "quizmint/ui/dialogs/wizard_headers.h"
+#include "quizmint/ui/rtf_ctrl.h"
+#include "platform/richtext/rtf_reader.h"
 #include "test_environment.h"
 #include "ui_fixtures.h"
 
@@ -18,6 +19,7 @@
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -95,6 +97,19 @@ void click_style(TestWizard& wizard, int x)
     wizard.GetStyleButtons()->GetEventHandler()->ProcessEvent(up);
     pump();
 }
+// Types lines into the instructions after the empty bullet point, Enter between them, as
+// the teacher would.
+void type_instructions(TestWizard& wizard, const std::vector<wxString>& lines)
+{
+    wxRichTextCtrl* text = wizard.GetInstructions()->GetTextCtrl();
+    text->SetInsertionPointEnd();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text->Newline();
+        text->WriteText(lines[i]);
+    }
+    pump();
+}
 void choose_template_mode(TestWizard& wizard)
 {
     wizard.GetTemplateRadio()->SetValue(true);
@@ -153,7 +168,7 @@ TEST_F(TestWizardTest, ExamStyleRunBuildsCoverSheetAndHeaders)
         w.GetCodesBox()->SetValue(false);
         next(w);
         pages.push_back(page_of(w));
-        w.GetInstructions()->GetTextCtrl()->ChangeValue("Write in pen\nShow working");
+        type_instructions(w, {"Write in pen", "Show working"});
         next(w);
         pages.push_back(page_of(w));
         back(w);
@@ -172,8 +187,19 @@ TEST_F(TestWizardTest, ExamStyleRunBuildsCoverSheetAndHeaders)
     const std::string front(test.frontHeader.utf8_str());
     EXPECT_EQ(front.rfind(titles + "\\par\r\n", 0), 0u) << front;
     EXPECT_NE(front.find("INSTRUCTIONS"), std::string::npos);
-    EXPECT_NE(front.find("Write in pen\\par"), std::string::npos);
-    EXPECT_NE(front.find("Show working\\par"), std::string::npos);
+    // Each typed line is a bullet point of its own, under the heading, in the cover sheet.
+    const richtext::Document cover = richtext::read_rtf(test.frontHeader);
+    std::vector<std::string> bullets;
+    for (const auto& p : cover.paragraphs)
+        if (p.format.bullet) {
+            std::string text;
+            for (const auto& run : p.runs)
+                for (char32_t c : run.text)
+                    text += char(c);
+            bullets.push_back(text);
+        }
+    EXPECT_EQ(bullets, (std::vector<std::string>{"Write in pen", "Show working"})) << front;
+    EXPECT_NE(cover.plain_text().find("Hill {School}\n9A Maths\n"), std::string::npos) << cover.plain_text();
     EXPECT_TRUE(test.coverSheet);
     EXPECT_FALSE(test.firstPageDifferent);
     EXPECT_FALSE(test.showMarks);
@@ -208,6 +234,38 @@ TEST_F(TestWizardTest, TestStyleSkipsTheInstructionsBothWays)
     EXPECT_EQ(std::string(test.testHeader.utf8_str()), P + "}");
     EXPECT_FALSE(test.coverSheet);
     EXPECT_TRUE(test.firstPageDifferent);
+}
+
+TEST_F(TestWizardTest, UntouchedInstructionsGoOnTheCoverExactlyAsTheDefault)
+{
+    WizardHook hook;
+    hook.script = [&](TestWizard& w) {
+        next(w);
+        click_style(w, w.GetStyleButtons()->GetSize().x - 10);
+        next(w);
+        w.SelectDatabase();
+        w.GetSubjectField()->ChangeValue("9A Maths");
+        next(w);
+        EXPECT_EQ(w.GetInstructions()->GetRTF(), DefaultInstructionsRtf());
+        EXPECT_EQ(w.GetInstructions()->GetToolBar(), nullptr);
+        next(w);
+        next(w);
+    };
+    Command(ID_TEST_WIZARD);
+    const TestDocument& test = State().GetTest();
+    const std::string titles = P + "\\fs32 9A Maths\\par\r\n";
+    std::string ten;
+    for (int i = 0; i < 10; ++i)
+        ten += "\\par\r\n";
+    const std::string instructions =
+        "\\ansi\\deff0\\deflang2057{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fnil\\fcharset2 Symbol;}}\r\n"
+        "\\pard\\qc\\b\\i\\f0\\fs20 INSTRUCTIONS\\par\r\n"
+        "\\b0\\i0\\par\r\n"
+        "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent495{\\pntxtb\\'B7}}\\fi-495\\li990\\par\r\n";
+    EXPECT_EQ(std::string(test.frontHeader.utf8_str()), titles + ten + instructions + "\r\n}");
+    EXPECT_EQ(std::string(test.testHeader.utf8_str()), titles + "}");
+    EXPECT_EQ(std::string(test.answerHeader.utf8_str()), titles + "}");
+    EXPECT_TRUE(test.coverSheet);
 }
 
 TEST_F(TestWizardTest, StyleClickBoundaryIsTheTestPictureWidthPlusSix)
@@ -303,7 +361,7 @@ TEST_F(TestWizardTest, ExamFromTheWizardPrintsItsTitlesAndInstructionsOnTheCover
         w.GetSchoolField()->ChangeValue("Hill School");
         w.GetSubjectField()->ChangeValue("9A Maths");
         next(w);
-        w.GetInstructions()->GetTextCtrl()->ChangeValue("Write in pen");
+        type_instructions(w, {"Write in pen"});
         next(w);
         next(w);
     };

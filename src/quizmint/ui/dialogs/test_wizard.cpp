@@ -3,10 +3,10 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/shell_execute.h"
 #include "quizmint/app/testdoc/test_document.h"
-#include "quizmint/ui/dialogs/instructions_editor.h"
 #include "quizmint/ui/dialogs/select_database_dialog.h"
 #include "quizmint/ui/dialogs/test_style_buttons.h"
 #include "quizmint/ui/dialogs/wizard_headers.h"
+#include "quizmint/ui/rtf_ctrl.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -182,7 +182,10 @@ void TestWizard::BuildInstructionsPage()
     sizer->Add(wrapped_text(page, "Type any instructions to students below. Pressing <ENTER> will automatically make "
                                   "another dot point."),
                0, wxBOTTOM, 8);
-    m_instructions = new InstructionsEditor(page);
+    // The editor without toolbar, loaded with the heading and one empty bullet point: a
+    // new line typed after it is another bullet point.
+    m_instructions = new RTFCtrl(page, false);
+    m_instructions->SetRTF(DefaultInstructionsRtf());
     sizer->Add(m_instructions, 1, wxEXPAND);
     page->SetSizer(sizer);
 }

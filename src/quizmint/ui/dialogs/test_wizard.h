@@ -14,7 +14,7 @@ class wxWizardPageSimple;
 
 namespace Quizmint {
 
-class InstructionsEditor;
+class RTFCtrl;
 class TestStyleButtons;
 
 class TestWizard : public wxWizard {
@@ -41,7 +41,7 @@ public:
     wxCheckBox* GetMarksBox() const { return m_marks; }
     wxCheckBox* GetAutospaceBox() const { return m_autospace; }
     wxCheckBox* GetCodesBox() const { return m_codes; }
-    InstructionsEditor* GetInstructions() const { return m_instructions; }
+    RTFCtrl* GetInstructions() const { return m_instructions; }
     bool IsDatabaseValid() const { return m_databaseValid; }
     const wxString& GetDatabasePath() const { return m_databasePath; }
 
@@ -82,7 +82,7 @@ private:
     wxCheckBox* m_marks = nullptr;
     wxCheckBox* m_autospace = nullptr;
     wxCheckBox* m_codes = nullptr;
-    InstructionsEditor* m_instructions = nullptr;
+    RTFCtrl* m_instructions = nullptr;
     wxString m_databasePath;
     bool m_databaseValid = false;
     wxString m_databaseTitle;
