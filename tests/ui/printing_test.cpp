@@ -129,8 +129,9 @@ TEST_F(PrintPdf, HeadersPrintAsEdited)
     xml.insert(xml.find("<questions>"), headers);
     const fs::path test = dir / "headers.tst";
     qmtest::write_file(test, xml);
-    // Cairo's PDF surface keeps a few blocks of recorded text pictures to the end (a leak
-    // inside libcairo, reported without our frames): leaks are not counted for this run.
+    // Cairo 1.16's PDF surface never frees the snapshot it takes of a recorded header
+    // painted into it, even with every surface destroyed (a bare cairo program that paints
+    // a recording surface into a PDF does the same): leaks are not counted for this run.
     const auto result = qmtest::run_program({"env", "ASAN_OPTIONS=detect_leaks=0", qmtool, "print-pdf", test.string(),
                                              (dir / "headers.pdf").string()});
     ASSERT_EQ(result.status, 0) << result.output;

@@ -370,8 +370,9 @@ TEST_F(TestWizardTest, ExamFromTheWizardPrintsItsTitlesAndInstructionsOnTheCover
     const fs::path test = dir / "exam.tst";
     ASSERT_TRUE(State().GetTest().SaveFile(wxString::FromUTF8(test.string())));
     const fs::path pdf = dir / "exam.pdf";
-    // Leak checks off for the child: cairo keeps a snapshot of the cover sheet's recorded
-    // header that the PDF surface never frees (reported; not this test's concern).
+    // Leak checks off for the child: cairo 1.16's PDF surface never frees the snapshot it
+    // takes of a recorded header painted into it, even with every surface destroyed (a
+    // bare cairo program that paints a recording surface into a PDF does the same).
     const qmtest::RunResult printed = qmtest::run_program(
         {"env", "ASAN_OPTIONS=detect_leaks=0", qmtool, "print-pdf", test.string(), pdf.string(), "--test-paper", "--databases", (dir / "dbs").string()});
     ASSERT_EQ(printed.status, 0) << printed.output;
