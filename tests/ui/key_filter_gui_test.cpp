@@ -4,7 +4,12 @@
 #include "quizmint/ui/browser_help_controller.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/key_filter.h"
+#include "test_environment.h"
 #include "ui_fixtures.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 
 #include <wx/button.h>
 #include <wx/eventfilter.h>
@@ -193,4 +198,86 @@ TEST(BrowserHelpController, TopicNamesStayInsideTheHelpFolder)
     EXPECT_EQ(opened[0], "file:///opt/quiz%20mint/HelpFiles/preview.htm");
     EXPECT_EQ(opened[1], "file:///opt/quiz%20mint/HelpFiles/Help.html");
     EXPECT_EQ(opened[2], "file:///opt/quiz%20mint/HelpFiles/Help.html");
+}
+
+namespace {
+
+// PATH set to one folder while it lives.
+class ScopedPath {
+public:
+    explicit ScopedPath(const std::filesystem::path& folder)
+    {
+        if (const char* old = std::getenv("PATH"))
+            saved_ = old;
+        setenv("PATH", folder.c_str(), 1);
+    }
+    ~ScopedPath() { setenv("PATH", saved_.c_str(), 1); }
+
+private:
+    std::string saved_;
+};
+
+// The help commands with the real browser opener, "xdg-open" being a stub on PATH that
+// writes down the address it was given.
+class HelpBrowserTest : public uitest::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        uitest::MainWindowTest::SetUp();
+        stubs = qmtest::make_temp_dir("xdg-open");
+        std::filesystem::create_directories(stubs / "with");
+        std::filesystem::create_directories(stubs / "without");
+        record = stubs / "opened.txt";
+        const std::filesystem::path stub = stubs / "with" / "xdg-open";
+        qmtest::write_file(stub, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + record.string() + "'\n");
+        std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+    }
+    // The addresses the stub was given so far, waiting a little for it to run.
+    std::vector<std::string> Opened(size_t expected, int waits = 500)
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < waits; ++i) {
+            lines.clear();
+            if (std::filesystem::exists(record)) {
+                std::istringstream in(qmtest::read_file(record));
+                for (std::string line; std::getline(in, line);)
+                    lines.push_back(line);
+            }
+            if (lines.size() >= expected)
+                break;
+            Flush(10);
+        }
+        return lines;
+    }
+    std::filesystem::path stubs, record;
+};
+
+} // namespace
+
+TEST_F(HelpBrowserTest, HelpPagesOpenInTheBrowserThatXdgOpenStarts)
+{
+    dbtest::LogCapture log;
+    {
+        ScopedPath path(stubs / "with");
+        Command(ID_SHOW_HELP);
+        frame->GetHelpController()->DisplaySection("wizard.htm");   // F1 on the wizard
+    }
+    const std::vector<std::string> opened = Opened(2);
+    ASSERT_EQ(opened.size(), 2u);
+    const std::string prefix = "file://";
+    for (const auto& [url, page] : {std::pair{opened[0], "/HelpFiles/Help.html"}, std::pair{opened[1], "/HelpFiles/wizard.htm"}}) {
+        ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
+        EXPECT_NE(url.find(page), std::string::npos) << url;
+        // The page is there (the build's data folder has no blanks to escape).
+        EXPECT_TRUE(std::filesystem::exists(url.substr(prefix.size()))) << url;
+    }
+    EXPECT_FALSE(log.contains("Could not open help file")) << log.text();
+
+    // Without any xdg-open the teacher is told.
+    {
+        ScopedPath path(stubs / "without");
+        Command(ID_SHOW_HELP);
+    }
+    EXPECT_TRUE(log.contains("Could not open help file. Please make sure you have a browser installed.")) << log.text();
+    EXPECT_EQ(Opened(3, 30).size(), 2u);
 }
