@@ -136,6 +136,45 @@ TEST(RtfReader, CharacterAndParagraphFormats)
     EXPECT_EQ(p.runs[4].format.half_points, 32);
 }
 
+TEST(RtfReader, HeaderAsRichEditSavesIt)
+{
+    // A header as RichEdit 5 streams it out after editing: generator group, \nouicompat,
+    // \viewkind4\uc1, a colour table, paragraph spacing with \slmult, a Symbol bullet.
+    const char* const sample =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang2057{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}"
+        "{\\f1\\fnil\\fcharset2 Symbol;}}\r\n"
+        "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+        "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+        "\\pard\\qc\\b\\f0\\fs28 Hill School\\par\r\n"
+        "\\fs32 9A Maths\\par\r\n"
+        "\\pard\\sa200\\sl276\\slmult1\\cf1\\b0\\i\\fs24 Caf\\'e9 \\u8364?5\\cf0\\i0\\par\r\n"
+        "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li720 Pens only\\par\r\n"
+        "}\r\n";
+    const Document doc = read_rtf_bytes(sample);
+    ASSERT_TRUE(doc.complete);
+    ASSERT_EQ(doc.paragraphs.size(), 4u) << dump(doc);
+    EXPECT_EQ(text_of(doc), "Hill School\n9A Maths\nCaf\xC3\xA9 \xE2\x82\xAC" "5\nPens only\n");
+    const auto& school = doc.paragraphs[0];
+    EXPECT_EQ(school.format.align, Align::Center);
+    EXPECT_TRUE(school.runs[0].format.bold);
+    EXPECT_EQ(school.runs[0].format.half_points, 28);
+    EXPECT_EQ(doc.paragraphs[1].format.align, Align::Center);
+    EXPECT_EQ(doc.paragraphs[1].runs[0].format.half_points, 32);
+    const auto& red = doc.paragraphs[2];
+    EXPECT_EQ(red.format.align, Align::Left);
+    EXPECT_EQ(red.format.space_after, 200);
+    EXPECT_EQ(red.runs[0].format.color, 0xFF0000);
+    EXPECT_TRUE(red.runs[0].format.italic);
+    EXPECT_FALSE(red.runs[0].format.bold);
+    const auto& bullet = doc.paragraphs[3];
+    EXPECT_TRUE(bullet.format.bullet);
+    EXPECT_EQ(bullet.format.left_indent, 720);
+    EXPECT_EQ(bullet.format.first_indent, -360);
+    EXPECT_EQ(bullet.runs[0].text, U"Pens only");
+    // Ours, written from it, reads back the same.
+    EXPECT_EQ(read_rtf_bytes(write_rtf(doc)).paragraphs, doc.paragraphs) << write_rtf(doc);
+}
+
 TEST(RtfReader, PicturesKeepTheirGroup)
 {
     const std::string png = "{\\pict\\pngblip\\picw2\\pich3\\picwgoal300\\pichgoal450 89504e47}";
