@@ -4,6 +4,7 @@
 #include "quizmint/ui/rtf_ctrl.h"
 
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/notebook.h>
@@ -112,6 +113,40 @@ TEST_F(HeaderDialogTest, SwitchingStylesRelabelsAndKeepsTheFrontText)
     });
     EXPECT_NE(test.frontHeader.Find("EDITED"), wxNOT_FOUND);
     EXPECT_TRUE(test.coverSheet);
+}
+
+TEST_F(HeaderDialogTest, EachStyleGivesItsFlagsOnOk)
+{
+    struct Case {
+        bool cover, first;   // the test's flags before
+        int shown;           // the style the dialog opens with
+        int chosen;          // the style chosen before OK
+    } cases[] = {
+        {false, false, 0, 0}, {false, false, 0, 1}, {false, false, 0, 2}, {true, false, 1, 0},
+        {true, false, 1, 2},  {false, true, 2, 2},  {false, true, 2, 1},  {true, true, 1, 0},
+    };
+    const std::vector<wxString> tab_sets[] = {{"Test paper", "Answer sheet"},
+                                              {"Cover sheet", "Test paper", "Answer sheet"},
+                                              {"First page header", "Test paper", "Answer sheet"}};
+    for (const Case& c : cases) {
+        test.coverSheet = c.cover;
+        test.firstPageDifferent = c.first;
+        test.SetModified(false);
+        const std::string what = std::to_string(c.cover) + std::to_string(c.first) + " -> " + std::to_string(c.chosen);
+        EXPECT_EQ(run([&](HeaderEditDialog& d) {
+                      EXPECT_EQ(d.GetStyleChoice()->GetSelection(), c.shown) << what;
+                      EXPECT_EQ(tabs(d), tab_sets[c.shown]) << what;
+                      choose(d, c.chosen);
+                      EXPECT_EQ(tabs(d), tab_sets[c.chosen]) << what;
+                      press(d, wxID_OK);
+                  }),
+                  wxID_OK)
+            << what;
+        EXPECT_EQ(test.coverSheet, c.chosen == 1) << what;
+        EXPECT_EQ(test.firstPageDifferent, c.chosen == 2) << what;
+        EXPECT_EQ(test.frontHeader, kFront) << what;   // kept whatever the style
+        EXPECT_TRUE(test.IsModified()) << what;
+    }
 }
 
 TEST_F(HeaderDialogTest, CancelChangesNothing)
