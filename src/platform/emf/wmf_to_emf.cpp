@@ -27,7 +27,8 @@ constexpr size_t kMaxOutputBytes = size_t(128) * 1024 * 1024;
 // Handles 1 to 65535 (the EMF player keeps no more).
 constexpr size_t kMaxObjects = 65535;
 constexpr int kMaxSaveDepth = 256;     // as deep as the EMF player saves
-constexpr size_t kMaxRegionRects = 65536;
+constexpr size_t kMaxRegionRects = 65536;          // of one region
+constexpr size_t kMaxLiveRegionRects = 1 << 20;    // of all regions alive at once
 constexpr double kMaxSideMm = 1000;
 constexpr double kMinSideMm = 0.01;
 constexpr uint32_t kSrcCopy = 0x00CC0020;
@@ -449,15 +450,19 @@ private:
             at += 6;
             if (!r.has(at, size_t(count) * 2 + 2))
                 break;
-            for (uint16_t k = 0; k + 1 < count && rects.size() < kMaxRegionRects; k += 2)
+            for (uint16_t k = 0; k + 1 < count && rects.size() < kMaxRegionRects &&
+                                 live_region_rects_ + rects.size() < kMaxLiveRegionRects;
+                 k += 2)
                 rects.push_back(Rect{r.i16(at + size_t(k) * 2), top, r.i16(at + size_t(k) * 2 + 2), bottom});
             at += size_t(count) * 2 + 2;
         }
         if (rects.empty() && scans <= 0 && bounds.right > bounds.left && bounds.bottom > bounds.top)
             rects.push_back(bounds);
         Slot* s = create(Slot::Kind::Region);
-        if (s)
+        if (s) {
+            live_region_rects_ += rects.size();
             s->rects = std::move(rects);
+        }
     }
 
     void select(const WmfRecord& r)
@@ -485,6 +490,7 @@ private:
             return;
         if (drawing_object(s))
             word(emr::DELETEOBJECT, {int32_t(index + 1)});
+        live_region_rects_ -= s->rects.size();
         *s = Slot();
         free_slots_.insert(index);
     }
@@ -1004,6 +1010,7 @@ private:
     bool seen_any_ = false;
     std::vector<Slot> slots_;
     std::set<size_t> free_slots_;
+    size_t live_region_rects_ = 0;
     size_t next_slot_ = 0;
     uint32_t last_created_ = 0;
     DcState dc_;
