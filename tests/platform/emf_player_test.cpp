@@ -481,6 +481,23 @@ TEST(EmfPlayback, EmptyOpaqueTextPaintsItsRectangle)
     }
 }
 
+TEST(EmfPlayback, ClippedTextStopsAtItsRectangle)
+{
+    // "HHHH" of a 20 mm em from x = 10 mm; the rectangle ends at x = 30 mm.
+    for (uint32_t options : {0u, 4u}) {
+        EmfWriter w = picture();
+        w.create_font(1, -80, 400, false, "Times New Roman");
+        w.select(1);
+        w.words(18, {1});   // transparent background
+        w.text(40, 40, u"HHHH", {}, options, {0, 0, 120, 400});
+        w.rectangle(300, 300, 320, 320);   // the clip is as before afterwards
+        auto canvas = render(w.finish());
+        EXPECT_GT(count(*canvas, is_dark, 0, 0, 30, 100), 20) << options;
+        EXPECT_EQ(count(*canvas, is_dark, 31, 0, 70, 70) > 0, options == 0) << options;
+        EXPECT_GT(count(*canvas, is_dark, 74, 74, 81, 81), 0) << options;
+    }
+}
+
 TEST(EmfPlayback, SetPixelDrawsOneDevicePixel)
 {
     EmfWriter w(10000, 10000, 100, 100);   // one reference pixel per millimetre

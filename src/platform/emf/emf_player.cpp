@@ -694,8 +694,36 @@ private:
         if (off_dx >= 8 && r.has(off_dx - 8, size_t(n) * 4))
             for (uint32_t i = 0; i < n; ++i)
                 dx.push_back(r.i32(off_dx - 8 + i * 4));
+        ClipToTextBox clip(*this, options, rl, rt, rr, rb);
         draw_text(rx, ry, options, std::move(text), dx);
     }
+
+    // ETO_CLIPPED: the characters are cut at the record's rectangle (logical units) while
+    // they are drawn; the clip is as before afterwards.
+    class ClipToTextBox {
+    public:
+        ClipToTextBox(Player& p, uint32_t options, double l, double t, double r, double b) : p_(p)
+        {
+            if (!(options & 4) || !p.use_logical())
+                return;
+            saved_ = p.g_.GetClip();
+            active_ = true;
+            p.g_.IntersectClip(RectF(float(std::min(l, r)), float(std::min(t, b)), float(std::fabs(r - l)),
+                                     float(std::fabs(b - t))));
+        }
+        ~ClipToTextBox()
+        {
+            if (active_)
+                p_.g_.SetClip(saved_);
+        }
+        ClipToTextBox(const ClipToTextBox&) = delete;
+        ClipToTextBox& operator=(const ClipToTextBox&) = delete;
+
+    private:
+        Player& p_;
+        Region saved_;
+        bool active_ = false;
+    };
 
     // The opaque rectangle of a text record is painted even without characters (a
     // common way to paint backgrounds).
@@ -725,6 +753,7 @@ private:
         std::u16string text;
         for (uint32_t i = 0; i < n; ++i)
             text.push_back(small ? char16_t(r.params[at + i]) : char16_t(r.u16(at + i * 2)));
+        ClipToTextBox clip(*this, (options & 0x100) ? 0 : options, r.i32(28), r.i32(32), r.i32(36), r.i32(40));
         draw_text(x, y, options, std::move(text), {});
     }
 
