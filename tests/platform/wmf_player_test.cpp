@@ -1,5 +1,6 @@
 // Windows metafiles: headers and the picture's size, records becoming their EMF
 // counterparts, drawing, the object table and hostile records; pictures in rich text.
+#include "emf_writer.h"
 #include "wmf_writer.h"
 
 #include "platform/emf/emf_reader.h"
@@ -278,6 +279,58 @@ TEST(WmfTranslation, TextIsDecodedByItsFontsCharacterSet)
         for (uint32_t i = 0; i < n; ++i)
             EXPECT_EQ(r.i32(off_dx - 8 + i * 4), 9) << c.what;
         EXPECT_TRUE(r.ok) << c.what;
+    }
+}
+
+TEST(WmfTranslation, TheEnhancedMetafileInsideIsUsedAsItIs)
+{
+    qmtest::EmfWriter original(10000, 10000);
+    original.create_brush(1, 0, qmtest::kRedRef);
+    original.select(1);
+    original.rectangle(0, 0, 1000, 1000);
+    const std::vector<uint8_t> emf = original.finish();
+    // The converted records draw blue; the EMF follows in two comment escapes.
+    auto converted = [&](uint32_t claimed_size, size_t chunks) {
+        WmfWriter w = picture();
+        w.create_brush(0, qmtest::kWmfBlue);
+        w.select(0);
+        w.rectangle(0, 0, 100, 100);
+        const size_t split = emf.size() / 2 / 4 * 4;
+        const std::pair<size_t, size_t> parts[] = {{0, split}, {split, emf.size()}};
+        for (size_t i = 0; i < chunks; ++i) {
+            const auto [from, to] = parts[i];
+            std::vector<uint8_t> p;
+            auto u16 = [&](uint32_t v) { p.push_back(uint8_t(v)); p.push_back(uint8_t(v >> 8)); };
+            auto u32 = [&](uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
+            u16(0x000F);                         // MFCOMMENT
+            u16(uint16_t(34 + to - from));       // bytes after this
+            u32(0x43464D57);                     // "WMFC"
+            u32(1);
+            u32(0x10000);
+            u16(0);                              // checksum
+            u32(0);                              // flags
+            u32(2);                              // chunks in all
+            u32(uint32_t(to - from));
+            u32(uint32_t(emf.size() - to));      // remaining
+            u32(claimed_size);
+            p.insert(p.end(), emf.begin() + long(from), emf.begin() + long(to));
+            w.bytes(0x0626, p);
+        }
+        return w.finish();
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> wmf;
+        bool uses_the_emf;
+    } cases[] = {
+        {"both chunks", converted(uint32_t(emf.size()), 2), true},
+        {"a chunk missing", converted(uint32_t(emf.size()), 1), false},
+        {"sizes that do not add up", converted(uint32_t(emf.size() + 4), 2), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wmf_to_emf(c.wmf.data(), c.wmf.size()) == emf, c.uses_the_emf) << c.what;
+        auto canvas = render(c.wmf);
+        EXPECT_TRUE(c.uses_the_emf ? is_red(canvas->pixel(5, 5)) : is_blue(canvas->pixel(50, 50))) << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
 // Writes WMF fixtures into a folder: the seed corpus of the WMF fuzz target and pictures
 // to look at with qmtool render-emf (which reads Windows metafiles too).
+#include "emf_writer.h"
 #include "wmf_writer.h"
 
 #include <cstdio>
@@ -65,6 +66,30 @@ std::map<std::string, std::vector<uint8_t>> samples()
         w.words(0x0127, {-1});
         w.words(0x0538, {2, 3, 3, 800, 200, 900, 200, 850, 300, 800, 400, 900, 400, 850, 500});
         out["mapping.wmf"] = w.finish();
+    }
+    {   // converted from an EMF that it carries in one comment escape
+        qmtest::EmfWriter e(3000, 2000);
+        e.create_brush(1, 0, qmtest::kGreenRef);
+        e.select(1);
+        e.ellipse(10, 10, 200, 150);
+        const std::vector<uint8_t> emf = e.finish();
+        WmfWriter w(WmfBox{0, 0, 1700, 1134, 1440});
+        w.create_brush(0, qmtest::kWmfGreen);
+        w.select(0);
+        w.ellipse(0, 0, 1700, 1134);
+        std::vector<uint8_t> p;
+        auto u16 = [&](uint32_t v) { p.push_back(uint8_t(v)); p.push_back(uint8_t(v >> 8)); };
+        auto u32 = [&](uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
+        for (uint32_t v : {0x000Fu, uint32_t(34 + emf.size())})
+            u16(v);
+        for (uint32_t v : {0x43464D57u, 1u, 0x10000u})
+            u32(v);
+        u16(0);
+        for (uint32_t v : {0u, 1u, uint32_t(emf.size()), 0u, uint32_t(emf.size())})
+            u32(v);
+        p.insert(p.end(), emf.begin(), emf.end());
+        w.bytes(0x0626, p);
+        out["emf_inside.wmf"] = w.finish();
     }
     return out;
 }

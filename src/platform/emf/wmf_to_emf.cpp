@@ -1019,11 +1019,47 @@ private:
 
 } // namespace
 
+namespace {
+
+// Windows writes a metafile converted from an enhanced one with the original inside, in
+// comment escapes ("WMFC" chunks, in order): that EMF draws the picture better than the
+// converted records. Empty when there is none or the chunks do not add up to it.
+std::vector<uint8_t> embedded_emf(const uint8_t* data, size_t size, size_t records_offset)
+{
+    constexpr uint32_t kWmfcIdentifier = 0x43464D57;
+    std::vector<uint8_t> emf;
+    uint64_t total = 0;
+    WmfRecordReader reader(data, size, records_offset);
+    WmfRecord r;
+    while (reader.next(r)) {
+        // escape MFCOMMENT, byte count, identifier, comment type, version, checksum,
+        // flags, record count, this chunk's size, bytes remaining, the whole EMF's size
+        if (r.function != meta::ESCAPE || r.u16(0) != 0x000F || r.u32(4) != kWmfcIdentifier || r.u32(8) != 1)
+            continue;
+        uint32_t chunk = r.u32(26), whole = r.u32(34);
+        if (!r.ok || !r.has(38, chunk) || whole == 0 || whole > kMaxOutputBytes)
+            return {};
+        if (emf.empty())
+            total = whole;
+        if (whole != total || emf.size() + chunk > total)
+            return {};
+        emf.insert(emf.end(), r.params + 38, r.params + 38 + chunk);
+    }
+    if (emf.empty() || emf.size() != total || !parse_emf_header(emf.data(), emf.size()))
+        return {};
+    return emf;
+}
+
+} // namespace
+
 std::vector<uint8_t> wmf_to_emf(const uint8_t* data, size_t size, double width_mm, double height_mm)
 {
     auto header = parse_wmf_header(data, size);
     if (!header)
         return {};
+    std::vector<uint8_t> original = embedded_emf(data, size, header->records_offset);
+    if (!original.empty())
+        return original;
     return Translator(data, size, *header).run(width_mm, height_mm);
 }
 

@@ -13,7 +13,9 @@ namespace gfx {
 // width_mm x height_mm when both are given (an RTF picture's \picw and \pich), else the
 // placeable header's (its box over its units per inch), else the box counted in pixels of
 // 96 dpi; at most a metre a side. A malformed record ends the picture there; records
-// without an EMF counterpart are left out.
+// without an EMF counterpart are left out. A metafile that carries the enhanced metafile
+// it was converted from (Windows' "WMFC" comment escapes) gives that EMF as it is, with
+// its own frame.
 std::vector<uint8_t> wmf_to_emf(const uint8_t* data, size_t size, double width_mm = 0, double height_mm = 0);
 
 } // namespace gfx
