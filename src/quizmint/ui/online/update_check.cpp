@@ -43,7 +43,7 @@ bool CheckForUpdates(wxWindow* parent, bool offerSameVersion)
         return false;
     }
     progress.Hide();
-    UpdaterDialog dialog(parent, result.offered, settings.DownloadsPageUrl());
+    UpdaterDialog dialog(parent, result.offered, settings);
     return dialog.ShowModal() == UpdaterDialog::kUpdatedOpenDatabase;
 }
 
