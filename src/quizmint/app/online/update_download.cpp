@@ -37,8 +37,11 @@ DownloadResult failed(const wxString& error)
 DownloadResult DownloadFile(const OnlineSettings& settings, const DownloadRequest& request)
 {
     const wxString expected = request.sha256.Lower();
-    if (expected.length() != 64 || !expected.IsAscii())
-        return failed("The update carries no valid sha256 in the list of updates, so it cannot be verified.");
+    if (expected.length() != 64 || !expected.IsAscii()) {
+        DownloadResult result = failed("The update carries no valid sha256 in the list of updates, so it cannot be verified.");
+        result.unverified = true;
+        return result;
+    }
 
     std::string error;
     const std::filesystem::path folder = request.folder.empty()
@@ -85,6 +88,7 @@ DownloadResult DownloadFile(const OnlineSettings& settings, const DownloadReques
             return result;
         }
         result.error = "The downloaded update differs from the one the list of updates describes; it was not used.";
+        result.unverified = true;
     }
     std::remove(file.path().c_str());
     return result;

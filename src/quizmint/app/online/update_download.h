@@ -13,6 +13,7 @@ struct DownloadResult {
     DownloadStatus status = DownloadStatus::Failed;
     wxString path;  // the verified file (only when Downloaded); the caller removes it
     wxString error; // why it failed, for the log
+    bool unverified = false; // it came, but is not the update the list describes
 };
 
 struct DownloadRequest {

@@ -161,7 +161,8 @@ void UpdaterDialog::OnInstall(wxCommandEvent&)
         }
         const bool downloaded = download.status == DownloadStatus::Downloaded;
         if (!downloaded) {
-            wxLogError("%s", kUpdateDownloadFailed);
+            if (!download.unverified)
+                wxLogError("%s", kUpdateDownloadFailed);
             wxLogError("%s", "'" + entry.GetDesc() + "': " + download.error);
         }
         ++counter;
