@@ -122,6 +122,18 @@ TEST_F(DatabaseUpdateMerge, UpdateEntriesComeFirstAndReplaceDeleteOrAdd)
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+TEST_F(DatabaseUpdateMerge, LinkedArchiveStaysALink)
+{
+    const auto link = dir / "linked.qmx";
+    std::filesystem::create_symlink(database, link);
+    const auto update = dir / "update.zip";
+    make_zip(update, {"q9.emf=new question"});
+    const MergeResult result = MergeDatabaseUpdate(wxString(link.string()), wxString(update.string()));
+    ASSERT_TRUE(result.committed) << result.error;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(find(inspect(database).first, "q9.emf") != nullptr);
+}
+
 TEST_F(DatabaseUpdateMerge, FailedMergeLeavesTheArchiveAsItWas)
 {
     const std::string hash = database_hash();

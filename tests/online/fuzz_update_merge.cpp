@@ -83,6 +83,7 @@ struct Workspace {
         char pattern[] = "/tmp/qm-fuzz-merge-XXXXXX";
         dir = mkdtemp(pattern);
         pristine = dir / "pristine.qmx";
+        setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1); // the merge's scratch files
         const std::string catalogue =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database><title>Fuzz</title><id>fz</id>"
             "<version>1.0.0</version><minversion>2.0.3</minversion><questions/></database>\n";
@@ -118,10 +119,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!merged.Open(std::make_unique<Quizmint::ZipFileReader>(wxString(database.string()), true), true, nullptr))
             __builtin_trap(); // a committed archive that does not open
     }
-    // Nothing is left beside the archive.
+    // Nothing is left beside the archive, nor in the scratch folder.
+    const auto scratch = workspace.dir / "cache/quizmint/updates";
+    if (std::filesystem::exists(scratch) && !std::filesystem::is_empty(scratch))
+        __builtin_trap();
     for (const auto& file : std::filesystem::directory_iterator(workspace.dir)) {
         const std::string name = file.path().filename().string();
-        if (name != "pristine.qmx" && name != "db.qmx" && name != "update.zip")
+        if (name != "pristine.qmx" && name != "db.qmx" && name != "update.zip" && name != "cache")
             __builtin_trap();
     }
     return 0;

@@ -3,13 +3,14 @@
 #include "platform/private_files.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/zip_file_reader.h"
+#include "util/replace_file.h"
 
 #include <cstdio>
 #include <memory>
 #include <set>
-#include <sys/stat.h>
-#include <wx/filename.h>
+#include <filesystem>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -54,10 +55,6 @@ MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& up
                                 const std::function<void(const wxString&, int)>& progress)
 {
     wxLogNull quiet; // every failure is answered in the result
-    struct stat original {};
-    if (stat(databasePath.utf8_str(), &original) != 0)
-        return refused("The database archive " + databasePath + " could not be read.");
-
     wxFFileInputStream databaseFile(databasePath);
     wxFFileInputStream updateFile(updatePath);
     if (!databaseFile.IsOk())
@@ -67,24 +64,11 @@ MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& up
     wxZipInputStream database(databaseFile);
     wxZipInputStream update(updateFile);
 
-    const wxFileName target(databasePath);
-    std::string error;
-    platform::PrivateFile temp = platform::PrivateFile::Create(target.GetPath().utf8_string(),
-                                                               "." + target.GetFullName().utf8_string() + ".",
-                                                               ".tmp", error);
-    if (!temp.valid())
-        return refused("The database folder cannot be written: " + wxString::FromUTF8(error));
-    const std::string tempPath = temp.path().string();
-    const auto discard = [&](const wxString& why) {
-        std::remove(tempPath.c_str());
-        return refused(why);
-    };
-
+    wxMemoryOutputStream merged;
     bool copied = false;
     bool closed = false;
     {
-        wxFileOutputStream file(temp.Release()); // owns the descriptor from here on
-        wxZipOutputStream out(file);
+        wxZipOutputStream out(merged);
         const int total = database.GetTotalEntries() + update.GetTotalEntries();
         const double step = total > 0 ? 100.0 / total : 0.0;
         double position = 0;
@@ -105,17 +89,34 @@ MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& up
                      database, out,
                      [&](const wxZipEntry& entry) { return updated.count(entry.GetInternalName()) == 0; },
                      advance);
-        closed = out.Close() && file.IsOk() && file.GetFile()->Flush();
+        closed = out.Close() && merged.IsOk();
     }
     if (!copied)
-        return discard("The update could not be merged into " + databasePath + "; the database was left as it was.");
+        return refused("The update could not be merged into " + databasePath + "; the database was left as it was.");
     if (!closed)
-        return discard("The merged database could not be written; the database was left as it was.");
-    chmod(tempPath.c_str(), original.st_mode & 07777);
-    if (!opens_as_database(wxString::FromUTF8(tempPath)))
-        return discard("The merged database does not open; the database was left as it was.");
-    if (std::rename(tempPath.c_str(), databasePath.utf8_str()) != 0)
-        return discard("The merged database could not replace " + databasePath + "; the database was left as it was.");
+        return refused("The merged database could not be written; the database was left as it was.");
+    std::string bytes(merged.GetLength(), '\0');
+    merged.CopyTo(bytes.data(), bytes.size());
+
+    // The result must open as a database before it takes the installed archive's place.
+    std::string error;
+    const std::filesystem::path scratch = platform::updates_cache_dir();
+    if (!platform::ensure_private_folder(scratch, error))
+        return refused(wxString::FromUTF8(error));
+    platform::PrivateFile check = platform::PrivateFile::Create(scratch, "merged-", ".qmx", error);
+    if (!check.valid())
+        return refused(wxString::FromUTF8(error));
+    const std::string checkPath = check.path().string();
+    const bool written = check.Write(bytes.data(), bytes.size()) && check.Close();
+    const bool opens = written && opens_as_database(wxString::FromUTF8(checkPath));
+    std::remove(checkPath.c_str());
+    if (!opens)
+        return refused("The merged database does not open; the database was left as it was.");
+
+    wxString why;
+    if (!replace_file_contents(databasePath, bytes.data(), bytes.size(), why))
+        return refused("The merged database could not replace " + databasePath + " (" + why +
+                       "); the database was left as it was.");
     MergeResult result;
     result.committed = true;
     return result;

@@ -11,9 +11,9 @@ struct MergeResult {
     wxString error; // why the installed archive was left as it was
 };
 
-// Writes the merged archive beside the installed one and puts it in its place only when
-// every entry was copied, the archive was closed and it opens as a database; otherwise
-// the installed archive is unchanged. progress is told each entry's name and a position
+// Builds the merged archive and puts it in the installed one's place (keeping what that
+// file was: permissions, links) only when every entry was copied and the result opens
+// as a database; otherwise the installed archive is unchanged. progress is told each entry's name and a position
 // out of 100.
 MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& updatePath,
                                 const std::function<void(const wxString& name, int position)>& progress = {});
