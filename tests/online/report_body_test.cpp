@@ -4,7 +4,12 @@
 #include "local_http_server.h"
 #include "test_environment.h"
 
+#include "app/db_fixtures.h"
+#include "quizmint/app/database/chapter.h"
+#include "quizmint/app/database/question_database.h"
+#include "quizmint/app/database/zip_file_reader.h"
 #include "quizmint/app/online/bug_report_attachment.h"
+#include "quizmint/app/questions/question.h"
 #include "quizmint/app/online/report_body.h"
 #include "quizmint/app/online/report_transport.h"
 #include "quizmint/app/online/usage_statistics.h"
@@ -154,6 +159,31 @@ TEST(BugReportAttachment, SubjectDecidesRelatedAndTest)
         EXPECT_FALSE(attachment.test.empty()); // an enciphered test, empty or not
     }
     EXPECT_FALSE(current.IsModified());
+}
+
+TEST(BugReportAttachment, ShownQuestionGoesAsACopy)
+{
+    const auto dir = qmtest::make_temp_dir("report");
+    dbtest::ScopedStoreDir stores(dir);
+    const auto path = dbtest::standard_database(dir, "alg");
+    QuestionDatabase database;
+    ASSERT_TRUE(database.Open(std::make_unique<Quizmint::ZipFileReader>(wxString(path.string()), false), false));
+    ASSERT_NE(database.FindChapter(1), nullptr);
+    Quizmint::Question* shown = database.FindChapter(1)->GetQuestions().at(0);
+    TestDocument current;
+    current.AddQuestion(shown); // the teacher's test holds the very question shown
+    shown->SetSpace(12.5);
+    const int references = shown->GetRefCount();
+
+    BugReportAttachment withQuestion;
+    ASSERT_TRUE(MakeBugReportAttachment(kSubjectQuestion, shown, current, withQuestion));
+    EXPECT_EQ(withQuestion.related, "question [" + shown->GetUid() + "]");
+    EXPECT_EQ(shown->GetSpace(), 12.5);
+    EXPECT_EQ(shown->GetRefCount(), references);
+    EXPECT_EQ(current.GetQuestions().size(), 1u);
+    BugReportAttachment general;
+    ASSERT_TRUE(MakeBugReportAttachment(kSubjectGeneral, shown, current, general));
+    EXPECT_GT(withQuestion.test.size(), general.test.size()); // the question is in the attached test
 }
 
 class ReportTransport : public ::testing::Test {
