@@ -1,5 +1,6 @@
 #include "quizmint/ui/rtf_ctrl.h"
 
+#include "platform/clipboard/clipboard_formats.h"
 #include "platform/graphics/image.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
@@ -155,9 +156,52 @@ std::unique_ptr<gfx::Metafile> RTFCtrl::RenderToMetafile(double widthMm, double*
     return richtext::render_to_picture(CurrentDocument(), widthMm, heightMm);
 }
 
-void RTFCtrl::Paste()
+bool RTFCtrl::Paste()
 {
-    m_text->Paste();
+    // Rich text first, then a picture, then plain text: the richest form the clipboard
+    // offers. The toolkit's own format (between two editors of this program) only comes
+    // from the system clipboard.
+    platform::ClipboardSource& clipboard = platform::GetClipboard();
+    std::optional<std::string> rtf = platform::read_clipboard_rtf(clipboard);
+    std::optional<wxImage> image;
+    std::optional<wxString> text;
+    if (!rtf)
+        image = platform::read_clipboard_image(clipboard);
+    if (!rtf && !image)
+        text = platform::read_clipboard_text(clipboard);
+    if (!rtf && !image && !text) {
+        if (!platform::IsSystemClipboard() || !m_text->CanPaste())
+            return false;
+        const long before = m_text->GetLastPosition();
+        m_text->Paste();
+        return m_text->GetLastPosition() != before;
+    }
+
+    m_text->BeginBatchUndo("Paste");
+    long position = m_text->GetCaretPosition();
+    m_text->DeleteSelectedContent(&position);
+    // Buffer positions are one past the caret's.
+    wxRichTextParagraphLayoutBox* target = m_text->GetFocusObject();
+    if (rtf) {
+        wxRichTextBuffer pasted;
+        richtext::load_into_buffer(richtext::read_rtf_bytes(*rtf), pasted);
+        target->InsertParagraphsWithUndo(&m_text->GetBuffer(), position + 1, pasted, m_text, 0);
+    } else if (image) {
+        wxRichTextImageBlock block;
+        block.MakeImageBlockDefaultQuality(*image, wxBITMAP_TYPE_PNG);
+        target->InsertImageWithUndo(&m_text->GetBuffer(), position + 1, block, m_text, 0, wxRichTextAttr());
+    } else {
+        wxString lines = *text;
+        lines.Replace("\r\n", "\n");
+        lines.Replace("\r", "\n");
+        target->InsertTextWithUndo(&m_text->GetBuffer(), position + 1, lines, m_text,
+                                   wxRICHTEXT_INSERT_WITH_PREVIOUS_PARAGRAPH_STYLE);
+    }
+    m_text->EndBatchUndo();
+    m_text->SetModified(true);
+    m_text->LayoutContent();
+    m_text->Refresh();
+    return true;
 }
 
 bool RTFCtrl::PasteAsPicture()
@@ -189,7 +233,7 @@ void RTFCtrl::OnCommand(wxCommandEvent& event)
     switch (event.GetId()) {
     case ID_CUT: m_text->Cut(); break;
     case ID_COPY: m_text->Copy(); break;
-    case ID_PASTE: m_text->Paste(); break;
+    case ID_PASTE: Paste(); break;
     case ID_PASTE_AS_PICTURE: PasteAsPicture(); break;
     // Uniform over the selection: flipped; mixed: set.
     case ID_BOLD: m_text->ApplyBoldToSelection(); break;

@@ -31,8 +31,9 @@ public:
     // The content laid out at a width: the picture is the width wide and as tall as all
     // lines (at most 1000 mm); null (height 0) for an unusable width.
     std::unique_ptr<gfx::Metafile> RenderToMetafile(double widthMm, double* heightMm = nullptr) const;
-    // The editor's own paste of the clipboard at the selection.
-    void Paste();
+    // Pastes the clipboard in place of the selection: rich text, else a picture, else
+    // plain text. False when the clipboard held nothing the editor takes.
+    bool Paste();
     // Appends the clipboard's picture after the last character, whatever the selection;
     // false when the clipboard holds no picture.
     bool PasteAsPicture();
