@@ -93,6 +93,16 @@ void screenshot(wxWindow* window, const std::string& name)
     EXPECT_TRUE(platform::capture_window_png(window, std::string(dir) + "/" + name + ".png", &error)) << error;
 }
 
+// And the metafile itself, to look at with another program.
+void save_picture(const Metafile* picture, const std::string& name)
+{
+    const char* dir = std::getenv("QM_SCREENSHOT_DIR");
+    if (dir == nullptr || picture == nullptr)
+        return;
+    std::ofstream(std::string(dir) + "/" + name + ".emf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(picture->GetBytes().data()), std::streamsize(picture->GetBytes().size()));
+}
+
 // Runs the two dialogs from scripts inside their modal loops; message boxes are answered
 // from the queue and recorded.
 class CustomDialogScript : public uitest::DialogScript {
@@ -222,8 +232,10 @@ TEST_F(CustomQuestionsTest, ClipboardContentsBecomePictures)
             }
             // The question itself is untouched until the dialog is accepted.
             EXPECT_EQ(question->GetMetafile(c.part), nullptr);
-            if (std::string(c.name) == "text as question")
+            if (std::string(c.name) == "text as question") {
                 screenshot(&dialog, "custom_edit_text_pasted");
+                save_picture(picture, "custom_text_question");
+            }
         }
         question->Release();
     }
