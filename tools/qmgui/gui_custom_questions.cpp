@@ -1,0 +1,94 @@
+// The custom-question dialogs over a database, with the clipboard given on the command
+// line (--clipboard MIME=FILE, repeated for several formats) in place of the system's.
+#include "gui_window_registry.h"
+
+#include "platform/clipboard/clipboard_source.h"
+#include "quizmint/app/app_state.h"
+#include "quizmint/app/database/question_database.h"
+#include "quizmint/app/questions/custom_question.h"
+#include "quizmint/ui/dialogs/edit_custom_question_dialog.h"
+#include "quizmint/ui/dialogs/manage_custom_questions_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+// Opens --db and puts the --clipboard formats in place of the system clipboard; false
+// (with a message) when the database does not open.
+bool prepare(const qmgui::GuiContext& context)
+{
+    AppState* state = GetAppState();
+    const std::string database = context.option("db");
+    if (state == nullptr || database.empty() || !state->OpenDatabase(wxString::FromUTF8(database))) {
+        std::fprintf(stderr, "qmgui: the custom-question dialogs need a database (--db DB.qmx)\n");
+        return false;
+    }
+    static platform::MemoryClipboard clipboard;
+    static std::unique_ptr<platform::ClipboardReplacement> replacement;
+    bool any = false;
+    for (const auto& [name, value] : context.options) {
+        if (name != "clipboard")
+            continue;
+        const size_t equals = value.find('=');
+        if (equals == std::string::npos) {
+            std::fprintf(stderr, "qmgui: --clipboard wants MIME=FILE, not %s\n", value.c_str());
+            continue;
+        }
+        std::ifstream in(value.substr(equals + 1), std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "qmgui: cannot read %s\n", value.substr(equals + 1).c_str());
+            continue;
+        }
+        clipboard.Put(value.substr(0, equals), std::string(std::istreambuf_iterator<char>(in), {}));
+        any = true;
+    }
+    if (any && !replacement)
+        replacement = std::make_unique<platform::ClipboardReplacement>(clipboard);
+    return true;
+}
+
+wxWindow* create_manage(const qmgui::GuiContext& context)
+{
+    if (!prepare(context))
+        return nullptr;
+    auto* dialog = new Quizmint::ManageCustomQuestionsDialog(nullptr);
+    dialog->Show();
+    return dialog;
+}
+
+wxWindow* create_add(const qmgui::GuiContext& context)
+{
+    if (!prepare(context))
+        return nullptr;
+    // The new question belongs to the window unless it was added to the custom chapter:
+    // it is released when the window goes.
+    QuestionDatabase* database = GetAppState()->GetDatabase();
+    Quizmint::CustomQuestion* question = Quizmint::CreateCustomQuestion(database);
+    auto* dialog = new Quizmint::EditCustomQuestionDialog(nullptr, true, question);
+    dialog->Bind(wxEVT_DESTROY, [question, dialog, database](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() != dialog)
+            return;
+        Chapter* chapter = database->GetCustomChapter();
+        const bool added = chapter != nullptr && std::find(chapter->GetQuestions().begin(),
+                                                           chapter->GetQuestions().end(),
+                                                           question) != chapter->GetQuestions().end();
+        if (!added)
+            question->Release();
+    });
+    dialog->Show();
+    return dialog;
+}
+
+QMGUI_WINDOW("custom-questions",
+             "custom-questions --db DB.qmx [--clipboard MIME=FILE]... - Manage Custom Questions (its store is "
+             "written in the user's data folder)",
+             create_manage);
+QMGUI_WINDOW("add-custom-question", "add-custom-question --db DB.qmx [--clipboard MIME=FILE]... - Add Custom Question",
+             create_add);
+
+} // namespace
