@@ -64,6 +64,38 @@ TEST(EmfRasterWriter, BitmapPlaysBackInPlaceWithTheFrameAsPhysicalSize)
     EXPECT_TRUE(red(canvas->pixel(10, 2)) && red(canvas->pixel(10, 17)));   // rows not swapped or lost
 }
 
+// Bits per pixel of the written bitmap (the header, the stretch mode, then the bitmap
+// record with its bitmap info after 80 bytes).
+int bits_per_pixel(const std::vector<uint8_t>& emf)
+{
+    return emf.size() > 216 ? emf[214] | (emf[215] << 8) : 0;
+}
+
+TEST(EmfRasterWriter, FewColoursGoInAPaletteManyAreKeptWhole)
+{
+    // 300 distinct colours in one row: 24 bits, every colour exact.
+    std::vector<uint32_t> many(300);
+    for (uint32_t i = 0; i < many.size(); ++i)
+        many[i] = 0xff000000u | (i << 8) | (255 - i % 256);
+    const std::vector<uint8_t> whole = write_raster_emf(300, 1, many, 300, 1);
+    EXPECT_EQ(bits_per_pixel(whole), 24);
+    auto canvas = play(whole, 300, 1);
+    for (int x : {0, 17, 255, 299})
+        EXPECT_EQ(canvas->pixel(x, 0).GetValue(), many[x]) << x;
+
+    // 256 colours over 20 rows: one byte a pixel, the same colours.
+    many.resize(256);
+    std::vector<uint32_t> rows;
+    for (int y = 0; y < 20; ++y)
+        rows.insert(rows.end(), many.begin(), many.end());
+    const std::vector<uint8_t> indexed = write_raster_emf(256, 20, rows, 256, 20);
+    EXPECT_EQ(bits_per_pixel(indexed), 8);
+    EXPECT_LT(indexed.size(), size_t(256 * 20 * 3));
+    canvas = play(indexed, 256, 20);
+    for (int x : {0, 17, 128, 255})
+        EXPECT_EQ(canvas->pixel(x, 10).GetValue(), many[x]) << x;
+}
+
 TEST(EmfRasterWriter, TransparentPixelsBecomeWhite)
 {
     const std::vector<uint8_t> emf = write_raster_emf(2, 1, {0x00000000, 0x80000000}, 20, 10);

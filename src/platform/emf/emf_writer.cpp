@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace gfx {
 
@@ -64,8 +65,33 @@ std::vector<uint8_t> write_raster_emf(int width, int height, const std::vector<u
         return {};
     const int32_t device_w = std::max<int32_t>(1, int32_t(std::lround(width_mm * kDevicePixelsPerMm)));
     const int32_t device_h = std::max<int32_t>(1, int32_t(std::lround(height_mm * kDevicePixelsPerMm)));
-    const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+
+    // The pixels on white; a picture of at most 256 colours (text, most drawings) is kept
+    // with a palette at a third of the size.
+    std::vector<uint32_t> rgb(argb.size());
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint32_t v = argb[i];
+        const unsigned a = v >> 24;
+        auto on_white = [a](unsigned c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+        rgb[i] = (on_white((v >> 16) & 0xff) << 16) | (on_white((v >> 8) & 0xff) << 8) | on_white(v & 0xff);
+    }
+    std::vector<uint32_t> palette;
+    std::unordered_map<uint32_t, uint8_t> index;
+    for (uint32_t c : rgb) {
+        if (index.count(c) != 0)
+            continue;
+        if (palette.size() == 256) {
+            palette.clear();
+            break;
+        }
+        index.emplace(c, uint8_t(palette.size()));
+        palette.push_back(c);
+    }
+    const bool indexed = !palette.empty();
+    const int bits_per_pixel = indexed ? 8 : 24;
+    const size_t stride = (size_t(width) * (bits_per_pixel / 8) + 3) & ~size_t(3);
     const size_t bits_bytes = stride * size_t(height);
+    const size_t info_bytes = kBitmapInfoBytes + 4 * palette.size();
 
     Out out;
     // EMR_HEADER with both extensions (pixel format, size in micrometres).
@@ -91,14 +117,14 @@ std::vector<uint8_t> write_raster_emf(int width, int height, const std::vector<u
     out.u32(kHalftone);
 
     out.u32(emr::STRETCHDIBITS);
-    out.u32(uint32_t(kStretchDibitsFixedBytes + kBitmapInfoBytes + bits_bytes));
+    out.u32(uint32_t(kStretchDibitsFixedBytes + info_bytes + bits_bytes));
     out.rect(0, 0, device_w - 1, device_h - 1);
     out.i32(0), out.i32(0);                   // destination
     out.i32(0), out.i32(0);                   // source corner
     out.i32(width), out.i32(height);          // source size
     out.u32(kStretchDibitsFixedBytes);        // bitmap info right after the fixed part
-    out.u32(kBitmapInfoBytes);
-    out.u32(kStretchDibitsFixedBytes + kBitmapInfoBytes);
+    out.u32(uint32_t(info_bytes));
+    out.u32(uint32_t(kStretchDibitsFixedBytes + info_bytes));
     out.u32(uint32_t(bits_bytes));
     out.u32(0);                               // DIB_RGB_COLORS
     out.u32(kSrcCopy);
@@ -109,24 +135,28 @@ std::vector<uint8_t> write_raster_emf(int width, int height, const std::vector<u
     out.i32(width);
     out.i32(height);                          // positive: bottom row first
     out.u16(1);
-    out.u16(24);
+    out.u16(uint16_t(bits_per_pixel));
     out.u32(0);                               // BI_RGB
     out.u32(uint32_t(bits_bytes));
     out.i32(pixels_per_metre), out.i32(pixels_per_metre);
-    out.u32(0), out.u32(0);
+    out.u32(uint32_t(palette.size())), out.u32(0);
+    for (uint32_t c : palette)
+        out.u32(c);                           // RGBQUAD: blue, green, red, 0
 
     const size_t bits_at = out.bytes.size();
     out.bytes.resize(bits_at + bits_bytes, 0);
     for (int row = 0; row < height; ++row) {
         uint8_t* line = out.bytes.data() + bits_at + size_t(height - 1 - row) * stride;
-        const uint32_t* source = argb.data() + size_t(row) * size_t(width);
+        const uint32_t* source = rgb.data() + size_t(row) * size_t(width);
         for (int x = 0; x < width; ++x) {
-            const uint32_t v = source[x];
-            const unsigned a = v >> 24;
-            auto on_white = [a](unsigned c) { return uint8_t((c * a + 255 * (255 - a) + 127) / 255); };
-            line[x * 3 + 0] = on_white(v & 0xff);
-            line[x * 3 + 1] = on_white((v >> 8) & 0xff);
-            line[x * 3 + 2] = on_white((v >> 16) & 0xff);
+            const uint32_t c = source[x];
+            if (indexed) {
+                line[x] = index[c];
+                continue;
+            }
+            line[x * 3 + 0] = uint8_t(c);
+            line[x * 3 + 1] = uint8_t(c >> 8);
+            line[x * 3 + 2] = uint8_t(c >> 16);
         }
     }
 

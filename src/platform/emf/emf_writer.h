@@ -1,7 +1,8 @@
 #pragma once
 // Writing enhanced metafiles: a picture drawn through the drawing layer is rasterised
-// on white and kept as one stretched device-independent bitmap (24 bits, uncompressed,
-// so every metafile player shows it), with the picture's physical size as its frame.
+// on white and kept as one stretched device-independent bitmap, uncompressed so that
+// every metafile player shows it (8 bits with a palette when the picture has at most 256
+// colours, else 24 bits), with the picture's physical size as its frame.
 #include <cstdint>
 #include <vector>
 
