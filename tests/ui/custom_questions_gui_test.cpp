@@ -416,7 +416,8 @@ TEST_F(CustomQuestionsTest, DeleteAsksFirstAndRemovesFromTheTestToo)
     Question* first = Customs()[0];
     Question* second = Customs()[1];
     State().GetTest().AddQuestion(first);
-    Browser().RefreshQuestionList();
+    // The browser lists and shows the question while the dialog deletes it.
+    Browser().SetQuestionList(Customs());
 
     CustomDialogScript script;
     script.answers = {wxID_NO, wxID_YES};
@@ -436,8 +437,33 @@ TEST_F(CustomQuestionsTest, DeleteAsksFirstAndRemovesFromTheTestToo)
     EXPECT_NE(script.seen[0].message.find("removed from the test"), std::string::npos) << script.seen[0].message;
     EXPECT_EQ(Customs(), std::vector<Question*>{second});
     EXPECT_TRUE(State().GetTest().GetQuestions().empty());
+    for (const QuestionRef& listed : Browser().GetNavigationList())
+        EXPECT_NE(listed.get(), first);
 
     Reopen();
     ASSERT_EQ(Customs().size(), 1u);
     EXPECT_EQ(Customs()[0]->GetMarks(), 2);
+}
+
+TEST_F(CustomQuestionsTest, AStoreThatCannotBeWrittenIsReported)
+{
+    // A folder where the store's file should be: every save fails.
+    fs::create_directories(StorePath());
+    CustomDialogScript script;
+    script.answers = {wxID_OK, wxID_OK};
+    script.manage = [&](ManageCustomQuestionsDialog& m) { click(&m, ManageCustomQuestionsDialog::ID_ADD); };
+    script.edits.push_back([&](EditCustomQuestionDialog& e) {
+        clipboard.Put("text/plain", "x");
+        click(&e, EditCustomQuestionDialog::ID_PASTE_QUESTION);
+        click(&e, EditCustomQuestionDialog::ID_ACCEPT);
+    });
+    Command(ID_CUSTOM_QUESTIONS);
+    ASSERT_EQ(script.seen.size(), 2u);   // on opening, and after the question was added
+    for (const auto& seen : script.seen) {
+        EXPECT_EQ(seen.title, "Error");
+        EXPECT_NE(seen.message.find("could not be saved"), std::string::npos) << seen.message;
+        EXPECT_NE(seen.message.find(StorePath()), std::string::npos) << seen.message;
+    }
+    // The question stays for this session.
+    EXPECT_EQ(Customs().size(), 1u);
 }
