@@ -40,12 +40,16 @@ std::vector<uint8_t> emf_picture(int32_t width_hundredths, int32_t height_hundre
     return w.finish();
 }
 
-std::vector<uint8_t> png_picture()
+std::vector<uint8_t> png_picture(bool alpha)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     wxImage image(60, 30);
     image.SetRGB(wxRect(0, 0, 60, 30), 0, 0, 255);
+    if (alpha) {
+        image.InitAlpha();
+        image.SetAlpha(0, 0, 0);
+    }
     wxMemoryOutputStream out;
     image.SaveFile(out, wxBITMAP_TYPE_PNG);
     std::vector<uint8_t> bytes(out.GetSize());
@@ -197,7 +201,8 @@ TEST_F(CustomQuestionsTest, ClipboardContentsBecomePictures)
         {"text as question", [](auto& c) { c.Put("UTF8_STRING", "Solve 2x + 3 = 7.\nShow your working."); }, 0, 120},
         {"text as solution", [](auto& c) { c.Put("text/plain", "x = 2"); }, 1, 65},
         {"rich text", [](auto& c) { c.Put("text/rtf", "{\\rtf1\\ansi {\\b Bold} question\\par}"); }, 0, 120},
-        {"image", [](auto& c) { c.Put("image/png", png_picture()); }, 1, 65},
+        {"image", [](auto& c) { c.Put("image/png", png_picture(false)); }, 1, 65},
+        {"image with alpha", [](auto& c) { c.Put("image/png", png_picture(true)); }, 0, 120},
         {"empty clipboard", [](auto&) {}, 0, 0},
         {"damaged metafile only", [](auto& c) { c.Put("image/emf", "not a metafile"); }, 1, 0},
         {"html only", [](auto& c) { c.Put("text/html", "<p>x</p>"); }, 0, 0},

@@ -89,7 +89,7 @@ TEST(QmGui, CustomQuestionDialogsTakeTheirClipboardFromTheCommandLine)
     const fs::path shot = dir / "add.png";
     const std::string db = (qmtest::binary_dir() / "data" / "sample.qmx").string();
     const auto result =
-        qmtest::run_program({QMGUI_PATH, "add-custom-question", "--db", db, "--clipboard", "text/plain=" + text.string(),
+        qmtest::run_program({QMGUI_PATH, "add-custom-question", "--db", db, "--clip-format", "text/plain", "--clip-file", text.string(),
                              "--step", "click:Paste solution", "--shot", shot.string()});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.output.find("can't be converted"), std::string::npos) << result.output;

@@ -1,5 +1,6 @@
 // The custom-question dialogs over a database, with the clipboard given on the command
-// line (--clipboard MIME=FILE, repeated for several formats) in place of the system's.
+// line in place of the system's: --clip-format MIME --clip-file FILE, repeated for
+// several formats.
 #include "gui_window_registry.h"
 
 #include "platform/clipboard/clipboard_source.h"
@@ -11,13 +12,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
 namespace {
 
-// Opens --db and puts the --clipboard formats in place of the system clipboard; false
+// Opens --db and puts the --clip-file formats in place of the system clipboard; false
 // (with a message) when the database does not open.
 bool prepare(const qmgui::GuiContext& context)
 {
@@ -29,21 +31,23 @@ bool prepare(const qmgui::GuiContext& context)
     }
     static platform::MemoryClipboard clipboard;
     static std::unique_ptr<platform::ClipboardReplacement> replacement;
+    // Each --clip-file is offered under the --clip-format given before it.
     bool any = false;
+    std::string format = "text/plain";
     for (const auto& [name, value] : context.options) {
-        if (name != "clipboard")
-            continue;
-        const size_t equals = value.find('=');
-        if (equals == std::string::npos) {
-            std::fprintf(stderr, "qmgui: --clipboard wants MIME=FILE, not %s\n", value.c_str());
+        if (name == "clip-format") {
+            format = value;
             continue;
         }
-        std::ifstream in(value.substr(equals + 1), std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "qmgui: cannot read %s\n", value.substr(equals + 1).c_str());
+        if (name != "clip-file")
+            continue;
+        std::error_code error;
+        std::ifstream in(value, std::ios::binary);
+        if (!std::filesystem::is_regular_file(value, error) || !in) {
+            std::fprintf(stderr, "qmgui: cannot read %s\n", value.c_str());
             continue;
         }
-        clipboard.Put(value.substr(0, equals), std::string(std::istreambuf_iterator<char>(in), {}));
+        clipboard.Put(format, std::string(std::istreambuf_iterator<char>(in), {}));
         any = true;
     }
     if (any && !replacement)
@@ -85,10 +89,10 @@ wxWindow* create_add(const qmgui::GuiContext& context)
 }
 
 QMGUI_WINDOW("custom-questions",
-             "custom-questions --db DB.qmx [--clipboard MIME=FILE]... - Manage Custom Questions (its store is "
-             "written in the user's data folder)",
+             "custom-questions --db DB.qmx [--clip-format MIME --clip-file FILE]... - Manage Custom Questions "
+             "(its store is written in the user's data folder)",
              create_manage);
-QMGUI_WINDOW("add-custom-question", "add-custom-question --db DB.qmx [--clipboard MIME=FILE]... - Add Custom Question",
+QMGUI_WINDOW("add-custom-question", "add-custom-question --db DB.qmx [--clip-format MIME --clip-file FILE]... - Add Custom Question",
              create_add);
 
 } // namespace
