@@ -14,7 +14,9 @@ namespace platform {
 constexpr size_t kMaxClipboardMetafileBytes = size_t(64) << 20;
 constexpr size_t kMaxClipboardRtfBytes = size_t(64) << 20;
 constexpr size_t kMaxClipboardImageBytes = size_t(64) << 20;
-constexpr size_t kMaxClipboardTextBytes = size_t(4) << 20;
+// Text: a megabyte is far more than a picture of at most a metre of lines can show, and
+// laying out much more would keep the program busy for a long time.
+constexpr size_t kMaxClipboardTextBytes = size_t(1) << 20;
 // Images are decoded only up to this many pixels, and this side length.
 constexpr int64_t kMaxClipboardImagePixels = int64_t(1) << 24;
 constexpr int kMaxClipboardImageSide = 16384;
