@@ -98,7 +98,9 @@ TEST_F(RtfCtrlPasteTest, CopiedTextKeepsItsFormattingInAnotherEditor)
     auto* other = new Quizmint::RTFCtrl(frame, false);
     ctrl->SetRTF("{\\rtf1 {\\b Bold} plain\\par}");
     ctrl->GetTextCtrl()->SelectAll();
-    ctrl->Copy();
+    // As the editor's Ctrl+C sends it.
+    wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
+    ctrl->GetTextCtrl()->GetEventHandler()->ProcessEvent(copy);
     other->SetRTF(wxString());
     ASSERT_TRUE(other->Paste());
     const Document doc = richtext::read_rtf(other->GetRTF());

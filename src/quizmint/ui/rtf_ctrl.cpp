@@ -261,8 +261,10 @@ bool RTFCtrl::PasteOwnFormat()
         return false;
     const long before = m_text->GetLastPosition();
     m_text->Paste();
+    if (m_text->GetLastPosition() == before)
+        return false;
     m_text->SetModified(true);
-    return m_text->GetLastPosition() != before;
+    return true;
 }
 
 bool RTFCtrl::PasteAsPicture()
