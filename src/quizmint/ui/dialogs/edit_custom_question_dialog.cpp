@@ -53,8 +53,11 @@ EditCustomQuestionDialog::EditCustomQuestionDialog(wxWindow* parent, bool add, C
       m_add(add)
 {
     // The working copy starts with the question's own pictures, read from the store if
-    // they are not in memory, so that accepting without a paste keeps them.
-    if (!add)
+    // they are not in memory, so that accepting without a paste keeps them. A new
+    // question has nothing in the store: its copy does not look there.
+    if (add)
+        m_copy->SetFileNames(wxString(), wxString());
+    else
         m_copy->Load();
 
     auto* top = new wxBoxSizer(wxVERTICAL);
