@@ -183,6 +183,20 @@ TEST(EngineRuns, ASourceWithoutEndStopsWithAFatalError)
     EXPECT_NE(run.log.find("*** (job aborted, no legal \\end found)"), std::string::npos) << run.log;
 }
 
+// A macro use that is abandoned (its delimiter missing, or a paragraph ending inside an
+// argument) ends the scanning of its arguments: an \outer macro that follows is not
+// "forbidden" inside an argument that is no longer being read.
+TEST(EngineRuns, AnAbandonedMacroUseEndsTheScanningOfItsArguments)
+{
+    for (const char* use : {"\\T x\\o", "\\p\\par\\o"}) {
+        EngineRun run = run_engine(plain_format(), std::string("\\def\\T.{}\\def\\p#1{}\\outer\\def\\o{}") + use +
+                                                       "\n\\bye\n");
+        EXPECT_EQ(run.exit_code, 0) << use;
+        EXPECT_EQ(run.log.find("Forbidden control sequence"), std::string::npos) << use << "\n" << run.log;
+        EXPECT_EQ(run.log.find("That makes 100 errors"), std::string::npos) << use << "\n" << run.log;
+    }
+}
+
 TEST(WideCharacter, ShowboxShowsItsNameAndCode)
 {
     EngineRun run = run_engine(plain_format(), "\\setbox0\\hbox{\\widechar937}\\showbox0 \\bye\n");
