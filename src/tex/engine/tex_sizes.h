@@ -1,7 +1,7 @@
 // The sizes the engine is compiled with. The program's engine has one set; the
 // torture-test build of the engine (compiled with TEXWX_TRIP_SIZES) has the small
-// memory and narrow lines that test's expected transcripts were made with. Code that
-// depends on them uses the names, never the values. The format repeats mem_bot,
+// memory and narrow lines that test's expected transcripts were made with, and keeps
+// the statistics and tracing that only that test reads. The format repeats mem_bot,
 // mem_top, eqtb_size, hash_prime and hyph_size and is refused when they differ, so a
 // format made by one build never loads in the other.
 #pragma once
@@ -20,6 +20,9 @@ constexpr std::int32_t error_line = 64;
 constexpr std::int32_t half_error_line = 32;
 constexpr std::int32_t max_print_line = 72;
 constexpr std::int32_t font_mem_size = 20000;
+// Memory usage, \tracingparagraphs, \tracingpages, \tracingrestores and the final
+// statistics: printed by this build only.
+constexpr bool stat_code = true;
 #else
 constexpr std::int32_t mem_max = 60000;
 constexpr std::int32_t mem_min = 0;
@@ -30,6 +33,7 @@ constexpr std::int32_t error_line = 72;
 constexpr std::int32_t half_error_line = 42;
 constexpr std::int32_t max_print_line = 79;
 constexpr std::int32_t font_mem_size = 40000;
+constexpr bool stat_code = false;
 #endif
 
 constexpr std::int32_t stack_size = 200;
