@@ -36,7 +36,6 @@ dvitype -output-level=2 -dpi=72.27 '-page-start=*.*.*.*.*.*.*.*.*.*' trip.dvi > 
 filter() {
   sed -E \
     -e '1s/^This is .*$/(banner)/' \
-    -e 's/^This is [A-Za-z]*TeX, Version [0-9.]+ .*$/(banner)/' \
     -e 's/format=trip [0-9.]+\)/format=trip (date))/' \
     -e 's/^ [0-9]+ strings? out of [0-9]+$/ (strings)/' \
     -e 's/^ [0-9]+ string characters out of [0-9]+$/ (string characters)/' \
