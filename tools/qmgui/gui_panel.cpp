@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -39,7 +41,7 @@ Quizmint::DynamicQuestion* findDynamic(QuestionDatabase& db, const wxString& uid
     return nullptr;
 }
 
-// Draws the current variation at 96 pixels per inch.
+// Draws the current variation at 96 pixels per inch, or smaller to fit the width.
 class VariationView : public wxPanel {
 public:
     VariationView(wxWindow* parent, const qm::DynamicQuestion& question) : wxPanel(parent), question(question)
@@ -53,8 +55,15 @@ public:
             std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
             if (!gc)
                 return;
+            // 96 pixels per inch, smaller when the variation is wider than the view.
+            double width = 0, height = 0;
+            this->question.getSize(false, width, height);
+            double scale = 96 / 25.4;
+            const int room = GetClientSize().GetWidth() - 16;
+            if (width > 0 && width * scale > room && room > 0)
+                scale = room / width;
             gc->Translate(8, 8);
-            gc->Scale(96 / 25.4, 96 / 25.4);
+            gc->Scale(scale, scale);
             this->question.draw(gc.get(), false);
         });
     }
@@ -131,10 +140,20 @@ void printVariation(const qm::DynamicQuestion& question)
 
 wxWindow* create_panel(const qmgui::GuiContext& context)
 {
-    const std::string dbPath = context.option("db");
-    const std::string uid = context.option("question");
+    // "panel DB.qmx QUESTION_ID" or "panel --db DB.qmx --question QUESTION_ID".
+    std::vector<std::string> positional;
+    for (const auto& [name, value] : context.options)
+        if (name == "arg")
+            positional.push_back(value);
+    std::string dbPath = context.option("db");
+    std::string uid = context.option("question");
+    std::size_t next = 0;
+    if (dbPath.empty() && next < positional.size())
+        dbPath = positional[next++];
+    if (uid.empty() && next < positional.size())
+        uid = positional[next++];
     if (dbPath.empty() || uid.empty()) {
-        std::fprintf(stderr, "qmgui: panel needs --db DB.qmx --question QUESTION_ID\n");
+        std::fprintf(stderr, "qmgui: panel needs DB.qmx QUESTION_ID\n");
         return nullptr;
     }
     auto* frame = new PanelFrame;
@@ -197,8 +216,8 @@ wxWindow* create_panel(const qmgui::GuiContext& context)
 }
 
 QMGUI_WINDOW("panel",
-             "panel --db DB.qmx --question QUESTION_ID [--type ID=TEXT]... [--generate yes] - a dynamic question's "
-             "input panel beside its variation",
+             "panel DB.qmx QUESTION_ID [--type ID=TEXT]... [--generate] [--screenshot OUT.png] - a dynamic "
+             "question's input panel beside its variation (also --db DB.qmx --question QUESTION_ID)",
              create_panel);
 
 } // namespace

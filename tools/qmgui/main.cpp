@@ -170,7 +170,7 @@ private:
     bool m_keep = false;
     int m_status = 0;
     wxString m_dataDir;
-    wxSize m_size;
+    wxSize m_size = wxDefaultSize; // unset: the window keeps its own size
     wxWindow* m_window = nullptr;
     wxTimer m_stepTimer;
     AppState* m_state = nullptr;
@@ -189,12 +189,19 @@ bool QmGuiApp::ParseArguments()
             continue;
         }
         if (arg.rfind("--", 0) != 0) {
-            // A bare argument names the window's file (a graph's settings, say).
+            // A bare argument names the window's file (a graph's settings, say); windows
+            // that take several read them in order as "arg".
             m_context.options.emplace_back("file", absolute_if_file(arg));
+            m_context.options.emplace_back("arg", arg);
             continue;
         }
         if (arg == "--properties" && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)) {
             m_context.options.emplace_back("properties", "yes");
+            continue;
+        }
+        // --generate alone is a flag; "--generate yes" or "no" still reads its value.
+        if (arg == "--generate" && (i + 1 >= args.size() || (args[i + 1] != "yes" && args[i + 1] != "no"))) {
+            m_context.options.emplace_back("generate", "yes");
             continue;
         }
         if (i + 1 >= args.size()) {
