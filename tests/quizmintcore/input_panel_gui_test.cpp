@@ -229,6 +229,43 @@ TEST_F(PanelTest, GenerateRefusesWhatIsNotValidAndKeepsWhatWasTyped)
     EXPECT_EQ(control<wxTextCtrl>(3)->GetValue(), "a]]..os.exit()..[[");
 }
 
+TEST_F(PanelTest, ARadioGroupWhoseFirstRowIsANumberGeneratesBeforeAnythingIsTyped)
+{
+    // show() checks that the first generation reports nothing.
+    show("<question><defs file='d.lua'/><defsgui><radiogroup>"
+         "<input type='number' var='lo' name='From'/><input type='text' var='t'/>"
+         "</radiogroup></defsgui></question>");
+    EXPECT_EQ(value("tostring(lo)"), "false");
+    auto* from = control<wxTextCtrl>(1);
+    EXPECT_TRUE(from->IsEnabled());
+    EXPECT_EQ(from->GetValue(), "");
+
+    struct Case {
+        const char* typed;
+        const char* message; // "" generates
+        const char* lo;
+    } const table[] = {
+        {"", "'From' must be a number.", ""},
+        {"7", "", "7"},
+        {"2,5", "'From' must be a number.", ""},
+    };
+    for (const Case& c : table) {
+        reports.clear();
+        from->ChangeValue(c.typed);
+        question->generate();
+        if (*c.message == 0) {
+            ASSERT_TRUE(reports.empty()) << reports[0];
+            EXPECT_EQ(value("lo"), c.lo);
+            EXPECT_NE(from->GetBackgroundColour(), kErrorColour);
+        } else {
+            ASSERT_EQ(reports.size(), 1u) << c.typed;
+            EXPECT_EQ(reports[0], c.message);
+            EXPECT_EQ(from->GetBackgroundColour(), kErrorColour) << c.typed;
+            EXPECT_EQ(from->GetValue(), c.typed);
+        }
+    }
+}
+
 TEST_F(PanelTest, ExpressDropDownsGenerateOnlyAtQuestionLevel)
 {
     show("<question minparts='1' maxparts='2' defaultparts='1'><defs file='d.lua'/>"

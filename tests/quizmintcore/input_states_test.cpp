@@ -125,6 +125,7 @@ TEST_F(StatesTest, WritingChecksValuesAndRestrictions)
         {1, "1e999", "'n' must be a number."},
         {1, "nan", "'n' must be a number."},
         {1, "+7", ""},
+        {1, "", ""}, // nothing typed: no value to check, the variable stays as declared
         {3, "x = 1", "'e' must be a valid expression."},
         {3, "a+b", ""},
     };

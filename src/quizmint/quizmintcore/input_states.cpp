@@ -228,6 +228,11 @@ void TextInputState::writeToLua(Environment& scope)
         wxString t = text;
         if (t.StartsWith("+"))
             t.Remove(0, 1);
+        // Nothing typed yet (a fresh state, say the first row of a radio group before the
+        // first generation): the variable keeps the value the question gives it. A field
+        // never hands over an empty number: reading it refuses one.
+        if (t.empty())
+            return;
         // The text runs as Lua source: only a plain number may (a saved test is outside
         // input).
         if (!isPlainNumber(t))
