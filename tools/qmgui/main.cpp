@@ -38,7 +38,7 @@ const char* const kStepHelp =
     "  wait:MS                        lets the window run for MS milliseconds\n"
     "  tree                           prints the window's controls (class, name, label, state)\n"
     "  status                         prints the fields of the status bar\n"
-    "  shot:OUT.png                   a screenshot of the window\n"
+    "  shot:OUT.png                   a screenshot of the window, with popups open over it\n"
     "other options:\n"
     "  --data DIR       the program folder (default: the build's data folder)\n"
     "  --size WxH       the window's size\n"
@@ -360,7 +360,7 @@ bool QmGuiApp::RunStep(const std::string& step)
         m_window->Update();
         wxYield();
         std::string error;
-        if (!platform::capture_window_png(m_window, arg, &error)) {
+        if (!platform::capture_screen_area_png(m_window, arg, &error)) {
             std::fprintf(stderr, "qmgui: %s\n", error.c_str());
             return false;
         }
