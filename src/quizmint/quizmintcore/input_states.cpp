@@ -280,6 +280,10 @@ ExpressionInputState::ExpressionInputState(const ExpressionInputComponent* input
 void ExpressionInputState::writeToLua(Environment& scope)
 {
     wxString b = trimAscii(text);
+    // Nothing typed yet (a fresh state in a group or a radio group's first row): the
+    // variable keeps the value the question gives it, as for an empty number.
+    if (b.empty())
+        return;
     b.Replace("[", " [");
     b.Replace("]", "] ");
     const wxString& var = input->getVar();

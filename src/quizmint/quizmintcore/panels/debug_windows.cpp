@@ -45,8 +45,9 @@ void XmlWindow::addNode(const wxTreeItemId& parent, const wxXmlNode* node)
 }
 
 DebugWindow::DebugWindow(Environment* baseScope, Environment* questionScope,
-                         const std::vector<Environment*>& partScopes)
-    : wxFrame(nullptr, wxID_ANY, "Variables", wxDefaultPosition, wxSize(500, 500), wxDEFAULT_FRAME_STYLE, "frame")
+                         const std::vector<Environment*>& partScopes, int maxEntries)
+    : wxFrame(nullptr, wxID_ANY, "Variables", wxDefaultPosition, wxSize(500, 500), wxDEFAULT_FRAME_STYLE, "frame"),
+      maxEntries(maxEntries)
 {
     tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT,
                           wxDefaultValidator, "treeCtrl");
@@ -91,7 +92,7 @@ void DebugWindow::addTable(const wxTreeItemId& parent)
     const int table = lua_gettop(L);
     lua_pushnil(L);
     while (lua_next(L, table) != 0) {
-        if (entries >= kMaxEntries) {
+        if (entries >= maxEntries) {
             tree->AppendItem(parent, "(more entries not listed)");
             lua_pop(L, 2);
             break;

@@ -27,7 +27,8 @@ public:
     // Entries listed at most, over the whole window: a table may hold millions.
     static constexpr int kMaxEntries = 20000;
 
-    DebugWindow(Environment* baseScope, Environment* questionScope, const std::vector<Environment*>& partScopes);
+    DebugWindow(Environment* baseScope, Environment* questionScope, const std::vector<Environment*>& partScopes,
+                int maxEntries = kMaxEntries);
 
     // Lists the entries of the table on top of the Lua stack below parent.
     void addTable(const wxTreeItemId& parent);
@@ -41,6 +42,7 @@ private:
 
     std::set<const void*> visited; // tables listed already (a table may hold itself)
     int entries = 0;
+    int maxEntries;
 };
 
 } // namespace qm
