@@ -210,6 +210,37 @@ TEST_F(WindowsTest, GenerateRefusesExpressionsInTheErrorColourAndKeepsThem)
     }
 }
 
+TEST_F(WindowsTest, ARestrictionThatFailsInLuaColoursTheFieldUntilTheValueIsMended)
+{
+    qm::loadRestrictions(xml("<restrictions><restrict id='range'><arg>min</arg><arg>max</arg>"
+                             "<cond>value &gt;= min and value &lt;= max</cond>"
+                             "<error>name .. ' is out of range'</error><text>'in range'</text></restrict>"
+                             "</restrictions>"));
+    show("<question><defs file='d.lua'/><defsgui>"
+         "<input type='number' var='n' name='Count'><restrict ref='range' min='1' max='9'/></input>"
+         "</defsgui></question>");
+    check(control<wxCheckBox>(2));
+    auto* field = control<wxTextCtrl>(1);
+    struct Case {
+        const char* typed;
+        const char* message; // "" generates
+    } const table[] = {{"12", "Count is out of range"}, {"5", ""}, {"0", "Count is out of range"}};
+    for (const Case& c : table) {
+        reports.clear();
+        field->ChangeValue(c.typed);
+        question->generate();
+        if (*c.message == 0) {
+            ASSERT_TRUE(reports.empty()) << reports[0];
+            EXPECT_NE(field->GetBackgroundColour(), kErrorColour);
+        } else {
+            ASSERT_EQ(reports.size(), 1u) << c.typed;
+            EXPECT_EQ(reports[0], c.message);
+            EXPECT_EQ(field->GetBackgroundColour(), kErrorColour) << c.typed;
+        }
+        EXPECT_EQ(field->GetValue(), c.typed);
+    }
+}
+
 TEST_F(WindowsTest, ClicksAndTabOpenAndCloseTheExpressionBoxesOfAnInput)
 {
     show("<question><defs file='d.lua'/><defsgui><group>"
