@@ -265,6 +265,7 @@ TEST_F(WindowsTest, ClicksAndTabOpenAndCloseTheExpressionBoxesOfAnInput)
     tab.SetCurrentFocus(first->textCtrl);
     tab.SetEventObject(first->textCtrl);
     first->GetEventHandler()->ProcessEvent(tab);
+    wxYield(); // focus changes arrive; the closed box stays closed
     EXPECT_FALSE(first->isEditing());
     EXPECT_NE(first->result, nullptr);
     EXPECT_TRUE(second->isEditing());
@@ -275,8 +276,15 @@ TEST_F(WindowsTest, ClicksAndTabOpenAndCloseTheExpressionBoxesOfAnInput)
     back.SetCurrentFocus(second->textCtrl);
     back.SetEventObject(second->textCtrl);
     second->GetEventHandler()->ProcessEvent(back);
+    wxYield();
     EXPECT_FALSE(second->isEditing());
     EXPECT_TRUE(first->isEditing());
+
+    // Tab into a closed box (its preview takes the focus) opens it.
+    first->endEdit();
+    second->preview->SetFocus();
+    wxYield();
+    EXPECT_TRUE(second->isEditing());
 }
 
 // --- the typeset drop-down ---

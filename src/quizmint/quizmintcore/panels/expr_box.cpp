@@ -48,6 +48,14 @@ ExprBox::ExprBox(wxWindow* parent, int id)
     preview->SetCursor(wxCursor(wxCURSOR_IBEAM));
     textCtrl->Hide();
     preview->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { paintPreview(); });
+    // Tab into the box reaches the preview: it opens the editor, as a click does.
+    preview->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            if (!isEditing() && IsEnabled())
+                beginEdit();
+        });
+    });
     textCtrl->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
         // Leaving the editor shows the preview again; the toolkit must finish the focus

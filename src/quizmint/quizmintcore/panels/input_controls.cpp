@@ -149,8 +149,11 @@ void onExpressionNavigation(wxNavigationKeyEvent& event, int controlId)
     if (focus == nullptr || focus->GetParent() == nullptr)
         return;
     auto* open = dynamic_cast<ExprBox*>(focus->GetParent());
-    if (open == nullptr)
+    if (open == nullptr || !open->isEditing()) {
+        // No box open here: the focus moves on as usual rather than getting stuck.
+        event.Skip();
         return;
+    }
     open->endEdit();
     wxWindow* next = findControl(definitionPanelOf(open), controlId + (event.GetDirection() ? 1 : -1));
     if (next == nullptr || !next->IsEnabled())
