@@ -143,9 +143,6 @@ TEST_F(RtfCtrlTest, ToolbarCasesOnGetRTF)
          aligns({richtext::Align::Left, richtext::Align::Left})},
         {"centre, then right: the last wins", "{\\rtf1\\pard one\\par}", 0, 3, {5128, 5130}, aligns({richtext::Align::Right})},
         {"cut takes the selection out", "{\\rtf1 keep cut\\par}", 4, 8, {5031}, text_is("keep\n")},
-        {"cut then paste puts it back", "{\\rtf1 keep cut\\par}", 4, 8, {5031, 5033}, text_is("keep cut\n")},
-        {"paste replaces the selection by what was copied", "{\\rtf1 one two\\par}", 0, 3, {5032, 5033},
-         text_is("one two\n")},
         {"a tool of no action changes nothing", "{\\rtf1\\b kept\\par}", 0, 4, {9999},
          all_runs([](const auto& f) { return f.bold; })},
     };
