@@ -2,6 +2,7 @@
 
 #include "geometry/geom_arc.h"
 #include "geometry/geom_ellipse.h"
+#include "geometry/geom_line.h"
 #include "geometry/geom_point.h"
 #include "geometry/geom_region.h"
 #include "geometry/geom_text.h"
@@ -16,6 +17,8 @@ std::unique_ptr<geom_obj> geom_create_kind(const wxString& name)
 {
     if (name == "point")
         return std::make_unique<geom_point>();
+    if (name == "line")
+        return std::make_unique<geom_line>();
     if (name == "arc")
         return std::make_unique<geom_arc>();
     if (name == "text")

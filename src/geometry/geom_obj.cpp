@@ -121,9 +121,10 @@ void geom_obj::propagate_update(const std::vector<geom_obj*>& objects)
             return;
     if (!update())
         return;
-    for (geom_obj* o : objects)
-        if (o->has_parent(this))
-            o->propagate_update(objects);
+    // By index: an update may append a label text to the figure's list.
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i]->has_parent(this))
+            objects[i]->propagate_update(objects);
 }
 
 void geom_obj::draw_on_dc(wxDC& dc)
