@@ -214,7 +214,8 @@ bool geom_line::update()
     const geom_pt old1 = p1_, old2 = p2_;
     for (int kind : constraints_)
         apply(kind);
-    geom_hand_over_label(*this, {"STEEL BLUE", true});
+    if (!style.label.empty())
+        geom_hand_over_label(*this, geom_named_colour("STEEL BLUE"), true);
     const bool moved1 = !geom_same_point(p1_, old1), moved2 = !geom_same_point(p2_, old2);
     if (moved1)
         p1_moved_ = true;
