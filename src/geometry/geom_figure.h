@@ -111,6 +111,11 @@ public:
     wxString step_description() const;
     const std::vector<geom_step>& get_steps() const { return steps_; }
 
+    // ---- dragging ----
+    void set_grabbed(geom_obj* object) { grabbed_ = object; }
+    geom_obj* get_grabbed() const { return grabbed_; }
+    void release_grabbed() { grabbed_ = nullptr; }
+
 private:
     // The walk over the tree and its reader state.
     void read_node(const wxXmlNode* node, int depth);

@@ -1,5 +1,6 @@
 #include "geometry/geom_kinds.h"
 
+#include "geometry/geom_angle.h"
 #include "geometry/geom_arc.h"
 #include "geometry/geom_ellipse.h"
 #include "geometry/geom_line.h"
@@ -19,6 +20,8 @@ std::unique_ptr<geom_obj> geom_create_kind(const wxString& name)
         return std::make_unique<geom_point>();
     if (name == "line")
         return std::make_unique<geom_line>();
+    if (name == "angle")
+        return std::make_unique<geom_angle>();
     if (name == "arc")
         return std::make_unique<geom_arc>();
     if (name == "text")
