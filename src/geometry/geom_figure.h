@@ -74,6 +74,9 @@ public:
     // Gives an object without id the next one, adopts it and appends it; returns its id.
     int add_object(std::unique_ptr<geom_obj> object);
     geom_obj* find_object(int id) const;
+    // A scratch figure that lists objects it does not own (the triangle's label
+    // placement): they are listed for drawing and placement, never deleted by it.
+    void borrow_objects(const std::vector<geom_obj*>& objects) { objects_ = objects; }
     const std::vector<geom_obj*>& get_objects() const { return objects_; }
     // The objects for the ids in that order, or nothing when one is missing.
     std::vector<geom_obj*> objects_by_ids(const std::vector<int>& ids) const;

@@ -7,6 +7,7 @@
 #include "geometry/geom_point.h"
 #include "geometry/geom_region.h"
 #include "geometry/geom_text.h"
+#include "geometry/geom_triangle.h"
 
 bool geom_is_object_element(const wxString& name)
 {
@@ -28,8 +29,9 @@ std::unique_ptr<geom_obj> geom_create_kind(const wxString& name)
         return std::make_unique<geom_text>();
     if (name == "ellipse")
         return std::make_unique<geom_ellipse>();
+    if (name == "triangle")
+        return std::make_unique<geom_triangle>();
     if (name == "region")
         return std::make_unique<geom_region>();
-    // Lines, angles and triangles join here with their kinds.
     return nullptr;
 }

@@ -344,3 +344,17 @@ TEST(FigureDrawing, LinesClippedDashedAndDecorated)
     EXPECT_GE(dashes, 5);
     EXPECT_GT(count_dark(im, wxRect(17, 18, 7, 7)), 25);  // the filled end circle at (20, 20)
 }
+
+TEST(FigureDrawing, TriangleFillOutlineAndAngleMarks)
+{
+    FigureCanvas fc;
+    const wxImage im = fc.draw(R"(<point id="1" x="0" y="0" colour="NULL"/><point id="2" x="4" y="0" colour="NULL"/>
+        <point id="3" x="0" y="4" colour="NULL"/>
+        <triangle fill="#ff0000" angle2label="x" angle3label=""><parent ref="1"/><parent ref="2"/><parent ref="3"/></triangle>
+        <triangle constraint="3sides" side1="1" side2="1" side3="9" fill="#ff0000"/>)");
+    EXPECT_TRUE(reddish(im, 120, 90));      // inside (1, 0.5)
+    EXPECT_TRUE(dark_near(im, 140, 100));   // the outline along side 1
+    EXPECT_GT(count_green(im, wxRect(170, 93, 6, 5)), 5);   // the wedge at P2 (4, 0)
+    EXPECT_EQ(count_green(im, wxRect(101, 20, 8, 8)), 0);   // no mark for an empty angle label
+    EXPECT_EQ(count_green(im, wxRect(101, 93, 6, 6)), 0);   // nor for one not given
+}
