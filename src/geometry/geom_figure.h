@@ -83,6 +83,10 @@ public:
 
     // ---- solving, drawing, extents ----
     void update_all();
+    // Gives the lines decorated "dynamicparallel" their number of arrows: lines of equal
+    // slope share a number (1, 2, ... by ascending slope), a line without a partner
+    // gets none; a moved line close to a group's slope snaps onto it.
+    void number_dynamic_parallels();
     // Draws the objects whose ids lie in the range (from/to: > 0 that id; 0 the current
     // step's; < 0 no bound) in four passes: filled shapes, angles, the rest, points.
     void draw(wxGraphicsContext* gc, int from, int to, bool hide_text, bool fill);

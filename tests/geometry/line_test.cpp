@@ -317,3 +317,41 @@ TEST(Lines, LabelHandedOverOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Lines, DynamicParallelNumbers)
+{
+    auto f = read(R"(<line id="1" x1="0" y1="0" x2="1" y2="1" decoration="dynamicparallel"/>
+        <line id="2" x1="0" y1="1" x2="1" y2="2.00005" decoration="dynamicparallel"/>
+        <line id="3" x1="0" y1="0" x2="1" y2="2" decoration="dynamicparallel"/>
+        <line id="4" x1="0" y1="0" x2="1" y2="3" decoration="dynamicparallel" parallelcount="7"/>
+        <line id="5" x1="2" y1="0" x2="3" y2="3" decoration="dynamicparallel"/>
+        <line id="6" x1="4" y1="0" x2="4" y2="3" decoration="dynamicparallel"/>
+        <line id="7" x1="5" y1="3" x2="5" y2="0" decoration="dynamicparallel"/>
+        <line id="8" x1="1" y1="1" x2="1" y2="1" decoration="dynamicparallel" parallelcount="5"/>
+        <line id="9" x1="0" y1="0" x2="1" y2="1" decoration="parallel" parallelcount="4"/>)");
+    f->update_all();
+    const int expected[] = {1, 1, 0, 2, 2, 3, 3, 0, 4};
+    for (int id = 1; id <= 9; ++id)
+        EXPECT_EQ(line_of(*f, id)->style.parallelcount, expected[id - 1]) << "line " << id;
+}
+
+TEST(Lines, DynamicParallelSnapsAMovedLine)
+{
+    auto f = read(R"(<line id="1" x1="0" y1="0" x2="4" y2="0" decoration="dynamicparallel"/>
+        <point id="2" x="0" y="2"/><point id="3" x="4" y="2"/>
+        <line id="4" constraint="pt2pt" decoration="dynamicparallel"><parent ref="2"/><parent ref="3"/></line>)");
+    f->update_all();
+    dynamic_cast<geom_point*>(f->find_object(3))->set_position(4, 2.05);  // nearly parallel: snapped back
+    f->update_all();
+    EXPECT_NEAR(line_of(*f, 4)->get_slope(), 0, 1e-12);
+    EXPECT_NEAR(point_of(*f, 3)->get_y(), 2, 1e-12);
+    EXPECT_EQ(line_of(*f, 4)->style.parallelcount, 1);
+    point_of(*f, 3)->set_position(4, 3);  // far off: a group of its own
+    f->update_all();
+    EXPECT_EQ(line_of(*f, 4)->style.parallelcount, 0);
+    EXPECT_NEAR(point_of(*f, 3)->get_y(), 3, 1e-12);
+}
+
+} // namespace
