@@ -136,6 +136,9 @@ bool geom_angle::solve_arms(double& s, double& e, double& z, double& m1)
             return geom_direction_angle(vertex_, geom_pt(vertex_.m_x + dx, vertex_.m_y + dy));
         };
         std::array<double, 4> d = {dir(1, m1), dir(-1, -m1), dir(1, m2), dir(-1, -m2)};
+        // A line whose ends coincide has no direction: no sector to mark.
+        if (std::any_of(d.begin(), d.end(), [](double a) { return std::isnan(a); }))
+            return false;
         std::sort(d.begin(), d.end());
         const double q = geom_direction_angle(vertex_, position_of(p[2]));
         s = d[3];

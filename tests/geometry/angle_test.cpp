@@ -101,6 +101,10 @@ TEST(Angles, DegenerateAndDefaults)
     EXPECT_DOUBLE_EQ(angle_of(*f, 10)->get_arm_limit(), 0);
     EXPECT_EQ(angle_of(*f, 11)->get_arm_limit(), 1e100);
     EXPECT_EQ(angle_of(*f, 11)->style.colour, wxColour(0, 255, 0));
+
+    auto lines = read(R"(<line id="1" x1="1" y1="1" x2="1" y2="1"/><line id="2" x1="0" y1="0" x2="2" y2="1"/>
+        <point id="3" x="3" y="0"/><angle id="9" constraint="2lines"><parent ref="1"/><parent ref="2"/><parent ref="3"/></angle>)");
+    EXPECT_EQ(angle_of(*lines, 9)->get_size(), 0);  // a line without a direction marks nothing
 }
 
 TEST(Angles, SnapToRightAngleMovesTheGrabbedArm)
