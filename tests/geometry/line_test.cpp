@@ -355,3 +355,29 @@ TEST(Lines, DynamicParallelSnapsAMovedLine)
 }
 
 } // namespace
+
+namespace {
+
+// Steps may give objects parents that form a loop: moves and updates still end.
+TEST(Lines, ParentLoopsEnd)
+{
+    auto f = read(R"(<point id="1" x="0" y="0"/><point id="2" x="4" y="0"/>
+        <line id="3" constraint="pt2pt"><parent ref="1"/><parent ref="2"/></line>
+        <point id="4" constraint="linep1"><parent ref="3"/></point>)");
+    geom_obj* p1 = f->find_object(1);
+    p1->set_parents({f->find_object(3)});  // the line's first point now follows the line
+    p1->set_attribute("constraint", "linep1");
+    dynamic_cast<geom_point*>(f->find_object(4))->drag({0, 0}, {2, 2});
+    EXPECT_EQ(line_of(*f, 3)->get_p1(), geom_pt(2, 2));
+    EXPECT_EQ(point_of(*f, 1)->get_position(), geom_pt(2, 2));
+    // A pair of points each translated by the other keeps moving on every update.
+    auto g = read(R"(<point id="1" x="0" y="0"/><point id="2" constraint="translation"><parent ref="1"/><param val="1"/><param val="0"/></point>)");
+    g->find_object(1)->set_parents({g->find_object(2)});
+    g->find_object(1)->set_attribute("constraint", "translation");
+    g->find_object(1)->add_param(1);
+    g->find_object(1)->add_param(0);
+    g->find_object(1)->propagate_update(g->get_objects());
+    EXPECT_GT(dynamic_cast<geom_point*>(g->find_object(1))->get_x(), 0);
+}
+
+} // namespace
