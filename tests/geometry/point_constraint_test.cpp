@@ -196,6 +196,12 @@ TEST(PointConstraints, MovesTravelToTheParents)
         {"midpoint moves the second point", pt(1, 0, 0) + pt(2, 4, 2) + subject(R"(constraint="midpoint")", {1, 2}), {3, 3}, 2, {6, 6}},
         {"rotation turns back", pt(1, 2, 0) + pt(2, 0, 0) + subject(R"(constraint="rotation")", {1, 2}, R"(<param val="d90"/>)"),
          {0, 3}, 1, {3, 0}},
+        {"rotation by three points turns back", pt(1, 1, 0) + pt(2, 0, 0) + pt(3, 0, 1) + pt(4, 0, 0) + pt(5, 1, 0) +
+                                                    subject(R"(constraint="rotation")", {1, 2, 3, 4, 5}), {-1, 0}, 1, {0, 1}},
+        {"reflection in a line mirrors", pt(1, 1, 2) + x_axis + subject(R"(constraint="reflection")", {1, 2}), {3, -4}, 1, {3, 4}},
+        {"pt2ptdist pushes the second parent", pt(1, 0, 0) + pt(2, 3, 0) +
+                                                   subject(R"(constraint="pt2ptdist" pt2ptdist="1" x="1.5" y="0")", {1, 2}),
+         {2.5, 0}, 2, {3.5, 0}},
         {"reflection mirrors", pt(1, 1, 2) + pt(2, 0, 0) + pt(3, 1, 0) + subject(R"(constraint="reflection")", {1, 2, 3}), {4, 5}, 1, {4, -5}},
         {"translation changes the vector", pt(1, 1, 1) + pt(2, 0, 0) + pt(3, 2, 3) + subject(R"(constraint="translation")", {1, 2, 3}),
          {4, 4}, 3, {3, 3}},
@@ -245,6 +251,13 @@ TEST(PointConstraints, MovesReachLinesAndArcs)
         fig.point(9)->drag({0, 0}, {1, 0.5});  // onto the line, and the circle moves by as much
         expect_at(fig.point(9)->get_position(), 1, 0, "on the line");
         expect_at(fig.arc(1)->get_centre(), 0, -0.5, "circle moved");
+    }
+    {  // circleline of a line and a circle: the line turns through the point's place
+        Figure fig(x_axis + unit_circle + subject(R"(constraint="circleline1")", {2, 1}));
+        fig.point(9)->set_position(0, 3);
+        expect_at(fig.point(9)->get_position(), 0, 1, "onto the circle");
+        expect_at(fig.line(2)->get_p1(), -1.2, 1.6, "line p1");
+        expect_at(fig.line(2)->get_p2(), 2, 0, "line p2 kept");
     }
     {  // perpendicular to a line: the line turns to meet the point at a right angle
         Figure fig(pt(1, 0, 0) + R"(<line id="2" x1="0" y1="0" x2="1" y2="1"/>)" +
