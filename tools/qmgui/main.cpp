@@ -119,6 +119,17 @@ std::string absolute_if_file(const std::string& value)
     return std::string(name.GetFullPath().utf8_str());
 }
 
+// An output file's path made absolute against the folder qmgui started in: the program
+// state moves the working folder to the program folder.
+std::string absolute_output(const std::string& value)
+{
+    wxFileName name(wxString::FromUTF8(value));
+    if (value.empty() || name.IsAbsolute())
+        return value;
+    name.MakeAbsolute();
+    return std::string(name.GetFullPath().utf8_str());
+}
+
 wxWindow* find_child(wxWindow* window, const wxString& name)
 {
     for (wxWindow* child : window->GetChildren()) {
@@ -192,7 +203,7 @@ bool QmGuiApp::ParseArguments()
             // A bare argument names the window's file (a graph's settings, say); windows
             // that take several read them in order as "arg".
             m_context.options.emplace_back("file", absolute_if_file(arg));
-            m_context.options.emplace_back("arg", arg);
+            m_context.options.emplace_back("arg", absolute_if_file(arg));
             continue;
         }
         if (arg == "--properties" && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)) {
@@ -213,7 +224,7 @@ bool QmGuiApp::ParseArguments()
         if (arg == "--step")
             m_steps.push_back(value);
         else if (arg == "--shot" || arg == "--screenshot")
-            m_steps.push_back("shot:" + value);
+            m_steps.push_back("shot:" + absolute_output(value));
         else if (arg == "--answer")
             qmgui::add_answer(value.rfind("file:", 0) == 0 ? "file:" + absolute_if_file(value.substr(5)) : value);
         else if (arg == "--pause")
