@@ -113,23 +113,6 @@ bool geom_text::update()
     return true;
 }
 
-void geom_text::update_attached()
-{
-    if (parents_.empty() || style.wraplabels)
-        return;
-    const geom_obj* parent = parents_[0];
-    const int t = parent->get_type();
-    // Points, lines and angles lay out the texts of their labels themselves; a text
-    // attached to any other kind keeps its text and place and is only marked placed.
-    if (t == geom_type_point || t == geom_type_line || t == geom_type_angle)
-        return;
-    style.visible = parent->style.visible;
-    style.wraplabels = true;
-    style.labeloffx = 0;
-    style.labeloffy = 0;
-    style.autoplace = false;
-}
-
 void geom_text::anchor_pixel(int& x, int& y, int& alignment) const
 {
     coordSys* cs = coord_sys();

@@ -5,6 +5,8 @@
 #include "geometry/geom_labelformula.h"
 #include "geometry/geom_obj.h"
 
+class coordSys;
+
 class geom_text : public geom_obj {
 public:
     enum kind : int {
@@ -48,7 +50,17 @@ public:
     void rotate(double angle, double cx, double cy) override;
 
 private:
+    // Attached texts (geom_text_attached.cpp): the text from the parent's label
+    // settings and a place next to it.
     void update_attached();
+    void attach_to_point(const geom_obj& point);
+    void attach_to_line(const geom_obj& line);
+    void attach_to_angle(const geom_obj& angle);
+    // Places the text in the corner of an angle, or outside it when the corner is
+    // crowded.
+    void place_in_angle(const geom_obj& angle, coordSys& cs);
+    // The penalty of the text's box where it stands now.
+    int overlap_score_here();
     // The anchor pixel and alignment of drawing (before any leader-line shift).
     void anchor_pixel(int& x, int& y, int& alignment) const;
 
