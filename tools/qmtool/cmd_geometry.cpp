@@ -148,6 +148,7 @@ int run_geometry(const std::vector<std::string>& args)
             std::printf("dragged object %d\n", grabbed->get_id());
         } else {
             std::fprintf(stderr, "qmtool geometry: nothing to drag at (%g, %g)\n", dragFrom.m_x, dragFrom.m_y);
+            return 1;
         }
     }
 
