@@ -1,6 +1,6 @@
 // Labels handed over to attached texts (figures that do not draw their own labels) and
 // the places those texts find next to their point, line or angle.
-#include "fake_kinds.h"
+#include "test_kinds.h"
 #include "geometry/geom_arc.h"
 #include "geometry/geom_figure.h"
 #include "geometry/geom_label_handover.h"
@@ -103,7 +103,7 @@ TEST_F(ItemFigure, FiguresWithTheirOwnLabelsKeepThem)
 TEST_F(ItemFigure, PointOnALineLabelledAcrossIt)
 {
     read(R"(<point id="1" x="0" y="0"/>)");
-    add(std::make_unique<fake_line>(geom_pt(-3, -3), geom_pt(3, 3), 1));
+    add(make_line(geom_pt(-3, -3), geom_pt(3, 3), 1));
     geom_text* t = hand_over(*figure.find_object(1), "P", false);
     figure.update_all();
     // The line leaves the ring at π/4 and 5π/4: the label sits at 3π/4, above left.
@@ -117,7 +117,7 @@ TEST_F(ItemFigure, CrowdedPointLabelsMoveOutWithALeader)
     // Four lines through the point leave gaps of an eighth of a turn, too narrow for
     // the text on the first ring.
     for (double theta : {0.0, pi / 4, pi / 2, 3 * pi / 4})
-        add(std::make_unique<fake_line>(geom_pt(-4 * std::cos(theta), -4 * std::sin(theta)),
+        add(make_line(geom_pt(-4 * std::cos(theta), -4 * std::sin(theta)),
                                         geom_pt(4 * std::cos(theta), 4 * std::sin(theta)), 1));
     geom_text* t = hand_over(*figure.find_object(1), "Long label", false);
     figure.update_all();
@@ -129,7 +129,7 @@ TEST_F(ItemFigure, CrowdedPointLabelsMoveOutWithALeader)
 TEST_F(ItemFigure, LineLabelsShowLengthOrSlope)
 {
     read(R"(<point id="1" x="5" y="5"/>)");
-    auto* line = add(std::make_unique<fake_line>(geom_pt(0, 0), geom_pt(3, 0)));
+    auto* line = add(make_line(geom_pt(0, 0), geom_pt(3, 0)));
     const struct {
         int labeldata;
         const char* label;
@@ -182,7 +182,7 @@ TEST_F(ItemFigure, CrowdedAngleLabelsGoOutsideWithALeader)
     auto* angle = add(std::make_unique<fake_angle>(geom_pt(0, 0), 0, pi / 2));
     // Lines across the corner, wherever the text would go in it.
     for (double d = 0.1; d < 5; d += 0.3)
-        add(std::make_unique<fake_line>(geom_pt(-4, d), geom_pt(4, d), 1));
+        add(make_line(geom_pt(-4, d), geom_pt(4, d), 1));
     geom_text* t = hand_over(*angle, "%.0f", false);
     figure.update_all();
     EXPECT_EQ(t->style.alignment & geom_align_leader, geom_align_leader);

@@ -1,6 +1,6 @@
 // Automatic label placement: the crossing counts behind the score, the octant flags,
 // the score itself and the choice of a gap round a point.
-#include "fake_kinds.h"
+#include "test_kinds.h"
 #include "geometry/geom_figure.h"
 #include "geometry/geom_label.h"
 #include "geometry/geom_label_placement.h"
@@ -136,7 +136,7 @@ TEST_F(PlacementFigure, PointOnOneLineGoesAcrossIt)
     // A line through the point at θ leaves the ring at θ and θ + π: two gaps of π, so
     // the candidates are θ ± π/2 and, crossing nothing, the smaller direction wins.
     for (double theta : {0.0, pi / 6, 2.0, 4.0}) {
-        auto* line = add(std::make_unique<fake_line>(geom_pt(-3 * std::cos(theta), -3 * std::sin(theta)),
+        auto* line = add(make_line(geom_pt(-3 * std::cos(theta), -3 * std::sin(theta)),
                                                      geom_pt(3 * std::cos(theta), 3 * std::sin(theta)), 1));
         double x, y;
         const int flags = place({0, 0}, x, y);
@@ -153,7 +153,7 @@ TEST_F(PlacementFigure, PointOnOneLineGoesAcrossIt)
 
 TEST_F(PlacementFigure, LeaderFlagOnlyWhenALineCrossesTheBox)
 {
-    add(std::make_unique<fake_line>(geom_pt(-3, 0), geom_pt(3, 0), 1));
+    add(make_line(geom_pt(-3, 0), geom_pt(3, 0), 1));
     // Candidates straight above (36) and below (5). Tiny segments wholly inside both
     // boxes score 200 each: ends inside, no crossing, no leader.
     std::vector<geom_obj*> inner;
@@ -162,7 +162,7 @@ TEST_F(PlacementFigure, LeaderFlagOnlyWhenALineCrossesTheBox)
         double x, y, w, h;
         world_box("A", at, flags, x, y, w, h);
         const geom_pt c(x + w / 2, y + h / 2);
-        inner.push_back(add(std::make_unique<fake_line>(geom_pt(c.m_x - 0.02, c.m_y), geom_pt(c.m_x + 0.02, c.m_y))));
+        inner.push_back(add(make_line(geom_pt(c.m_x - 0.02, c.m_y), geom_pt(c.m_x + 0.02, c.m_y))));
         EXPECT_EQ(geom_label_overlap_score(x, y, w, h, figure.get_objects()), 200);
     }
     double x, y;
@@ -172,8 +172,8 @@ TEST_F(PlacementFigure, LeaderFlagOnlyWhenALineCrossesTheBox)
     // Long segments through both boxes: every place crosses a line.
     for (geom_obj* o : inner)
         o->style.visible = false;
-    add(std::make_unique<fake_line>(geom_pt(-0.5, 0.5), geom_pt(0.5, 0.5)));
-    add(std::make_unique<fake_line>(geom_pt(-0.5, -0.5), geom_pt(0.5, -0.5)));
+    add(make_line(geom_pt(-0.5, 0.5), geom_pt(0.5, 0.5)));
+    add(make_line(geom_pt(-0.5, -0.5), geom_pt(0.5, -0.5)));
     const int flags = place({0, 0}, x, y);
     EXPECT_EQ(flags & geom_align_leader, geom_align_leader);
     EXPECT_EQ(flags & ~geom_align_leader, 36);
@@ -183,8 +183,8 @@ TEST_F(PlacementFigure, CrowdedSideLosesToTheFreeOne)
 {
     // A line through the point, and a second one crossing just above it: the label
     // goes below, although above is the smaller direction.
-    add(std::make_unique<fake_line>(geom_pt(-3, 0), geom_pt(3, 0), 1));
-    add(std::make_unique<fake_line>(geom_pt(-3, 0.4), geom_pt(3, 0.4), 1));
+    add(make_line(geom_pt(-3, 0), geom_pt(3, 0), 1));
+    add(make_line(geom_pt(-3, 0.4), geom_pt(3, 0.4), 1));
     double x, y;
     EXPECT_EQ(place({0, 0}, x, y), 5);
     EXPECT_NEAR(y, -0.25, 1e-12);
@@ -213,7 +213,7 @@ TEST_F(PlacementFigure, RegionEdgesAndArcsThroughThePoint)
 TEST_F(PlacementFigure, OverlapScoreCountsShownObjects)
 {
     EXPECT_EQ(geom_label_overlap_score(0, 0, 1, 1, {}), 0);
-    auto* line = add(std::make_unique<fake_line>(geom_pt(-1, 0.5), geom_pt(2, 0.5)));
+    auto* line = add(make_line(geom_pt(-1, 0.5), geom_pt(2, 0.5)));
     EXPECT_EQ(geom_label_overlap_score(0, 1, 1, -1, figure.get_objects()), 2);  // signed extents
     line->style.visible = false;
     EXPECT_EQ(geom_label_overlap_score(0, 1, 1, -1, figure.get_objects()), 0);
@@ -244,8 +244,8 @@ TEST(LinePlacement, MidpointAtAThirdOfAUnit)
     cs.layout();
     geom_figure figure(&cs);
     ASSERT_TRUE(figure.load_text(R"(<geomfigure><point x="5" y="5"/></geomfigure>)"));
-    auto line = std::make_unique<fake_line>(geom_pt(0, 0), geom_pt(2, 0));
-    fake_line* raw = line.get();
+    auto line = make_line(geom_pt(0, 0), geom_pt(2, 0));
+    geom_line* raw = line.get();
     figure.add_object(std::move(line));
     double x = 7, y = 7;
     EXPECT_EQ(geom_place_line_label(nullptr, figure.get_objects(), x, y, "L"), 3);
