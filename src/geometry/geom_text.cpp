@@ -160,15 +160,30 @@ void geom_text::draw(wxGraphicsContext* gc, bool show)
     geom_draw_label(gc, text_, x, y, style.labelfont, style.colour, alignment, style.fill);
 }
 
+wxRect geom_text::pixel_box()
+{
+    int ax, ay, alignment;
+    anchor_pixel(ax, ay, alignment);
+    measured_box& m = measured_;
+    if (!m.valid || m.x != ax || m.y != ay || m.alignment != alignment || m.text != text_ ||
+        !(m.font == style.labelfont)) {
+        m.text = text_;
+        m.font = style.labelfont;
+        m.x = ax;
+        m.y = ay;
+        m.alignment = alignment;
+        m.box = geom_label_box(text_, ax, ay, style.labelfont, alignment);
+        m.valid = true;
+    }
+    return m.box;
+}
+
 bool geom_text::hit_test(double x, double y, double)
 {
     coordSys* cs = coord_sys();
     if (!cs)
         return false;
-    int ax, ay, alignment;
-    anchor_pixel(ax, ay, alignment);
-    const wxRect box = geom_label_box(text_, ax, ay, style.labelfont, alignment);
-    return box.Contains(cs->worldToPixel(x, y));
+    return pixel_box().Contains(cs->worldToPixel(x, y));
 }
 
 void geom_text::get_extents(double& xmin, double& ymin, double& xmax, double& ymax)
@@ -178,9 +193,7 @@ void geom_text::get_extents(double& xmin, double& ymin, double& xmax, double& ym
         xmin = ymin = xmax = ymax = 0;
         return;
     }
-    int ax, ay, alignment;
-    anchor_pixel(ax, ay, alignment);
-    const wxRect box = geom_label_box(text_, ax, ay, style.labelfont, alignment);
+    const wxRect box = pixel_box();
     xmin = cs->pixelToWorldX(box.GetLeft());
     xmax = cs->pixelToWorldX(box.GetRight());
     ymin = cs->pixelToWorldY(box.GetBottom());
