@@ -8,10 +8,14 @@
 #include "geometry/geom_point.h"
 #include "geometry/geom_text.h"
 #include "graph/coord_sys.h"
+#include "test_environment.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
 
 namespace {
 
@@ -204,6 +208,57 @@ TEST_F(ItemFigure, TextsOnOtherKindsAreOnlyMarkedPlaced)
     EXPECT_TRUE(t->style.wraplabels);
     EXPECT_FALSE(t->style.visible);
     EXPECT_FALSE(t->style.autoplace);
+}
+
+} // namespace
+
+namespace {
+
+// A whole figure read as the geometry item reads it: every label becomes a text that
+// finds a place of its own. The drawing is written to a temporary folder to be looked at.
+TEST(ItemLabels, EveryLabelPlacedWithoutCoveringAnother)
+{
+    coordSys cs;
+    cs.setDrawSize(400, 400);
+    cs.layout();
+    geom_figure figure(&cs);
+    figure.own_labels = false;
+    const auto path = qmtest::source_dir() / "tests" / "geometry" / "data" / "item_labels.xml";
+    ASSERT_TRUE(figure.load_file(wxString::FromUTF8(path.string()))) << figure.last_error();
+    figure.update_all();
+
+    std::vector<geom_text*> texts;
+    for (geom_obj* o : figure.get_objects())
+        if (auto* t = dynamic_cast<geom_text*>(o))
+            texts.push_back(t);
+    ASSERT_EQ(texts.size(), 10u);  // four points, three sides, three angles
+    std::vector<wxRect> boxes;
+    for (geom_text* t : texts) {
+        EXPECT_TRUE(t->style.wraplabels) << t->get_text();
+        EXPECT_FALSE(t->get_text().empty());
+        double xmin, ymin, xmax, ymax;
+        t->get_extents(xmin, ymin, xmax, ymax);
+        boxes.emplace_back(wxPoint(cs.worldToPixelX(xmin), cs.worldToPixelY(ymax)),
+                           wxPoint(cs.worldToPixelX(xmax), cs.worldToPixelY(ymin)));
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].Intersects(boxes[j])) << texts[i]->get_text() << " / " << texts[j]->get_text();
+    EXPECT_EQ(texts[0]->get_text(), "A");
+
+    wxImage image(400, 400);
+    image.SetRGB(wxRect(0, 0, 400, 400), 255, 255, 255);
+    {
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
+        ASSERT_TRUE(gc);
+        cs.draw(gc.get());
+        figure.draw(gc.get(), -1, -1, false, false);
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const auto out = qmtest::make_temp_dir("item-labels") / "item_labels.png";
+    image.SaveFile(out.string(), wxBITMAP_TYPE_PNG);
+    std::printf("drawn at %s\n", out.string().c_str());
 }
 
 } // namespace
