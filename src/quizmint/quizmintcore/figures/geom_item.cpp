@@ -210,8 +210,12 @@ bool GeomInstance::setup(const std::string& utf8Text, double W, double H, double
     cs.yAxis.setRange(-pageHeight_ / 2, pageHeight_ / 2);
 
     figure_->update_all();
-    figure_->rotate(R, W / 2, H / 2);
-    figure_->update_all();
+    // No turn is no turn: objects that push a rotation back into their parents (arcs)
+    // would otherwise move the points of a degenerate construction.
+    if (R != 0) {
+        figure_->rotate(R, W / 2, H / 2);
+        figure_->update_all();
+    }
     if (const wxXmlNode* settings = firstChild(root, "gridProperties")) {
         cs.readProperties(settings);
         cs.layout();

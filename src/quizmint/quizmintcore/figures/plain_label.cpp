@@ -22,6 +22,7 @@ const char* const kTimes = "Times New Roman";
 // Code points of the program's Type 1 TeX fonts: their built-in encoding repeats the
 // control codes 0-9 at 161-170 and 10-32 at 173-195.
 constexpr char16_t kCmmiPeriod = 58;
+constexpr char16_t kCmmiSlash = 61;
 constexpr char16_t kCmsyMinus = 161;     // code 0
 constexpr char16_t kCmsyAsterisk = 164;  // code 3
 constexpr char16_t kCmmiPi = 188;        // code 25
@@ -147,6 +148,12 @@ std::vector<PlainGlyph> plainLabelGlyphs(const wxString& text)
             g.system = true;
         } else if ((v >= '0' && v <= '9') || c == '(' || c == ')' || c == ',' || c == '+') {
             g.family = "cmr9";
+        } else if (c == '=' || c == ';' || c == ':' || c == '!' || c == '?' || c == '[' || c == ']' ||
+                   c == '\'') {
+            // Math italic holds other signs at these codes (a slash at "=").
+            g.family = "cmr9";
+        } else if (c == '/') {
+            g.code = kCmmiSlash;
         } else if (c == '.') {
             g.code = kCmmiPeriod;
         } else if (c == '-') {

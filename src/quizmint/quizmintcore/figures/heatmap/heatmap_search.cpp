@@ -12,17 +12,17 @@ namespace {
 
 bool hasLabels(const Segment& s) { return s.labels.size() > 1; }
 
-// The label sets of a group to try: all, then every set of one fewer, down to two,
-// each size in lexicographic order of places.
-void forEachSubset(std::size_t n, const std::function<bool(const std::vector<std::size_t>&)>& visit)
+} // namespace
+
+std::vector<std::vector<std::size_t>> labelSubsets(std::size_t n)
 {
+    std::vector<std::vector<std::size_t>> sets;
     for (std::size_t k = n; k >= 2; --k) {
         std::vector<std::size_t> pick(k);
         for (std::size_t i = 0; i < k; ++i)
             pick[i] = i;
         for (;;) {
-            if (visit(pick))
-                return;
+            sets.push_back(pick);
             std::size_t i = k;
             while (i > 0 && pick[i - 1] == n - k + i - 1)
                 --i;
@@ -32,12 +32,9 @@ void forEachSubset(std::size_t n, const std::function<bool(const std::vector<std
             for (std::size_t j = i; j < k; ++j)
                 pick[j] = pick[j - 1] + 1;
         }
-        if (n == 2)
-            break;
     }
+    return sets;
 }
-
-} // namespace
 
 void Solver::buildConstraints()
 {
@@ -265,16 +262,35 @@ void Solver::searchGroup(const std::vector<Group*>& component)
         copies.push_back(std::move(copy));
         const std::vector<Label*> all = g->labels;
         bool success = false;
-        forEachSubset(all.size(), [&](const std::vector<std::size_t>& pick) {
+        // Large groups would have too many sets to list: from 16 labels on only the
+        // whole group and the groups of one fewer are tried.
+        const std::size_t n = all.size();
+        std::vector<std::vector<std::size_t>> sets;
+        if (n <= 16) {
+            sets = labelSubsets(n);
+        } else {
+            sets.emplace_back();
+            for (std::size_t i = 0; i < n; ++i)
+                sets.back().push_back(i);
+            for (std::size_t omit = n; omit-- > 0;) {
+                std::vector<std::size_t> pick;
+                for (std::size_t i = 0; i < n; ++i)
+                    if (i != omit)
+                        pick.push_back(i);
+                sets.push_back(pick);
+            }
+        }
+        for (const std::vector<std::size_t>& pick : sets) {
             if (budgetHit)
-                return true;
+                break;
             std::vector<Label*> set;
             for (std::size_t i : pick)
                 set.push_back(all[i]);
             copies.back()->labels = set;
             success = tryGroups(copies);
-            return success;
-        });
+            if (success)
+                break;
+        }
         if (budgetHit && !success) {
             // The search ran out of its budget: the best found so far stands.
             success = bestTotal > 0;

@@ -119,6 +119,10 @@ struct Placement {
     float score = 0;
 };
 
+// The label sets a group of n labels tries, in order: all of them, then every set of
+// one fewer, down to sets of two, each size in lexicographic order of places.
+std::vector<std::vector<std::size_t>> labelSubsets(std::size_t n);
+
 // Process-wide diagnostic log: one hook taking one line; none by default.
 void setLogHook(std::function<void(const std::string&)> hook);
 bool logEnabled();
