@@ -3,6 +3,7 @@
 // columns, scatter points, marked points) at 96 dpi through the SVG renderer, as a
 // question figure is drawn on screen; and recording it.
 #include "graph/coord_sys.h"
+#include "sample_graph.h"
 #include "platform/graphics/image_canvas.h"
 #include "svg/gdiplus_renderer.h"
 #include "svg/style_property.h"
@@ -10,7 +11,6 @@
 #include "svg/svg_recording_renderer.h"
 
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <memory>
 #include <vector>
 #include <wx/init.h>
@@ -23,57 +23,7 @@ constexpr double kFigurePixel = 25.4 / 160.0;
 
 coordSys full_graph()
 {
-    coordSys cs;
-    cs.setDrawSize(kWidth, kHeight);
-    cs.setXMin(-6);
-    cs.setXMax(6);
-    cs.setYMin(-4);
-    cs.setYMax(8);
-    cs.minorGridStyle = 3;
-    cs.layout();
-
-    plotItem line;
-    line.penColour = wxColour(30, 80, 190);
-    line.points.emplace_back();
-    for (int i = 0; i <= 400; ++i) {
-        double x = -6 + 12.0 * i / 400;
-        line.points.back().emplace_back(x, 0.25 * x * x - 2);
-    }
-    cs.addPlotItem(line);
-
-    plotItem spline;
-    spline.type = plotSpline;
-    spline.penColour = wxColour(200, 80, 0);
-    spline.endDecoration = decorationArrow;
-    spline.points.emplace_back();
-    for (int i = -6; i <= 6; ++i)
-        spline.points.back().emplace_back(i, 3 * std::sin(i * 0.7) + 2);
-    cs.addPlotItem(spline);
-
-    plotItem columns;
-    columns.type = plotColumn;
-    columns.penColour = *wxBLACK;
-    columns.fillColour = wxColour(240, 170, 40);
-    columns.columnWidth = 0.6;
-    columns.points.emplace_back();
-    for (int i = -5; i <= 5; ++i)
-        columns.points.back().emplace_back(i, 1 + (i * i) % 5);
-    cs.addPlotItem(columns);
-
-    plotItem scatter;
-    scatter.type = plotScatter;
-    scatter.points.emplace_back();
-    for (int i = 0; i < 40; ++i)
-        scatter.points.back().emplace_back(-5.5 + 0.27 * i, std::cos(i * 0.4) * 3);
-    cs.addPlotItem(scatter);
-
-    for (int i = 0; i < 8; ++i) {
-        labelledPoint p;
-        p.x = i - 4;
-        p.y = 0.25 * p.x * p.x - 2;
-        cs.addLabelledPoint(p);
-    }
-    return cs;
+    return bench::full_graph(kWidth, kHeight);
 }
 
 std::unique_ptr<SVG::SVGContext> record(SVG::SVGRenderer& renderer, coordSys& graph)

@@ -1,4 +1,5 @@
 #include "quizmint/app/app_frame.h"
+#include "gui_window_helpers.h"
 #include "test_environment.h"
 
 #include <gtest/gtest.h>
@@ -12,32 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Labels of a menu's items in order; "-" for a separator, "label>" for a submenu.
-std::vector<std::string> items(wxMenu* menu)
-{
-    std::vector<std::string> out;
-    for (wxMenuItem* item : menu->GetMenuItems()) {
-        if (item->IsSeparator())
-            out.push_back("-");
-        else
-            out.push_back(std::string(item->GetItemLabel().utf8_str()) + (item->IsSubMenu() ? ">" : ""));
-    }
-    return out;
-}
-
-std::vector<std::string> titles(wxMenuBar* bar)
-{
-    std::vector<std::string> out;
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-        out.push_back(std::string(bar->GetMenuLabel(i).utf8_str()));
-    return out;
-}
-
-void destroy(wxWindow* window)
-{
-    window->Destroy();
-    wxTheApp->ProcessIdle(); // deletes pending windows
-}
+using testgui::destroy;
+using testgui::items;
+using testgui::titles;
 
 class RecordingFrame : public PlenkAppFrame {
 public:

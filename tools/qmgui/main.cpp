@@ -170,7 +170,7 @@ private:
     bool m_keep = false;
     int m_status = 0;
     wxString m_dataDir;
-    wxSize m_size;
+    wxSize m_size = wxDefaultSize;
     wxWindow* m_window = nullptr;
     wxTimer m_stepTimer;
     AppState* m_state = nullptr;
