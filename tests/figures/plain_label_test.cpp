@@ -41,6 +41,8 @@ TEST(PlainLabelGlyphs, FontsAndCodesPerCharacter)
         {L"*\u00f0", "cmsy9:164+ cmmi9:188+ "},
         // the degree sign in Times; "=" and "/" as the signs they are
         {L"\u00b0=/", "Times New Roman(sys):176+ cmr9:61+ cmmi9:61+ "},
+        // signs math italic does not hold as typed
+        {L"#_", "cmr9:35+ Times New Roman(sys):95+ "},
         // a lone "@" sets nothing
         {L"@", ""},
     };

@@ -29,7 +29,6 @@ namespace {
 // points, which puts figure pixel p at raster pixel p / 1.277 + 66.5.
 constexpr double rasterScale = 1.3;
 constexpr int rasterFrame = 50;
-constexpr int placementMargin = 50;
 // Masks and rasters are never larger than this side, in pixels; a figure whose raster
 // would be larger (a page of more than about 35 cm) keeps its labels where they are.
 constexpr int largestRasterSide = 2500;
@@ -345,6 +344,25 @@ void GeomInstance::save(XmlWriter&) const
     throw SaveError("GeomInstance save() unimplemented.");
 }
 
+PlacementInput preparePlacement(GeomInstance& instance, const SvgInstance& hidden, double offX, double offY)
+{
+    PlacementInput input;
+    coordSys& cs = instance.coords();
+    input.fits = cs.getDrawSize().GetWidth() + 2 * rasterFrame <= largestRasterSide &&
+                 cs.getDrawSize().GetHeight() + 2 * rasterFrame <= largestRasterSide;
+    if (!input.fits)
+        return input;
+    input.width = clampSide(cs.getDrawSize().GetWidth() + 2.0 * rasterFrame);
+    input.height = clampSide(cs.getDrawSize().GetHeight() + 2.0 * rasterFrame);
+    input.rgb = rasterOf(hidden, input.width, input.height, offX, offY);
+    input.offsetX = static_cast<int>(std::floor(offX + 0.5));
+    input.offsetY = static_cast<int>(std::floor(offY + 0.5));
+    for (geom_obj* object : instance.figure().get_objects())
+        if (auto* label = dynamic_cast<tex_label*>(object); label && isMovable(*label))
+            input.masks.push_back(maskOf(*label, cs));
+    return input;
+}
+
 bool drawGeometryFile(const std::string& utf8Text, double W, double H, double P, double R, GeomOutcome& outcome)
 {
     GeomInstance instance{wxString()};
@@ -361,28 +379,17 @@ bool drawGeometryFile(const std::string& utf8Text, double W, double H, double P,
     outcome.hiddenTextSvg = savedText(*first);
     const SvgInstance hidden(outcome.hiddenTextSvg, wxString());
 
-    const int rasterWidth = clampSide(cs.getDrawSize().GetWidth() + 2.0 * rasterFrame);
-    const int rasterHeight = clampSide(cs.getDrawSize().GetHeight() + 2.0 * rasterFrame);
-    const bool fits = cs.getDrawSize().GetWidth() + 2 * rasterFrame <= largestRasterSide &&
-                      cs.getDrawSize().GetHeight() + 2 * rasterFrame <= largestRasterSide;
-    const std::vector<std::uint8_t> rgb =
-        fits ? rasterOf(hidden, rasterWidth, rasterHeight, offX, offY) : std::vector<std::uint8_t>();
-
-    std::vector<LabelMask> masks;
-    for (geom_obj* object : instance.figure().get_objects())
-        if (auto* label = dynamic_cast<tex_label*>(object); fits && label && isMovable(*label))
-            masks.push_back(maskOf(*label, cs));
-
+    PlacementInput input = preparePlacement(instance, hidden, offX, offY);
     double cropX = 0, cropY = 0, cropW = 0, cropH = 0;
     std::vector<const tex_label*> placed;
-    if (fits)
-        placed = place_figure_labels(instance.figure(), rgb.data(), rasterWidth, rasterHeight,
-                                     static_cast<int>(std::floor(offX + 0.5)), static_cast<int>(std::floor(offY + 0.5)),
-                                     masks, placementMargin, cropX, cropY, cropW, cropH);
-    else {
+    if (input.fits) {
+        placed = place_figure_labels(instance.figure(), input.rgb.data(), input.width, input.height, input.offsetX,
+                                     input.offsetY, input.masks, labelPlacementMargin, cropX, cropY, cropW, cropH);
+    } else {
         cropW = outcome.pageWidth * 6.0;
         cropH = outcome.pageHeight * 5.0;
     }
+    const std::vector<LabelMask>& masks = input.masks;
 
     for (const LabelMask& mask : masks) {
         GeomLabelOutcome o;

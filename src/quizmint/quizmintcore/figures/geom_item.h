@@ -4,8 +4,10 @@
 // by the label placement, the picture is cropped to the ink and recorded as SVG.
 #include "geometry/geom_figure.h"
 #include "quizmint/quizmintcore/figures/figure_coord_sys.h"
+#include "quizmint/quizmintcore/figures/heatmap/heatmap_solver.h"
 #include "quizmint/quizmintcore/layout_items.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,20 @@ struct GeomOutcome {
     double pageWidth = 0, pageHeight = 0;  // millimetres of the uncropped page
     std::vector<GeomLabelOutcome> labels;
 };
+
+// What the label placement reads: the figure without its movable labels as an RGB
+// raster (1.3 times the figure at 96 dpi in a frame), its offsets, and one grey mask per
+// movable label. Empty (fits false) for a page too large to rasterise.
+// The frame of the raster the placement reads, in its pixels at 1.3 times 96 dpi.
+constexpr int labelPlacementMargin = 50;
+struct PlacementInput {
+    std::vector<std::uint8_t> rgb;
+    int width = 0, height = 0;
+    int offsetX = 0, offsetY = 0;
+    std::vector<LabelMask> masks;
+    bool fits = false;
+};
+PlacementInput preparePlacement(GeomInstance& instance, const SvgInstance& hiddenLabels, double offX, double offY);
 
 // Runs a geometry file as the item does. False when the text has no root element.
 bool drawGeometryFile(const std::string& utf8Text, double W, double H, double P, double R, GeomOutcome& outcome);

@@ -9,6 +9,7 @@
 #include "tex/fonts/dvi_font.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace qm {
@@ -148,10 +149,13 @@ std::vector<PlainGlyph> plainLabelGlyphs(const wxString& text)
             g.system = true;
         } else if ((v >= '0' && v <= '9') || c == '(' || c == ')' || c == ',' || c == '+') {
             g.family = "cmr9";
-        } else if (c == '=' || c == ';' || c == ':' || c == '!' || c == '?' || c == '[' || c == ']' ||
-                   c == '\'') {
+        } else if (v > 0 && v < 128 && std::strchr("=;:!?[]'#$%&", static_cast<char>(v)) != nullptr) {
             // Math italic holds other signs at these codes (a slash at "=").
             g.family = "cmr9";
+        } else if (v > 0 && v < 128 && std::strchr("\"\\_{|}~^`", static_cast<char>(v)) != nullptr) {
+            // Neither TeX text font holds these as typed.
+            g.family = kTimes;
+            g.system = true;
         } else if (c == '/') {
             g.code = kCmmiSlash;
         } else if (c == '.') {
