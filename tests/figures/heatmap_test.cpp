@@ -120,7 +120,6 @@ TEST(HeatMap, ALabelAvoidsInkAndMaskPixelsDecideWhatIsHot)
         s.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
         Label* l = s.addLabel(Point(30, 50), "B", o);
         s.buildHeatField(0.2f);
-        s.combineMaps();
         s.labelFitness(*l);
         // Beside the square: the column nearest to it is hot, the others free.
         const float score = s.placementScore(*l, 234, 250);
@@ -137,7 +136,6 @@ TEST(HeatMap, LevelPreferenceKeepsTheAnchorRow)
     solver.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
     Label* label = solver.addLabel(Point(40, 40), "A", object);
     solver.buildHeatField(0.2f);
-    solver.combineMaps();
     solver.labelFitness(*label);
     solver.placementMap(*label);
     const std::vector<float> plain = label->placement;

@@ -34,15 +34,19 @@ void Solver::setImage(const std::uint8_t* rgb, int width, int height)
     h = std::max(0, height);
     W = w + 2 * border;
     H = h + 2 * border;
-    grey.assign(static_cast<std::size_t>(w) * h, 255);
-    ink.assign(static_cast<std::size_t>(W) * H, 0.0f);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t* p = rgb + (static_cast<std::size_t>(y) * w + x) * 3;
-            const int g = (p[0] + p[1] + p[2]) / 3;
-            grey[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(g);
-            ink[static_cast<std::size_t>(y + border) * W + x + border] = static_cast<float>(255 - g) / 255.0f;
-        }
+    grey.resize(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < grey.size(); ++i) {
+        const std::uint8_t* p = rgb + i * 3;
+        grey[i] = static_cast<std::uint8_t>((p[0] + p[1] + p[2]) / 3);
+    }
+}
+
+float Solver::inkAt(int x, int y) const
+{
+    const int bx = x - border, by = y - border;
+    if (bx < 0 || by < 0 || bx >= w || by >= h)
+        return 0;
+    return static_cast<float>(255 - grey[static_cast<std::size_t>(by) * w + bx]) / 255.0f;
 }
 
 void Solver::buildHeatField(float threshold)
@@ -52,37 +56,31 @@ void Solver::buildHeatField(float threshold)
     heat.assign(size, 0.0f);
     const int rowShift = static_cast<int>(std::ceil(1.3 * offsetY));
     const int columnShift = truncInt(2.1f * static_cast<float>(std::max(offsetX, 0)));
-    for (int y = 0; y < H; ++y) {
-        const int sy = y - rowShift;
-        if (sy < 0 || sy >= H)
-            continue;
-        for (int x = 0; x < W; ++x) {
-            const int sx = x + columnShift;
-            if (sx >= 0 && sx < W)
-                shiftedInk[static_cast<std::size_t>(y) * W + x] = ink[static_cast<std::size_t>(sy) * W + sx];
-        }
-    }
+    // Only the bitmap's own pixels hold ink.
+    const int y0 = std::max(0, border + rowShift), y1 = std::min(H, border + h + rowShift);
+    const int x0 = std::max(0, border - columnShift), x1 = std::min(W, border + w - columnShift);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            shiftedInk[static_cast<std::size_t>(y) * W + x] = inkAt(x + columnShift, y - rowShift);
     const auto& k = kernel();
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             if (shiftedInk[static_cast<std::size_t>(y) * W + x] < threshold)
                 continue;
-            const int y0 = std::max(0, y - kernelReach), y1 = std::min(H - 1, y + kernelReach);
-            const int x0 = std::max(0, x - kernelReach), x1 = std::min(W - 1, x + kernelReach);
-            for (int yy = y0; yy <= y1; ++yy) {
+            const int ky0 = std::max(0, y - kernelReach), ky1 = std::min(H - 1, y + kernelReach);
+            const int kx0 = std::max(0, x - kernelReach), kx1 = std::min(W - 1, x + kernelReach);
+            for (int yy = ky0; yy <= ky1; ++yy) {
                 float* row = &heat[static_cast<std::size_t>(yy) * W];
                 const float* krow = &k[(yy - y + kernelReach) * kernelSide];
-                for (int xx = x0; xx <= x1; ++xx)
+                for (int xx = kx0; xx <= kx1; ++xx)
                     row[xx] = std::max(row[xx], krow[xx - x + kernelReach]);
             }
         }
 }
 
-void Solver::combineMaps()
+float Solver::combinedAt(std::size_t i) const
 {
-    combined.resize(heat.size());
-    for (std::size_t i = 0; i < heat.size(); ++i)
-        combined[i] = std::max(shiftedInk[i], heat[i]);
+    return std::max(shiftedInk[i], heat[i]);
 }
 
 void Solver::computeFitnessMaps()
@@ -136,8 +134,8 @@ void Solver::labelFitness(Label& label)
         for (int x = x0; x <= x1; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * W + x;
             if (inDisk(x, y) && heat[i] < limit) {
-                cMin = std::min(cMin, combined[i]);
-                cMax = std::max(cMax, combined[i]);
+                cMin = std::min(cMin, combinedAt(i));
+                cMax = std::max(cMax, combinedAt(i));
             }
         }
     float range = cMax > 0 ? cMax - cMin : 1.0f;
@@ -152,7 +150,7 @@ void Solver::labelFitness(Label& label)
             if (!inDisk(x, y) || heat[i] >= limit)
                 continue;
             const float d = std::min(1.0f, distance(Point(x, y), a) / static_cast<float>(reach));
-            const float f = (1 - d) * (1 - d) * (1 - (combined[i] - cMin) / range);
+            const float f = (1 - d) * (1 - d) * (1 - (combinedAt(i) - cMin) / range);
             fitnessRef(label, x, y) = f;
             fMin = std::min(fMin, f);
             fMax = std::max(fMax, f);
@@ -198,11 +196,67 @@ void Solver::placementMap(Label& label)
     const int rx = label.searchHalf.x, ry = label.searchHalf.y;
     const int gw = 2 * rx + 1;
     label.placement.assign(static_cast<std::size_t>(gw) * (2 * ry + 1), 0.0f);
+
+    // Every candidate box lies inside the fitness box: running sums over it give each
+    // box's free fitness and free pixels at once, and only the label's dark mask pixels
+    // need a look at the heat.
+    const float limit = label.freeLimit();
+    const float hot = (1 - limit) * 255;
+    const Point a = label.anchor, q = label.fitnessHalf;
+    const int bx0 = std::max(0, a.x - q.x), bx1 = std::min(W - 1, a.x + q.x);
+    const int by0 = std::max(0, a.y - q.y), by1 = std::min(H - 1, a.y + q.y);
+    if (bx1 < bx0 || by1 < by0)
+        return;
+    const int sw = bx1 - bx0 + 2, sh = by1 - by0 + 2;
+    std::vector<double> sum(static_cast<std::size_t>(sw) * sh, 0.0);
+    std::vector<int> count(static_cast<std::size_t>(sw) * sh, 0);
+    for (int y = by0; y <= by1; ++y) {
+        double rowSum = 0;
+        int rowCount = 0;
+        const std::size_t above = static_cast<std::size_t>(y - by0) * sw, here = above + sw;
+        for (int x = bx0; x <= bx1; ++x) {
+            if (heat[static_cast<std::size_t>(y) * W + x] < limit) {
+                rowSum += fitnessAt(label, x, y);
+                ++rowCount;
+            }
+            const std::size_t i = static_cast<std::size_t>(x - bx0 + 1);
+            sum[here + i] = sum[above + i] + rowSum;
+            count[here + i] = count[above + i] + rowCount;
+        }
+    }
+    std::vector<Point> dark;
+    for (int r = 0; r < label.inkSize.y; ++r)
+        for (int c = 0; c < label.inkSize.x; ++c)
+            if (label.mask[static_cast<std::size_t>(r) * label.inkSize.x + c] < hot)
+                dark.emplace_back(c, r);
+
     for (int dy = -ry; dy <= ry; ++dy)
-        for (int dx = -rx; dx <= rx; ++dx)
-            if (static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy <= label.searchRadius2)
-                label.placement[static_cast<std::size_t>(dy + ry) * gw + dx + rx] =
-                    placementScore(label, label.anchor.x + dx, label.anchor.y + dy);
+        for (int dx = -rx; dx <= rx; ++dx) {
+            if (static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy > label.searchRadius2)
+                continue;
+            const int left = a.x + dx - label.halfSize.x, top = a.y + dy - label.halfSize.y;
+            bool blocked = false;
+            for (const Point& d : dark) {
+                const int x = left + d.x, y = top + d.y;
+                if (x >= 0 && y >= 0 && x < W && y < H && heat[static_cast<std::size_t>(y) * W + x] >= limit) {
+                    blocked = true;
+                    break;
+                }
+            }
+            if (blocked)
+                continue;
+            const int c0 = std::max(bx0, left) - bx0, c1 = std::min(bx1 + 1, left + label.inkSize.x) - bx0;
+            const int r0 = std::max(by0, top) - by0, r1 = std::min(by1 + 1, top + label.inkSize.y) - by0;
+            if (c1 <= c0 || r1 <= r0)
+                continue;
+            auto at = [sw](int c, int r) { return static_cast<std::size_t>(r) * sw + c; };
+            const int n = count[at(c1, r1)] - count[at(c0, r1)] - count[at(c1, r0)] + count[at(c0, r0)];
+            if (n <= 0)
+                continue;
+            const double total = sum[at(c1, r1)] - sum[at(c0, r1)] - sum[at(c1, r0)] + sum[at(c0, r0)];
+            label.placement[static_cast<std::size_t>(dy + ry) * gw + dx + rx] =
+                static_cast<float>(total / n);
+        }
 }
 
 float Solver::scoreAt(const Label& label) const

@@ -526,7 +526,6 @@ void Solver::run()
         return;
     buildConstraints();
     buildHeatField(grid ? 0.1f : 0.2f);
-    combineMaps();
     computeFitnessMaps();
     solve();
 }

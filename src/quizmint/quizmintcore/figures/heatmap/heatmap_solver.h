@@ -156,7 +156,6 @@ public:
 
     // ---- maps ----
     void buildHeatField(float threshold);
-    void combineMaps();
     void computeFitnessMaps();
     void labelFitness(Label& label);
     float placementScore(const Label& label, int x, int y) const;
@@ -184,7 +183,8 @@ public:
     int mapWidth() const { return W; }
     int mapHeight() const { return H; }
     float heatAt(int x, int y) const { return heat[static_cast<std::size_t>(y) * W + x]; }
-    float inkAt(int x, int y) const { return ink[static_cast<std::size_t>(y) * W + x]; }
+    // Ink of the bitmap at a map pixel: 0 white, 1 black (0 in the border).
+    float inkAt(int x, int y) const;
     // Candidate evaluations the group search may spend per component before it keeps its
     // best so far.
     void setSearchBudget(long long n) { budget = n; }
@@ -192,6 +192,7 @@ public:
 
 private:
     float fitnessAt(const Label& label, int x, int y) const;
+    float combinedAt(std::size_t i) const;
     float& fitnessRef(Label& label, int x, int y);
     void addConstraint(Segment* segment);
     void findNeighbours();
@@ -209,7 +210,9 @@ private:
     int offsetX, offsetY;
     int w = 0, h = 0, W = 0, H = 0;
     std::vector<std::uint8_t> grey;
-    std::vector<float> ink, shiftedInk, combined, heat;
+    // The ink moved by the caller's offsets and the heat spread from it; their larger
+    // value is the combined map.
+    std::vector<float> shiftedInk, heat;
     bool grid = false;
     std::vector<std::unique_ptr<Label>> labels_;
     std::vector<std::unique_ptr<Segment>> segments_;
