@@ -103,6 +103,27 @@ TEST(FigureAxes, CutRangesLimitTicksAndGrid)
     EXPECT_TRUE(d.dark(cs.worldToPixelX(1), cs.worldToPixelY(1.5)));
 }
 
+TEST(FigureLayout, TheStoredCrossingIsKeptInsideTheView)
+{
+    figtest::label_fonts();
+    qm::coordSys cs;
+    cs.setDrawSize(kW, kH);
+    cs.originAlwaysViewable = false;
+    cs.axisIntersection = wxRealPoint(7, -9);
+    cs.layout();
+    EXPECT_EQ(cs.axisIntersection, wxRealPoint(5, -5));
+    EXPECT_LE(cs.xAxis.getMin(), -5);
+    EXPECT_GE(cs.xAxis.getMax(), 5);
+
+    qm::coordSys origin;
+    origin.setDrawSize(kW, kH);
+    origin.originAlwaysViewable = true;
+    origin.axisIntersection = wxRealPoint(7, 0);
+    origin.layout();
+    EXPECT_EQ(origin.axisIntersection.x, 7);
+    EXPECT_GE(origin.xAxis.getMax(), 7);
+}
+
 TEST(FigureAxes, LabelsAreMeasuredByTheTypesetter)
 {
     if (!figtest::label_fonts())

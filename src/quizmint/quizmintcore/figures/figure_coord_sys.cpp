@@ -1,5 +1,8 @@
 #include "quizmint/quizmintcore/figures/figure_coord_sys.h"
 
+#include "platform/graphics/image_canvas.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <wx/xml/xml.h>
@@ -37,6 +40,52 @@ void coordSys::readProperties(const wxXmlNode* node)
         else if (name == "cutyMax") cutyMax = settingNumber(child);
         else if (name == "arrowStyle") arrowStyle = settingInteger(child);
         else if (name == "actualExtents" && child->GetNodeContent() == "1") actualExtents = true;
+    }
+}
+
+void coordSys::layout()
+{
+    gfx::ImageCanvas measuring(32, 32);
+    wxGraphicsContext* context = measuring.context();
+    double a = xmin, b = xmax, c = ymin, d = ymax;
+    if (originAlwaysViewable) {
+        a = std::min(a, axisIntersection.x);
+        b = std::max(b, axisIntersection.x);
+        c = std::min(c, axisIntersection.y);
+        d = std::max(d, axisIntersection.y);
+    } else {
+        axisIntersection.x = std::clamp(axisIntersection.x, std::min(a, b), std::max(a, b));
+        axisIntersection.y = std::clamp(axisIntersection.y, std::min(c, d), std::max(c, d));
+    }
+    const double ix = axisIntersection.x, iy = axisIntersection.y;
+    auto fit = [&](int flags) {
+        if (actualExtents)
+            fitActualExtents(context, a, b, c, d, flags);
+        else
+            fitAxesInView(context, a, b, c, d, flags, measureForm::graphics);
+    };
+    fit(getAxesStyle());
+    if (equalScaling) {
+        applyEqualScaling(a, b, c, d);
+        if (axesAlwaysViewable && !originAlwaysViewable) {
+            const bool inX = a <= ix && ix <= b, inY = c <= iy && iy <= d;
+            const int flags = inX && inY ? 3 : inX ? 1 : inY ? 2 : 0;
+            if (flags != 0)
+                fit(flags);
+            applyEqualScaling(a, b, c, d);
+        }
+    }
+    xAxis.setRange(a, b);
+    yAxis.setRange(c, d);
+    if (equalScaling && xAxis.shown && yAxis.shown && xTrigScale == yTrigScale && xAxis.autoScale &&
+        xAxis.minorAutoScale && yAxis.autoScale && yAxis.minorAutoScale) {
+        if (xAxis.getTickUnit() >= yAxis.getTickUnit()) {
+            xAxis.setTickUnit(yAxis.getTickUnit());
+            xAxis.setMinorTickUnit(yAxis.getMinorTickUnit());
+        } else {
+            yAxis.setTickUnit(xAxis.getTickUnit());
+            yAxis.setMinorTickUnit(xAxis.getMinorTickUnit());
+        }
     }
 }
 

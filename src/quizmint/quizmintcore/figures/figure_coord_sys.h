@@ -19,6 +19,11 @@ public:
     // actualExtents among the children of every element the reading visits.
     void readProperties(const wxXmlNode* node) override;
 
+    // The graph layout measured in the graphics-context form, with the stored axis
+    // crossing kept inside the view (unless the origin must stay in view) and, with
+    // actualExtents, the ranges fitted round the plot extents.
+    void layout() override;
+
     // Labels are measured and drawn by the plain-label typesetter.
     wxSize measureText(const wxString& text, const wxFont& font) const override;
     wxString piMark() const override;
