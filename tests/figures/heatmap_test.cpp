@@ -215,6 +215,30 @@ TEST(HeatMapSearch, AngleLabelsSitOnTheBisectorAtTheirDistance)
     }
 }
 
+TEST(HeatMapSearch, AnAngleLabelStaysInsideItsAngle)
+{
+    // Arms from the vertex (60, 60) to the right and straight up, drawn in the bitmap.
+    Bitmap bitmap(140, 140);
+    bitmap.hline(60, 130, 60);
+    for (int y = 0; y <= 60; ++y)
+        bitmap.set(60, y, 0);
+    Labels labels;
+    qm::tex_label* object = labels.add(10, 12, 0);
+    Solver solver(labels.masks, 50, 0, 0);
+    solver.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
+    Label* label = solver.addLabel(Point(0, 0), "a", object);
+    // Figure pixels whose bitmap pixels are the drawn arms: p / 1.277 + 66.5 = b.
+    auto figure = [](int b) { return static_cast<int>(std::lround((b - 66.5) * 1.277)); };
+    solver.makeAngleLabel(*label, Point(figure(130), figure(60)), Point(figure(60), figure(60)),
+                          Point(figure(60), figure(0)), 3.14159265358979 / 2);
+    solver.run();
+    ASSERT_TRUE(label->placed);
+    const Point c = label->finalPosition - Point(200, 200);
+    // Right of the vertical arm and above the horizontal one, clear of both.
+    EXPECT_GT(c.x - label->halfSize.x, 60) << c.x << "," << c.y;
+    EXPECT_LT(c.y + label->halfSize.y, 60) << c.x << "," << c.y;
+}
+
 TEST(HeatMapSearch, TwoLabelsOnAHorizontalLineShareTheirTopEdge)
 {
     Bitmap bitmap(200, 100);
