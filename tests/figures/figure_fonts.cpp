@@ -25,7 +25,7 @@ const gfx::PrivateFontCollection* label_fonts()
         std::unique_ptr<wxZipEntry> entry;
         while (entry.reset(zip.GetNextEntry()), entry) {
             const std::string name = entry->GetName().ToStdString();
-            if (name != "cmmi9.FONT" && name != "cmr9.FONT" && name != "cmsy9.FONT")
+            if (name.size() < 5 || name.compare(name.size() - 5, 5, ".FONT") != 0)
                 continue;
             std::vector<char> bytes;
             char buffer[65536];

@@ -1,6 +1,7 @@
 #pragma once
-// The program's TeX label fonts (cmmi9, cmr9, cmsy9 from the built "fonts.dat"),
-// installed for the typesetter while a test runs. Null when the build has none.
+// The program's TeX fonts from the built "fonts.dat" (the labels' cmmi9, cmr9, cmsy9 and
+// those of typeset labels), installed for the typesetter and the DVI drawing. Null when
+// the build has none.
 namespace gfx {
 class PrivateFontCollection;
 }

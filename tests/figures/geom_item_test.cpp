@@ -8,6 +8,7 @@
 #include "quizmint/quizmintcore/figures/geom_item.h"
 #include "quizmint/quizmintcore/figures/svg_instance.h"
 #include "quizmint/quizmintcore/figures/tex_label.h"
+#include "tex/runner/tex_runner.h"
 #include "test_environment.h"
 #include "util/xml_reader.h"
 #include "util/xml_writer.h"
@@ -64,6 +65,16 @@ TEST(GeomPage, FixedPageWithPaddingAndFittedPage)
     EXPECT_NEAR(w, 50, 0.5);  // x from -20 to 20, plus 5 each side
     EXPECT_EQ(fitted.coords().gridStyle, 0);
     EXPECT_EQ(fitted.leftMargin(), 0);
+
+    // A negative size fits the page like 0.
+    qm::GeomInstance negative("f"), zero("f");
+    ASSERT_TRUE(negative.setup(kTriangle, -80, 60, 5, 0, offX, offY));
+    ASSERT_TRUE(zero.setup(kTriangle, 0, 60, 5, 0, offX, offY));
+    double zw = 0, zh = 0;
+    negative.getSize(w, h);
+    zero.getSize(zw, zh);
+    EXPECT_EQ(w, zw);
+    EXPECT_EQ(h, zh);
 
     qm::GeomInstance notXml("f");
     EXPECT_FALSE(notXml.setup("nothing", 80, 60, 0, 0, offX, offY));
@@ -135,6 +146,40 @@ TEST(GeomLabels, TextObjectsBecomeLabelsThatFollowTheirParents)
     EXPECT_NEAR(ymax, 20, 1e-9);
     EXPECT_GT(xmax, xmin);
     EXPECT_NEAR(ymax - ymin, g.coords().pixelLengthToWorldY(20), 1e-9);  // 3.175 mm
+}
+
+TEST(GeomLabels, DollarTextsAreTypesetOnceByTeX)
+{
+    const std::filesystem::path format = std::filesystem::path(QM_DATA_DIR) / "quizmint.fmt";
+    if (!std::filesystem::exists(format))
+        GTEST_SKIP() << "no TeX format in this build";
+    if (!figtest::label_fonts())
+        GTEST_SKIP() << "no fonts.dat in this build";
+    texwx::load_format_bytes(qmtest::read_file(format));
+    qm::GeomInstance g("f");
+    double ox = 0, oy = 0;
+    ASSERT_TRUE(g.setup(R"xml(<geomfigure><point id="1" x="0" y="0"/>
+        <text id="2" type="attached" label="$$x^2+1"><parent ref="1"/></text>
+        <text id="3" type="attached" label="$$\undefinedcommand"><parent ref="1"/></text></geomfigure>)xml",
+                        80, 60, 0, 0, ox, oy));
+    qm::tex_label* typeset = labelWithText(g, "$$x^2+1");
+    ASSERT_NE(typeset, nullptr);
+    ASSERT_TRUE(typeset->has_tex_result());
+    double w = 0, h = 0;
+    typeset->get_size(w, h);
+    EXPECT_GT(w, 1.5);  // millimetres of world: a few characters at 9 points
+    EXPECT_GT(h, 1);
+    // The same text again keeps the typeset result.
+    typeset->set_text("$$x^2+1");
+    EXPECT_TRUE(typeset->has_tex_result());
+    // The picture records the typeset label as a DVI image.
+    qm::GeomOutcome outcome;
+    ASSERT_TRUE(qm::drawGeometryFile(R"xml(<geomfigure><point id="1" x="0" y="0"/>
+        <text id="2" type="attached" label="$$x^2+1"><parent ref="1"/></text></geomfigure>)xml",
+                                     80, 60, 0, 0, outcome));
+    EXPECT_NE(outcome.svg.find("data:application/x-dvi;base64,"), std::string::npos);
+    ASSERT_EQ(outcome.labels.size(), 1u);
+    EXPECT_TRUE(outcome.labels[0].placed);
 }
 
 // Placed labels keep off each other and off the figure's ink.
@@ -211,6 +256,16 @@ TEST(GeomInstanceCopy, CloneDrawsTheSameFigureAndSavingIsRefused)
     EXPECT_EQ(w1, w2);
     EXPECT_EQ(h1, h2);
     EXPECT_EQ(copy->getName(), "pic");
+    // Drawn on a page in millimetres, as test pages draw pictures.
+    gfx::ImageCanvas canvas(400, 300, 96);
+    canvas.clear();
+    canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+    copy->draw(canvas.context());
+    int dark = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            dark += canvas.pixel(x, y).GetR() < 100;
+    EXPECT_GT(dark, 200);
     auto* other = dynamic_cast<qm::GeomInstance*>(copy.get());
     ASSERT_NE(other, nullptr);
     EXPECT_NE(&other->figure(), &g.figure());

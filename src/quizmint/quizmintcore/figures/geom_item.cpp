@@ -176,8 +176,9 @@ bool GeomInstance::setup(const std::string& utf8Text, double W, double H, double
                          double& offY)
 {
     source_ = utf8Text;
-    W_ = W = finiteOr0(W);
-    H_ = H = finiteOr0(H);
+    // A size below zero is no size: the page then fits the figure.
+    W_ = W = std::max(0.0, finiteOr0(W));
+    H_ = H = std::max(0.0, finiteOr0(H));
     P_ = P = std::max(0.0, finiteOr0(P));
     R_ = R = finiteOr0(R);
     offX = offY = 0;
