@@ -47,7 +47,7 @@ TEST(HeatMap, OneBlackPixelSpreadsTheKernelAsAMaximum)
     bitmap.set(20, 20, 0);
     bitmap.set(22, 20, 0);  // a second pixel: heat is the larger value, never a sum
     Labels labels;
-    Solver solver(labels.masks, 50, 0, 0);
+    HeatMapSolver solver(labels.masks, 50, 0, 0);
     solver.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
     solver.buildHeatField(0.2f);
     const int x = 220, y = 220;
@@ -68,11 +68,11 @@ TEST(HeatMap, LightGreyCountsAsInkOnlyWithTheGridThreshold)
     Bitmap bitmap(20, 20);
     bitmap.set(10, 10, 217);  // ink 0.149
     Labels labels;
-    Solver grid(labels.masks, 50, 0, 0);
+    HeatMapSolver grid(labels.masks, 50, 0, 0);
     grid.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
     grid.buildHeatField(0.1f);
     EXPECT_FLOAT_EQ(grid.heatAt(210, 210), 1.0f);
-    Solver plain(labels.masks, 50, 0, 0);
+    HeatMapSolver plain(labels.masks, 50, 0, 0);
     plain.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
     plain.buildHeatField(0.2f);
     EXPECT_EQ(plain.heatAt(210, 210), 0.0f);
@@ -83,9 +83,9 @@ TEST(HeatMap, OnAWhiteBitmapASingleLabelStaysAtItsAnchor)
     Bitmap bitmap(100, 100);
     Labels labels;
     qm::tex_label* object = labels.add(10, 8, 0);
-    Solver solver(labels.masks, 50, 0, 0);
+    HeatMapSolver solver(labels.masks, 50, 0, 0);
     solver.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
-    Label* label = solver.addLabel(Point(50, 50), "A", object);
+    HeatMapLabel* label = solver.addLabel(Point(50, 50), "A", object);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->inkSize, Point(10, 8));
     EXPECT_EQ(label->halfSize, Point(5, 4));
@@ -102,9 +102,9 @@ TEST(HeatMap, ALabelAvoidsInkAndMaskPixelsDecideWhatIsHot)
         bitmap.hline(40, 60, y);  // a black square over the anchor
     Labels labels;
     qm::tex_label* object = labels.add(10, 8, 0);
-    Solver solver(labels.masks, 50, 0, 0);
+    HeatMapSolver solver(labels.masks, 50, 0, 0);
     solver.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
-    Label* label = solver.addLabel(Point(50, 50), "A", object);
+    HeatMapLabel* label = solver.addLabel(Point(50, 50), "A", object);
     solver.run();
     ASSERT_TRUE(label->placed);
     // Its box keeps clear of the square's heat.
@@ -116,9 +116,9 @@ TEST(HeatMap, ALabelAvoidsInkAndMaskPixelsDecideWhatIsHot)
     for (const auto& [grey, blocked] : {std::pair<std::uint8_t, bool>{203, true}, {204, false}}) {
         Labels pale;
         qm::tex_label* o = pale.add(6, 6, grey);
-        Solver s(pale.masks, 50, 0, 0);
+        HeatMapSolver s(pale.masks, 50, 0, 0);
         s.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
-        Label* l = s.addLabel(Point(30, 50), "B", o);
+        HeatMapLabel* l = s.addLabel(Point(30, 50), "B", o);
         s.buildHeatField(0.2f);
         s.labelFitness(*l);
         // Beside the square: the column nearest to it is hot, the others free.
@@ -132,9 +132,9 @@ TEST(HeatMap, LevelPreferenceKeepsTheAnchorRow)
     Bitmap bitmap(80, 80);
     Labels labels;
     qm::tex_label* object = labels.add(6, 6, 0);
-    Solver solver(labels.masks, 50, 0, 0);
+    HeatMapSolver solver(labels.masks, 50, 0, 0);
     solver.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
-    Label* label = solver.addLabel(Point(40, 40), "A", object);
+    HeatMapLabel* label = solver.addLabel(Point(40, 40), "A", object);
     solver.buildHeatField(0.2f);
     solver.labelFitness(*label);
     solver.placementMap(*label);
@@ -151,11 +151,11 @@ TEST(HeatMap, LevelPreferenceKeepsTheAnchorRow)
 TEST(HeatMapGeometry, SegmentsAreStoredLeftEndFirstThenTopEndFirst)
 {
     Labels labels;
-    Solver solver(labels.masks, 50, 0, 0);
-    const Segment* leftward = solver.addSegment(nullptr, Point(30, 5), Point(10, 9));
+    HeatMapSolver solver(labels.masks, 50, 0, 0);
+    const HeatMapSegment* leftward = solver.addSegment(nullptr, Point(30, 5), Point(10, 9));
     EXPECT_EQ(leftward->p0, Point(210, 209));
     EXPECT_EQ(leftward->p1, Point(230, 205));
-    const Segment* upward = solver.addSegment(nullptr, Point(7, 40), Point(7, 10));
+    const HeatMapSegment* upward = solver.addSegment(nullptr, Point(7, 40), Point(7, 10));
     EXPECT_EQ(upward->p0, Point(207, 210));
     EXPECT_FLOAT_EQ(upward->length, 30.0f);
 }
@@ -183,10 +183,10 @@ TEST(HeatMapGeometry, SidesDistancesAndCrossings)
 TEST(HeatMapSearch, LabelSetsLargestFirstInLexicographicOrder)
 {
     using Sets = std::vector<std::vector<std::size_t>>;
-    EXPECT_EQ(labelSubsets(2), (Sets{{0, 1}}));
-    EXPECT_EQ(labelSubsets(3), (Sets{{0, 1, 2}, {0, 1}, {0, 2}, {1, 2}}));
-    EXPECT_EQ(labelSubsets(4).size(), 1u + 4u + 6u);
-    EXPECT_EQ(labelSubsets(4)[1], (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(HeatMapSubsets(2).sets, (Sets{{0, 1}}));
+    EXPECT_EQ(HeatMapSubsets(3).sets, (Sets{{0, 1, 2}, {0, 1}, {0, 2}, {1, 2}}));
+    EXPECT_EQ(HeatMapSubsets(4).sets.size(), 1u + 4u + 6u);
+    EXPECT_EQ(HeatMapSubsets(4).sets[1], (std::vector<std::size_t>{0, 1, 2}));
 }
 
 TEST(HeatMapSearch, AngleLabelsSitOnTheBisectorAtTheirDistance)
@@ -199,14 +199,14 @@ TEST(HeatMapSearch, AngleLabelsSitOnTheBisectorAtTheirDistance)
     for (const Case c : {Case{90, 11}, Case{170, 10}, Case{20, 62.4}}) {
         Labels labels;
         qm::tex_label* object = labels.add(8, 8, 0);
-        Solver solver(labels.masks, 50, 0, 0);
-        Label* label = solver.addLabel(Point(0, 0), "a", object);
+        HeatMapSolver solver(labels.masks, 50, 0, 0);
+        HeatMapLabel* label = solver.addLabel(Point(0, 0), "a", object);
         const double t = c.degrees * 3.14159265358979 / 180;
         // Figure pixels, y down: A along +x, B turned anticlockwise on the page.
         const Point v(300, 300), a(500, 300);
         const Point b(static_cast<int>(300 + 200 * std::cos(t)), static_cast<int>(300 - 200 * std::sin(t)));
         solver.makeAngleLabel(*label, a, v, b, t);
-        EXPECT_EQ(label->kind, Label::angle);
+        EXPECT_EQ(label->kind, HeatMapLabel::angle);
         const Point vm(truncInt(66.5 + 300 / 1.277 + 200), truncInt(66.5 + 300 / 1.277 + 200));
         EXPECT_NEAR(distance(label->anchor, vm), c.distance, 1.5) << c.degrees;
         // On the bisector: the direction halves the angle.
@@ -224,9 +224,9 @@ TEST(HeatMapSearch, AnAngleLabelStaysInsideItsAngle)
         bitmap.set(60, y, 0);
     Labels labels;
     qm::tex_label* object = labels.add(10, 12, 0);
-    Solver solver(labels.masks, 50, 0, 0);
+    HeatMapSolver solver(labels.masks, 50, 0, 0);
     solver.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
-    Label* label = solver.addLabel(Point(0, 0), "a", object);
+    HeatMapLabel* label = solver.addLabel(Point(0, 0), "a", object);
     // Figure pixels whose bitmap pixels are the drawn arms: p / 1.277 + 66.5 = b.
     auto figure = [](int b) { return static_cast<int>(std::lround((b - 66.5) * 1.277)); };
     solver.makeAngleLabel(*label, Point(figure(130), figure(60)), Point(figure(60), figure(60)),
@@ -246,24 +246,24 @@ TEST(HeatMapSearch, TwoLabelsOnAHorizontalLineShareTheirTopEdge)
     Labels labels;
     qm::tex_label* first = labels.add(12, 10, 0);
     qm::tex_label* second = labels.add(12, 14, 0);
-    Solver solver(labels.masks, 50, 0, 0);
+    HeatMapSolver solver(labels.masks, 50, 0, 0);
     solver.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
     solver.addSegment(nullptr, Point(20, 50), Point(180, 50));
-    Label* a = solver.addLabel(Point(60, 50), "a", first);
-    Label* b = solver.addLabel(Point(110, 50), "b", second);
+    HeatMapLabel* a = solver.addLabel(Point(60, 50), "a", first);
+    HeatMapLabel* b = solver.addLabel(Point(110, 50), "b", second);
     solver.run();
     ASSERT_TRUE(a->placed && b->placed);
     EXPECT_TRUE(a->fixed && b->fixed);
     EXPECT_EQ(a->finalPosition.y - a->cornerOffset.y, b->finalPosition.y - b->cornerOffset.y);
     // Off the line, and not on each other.
-    for (const Label* l : {a, b})
+    for (const HeatMapLabel* l : {a, b})
         EXPECT_TRUE(l->finalPosition.y + l->halfSize.y < 250 || l->finalPosition.y - l->halfSize.y > 250);
 }
 
 TEST(HeatMapSearch, CollinearPiecesJoinAndCoveredPiecesGo)
 {
     Labels labels;
-    Solver solver(labels.masks, 50, 0, 0);
+    HeatMapSolver solver(labels.masks, 50, 0, 0);
     Bitmap bitmap(10, 10);
     solver.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
     solver.addSegment(nullptr, Point(0, 10), Point(50, 10));
@@ -284,7 +284,7 @@ TEST(HeatMapSearch, AnExhaustedBudgetKeepsTheBestAndPlacesTheRestSingly)
     std::vector<qm::tex_label*> objects;
     for (int i = 0; i < 5; ++i)
         objects.push_back(labels.add(12, 10, 0));
-    Solver solver(labels.masks, 50, 0, 0);
+    HeatMapSolver solver(labels.masks, 50, 0, 0);
     solver.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
     solver.addSegment(nullptr, Point(10, 50), Point(290, 50));
     for (int i = 0; i < 5; ++i)
@@ -299,11 +299,11 @@ TEST(HeatMapSearch, AnExhaustedBudgetKeepsTheBestAndPlacesTheRestSingly)
 TEST(HeatMapLog, NothingIsFormattedWithoutAHookAndLongTextsAreCut)
 {
     std::vector<std::string> lines;
-    log("%s", "unheard");
-    setLogHook([&lines](const std::string& line) { lines.push_back(line); });
-    log("Start Label: '%s' x=%d y=%d", "A", 1, 2);
-    log("%s", std::string(5000, 'x').c_str());
-    setLogHook(nullptr);
+    heatmap_log("%s", "unheard");
+    heatmap_set_log_hook([&lines](const std::string& line) { lines.push_back(line); });
+    heatmap_log("Start Label: '%s' x=%d y=%d", "A", 1, 2);
+    heatmap_log("%s", std::string(5000, 'x').c_str());
+    heatmap_set_log_hook(nullptr);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Start Label: 'A' x=1 y=2");
     EXPECT_EQ(lines[1].size(), 1023u);

@@ -56,7 +56,7 @@ TEST(PlainLabelTypesetter, MeasuredHeightIsOneLineAndAscentComesBack)
         GTEST_SKIP() << "no fonts.dat in this build";
     for (const char* text : {"x", "x-2", "@abc@", "(a+b)", "1.5"}) {
         double baseline = qm::plainLabelMeasure;
-        const qm::PlainLabelSize size = qm::typesetPlainLabel(text, baseline, nullptr, "cmr9", false);
+        const qm::PlainLabelSize size = qm::typeset_plain_label(text, baseline, nullptr, "cmr9", false);
         EXPECT_DOUBLE_EQ(size.height, 3.175) << text;
         EXPECT_GT(size.width, 0.5) << text;
         EXPECT_GT(baseline, 0.05) << text;  // inches: about 7 points
@@ -69,12 +69,12 @@ TEST(PlainLabelTypesetter, DrawingWidensMathGlyphsMeasuringDoesNot)
     if (!figtest::label_fonts())
         GTEST_SKIP() << "no fonts.dat in this build";
     double baseline = qm::plainLabelMeasure;
-    const qm::PlainLabelSize measured = qm::typesetPlainLabel("x-2", baseline, nullptr, "cmr9", false);
+    const qm::PlainLabelSize measured = qm::typeset_plain_label("x-2", baseline, nullptr, "cmr9", false);
     const double measuredPx = measured.width * 160 / 25.4;
 
     SVG::SVGRenderer renderer;
     std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(50, 20));
-    const qm::PlainLabelSize drawn = qm::typesetPlainLabel("x-2", baseline, context.get(), "cmr9", false);
+    const qm::PlainLabelSize drawn = qm::typeset_plain_label("x-2", baseline, context.get(), "cmr9", false);
     EXPECT_NEAR(drawn.width, measuredPx * 1.05, 0.01);
 
     // The recorded glyphs start where the widened widths put them, on one baseline.
@@ -90,7 +90,7 @@ TEST(PlainLabelTypesetter, DrawingWidensMathGlyphsMeasuringDoesNot)
 TEST(PlainLabelTypesetter, TimesFaceSetsTheWholeText)
 {
     double baseline = qm::plainLabelMeasure;
-    const qm::PlainLabelSize size = qm::typesetPlainLabel("AB", baseline, nullptr, "Times New Roman", false);
+    const qm::PlainLabelSize size = qm::typeset_plain_label("AB", baseline, nullptr, "Times New Roman", false);
     EXPECT_EQ(baseline, 0);
     EXPECT_GT(size.width, 1.0);
 }

@@ -26,7 +26,7 @@ int truncatedPixels(double mm)
 wxSize coordSys::measureLabel(const wxString& text) const
 {
     double baseline = plainLabelMeasure;
-    const PlainLabelSize size = typesetPlainLabel(text, baseline, nullptr, "custom", false);
+    const PlainLabelSize size = typeset_plain_label(text, baseline, nullptr, "custom", false);
     return wxSize(truncatedPixels(size.width), truncatedPixels(size.height));
 }
 
@@ -53,8 +53,8 @@ void coordSys::drawLabel(wxGraphicsContext* context, const wxString& text, doubl
         context->Scale(figurePixelsPerInch / dpiX, figurePixelsPerInch / dpiY);
     }
     double baseline = plainLabelMeasure;
-    typesetPlainLabel(text, baseline, nullptr, "custom", false);
-    typesetPlainLabel(text, baseline, context, "custom", false);
+    typeset_plain_label(text, baseline, nullptr, "custom", false);
+    typeset_plain_label(text, baseline, context, "custom", false);
     context->PopState();
 }
 

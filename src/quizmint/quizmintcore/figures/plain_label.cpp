@@ -174,7 +174,7 @@ std::vector<PlainGlyph> plainLabelGlyphs(const wxString& text)
     return glyphs;
 }
 
-PlainLabelSize typesetPlainLabel(const wxString& text, double& baseline, wxGraphicsContext* gc,
+PlainLabelSize typeset_plain_label(const wxString& text, double& baseline, wxGraphicsContext* gc,
                                  const wxString& faceName, bool baselineFlag)
 {
     if (faceName == kTimes || font_collection() == nullptr)

@@ -11,7 +11,7 @@ class wxGraphicsContext;
 
 namespace qm {
 
-// Asks typesetPlainLabel to measure: the call writes the text's ascent (inches) back.
+// Asks typeset_plain_label to measure: the call writes the text's ascent (inches) back.
 constexpr double plainLabelMeasure = -10000.0;
 // Every plain label is one 9-point line high.
 constexpr double plainLabelHeightMm = 3.175;
@@ -39,7 +39,7 @@ std::vector<PlainGlyph> plainLabelGlyphs(const wxString& text);
 // unit is a device pixel. faceName "Times New Roman" sets the whole text in Times;
 // every other face sets it glyph by glyph. baselineFlag places the baseline at 120
 // instead of 160 pixels per inch on an SVG context.
-PlainLabelSize typesetPlainLabel(const wxString& text, double& baseline, wxGraphicsContext* gc,
+PlainLabelSize typeset_plain_label(const wxString& text, double& baseline, wxGraphicsContext* gc,
                                  const wxString& faceName, bool baselineFlag);
 
 } // namespace qm

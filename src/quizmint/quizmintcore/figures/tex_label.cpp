@@ -113,7 +113,7 @@ void tex_label::box_at(double w, double h, double& xmin, double& ymin, double& x
 void tex_label::get_plain_box(double& xmin, double& ymin, double& xmax, double& ymax)
 {
     ascent_ = plainLabelMeasure;
-    const PlainLabelSize size = typesetPlainLabel(text_, ascent_, nullptr, face_, style.autoplace);
+    const PlainLabelSize size = typeset_plain_label(text_, ascent_, nullptr, face_, style.autoplace);
     double w = 0, h = 0;
     if (coordSys* cs = coord_sys()) {
         w = cs->pixelLengthToWorldX(truncatedPixels(size.width));
@@ -178,11 +178,18 @@ bool tex_label::update()
             text = geom_format(style.label, {slope});
         break;
     }
-    case geom_type_angle:
-        anchor_ = geom_pt(parent->property_value(geom_prop_position_x), parent->property_value(geom_prop_position_y));
+    case geom_type_angle: {
+        // The vertex: the middle point of an angle made from three points, else the
+        // position the angle reports.
+        const std::vector<geom_obj*>& points = parent->get_parents();
+        const geom_obj* vertex = parent;
+        if (points.size() >= 3 && points[1]->get_type() == geom_type_point)
+            vertex = points[1];
+        anchor_ = geom_pt(vertex->property_value(geom_prop_position_x), vertex->property_value(geom_prop_position_y));
         if (data == 0)
             text = geom_format(style.label, {parent->measured_angle() * kRadiansToDegrees});
         break;
+    }
     default:
         // Other kinds lay out no label text: it keeps its text and place.
         set_text(style.label);
@@ -235,7 +242,7 @@ void tex_label::draw(wxGraphicsContext* gc, bool show)
         gc->Scale(figurePixelsPerInch / dpiX, figurePixelsPerInch / dpiY);
     }
     if (!tex_) {
-        typesetPlainLabel(text_, ascent_, gc, face_, style.autoplace);
+        typeset_plain_label(text_, ascent_, gc, face_, style.autoplace);
     } else if (svg) {
         svg->PushState();
         svg->Scale(figurePixelsPerInch / 25.4, figurePixelsPerInch / 25.4);

@@ -28,7 +28,7 @@ const std::array<float, kernelSide * kernelSide>& kernel()
 
 } // namespace
 
-void Solver::setImage(const std::uint8_t* rgb, int width, int height)
+void HeatMapSolver::setImage(const std::uint8_t* rgb, int width, int height)
 {
     w = std::max(0, width);
     h = std::max(0, height);
@@ -41,7 +41,7 @@ void Solver::setImage(const std::uint8_t* rgb, int width, int height)
     }
 }
 
-float Solver::inkAt(int x, int y) const
+float HeatMapSolver::inkAt(int x, int y) const
 {
     const int bx = x - border, by = y - border;
     if (bx < 0 || by < 0 || bx >= w || by >= h)
@@ -49,7 +49,7 @@ float Solver::inkAt(int x, int y) const
     return static_cast<float>(255 - grey[static_cast<std::size_t>(by) * w + bx]) / 255.0f;
 }
 
-void Solver::buildHeatField(float threshold)
+void HeatMapSolver::buildHeatField(float threshold)
 {
     const std::size_t size = static_cast<std::size_t>(W) * H;
     shiftedInk.assign(size, 0.0f);
@@ -78,28 +78,28 @@ void Solver::buildHeatField(float threshold)
         }
 }
 
-float Solver::combinedAt(std::size_t i) const
+float HeatMapSolver::combinedAt(std::size_t i) const
 {
     return std::max(shiftedInk[i], heat[i]);
 }
 
-void Solver::computeFitnessMaps()
+void HeatMapSolver::computeFitnessMaps()
 {
     for (const auto& owned : labels_) {
-        Label& label = *owned;
+        HeatMapLabel& label = *owned;
         labelFitness(label);
-        if (label.kind == Label::free) {
+        if (label.kind == HeatMapLabel::free) {
             if (grid)
                 levelPreference(label);
             else
                 placementMap(label);
-        } else if (label.kind == Label::aligned) {
+        } else if (label.kind == HeatMapLabel::aligned) {
             alignedPreference(label);
         }
     }
 }
 
-float Solver::fitnessAt(const Label& label, int x, int y) const
+float HeatMapSolver::fitnessAt(const HeatMapLabel& label, int x, int y) const
 {
     const int bx = x - label.anchor.x + label.fitnessHalf.x, by = y - label.anchor.y + label.fitnessHalf.y;
     const int bw = 2 * label.fitnessHalf.x + 1, bh = 2 * label.fitnessHalf.y + 1;
@@ -108,14 +108,14 @@ float Solver::fitnessAt(const Label& label, int x, int y) const
     return label.fitness[static_cast<std::size_t>(by) * bw + bx];
 }
 
-float& Solver::fitnessRef(Label& label, int x, int y)
+float& HeatMapSolver::fitnessRef(HeatMapLabel& label, int x, int y)
 {
     const int bw = 2 * label.fitnessHalf.x + 1;
     return label.fitness[static_cast<std::size_t>(y - label.anchor.y + label.fitnessHalf.y) * bw +
                          (x - label.anchor.x + label.fitnessHalf.x)];
 }
 
-void Solver::labelFitness(Label& label)
+void HeatMapSolver::labelFitness(HeatMapLabel& label)
 {
     const Point a = label.anchor;
     const Point q = label.searchHalf + label.halfSize + Point(1, 1);
@@ -166,7 +166,7 @@ void Solver::labelFitness(Label& label)
     }
 }
 
-float Solver::placementScore(const Label& label, int x, int y) const
+float HeatMapSolver::placementScore(const HeatMapLabel& label, int x, int y) const
 {
     const int left = x - label.halfSize.x, top = y - label.halfSize.y;
     const int iw = label.inkSize.x, ih = label.inkSize.y;
@@ -191,7 +191,7 @@ float Solver::placementScore(const Label& label, int x, int y) const
     return count > 0 ? sum / static_cast<float>(count) : 0.0f;
 }
 
-void Solver::placementMap(Label& label)
+void HeatMapSolver::placementMap(HeatMapLabel& label)
 {
     const int rx = label.searchHalf.x, ry = label.searchHalf.y;
     const int gw = 2 * rx + 1;
@@ -259,7 +259,7 @@ void Solver::placementMap(Label& label)
         }
 }
 
-float Solver::scoreAt(const Label& label) const
+float HeatMapSolver::scoreAt(const HeatMapLabel& label) const
 {
     const int dx = label.position.x - label.anchor.x, dy = label.position.y - label.anchor.y;
     const int rx = label.searchHalf.x, ry = label.searchHalf.y;
@@ -268,7 +268,7 @@ float Solver::scoreAt(const Label& label) const
     return label.placement[static_cast<std::size_t>(dy + ry) * (2 * rx + 1) + dx + rx];
 }
 
-void Solver::levelPreference(Label& label)
+void HeatMapSolver::levelPreference(HeatMapLabel& label)
 {
     placementMap(label);
     const int rx = label.searchHalf.x, ry = label.searchHalf.y;
@@ -280,7 +280,7 @@ void Solver::levelPreference(Label& label)
     }
 }
 
-void Solver::alignedPreference(Label& label)
+void HeatMapSolver::alignedPreference(HeatMapLabel& label)
 {
     placementMap(label);
     const int rx = label.searchHalf.x, ry = label.searchHalf.y;
@@ -294,23 +294,23 @@ void Solver::alignedPreference(Label& label)
         }
 }
 
-void Solver::registerWedge(Label& label)
+void HeatMapSolver::registerWedge(HeatMapLabel& label)
 {
-    const Wedge wedge{label.wedgeFirst, label.wedgeVertex, label.wedgeLast, static_cast<float>(label.bisectorSign)};
+    const HeatMapWedge wedge{label.wedgeFirst, label.wedgeVertex, label.wedgeLast, static_cast<float>(label.bisectorSign)};
     for (const auto& v : vertices)
         if (squaredDistance(v->point, label.wedgeVertex) < 5) {
             v->wedges.push_back(wedge);
             label.vertex = v.get();
             return;
         }
-    auto v = std::make_unique<Vertex>();
+    auto v = std::make_unique<HeatMapVertex>();
     v->point = label.wedgeVertex;
     v->wedges.push_back(wedge);
     label.vertex = v.get();
     vertices.push_back(std::move(v));
 }
 
-void Solver::restrictToAngle(Label& label)
+void HeatMapSolver::restrictToAngle(HeatMapLabel& label)
 {
     const Point a = label.anchor;
     const int rx = label.searchHalf.x, ry = label.searchHalf.y;
@@ -334,7 +334,7 @@ void Solver::restrictToAngle(Label& label)
                 fitnessRef(label, x, y) = old(x, y);
         }
     if (label.vertex != nullptr)
-        for (const Wedge& other : label.vertex->wedges) {
+        for (const HeatMapWedge& other : label.vertex->wedges) {
             if (other.first == label.wedgeFirst && other.vertex == label.wedgeVertex && other.last == label.wedgeLast)
                 continue;
             for (int y = y0; y <= y1; ++y)

@@ -12,8 +12,8 @@ std::vector<const tex_label*> place_figure_labels(geom_figure& figure, const std
                          double& height)
 {
     using namespace heatmap;
-    log("============= >Enter Heatmap> =============");
-    Solver solver(masks, margin, offsetX, offsetY);
+    heatmap_log("============= >Enter Heatmap> =============");
+    HeatMapSolver solver(masks, margin, offsetX, offsetY);
     solver.setImage(rgb, w, h);
     const coordSys* cs = figure.get_coord_sys();
     solver.setGridFlag(cs != nullptr && (cs->gridStyle != 0 || cs->axesAlwaysViewable));
@@ -21,23 +21,23 @@ std::vector<const tex_label*> place_figure_labels(geom_figure& figure, const std
     solver.run();
     std::vector<const tex_label*> placed;
     for (const auto& owned : solver.labels()) {
-        const Label& label = *owned;
+        const HeatMapLabel& label = *owned;
         if (label.placed && cs != nullptr) {
             const double px = (label.finalPosition.x - label.inkCentre.x - border - 1.33 * margin) * 1.277;
             const double py = (label.finalPosition.y - label.inkCentre.y - border - 1.33 * margin) * 1.277;
             label.object->set_position(geom_pt(cs->pixelToWorldX(truncInt(px)), cs->pixelToWorldY(truncInt(py))));
             label.object->style.alignment = geom_align_top | geom_align_left;
             placed.push_back(label.object);
-            log("End Label: '%s' x=%d y=%d", label.text.c_str(), label.finalPosition.x, label.finalPosition.y);
+            heatmap_log("End Label: '%s' x=%d y=%d", label.text.c_str(), label.finalPosition.x, label.finalPosition.y);
         } else {
-            log("End Label: '%s' not solved!", label.text.c_str());
+            heatmap_log("End Label: '%s' not solved!", label.text.c_str());
         }
     }
     solver.cropBox(x, y, width, height);
-    log("Dimensions: %f %f", width, height);
-    log("============= <Leave Heatmap< =============");
-    log("%s", "");
-    log("%s", "");
+    heatmap_log("Dimensions: %f %f", width, height);
+    heatmap_log("============= <Leave Heatmap< =============");
+    heatmap_log("%s", "");
+    heatmap_log("%s", "");
     return placed;
 }
 

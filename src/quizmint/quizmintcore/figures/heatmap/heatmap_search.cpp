@@ -10,13 +10,12 @@ namespace qm::heatmap {
 
 namespace {
 
-bool hasLabels(const Segment& s) { return s.labels.size() > 1; }
+bool hasLabels(const HeatMapSegment& s) { return s.labels.size() > 1; }
 
 } // namespace
 
-std::vector<std::vector<std::size_t>> labelSubsets(std::size_t n)
+HeatMapSubsets::HeatMapSubsets(std::size_t n)
 {
-    std::vector<std::vector<std::size_t>> sets;
     for (std::size_t k = n; k >= 2; --k) {
         std::vector<std::size_t> pick(k);
         for (std::size_t i = 0; i < k; ++i)
@@ -33,12 +32,11 @@ std::vector<std::vector<std::size_t>> labelSubsets(std::size_t n)
                 pick[j] = pick[j - 1] + 1;
         }
     }
-    return sets;
 }
 
-void Solver::buildConstraints()
+void HeatMapSolver::buildConstraints()
 {
-    auto restartable = [this](const std::function<bool(Segment&, Segment&)>& rule) {
+    auto restartable = [this](const std::function<bool(HeatMapSegment&, HeatMapSegment&)>& rule) {
         for (bool changed = true; changed;) {
             changed = false;
             for (std::size_t i = 0; i < segments_.size() && !changed; ++i)
@@ -50,7 +48,7 @@ void Solver::buildConstraints()
                 }
         }
     };
-    auto remove = [this](const Segment& s) {
+    auto remove = [this](const HeatMapSegment& s) {
         for (std::size_t k = 0; k < segments_.size(); ++k)
             if (segments_[k].get() == &s) {
                 segments_.erase(segments_.begin() + static_cast<std::ptrdiff_t>(k));
@@ -58,7 +56,7 @@ void Solver::buildConstraints()
             }
     };
     // Collinear segments that share an end become one.
-    restartable([&](Segment& a, Segment& b) {
+    restartable([&](HeatMapSegment& a, HeatMapSegment& b) {
         const Point a0 = a.p0, a1 = a.p1, b0 = b.p0, b1 = b.p1;
         if (near(a0, b0, 1) && distanceToSegment(a0, a1, b1) < 1)
             a.setEnds(b1, a1);
@@ -74,7 +72,7 @@ void Solver::buildConstraints()
         return true;
     });
     // Segments lying along others go.
-    restartable([&](Segment& a, Segment& b) {
+    restartable([&](HeatMapSegment& a, HeatMapSegment& b) {
         if (distanceToSegment(a.p0, b.p0, b.p1) < 2 && distanceToSegment(a.p1, b.p0, b.p1) < 2) {
             remove(a);
             return true;
@@ -86,7 +84,7 @@ void Solver::buildConstraints()
         return false;
     });
     // Overlapping collinear segments become one.
-    restartable([&](Segment& a, Segment& b) {
+    restartable([&](HeatMapSegment& a, HeatMapSegment& b) {
         const Point a0 = a.p0, a1 = a.p1, b0 = b.p0, b1 = b.p1;
         auto on = [](Point p, Point s0, Point s1) { return distanceToSegment(p, s0, s1) < 2; };
         if (on(a0, b0, b1) && on(b0, a0, a1) && on(a0, a1, b1))
@@ -103,8 +101,8 @@ void Solver::buildConstraints()
         return true;
     });
     for (const auto& owned : labels_) {
-        Label& label = *owned;
-        if (label.kind != Label::free)
+        HeatMapLabel& label = *owned;
+        if (label.kind != HeatMapLabel::free)
             continue;
         for (const auto& s : segments_)
             if (distanceToSegment(label.anchor, s->p0, s->p1) <= 2) {
@@ -112,26 +110,26 @@ void Solver::buildConstraints()
                 label.segments.push_back(s.get());
             }
         if (grid && label.segments.empty())
-            label.kind = Label::awayFromLines;
+            label.kind = HeatMapLabel::awayFromLines;
     }
 }
 
-void Solver::addConstraint(Segment* segment)
+void HeatMapSolver::addConstraint(HeatMapSegment* segment)
 {
-    auto group = std::make_unique<Group>();
+    auto group = std::make_unique<HeatMapGroup>();
     group->segment = segment;
     group->labels = segment->labels;
-    for (Label* label : group->labels)
+    for (HeatMapLabel* label : group->labels)
         label->groups.push_back(group.get());
     groups.push_back(std::move(group));
 }
 
-void Solver::findNeighbours()
+void HeatMapSolver::findNeighbours()
 {
     for (std::size_t i = 0; i < labels_.size(); ++i)
         for (std::size_t j = i + 1; j < labels_.size(); ++j) {
-            Label& a = *labels_[i];
-            Label& b = *labels_[j];
+            HeatMapLabel& a = *labels_[i];
+            HeatMapLabel& b = *labels_[j];
             if (4 * (a.searchRadius2 + b.searchRadius2) >= squaredDistance(a.anchor, b.anchor)) {
                 a.neighbours.push_back(&b);
                 b.neighbours.push_back(&a);
@@ -139,18 +137,18 @@ void Solver::findNeighbours()
         }
 }
 
-void Solver::collectComponent(Group* group, std::vector<Group*>& component)
+void HeatMapSolver::collectComponent(HeatMapGroup* group, std::vector<HeatMapGroup*>& component)
 {
     if (group->visited)
         return;
     group->visited = true;
     component.push_back(group);
-    for (Label* label : group->labels)
-        for (Group* other : label->groups)
+    for (HeatMapLabel* label : group->labels)
+        for (HeatMapGroup* other : label->groups)
             collectComponent(other, component);
 }
 
-void Solver::solve()
+void HeatMapSolver::solve()
 {
     for (const auto& s : segments_)
         s->mark = false;
@@ -165,11 +163,11 @@ void Solver::solve()
             s->mark = true;
         }
     for (const auto& owned : labels_) {
-        const Label& label = *owned;
+        const HeatMapLabel& label = *owned;
         if (label.fixed)
             continue;
         bool horizontal = false, vertical = false;
-        for (const Segment* s : label.segments) {
+        for (const HeatMapSegment* s : label.segments) {
             if (!hasLabels(*s))
                 continue;
             if (s->isHorizontal())
@@ -179,7 +177,7 @@ void Solver::solve()
         }
         if (!horizontal || !vertical)
             continue;
-        for (Segment* s : label.segments)
+        for (HeatMapSegment* s : label.segments)
             if (!s->isHorizontal() && !s->isVertical() && hasLabels(*s) && !s->mark) {
                 addConstraint(s);
                 s->mark = true;
@@ -193,7 +191,7 @@ void Solver::solve()
 
     findNeighbours();
     for (;;) {
-        std::vector<Group*> component;
+        std::vector<HeatMapGroup*> component;
         for (const auto& g : groups) {
             collectComponent(g.get(), component);
             if (!component.empty())
@@ -202,14 +200,14 @@ void Solver::solve()
         if (component.empty())
             break;
         // In the order of the run's groups.
-        std::vector<Group*> ordered;
+        std::vector<HeatMapGroup*> ordered;
         for (const auto& g : groups)
             if (std::find(component.begin(), component.end(), g.get()) != component.end())
                 ordered.push_back(g.get());
         solveGroup(ordered);
     }
 
-    std::vector<Label*> singles;
+    std::vector<HeatMapLabel*> singles;
     for (const auto& owned : labels_) {
         if (owned->fixed && owned->placed)
             owned->processed = true;
@@ -219,55 +217,55 @@ void Solver::solve()
     fitSingles(singles);
 }
 
-void Solver::logGroup(const Group& group) const
+void HeatMapSolver::logGroup(const HeatMapGroup& group) const
 {
-    if (!logEnabled())
+    if (!heatmap_log_enabled())
         return;
     std::string line = "Constraint: ";
-    for (const Label* label : group.labels)
+    for (const HeatMapLabel* label : group.labels)
         line += "'" + label->text + "' ";
     line += "on '" + group.segment->name + "'.";
-    log("%s", line.c_str());
+    heatmap_log("%s", line.c_str());
 }
 
-void Solver::solveGroup(const std::vector<Group*>& component)
+void HeatMapSolver::solveGroup(const std::vector<HeatMapGroup*>& component)
 {
-    log("%s", "");
-    log(">>>>>>>>>>>>>");
-    for (const Group* g : component)
+    heatmap_log("%s", "");
+    heatmap_log(">>>>>>>>>>>>>");
+    for (const HeatMapGroup* g : component)
         logGroup(*g);
-    log("<<<<<<<<<<<<<");
-    log("%s", "");
+    heatmap_log("<<<<<<<<<<<<<");
+    heatmap_log("%s", "");
     bestTotal = 0;
     bestSolution.clear();
     spent = 0;
     searchGroup(component);
-    for (const Placement& p : bestSolution)
+    for (const HeatMapPlacement& p : bestSolution)
         p.label->fixed = true;
 }
 
-void Solver::searchGroup(const std::vector<Group*>& component)
+void HeatMapSolver::searchGroup(const std::vector<HeatMapGroup*>& component)
 {
     // The labels' own group lists come back after the search over the working copies.
-    std::vector<std::pair<Label*, std::vector<Group*>>> saved;
-    for (const Group* g : component)
-        for (Label* label : g->labels)
+    std::vector<std::pair<HeatMapLabel*, std::vector<HeatMapGroup*>>> saved;
+    for (const HeatMapGroup* g : component)
+        for (HeatMapLabel* label : g->labels)
             if (std::none_of(saved.begin(), saved.end(), [label](const auto& e) { return e.first == label; }))
                 saved.emplace_back(label, label->groups);
 
-    std::vector<std::unique_ptr<Group>> copies;
-    for (const Group* g : component) {
-        auto copy = std::make_unique<Group>(*g);
+    std::vector<std::unique_ptr<HeatMapGroup>> copies;
+    for (const HeatMapGroup* g : component) {
+        auto copy = std::make_unique<HeatMapGroup>(*g);
         copy->active = false;
         copies.push_back(std::move(copy));
-        const std::vector<Label*> all = g->labels;
+        const std::vector<HeatMapLabel*> all = g->labels;
         bool success = false;
         // Large groups would have too many sets to list: from 16 labels on only the
         // whole group and the groups of one fewer are tried.
         const std::size_t n = all.size();
         std::vector<std::vector<std::size_t>> sets;
         if (n <= 16) {
-            sets = labelSubsets(n);
+            sets = HeatMapSubsets(n).sets;
         } else {
             sets.emplace_back();
             for (std::size_t i = 0; i < n; ++i)
@@ -283,7 +281,7 @@ void Solver::searchGroup(const std::vector<Group*>& component)
         for (const std::vector<std::size_t>& pick : sets) {
             if (budgetHit)
                 break;
-            std::vector<Label*> set;
+            std::vector<HeatMapLabel*> set;
             for (std::size_t i : pick)
                 set.push_back(all[i]);
             copies.back()->labels = set;
@@ -294,11 +292,11 @@ void Solver::searchGroup(const std::vector<Group*>& component)
         if (budgetHit && !success) {
             // The search ran out of its budget: the best found so far stands.
             success = bestTotal > 0;
-            log("Search budget spent: the best placement found so far is kept.");
+            heatmap_log("Search budget spent: the best placement found so far is kept.");
         }
         if (success) {
             float total = 0, lo = 1, hi = 0, am = 0, gm = 1;
-            for (const Placement& p : bestSolution) {
+            for (const HeatMapPlacement& p : bestSolution) {
                 if (p.label->bestScore == 0)
                     p.label->bestScore = p.score;
                 p.label->placed = true;
@@ -307,21 +305,21 @@ void Solver::searchGroup(const std::vector<Group*>& component)
                 lo = std::min(lo, p.score);
                 hi = std::max(hi, p.score);
             }
-            if (logEnabled() && !bestSolution.empty()) {
+            if (heatmap_log_enabled() && !bestSolution.empty()) {
                 const float n = static_cast<float>(bestSolution.size());
                 am = total / n;
-                for (const Placement& p : bestSolution)
+                for (const HeatMapPlacement& p : bestSolution)
                     gm *= std::pow(p.score, 1.0f / n);
-                log("Fitness = %.6f", static_cast<double>(bestTotal));
-                for (const Placement& p : bestSolution)
-                    log("%s = %.6f", p.label->text.c_str(), static_cast<double>(p.score));
-                log("min = %.6f, max = %.6f, deviation = %.6f", static_cast<double>(lo), static_cast<double>(hi),
+                heatmap_log("Fitness = %.6f", static_cast<double>(bestTotal));
+                for (const HeatMapPlacement& p : bestSolution)
+                    heatmap_log("%s = %.6f", p.label->text.c_str(), static_cast<double>(p.score));
+                heatmap_log("min = %.6f, max = %.6f, deviation = %.6f", static_cast<double>(lo), static_cast<double>(hi),
                     static_cast<double>(lo > 0 ? hi / lo - 1 : 0));
-                log("AM = %.6f, GM = %.6f, spectral flatness = %.6f", static_cast<double>(am),
+                heatmap_log("AM = %.6f, GM = %.6f, spectral flatness = %.6f", static_cast<double>(am),
                     static_cast<double>(gm), static_cast<double>(am > 0 ? gm / am : 0));
                 for (const auto& c : copies)
                     logGroup(*c);
-                log("%s", "");
+                heatmap_log("%s", "");
             }
         } else {
             copies.pop_back();
@@ -333,12 +331,12 @@ void Solver::searchGroup(const std::vector<Group*>& component)
         label->groups = list;
 }
 
-bool Solver::tryGroups(std::vector<std::unique_ptr<Group>>& copies)
+bool HeatMapSolver::tryGroups(std::vector<std::unique_ptr<HeatMapGroup>>& copies)
 {
     componentLabels.clear();
     for (const auto& copy : copies) {
         copy->active = false;
-        for (Label* label : copy->labels) {
+        for (HeatMapLabel* label : copy->labels) {
             label->processed = false;
             label->searchMode = 1;
             if (std::find(componentLabels.begin(), componentLabels.end(), label) == componentLabels.end())
@@ -347,7 +345,7 @@ bool Solver::tryGroups(std::vector<std::unique_ptr<Group>>& copies)
     }
     if (componentLabels.empty())
         return false;
-    for (Label* label : componentLabels) {
+    for (HeatMapLabel* label : componentLabels) {
         label->groups.clear();
         for (const auto& copy : copies)
             if (std::find(copy->labels.begin(), copy->labels.end(), label) != copy->labels.end())
@@ -359,11 +357,11 @@ bool Solver::tryGroups(std::vector<std::unique_ptr<Group>>& copies)
     return bestTotal > 0;
 }
 
-bool Solver::isFree(const std::vector<Label*>& list, const Label& label) const
+bool HeatMapSolver::isFree(const std::vector<HeatMapLabel*>& list, const HeatMapLabel& label) const
 {
     const int left = label.position.x - label.halfSize.x, right = label.position.x + label.halfSize.x;
     const int top = label.position.y - label.halfSize.y, bottom = label.position.y + label.halfSize.y;
-    for (const Label* r : list) {
+    for (const HeatMapLabel* r : list) {
         if (r == &label || !(r->processed || r->placed))
             continue;
         const Point s = r->placed ? r->finalPosition : r->position;
@@ -375,8 +373,8 @@ bool Solver::isFree(const std::vector<Label*>& list, const Label& label) const
     return true;
 }
 
-void Solver::tryCandidate(Label& label, Point candidate, std::size_t index, const std::vector<Group*>& activated,
-                          bool raiseBest, const std::vector<Label*>& against)
+void HeatMapSolver::tryCandidate(HeatMapLabel& label, Point candidate, std::size_t index, const std::vector<HeatMapGroup*>& activated,
+                          bool raiseBest, const std::vector<HeatMapLabel*>& against)
 {
     if (++spent > budget) {
         budgetHit = true;
@@ -391,32 +389,32 @@ void Solver::tryCandidate(Label& label, Point candidate, std::size_t index, cons
         return;
     if (raiseBest && score > label.bestScore)
         label.bestScore = score;
-    for (Group* g : activated)
+    for (HeatMapGroup* g : activated)
         g->offset = static_cast<int>(signedDistance(candidate - label.cornerOffset, g->segment->asLine()));
     searchLabel(index + 1);
 }
 
-void Solver::searchLabel(std::size_t index)
+void HeatMapSolver::searchLabel(std::size_t index)
 {
     if (index >= componentLabels.size()) {
         float total = 0;
-        for (const Label* l : componentLabels)
+        for (const HeatMapLabel* l : componentLabels)
             total += l->score;
         if (total > bestTotal) {
             bestTotal = total;
             bestSolution.clear();
-            for (Label* l : componentLabels)
+            for (HeatMapLabel* l : componentLabels)
                 bestSolution.push_back({l, l->position, l->score});
         }
         return;
     }
     if (budgetHit)
         return;
-    Label& label = *componentLabels[index];
+    HeatMapLabel& label = *componentLabels[index];
     label.processed = true;
-    Group* g1 = nullptr;
-    Group* g2 = nullptr;
-    for (Group* g : label.groups)
+    HeatMapGroup* g1 = nullptr;
+    HeatMapGroup* g2 = nullptr;
+    for (HeatMapGroup* g : label.groups)
         if (g->active) {
             if (g1 == nullptr) {
                 g1 = g;
@@ -428,8 +426,8 @@ void Solver::searchLabel(std::size_t index)
     const int rx = label.searchHalf.x, ry = label.searchHalf.y;
     const Point a = label.anchor;
     auto inBox = [&](Point c) { return std::abs(c.x - a.x) <= rx && std::abs(c.y - a.y) <= ry; };
-    std::vector<Group*> activated;
-    for (Group* g : label.groups)
+    std::vector<HeatMapGroup*> activated;
+    for (HeatMapGroup* g : label.groups)
         if (!g->active)
             activated.push_back(g);
 
@@ -439,16 +437,16 @@ void Solver::searchLabel(std::size_t index)
         if (intersection(g1->segment->offsetLine(g1->offset), g2->segment->offsetLine(g2->offset), crossing)) {
             const Point c = crossing + label.cornerOffset;
             if (squaredDistance(c, a) < label.searchRadius2 && inBox(c)) {
-                for (Group* g : activated)
+                for (HeatMapGroup* g : activated)
                     g->active = true;
                 tryCandidate(label, c, index, activated, false, componentLabels);
-                for (Group* g : activated)
+                for (HeatMapGroup* g : activated)
                     g->active = false;
             }
         }
     } else if (g1 != nullptr) {
         label.searchMode = 2;
-        for (Group* g : activated)
+        for (HeatMapGroup* g : activated)
             g->active = true;
         const int r = label.searchRadius;
         for (int i = 1; i <= 2 * r + 1 && !budgetHit; ++i) {
@@ -457,42 +455,42 @@ void Solver::searchLabel(std::size_t index)
             if (inBox(c) && squaredDistance(c, a) < label.searchRadius2)
                 tryCandidate(label, c, index, activated, true, label.neighbours);
         }
-        for (Group* g : activated)
+        for (HeatMapGroup* g : activated)
             g->active = false;
     } else {
         label.searchMode = 1;
-        for (Group* g : label.groups)
+        for (HeatMapGroup* g : label.groups)
             g->active = true;
         for (int dy = -ry; dy <= ry && !budgetHit; ++dy)
             for (int dx = -rx; dx <= rx && !budgetHit; ++dx)
                 if (static_cast<long long>(dx) * dx + static_cast<long long>(dy) * dy <= label.searchRadius2)
                     tryCandidate(label, a + Point(dx, dy), index, label.groups, true, label.neighbours);
-        for (Group* g : label.groups)
+        for (HeatMapGroup* g : label.groups)
             g->active = false;
     }
     label.processed = false;
 }
 
-void Solver::fitSingles(const std::vector<Label*>& list)
+void HeatMapSolver::fitSingles(const std::vector<HeatMapLabel*>& list)
 {
-    if (logEnabled()) {
+    if (heatmap_log_enabled()) {
         std::string line = "Fit singles: [";
-        for (const Label* label : list)
+        for (const HeatMapLabel* label : list)
             line += "'" + label->text + "' ";
         line += "]";
-        log("%s", line.c_str());
-        log("%s", "");
+        heatmap_log("%s", line.c_str());
+        heatmap_log("%s", "");
     }
-    std::vector<Label*> all;
+    std::vector<HeatMapLabel*> all;
     for (const auto& owned : labels_)
         all.push_back(owned.get());
-    for (Label* label : list)
-        if (label->kind == Label::angle)
+    for (HeatMapLabel* label : list)
+        if (label->kind == HeatMapLabel::angle)
             registerWedge(*label);
-    for (Label* label : list) {
-        if (label->kind == Label::angle)
+    for (HeatMapLabel* label : list) {
+        if (label->kind == HeatMapLabel::angle)
             restrictToAngle(*label);
-        else if (label->kind == Label::awayFromLines)
+        else if (label->kind == HeatMapLabel::awayFromLines)
             levelPreference(*label);
         const int rx = label->searchHalf.x, ry = label->searchHalf.y;
         float best = 0;
@@ -519,7 +517,7 @@ void Solver::fitSingles(const std::vector<Label*>& list)
     }
 }
 
-void Solver::run()
+void HeatMapSolver::run()
 {
     alignLabelsToLines();
     if (labels_.empty())
@@ -530,7 +528,7 @@ void Solver::run()
     solve();
 }
 
-void Solver::cropBox(double& x, double& y, double& width, double& height) const
+void HeatMapSolver::cropBox(double& x, double& y, double& width, double& height) const
 {
     const int m = margin;
     const int M = truncInt(1.3 * m);
@@ -581,7 +579,7 @@ void Solver::cropBox(double& x, double& y, double& width, double& height) const
     bottom = truncInt(std::min(static_cast<double>(h - 1), bottom + down));
     bool labelBelow = false;
     for (const auto& owned : labels_) {
-        const Label& l = *owned;
+        const HeatMapLabel& l = *owned;
         if (!l.placed)
             continue;
         const Point c = l.finalPosition - Point(border, border);

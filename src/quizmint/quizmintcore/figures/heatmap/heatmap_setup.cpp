@@ -37,13 +37,13 @@ bool finitePoint(const geom_pt& p) { return std::isfinite(p.m_x) && std::isfinit
 
 } // namespace
 
-void setLogHook(std::function<void(const std::string&)> hook) { logHook() = std::move(hook); }
+void heatmap_set_log_hook(std::function<void(const std::string&)> hook) { logHook() = std::move(hook); }
 
-bool logEnabled() { return static_cast<bool>(logHook()); }
+bool heatmap_log_enabled() { return static_cast<bool>(logHook()); }
 
-void log(const char* format, ...)
+void heatmap_log(const char* format, ...)
 {
-    if (!logEnabled())
+    if (!heatmap_log_enabled())
         return;
     char buffer[1024];
     va_list args;
@@ -54,12 +54,12 @@ void log(const char* format, ...)
     logHook()(buffer);
 }
 
-bool Label::withinBestRatio() const
+bool HeatMapLabel::withinBestRatio() const
 {
     return bestScore == 0 || score / bestScore >= 0.93f;
 }
 
-void Segment::setEnds(Point a, Point b)
+void HeatMapSegment::setEnds(Point a, Point b)
 {
     if (b.x < a.x || (b.x == a.x && b.y < a.y))
         std::swap(a, b);
@@ -69,7 +69,7 @@ void Segment::setEnds(Point a, Point b)
     inverseLength = length > 0 ? 1.0f / length : 0.0f;
 }
 
-Point Segment::pointAlong(Point p, int offset, int along) const
+Point HeatMapSegment::pointAlong(Point p, int offset, int along) const
 {
     // On horizontal and vertical lines the point is taken on the line itself, so that
     // labels sliding along it keep one distance from it.
@@ -87,7 +87,7 @@ Point Segment::pointAlong(Point p, int offset, int along) const
             truncInt(static_cast<float>(y) + static_cast<float>(offset) * dx / length)};
 }
 
-Line Segment::offsetLine(int offset) const
+Line HeatMapSegment::offsetLine(int offset) const
 {
     if (p0.x == p1.x)
         return {{p0.x + offset, p0.y}, {p1.x + offset, p1.y}};
@@ -97,28 +97,28 @@ Line Segment::offsetLine(int offset) const
     return {{p0.x, p0.y + shift}, {p1.x, p1.y + shift}};
 }
 
-Solver::Solver(const std::vector<LabelMask>& masks, int margin, int offsetX, int offsetY)
+HeatMapSolver::HeatMapSolver(const std::vector<LabelMask>& masks, int margin, int offsetX, int offsetY)
     : masks(masks), margin(margin), offsetX(offsetX), offsetY(offsetY)
 {
 }
 
-Solver::~Solver() = default;
+HeatMapSolver::~HeatMapSolver() = default;
 
-int Solver::toBitmap(int figurePixel) const
+int HeatMapSolver::toBitmap(int figurePixel) const
 {
     return truncInt(figurePixel / 1.277 + 1.33 * margin);
 }
 
-Segment* Solver::addSegment(const geom_obj* line, Point a, Point b)
+HeatMapSegment* HeatMapSolver::addSegment(const geom_obj* line, Point a, Point b)
 {
-    auto segment = std::make_unique<Segment>();
+    auto segment = std::make_unique<HeatMapSegment>();
     segment->line = line;
     segment->setEnds(a + Point(border, border), b + Point(border, border));
     segments_.push_back(std::move(segment));
     return segments_.back().get();
 }
 
-Label* Solver::addLabel(Point bitmapAnchor, const std::string& text, tex_label* object)
+HeatMapLabel* HeatMapSolver::addLabel(Point bitmapAnchor, const std::string& text, tex_label* object)
 {
     const LabelMask* mask = nullptr;
     for (const LabelMask& m : masks)
@@ -155,7 +155,7 @@ Label* Solver::addLabel(Point bitmapAnchor, const std::string& text, tex_label* 
     if (right <= left || bottom <= top)
         return nullptr;
 
-    auto label = std::make_unique<Label>();
+    auto label = std::make_unique<HeatMapLabel>();
     label->anchor = bitmapAnchor + Point(border, border);
     label->position = label->anchor;
     label->inkSize = Point(right - left, bottom - top);
@@ -178,9 +178,9 @@ Label* Solver::addLabel(Point bitmapAnchor, const std::string& text, tex_label* 
     return labels_.back().get();
 }
 
-void Solver::makeAngleLabel(Label& label, Point figA, Point figV, Point figB, double angle)
+void HeatMapSolver::makeAngleLabel(HeatMapLabel& label, Point figA, Point figV, Point figB, double angle)
 {
-    label.kind = Label::angle;
+    label.kind = HeatMapLabel::angle;
     const int w = label.inkSize.x, h = label.inkSize.y;
     const double ratio = std::max(w, h) / 15.0;
     const float s = static_cast<float>(ratio > 1 ? ratio : 1.0);
@@ -217,16 +217,16 @@ void Solver::makeAngleLabel(Label& label, Point figA, Point figV, Point figB, do
     label.wedgeLast = b;
 }
 
-void Solver::alignLabelsToLines()
+void HeatMapSolver::alignLabelsToLines()
 {
     for (const auto& owned : labels_) {
-        Label& label = *owned;
-        if (label.kind != Label::aligned)
+        HeatMapLabel& label = *owned;
+        if (label.kind != HeatMapLabel::aligned)
             continue;
         const geom_obj* line = nullptr;
         if (label.object && !label.object->get_parents().empty())
             line = label.object->get_parents().front();
-        Segment* aligned = nullptr;
+        HeatMapSegment* aligned = nullptr;
         for (const auto& s : segments_)
             if (s->line == line) {
                 aligned = s.get();
@@ -234,7 +234,7 @@ void Solver::alignLabelsToLines()
             }
         if (aligned == nullptr) {
             // A line without a drawable segment: the label is placed like any other.
-            label.kind = Label::free;
+            label.kind = HeatMapLabel::free;
             continue;
         }
         label.anchor = Point((aligned->p0.x + aligned->p1.x) / 2, (aligned->p0.y + aligned->p1.y) / 2);
@@ -244,12 +244,12 @@ void Solver::alignLabelsToLines()
         label.normalA = aligned->pointAlong(label.lineA, 10, 0);
         label.normalB = aligned->pointAlong(label.lineB, 10, 0);
 
-        std::vector<Segment*> connected{aligned};
+        std::vector<HeatMapSegment*> connected{aligned};
         aligned->mark = true;
         for (bool grew = true; grew;) {
             grew = false;
             for (std::size_t i = 0; i < connected.size(); ++i) {
-                const Segment* c = connected[i];
+                const HeatMapSegment* c = connected[i];
                 for (const auto& e : segments_) {
                     if (e->mark)
                         continue;
@@ -263,7 +263,7 @@ void Solver::alignLabelsToLines()
             }
         }
         long long sx = 0, sy = 0;
-        for (const Segment* s : connected) {
+        for (const HeatMapSegment* s : connected) {
             sx += s->p0.x + s->p1.x;
             sy += s->p0.y + s->p1.y;
         }
@@ -274,7 +274,7 @@ void Solver::alignLabelsToLines()
     }
 }
 
-void Solver::collect(const geom_figure& figure)
+void HeatMapSolver::collect(const geom_figure& figure)
 {
     const coordSys* cs = figure.get_coord_sys();
     if (cs == nullptr)
@@ -296,7 +296,7 @@ void Solver::collect(const geom_figure& figure)
         const std::string narrow = narrowText(text->get_text());
         if (narrow.empty())
             continue;
-        Label* label = addLabel(bitmap(text->get_anchor()), narrow, text);
+        HeatMapLabel* label = addLabel(bitmap(text->get_anchor()), narrow, text);
         if (label == nullptr)
             continue;
         const std::vector<geom_obj*>& parents = text->get_parents();
@@ -314,9 +314,9 @@ void Solver::collect(const geom_figure& figure)
                 first->property_value(geom_prop_angle_end) - first->property_value(geom_prop_angle_start);
             makeAngleLabel(*label, pixel(pts[0]), pixel(pts[1]), pixel(pts[2]), size);
         } else if (first && first->get_type() == geom_type_line) {
-            label->kind = Label::aligned;
+            label->kind = HeatMapLabel::aligned;
         }
-        log("Start Label: '%s' x=%d y=%d", label->text.c_str(), label->anchor.x, label->anchor.y);
+        heatmap_log("Start Label: '%s' x=%d y=%d", label->text.c_str(), label->anchor.x, label->anchor.y);
     }
 }
 

@@ -37,11 +37,11 @@ constexpr int border = 200;
 constexpr float freeLimitAngle = 0.28f;
 constexpr float freeLimitOther = 0.2f;
 
-struct Segment;
-struct Group;
-struct Vertex;
+struct HeatMapSegment;
+struct HeatMapGroup;
+struct HeatMapVertex;
 
-struct Label {
+struct HeatMapLabel {
     enum Kind : int { free = 0, angle = 1, awayFromLines = 2, aligned = 3 };
     int kind = free;
     Point position, anchor, finalPosition;
@@ -52,11 +52,11 @@ struct Label {
     Point fitnessHalf;
     // One value per candidate offset: (dy + Ry) * (2 Rx + 1) + (dx + Rx).
     std::vector<float> placement;
-    std::vector<Segment*> segments;
+    std::vector<HeatMapSegment*> segments;
     Point cornerOffset;
     Point inkCentre;
-    std::vector<Group*> groups;
-    std::vector<Label*> neighbours;
+    std::vector<HeatMapGroup*> groups;
+    std::vector<HeatMapLabel*> neighbours;
     int radius = 0;
     long long radius2 = 0;
     int searchRadius = 0;
@@ -67,7 +67,7 @@ struct Label {
     int searchMode = 0;
     tex_label* object = nullptr;
     // Angle labels.
-    Vertex* vertex = nullptr;
+    HeatMapVertex* vertex = nullptr;
     int bisectorSign = 1;
     Point wedgeFirst, wedgeVertex, wedgeLast;
     // Labels aligned to a line.
@@ -78,11 +78,11 @@ struct Label {
     bool withinBestRatio() const;
 };
 
-struct Segment {
+struct HeatMapSegment {
     Point p0, p1;
     float length = 0, inverseLength = 0;
     bool mark = false;
-    std::vector<Label*> labels;
+    std::vector<HeatMapLabel*> labels;
     std::string name;
     const geom_obj* line = nullptr;
 
@@ -95,49 +95,52 @@ struct Segment {
     Line offsetLine(int offset) const;
 };
 
-struct Group {
-    Segment* segment = nullptr;
+struct HeatMapGroup {
+    HeatMapSegment* segment = nullptr;
     int offset = 0;
     bool active = false;
     bool visited = false;
-    std::vector<Label*> labels;
+    std::vector<HeatMapLabel*> labels;
 };
 
-struct Wedge {
+struct HeatMapWedge {
     Point first, vertex, last;
     float sign = 1;
 };
 
-struct Vertex {
+struct HeatMapVertex {
     Point point;
-    std::vector<Wedge> wedges;
+    std::vector<HeatMapWedge> wedges;
 };
 
-struct Placement {
-    Label* label = nullptr;
+struct HeatMapPlacement {
+    HeatMapLabel* label = nullptr;
     Point position;
     float score = 0;
 };
 
 // The label sets a group of n labels tries, in order: all of them, then every set of
 // one fewer, down to sets of two, each size in lexicographic order of places.
-std::vector<std::vector<std::size_t>> labelSubsets(std::size_t n);
+struct HeatMapSubsets {
+    explicit HeatMapSubsets(std::size_t n);
+    std::vector<std::vector<std::size_t>> sets;
+};
 
 // Process-wide diagnostic log: one hook taking one line; none by default.
-void setLogHook(std::function<void(const std::string&)> hook);
-bool logEnabled();
-void log(const char* format, ...)
+void heatmap_set_log_hook(std::function<void(const std::string&)> hook);
+bool heatmap_log_enabled();
+void heatmap_log(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
 
-class Solver {
+class HeatMapSolver {
 public:
-    Solver(const std::vector<LabelMask>& masks, int margin, int offsetX, int offsetY);
-    ~Solver();
-    Solver(const Solver&) = delete;
-    Solver& operator=(const Solver&) = delete;
+    HeatMapSolver(const std::vector<LabelMask>& masks, int margin, int offsetX, int offsetY);
+    ~HeatMapSolver();
+    HeatMapSolver(const HeatMapSolver&) = delete;
+    HeatMapSolver& operator=(const HeatMapSolver&) = delete;
 
     // ---- set-up ----
     // rgb: w * h pixels of 3 bytes; the grey image and the ink map.
@@ -145,11 +148,11 @@ public:
     void setGridFlag(bool on) { grid = on; }
     // A figure pixel as a bitmap pixel.
     int toBitmap(int figurePixel) const;
-    Segment* addSegment(const geom_obj* line, Point bitmapA, Point bitmapB);
+    HeatMapSegment* addSegment(const geom_obj* line, Point bitmapA, Point bitmapB);
     // Null when the label has no mask or an empty ink box.
-    Label* addLabel(Point bitmapAnchor, const std::string& text, tex_label* object);
+    HeatMapLabel* addLabel(Point bitmapAnchor, const std::string& text, tex_label* object);
     // Angle labels: anchor on the bisector and search extents (points in figure pixels).
-    void makeAngleLabel(Label& label, Point figA, Point figV, Point figB, double angle);
+    void makeAngleLabel(HeatMapLabel& label, Point figA, Point figV, Point figB, double angle);
     void alignLabelsToLines();
     // Walks the figure's lines and labels and makes segments and labels.
     void collect(const geom_figure& figure);
@@ -157,20 +160,20 @@ public:
     // ---- maps ----
     void buildHeatField(float threshold);
     void computeFitnessMaps();
-    void labelFitness(Label& label);
-    float placementScore(const Label& label, int x, int y) const;
-    void placementMap(Label& label);
-    float scoreAt(const Label& label) const;
-    void levelPreference(Label& label);
-    void alignedPreference(Label& label);
-    void restrictToAngle(Label& label);
-    void registerWedge(Label& label);
+    void labelFitness(HeatMapLabel& label);
+    float placementScore(const HeatMapLabel& label, int x, int y) const;
+    void placementMap(HeatMapLabel& label);
+    float scoreAt(const HeatMapLabel& label) const;
+    void levelPreference(HeatMapLabel& label);
+    void alignedPreference(HeatMapLabel& label);
+    void restrictToAngle(HeatMapLabel& label);
+    void registerWedge(HeatMapLabel& label);
 
     // ---- search ----
     void buildConstraints();
     void solve();
-    bool isFree(const std::vector<Label*>& list, const Label& label) const;
-    void fitSingles(const std::vector<Label*>& list);
+    bool isFree(const std::vector<HeatMapLabel*>& list, const HeatMapLabel& label) const;
+    void fitSingles(const std::vector<HeatMapLabel*>& list);
 
     // ---- result ----
     // Runs every step after the labels and segments were made.
@@ -178,8 +181,8 @@ public:
     // The crop box in bitmap pixels.
     void cropBox(double& x, double& y, double& width, double& height) const;
 
-    const std::vector<std::unique_ptr<Label>>& labels() const { return labels_; }
-    const std::vector<std::unique_ptr<Segment>>& segments() const { return segments_; }
+    const std::vector<std::unique_ptr<HeatMapLabel>>& labels() const { return labels_; }
+    const std::vector<std::unique_ptr<HeatMapSegment>>& segments() const { return segments_; }
     int mapWidth() const { return W; }
     int mapHeight() const { return H; }
     float heatAt(int x, int y) const { return heat[static_cast<std::size_t>(y) * W + x]; }
@@ -191,19 +194,19 @@ public:
     bool budgetExhausted() const { return budgetHit; }
 
 private:
-    float fitnessAt(const Label& label, int x, int y) const;
+    float fitnessAt(const HeatMapLabel& label, int x, int y) const;
     float combinedAt(std::size_t i) const;
-    float& fitnessRef(Label& label, int x, int y);
-    void addConstraint(Segment* segment);
+    float& fitnessRef(HeatMapLabel& label, int x, int y);
+    void addConstraint(HeatMapSegment* segment);
     void findNeighbours();
-    void collectComponent(Group* group, std::vector<Group*>& component);
-    void solveGroup(const std::vector<Group*>& component);
-    void searchGroup(const std::vector<Group*>& component);
-    bool tryGroups(std::vector<std::unique_ptr<Group>>& copies);
+    void collectComponent(HeatMapGroup* group, std::vector<HeatMapGroup*>& component);
+    void solveGroup(const std::vector<HeatMapGroup*>& component);
+    void searchGroup(const std::vector<HeatMapGroup*>& component);
+    bool tryGroups(std::vector<std::unique_ptr<HeatMapGroup>>& copies);
     void searchLabel(std::size_t index);
-    void tryCandidate(Label& label, Point candidate, std::size_t index, const std::vector<Group*>& activated,
-                      bool raiseBest, const std::vector<Label*>& against);
-    void logGroup(const Group& group) const;
+    void tryCandidate(HeatMapLabel& label, Point candidate, std::size_t index, const std::vector<HeatMapGroup*>& activated,
+                      bool raiseBest, const std::vector<HeatMapLabel*>& against);
+    void logGroup(const HeatMapGroup& group) const;
 
     const std::vector<LabelMask>& masks;
     int margin;
@@ -214,14 +217,14 @@ private:
     // value is the combined map.
     std::vector<float> shiftedInk, heat;
     bool grid = false;
-    std::vector<std::unique_ptr<Label>> labels_;
-    std::vector<std::unique_ptr<Segment>> segments_;
-    std::vector<std::unique_ptr<Group>> groups;
-    std::vector<std::unique_ptr<Vertex>> vertices;
+    std::vector<std::unique_ptr<HeatMapLabel>> labels_;
+    std::vector<std::unique_ptr<HeatMapSegment>> segments_;
+    std::vector<std::unique_ptr<HeatMapGroup>> groups;
+    std::vector<std::unique_ptr<HeatMapVertex>> vertices;
     // The component being searched.
-    std::vector<Label*> componentLabels;
+    std::vector<HeatMapLabel*> componentLabels;
     float bestTotal = 0;
-    std::vector<Placement> bestSolution;
+    std::vector<HeatMapPlacement> bestSolution;
     long long budget = 2'000'000;
     long long spent = 0;
     bool budgetHit = false;
