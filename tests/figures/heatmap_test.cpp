@@ -296,6 +296,28 @@ TEST(HeatMapSearch, AnExhaustedBudgetKeepsTheBestAndPlacesTheRestSingly)
         EXPECT_TRUE(l->placed) << l->text;
 }
 
+TEST(HeatMapSearch, AVeryLongRowOfLabelsIsPlacedOneByOne)
+{
+    Bitmap bitmap(1200, 100);
+    bitmap.hline(0, 1199, 50);
+    Labels labels;
+    std::vector<qm::tex_label*> objects;
+    for (int i = 0; i < 100; ++i)
+        objects.push_back(labels.add(8, 10, 0));
+    HeatMapSolver solver(labels.masks, 50, 0, 0);
+    solver.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
+    solver.addSegment(nullptr, Point(0, 50), Point(1199, 50));
+    for (int i = 0; i < 100; ++i)
+        solver.addLabel(Point(10 + 12 * i, 50), "x", objects[i]);
+    solver.run();
+    int placed = 0;
+    for (const auto& l : solver.labels()) {
+        placed += l->placed;
+        EXPECT_FALSE(l->fixed);  // no group search for a row this long
+    }
+    EXPECT_GT(placed, 50);
+}
+
 TEST(HeatMapLog, NothingIsFormattedWithoutAHookAndLongTextsAreCut)
 {
     std::vector<std::string> lines;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace qm::heatmap {
 
@@ -36,8 +37,11 @@ HeatMapSubsets::HeatMapSubsets(std::size_t n)
 
 void HeatMapSolver::buildConstraints()
 {
-    auto restartable = [this](const std::function<bool(HeatMapSegment&, HeatMapSegment&)>& rule) {
-        for (bool changed = true; changed;) {
+    // Joining compares every pair again after each change; a figure of more lines than
+    // any drawing needs keeps its lines as they are.
+    const bool join = segments_.size() <= maxJoinedSegments;
+    auto restartable = [this, join](const std::function<bool(HeatMapSegment&, HeatMapSegment&)>& rule) {
+        for (bool changed = join; changed;) {
             changed = false;
             for (std::size_t i = 0; i < segments_.size() && !changed; ++i)
                 for (std::size_t j = segments_.size(); j-- > i + 1;) {
@@ -264,7 +268,9 @@ void HeatMapSolver::searchGroup(const std::vector<HeatMapGroup*>& component)
         // whole group and the groups of one fewer are tried.
         const std::size_t n = all.size();
         std::vector<std::vector<std::size_t>> sets;
-        if (n <= 16) {
+        if (n > maxComponentLabels) {
+            // Too many to search together: they are placed one by one.
+        } else if (n <= 16) {
             sets = HeatMapSubsets(n).sets;
         } else {
             sets.emplace_back();
@@ -334,16 +340,18 @@ void HeatMapSolver::searchGroup(const std::vector<HeatMapGroup*>& component)
 bool HeatMapSolver::tryGroups(std::vector<std::unique_ptr<HeatMapGroup>>& copies)
 {
     componentLabels.clear();
+    std::unordered_set<const HeatMapLabel*> seen;
     for (const auto& copy : copies) {
         copy->active = false;
         for (HeatMapLabel* label : copy->labels) {
             label->processed = false;
             label->searchMode = 1;
-            if (std::find(componentLabels.begin(), componentLabels.end(), label) == componentLabels.end())
+            if (seen.insert(label).second)
                 componentLabels.push_back(label);
         }
     }
-    if (componentLabels.empty())
+    // The search recurses once per label: larger components go to the single placement.
+    if (componentLabels.empty() || componentLabels.size() > maxComponentLabels)
         return false;
     for (HeatMapLabel* label : componentLabels) {
         label->groups.clear();
@@ -492,6 +500,16 @@ void HeatMapSolver::fitSingles(const std::vector<HeatMapLabel*>& list)
             restrictToAngle(*label);
         else if (label->kind == HeatMapLabel::awayFromLines)
             levelPreference(*label);
+        // Only labels whose search boxes can reach this one's can overlap it.
+        std::vector<HeatMapLabel*> near;
+        for (HeatMapLabel* r : all) {
+            const int reachX = label->searchHalf.x + label->halfSize.x + r->searchHalf.x + r->halfSize.x + 4;
+            const int reachY = label->searchHalf.y + label->halfSize.y + r->searchHalf.y + r->halfSize.y + 4;
+            const Point p = r->placed ? r->finalPosition : r->position;
+            if ((std::abs(r->anchor.x - label->anchor.x) <= reachX && std::abs(r->anchor.y - label->anchor.y) <= reachY) ||
+                (std::abs(p.x - label->anchor.x) <= reachX && std::abs(p.y - label->anchor.y) <= reachY))
+                near.push_back(r);
+        }
         const int rx = label->searchHalf.x, ry = label->searchHalf.y;
         float best = 0;
         Point bestOffset;
@@ -501,7 +519,7 @@ void HeatMapSolver::fitSingles(const std::vector<HeatMapLabel*>& list)
                     continue;
                 label->position = label->anchor + Point(dx, dy);
                 const float score = scoreAt(*label);
-                if (score > best && isFree(all, *label)) {
+                if (score > best && isFree(near, *label)) {
                     best = score;
                     bestOffset = Point(dx, dy);
                 }

@@ -191,6 +191,10 @@ public:
     // Candidate evaluations the group search may spend per component before it keeps its
     // best so far.
     void setSearchBudget(long long n) { budget = n; }
+    // Figures beyond these sizes are placed more simply: lines are not joined, and label
+    // groups are left to the single placement.
+    static constexpr std::size_t maxJoinedSegments = 1000;
+    static constexpr std::size_t maxComponentLabels = 64;
     bool budgetExhausted() const { return budgetHit; }
 
 private:
