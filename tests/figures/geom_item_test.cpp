@@ -12,6 +12,8 @@
 #include "test_environment.h"
 #include "util/xml_reader.h"
 #include "util/xml_writer.h"
+#include "geometry/geom_point.h"
+#include "geometry/geom_text.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -180,6 +182,71 @@ TEST(GeomLabels, DollarTextsAreTypesetOnceByTeX)
     EXPECT_NE(outcome.svg.find("data:application/x-dvi;base64,"), std::string::npos);
     ASSERT_EQ(outcome.labels.size(), 1u);
     EXPECT_TRUE(outcome.labels[0].placed);
+}
+
+// An angle of a fixed size at a vertex, enough for the labels' ordering and anchors.
+class FixedAngle : public geom_obj {
+public:
+    FixedAngle(double size, geom_obj* a, geom_obj* v, geom_obj* b) : geom_obj(geom_type_angle), size(size)
+    {
+        set_parents({a, v, b});
+    }
+    void drag(const geom_pt&, const geom_pt&) override {}
+    bool update() override { return false; }
+    void update_parents() override {}
+    void draw(wxGraphicsContext*, bool) override {}
+    bool hit_test(double, double, double) override { return false; }
+    void get_extents(double& x0, double& y0, double& x1, double& y1) override { x0 = y0 = x1 = y1 = 0; }
+    void rotate(double, double, double) override {}
+    double measured_angle() const override { return size; }
+
+private:
+    double size;
+};
+
+TEST(GeomLabels, LabelsOfSmallAnglesComeFirstAndAnchorAtTheVertex)
+{
+    qm::coordSys cs;
+    geom_figure figure(&cs);
+    figure.own_labels = false;
+    auto point = [&](double x, double y) {
+        auto p = std::make_unique<geom_point>(x, y);
+        geom_obj* raw = p.get();
+        figure.add_object(std::move(p));
+        return raw;
+    };
+    geom_obj* a = point(3, 0);
+    geom_obj* v = point(1, 1);
+    geom_obj* b = point(0, 3);
+    auto add = [&](std::unique_ptr<geom_obj> o) {
+        geom_obj* raw = o.get();
+        figure.add_object(std::move(o));
+        return raw;
+    };
+    geom_obj* wide = add(std::make_unique<FixedAngle>(1.2, a, v, b));
+    geom_obj* narrow = add(std::make_unique<FixedAngle>(0.3, a, v, b));
+    auto text = [&](std::vector<geom_obj*> parents, const char* label) {
+        auto t = std::make_unique<geom_text>(parents, geom_pt(5, 5), geom_text::attached);
+        t->style.label = label;
+        return add(std::move(t));
+    };
+    text({wide}, "wide");
+    text({a}, "point");
+    text({narrow}, "narrow");
+    text({}, "free");
+    qm::make_tex_labels(figure);
+    figure.update_all();
+    std::vector<wxString> order;
+    for (geom_obj* o : figure.get_objects())
+        if (auto* l = dynamic_cast<qm::tex_label*>(o))
+            order.push_back(l->get_text());
+    EXPECT_EQ(order, (std::vector<wxString>{"narrow", "wide", "point", "free"}));
+    for (geom_obj* o : figure.get_objects())
+        if (auto* l = dynamic_cast<qm::tex_label*>(o); l && l->get_text() == "narrow") {
+            EXPECT_EQ(l->get_anchor().m_x, 1);
+            EXPECT_EQ(l->get_anchor().m_y, 1);
+            EXPECT_FALSE(l->style.autoplace);
+        }
 }
 
 // Placed labels keep off each other and off the figure's ink.
