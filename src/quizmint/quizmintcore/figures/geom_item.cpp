@@ -294,8 +294,7 @@ void GeomInstance::drawFigure(wxGraphicsContext* gc, bool hideTexts) const
     }
     if (!regionsOverGrid_)
         figure_->draw_filled_shapes(gc, -1, -1);
-    if (!hideTexts)
-        coords_->drawGrid(gc);
+    coords_->drawGridIf(gc, !hideTexts);
     coords_->drawAxes(gc);
     figure_->draw(gc, -1, -1, hideTexts, regionsOverGrid_);
     if (graphics.IsValid()) {
