@@ -123,6 +123,11 @@ wxColourDatabase& colour_names()
 
 } // namespace
 
+wxColour geom_named_colour(const wxString& name)
+{
+    return colour_names().Find(name);
+}
+
 wxColour geom_parse_colour(wxString& value, unsigned char alpha, const wxColour& fallback)
 {
     value.MakeUpper();

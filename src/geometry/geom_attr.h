@@ -37,3 +37,6 @@ inline bool geom_bool(const wxString& text) { return text == "true"; }
 // the null colour; a standard colour name; "#rrggbb" with the given alpha (parsed for
 // this use only, never registered); else the fallback.
 wxColour geom_parse_colour(wxString& value, unsigned char alpha, const wxColour& fallback);
+// A standard colour by name ("STEEL BLUE"); the null colour for an unknown name. Works
+// before the GUI is up.
+wxColour geom_named_colour(const wxString& name);

@@ -1,5 +1,6 @@
 #include "geometry/geom_figure.h"
 
+#include "geometry/geom_line.h"
 #include "graph/coord_sys.h"
 
 #include <algorithm>
@@ -135,6 +136,11 @@ void geom_figure::update_all()
     // By index: label texts added during the pass are reached in the same pass.
     for (std::size_t i = 0; i < objects_.size(); ++i)
         objects_[i]->update();
+    number_dynamic_parallels();
+    // The moved flags told the lines built on a line which end moved in this pass.
+    for (geom_obj* o : objects_)
+        if (o->get_type() == geom_type_line)
+            static_cast<geom_line*>(o)->clear_moved();
 }
 
 const geom_step* geom_figure::current_step() const

@@ -74,6 +74,9 @@ public:
     // Gives an object without id the next one, adopts it and appends it; returns its id.
     int add_object(std::unique_ptr<geom_obj> object);
     geom_obj* find_object(int id) const;
+    // A scratch figure that lists objects it does not own (the triangle's label
+    // placement): they are listed for drawing and placement, never deleted by it.
+    void borrow_objects(const std::vector<geom_obj*>& objects) { objects_ = objects; }
     const std::vector<geom_obj*>& get_objects() const { return objects_; }
     // Puts `object` in the place of the object at `index` of the list, with every
     // relation to the old one moved to it; returns the old object (null for an index
@@ -87,6 +90,10 @@ public:
 
     // ---- solving, drawing, extents ----
     void update_all();
+    // Gives the lines decorated "dynamicparallel" their number of arrows: lines of equal
+    // slope share a number (1, 2, ... by ascending slope), a line without a partner
+    // gets none; a moved line close to a group's slope snaps onto it.
+    void number_dynamic_parallels();
     // Draws the objects whose ids lie in the range (from/to: > 0 that id; 0 the current
     // step's; < 0 no bound) in four passes: filled shapes, angles, the rest, points.
     void draw(wxGraphicsContext* gc, int from, int to, bool hide_text, bool fill);
@@ -117,6 +124,11 @@ public:
     bool is_last_step() const { return step_count_ == current_step_index_ + 1; }
     wxString step_description() const;
     const std::vector<geom_step>& get_steps() const { return steps_; }
+
+    // ---- dragging ----
+    void set_grabbed(geom_obj* object) { grabbed_ = object; }
+    geom_obj* get_grabbed() const { return grabbed_; }
+    void release_grabbed() { grabbed_ = nullptr; }
 
 private:
     // The walk over the tree and its reader state.

@@ -2,6 +2,7 @@
 #include "geometry/geom_figure.h"
 
 #include "geometry/geom_kinds.h"
+#include "geometry/geom_line.h"
 #include "graph/coord_sys.h"
 
 #include <wx/ffile.h>
@@ -269,7 +270,9 @@ void geom_figure::start_element(const wxString& name, geom_attr_list& attrs)
             }
         }
     } else if (name == "constraint") {
-        // Line constraints belong to the line kind.
+        // A further construction kind of a line, named by the first attribute "line".
+        if (auto* line = dynamic_cast<geom_line*>(current_.get()); line && !attrs.empty() && attrs[0].name == "line")
+            line->add_constraint(geom_line::parse_constraint_kind(attrs[0].value));
     } else if (name == "param") {
         if (const geom_attr* val = first_attribute(attrs, "val"))
             current_->add_param(val->value.to_number());

@@ -119,11 +119,19 @@ void geom_obj::propagate_update(const std::vector<geom_obj*>& objects)
     if (const auto* point = dynamic_cast<const geom_point*>(this))
         if (point->get_constraint() == magneticlocus_constraint)
             return;
+    // Steps can change parents into a loop; a chain of dependents without one is never
+    // longer than the list.
+    static thread_local std::size_t depth = 0;
+    if (depth > objects.size())
+        return;
     if (!update())
         return;
-    for (geom_obj* o : objects)
-        if (o->has_parent(this))
-            o->propagate_update(objects);
+    ++depth;
+    // By index: an update may append a label text to the figure's list.
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i]->has_parent(this))
+            objects[i]->propagate_update(objects);
+    --depth;
 }
 
 void geom_obj::draw_on_dc(wxDC& dc)

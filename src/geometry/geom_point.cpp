@@ -53,6 +53,34 @@ geom_point::geom_point(double x, double y) : geom_point()
     initialised_ = true;
 }
 
+geom_point::geom_point(const std::vector<geom_obj*>& parents, int constraint) : geom_point()
+{
+    parents_ = parents;
+    constraint_ = constraint;
+    initialised_ = true;
+    update();
+}
+
+geom_point::geom_point(const std::vector<geom_obj*>& parents, int locus, double x, double y) : geom_point()
+{
+    constraint_ = geom_point::locus;
+    locus_ = locus;
+    x_ = x;
+    y_ = y;
+    parents_ = parents;
+    initialised_ = true;
+    update();
+}
+
+geom_point::geom_point(const std::vector<geom_obj*>& parents, int constraint, const std::vector<double>& params)
+    : geom_obj(geom_type_point)
+{
+    parents_ = parents;
+    constraint_ = constraint;
+    params_.insert(params_.end(), params.begin(), params.end());
+    initialised_ = update();
+}
+
 void geom_point::set_x(double x)
 {
     x_ = x;
@@ -92,20 +120,6 @@ void geom_point::read_attributes(geom_attr_list& attrs)
     ref_x_ = x_;
     ref_y_ = y_;
 }
-
-// A free point moves by the drag; the constrained kinds follow their parents.
-void geom_point::drag(const geom_pt& from, const geom_pt& to)
-{
-    if (constraint_ == free_point || constraint_ == unnamed)
-        set_position(x_ + to.m_x - from.m_x, y_ + to.m_y - from.m_y);
-}
-
-// Free points keep their place. The constraint kinds are solved by the constraint
-// solver once it joins the figure; until then a constrained point keeps the position
-// it was given.
-bool geom_point::update() { return false; }
-
-void geom_point::update_parents() {}
 
 wxString geom_point::label_text() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The point kind: a position, free or computed from its parents by a constraint. This
 // file holds the record, its attributes and its drawing; the constraint kinds solve in
-// their own files.
+// geom_point_solve.cpp, the locus kinds in geom_point_locus.cpp.
 #include "geometry/geom_obj.h"
 
 class geom_point : public geom_obj {
@@ -34,8 +34,32 @@ public:
         pt2ptdist,
     };
 
+    enum locus_kind : int {
+        locus_line = 0,
+        locus_lineseg,
+        locus_ray,
+        locus_circle,
+        locus_arc,
+        locus_distance,
+        locus_distfromline,
+        locus_insidecircle,
+        locus_outsidecircle,
+        locus_equidistant,
+        locus_majorarc,
+        locus_minorarc,
+        locus_samearc,
+        locus_point,
+        locus_ellipse,
+        locus_region,
+    };
+
     geom_point();
     geom_point(double x, double y);
+    // Constructed points: marked initialised and solved once.
+    geom_point(const std::vector<geom_obj*>& parents, int constraint);
+    geom_point(const std::vector<geom_obj*>& parents, int locus, double x, double y);
+    // With numeric parameters; initialised when the first solve moved the point. Black.
+    geom_point(const std::vector<geom_obj*>& parents, int constraint, const std::vector<double>& params);
 
     double get_x() const { return x_; }
     double get_y() const { return y_; }
@@ -63,9 +87,24 @@ public:
     wxString label_text() const;
 
 private:
+    // The position by the constraint kind (`old` is the position before the update).
+    void solve_constraint(const geom_pt& old);
+    void solve_perpendicular();
+    void solve_locus();
+    void push_perpendicular();
+    void push_circleline();
+    // One hundredth of a pixel in world units (0 without a coordSys).
+    double inset() const;
+    void move_to(const geom_pt& p)
+    {
+        x_ = p.m_x;
+        y_ = p.m_y;
+    }
+
     double x_ = 0, y_ = 0;
     double ref_x_ = 0, ref_y_ = 0;
     double pt2ptdist_ = 0;
     int constraint_ = free_point;
     int locus_ = 0;
+    bool pushing_ = false;
 };

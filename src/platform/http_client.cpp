@@ -17,17 +17,27 @@ void init_curl_once()
 struct Transfer {
     const HttpRequest* request = nullptr;
     std::string body;
+    std::size_t received = 0;
     bool tooLarge = false;
     bool cancelled = false;
+    bool sinkFailed = false;
 };
 
 size_t on_data(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
-    if (transfer->body.size() + bytes > transfer->request->maxBodyBytes) {
+    if (transfer->received + bytes > transfer->request->maxBodyBytes) {
         transfer->tooLarge = true;
         return 0; // stops the transfer
+    }
+    transfer->received += bytes;
+    if (transfer->request->sink) {
+        if (!transfer->request->sink(data, bytes)) {
+            transfer->sinkFailed = true;
+            return 0;
+        }
+        return bytes;
     }
     transfer->body.append(data, bytes);
     return bytes;
@@ -107,6 +117,8 @@ HttpResponse http_request(const HttpRequest& request)
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
+    if (request.plainHead)
+        curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
     if (request.method == "POST") {
         curl_easy_setopt(h, CURLOPT_POST, 1L);
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
@@ -115,7 +127,10 @@ HttpResponse http_request(const HttpRequest& request)
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     }
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
-    for (const std::string& line : request.headers) {
+    std::vector<std::string> lines = request.headers;
+    if (request.plainHead)
+        lines.push_back("Accept:"); // an empty value removes the line curl adds
+    for (const std::string& line : lines) {
         curl_slist* next = curl_slist_append(headers.get(), line.c_str());
         if (!next) {
             response.error = "The request could not be prepared.";
@@ -130,9 +145,14 @@ HttpResponse http_request(const HttpRequest& request)
     const CURLcode code = curl_easy_perform(h);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(transfer.body);
+    response.bodyBytes = transfer.received;
     if (transfer.cancelled) {
         response.outcome = HttpOutcome::Cancelled;
         response.error = "Cancelled.";
+        return response;
+    }
+    if (transfer.sinkFailed) {
+        response.error = "The download could not be written.";
         return response;
     }
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {

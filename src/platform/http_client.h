@@ -25,6 +25,12 @@ struct HttpRequest {
     // Called now and then with the bytes received so far and the expected total (0 when
     // unknown); returning false cancels the transfer.
     std::function<bool(std::size_t received, std::size_t total)> progress;
+    // When set, the body is handed here piece by piece instead of being kept in the
+    // response; returning false stops the transfer as a failure.
+    std::function<bool(const char* data, std::size_t size)> sink;
+    // Speak HTTP/1.0 and send no Accept line: the request head holds only what the
+    // caller's headers, the Host line, the User-Agent and the Content-Length say.
+    bool plainHead = false;
 };
 
 enum class HttpOutcome { Ok, Cancelled, Failed };
@@ -32,7 +38,8 @@ enum class HttpOutcome { Ok, Cancelled, Failed };
 struct HttpResponse {
     HttpOutcome outcome = HttpOutcome::Failed;
     long status = 0;     // the last answer's status code; 0 when none came
-    std::string body;    // the body received (complete only when outcome is Ok)
+    std::string body;    // the body received (complete only when outcome is Ok; empty with a sink)
+    std::size_t bodyBytes = 0; // bytes of body received, kept or handed to the sink
     std::string error;   // why the request failed, one sentence
     bool ok() const { return outcome == HttpOutcome::Ok; }
 };

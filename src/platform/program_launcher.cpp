@@ -19,6 +19,19 @@ std::string find_pkexec()
     return {};
 }
 
+std::string replace_process(const std::vector<std::string>& argv)
+{
+    if (argv.empty() || argv.front().empty())
+        return "no program given";
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    return std::strerror(errno);
+}
+
 LaunchResult launch_program(const LaunchRequest& request)
 {
     LaunchResult result;

@@ -21,6 +21,11 @@ struct LaunchResult {
 
 LaunchResult launch_program(const LaunchRequest& request);
 
+// Runs another program in place of this process (same process, standard streams and
+// environment): argv[0] is an absolute path. Returns only when that fails, with the
+// reason.
+std::string replace_process(const std::vector<std::string>& argv);
+
 // Absolute path of pkexec, or empty when it is not installed.
 std::string find_pkexec();
 

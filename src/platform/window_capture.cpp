@@ -1,5 +1,6 @@
 #include "platform/window_capture.h"
 
+#include <algorithm>
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
 #include <wx/window.h>
@@ -16,6 +17,59 @@ bool fail(std::string* error, const std::string& why)
 }
 
 } // namespace
+
+namespace {
+
+bool save_png(GdkPixbuf* pixbuf, const std::string& path, std::string* error)
+{
+    GError* gerror = nullptr;
+    const bool saved = gdk_pixbuf_save(pixbuf, path.c_str(), "png", &gerror, nullptr) != FALSE;
+    g_object_unref(pixbuf);
+    if (!saved) {
+        const std::string why = gerror != nullptr ? gerror->message : "unknown error";
+        if (gerror != nullptr)
+            g_error_free(gerror);
+        return fail(error, "cannot write " + path + ": " + why);
+    }
+    return true;
+}
+
+} // namespace
+
+bool capture_screen_area_png(wxWindow* window, const std::string& path, std::string* error)
+{
+    if (window == nullptr || !window->IsShownOnScreen())
+        return fail(error, "the window is not shown");
+    GtkWidget* widget = window->GetHandle();
+    GdkWindow* gdkWindow = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+    if (gdkWindow == nullptr)
+        return fail(error, "the window has no screen window yet");
+    gdk_display_sync(gdk_window_get_display(gdkWindow));
+    GdkWindow* root = gdk_screen_get_root_window(gdk_window_get_screen(gdkWindow));
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdkWindow, &x, &y);
+    int width = gdk_window_get_width(gdkWindow);
+    int height = gdk_window_get_height(gdkWindow);
+    // Only what lies on the screen can be read.
+    const int rootWidth = gdk_window_get_width(root);
+    const int rootHeight = gdk_window_get_height(root);
+    if (x < 0) {
+        width += x;
+        x = 0;
+    }
+    if (y < 0) {
+        height += y;
+        y = 0;
+    }
+    width = std::min(width, rootWidth - x);
+    height = std::min(height, rootHeight - y);
+    if (width <= 0 || height <= 0)
+        return fail(error, "the window has no area on the screen");
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(root, x, y, width, height);
+    if (pixbuf == nullptr)
+        return fail(error, "the screen contents could not be read");
+    return save_png(pixbuf, path, error);
+}
 
 bool capture_window_png(wxWindow* window, const std::string& path, std::string* error)
 {

@@ -22,7 +22,7 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/db_fuzz_archive.cpp AND TARGET qmtool)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_db_archive_seeds}
     COMMAND $<TARGET_FILE:qmtool> pack ${CMAKE_CURRENT_SOURCE_DIR}/corpus/fuzz_db_archive/small
             ${_db_archive_seeds}/small.qmx
-    DEPENDS ${_db_seed_sources} qmtool
+    DEPENDS ${_db_seed_sources} qmtool qmtool_all
     VERBATIM)
   add_custom_target(qm_fuzz_db_archive_seeds ALL DEPENDS ${_db_archive_seeds}/small.qmx)
   qm_add_fuzz_target(fuzz_db_archive SOURCES db_fuzz_archive.cpp LIBS qm_app

@@ -29,6 +29,15 @@ void isolate_user_folders()
     setenv("XDG_CACHE_HOME", (g_root / "cache").c_str(), 1);
 }
 
+void remove_user_folders()
+{
+    if (g_root.empty() || std::getenv("QM_KEEP_TEST_FILES") != nullptr)
+        return;
+    std::error_code ignored;
+    fs::remove_all(g_root, ignored);
+    g_root.clear();
+}
+
 const fs::path& temp_root() { return g_root; }
 
 fs::path make_temp_dir(const std::string& hint)

@@ -9,6 +9,10 @@ namespace qmtest {
 // writes the developer's own files. Called once by the test mains.
 void isolate_user_folders();
 
+// Removes that folder again when the tests are over; kept when QM_KEEP_TEST_FILES is set,
+// to look at what a failing test left.
+void remove_user_folders();
+
 // The temporary folder that isolate_user_folders made (empty before).
 const std::filesystem::path& temp_root();
 

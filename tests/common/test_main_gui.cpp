@@ -23,5 +23,6 @@ int main(int argc, char** argv)
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
+    qmtest::remove_user_folders();
     return rc;
 }

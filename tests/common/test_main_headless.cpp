@@ -12,5 +12,7 @@ int main(int argc, char** argv)
     wxInitializer wx;
     if (!wx.IsOk())
         return 2;
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    qmtest::remove_user_folders();
+    return rc;
 }

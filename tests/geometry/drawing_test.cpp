@@ -3,6 +3,7 @@
 #include "geometry/geom_figure.h"
 #include "graph/coord_sys.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <wx/graphics.h>
@@ -273,3 +274,87 @@ TEST(FigureDrawing, PointsMarkersTraceAndLabels)
 }
 
 } // namespace
+
+namespace {
+
+bool green(const wxImage& im, int x, int y) { return im.GetGreen(x, y) > 200 && im.GetRed(x, y) < 100 && im.GetBlue(x, y) < 100; }
+
+bool black_near(const wxImage& im, int x, int y)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            // Grey to black: a one-pixel black line may be spread over two pixels.
+            const int r = im.GetRed(x + dx, y + dy), g = im.GetGreen(x + dx, y + dy), b = im.GetBlue(x + dx, y + dy);
+            if (std::max({r, g, b}) < 200 && std::abs(r - g) < 30 && std::abs(g - b) < 30)
+                return true;
+        }
+    return false;
+}
+
+int count_green(const wxImage& im, const wxRect& r)
+{
+    int n = 0;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x)
+            n += green(im, x, y);
+    return n;
+}
+
+const char* const right_angle = R"(<point id="1" x="3" y="0" colour="NULL"/><point id="2" x="0" y="0" colour="NULL"/>
+    <point id="3" x="0" y="3" colour="NULL"/>)";
+
+} // namespace
+
+TEST(FigureDrawing, RightAngleBoxOrWedge)
+{
+    struct Case {
+        const char* mode;
+        bool box, wedge;
+    };
+    for (const Case& c : {Case{"show", true, false}, Case{"hide", false, true}, Case{"always", true, false}}) {
+        FigureCanvas fc;
+        const wxImage im = fc.draw(std::string(right_angle) + "<angle rightangle=\"" + c.mode +
+                                   R"("><parent ref="1"/><parent ref="2"/><parent ref="3"/></angle>)");
+        // The box: 12 px along each arm, its far corner at (112, 88).
+        EXPECT_EQ(black_near(im, 112, 94) && black_near(im, 106, 88), c.box) << c.mode;
+        EXPECT_EQ(count_green(im, wxRect(103, 91, 6, 6)) > 20, c.wedge) << c.mode;
+    }
+    FigureCanvas reflex;  // 270 degrees: the box in the gap and the wedge as well
+    const wxImage im = reflex.draw(std::string(right_angle) +
+                                   R"(<angle type="reflex"><parent ref="1"/><parent ref="2"/><parent ref="3"/></angle>)");
+    EXPECT_TRUE(black_near(im, 112, 94));
+    EXPECT_GT(count_green(im, wxRect(91, 103, 6, 6)), 20);
+    EXPECT_EQ(count_green(im, wxRect(103, 91, 6, 6)), 0);
+}
+
+TEST(FigureDrawing, LinesClippedDashedAndDecorated)
+{
+    FigureCanvas fc;
+    const wxImage im = fc.draw(R"(<line x1="0" y1="2" x2="1" y2="2" type="line"/>
+        <line x1="0" y1="-2" x2="1" y2="-2" type="ray" linestyle="dashed"/>
+        <line x1="-4" y1="-4" x2="-4" y2="4" enddecoration="filledcircle"/>
+        <line x1="nan" y1="0" x2="1" y2="1"/>)");
+    EXPECT_TRUE(dark_near(im, 2, 60));     // a line reaches both edges of the view
+    EXPECT_TRUE(dark_near(im, 197, 60));
+    EXPECT_FALSE(dark_near(im, 60, 140));  // a ray starts at its first end
+    int dashes = 0;
+    for (int x = 110; x < 190; ++x)
+        dashes += dark(im, x, 140) && !dark(im, x + 1, 140);
+    EXPECT_GE(dashes, 5);
+    EXPECT_GT(count_dark(im, wxRect(17, 18, 7, 7)), 25);  // the filled end circle at (20, 20)
+}
+
+TEST(FigureDrawing, TriangleFillOutlineAndAngleMarks)
+{
+    FigureCanvas fc;
+    const wxImage im = fc.draw(R"(<point id="1" x="0" y="0" colour="NULL"/><point id="2" x="4" y="0" colour="NULL"/>
+        <point id="3" x="0" y="4" colour="NULL"/>
+        <triangle fill="#ff0000" angle2label="x" angle3label=""><parent ref="1"/><parent ref="2"/><parent ref="3"/></triangle>
+        <triangle constraint="3sides" side1="1" side2="1" side3="9" fill="#ff0000"/>)");
+    EXPECT_TRUE(reddish(im, 120, 90));      // inside (1, 0.5)
+    EXPECT_TRUE(dark_near(im, 140, 100));   // the outline along side 1
+    EXPECT_GT(count_green(im, wxRect(170, 93, 6, 5)), 5);   // the wedge at P2 (4, 0)
+    EXPECT_EQ(count_green(im, wxRect(101, 20, 8, 8)), 0);   // no mark for an empty angle label
+    EXPECT_EQ(count_green(im, wxRect(101, 93, 6, 6)), 0);   // nor for one not given
+}

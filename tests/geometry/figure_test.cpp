@@ -71,7 +71,7 @@ TEST(FigureReading, UnknownKindsAndChildrenAreSkipped)
 {
     geom_figure f;
     ASSERT_TRUE(f.load_text(R"(<geomfigure>
-        <line id="1"><parent ref="1"/></line>
+        <polygon id="1"><parent ref="1"/><style colour="red"/></polygon>
         <widget/>
         <point id="2"><style colour="blue" label="P"/></point>
       </geomfigure>)"));

@@ -34,7 +34,8 @@ TEST_P(GeometryCommand, DrawsTheSample)
 
 INSTANTIATE_TEST_SUITE_P(Samples, GeometryCommand,
                          testing::Values("circle_3pts.xml", "arrowed_arc.xml", "sector.xml", "rotated_ellipse.xml",
-                                         "half_plane.xml", "text_table.xml"));
+                                         "half_plane.xml", "text_table.xml", "tangents.xml", "bisector.xml",
+                                         "triangle_labels.xml", "angles.xml", "parallels.xml"));
 
 TEST(GeometryCommandDump, ListsObjects)
 {

@@ -52,7 +52,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def route(self):
         path = self.path.split("?", 1)[0]
         if path.startswith("/status/"):
-            self.answer(int(path[len("/status/"):]), b"status body")
+            self.answer(int(path[len("/status/"):].split("/")[0]), b"status body")
         elif path.startswith("/redirect/"):
             self.answer(302, b"", [("Location", "/" + path[len("/redirect/"):])])
         elif path == "/truncated":

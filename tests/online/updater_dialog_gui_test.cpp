@@ -54,7 +54,7 @@ TEST(UpdaterDialog, TicksUpToTheProgramAndKeepsItAlone)
                                               entry("executable", "Quizmint 2.0.13"),
                                               entry("database", "Geometry v2.0.0"),
                                               entry("database", "Calculus v1.0.1")};
-    Quizmint::UpdaterDialog dialog(nullptr, updates, "https://server/downloads.asp?product=quizmint");
+    Quizmint::UpdaterDialog dialog(nullptr, updates, OnlineSettings());
     wxCheckListBox* list = dialog.GetList();
     EXPECT_EQ(ticks(list), (std::vector<bool>{true, true, false, false}));
 

@@ -5,6 +5,7 @@
 #include "question_fixture.h"
 
 #include "quizmint/quizmintcore/dynamic_question.h"
+#include "quizmint/quizmintcore/panels/expr_box.h"
 #include "quizmint/quizmintcore/panels/input_panel.h"
 
 #include <wx/button.h>
@@ -138,13 +139,14 @@ TEST_F(PanelTest, EveryInputHasItsControlUnderItsIdentifier)
         int id;
         const char* className;
     } const table[] = {{1, "wxTextCtrl"}, {2, "wxCheckBox"}, {3, "wxTextCtrl"}, {4, "wxCheckBox"},
-                       {5, "wxTextCtrl"}, {6, "wxTextCtrl"}, {7, "wxRadioButton"}, {8, "wxCheckBox"},
+                       {5, "wxTextCtrl"}, {6, "wxPanel"}, {7, "wxRadioButton"}, {8, "wxCheckBox"},
                        {9, "wxComboBox"}, {10, "wxComboBox"}, {11, "wxCheckBox"}};
     for (const Expected& expected : table) {
         wxWindow* window = panel->questionWindow->FindWindow(expected.id);
         ASSERT_NE(window, nullptr) << expected.id;
         EXPECT_TRUE(window->IsKindOf(wxClassInfo::FindClass(expected.className))) << expected.id;
     }
+    EXPECT_NE(control<qm::ExprBox>(6), nullptr);
     EXPECT_EQ(panel->questionWindow->FindWindow(12), nullptr);
     EXPECT_EQ(panel->partsNotebook, nullptr);
     // The currency's choices; the drop-down shows its list.
@@ -174,15 +176,15 @@ TEST_F(PanelTest, CheckAndRadioGroupsEnableOnlyTheirChosenInputs)
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0]->GetId(), buttons[1]->GetId());
     EXPECT_TRUE(control<wxTextCtrl>(5)->IsEnabled());
-    EXPECT_FALSE(control<wxTextCtrl>(6)->IsEnabled());
+    EXPECT_FALSE(control<qm::ExprBox>(6)->IsEnabled());
     click(buttons[1]);
     EXPECT_FALSE(buttons[0]->GetValue());
     EXPECT_FALSE(control<wxTextCtrl>(5)->IsEnabled());
-    EXPECT_TRUE(control<wxTextCtrl>(6)->IsEnabled());
+    EXPECT_TRUE(control<qm::ExprBox>(6)->IsEnabled());
 
     // Generate reads the chosen row only.
     control<wxTextCtrl>(5)->ChangeValue("not read");
-    control<wxTextCtrl>(6)->ChangeValue("x+1");
+    control<qm::ExprBox>(6)->setValue("x+1");
     wxCommandEvent press(wxEVT_BUTTON, generate->GetId());
     generate->GetEventHandler()->ProcessEvent(press);
     ASSERT_TRUE(reports.empty()) << reports[0];
@@ -227,6 +229,43 @@ TEST_F(PanelTest, GenerateRefusesWhatIsNotValidAndKeepsWhatWasTyped)
     EXPECT_EQ(value("n"), "2.5");
     EXPECT_NE(control<wxTextCtrl>(1)->GetBackgroundColour(), kErrorColour);
     EXPECT_EQ(control<wxTextCtrl>(3)->GetValue(), "a]]..os.exit()..[[");
+}
+
+TEST_F(PanelTest, ARadioGroupWhoseFirstRowIsANumberGeneratesBeforeAnythingIsTyped)
+{
+    // show() checks that the first generation reports nothing.
+    show("<question><defs file='d.lua'/><defsgui><radiogroup>"
+         "<input type='number' var='lo' name='From'/><input type='text' var='t'/>"
+         "</radiogroup></defsgui></question>");
+    EXPECT_EQ(value("tostring(lo)"), "false");
+    auto* from = control<wxTextCtrl>(1);
+    EXPECT_TRUE(from->IsEnabled());
+    EXPECT_EQ(from->GetValue(), "");
+
+    struct Case {
+        const char* typed;
+        const char* message; // "" generates
+        const char* lo;
+    } const table[] = {
+        {"", "'From' must be a number.", ""},
+        {"7", "", "7"},
+        {"2,5", "'From' must be a number.", ""},
+    };
+    for (const Case& c : table) {
+        reports.clear();
+        from->ChangeValue(c.typed);
+        question->generate();
+        if (*c.message == 0) {
+            ASSERT_TRUE(reports.empty()) << reports[0];
+            EXPECT_EQ(value("lo"), c.lo);
+            EXPECT_NE(from->GetBackgroundColour(), kErrorColour);
+        } else {
+            ASSERT_EQ(reports.size(), 1u) << c.typed;
+            EXPECT_EQ(reports[0], c.message);
+            EXPECT_EQ(from->GetBackgroundColour(), kErrorColour) << c.typed;
+            EXPECT_EQ(from->GetValue(), c.typed);
+        }
+    }
 }
 
 TEST_F(PanelTest, ExpressDropDownsGenerateOnlyAtQuestionLevel)

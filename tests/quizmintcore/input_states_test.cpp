@@ -125,8 +125,10 @@ TEST_F(StatesTest, WritingChecksValuesAndRestrictions)
         {1, "1e999", "'n' must be a number."},
         {1, "nan", "'n' must be a number."},
         {1, "+7", ""},
+        {1, "", ""}, // nothing typed: no value to check, the variable stays as declared
         {3, "x = 1", "'e' must be a valid expression."},
         {3, "a+b", ""},
+        {3, "  ", ""}, // nothing typed
     };
     for (const Case& c : cases) {
         child<qm::CheckGroupInputState>(c.index)->setChecked(true);

@@ -183,6 +183,34 @@ TEST(EngineRuns, ASourceWithoutEndStopsWithAFatalError)
     EXPECT_NE(run.log.find("*** (job aborted, no legal \\end found)"), std::string::npos) << run.log;
 }
 
+// A macro use that is abandoned (its delimiter missing, or a paragraph ending inside an
+// argument) ends the scanning of its arguments: an \outer macro that follows is not
+// "forbidden" inside an argument that is no longer being read.
+TEST(EngineRuns, AnAbandonedMacroUseEndsTheScanningOfItsArguments)
+{
+    for (const char* use : {"\\T x\\o", "\\p\\par\\o"}) {
+        EngineRun run = run_engine(plain_format(), std::string("\\def\\T.{}\\def\\p#1{}\\outer\\def\\o{}") + use +
+                                                       "\n\\bye\n");
+        EXPECT_EQ(run.exit_code, 0) << use;
+        EXPECT_EQ(run.log.find("Forbidden control sequence"), std::string::npos) << use << "\n" << run.log;
+        EXPECT_EQ(run.log.find("That makes 100 errors"), std::string::npos) << use << "\n" << run.log;
+    }
+}
+
+// The statistics and tracing that only the torture-test build keeps are not printed by
+// the program's engine, whatever the source asks for.
+TEST(EngineRuns, StatisticsAndTheirTracingAreLeftOut)
+{
+    EngineRun run = run_engine(plain_format(),
+                               "\\tracingonline1 \\tracingparagraphs1 \\tracingpages1 \\tracingrestores1 "
+                               "\\tracingstats2 {\\count1=5 Some words in a paragraph.\\par}\\vfill\\eject\n\\bye\n");
+    EXPECT_EQ(run.exit_code, 0);
+    for (const char* absent : {"@firstpass", "@secondpass", "% t=", "%% goal height", "{restoring", "{retaining",
+                               "Memory usage", "Here is how much of TeX's memory you used"})
+        EXPECT_EQ(run.log.find(absent), std::string::npos) << absent << "\n" << run.log;
+    EXPECT_NE(run.log.find("Output written on texput.dvi"), std::string::npos) << run.log;
+}
+
 TEST(WideCharacter, ShowboxShowsItsNameAndCode)
 {
     EngineRun run = run_engine(plain_format(), "\\setbox0\\hbox{\\widechar937}\\showbox0 \\bye\n");

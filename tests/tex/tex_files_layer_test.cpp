@@ -2,6 +2,7 @@
 // file operations that stand in for Pascal's.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -142,6 +143,36 @@ TEST(TexFilesLayer, ReadingFollowsPascalWindows) {
     }
     EXPECT_EQ(line, "cd");
     EXPECT_TRUE(texio_eof(f));
+    texio_close(f);
+}
+
+// A whole line at once steps through exactly what eoln and get would: it stops on the
+// line end, on the first character that does not fit, or at the end of the file.
+TEST(TexFilesLayer, ReadLineStopsAtTheLineEndTheRoomOrTheEnd) {
+    tex_set_source_text("abc\ndefgh\n\nxy");
+    TexFile f;
+    texio_reset(f, 1, "texput.tex");
+    std::uint8_t line[16] = {};
+    ASSERT_EQ(texio_read_line(f, line, 16), 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(line), 3), "abc");
+    EXPECT_TRUE(texio_eoln(f));
+    texio_get(f, f.window, 1);
+    // Room for three: the fourth character waits in the window.
+    ASSERT_EQ(texio_read_line(f, line, 3), 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(line), 3), "def");
+    EXPECT_FALSE(texio_eoln(f));
+    EXPECT_EQ(f.window[0], 'g');
+    ASSERT_EQ(texio_read_line(f, line, 16), 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(line), 2), "gh");
+    texio_get(f, f.window, 1);
+    EXPECT_EQ(texio_read_line(f, line, 16), 0);  // an empty line
+    EXPECT_TRUE(texio_eoln(f));
+    texio_get(f, f.window, 1);
+    ASSERT_EQ(texio_read_line(f, line, 16), 2);  // the last line has no line end
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(line), 2), "xy");
+    EXPECT_TRUE(texio_eoln(f));
+    EXPECT_TRUE(texio_eof(f));
+    EXPECT_EQ(texio_read_line(f, line, 16), 0);
     texio_close(f);
 }
 

@@ -80,3 +80,19 @@ TEST(QmtoolShowQuestion, TypesetQuestionsStayInsideTheirPicture)
     EXPECT_LT(right, image.GetWidth() - 8);
     EXPECT_LT(bottom, image.GetHeight() - 4);
 }
+
+TEST(QmGui, CustomQuestionDialogsTakeTheirClipboardFromTheCommandLine)
+{
+    const fs::path dir = qmtest::make_temp_dir("qmgui_custom");
+    const fs::path text = dir / "solution.txt";
+    qmtest::write_file(text, "x = 4");
+    const fs::path shot = dir / "add.png";
+    const std::string db = (qmtest::binary_dir() / "data" / "sample.qmx").string();
+    const auto result =
+        qmtest::run_program({QMGUI_PATH, "add-custom-question", "--db", db, "--clip-format", "text/plain", "--clip-file", text.string(),
+                             "--step", "click:Paste solution", "--shot", shot.string()});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output.find("can't be converted"), std::string::npos) << result.output;
+    EXPECT_TRUE(fs::exists(shot));
+    EXPECT_NE(qmtest::run_program({QMGUI_PATH, "custom-questions"}).status, 0);
+}

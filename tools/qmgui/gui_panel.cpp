@@ -7,6 +7,14 @@
 #include "quizmint/app/database/zip_file_reader.h"
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/quizmintcore/dynamic_question.h"
+#include "quizmint/quizmintcore/dynamic_question_debug.h"
+#include "quizmint/quizmintcore/panels/debug_windows.h"
+#include "quizmint/quizmintcore/panels/expr_box.h"
+#include "quizmint/quizmintcore/panels/expr_combo_box.h"
+#include "quizmint/quizmintcore/panels/restriction_window.h"
+#include "quizmint/app/app_state.h"
+#include "quizmint/app/plenk_app.h"
+#include "platform/graphics/graphics.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/layout_instance.h"
 #include "quizmint/quizmintcore/panels/input_panel.h"
@@ -16,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -25,6 +35,9 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+#include <wx/combo.h>
 
 namespace {
 
@@ -39,13 +52,13 @@ Quizmint::DynamicQuestion* findDynamic(QuestionDatabase& db, const wxString& uid
     return nullptr;
 }
 
-// Draws the current variation at 96 pixels per inch.
+// Draws the current variation at 96 pixels per inch, or smaller to fit the width.
 class VariationView : public wxPanel {
 public:
     VariationView(wxWindow* parent, const qm::DynamicQuestion& question) : wxPanel(parent), question(question)
     {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
-        SetMinSize(wxSize(580, 300));
+        SetMinSize(wxSize(480, 300));
         Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
             wxAutoBufferedPaintDC dc(this);
             dc.SetBackground(*wxWHITE_BRUSH);
@@ -53,9 +66,22 @@ public:
             std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
             if (!gc)
                 return;
-            gc->Translate(8, 8);
-            gc->Scale(96 / 25.4, 96 / 25.4);
+            // The variation draws in millimetres (its typeset text in pixels at the
+            // surface's resolution, as on the program's pages).
+            gfx::Graphics graphics = gfx::Graphics::FromContext(gc.get(), 96, 96);
+            const gfx::Unit unit = graphics.GetPageUnit();
+            graphics.SetPageUnit(gfx::Unit::Millimeter);
+            double width = 0, height = 0;
+            this->question.getSize(false, width, height);
+            double zoom = 1;
+            const double room = (GetClientSize().GetWidth() - 16) * 25.4 / 96;
+            if (width > room && room > 0)
+                zoom = room / width;
+            gc->Translate(2, 2);
+            gc->Scale(zoom, zoom);
             this->question.draw(gc.get(), false);
+            // The Cairo context goes on to paint the other windows.
+            graphics.SetPageUnit(unit);
         });
     }
 
@@ -76,7 +102,7 @@ public:
 
     QuestionDatabase db;
     qmutil::XmlTree definition;
-    std::unique_ptr<qm::DynamicQuestion> question;
+    std::unique_ptr<qm::DynamicQuestionDebug> question;
     qm::InputPanel* panel = nullptr;
 };
 
@@ -96,6 +122,10 @@ bool typeInto(qm::InputPanel* panel, const std::string& entry)
         field->ChangeValue(text);
         return true;
     }
+    if (auto* box = dynamic_cast<qm::ExprBox*>(window)) {
+        box->setValue(text);
+        return true;
+    }
     wxCommandEvent event;
     event.SetId(window->GetId());
     event.SetEventObject(window);
@@ -107,7 +137,7 @@ bool typeInto(qm::InputPanel* panel, const std::string& entry)
         button->SetValue(true);
         event.SetEventType(wxEVT_RADIOBUTTON);
         event.SetInt(1);
-    } else if (auto* combo = dynamic_cast<wxComboBox*>(window)) {
+    } else if (auto* combo = dynamic_cast<wxItemContainer*>(window)) {
         const long item = std::strtol(text.utf8_str().data(), nullptr, 10);
         combo->SetSelection(static_cast<int>(item));
         event.SetEventType(wxEVT_COMBOBOX);
@@ -129,12 +159,63 @@ void printVariation(const qm::DynamicQuestion& question)
     std::fflush(stdout);
 }
 
+void dumpItem(const wxTreeCtrl& tree, const wxTreeItemId& item, int depth)
+{
+    std::printf("%*s%s\n", 2 * depth, "", tree.GetItemText(item).utf8_str().data());
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk(); child = tree.GetNextChild(item, cookie))
+        dumpItem(tree, child, depth + 1);
+}
+
+void dumpTree(const wxTreeCtrl& tree)
+{
+    if (tree.GetRootItem().IsOk())
+        dumpItem(tree, tree.GetRootItem(), 0);
+    std::fflush(stdout);
+}
+
+// Once the frame is on screen: --focus ID gives a control the focus (its restriction
+// popup opens), --edit ID opens an expression box, --dropdown ID opens a drop-down.
+void openOnShow(PanelFrame* frame, const qmgui::GuiContext& context)
+{
+    const long focus = std::strtol(context.option("focus", "0").c_str(), nullptr, 10);
+    const long edit = std::strtol(context.option("edit", "0").c_str(), nullptr, 10);
+    const long dropDown = std::strtol(context.option("dropdown", "0").c_str(), nullptr, 10);
+    if (focus == 0 && edit == 0 && dropDown == 0)
+        return;
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [frame, focus, edit, dropDown, timer](wxTimerEvent&) {
+        wxWindow* controls = frame->panel->questionWindow;
+        if (controls != nullptr && focus != 0)
+            if (wxWindow* window = controls->FindWindow(focus))
+                window->SetFocus();
+        if (controls != nullptr && edit != 0)
+            if (auto* box = dynamic_cast<qm::ExprBox*>(controls->FindWindow(edit)))
+                box->beginEdit();
+        if (controls != nullptr && dropDown != 0)
+            if (auto* combo = dynamic_cast<wxComboCtrl*>(controls->FindWindow(dropDown)))
+                combo->Popup();
+        timer->CallAfter([timer] { delete timer; });
+    });
+    timer->StartOnce(200);
+}
+
 wxWindow* create_panel(const qmgui::GuiContext& context)
 {
-    const std::string dbPath = context.option("db");
-    const std::string uid = context.option("question");
+    // "panel DB.qmx QUESTION_ID" or "panel --db DB.qmx --question QUESTION_ID".
+    std::vector<std::string> positional;
+    for (const auto& [name, value] : context.options)
+        if (name == "arg")
+            positional.push_back(value);
+    std::string dbPath = context.option("db");
+    std::string uid = context.option("question");
+    std::size_t next = 0;
+    if (dbPath.empty() && next < positional.size())
+        dbPath = positional[next++];
+    if (uid.empty() && next < positional.size())
+        uid = positional[next++];
     if (dbPath.empty() || uid.empty()) {
-        std::fprintf(stderr, "qmgui: panel needs --db DB.qmx --question QUESTION_ID\n");
+        std::fprintf(stderr, "qmgui: panel needs DB.qmx QUESTION_ID\n");
         return nullptr;
     }
     auto* frame = new PanelFrame;
@@ -158,7 +239,7 @@ wxWindow* create_panel(const qmgui::GuiContext& context)
         std::printf("Generation Error: %s\n", message.utf8_str().data());
         std::fflush(stdout);
     });
-    frame->question = std::make_unique<qm::DynamicQuestion>(frame->db.GetReader(), frame->definition.GetRoot());
+    frame->question = std::make_unique<qm::DynamicQuestionDebug>(frame->db.GetReader(), frame->definition.GetRoot());
     frame->question->generate();
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -174,10 +255,14 @@ wxWindow* create_panel(const qmgui::GuiContext& context)
     frame->panel->build(*frame->question, generate);
     side->Add(generate, 0, wxALL, 4);
     side->Add(frame->panel, 1, wxEXPAND);
-    sizer->Add(side, 0, wxEXPAND);
+    // The panel on the right, as in the program: the restriction popup opens to its left.
     sizer->Add(view, 1, wxEXPAND);
+    sizer->Add(side, 0, wxEXPAND);
     frame->SetSizer(sizer);
     frame->Layout();
+
+    if (AppState* state = GetAppState())
+        qm::RestrictionWindow::setIcons(state->GetImage("help-browser"), state->GetImage("cross"));
 
     bool press = false;
     for (const auto& [name, value] : context.options) {
@@ -193,12 +278,32 @@ wxWindow* create_panel(const qmgui::GuiContext& context)
     } else {
         printVariation(*frame->question);
     }
+    openOnShow(frame, context);
+
+    // The authors' windows are photographed instead of the panel; closing one ends all.
+    wxFrame* shown = nullptr;
+    if (context.option("variables") == "yes")
+        shown = frame->question->showVariables();
+    else if (context.option("states") == "yes")
+        shown = frame->question->showInputStates();
+    if (shown != nullptr) {
+        dumpTree(*dynamic_cast<wxTreeCtrl*>(shown->FindWindow("treeCtrl")));
+        frame->Show();
+        shown->Bind(wxEVT_DESTROY, [frame, shown](wxWindowDestroyEvent& event) {
+            event.Skip();
+            if (event.GetEventObject() == shown)
+                frame->Destroy();
+        });
+        return shown;
+    }
     return frame;
 }
 
 QMGUI_WINDOW("panel",
-             "panel --db DB.qmx --question QUESTION_ID [--type ID=TEXT]... [--generate yes] - a dynamic question's "
-             "input panel beside its variation",
+             "panel DB.qmx QUESTION_ID [--type ID=TEXT]... [--generate] [--focus ID] [--edit ID] [--dropdown ID] "
+             "[--variables yes|--states yes] [--screenshot OUT.png] - a dynamic question's input panel beside its "
+             "variation (also --db DB.qmx --question QUESTION_ID); --variables and --states show and print the "
+             "authors' windows",
              create_panel);
 
 } // namespace

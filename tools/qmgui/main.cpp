@@ -38,7 +38,7 @@ const char* const kStepHelp =
     "  wait:MS                        lets the window run for MS milliseconds\n"
     "  tree                           prints the window's controls (class, name, label, state)\n"
     "  status                         prints the fields of the status bar\n"
-    "  shot:OUT.png                   a screenshot of the window\n"
+    "  shot:OUT.png                   a screenshot of the window, with popups open over it\n"
     "other options:\n"
     "  --data DIR       the program folder (default: the build's data folder)\n"
     "  --size WxH       the window's size\n"
@@ -119,6 +119,17 @@ std::string absolute_if_file(const std::string& value)
     return std::string(name.GetFullPath().utf8_str());
 }
 
+// An output file's path made absolute against the folder qmgui started in: the program
+// state moves the working folder to the program folder.
+std::string absolute_output(const std::string& value)
+{
+    wxFileName name(wxString::FromUTF8(value));
+    if (value.empty() || name.IsAbsolute())
+        return value;
+    name.MakeAbsolute();
+    return std::string(name.GetFullPath().utf8_str());
+}
+
 wxWindow* find_child(wxWindow* window, const wxString& name)
 {
     for (wxWindow* child : window->GetChildren()) {
@@ -170,7 +181,7 @@ private:
     bool m_keep = false;
     int m_status = 0;
     wxString m_dataDir;
-    wxSize m_size = wxDefaultSize;
+    wxSize m_size = wxDefaultSize; // unset: the window keeps its own size
     wxWindow* m_window = nullptr;
     wxTimer m_stepTimer;
     AppState* m_state = nullptr;
@@ -189,12 +200,19 @@ bool QmGuiApp::ParseArguments()
             continue;
         }
         if (arg.rfind("--", 0) != 0) {
-            // A bare argument names the window's file (a graph's settings, say).
+            // A bare argument names the window's file (a graph's settings, say); windows
+            // that take several read them in order as "arg".
             m_context.options.emplace_back("file", absolute_if_file(arg));
+            m_context.options.emplace_back("arg", absolute_if_file(arg));
             continue;
         }
         if (arg == "--properties" && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)) {
             m_context.options.emplace_back("properties", "yes");
+            continue;
+        }
+        // --generate alone is a flag; "--generate yes" or "no" still reads its value.
+        if (arg == "--generate" && (i + 1 >= args.size() || (args[i + 1] != "yes" && args[i + 1] != "no"))) {
+            m_context.options.emplace_back("generate", "yes");
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -206,7 +224,7 @@ bool QmGuiApp::ParseArguments()
         if (arg == "--step")
             m_steps.push_back(value);
         else if (arg == "--shot" || arg == "--screenshot")
-            m_steps.push_back("shot:" + value);
+            m_steps.push_back("shot:" + absolute_output(value));
         else if (arg == "--answer")
             qmgui::add_answer(value.rfind("file:", 0) == 0 ? "file:" + absolute_if_file(value.substr(5)) : value);
         else if (arg == "--pause")
@@ -353,7 +371,7 @@ bool QmGuiApp::RunStep(const std::string& step)
         m_window->Update();
         wxYield();
         std::string error;
-        if (!platform::capture_window_png(m_window, arg, &error)) {
+        if (!platform::capture_screen_area_png(m_window, arg, &error)) {
             std::fprintf(stderr, "qmgui: %s\n", error.c_str());
             return false;
         }

@@ -2,8 +2,6 @@
 
 #include "platform/graphics/graphics_internal.h"
 
-#include <wx/graphics.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -206,22 +204,9 @@ Graphics Graphics::FromCairo(cairo_t* cr, double dpi_x, double dpi_y)
     return Graphics(cr, *holder);
 }
 
-Graphics Graphics::FromContext(wxGraphicsContext* context, double dpi_x, double dpi_y)
+bool has_graphics_state(cairo_t* cr)
 {
-    if (!context || !context->GetRenderer() || context->GetRenderer()->GetName() != "cairo")
-        return Graphics();
-    auto* cr = static_cast<cairo_t*>(context->GetNativeContext());
-    if (!usable(cr))
-        return Graphics();
-    bool known = cairo_get_user_data(cr, &kStateKey) != nullptr;
-    if (dpi_x <= 0 && !known) {
-        wxDouble x = 0, y = 0;
-        context->GetDPI(&x, &y);
-        // Contexts without a window answer a nominal 72; the program draws for the screen.
-        dpi_x = x > 0 && x != 72.0 ? x : 96.0;
-        dpi_y = y > 0 && y != 72.0 ? y : 96.0;
-    }
-    return FromCairo(cr, dpi_x, dpi_y);
+    return cr && cairo_get_user_data(cr, &kStateKey) != nullptr;
 }
 
 // ---- units and transforms -----------------------------------------------------------------

@@ -26,6 +26,10 @@ public:
 // Device coordinates beyond this are clamped before they reach Cairo's fixed point.
 constexpr double kDeviceLimit = 4.0e6;
 
+// A cairo context that has not failed; whether a Graphics has wrapped it already.
+bool usable(cairo_t* cr);
+bool has_graphics_state(cairo_t* cr);
+
 Matrix cairo_to_matrix(const cairo_matrix_t& m);
 cairo_matrix_t matrix_to_cairo(const Matrix& m);
 

@@ -1,22 +1,11 @@
 #include "platform/graphics/image_canvas.h"
 
 #include "platform/graphics/graphics_internal.h"
-
-#include <wx/graphics.h>
+#include "platform/graphics/image_canvas_impl.h"
 
 #include <algorithm>
 
 namespace gfx {
-
-struct ImageCanvas::Impl {
-    int width = 1, height = 1;
-    double dpi = 96.0;
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
-    Graphics graphics;
-    std::unique_ptr<wxGraphicsContext> context;
-    bool context_tried = false;
-};
 
 ImageCanvas::ImageCanvas(int width, int height, double dpi) : impl_(std::make_unique<Impl>())
 {
@@ -45,16 +34,6 @@ int ImageCanvas::width() const { return impl_->width; }
 int ImageCanvas::height() const { return impl_->height; }
 double ImageCanvas::dpi() const { return impl_->dpi; }
 Graphics& ImageCanvas::graphics() { return impl_->graphics; }
-
-wxGraphicsContext* ImageCanvas::context()
-{
-    if (!impl_->context_tried) {
-        impl_->context_tried = true;
-        if (wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer())
-            impl_->context.reset(renderer->CreateContextFromNativeContext(impl_->cr));
-    }
-    return impl_->context.get();
-}
 
 void ImageCanvas::clear(Color color)
 {

@@ -2,6 +2,7 @@
 #include "quizmint/app/app_state.h"
 
 #include "platform/user_paths.h"
+#include "quizmint/quizmintcore/panels/restriction_window.h"
 #include "util/c_locale_number.h"
 #include "util/replace_file.h"
 #include "util/log_level_scope.h"
@@ -106,7 +107,8 @@ bool AppState::LoadPrefs()
                                 wxString(userDir.string())));
     }
     ReadPrefsFile(GetUserPrefsPath());
-    // The hint pop-ups of question inputs follow `tooltips` once the question engine is in.
+    // The hint pop-ups of question inputs follow `tooltips`.
+    qm::RestrictionWindow::setEnabled(tooltips);
     return true;
 }
 

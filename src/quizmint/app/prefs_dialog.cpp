@@ -2,6 +2,7 @@
 
 #include "platform/user_paths.h"
 #include "quizmint/app/app_state.h"
+#include "quizmint/quizmintcore/panels/restriction_window.h"
 
 #include <cmath>
 #include <wx/button.h>
@@ -158,6 +159,7 @@ void PrefsDialog::OnOk(wxCommandEvent&)
         state->templateDir = m_templateDir->GetValue();
         state->wizard = m_wizard->GetValue();
         state->tooltips = m_tooltips->GetValue();
+        qm::RestrictionWindow::setEnabled(state->tooltips);
         state->autospace = m_autospace->GetValue();
         state->showCodes = m_showCodes->GetValue();
         state->showMarks = m_showMarks->GetValue();

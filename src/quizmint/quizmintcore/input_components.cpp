@@ -1,8 +1,13 @@
 #include "quizmint/quizmintcore/input_components.h"
 
+#include "tex/dvi/tex_result.h"
+#include "tex/files/tex_exceptions.h"
+#include "tex/runner/tex_runner.h"
+
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/input_states.h"
+#include "quizmint/quizmintcore/panels/restriction_window.h"
 #include "quizmint/quizmintcore/question_xml.h"
 
 #include <wx/window.h>
@@ -58,10 +63,33 @@ void InputComponent::checkRestrictions(Environment& scope) const
         restriction.check(scope, name);
 }
 
-TextInputComponent::TextInputComponent(const wxXmlNode& element, int& nextControlId) : InputComponent(element)
+void RestrictionPopupComponent::setPopupData(const wxString& theArticle, const wxString& theNoun)
+{
+    article = theArticle;
+    noun = theNoun;
+    popupData.reset();
+}
+
+std::shared_ptr<const RestrictionWindowData> RestrictionPopupComponent::getPopupData() const
+{
+    if (!popupData) {
+        std::vector<wxString> texts;
+        for (const InputRestriction& restriction : getRestrictions())
+            texts.push_back(restriction.getDescription());
+        popupData = std::make_shared<RestrictionWindowData>(article, noun, texts);
+    }
+    return popupData;
+}
+
+TextInputComponent::TextInputComponent(const wxXmlNode& element, int& nextControlId)
+    : RestrictionPopupComponent(element)
 {
     controlId = nextControlId++;
     text = element.GetAttribute("type", wxString()) == "text";
+    if (text)
+        setPopupData("some", "text");
+    else
+        setPopupData("a", "number");
 }
 
 std::unique_ptr<InputState> TextInputComponent::createState() const
@@ -70,9 +98,10 @@ std::unique_ptr<InputState> TextInputComponent::createState() const
 }
 
 ExpressionInputComponent::ExpressionInputComponent(const wxXmlNode& element, int& nextControlId)
-    : InputComponent(element)
+    : RestrictionPopupComponent(element)
 {
     controlId = nextControlId++;
+    setPopupData("an", "expression");
 }
 
 std::unique_ptr<InputState> ExpressionInputComponent::createState() const
@@ -108,9 +137,52 @@ std::unique_ptr<InputState> DropDownInputComponent::createState() const
     return std::make_unique<DropDownInputState>(this);
 }
 
+DropDownExprComponent::DropDownExprComponent(const wxXmlNode& element, Environment& environment, int& nextControlId)
+    : DropDownInputComponent(element, environment, nextControlId, false)
+{
+}
+
+DropDownExprComponent::~DropDownExprComponent() = default;
+
 std::unique_ptr<InputState> DropDownExprComponent::createState() const
 {
+    typesetItems();
     return std::make_unique<ExprDropDownInputState>(this);
+}
+
+void DropDownExprComponent::typesetItems() const
+{
+    if (typeset)
+        return;
+    typeset = true;
+    wxArrayString items;
+    if (getDisplayList() != nullptr)
+        getDisplayList()->toStrings(items);
+    else if (getList() != nullptr)
+        getList()->toStrings(items);
+    constexpr double pixelsPerMm = 96 / 25.4;
+    for (const wxString& item : items) {
+        double width = 150, height = 20;
+        std::unique_ptr<TexResult> result;
+        try {
+            result = std::make_unique<TexResult>(texwx::run_tex(item + "\\special{end}\\par\\special{bottom}", 0.0));
+            result->compute_labels(1.0);
+            const auto& ends = result->label_positions("end");
+            const auto& bottoms = result->label_positions("bottom");
+            if (!ends.empty())
+                width = ends.front().first * pixelsPerMm;
+            if (!bottoms.empty())
+                height = bottoms.front().second * pixelsPerMm + 9;
+        } catch (const texwx::TexException&) {
+            // The item is shown as its plain text.
+            result.reset();
+            width = 150;
+            height = 20;
+        }
+        itemResults.push_back(std::move(result));
+        itemHeights.push_back(height);
+        itemWidths.push_back(width);
+    }
 }
 
 CurrencyInputComponent::CurrencyInputComponent(const wxXmlNode& element, int& nextControlId) : InputComponent(element)

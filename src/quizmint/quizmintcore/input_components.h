@@ -8,6 +8,7 @@
 #include <vector>
 #include <wx/string.h>
 
+class TexResult;
 class wxWindow;
 class wxXmlNode;
 
@@ -16,6 +17,7 @@ namespace qm {
 class Environment;
 class InputState;
 class InputStates;
+class RestrictionWindowData;
 class TableRef;
 
 class InputComponentInterface {
@@ -51,7 +53,23 @@ protected:
     std::vector<InputRestriction> restrictions;
 };
 
-class TextInputComponent : public InputComponent {
+// A value input that shows the restriction popup while its control has the focus.
+class RestrictionPopupComponent : public InputComponent {
+public:
+    using InputComponent::InputComponent;
+    // The popup's content: "Please enter " article noun and the restrictions' texts. Made
+    // when first asked for (it needs the toolkit's fonts).
+    std::shared_ptr<const RestrictionWindowData> getPopupData() const;
+
+protected:
+    void setPopupData(const wxString& article, const wxString& noun);
+
+private:
+    wxString article, noun;
+    mutable std::shared_ptr<const RestrictionWindowData> popupData;
+};
+
+class TextInputComponent : public RestrictionPopupComponent {
 public:
     TextInputComponent(const wxXmlNode& element, int& nextControlId);
     std::unique_ptr<InputState> createState() const override;
@@ -61,7 +79,7 @@ private:
     bool text = false;
 };
 
-class ExpressionInputComponent : public InputComponent {
+class ExpressionInputComponent : public RestrictionPopupComponent {
 public:
     ExpressionInputComponent(const wxXmlNode& element, int& nextControlId);
     std::unique_ptr<InputState> createState() const override;
@@ -93,13 +111,24 @@ private:
     bool express = false;
 };
 
+// A drop-down whose items are typeset: the first state it makes typesets them, and every
+// combo box made from it draws those results.
 class DropDownExprComponent : public DropDownInputComponent {
 public:
-    DropDownExprComponent(const wxXmlNode& element, Environment& environment, int& nextControlId)
-        : DropDownInputComponent(element, environment, nextControlId, false)
-    {
-    }
+    DropDownExprComponent(const wxXmlNode& element, Environment& environment, int& nextControlId);
+    ~DropDownExprComponent() override;
     std::unique_ptr<InputState> createState() const override;
+    // The items typeset once (null for an item that failed), sizes in pixels.
+    void typesetItems() const;
+    const std::vector<std::unique_ptr<TexResult>>& getItemResults() const { return itemResults; }
+    const std::vector<double>& getItemHeights() const { return itemHeights; }
+    const std::vector<double>& getItemWidths() const { return itemWidths; }
+
+private:
+    mutable bool typeset = false;
+    mutable std::vector<std::unique_ptr<TexResult>> itemResults;
+    mutable std::vector<double> itemHeights;
+    mutable std::vector<double> itemWidths;
 };
 
 class CurrencyInputComponent : public InputComponent {

@@ -1,10 +1,11 @@
 // The control side of the input states: showing a state's value in the control bound to
 // it and reading it back with the checks a teacher's entry needs. Works on the plain
-// toolkit controls an input panel is made of (text fields, combo boxes, check boxes and
-// radio buttons); a state without a control keeps its stored value.
+// toolkit controls an input panel is made of (text fields, expression boxes, combo boxes,
+// check boxes and radio buttons); a state without a control keeps its stored value.
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/input_components.h"
 #include "quizmint/quizmintcore/input_states.h"
+#include "quizmint/quizmintcore/panels/expr_box.h"
 #include "util/c_locale_number.h"
 
 #include <cmath>
@@ -79,6 +80,12 @@ std::vector<wxRadioButton*> radioButtons(wxWindow* first)
 
 } // namespace
 
+void showRefusal(wxWindow* control, bool refused)
+{
+    if (control != nullptr)
+        control->SetBackgroundColour(refused ? kErrorColour : wxNullColour);
+}
+
 void TextInputState::updateControl()
 {
     if (auto* field = dynamic_cast<wxTextCtrl*>(control)) {
@@ -111,21 +118,21 @@ void TextInputState::readControl()
 
 void ExpressionInputState::updateControl()
 {
-    if (auto* field = dynamic_cast<wxTextCtrl*>(control)) {
-        resetColour(field);
-        field->ChangeValue(text);
+    if (auto* box = dynamic_cast<ExprBox*>(control)) {
+        resetColour(box);
+        box->setValue(text);
     }
 }
 
 void ExpressionInputState::readControl()
 {
-    auto* field = dynamic_cast<wxTextCtrl*>(control);
-    if (field == nullptr)
+    auto* box = dynamic_cast<ExprBox*>(control);
+    if (box == nullptr)
         return;
-    resetColour(field);
-    const wxString value = trimAscii(field->GetValue());
+    resetColour(box);
+    const wxString value = trimAscii(box->getValue());
     if (value.empty())
-        failWithColour(field, "'" + input->getName() + "' must not be empty.");
+        failWithColour(box, "'" + input->getName() + "' must not be empty.");
     text = value;
 }
 

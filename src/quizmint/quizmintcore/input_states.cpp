@@ -222,19 +222,30 @@ wxString TextInputState::unescapeText(const wxString& text)
 
 void TextInputState::writeToLua(Environment& scope)
 {
-    if (input->isText()) {
-        scope.run(input->getVar() + " = [[" + escapeText(trimAscii(text)) + "]]", kSaveChunk);
-    } else {
-        wxString t = text;
-        if (t.StartsWith("+"))
-            t.Remove(0, 1);
-        // The text runs as Lua source: only a plain number may (a saved test is outside
-        // input).
-        if (!isPlainNumber(t))
-            throw RestrictionError("'" + input->getName() + "' must be a number.");
-        scope.run(input->getVar() + " = " + t, kSaveChunk);
+    try {
+        if (input->isText()) {
+            scope.run(input->getVar() + " = [[" + escapeText(trimAscii(text)) + "]]", kSaveChunk);
+        } else {
+            wxString t = text;
+            if (t.StartsWith("+"))
+                t.Remove(0, 1);
+            // Nothing typed yet (a fresh state, say the first row of a radio group before the
+            // first generation): the variable keeps the value the question gives it. A field
+            // never hands over an empty number: reading it refuses one.
+            if (t.empty())
+                return;
+            // The text runs as Lua source: only a plain number may (a saved test is outside
+            // input).
+            if (!isPlainNumber(t))
+                throw RestrictionError("'" + input->getName() + "' must be a number.");
+            scope.run(input->getVar() + " = " + t, kSaveChunk);
+        }
+        showRefusal(control, false);
+        checkRestrictions(input, scope);
+    } catch (const RestrictionError&) {
+        showRefusal(control, true);
+        throw;
     }
-    checkRestrictions(input, scope);
 }
 
 void TextInputState::readFromLua(Environment& scope)
@@ -269,14 +280,24 @@ ExpressionInputState::ExpressionInputState(const ExpressionInputComponent* input
 void ExpressionInputState::writeToLua(Environment& scope)
 {
     wxString b = trimAscii(text);
+    // Nothing typed yet (a fresh state in a group or a radio group's first row): the
+    // variable keeps the value the question gives it, as for an empty number.
+    if (b.empty())
+        return;
     b.Replace("[", " [");
     b.Replace("]", "] ");
     const wxString& var = input->getVar();
     scope.run(var + " = nil", kSaveChunk);
     scope.run(var + " = parse([[" + b + "]])", kSaveChunk);
-    if (scope.isNil(var))
-        throw RestrictionError("'" + input->getName() + "' must be a valid expression.");
-    checkRestrictions(input, scope);
+    showRefusal(control, false);
+    try {
+        if (scope.isNil(var))
+            throw RestrictionError("'" + input->getName() + "' must be a valid expression.");
+        checkRestrictions(input, scope);
+    } catch (const RestrictionError&) {
+        showRefusal(control, true);
+        throw;
+    }
 }
 
 void ExpressionInputState::readFromLua(Environment& scope)

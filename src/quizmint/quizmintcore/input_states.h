@@ -22,6 +22,9 @@ class HiddenInputComponent;
 class DropDownInputComponent;
 class CurrencyInputComponent;
 
+// Gives control (may be null) the error colour of a refused value, or its own colour.
+void showRefusal(wxWindow* control, bool refused);
+
 class InputState {
 public:
     explicit InputState(const InputComponentInterface* component) : component(component) {}

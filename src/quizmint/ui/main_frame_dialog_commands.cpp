@@ -4,10 +4,14 @@
 #include "quizmint/app/prefs_dialog.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/dialogs/manage_custom_questions_dialog.h"
 #include "quizmint/ui/dialogs/select_database_dialog.h"
 #include "quizmint/ui/dialogs/test_wizard.h"
 #include "quizmint/ui/question_panel.h"
 #include "quizmint/ui/quizmint_frame.h"
+
+#include <memory>
+#include <wx/utils.h>
 
 namespace Quizmint {
 
@@ -64,6 +68,23 @@ void edit_preferences(QuizmintFrame* frame)
     browser->Refresh();
 }
 
+void manage_custom_questions(QuizmintFrame* frame)
+{
+    AppState* state = GetAppState();
+    if (state == nullptr || !state->GetDatabase()->IsOpen())
+        return;
+    std::unique_ptr<ManageCustomQuestionsDialog> dialog;
+    {
+        wxBusyCursor busy;
+        dialog = std::make_unique<ManageCustomQuestionsDialog>(frame);
+    }
+    dialog->ShowModal();
+    dialog.reset();
+    // Added and deleted questions; a deleted one may have left the test as well.
+    frame->GetQuestionPanel()->RefreshQuestionList();
+    frame->UpdateMenus();
+}
+
 } // namespace
 
 void BindDialogCommands(QuizmintFrame* frame)
@@ -71,6 +92,7 @@ void BindDialogCommands(QuizmintFrame* frame)
     frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { select_database(frame); }, ID_SELECT_DATABASE);
     frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { run_test_wizard(frame); }, ID_TEST_WIZARD);
     frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { edit_preferences(frame); }, ID_PREFERENCES);
+    frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { manage_custom_questions(frame); }, ID_CUSTOM_QUESTIONS);
 }
 
 } // namespace Quizmint

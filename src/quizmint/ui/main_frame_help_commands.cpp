@@ -1,8 +1,10 @@
 // The main window's help commands: the help page and the manual, opened in the default
-// browser and PDF viewer, and the update check.
+// browser and PDF viewer, the update check, customer feedback and problem reports.
 #include "quizmint/app/app_state.h"
 #include "quizmint/ui/browser_help_controller.h"
 #include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/online/bug_report_dialog.h"
+#include "quizmint/ui/online/feedback_dialog.h"
 #include "quizmint/ui/quizmint_frame.h"
 #include "quizmint/ui/update_check.h"
 
@@ -16,6 +18,18 @@ void QuizmintFrame::BindHelpCommands()
     Bind(wxEVT_MENU, &QuizmintFrame::OnShowHelp, this, ID_SHOW_HELP);
     Bind(wxEVT_MENU, &QuizmintFrame::OnViewManual, this, ID_VIEW_MANUAL);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { CheckForUpdates(this, false); }, ID_CHECK_FOR_UPDATES);
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&) {
+             FeedbackDialog dialog(this);
+             dialog.ShowModal();
+         },
+         ID_CUSTOMER_FEEDBACK);
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent&) {
+             BugReportDialog dialog(this);
+             dialog.ShowModal();
+         },
+         ID_REPORT_PROBLEM);
 }
 
 void QuizmintFrame::OnShowHelp(wxCommandEvent&)

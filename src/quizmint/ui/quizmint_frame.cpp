@@ -3,6 +3,7 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/plenk_app.h"
 #include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/quizmintcore/panels/restriction_window.h"
 #include "quizmint/ui/browser_help_controller.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/context_help_provider.h"
@@ -97,6 +98,9 @@ void QuizmintFrame::CreateControls()
     m_limitToSelected = false;
     CreateHelp();
     SetWindowIcon();
+    // The icons of the restriction popup beside the question inputs.
+    if (const AppState* state = GetAppState())
+        qm::RestrictionWindow::setIcons(state->GetImage("help-browser"), state->GetImage("cross"));
     rng_seed(0);
     register_svg_presentation_attributes(); // before any figure is built
     CreateToolBarAndStatusBar();

@@ -1,5 +1,6 @@
 #include "quizmint/ui/rtf_ctrl.h"
 
+#include "platform/clipboard/clipboard_formats.h"
 #include "platform/graphics/image.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
@@ -62,6 +63,10 @@ RTFCtrl::RTFCtrl(wxWindow* parent, bool toolbar)
     m_text = new wxRichTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, 200),
                                 wxRE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN);
     sizer->Add(m_text, 1, wxEXPAND);
+    // The editor's keys for the clipboard go the same way as the tools.
+    m_text->Bind(wxEVT_MENU, [this](wxCommandEvent&) { Copy(); }, wxID_COPY);
+    m_text->Bind(wxEVT_MENU, [this](wxCommandEvent&) { Cut(); }, wxID_CUT);
+    m_text->Bind(wxEVT_MENU, [this](wxCommandEvent&) { Paste(); }, wxID_PASTE);
     sizer->SetItemMinSize(m_text, 50, 50);
     SetSizer(sizer);
     Layout();
@@ -155,9 +160,111 @@ std::unique_ptr<gfx::Metafile> RTFCtrl::RenderToMetafile(double widthMm, double*
     return richtext::render_to_picture(CurrentDocument(), widthMm, heightMm);
 }
 
-void RTFCtrl::Paste()
+bool RTFCtrl::Paste()
 {
+    // Rich text first, then a picture, then plain text: the richest form the clipboard
+    // offers. The toolkit's own format (between two editors of this program) only comes
+    // from the system clipboard.
+    platform::ClipboardSource& clipboard = platform::GetClipboard();
+    if (platform::IsSystemClipboard() && OffersOwnFormat(clipboard))
+        return PasteOwnFormat();
+    std::optional<std::string> rtf = platform::read_clipboard_rtf(clipboard);
+    std::optional<wxImage> image;
+    std::optional<wxString> text;
+    if (!rtf)
+        image = platform::read_clipboard_image(clipboard);
+    if (!rtf && !image)
+        text = platform::read_clipboard_text(clipboard);
+    if (!rtf && !image && !text)
+        return platform::IsSystemClipboard() && PasteOwnFormat();
+
+    m_text->BeginBatchUndo("Paste");
+    long position = m_text->GetCaretPosition();
+    m_text->DeleteSelectedContent(&position);
+    // Buffer positions are one past the caret's.
+    wxRichTextParagraphLayoutBox* target = m_text->GetFocusObject();
+    if (rtf) {
+        wxRichTextBuffer pasted;
+        richtext::load_into_buffer(richtext::read_rtf_bytes(*rtf), pasted);
+        // Text that ends inside a paragraph joins the paragraph it is pasted into.
+        pasted.SetPartialParagraph(!EndsWithParagraph(*rtf));
+        target->InsertParagraphsWithUndo(&m_text->GetBuffer(), position + 1, pasted, m_text, 0);
+    } else if (image) {
+        wxRichTextImageBlock block;
+        block.MakeImageBlockDefaultQuality(*image, wxBITMAP_TYPE_PNG);
+        target->InsertImageWithUndo(&m_text->GetBuffer(), position + 1, block, m_text, 0, wxRichTextAttr());
+    } else {
+        wxString lines = *text;
+        lines.Replace("\r\n", "\n");
+        lines.Replace("\r", "\n");
+        target->InsertTextWithUndo(&m_text->GetBuffer(), position + 1, lines, m_text,
+                                   wxRICHTEXT_INSERT_WITH_PREVIOUS_PARAGRAPH_STYLE);
+    }
+    m_text->EndBatchUndo();
+    m_text->SetModified(true);
+    m_text->LayoutContent();
+    m_text->Refresh();
+    return true;
+}
+
+bool RTFCtrl::EndsWithParagraph(const std::string& rtf)
+{
+    size_t end = rtf.find_last_not_of(std::string(" \t\r\n}\0", 7));
+    if (end == std::string::npos || end < 3)
+        return false;
+    const size_t start = end - 3;
+    return rtf.compare(start, 4, "\\par") == 0 && (start == 0 || rtf[start - 1] != '\\');
+}
+
+bool RTFCtrl::Copy()
+{
+    if (!m_text->HasSelection())
+        return false;
+    wxRichTextBuffer fragment;
+    m_text->GetFocusObject()->CopyFragment(m_text->GetSelectionRange(), fragment);
+    std::string rtf = richtext::write_rtf(richtext::document_from_buffer(fragment));
+    // A selection that ends inside a paragraph does not take the paragraph's end along.
+    const size_t last = rtf.rfind("\\par\r\n");
+    if (fragment.GetPartialParagraph() && last != std::string::npos)
+        rtf.erase(last, 6);
+    if (!wxTheClipboard->Open())
+        return false;
+    auto* both = new wxDataObjectComposite();
+    auto* rich = new wxCustomDataObject(wxDataFormat("text/rtf"));
+    rich->SetData(rtf.size(), rtf.data());
+    both->Add(rich, true);
+    both->Add(new wxTextDataObject(m_text->GetStringSelection()));
+    const bool copied = wxTheClipboard->SetData(both);
+    wxTheClipboard->Close();
+    return copied;
+}
+
+void RTFCtrl::Cut()
+{
+    if (m_text->IsEditable() && Copy()) {
+        m_text->DeleteSelection();
+        m_text->SetModified(true);
+    }
+}
+
+bool RTFCtrl::OffersOwnFormat(platform::ClipboardSource& clipboard)
+{
+    const std::string own = wxString(wxRichTextBufferDataObject::GetRichTextBufferFormatId()).ToStdString();
+    const std::vector<std::string> formats = clipboard.GetFormats();
+    return std::find(formats.begin(), formats.end(), own) != formats.end();
+}
+
+bool RTFCtrl::PasteOwnFormat()
+{
+    // Text copied from an editor of this program keeps everything the editor knows.
+    if (!m_text->CanPaste())
+        return false;
+    const long before = m_text->GetLastPosition();
     m_text->Paste();
+    if (m_text->GetLastPosition() == before)
+        return false;
+    m_text->SetModified(true);
+    return true;
 }
 
 bool RTFCtrl::PasteAsPicture()
@@ -187,9 +294,9 @@ bool RTFCtrl::PasteAsPicture()
 void RTFCtrl::OnCommand(wxCommandEvent& event)
 {
     switch (event.GetId()) {
-    case ID_CUT: m_text->Cut(); break;
-    case ID_COPY: m_text->Copy(); break;
-    case ID_PASTE: m_text->Paste(); break;
+    case ID_CUT: Cut(); break;
+    case ID_COPY: Copy(); break;
+    case ID_PASTE: Paste(); break;
     case ID_PASTE_AS_PICTURE: PasteAsPicture(); break;
     // Uniform over the selection: flipped; mixed: set.
     case ID_BOLD: m_text->ApplyBoldToSelection(); break;

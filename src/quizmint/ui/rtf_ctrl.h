@@ -5,6 +5,7 @@
 #include "platform/richtext/rich_text_model.h"
 
 #include <memory>
+#include <string>
 #include <wx/panel.h>
 
 class wxChoice;
@@ -15,6 +16,9 @@ class wxToolBar;
 
 namespace gfx {
 class Metafile;
+}
+namespace platform {
+class ClipboardSource;
 }
 
 namespace Quizmint {
@@ -31,8 +35,12 @@ public:
     // The content laid out at a width: the picture is the width wide and as tall as all
     // lines (at most 1000 mm); null (height 0) for an unusable width.
     std::unique_ptr<gfx::Metafile> RenderToMetafile(double widthMm, double* heightMm = nullptr) const;
-    // The editor's own paste of the clipboard at the selection.
-    void Paste();
+    // Pastes the clipboard in place of the selection: rich text, else a picture, else
+    // plain text. False when the clipboard held nothing the editor takes.
+    bool Paste();
+    // The selection to the clipboard, as RTF and as plain text (Cut also removes it).
+    bool Copy();
+    void Cut();
     // Appends the clipboard's picture after the last character, whatever the selection;
     // false when the clipboard holds no picture.
     bool PasteAsPicture();
@@ -47,6 +55,9 @@ public:
 
 private:
     void BuildToolBar();
+    static bool OffersOwnFormat(platform::ClipboardSource& clipboard);
+    static bool EndsWithParagraph(const std::string& rtf);
+    bool PasteOwnFormat();
     void OnCommand(wxCommandEvent& event);
     void OnFontChoice(wxCommandEvent& event);
     void OnFontSize(wxCommandEvent& event);

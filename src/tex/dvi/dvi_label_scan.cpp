@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <set>
 
-#include "tex/dvi/dvi_reader.h"
-#include "tex/files/tex_exceptions.h"
-
 namespace texwx {
 
 namespace {
@@ -39,60 +36,79 @@ int parameter_bytes(std::uint32_t op)
 
 }  // namespace
 
+// A walk over the bytes themselves: it runs over every DVI the engine makes, so it
+// stays a tight loop. there(count) says whether count more bytes follow.
 bool dvi_may_have_labels(std::string_view dvi)
 {
-    try {
-        DviReader in(dvi);
-        std::set<std::uint32_t> fonts;
-        long depth = 0;
-        while (!in.at_end()) {
-            const std::uint32_t op = in.u1();
-            if (op >= xxx1 && op < fnt_def1) return true;
-            if (op >= fnt_def1 && op < pre) {
-                const std::uint32_t number = in.u(static_cast<int>(op - fnt_def1 + 1));
-                in.skip(12);
-                const std::uint32_t area = in.u1();
-                const std::uint32_t name = in.u1();
-                in.skip(static_cast<std::uint64_t>(area) + name);
-                if (!fonts.insert(number).second) return true;  // a redefinition is refused
-                continue;
-            }
-            switch (op) {
-            case nop:
-            case eop:
-                continue;
-            case bop:
-                depth = 0;
-                in.skip(44);
-                continue;
-            case push:
-                ++depth;
-                continue;
-            case pop:
-                if (depth == 0) return true;  // refused
-                --depth;
-                continue;
-            case pre: {
-                if (in.u1() != 2) return true;
-                const std::uint32_t num = in.u4(), den = in.u4(), mag = in.u4();
-                if (num == 0 || den == 0 || mag == 0) return true;
-                in.skip(in.u1());
-                continue;
-            }
-            case post:
-            case post_post:
-                return false;
-            default:
-                break;
-            }
-            const int n = parameter_bytes(op);
-            if (n < 0) return true;  // an unknown command is refused
-            in.skip(static_cast<std::uint64_t>(n));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(dvi.data());
+    const std::size_t size = dvi.size();
+    std::size_t pos = 0;
+    auto there = [&](std::uint64_t count) { return count <= size - pos; };
+    auto number = [&](int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i) v = (v << 8) | bytes[pos++];
+        return v;
+    };
+    std::set<std::uint32_t> fonts;
+    long depth = 0;
+    while (pos < size) {
+        const std::uint32_t op = bytes[pos++];
+        if (op < set1) {
+            // A run of characters, the bulk of every page.
+            while (pos < size && bytes[pos] < set1) ++pos;
+            continue;
         }
-        return false;
-    } catch (const DviError&) {
-        return true;  // truncated: let the measuring pass report it
+        if (op >= xxx1 && op < fnt_def1) return true;
+        if (op >= fnt_def1 && op < pre) {
+            const int n = static_cast<int>(op - fnt_def1 + 1);
+            if (!there(static_cast<std::uint64_t>(n) + 14)) return true;  // truncated
+            const std::uint32_t font_number = number(n);
+            pos += 12;
+            const std::uint32_t area = bytes[pos++];
+            const std::uint32_t name = bytes[pos++];
+            if (!there(area + name)) return true;
+            pos += area + name;
+            if (!fonts.insert(font_number).second) return true;  // a redefinition is refused
+            continue;
+        }
+        switch (op) {
+        case nop:
+        case eop:
+            continue;
+        case bop:
+            depth = 0;
+            if (!there(44)) return true;
+            pos += 44;
+            continue;
+        case push:
+            ++depth;
+            continue;
+        case pop:
+            if (depth == 0) return true;  // refused
+            --depth;
+            continue;
+        case pre: {
+            if (!there(14)) return true;
+            if (bytes[pos++] != 2) return true;
+            const std::uint32_t num = number(4), den = number(4), mag = number(4);
+            if (num == 0 || den == 0 || mag == 0) return true;
+            const std::uint32_t comment = bytes[pos++];
+            if (!there(comment)) return true;
+            pos += comment;
+            continue;
+        }
+        case post:
+        case post_post:
+            return false;
+        default:
+            break;
+        }
+        const int n = parameter_bytes(op);
+        if (n < 0) return true;  // an unknown command is refused
+        if (!there(static_cast<std::uint64_t>(n))) return true;
+        pos += static_cast<std::size_t>(n);
     }
+    return false;
 }
 
 }  // namespace texwx

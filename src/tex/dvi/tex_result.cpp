@@ -19,12 +19,6 @@ std::vector<TexResult::Position>& TexResult::label_positions(const std::string& 
     return labels_[name];
 }
 
-void TexResult::draw(wxGraphicsContext* context, double scale, bool white) const
-{
-    gfx::Graphics graphics = gfx::Graphics::FromContext(context);
-    draw(&graphics, scale, white);
-}
-
 void TexResult::draw(gfx::Graphics* graphics, double scale, bool white) const
 {
     texwx::DviRenderer renderer(texwx::DviRenderer::drawing, graphics, dvi_, scale, nullptr);

@@ -119,6 +119,7 @@ inline scaled mult_integers(integer n, scaled x) {
 inline void free_avail(pointer p) {
     link(p) = avail;
     avail = p;
+    if constexpr (stat_code) decr(dyn_used);
 }
 inline void fast_get_avail(pointer& p) {
     p = avail;
@@ -127,6 +128,7 @@ inline void fast_get_avail(pointer& p) {
     else {
         avail = link(p);
         link(p) = null;
+        if constexpr (stat_code) incr(dyn_used);
     }
 }
 

@@ -6,7 +6,6 @@
 
 namespace texwx {
 
-constexpr integer mem_bot = 0;
 constexpr integer start_of_TEX = 1;
 constexpr integer font_base = 0;
 constexpr integer hash_size = 2100;

@@ -51,27 +51,24 @@ bool input_ln(alpha_file& f, bool bypass_eoln) {
         if (!texio_eof(f)) texio_get(f, f.window, 1);
     last = first;
     if (texio_eof(f)) return false;
-    last_nonblank = first;
-    while (!texio_eoln(f)) {
-        if (last >= max_buf_stack) {
-            max_buf_stack = last + 1;
-            if (max_buf_stack == buf_size) {
-                if (format_ident == 0) {
-                    texio_write(term_out, "Buffer size exceeded!\n");
-                    tex_throw_exit(1);
-                } else {
-                    loc() = first;
-                    limit() = last - 1;
-                    overflow(S("buffer size"), buf_size);
-                }
-            }
+    // The characters up to the line end, taken in one go as far as buffer[buf_size-2]:
+    // storing one at buf_size-1 is where the buffer overflows.
+    const integer n = texio_read_line(f, &buffer[first], buf_size - 1 - first);
+    for (last = first; last < first + n; incr(last)) buffer[last] = xord[buffer[last]];
+    if (n > 0 && last > max_buf_stack) max_buf_stack = last;
+    if (!texio_eoln(f)) {
+        max_buf_stack = buf_size;
+        if (format_ident == 0) {
+            texio_write(term_out, "Buffer size exceeded!\n");
+            tex_throw_exit(1);
+        } else {
+            loc() = first;
+            limit() = last - 1;
+            overflow(S("buffer size"), buf_size);
         }
-        texio_fill(f, f.window, 1);
-        buffer[last] = xord[f.window[0]];
-        texio_get(f, f.window, 1);
-        incr(last);
-        if (buffer[last - 1] != ' ') last_nonblank = last;
     }
+    last_nonblank = last;
+    while (last_nonblank > first && buffer[last_nonblank - 1] == ' ') decr(last_nonblank);
     last = last_nonblank;
     return true;
 }

@@ -22,6 +22,7 @@ pointer get_avail() {
         }
     }
     link(p) = null;
+    if constexpr (stat_code) incr(dyn_used);
     Result = p;
     return Result;
 }
@@ -35,6 +36,7 @@ void flush_list(pointer p) {
         do {
             q = r;
             r = link(r);
+            if constexpr (stat_code) decr(dyn_used);
         } while (!(r == null));
         link(q) = avail;
         avail = p;
@@ -106,8 +108,8 @@ restart:
     overflow(S("main memory size"), mem_max + 1 - mem_min);
 found:
     link(r) = null;
+    if constexpr (stat_code) var_used = var_used + s;
     Result = r;
-    ;
     return Result;
 }
 
@@ -121,6 +123,7 @@ void free_node(pointer p, halfword s) {
     rlink(p) = rover;
     llink(rover) = p;
     rlink(q) = p;
+    if constexpr (stat_code) var_used = var_used - s;
 }
 
 }  // namespace texwx

@@ -43,6 +43,7 @@ pointer id_lookup(integer j, integer l) {
                 for (k = j; k <= j + l - 1; incr(k)) append_char(buffer[k]);
                 text(p) = make_string();
                 pool_ptr = pool_ptr + d;
+                if constexpr (stat_code) incr(cs_count);
             }
             goto found;
         }

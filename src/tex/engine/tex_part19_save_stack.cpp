@@ -100,6 +100,17 @@ void save_for_after(halfword t) {
     }
 }
 
+// eqtb[p] has just been restored or retained (statistics build only).
+void restore_trace(pointer p, str_number s) {
+    begin_diagnostic();
+    print_char('{');
+    print(s);
+    print_char(' ');
+    show_eqtb(p);
+    print_char('}');
+    end_diagnostic(false);
+}
+
 void unsave() {
     halfword p;
     quarterword l = 0;
@@ -125,14 +136,22 @@ void unsave() {
                 if (p < int_base) {
                     if (eq_level(p) == level_one) {
                         eq_destroy(save_stack[save_ptr]);
+                        if constexpr (stat_code)
+                            if (tracing_restores() > 0) restore_trace(p, S("retaining"));
                     } else {
                         eq_destroy(eqtb[p]);
                         eqtb[p] = save_stack[save_ptr];
+                        if constexpr (stat_code)
+                            if (tracing_restores() > 0) restore_trace(p, S("restoring"));
                     }
                 } else if (xeq_level[p] != level_one) {
                     eqtb[p] = save_stack[save_ptr];
                     xeq_level[p] = l;
+                    if constexpr (stat_code)
+                        if (tracing_restores() > 0) restore_trace(p, S("restoring"));
                 } else {
+                    if constexpr (stat_code)
+                        if (tracing_restores() > 0) restore_trace(p, S("retaining"));
                 }
             }
         }

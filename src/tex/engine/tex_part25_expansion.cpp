@@ -283,7 +283,7 @@ void macro_call() {
                           S("made up of letters only. The macro here has not been"),
                           S("followed by the required stuff, so I'm ignoring it."));
                     error();
-                    return;
+                    goto exit_;
                 } else {
                     t = s;
                     do {
@@ -330,7 +330,7 @@ void macro_call() {
                     pstack[n] = link(temp_head);
                     align_state = align_state - unbalance;
                     for (m = 0; m <= n; incr(m)) flush_list(pstack[m]);
-                    return;
+                    goto exit_;
                 }
             }
             if (cur_tok < right_brace_limit) {
@@ -362,7 +362,7 @@ void macro_call() {
                                 pstack[n] = link(temp_head);
                                 align_state = align_state - unbalance;
                                 for (m = 0; m <= n; incr(m)) flush_list(pstack[m]);
-                                return;
+                                goto exit_;
                             }
                         }
                         if (cur_tok < right_brace_limit) {
@@ -450,6 +450,7 @@ void macro_call() {
         for (m = 0; m <= n - 1; incr(m)) param_stack[param_ptr + m] = pstack[m];
         param_ptr = param_ptr + n;
     }
+exit_:
     scanner_status = save_scanner_status;
     warning_index = save_warning_index;
 }

@@ -680,7 +680,26 @@ done:
     if (tracing_output() <= 0) print_char(']');
     dead_cycles = 0;
     update_terminal();
+    // Flush the box from memory, showing statistics if requested
+    if constexpr (stat_code)
+        if (tracing_stats() > 1) {
+            print_nl(S("Memory usage before: "));
+            print_int(var_used);
+            print_char('&');
+            print_int(dyn_used);
+            print_char(';');
+        }
     flush_node_list(p);
+    if constexpr (stat_code)
+        if (tracing_stats() > 1) {
+            print(S(" after: "));
+            print_int(var_used);
+            print_char('&');
+            print_int(dyn_used);
+            print(S("; still untouched: "));
+            print_int(hi_mem_min - lo_mem_max - 1);
+            print_ln();
+        }
 }
 
 // ---- whatsits at shipout time -------------------------------------------

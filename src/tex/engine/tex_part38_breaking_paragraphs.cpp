@@ -56,7 +56,103 @@ pointer finite_shrink(pointer p)
     return q;
 }
 
+namespace {
+
+// The statistics build's symbolic description of a feasible break from r to cur_p,
+// after the part of the paragraph not yet shown.
+void print_feasible_break(pointer r, halfword b, integer pi, integer d, bool artificial_demerits)
+{
+    if (printed_node != cur_p) {
+        // Print the list between printed_node and cur_p, then set printed_node:=cur_p
+        print_nl(S(""));
+        if (cur_p == null)
+            short_display(link(printed_node));
+        else {
+            pointer save_link = link(cur_p);
+            link(cur_p) = null;
+            print_nl(S(""));
+            short_display(link(printed_node));
+            link(cur_p) = save_link;
+        }
+        printed_node = cur_p;
+    }
+    print_nl('@');
+    if (cur_p == null)
+        print_esc(S("par"));
+    else if (type(cur_p) != glue_node) {
+        if (type(cur_p) == penalty_node)
+            print_esc(S("penalty"));
+        else if (type(cur_p) == disc_node)
+            print_esc(S("discretionary"));
+        else if (type(cur_p) == kern_node)
+            print_esc(S("kern"));
+        else
+            print_esc(S("math"));
+    }
+    print(S(" via @@"));
+    if (break_node(r) == null)
+        print_char('0');
+    else
+        print_int(serial(break_node(r)));
+    print(S(" b="));
+    if (b > inf_bad)
+        print_char('*');
+    else
+        print_int(b);
+    print(S(" p="));
+    print_int(pi);
+    print(S(" d="));
+    if (artificial_demerits)
+        print_char('*');
+    else
+        print_int(d);
+}
+
+// The statistics build's symbolic description of the new break node q.
+void print_new_break_node(pointer q, integer fit_class, small_number break_type)
+{
+    print_nl(S("@@"));
+    print_int(serial(passive));
+    print(S(": line "));
+    print_int(line_number(q) - 1);
+    print_char('.');
+    print_int(fit_class);
+    if (break_type == hyphenated) print_char('-');
+    print(S(" t="));
+    print_int(total_demerits(q));
+    print(S(" -> @@"));
+    if (prev_break(passive) == null)
+        print_char('0');
+    else
+        print_int(serial(prev_break(passive)));
+}
+
+// The discretionary's pre-break and post-break lists have been shown with it; the
+// replaced nodes after it are skipped, so they do not appear twice.
+void update_printed_node()
+{
+    if (cur_p == printed_node && cur_p != null && type(cur_p) == disc_node) {
+        integer t = replace_count(cur_p);
+        while (t > 0) {
+            decr(t);
+            printed_node = link(printed_node);
+        }
+    }
+}
+
+void try_break_body(integer pi, small_number break_type);
+
+}  // namespace
+
 void try_break(integer pi, small_number break_type)
+{
+    try_break_body(pi, break_type);
+    if constexpr (stat_code) update_printed_node();
+}
+
+namespace {
+
+void try_break_body(integer pi, small_number break_type)
 {
     ++try_break_steps;
     pointer r, prev_r;
@@ -176,6 +272,10 @@ void try_break(integer pi, small_number break_type)
                         link(q) = passive;
                         passive = q;
                         cur_break(q) = cur_p;
+                        if constexpr (stat_code) {
+                            incr(pass_number);
+                            serial(q) = pass_number;
+                        }
                         prev_break(q) = best_place[fit_class];
                         q = get_node(active_node_size);
                         break_node(q) = passive;
@@ -186,6 +286,8 @@ void try_break(integer pi, small_number break_type)
                         link(q) = r;
                         link(prev_r) = q;
                         prev_r = q;
+                        if constexpr (stat_code)
+                            if (tracing_paragraphs() > 0) print_new_break_node(q, fit_class, break_type);
                     }
                     minimal_demerits[fit_class] = awful_bad;
                 }
@@ -274,6 +376,8 @@ void try_break(integer pi, small_number break_type)
             }
             if (wrap_abs(fit_class - integer(fitness(r))) > 1) d = wrap_add(d, adj_demerits());
         }
+        if constexpr (stat_code)
+            if (tracing_paragraphs() > 0) print_feasible_break(r, b, pi, d, artificial_demerits);
         d = wrap_add(d, total_demerits(r));
         if (d <= minimal_demerits[fit_class]) {
             minimal_demerits[fit_class] = d;
@@ -312,6 +416,8 @@ void try_break(integer pi, small_number break_type)
         }
     }
 }
+
+}  // namespace
 
 void line_break(integer final_widow_penalty)
 {
@@ -395,12 +501,19 @@ void line_break(integer final_widow_penalty)
     try_break_steps = 0;
     threshold = pretolerance();
     if (threshold >= 0) {
+        if constexpr (stat_code)
+            if (tracing_paragraphs() > 0) {
+                begin_diagnostic();
+                print_nl(S("@firstpass"));
+            }
         second_pass = false;
         final_pass = false;
     } else {
         threshold = tolerance();
         second_pass = true;
         final_pass = (emergency_stretch() <= 0);
+        if constexpr (stat_code)
+            if (tracing_paragraphs() > 0) begin_diagnostic();
     }
     for (;;) {
         if (threshold > inf_bad) threshold = inf_bad;
@@ -696,10 +809,14 @@ void line_break(integer final_widow_penalty)
             q = cur_p;
         }
         if (!second_pass) {
+            if constexpr (stat_code)
+                if (tracing_paragraphs() > 0) print_nl(S("@secondpass"));
             threshold = tolerance();
             second_pass = true;
             final_pass = (emergency_stretch() <= 0);
         } else {
+            if constexpr (stat_code)
+                if (tracing_paragraphs() > 0) print_nl(S("@emergencypass"));
             // A final pass that found no breakpoints (demerits that overflowed) is
             // repeated, reading no input: for ever when nothing changes between passes
             // (no \emergencystretch), else until the stretch added makes it succeed.
@@ -714,6 +831,11 @@ void line_break(integer final_widow_penalty)
         }
     }
 done:
+    if constexpr (stat_code)
+        if (tracing_paragraphs() > 0) {
+            end_diagnostic(true);
+            normalize_selector();
+        }
     // Break the paragraph at the chosen breakpoints, justify the resulting
     // lines to the correct widths, and append them to the current vertical list
     post_line_break(final_widow_penalty);

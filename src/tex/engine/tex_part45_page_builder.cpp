@@ -48,6 +48,15 @@ void freeze_page_specs(small_number s)
     page_depth() = 0;
     for (integer k = 1; k <= 6; ++k) page_so_far[k] = 0;
     least_page_cost = awful_bad;
+    if constexpr (stat_code)
+        if (tracing_pages() > 0) {
+            begin_diagnostic();
+            print_nl(S("%% goal height="));
+            print_scaled(page_goal());
+            print(S(", max depth="));
+            print_scaled(page_max_depth);
+            end_diagnostic(false);
+        }
 }
 
 void box_error(eight_bits n)
@@ -407,6 +416,25 @@ void build_page()
                     if (w > wrap_sub(dimen(n), height(r))) w = wrap_sub(dimen(n), height(r));
                     q = vert_break(ins_ptr(p), w, depth(p));
                     height(r) = wrap_add(height(r), best_height_plus_depth);
+                    if constexpr (stat_code)
+                        if (tracing_pages() > 0) {
+                            // Display the insertion split cost
+                            begin_diagnostic();
+                            print_nl(S("% split"));
+                            print_int(n);
+                            print(S(" to "));
+                            print_scaled(w);
+                            print_char(',');
+                            print_scaled(best_height_plus_depth);
+                            print(S(" p="));
+                            if (q == null)
+                                print_int(eject_penalty);
+                            else if (type(q) == penalty_node)
+                                print_int(penalty(q));
+                            else
+                                print_char('0');
+                            end_diagnostic(false);
+                        }
                     if (count(n) != 1000)
                         best_height_plus_depth = wrap_mul(x_over_n(best_height_plus_depth, 1000), count(n));
                     page_goal() = wrap_sub(page_goal(), best_height_plus_depth);
@@ -444,6 +472,30 @@ void build_page()
             } else
                 c = b;
             if (insert_penalties >= 10000) c = awful_bad;
+            if constexpr (stat_code)
+                if (tracing_pages() > 0) {
+                    // Display the page break cost
+                    begin_diagnostic();
+                    print_nl('%');
+                    print(S(" t="));
+                    print_totals();
+                    print(S(" g="));
+                    print_scaled(page_goal());
+                    print(S(" b="));
+                    if (b == awful_bad)
+                        print_char('*');
+                    else
+                        print_int(b);
+                    print(S(" p="));
+                    print_int(pi);
+                    print(S(" c="));
+                    if (c == awful_bad)
+                        print_char('*');
+                    else
+                        print_int(c);
+                    if (c <= least_page_cost) print_char('#');
+                    end_diagnostic(false);
+                }
             if (c <= least_page_cost) {
                 best_page_break = p;
                 best_size = page_goal();

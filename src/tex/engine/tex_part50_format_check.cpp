@@ -514,6 +514,18 @@ private:
         // matched at position 1 or later, its left edge (code 0) at position 0, so
         // an op below the edge may reach back one letter less.
         std::vector<integer> visited(trie_array_size, -1);
+        // The entries y with trie_char(y) = c at y = b + c, grouped by b and in order of
+        // c: the family below a node whose link is b, without trying all 256 codes.
+        std::vector<integer> family_start(trie_array_size + 1, 0);
+        std::vector<trie_pointer> family_members(trie_array_size);
+        for (trie_pointer y = 0; y < trie_array_size; ++y)
+            if (y >= trie_char(y)) ++family_start[y - trie_char(y) + 1];
+        for (integer b = 0; b < trie_array_size; ++b) family_start[b + 1] += family_start[b];
+        {
+            std::vector<integer> fill(family_start.begin(), family_start.end() - 1);
+            for (trie_pointer y = 0; y < trie_array_size; ++y)
+                if (y >= trie_char(y)) family_members[fill[y - trie_char(y)]++] = y;
+        }
         for (integer l = 0; l <= 255; ++l) {
             if (trie_char(l + 1) != l) continue;
             for (integer pass = 0; pass < 2; ++pass) {
@@ -535,9 +547,10 @@ private:
                             if (v > ops_of_[l]) return fail("trie_ok:499");
                             if (chain_reach[op_start[l] + v] > depth - slack) return fail("trie_ok:500");
                         }
-                        for (integer c = 0; c <= 255; ++c) {
-                            trie_pointer y = trie_link(z) + c;
-                            if (trie_char(y) == c && visited[y] != stamp) next_level.push_back(y);
+                        const integer b = trie_link(z);
+                        for (integer k = family_start[b]; k < family_start[b + 1]; ++k) {
+                            const trie_pointer y = family_members[k];
+                            if (visited[y] != stamp) next_level.push_back(y);
                         }
                     }
                     level.swap(next_level);

@@ -1,5 +1,7 @@
 // The main body of a run and the end of a job: final_cleanup and
 // close_files_and_terminate.
+#include <string>
+
 #include "tex/engine/tex_base.h"
 #include "tex/engine/tex_output.h"
 #include "tex/engine/tex_part50_hooks.h"
@@ -41,6 +43,76 @@ integer constants_check()
     return b;
 }
 
+// Statistics about this job, written straight to the log (statistics build only).
+void output_statistics()
+{
+    auto num = [](integer n) { wlog(std::to_string(n).c_str()); };
+    if (!log_opened) return;
+    wlog_ln(" ");
+    wlog_ln("Here is how much of TeX's memory you used:");
+    wlog(' ');
+    num(str_ptr - init_str_ptr);
+    wlog(" string");
+    if (str_ptr != init_str_ptr + 1) wlog('s');
+    wlog(" out of ");
+    num(max_strings - init_str_ptr);
+    wlog_ln("");
+    wlog(' ');
+    num(pool_ptr - init_pool_ptr);
+    wlog(" string characters out of ");
+    num(pool_size - init_pool_ptr);
+    wlog_ln("");
+    wlog(' ');
+    num(lo_mem_max - mem_min + mem_end - hi_mem_min + 2);
+    wlog(" words of memory out of ");
+    num(mem_end + 1 - mem_min);
+    wlog_ln("");
+    wlog(' ');
+    num(cs_count);
+    wlog(" multiletter control sequences out of ");
+    num(hash_size);
+    wlog_ln("");
+    wlog(' ');
+    num(fmem_ptr);
+    wlog(" words of font info for ");
+    num(font_ptr - font_base);
+    wlog(" font");
+    if (font_ptr != font_base + 1) wlog('s');
+    wlog(", out of ");
+    num(font_mem_size);
+    wlog(" for ");
+    num(font_max - font_base);
+    wlog_ln("");
+    wlog(' ');
+    num(hyph_count);
+    wlog(" hyphenation exception");
+    if (hyph_count != 1) wlog('s');
+    wlog(" out of ");
+    num(hyph_size);
+    wlog_ln("");
+    wlog(' ');
+    num(max_in_stack);
+    wlog("i,");
+    num(max_nest_stack);
+    wlog("n,");
+    num(max_param_stack);
+    wlog("p,");
+    num(max_buf_stack + 1);
+    wlog("b,");
+    num(max_save_stack + 6);
+    wlog("s stack positions out of ");
+    num(stack_size);
+    wlog("i,");
+    num(nest_size);
+    wlog("n,");
+    num(param_size);
+    wlog("p,");
+    num(buf_size);
+    wlog("b,");
+    num(save_size);
+    wlog_ln("s");
+}
+
 }  // namespace
 
 void close_files_and_terminate()
@@ -49,6 +121,8 @@ void close_files_and_terminate()
     // Finish the extensions.
     for (k = 0; k <= 15; ++k)
         if (write_open[k]) a_close(write_file[k]);
+    if constexpr (stat_code)
+        if (tracing_stats() > 0) output_statistics();
     wake_up_terminal();
     // Finish the DVI file.
     while (cur_s > -1) {

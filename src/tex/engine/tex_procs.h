@@ -112,6 +112,8 @@ void print_skip_param(integer n);
 void print_param(integer n);
 void fix_date_and_time();
 void begin_diagnostic();
+void show_eqtb(pointer n);
+void restore_trace(pointer p, str_number s);
 void end_diagnostic(bool blank_line);
 void print_length_param(integer n);
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "tex/engine/tex_sizes.h"
 #include "tex/files/tex_file.h"
 
 namespace texwx {
@@ -63,29 +64,6 @@ using alpha_file = TexFile;
 using byte_file = TexFile;
 using word_file = TexFile;
 
-// Sizes as compiled. The format repeats mem_bot, mem_top, eqtb_size, hash_prime and
-// hyph_size and is refused when they differ.
-constexpr integer mem_max = 60000;
-constexpr integer mem_min = 0;
-constexpr integer buf_size = 2000;
-constexpr integer error_line = 72;
-constexpr integer half_error_line = 42;
-constexpr integer max_print_line = 79;
-constexpr integer stack_size = 200;
-constexpr integer max_in_open = 6;
-constexpr integer font_max = 75;
-constexpr integer font_mem_size = 40000;
-constexpr integer param_size = 60;
-constexpr integer nest_size = 40;
-constexpr integer max_strings = 3000;
-constexpr integer string_vacancies = 8000;
-constexpr integer pool_size = 32000;
-constexpr integer save_size = 600;
-constexpr integer trie_size = 8000;
-constexpr integer trie_op_size = 500;
-constexpr integer dvi_buf_size = 800;
-constexpr integer file_name_size = 40;
-constexpr integer mem_top = 60000;
 
 // Arrays indexed by halfwords read from a format are sized to every halfword value
 // (plus the largest field offset), so a damaged format cannot index past them.

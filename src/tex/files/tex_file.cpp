@@ -158,9 +158,32 @@ void texio_get(TexFile& f, void* window, int n) {
             *static_cast<std::uint8_t*>(window) = static_cast<std::uint8_t>(c);
         return;
     }
+    // Words of a format: straight from the buffer too, without the stream's sentry.
     char buffer[4];
-    is->read(buffer, n);
-    if (is->gcount() == n) std::memcpy(window, buffer, static_cast<std::size_t>(n));
+    const std::streamsize got = is->rdbuf()->sgetn(buffer, n);
+    if (got == n)
+        std::memcpy(window, buffer, static_cast<std::size_t>(n));
+    else
+        is->setstate(std::ios_base::eofbit | std::ios_base::failbit);
+}
+
+int texio_read_line(TexFile& f, std::uint8_t* dest, int room) {
+    texio_fill(f, f.window, 1);
+    if (texio_eof(f)) return 0;
+    std::streambuf* in = f.in->rdbuf();
+    int n = 0;
+    std::uint8_t c = f.window[0];
+    while (c != '\n' && n < room) {
+        dest[n++] = c;
+        const int next = in->sbumpc();
+        if (next == std::char_traits<char>::eof()) {
+            f.in->setstate(std::ios_base::eofbit | std::ios_base::failbit);
+            return n;
+        }
+        c = static_cast<std::uint8_t>(next);
+        f.window[0] = c;
+    }
+    return n;
 }
 
 void texio_fill(TexFile& f, void* window, int n) {

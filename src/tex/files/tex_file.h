@@ -40,6 +40,11 @@ bool texio_eof(TexFile& f);
 bool texio_eoln(TexFile& f);
 void texio_get(TexFile& f, void* window, int n);
 void texio_fill(TexFile& f, void* window, int n);
+// The rest of the current line of a text file, at most room characters, into dest:
+// what eoln and get would step through one by one. Stops with the window on the line
+// end, on the first character that did not fit, or at the end of the file. Returns
+// the number of characters stored.
+int texio_read_line(TexFile& f, std::uint8_t* dest, int room);
 void texio_write_block(TexFile& f, void* window, int n, const void* value);
 void texio_flush(TexFile& f);
 void texio_write(TexFile& f, const char* format, ...);

@@ -91,11 +91,6 @@ DviFont::DviFont(std::string_view name, double size, double units_per_point)
     }
 }
 
-DviFont::DviFont(const wxString& name, double size, double units_per_point)
-    : DviFont(std::string_view(name.ToStdString(wxConvISO8859_1)), size, units_per_point)
-{
-}
-
 std::uint16_t DviFont::map_char(std::uint32_t code) const
 {
     if (char_map_ != nullptr && code < 256)

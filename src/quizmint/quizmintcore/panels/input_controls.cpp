@@ -4,7 +4,14 @@
 
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/input_components.h"
+#include "quizmint/quizmintcore/panels/expr_box.h"
+#include "quizmint/quizmintcore/panels/expr_combo_box.h"
+#include "quizmint/quizmintcore/panels/input_panel.h"
+#include "quizmint/quizmintcore/panels/restriction_window.h"
 
+#include <algorithm>
+#include <vector>
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -62,21 +69,137 @@ wxArrayString dropDownChoices(const DropDownInputComponent& input)
     return choices;
 }
 
+// The restriction popup shows while field has the focus.
+void connectPopupEvents(const RestrictionPopupComponent& input, wxWindow* field)
+{
+    field->Bind(wxEVT_SET_FOCUS, [&input](wxFocusEvent& event) {
+        event.Skip();
+        if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
+            RestrictionWindow::show(window, input.getPopupData());
+    });
+    field->Bind(wxEVT_KILL_FOCUS, [](wxFocusEvent& event) {
+        event.Skip();
+        RestrictionWindow::close();
+    });
+    field->Bind(wxEVT_DESTROY, [field](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == field)
+            RestrictionWindow::close();
+    });
+}
+
 wxWindow* textControl(const TextInputComponent& input, wxWindow* parent)
 {
     return labelledControl(input, parent, input.isText() ? 0 : 1, [&](wxWindow* panel, wxSizer* sizer) {
         auto* field = new wxTextCtrl(panel, input.getControlId(), wxEmptyString, wxDefaultPosition, wxSize(30, 20), 0,
                                      wxDefaultValidator, "text");
         sizer->Add(field, 1, wxFIXED_MINSIZE | wxEXPAND | wxRIGHT, 4);
+        connectPopupEvents(input, field);
     });
+}
+
+// The panel a control's identifier is unique in: the question-level panel or a part page.
+wxWindow* definitionPanelOf(wxWindow* window)
+{
+    while (window != nullptr && window->GetParent() != nullptr) {
+        wxWindow* parent = window->GetParent();
+        if (dynamic_cast<InputPanel*>(parent) != nullptr || dynamic_cast<wxBookCtrlBase*>(parent) != nullptr)
+            return window;
+        window = parent;
+    }
+    return window;
+}
+
+ExprBox* exprBoxOf(wxWindow* window)
+{
+    if (window == nullptr)
+        return nullptr;
+    if (auto* box = dynamic_cast<ExprBox*>(window))
+        return box;
+    return dynamic_cast<ExprBox*>(window->GetParent());
+}
+
+// A click inside an expression input opens the box clicked for editing and closes
+// another open box; clicks that stay with the focused control go on as usual.
+void onExpressionLeftDown(wxMouseEvent& event)
+{
+    auto* clicked = dynamic_cast<wxWindow*>(event.GetEventObject());
+    wxWindow* focus = wxWindow::FindFocus();
+    if (clicked == nullptr ||
+        (focus != nullptr && (focus == clicked || focus->GetParent() == clicked->GetParent() ||
+                              focus->GetParent() == clicked))) {
+        event.Skip();
+        return;
+    }
+    if (focus != nullptr)
+        if (auto* open = dynamic_cast<ExprBox*>(focus->GetParent()))
+            open->endEdit();
+    if (ExprBox* box = exprBoxOf(clicked)) {
+        box->beginEdit();
+        return;
+    }
+    event.Skip();
+}
+
+// Tab and Shift-Tab close an open box and move on to the input numbered one after or
+// one before it, in the same panel.
+void onExpressionNavigation(wxNavigationKeyEvent& event, int controlId)
+{
+    wxWindow* focus = event.GetCurrentFocus() != nullptr ? event.GetCurrentFocus() : wxWindow::FindFocus();
+    if (focus == nullptr || focus->GetParent() == nullptr)
+        return;
+    auto* open = dynamic_cast<ExprBox*>(focus->GetParent());
+    if (open == nullptr || !open->isEditing()) {
+        // No box open here: the focus moves on as usual rather than getting stuck.
+        event.Skip();
+        return;
+    }
+    open->endEdit();
+    wxWindow* next = findControl(definitionPanelOf(open), controlId + (event.GetDirection() ? 1 : -1));
+    if (next == nullptr || !next->IsEnabled())
+        return;
+    if (auto* box = dynamic_cast<ExprBox*>(next))
+        box->beginEdit();
+    else
+        next->SetFocus();
+}
+
+void bindExpressionEvents(wxWindow* window, int controlId)
+{
+    window->Bind(wxEVT_LEFT_DOWN, &onExpressionLeftDown);
+    window->Bind(wxEVT_NAVIGATION_KEY, [controlId](wxNavigationKeyEvent& event) {
+        onExpressionNavigation(event, controlId);
+    });
+    for (wxWindow* child : window->GetChildren())
+        bindExpressionEvents(child, controlId);
 }
 
 wxWindow* expressionControl(const ExpressionInputComponent& input, wxWindow* parent)
 {
+    wxWindow* frame = labelledControl(input, parent, 0, [&](wxWindow* panel, wxSizer* sizer) {
+        auto* box = new ExprBox(panel, input.getControlId());
+        sizer->Add(box, 1, wxEXPAND | wxRIGHT, 4);
+        connectPopupEvents(input, box->textCtrl);
+    });
+    bindExpressionEvents(frame, input.getControlId());
+    return frame;
+}
+
+wxWindow* exprComboControl(const DropDownExprComponent& input, wxWindow* parent)
+{
     return labelledControl(input, parent, 0, [&](wxWindow* panel, wxSizer* sizer) {
-        auto* field = new wxTextCtrl(panel, input.getControlId(), wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                     wxDefaultValidator, "text");
-        sizer->Add(field, 1, wxEXPAND | wxRIGHT, 4);
+        input.typesetItems();
+        std::vector<const TexResult*> results;
+        for (const auto& result : input.getItemResults())
+            results.push_back(result.get());
+        double tallest = 0;
+        for (double height : input.getItemHeights())
+            tallest = std::max(tallest, height);
+        auto* combo = new exprComboBox(panel, input.getControlId(), wxEmptyString, wxDefaultPosition,
+                                       wxSize(-1, static_cast<int>(tallest)), dropDownChoices(input), results,
+                                       input.getItemHeights(), input.getItemWidths(), wxCB_READONLY,
+                                       wxDefaultValidator, "comboBox");
+        sizer->Add(combo, 1, wxEXPAND | wxRIGHT, 4);
     });
 }
 
@@ -233,6 +356,8 @@ wxWindow* createInputControl(InputComponentInterface& element, wxWindow* parent,
         return textControl(*input, parent);
     if (auto* input = dynamic_cast<ExpressionInputComponent*>(&element))
         return expressionControl(*input, parent);
+    if (auto* input = dynamic_cast<DropDownExprComponent*>(&element))
+        return exprComboControl(*input, parent);
     if (auto* input = dynamic_cast<DropDownInputComponent*>(&element))
         return comboControl(*input, parent, dropDownChoices(*input), input->isExpress() ? generateButton : nullptr);
     if (auto* input = dynamic_cast<CurrencyInputComponent*>(&element)) {

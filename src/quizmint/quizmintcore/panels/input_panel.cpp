@@ -5,6 +5,7 @@
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/input_states.h"
 #include "quizmint/quizmintcore/panels/input_controls.h"
+#include "quizmint/quizmintcore/panels/restriction_window.h"
 #include "quizmint/quizmintcore/question_definition.h"
 #include "util/xml_writer.h"
 
@@ -29,6 +30,11 @@ constexpr int kPartCountId = 5111;
 InputPanel::InputPanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel")
 {
+    // The popup points at a control that may have moved.
+    Bind(wxEVT_SIZE, [](wxSizeEvent& event) {
+        RestrictionWindow::close();
+        event.Skip();
+    });
 }
 
 // Also when the parent window deletes the panel first.

@@ -3,6 +3,7 @@
 #include "quizmint/ui/update_check.h"
 
 #include "quizmint/app/app_state.h"
+#include "quizmint/app/online/restart_elevated.h"
 #include "quizmint/app/online/update_check_run.h"
 #include "quizmint/ui/online/updater_dialog.h"
 
@@ -14,6 +15,8 @@ namespace Quizmint {
 
 bool CheckForUpdates(wxWindow* parent, bool offerSameVersion)
 {
+    if (!RestartElevated("/UPDATE"))
+        return false;
     wxProgressDialog progress("Checking for updates", "Downloading list of updates", 100, parent,
                               wxPD_APP_MODAL);
     progress.Pulse();
@@ -43,7 +46,7 @@ bool CheckForUpdates(wxWindow* parent, bool offerSameVersion)
         return false;
     }
     progress.Hide();
-    UpdaterDialog dialog(parent, result.offered, settings.DownloadsPageUrl());
+    UpdaterDialog dialog(parent, result.offered, settings);
     return dialog.ShowModal() == UpdaterDialog::kUpdatedOpenDatabase;
 }
 

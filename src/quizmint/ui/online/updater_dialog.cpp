@@ -18,10 +18,10 @@ constexpr int kIdInstall = 5100;
 } // namespace
 
 UpdaterDialog::UpdaterDialog(wxWindow* parent, const std::vector<UpdateEntry>& updates,
-                             const wxString& downloadsPageUrl)
+                             const OnlineSettings& settings)
     : wxDialog(parent, wxID_ANY, "Checking for updates", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
-      m_updates(updates), m_downloadsPageUrl(downloadsPageUrl)
+      m_updates(updates), m_settings(settings)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY, "Select the updates you wish to install:"), 0, wxALL, 4);
@@ -76,28 +76,12 @@ void UpdaterDialog::OnToggle(wxCommandEvent&)
 
 void UpdaterDialog::OnWebsite(wxCommandEvent&)
 {
-    wxLaunchDefaultBrowser(m_downloadsPageUrl, wxBROWSER_NEW_WINDOW);
+    wxLaunchDefaultBrowser(m_settings.DownloadsPageUrl(), wxBROWSER_NEW_WINDOW);
 }
 
 void UpdaterDialog::OnCancel(wxCommandEvent&)
 {
     EndModal(kCancelled);
-}
-
-void UpdaterDialog::OnInstall(wxCommandEvent&)
-{
-    bool anyTicked = false;
-    for (unsigned int i = 0; i < m_list->GetCount(); ++i)
-        anyTicked = anyTicked || m_list->IsChecked(i);
-    if (!anyTicked) {
-        wxMessageBox("No updates have been selected for installation.", "No updates selected",
-                     wxOK | wxICON_EXCLAMATION);
-        return;
-    }
-    // Downloading and installing is not part of this version yet: say so, change nothing.
-    wxMessageBox("Installing updates is not available in this version of Quizmint. The updates can be "
-                 "downloaded from the website.",
-                 "Checking for updates", wxOK | wxICON_INFORMATION, this);
 }
 
 } // namespace Quizmint

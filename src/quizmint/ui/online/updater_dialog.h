@@ -1,5 +1,6 @@
 #pragma once
 // The list of offered updates, with a tick for each one to install.
+#include "quizmint/app/online/online_settings.h"
 #include "quizmint/app/online/update_entry.h"
 
 #include <vector>
@@ -16,13 +17,17 @@ public:
     static constexpr int kFinished = 4;
     static constexpr int kCancelled = 16;
 
-    UpdaterDialog(wxWindow* parent, const std::vector<UpdateEntry>& updates, const wxString& downloadsPageUrl);
+    UpdaterDialog(wxWindow* parent, const std::vector<UpdateEntry>& updates, const OnlineSettings& settings);
 
     wxCheckListBox* GetList() const { return m_list; }
 
     // Program updates are installed on their own: unticks (with a message each) every
     // ticked item after a ticked program entry.
     void ApplyToggleRule();
+
+    // Merges a downloaded (verified) update into the installed archive, with a progress
+    // window of its own unless quiet; a failure is logged and leaves the archive as it was.
+    static bool MergeDatabaseUpdate(const wxString& databasePath, const wxString& updatePath, bool quiet);
 
 private:
     void OnWebsite(wxCommandEvent& event);
@@ -32,7 +37,7 @@ private:
 
     wxCheckListBox* m_list = nullptr;
     std::vector<UpdateEntry> m_updates;
-    wxString m_downloadsPageUrl;
+    OnlineSettings m_settings;
 };
 
 } // namespace Quizmint

@@ -1,0 +1,174 @@
+#include "platform/clipboard/clipboard_formats.h"
+
+#include "platform/emf/emf_reader.h"
+
+#include <algorithm>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+namespace platform {
+
+namespace {
+
+bool offered(const std::vector<std::string>& on_offer, const std::string& format)
+{
+    return std::find(on_offer.begin(), on_offer.end(), format) != on_offer.end();
+}
+
+// The formats of a family that are on offer, family order first; then offered formats
+// that start with one of the prefixes (office suites add parameters to the MIME type).
+std::vector<std::string> candidates(ClipboardSource& clipboard, const std::vector<std::string>& family,
+                                    const std::vector<std::string>& prefixes = {})
+{
+    const std::vector<std::string> on_offer = clipboard.GetFormats();
+    std::vector<std::string> found;
+    for (const std::string& format : family)
+        if (offered(on_offer, format))
+            found.push_back(format);
+    for (const std::string& format : on_offer)
+        for (const std::string& prefix : prefixes)
+            if (format.rfind(prefix, 0) == 0 && !offered(found, format))
+                found.push_back(format);
+    return found;
+}
+
+uint32_t be32(const std::vector<uint8_t>& b, size_t at)
+{
+    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+}
+
+int32_t le32(const std::vector<uint8_t>& b, size_t at)
+{
+    return int32_t(uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
+                   (uint32_t(b[at + 3]) << 24));
+}
+
+bool size_allowed(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxClipboardImageSide && height <= kMaxClipboardImageSide &&
+           width * height <= kMaxClipboardImagePixels;
+}
+
+// The picture's size from its header, checked before anything is decoded.
+bool header_size_allowed(const std::vector<uint8_t>& bytes, wxBitmapType& type)
+{
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 24 && std::equal(kPng, kPng + 8, bytes.begin()) &&
+        std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR")) {
+        type = wxBITMAP_TYPE_PNG;
+        return size_allowed(be32(bytes, 16), be32(bytes, 20));
+    }
+    if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
+        type = wxBITMAP_TYPE_BMP;
+        const int64_t height = le32(bytes, 22);
+        return size_allowed(le32(bytes, 18), height < 0 ? -height : height);
+    }
+    return false;
+}
+
+void ensure_handler(wxBitmapType type)
+{
+    if (wxImage::FindHandler(type) != nullptr)
+        return;
+    if (type == wxBITMAP_TYPE_PNG)
+        wxImage::AddHandler(new wxPNGHandler);
+    else if (type == wxBITMAP_TYPE_BMP)
+        wxImage::AddHandler(new wxBMPHandler);
+}
+
+} // namespace
+
+const std::vector<std::string>& metafile_formats()
+{
+    static const std::vector<std::string> formats = {
+        "image/emf", "image/x-emf", "application/x-emf", "application/emf",
+        "application/x-openoffice-emf;windows_formatname=\"Image EMF\"",
+    };
+    return formats;
+}
+
+const std::vector<std::string>& rtf_formats()
+{
+    static const std::vector<std::string> formats = {"text/rtf", "application/rtf", "text/richtext", "application/x-rtf"};
+    return formats;
+}
+
+const std::vector<std::string>& image_formats()
+{
+    static const std::vector<std::string> formats = {"image/png", "image/bmp", "image/x-bmp", "image/x-MS-bmp"};
+    return formats;
+}
+
+const std::vector<std::string>& text_formats()
+{
+    static const std::vector<std::string> formats = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain",
+                                                      "STRING"};
+    return formats;
+}
+
+std::optional<std::vector<uint8_t>> read_clipboard_metafile(ClipboardSource& clipboard)
+{
+    for (const std::string& format : candidates(clipboard, metafile_formats(), {"application/x-openoffice-emf"})) {
+        std::optional<std::vector<uint8_t>> bytes = clipboard.Read(format, kMaxClipboardMetafileBytes);
+        if (bytes && gfx::parse_emf_header(bytes->data(), bytes->size()))
+            return bytes;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> read_clipboard_rtf(ClipboardSource& clipboard)
+{
+    for (const std::string& format : candidates(clipboard, rtf_formats())) {
+        std::optional<std::vector<uint8_t>> bytes = clipboard.Read(format, kMaxClipboardRtfBytes);
+        if (!bytes)
+            continue;
+        std::string text(bytes->begin(), bytes->end());
+        text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
+        // Only a text that is RTF at all: "{\rtf" after leading white space.
+        const size_t start = text.find_first_not_of(" \t\r\n");
+        if (start != std::string::npos && text.compare(start, 5, "{\\rtf") == 0)
+            return text;
+    }
+    return std::nullopt;
+}
+
+std::optional<wxImage> read_clipboard_image(ClipboardSource& clipboard)
+{
+    for (const std::string& format : candidates(clipboard, image_formats())) {
+        std::optional<std::vector<uint8_t>> bytes = clipboard.Read(format, kMaxClipboardImageBytes);
+        wxBitmapType type = wxBITMAP_TYPE_INVALID;
+        if (!bytes || !header_size_allowed(*bytes, type))
+            continue;
+        ensure_handler(type);
+        wxMemoryInputStream stream(bytes->data(), bytes->size());
+        wxImage image;
+        {
+            wxLogNull quiet; // a damaged picture is just not a picture
+            if (!image.LoadFile(stream, type))
+                continue;
+        }
+        if (image.IsOk() && size_allowed(image.GetWidth(), image.GetHeight()))
+            return image;
+    }
+    return std::nullopt;
+}
+
+std::optional<wxString> read_clipboard_text(ClipboardSource& clipboard)
+{
+    for (const std::string& format : candidates(clipboard, text_formats())) {
+        std::optional<std::vector<uint8_t>> bytes = clipboard.Read(format, kMaxClipboardTextBytes);
+        if (!bytes)
+            continue;
+        const auto end = std::find(bytes->begin(), bytes->end(), uint8_t(0));
+        const std::string raw(bytes->begin(), end);
+        wxString text = format == "STRING" ? wxString(raw.c_str(), wxConvISO8859_1, raw.size())
+                                           : wxString::FromUTF8(raw.c_str(), raw.size());
+        if (text.empty() && !raw.empty())   // not UTF-8 after all
+            text = wxString(raw.c_str(), wxConvISO8859_1, raw.size());
+        if (!text.empty())
+            return text;
+    }
+    return std::nullopt;
+}
+
+} // namespace platform

@@ -1,0 +1,123 @@
+#include "quizmint/app/online/database_update_merge.h"
+
+#include "platform/private_files.h"
+#include "quizmint/app/database/question_database.h"
+#include "quizmint/app/database/zip_file_reader.h"
+#include "util/replace_file.h"
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <filesystem>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+namespace {
+
+// Copies the entries of `in` that `keep` accepts; false when reading or copying failed.
+template <typename Keep>
+bool copy_entries(wxZipInputStream& in, wxZipOutputStream& out, Keep keep,
+                  const std::function<void(const wxString&)>& step)
+{
+    for (;;) {
+        std::unique_ptr<wxZipEntry> entry(in.GetNextEntry());
+        if (!entry)
+            return in.GetLastError() == wxSTREAM_EOF || in.GetLastError() == wxSTREAM_NO_ERROR;
+        const wxString name = entry->GetInternalName();
+        if (keep(*entry) && !out.CopyEntry(entry.release(), in))
+            return false;
+        step(name);
+    }
+}
+
+// True when the archive at path opens as a question database.
+bool opens_as_database(const wxString& path)
+{
+    auto reader = std::make_unique<Quizmint::ZipFileReader>(path, false);
+    if (!reader->IsIndexComplete())
+        return false;
+    QuestionDatabase database;
+    return database.Open(std::make_unique<Quizmint::ZipFileReader>(path, true), true, nullptr);
+}
+
+MergeResult refused(const wxString& error)
+{
+    MergeResult result;
+    result.error = error;
+    return result;
+}
+
+} // namespace
+
+MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& updatePath,
+                                const std::function<void(const wxString&, int)>& progress)
+{
+    wxLogNull quiet; // every failure is answered in the result
+    wxFFileInputStream databaseFile(databasePath);
+    wxFFileInputStream updateFile(updatePath);
+    if (!databaseFile.IsOk())
+        return refused("The database archive " + databasePath + " could not be read.");
+    if (!updateFile.IsOk())
+        return refused("The update " + updatePath + " could not be read.");
+    wxZipInputStream database(databaseFile);
+    wxZipInputStream update(updateFile);
+
+    wxMemoryOutputStream merged;
+    bool copied = false;
+    bool closed = false;
+    {
+        wxZipOutputStream out(merged);
+        const int total = database.GetTotalEntries() + update.GetTotalEntries();
+        const double step = total > 0 ? 100.0 / total : 0.0;
+        double position = 0;
+        const auto advance = [&](const wxString& name) {
+            if (progress)
+                progress(name, int(position));
+            position += step;
+        };
+        std::set<wxString> updated;
+        copied = copy_entries(
+                     update, out,
+                     [&](const wxZipEntry& entry) {
+                         updated.insert(entry.GetInternalName());
+                         return entry.GetComment() != "delete";
+                     },
+                     advance) &&
+                 copy_entries(
+                     database, out,
+                     [&](const wxZipEntry& entry) { return updated.count(entry.GetInternalName()) == 0; },
+                     advance);
+        closed = out.Close() && merged.IsOk();
+    }
+    if (!copied)
+        return refused("The update could not be merged into " + databasePath + "; the database was left as it was.");
+    if (!closed)
+        return refused("The merged database could not be written; the database was left as it was.");
+    std::string bytes(merged.GetLength(), '\0');
+    merged.CopyTo(bytes.data(), bytes.size());
+
+    // The result must open as a database before it takes the installed archive's place.
+    std::string error;
+    const std::filesystem::path scratch = platform::updates_cache_dir();
+    if (!platform::ensure_private_folder(scratch, error))
+        return refused(wxString::FromUTF8(error));
+    platform::PrivateFile check = platform::PrivateFile::Create(scratch, "merged-", ".qmx", error);
+    if (!check.valid())
+        return refused(wxString::FromUTF8(error));
+    const std::string checkPath = check.path().string();
+    const bool written = check.Write(bytes.data(), bytes.size()) && check.Close();
+    const bool opens = written && opens_as_database(wxString::FromUTF8(checkPath));
+    std::remove(checkPath.c_str());
+    if (!opens)
+        return refused("The merged database does not open; the database was left as it was.");
+
+    wxString why;
+    if (!replace_file_contents(databasePath, bytes.data(), bytes.size(), why))
+        return refused("The merged database could not replace " + databasePath + " (" + why +
+                       "); the database was left as it was.");
+    MergeResult result;
+    result.committed = true;
+    return result;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// A custom question's picture from the clipboard: an enhanced metafile on offer is taken
+// byte for byte; anything else the rich-text editor can paste (rich text, a picture,
+// plain text) is laid out at a width and kept as a metafile of that width and of the
+// height of its lines.
+#include "quizmint/app/questions/metafile.h"
+
+#include <memory>
+
+class wxWindow;
+
+namespace Quizmint {
+
+// Null when the clipboard holds nothing that makes a picture. `parent` hosts the hidden
+// editor used for the layout.
+std::unique_ptr<Metafile> MetafileFromClipboard(wxWindow* parent, double widthMm);
+
+} // namespace Quizmint

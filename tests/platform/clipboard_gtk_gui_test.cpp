@@ -1,0 +1,113 @@
+// The system clipboard read through GTK: data this program put there with wxWidgets, and
+// data served by another program (xclip), come back byte for byte under their formats.
+#include "emf_writer.h"
+
+#include "platform/clipboard/clipboard_formats.h"
+#include "platform/clipboard/gtk_clipboard.h"
+#include "test_environment.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/utils.h>
+
+extern char** environ;
+
+using namespace platform;
+
+namespace {
+
+std::vector<uint8_t> sample_emf()
+{
+    qmtest::EmfWriter w(4000, 2000);
+    w.rectangle(0, 0, 30, 30);
+    return w.finish();
+}
+
+bool offers(GtkClipboardSource& clipboard, const std::string& format)
+{
+    const std::vector<std::string> formats = clipboard.GetFormats();
+    return std::find(formats.begin(), formats.end(), format) != formats.end();
+}
+
+// A program serving a file as the clipboard's content until it is ended by its pid.
+class XclipServer {
+public:
+    XclipServer(const std::string& mime, const std::filesystem::path& file)
+    {
+        std::vector<std::string> args = {"xclip", "-quiet", "-selection", "clipboard", "-t", mime, "-i", file.string()};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, "xclip", nullptr, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+    }
+    ~XclipServer()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool started() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+bool xclip_available()
+{
+    return std::system("command -v xclip >/dev/null 2>&1") == 0;
+}
+
+} // namespace
+
+TEST(GtkClipboard, ReadsWhatThisProgramPutThere)
+{
+    const std::vector<uint8_t> emf = sample_emf();
+    ASSERT_TRUE(wxTheClipboard->Open());
+    auto* both = new wxDataObjectComposite();
+    auto* metafile = new wxCustomDataObject(wxDataFormat("image/emf"));
+    metafile->SetData(emf.size(), emf.data());
+    both->Add(metafile, true);
+    both->Add(new wxTextDataObject("x = 4"));
+    ASSERT_TRUE(wxTheClipboard->SetData(both));
+    wxTheClipboard->Close();
+
+    GtkClipboardSource clipboard;
+    EXPECT_TRUE(offers(clipboard, "image/emf"));
+    EXPECT_EQ(read_clipboard_metafile(clipboard), emf);
+    EXPECT_EQ(read_clipboard_text(clipboard), wxString("x = 4"));
+    // Nothing is read beyond the bound asked for.
+    EXPECT_FALSE(clipboard.Read("image/emf", emf.size() - 1));
+    EXPECT_FALSE(clipboard.Read("image/x-none", 1000));
+
+    wxTheClipboard->Clear();
+}
+
+TEST(GtkClipboard, ReadsWhatAnotherProgramServes)
+{
+    if (!xclip_available())
+        GTEST_SKIP() << "xclip is not installed";
+    const std::vector<uint8_t> emf = sample_emf();
+    const std::filesystem::path file = qmtest::make_temp_dir("xclip") / "picture.emf";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(emf.data()), std::streamsize(emf.size()));
+
+    XclipServer server("image/x-emf", file);
+    ASSERT_TRUE(server.started());
+    GtkClipboardSource clipboard;
+    for (int i = 0; i < 200 && !offers(clipboard, "image/x-emf"); ++i)
+        wxMilliSleep(25);
+    ASSERT_TRUE(offers(clipboard, "image/x-emf"));
+    EXPECT_EQ(read_clipboard_metafile(clipboard), emf);
+    EXPECT_FALSE(read_clipboard_text(clipboard));
+}

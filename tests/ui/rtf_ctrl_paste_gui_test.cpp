@@ -1,0 +1,113 @@
+// The rich-text editor's Paste: rich text, pictures and plain text from the clipboard
+// replace the selection; text copied from one editor keeps its formatting in another;
+// a clipboard with nothing the editor takes changes nothing.
+#include "platform/clipboard/clipboard_source.h"
+#include "platform/richtext/rtf_reader.h"
+#include "quizmint/ui/rtf_ctrl.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/mstream.h>
+#include <wx/richtext/richtextctrl.h>
+
+namespace {
+
+using richtext::Document;
+
+std::vector<uint8_t> png_bytes()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage image(12, 8);
+    image.SetRGB(wxRect(0, 0, 12, 8), 0, 160, 0);
+    wxMemoryOutputStream out;
+    image.SaveFile(out, wxBITMAP_TYPE_PNG);
+    std::vector<uint8_t> bytes(out.GetSize());
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+class RtfCtrlPasteTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "paste", wxDefaultPosition, wxSize(800, 500));
+        ctrl = new Quizmint::RTFCtrl(frame, true);
+        frame->Show();
+    }
+    void TearDown() override { frame->Destroy(); }
+    Document model() const { return richtext::read_rtf(ctrl->GetRTF()); }
+
+    wxFrame* frame = nullptr;
+    Quizmint::RTFCtrl* ctrl = nullptr;
+};
+
+TEST_F(RtfCtrlPasteTest, ClipboardContentReplacesTheSelection)
+{
+    struct Case {
+        const char* name;
+        const char* format;
+        std::vector<uint8_t> bytes;
+        const char* text;     // the text afterwards
+        bool bold_middle;     // the pasted text is bold
+        bool picture;         // a picture was pasted
+    };
+    auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    const Case cases[] = {
+        {"rtf", "text/rtf", bytes("{\\rtf1\\ansi {\\b NEW}}"), "before NEW after\n", true, false},
+        {"rtf ending its paragraph", "text/rtf", bytes("{\\rtf1 NEW\\par\r\n}"), "before NEW\n after\n", false, false},
+        {"text", "UTF8_STRING", bytes("NEW"), "before NEW after\n", false, false},
+        {"lines", "text/plain", bytes("A\r\nB"), "before A\nB after\n", false, false},
+        {"picture", "image/png", png_bytes(), "before  after\n", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MemoryClipboard clipboard;
+        platform::ClipboardReplacement use(clipboard);
+        clipboard.Put(c.format, c.bytes);
+        ctrl->SetRTF("{\\rtf1 before middle after\\par}");
+        ctrl->GetTextCtrl()->SetSelection(7, 13);
+        ASSERT_TRUE(ctrl->Paste());
+        const Document doc = model();
+        std::string text = doc.plain_text();
+        EXPECT_EQ(text, c.text) << richtext::dump(doc);
+        bool bold = false, picture = false;
+        for (const auto& paragraph : doc.paragraphs)
+            for (const auto& run : paragraph.runs) {
+                bold = bold || (run.format.bold && run.text.find(U"NEW") != std::u32string::npos);
+                picture = picture || run.is_picture;
+            }
+        EXPECT_EQ(bold, c.bold_middle) << richtext::dump(doc);
+        EXPECT_EQ(picture, c.picture) << richtext::dump(doc);
+    }
+}
+
+TEST_F(RtfCtrlPasteTest, NothingUsableChangesNothing)
+{
+    platform::MemoryClipboard clipboard;
+    platform::ClipboardReplacement use(clipboard);
+    clipboard.Put("text/html", "<b>x</b>");
+    const wxString rtf = "{\\rtf1 kept\\par}";
+    ctrl->SetRTF(rtf);
+    EXPECT_FALSE(ctrl->Paste());
+    EXPECT_EQ(ctrl->GetRTF(), rtf);
+}
+
+TEST_F(RtfCtrlPasteTest, CopiedTextKeepsItsFormattingInAnotherEditor)
+{
+    auto* other = new Quizmint::RTFCtrl(frame, false);
+    ctrl->SetRTF("{\\rtf1 {\\b Bold} plain\\par}");
+    ctrl->GetTextCtrl()->SelectAll();
+    // As the editor's Ctrl+C sends it.
+    wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
+    ctrl->GetTextCtrl()->GetEventHandler()->ProcessEvent(copy);
+    other->SetRTF(wxString());
+    ASSERT_TRUE(other->Paste());
+    const Document doc = richtext::read_rtf(other->GetRTF());
+    ASSERT_FALSE(doc.paragraphs.empty());
+    ASSERT_FALSE(doc.paragraphs[0].runs.empty());
+    EXPECT_TRUE(doc.paragraphs[0].runs[0].format.bold) << richtext::dump(doc);
+    EXPECT_NE(doc.plain_text().find("Bold plain"), std::string::npos) << richtext::dump(doc);
+}
+
+} // namespace
