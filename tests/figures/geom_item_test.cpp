@@ -250,16 +250,19 @@ TEST(GeomLabels, LabelsOfSmallAnglesComeFirstAndAnchorAtTheVertex)
 }
 
 // Placed labels keep off each other and off the figure's ink.
-void expectClearLabels(const qm::GeomOutcome& outcome)
+void expectClearLabels(const qm::GeomOutcome& outcome, std::size_t leftUnplaced)
 {
     const qm::SvgInstance hidden(outcome.hiddenTextSvg, "h");
     const int w = static_cast<int>(outcome.pageWidth * 160 / 25.4), h = static_cast<int>(outcome.pageHeight * 160 / 25.4);
     gfx::ImageCanvas canvas(w, h, 160);
     canvas.clear();
     hidden.draw(canvas.context());
+    std::size_t unplaced = 0;
+    for (const qm::GeomLabelOutcome& a : outcome.labels)
+        unplaced += !a.placed;
+    EXPECT_EQ(unplaced, leftUnplaced);
     for (std::size_t i = 0; i < outcome.labels.size(); ++i) {
         const qm::GeomLabelOutcome& a = outcome.labels[i];
-        EXPECT_TRUE(a.placed) << a.text;
         if (!a.placed)
             continue;
         int dark = 0;
@@ -274,7 +277,7 @@ void expectClearLabels(const qm::GeomOutcome& outcome)
             const qm::GeomLabelOutcome& b = outcome.labels[j];
             const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
                                b.y + b.height <= a.y;
-            EXPECT_TRUE(apart) << a.text << " and " << b.text << " overlap";
+            EXPECT_TRUE(apart || !b.placed) << a.text << " and " << b.text << " overlap";
         }
     }
 }
@@ -283,14 +286,23 @@ TEST(GeomPlacement, FixtureFiguresGetClearLabelsAndTheSameBytesEveryRun)
 {
     if (!figtest::label_fonts())
         GTEST_SKIP() << "no fonts.dat in this build";
-    for (const std::string& text : {std::string(kTriangle), fixture("geom_circle_labels.xml"),
-                                    fixture("geom_crowded_labels.xml")}) {
+    struct Case {
+        std::string text;
+        std::size_t unplaced;
+    };
+    // In the triangle the label of the 73° angle finds no free place inside the angle
+    // near enough to its vertex (the filled marker takes it): it stays where it was.
+    const Case cases[] = {{kTriangle, 0},
+                          {fixture("geom_circle_labels.xml"), 0},
+                          {fixture("geom_crowded_labels.xml"), 0},
+                          {fixture("geom_triangle_angles.xml"), 1}};
+    for (const Case& c : cases) {
         qm::GeomOutcome first, second;
-        ASSERT_TRUE(qm::drawGeometryFile(text, 80, 60, 5, 0, first));
-        ASSERT_TRUE(qm::drawGeometryFile(text, 80, 60, 5, 0, second));
+        ASSERT_TRUE(qm::drawGeometryFile(c.text, 80, 60, 5, 0, first));
+        ASSERT_TRUE(qm::drawGeometryFile(c.text, 80, 60, 5, 0, second));
         EXPECT_EQ(first.svg, second.svg);
         ASSERT_FALSE(first.labels.empty());
-        expectClearLabels(first);
+        expectClearLabels(first, c.unplaced);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "quizmint/quizmintcore/figures/tex_label.h"
 
+#include "geometry/geom_angle.h"
 #include "geometry/geom_decorations.h"
 #include "geometry/geom_figure.h"
 #include "geometry/geom_format.h"
@@ -179,13 +180,15 @@ bool tex_label::update()
         break;
     }
     case geom_type_angle: {
-        // The vertex: the middle point of an angle made from three points, else the
-        // position the angle reports.
-        const std::vector<geom_obj*>& points = parent->get_parents();
-        const geom_obj* vertex = parent;
-        if (points.size() >= 3 && points[1]->get_type() == geom_type_point)
-            vertex = points[1];
-        anchor_ = geom_pt(vertex->property_value(geom_prop_position_x), vertex->property_value(geom_prop_position_y));
+        // The vertex: the angle's own, else the middle point of its three points.
+        if (const auto* angle = dynamic_cast<const geom_angle*>(parent)) {
+            anchor_ = angle->get_vertex();
+        } else {
+            const std::vector<geom_obj*>& points = parent->get_parents();
+            const geom_obj* vertex = points.size() >= 3 ? points[1] : parent;
+            anchor_ = geom_pt(vertex->property_value(geom_prop_position_x),
+                              vertex->property_value(geom_prop_position_y));
+        }
         if (data == 0)
             text = geom_format(style.label, {parent->measured_angle() * kRadiansToDegrees});
         break;

@@ -1,4 +1,5 @@
 // Records of the label placement and how they are made from the figure.
+#include "geometry/geom_angle.h"
 #include "geometry/geom_figure.h"
 #include "graph/coord_sys.h"
 #include "quizmint/quizmintcore/figures/heatmap/heatmap_solver.h"
@@ -301,7 +302,8 @@ void HeatMapSolver::collect(const geom_figure& figure)
             continue;
         const std::vector<geom_obj*>& parents = text->get_parents();
         const geom_obj* first = parents.empty() ? nullptr : parents.front();
-        if (first && first->get_type() == geom_type_angle && first->get_parents().size() >= 3 &&
+        const auto* angle = dynamic_cast<const geom_angle*>(first);
+        if (angle && angle->get_constraint() == geom_angle::three_points && first->get_parents().size() >= 3 &&
             std::all_of(first->get_parents().begin(), first->get_parents().begin() + 3,
                         [](const geom_obj* p) { return p->get_type() == geom_type_point; })) {
             auto pixel = [&](const geom_obj* p) {
@@ -310,8 +312,7 @@ void HeatMapSolver::collect(const geom_figure& figure)
                 return Point(q.x, q.y);
             };
             const auto& pts = first->get_parents();
-            const double size =
-                first->property_value(geom_prop_angle_end) - first->property_value(geom_prop_angle_start);
+            const double size = angle->get_end_angle() - angle->get_start_angle();
             makeAngleLabel(*label, pixel(pts[0]), pixel(pts[1]), pixel(pts[2]), size);
         } else if (first && first->get_type() == geom_type_line) {
             label->kind = HeatMapLabel::aligned;
