@@ -5,6 +5,7 @@
 #include "geometry/geom_format.h"
 #include "geometry/geom_label.h"
 #include "geometry/geom_label_handover.h"
+#include "geometry/geom_label_placement.h"
 #include "geometry/geom_line.h"
 #include "geometry/geom_parents.h"
 #include "geometry/geom_point.h"
@@ -27,6 +28,8 @@ constexpr int box_px = 12;
 constexpr int wedge_px = 16;
 constexpr int marker_gap_px = 5;
 constexpr int label_px = 32;
+// Radius of the ring round the vertex on which a label is placed automatically.
+constexpr int autoplace_px = 24;
 
 geom_pt position_of(const geom_obj* o) { return static_cast<const geom_point*>(o)->get_position(); }
 const geom_line* as_line(const geom_obj* o) { return static_cast<const geom_line*>(o); }
@@ -435,21 +438,20 @@ void geom_angle::draw_label(wxGraphicsContext* gc)
     int alignment = style.alignment;
     const double z = get_size();
     const double mid = start_ + z / 2;
-    if (style.autoplace || (style.alignment & geom_align_acentre)) {
-        // Until automatic placement joins, an automatically placed label sits on the
-        // bisector as an "acentre" one does.
+    if (style.autoplace) {
+        static const std::vector<geom_obj*> no_objects;
+        double lx = 0, ly = 0;
+        alignment = geom_place_label(vertex_, cs->pixelLengthToWorldX(autoplace_px),
+                                     figure_ ? figure_->get_objects() : no_objects, lx, ly, text);
+        x = cs->worldToPixelX(lx);
+        y = cs->worldToPixelY(ly);
+    } else if (style.alignment & geom_align_acentre) {
         const double k = std::clamp(1 / z, 1.0, 2.5);
         const wxPoint at = cs->worldToPixel(vertex_.m_x + std::cos(mid) * cs->pixelLengthToWorldX(label_px) * k,
                                             vertex_.m_y + std::sin(mid) * cs->pixelLengthToWorldY(label_px) * k);
-        if (style.autoplace) {
-            x = at.x;
-            y = at.y;
-            alignment = geom_align_hcentre | geom_align_vcentre;
-        } else {
-            x = geom_offset_pixel(at.x, style.labeloffx);
-            y = geom_offset_pixel(at.y, style.labeloffy);
-            gc->DrawEllipse(x, y, 1, 1);
-        }
+        x = geom_offset_pixel(at.x, style.labeloffx);
+        y = geom_offset_pixel(at.y, style.labeloffy);
+        gc->DrawEllipse(x, y, 1, 1);
     }
     geom_draw_label(gc, text, x, y, style.labelfont, *wxBLACK, alignment, wxNullColour);
 }

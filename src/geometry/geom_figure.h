@@ -20,6 +20,8 @@
 #include <wx/string.h>
 
 class coordSys;
+class wxBitmap;
+class wxDC;
 class wxXmlNode;
 
 struct geom_changeattr {
@@ -125,10 +127,43 @@ public:
     wxString step_description() const;
     const std::vector<geom_step>& get_steps() const { return steps_; }
 
-    // ---- dragging ----
+    // Moves between steps (geom_figure_steps.cpp). Each applies the step's attribute
+    // and parent changes ("to" going forward, "from" going back), then solves the
+    // figure; false, with nothing changed, when there is no step to move to.
+    bool next_step();
+    bool prev_step();
+    // Reads the objects again and applies step 0; true also without steps.
+    bool first_step();
+    void last_step();
+    // One step at a time towards the index; true when the figure ends there. An index
+    // past the step count does nothing.
+    bool go_to_step(int index);
+    // The same moves, then the coordSys window (if any) is repainted; step_forward and
+    // step_back clear the trace marks of a step that asks for it.
+    void restart();
+    void step_forward();
+    void step_back();
+    void apply_attribute_change(int id, const wxString& name, const wxString& value);
+    // The object's parents become the listed objects, or none when an id is missing.
+    void apply_parent_change(int id, const std::vector<int>& ids);
+
+    // Draws on a device context: angles, then the rest, then points (range as draw).
+    void draw_dc(wxDC& dc, int from, int to);
+    // The figure at a step (index <= 0: the last step) on a white w by h bitmap, drawn
+    // at a width of 700 pixels and scaled; the figure returns to its step. Invalid
+    // when a side is not positive or there is no coordSys.
+    wxBitmap render_step_bitmap(int width, int height, int step_index);
+
+    // ---- picking and dragging (geom_figure_drag.cpp) ----
+    // The object under (x, y) (world units, tolerance likewise) among the visible,
+    // grabbable objects the current step draws: the last point hit, else the last
+    // object hit; null when the step allows no dragging.
+    geom_obj* object_at(double x, double y, double tolerance) const;
     void set_grabbed(geom_obj* object) { grabbed_ = object; }
     geom_obj* get_grabbed() const { return grabbed_; }
     void release_grabbed() { grabbed_ = nullptr; }
+    // Drags the grabbed object, if any, by (to - from).
+    void drag_grabbed(const geom_pt& from, const geom_pt& to);
 
 private:
     // The walk over the tree and its reader state.

@@ -6,6 +6,7 @@
 #include "geometry/geom_format.h"
 #include "geometry/geom_label.h"
 #include "geometry/geom_label_handover.h"
+#include "geometry/geom_label_placement.h"
 #include "geometry/geom_parents.h"
 #include "geometry/geom_point.h"
 #include "graph/coord_sys.h"
@@ -550,13 +551,19 @@ void geom_line::draw(wxGraphicsContext* gc, bool show)
 
     if (style.label.empty())
         return;
-    // Until automatic placement joins, an automatically placed label sits at the
-    // midpoint like a placed one without offsets.
-    const geom_pt mid = geom_midpoint(p1_, p2_);
-    const int mx = cs->worldToPixelX(mid.m_x), my = cs->worldToPixelY(mid.m_y);
-    const int x = style.autoplace ? mx : geom_offset_pixel(mx, style.labeloffx);
-    const int y = style.autoplace ? my : geom_offset_pixel(my, style.labeloffy);
+    const wxString text = label_text();
+    int x, y, alignment = style.alignment;
+    if (style.autoplace) {
+        static const std::vector<geom_obj*> no_objects;
+        double lx = 0, ly = 0;
+        alignment = geom_place_line_label(this, figure_ ? figure_->get_objects() : no_objects, lx, ly, text);
+        x = cs->worldToPixelX(lx);
+        y = cs->worldToPixelY(ly);
+    } else {
+        const geom_pt mid = geom_midpoint(p1_, p2_);
+        x = geom_offset_pixel(cs->worldToPixelX(mid.m_x), style.labeloffx);
+        y = geom_offset_pixel(cs->worldToPixelY(mid.m_y), style.labeloffy);
+    }
     const wxColour background = figure_ ? figure_->get_label_colour() : wxNullColour;
-    geom_draw_label(gc, label_text(), x, y, style.labelfont, geom_named_colour("STEEL BLUE"), style.alignment,
-                    background);
+    geom_draw_label(gc, text, x, y, style.labelfont, geom_named_colour("STEEL BLUE"), alignment, background);
 }

@@ -3,6 +3,7 @@
 #include "geometry/geom_figure.h"
 #include "geometry/geom_format.h"
 #include "geometry/geom_label.h"
+#include "geometry/geom_label_placement.h"
 #include "graph/coord_sys.h"
 
 #include <cmath>
@@ -158,12 +159,12 @@ void geom_point::draw(wxGraphicsContext* gc, bool show)
         return;
     int ax, ay, alignment;
     if (style.autoplace) {
-        // Below right of the point, the place the automatic placement gives a label
-        // that nothing crowds.
-        const double r = cs->pixelLengthToWorldX(label_distance_px);
-        ax = cs->worldToPixelX(x_ + r * std::cos(7 * geom_pi / 4));
-        ay = cs->worldToPixelY(y_ + r * std::sin(7 * geom_pi / 4));
-        alignment = geom_align_top | geom_align_left;
+        static const std::vector<geom_obj*> no_objects;
+        double lx = 0, ly = 0;
+        alignment = geom_place_label(get_position(), cs->pixelLengthToWorldX(label_distance_px),
+                                     figure_ ? figure_->get_objects() : no_objects, lx, ly, label_text());
+        ax = cs->worldToPixelX(lx);
+        ay = cs->worldToPixelY(ly);
     } else {
         ax = geom_offset_pixel(px, style.labeloffx);
         ay = geom_offset_pixel(py, style.labeloffy);

@@ -113,23 +113,6 @@ bool geom_text::update()
     return true;
 }
 
-void geom_text::update_attached()
-{
-    if (parents_.empty() || style.wraplabels)
-        return;
-    const geom_obj* parent = parents_[0];
-    const int t = parent->get_type();
-    // Points, lines and angles lay out the texts of their labels themselves; a text
-    // attached to any other kind keeps its text and place and is only marked placed.
-    if (t == geom_type_point || t == geom_type_line || t == geom_type_angle)
-        return;
-    style.visible = parent->style.visible;
-    style.wraplabels = true;
-    style.labeloffx = 0;
-    style.labeloffy = 0;
-    style.autoplace = false;
-}
-
 void geom_text::anchor_pixel(int& x, int& y, int& alignment) const
 {
     coordSys* cs = coord_sys();
@@ -177,15 +160,30 @@ void geom_text::draw(wxGraphicsContext* gc, bool show)
     geom_draw_label(gc, text_, x, y, style.labelfont, style.colour, alignment, style.fill);
 }
 
+wxRect geom_text::pixel_box()
+{
+    int ax, ay, alignment;
+    anchor_pixel(ax, ay, alignment);
+    measured_box& m = measured_;
+    if (!m.valid || m.x != ax || m.y != ay || m.alignment != alignment || m.text != text_ ||
+        !(m.font == style.labelfont)) {
+        m.text = text_;
+        m.font = style.labelfont;
+        m.x = ax;
+        m.y = ay;
+        m.alignment = alignment;
+        m.box = geom_label_box(text_, ax, ay, style.labelfont, alignment);
+        m.valid = true;
+    }
+    return m.box;
+}
+
 bool geom_text::hit_test(double x, double y, double)
 {
     coordSys* cs = coord_sys();
     if (!cs)
         return false;
-    int ax, ay, alignment;
-    anchor_pixel(ax, ay, alignment);
-    const wxRect box = geom_label_box(text_, ax, ay, style.labelfont, alignment);
-    return box.Contains(cs->worldToPixel(x, y));
+    return pixel_box().Contains(cs->worldToPixel(x, y));
 }
 
 void geom_text::get_extents(double& xmin, double& ymin, double& xmax, double& ymax)
@@ -195,9 +193,7 @@ void geom_text::get_extents(double& xmin, double& ymin, double& xmax, double& ym
         xmin = ymin = xmax = ymax = 0;
         return;
     }
-    int ax, ay, alignment;
-    anchor_pixel(ax, ay, alignment);
-    const wxRect box = geom_label_box(text_, ax, ay, style.labelfont, alignment);
+    const wxRect box = pixel_box();
     xmin = cs->pixelToWorldX(box.GetLeft());
     xmax = cs->pixelToWorldX(box.GetRight());
     ymin = cs->pixelToWorldY(box.GetBottom());

@@ -5,6 +5,10 @@
 #include "geometry/geom_labelformula.h"
 #include "geometry/geom_obj.h"
 
+#include <wx/gdicmn.h>
+
+class coordSys;
+
 class geom_text : public geom_obj {
 public:
     enum kind : int {
@@ -48,15 +52,38 @@ public:
     void rotate(double angle, double cx, double cy) override;
 
 private:
+    // Attached texts (geom_text_attached.cpp): the text from the parent's label
+    // settings and a place next to it.
     void update_attached();
+    void attach_to_point(const geom_obj& point);
+    void attach_to_line(const geom_obj& line);
+    void attach_to_angle(const geom_obj& angle);
+    // Places the text in the corner of an angle, or outside it when the corner is
+    // crowded.
+    void place_in_angle(const geom_obj& angle, coordSys& cs);
+    // The penalty of the text's box where it stands now.
+    int overlap_score_here();
     // The anchor pixel and alignment of drawing (before any leader-line shift).
     void anchor_pixel(int& x, int& y, int& alignment) const;
+    // The pixel box of the text at its anchor pixel. Measuring text is slow and the
+    // label placement asks every placed text for its box again and again, so the last
+    // box is kept with what it was measured from.
+    wxRect pixel_box();
 
     geom_pt anchor_{0, 0};
     wxString text_;
     double x_ = 0, y_ = 0;
     double value_ = 0;
     geom_labelformula formula_;
+
+    struct measured_box {
+        wxString text;
+        wxFont font;
+        int x = 0, y = 0, alignment = 0;
+        wxRect box;
+        bool valid = false;
+    };
+    measured_box measured_;
 };
 
 // Alignment flags for a label set off from its anchor in a direction (radians).

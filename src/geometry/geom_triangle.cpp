@@ -5,6 +5,7 @@
 #include "geometry/geom_figure.h"
 #include "geometry/geom_format.h"
 #include "geometry/geom_label.h"
+#include "geometry/geom_label_placement.h"
 #include "geometry/geom_line.h"
 #include "geometry/geom_parents.h"
 #include "geometry/geom_point.h"
@@ -19,21 +20,10 @@ namespace {
 
 constexpr double degrees_to_radians = geom_pi / 180;
 constexpr int point_label_distance_px = 3;
-constexpr double side_label_distance = 0.3;
 
 bool approx_equal(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
 bool finite_point(const geom_pt& p) { return std::isfinite(p.m_x) && std::isfinite(p.m_y); }
-
-// Until automatic placement joins: the label sits at distance r from its anchor, away
-// from the triangle's centre, aligned away from it.
-int place_away(const geom_pt& anchor, const geom_pt& centre, double r, double& x, double& y)
-{
-    const double a = geom_same_point(anchor, centre) ? 0 : geom_direction_angle(centre, anchor);
-    x = anchor.m_x + r * std::cos(a);
-    y = anchor.m_y + r * std::sin(a);
-    return label_alignment_for_direction(a);
-}
 
 } // namespace
 
@@ -209,11 +199,10 @@ void geom_triangle::draw_labels(wxGraphicsContext* gc)
         listed.push_back(o.get());
     scratch.borrow_objects(listed);
 
-    const geom_pt centre((p_[0].m_x + p_[1].m_x + p_[2].m_x) / 3, (p_[0].m_y + p_[1].m_y + p_[2].m_y) / 3);
     const double r3 = cs->pixelLengthToWorldX(point_label_distance_px);
     for (int i = 0; i < 3; ++i) {
         double x = 0, y = 0;
-        const int alignment = place_away(p_[i], centre, r3, x, y);
+        const int alignment = geom_place_label(p_[i], r3, scratch.get_objects(), x, y, point_labels[i]);
         geom_draw_label(gc, point_labels[i], cs->worldToPixelX(x), cs->worldToPixelY(y), style.labelfont, *wxBLACK,
                         alignment, wxNullColour);
     }
@@ -221,8 +210,7 @@ void geom_triangle::draw_labels(wxGraphicsContext* gc)
     for (int i = 0; i < 3; ++i) {
         const wxString text = geom_format(side_labels[i], {sides[i]->get_length()});
         double x = 0, y = 0;
-        const int alignment =
-            place_away(geom_midpoint(sides[i]->get_p1(), sides[i]->get_p2()), centre, side_label_distance, x, y);
+        const int alignment = geom_place_line_label(sides[i], scratch.get_objects(), x, y, text);
         geom_draw_label(gc, text, cs->worldToPixelX(x), cs->worldToPixelY(y), style.labelfont,
                         geom_named_colour("STEEL BLUE"), alignment, background);
     }

@@ -296,6 +296,9 @@ public:
     const std::vector<plotItem>& getPlotItems() const { return plotItems; }
     int addLabelledPoint(const labelledPoint& point);
     void clearLabelledPoints() { labelledPoints.clear(); }
+    // Asks the window showing the graph, if any, to paint it again (a figure that
+    // moved to another step); nothing without a window.
+    void repaint() { refreshWindow(); }
     bool removeLabelledPoint(int id);
     int removePlotLabelledPoints(int plotId);
     int removeLinkedLabelledPoints();

@@ -1,5 +1,6 @@
 // Any bytes read as a geometry figure: reading, solving, extents, rotation and drawing
-// finish without a fault, whatever kinds, references, label formats or numbers it holds.
+// finish without a fault, whatever kinds, references, label formats or numbers it holds;
+// so do its steps, picking and dragging, and labels moved into attached texts.
 #include "geometry/geom_figure.h"
 #include "graph/coord_sys.h"
 
@@ -20,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cs.setDrawSize(64, 48);
     cs.layout();
     geom_figure figure(&cs);
+    // Half the inputs as the geometry item reads them: labels handed to attached texts.
+    figure.own_labels = size % 2 == 0;
     if (!figure.load_text(std::string(reinterpret_cast<const char*>(data), size)))
         return 0;
     figure.update_all();
@@ -35,6 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     figure.rotate_about_centre(0.5);
+    // Steps, picking and dragging, as a window drives them.
+    figure.last_step();
+    figure.go_to_step(1);
+    if (geom_obj* grabbed = figure.object_at(a, b, 1.0)) {
+        figure.set_grabbed(grabbed);
+        figure.drag_grabbed(geom_pt(a, b), geom_pt(c, d));
+        figure.update_all();
+        figure.release_grabbed();
+    }
+    figure.step_back();
+    figure.first_step();
     figure.reload();
     return 0;
 }

@@ -308,7 +308,8 @@ TEST(Lines, LabelHandedOverOnce)
     EXPECT_EQ(text->get_id(), 10000);
     EXPECT_EQ(text->get_subtype(), geom_text::attached);
     EXPECT_EQ(text->style.label, "a");
-    EXPECT_FALSE(text->style.cangrab || text->style.wraplabels || text->style.autoplace);
+    EXPECT_FALSE(text->style.cangrab || text->style.autoplace);
+    EXPECT_TRUE(text->style.wraplabels);  // placed by its first update
     EXPECT_EQ(text->style.colour, geom_named_colour("STEEL BLUE"));
     EXPECT_EQ(text->get_parents(), std::vector<geom_obj*>{f.find_object(1)});
     EXPECT_TRUE(f.find_object(1)->style.label.empty());

@@ -1,7 +1,10 @@
-// qmtool geometry FIGURE.xml OUT.png [--size WxH] [--dump]: reads a geometry figure
-// ("geomfigure" XML, with an optional "gridProperties" child for the view), solves it and
-// draws it onto a PNG image: filled shapes, then grid and axes, then the objects.
-// --dump prints every object's id, type and values.
+// qmtool geometry FIGURE.xml OUT.png [--size WxH] [--step N] [--drag X0,Y0:X1,Y1] [--dump]:
+// reads a geometry figure ("geomfigure" XML, with an optional "gridProperties" child for
+// the view), solves it and draws it onto a PNG image: filled shapes, then grid and axes,
+// then the objects. --step goes to step N of the construction first; --drag picks the
+// object at (X0, Y0) (world units, within 5 pixels) and drags it to (X1, Y1), as the
+// mouse would, then solves the figure again. --dump prints every object's id, type and
+// values after that.
 #include "command_registry.h"
 #include "geometry/geom_arc.h"
 #include "geometry/geom_ellipse.h"
@@ -12,6 +15,7 @@
 #include "graph/coord_sys.h"
 #include "platform/graphics/image_canvas.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <wx/graphics.h>
@@ -28,6 +32,22 @@ bool parse_size(const std::string& text, int& w, int& h)
         return false;
     return w > 0 && h > 0 && w <= maxImageSide && h <= maxImageSide;
 }
+
+bool parse_drag(const std::string& text, geom_pt& from, geom_pt& to)
+{
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%lf,%lf:%lf,%lf%c", &from.m_x, &from.m_y, &to.m_x, &to.m_y, &extra) != 4)
+        return false;
+    return std::isfinite(from.m_x) && std::isfinite(from.m_y) && std::isfinite(to.m_x) && std::isfinite(to.m_y);
+}
+
+bool parse_step(const std::string& text, int& step)
+{
+    char extra = 0;
+    return std::sscanf(text.c_str(), "%d%c", &step, &extra) == 1 && step >= 0;
+}
+
+constexpr int grabTolerancePx = 5;
 
 const char* type_name(int type)
 {
@@ -66,12 +86,26 @@ int run_geometry(const std::vector<std::string>& args)
     std::string figurePath, outPath;
     int width = 480, height = 360;
     bool dump = false;
+    int step = -1;
+    bool drag = false;
+    geom_pt dragFrom, dragTo;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--size" && i + 1 < args.size()) {
             if (!parse_size(args[++i], width, height)) {
                 std::fprintf(stderr, "qmtool geometry: size must be WxH, each 1 to %d\n", maxImageSide);
                 return 2;
             }
+        } else if (args[i] == "--step" && i + 1 < args.size()) {
+            if (!parse_step(args[++i], step)) {
+                std::fprintf(stderr, "qmtool geometry: the step must be a whole number, 0 or more\n");
+                return 2;
+            }
+        } else if (args[i] == "--drag" && i + 1 < args.size()) {
+            if (!parse_drag(args[++i], dragFrom, dragTo)) {
+                std::fprintf(stderr, "qmtool geometry: the drag must be X0,Y0:X1,Y1 in world units\n");
+                return 2;
+            }
+            drag = true;
         } else if (args[i] == "--dump") {
             dump = true;
         } else if (figurePath.empty()) {
@@ -84,7 +118,8 @@ int run_geometry(const std::vector<std::string>& args)
         }
     }
     if (outPath.empty()) {
-        std::fprintf(stderr, "usage: qmtool geometry FIGURE.xml OUT.png [--size WxH] [--dump]\n");
+        std::fprintf(stderr,
+                     "usage: qmtool geometry FIGURE.xml OUT.png [--size WxH] [--step N] [--drag X0,Y0:X1,Y1] [--dump]\n");
         return 2;
     }
 
@@ -98,6 +133,24 @@ int run_geometry(const std::vector<std::string>& args)
                      figure.last_error().utf8_string().c_str());
         return 1;
     }
+    if (step >= 0 && !figure.go_to_step(step)) {
+        std::fprintf(stderr, "qmtool geometry: cannot go to step %d: the figure has %d steps, numbered from 0\n",
+                     step, figure.step_count());
+        return 1;
+    }
+    if (drag) {
+        geom_obj* grabbed = figure.object_at(dragFrom.m_x, dragFrom.m_y, cs.pixelLengthToWorldX(grabTolerancePx));
+        if (grabbed) {
+            figure.set_grabbed(grabbed);
+            figure.drag_grabbed(dragFrom, dragTo);
+            figure.update_all();
+            figure.release_grabbed();
+            std::printf("dragged object %d\n", grabbed->get_id());
+        } else {
+            std::fprintf(stderr, "qmtool geometry: nothing to drag at (%g, %g)\n", dragFrom.m_x, dragFrom.m_y);
+            return 1;
+        }
+    }
 
     gfx::ImageCanvas canvas(width, height);
     wxGraphicsContext* context = canvas.context();
@@ -107,9 +160,11 @@ int run_geometry(const std::vector<std::string>& args)
     }
     context->EnableOffset(true);
     // Fills under the grid, everything else over it.
-    figure.draw_filled_shapes(context, -1, -1);
+    // A chosen step draws what that step shows; otherwise every object.
+    const int range = step >= 0 ? 0 : -1;
+    figure.draw_filled_shapes(context, range, range);
     cs.draw(context);
-    figure.draw(context, -1, -1, false, false);
+    figure.draw(context, range, range, false, false);
     if (!canvas.save_png(outPath)) {
         std::fprintf(stderr, "qmtool geometry: cannot write '%s'\n", outPath.c_str());
         return 1;
@@ -124,5 +179,7 @@ int run_geometry(const std::vector<std::string>& args)
 
 } // namespace
 
-QMTOOL_COMMAND("geometry", "geometry FIGURE.xml OUT.png [--size WxH] [--dump] - solve and draw a geometry figure",
+QMTOOL_COMMAND("geometry",
+               "geometry FIGURE.xml OUT.png [--size WxH] [--step N] [--drag X0,Y0:X1,Y1] [--dump] - solve and draw a "
+               "geometry figure",
                run_geometry);
