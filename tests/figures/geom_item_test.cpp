@@ -295,7 +295,9 @@ TEST(GeomPlacement, FixtureFiguresGetClearLabelsAndTheSameBytesEveryRun)
     const Case cases[] = {{kTriangle, 0},
                           {fixture("geom_circle_labels.xml"), 0},
                           {fixture("geom_crowded_labels.xml"), 0},
-                          {fixture("geom_triangle_angles.xml"), 1}};
+                          {fixture("geom_triangle_angles.xml"), 1},
+                          // labels written on the points, sides and angles themselves
+                          {fixture("geom_handed_over_labels.xml"), 0}};
     for (const Case& c : cases) {
         qm::GeomOutcome first, second;
         ASSERT_TRUE(qm::drawGeometryFile(c.text, 80, 60, 5, 0, first));
