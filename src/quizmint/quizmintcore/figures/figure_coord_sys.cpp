@@ -57,7 +57,6 @@ void coordSys::layout()
         axisIntersection.x = std::clamp(axisIntersection.x, std::min(a, b), std::max(a, b));
         axisIntersection.y = std::clamp(axisIntersection.y, std::min(c, d), std::max(c, d));
     }
-    const double ix = axisIntersection.x, iy = axisIntersection.y;
     auto fit = [&](int flags) {
         if (actualExtents)
             fitActualExtents(context, a, b, c, d, flags);
@@ -65,28 +64,7 @@ void coordSys::layout()
             fitAxesInView(context, a, b, c, d, flags, measureForm::graphics);
     };
     fit(getAxesStyle());
-    if (equalScaling) {
-        applyEqualScaling(a, b, c, d);
-        if (axesAlwaysViewable && !originAlwaysViewable) {
-            const bool inX = a <= ix && ix <= b, inY = c <= iy && iy <= d;
-            const int flags = inX && inY ? 3 : inX ? 1 : inY ? 2 : 0;
-            if (flags != 0)
-                fit(flags);
-            applyEqualScaling(a, b, c, d);
-        }
-    }
-    xAxis.setRange(a, b);
-    yAxis.setRange(c, d);
-    if (equalScaling && xAxis.shown && yAxis.shown && xTrigScale == yTrigScale && xAxis.autoScale &&
-        xAxis.minorAutoScale && yAxis.autoScale && yAxis.minorAutoScale) {
-        if (xAxis.getTickUnit() >= yAxis.getTickUnit()) {
-            xAxis.setTickUnit(yAxis.getTickUnit());
-            xAxis.setMinorTickUnit(yAxis.getMinorTickUnit());
-        } else {
-            yAxis.setTickUnit(xAxis.getTickUnit());
-            yAxis.setMinorTickUnit(xAxis.getMinorTickUnit());
-        }
-    }
+    finishLayout(a, b, c, d, fit);
 }
 
 } // namespace qm
