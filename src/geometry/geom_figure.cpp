@@ -3,6 +3,7 @@
 #include "geometry/geom_line.h"
 #include "graph/coord_sys.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <wx/graphics.h>
 
@@ -68,6 +69,50 @@ geom_obj* geom_figure::find_read_object(int id) const
 {
     const auto it = first_by_id_.find(id);
     return it == first_by_id_.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<geom_obj> geom_figure::replace_object(std::size_t index, std::unique_ptr<geom_obj> object)
+{
+    if (index >= objects_.size() || !object)
+        return nullptr;
+    geom_obj* old = objects_[index];
+    geom_obj* added = object.get();
+    std::unique_ptr<geom_obj> released;
+    for (auto& owned : owned_) {
+        if (owned.get() == old) {
+            released = std::move(owned);
+            owned = std::move(object);
+            break;
+        }
+    }
+    if (!released)
+        return nullptr;
+    objects_[index] = added;
+    for (auto& [id, first] : first_by_id_)
+        if (first == old)
+            first = added;
+    if (grabbed_ == old)
+        grabbed_ = added;
+    for (geom_obj* o : objects_)
+        o->replace_relation(old, added);
+    return released;
+}
+
+void geom_figure::reorder_objects(const std::vector<std::size_t>& places, const std::vector<geom_obj*>& objects)
+{
+    if (places.size() != objects.size())
+        return;
+    // The objects must be the ones already at those places, in some order.
+    std::vector<geom_obj*> held;
+    for (std::size_t place : places) {
+        if (place >= objects_.size())
+            return;
+        held.push_back(objects_[place]);
+    }
+    if (!std::is_permutation(held.begin(), held.end(), objects.begin()))
+        return;
+    for (std::size_t k = 0; k < places.size(); ++k)
+        objects_[places[k]] = objects[k];
 }
 
 std::vector<geom_obj*> geom_figure::objects_by_ids(const std::vector<int>& ids) const

@@ -80,6 +80,13 @@ public:
     // placement): they are listed for drawing and placement, never deleted by it.
     void borrow_objects(const std::vector<geom_obj*>& objects) { objects_ = objects; }
     const std::vector<geom_obj*>& get_objects() const { return objects_; }
+    // Puts `object` in the place of the object at `index` of the list, with every
+    // relation to the old one moved to it; returns the old object (null for an index
+    // outside the list, when nothing changes).
+    std::unique_ptr<geom_obj> replace_object(std::size_t index, std::unique_ptr<geom_obj> object);
+    // Puts objects of this figure at the given places of the list, in that order (the
+    // same number of each; nothing happens otherwise or for an object not in the list).
+    void reorder_objects(const std::vector<std::size_t>& places, const std::vector<geom_obj*>& objects);
     // The objects for the ids in that order, or nothing when one is missing.
     std::vector<geom_obj*> objects_by_ids(const std::vector<int>& ids) const;
 

@@ -145,3 +145,13 @@ coordSys* geom_obj::coord_sys() const
 {
     return figure_ ? figure_->get_coord_sys() : nullptr;
 }
+
+void geom_obj::replace_relation(const geom_obj* from, geom_obj* to)
+{
+    for (geom_obj*& o : parents_)
+        if (o == from)
+            o = to;
+    for (geom_obj*& o : links_)
+        if (o == from)
+            o = to;
+}

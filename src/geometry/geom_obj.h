@@ -107,6 +107,8 @@ public:
     // Reads one attribute as the kind's reader does (the name is used as given).
     void set_attribute(const wxString& name, const wxString& value);
     bool has_parent(const geom_obj* other) const;
+    // Every parent and link that is `from` becomes `to` (an object replaced in its figure).
+    void replace_relation(const geom_obj* from, geom_obj* to);
     // Updates this object and, when it changed, every object of the list that has it
     // as a parent, in list order.
     void propagate_update(const std::vector<geom_obj*>& objects);

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // The coordinate-system graph: axes, view, grid and tick settings, plotted series and
 // marked points, the transforms between world coordinates and pixels of a drawing area,
 // layout, drawing on a wxGraphicsContext and the "gridProperties" settings.
@@ -168,6 +170,10 @@ public:
                        measureForm form = measureForm::graphics);
     void fitActualExtents(wxGraphicsContext* context, double& a, double& b, double& c, double& d, int flags);
     void applyEqualScaling(double& a, double& b, double& c, double& d) const;
+    // The last steps of a layout from a fitted view (a, b) x (c, d): equal scaling (with fit
+    // called again, with the flags of the axes still in view, when they must stay viewable),
+    // the axes' ranges, and one tick unit for both axes when they share their scale.
+    void finishLayout(double& a, double& b, double& c, double& d, const std::function<void(int flags)>& fit);
     graphMargins measureMarginsPx(wxGraphicsContext* context, bool withYAxisLabel,
                                   measureForm form = measureForm::graphics);
     graphMargins measureAxisMargins(wxGraphicsContext* context, bool scaled,

@@ -232,22 +232,28 @@ void coordSys::applyEqualScaling(double& a, double& b, double& c, double& d) con
 void coordSys::layout()
 {
     double a = xmin, b = xmax, c = ymin, d = ymax;
-    double ix = axisIntersection.x, iy = axisIntersection.y;
+    const double ix = axisIntersection.x, iy = axisIntersection.y;
     if (originAlwaysViewable) {
         a = std::min(a, ix);
         b = std::max(b, ix);
         c = std::min(c, iy);
         d = std::max(d, iy);
     }
-    fitAxesInView(nullptr, a, b, c, d, getAxesStyle(), measureForm::device);
+    auto fit = [&](int flags) { fitAxesInView(nullptr, a, b, c, d, flags, measureForm::device); };
+    fit(getAxesStyle());
+    finishLayout(a, b, c, d, fit);
+}
+
+void coordSys::finishLayout(double& a, double& b, double& c, double& d, const std::function<void(int flags)>& fit)
+{
+    const double ix = axisIntersection.x, iy = axisIntersection.y;
     if (equalScaling) {
         applyEqualScaling(a, b, c, d);
         if (axesAlwaysViewable && !originAlwaysViewable) {
-            bool inX = a <= ix && ix <= b;
-            bool inY = c <= iy && iy <= d;
-            int flags = inX && inY ? 3 : inX ? 1 : inY ? 2 : 0;
-            if (flags)
-                fitAxesInView(nullptr, a, b, c, d, flags, measureForm::device);
+            const bool inX = a <= ix && ix <= b, inY = c <= iy && iy <= d;
+            const int flags = inX && inY ? 3 : inX ? 1 : inY ? 2 : 0;
+            if (flags != 0)
+                fit(flags);
             applyEqualScaling(a, b, c, d);
         }
     }

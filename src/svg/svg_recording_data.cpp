@@ -22,9 +22,21 @@ std::string colour_text(const StyleColour& colour)
     return buffer;
 }
 
+// The picture model has no opacity: a translucent colour is recorded as the opaque colour
+// it shows over white paper (the toolkit's HTML form of it would be empty, and the fill or
+// stroke lost), a fully transparent one as none.
 std::string html_colour(const wxColour& colour)
 {
-    return to_ascii(colour.GetAsString(wxC2S_HTML_SYNTAX));
+    const unsigned alpha = colour.Alpha();
+    if (alpha == wxALPHA_OPAQUE)
+        return to_ascii(colour.GetAsString(wxC2S_HTML_SYNTAX));
+    if (alpha == wxALPHA_TRANSPARENT)
+        return "none";
+    const auto over_white = [alpha](unsigned channel) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "#%.2X%.2X%.2X", over_white(colour.Red()), over_white(colour.Green()),
+                  over_white(colour.Blue()));
+    return buffer;
 }
 
 } // namespace

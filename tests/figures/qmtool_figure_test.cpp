@@ -1,4 +1,5 @@
-// qmtool figure: a graph template run like a question item, written as SVG and PNG.
+// qmtool figure: graph and geometry templates run like question items, written as SVG
+// and PNG; --labels lists where the placement put each label.
 #include "test_environment.h"
 
 #include <filesystem>
@@ -28,6 +29,30 @@ TEST(QmtoolFigure, RunsAGraphTemplateIntoSvgAndPng)
     const std::string again = (dir / "again.svg").string();
     ASSERT_EQ(figure("graph '" + (dir / "g.xml").string() + "' '" + again + "' --width 50 --height 40").status, 0);
     EXPECT_EQ(qmtest::read_file(svg), qmtest::read_file(again));
+}
+
+TEST(QmtoolFigure, RunsAGeometryTemplateAndListsItsLabels)
+{
+    const fs::path dir = qmtest::make_temp_dir("figure");
+    qmtest::write_file(dir / "f.xml",
+                       "<geomfigure><point id=\"1\" x=\"<?lua= 3 * 2 ?>\" y=\"0\"/><point id=\"2\" x=\"-6\" y=\"4\"/>"
+                       "<text id=\"3\" type=\"attached\" label=\"P\"><parent ref=\"1\"/></text>"
+                       "<text id=\"4\" type=\"attached\" label=\"Q\"><parent ref=\"2\"/></text></geomfigure>");
+    const std::string svg = (dir / "f.svg").string(), png = (dir / "f.png").string();
+    const std::string run = "geom '" + (dir / "f.xml").string() + "' '" + svg + "' --width 40 --height 30 --padding 5 --rot 0.5";
+    auto r = figure(run + " --labels --png '" + png + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("label 'P' at "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("label 'Q' at "), std::string::npos) << r.output;
+    EXPECT_GT(fs::file_size(png), 300u);
+    const std::string first = qmtest::read_file(svg);
+    ASSERT_EQ(figure(run).status, 0);
+    EXPECT_EQ(qmtest::read_file(svg), first);
+
+    // Padding, turns and labels belong to geometry figures.
+    auto graph = figure("graph '" + (dir / "f.xml").string() + "' '" + svg + "' --padding 3");
+    EXPECT_EQ(graph.status, 2);
+    EXPECT_NE(graph.output.find("are for geometry figures"), std::string::npos) << graph.output;
 }
 
 TEST(QmtoolFigure, ReportsWhatItCannotDo)

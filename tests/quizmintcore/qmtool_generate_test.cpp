@@ -73,4 +73,15 @@ TEST(QmtoolGenerate, AGraphItemDrawsItsGraphIntoTheQuestion)
     EXPECT_GT(fs::file_size(png), 5000u);
 }
 
+TEST(QmtoolGenerate, AGeometryItemDrawsItsLabelledFigureIntoTheQuestion)
+{
+    const fs::path dir = qmtest::make_temp_dir("generate");
+    const std::string png = (dir / "q.png").string();
+    auto r = generate("gen-geom --seed 3 --tex '" + png + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("figure{circle}"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("not found"), std::string::npos) << r.output;
+    EXPECT_GT(fs::file_size(png), 5000u);
+}
+
 } // namespace

@@ -203,6 +203,20 @@ TEST_F(SvgRecording, BrushAndFontStyleTexts)
                   ->GetStyleText(),
               "fill: none;");
     EXPECT_EQ(SVG::SVGBrushData::Of(renderer.CreateBrush(wxNullBrush))->GetStyleText(), "fill: none;");
+    // Translucent colours show as they would over white paper; fully transparent is none.
+    const struct {
+        wxColour colour;
+        const char* style;
+    } translucent[] = {
+        {wxColour(0, 0, 255, 64), "fill: #bfbfff;"},
+        {wxColour(200, 100, 0, 128), "fill: #e3b17f;"},
+        {wxColour(10, 20, 30, 0), "fill: none;"},
+    };
+    for (const auto& c : translucent)
+        EXPECT_EQ(SVG::SVGBrushData::Of(renderer.CreateBrush(wxBrush(c.colour)))->GetStyleText(), c.style);
+    EXPECT_EQ(SVG::SVGPenData::Of(renderer.CreatePen(wxGraphicsPenInfo(wxColour(0, 0, 255, 64))))->GetStyleText().find(
+                  "stroke: #bfbfff;") != std::string::npos,
+              true);
     wxGraphicsGradientStops stops(*wxRED, *wxBLUE);
     EXPECT_EQ(SVG::SVGBrushData::Of(renderer.CreateLinearGradientBrush(0, 0, 1, 1, stops))->GetStyleText(),
               "fill: #000000;");

@@ -88,7 +88,7 @@ TEST_F(BrowserTest, OpensOnAllChaptersWithTheFirstQuestion)
 {
     EXPECT_EQ(Browser().GetDatabaseLabel()->GetLabel(), "Quizmint Sample Questions v1.0.0");
     EXPECT_EQ(Chapter(), "All Chapters");
-    EXPECT_EQ(Browser().GetTotalLabel()->GetLabel(), "14");
+    EXPECT_EQ(Browser().GetTotalLabel()->GetLabel(), "15");
     EXPECT_EQ(Browser().GetPositionBox()->GetValue(), "1");
     EXPECT_EQ(current_uid(Browser()), "lin-1");
     EXPECT_EQ(Browser().GetChapterChoice()->GetString(0), "<Questions In Test>");

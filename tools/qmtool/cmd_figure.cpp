@@ -1,7 +1,9 @@
 // qmtool figure graph|geom TEMPLATE.xml OUT.svg [--width MM] [--height MM] [--padding MM]
 // [--rot R] [--db DIR] [--seed N] [--png OUT.png] [--labels]: runs one figure item the
 // way a question does (its template through Lua, the database library loaded first) and
-// writes the picture as SVG, with --png also drawn at 200 dpi.
+// writes the picture as SVG, with --png also drawn at 200 dpi. --padding and --rot are
+// the geometry item's padding (millimetres) and rotation (radians); --labels lists where
+// the label placement put each movable label (figure pixels) or "not solved".
 //
 // With --db the template is a path inside that database folder; otherwise the folder
 // holding the template serves as the database. Templates print values with stringform;
@@ -13,6 +15,7 @@
 #include "platform/graphics/image_canvas.h"
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/errors.h"
+#include "quizmint/quizmintcore/figures/geom_item.h"
 #include "quizmint/quizmintcore/figures/graph_item.h"
 #include "quizmint/quizmintcore/figures/svg_instance.h"
 #include "quizmint/quizmintcore/lua_engine.h"
@@ -145,13 +148,10 @@ int run_figure(const std::vector<std::string>& args)
         return 2;
     }
     const std::string& kind = positional[0];
-    if (kind == "geom") {
-        std::fprintf(stderr, "qmtool figure: geometry figures are not available in this build\n");
+    if (kind == "graph" && (padding != 0 || rotation != 0 || labels)) {
+        std::fprintf(stderr, "qmtool figure: --padding, --rot and --labels are for geometry figures\n");
         return 2;
     }
-    (void)padding;
-    (void)rotation;
-    (void)labels;
 
     fs::path root;
     wxString file;
@@ -187,12 +187,22 @@ int run_figure(const std::vector<std::string>& args)
     element.AddAttribute("pos", "'figure'");
     element.AddAttribute("width", wxString::FromCDouble(width));
     element.AddAttribute("height", wxString::FromCDouble(height));
+    if (kind == "geom") {
+        element.AddAttribute("padding", wxString::FromCDouble(padding));
+        element.AddAttribute("rot", wxString::FromCDouble(rotation));
+    }
 
     std::unique_ptr<qm::ImageInstance> picture;
+    qm::GeomOutcome outcome;
     try {
-        qm::GraphData item(&reader, element);
         qm::Environment scope;
-        picture = item.createInstance(scope);
+        if (kind == "geom") {
+            qm::GeomData item(&reader, element);
+            picture = item.createInstance(scope, &outcome);
+        } else {
+            qm::GraphData item(&reader, element);
+            picture = item.createInstance(scope);
+        }
     } catch (const qm::LoadError& e) {
         std::fprintf(stderr, "qmtool figure: %s\n", e.getMessage().utf8_str().data());
         return 1;
@@ -213,6 +223,14 @@ int run_figure(const std::vector<std::string>& args)
     double w = 0, h = 0;
     svg->getSize(w, h);
     std::printf("%s: %s %.3f x %.3f mm\n", positional[2].c_str(), kind.c_str(), w, h);
+    if (labels)
+        for (const qm::GeomLabelOutcome& label : outcome.labels) {
+            if (label.placed)
+                std::printf("label '%s' at %.1f %.1f size %.1f x %.1f px\n", label.text.c_str(), label.x, label.y,
+                            label.width, label.height);
+            else
+                std::printf("label '%s' not solved\n", label.text.c_str());
+        }
     return 0;
 }
 

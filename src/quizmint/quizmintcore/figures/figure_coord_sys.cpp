@@ -1,5 +1,8 @@
 #include "quizmint/quizmintcore/figures/figure_coord_sys.h"
 
+#include "platform/graphics/image_canvas.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <wx/xml/xml.h>
@@ -38,6 +41,30 @@ void coordSys::readProperties(const wxXmlNode* node)
         else if (name == "arrowStyle") arrowStyle = settingInteger(child);
         else if (name == "actualExtents" && child->GetNodeContent() == "1") actualExtents = true;
     }
+}
+
+void coordSys::layout()
+{
+    gfx::ImageCanvas measuring(32, 32);
+    wxGraphicsContext* context = measuring.context();
+    double a = xmin, b = xmax, c = ymin, d = ymax;
+    if (originAlwaysViewable) {
+        a = std::min(a, axisIntersection.x);
+        b = std::max(b, axisIntersection.x);
+        c = std::min(c, axisIntersection.y);
+        d = std::max(d, axisIntersection.y);
+    } else {
+        axisIntersection.x = std::clamp(axisIntersection.x, std::min(a, b), std::max(a, b));
+        axisIntersection.y = std::clamp(axisIntersection.y, std::min(c, d), std::max(c, d));
+    }
+    auto fit = [&](int flags) {
+        if (actualExtents)
+            fitActualExtents(context, a, b, c, d, flags);
+        else
+            fitAxesInView(context, a, b, c, d, flags, measureForm::graphics);
+    };
+    fit(getAxesStyle());
+    finishLayout(a, b, c, d, fit);
 }
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #pragma once
-// The coordinate system of figures: a graph without a window that also reads the cut
-// ranges, the arrow heads and the fit to the plot extents.
+// The coordinate system of figures: a graph without a window whose labels are set in
+// the TeX fonts, whose axes carry arrow heads at chosen ends (a missing head makes a half
+// axis), and whose ticks and grid can be cut to a range.
 #include "graph/coord_sys.h"
 
 namespace qm {
@@ -17,6 +18,36 @@ public:
     // The graph settings plus cutxMin, cutxMax, cutyMin, cutyMax, arrowStyle and
     // actualExtents among the children of every element the reading visits.
     void readProperties(const wxXmlNode* node) override;
+
+    // The graph layout measured in the graphics-context form, with the stored axis
+    // crossing kept inside the view (unless the origin must stay in view) and, with
+    // actualExtents, the ranges fitted round the plot extents.
+    void layout() override;
+
+    // Labels are measured and drawn by the plain-label typesetter.
+    wxSize measureText(const wxString& text, const wxFont& font) const override;
+    wxString piMark() const override;
+    void drawAxes(wxGraphicsContext* context) override;
+    void drawGrid(wxGraphicsContext* context) override;
+    void drawAxesIf(wxGraphicsContext* context, bool flag)
+    {
+        if (flag)
+            drawAxes(context);
+    }
+    void drawGridIf(wxGraphicsContext* context, bool flag)
+    {
+        if (flag)
+            drawGrid(context);
+    }
+
+    // A label's size in figure pixels, and the label drawn with its top-left corner at
+    // (x, y), turned by rotation degrees about that corner.
+    wxSize measureLabel(const wxString& text) const;
+    void drawLabel(wxGraphicsContext* context, const wxString& text, double x, double y, double rotation) const;
+
+private:
+    bool cutsX(double v) const { return cutxMax > cutxMin && (v < cutxMin || v > cutxMax); }
+    bool cutsY(double v) const { return cutyMax > cutyMin && (v < cutyMin || v > cutyMax); }
 };
 
 } // namespace qm

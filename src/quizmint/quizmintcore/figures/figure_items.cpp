@@ -1,5 +1,6 @@
 #include "quizmint/quizmintcore/figures/figure_items.h"
 
+#include "quizmint/quizmintcore/figures/geom_item.h"
 #include "quizmint/quizmintcore/figures/graph_item.h"
 #include "quizmint/quizmintcore/figures/svg_item.h"
 
@@ -12,6 +13,9 @@ void registerFigureItems()
     });
     registerPictureItem("graph", [](FileReader* reader, const wxXmlNode& node) -> std::unique_ptr<ImageData> {
         return std::make_unique<GraphData>(reader, node);
+    });
+    registerPictureItem("geom", [](FileReader* reader, const wxXmlNode& node) -> std::unique_ptr<ImageData> {
+        return std::make_unique<GeomData>(reader, node);
     });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the figure picture items ("svg", "graph") with the question engine. Programs
+// Registers the figure picture items ("svg", "graph", "geom") with the question engine. Programs
 // call it once at start-up, before questions are read.
 namespace qm {
 
