@@ -110,4 +110,35 @@ TEST_F(RtfCtrlPasteTest, CopiedTextKeepsItsFormattingInAnotherEditor)
     EXPECT_NE(doc.plain_text().find("Bold plain"), std::string::npos) << richtext::dump(doc);
 }
 
+TEST_F(RtfCtrlPasteTest, CopyOrCutThenPasteGivesTheTextBack)
+{
+    struct Case {
+        const char* name;
+        const char* rtf;
+        long from, to;  // the selection copied or cut
+        bool cut;
+        long pasteFrom, pasteTo;  // the selection pasted over
+        const char* text;
+    };
+    const Case cases[] = {
+        {"cut the end of a paragraph, paste it back", "{\\rtf1 keep cut\\par}", 4, 8, true, 4, 4, "keep cut\n"},
+        {"copy a word, paste it over itself", "{\\rtf1 one two\\par}", 0, 3, false, 0, 3, "one two\n"},
+        {"copy a middle word to the end", "{\\rtf1 one two three\\par}", 4, 7, false, 13, 13, "one two threetwo\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(c.rtf);
+        ctrl->GetTextCtrl()->SetSelection(c.from, c.to);
+        if (c.cut)
+            ctrl->Cut();
+        else
+            ASSERT_TRUE(ctrl->Copy());
+        ctrl->GetTextCtrl()->SetSelection(c.pasteFrom, c.pasteTo);
+        if (c.pasteFrom == c.pasteTo)
+            ctrl->GetTextCtrl()->SetInsertionPoint(c.pasteFrom);
+        ASSERT_TRUE(ctrl->Paste());
+        EXPECT_EQ(model().plain_text(), c.text) << richtext::dump(model());
+    }
+}
+
 } // namespace

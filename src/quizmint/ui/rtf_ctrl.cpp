@@ -220,8 +220,10 @@ bool RTFCtrl::Copy()
 {
     if (!m_text->HasSelection())
         return false;
+    // The internal range ends at the last selected character; the public one ends one past
+    // it and would take the next character (a space, a paragraph's end) along.
     wxRichTextBuffer fragment;
-    m_text->GetFocusObject()->CopyFragment(m_text->GetSelectionRange(), fragment);
+    m_text->GetFocusObject()->CopyFragment(m_text->GetInternalSelectionRange(), fragment);
     std::string rtf = richtext::write_rtf(richtext::document_from_buffer(fragment));
     // A selection that ends inside a paragraph does not take the paragraph's end along.
     const size_t last = rtf.rfind("\\par\r\n");
