@@ -1,5 +1,7 @@
 // The rich-text editor on a display: RTF in and out, the toolbar's formatting on a
 // selection, the size box, "Paste as picture" and rendering.
+#include "platform/clipboard/clipboard_source.h"
+#include "platform/emf/emf_writer.h"
 #include "platform/graphics/image.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
@@ -227,6 +229,28 @@ TEST_F(RtfCtrlTest, PasteAsPictureAppendsAtTheEnd)
     EXPECT_EQ(runs[0].text, U"before middle after");
     EXPECT_TRUE(runs[1].is_picture);
     EXPECT_EQ(runs[1].picture.kind, richtext::Picture::Kind::Png);
+}
+
+TEST_F(RtfCtrlTest, PasteAsPictureTakesAMetafileAsItIs)
+{
+    const std::vector<uint8_t> emf = gfx::write_raster_emf(2, 1, {0xffff0000u, 0xff0000ffu}, 30, 15);
+    ASSERT_FALSE(emf.empty());
+    platform::MemoryClipboard clipboard;
+    platform::ClipboardReplacement use(clipboard);
+    clipboard.Put("image/x-emf", emf);
+    ctrl->SetRTF("{\\rtf1 before middle after\\par}");
+    ctrl->GetTextCtrl()->SetSelection(7, 13);
+    ASSERT_TRUE(ctrl->PasteAsPicture());
+    const Document doc = model();
+    ASSERT_EQ(doc.paragraphs.size(), 1u) << richtext::dump(doc);
+    const auto& runs = doc.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 2u) << richtext::dump(doc);
+    EXPECT_EQ(runs[0].text, U"before middle after");
+    ASSERT_TRUE(runs[1].is_picture);
+    EXPECT_EQ(runs[1].picture.kind, richtext::Picture::Kind::Emf);
+    EXPECT_EQ(runs[1].picture.data, emf);
+    EXPECT_NEAR(runs[1].picture.width_twips(), 30 * 1440 / 25.4, 2);
+    EXPECT_NEAR(runs[1].picture.height_twips(), 15 * 1440 / 25.4, 2);
 }
 
 TEST_F(RtfCtrlTest, RendersAtTheWidth)

@@ -1,6 +1,7 @@
 #include "quizmint/ui/rtf_ctrl.h"
 
 #include "platform/clipboard/clipboard_formats.h"
+#include "platform/emf/emf_reader.h"
 #include "platform/graphics/image.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
@@ -8,6 +9,7 @@
 #include "platform/richtext/rtf_writer.h"
 #include "quizmint/app/app_state.h"
 
+#include <cmath>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
@@ -271,8 +273,24 @@ bool RTFCtrl::PasteOwnFormat()
 
 bool RTFCtrl::PasteAsPicture()
 {
+    // A metafile on the clipboard goes in as it is, the picture the header prints; a
+    // bitmap is taken as a picture too.
+    richtext::Run picture;
+    picture.is_picture = true;
+    if (std::optional<std::vector<uint8_t>> emf = platform::read_clipboard_metafile(platform::GetClipboard())) {
+        const std::optional<gfx::EmfHeader> header = gfx::parse_emf_header(emf->data(), emf->size());
+        if (!header)
+            return false;
+        constexpr double kTwipsPerMm = 1440.0 / 25.4;
+        picture.picture.kind = richtext::Picture::Kind::Emf;
+        picture.picture.picw = int(std::lround(header->frame_width_mm() * 100));
+        picture.picture.pich = int(std::lround(header->frame_height_mm() * 100));
+        picture.picture.goal_w = int(std::lround(header->frame_width_mm() * kTwipsPerMm));
+        picture.picture.goal_h = int(std::lround(header->frame_height_mm() * kTwipsPerMm));
+        picture.picture.data = std::move(*emf);
+    }
     wxImage image;
-    if (wxTheClipboard->Open()) {
+    if (picture.picture.data.empty() && wxTheClipboard->Open()) {
         if (wxTheClipboard->IsSupported(wxDF_BITMAP)) {
             wxBitmapDataObject data;
             if (wxTheClipboard->GetData(data) && data.GetBitmap().IsOk())
@@ -280,16 +298,29 @@ bool RTFCtrl::PasteAsPicture()
         }
         wxTheClipboard->Close();
     }
-    if (!image.IsOk())
+    if (picture.picture.data.empty() && !image.IsOk())
         return false;
     // The picture goes after the last character; the text stays as it was.
     const wxRichTextRange selection = m_text->GetSelectionRange();
     m_text->SelectNone();
     m_text->SetInsertionPointEnd();
-    m_text->WriteImage(image, wxBITMAP_TYPE_PNG);
+    if (image.IsOk()) {
+        m_text->WriteImage(image, wxBITMAP_TYPE_PNG);
+    } else {
+        richtext::Document document;
+        document.paragraphs.emplace_back().runs.push_back(std::move(picture));
+        wxRichTextBuffer pasted;
+        richtext::load_into_buffer(document, pasted);
+        pasted.SetPartialParagraph(true);
+        // Buffer positions are one past the caret's.
+        m_text->GetFocusObject()->InsertParagraphsWithUndo(&m_text->GetBuffer(), m_text->GetCaretPosition() + 1,
+                                                          pasted, m_text, 0);
+    }
     if (selection.GetStart() != selection.GetEnd() && selection.GetStart() >= 0)
         m_text->SetSelection(selection.GetStart(), selection.GetEnd());
     m_text->SetModified(true);
+    m_text->LayoutContent();
+    m_text->Refresh();
     return true;
 }
 
