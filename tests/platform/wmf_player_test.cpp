@@ -1,5 +1,6 @@
 // Windows metafiles: headers and the picture's size, records becoming their EMF
 // counterparts, drawing, the object table and hostile records; pictures in rich text.
+#include "canvas_probes.h"
 #include "emf_writer.h"
 #include "wmf_writer.h"
 
@@ -24,11 +25,12 @@ using qmtest::WmfWriter;
 
 namespace {
 
-bool is_dark(Color c) { return c.GetR() < 90 && c.GetG() < 90 && c.GetB() < 90; }
-bool is_white(Color c) { return c.GetR() > 235 && c.GetG() > 235 && c.GetB() > 235; }
-bool is_red(Color c) { return c.GetR() > 200 && c.GetG() < 60 && c.GetB() < 60; }
-bool is_green(Color c) { return c.GetG() > 200 && c.GetR() < 60 && c.GetB() < 60; }
-bool is_blue(Color c) { return c.GetB() > 200 && c.GetR() < 60 && c.GetG() < 60; }
+using qmtest::count;
+using qmtest::is_blue;
+using qmtest::is_dark;
+using qmtest::is_green;
+using qmtest::is_red;
+using qmtest::is_white;
 
 // A picture of 100 x 100 logical units: drawn at 100 x 100 pixels, one unit is one pixel.
 WmfWriter picture() { return WmfWriter(WmfBox{0, 0, 100, 100, 1440}); }
@@ -41,17 +43,6 @@ std::unique_ptr<ImageCanvas> render(const std::vector<uint8_t>& wmf, int size = 
     if (m)
         canvas->graphics().DrawImage(*m, 0, 0, size, size);
     return canvas;
-}
-
-int count(const ImageCanvas& c, bool (*pred)(Color), int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1)
-{
-    if (x1 < 0) x1 = c.width();
-    if (y1 < 0) y1 = c.height();
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += pred(c.pixel(x, y));
-    return n;
 }
 
 // The records of a translation after the host's mapping (header, map mode, viewport
