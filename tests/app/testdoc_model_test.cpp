@@ -255,7 +255,7 @@ private:
     int* m_generated;
 };
 
-TEST(Regenerate, OnlyLoadedDynamicQuestionsAndTheTestIsModified)
+TEST(Regenerate, OnlyLoadedDynamicQuestionsAndNeitherTheFlagNorTheListChange)
 {
     TestDocument doc;
     int generated = 0;
@@ -265,12 +265,16 @@ TEST(Regenerate, OnlyLoadedDynamicQuestionsAndTheTestIsModified)
     doc.AddQuestion(new FakeQuestion("f", sized(10, 20)), -1, false);
     doc.AddQuestion(loadedDynamic, -1, false);
     doc.AddQuestion(notLoaded, -1, false);
-    doc.SetModified(false);
-    doc.RegenerateQuestions();
-    EXPECT_EQ(generated, 1);
+    const std::vector<Quizmint::Question*> before = doc.GetQuestions();
+    for (bool modified : {false, true}) {
+        SCOPED_TRACE(modified);
+        doc.SetModified(modified);
+        doc.RegenerateQuestions();
+        EXPECT_EQ(doc.IsModified(), modified);
+        EXPECT_EQ(doc.GetQuestions(), before);
+    }
+    EXPECT_EQ(generated, 2);
     EXPECT_FALSE(notLoaded->HasEngineQuestion());
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetQuestions().size(), 3u);
 }
 
 TEST(Regenerate, NothingToRegenerateLeavesTheTestAsItWas)

@@ -60,7 +60,6 @@ void TestDocument::RegenerateQuestions()
         if (auto* dynamic = dynamic_cast<Quizmint::DynamicQuestion*>(question);
             dynamic != nullptr && dynamic->HasEngineQuestion()) {
             dynamic->GetEngineQuestion()->generate();
-            m_modified = true;
         }
         if (progress)
             progress->Update(++done, wxEmptyString);
