@@ -96,3 +96,38 @@ TEST(QmGui, CustomQuestionDialogsTakeTheirClipboardFromTheCommandLine)
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_NE(qmtest::run_program({QMGUI_PATH, "custom-questions"}).status, 0);
 }
+
+TEST(QmGui, AddCustomQuestionRunsModallyAndStoresWhatWasAdded)
+{
+    const std::string db = (qmtest::binary_dir() / "data" / "sample.qmx").string();
+    struct Case {
+        const char* name;
+        const char* last_step;   // the button that ends the dialog
+        bool stored;
+    };
+    const Case cases[] = {
+        {"added", "click:Add question", true},
+        {"cancelled", "click:Cancel", false},
+        {"left open", "wait:10", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A user data folder of its own: the store starts empty.
+        const fs::path dir = qmtest::make_temp_dir("qmgui_add");
+        const fs::path text = dir / "question.txt";
+        qmtest::write_file(text, "Find the area of the triangle.\nGive your answer in square centimetres.");
+        const std::string home = "XDG_DATA_HOME=" + (dir / "data").string();
+        const auto result = qmtest::run_program({"env", home, QMGUI_PATH, "add-custom-question", "--db", db,
+                                                 "--clip-format", "text/plain", "--clip-file", text.string(), "--step",
+                                                 "click:Paste question", "--step", c.last_step});
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_EQ(result.output.find("EndModal"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("stored: ") != std::string::npos, c.stored) << result.output;
+        // The manage dialog reads the store: the added question is its first, in the
+        // custom chapter.
+        const auto listing = qmtest::run_program(
+            {"env", home, QMGUI_PATH, "custom-questions", "--db", db, "--step", "tree"});
+        EXPECT_EQ(listing.status, 0) << listing.output;
+        EXPECT_EQ(listing.output.find("label=\"Custom Questions\"") != std::string::npos, c.stored) << listing.output;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <set>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -40,10 +41,18 @@ wxSpinCtrl* find_spin(wxWindow* window)
     return nullptr;
 }
 
+std::set<wxDialog*>& driven()
+{
+    static std::set<wxDialog*> dialogs;
+    return dialogs;
+}
+
 class DialogAnswers : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (driven().count(dialog) != 0)
+            return wxID_NONE;
         wxString message;
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
             message = box->GetMessage();
@@ -83,6 +92,16 @@ std::string next_answer()
     std::string answer = answers().front();
     answers().pop_front();
     return answer;
+}
+
+void drive_modal_dialog(wxDialog* dialog)
+{
+    driven().insert(dialog);
+    dialog->Bind(wxEVT_DESTROY, [dialog](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == dialog)
+            driven().erase(dialog);
+    });
 }
 
 void install_dialog_answers()

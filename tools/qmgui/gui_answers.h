@@ -5,6 +5,8 @@
 // dialog is cancelled. Every dialog met is printed as "dialog: TITLE: MESSAGE".
 #include <string>
 
+class wxDialog;
+
 namespace qmgui {
 
 void add_answer(const std::string& answer);
@@ -12,5 +14,8 @@ void add_answer(const std::string& answer);
 std::string next_answer();
 // Installs the modal dialog hook that answers dialogs without waiting for a person.
 void install_dialog_answers();
+// A dialog that qmgui itself shows modally as the window it drives: the hook lets it run
+// for real, using no answer. It stays registered only while it exists.
+void drive_modal_dialog(wxDialog* dialog);
 
 } // namespace qmgui

@@ -9,13 +9,14 @@
 #include "quizmint/app/questions/custom_question.h"
 #include "quizmint/ui/dialogs/edit_custom_question_dialog.h"
 #include "quizmint/ui/dialogs/manage_custom_questions_dialog.h"
+#include "gui_answers.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -68,23 +69,30 @@ wxWindow* create_add(const qmgui::GuiContext& context)
 {
     if (!prepare(context))
         return nullptr;
-    // The new question belongs to the window unless it was added to the custom chapter:
-    // it is released when the window goes.
+    // The dialog is modal by design (its buttons end the modal loop): it runs modally,
+    // with the steps driving it from inside its loop. What follows an accepted add is
+    // what the manage dialog does: the store is written at once.
     QuestionDatabase* database = GetAppState()->GetDatabase();
     Quizmint::CustomQuestion* question = Quizmint::CreateCustomQuestion(database);
     auto* dialog = new Quizmint::EditCustomQuestionDialog(nullptr, true, question);
-    dialog->Bind(wxEVT_DESTROY, [question, dialog, database](wxWindowDestroyEvent& event) {
-        event.Skip();
-        if (event.GetEventObject() != dialog)
-            return;
-        Chapter* chapter = database->GetCustomChapter();
-        const bool added = chapter != nullptr && std::find(chapter->GetQuestions().begin(),
-                                                           chapter->GetQuestions().end(),
-                                                           question) != chapter->GetQuestions().end();
-        if (!added)
+    qmgui::drive_modal_dialog(dialog);
+    dialog->CallAfter([dialog, question, database] {
+        const wxWeakRef<wxDialog> alive(dialog);
+        const int result = dialog->ShowModal();
+        if (result == Quizmint::EditCustomQuestionDialog::kAccepted) {
+            wxString error;
+            if (!database->SaveCustomQuestions(&error))
+                std::fprintf(stderr, "qmgui: the custom questions were not stored: %s\n", error.utf8_str().data());
+            else
+                std::printf("stored: %s\n", database->GetCustomStorePath().utf8_str().data());
+        } else {
+            // Not added to the chapter: the question is the window's to release.
             question->Release();
+        }
+        std::fflush(stdout);
+        if (alive)
+            alive->Destroy();
     });
-    dialog->Show();
     return dialog;
 }
 

@@ -17,6 +17,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -24,6 +25,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -182,7 +184,8 @@ private:
     int m_status = 0;
     wxString m_dataDir;
     wxSize m_size = wxDefaultSize; // unset: the window keeps its own size
-    wxWindow* m_window = nullptr;
+    // A window may go before the steps end (a dialog that closes itself).
+    wxWeakRef<wxWindow> m_window;
     wxTimer m_stepTimer;
     AppState* m_state = nullptr;
 };
@@ -293,14 +296,23 @@ int QmGuiApp::OnExit()
 void QmGuiApp::RunNextStep()
 {
     if (m_next >= m_steps.size()) {
-        if (!m_keep && m_window != nullptr) {
+        if (!m_keep && m_window) {
             wxWindow* window = m_window;
             m_window = nullptr;
-            window->Destroy();
+            // A dialog shown modally ends its loop; whoever showed it destroys it.
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);
+            else
+                window->Destroy();
         }
         return;
     }
     const std::string step = m_steps[m_next++];
+    if (!m_window) {
+        std::fprintf(stderr, "qmgui: the window has closed before the step: %s\n", step.c_str());
+        m_status = 1;
+        return;
+    }
     if (!RunStep(step)) {
         std::fprintf(stderr, "qmgui: step failed: %s\n", step.c_str());
         m_status = 1;
@@ -358,7 +370,7 @@ bool QmGuiApp::RunStep(const std::string& step)
         return true;
     }
     if (verb == "status") {
-        auto* frame = dynamic_cast<wxFrame*>(m_window);
+        auto* frame = dynamic_cast<wxFrame*>(m_window.get());
         wxStatusBar* bar = frame != nullptr ? frame->GetStatusBar() : nullptr;
         if (bar == nullptr)
             return false;
