@@ -1,6 +1,7 @@
 // What is taken from the clipboard, family by family: the order of the formats tried,
 // metafile bytes kept exactly, refusals of damaged or oversized offers, text encodings.
 #include "emf_writer.h"
+#include "wmf_writer.h"
 
 #include "platform/clipboard/clipboard_formats.h"
 
@@ -65,6 +66,40 @@ TEST(ClipboardMetafile, DamagedOrMissingMetafilesAreNoMetafile)
     // A damaged offer does not hide a good one under another name.
     clipboard.Put("image/x-emf", small_emf());
     EXPECT_EQ(read_clipboard_metafile(clipboard), small_emf());
+}
+
+TEST(ClipboardWmf, IsTakenByteForByteUnderEveryNameItIsOfferedAs)
+{
+    qmtest::WmfWriter placeable(qmtest::WmfBox{0, 0, 100, 50, 1440});
+    placeable.rectangle(10, 10, 90, 40);
+    qmtest::WmfWriter plain;
+    plain.window(0, 0, 100, 50);
+    plain.rectangle(10, 10, 90, 40);
+    for (const std::vector<uint8_t>& wmf : {placeable.finish(), plain.finish()})
+        for (const char* format : {"image/x-wmf", "application/x-wmf", "image/wmf",
+                                   "application/x-openoffice-wmf;windows_formatname=\"Image WMF\""}) {
+            SCOPED_TRACE(format);
+            MemoryClipboard clipboard;
+            clipboard.Put("text/plain", "not a picture");
+            clipboard.Put(format, wmf);
+            EXPECT_EQ(read_clipboard_wmf(clipboard), wmf);
+            // An enhanced metafile it is not.
+            EXPECT_FALSE(read_clipboard_metafile(clipboard));
+        }
+}
+
+TEST(ClipboardWmf, DamagedOrMissingMetafilesAreNoMetafile)
+{
+    MemoryClipboard clipboard;
+    EXPECT_FALSE(read_clipboard_wmf(clipboard));
+    clipboard.Put("image/x-wmf", "WMF? no");
+    clipboard.Put("image/emf", small_emf());
+    EXPECT_FALSE(read_clipboard_wmf(clipboard));
+    qmtest::WmfWriter good(qmtest::WmfBox{0, 0, 100, 50, 1440});
+    good.ellipse(0, 0, 100, 50);
+    const std::vector<uint8_t> wmf = good.finish();
+    clipboard.Put("image/wmf", wmf);
+    EXPECT_EQ(read_clipboard_wmf(clipboard), wmf);
 }
 
 TEST(ClipboardRtf, OnlyTextThatIsRtfCounts)

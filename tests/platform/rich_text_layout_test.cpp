@@ -6,12 +6,16 @@
 #include "platform/richtext/rtf_reader.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
 
 using richtext::read_rtf_bytes;
+using richtext::render_to_emf;
 using richtext::render_to_picture;
 
 struct Ink {
@@ -102,6 +106,99 @@ TEST(RichTextLayout, TallTextStopsAtTheCap)
     EXPECT_NEAR(picture->GetPhysicalDimension().Height / 100.0, height, 1e-3);
     // Without a height pointer the picture still comes.
     EXPECT_TRUE(render_to_picture(read_rtf_bytes(rtf), 100, nullptr));
+}
+
+// An RTF picture group of a black PNG of width x height pixels shown at goal_w x goal_h
+// twips.
+std::string png_pict(int width, int height, int goal_w, int goal_h)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage image(width, height);
+    image.SetRGB(wxRect(0, 0, width, height), 0, 0, 0);
+    wxMemoryOutputStream out;
+    image.SaveFile(out, wxBITMAP_TYPE_PNG);
+    std::vector<unsigned char> bytes(out.GetSize());
+    out.CopyTo(bytes.data(), bytes.size());
+    std::string hex;
+    char pair[3];
+    for (unsigned char b : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", b);
+        hex += pair;
+    }
+    return "{\\pict\\pngblip\\picw" + std::to_string(width) + "\\pich" + std::to_string(height) + "\\picwgoal" +
+           std::to_string(goal_w) + "\\pichgoal" + std::to_string(goal_h) + " " + hex + "}";
+}
+
+TEST(RichTextLayout, PicturesWiderThanTheLineAreShrunkToIt)
+{
+    struct Case {
+        const char* name;
+        std::string rtf;
+        double width;            // of the layout
+        double ink_w, ink_h;     // where the picture's ink ends
+    };
+    // 6000 x 3000 twips are 105.8 x 52.9 mm.
+    const Case cases[] = {
+        {"wider than the solution", "{\\rtf1 " + png_pict(400, 200, 6000, 3000) + "\\par}", 65, 65, 32.5},
+        {"fits the question", "{\\rtf1 " + png_pict(400, 200, 6000, 3000) + "\\par}", 120, 105.8, 52.9},
+        {"after an indent", "{\\rtf1\\li1134 " + png_pict(400, 200, 6000, 3000) + "\\par}", 65, 65, 22.5},
+        {"after a word", "{\\rtf1\\fs20 Figure " + png_pict(40, 20, 6000, 3000) + "\\par}", 65, 65, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double height = 0;
+        const richtext::Document doc = read_rtf_bytes(c.rtf);
+        auto recorded = render_to_picture(doc, c.width, &height);
+        ASSERT_TRUE(recorded);
+        double emf_height = 0;
+        auto records = gfx::Metafile::FromEmf(render_to_emf(doc, c.width, &emf_height));
+        ASSERT_TRUE(records);
+        EXPECT_DOUBLE_EQ(emf_height, height);
+        for (const gfx::Metafile* picture : {recorded.get(), records.get()}) {
+            const Ink ink = ink_of(*picture);
+            ASSERT_TRUE(ink.any());
+            EXPECT_NEAR(picture->GetPhysicalDimension().Width / 100.0, c.width, 0.01);
+            EXPECT_NEAR(ink.right, c.ink_w, 0.3);
+            // A picture after a word goes to a line of its own, below the word.
+            if (c.ink_h > 0)
+                EXPECT_NEAR(ink.bottom - ink.top, c.ink_h, 0.3);
+            else
+                EXPECT_GT(height, 30);
+        }
+    }
+}
+
+TEST(RichTextLayout, MetafileRecordsLayTheTextOutAsThePictureDoes)
+{
+    const char* const cases[] = {
+        "{\\rtf1\\pard\\qc\\fs40 Centred Title\\par}",
+        "{\\rtf1\\pard{\\*\\pn\\pnlvlblt}\\fi-495\\li990\\fs28 Point one\\par Point two\\par}",
+        "{\\rtf1\\fs24 Name: {\\ul\\tab\\tab}\\par {\\b Bold} and {\\i italic} x{\\super 2}\\par}",
+        "{\\rtf1\\qr\\fs22 A line long enough to be broken into several lines at this narrow width of the "
+        "solution column.\\par}",
+    };
+    for (const char* rtf : cases) {
+        SCOPED_TRACE(rtf);
+        const richtext::Document doc = read_rtf_bytes(rtf);
+        double height = 0, emf_height = 0;
+        const Ink expected = ink_of(*render_to_picture(doc, 65, &height));
+        const std::vector<uint8_t> emf = render_to_emf(doc, 65, &emf_height);
+        auto played = gfx::Metafile::FromEmf(emf);
+        ASSERT_TRUE(played);
+        EXPECT_DOUBLE_EQ(emf_height, height);
+        EXPECT_NEAR(played->GetPhysicalDimension().Height / 100.0, height, 0.01);
+        EXPECT_LT(emf.size(), 20000u);
+        const Ink ink = ink_of(*played);
+        ASSERT_TRUE(expected.any());
+        EXPECT_NEAR(ink.left, expected.left, 0.3);
+        EXPECT_NEAR(ink.right, expected.right, 0.3);
+        EXPECT_NEAR(ink.top, expected.top, 0.3);
+        EXPECT_NEAR(ink.bottom, expected.bottom, 0.3);
+    }
+    double height = -1;
+    EXPECT_TRUE(render_to_emf(read_rtf_bytes("{\\rtf1 x\\par}"), 0, &height).empty());
+    EXPECT_EQ(height, 0);
 }
 
 TEST(RichTextLayout, BulletsAndIndents)

@@ -1,6 +1,7 @@
 #include "platform/clipboard/clipboard_formats.h"
 
 #include "platform/emf/emf_reader.h"
+#include "platform/emf/wmf_reader.h"
 
 #include <algorithm>
 #include <wx/log.h>
@@ -87,6 +88,15 @@ const std::vector<std::string>& metafile_formats()
     return formats;
 }
 
+const std::vector<std::string>& wmf_formats()
+{
+    static const std::vector<std::string> formats = {
+        "image/x-wmf", "application/x-wmf", "image/wmf", "application/wmf",
+        "application/x-openoffice-wmf;windows_formatname=\"Image WMF\"",
+    };
+    return formats;
+}
+
 const std::vector<std::string>& rtf_formats()
 {
     static const std::vector<std::string> formats = {"text/rtf", "application/rtf", "text/richtext", "application/x-rtf"};
@@ -111,6 +121,16 @@ std::optional<std::vector<uint8_t>> read_clipboard_metafile(ClipboardSource& cli
     for (const std::string& format : candidates(clipboard, metafile_formats(), {"application/x-openoffice-emf"})) {
         std::optional<std::vector<uint8_t>> bytes = clipboard.Read(format, kMaxClipboardMetafileBytes);
         if (bytes && gfx::parse_emf_header(bytes->data(), bytes->size()))
+            return bytes;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> read_clipboard_wmf(ClipboardSource& clipboard)
+{
+    for (const std::string& format : candidates(clipboard, wmf_formats(), {"application/x-openoffice-wmf"})) {
+        std::optional<std::vector<uint8_t>> bytes = clipboard.Read(format, kMaxClipboardMetafileBytes);
+        if (bytes && gfx::parse_wmf_header(bytes->data(), bytes->size()))
             return bytes;
     }
     return std::nullopt;

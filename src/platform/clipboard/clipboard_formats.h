@@ -1,6 +1,7 @@
 #pragma once
 // What the program takes from the clipboard, format family by family, each read bounded
-// like a file: an enhanced metafile (its bytes exactly as offered), rich text (RTF),
+// like a file: an enhanced metafile (its bytes exactly as offered), a Windows metafile,
+// rich text (RTF),
 // a raster image, plain text. Each reader tries the MIME types and X targets of its
 // family in a fixed order and answers the first one that is offered and usable.
 #include "platform/clipboard/clipboard_source.h"
@@ -23,12 +24,15 @@ constexpr int kMaxClipboardImageSide = 16384;
 
 // The formats of each family, in the order they are tried.
 const std::vector<std::string>& metafile_formats();
+const std::vector<std::string>& wmf_formats();
 const std::vector<std::string>& rtf_formats();
 const std::vector<std::string>& image_formats();
 const std::vector<std::string>& text_formats();
 
 // The bytes of an enhanced metafile with a valid header, unchanged.
 std::optional<std::vector<uint8_t>> read_clipboard_metafile(ClipboardSource& clipboard);
+// The bytes of a Windows metafile (placeable or not) with valid headers, unchanged.
+std::optional<std::vector<uint8_t>> read_clipboard_wmf(ClipboardSource& clipboard);
 // RTF text (7-bit by nature; other bytes are kept as they are).
 std::optional<std::string> read_clipboard_rtf(ClipboardSource& clipboard);
 // A PNG or BMP picture whose size is within the bounds; the image is decoded.

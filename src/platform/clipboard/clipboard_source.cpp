@@ -33,6 +33,12 @@ void MemoryClipboard::Clear()
     m_formats.clear();
 }
 
+bool MemoryClipboard::Replace(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats)
+{
+    m_formats = formats;
+    return true;
+}
+
 std::vector<std::string> MemoryClipboard::GetFormats()
 {
     std::vector<std::string> formats;

@@ -2,7 +2,8 @@
 // The clipboard as the program reads it: the formats on offer (MIME types or X targets)
 // and the bytes of one of them. The system clipboard (GTK's CLIPBOARD selection) is
 // used unless a clipboard of memory has been put in its place, as tests and the GUI
-// harness do; everything that pastes reads through GetClipboard().
+// harness do; everything that pastes reads through GetClipboard(), and while a clipboard
+// of memory stands in, copies go into it (Replace) rather than to the system.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -20,6 +21,13 @@ public:
     // The bytes of one format; nothing when it is not offered, cannot be had, or is
     // larger than max_bytes (a larger one is refused whole, never cut short).
     virtual std::optional<std::vector<uint8_t>> Read(const std::string& format, size_t max_bytes) = 0;
+    // Puts these formats in place of everything on offer; false where the source cannot
+    // be written this way (the system clipboard is written through the toolkit).
+    virtual bool Replace(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats)
+    {
+        (void)formats;
+        return false;
+    }
 };
 
 // A clipboard held in memory: formats and their bytes, in the order they were put.
@@ -31,6 +39,7 @@ public:
 
     std::vector<std::string> GetFormats() override;
     std::optional<std::vector<uint8_t>> Read(const std::string& format, size_t max_bytes) override;
+    bool Replace(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats) override;
 
     // How many reads were asked for (tests check that refused formats were not tried twice).
     int GetReadCount() const { return m_reads; }

@@ -1,21 +1,17 @@
 #include "platform/emf/emf_writer.h"
 
 #include "platform/emf/emf_reader.h"
+#include "platform/emf/emf_record_buffer.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 
 namespace gfx {
 
 namespace {
-
-// The reference device the records are written for: 96 pixels per inch, as a display.
-constexpr int32_t kDevicePixels = 960;
-constexpr int32_t kDeviceMillimetres = 254;
-constexpr double kDevicePixelsPerMm = double(kDevicePixels) / kDeviceMillimetres;
 
 constexpr uint32_t kEmfSignature = 0x464D4520;   // " EMF"
 constexpr uint32_t kSrcCopy = 0x00CC0020;
@@ -24,48 +20,54 @@ constexpr size_t kHeaderBytes = 108;
 constexpr size_t kStretchDibitsFixedBytes = 80;
 constexpr size_t kBitmapInfoBytes = 40;
 
-class Out {
-public:
-    void u32(uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(uint8_t(v >> (8 * i)));
-    }
-    void i32(int32_t v) { u32(uint32_t(v)); }
-    void u16(uint16_t v)
-    {
-        bytes.push_back(uint8_t(v));
-        bytes.push_back(uint8_t(v >> 8));
-    }
-    void rect(int32_t l, int32_t t, int32_t r, int32_t b)
-    {
-        i32(l), i32(t), i32(r), i32(b);
-    }
-    void patch32(size_t at, uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = uint8_t(v >> (8 * i));
-    }
-    std::vector<uint8_t> bytes;
-};
+} // namespace
 
-int32_t hundredths(double mm)
+int32_t emf_hundredths(double mm)
 {
     return int32_t(std::lround(mm * 100.0));
 }
 
-} // namespace
-
-std::vector<uint8_t> write_raster_emf(int width, int height, const std::vector<uint32_t>& argb, double width_mm,
-                                      double height_mm)
+int32_t emf_device_pixels(double mm)
 {
-    if (width <= 0 || height <= 0 || int64_t(width) * height > kMaxEmfRasterPixels ||
-        argb.size() != size_t(width) * size_t(height) || !(width_mm > 0) || !(height_mm > 0) ||
-        width_mm > 1e6 || height_mm > 1e6)
-        return {};
-    const int32_t device_w = std::max<int32_t>(1, int32_t(std::lround(width_mm * kDevicePixelsPerMm)));
-    const int32_t device_h = std::max<int32_t>(1, int32_t(std::lround(height_mm * kDevicePixelsPerMm)));
+    return std::max<int32_t>(1, int32_t(std::lround(mm * kEmfDevicePixelsPerMm)));
+}
 
+void begin_emf(EmfOut& out, double width_mm, double height_mm)
+{
+    // EMR_HEADER with both extensions (pixel format, size in micrometres).
+    out.u32(emr::HEADER);
+    out.u32(kHeaderBytes);
+    out.rect(0, 0, emf_device_pixels(width_mm) - 1, emf_device_pixels(height_mm) - 1);
+    out.rect(0, 0, emf_hundredths(width_mm), emf_hundredths(height_mm));
+    out.u32(kEmfSignature);
+    out.u32(0x10000);
+    out.u32(0);          // nBytes, filled in by finish_emf
+    out.u32(0);          // nRecords, likewise
+    out.u16(1);          // nHandles, likewise
+    out.u16(0);
+    out.u32(0), out.u32(0), out.u32(0);   // no description, no palette
+    out.i32(kEmfDevicePixels), out.i32(kEmfDevicePixels);
+    out.i32(kEmfDeviceMillimetres), out.i32(kEmfDeviceMillimetres);
+    out.u32(0), out.u32(0), out.u32(0);   // no pixel format, no OpenGL
+    out.i32(kEmfDeviceMillimetres * 1000), out.i32(kEmfDeviceMillimetres * 1000);
+    out.records = 1;
+}
+
+void finish_emf(EmfOut& out, uint16_t handles)
+{
+    out.record(emr::EOF_, {0, 16, 20});   // no palette
+    constexpr size_t kBytesAt = 48, kRecordsAt = 52, kHandlesAt = 56;
+    out.patch32(kBytesAt, uint32_t(out.bytes.size()));
+    out.patch32(kRecordsAt, out.records);
+    out.bytes[kHandlesAt] = uint8_t(handles);
+    out.bytes[kHandlesAt + 1] = uint8_t(handles >> 8);
+}
+
+bool write_stretch_dibits(EmfOut& out, const EmfBox& dest, const EmfBox& device, int width, int height,
+                          const std::vector<uint32_t>& argb, double width_mm)
+{
+    if (width <= 0 || height <= 0 || argb.size() != size_t(width) * size_t(height))
+        return false;
     // The pixels on white; a picture of at most 256 colours (text, most drawings) is kept
     // with a palette at a third of the size.
     std::vector<uint32_t> rgb(argb.size());
@@ -93,33 +95,10 @@ std::vector<uint8_t> write_raster_emf(int width, int height, const std::vector<u
     const size_t bits_bytes = stride * size_t(height);
     const size_t info_bytes = kBitmapInfoBytes + 4 * palette.size();
 
-    Out out;
-    // EMR_HEADER with both extensions (pixel format, size in micrometres).
-    out.u32(emr::HEADER);
-    out.u32(kHeaderBytes);
-    out.rect(0, 0, device_w - 1, device_h - 1);
-    out.rect(0, 0, hundredths(width_mm), hundredths(height_mm));
-    out.u32(kEmfSignature);
-    out.u32(0x10000);
-    const size_t total_at = out.bytes.size();
-    out.u32(0);          // nBytes, patched below
-    out.u32(4);          // nRecords: header, stretch mode, bitmap, end
-    out.u16(1);          // nHandles: the metafile's own slot
-    out.u16(0);
-    out.u32(0), out.u32(0), out.u32(0);   // no description, no palette
-    out.i32(kDevicePixels), out.i32(kDevicePixels);
-    out.i32(kDeviceMillimetres), out.i32(kDeviceMillimetres);
-    out.u32(0), out.u32(0), out.u32(0);   // no pixel format, no OpenGL
-    out.i32(kDeviceMillimetres * 1000), out.i32(kDeviceMillimetres * 1000);
-
-    out.u32(emr::SETSTRETCHBLTMODE);
-    out.u32(12);
-    out.u32(kHalftone);
-
     out.u32(emr::STRETCHDIBITS);
     out.u32(uint32_t(kStretchDibitsFixedBytes + info_bytes + bits_bytes));
-    out.rect(0, 0, device_w - 1, device_h - 1);
-    out.i32(0), out.i32(0);                   // destination
+    out.rect(device.x, device.y, device.x + device.width - 1, device.y + device.height - 1);
+    out.i32(dest.x), out.i32(dest.y);         // destination
     out.i32(0), out.i32(0);                   // source corner
     out.i32(width), out.i32(height);          // source size
     out.u32(kStretchDibitsFixedBytes);        // bitmap info right after the fixed part
@@ -128,9 +107,10 @@ std::vector<uint8_t> write_raster_emf(int width, int height, const std::vector<u
     out.u32(uint32_t(bits_bytes));
     out.u32(0);                               // DIB_RGB_COLORS
     out.u32(kSrcCopy);
-    out.i32(device_w), out.i32(device_h);     // destination size
+    out.i32(dest.width), out.i32(dest.height);   // destination size
+    ++out.records;
 
-    const int32_t pixels_per_metre = int32_t(std::lround(width / (width_mm / 1000.0)));
+    const int32_t pixels_per_metre = width_mm > 0 ? int32_t(std::lround(width / (width_mm / 1000.0))) : 3780;
     out.u32(kBitmapInfoBytes);
     out.i32(width);
     out.i32(height);                          // positive: bottom row first
@@ -159,13 +139,23 @@ std::vector<uint8_t> write_raster_emf(int width, int height, const std::vector<u
             line[x * 3 + 2] = uint8_t(c >> 16);
         }
     }
+    return true;
+}
 
-    out.u32(emr::EOF_);
-    out.u32(20);
-    out.u32(0);    // no palette
-    out.u32(16);
-    out.u32(20);
-    out.patch32(total_at, uint32_t(out.bytes.size()));
+std::vector<uint8_t> write_raster_emf(int width, int height, const std::vector<uint32_t>& argb, double width_mm,
+                                      double height_mm)
+{
+    if (width <= 0 || height <= 0 || int64_t(width) * height > kMaxEmfRasterPixels ||
+        argb.size() != size_t(width) * size_t(height) || !(width_mm > 0) || !(height_mm > 0) ||
+        width_mm > 1e6 || height_mm > 1e6)
+        return {};
+    const EmfBox device{0, 0, emf_device_pixels(width_mm), emf_device_pixels(height_mm)};
+    EmfOut out;
+    begin_emf(out, width_mm, height_mm);
+    out.record(emr::SETSTRETCHBLTMODE, {kHalftone});
+    if (!write_stretch_dibits(out, device, device, width, height, argb, width_mm))
+        return {};
+    finish_emf(out, 1);   // the metafile's own slot
     return std::move(out.bytes);
 }
 

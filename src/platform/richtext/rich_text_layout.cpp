@@ -3,6 +3,7 @@
 // spacing of its fonts (pictures stand on the baseline).
 #include "platform/richtext/rich_text_layout.h"
 
+#include "platform/emf/emf_recorder.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image.h"
@@ -206,6 +207,15 @@ private:
             const double available = line.right - line.left;
             if (!line.pieces.empty() && x + piece.ink_width > available)
                 finish(false);
+            // A picture wider than its line is shrunk to the line's width, keeping its
+            // shape, so that none of it falls outside the text.
+            if (piece.run != nullptr && piece.run->is_picture) {
+                const double room = line.right - line.left;
+                if (piece.width > room && room > 0) {
+                    piece.ascent *= room / piece.width;
+                    piece.width = piece.ink_width = room;
+                }
+            }
             piece.x = x;
             x += piece.width;
             line.pieces.push_back(piece);
@@ -275,7 +285,9 @@ private:
     double height_ = 0;
 };
 
-void draw_line(gfx::Graphics& g, const Line& line, double width)
+// Onto the drawing layer or into metafile records.
+template <class Canvas>
+void draw_line(Canvas& g, const Line& line, double width)
 {
     double used = 0;
     for (const Piece& piece : line.pieces)
@@ -366,6 +378,24 @@ std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, doubl
     if (height_mm)
         *height_mm = height;
     return picture;
+}
+
+std::vector<uint8_t> render_to_emf(const Document& document, double width_mm, double* height_mm)
+{
+    if (height_mm)
+        *height_mm = 0;
+    if (!(width_mm > 0) || width_mm > kMaxWidthMm)
+        return {};
+    Layout layout(document, width_mm);
+    layout.run();
+    size_t count = 0;
+    const double height = layout.capped_height(&count);
+    gfx::EmfRecorder recorder(width_mm, height);
+    for (size_t i = 0; i < count; ++i)
+        draw_line(recorder, layout.lines()[i], width_mm);
+    if (height_mm)
+        *height_mm = height;
+    return recorder.finish();
 }
 
 } // namespace richtext

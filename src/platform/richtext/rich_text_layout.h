@@ -5,7 +5,9 @@
 // end below that are left out, so the height never exceeds what was drawn.
 #include "platform/richtext/rich_text_model.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace gfx {
 class Metafile;
@@ -17,6 +19,10 @@ constexpr double kMaxRenderHeightMm = 1000.0;
 
 // Null (height 0) when the width is not a usable size.
 std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, double width_mm, double* height_mm);
+
+// The same picture written as an enhanced metafile of vector records (text in its fonts,
+// lines, embedded pictures); empty (height 0) when the width is not a usable size.
+std::vector<uint8_t> render_to_emf(const Document& document, double width_mm, double* height_mm);
 
 // The height the text takes at a width, without drawing.
 double layout_height(const Document& document, double width_mm);
