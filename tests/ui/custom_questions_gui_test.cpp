@@ -4,6 +4,9 @@
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/emf_writer.h"
+#include "platform/graphics/image.h"
+#include "platform/graphics/image_canvas.h"
+#include "platform/wmf_writer.h"
 #include "platform/window_capture.h"
 #include "quizmint/app/questions/custom_question.h"
 #include "quizmint/app/testdoc/test_document.h"
@@ -40,12 +43,12 @@ std::vector<uint8_t> emf_picture(int32_t width_hundredths, int32_t height_hundre
     return w.finish();
 }
 
-std::vector<uint8_t> png_picture(bool alpha)
+std::vector<uint8_t> png_picture(bool alpha, int width = 60, int height = 30)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    wxImage image(60, 30);
-    image.SetRGB(wxRect(0, 0, 60, 30), 0, 0, 255);
+    wxImage image(width, height);
+    image.SetRGB(wxRect(0, 0, width, height), 0, 0, 255);
     if (alpha) {
         image.InitAlpha();
         image.SetAlpha(0, 0, 0);
@@ -55,6 +58,63 @@ std::vector<uint8_t> png_picture(bool alpha)
     std::vector<uint8_t> bytes(out.GetSize());
     out.CopyTo(bytes.data(), bytes.size());
     return bytes;
+}
+
+// A Windows metafile of 3 x 1 inches: a red box.
+std::vector<uint8_t> wmf_picture()
+{
+    qmtest::WmfWriter w(qmtest::WmfBox{0, 0, 3000, 1000, 1000});
+    w.create_brush(0, qmtest::kWmfRed);
+    w.select(0);
+    w.rectangle(100, 100, 2900, 900);
+    return w.finish();
+}
+
+// What a metafile holds: its text records' characters, and whether it carries bitmaps.
+struct Records {
+    std::u16string text;
+    int bitmaps = 0;
+};
+
+Records records_of(const std::vector<uint8_t>& emf)
+{
+    Records found;
+    gfx::EmfRecordReader reader(emf.data(), emf.size());
+    gfx::EmfRecord r;
+    while (reader.next(r)) {
+        if (r.type == gfx::emr::STRETCHDIBITS || r.type == gfx::emr::BITBLT || r.type == gfx::emr::STRETCHBLT)
+            ++found.bitmaps;
+        if (r.type != gfx::emr::EXTTEXTOUTW)
+            continue;
+        const uint32_t count = r.u32(36), offset = r.u32(40);
+        for (uint32_t i = 0; i < count && offset >= 8 && r.has(offset - 8 + 2 * i, 2); ++i)
+            found.text.push_back(char16_t(r.u16(offset - 8 + 2 * i)));
+        // Records end at words, runs and lines: read as words with single blanks.
+        found.text.push_back(u' ');
+    }
+    std::u16string words;
+    for (char16_t c : found.text)
+        if (c != u' ' || (!words.empty() && words.back() != u' '))
+            words.push_back(c);
+    found.text = words;
+    return found;
+}
+
+// The rightmost column of a picture drawn at 4 pixels a millimetre that is not white.
+int rightmost_ink(const Metafile& picture, int& width)
+{
+    width = int(picture.GetWidthHundredthsMm() / 25);
+    const int height = int(picture.GetHeightHundredthsMm() / 25);
+    auto emf = gfx::Metafile::FromEmf(picture.GetBytes());
+    gfx::ImageCanvas canvas(width, height);
+    if (emf)
+        canvas.graphics().DrawImage(*emf, 0, 0, width, height);
+    int right = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = right + 1; x < width; ++x)
+            if (canvas.pixel(x, y).GetR() < 200 || canvas.pixel(x, y).GetG() < 200)
+                right = x;
+    return right;
 }
 
 std::string file_bytes(const std::string& path)
@@ -194,17 +254,27 @@ TEST_F(CustomQuestionsTest, ClipboardContentsBecomePictures)
         int part;
         double widthMm;          // 0: no picture, the message
         bool sameBytes = false;  // the metafile offered, byte for byte
+        const char16_t* words = nullptr;   // written as text records, with no bitmap
+        double heightMm = 0;     // when it matters
     };
     const Case cases[] = {
         {"metafile as question", [&](auto& c) { c.Put("image/emf", emf); c.Put("text/plain", "x"); }, 0, 90, true},
         {"metafile as solution", [&](auto& c) { c.Put("image/x-emf", emf); }, 1, 90, true},
-        {"text as question", [](auto& c) { c.Put("UTF8_STRING", "Solve 2x + 3 = 7.\nShow your working."); }, 0, 120},
-        {"text as solution", [](auto& c) { c.Put("text/plain", "x = 2"); }, 1, 65},
-        {"rich text", [](auto& c) { c.Put("text/rtf", "{\\rtf1\\ansi {\\b Bold} question\\par}"); }, 0, 120},
+        {"windows metafile", [](auto& c) { c.Put("image/x-wmf", wmf_picture()); }, 0, 76.2, false, nullptr, 25.4},
+        {"windows metafile, other name", [](auto& c) { c.Put("application/x-wmf", wmf_picture()); }, 1, 76.2},
+        {"text as question", [](auto& c) { c.Put("UTF8_STRING", "Solve 2x + 3 = 7.\nShow your working."); }, 0, 120,
+         false, u"Solve 2x + 3 = 7. Show your working."},
+        {"text as solution", [](auto& c) { c.Put("text/plain", "x = 2"); }, 1, 65, false, u"x = 2"},
+        {"rich text", [](auto& c) { c.Put("text/rtf", "{\\rtf1\\ansi {\\b Bold} question\\par}"); }, 0, 120, false,
+         u"Bold question"},
         {"image", [](auto& c) { c.Put("image/png", png_picture(false)); }, 1, 65},
         {"image with alpha", [](auto& c) { c.Put("image/png", png_picture(true)); }, 0, 120},
+        // 400 pixels are 106 mm: shrunk to the solution's width, and to half that height.
+        {"image wider than the solution", [](auto& c) { c.Put("image/png", png_picture(false, 400, 200)); }, 1, 65,
+         false, nullptr, 32.5},
         {"empty clipboard", [](auto&) {}, 0, 0},
         {"damaged metafile only", [](auto& c) { c.Put("image/emf", "not a metafile"); }, 1, 0},
+        {"damaged windows metafile only", [](auto& c) { c.Put("image/wmf", "not a metafile"); }, 1, 0},
         {"html only", [](auto& c) { c.Put("text/html", "<p>x</p>"); }, 0, 0},
     };
     for (const Case& c : cases) {
@@ -230,16 +300,38 @@ TEST_F(CustomQuestionsTest, ClipboardContentsBecomePictures)
                 EXPECT_TRUE(boxes.seen.empty());
                 EXPECT_NEAR(picture->GetWidthHundredthsMm() / 100.0, c.widthMm, 0.01);
                 EXPECT_GT(picture->GetHeightHundredthsMm(), 200);
+                // A picture stands on its line's baseline: below it, at most the line's descent.
+                if (c.heightMm > 0) {
+                    EXPECT_GE(picture->GetHeightHundredthsMm() / 100.0, c.heightMm - 0.05);
+                    EXPECT_LE(picture->GetHeightHundredthsMm() / 100.0, c.heightMm + 1.5);
+                }
                 if (c.sameBytes)
                     EXPECT_EQ(picture->GetBytes(), emf);
                 else
                     EXPECT_TRUE(gfx::parse_emf_header(picture->GetBytes().data(), picture->GetBytes().size()));
+                // Text stays text: small, and sharp at any size.
+                if (c.words != nullptr) {
+                    const Records records = records_of(picture->GetBytes());
+                    EXPECT_NE(records.text.find(c.words), std::u16string::npos)
+                        << std::string(records.text.begin(), records.text.end());
+                    EXPECT_EQ(records.bitmaps, 0);
+                    EXPECT_LT(picture->GetBytes().size(), 20000u);
+                }
+                // Nothing of a picture that fills its width is lost on the right.
+                if (c.heightMm > 0) {
+                    int width = 0;
+                    EXPECT_GT(rightmost_ink(*picture, width), width * 9 / 10) << width;
+                }
             }
             // The question itself is untouched until the dialog is accepted.
             EXPECT_EQ(question->GetMetafile(c.part), nullptr);
             if (std::string(c.name) == "text as question") {
                 screenshot(&dialog, "custom_edit_text_pasted");
                 save_picture(picture, "custom_text_question");
+            }
+            if (std::string(c.name) == "image wider than the solution") {
+                screenshot(&dialog, "custom_edit_wide_picture_pasted");
+                save_picture(picture, "custom_wide_solution");
             }
         }
         question->Release();

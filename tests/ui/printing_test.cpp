@@ -4,6 +4,11 @@
 #include "preview_fixtures.h"
 
 #include "test_environment.h"
+#include "platform/richtext/rich_text_layout.h"
+#include "platform/richtext/rtf_reader.h"
+#include "quizmint/app/database/question_database.h"
+#include "quizmint/app/questions/custom_question.h"
+#include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/ui/printing/page_setup_values.h"
 #include "quizmint/ui/printing/print_job.h"
 #include "util/text_helpers.h"
@@ -143,6 +148,47 @@ TEST_F(PrintPdf, HeadersPrintAsEdited)
     const std::string all = text("headers.pdf");
     EXPECT_NE(all.find("Algebra"), std::string::npos);
     EXPECT_NE(all.find("Answers"), std::string::npos);
+}
+
+TEST_F(PrintPdf, CustomQuestionOfPastedTextPrintsAsText)
+{
+    // Two lines of text made into a custom question's picture as the paste makes it.
+    const richtext::Document lines = richtext::read_rtf(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 Find the area of the triangle.\\par "
+        "Give your answer in square centimetres.\\par}");
+    double height = 0;
+    std::vector<uint8_t> emf = richtext::render_to_emf(lines, 120, &height);
+    ASSERT_FALSE(emf.empty());
+    EXPECT_GT(height, 5);
+    EXPECT_LT(emf.size(), 20000u);
+
+    // Stored in a user data folder of its own, which the printing program reads too.
+    const fs::path data = dir / "data";
+    QuestionDatabase::SetCustomStoreDir((data / "quizmint").string());
+    wxString uid;
+    {
+        FolderDatabaseHost host(dir.string());
+        ASSERT_TRUE(host.OpenDatabase((dir / "sample.qmx").string()));
+        QuestionDatabase* database = host.GetDatabase();
+        CustomQuestion* question = CreateCustomQuestion(database);
+        uid = question->GetUid();
+        question->SetMetafile(Metafile::FromBytes(std::move(emf)), 0);
+        database->GetCustomChapter()->GetQuestions().push_back(question);
+        wxString error;
+        EXPECT_TRUE(database->SaveCustomQuestions(&error)) << error;
+    }
+    QuestionDatabase::SetCustomStoreDir(wxString());
+
+    std::string xml = qmtest::read_file(pvtest::write_sample_test(dir, 10));
+    xml.insert(xml.find("</questions>"), "<question uid=\"" + uid.utf8_string() + "\" marks=\"2\" space=\"10\"/>");
+    const fs::path test = dir / "custom.tst";
+    qmtest::write_file(test, xml);
+    const auto result = qmtest::run_program({"env", "XDG_DATA_HOME=" + data.string(), qmtool, "print-pdf",
+                                             test.string(), (dir / "custom.pdf").string(), "--test-paper"});
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::string printed = squeezed(text("custom.pdf"));
+    EXPECT_NE(printed.find("Find the area of the triangle."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Give your answer in square centimetres."), std::string::npos) << printed;
 }
 
 TEST_F(PrintPdf, QuestionNumberStandsAtTheLeftMargin)

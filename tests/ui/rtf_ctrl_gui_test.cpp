@@ -14,6 +14,7 @@
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
 #include <wx/frame.h>
+#include <wx/mstream.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/toolbar.h>
 
@@ -218,9 +219,15 @@ TEST_F(RtfCtrlTest, PasteAsPictureAppendsAtTheEnd)
     ctrl->GetTextCtrl()->SetSelection(7, 13);
     wxImage image(20, 10);
     image.SetRGB(wxRect(0, 0, 20, 10), 200, 0, 0);
-    ASSERT_TRUE(wxTheClipboard->Open());
-    wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(image)));
-    wxTheClipboard->Close();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryOutputStream png;
+    ASSERT_TRUE(image.SaveFile(png, wxBITMAP_TYPE_PNG));
+    std::vector<uint8_t> bytes(png.GetSize());
+    png.CopyTo(bytes.data(), bytes.size());
+    platform::MemoryClipboard clipboard;
+    platform::ClipboardReplacement use(clipboard);
+    clipboard.Put("image/png", bytes);
     ASSERT_TRUE(ctrl->PasteAsPicture());
     const Document doc = model();
     ASSERT_EQ(doc.paragraphs.size(), 1u) << richtext::dump(doc);

@@ -1,6 +1,7 @@
 // The rich-text editor's Paste: rich text, pictures and plain text from the clipboard
 // replace the selection; text copied from one editor keeps its formatting in another;
-// a clipboard with nothing the editor takes changes nothing.
+// a clipboard with nothing the editor takes changes nothing. Every test has a clipboard
+// of its own in place of the system's, which other tests and programs share.
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
@@ -40,6 +41,8 @@ protected:
 
     wxFrame* frame = nullptr;
     Quizmint::RTFCtrl* ctrl = nullptr;
+    platform::MemoryClipboard privateClipboard;
+    platform::ClipboardReplacement usePrivate{privateClipboard};
 };
 
 TEST_F(RtfCtrlPasteTest, ClipboardContentReplacesTheSelection)
@@ -108,6 +111,24 @@ TEST_F(RtfCtrlPasteTest, CopiedTextKeepsItsFormattingInAnotherEditor)
     ASSERT_FALSE(doc.paragraphs[0].runs.empty());
     EXPECT_TRUE(doc.paragraphs[0].runs[0].format.bold) << richtext::dump(doc);
     EXPECT_NE(doc.plain_text().find("Bold plain"), std::string::npos) << richtext::dump(doc);
+}
+
+TEST_F(RtfCtrlPasteTest, CopyOffersRichAndPlainText)
+{
+    privateClipboard.Put("image/png", png_bytes());   // replaced, not added to
+    ctrl->SetRTF("{\\rtf1 {\\b Bold} plain\\par}");
+    ctrl->GetTextCtrl()->SetSelection(0, 4);
+    ASSERT_TRUE(ctrl->Copy());
+    const std::vector<std::string> formats = privateClipboard.GetFormats();
+    EXPECT_EQ(formats, (std::vector<std::string>{"text/rtf", "text/plain;charset=utf-8"}));
+    const auto text = privateClipboard.Read("text/plain;charset=utf-8", 100);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(std::string(text->begin(), text->end()), "Bold");
+    const auto rtf = privateClipboard.Read("text/rtf", 10000);
+    ASSERT_TRUE(rtf);
+    const Document copied = richtext::read_rtf_bytes(std::string(rtf->begin(), rtf->end()));
+    EXPECT_EQ(copied.plain_text().rfind("Bold", 0), 0u) << richtext::dump(copied);
+    EXPECT_EQ(copied.plain_text().find("plain"), std::string::npos) << richtext::dump(copied);
 }
 
 TEST_F(RtfCtrlPasteTest, CopyOrCutThenPasteGivesTheTextBack)

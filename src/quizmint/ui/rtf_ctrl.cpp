@@ -162,6 +162,11 @@ std::unique_ptr<gfx::Metafile> RTFCtrl::RenderToMetafile(double widthMm, double*
     return richtext::render_to_picture(CurrentDocument(), widthMm, heightMm);
 }
 
+std::vector<uint8_t> RTFCtrl::RenderToEnhancedMetafile(double widthMm, double* heightMm) const
+{
+    return richtext::render_to_emf(CurrentDocument(), widthMm, heightMm);
+}
+
 bool RTFCtrl::Paste()
 {
     // Rich text first, then a picture, then plain text: the richest form the clipboard
@@ -231,6 +236,13 @@ bool RTFCtrl::Copy()
     const size_t last = rtf.rfind("\\par\r\n");
     if (fragment.GetPartialParagraph() && last != std::string::npos)
         rtf.erase(last, 6);
+    // A clipboard of memory standing in for the system's takes the copy instead.
+    if (!platform::IsSystemClipboard()) {
+        const std::string text = m_text->GetStringSelection().utf8_string();
+        return platform::GetClipboard().Replace({{"text/rtf", std::vector<uint8_t>(rtf.begin(), rtf.end())},
+                                                 {"text/plain;charset=utf-8",
+                                                  std::vector<uint8_t>(text.begin(), text.end())}});
+    }
     if (!wxTheClipboard->Open())
         return false;
     auto* both = new wxDataObjectComposite();
@@ -289,15 +301,12 @@ bool RTFCtrl::PasteAsPicture()
         picture.picture.goal_h = int(std::lround(header->frame_height_mm() * kTwipsPerMm));
         picture.picture.data = std::move(*emf);
     }
+    // Read through the clipboard layer, as Paste does, so that the same clipboard (the
+    // system's or one put in its place) serves both.
     wxImage image;
-    if (picture.picture.data.empty() && wxTheClipboard->Open()) {
-        if (wxTheClipboard->IsSupported(wxDF_BITMAP)) {
-            wxBitmapDataObject data;
-            if (wxTheClipboard->GetData(data) && data.GetBitmap().IsOk())
-                image = data.GetBitmap().ConvertToImage();
-        }
-        wxTheClipboard->Close();
-    }
+    if (picture.picture.data.empty())
+        if (std::optional<wxImage> offered = platform::read_clipboard_image(platform::GetClipboard()))
+            image = std::move(*offered);
     if (picture.picture.data.empty() && !image.IsOk())
         return false;
     // The picture goes after the last character; the text stays as it was.

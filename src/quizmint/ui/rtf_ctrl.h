@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/panel.h>
 
 class wxChoice;
@@ -35,6 +36,9 @@ public:
     // The content laid out at a width: the picture is the width wide and as tall as all
     // lines (at most 1000 mm); null (height 0) for an unusable width.
     std::unique_ptr<gfx::Metafile> RenderToMetafile(double widthMm, double* heightMm = nullptr) const;
+    // The same layout as enhanced-metafile bytes of vector records, for pictures that are
+    // stored as metafiles; empty (height 0) for an unusable width.
+    std::vector<uint8_t> RenderToEnhancedMetafile(double widthMm, double* heightMm = nullptr) const;
     // Pastes the clipboard in place of the selection: rich text, else a picture, else
     // plain text. False when the clipboard held nothing the editor takes.
     bool Paste();
