@@ -1,6 +1,7 @@
 // The custom-question dialogs over a database, with the clipboard given on the command
 // line in place of the system's: --clip-format MIME --clip-file FILE, repeated for
-// several formats.
+// several formats. "Add Custom Question" runs modally, as the program runs it; an added
+// question is stored at once ("stored: PATH"), as the manage dialog stores it.
 #include "gui_window_registry.h"
 
 #include "platform/clipboard/clipboard_source.h"
@@ -11,6 +12,7 @@
 #include "quizmint/ui/dialogs/manage_custom_questions_dialog.h"
 #include "gui_answers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,10 +87,12 @@ wxWindow* create_add(const qmgui::GuiContext& context)
                 std::fprintf(stderr, "qmgui: the custom questions were not stored: %s\n", error.utf8_str().data());
             else
                 std::printf("stored: %s\n", database->GetCustomStorePath().utf8_str().data());
-        } else {
-            // Not added to the chapter: the question is the window's to release.
-            question->Release();
         }
+        // Unless the custom chapter took it, the question is the window's to release.
+        Chapter* chapter = database->GetCustomChapter();
+        if (chapter == nullptr || std::find(chapter->GetQuestions().begin(), chapter->GetQuestions().end(),
+                                            question) == chapter->GetQuestions().end())
+            question->Release();
         std::fflush(stdout);
         if (alive)
             alive->Destroy();
