@@ -2,6 +2,7 @@
 // also under a comma locale), "What to print?", the printout's page range, and the integer
 // validator on a real text control.
 
+#include "platform/print_to_file.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/app/widgets/int_validator.h"
 #include "quizmint/ui/printing/page_setup_dialog.h"
@@ -10,14 +11,19 @@
 #include "app/testdoc_fixtures.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/cmndata.h>
 #include <wx/frame.h>
+#include <wx/gtk/print.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/paper.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <clocale>
 
@@ -205,6 +211,74 @@ TEST(IntValidatorControl, TransfersAndFiltersTypedCharacters)
     EXPECT_FALSE(typed(0, 0x0663));   // an Arabic-Indic digit is no decimal digit here
     EXPECT_TRUE(typed(WXK_LEFT, WXK_NONE));
     EXPECT_TRUE(typed(WXK_BACK, WXK_BACK));
+}
+
+TEST(PrintToFile, ProposesTheGivenFolderUntilTheSettingsNameAFile)
+{
+    auto setting = [](wxPrintData& data, const char* key) {
+        data.ConvertToNative();
+        auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+        const gchar* value = native != nullptr ? gtk_print_settings_get(native->GetPrintConfig(), key) : nullptr;
+        return std::string(value != nullptr ? value : "(none)");
+    };
+    wxPrintData data;
+    ASSERT_TRUE(platform::SetPrintToFileFolder(data, "/home/teacher/My tests"));
+    EXPECT_EQ(setting(data, GTK_PRINT_SETTINGS_OUTPUT_DIR), "file:///home/teacher/My%20tests");
+    // A copy for the print dialog carries it.
+    wxPrintDialogData dialogData(data);
+    EXPECT_EQ(setting(dialogData.GetPrintData(), GTK_PRINT_SETTINGS_OUTPUT_DIR), "file:///home/teacher/My%20tests");
+    // Once a file was chosen, that file is proposed again.
+    ASSERT_TRUE(platform::SetPrintToFile(data, "/home/teacher/out.pdf"));
+    ASSERT_TRUE(platform::SetPrintToFileFolder(data, "/elsewhere"));
+    EXPECT_EQ(setting(data, GTK_PRINT_SETTINGS_OUTPUT_URI), "file:///home/teacher/out.pdf");
+    EXPECT_EQ(setting(data, GTK_PRINT_SETTINGS_OUTPUT_DIR), "file:///home/teacher/My%20tests");
+}
+
+TEST(IntValidatorControl, RealKeysARefusedKeyLeavesTheSelectedTextAlone)
+{
+    auto pump = [](int ms) {
+        wxStopWatch watch;
+        while (watch.Time() < ms) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "marks", wxPoint(40, 40), wxSize(300, 120));
+    auto* text = new wxTextCtrl(frame, wxID_ANY, "42");
+    text->SetValidator(wxIntValidator(wxINTVAL_RANGE, nullptr, 1, 99));
+    frame->Show();
+    frame->Raise();
+    pump(200);
+    wxUIActionSimulator sim;
+    const wxRect area = text->GetScreenRect();
+    sim.MouseMove(area.x + area.width / 2, area.y + area.height / 2);
+    text->SetFocus();
+    pump(100);
+    if (wxWindow::FindFocus() != text) {
+        frame->Destroy();
+        GTEST_SKIP() << "the display gives no keyboard focus";
+    }
+    // In turn, with the whole text selected first where asked.
+    struct Case {
+        bool selectAll;
+        int key, modifiers;
+        const char* value;
+    };
+    const Case cases[] = {
+        {true, 'A', wxMOD_NONE, "42"},  {true, 'A', wxMOD_SHIFT, "42"}, {true, '0', wxMOD_NONE, "42"},
+        {true, '-', wxMOD_NONE, "42"},  {true, ' ', wxMOD_NONE, "42"},  {true, '7', wxMOD_NONE, "7"},
+        {false, '0', wxMOD_NONE, "70"}, {false, '5', wxMOD_NONE, "70"}, {true, WXK_BACK, wxMOD_NONE, ""},
+        {false, '9', wxMOD_NONE, "9"},
+    };
+    for (const Case& c : cases) {
+        if (c.selectAll)
+            text->SelectAll();
+        sim.Char(c.key, c.modifiers);
+        pump(60);
+        EXPECT_EQ(text->GetValue(), c.value) << "key " << c.key << "+" << c.modifiers;
+    }
+    frame->Destroy();
+    pump(50);
 }
 
 } // namespace
