@@ -43,11 +43,9 @@ bool SetPrintToFileFolder(wxPrintData& data, const std::string& folder)
         return false;
     if (gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI) != nullptr || folder.empty())
         return true;
-    gchar* uri = g_filename_to_uri(folder.c_str(), nullptr, nullptr);
-    if (uri == nullptr)
-        return false;
-    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_DIR, uri);
-    g_free(uri);
+    // The file printer joins this folder and "output.pdf" as file names: a plain path, not
+    // a URI like the output file's.
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_DIR, folder.c_str());
     return true;
 }
 

@@ -223,15 +223,15 @@ TEST(PrintToFile, ProposesTheGivenFolderUntilTheSettingsNameAFile)
     };
     wxPrintData data;
     ASSERT_TRUE(platform::SetPrintToFileFolder(data, "/home/teacher/My tests"));
-    EXPECT_EQ(setting(data, GTK_PRINT_SETTINGS_OUTPUT_DIR), "file:///home/teacher/My%20tests");
+    EXPECT_EQ(setting(data, GTK_PRINT_SETTINGS_OUTPUT_DIR), "/home/teacher/My tests");
     // A copy for the print dialog carries it.
     wxPrintDialogData dialogData(data);
-    EXPECT_EQ(setting(dialogData.GetPrintData(), GTK_PRINT_SETTINGS_OUTPUT_DIR), "file:///home/teacher/My%20tests");
+    EXPECT_EQ(setting(dialogData.GetPrintData(), GTK_PRINT_SETTINGS_OUTPUT_DIR), "/home/teacher/My tests");
     // Once a file was chosen, that file is proposed again.
     ASSERT_TRUE(platform::SetPrintToFile(data, "/home/teacher/out.pdf"));
     ASSERT_TRUE(platform::SetPrintToFileFolder(data, "/elsewhere"));
     EXPECT_EQ(setting(data, GTK_PRINT_SETTINGS_OUTPUT_URI), "file:///home/teacher/out.pdf");
-    EXPECT_EQ(setting(data, GTK_PRINT_SETTINGS_OUTPUT_DIR), "file:///home/teacher/My%20tests");
+    EXPECT_EQ(setting(data, GTK_PRINT_SETTINGS_OUTPUT_DIR), "/home/teacher/My tests");
 }
 
 TEST(IntValidatorControl, RealKeysARefusedKeyLeavesTheSelectedTextAlone)
