@@ -11,4 +11,9 @@ namespace platform {
 // False when the print data has no GTK settings behind it.
 bool SetPrintToFile(wxPrintData& data, const std::string& pdfPath);
 
+// The folder where "Print to File" proposes its file while the settings name no file yet
+// (after a job they name the one chosen). GTK's own choice, without an XDG documents
+// folder, is the working folder. False when the print data has no GTK settings behind it.
+bool SetPrintToFileFolder(wxPrintData& data, const std::string& folder);
+
 } // namespace platform

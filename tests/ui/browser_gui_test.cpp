@@ -4,6 +4,7 @@
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/go_to_text.h"
 #include "quizmint/ui/key_filter.h"
+#include "quizmint/ui/question_display.h"
 #include "quizmint/ui/question_panel.h"
 #include "ui_fixtures.h"
 
@@ -314,4 +315,44 @@ TEST_F(BrowserTest, RealKeysAndClicks)
     Flush(200);
     EXPECT_EQ(current_uid(Browser()), "are-1");
     EXPECT_EQ(Chapter(), "3. Areas");
+}
+
+TEST_F(BrowserTest, NavigationKeysWorkWhereverTheFocusIs)
+{
+    GoTo("1");
+    Command(ID_INSERT_QUESTION); // lin-1
+    GoTo("5");
+    Command(ID_INSERT_QUESTION); // are-1
+    wxUIActionSimulator sim;
+    const wxRect area = frame->GetScreenRect();
+    sim.MouseMove(area.x + area.width / 2, area.y + area.height / 2);
+    frame->Raise();
+    Flush(100);
+    // The question picture and the slider scroll with these keys, the spin control counts
+    // with them: the menu's accelerators come first all the same.
+    wxWindow* const targets[] = {Browser().GetQuestionDisplay(), Browser().GetSlider(), Browser().GetMarksControl(),
+                                 frame->FindWindow("next")};
+    struct Step {
+        int key, modifiers;
+        const char* uid;
+    };
+    const Step steps[] = {
+        {WXK_PAGEDOWN, wxMOD_NONE, "lin-2"},   {WXK_PAGEUP, wxMOD_NONE, "lin-1"},
+        {WXK_PAGEDOWN, wxMOD_CONTROL, "are-1"}, {WXK_PAGEUP, wxMOD_CONTROL, "lin-1"},
+    };
+    for (wxWindow* target : targets) {
+        const std::string name = wxString(target->GetClassInfo()->GetClassName()).utf8_string();
+        GoTo("1");
+        target->SetFocus();
+        Flush(100);
+        if (wxWindow::FindFocus() != target && !target->IsDescendant(wxWindow::FindFocus()))
+            ADD_FAILURE() << name << " takes no focus";
+        for (const Step& step : steps) {
+            sim.Char(step.key, step.modifiers);
+            Flush(150);
+            EXPECT_EQ(current_uid(Browser()), step.uid) << name << " key " << step.key << "+" << step.modifiers;
+        }
+        EXPECT_EQ(Browser().GetSlider()->GetValue(), 1) << name;
+        EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-1", "are-1"})) << name;
+    }
 }

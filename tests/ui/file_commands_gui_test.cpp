@@ -2,7 +2,9 @@
 // damaged file, the update switch, templates, and the menus' enabled states.
 #include "../app/db_fixtures.h"
 #include "quizmint/app/testdoc/test_document.h"
+#include "platform/user_paths.h"
 #include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/file_folders.h"
 #include "quizmint/ui/question_panel.h"
 #include "test_environment.h"
 #include "ui_fixtures.h"
@@ -97,6 +99,88 @@ TEST_F(FileCommandsTest, SavedTestOpensAgainAndIsRemembered)
     EXPECT_TRUE(frame->IsDatabaseOpen());
     EXPECT_EQ(State().fileHistory.GetHistoryFile(0), Path("t.tst"));
     EXPECT_EQ(Status(1), "Total questions: 2");
+}
+
+TEST(FileFolders, ANameWithoutExtensionGetsTheDefaultOne)
+{
+    struct Case {
+        const char* path;
+        const char* extension;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/home/t/teacher", "tst", "/home/t/teacher.tst"},
+        {"/home/t/teacher", "*.ttp", "/home/t/teacher.ttp"},
+        {"/home/t/teacher", ".tst", "/home/t/teacher.tst"},
+        {"/home/t/teacher.tst", "tst", "/home/t/teacher.tst"},
+        {"/home/t/teacher.v2", "tst", "/home/t/teacher.v2"},
+        {"/home/t.d/teacher", "tst", "/home/t.d/teacher.tst"},
+        {"/home/t/teacher", "", "/home/t/teacher"},
+        {"", "tst", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithDefaultExtension(c.path, c.extension), c.expected) << c.path << " " << c.extension;
+}
+
+TEST_F(FileCommandsTest, SelectorsStartInTheLastFolderUsedNeverInTheProgramFolder)
+{
+    ForgetUsedFolders();
+    const std::string documents = platform::documents_dir().string();
+    const std::string tests = (dir / "tests").string(), plans = (dir / "plans").string();
+    fs::create_directories(dir / "tests");
+    fs::create_directories(dir / "plans");
+    fs::create_directories(dir / "elsewhere");
+
+    // A save folder that is the program folder (the working folder) is passed over.
+    State().saveDir = State().GetProgramDir();
+    State().templateDir = wxString::FromUTF8(plans);
+    frame->ShowOpenDialog();
+    IncludeTwo();
+    Command(wxID_SAVEAS);
+    Command(ID_SAVE_AS_TEMPLATE);
+    EXPECT_EQ(frame->folders, (std::vector<std::string>{documents, documents, plans}));
+
+    // The save folder of the preferences, then the folder last used.
+    State().saveDir = wxString::FromUTF8(tests);
+    frame->folders.clear();
+    frame->files = {Path("elsewhere/teacher")};
+    Command(wxID_SAVEAS);
+    frame->ShowOpenDialog();
+    Command(ID_SAVE_AS_TEMPLATE);
+    EXPECT_EQ(frame->folders, (std::vector<std::string>{tests, (dir / "elsewhere").string(), plans}));
+    ForgetUsedFolders();
+}
+
+TEST_F(FileCommandsTest, SaveAsGivesANameWithoutExtensionTheTestOrTemplateExtension)
+{
+    IncludeTwo();
+    frame->files = {Path("teacher")};
+    Command(wxID_SAVEAS);
+    EXPECT_TRUE(fs::exists(dir / "teacher.tst"));
+    EXPECT_FALSE(fs::exists(dir / "teacher"));
+    EXPECT_EQ(State().testPath, Path("teacher.tst"));
+    frame->files = {Path("plan")};
+    Command(ID_SAVE_AS_TEMPLATE);
+    EXPECT_TRUE(fs::exists(dir / "plan.ttp"));
+    EXPECT_EQ(State().testPath, Path("teacher.tst"));
+
+    // The selector asked about "teacher", not "teacher.tst": replacing it is asked here.
+    const std::string before = qmtest::read_file(dir / "teacher.tst");
+    Command(ID_NEXT_QUESTION);
+    Command(ID_INSERT_QUESTION);
+    ASSERT_TRUE(State().GetTest().IsModified());
+    uitest::DialogScript dialogs;
+    dialogs.answers = {wxID_NO};
+    frame->files = {Path("teacher")};
+    Command(wxID_SAVEAS);
+    EXPECT_TRUE(dialogs.saw("File 'teacher.tst' already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(qmtest::read_file(dir / "teacher.tst"), before);
+    EXPECT_TRUE(State().GetTest().IsModified());
+    dialogs.answers = {wxID_YES};
+    frame->files = {Path("teacher")};
+    Command(wxID_SAVEAS);
+    EXPECT_NE(qmtest::read_file(dir / "teacher.tst"), before);
+    EXPECT_FALSE(State().GetTest().IsModified());
 }
 
 TEST_F(FileCommandsTest, DamagedFileLeavesAnEmptyTestWithoutDatabase)

@@ -2,10 +2,12 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/splash_screen.h"
 #include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/preview/preview_frame.h"
 #include "quizmint/ui/quizmint_frame.h"
 #include "svg/style_property.h"
 #include "gui_window_helpers.h"
 #include "test_environment.h"
+#include "ui_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -196,4 +198,37 @@ TEST(MainWindow, AnEmptyRecentFilesMenuIsDisabled)
     frame->UpdateMenus();
     EXPECT_TRUE(recent->IsEnabled());
     destroy(frame);
+}
+
+namespace {
+
+using PreviewFromTheMainWindow = uitest::MainWindowTest;
+
+} // namespace
+
+TEST_F(PreviewFromTheMainWindow, OpensWideEnoughForEveryControlOfItsToolbar)
+{
+    Command(Quizmint::ID_INSERT_QUESTION);
+    frame->SetSize(wxRect(20, 20, 700, 500)); // narrower than the preview's toolbar
+    Flush(100);
+    Command(Quizmint::ID_TEST_PAPER);
+    Quizmint::PreviewFrame* preview = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* found = dynamic_cast<Quizmint::PreviewFrame*>(child))
+            preview = found;
+    ASSERT_NE(preview, nullptr);
+    Flush(300);
+    wxToolBar* tools = preview->GetToolBar();
+    wxWindow* close = preview->FindWindow(wxID_CLOSE);
+    ASSERT_NE(close, nullptr);
+    EXPECT_GE(tools->GetClientSize().x, tools->GetBestSize().x);
+    EXPECT_TRUE(close->IsShownOnScreen());
+    // The toolbar lies above the client area: only the columns are compared.
+    const int width = preview->GetClientSize().x;
+    const int left = preview->ScreenToClient(close->GetScreenPosition()).x;
+    EXPECT_GE(left, 0);
+    EXPECT_LE(left + close->GetSize().x, width) << left << "+" << close->GetSize().x << " in " << width;
+    EXPECT_GE(preview->GetSize().y, 500) << "at least the main window's height";
+    preview->Close(true);
+    Flush(200);
 }

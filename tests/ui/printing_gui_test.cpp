@@ -2,24 +2,36 @@
 // also under a comma locale), "What to print?", the printout's page range, and the integer
 // validator on a real text control.
 
+#include "platform/print_to_file.h"
+#include "quizmint/app/app_state.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/app/widgets/int_validator.h"
+#include "quizmint/ui/file_folders.h"
+#include "quizmint/ui/printing/print_command.h"
 #include "quizmint/ui/printing/page_setup_dialog.h"
 #include "quizmint/ui/printing/printout.h"
 #include "quizmint/ui/printing/what_to_print_dialog.h"
 #include "app/testdoc_fixtures.h"
+#include "test_environment.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/cmndata.h>
 #include <wx/frame.h>
+#include <wx/gtk/print.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/paper.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <clocale>
+#include <filesystem>
 
 using namespace Quizmint;
 
@@ -205,6 +217,139 @@ TEST(IntValidatorControl, TransfersAndFiltersTypedCharacters)
     EXPECT_FALSE(typed(0, 0x0663));   // an Arabic-Indic digit is no decimal digit here
     EXPECT_TRUE(typed(WXK_LEFT, WXK_NONE));
     EXPECT_TRUE(typed(WXK_BACK, WXK_BACK));
+}
+
+TEST(PrintToFile, ProposesTheGivenFolderUntilTheSettingsNameAFile)
+{
+    auto setting = [](wxPrintData& data, const char* key) {
+        data.ConvertToNative();
+        auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+        const gchar* value = native != nullptr ? gtk_print_settings_get(native->GetPrintConfig(), key) : nullptr;
+        return std::string(value != nullptr ? value : "(none)");
+    };
+    wxPrintData data;
+    ASSERT_TRUE(platform::SetPrintToFileFolder(data, "/home/teacher/My tests"));
+    EXPECT_EQ(setting(data, GTK_PRINT_SETTINGS_OUTPUT_DIR), "/home/teacher/My tests");
+    // A copy for the print dialog carries it.
+    wxPrintDialogData dialogData(data);
+    EXPECT_EQ(setting(dialogData.GetPrintData(), GTK_PRINT_SETTINGS_OUTPUT_DIR), "/home/teacher/My tests");
+    // Once a file was chosen, that file is proposed again.
+    ASSERT_TRUE(platform::SetPrintToFile(data, "/home/teacher/out.pdf"));
+    ASSERT_TRUE(platform::SetPrintToFileFolder(data, "/elsewhere"));
+    EXPECT_EQ(setting(data, GTK_PRINT_SETTINGS_OUTPUT_URI), "file:///home/teacher/out.pdf");
+    EXPECT_EQ(setting(data, GTK_PRINT_SETTINGS_OUTPUT_DIR), "/home/teacher/My tests");
+}
+
+// Through GTK's own dialog: the print command, Return in each dialog, "Print to File" with
+// no file named yet. The working folder is the program folder; the file must not go there.
+TEST(PrintToFile, ThePrintCommandWritesIntoTheSaveFolderNotTheWorkingFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path saved = fs::current_path();
+    const fs::path folder = qmtest::make_temp_dir("printfolder");
+    ForgetUsedFolders();
+    auto* state = new AppState((qmtest::binary_dir() / "data").string(), [](const wxString&) {});
+    SetAppState(state);
+    state->saveDir = wxString::FromUTF8(folder.string());
+    TestDocument& test = state->GetTest();
+    tdtest::FakeSpec spec;
+    spec.height = 30;
+    test.AddQuestion(new tdtest::FakeQuestion("q1", spec), -1, false);
+    ASSERT_TRUE(platform::SetPrintToFile(*state->GetPrintData(), (folder / "unused.pdf").string()));
+    state->GetPrintData()->ConvertToNative();
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(state->GetPrintData()->GetNativeData());
+    ASSERT_NE(native, nullptr);
+    gtk_print_settings_unset(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_URI);
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main window", wxPoint(0, 0), wxSize(600, 400));
+    frame->Show();
+    const fs::path expected = folder / "output.pdf";
+    const fs::path stray = fs::path(state->GetProgramDir().utf8_string()) / "output.pdf";
+    wxUIActionSimulator simulator;
+    int presses = 0;
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (fs::exists(expected) || fs::exists(stray)) {
+            keys.Stop();
+            return;
+        }
+        ++presses;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* what = dynamic_cast<WhatToPrintDialog*>(window); what != nullptr && what->IsShown())
+                if (wxWindow* ok = what->FindWindow(wxID_OK)) {
+                    const wxRect rect = ok->GetScreenRect();
+                    simulator.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
+                    simulator.MouseClick();
+                    return;
+                }
+        simulator.Char(presses < 25 ? WXK_RETURN : WXK_ESCAPE);
+    });
+    keys.Start(700);
+    RunPrintCommand(frame);
+    keys.Stop();
+    for (int i = 0; i < 50 && !fs::exists(expected) && !fs::exists(stray); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    const bool strayed = fs::exists(stray);
+    if (strayed)
+        fs::remove(stray);
+    EXPECT_TRUE(fs::exists(expected)) << "after " << presses << " key presses";
+    EXPECT_FALSE(strayed) << "written into the program folder";
+
+    frame->Destroy();
+    wxTheApp->Yield(true);
+    test.ClearQuestions();
+    SetAppState(nullptr);
+    delete state;
+    fs::current_path(saved);
+}
+
+TEST(IntValidatorControl, RealKeysARefusedKeyLeavesTheSelectedTextAlone)
+{
+    auto pump = [](int ms) {
+        wxStopWatch watch;
+        while (watch.Time() < ms) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "marks", wxPoint(40, 40), wxSize(300, 120));
+    auto* text = new wxTextCtrl(frame, wxID_ANY, "42");
+    text->SetValidator(wxIntValidator(wxINTVAL_RANGE, nullptr, 1, 99));
+    frame->Show();
+    frame->Raise();
+    pump(200);
+    wxUIActionSimulator sim;
+    const wxRect area = text->GetScreenRect();
+    sim.MouseMove(area.x + area.width / 2, area.y + area.height / 2);
+    text->SetFocus();
+    pump(100);
+    if (wxWindow::FindFocus() != text) {
+        frame->Destroy();
+        GTEST_SKIP() << "the display gives no keyboard focus";
+    }
+    // In turn, with the whole text selected first where asked.
+    struct Case {
+        bool selectAll;
+        int key, modifiers;
+        const char* value;
+    };
+    const Case cases[] = {
+        {true, 'A', wxMOD_NONE, "42"},  {true, 'A', wxMOD_SHIFT, "42"}, {true, '0', wxMOD_NONE, "42"},
+        {true, '-', wxMOD_NONE, "42"},  {true, ' ', wxMOD_NONE, "42"},  {true, '7', wxMOD_NONE, "7"},
+        {false, '0', wxMOD_NONE, "70"}, {false, '5', wxMOD_NONE, "70"}, {true, WXK_BACK, wxMOD_NONE, ""},
+        {false, '9', wxMOD_NONE, "9"},
+    };
+    for (const Case& c : cases) {
+        if (c.selectAll)
+            text->SelectAll();
+        sim.Char(c.key, c.modifiers);
+        pump(60);
+        EXPECT_EQ(text->GetValue(), c.value) << "key " << c.key << "+" << c.modifiers;
+    }
+    frame->Destroy();
+    pump(50);
 }
 
 } // namespace

@@ -40,12 +40,15 @@ protected:
 class ScriptedFrame : public Quizmint::QuizmintFrame {
 public:
     std::deque<wxString> files;
-    std::vector<std::string> asked; // messages of the selectors shown
+    std::vector<std::string> asked;   // messages of the selectors shown
+    std::vector<std::string> folders; // the folders they started in
 
 protected:
-    wxString ChooseFile(const wxString& message, const wxString&, const wxString&, const wxString&, int) override
+    wxString ChooseFile(const wxString& message, const wxString& folder, const wxString&, const wxString&,
+                        int) override
     {
         asked.push_back(std::string(message.utf8_str()));
+        folders.push_back(std::string(folder.utf8_str()));
         if (files.empty())
             return wxString();
         wxString path = files.front();

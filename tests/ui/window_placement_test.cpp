@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using Quizmint::PlaceMainWindow;
+using Quizmint::PlaceOverMainWindow;
 
 namespace {
 
@@ -42,4 +43,33 @@ TEST(WindowPlacement, StoredAndFirstRunRectanglesFitTheDisplays)
     };
     for (const PlacementCase& c : cases)
         EXPECT_EQ(PlaceMainWindow(c.stored, c.displays), c.expected) << c.what;
+}
+
+TEST(WindowPlacement, AWindowOverTheMainWindowGrowsToWhatItNeedsAndStaysOnScreen)
+{
+    const wxRect big(0, 0, 1920, 1050);
+    const wxRect netbook(0, 27, 1024, 573);
+    const wxRect right(1920, 0, 1280, 1024);
+    struct Case {
+        const char* what;
+        wxRect main;
+        wxSize needed;
+        std::vector<wxRect> displays;
+        wxRect expected;
+    };
+    const Case cases[] = {
+        {"room enough: the main window's rectangle", wxRect(100, 80, 1000, 720), wxSize(900, 300), {big},
+         wxRect(100, 80, 1000, 720)},
+        {"a toolbar wider than the main window widens it", wxRect(100, 80, 1000, 720), wxSize(1180, 300), {big},
+         wxRect(100, 80, 1180, 720)},
+        {"widened past the right edge: moved left", wxRect(800, 80, 1000, 720), wxSize(1300, 300), {big},
+         wxRect(620, 80, 1300, 720)},
+        {"never larger than the display", wxRect(0, 27, 1000, 573), wxSize(1300, 700), {netbook},
+         wxRect(0, 27, 1024, 573)},
+        {"kept on the display of the main window", wxRect(2000, 100, 1000, 700), wxSize(1400, 300), {big, right},
+         wxRect(1920, 100, 1280, 700)},
+        {"no display known: only grown", wxRect(10, 10, 600, 400), wxSize(800, 300), {}, wxRect(10, 10, 800, 400)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlaceOverMainWindow(c.main, c.needed, c.displays), c.expected) << c.what;
 }

@@ -72,6 +72,22 @@ int KeyFilterCommand(int keyCode, int modifiers)
     }
 }
 
+int NavigationKeyCommand(int keyCode, int modifiers)
+{
+    struct Accelerator {
+        int key, modifiers, command;
+    };
+    static const Accelerator accelerators[] = {
+        {WXK_PAGEUP, wxMOD_NONE, ID_PREVIOUS_QUESTION},  {WXK_PAGEDOWN, wxMOD_NONE, ID_NEXT_QUESTION},
+        {WXK_PAGEUP, wxMOD_CONTROL, ID_PREVIOUS_IN_TEST}, {WXK_PAGEDOWN, wxMOD_CONTROL, ID_NEXT_IN_TEST},
+        {WXK_UP, wxMOD_CONTROL, ID_SHIFT_UP},             {WXK_DOWN, wxMOD_CONTROL, ID_SHIFT_DOWN},
+    };
+    for (const Accelerator& a : accelerators)
+        if (a.key == keyCode && a.modifiers == modifiers)
+            return a.command;
+    return 0;
+}
+
 bool IsTextEntry(const wxWindow* window)
 {
     // On GTK neither the spin controls nor the rich-text control are text controls, and

@@ -10,6 +10,9 @@ namespace Quizmint {
 
 // The command a key makes (Delete, Insert with Shift, Ctrl or nothing), or 0 for none.
 int KeyFilterCommand(int keyCode, int modifiers);
+// The navigation and shift accelerators that the browser's own controls would otherwise
+// take for scrolling (PgUp, PgDn, with Ctrl, and Ctrl+Up/Down), or 0 for another key.
+int NavigationKeyCommand(int keyCode, int modifiers);
 // True for the controls that take text: Delete and Insert are theirs.
 bool IsTextEntry(const wxWindow* window);
 

@@ -70,7 +70,7 @@ bool QuizmintFrame::SaveTest()
 
 bool QuizmintFrame::SaveTestAs()
 {
-    const wxString path = ChooseFile("Save test as", state().saveDir, "tst", "Test file (*.tst)|*.tst",
+    const wxString path = AskForFile("Save test as", FileKind::Test, "tst", "Test file (*.tst)|*.tst",
                                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty())
         return false;
@@ -82,7 +82,7 @@ bool QuizmintFrame::SaveTestAs()
 
 bool QuizmintFrame::SaveTestAsTemplate()
 {
-    const wxString path = ChooseFile("Save test template as", state().templateDir, "ttp",
+    const wxString path = AskForFile("Save test template as", FileKind::Template, "ttp",
                                      "Test template (*.ttp)|*.ttp", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     return !path.empty() && state().GetTest().SaveFile(path);
 }
@@ -137,8 +137,8 @@ void QuizmintFrame::OnNewFromTemplate(wxCommandEvent&)
     } else if (!SaveBeforeContinuing()) {
         return;
     }
-    const wxString path = ChooseFile("Select a template", state().templateDir, "*.ttp", "Test templates (*.ttp)|*.ttp",
-                                     wxFD_OPEN);
+    const wxString path = AskForFile("Select a template", FileKind::Template, "*.ttp",
+                                     "Test templates (*.ttp)|*.ttp", wxFD_OPEN);
     if (path.empty() || !wxFileName::FileExists(path))
         return;
     LoadTemplate(path);

@@ -20,6 +20,7 @@
 #include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -405,7 +406,27 @@ wxString QuizmintFrame::ChooseFile(const wxString& message, const wxString& fold
 wxString QuizmintFrame::SelectFile(const wxString& message, const wxString& extension, const wxString& wildcard,
                                    int flags)
 {
-    return ChooseFile(message, wxString(), extension, wildcard, flags);
+    return AskForFile(message, FileKind::Test, extension, wildcard, flags);
+}
+
+wxString QuizmintFrame::AskForFile(const wxString& message, FileKind kind, const wxString& extension,
+                                   const wxString& wildcard, int flags)
+{
+    wxString path = ChooseFile(message, StartFolder(kind), extension, wildcard, flags);
+    if (path.empty())
+        return path;
+    if ((flags & wxFD_SAVE) != 0) {
+        const wxString completed = WithDefaultExtension(path, extension);
+        // The selector asked about replacing the name as typed, not the completed one.
+        if (completed != path && (flags & wxFD_OVERWRITE_PROMPT) != 0 && wxFileName::FileExists(completed) &&
+            wxMessageBox(wxString::Format("File '%s' already exists.\nDo you want to replace it?",
+                                          wxFileName(completed).GetFullName()),
+                         "Confirm", wxYES_NO | wxICON_WARNING, this) != wxYES)
+            return wxString();
+        path = completed;
+    }
+    RememberFolder(kind, path);
+    return path;
 }
 
 void QuizmintFrame::RestoreGeometry()

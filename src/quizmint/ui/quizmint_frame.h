@@ -7,6 +7,7 @@
 // Its commands live in one file per concern (main_frame_*.cpp), each binding its own
 // handlers from CreateControls.
 #include "quizmint/app/app_frame.h"
+#include "quizmint/ui/file_folders.h"
 
 class wxMenu;
 class wxMenuItem;
@@ -70,6 +71,10 @@ protected:
                                 const wxString& wildcard, int flags);
     wxString SelectFile(const wxString& message, const wxString& extension, const wxString& wildcard,
                         int flags) override;
+    // ChooseFile started in the kind's folder; a name saved without extension gets
+    // `extension`. The chosen folder is remembered for the next selector of the kind.
+    wxString AskForFile(const wxString& message, FileKind kind, const wxString& extension, const wxString& wildcard,
+                        int flags);
 
 private:
     void CreateToolBarAndStatusBar();
@@ -96,6 +101,7 @@ private:
     void BindBrowserCommands();
     void ForwardToQuestionPanel(wxCommandEvent& event);
     void OnGenerateQuestion(wxCommandEvent& event);
+    void OnNavigationKey(wxKeyEvent& event);
 
     // main_frame_help_commands.cpp
     void BindHelpCommands();

@@ -81,6 +81,20 @@ wxRect PlaceMainWindow(const wxRect& stored, const std::vector<wxRect>& clientAr
     return window;
 }
 
+wxRect PlaceOverMainWindow(const wxRect& mainWindow, const wxSize& needed, const std::vector<wxRect>& clientAreas)
+{
+    wxRect window = mainWindow;
+    window.width = std::max(window.width, needed.x);
+    window.height = std::max(window.height, needed.y);
+    std::vector<wxRect> areas;
+    for (const wxRect& area : clientAreas)
+        if (area.width > 0 && area.height > 0)
+            areas.push_back(area);
+    if (areas.empty())
+        return window;
+    return fit_into(window, display_for(mainWindow, areas));
+}
+
 std::vector<wxRect> DisplayClientAreas()
 {
     std::vector<wxRect> areas;

@@ -22,6 +22,11 @@ inline constexpr int kMinimumHeight = 320;
 // area.
 wxRect PlaceMainWindow(const wxRect& stored, const std::vector<wxRect>& clientAreas);
 
+// The rectangle a window opened over the main window takes: the main window's rectangle,
+// grown where the window needs more room (a toolbar wider than the main window would hide
+// its last controls), then kept on the display it overlaps most.
+wxRect PlaceOverMainWindow(const wxRect& mainWindow, const wxSize& needed, const std::vector<wxRect>& clientAreas);
+
 // The client areas of the connected displays, the primary one first.
 std::vector<wxRect> DisplayClientAreas();
 

@@ -1,5 +1,7 @@
 #include "quizmint/app/widgets/int_validator.h"
 
+#include "platform/typed_character.h"
+
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -12,6 +14,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(wxIntValidator, wxValidator);
 
 wxBEGIN_EVENT_TABLE(wxIntValidator, wxValidator)
     EVT_CHAR(wxIntValidator::OnChar)
+    EVT_KEY_DOWN(wxIntValidator::OnKeyDown)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -175,37 +178,58 @@ bool wxIntValidator::TransferFromWindow()
     return true;
 }
 
-void wxIntValidator::OnChar(wxKeyEvent& event)
+bool wxIntValidator::AcceptsCharacter(int key) const
 {
-    // Characters outside Latin-1 come with key code 0; the Unicode key is the one typed.
-    // Such a character is neither a digit nor a minus sign, while the special keys (with
-    // no Unicode key) keep their codes above 300 and pass.
-    const int unicode = int(event.GetUnicodeKey());
-    if (unicode != WXK_NONE && unicode > 300) {
-        if (!wxValidator::IsSilent())
-            wxBell();
-        return;
-    }
-    const int key = unicode != WXK_NONE ? unicode : event.GetKeyCode();
+    // Characters above 300 (outside Latin-1 and the special keys' range) are neither
+    // digits nor a minus sign.
+    if (key > 300)
+        return false;
+    auto* control = m_validatorWindow != nullptr ? wxDynamicCast(m_validatorWindow, wxTextCtrl) : nullptr;
+    if (m_validatorWindow != nullptr && control == nullptr) // not a text control: only the first filter
+        return key < 32 || IntValidatorAcceptsKey(m_style, m_minimum, m_maximum, key, wxString(), 0, 0);
     wxString text;
     long from = 0, to = 0;
-    auto* control = m_validatorWindow != nullptr ? wxDynamicCast(m_validatorWindow, wxTextCtrl) : nullptr;
-    if (m_validatorWindow != nullptr && control == nullptr) {
-        // Not a text control: only the first filter applies.
-        if (IntValidatorAcceptsKey(m_style, m_minimum, m_maximum, key, wxString(), 0, 0) || key < 32)
-            event.Skip();
-        else if (!wxValidator::IsSilent())
-            wxBell();
-        return;
-    }
     if (control != nullptr) {
         text = control->GetValue();
         control->GetSelection(&from, &to);
     }
-    if (IntValidatorAcceptsKey(m_style, m_minimum, m_maximum, key, text, from, to)) {
+    return IntValidatorAcceptsKey(m_style, m_minimum, m_maximum, key, text, from, to);
+}
+
+void wxIntValidator::Refuse() const
+{
+    if (!wxValidator::IsSilent())
+        wxBell();
+}
+
+void wxIntValidator::OnChar(wxKeyEvent& event)
+{
+    // Characters outside Latin-1 come with key code 0; the Unicode key is the one typed.
+    // The special keys (with no Unicode key) keep their codes above 300 and pass.
+    const int unicode = int(event.GetUnicodeKey());
+    const int key = unicode != WXK_NONE ? unicode : event.GetKeyCode();
+    if (unicode == WXK_NONE && key > 300) {
         event.Skip();
         return;
     }
-    if (!wxValidator::IsSilent())
-        wxBell();
+    if (AcceptsCharacter(key))
+        event.Skip();
+    else
+        Refuse();
+}
+
+void wxIntValidator::OnKeyDown(wxKeyEvent& event)
+{
+    event.Skip();
+    // Shortcuts (Ctrl+V pastes unfiltered) and keys that type nothing go on. (GTK reports
+    // Num Lock as Meta, so Meta is no shortcut here.)
+    if (event.ControlDown() || event.AltDown())
+        return;
+    const int typed = platform::typed_character(event);
+    if (typed < 32 || typed == 127)
+        return;
+    if (!AcceptsCharacter(typed)) {
+        event.Skip(false);
+        Refuse();
+    }
 }

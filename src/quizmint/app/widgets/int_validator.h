@@ -44,8 +44,15 @@ public:
     int GetMaximum() const { return m_maximum; }
 
     void OnChar(wxKeyEvent& event);
+    // GTK's text entry replaces the selection before the typed character reaches OnChar:
+    // a character the filter refuses is stopped here, before the control sees the key.
+    void OnKeyDown(wxKeyEvent& event);
 
 private:
+    // The key filter for one typed character (its Unicode code) on the bound control.
+    bool AcceptsCharacter(int key) const;
+    void Refuse() const;
+
     int m_style = wxINTVAL_ANY;
     int* m_variable = nullptr;
     int m_minimum = 0;

@@ -6,6 +6,7 @@
 #include "quizmint/ui/dialogs/select_database_dialog.h"
 #include "quizmint/ui/dialogs/test_style_buttons.h"
 #include "quizmint/ui/dialogs/wizard_headers.h"
+#include "quizmint/ui/file_folders.h"
 #include "quizmint/ui/rtf_ctrl.h"
 
 #include <wx/button.h>
@@ -281,8 +282,10 @@ void TestWizard::OnPageChanging(wxWizardEvent& event)
 
 wxString TestWizard::ChooseTemplateFile()
 {
-    return wxFileSelector("Open template", wxString(), wxString(), ".tst", "Test templates (*.ttp)|*.ttp",
-                          wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    const wxString path = wxFileSelector("Open template", StartFolder(FileKind::Template), wxString(), ".tst",
+                                         "Test templates (*.ttp)|*.ttp", wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    RememberFolder(FileKind::Template, path);
+    return path;
 }
 
 void TestWizard::OnBrowseTemplate(wxCommandEvent&)

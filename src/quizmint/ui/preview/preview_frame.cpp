@@ -10,6 +10,7 @@
 #include "quizmint/ui/printing/page_setup_dialog.h"
 #include "quizmint/ui/printing/print_command.h"
 
+#include <algorithm>
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -167,6 +168,16 @@ void PreviewFrame::BuildToolBar()
     m_toolBar->AddSeparator();
     m_toolBar->AddControl(new wxButton(m_toolBar, wxID_CLOSE, "Close"));
     m_toolBar->Realize();
+}
+
+wxSize PreviewFrame::GetNeededSize() const
+{
+    // The frame's own fitted size holds the panel's minimum; the toolbar lies outside the
+    // sizer, and GTK folds the tools that do not fit into an overflow menu.
+    const wxSize decorations = GetSize() - GetClientSize();
+    wxSize needed = GetBestSize();
+    needed.x = std::max(needed.x, m_toolBar->GetBestSize().x + decorations.x);
+    return needed;
 }
 
 TestDocument& PreviewFrame::GetTest() const

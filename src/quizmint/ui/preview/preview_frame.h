@@ -39,6 +39,9 @@ public:
     // choice and keep the current page within the pages there are.
     void RefreshPages();
 
+    // The outer size that shows every control of the toolbar and the panel's minimum.
+    wxSize GetNeededSize() const;
+
     PreviewPanel* GetPanel() const { return m_panel; }
     wxChoice* GetZoomChoice() const { return m_zoomChoice; }
     wxChoice* GetShowChoice() const { return m_showChoice; }

@@ -3,6 +3,7 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/preview/preview_frame.h"
+#include "quizmint/ui/window_placement.h"
 
 #include <wx/msgdlg.h>
 
@@ -24,7 +25,7 @@ PreviewFrame* ShowPreview(wxFrame* mainWindow, bool answers, std::function<void(
     if (mainWindow->IsMaximized())
         preview->Maximize();
     else
-        preview->SetSize(mainWindow->GetRect());
+        preview->SetSize(PlaceOverMainWindow(mainWindow->GetRect(), preview->GetNeededSize(), DisplayClientAreas()));
     preview->Show();
     mainWindow->Hide();
     return preview;

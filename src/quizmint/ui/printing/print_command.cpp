@@ -1,7 +1,9 @@
 #include "quizmint/ui/printing/print_command.h"
 
+#include "platform/print_to_file.h"
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/file_folders.h"
 #include "quizmint/ui/printing/printout.h"
 #include "quizmint/ui/printing/what_to_print_dialog.h"
 
@@ -28,6 +30,8 @@ void RunPrintCommand(wxWindow* parent)
     if (!what.GetTestPaper() && !what.GetAnswerSheet())
         return;
 
+    // Print to File would otherwise propose the working folder, which is the program folder.
+    platform::SetPrintToFileFolder(*state->GetPrintData(), StartFolder(FileKind::Test).utf8_string());
     wxPrintDialogData dialogData(*state->GetPrintData());
     dialogData.EnablePageNumbers(false);
     dialogData.EnableSelection(false);
