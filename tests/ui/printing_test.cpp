@@ -13,7 +13,9 @@
 #include <wx/cmndata.h>
 #include <wx/paper.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -199,6 +201,41 @@ fs::path write_new_sample_test(const fs::path& dir)
     return path;
 }
 
+struct Word {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::string text;
+};
+
+// The words of one page as pdftotext places them, in points.
+std::vector<Word> page_words(const fs::path& pdf, int page)
+{
+    const fs::path html = pdf.string() + "-" + std::to_string(page) + ".html";
+    qmtest::run_program({"pdftotext", "-bbox", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string(),
+                         html.string()});
+    const std::string text = qmtest::read_file(html);
+    std::vector<Word> words;
+    for (size_t at = text.find("<word "); at != std::string::npos; at = text.find("<word ", at + 1)) {
+        const size_t close = text.find('>', at);
+        const size_t end = text.find("</word>", close);
+        if (close == std::string::npos || end == std::string::npos)
+            break;
+        Word word;
+        std::istringstream attributes(text.substr(at + 6, close - at - 6));
+        std::string token;
+        while (attributes >> token) {
+            const size_t quote = token.find('"');
+            if (quote == std::string::npos)
+                continue;
+            const double value = std::strtod(token.c_str() + quote + 1, nullptr);
+            const std::string name = token.substr(0, quote - 1);
+            (name == "xMin" ? word.xMin : name == "yMin" ? word.yMin : name == "xMax" ? word.xMax : word.yMax) = value;
+        }
+        word.text = text.substr(close + 1, end - close - 1);
+        words.push_back(word);
+    }
+    return words;
+}
+
 class PrintPdfSample : public PrintPdf {
 protected:
     void SetUp() override
@@ -240,6 +277,22 @@ TEST_F(PrintPdfSample, EveryPageHoldsWhatTheProgramDraws)
         const pagecmp::InkMap actual = pagecmp::ink_map(pages[size_t(page - 1)], 16);
         ASSERT_GT(expected.total(), 1.0) << "render-test drew nothing on page " << page;
         EXPECT_EQ(pagecmp::differences(expected, actual, 0.05), "") << "page " << page;
+    }
+
+    // On the answer sheet a generated answer's number stands on the line of its first
+    // row, as a static one's does; content starts 6 mm right of the 20 mm margin.
+    const std::vector<Word> answers = page_words(dir / "job.pdf", 3);
+    const double numberX = 20 * 72 / 25.4, contentX = 26 * 72 / 25.4;
+    for (const char* number : {"2", "3", "4", "5"}) {
+        const auto label = std::find_if(answers.begin(), answers.end(), [&](const Word& w) {
+            return w.text == number && std::abs(w.xMin - numberX) < 1;
+        });
+        ASSERT_NE(label, answers.end()) << "no question number " << number;
+        double nearest = 1e9;
+        for (const Word& w : answers)
+            if (std::abs(w.xMin - contentX) < 1)
+                nearest = std::min(nearest, std::abs(w.yMax - label->yMax));
+        EXPECT_LT(nearest, 3.0) << "question " << number << ": its number is off its answer's first line";
     }
 }
 
