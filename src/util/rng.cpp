@@ -1,5 +1,8 @@
 #include "util/rng.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -21,6 +24,32 @@ std::uint32_t rng_seed(std::uint64_t seed)
     else
         g_state = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::time(nullptr))) + 1;
     return static_cast<std::uint32_t>(g_state);
+}
+
+std::uint64_t rng_seed_run(std::uint64_t seed)
+{
+    if (seed == 0) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        seed = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) %
+               kModulus;
+        if (seed == 0)
+            seed = 1;
+    }
+    rng_seed(seed);
+    return seed;
+}
+
+bool rng_parse_seed(const std::string& text, std::uint64_t& seed)
+{
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (errno == ERANGE || end == nullptr || *end != '\0' || value == 0)
+        return false;
+    seed = value;
+    return true;
 }
 
 std::uint64_t rng_next()

@@ -4,10 +4,19 @@
 // depend only on the seed and the order of draws. Main thread only.
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 // state = seed, or for seed 0 the current calendar time in seconds + 1. Returns the
 // low 32 bits of the new state.
 std::uint32_t rng_seed(std::uint64_t seed);
+
+// For command lines: seeds with `seed`, or for 0 with the current time in nanoseconds, so
+// that runs started within the same second still give different variations. Returns the
+// seed used.
+std::uint64_t rng_seed_run(std::uint64_t seed);
+
+// The value of a --seed option: a whole number from 1 to 2^64 - 1, digits only.
+bool rng_parse_seed(const std::string& text, std::uint64_t& seed);
 
 // Advances the state and returns it: ((state * 17180000261) mod 2^64) mod (2^61 - 1).
 std::uint64_t rng_next();

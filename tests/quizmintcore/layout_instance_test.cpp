@@ -2,8 +2,10 @@
 // loading the "layout" element (DVI and pictures) without running TeX again.
 #include "question_fixture.h"
 
+#include "quizmint/quizmintcore/dynamic_question.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/layout_instance.h"
+#include "platform/graphics/image_canvas.h"
 #include "tex/dvi/tex_result.h"
 #include "util/xml_writer.h"
 
@@ -68,6 +70,58 @@ TEST_F(QuestionTest, ALayoutWithoutTypesetTextMeasuresFiftyAndCannotBeSaved)
     noEnd.getSize(w, h);
     EXPECT_EQ(w, 150);
     EXPECT_EQ(h, 52);
+}
+
+// The ink of a drawing on a millimetre page at 100 dpi, in millimetres.
+struct InkBox {
+    double width = 0, height = 0;
+};
+
+template <class Draw>
+InkBox ink_of(Draw draw)
+{
+    const double dpi = 100;
+    gfx::ImageCanvas canvas(800, 300, dpi);
+    canvas.clear();
+    canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+    draw(canvas.context());
+    int left = 800, right = -1, top = 300, bottom = -1;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const gfx::Color c = canvas.pixel(x, y);
+            if (c.GetA() > 0 && int(c.GetR()) + c.GetG() + c.GetB() < 3 * 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    if (right < 0)
+        return {};
+    return {(right - left + 1) * 25.4 / dpi, (bottom - top + 1) * 25.4 / dpi};
+}
+
+TEST_F(QuestionTest, ErrorMessagesAreNinePointTypeOnAMillimetrePage)
+{
+    // 9-point fixed-pitch letters are 5.4 points wide and under 9 points high: a message of
+    // n letters is about n x 1.9 mm by 2.5 mm, not the same in millimetres for points.
+    qm::LayoutInstance broken("\\figure{open", {}, 150);
+    ASSERT_FALSE(broken.hasResult());
+    qm::DynamicQuestion unloaded(&reader, xml("<question><qdata><tex>A</tex></qdata></question>"));
+    ASSERT_EQ(unloaded.getLayout(false), nullptr);
+    struct Case {
+        const char* text;
+        InkBox ink;
+    } const cases[] = {
+        {"Error in generation!", ink_of([&](wxGraphicsContext* gc) { broken.draw(gc); })},
+        {"Error loading question!", ink_of([&](wxGraphicsContext* gc) { unloaded.draw(gc, false); })},
+    };
+    for (const Case& c : cases) {
+        const double letters = double(std::string(c.text).size());
+        EXPECT_NEAR(c.ink.width, letters * 5.4 * 25.4 / 72, 4.0) << c.text;
+        EXPECT_GT(c.ink.height, 1.5) << c.text;
+        EXPECT_LT(c.ink.height, 9 * 25.4 / 72) << c.text;
+    }
 }
 
 TEST_F(QuestionTest, ASavedLayoutLoadsWithTheSameDviLabelsAndPictures)

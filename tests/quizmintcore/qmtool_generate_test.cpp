@@ -85,3 +85,28 @@ TEST(QmtoolGenerate, AGeometryItemDrawsItsLabelledFigureIntoTheQuestion)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QmtoolGenerate, SampleLibraryKeepsWideCharactersWhole)
+{
+    // Text inputs and currency amounts reach TeX through the library's text quoting; a
+    // character written \U+XXXX must come out once, the text after it untouched.
+    const std::string sample = (fs::path(QM_DATA_DIR) / "sample.qmx").string();
+    struct Case {
+        const char* chunk;
+        const char* printed;
+    } const cases[] = {
+        {"print(qm.textToTex('at \\\\U+20AC0.88 each'))", "at \\U+20AC0.88 each\n"},
+        {"print(qm.textToTex('\\\\U+0026 and \\\\U+00a3x'))", "\\& and \\U+00A3x\n"},
+        {"print(texform(newCurrency{symbol = {8364}}:format(2.5)))", "\\U+20AC2.50\n"},
+        {"print(texform(newCurrency{symbol = {163}}:format(3)))", "{\\it\\$}3.00\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = qmtest::run_program({QMTOOL_PATH, "lua", "--db", sample, "-e", c.chunk});
+        EXPECT_EQ(r.status, 0) << c.chunk;
+        EXPECT_EQ(r.output, c.printed) << c.chunk;
+    }
+}
+
+} // namespace

@@ -310,6 +310,39 @@ TEST(TexDviRenderer, MapSwitchDecidesWhetherPutCodesGoThroughTheFontsMap)
     EXPECT_EQ(ink(wide), ink(mapped));
 }
 
+TEST(TexDviRenderer, WideCharactersBeyondATexFontComeFromAStandIn)
+{
+    if (dvitest::program_fonts() == nullptr)
+        GTEST_SKIP() << "no fonts.dat";
+    // Wide characters a question may hold (a euro sign, a trade mark, a Greek capital):
+    // drawn from the TeX font where it has them, else from the stand-in.
+    for (const std::uint32_t code : {0x20ACu, 0x2122u, 0x03A9u}) {
+        for (const char* font : {"cmr10", "cmbx10", "cmti10"}) {
+            gfx::ImageCanvas canvas(60, 80);
+            DviBuilder b;
+            b.pre().bop().fnt_def(0, font, 20).fnt_num(0).down(40 * kPoint).right(5 * kPoint).put2(code).eop();
+            draw(canvas, b.bytes());
+            EXPECT_GT(ink(canvas), 10) << font << " U+" << std::hex << code;
+            // On the baseline, as the engine measured it: nothing far above or below.
+            const int base = static_cast<int>(40 * kPixelsPerPoint);
+            EXPECT_EQ(ink(canvas, 0, 0, 60, base - 30), 0) << font << " U+" << std::hex << code;
+            EXPECT_EQ(ink(canvas, 0, base + 8, 60, 80), 0) << font << " U+" << std::hex << code;
+            int width = 0, height = 0, depth = 0;
+            measure_glyph(font, static_cast<std::uint16_t>(code), 20, &width, &height, &depth);
+            EXPECT_GT(width, 5 * 65536) << font << " U+" << std::hex << code;
+            EXPECT_GT(height, 10 * 65536) << font << " U+" << std::hex << code;
+        }
+    }
+    // A character the TeX font has is still its own.
+    gfx::ImageCanvas own(60, 80), set(60, 80);
+    DviBuilder put, plain;
+    put.pre().bop().fnt_def(0, "cmr10", 20).fnt_num(0).down(40 * kPoint).right(5 * kPoint).put2('A').eop();
+    plain.pre().bop().fnt_def(0, "cmr10", 20).fnt_num(0).down(40 * kPoint).right(5 * kPoint).set_char('A').eop();
+    draw(own, put.bytes());
+    draw(set, plain.bytes());
+    EXPECT_EQ(ink(own), ink(set));
+}
+
 TEST(TexDviRenderer, TextRunsSitOnTheirBaseline)
 {
     if (dvitest::program_fonts() == nullptr)

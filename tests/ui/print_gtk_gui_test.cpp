@@ -1,7 +1,8 @@
 // The print command through GTK's own print dialog: "What to print?" and the print dialog
 // are answered with Return (pressed through the X server), the dialog's printer is GTK's
 // "Print to File" with a PDF file as its output. The file must hold the pages print-pdf
-// writes, with the question number at the same place.
+// writes, every one of them at full size, with the question number at the same place.
+#include "page_compare.h"
 #include "preview_fixtures.h"
 
 #include "test_environment.h"
@@ -130,6 +131,19 @@ TEST(PrintThroughGtk, PrintToFileGivesThePagesOfPrintPdf)
     const std::string printed = qmtest::read_file(text);
     for (const char* expected : {"1 of 2", "[2 marks]", "[Total 9 marks]", "The gradient is 2."})
         EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+    // Every page, not only the first: later pages of a job must not shrink or move.
+    if (pagecmp::have_pdftoppm()) {
+        const auto gtkPages = pagecmp::pdf_pages(viaGtk, 50, dir);
+        const auto toolPages = pagecmp::pdf_pages(viaTool, 50, dir);
+        ASSERT_EQ(gtkPages.size(), 3u);
+        ASSERT_EQ(toolPages.size(), 3u);
+        for (size_t page = 0; page < 3; ++page) {
+            const pagecmp::InkMap expected = pagecmp::ink_map(toolPages[page], 8);
+            EXPECT_GT(expected.total(), 1.0) << "page " << page + 1;
+            EXPECT_EQ(pagecmp::differences(expected, pagecmp::ink_map(gtkPages[page], 8), 0.05), "")
+                << "page " << page + 1;
+        }
+    }
 
     frame->Destroy();
     wxTheApp->Yield(true);

@@ -1,6 +1,7 @@
 // Printing without a printer: the job's pages, `qmtool print-pdf` checked with
 // poppler-utils (pages, paper, texts, where the question number stands), and the values of
 // the page setup dialog (paper entries, margins as text, also in a comma locale).
+#include "page_compare.h"
 #include "preview_fixtures.h"
 
 #include "test_environment.h"
@@ -17,7 +18,9 @@
 #include <wx/cmndata.h>
 #include <wx/paper.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -224,6 +227,149 @@ TEST_F(PrintPdf, BadFilesAndEmptyJobsFail)
     const fs::path test = pvtest::write_sample_test(dir, 10);
     EXPECT_EQ(print(test, "x.pdf", {"--paper", "legal"}).status, 2);
     EXPECT_EQ(print(test, "x.pdf", {"--both"}).status, 2);
+}
+
+// ---- print-pdf with the sample database's typeset questions --------------------------------
+
+// A new test of the bundled sample database: static pictures and generated, typeset
+// questions (a sum, money, powers in parts, a graph), none with a saved variation, on two
+// test pages and one answer page.
+fs::path write_new_sample_test(const fs::path& dir)
+{
+    std::string questions;
+    for (const char* uid : {"lin-1", "gen-add", "gen-money", "gen-powers", "gen-graph", "lin-2"})
+        questions += std::string("<question uid=\"") + uid + "\" marks=\"2\" space=\"30\"/>";
+    const fs::path path = dir / "new.tst";
+    qmtest::write_file(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
+                             "<database id=\"quizmint-sample\">Quizmint Sample Questions</database>"
+                             "<paper><size>a4</size></paper><questions>" +
+                                 questions + "</questions></test>");
+    return path;
+}
+
+struct Word {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::string text;
+};
+
+// The words of one page as pdftotext places them, in points.
+std::vector<Word> page_words(const fs::path& pdf, int page)
+{
+    const fs::path html = pdf.string() + "-" + std::to_string(page) + ".html";
+    qmtest::run_program({"pdftotext", "-bbox", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string(),
+                         html.string()});
+    const std::string text = qmtest::read_file(html);
+    std::vector<Word> words;
+    for (size_t at = text.find("<word "); at != std::string::npos; at = text.find("<word ", at + 1)) {
+        const size_t close = text.find('>', at);
+        const size_t end = text.find("</word>", close);
+        if (close == std::string::npos || end == std::string::npos)
+            break;
+        Word word;
+        std::istringstream attributes(text.substr(at + 6, close - at - 6));
+        std::string token;
+        while (attributes >> token) {
+            const size_t quote = token.find('"');
+            if (quote == std::string::npos)
+                continue;
+            const double value = std::strtod(token.c_str() + quote + 1, nullptr);
+            const std::string name = token.substr(0, quote - 1);
+            (name == "xMin" ? word.xMin : name == "yMin" ? word.yMin : name == "xMax" ? word.xMax : word.yMax) = value;
+        }
+        word.text = text.substr(close + 1, end - close - 1);
+        words.push_back(word);
+    }
+    return words;
+}
+
+class PrintPdfSample : public PrintPdf {
+protected:
+    void SetUp() override
+    {
+        PrintPdf::SetUp();
+        if (IsSkipped())
+            return;
+        databases = (qmtest::binary_dir() / "data").string();
+        if (!fs::exists(databases + "/sample.qmx") || !fs::exists(databases + "/fonts.dat"))
+            GTEST_SKIP() << "the sample database or the program's fonts are not built";
+        test = write_new_sample_test(dir);
+    }
+    qmtest::RunResult print_new(const std::string& out, std::vector<std::string> options = {})
+    {
+        options.insert(options.end(), {"--databases", databases});
+        return print(test, out, options);
+    }
+    std::string databases;
+    fs::path test;
+};
+
+TEST_F(PrintPdfSample, EveryPageHoldsWhatTheProgramDraws)
+{
+    if (!pagecmp::have_pdftoppm())
+        GTEST_SKIP() << "pdftoppm missing";
+    const auto printed = print_new("job.pdf", {"--seed", "11"});
+    ASSERT_EQ(printed.status, 0) << printed.output;
+    ASSERT_NE(printed.output.find("(2 test, 1 answer pages)"), std::string::npos) << printed.output;
+    // Typeset text is set in the program's TeX fonts; without them it is left out.
+    const std::string fonts = qmtest::run_program({"pdffonts", (dir / "job.pdf").string()}).output;
+    EXPECT_NE(fonts.find("CMR"), std::string::npos) << fonts;
+
+    const auto pages = pagecmp::pdf_pages(dir / "job.pdf", 100, dir);
+    ASSERT_EQ(pages.size(), 3u);
+    for (int page = 1; page <= 3; ++page) {
+        const fs::path drawn =
+            pagecmp::render_test_page(test, page, 2, 100, dir, {"--databases", databases, "--seed", "11"});
+        const pagecmp::InkMap expected = pagecmp::ink_map(drawn, 16);
+        const pagecmp::InkMap actual = pagecmp::ink_map(pages[size_t(page - 1)], 16);
+        ASSERT_GT(expected.total(), 1.0) << "render-test drew nothing on page " << page;
+        EXPECT_EQ(pagecmp::differences(expected, actual, 0.05), "") << "page " << page;
+    }
+
+    // On the answer sheet a generated answer's number stands on the line of its first
+    // row, as a static one's does; content starts 6 mm right of the 20 mm margin.
+    const std::vector<Word> answers = page_words(dir / "job.pdf", 3);
+    const double numberX = 20 * 72 / 25.4, contentX = 26 * 72 / 25.4;
+    for (const char* number : {"2", "3", "4", "5"}) {
+        const auto label = std::find_if(answers.begin(), answers.end(), [&](const Word& w) {
+            return w.text == number && std::abs(w.xMin - numberX) < 1;
+        });
+        ASSERT_NE(label, answers.end()) << "no question number " << number;
+        double nearest = 1e9;
+        for (const Word& w : answers)
+            if (std::abs(w.xMin - contentX) < 1)
+                nearest = std::min(nearest, std::abs(w.yMax - label->yMax));
+        EXPECT_LT(nearest, 3.0) << "question " << number << ": its number is off its answer's first line";
+    }
+}
+
+TEST_F(PrintPdfSample, NewVariationsEachRunAndTheSameOnesForASeed)
+{
+    if (!pagecmp::have_pdftoppm())
+        GTEST_SKIP() << "pdftoppm missing";
+    // The first test page of a run, as a picture: it holds a sum, a price and powers.
+    auto first_page = [&](const std::string& name, std::vector<std::string> options) {
+        options.push_back("--test-paper");
+        const auto run = print_new(name + ".pdf", options);
+        EXPECT_EQ(run.status, 0) << run.output;
+        qmtest::run_program({"pdftoppm", "-r", "30", "-png", "-f", "1", "-l", "1", (dir / (name + ".pdf")).string(),
+                             (dir / name).string()});
+        return qmtest::read_file(dir / (name + "-1.png"));
+    };
+    std::vector<std::string> unseeded;
+    for (int run = 0; run < 3; ++run)
+        unseeded.push_back(first_page("run" + std::to_string(run), {}));
+    for (size_t a = 0; a < unseeded.size(); ++a)
+        for (size_t b = a + 1; b < unseeded.size(); ++b)
+            EXPECT_TRUE(unseeded[a] != unseeded[b]) << "runs " << a << " and " << b << " printed the same variations";
+
+    // A seed repeats the run down to the file's bytes; another seed gives other variations.
+    ASSERT_EQ(print_new("seed7.pdf", {"--seed", "7"}).status, 0);
+    ASSERT_EQ(print_new("again7.pdf", {"--seed", "7"}).status, 0);
+    EXPECT_TRUE(qmtest::read_file(dir / "seed7.pdf") == qmtest::read_file(dir / "again7.pdf"));
+    EXPECT_TRUE(first_page("seed8", {"--seed", "8"}) != first_page("seed7", {"--seed", "7"}));
+
+    for (const char* bad : {"0", "-1", "x", "99999999999999999999"})
+        EXPECT_EQ(print_new("bad.pdf", {"--seed", bad}).status, 2) << bad;
 }
 
 // ---- page setup values --------------------------------------------------------------------

@@ -131,3 +131,23 @@ TEST(QmGui, AddCustomQuestionRunsModallyAndStoresWhatWasAdded)
         EXPECT_EQ(listing.output.find("label=\"Custom Questions\"") != std::string::npos, c.stored) << listing.output;
     }
 }
+
+TEST(QmGui, PanelVariationsAreNewEachRunAndRepeatForASeed)
+{
+    const std::string db = (qmtest::binary_dir() / "data" / "sample.qmx").string();
+    // The typeset source of the first variation the panel prints.
+    auto variation = [&](std::vector<std::string> extra) {
+        std::vector<std::string> argv = {QMGUI_PATH, "panel", db, "gen-add", "--pause", "0"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        const auto result = qmtest::run_program(argv);
+        EXPECT_EQ(result.status, 0) << result.output;
+        const size_t at = result.output.find("Work out");
+        EXPECT_NE(at, std::string::npos) << result.output;
+        return at == std::string::npos ? std::string() : result.output.substr(at, result.output.find('\n', at) - at);
+    };
+    const std::string first = variation({});
+    const std::string second = variation({});
+    EXPECT_NE(first, second) << "two runs drew the same numbers";
+    EXPECT_EQ(variation({"--seed", "3"}), variation({"--seed", "3"}));
+    EXPECT_NE(qmtest::run_program({QMGUI_PATH, "panel", db, "gen-add", "--seed", "0"}).status, 0);
+}

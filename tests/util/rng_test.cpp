@@ -111,3 +111,44 @@ TEST(Rng, RealLiesInInterval)
         EXPECT_LT(v, 5.0);
     }
 }
+
+TEST(Rng, SeedOptionTakesWholePositiveNumbersOnly)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        std::uint64_t value;
+    } const cases[] = {
+        {"1", true, 1},
+        {"42", true, 42},
+        {"18446744073709551615", true, 18446744073709551615ULL},
+        {"18446744073709551616", false, 0}, // 2^64 does not fit
+        {"0", false, 0},                    // 0 would mean "from the clock"
+        {"", false, 0},
+        {"-5", false, 0},
+        {"+5", false, 0},
+        {" 5", false, 0},
+        {"5x", false, 0},
+        {"0x10", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::uint64_t seed = 99;
+        EXPECT_EQ(rng_parse_seed(c.text, seed), c.ok) << c.text;
+        EXPECT_EQ(seed, c.ok ? c.value : 99u) << c.text;
+    }
+}
+
+TEST(Rng, RunSeedRepeatsAGivenSeedAndTakesTheClockOtherwise)
+{
+    EXPECT_EQ(rng_seed_run(12345), 12345u);
+    const std::uint64_t first = rng_next();
+    rng_seed_run(12345);
+    EXPECT_EQ(rng_next(), first);
+
+    // Two runs within the same second must not share their variations.
+    const std::uint64_t a = rng_seed_run(0);
+    const std::uint64_t b = rng_seed_run(0);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(rng_state(), b);
+}

@@ -8,6 +8,7 @@
 #include "platform/window_capture.h"
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/plenk_app.h"
+#include "util/rng.h"
 
 #include <clocale>
 #include <cstdio>
@@ -46,6 +47,7 @@ const char* const kStepHelp =
     "  --size WxH       the window's size\n"
     "  --answer A       the answer for the next modal dialog: yes, no, ok, cancel, number:N, file:PATH\n"
     "  --pause MS       time between steps (default 250)\n"
+    "  --seed N         repeat the variations of seed N (default: new ones from the clock)\n"
     "  --keep           stay open after the steps\n";
 
 void print_help(FILE* out)
@@ -180,6 +182,7 @@ private:
     std::vector<std::string> m_steps;
     size_t m_next = 0;
     int m_pause = 250;
+    std::uint64_t m_seed = 0; // 0: from the clock
     bool m_keep = false;
     int m_status = 0;
     wxString m_dataDir;
@@ -232,9 +235,15 @@ bool QmGuiApp::ParseArguments()
             qmgui::add_answer(value.rfind("file:", 0) == 0 ? "file:" + absolute_if_file(value.substr(5)) : value);
         else if (arg == "--pause")
             m_pause = std::max(0, std::atoi(value.c_str()));
-        else if (arg == "--data")
+        else if (arg == "--seed") {
+            if (!rng_parse_seed(value, m_seed)) {
+                std::fprintf(stderr, "qmgui: --seed wants a whole number from 1\n");
+                m_status = 2;
+                return false;
+            }
+        } else if (arg == "--data") {
             m_dataDir = wxString::FromUTF8(value);
-        else if (arg == "--size") {
+        } else if (arg == "--size") {
             int w = 0, h = 0;
             if (std::sscanf(value.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
                 m_size = wxSize(w, h);
@@ -266,6 +275,7 @@ bool QmGuiApp::OnInit()
     qmgui::install_dialog_answers();
     wxLog::SetActiveTarget(new wxLogStderr());
 
+    rng_seed_run(m_seed);
     m_window = chosen->create(m_context);
     if (m_window == nullptr) {
         std::fprintf(stderr, "qmgui: the window '%s' could not be built\n", m_windowName.c_str());

@@ -1,20 +1,26 @@
 // qmtool print-pdf IN.tst OUT.pdf [--test-paper|--answer-sheet] [--paper a4|letter]
-// [--databases DIR]: loads a test (its database is looked for in DIR, by default the
-// test's folder) and writes the printout's pages to a PDF file: the test paper and the
-// answer sheet, or only one of them. The paper is the test's own unless given.
+// [--databases DIR] [--seed N]: loads a test (its database is looked for in DIR, by default
+// the test's folder) and writes the printout's pages to a PDF file: the test paper and the
+// answer sheet, or only one of them. The paper is the test's own unless given. Questions
+// without a saved variation get a new one each run; with --seed N the run repeats, down to
+// the file's bytes (its date is then the test file's).
 #include "command_registry.h"
+#include "program_fonts.h"
 
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/printing/pdf_export.h"
+#include "util/rng.h"
 
 #include <cstdio>
+#include <optional>
 #include <wx/filename.h>
 
 namespace {
 
 const char* const kUsage =
-    "usage: qmtool print-pdf IN.tst OUT.pdf [--test-paper|--answer-sheet] [--paper a4|letter] [--databases DIR]\n";
+    "usage: qmtool print-pdf IN.tst OUT.pdf [--test-paper|--answer-sheet] [--paper a4|letter] [--databases DIR] "
+    "[--seed N]\n";
 
 int run_print_pdf(const std::vector<std::string>& args)
 {
@@ -22,6 +28,7 @@ int run_print_pdf(const std::vector<std::string>& args)
     Quizmint::PrintSelection selection;
     std::string paper;
     std::string databases;
+    std::uint64_t seed = 0;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--test-paper") {
             selection = {true, false};
@@ -35,6 +42,11 @@ int run_print_pdf(const std::vector<std::string>& args)
             }
         } else if (args[i] == "--databases" && i + 1 < args.size()) {
             databases = args[++i];
+        } else if (args[i] == "--seed" && i + 1 < args.size()) {
+            if (!rng_parse_seed(args[++i], seed)) {
+                std::fprintf(stderr, "print-pdf: --seed wants a whole number from 1\n");
+                return 2;
+            }
         } else if (args[i].rfind("--", 0) == 0) {
             std::fputs(kUsage, stderr);
             return 2;
@@ -49,6 +61,12 @@ int run_print_pdf(const std::vector<std::string>& args)
     const wxString in = wxString::FromUTF8(positional[0]);
     if (databases.empty())
         databases = wxFileName(in).GetPath().utf8_string();
+    ProgramFonts fonts; // typeset questions are drawn with the program's TeX fonts
+    // A fixed run also dates its file by the test, not by the clock.
+    std::optional<std::time_t> created;
+    if (seed != 0 && wxFileName::FileExists(in))
+        created = wxFileName(in).GetModificationTime().GetTicks();
+    rng_seed_run(seed);
     FolderDatabaseHost host(wxString::FromUTF8(databases.empty() ? std::string(".") : databases));
     TestDocument doc;
     doc.SetDatabaseHost(&host);
@@ -59,7 +77,7 @@ int run_print_pdf(const std::vector<std::string>& args)
     if (!paper.empty())
         doc.SetPaper(paper == "letter" ? TestPaper::Letter : TestPaper::A4);
     doc.UpdatePageGeometry();
-    const Quizmint::PdfExportResult result = Quizmint::WriteTestPdf(doc, selection, positional[1]);
+    const Quizmint::PdfExportResult result = Quizmint::WriteTestPdf(doc, selection, positional[1], created);
     const int testPages = doc.GetTestPageCount();
     const int answerPages = doc.GetAnswerPageCount();
     doc.ClearQuestions();
@@ -75,6 +93,6 @@ int run_print_pdf(const std::vector<std::string>& args)
 } // namespace
 
 QMTOOL_COMMAND("print-pdf",
-               "print-pdf IN.tst OUT.pdf [--test-paper|--answer-sheet] [--paper a4|letter] [--databases DIR] - "
-               "write the printout's pages as PDF",
+               "print-pdf IN.tst OUT.pdf [--test-paper|--answer-sheet] [--paper a4|letter] [--databases DIR] "
+               "[--seed N] - write the printout's pages as PDF",
                run_print_pdf);

@@ -1,12 +1,14 @@
-// qmtool render-test IN.tst PAGE OUT.png [--answers] [--dpi N] [--databases DIR]: loads a
-// test (its database is looked for in DIR, by default the test's folder) and draws one
-// page on a white A4 or Letter image. With --answers PAGE counts the answer pages.
+// qmtool render-test IN.tst PAGE OUT.png [--answers] [--dpi N] [--databases DIR] [--seed N]:
+// loads a test (its database is looked for in DIR, by default the test's folder) and draws
+// one page on a white A4 or Letter image. With --answers PAGE counts the answer pages.
+// Questions without a saved variation get a new one each run, the same one for a --seed.
 #include "command_registry.h"
 #include "program_fonts.h"
 
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "platform/graphics/image_canvas.h"
+#include "util/rng.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,7 +17,8 @@
 
 namespace {
 
-const char* const kUsage = "usage: qmtool render-test IN.tst PAGE OUT.png [--answers] [--dpi N] [--databases DIR]\n";
+const char* const kUsage =
+    "usage: qmtool render-test IN.tst PAGE OUT.png [--answers] [--dpi N] [--databases DIR] [--seed N]\n";
 
 bool parse_int(const std::string& text, long& out)
 {
@@ -30,6 +33,7 @@ int run_render_test(const std::vector<std::string>& args)
     bool answers = false;
     double dpi = 96.0;
     std::string databases;
+    std::uint64_t seed = 0;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--answers") {
             answers = true;
@@ -42,6 +46,11 @@ int run_render_test(const std::vector<std::string>& args)
             }
         } else if (args[i] == "--databases" && i + 1 < args.size()) {
             databases = args[++i];
+        } else if (args[i] == "--seed" && i + 1 < args.size()) {
+            if (!rng_parse_seed(args[++i], seed)) {
+                std::fprintf(stderr, "render-test: --seed wants a whole number from 1\n");
+                return 2;
+            }
         } else {
             positional.push_back(args[i]);
         }
@@ -55,6 +64,7 @@ int run_render_test(const std::vector<std::string>& args)
     if (databases.empty())
         databases = wxFileName(in).GetPath().utf8_string();
     ProgramFonts fonts; // typeset questions are drawn with the program's TeX fonts
+    rng_seed_run(seed);
     FolderDatabaseHost host(wxString::FromUTF8(databases.empty() ? std::string(".") : databases));
     TestDocument doc;
     doc.SetDatabaseHost(&host);
@@ -92,5 +102,7 @@ int run_render_test(const std::vector<std::string>& args)
 
 } // namespace
 
-QMTOOL_COMMAND("render-test", "render-test IN.tst PAGE OUT.png [--answers] [--dpi N] [--databases DIR] - draw one page of a test",
+QMTOOL_COMMAND("render-test",
+               "render-test IN.tst PAGE OUT.png [--answers] [--dpi N] [--databases DIR] [--seed N] - draw one page "
+               "of a test",
                run_render_test);

@@ -209,6 +209,12 @@ bool has_graphics_state(cairo_t* cr)
     return cr && cairo_get_user_data(cr, &kStateKey) != nullptr;
 }
 
+void forget_graphics_state(cairo_t* cr)
+{
+    if (usable(cr))
+        cairo_set_user_data(cr, &kStateKey, nullptr, nullptr);
+}
+
 // ---- units and transforms -----------------------------------------------------------------
 
 Unit Graphics::GetPageUnit() const { return state_ ? state_->unit : Unit::Pixel; }

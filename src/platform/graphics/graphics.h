@@ -39,6 +39,10 @@ public:
     // context that has no Cairo context behind it gives an invalid Graphics, on which
     // every call does nothing. dpi 0: the one already set, else the context's own.
     static Graphics FromContext(wxGraphicsContext* context, double dpi_x = 0, double dpi_y = 0);
+    // As FromContext, for a page of a printer that draws every page of a job through the
+    // same Cairo context: what earlier pages set (unit, scale, the transform taken as the
+    // origin) is forgotten, and the context's transform now is the page's origin.
+    static Graphics FromContextForNewPage(wxGraphicsContext* context, double dpi_x, double dpi_y);
 
     Graphics() = default;
     Graphics(const Graphics&);

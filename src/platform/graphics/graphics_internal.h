@@ -29,6 +29,9 @@ constexpr double kDeviceLimit = 4.0e6;
 // A cairo context that has not failed; whether a Graphics has wrapped it already.
 bool usable(cairo_t* cr);
 bool has_graphics_state(cairo_t* cr);
+// Drops the state shared by the Graphics of a cairo_t (those still alive keep theirs); the
+// next Graphics starts afresh from the cairo_t's current transform.
+void forget_graphics_state(cairo_t* cr);
 
 Matrix cairo_to_matrix(const cairo_matrix_t& m);
 cairo_matrix_t matrix_to_cairo(const Matrix& m);

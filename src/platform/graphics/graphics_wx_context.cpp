@@ -26,4 +26,12 @@ Graphics Graphics::FromContext(wxGraphicsContext* context, double dpi_x, double 
     return FromCairo(cr, dpi_x, dpi_y);
 }
 
+Graphics Graphics::FromContextForNewPage(wxGraphicsContext* context, double dpi_x, double dpi_y)
+{
+    if (!context || !context->GetRenderer() || context->GetRenderer()->GetName() != "cairo")
+        return Graphics();
+    forget_graphics_state(static_cast<cairo_t*>(context->GetNativeContext()));
+    return FromContext(context, dpi_x, dpi_y);
+}
+
 }  // namespace gfx

@@ -6,6 +6,7 @@
 #include <wx/graphics.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace gfx {
 
@@ -63,6 +64,16 @@ bool PdfCanvas::ok() const
 }
 
 double PdfCanvas::dpi() const { return impl_->dpi; }
+
+void PdfCanvas::set_creation_time(std::time_t when)
+{
+    std::tm utc{};
+    if (!ok() || gmtime_r(&when, &utc) == nullptr)
+        return;
+    char text[32];
+    if (std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc) > 0)
+        cairo_pdf_surface_set_metadata(impl_->surface, CAIRO_PDF_METADATA_CREATE_DATE, text);
+}
 
 bool PdfCanvas::begin_page(double width_mm, double height_mm)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/graphics/graphics.h"
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
 
     bool ok() const;
     double dpi() const;
+    // The document's creation date (UTC); without it the file is dated when written, so
+    // two runs never give the same bytes.
+    void set_creation_time(std::time_t when);
 
     // Starts a page of the given paper size (ends the previous one). False when the
     // document is unusable or the size is not a sensible paper size.

@@ -1,6 +1,7 @@
 #include "quizmint/quizmintcore/dynamic_question.h"
 
 #include "quizmint/quizmintcore/environment.h"
+#include "quizmint/quizmintcore/error_message.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/input_states.h"
@@ -10,7 +11,6 @@
 
 #include <cmath>
 #include <map>
-#include <wx/font.h>
 #include <wx/graphics.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -199,9 +199,7 @@ void DynamicQuestion::draw(wxGraphicsContext* gc, bool solution) const
         layout->draw(gc);
         return;
     }
-    wxFont font(9, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
-    gc->SetFont(font, *wxBLACK);
-    gc->DrawText("Error loading question!", 0, 0);
+    drawErrorMessage(gc, "Error loading question!");
 }
 
 void DynamicQuestion::getSize(bool solution, double& width, double& height) const

@@ -1,5 +1,6 @@
 #include "quizmint/quizmintcore/layout_instance.h"
 
+#include "quizmint/quizmintcore/error_message.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/figures/svg_instance.h"
 #include "quizmint/quizmintcore/question_xml.h"
@@ -11,7 +12,6 @@
 #include "util/xml_writer.h"
 
 #include <algorithm>
-#include <wx/font.h>
 #include <wx/graphics.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -53,13 +53,6 @@ private:
     std::unique_ptr<wxXmlNode> saved;
     SvgInstance picture;
 };
-
-void drawMessage(wxGraphicsContext* gc, const wxString& text)
-{
-    wxFont font(9, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
-    gc->SetFont(font, *wxBLACK);
-    gc->DrawText(text, 0, 0);
-}
 
 } // namespace
 
@@ -176,7 +169,7 @@ void LayoutInstance::draw(wxGraphicsContext* gc) const
     if (gc == nullptr)
         return;
     if (!result) {
-        drawMessage(gc, "Error in generation!");
+        drawErrorMessage(gc, "Error in generation!");
         return;
     }
     try {

@@ -320,7 +320,10 @@ void DviRenderer::put_char(std::uint32_t code)
     if (current_font_->right_to_left())
         text.push_back(kLeftToRightOverride);
     text.push_back(c);
-    graphics_->DrawString(text, current_font_->font(), text_origin(*current_font_), run_format(), *brush_);
+    // A wide character the TeX font lacks is drawn by the stand-in it was measured in.
+    const gfx::PointF p = pixel_position();
+    graphics_->DrawString(text, current_font_->font_for(c), gfx::PointF(p.X, float(p.Y - current_font_->ascent_for(c))),
+                          run_format(), *brush_);
 }
 
 void DviRenderer::flush_run()

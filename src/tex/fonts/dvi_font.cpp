@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/graphics/font_face.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image_canvas.h"
 #include "platform/graphics/string_format.h"
@@ -37,6 +38,36 @@ int to_int_truncated(double value)
     if (value <= -2147483648.0)
         return -2147483647 - 1;
     return static_cast<int>(value);
+}
+
+// The installed family and style that stand in for a TeX font's missing characters: sans
+// and typewriter fonts by their kind, everything else by a serif; bold and slanted or
+// italic shapes as the TeX name tells (cmbx10, cmti10, cmsl10, cmmi10, cmbxti10).
+HostFontChoice stand_in_for(std::string_view name)
+{
+    HostFontChoice choice;
+    choice.family = "Times New Roman";
+    if (name.find("ss") != std::string_view::npos)
+        choice.family = "Arial";
+    else if (name.find("tt") != std::string_view::npos)
+        choice.family = "Courier New";
+    int style = gfx::FontStyleRegular;
+    if (name.find("bx") != std::string_view::npos || name.find("cmb") == 0)
+        style |= gfx::FontStyleBold;
+    if (name.find("ti") != std::string_view::npos || name.find("sl") != std::string_view::npos ||
+        name.find("mi") != std::string_view::npos)
+        style |= gfx::FontStyleItalic;
+    choice.style = style;
+    return choice;
+}
+
+double cell_ascent(const gfx::FontFamily& family, int style, double size, double units_per_point)
+{
+    const double em = family.GetEmHeight(style);
+    if (!(em > 0))
+        return 0;
+    const double ascent = size / em * family.GetCellAscent(style) * units_per_point;
+    return std::isfinite(ascent) ? ascent : 0;
 }
 
 }  // namespace
@@ -89,6 +120,33 @@ DviFont::DviFont(std::string_view name, double size, double units_per_point)
         if (!std::isfinite(ascent_) || !std::isfinite(descent_))
             ascent_ = descent_ = 0;
     }
+    // The host's own families (Times New Roman, Arial) have every character they can
+    // have; the TeX fonts of the collection get a stand-in.
+    if (choice.from_private_collection && choice.family != "spec_no") {
+        const HostFontChoice other = stand_in_for(name);
+        gfx::FontFamily stand_in_family(other.family);
+        stand_in_ = std::make_unique<gfx::Font>(stand_in_family, static_cast<float>(size), other.style,
+                                                gfx::Unit::Point);
+        stand_in_ascent_ = cell_ascent(stand_in_family, other.style, size, units_per_point);
+    }
+}
+
+bool DviFont::has_glyph(char32_t code) const
+{
+    return font_->face() != nullptr && font_->face()->glyph_for(code) != 0;
+}
+
+const gfx::Font& DviFont::font_for(char32_t code) const
+{
+    // A TeX font that is missing altogether stays missing: its text draws nothing.
+    if (stand_in_ != nullptr && stand_in_->IsAvailable() && font_->IsAvailable() && !has_glyph(code))
+        return *stand_in_;
+    return *font_;
+}
+
+double DviFont::ascent_for(char32_t code) const
+{
+    return &font_for(code) == stand_in_.get() ? stand_in_ascent_ : ascent_;
 }
 
 std::uint16_t DviFont::map_char(std::uint32_t code) const
@@ -108,11 +166,11 @@ void measure_glyph(const char* name, std::uint16_t code, double size, int* width
     format.SetFormatFlags(gfx::StringFormatFlagsNoFitBlackBox);
     const char16_t text[1] = {static_cast<char16_t>(code)};
     gfx::RectF box;
-    if (graphics.MeasureString(std::u16string_view(text, 1), font.font(), gfx::PointF(0, 0), format, &box) !=
+    if (graphics.MeasureString(std::u16string_view(text, 1), font.font_for(code), gfx::PointF(0, 0), format, &box) !=
         gfx::Status::Ok)
         box = gfx::RectF();
     *width = to_int_truncated(static_cast<double>(box.Width) * 65536.0);
-    *height = to_int_truncated(font.ascent() * 65536.0);
+    *height = to_int_truncated(font.ascent_for(code) * 65536.0);
     *depth = to_int_truncated(font.descent() * 65536.0);
 }
 

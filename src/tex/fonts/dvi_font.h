@@ -40,14 +40,24 @@ public:
     double ascent() const { return ascent_; }
     double descent() const { return descent_; }
     const gfx::Font& font() const { return *font_; }
+    // The font that draws one character given by its host code, and that font's ascent:
+    // this font when it has the glyph, else (when this font exists) an installed stand-in
+    // of the same size and style. TeX's own fonts hold 256 characters; a wide character beyond them (a euro
+    // sign, a Greek letter in running text) comes from the stand-in.
+    const gfx::Font& font_for(char32_t code) const;
+    double ascent_for(char32_t code) const;
     bool right_to_left() const { return right_to_left_; }
     // Whether the family was found (a missing one has ascent and descent 0 and draws nothing).
     bool available() const { return font_->IsAvailable(); }
 
 private:
+    bool has_glyph(char32_t code) const;
+
     std::unique_ptr<gfx::Font> font_;
     double ascent_ = 0;
     double descent_ = 0;
+    std::unique_ptr<gfx::Font> stand_in_;
+    double stand_in_ascent_ = 0;
     CharMap char_map_ = nullptr;
     bool right_to_left_ = false;
 };

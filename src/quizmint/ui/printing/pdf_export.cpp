@@ -7,7 +7,8 @@
 
 namespace Quizmint {
 
-PdfExportResult WriteTestPdf(TestDocument& test, const PrintSelection& selection, const std::string& path)
+PdfExportResult WriteTestPdf(TestDocument& test, const PrintSelection& selection, const std::string& path,
+                             std::optional<std::time_t> created)
 {
     PdfExportResult result;
     if (test.GetQuestions().empty()) {
@@ -25,6 +26,8 @@ PdfExportResult WriteTestPdf(TestDocument& test, const PrintSelection& selection
         result.error = "cannot write " + path;
         return result;
     }
+    if (created)
+        canvas.set_creation_time(*created);
     for (int n = 1; n <= count; ++n) {
         if (!canvas.begin_page(test.pageWidth, test.pageHeight) || canvas.context() == nullptr) {
             result.error = "cannot draw a page of " + path;

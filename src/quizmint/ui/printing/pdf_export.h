@@ -3,6 +3,8 @@
 // job pages, drawn the same way, each on paper of the test's page size.
 #include "quizmint/ui/printing/print_job.h"
 
+#include <ctime>
+#include <optional>
 #include <string>
 
 class TestDocument;
@@ -15,7 +17,8 @@ struct PdfExportResult {
 };
 
 // Updates nothing in the test: the caller sets the paper and the page geometry first.
-// An empty job writes no file.
-PdfExportResult WriteTestPdf(TestDocument& test, const PrintSelection& selection, const std::string& path);
+// An empty job writes no file. The file is dated `created`, else now.
+PdfExportResult WriteTestPdf(TestDocument& test, const PrintSelection& selection, const std::string& path,
+                             std::optional<std::time_t> created = std::nullopt);
 
 } // namespace Quizmint
