@@ -46,7 +46,7 @@ function qm.textToTex(s)
       else
         out[#out + 1] = "\\U+" .. string.upper(hex)
       end
-      i = i + 7
+      i = i + 7 -- past all seven characters of \U+XXXX
     else
       out[#out + 1] = string.sub(s, i, i)
       i = i + 1

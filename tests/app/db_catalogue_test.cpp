@@ -274,6 +274,19 @@ TEST_F(DbCatalogue, FullOpenHandsOnFormatLuaAndRestrictions)
     services = saved;
 }
 
+TEST_F(DbCatalogue, FaultsOfTheRestrictionFileAreLoggedAsWarnings)
+{
+    // The engine's own restriction kinds: what they refuse in the file reaches the log.
+    const auto path = make("<chapter num=\"1\">One</chapter>",
+                           {entry("restrict.xml", "<restrictions><rule/><restrict id=\"positive\"><arg>x</arg>"
+                                                  "</restrict></restrictions>")});
+    LogCapture log;
+    QuestionDatabase db;
+    ASSERT_TRUE(db.Open(reader(path), false));
+    EXPECT_TRUE(log.contains("Global restriction element is not named <restrict>")) << log.text();
+    EXPECT_TRUE(log.contains("<restrict> element lacks <error>, <cond> or <text> sub-element")) << log.text();
+}
+
 TEST_F(DbCatalogue, VariationsAreDuplicatedAndDropped)
 {
     const auto path = make("<chapter num=\"1\">One</chapter><questions>"

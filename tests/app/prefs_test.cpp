@@ -257,6 +257,49 @@ TEST_F(PrefsTest, ProgramFileFirstThenUserFile)
     EXPECT_NE(UserPrefs().find("<wizard>false</wizard>"), std::string::npos);
 }
 
+TEST_F(PrefsTest, OnlineSettingsFollowBothFilesAndTheUserKeepsOnlyHisOwn)
+{
+    // An installer sets the server and the key; the teacher's file adds a CA file and a
+    // report server of its own.
+    WriteProgramPrefs(config("<online><ServerUrl>https://mirror.example</ServerUrl>"
+                             "<UpdatesPublicKey>" + std::string(64, 'a') + "</UpdatesPublicKey></online>"));
+    WriteUserPrefs(config("<online><CaFile>/etc/school &amp; ca.pem</CaFile>"
+                          "<ReportServerUrl>https://reports.example</ReportServerUrl></online>"));
+    auto state = MakeState();
+    state->LoadPrefs();
+    EXPECT_EQ(state->online.serverUrl, "https://mirror.example");
+    EXPECT_EQ(state->online.updatesPublicKey, wxString(std::string(64, 'a')));
+    EXPECT_EQ(state->online.caFile, "/etc/school & ca.pem");
+    EXPECT_EQ(state->online.reportServerUrl, "https://reports.example");
+    SetAppState(state.get());
+    EXPECT_TRUE(LoadOnlineSettings() == state->online); // what the online services use
+    SetAppState(nullptr);
+
+    // The installer's values stay in its file, so that changing them there reaches the
+    // teacher too.
+    ASSERT_TRUE(state->SavePrefs());
+    const std::string written = UserPrefs();
+    EXPECT_NE(written.find("</recent>\r\n<online>\r\n"
+                           "  <ReportServerUrl>https://reports.example</ReportServerUrl>\r\n"
+                           "  <CaFile>/etc/school &amp; ca.pem</CaFile>\r\n"
+                           "</online>\r\n</config>\r\n"),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(written.find("ServerUrl>https://mirror"), std::string::npos);
+    auto again = MakeState();
+    again->LoadPrefs();
+    EXPECT_TRUE(again->online == state->online);
+
+    // Without any setting the file has no "online" element, and the defaults hold.
+    fs::remove(programDir / "prefs.dat");
+    fs::remove(userDir / "prefs.dat");
+    auto plain = MakeState();
+    plain->LoadPrefs();
+    EXPECT_TRUE(plain->online == OnlineSettings());
+    ASSERT_TRUE(plain->SavePrefs());
+    EXPECT_EQ(UserPrefs().find("<online>"), std::string::npos);
+}
+
 TEST_F(PrefsTest, MessageWindowRectangleIsCarriedThrough)
 {
     WriteUserPrefs(config("<messageWindowSize>11,22,333,444</messageWindowSize>"));

@@ -113,4 +113,72 @@ TEST_F(DynamicTestFiles, SavedVariationsResaveByteForByte)
     EXPECT_EQ(question_element(again, "gen-add"), question_element(original, "gen-add"));
 }
 
+TEST_F(DynamicTestFiles, VariationGeneratedOnLoadingIsSaved)
+{
+    ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "sample.qmx").string())));
+    const char* uids[] = {"gen-add", "gen-powers", "gen-money", "gen-evaluate"};
+    TestDocument doc;
+    doc.SetDatabaseHost(host.get());
+    for (const char* uid : uids) {
+        Quizmint::Question* question = find(uid);
+        ASSERT_NE(question, nullptr) << uid;
+        question->Load();
+        doc.AddQuestion(question, -1, true);
+    }
+    const fs::path full = dir / "full.tst";
+    ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(full.string())));
+    doc.ClearQuestions();
+
+    // The same test with the variations taken out: three questions keep empty elements,
+    // the last has none at all.
+    std::string emptied = decipher(qmtest::read_file(full));
+    for (const char* uid : uids) {
+        const std::size_t element = emptied.find("<question uid=\"" + std::string(uid) + "\"");
+        ASSERT_NE(element, std::string::npos) << uid;
+        const std::size_t from = emptied.find("<uistate", element);
+        const std::string sdataEnd = "</sdata>";
+        const std::size_t to = emptied.find(sdataEnd, element);
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << uid;
+        const bool none = std::string(uid) == "gen-evaluate";
+        emptied.replace(from, to + sdataEnd.size() - from, none ? "" : "<uistate/><qdata/><sdata/>");
+    }
+    const fs::path emptiedPath = dir / "emptied.tst";
+    write_file(emptiedPath, encipher(emptied));
+
+    // Loaded and shown, then saved: every question keeps the variation that was shown.
+    std::vector<Quizmint::PartSize> shown;
+    const fs::path resavedPath = dir / "resaved.tst";
+    {
+        TestDocument loaded;
+        loaded.SetDatabaseHost(host.get());
+        ASSERT_TRUE(loaded.LoadFile(wxString::FromUTF8(emptiedPath.string()), false)) << loaded.GetLoadError();
+        ASSERT_EQ(loaded.GetQuestions().size(), 4u);
+        for (Quizmint::Question* question : loaded.GetQuestions())
+            shown.push_back(question->GetPartSize(0, -1));
+        ASSERT_TRUE(loaded.SaveFile(wxString::FromUTF8(resavedPath.string())));
+        loaded.ClearQuestions();
+    }
+    const std::string first = decipher(qmtest::read_file(resavedPath));
+    for (const char* uid : uids) {
+        const std::string element = question_element(first, uid);
+        EXPECT_NE(element.find("<dvi>"), std::string::npos) << uid << "\n" << element;
+        EXPECT_NE(element.find("<inputstates part=\"-1\">"), std::string::npos) << uid;
+    }
+    {
+        TestDocument reopened;
+        reopened.SetDatabaseHost(host.get());
+        ASSERT_TRUE(reopened.LoadFile(wxString::FromUTF8(resavedPath.string()), false)) << reopened.GetLoadError();
+        ASSERT_EQ(reopened.GetQuestions().size(), shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(uids[i]);
+            const Quizmint::PartSize size = reopened.GetQuestions()[i]->GetPartSize(0, -1);
+            EXPECT_EQ(size.width, shown[i].width);
+            EXPECT_EQ(size.height, shown[i].height);
+        }
+        reopened.ClearQuestions();
+    }
+    // From then on the test resaves to the same bytes.
+    EXPECT_EQ(resaved(resavedPath), first);
+}
+
 } // namespace

@@ -174,6 +174,24 @@ TEST(GeomLabels, DollarTextsAreTypesetOnceByTeX)
     // The same text again keeps the typeset result.
     typeset->set_text("$$x^2+1");
     EXPECT_TRUE(typeset->has_tex_result());
+    // A text TeX cannot set takes no room, rather than the room of its source as plain text.
+    qm::tex_label* failed = labelWithText(g, "$$\\undefinedcommand");
+    ASSERT_NE(failed, nullptr);
+    failed->set_text("$$\\input nosuchfile ");
+    EXPECT_FALSE(failed->has_tex_result());
+    EXPECT_TRUE(failed->tex_failed());
+    failed->get_size(w, h);
+    EXPECT_EQ(w, 0.0);
+    EXPECT_EQ(h, 0.0);
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    failed->get_extents(xmin, ymin, xmax, ymax);
+    EXPECT_EQ(xmax - xmin, 0.0);
+    EXPECT_EQ(ymax - ymin, 0.0);
+    // Another text is set again.
+    failed->set_text("plain");
+    EXPECT_FALSE(failed->tex_failed());
+    failed->get_size(w, h);
+    EXPECT_GT(w, 0.0);
     // The picture records the typeset label as a DVI image.
     qm::GeomOutcome outcome;
     ASSERT_TRUE(qm::drawGeometryFile(R"xml(<geomfigure><point id="1" x="0" y="0"/>

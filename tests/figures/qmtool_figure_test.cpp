@@ -55,6 +55,35 @@ TEST(QmtoolFigure, RunsAGeometryTemplateAndListsItsLabels)
     EXPECT_NE(graph.output.find("are for geometry figures"), std::string::npos) << graph.output;
 }
 
+TEST(QmtoolFigure, TexLabelsAreSetOnTheDatabaseFormat)
+{
+    const fs::path format = fs::path(QM_DATA_DIR) / "quizmint.fmt";
+    if (!fs::exists(format))
+        GTEST_SKIP() << "no TeX format in this build";
+    const std::string figureXml = "<geomfigure><point id=\"1\" x=\"0\" y=\"0\"/>"
+                                  "<text id=\"2\" type=\"attached\" label=\"$$x^2+1\"><parent ref=\"1\"/></text>"
+                                  "</geomfigure>";
+    const fs::path withFormat = qmtest::make_temp_dir("figuredb");
+    fs::copy_file(format, withFormat / "quizmint.fmt");
+    fs::create_directories(withFormat / "q");
+    qmtest::write_file(withFormat / "q/f.xml", figureXml);
+    const fs::path without = qmtest::make_temp_dir("figuredb");
+    qmtest::write_file(without / "f.xml", figureXml);
+
+    const std::string svg = (withFormat / "f.svg").string();
+    auto typeset = figure("geom q/f.xml '" + svg + "' --db '" + withFormat.string() + "' --labels");
+    ASSERT_EQ(typeset.status, 0) << typeset.output;
+    EXPECT_NE(typeset.output.find("label '$$x^2+1' at "), std::string::npos) << typeset.output;
+    EXPECT_EQ(typeset.output.find("size 0.0 x 0.0 px"), std::string::npos) << typeset.output;
+    EXPECT_NE(qmtest::read_file(svg).find("data:application/x-dvi;base64,"), std::string::npos);
+
+    // Without a format TeX fails; the figure is still made, without the typeset label.
+    auto failed = figure("geom '" + (without / "f.xml").string() + "' '" + (without / "f.svg").string() + "' --labels");
+    ASSERT_EQ(failed.status, 0) << failed.output;
+    EXPECT_NE(failed.output.find("label '$$x^2+1' "), std::string::npos) << failed.output;
+    EXPECT_EQ(qmtest::read_file(without / "f.svg").find("data:application/x-dvi;base64,"), std::string::npos);
+}
+
 TEST(QmtoolFigure, ReportsWhatItCannotDo)
 {
     const fs::path dir = qmtest::make_temp_dir("figure");

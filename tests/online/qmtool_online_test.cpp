@@ -1,7 +1,9 @@
 // qmtool online: the command line runs the dialogs' code against a local server.
 #include "local_http_server.h"
+#include "signing_key.h"
 #include "test_environment.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +41,9 @@ TEST_F(QmtoolOnline, ReportsAreSentOrFailClearly)
     const std::string log = server.requests();
     EXPECT_NE(log.find("<email>a&amp;b</email>\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("<related>general</related>\r\n"), std::string::npos) << log;
+    // The enciphered empty test goes with it, as from the dialog.
+    EXPECT_EQ(log.find("<test></test>"), std::string::npos) << log;
+    EXPECT_NE(log.find("</related>\r\n  <test>"), std::string::npos) << log;
 
     const auto failed = qmtool(with_server({"online", "feedback", "--message", "hi"}, server.url() + "/status/500"));
     EXPECT_EQ(failed.status, 1);
@@ -53,6 +58,35 @@ TEST_F(QmtoolOnline, CheckRefusesAnUnsignedList)
     const auto run = qmtool(with_server({"online", "check", "--key", std::string(64, 'a')}, server.url()));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("(invalid signature)"), std::string::npos) << run.output;
+}
+
+TEST_F(QmtoolOnline, SettingsComeFromThePreferencesWhenOptionsAreLeftOut)
+{
+    const qmtest::SigningKey key;
+    const std::string list = "<list><qm><e version=\"2.0.13\" status=\"stable\" link=\"setup.exe\"/></qm></list>";
+    std::filesystem::create_directories(server.root() / "downloads/quizmint");
+    qmtest::write_file(server.root() / "downloads/quizmint/qmupdates.xml", list);
+    qmtest::write_file(server.root() / "downloads/quizmint/qmupdates.xml.sig", key.sign(list));
+    // qmtool inherits this process's data folder.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    const std::filesystem::path prefs = std::filesystem::path(data) / "quizmint/prefs.dat";
+    std::filesystem::create_directories(prefs.parent_path());
+    qmtest::write_file(prefs, "<config><online><ServerUrl>" + server.url() + "</ServerUrl><ReportServerUrl>" +
+                                  server.url() + "</ReportServerUrl><UpdatesPublicKey>" + key.public_hex() +
+                                  "</UpdatesPublicKey><CaFile>" + server.caFile() + "</CaFile></online></config>");
+
+    const auto check = qmtool({"online", "check"});
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_EQ(check.output.rfind("executable\t\t2.0.13\t", 0), 0u) << check.output;
+    const auto sent = qmtool({"online", "feedback", "--message", "hi"});
+    EXPECT_EQ(sent.status, 0) << sent.output;
+    // An option still wins over the preferences.
+    const auto overridden = qmtool({"online", "check", "--key", std::string(64, 'a')});
+    EXPECT_EQ(overridden.status, 1);
+    EXPECT_NE(overridden.output.find("(invalid signature)"), std::string::npos) << overridden.output;
+    std::filesystem::remove(prefs);
+    EXPECT_NE(server.requests().find("POST /feedback.php\n"), std::string::npos);
 }
 
 TEST_F(QmtoolOnline, DownloadKeepsOnlyAVerifiedFile)

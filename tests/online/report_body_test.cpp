@@ -207,12 +207,11 @@ TEST_F(ReportTransport, RequestCarriesTheBodyAsText)
     EXPECT_EQ(result.answer, "<ok/>");
     const std::string wire = report_wire_bytes(body);
     const std::string log = server.requests();
-    EXPECT_EQ(log.rfind("POST /feedback.php\n", 0), 0u) << log;
-    EXPECT_NE(log.find("User-Agent: Quizmint\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("Content-Type: text/xml\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("Content-Length: " + std::to_string(wire.size()) + "\n"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Accept:"), std::string::npos) << log;
-    EXPECT_NE(log.find("\n\n" + wire + "\n----\n"), std::string::npos) << log;
+    // The whole head, line by line in its order, then the body as written.
+    const std::string host = server.url().substr(std::string("https://").size());
+    EXPECT_EQ(log, "POST /feedback.php\nHost: " + host +
+                       "\nUser-Agent: Quizmint\nContent-Length: " + std::to_string(wire.size()) +
+                       "\nContent-Type: text/xml\n\n" + wire + "\n----\n");
 }
 
 TEST_F(ReportTransport, OnlyTwoHundredsCountAsSent)

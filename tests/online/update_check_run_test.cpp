@@ -2,39 +2,11 @@
 #include "test_environment.h"
 
 #include "quizmint/app/online/update_check_run.h"
+#include "signing_key.h"
 
 #include <gtest/gtest.h>
-#include <nettle/eddsa.h>
 
 namespace {
-
-// A key pair of the tests only.
-struct TestKey {
-    uint8_t priv[ED25519_KEY_SIZE];
-    uint8_t pub[ED25519_KEY_SIZE];
-    TestKey()
-    {
-        for (int i = 0; i < ED25519_KEY_SIZE; ++i)
-            priv[i] = uint8_t(i * 7 + 1);
-        ed25519_sha512_public_key(pub, priv);
-    }
-    std::string sign(const std::string& message) const
-    {
-        uint8_t sig[ED25519_SIGNATURE_SIZE];
-        ed25519_sha512_sign(pub, priv, message.size(), reinterpret_cast<const uint8_t*>(message.data()), sig);
-        return std::string(reinterpret_cast<const char*>(sig), sizeof sig);
-    }
-    std::string public_hex() const
-    {
-        static const char hex[] = "0123456789abcdef";
-        std::string out;
-        for (uint8_t b : pub) {
-            out += hex[b >> 4];
-            out += hex[b & 15];
-        }
-        return out;
-    }
-};
 
 const char* const kList = "<list><qm><e version=\"2.0.13\" status=\"stable\" link=\"setup.exe\"/></qm></list>";
 const wxString kDownloadFailed =
@@ -59,7 +31,7 @@ protected:
     }
 
     qmtest::LocalHttpServer server{true};
-    TestKey key;
+    qmtest::SigningKey key;
     OnlineSettings settings;
     UpdatesListInput input;
 };
@@ -88,6 +60,7 @@ TEST_F(UpdateCheckRun, FailuresEndTheCheckWithTheirMessage)
         bool publish;
         wxString key;
         wxString error;
+        bool signatureServed = true;
     };
     const wxString goodKey = key.public_hex();
     const Case cases[] = {
@@ -100,12 +73,16 @@ TEST_F(UpdateCheckRun, FailuresEndTheCheckWithTheirMessage)
          "Could not download list of available updates (invalid signature)."},
         {"not XML", "<list>", key.sign("<list>"), true, goodKey,
          "Could not download list of available updates (unable to parse XML)."},
+        {"list without its signature", list, "", true, goodKey,
+         "Could not download list of available updates (missing signature).", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(listDir() / "qmupdates.xml");
         if (c.publish)
             publish(c.list, c.signature);
+        if (!c.signatureServed)
+            std::filesystem::remove(listDir() / "qmupdates.xml.sig");
         settings.updatesPublicKey = c.key;
         const UpdateCheckResult result = run_update_check(settings, input);
         EXPECT_FALSE(result.ok);

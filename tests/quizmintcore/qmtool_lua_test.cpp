@@ -76,6 +76,47 @@ TEST(QmtoolLua, ADatabaseFolderIsTheFileReader)
     EXPECT_NE(noDb.output.find("No reader available to load file 'x.lua'"), std::string::npos) << noDb.output;
 }
 
+TEST(QmtoolLua, SampleLibraryHelpers)
+{
+    // Lua expression (inputs arrive escaped as \U+XXXX) and what it prints.
+    struct Case {
+        const char* expression;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {R"(qm.textToTex("a\\U+0026b"))", R"(a\&b)"},
+        {R"(qm.textToTex("\\U+0025\\U+005F\\U+0041"))", R"(\%\_A)"},
+        {R"(qm.textToTex("x\\U+00e9y"))", R"(x\U+00E9y)"},
+        {R"(qm.textToTex("\\U+005C"))", R"($\backslash$)"},
+        {R"(qm.textToTex("\\U+12"))", R"(\U+12)"},
+        {R"(texform("1\\U+003C2"))", R"(1$<$2)"},
+        {R"(qm.unescape("1\\U+002B2\\U+00e9"))", R"(1+2\U+00e9)"},
+        {R"(qm.plain(2.50))", "2.5"},
+        {R"(qm.plain(1/3, 4))", "0.3333"},
+        {R"(qm.plain(-1e-9, 3))", "0"},
+        {R"(stringform(0.1 + 0.2))", "0.3"},
+        {R"(qm.gcd(-12, 18))", "6"},
+        {R"(qm.signed(-3))", "- 3"},
+        {R"(newCurrency({}):format(-2.5))", R"(-\$2.50)"},
+        {R"(newCurrency({symbol = {8364}, before = false, space = true}):format(3))", R"(3.00\,\U+20AC)"},
+        {R"(newCurrency({name = "penny"}):plural())", "pence"},
+    };
+    // One run for all: each result on its own line.
+    std::string chunk;
+    for (const Case& c : cases)
+        chunk += std::string("print((") + c.expression + ") .. '\\n')\n";
+    const auto r = lua({"--db", (qmtest::source_dir() / "data/sample").string(), "-e", chunk});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::size_t at = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        const std::size_t end = r.output.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.substr(at, end - at), c.printed);
+        at = end + 1;
+    }
+}
+
 #ifdef QMTOOL_LUA_TEST_ARCHIVES
 TEST(QmtoolLua, ADatabaseArchiveIsTheFileReader)
 {

@@ -9,7 +9,6 @@
 #include "test_environment.h"
 #include "ui_fixtures.h"
 
-#include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
@@ -203,21 +202,19 @@ TEST_F(FileCommandsTest, OnlyTheExactUpdateSwitchIsTheUpdateCheck)
 {
     // The update check asks a closed local port: it fails with its message and changes
     // nothing.
-    auto* config = new wxFileConfig("quizmint-test", wxString(), wxString::FromUTF8((dir / "online.ini").string()),
-                                    wxString(), wxCONFIG_USE_LOCAL_FILE);
-    config->Write("Online/ServerUrl", "http://127.0.0.1:9");
-    delete wxConfigBase::Set(config);
+    const OnlineSettings before = State().online;
+    State().online.serverUrl = "http://127.0.0.1:9";
     uitest::DialogScript dialogs;
     {
         dbtest::LogCapture log;
         frame->OpenFile("/UPDATE");
         EXPECT_TRUE(log.contains("Could not download list of available updates.")) << log.text();
     }
-    delete wxConfigBase::Set(nullptr);
+    State().online = before;
     EXPECT_TRUE(frame->IsDatabaseOpen()) << "the update check replaces nothing";
-    const std::size_t before = dialogs.seen.size();
+    const std::size_t seen = dialogs.seen.size();
     frame->OpenFile("/update");
-    ASSERT_EQ(dialogs.seen.size(), before + 1);
+    ASSERT_EQ(dialogs.seen.size(), seen + 1);
     EXPECT_EQ(dialogs.seen.back().message, "Could not load test file.");
 }
 

@@ -6,19 +6,22 @@
 // the label placement put each movable label (figure pixels) or "not solved".
 //
 // With --db the template is a path inside that database folder; otherwise the folder
-// holding the template serves as the database. Templates print values with stringform;
+// holding the template serves as the database. Its TeX format (quizmint.fmt) sets the
+// "$$" labels. Templates print values with stringform;
 // without a database library it is tostring.
 #include "command_registry.h"
 #include "folder_file_reader.h"
 #include "program_fonts.h"
 
 #include "platform/graphics/image_canvas.h"
+#include "quizmint/app/database/database_vocabulary.h"
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/figures/geom_item.h"
 #include "quizmint/quizmintcore/figures/graph_item.h"
 #include "quizmint/quizmintcore/figures/svg_instance.h"
 #include "quizmint/quizmintcore/lua_engine.h"
+#include "tex/runner/tex_runner.h"
 #include "util/rng.h"
 #include "util/xml_writer.h"
 
@@ -173,6 +176,16 @@ int run_figure(const std::vector<std::string>& args)
     StderrLog log;
     EngineScope engine(&log);
     ProgramFonts fonts(true);
+    // "$$" labels are set by TeX on the database's format, as when a question runs;
+    // where there is none they fail and take no room.
+    if (auto format = reader.Open(dbvocab::kFormatEntry)) {
+        try {
+            texwx::load_format(*format);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "qmtool figure: %s\n", e.what());
+            return 1;
+        }
+    }
     rng_seed(seed);
     qm::luaEngine.init(&reader);
     if (reader.Open("quizmint.lua"))

@@ -2,6 +2,7 @@
 // the same code as the program's dialogs.
 #include "command_registry.h"
 
+#include "quizmint/app/online/bug_report_attachment.h"
 #include "quizmint/app/online/database_update_merge.h"
 #include "quizmint/app/online/report_body.h"
 #include "quizmint/app/online/report_transport.h"
@@ -24,7 +25,8 @@ const char* const kUsage =
     "      online merge DATABASE.qmx UPDATE.zip           merge a database update\n"
     "      online feedback --message TEXT [--email E]     send customer feedback\n"
     "      online bugreport --description TEXT [--email E] [--related general|database]\n"
-    "    options of all: --server URL (web and report server), --ca PEM, --key HEX (updates list key)";
+    "    options of all: --server URL (web and report server), --ca PEM, --key HEX (updates list key);\n"
+    "    left out, they come from the \"online\" settings of prefs.dat, as in the program";
 
 struct Options {
     std::vector<std::string> positional;
@@ -156,21 +158,27 @@ int feedback(const Options& options, const OnlineSettings& settings)
 
 int bugreport(const Options& options, const OnlineSettings& settings)
 {
-    BugReportFields fields;
-    fields.date = wxDateTime::Now();
-    fields.osDescription = wxGetOsDescription();
-    fields.description = text(value(options, "--description"));
-    fields.email = text(value(options, "--email"));
-    fields.related = text(value(options, "--related", "general"));
-    if (fields.description.empty()) {
+    BugReportSource source;
+    source.description = text(value(options, "--description"));
+    source.email = text(value(options, "--email"));
+    const std::string related = value(options, "--related", "general");
+    if (source.description.empty()) {
         std::fprintf(stderr, "Description must not be empty!\n");
         return 2;
     }
-    if (fields.related != "general" && fields.related != "database") {
+    // Without windows there is no shown question and no current test: the report goes
+    // with an empty test, as the dialog's does for these subjects.
+    source.subject = related == "general" ? kSubjectGeneral : related == "database" ? kSubjectDatabase : kSubjectNone;
+    wxString body;
+    if (source.subject == kSubjectNone) {
         std::fprintf(stderr, "Please select what the problem is related to.\n");
         return 2;
     }
-    return send(settings, "/bugreport.php", BugReportBody(fields));
+    if (!MakeBugReportBody(source, body)) {
+        std::fprintf(stderr, "The test could not be attached to the report.\n");
+        return 1;
+    }
+    return send(settings, "/bugreport.php", body);
 }
 
 int run_online(const std::vector<std::string>& args)

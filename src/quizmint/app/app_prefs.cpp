@@ -91,8 +91,10 @@ bool AppState::LoadPrefs()
     autospace = false;
     zoom = 1.3;
     maximized = false;
+    online = OnlineSettings();
 
     ReadPrefsFile(m_programDir + "/" + kPrefsFileName);
+    m_inheritedOnline = online;
 
     const std::filesystem::path userDir = platform::user_data_dir();
     std::error_code ec;
@@ -159,6 +161,8 @@ void AppState::ReadPrefsFile(const wxString& path)
             parse_rect(text, windowRect);
         } else if (name == "messageWindowSize") {
             parse_rect(text, messageWindowRect);
+        } else if (name == kOnlinePrefsElement) {
+            ReadOnlineSettings(*node, online);
         } else if (name == "recent") {
             // The file lists the most recent first; adding puts a file on top, so add
             // them last to first to keep that order.
@@ -199,6 +203,7 @@ bool AppState::WritePrefsFile(const wxString& path)
         out += "  <file>" + narrow(xml_escape_attribute(fileHistory.GetHistoryFile(i))) + "</file>" + eol;
     out += "</recent>";
     out += eol;
+    out += OnlineSettingsElement(online, m_inheritedOnline, eol);
     out += "</config>";
     out += eol;
 

@@ -4,6 +4,7 @@
 // the print settings. The splash screen creates it, the main window deletes it; every
 // other part reaches it through GetAppState().
 #include "quizmint/app/database/question_database.h"
+#include "quizmint/app/online/online_settings.h"
 
 #include <functional>
 #include <map>
@@ -111,6 +112,8 @@ public:
     wxRect windowRect{0, 0, 0, 0};
     bool maximized = false;
     wxRect messageWindowRect{0, 0, 0, 0};
+    // Servers and trust of the online services ("online" element).
+    OnlineSettings online;
 
     // Zoom values outside this range (or not numbers) are not taken from a file.
     static constexpr double kMinZoom = 0.5;
@@ -124,6 +127,9 @@ private:
     std::map<wxString, std::vector<unsigned char>> m_fonts;
     std::unique_ptr<gfx::PrivateFontCollection> m_fontCollection;
     wxString m_programDir;
+    // The online settings as the defaults and the program folder's file give them: the
+    // user's file keeps only what differs.
+    OnlineSettings m_inheritedOnline;
     std::unique_ptr<wxPrintData> m_printData;
     ProblemReporter m_reporter;
     QuestionDatabase m_database;

@@ -97,17 +97,18 @@ bool QuestionDatabase::OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> re
     qm::luaEngine.init(m_reader.get());
     qm::luaEngine.runFile(dbvocab::kLuaLibraryEntry);
     {
-        wxLogNull quiet; // an absent restriction file is normal
-        if (m_reader->HasEntry(dbvocab::kRestrictionsEntry)) {
-            if (auto restrictions = m_reader->OpenEntry(dbvocab::kRestrictionsEntry, true)) {
-                const qmutil::XmlTree restrictDoc = qmutil::read_xml(*restrictions);
-                Quizmint::question_engine_services().loadRestrictions(restrictDoc.GetRoot());
-            } else {
-                Quizmint::question_engine_services().clearRestrictions();
-            }
-        } else {
-            Quizmint::question_engine_services().clearRestrictions();
+        qmutil::XmlTree restrictDoc;
+        {
+            wxLogNull quiet; // a restriction file that is absent or unreadable simply defines none
+            if (m_reader->HasEntry(dbvocab::kRestrictionsEntry))
+                if (auto restrictions = m_reader->OpenEntry(dbvocab::kRestrictionsEntry, true))
+                    restrictDoc = qmutil::read_xml(*restrictions);
         }
+        // What the file defines wrongly is worth the database author's warning.
+        if (restrictDoc.GetRoot() != nullptr)
+            Quizmint::question_engine_services().loadRestrictions(restrictDoc.GetRoot());
+        else
+            Quizmint::question_engine_services().clearRestrictions();
     }
     ReadChaptersWithGauge(root, gauge, 20, 90);
     LoadCustomQuestions();

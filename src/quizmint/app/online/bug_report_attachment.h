@@ -4,6 +4,7 @@
 #include <vector>
 #include <wx/string.h>
 
+class QuestionDatabase;
 class TestDocument;
 namespace Quizmint {
 class Question;
@@ -21,3 +22,17 @@ struct BugReportAttachment {
 // The shown question (may be none) and the current test are left unchanged.
 bool MakeBugReportAttachment(int subject, const Quizmint::Question* shownQuestion, TestDocument& currentTest,
                              BugReportAttachment& attachment);
+
+// Everything a problem report is made from, as the dialog or the command line knows it.
+struct BugReportSource {
+    int subject = kSubjectNone;
+    const Quizmint::Question* shownQuestion = nullptr; // may be none
+    TestDocument* currentTest = nullptr;               // none: an empty test stands in
+    const QuestionDatabase* database = nullptr;        // none: empty id and version
+    wxString description;
+    wxString email;
+};
+
+// The report's body, dated now, with the system's description and the attached test;
+// false as MakeBugReportAttachment is.
+bool MakeBugReportBody(const BugReportSource& source, wxString& body);

@@ -1,16 +1,82 @@
 #include "quizmint/app/online/online_settings.h"
 
-#include <wx/config.h>
+#include "platform/user_paths.h"
+#include "quizmint/app/app_state.h"
+#include "util/log_level_scope.h"
+#include "util/text_helpers.h"
+#include "util/xml_reader.h"
+
+#include <wx/filefn.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+
+namespace {
+
+struct Field {
+    const char* name;
+    wxString OnlineSettings::*value;
+};
+
+const Field kFields[] = {
+    {"ServerUrl", &OnlineSettings::serverUrl},
+    {"ReportServerUrl", &OnlineSettings::reportServerUrl},
+    {"UpdatesPublicKey", &OnlineSettings::updatesPublicKey},
+    {"CaFile", &OnlineSettings::caFile},
+};
+
+void read_prefs_file(const wxString& path, OnlineSettings& settings)
+{
+    if (!wxFileExists(path))
+        return;
+    qmutil::XmlTree doc;
+    {
+        LogLevelScope quiet(wxLOG_FatalError); // as the program reads it: a broken file changes nothing
+        wxFileInputStream in(path);
+        if (!in.IsOk())
+            return;
+        doc = qmutil::read_xml(in);
+        if (!doc.IsOk())
+            return;
+    }
+    for (const wxXmlNode* node = doc.GetRoot()->GetChildren(); node != nullptr; node = node->GetNext())
+        if (node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == kOnlinePrefsElement)
+            ReadOnlineSettings(*node, settings);
+}
+
+} // namespace
+
+void ReadOnlineSettings(const wxXmlNode& online, OnlineSettings& settings)
+{
+    for (const wxXmlNode* child = online.GetChildren(); child != nullptr; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        for (const Field& field : kFields)
+            if (child->GetName() == field.name)
+                settings.*field.value = child->GetNodeContent();
+    }
+}
+
+std::string OnlineSettingsElement(const OnlineSettings& settings, const OnlineSettings& inherited, const char* eol)
+{
+    std::string lines;
+    for (const Field& field : kFields) {
+        const wxString& value = settings.*field.value;
+        if (value == inherited.*field.value)
+            continue;
+        lines += std::string("  <") + field.name + ">" + text_to_std_string(xml_escape_attribute(value)) + "</" +
+                 field.name + ">" + eol;
+    }
+    if (lines.empty())
+        return lines;
+    return std::string("<") + kOnlinePrefsElement + ">" + eol + lines + "</" + kOnlinePrefsElement + ">" + eol;
+}
 
 OnlineSettings LoadOnlineSettings()
 {
+    if (const AppState* state = GetAppState())
+        return state->online;
     OnlineSettings settings;
-    wxConfigBase* config = wxConfigBase::Get(false);
-    if (!config)
-        return settings;
-    settings.serverUrl = config->Read("Online/ServerUrl", settings.serverUrl);
-    settings.reportServerUrl = config->Read("Online/ReportServerUrl", settings.reportServerUrl);
-    settings.updatesPublicKey = config->Read("Online/UpdatesPublicKey", settings.updatesPublicKey);
-    settings.caFile = config->Read("Online/CaFile", settings.caFile);
+    read_prefs_file(wxString::FromUTF8((platform::program_dir() / "prefs.dat").string()), settings);
+    read_prefs_file(wxString::FromUTF8((platform::user_data_dir() / "prefs.dat").string()), settings);
     return settings;
 }

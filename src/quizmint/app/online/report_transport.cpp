@@ -3,6 +3,7 @@
 #include "platform/http_client.h"
 #include "quizmint/app/online/report_body.h"
 
+#include <string>
 #include <wx/log.h>
 
 const char* const kReportSentMessage = "Your report has been sent. Thank you.";
@@ -16,7 +17,9 @@ ReportSendResult SendReport(const OnlineSettings& settings, const wxString& path
     request.url = (settings.reportServerUrl + path).utf8_string();
     request.method = "POST";
     request.body = report_wire_bytes(body);
-    request.headers = {"Content-Type: text/xml"};
+    // Named here, in the order the report server expects: curl would add its own
+    // Content-Length after the caller's lines.
+    request.headers = {"Content-Length: " + std::to_string(request.body.size()), "Content-Type: text/xml"};
     request.plainHead = true;
     request.caFile = settings.caFile.utf8_string();
     request.timeoutSeconds = 60;

@@ -14,6 +14,7 @@ namespace {
 const char* const kDownloadFailed =
     "Could not download list of available updates.\nPlease check your internet connection and try again.";
 const char* const kBadSignature = "Could not download list of available updates (invalid signature).";
+const char* const kNoSignature = "Could not download list of available updates (missing signature).";
 const char* const kParseFailed = "Could not download list of available updates (unable to parse XML).";
 
 // The list is small; anything far larger is not a list of ours.
@@ -41,7 +42,9 @@ UpdateCheckResult run_update_check(const OnlineSettings& settings, UpdatesListIn
     }
     const platform::HttpResponse signature = get(settings, listUrl + ".sig", 1024);
     if (!signature.ok()) {
-        result.error = kDownloadFailed;
+        // The server answered but holds no signature: the list is not trusted, which no
+        // new try of the connection would change.
+        result.error = signature.status != 0 ? kNoSignature : kDownloadFailed;
         return result;
     }
     if (!verify_updates_signature(list.body, signature.body, settings.updatesPublicKey.ToStdString(wxConvUTF8))) {

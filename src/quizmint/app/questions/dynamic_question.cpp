@@ -37,6 +37,20 @@ void DynamicQuestion::SetEngineQuestion(std::unique_ptr<EngineQuestion> engine)
     m_saved.reset();
 }
 
+namespace {
+
+bool holds_layout(const std::shared_ptr<const wxXmlNode>& section)
+{
+    if (!section)
+        return false;
+    for (const wxXmlNode* child = section->GetChildren(); child != nullptr; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "layout")
+            return true;
+    return false;
+}
+
+} // namespace
+
 void DynamicQuestion::RestoreSaved(const wxXmlNode& element)
 {
     SavedElements saved;
@@ -74,6 +88,12 @@ void DynamicQuestion::RestoreSaved(const wxXmlNode& element)
     } catch (...) {
         keep();
         throw;
+    }
+    // Without a typeset question and solution the elements hold no variation: what is
+    // shown is the one generated on loading, and that is what a save must keep.
+    if (m_engine && !(holds_layout(saved.qdata) && holds_layout(saved.sdata))) {
+        m_saved.reset();
+        return;
     }
     keep();
 }

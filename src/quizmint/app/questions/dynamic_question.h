@@ -32,7 +32,9 @@ public:
     // Restores the variation a saved test holds (the "uistate", "qdata" and "sdata"
     // children of its question element, in document order) and keeps those elements:
     // they are saved again unchanged until the engine makes another variation, also when
-    // the engine could not read them. Throws qm::LoadError after keeping them.
+    // the engine could not read them. Elements without both typeset layouts are not kept:
+    // the variation generated on loading is then the one shown and saved. Throws
+    // qm::LoadError after keeping them.
     void RestoreSaved(const wxXmlNode& element);
     bool HasSavedElements() const { return m_saved.has_value(); }
     const wxString& GetQuestionFile() const { return m_qFile; }

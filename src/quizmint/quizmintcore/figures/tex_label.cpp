@@ -46,20 +46,24 @@ tex_label::~tex_label() = default;
 void tex_label::set_text(const wxString& t)
 {
     if (t.StartsWith("$$")) {
-        if (t == text_ && tex_)
+        if (t == text_ && (tex_ || texFailed_))
             return;
         tex_.reset();
         text_ = t;
+        texFailed_ = false;
         try {
             TexResult result = texwx::run_tex(wxString("\\mag=900\n") + t.Mid(2) + "\\special{endlabel}", 0);
             result.compute_labels(1.0);
             tex_ = std::make_unique<TexResult>(std::move(result));
         } catch (const std::exception&) {
-            // A label TeX cannot set has no size and draws nothing.
+            // A label TeX cannot set has no size and draws nothing; its "$$" source is
+            // no plain text to print either.
+            texFailed_ = true;
         }
         return;
     }
     tex_.reset();
+    texFailed_ = false;
     if (t.StartsWith("@@")) {
         text_ = t.Mid(2);
         face_ = "Times New Roman";
@@ -72,6 +76,8 @@ void tex_label::set_text(const wxString& t)
 bool tex_label::tex_size(double& w, double& h)
 {
     w = h = 0;
+    if (!tex_)
+        return false;
     const std::vector<TexResult::Position>& at = tex_->label_positions("endlabel");
     coordSys* cs = coord_sys();
     if (at.empty() || cs == nullptr)
@@ -83,7 +89,7 @@ bool tex_label::tex_size(double& w, double& h)
 
 void tex_label::get_size(double& w, double& h)
 {
-    if (tex_) {
+    if (tex_ || texFailed_) {
         tex_size(w, h);
         return;
     }
@@ -125,7 +131,7 @@ void tex_label::get_plain_box(double& xmin, double& ymin, double& xmax, double& 
 
 void tex_label::get_extents(double& xmin, double& ymin, double& xmax, double& ymax)
 {
-    if (!tex_) {
+    if (!tex_ && !texFailed_) {
         get_plain_box(xmin, ymin, xmax, ymax);
         return;
     }
@@ -244,7 +250,9 @@ void tex_label::draw(wxGraphicsContext* gc, bool show)
         gc->GetDPI(&dpiX, &dpiY);
         gc->Scale(figurePixelsPerInch / dpiX, figurePixelsPerInch / dpiY);
     }
-    if (!tex_) {
+    if (texFailed_) {
+        // Nothing of the text to draw.
+    } else if (!tex_) {
         typeset_plain_label(text_, ascent_, gc, face_, style.autoplace);
     } else if (svg) {
         svg->PushState();

@@ -24,6 +24,8 @@ public:
     void set_text(const wxString& text);
     const wxString& get_text() const { return text_; }
     bool has_tex_result() const { return tex_ != nullptr; }
+    // A "$$" text that TeX could not set: the label has size (0, 0) and draws no text.
+    bool tex_failed() const { return texFailed_; }
     const wxString& face_name() const { return face_; }
 
     // Size of the label in world units.
@@ -58,6 +60,7 @@ private:
     wxString text_;
     wxString face_ = "cmr9";
     std::unique_ptr<TexResult> tex_;
+    bool texFailed_ = false;
     double ascent_ = 0;
     bool measuring_ = false;
     std::unique_ptr<geom_obj> source_;

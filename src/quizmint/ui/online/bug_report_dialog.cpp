@@ -2,7 +2,6 @@
 
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/online/bug_report_attachment.h"
-#include "quizmint/app/online/report_body.h"
 #include "quizmint/app/plenk_app.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/quizmint_frame.h"
@@ -86,27 +85,22 @@ void BugReportDialog::OnSend(wxCommandEvent&)
         return;
     }
     AppState* state = GetAppState();
-    TestDocument noTest;
-    TestDocument& currentTest = state != nullptr ? state->GetTest() : noTest;
-    BugReportAttachment attachment;
-    if (!MakeBugReportAttachment(subject, shown_question(), currentTest, attachment)) {
+    BugReportSource source;
+    source.subject = subject;
+    source.shownQuestion = shown_question();
+    source.currentTest = state != nullptr ? &state->GetTest() : nullptr;
+    source.database = state != nullptr ? state->GetDatabase() : nullptr;
+    source.description = m_description->GetValue();
+    source.email = GetEmailField()->GetValue();
+    wxString body;
+    if (!MakeBugReportBody(source, body)) {
         if (subject > kSubjectDatabase)
             ShowMissingField(kPickSubject);
         else
             wxMessageBox("The test could not be attached to the report.", "Report A Problem", wxOK | wxICON_ERROR);
         return;
     }
-    QuestionDatabase* database = state != nullptr ? state->GetDatabase() : nullptr;
-    BugReportFields fields;
-    fields.date = wxDateTime::Now();
-    fields.databaseId = database != nullptr ? database->GetId() : wxString();
-    fields.databaseVersion = database != nullptr ? database->GetVersion() : wxString();
-    fields.osDescription = wxGetOsDescription();
-    fields.description = m_description->GetValue();
-    fields.email = GetEmailField()->GetValue();
-    fields.related = attachment.related;
-    fields.test = std::move(attachment.test);
-    SendBody("/bugreport.php", BugReportBody(fields));
+    SendBody("/bugreport.php", body);
 }
 
 } // namespace Quizmint
