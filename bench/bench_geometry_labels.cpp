@@ -69,6 +69,41 @@ BENCHMARK(BM_LabelledFigureOwnLabels)->Unit(benchmark::kMillisecond);
 void BM_LabelledFigureAttachedTexts(benchmark::State& state) { load_solve_draw(state, false); }
 BENCHMARK(BM_LabelledFigureAttachedTexts)->Unit(benchmark::kMillisecond);
 
+// A figure of n labelled points and n labelled lines through them: the placements of one
+// drawing share a work budget, so twice the objects take about twice the time or less
+// once it is spent (without it they took the cube: 1000 objects 25 s).
+void BM_ManyLabelledObjects(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::string xml = "<geomfigure><gridProperties><xmin>-10</xmin><xmax>10</xmax><ymin>-10</ymin><ymax>10</ymax>"
+                      "</gridProperties>\n";
+    for (int i = 0; i < n; ++i) {
+        const double a = i * 2.399963, r = 9.0 * std::sqrt((i + 0.5) / n);
+        xml += "<point id=\"" + std::to_string(i + 1) + "\" x=\"" + std::to_string(r * std::cos(a)) + "\" y=\"" +
+               std::to_string(r * std::sin(a)) + "\" label=\"P\" autoplace=\"true\"/>\n";
+    }
+    for (int i = 0; i < n; ++i)
+        xml += "<line id=\"" + std::to_string(n + i + 1) + "\" label=\"l\" autoplace=\"true\"><parent ref=\"" +
+               std::to_string(i + 1) + "\"/><parent ref=\"" + std::to_string((i * 7 + 3) % n + 1) +
+               "\"/><constraint line=\"pt2pt\"/></line>\n";
+    xml += "</geomfigure>\n";
+    gfx::ImageCanvas canvas(640, 640);
+    for (auto _ : state) {
+        coordSys cs;
+        cs.setDrawSize(640, 640);
+        cs.layout();
+        geom_figure figure(&cs);
+        if (!figure.load_text(xml)) {
+            state.SkipWithError("the figure was not read");
+            return;
+        }
+        figure.update_all();
+        canvas.clear();
+        figure.draw(canvas.context(), -1, -1, false, false);
+    }
+}
+BENCHMARK(BM_ManyLabelledObjects)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)

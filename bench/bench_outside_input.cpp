@@ -4,6 +4,10 @@
 // letters. Each is measured at two sizes, the second twice the first: linear reading
 // takes about twice the time for it.
 #include "mathcore/parse.h"
+#include "platform/graphics/image.h"
+#include "platform/graphics/image_canvas.h"
+#include "platform/richtext/rich_text_layout.h"
+#include "platform/richtext/rtf_reader.h"
 #include "quizmint/app/database/archive_writer.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/zip_file_reader.h"
@@ -123,6 +127,56 @@ void BM_ParseLongRunOfLetters(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_ParseLongRunOfLetters)->Arg(8000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+
+// RTF that is one picture of hex digits, larger than a picture may be: read in time and
+// memory near the text's size (a 147 MB one took 1.4 GB when copied into 32-bit characters).
+void BM_ReadRtfOfPictureHex(benchmark::State& state)
+{
+    std::string rtf = "{\\rtf1{\\pict\\pngblip ";
+    rtf.append(std::size_t(state.range(0)) * kMegabyte, 'a');
+    rtf += "}x\\par}";
+    for (auto _ : state) {
+        const richtext::Document doc = richtext::read_rtf_bytes(rtf);
+        benchmark::DoNotOptimize(doc.paragraphs.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rtf.size()));
+}
+BENCHMARK(BM_ReadRtfOfPictureHex)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond);
+
+// A metafile of one gradient triangle with corners at -2^31 and 2^31 - 1, drawn on a page
+// (it took minutes when the whole triangle became a mesh pattern).
+void BM_DrawFarGradientTriangle(benchmark::State& state)
+{
+    std::vector<uint8_t> emf(108, 0);
+    const auto put = [&](std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = uint8_t(v >> (8 * i));
+    };
+    // Header: bounds and frame (0.01 mm) of 30 x 30 mm, the signature, the reference device.
+    put(emf, 0, 1), put(emf, 4, 108), put(emf, 16, 300), put(emf, 20, 300), put(emf, 32, 3000), put(emf, 36, 3000);
+    put(emf, 40, 0x464D4520), put(emf, 44, 0x10000), put(emf, 56, 3), put(emf, 72, 1024), put(emf, 76, 768);
+    put(emf, 80, 320), put(emf, 84, 240);
+    const std::vector<uint32_t> gradient = {118, 96, 0, 0, 0, 0, 3, 1, 2, 0x80000000u, 0x80000000u, 0xff00, 0,
+                                            0x7fffffff, 0x80000000u, 0, 0xff00, 0, 0x7fffffff, 0xff00, 0, 0, 1, 2};
+    for (uint32_t v : gradient) {
+        emf.resize(emf.size() + 4);
+        put(emf, emf.size() - 4, v);
+    }
+    for (uint32_t v : {14u, 20u, 0u, 0u, 20u}) {   // EOF
+        emf.resize(emf.size() + 4);
+        put(emf, emf.size() - 4, v);
+    }
+    put(emf, 48, uint32_t(emf.size())), put(emf, 52, 3);
+    const auto picture = gfx::Metafile::FromEmf(emf);
+    if (!picture) {
+        state.SkipWithError("the metafile was refused");
+        return;
+    }
+    gfx::ImageCanvas canvas(800, 800);
+    for (auto _ : state)
+        canvas.graphics().DrawImage(*picture, 0, 0, 800, 800);
+}
+BENCHMARK(BM_DrawFarGradientTriangle)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -442,7 +442,8 @@ void geom_angle::draw_label(wxGraphicsContext* gc)
         static const std::vector<geom_obj*> no_objects;
         double lx = 0, ly = 0;
         alignment = geom_place_label(vertex_, cs->pixelLengthToWorldX(autoplace_px),
-                                     figure_ ? figure_->get_objects() : no_objects, lx, ly, text);
+                                     figure_ ? figure_->get_objects() : no_objects, lx, ly, text,
+                                     figure_ ? figure_->label_budget() : nullptr);
         x = cs->worldToPixelX(lx);
         y = cs->worldToPixelY(ly);
     } else if (style.alignment & geom_align_acentre) {

@@ -138,14 +138,18 @@ void geom_ellipse::draw(wxGraphicsContext* gc, bool show)
             return;
     if (kind_ == arc && (!std::isfinite(start_) || !std::isfinite(end_)))
         return;
+    const double cx = cs->worldToPixelXD(x_), cy = cs->worldToPixelYD(y_);
+    const double pw = cs->worldLengthToPixelX(w_), ph = cs->worldLengthToPixelY(h_);
+    // A flat ellipse (under a pixel across) has no transform to the unit circle: the
+    // toolkit would refuse it and stop drawing whatever comes after.
+    if (pw == 0 || ph == 0)
+        return;
     gc->SetPen(wxPen(style.colour, style.thickness, pen_style(style.linestyle)));
     if (style.fill.IsOk())
         gc->SetBrush(wxBrush(style.fill, wxBRUSHSTYLE_SOLID));
     else
         gc->SetBrush(*wxTRANSPARENT_BRUSH);
 
-    const double cx = cs->worldToPixelXD(x_), cy = cs->worldToPixelYD(y_);
-    const double pw = cs->worldLengthToPixelX(w_), ph = cs->worldLengthToPixelY(h_);
     wxGraphicsPath path = gc->CreatePath();
     if (kind_ == arc) {
         path.MoveToPoint(std::cos(-start_), std::sin(-start_));

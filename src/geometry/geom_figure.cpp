@@ -4,6 +4,7 @@
 #include "graph/coord_sys.h"
 
 #include <algorithm>
+#include <climits>
 #include <cfloat>
 #include <wx/graphics.h>
 
@@ -48,8 +49,14 @@ int geom_figure::add_object(std::unique_ptr<geom_obj> object)
 {
     if (!object)
         return 0;
-    if (object->get_id() == 0)
-        object->set_id(++id_counter_);
+    // Ids read from a file may be as large as an int goes: the automatic ones stop there
+    // rather than wrap round (objects then share the last id, as objects read with equal
+    // ids do).
+    if (object->get_id() == 0) {
+        if (id_counter_ < INT_MAX)
+            ++id_counter_;
+        object->set_id(id_counter_);
+    }
     object->set_figure(this);
     objects_.push_back(object.get());
     first_by_id_.emplace(object->get_id(), object.get());
@@ -129,6 +136,7 @@ std::vector<geom_obj*> geom_figure::objects_by_ids(const std::vector<int>& ids) 
 
 void geom_figure::update_all()
 {
+    label_budget_ = geom_label_budget{};
     if (!own_labels)
         for (geom_obj* o : objects_)
             if (o->get_type() == geom_type_text)
@@ -187,6 +195,7 @@ void geom_figure::draw(wxGraphicsContext* gc, int from, int to, bool hide_text, 
 {
     if (!gc)
         return;
+    label_budget_ = geom_label_budget{};
     int lower, upper;
     draw_range(from, to, lower, upper);
     const auto in_range = [&](const geom_obj* o) {

@@ -9,6 +9,7 @@
 // understood is skipped. Each object is updated once at the end of its element, so it
 // sees its parents solved; a reference can only name an object read before.
 #include "geometry/geom_clipper.h"
+#include "geometry/geom_label_placement.h"
 #include "geometry/geom_obj.h"
 #include "util/xml_reader.h"
 
@@ -80,6 +81,8 @@ public:
     // placement): they are listed for drawing and placement, never deleted by it.
     void borrow_objects(const std::vector<geom_obj*>& objects) { objects_ = objects; }
     const std::vector<geom_obj*>& get_objects() const { return objects_; }
+    // Shared by the label placements of one drawing or one update; both start it afresh.
+    geom_label_budget* label_budget() { return &label_budget_; }
     // Puts `object` in the place of the object at `index` of the list, with every
     // relation to the old one moved to it; returns the old object (null for an index
     // outside the list, when nothing changes).
@@ -166,6 +169,7 @@ public:
     void drag_grabbed(const geom_pt& from, const geom_pt& to);
 
 private:
+    geom_label_budget label_budget_;
     // The walk over the tree and its reader state.
     void read_node(const wxXmlNode* node, int depth);
     void start_element(const wxString& name, geom_attr_list& attrs);

@@ -307,8 +307,18 @@ int geom_label_octant_flags(double theta)
     return flags;
 }
 
+bool geom_label_budget::take(long long cost)
+{
+    if (cost > work_left) {
+        work_left = 0;
+        return false;
+    }
+    work_left -= cost;
+    return true;
+}
+
 int geom_place_label(const geom_pt& anchor, double r, const std::vector<geom_obj*>& objects, double& out_x,
-                     double& out_y, const wxString& text)
+                     double& out_y, const wxString& text, geom_label_budget* budget)
 {
     const int unplaced = geom_align_top | geom_align_left;
     const geom_pt below_right = at_direction(anchor, r, 7 * geom_pi / 4);
@@ -316,9 +326,14 @@ int geom_place_label(const geom_pt& anchor, double r, const std::vector<geom_obj
     out_y = below_right.m_y;
     if (objects.empty() || !(r > 0))
         return unplaced;
+    const long long count = static_cast<long long>(objects.size());
+    if (budget && !budget->take(count))
+        return unplaced;
 
     std::vector<double> d = leaving_directions(anchor, r, objects);
     if (d.empty())
+        return unplaced;
+    if (budget && !budget->take(count * static_cast<long long>(d.size())))
         return unplaced;
     std::sort(d.begin(), d.end());
 
@@ -352,10 +367,10 @@ int geom_place_label(const geom_pt& anchor, double r, const std::vector<geom_obj
 }
 
 int geom_place_line_label(const geom_obj* line, const std::vector<geom_obj*>& objects, double& out_x, double& out_y,
-                          const wxString& text)
+                          const wxString& text, geom_label_budget* budget)
 {
     geom_pt a, b;
     if (!line || !line->line_points(a, b))
         return geom_align_top | geom_align_left;
-    return geom_place_label(geom_midpoint(a, b), line_label_radius, objects, out_x, out_y, text);
+    return geom_place_label(geom_midpoint(a, b), line_label_radius, objects, out_x, out_y, text, budget);
 }

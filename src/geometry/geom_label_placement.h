@@ -45,11 +45,22 @@ int geom_label_overlap_score(double x, double y, double w, double h, const std::
 // Alignment flags of a label set off from its anchor in direction theta.
 int geom_label_octant_flags(double theta);
 
+// Work allowed to the label placements of one drawing (or one update) of a figure. A
+// placement costs the objects it looks at times its candidates plus one, so a figure of
+// many labelled objects would cost the cube of their number; once the budget is spent,
+// labels stand below right of their anchors as when nothing is in the way.
+struct geom_label_budget {
+    static constexpr long long full = 2'000'000;
+    long long work_left = full;
+    // False (and nothing left) when cost is more than what is left.
+    bool take(long long cost);
+};
+
 // Places the text round the anchor at distance r (world units) and returns its
 // alignment flags (128 added when every place crosses something); out_x, out_y get
-// the label's anchor.
+// the label's anchor. With a budget, the work is taken from it first.
 int geom_place_label(const geom_pt& anchor, double r, const std::vector<geom_obj*>& objects, double& out_x,
-                     double& out_y, const wxString& text);
+                     double& out_y, const wxString& text, geom_label_budget* budget = nullptr);
 // The placement at the midpoint of a line's two points with r = 0.3; 3 for no line.
 int geom_place_line_label(const geom_obj* line, const std::vector<geom_obj*>& objects, double& out_x, double& out_y,
-                          const wxString& text);
+                          const wxString& text, geom_label_budget* budget = nullptr);

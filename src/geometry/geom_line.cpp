@@ -556,7 +556,8 @@ void geom_line::draw(wxGraphicsContext* gc, bool show)
     if (style.autoplace) {
         static const std::vector<geom_obj*> no_objects;
         double lx = 0, ly = 0;
-        alignment = geom_place_line_label(this, figure_ ? figure_->get_objects() : no_objects, lx, ly, text);
+        alignment = geom_place_line_label(this, figure_ ? figure_->get_objects() : no_objects, lx, ly, text,
+                                          figure_ ? figure_->label_budget() : nullptr);
         x = cs->worldToPixelX(lx);
         y = cs->worldToPixelY(ly);
     } else {

@@ -162,7 +162,8 @@ void geom_point::draw(wxGraphicsContext* gc, bool show)
         static const std::vector<geom_obj*> no_objects;
         double lx = 0, ly = 0;
         alignment = geom_place_label(get_position(), cs->pixelLengthToWorldX(label_distance_px),
-                                     figure_ ? figure_->get_objects() : no_objects, lx, ly, label_text());
+                                     figure_ ? figure_->get_objects() : no_objects, lx, ly, label_text(),
+                                     figure_ ? figure_->label_budget() : nullptr);
         ax = cs->worldToPixelX(lx);
         ay = cs->worldToPixelY(ly);
     } else {

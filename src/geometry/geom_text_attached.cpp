@@ -66,9 +66,10 @@ void geom_text::attach_to_point(const geom_obj& point)
         return;
     const std::vector<geom_obj*>& objects = figure_->get_objects();
     const double r = cs->pixelLengthToWorldX(point_label_px);
-    int flags = geom_place_label(anchor_, r, objects, x_, y_, text_);
+    int flags = geom_place_label(anchor_, r, objects, x_, y_, text_, figure_->label_budget());
     if (flags & geom_align_leader)
-        flags = geom_place_label(anchor_, r + point_label_extra, objects, x_, y_, text_) | geom_align_leader;
+        flags = geom_place_label(anchor_, r + point_label_extra, objects, x_, y_, text_, figure_->label_budget()) |
+                geom_align_leader;
     style.alignment = flags;
 }
 
@@ -91,9 +92,10 @@ void geom_text::attach_to_line(const geom_obj& line)
     if (!figure_ || !coord_sys())
         return;
     const std::vector<geom_obj*>& objects = figure_->get_objects();
-    int flags = geom_place_line_label(&line, objects, x_, y_, text_);
+    int flags = geom_place_line_label(&line, objects, x_, y_, text_, figure_->label_budget());
     if (flags & geom_align_leader)
-        flags = geom_place_label(anchor_, line_fallback_radius, objects, x_, y_, text_) | geom_align_leader;
+        flags = geom_place_label(anchor_, line_fallback_radius, objects, x_, y_, text_, figure_->label_budget()) |
+                geom_align_leader;
     style.alignment = flags;
 }
 

@@ -116,6 +116,11 @@ void coordAxis::getTickPositions(std::vector<double>& list, int which) const
     double unit = which == 2 ? minorTickUnit_ : tickUnit_;
     if (!(unit > 0) || !std::isfinite(unit))
         return;
+    // A unit that would give more positions than the cap lists none: grids, ticks and
+    // their labels (each measured for the margins) would otherwise run to the cap in
+    // each direction, and no drawing can tell that many apart.
+    if (!((max_ - min_) / unit <= maxTickPositions))
+        return;
     if (min_ <= 0 && 0 <= max_)
         list.push_back(0);
 

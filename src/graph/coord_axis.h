@@ -9,9 +9,9 @@ public:
     // Upper bound on the tick counts a setter accepts; larger counts would only make
     // the drawing loop over an unreadable forest of ticks.
     static constexpr int maxTickCountLimit = 1000;
-    // Upper bound on the positions one call of getTickPositions produces in each
-    // direction. No drawing area is this many pixels wide, so every tick that can be told
-    // apart on a page or screen is listed; only a unit set absurdly small is cut short.
+    // Upper bound on the positions one call of getTickPositions produces. No drawing
+    // area is this many pixels wide, so every tick that can be told apart on a page or
+    // screen is listed; a unit set so small that the range holds more gives none.
     static constexpr int maxTickPositions = 100000;
 
     bool autoScale = true;
@@ -53,7 +53,8 @@ public:
     void computeTickUnit(int which);
 
     // Tick positions of the major (which 1) or minor (which 2) unit: 0 first when the
-    // range holds it, then ascending positives, then descending negatives.
+    // range holds it, then ascending positives, then descending negatives; none when the
+    // range holds more than maxTickPositions units.
     void getTickPositions(std::vector<double>& list, int which) const;
 
 private:

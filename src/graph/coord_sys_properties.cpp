@@ -68,7 +68,18 @@ double coordSysProperties::leadingNumber(const wxString& text)
         ++i;
     double v = 0;
     const auto result = std::from_chars(s.data() + i, s.data() + s.size(), v, std::chars_format::general);
-    if (result.ec != std::errc() || !std::isfinite(v))
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond a double: too large reads as infinite, so the range checks refuse it;
+        // too small reads as 0.
+        const std::string_view number(s.data() + i, size_t(result.ptr - (s.data() + i)));
+        const size_t e = number.find_first_of("eE");
+        const bool tiny = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+        const bool negative = !number.empty() && number[0] == '-';
+        if (tiny)
+            return negative ? -0.0 : 0.0;
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (result.ec != std::errc())
         return 0;
     return v;
 }

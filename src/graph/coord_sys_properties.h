@@ -69,8 +69,9 @@ public:
     // The first failing range check, in the order the user is told of them; empty when
     // the ranges are usable.
     static wxString checkRanges(double xmin, double xmax, double ymin, double ymax);
-    // The leading number of a text read in the C locale; 0 when there is none or it is
-    // not finite. The integer form reads base 10.
+    // The leading number of a text read in the C locale; 0 when there is none. "inf",
+    // "nan" and numbers too large for a double read as infinite or NaN, which checkRanges
+    // and the graph's setters refuse. The integer form reads base 10.
     static double leadingNumber(const wxString& text);
     static int leadingInteger(const wxString& text);
     // The text of a value in a field: "%.12g" and "%d" in the C locale.

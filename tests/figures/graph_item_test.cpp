@@ -120,6 +120,27 @@ TEST(GraphFile, IsRecordedOnAPageOfTheItemsSize)
     EXPECT_FALSE(empty.GetRoot()->HasAttribute("viewBox"));
 }
 
+// Ranges and tick units no drawing can show end in a picture of the series all the same:
+// the grid, ticks and labels of an axis with more units than any page has pixels are left out.
+TEST(GraphFile, RangesAndUnitsBeyondAnyPageStillMakeAPicture)
+{
+    const char* const settings[] = {
+        "<xmin>-1e308</xmin><xmax>1e308</xmax>",
+        "<xmin>-1e308</xmin><xmax>1e308</xmax><ymin>-1e308</ymin><ymax>1e308</ymax><gridStyle>3</gridStyle>",
+        "<xmin>0</xmin><xmax>1e9</xmax><xAutoScale>0</xAutoScale><xTickUnit>0.001</xTickUnit><gridStyle>3</gridStyle>",
+        "<xmin>-1e300</xmin><xmax>1e300</xmax><xAutoScale>0</xAutoScale><xTickUnit>1e-300</xTickUnit>",
+    };
+    for (const char* setting : settings) {
+        std::string svg;
+        ASSERT_TRUE(qm::drawGraphFile(std::string("<graph><gridProperties>") + setting +
+                                          "</gridProperties><series d=\"0 0 1 1\" colour=\"RED\"/></graph>",
+                                      50, 40, svg))
+            << setting;
+        EXPECT_TRUE(qmutil::read_xml(svg).IsOk()) << setting;
+        EXPECT_LT(svg.size(), 1000000u) << setting;
+    }
+}
+
 class GraphItem : public qmtest::EngineTest {
 protected:
     void SetUp() override

@@ -175,6 +175,45 @@ TEST(FigureDrawing, CircleArcAndNonFinite)
     EXPECT_EQ(count_dark(none, wxRect(0, 0, 200, 200)), 0);
 }
 
+// One object that cannot be drawn (flat, not finite, beyond any page) is left out; the
+// grid under it and the objects round it are drawn all the same.
+TEST(FigureDrawing, AnObjectThatCannotBeDrawnLeavesTheRestDrawn)
+{
+    const char* const hostile[] = {
+        R"(<ellipse x="0" y="0" w="0" h="2" colour="black" fill="#ff0000"/>)",
+        R"(<ellipse x="0" y="0" w="4" h="0" colour="black" fill="#ff0000"/>)",
+        R"(<ellipse x="0" y="0" w="0" h="0" type="arc" start="0" end="d90" colour="black" enddecoration="arrow"/>)",
+        R"(<point x="nan" y="0" label="A"/>)",
+        R"(<point x="1e308" y="-1e308" label="B"/>)",
+        R"(<point x="0" y="-1e308" label="C" autoplace="true"/>)",
+        R"(<ellipse x="1e308" y="0" w="1e308" h="1e308" colour="black" fill="#ff0000"/>)",
+        R"(<arc x="1e308" y="1e308" r="1e308" colour="black"/>)",
+    };
+    for (const char* object : hostile) {
+        coordSys cs;
+        cs.setDrawSize(200, 200);
+        cs.setAxesStyle(0);
+        cs.gridStyle = 1;
+        cs.layout();
+        geom_figure figure(&cs);
+        ASSERT_TRUE(figure.load_text(std::string("<geomfigure>") + object +
+                                     R"(<arc x="0" y="0" r="3" colour="black"/></geomfigure>)"))
+            << object;
+        figure.update_all();
+        Canvas c(200, 200);
+        figure.draw_filled_shapes(c.gc.get(), -1, -1);
+        cs.draw(c.gc.get());
+        figure.draw(c.gc.get(), -1, -1, false, false);
+        const wxImage& im = c.done();
+        EXPECT_TRUE(dark_near(im, 160, 100)) << object;   // the circle through (3, 0)
+        int grid = 0;   // grey grid lines away from the circle
+        for (int x = 0; x < 20; ++x)
+            if (brightness(im, x, 100) < 250 || brightness(im, 100, x) < 250)
+                ++grid;
+        EXPECT_GT(grid, 0) << object;
+    }
+}
+
 TEST(FigureDrawing, ArcRunsAnticlockwiseWithArrowsAndSector)
 {
     FigureCanvas fc;

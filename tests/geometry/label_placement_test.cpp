@@ -131,6 +131,36 @@ TEST_F(PlacementFigure, NothingRoundThePointGoesBelowRight)
     EXPECT_NEAR(x, 1 + 0.25 * std::cos(7 * pi / 4), 1e-12);
 }
 
+TEST_F(PlacementFigure, PlacementsStopWhenTheirWorkBudgetIsSpent)
+{
+    // A line through the point: placed across it while the budget lasts, below right
+    // (as with nothing round it) once it is spent; a spent budget stays spent.
+    add(make_line(geom_pt(-3, -3), geom_pt(3, 3), 1));
+    double free_x, free_y;
+    const int free_flags = place({0, 0}, free_x, free_y);
+    struct Case {
+        long long work;
+        bool placed;
+    };
+    const Case cases[] = {{geom_label_budget::full, true}, {100, true}, {3, false}, {0, false}};
+    for (const Case& c : cases) {
+        geom_label_budget budget;
+        budget.work_left = c.work;
+        double x, y;
+        const int flags = geom_place_label({0, 0}, 0.25, figure.get_objects(), x, y, "A", &budget);
+        if (c.placed) {
+            EXPECT_EQ(flags, free_flags) << c.work;
+            EXPECT_NEAR(x, free_x, 1e-12) << c.work;
+            EXPECT_NEAR(y, free_y, 1e-12) << c.work;
+            EXPECT_LT(budget.work_left, c.work) << c.work;
+        } else {
+            EXPECT_EQ(flags, 3) << c.work;
+            EXPECT_NEAR(x, 0.25 * std::cos(7 * pi / 4), 1e-12) << c.work;
+            EXPECT_EQ(budget.work_left, 0) << c.work;
+        }
+    }
+}
+
 TEST_F(PlacementFigure, PointOnOneLineGoesAcrossIt)
 {
     // A line through the point at θ leaves the ring at θ and θ + π: two gaps of π, so

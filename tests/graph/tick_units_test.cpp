@@ -94,13 +94,28 @@ TEST(TickUnits, ExtremeRangesGiveFiniteUnitsAndBoundedTickLists)
         axis.getTickPositions(ticks, 2);
         EXPECT_LE(ticks.size(), 2u * coordAxis::maxTickPositions + 1);
     }
-    coordAxis dense;
-    dense.autoScale = false;
-    dense.setRange(-10, 10);
-    ASSERT_TRUE(dense.setTickUnit(1e-300));
-    std::vector<double> ticks;
-    dense.getTickPositions(ticks, 1);
-    EXPECT_LE(ticks.size(), 2u * coordAxis::maxTickPositions + 1);
+    // Units far too small for their range list nothing; up to the cap, every position.
+    struct DenseCase {
+        double min, max, unit;
+        std::size_t count;
+    };
+    const DenseCase dense_cases[] = {
+        {-10, 10, 1e-300, 0},
+        {0, 1e9, 0.001, 0},
+        {-1e300, 1e300, 1e-300, 0},
+        {0, 100000, 1, 100001},
+        {0, 100001, 1, 0},
+        {-50000, 50000, 1, 100001},
+    };
+    for (const DenseCase& c : dense_cases) {
+        coordAxis dense;
+        dense.autoScale = false;
+        ASSERT_TRUE(dense.setRange(c.min, c.max));
+        ASSERT_TRUE(dense.setTickUnit(c.unit));
+        std::vector<double> ticks;
+        dense.getTickPositions(ticks, 1);
+        EXPECT_EQ(ticks.size(), c.count) << c.min << " " << c.max << " " << c.unit;
+    }
 }
 
 struct PositionCase {

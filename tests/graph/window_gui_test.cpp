@@ -7,6 +7,8 @@
 #include "platform/window_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
@@ -312,22 +314,24 @@ TEST(GraphProperties, RangeChecksInOrder)
             << c.xmin << " " << c.xmax << " " << c.ymin << " " << c.ymax;
 }
 
-TEST(GraphProperties, FieldsReadTheirLeadingNumberNeverNanOrInf)
+TEST(GraphProperties, FieldsReadTheirLeadingNumberAndWhatNoRangeTakes)
 {
     struct Case {
         const char* text;
         double number;
         int integer;
     };
+    const double inf = HUGE_VAL;
     const Case cases[] = {
         {"2.5", 2.5, 2},   {" -3e2x", -300, -3}, {"+7", 7, 7},  {"abc", 0, 0},
-        {"nan", 0, 0},     {"inf", 0, 0},        {"1e999", 0, 1}, {"", 0, 0},
-        {"0x10", 0, 0},    {"12,5", 12, 12},
+        {"inf", inf, 0},   {"-inf", -inf, 0},    {"1e999", inf, 1}, {"-1e400x", -inf, -1},
+        {"1e-400", 0, 1},  {"", 0, 0},           {"0x10", 0, 0},  {"12,5", 12, 12},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(coordSysProperties::leadingNumber(c.text), c.number) << c.text;
         EXPECT_EQ(coordSysProperties::leadingInteger(c.text), c.integer) << c.text;
     }
+    EXPECT_TRUE(std::isnan(coordSysProperties::leadingNumber("nan")));
     EXPECT_EQ(coordSysProperties::numberText(0.1 + 0.2), "0.3");
     EXPECT_EQ(coordSysProperties::numberText(-2.5e-7), "-2.5e-07");
 }
@@ -378,16 +382,31 @@ TEST_F(PropertiesWindow, LoadsTheViewInAxisUnitsAndTheTickUnitWithoutAutoscale)
 
 TEST_F(PropertiesWindow, WrongRangeShowsItsMessageAndChangesNothing)
 {
-    DialogRecorder dialogs;
-    props->xMinField->ChangeValue("5");
-    props->xMaxField->ChangeValue("5");
-    props->yMinField->ChangeValue("9");
-    props->yMaxField->ChangeValue("1");
-    const viewRect before = graph->getView();
-    EXPECT_FALSE(props->apply());
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0], "xmax must be greater than xmin.");
-    EXPECT_EQ(graph->getView(), before);
+    struct Case {
+        const char *xmin, *xmax, *ymin, *ymax;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"5", "5", "9", "1", "xmax must be greater than xmin."},
+        // Numbers no double holds, and the words the C library reads as numbers.
+        {"0", "1e400", "0", "1", "xmax must be smaller than 1.0e150"},
+        {"0", "inf", "0", "1", "xmax must be smaller than 1.0e150"},
+        {"-1e999", "1", "0", "1", "xmin must be larger than -1.0e150"},
+        {"0", "1", "0", "nan", "ymax must be greater than ymin."},
+        {"nan", "1", "0", "1", "xmax must be greater than xmin."},
+    };
+    for (const Case& c : cases) {
+        DialogRecorder dialogs;
+        props->xMinField->ChangeValue(c.xmin);
+        props->xMaxField->ChangeValue(c.xmax);
+        props->yMinField->ChangeValue(c.ymin);
+        props->yMaxField->ChangeValue(c.ymax);
+        const viewRect before = graph->getView();
+        EXPECT_FALSE(props->apply()) << c.message;
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.message;
+        EXPECT_EQ(dialogs.messages[0], c.message);
+        EXPECT_EQ(graph->getView(), before) << c.message;
+    }
 }
 
 TEST_F(PropertiesWindow, TogglingAutoscaleKeepsBothTypedValues)

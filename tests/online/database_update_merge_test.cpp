@@ -145,12 +145,29 @@ TEST_F(DatabaseUpdateMerge, FailedMergeLeavesTheArchiveAsItWas)
     make_zip(truncated, {"q9.emf=" + std::string(4000, 'q'), "q8.emf=eight"});
     const std::string whole = qmtest::read_file(truncated);
     qmtest::write_file(truncated, whole.substr(0, whole.size() - 30));
+    const auto removesLua = dir / "removes-lua.zip";
+    make_zip(removesLua, {"q9.emf=new question", "quizmint.lua=@delete"});
+    const auto removesFormat = dir / "removes-format.zip";
+    make_zip(removesFormat, {"quizmint.fmt=@delete"});
+    // Both copies of the first entry's checksum (local header, central directory) spoilt.
+    const auto badChecksum = dir / "bad-checksum.zip";
+    make_zip(badChecksum, {"q9.emf=" + std::string(400, 'q')});
+    std::string spoilt = qmtest::read_file(badChecksum);
+    ASSERT_EQ(spoilt.compare(0, 4, "PK\x03\x04"), 0);
+    spoilt[14] ^= 0x5a;
+    const size_t central = spoilt.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    spoilt[central + 16] ^= 0x5a;
+    qmtest::write_file(badChecksum, spoilt);
     struct Case {
         const char* what;
         std::filesystem::path update;
     };
     const Case cases[] = {
         {"the result would not open", removesCatalogue},
+        {"deletes the Lua library", removesLua},
+        {"deletes the TeX format", removesFormat},
+        {"an entry fails its checksum", badChecksum},
         {"update is not an archive", notZip},
         {"update is cut short", truncated},
         {"update missing", dir / "missing.zip"},
@@ -167,7 +184,8 @@ TEST_F(DatabaseUpdateMerge, FailedMergeLeavesTheArchiveAsItWas)
     for (const auto& file : std::filesystem::directory_iterator(dir))
         names.push_back(file.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"alg.qmx", "not-zip.zip", "removes-catalogue.zip", "truncated.zip"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"alg.qmx", "bad-checksum.zip", "not-zip.zip", "removes-catalogue.zip",
+                                                "removes-format.zip", "removes-lua.zip", "truncated.zip"}));
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // as it stands, or (starting with "ZIPSPEC\n") a readable recipe for one: lines
 // "NAME=TEXT" or "NAME=TEXT@COMMENT" add deflated entries, "!flip N" flips byte N of the
 // archive written. Whatever the update holds, the installed archive is either left
-// byte for byte as it was or replaced by one that opens as a database.
+// byte for byte as it was or replaced by one that opens as a database, keeps its
+// catalogue and Lua library, and whose every entry reads whole.
 #include "quizmint/app/database/archive_writer.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/zip_file_reader.h"
@@ -118,6 +119,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QuestionDatabase merged;
         if (!merged.Open(std::make_unique<Quizmint::ZipFileReader>(wxString(database.string()), true), true, nullptr))
             __builtin_trap(); // a committed archive that does not open
+        Quizmint::ZipFileReader entries(wxString(database.string()), false);
+        for (const char* needed : {"database.xml", "quizmint.lua"})
+            if (!entries.HasEntry(needed))
+                __builtin_trap(); // a committed archive that lost what the database needs
+        for (const wxString& name : entries.GetEntryNames())
+            if (entries.GetEntrySize(name) > 0 && !entries.ReadEntry(name, false))
+                __builtin_trap(); // a committed entry that reads as damaged
     }
     // Nothing is left beside the archive, nor in the scratch folder.
     const auto scratch = workspace.dir / "cache/quizmint/updates";

@@ -793,6 +793,51 @@ TEST(EmfPlayback, GradientFillsShadeBetweenTheirVertices)
     }
 }
 
+// Triangles reaching far beyond the picture (up to 2^31 units) are shaded where they
+// can be seen, as the same shading would be if the triangle were small.
+TEST(EmfPlayback, FarReachingGradientTrianglesShadeWhatIsSeen)
+{
+    const auto is_purple = [](Color c) { return c.GetR() > 40 && c.GetB() > 40 && c.GetG() < 40; };
+    constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+    struct Corner {
+        int32_t x, y;
+        uint16_t r, b;
+    };
+    struct Case {
+        const char* what;
+        std::array<Corner, 3> corners;
+        bool (*at_left_top)(Color);
+        bool (*at_40_20)(Color);
+    } cases[] = {
+        // Red at the left corners, blue at the right one: purple between.
+        {"over the picture", {{{0, 0, 0xff00, 0}, {800, 0, 0, 0xff00}, {0, 800, 0xff00, 0}}}, is_red, is_purple},
+        {"corners at 2^31", {{{kMin, kMin, 0xff00, 0}, {kMax, kMin, 0, 0xff00}, {0, kMax, 0xff00, 0}}}, is_purple,
+         is_purple},
+        {"one far corner", {{{0, 0, 0xff00, 0}, {kMax, 0, 0, 0xff00}, {0, kMax, 0xff00, 0}}}, is_red, is_red},
+        {"all outside", {{{kMin, kMin, 0xff00, 0}, {kMin + 10, kMin, 0, 0xff00}, {kMin, kMin + 10, 0xff00, 0}}},
+         is_white, is_white},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> words = {0, 0, 0, 0, 3, 1, 2};
+        for (const Corner& v : c.corners)
+            words.insert(words.end(), {v.x, v.y, int32_t(uint32_t(v.r)), int32_t(uint32_t(v.b))});
+        words.insert(words.end(), {0, 1, 2});
+        std::vector<uint8_t> b;
+        for (int32_t w : words)
+            for (int i = 0; i < 4; ++i)
+                b.push_back(uint8_t(uint32_t(w) >> (8 * i)));
+        EmfWriter w = picture();
+        w.bytes(118, b);
+        w.create_brush(1, 0, qmtest::kGreenRef);   // drawing goes on after the gradient
+        w.select(1);
+        w.rectangle(360, 360, 400, 400);
+        auto canvas = render(w.finish());
+        EXPECT_TRUE(c.at_left_top(canvas->pixel(2, 2))) << c.what;
+        EXPECT_TRUE(c.at_40_20(canvas->pixel(40, 20))) << c.what;
+        EXPECT_TRUE(is_green(canvas->pixel(95, 95))) << c.what;
+    }
+}
+
 TEST(EmfPlayback, SmallTextOutDrawsItsCharacters)
 {
     for (bool small_chars : {true, false}) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <climits>
 #include <map>
 #include <string>
 
@@ -120,6 +121,19 @@ std::map<std::string, std::vector<uint8_t>> samples()
             text.insert(text.end(), {uint8_t(c), 0});
         w.plus(0x401C, 0x8002, text);
         out["emf_plus.emf"] = w.finish();
+    }
+    {
+        // One gradient triangle with its corners at -2^31 and 2^31 - 1.
+        EmfWriter w(3000, 3000);
+        std::vector<int32_t> words = {0, 0, 0, 0, 3, 1, 2};
+        words.insert(words.end(), {INT32_MIN, INT32_MIN, 0xff00, 0, INT32_MAX, INT32_MIN, 0, 0xff00});
+        words.insert(words.end(), {0, INT32_MAX, 0xff00, 0, 0, 1, 2});
+        std::vector<uint8_t> bytes;
+        for (int32_t word : words)
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(uint8_t(uint32_t(word) >> (8 * i)));
+        w.bytes(118, bytes);
+        out["gradient_far_triangle.emf"] = w.finish();
     }
     return out;
 }

@@ -2,8 +2,10 @@
 // and the height cap.
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
+#include "platform/richtext/picture_decoder.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
+#include "png_fixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -209,6 +211,40 @@ TEST(RichTextLayout, BulletsAndIndents)
     const Ink ink = ink_of(*picture);
     // The bullet stands at 495 twips (8.7 mm), the text at 990 twips (17.5 mm).
     EXPECT_NEAR(ink.left, 495 / richtext::kTwipsPerMm, 1.0);
+}
+
+// A PNG picture in the text decodes only up to 2^24 pixels; a larger one (kilobytes of file
+// for gigabytes of pixels) leaves its space empty and the text around it is still drawn.
+TEST(RichTextLayout, PngPicturesDecodeOnlyUpToTheCap)
+{
+    struct Case {
+        const char* name;
+        uint32_t width, height;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"small", 40, 20, true},
+        {"one row over the cap", 16384, 1025, false},
+        {"16384 square", 16384, 16384, false},
+        {"23000 square", 23000, 23000, false},
+        {"no width", 0, 20, false},
+    };
+    for (const Case& c : cases) {
+        const std::string rtf = "{\\rtf1\\fs40 Before{\\pict\\pngblip\\picwgoal600\\pichgoal300 " +
+                                png_fixture::hex(png_fixture::blank_1bit(c.width, c.height)) + "}After\\par}";
+        const richtext::Document doc = read_rtf_bytes(rtf);
+        ASSERT_EQ(doc.paragraphs.size(), 1u) << c.name;
+        const richtext::Picture* picture = nullptr;
+        for (const auto& run : doc.paragraphs[0].runs)
+            if (run.is_picture)
+                picture = &run.picture;
+        ASSERT_TRUE(picture) << c.name;
+        EXPECT_EQ(richtext::decode_picture(*picture) != nullptr, c.decodes) << c.name;
+        double height = 0;
+        auto drawn = render_to_picture(doc, 100, &height);
+        ASSERT_TRUE(drawn) << c.name;
+        EXPECT_TRUE(ink_of(*drawn).any()) << c.name;
+    }
 }
 
 } // namespace

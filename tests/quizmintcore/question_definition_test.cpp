@@ -72,6 +72,18 @@ TEST_F(DefinitionTest, LoadErrorsSayWhatIsWrong)
     reader.files["odd.tex"] = "`x";
     reader.files["bad.xml"] = "<items><oops/></items>";
     reader.files["self.xml"] = "<items><include file='self.xml'/></items>";
+    // Fifteen files each including the next four times: within the nesting limit, 4^14 reads.
+    for (int i = 0; i < 15; ++i) {
+        std::string items = "<items>";
+        for (int k = 0; k < 4 && i < 14; ++k)
+            items += "<include file='fan" + std::to_string(i + 1) + ".xml'/>";
+        reader.files["fan" + std::to_string(i) + ".xml"] = items + "</items>";
+    }
+    // Includes spread over the sections share one bound.
+    std::string sections = "<question>";
+    for (const char* section : {"<qdata>", "<sdata>", "<qdata type='part'>", "<sdata type='after'>"})
+        sections += std::string(section) + "<include file='fan10.xml'/>" + (section[1] == 'q' ? "</qdata>" : "</sdata>");
+    sections += "</question>";
     struct Case {
         const char* xml;
         const char* error;
@@ -90,6 +102,10 @@ TEST_F(DefinitionTest, LoadErrorsSayWhatIsWrong)
         {"<question><qdata><include file='bad.xml'/></qdata></question>",
          "<qdata> or <sdata> contains unknown element <oops>"},
         {"<question><qdata><include file='self.xml'/></qdata></question>", "Includes nested too deeply at self.xml"},
+        {"<question><qdata><include file='fan0.xml'/></qdata></question>",
+         "Too many included files (more than 1000) at fan14.xml"},
+        {sections.c_str(), "Too many included files (more than 1000) at fan14.xml"},
+        {"<question><qdata><include file='fan10.xml'/></qdata></question>", ""},
         {"<question><defsgui><input type='Number' var='x'/></defsgui></question>",
          "<defsgui> contains invalid input type <Number>"},
         {"<question><defsgui><select var='x'/></defsgui></question>", "<defsgui> contains invalid element <select>"},

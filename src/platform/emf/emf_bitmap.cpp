@@ -37,9 +37,13 @@ std::unique_ptr<Bitmap> decode_compressed_image(const uint8_t* data, size_t size
         return nullptr;
     // Only the formats pictures carry go to a decoder, each to its own.
     const char* type = nullptr;
-    if (std::memcmp(data, "\x89PNG", 4) == 0)
+    uint32_t png_width = 0, png_height = 0;
+    if (png_header_size(data, size, png_width, png_height)) {
+        // The PNG loader decodes at full size before it scales down: refuse what is too large.
+        if (int64_t(png_width) * int64_t(png_height) > kMaxDecodedPicturePixels)
+            return nullptr;
         type = "png";
-    else if (data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+    } else if (data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
         type = "jpeg";
     else if (std::memcmp(data, "GIF8", 4) == 0)
         type = "gif";

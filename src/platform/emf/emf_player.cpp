@@ -7,6 +7,7 @@
 #include "platform/emf/emf_bitmap.h"
 #include "platform/emf/emf_plus_player.h"
 #include "platform/emf/emf_raster_op.h"
+#include "platform/emf/emf_shaded_clip.h"
 #include "platform/emf/emf_symbol_fonts.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/graphics_internal.h"
@@ -158,6 +159,23 @@ std::optional<Color> mean_colour(const Bitmap& bitmap)
 Color inverted(Color c)
 {
     return Color(uint8_t(255 - c.GetR()), uint8_t(255 - c.GetG()), uint8_t(255 - c.GetB()));
+}
+
+// What of the user space can reach the device: the clip, and at most 2^15 device units
+// either side of the origin (surfaces that record have no edge of their own).
+ClipBox visible_user_box(cairo_t* cr)
+{
+    ClipBox box{};
+    cairo_clip_extents(cr, &box.x1, &box.y1, &box.x2, &box.y2);
+    constexpr double reach = 32768;
+    double x1 = HUGE_VAL, y1 = HUGE_VAL, x2 = -HUGE_VAL, y2 = -HUGE_VAL;
+    for (double dx : {-reach, reach})
+        for (double dy : {-reach, reach}) {
+            double x = dx, y = dy;
+            cairo_device_to_user(cr, &x, &y);
+            x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+        }
+    return {std::max(box.x1, x1), std::max(box.y1, y1), std::min(box.x2, x2), std::min(box.y2, y2)};
 }
 
 class Player {
@@ -873,6 +891,7 @@ private:
                          r.u16(o + 12) / 65280.0});
         }
         cairo_t* cr = g_.native();
+        const ClipBox visible = visible_user_box(cr);
         size_t at = 28 + size_t(nv) * 16;
         for (uint32_t i = 0; i < nt; ++i) {
             uint32_t a = r.u32(at + i * each), b = r.u32(at + i * each + 4);
@@ -882,19 +901,29 @@ private:
             cairo_pattern_t* pattern = nullptr;
             cairo_new_path(cr);
             if (mode == 2) {
-                pattern = cairo_pattern_create_mesh();
-                cairo_mesh_pattern_begin_patch(pattern);
-                cairo_mesh_pattern_move_to(pattern, v[a].x, v[a].y);
-                cairo_mesh_pattern_line_to(pattern, v[b].x, v[b].y);
-                cairo_mesh_pattern_line_to(pattern, v[c].x, v[c].y);
-                int corner = 0;
+                std::vector<ShadedVertex> shape;
                 for (uint32_t k : {a, b, c})
-                    cairo_mesh_pattern_set_corner_color_rgb(pattern, corner++, std::min(1.0, v[k].r),
-                                                            std::min(1.0, v[k].g), std::min(1.0, v[k].b));
-                cairo_mesh_pattern_end_patch(pattern);
-                cairo_move_to(cr, v[a].x, v[a].y);
-                cairo_line_to(cr, v[b].x, v[b].y);
-                cairo_line_to(cr, v[c].x, v[c].y);
+                    shape.push_back({v[k].x, v[k].y, std::min(1.0, v[k].r), std::min(1.0, v[k].g), std::min(1.0, v[k].b)});
+                shape = clip_shaded_polygon(std::move(shape), visible);
+                if (shape.empty())
+                    continue;
+                // A fan of patches over what is left, each shaded between its corners.
+                pattern = cairo_pattern_create_mesh();
+                for (size_t k = 1; k + 1 < shape.size(); ++k) {
+                    cairo_mesh_pattern_begin_patch(pattern);
+                    int corner = 0;
+                    for (const ShadedVertex* p : {&shape[0], &shape[k], &shape[k + 1]}) {
+                        if (corner == 0)
+                            cairo_mesh_pattern_move_to(pattern, p->x, p->y);
+                        else
+                            cairo_mesh_pattern_line_to(pattern, p->x, p->y);
+                        cairo_mesh_pattern_set_corner_color_rgb(pattern, corner++, p->r, p->g, p->b);
+                    }
+                    cairo_mesh_pattern_end_patch(pattern);
+                }
+                cairo_move_to(cr, shape[0].x, shape[0].y);
+                for (size_t k = 1; k < shape.size(); ++k)
+                    cairo_line_to(cr, shape[k].x, shape[k].y);
                 cairo_close_path(cr);
             } else {
                 const Vertex &p = v[a], &q = v[b];

@@ -22,10 +22,18 @@ public:
     virtual Status draw_into(Graphics& g, double x, double y, double width, double height) const = 0;
 };
 
+// Pictures from outside are decoded only up to this many pixels: a small compressed
+// file can name a picture of gigabytes.
+constexpr int64_t kMaxDecodedPicturePixels = int64_t(1) << 24;
+
+// The width and height a PNG file's header gives; false when the bytes do not start as a PNG.
+bool png_header_size(const void* data, size_t size, uint32_t& width, uint32_t& height);
+
 // A raster picture (32-bit ARGB).
 class Bitmap : public Image {
 public:
-    // Null when the bytes are not a PNG image.
+    // Null when the bytes are not a PNG image or its header gives more than
+    // kMaxDecodedPicturePixels pixels (checked before anything is decoded).
     static std::unique_ptr<Bitmap> FromPng(const void* data, size_t size);
     // Rows of 32-bit pixels 0xAARRGGBB (not premultiplied), top row first.
     static std::unique_ptr<Bitmap> FromArgb(int width, int height, const std::vector<uint32_t>& pixels);

@@ -74,9 +74,33 @@ bool is_skipped_destination(const std::string& word)
     return false;
 }
 
+// The characters being read, either 32-bit code points or bytes taken one character each:
+// an RTF file is mostly 7-bit text, and reading its bytes where they are keeps the memory
+// a large one takes near its own size.
+class CharView {
+public:
+    CharView(std::u32string_view wide) : wide_(wide.data()), size_(wide.size()) {}
+    CharView(const wchar_t* chars, size_t size) : chars_(chars), size_(size) {}
+    CharView(std::string_view bytes)
+        : bytes_(reinterpret_cast<const unsigned char*>(bytes.data())), size_(bytes.size())
+    {
+    }
+    size_t size() const { return size_; }
+    char32_t operator[](size_t i) const
+    {
+        return wide_ ? wide_[i] : chars_ ? char32_t(chars_[i]) : char32_t(bytes_[i]);
+    }
+
+private:
+    const char32_t* wide_ = nullptr;
+    const wchar_t* chars_ = nullptr;
+    const unsigned char* bytes_ = nullptr;
+    size_t size_ = 0;
+};
+
 class Reader {
 public:
-    explicit Reader(std::u32string_view text) : text_(text) {}
+    explicit Reader(CharView text) : text_(text) {}
 
     Document run()
     {
@@ -668,7 +692,7 @@ private:
         }
     }
 
-    std::u32string_view text_;
+    CharView text_;
     size_t pos_ = 0;
     Document doc_;
     State state_;
@@ -703,7 +727,7 @@ private:
     size_t word_start_ = 0;
 };
 
-Document read_plain_text(std::u32string_view text)
+Document read_plain_text(CharView text)
 {
     Document doc;
     Paragraph p;
@@ -725,7 +749,7 @@ Document read_plain_text(std::u32string_view text)
     return doc;
 }
 
-bool starts_as_rtf(std::u32string_view text)
+bool starts_as_rtf(CharView text)
 {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
@@ -737,33 +761,43 @@ bool starts_as_rtf(std::u32string_view text)
     return true;
 }
 
+Document read_chars(CharView text)
+{
+    if (!starts_as_rtf(text))
+        return read_plain_text(text);
+    return Reader(text).run();
+}
+
 } // namespace
 
 Document read_rtf(std::u32string_view rtf)
 {
-    if (!starts_as_rtf(rtf))
-        return read_plain_text(rtf);
-    return Reader(rtf).run();
+    return read_chars(rtf);
 }
 
 Document read_rtf(const wxString& rtf)
 {
+#if wxUSE_UNICODE_WCHAR
+    // The string's own 32-bit characters are read where they are.
+    static_assert(sizeof(wchar_t) == sizeof(char32_t));
+    return read_chars(CharView(rtf.wx_str(), rtf.length()));
+#else
     std::u32string text;
     text.reserve(rtf.length());
     for (wxUniChar c : rtf)
         text += char32_t(c.GetValue());
-    return read_rtf(std::u32string_view(text));
+    return read_chars(std::u32string_view(text));
+#endif
 }
 
 Document read_rtf_bytes(std::string_view bytes)
 {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return read_chars(bytes);
     const wxString utf8 = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (!utf8.empty() || bytes.empty())
+    if (!utf8.empty())
         return read_rtf(utf8);
-    std::u32string text;
-    for (unsigned char b : bytes)
-        text += char32_t(b);
-    return read_rtf(std::u32string_view(text));
+    return read_chars(bytes);
 }
 
 } // namespace richtext

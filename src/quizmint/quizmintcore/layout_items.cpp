@@ -204,8 +204,10 @@ wxString ImageData::compileTemplate(const wxString& text)
 
 // --- templates and includes ---
 
-void LayoutTemplate::read(FileReader* reader, const wxXmlNode& node, int includeDepth)
+void LayoutTemplate::read(FileReader* reader, const wxXmlNode& node, int includeDepth, IncludeBudget* budget)
 {
+    IncludeBudget ownBudget;
+    IncludeBudget& includes = budget != nullptr ? *budget : ownBudget;
     for (const wxXmlNode* child = node.GetChildren(); child != nullptr; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
@@ -220,7 +222,7 @@ void LayoutTemplate::read(FileReader* reader, const wxXmlNode& node, int include
             else
                 items.push_back(std::make_unique<UnavailablePictureItem>(reader, *child));
         } else if (name == "include") {
-            items.push_back(std::make_unique<IncludeData>(reader, *child, includeDepth + 1));
+            items.push_back(std::make_unique<IncludeData>(reader, *child, includeDepth + 1, includes));
         } else {
             throw LoadError("<qdata> or <sdata> contains unknown element <%s>", name);
         }
@@ -233,7 +235,7 @@ void LayoutTemplate::instantiate(Environment& parent, wxString& tex, ImageList& 
         item->instantiate(parent, tex, images);
 }
 
-IncludeData::IncludeData(FileReader* reader, const wxXmlNode& node, int includeDepth)
+IncludeData::IncludeData(FileReader* reader, const wxXmlNode& node, int includeDepth, IncludeBudget& budget)
 {
     const wxString file = node.GetAttribute("file", wxString());
     if (file.empty()) {
@@ -244,13 +246,16 @@ IncludeData::IncludeData(FileReader* reader, const wxXmlNode& node, int includeD
     inputCode = readInputCode(node);
     if (includeDepth > maxIncludeDepth)
         throw LoadError("Includes nested too deeply at %s", file);
+    if (budget.filesLeft <= 0)
+        throw LoadError("Too many included files (more than %d) at %s", IncludeBudget().filesLeft, file);
+    --budget.filesLeft;
     std::unique_ptr<wxInputStream> stream = reader != nullptr ? reader->Open(file) : nullptr;
     if (!stream)
         throw LoadError("Could not find %s", file);
     const qmutil::XmlTree document = parseQuestionXml(*stream);
     stream.reset();
     if (document.IsOk())
-        read(reader, *document.GetRoot(), includeDepth);
+        read(reader, *document.GetRoot(), includeDepth, &budget);
 }
 
 void IncludeData::instantiate(Environment& parent, wxString& tex, ImageList& images) const

@@ -77,14 +77,21 @@ protected:
     wxString inputCode;
 };
 
+// How many more included files one question definition may read: includes that each
+// include the next several times stay within the nesting limit yet multiply.
+struct IncludeBudget {
+    int filesLeft = 1000;
+};
+
 class LayoutTemplate : public LayoutData {
 public:
     LayoutTemplate() = default;
     LayoutTemplate(const LayoutTemplate&) = delete;
     LayoutTemplate& operator=(const LayoutTemplate&) = delete;
     // Appends one item per element child of node. Throws LoadError. includeDepth counts
-    // the includes that led here.
-    void read(FileReader* reader, const wxXmlNode& node, int includeDepth = 0);
+    // the includes that led here; every file included on the way is taken from budget
+    // (a fresh one when none is given).
+    void read(FileReader* reader, const wxXmlNode& node, int includeDepth = 0, IncludeBudget* budget = nullptr);
     void instantiate(Environment& parent, wxString& tex, ImageList& images) const override;
     std::size_t size() const { return items.size(); }
     const LayoutData* item(std::size_t i) const { return items[i].get(); }
@@ -98,7 +105,7 @@ protected:
 
 class IncludeData : public LayoutTemplate {
 public:
-    IncludeData(FileReader* reader, const wxXmlNode& node, int includeDepth);
+    IncludeData(FileReader* reader, const wxXmlNode& node, int includeDepth, IncludeBudget& budget);
     void instantiate(Environment& parent, wxString& tex, ImageList& images) const override;
 
 private:

@@ -64,6 +64,7 @@ QuestionDefinition::QuestionDefinition(FileReader* reader, const wxXmlNode* root
         if (reader != nullptr)
             environment.runFile(*reader, file);
     }
+    IncludeBudget includes; // shared by all the sections
     for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext()) {
         if (child->GetType() == wxXML_COMMENT_NODE)
             continue;
@@ -83,7 +84,7 @@ QuestionDefinition::QuestionDefinition(FileReader* reader, const wxXmlNode* root
             const int index = sectionIndex(type);
             if (index < 0)
                 throw LoadError("<qdata> or <sdata> has invalid part attribute '%s'", type);
-            (name == "qdata" ? questionTemplates : solutionTemplates)[index].read(reader, *child);
+            (name == "qdata" ? questionTemplates : solutionTemplates)[index].read(reader, *child, 0, &includes);
         } else if (name != "defs") {
             throw LoadError("Unrecognised XML element <%s>", name);
         }

@@ -5,9 +5,11 @@
 #include "quizmint/app/database/zip_file_reader.h"
 #include "util/replace_file.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <set>
+#include <vector>
 #include <filesystem>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -29,6 +31,48 @@ bool copy_entries(wxZipInputStream& in, wxZipOutputStream& out, Keep keep,
         if (keep(*entry) && !out.CopyEntry(entry.release(), in))
             return false;
         step(name);
+    }
+}
+
+// What a database cannot open or generate without; an update may replace these, never delete them.
+const char* const kNeededEntries[] = {"database.xml", "quizmint.lua", "quizmint.fmt"};
+
+bool is_needed_entry(const wxString& name)
+{
+    for (const char* needed : kNeededEntries)
+        if (name == needed)
+            return true;
+    return false;
+}
+
+// Reads every entry of the archive to its end, so that each one's length and checksum
+// are checked; the copies were taken as they stood. Reading stops at the size an entry
+// claims (and at the reader's largest entry), so a small entry that inflates without end
+// costs no more than a large one.
+bool every_entry_reads_whole(const std::string& archive)
+{
+    wxMemoryInputStream memory(archive.data(), archive.size());
+    wxZipInputStream zip(memory);
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+        if (!entry)
+            return zip.GetLastError() == wxSTREAM_EOF || zip.GetLastError() == wxSTREAM_NO_ERROR;
+        const wxFileOffset size = entry->GetSize();
+        if (size < 0 || static_cast<std::uint64_t>(size) > Quizmint::ZipFileReader::kMaxEntrySize)
+            return false;
+        wxFileOffset got = 0;
+        for (;;) {
+            zip.Read(buffer.data(), buffer.size());
+            const size_t n = zip.LastRead();
+            if (n == 0)
+                break;
+            got += wxFileOffset(n);
+            if (got > size)
+                return false;
+        }
+        if (got != size || zip.GetLastError() != wxSTREAM_EOF)
+            return false;
     }
 }
 
@@ -65,6 +109,7 @@ MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& up
     wxZipInputStream update(updateFile);
 
     wxMemoryOutputStream merged;
+    wxString deletesNeeded; // the first entry the database needs that the update deletes
     bool copied = false;
     bool closed = false;
     {
@@ -82,7 +127,10 @@ MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& up
                      update, out,
                      [&](const wxZipEntry& entry) {
                          updated.insert(entry.GetInternalName());
-                         return entry.GetComment() != "delete";
+                         const bool deletes = entry.GetComment() == "delete";
+                         if (deletes && is_needed_entry(entry.GetInternalName()) && deletesNeeded.empty())
+                             deletesNeeded = entry.GetInternalName();
+                         return !deletes;
                      },
                      advance) &&
                  copy_entries(
@@ -95,8 +143,13 @@ MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& up
         return refused("The update could not be merged into " + databasePath + "; the database was left as it was.");
     if (!closed)
         return refused("The merged database could not be written; the database was left as it was.");
+    if (!deletesNeeded.empty())
+        return refused("The update deletes " + deletesNeeded + ", which the database needs; the database was left as it was.");
     std::string bytes(merged.GetLength(), '\0');
     merged.CopyTo(bytes.data(), bytes.size());
+    if (!every_entry_reads_whole(bytes))
+        return refused("An entry of the update or of " + databasePath +
+                       " is damaged (its checksum or length does not hold); the database was left as it was.");
 
     // The result must open as a database before it takes the installed archive's place.
     std::string error;

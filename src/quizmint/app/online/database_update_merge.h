@@ -12,8 +12,10 @@ struct MergeResult {
 };
 
 // Builds the merged archive and puts it in the installed one's place (keeping what that
-// file was: permissions, links) only when every entry was copied and the result opens
-// as a database; otherwise the installed archive is unchanged. progress is told each entry's name and a position
+// file was: permissions, links) only when every entry was copied, every copied entry
+// reads whole with its checksum, the update deletes none of database.xml, quizmint.lua
+// and quizmint.fmt, and the result opens as a database; otherwise the installed archive
+// is unchanged. progress is told each entry's name and a position
 // out of 100.
 MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& updatePath,
                                 const std::function<void(const wxString& name, int position)>& progress = {});
