@@ -229,6 +229,14 @@ bool picture_from_object(const wxRichTextImage& object, Picture& picture)
     return true;
 }
 
+wxString next_tab_kinds(wxRichTextObjectList::compatibility_iterator node)
+{
+    for (; node; node = node->GetNext())
+        if (node->GetData()->GetProperties().HasProperty(kTabsProperty))
+            return node->GetData()->GetProperties().GetPropertyString(kTabsProperty);
+    return wxString();
+}
+
 } // namespace
 
 void load_into_buffer(const Document& document, wxRichTextBuffer& buffer)
@@ -275,6 +283,8 @@ void load_into_buffer(const Document& document, wxRichTextBuffer& buffer)
 Document document_from_buffer(const wxRichTextBuffer& buffer)
 {
     Document doc;
+    wxString tab_kinds;
+    bool looked_ahead = false;
     for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
          node = node->GetNext()) {
         const auto* para = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
@@ -291,8 +301,16 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             p.format.line_spacing = pattr.GetLineSpacing() * 24;
             p.format.line_multiple = true;
         }
+        // A paragraph split in the editor leaves one of its halves with the stops but not
+        // the property: the kinds come from the nearest paragraph that has them.
+        if (properties.HasProperty(kTabsProperty))
+            tab_kinds = properties.GetPropertyString(kTabsProperty);
+        else if (tab_kinds.empty() && pattr.HasTabs() && !looked_ahead) {
+            tab_kinds = next_tab_kinds(node);
+            looked_ahead = true;
+        }
         if (pattr.HasTabs())
-            p.format.tabs = tabs_from(pattr.GetTabs(), properties.GetPropertyString(kTabsProperty));
+            p.format.tabs = tabs_from(pattr.GetTabs(), tab_kinds);
         p.end_format = char_format(pattr);
         for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;
              child = child->GetNext()) {
