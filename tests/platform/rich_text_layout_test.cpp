@@ -247,4 +247,127 @@ TEST(RichTextLayout, PngPicturesDecodeOnlyUpToTheCap)
     }
 }
 
+// Ink of one band of the picture (mm from its top), drawn at 10 px/mm.
+Ink ink_between(const gfx::Metafile& picture, double top, double bottom)
+{
+    const gfx::SizeF size = picture.GetPhysicalDimension();
+    const double w = size.Width / 100.0, h = size.Height / 100.0;
+    constexpr double kPxPerMm = 10;
+    gfx::ImageCanvas canvas(int(w * kPxPerMm) + 1, int(h * kPxPerMm) + 1, kPxPerMm * 25.4);
+    canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+    canvas.graphics().DrawImage(picture, 0, 0, w, h);
+    Ink ink;
+    for (int y = std::max(0, int(top * kPxPerMm)); y < std::min(canvas.height(), int(bottom * kPxPerMm)); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (canvas.pixel(x, y).GetR() < 128) {
+                ink.left = std::min(ink.left, x / kPxPerMm);
+                ink.right = std::max(ink.right, (x + 1) / kPxPerMm);
+                ink.top = std::min(ink.top, y / kPxPerMm);
+                ink.bottom = std::max(ink.bottom, (y + 1) / kPxPerMm);
+            }
+    return ink;
+}
+
+TEST(RichTextLayout, JustifiedLinesReachTheRightEdgeButTheLastOne)
+{
+    const std::string words = "the quick brown fox jumps over the lazy dog and runs on and on";
+    double height = 0;
+    auto justified = render_to_picture(read_rtf_bytes("{\\rtf1\\qj " + words + " " + words + "\\par}"), 60, &height);
+    ASSERT_TRUE(justified);
+    const double line = richtext::layout_height(read_rtf_bytes("{\\rtf1 x\\par}"), 60);
+    ASSERT_GT(height, 3 * line);
+    // Every line but the last ends at 60 mm; the last one stays short, as left-aligned.
+    for (double top = 0; top + line < height - line / 2; top += line)
+        EXPECT_NEAR(ink_between(*justified, top + 0.5, top + line - 0.5).right, 60, 0.4) << top;
+    EXPECT_LT(ink_between(*justified, height - line + 0.5, height - 0.5).right, 55);
+    // A line ended by a line break is not stretched.
+    auto broken = render_to_picture(read_rtf_bytes("{\\rtf1\\qj two words\\line next\\par}"), 60, &height);
+    EXPECT_LT(ink_between(*broken, 0.5, line - 0.5).right, 30);
+}
+
+TEST(RichTextLayout, TabStopsPlaceTheTextAfterThem)
+{
+    struct Case {
+        const char* tabs;
+        double left, right, centre;   // mm, where the ink of the text after the tab lies (-1: not checked)
+    };
+    // 2880 twips = 50.8 mm; 1440 = 25.4 mm.
+    const Case cases[] = {
+        {"\\tx2880", 50.8, -1, -1},
+        {"\\tqr\\tx2880", -1, 50.8, -1},
+        {"\\tqc\\tx2880", -1, -1, 50.8},
+        {"\\tqdec\\tx2880", -1, 50.8, -1},     // no decimal point: as a right stop
+        {"", 12.7, -1, -1},                    // default stops every half inch
+        {"\\tx1440\\tx2880", 25.4, -1, -1},
+        {"\\li1440\\fi-1440", 25.4, -1, -1},   // a hanging first line tabs to the indent
+    };
+    for (const Case& c : cases) {
+        double height = 0;
+        auto picture = render_to_picture(read_rtf_bytes(std::string("{\\rtf1\\pard") + c.tabs + "\\fs40\\tab WWW\\par}"),
+                                         100, &height);
+        ASSERT_TRUE(picture);
+        const Ink ink = ink_between(*picture, 0, height);
+        ASSERT_TRUE(ink.any()) << c.tabs;
+        if (c.left >= 0) {
+            EXPECT_NEAR(ink.left, c.left, 0.5) << c.tabs;
+        }
+        if (c.right >= 0) {
+            EXPECT_NEAR(ink.right, c.right, 0.5) << c.tabs;
+        }
+        if (c.centre >= 0) {
+            EXPECT_NEAR((ink.left + ink.right) / 2, c.centre, 0.5) << c.tabs;
+        }
+    }
+    // A decimal stop takes the decimal point; a dotted leader fills the gap to a stop.
+    double height = 0;
+    auto decimal = render_to_picture(read_rtf_bytes("{\\rtf1\\pard\\tqdec\\tx2880\\fs40\\tab 12.5\\par}"), 100, &height);
+    const Ink n = ink_between(*decimal, 0, height);
+    EXPECT_LT(n.left, 50.8 - 5);
+    EXPECT_GT(n.right, 50.8 + 2);
+    EXPECT_LT(n.right, 50.8 + 7);
+    auto dotted = render_to_picture(read_rtf_bytes("{\\rtf1\\pard\\tqr\\tldot\\tx2880\\fs40\\tab WWW\\par}"), 100, &height);
+    const Ink d = ink_between(*dotted, 0, height);
+    EXPECT_LT(d.left, 4);
+    EXPECT_NEAR(d.right, 50.8, 0.5);
+}
+
+TEST(RichTextLayout, LineSpacingRules)
+{
+    auto height_of = [](const std::string& spacing) {
+        return richtext::layout_height(read_rtf_bytes("{\\rtf1\\pard" + spacing + "\\fs24 a\\par b\\par c\\par}"), 100);
+    };
+    const double single = height_of("");
+    EXPECT_NEAR(height_of("\\sl480\\slmult1"), 2 * single, 0.01);
+    EXPECT_NEAR(height_of("\\sl360\\slmult1"), 1.5 * single, 0.01);
+    EXPECT_NEAR(height_of("\\sl-720"), 3 * 720 / richtext::kTwipsPerMm, 0.01);
+    EXPECT_NEAR(height_of("\\sl720\\slmult0"), 3 * 720 / richtext::kTwipsPerMm, 0.01);
+    EXPECT_NEAR(height_of("\\sl20\\slmult0"), single, 0.01);   // "at least" a small height
+    // Empty paragraphs follow the rule too.
+    EXPECT_NEAR(richtext::layout_height(read_rtf_bytes("{\\rtf1\\sl480\\slmult1\\par\\par}"), 100),
+                richtext::layout_height(read_rtf_bytes("{\\rtf1\\par\\par\\par\\par}"), 100), 0.01);
+}
+
+TEST(RichTextLayout, LettersTheFontLacksAreDrawnFromAnotherFont)
+{
+    // Symbol's Greek and signs, and a check mark that Times New Roman has no glyph for:
+    // each letter leaves ink where it stands.
+    const char* const texts[] = {
+        "{\\rtf1{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fcharset2 Symbol;}}\\fs40\\f1 a\\f0 _\\f1\\'d6\\f0 _\\f1\\'a5\\par}",
+        "{\\rtf1\\fs40 \\u10003?_\\u10003?_\\u10003?\\par}",
+    };
+    for (const char* rtf : texts) {
+        double height = 0;
+        auto picture = render_to_picture(read_rtf_bytes(rtf), 100, &height);
+        ASSERT_TRUE(picture);
+        // Three letters with underscores between them: the ink over the text's height
+        // (above the underscores) reaches from the first letter to the last.
+        const Ink all = ink_between(*picture, 0, height);
+        ASSERT_TRUE(all.any()) << rtf;
+        const Ink upper = ink_between(*picture, 0, all.bottom - 1.0);
+        ASSERT_TRUE(upper.any()) << rtf;
+        EXPECT_LT(upper.left, 1.5) << rtf;
+        EXPECT_GT(upper.right, all.right - 1.5) << rtf;
+    }
+}
+
 } // namespace

@@ -242,6 +242,80 @@ TEST(RtfWriter, WriteReadIsAFixedPoint)
     }
 }
 
+TEST(RtfReader, SymbolFontCodesBecomeUnicode)
+{
+    // The Symbol font however its letters are written: plain ASCII, \'hh in the font's
+    // charset, RichEdit's private-use \u, and a font called Symbol without a charset.
+    // Text of other fonts, and of the dingbat fonts, keeps its codes.
+    struct Case {
+        const char* body;
+        std::u32string text;
+    };
+    const std::string fonts = "{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fnil\\fcharset2 Symbol;}"
+                              "{\\f2\\fnil Symbol;}{\\f3\\fnil\\fcharset2 Wingdings;}}";
+    const Case cases[] = {
+        {"A\\f1 abg\\f0 B", U"A\u03b1\u03b2\u03b3B"},
+        {"\\f1\\'b7\\'d6\\'a5\\'b9\\'a3\\'b4\\'b8\\'b1", U"\u2022\u221a\u221e\u2260\u2264\u00d7\u00f7\u00b1"},
+        {"\\f1\\u61537?\\u61623?\\u8730?", U"\u03b1\u2022\u221a"},
+        {"\\f2 p\\'ce", U"\u03c0\u2208"},
+        {"\\f3 J\\'fc", U"J\u00fc"},
+        {"\\f0 abg\\'b7", U"abg\u00b7"},
+        {"\\f1 1+2=3", U"1+2=3"},
+    };
+    for (const Case& c : cases) {
+        const Document doc = read_rtf_bytes(fonts + c.body + "\\par}");
+        ASSERT_EQ(doc.paragraphs.size(), 1u) << c.body;
+        std::u32string text;
+        for (const auto& run : doc.paragraphs[0].runs)
+            text += run.text;
+        EXPECT_EQ(text, c.text) << c.body << "\n" << dump(doc);
+        // Written back in the font's own codes, and read back the same.
+        const std::string out = write_rtf(doc);
+        EXPECT_EQ(read_rtf_bytes(out).paragraphs, doc.paragraphs) << c.body << "\n" << out;
+    }
+    const std::string out = write_rtf(read_rtf_bytes(fonts + "\\f1 a\\'b7\\'d6\\par}"));
+    EXPECT_NE(out.find("a\\'b7\\'d6"), std::string::npos) << out;
+}
+
+TEST(RtfReader, TabStopsAndLineSpacing)
+{
+    const Document doc = read_rtf_bytes(
+        "{\\rtf1\\pard\\tx1440\\tqc\\tx4320\\tqr\\tldot\\tx8640\\tqdec\\tlul\\tx7000\\tb500\\tx100\\tleq\\tx1440"
+        "\\sl480\\slmult1 a\\tab b\\par"
+        "\\sl360\\slmult0 c\\par"
+        "\\pard\\sl-300 d\\par}");
+    ASSERT_EQ(doc.paragraphs.size(), 3u) << dump(doc);
+    using richtext::TabKind;
+    using richtext::TabLeader;
+    using richtext::TabStop;
+    const std::vector<TabStop> tabs = {
+        {100, TabKind::Left, TabLeader::None},       {1440, TabKind::Left, TabLeader::Equals},
+        {4320, TabKind::Center, TabLeader::None},    {7000, TabKind::Decimal, TabLeader::Underline},
+        {8640, TabKind::Right, TabLeader::Dots},
+    };
+    EXPECT_EQ(doc.paragraphs[0].format.tabs, tabs) << dump(doc);
+    EXPECT_EQ(doc.paragraphs[0].format.line_spacing, 480);
+    EXPECT_TRUE(doc.paragraphs[0].format.line_multiple);
+    // Paragraph formats carry on until \pard; \slmult0 makes it "at least" again.
+    EXPECT_EQ(doc.paragraphs[1].format.tabs, tabs);
+    EXPECT_EQ(doc.paragraphs[1].format.line_spacing, 360);
+    EXPECT_FALSE(doc.paragraphs[1].format.line_multiple);
+    EXPECT_TRUE(doc.paragraphs[2].format.tabs.empty());
+    EXPECT_EQ(doc.paragraphs[2].format.line_spacing, -300);
+    EXPECT_FALSE(doc.paragraphs[2].format.line_multiple);
+
+    const std::string out = write_rtf(doc);
+    EXPECT_NE(out.find("\\sl480\\slmult1"), std::string::npos) << out;
+    EXPECT_NE(out.find("\\tqr\\tldot\\tx8640"), std::string::npos) << out;
+    EXPECT_EQ(read_rtf_bytes(out).paragraphs, doc.paragraphs) << out;
+
+    // Stops beyond what RichEdit keeps are dropped, not grown without bound.
+    std::string many = "{\\rtf1\\pard";
+    for (int i = 1; i <= 1000; ++i)
+        many += "\\tx" + std::to_string(i * 10);
+    EXPECT_EQ(read_rtf_bytes(many + " x\\par}").paragraphs[0].format.tabs.size(), richtext::kMaxTabStops);
+}
+
 TEST(RtfReader, MalformedInputIsBounded)
 {
     struct Case {

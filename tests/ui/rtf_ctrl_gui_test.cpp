@@ -64,6 +64,37 @@ TEST_F(RtfCtrlTest, TextComesBackAsSetUntilEdited)
     EXPECT_EQ(doc.paragraphs[0].runs[0].format.half_points, 28);
 }
 
+TEST_F(RtfCtrlTest, AnEditKeepsTabStopsLineSpacingAndSymbolLetters)
+{
+    ctrl->SetRTF("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fnil\\fcharset2 Symbol;}}"
+                 "\\pard\\tx1440\\tqr\\tldot\\tx8640\\sl480\\slmult1\\qj\\f0\\fs24 Name\\tab Marks\\par"
+                 "\\pard\\f1 abg\\'b7\\'d6\\f0  roots\\par}");
+    const Document before = model();
+    ASSERT_EQ(before.paragraphs.size(), 2u);
+    // An edit in each paragraph, and a new paragraph split off the first one.
+    wxRichTextCtrl* text = ctrl->GetTextCtrl();
+    text->SetInsertionPoint(4);
+    text->WriteText("s");
+    text->SetInsertionPointEnd();
+    text->WriteText("!");
+    text->SetInsertionPoint(1);
+    text->Newline();
+    const Document after = model();
+    ASSERT_EQ(after.paragraphs.size(), 3u) << dump(after);
+    for (size_t i : {0u, 1u}) {
+        const richtext::ParaFormat& f = after.paragraphs[i].format;
+        EXPECT_EQ(f.tabs, before.paragraphs[0].format.tabs) << i << "\n" << dump(after);
+        EXPECT_EQ(f.line_spacing, 480) << i;
+        EXPECT_TRUE(f.line_multiple) << i;
+        EXPECT_EQ(f.align, richtext::Align::Justify) << i;
+    }
+    EXPECT_EQ(after.plain_text(), "N\names\tMarks\n\xCE\xB1\xCE\xB2\xCE\xB3\xE2\x80\xA2\xE2\x88\x9A roots!\n");
+    const std::string rtf = ctrl->GetRTF().ToStdString();
+    EXPECT_NE(rtf.find("\\tqr\\tldot\\tx8640"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\sl480\\slmult1"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("abg\\'b7\\'d6"), std::string::npos) << rtf;
+}
+
 TEST_F(RtfCtrlTest, BoldOnAPartlyBoldSelectionSetsThenClears)
 {
     ctrl->SetRTF("{\\rtf1 plain {\\b bold}\\par}");

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 namespace gfx {
 
@@ -51,9 +52,11 @@ std::shared_ptr<const FontFace> load_file_face(const std::string& path, int inde
     if (!in)
         return nullptr;
     auto bytes = std::make_shared<std::vector<uint8_t>>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::shared_ptr<const FontFace> face = FontFace::load(bytes, index);
-    if (face)
-        cache[key] = face;
+    std::shared_ptr<FontFace> face = FontFace::load(bytes, index);
+    if (!face)
+        return nullptr;
+    face->set_installed();
+    cache[key] = face;
     return face;
 }
 
@@ -114,7 +117,81 @@ std::string substitute_family(const std::string& family, const std::string& lang
     return out;
 }
 
+// Fonts fontconfig ranks for a family and style, best first, with the characters each has.
+class RankedFonts {
+public:
+    RankedFonts(const std::string& family, int style)
+    {
+        if (!FcInit())
+            return;
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, (style & FontStyleBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, (style & FontStyleItalic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        set_ = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+        FcPatternDestroy(pattern);
+    }
+    ~RankedFonts()
+    {
+        if (set_)
+            FcFontSetDestroy(set_);
+    }
+    RankedFonts(const RankedFonts&) = delete;
+    RankedFonts& operator=(const RankedFonts&) = delete;
+
+    std::shared_ptr<const FontFace> face_for(char32_t c) const
+    {
+        if (!set_)
+            return nullptr;
+        for (int i = 0; i < set_->nfont; ++i) {
+            FcPattern* font = set_->fonts[i];
+            FcCharSet* chars = nullptr;
+            FcChar8* file = nullptr;
+            FcBool scalable = FcFalse;
+            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch || !FcCharSetHasChar(chars, c) ||
+                FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable)
+                continue;
+            int index = 0;
+            FcPatternGetInteger(font, FC_INDEX, 0, &index);
+            std::shared_ptr<const FontFace> face = load_file_face(reinterpret_cast<const char*>(file), index);
+            if (face && face->glyph_for(c) != 0)
+                return face;
+        }
+        return nullptr;
+    }
+
+private:
+    FcFontSet* set_ = nullptr;
+};
+
 } // namespace
+
+std::shared_ptr<const FontFace> fallback_face(const FontFace& face, char32_t c)
+{
+    if (!face.installed())
+        return nullptr;
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, int>, std::unique_ptr<RankedFonts>> ranked;
+    static std::map<std::tuple<std::string, int, char32_t>, std::shared_ptr<const FontFace>> found;
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::string family = lower(face.family_name());
+    const auto key = std::make_tuple(family, face.style(), c);
+    if (auto it = found.find(key); it != found.end())
+        return it->second;
+    std::unique_ptr<RankedFonts>& fonts = ranked[{family, face.style()}];
+    if (!fonts)
+        fonts = std::make_unique<RankedFonts>(face.family_name(), face.style());
+    std::shared_ptr<const FontFace> result = fonts->face_for(c);
+    // Keep every installed face that answered alive: they are few and asked for again.
+    found.emplace(key, result);
+    return result;
+}
 
 // ---- private collection ------------------------------------------------------------------
 

@@ -36,6 +36,11 @@ public:
 
     cairo_font_face_t* cairo_face() const { return cairo_face_; }
 
+    // Installed through fontconfig (not one of the program's private fonts): text in it
+    // may take characters it lacks from other installed fonts.
+    bool installed() const { return installed_; }
+    void set_installed() { installed_ = true; }
+
 private:
     FontFace() = default;
     std::shared_ptr<const std::vector<uint8_t>> bytes_;
@@ -44,6 +49,7 @@ private:
     std::string family_, postscript_;
     int style_ = 0;
     bool type1_ = false;
+    bool installed_ = false;
     FT_CharMap builtin_map_ = nullptr;
     FT_CharMap unicode_map_ = nullptr;
     FT_CharMap symbol_map_ = nullptr;
@@ -53,5 +59,10 @@ private:
 
 // FreeType library shared by the layer.
 FT_Library freetype_library();
+
+// The installed face that draws a character an installed face lacks: the first of the
+// fonts fontconfig ranks for the face's family and style that has it (as the toolkit's
+// text does), or null.
+std::shared_ptr<const FontFace> fallback_face(const FontFace& face, char32_t c);
 
 } // namespace gfx

@@ -23,11 +23,26 @@ bool is_space(char32_t c)
     return c == 0x20 || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200A);
 }
 
+// Glyphs of one face; x relative to the start of the text, y 0.
+struct GlyphRun {
+    const FontFace* face = nullptr;
+    std::vector<cairo_glyph_t> glyphs;
+};
+
 struct Layout {
-    std::vector<cairo_glyph_t> glyphs;   // x relative to the start of the text, y 0
+    std::vector<GlyphRun> runs;
     double width = 0;                    // world units, trailing spaces as asked
     double ascent = 0, height = 0;       // world units
     double padding = 0;                  // left padding of GenericDefault
+    std::vector<std::shared_ptr<const FontFace>> fallbacks;   // kept while the layout lives
+
+    void add(const FontFace* face, unsigned glyph, double x)
+    {
+        if (runs.empty() || runs.back().face != face)
+            runs.push_back(GlyphRun{face, {}});
+        runs.back().glyphs.push_back({glyph, x, 0});
+    }
+    bool empty() const { return runs.empty(); }
 };
 
 Layout layout_text(const std::u32string& text, const FontFace& face, double size, const StringFormat& format)
@@ -44,9 +59,20 @@ Layout layout_text(const std::u32string& text, const FontFace& face, double size
         if (is_invisible_mark(c))
             continue;
         unsigned g = face.glyph_for(c);
-        double adv = g ? face.advance(g) * scale : 0.0;
-        if (g)
-            l.glyphs.push_back({g, x, 0});
+        double adv = 0;
+        if (g) {
+            adv = face.advance(g) * scale;
+            l.add(&face, g, x);
+        } else if (c >= 0x20 && !is_space(c)) {
+            // A character the face lacks comes from another installed font, as on screen.
+            if (std::shared_ptr<const FontFace> other = fallback_face(face, c)) {
+                const unsigned og = other->glyph_for(c);
+                adv = other->advance(og) * size / other->em_height();
+                l.add(other.get(), og, x);
+                if (std::find(l.fallbacks.begin(), l.fallbacks.end(), other) == l.fallbacks.end())
+                    l.fallbacks.push_back(other);
+            }
+        }
         x += adv;
         if (!is_space(c))
             width_without_trailing = x;
@@ -68,10 +94,10 @@ std::u32string to_code_points(std::wstring_view text)
     return out;
 }
 
-Status draw_text(cairo_t* cr, const GraphicsState& state, const Layout& l, const FontFace& face, double size,
-                 double x, double y, Color color)
+Status draw_text(cairo_t* cr, const GraphicsState& state, const Layout& l, double size, double x, double y,
+                 Color color)
 {
-    if (l.glyphs.empty())
+    if (l.empty())
         return Status::Ok;
     Matrix w2d = world_to_device(cr);
     // FreeType refuses glyph sizes beyond 65535 pixels along either axis (and the cairo_t
@@ -95,13 +121,7 @@ Status draw_text(cairo_t* cr, const GraphicsState& state, const Layout& l, const
     if (!(std::fabs(tx) < kDeviceLimit && std::fabs(ty) < kDeviceLimit && std::fabs(ex) < kDeviceLimit &&
           std::fabs(ey) < kDeviceLimit))
         return Status::InvalidParameter;
-    std::vector<cairo_glyph_t> glyphs = l.glyphs;
-    for (auto& g : glyphs) {
-        g.x += dx;
-        g.y = dy;
-    }
     cairo_save(cr);
-    cairo_set_font_face(cr, face.cairo_face());
     cairo_matrix_t fm;
     cairo_matrix_init_scale(&fm, size, size);
     cairo_set_font_matrix(cr, &fm);
@@ -114,7 +134,15 @@ Status draw_text(cairo_t* cr, const GraphicsState& state, const Layout& l, const
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
     set_source_color(cr, color);
-    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    for (const GlyphRun& run : l.runs) {
+        std::vector<cairo_glyph_t> glyphs = run.glyphs;
+        for (auto& g : glyphs) {
+            g.x += dx;
+            g.y = dy;
+        }
+        cairo_set_font_face(cr, run.face->cairo_face());
+        cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    }
     cairo_restore(cr);
     return Status::Ok;
 }
@@ -140,11 +168,11 @@ Status draw_glyph_indices(Graphics& g, const std::vector<unsigned>& glyphs, cons
         unsigned id = glyphs[i];
         bool valid = id < face.glyph_count();
         if (valid)
-            l.glyphs.push_back({id, x, 0});
+            l.add(&face, id, x);
         x += i < advances.size() ? advances[i] : (valid ? face.advance(id) * scale : 0.0);
     }
     l.width = x;
-    return draw_text(cr, *GraphicsAccess::state(g), l, face, size, origin.X, origin.Y, color);
+    return draw_text(cr, *GraphicsAccess::state(g), l, size, origin.X, origin.Y, color);
 }
 
 double Graphics::font_size_in_world(const Font& font) const
@@ -199,7 +227,7 @@ Status Graphics::DrawString(std::u16string_view text, const Font& font, PointF o
         return font.GetLastStatus();
     double size = font_size_in_world(font);
     Layout l = layout_text(utf16_to_code_points(text), *font.face(), size, format);
-    return draw_text(cr_, *state_, l, *font.face(), size, origin.X, origin.Y, brush.GetColor());
+    return draw_text(cr_, *state_, l, size, origin.X, origin.Y, brush.GetColor());
 }
 
 Status Graphics::DrawString(std::wstring_view text, const Font& font, PointF origin, const StringFormat& format,
@@ -211,7 +239,7 @@ Status Graphics::DrawString(std::wstring_view text, const Font& font, PointF ori
         return font.GetLastStatus();
     double size = font_size_in_world(font);
     Layout l = layout_text(to_code_points(text), *font.face(), size, format);
-    return draw_text(cr_, *state_, l, *font.face(), size, origin.X, origin.Y, brush.GetColor());
+    return draw_text(cr_, *state_, l, size, origin.X, origin.Y, brush.GetColor());
 }
 
 Status Graphics::DrawString(std::u16string_view text, const Font& font, const RectF& rect, const StringFormat& format,
@@ -232,7 +260,7 @@ Status Graphics::DrawString(std::u16string_view text, const Font& font, const Re
         y += (rect.Height - l.height) / 2;
     else if (format.GetLineAlignment() == StringAlignment::Far)
         y += rect.Height - l.height;
-    return draw_text(cr_, *state_, l, *font.face(), size, x, y, brush.GetColor());
+    return draw_text(cr_, *state_, l, size, x, y, brush.GetColor());
 }
 
 } // namespace gfx

@@ -6,7 +6,9 @@
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <wx/arrstr.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/richtext/richtextbuffer.h>
@@ -17,6 +19,11 @@ namespace {
 
 const char* const kPictureProperty = "qm-rtf-picture";
 const char* const kLineSpacingProperty = "qm-rtf-sl";
+const char* const kLineMultipleProperty = "qm-rtf-slmult";
+// Kinds and leaders of the tab stops, which the editor does not know: "twips kind leader"
+// for each stop, separated by ';'. The editor's own tab positions decide which stops there
+// are (a paragraph split in the editor takes those along).
+const char* const kTabsProperty = "qm-rtf-tabs";
 constexpr double kEditorPxPerMm = 96 / 25.4;
 
 // Tenths of a millimetre, the editor's unit of indents and spacing.
@@ -89,12 +96,56 @@ void set_para_attr(wxRichTextAttr& a, const ParaFormat& p)
     a.SetRightIndent(tenths(p.right_indent));
     a.SetParagraphSpacingBefore(tenths(p.space_before));
     a.SetParagraphSpacingAfter(tenths(p.space_after));
+    // The editor spaces lines in tenths of a single line.
+    if (p.line_multiple && p.line_spacing > 0)
+        a.SetLineSpacing(std::clamp(int(std::lround(p.line_spacing / 24.0)), 1, 100));
+    if (!p.tabs.empty()) {
+        wxArrayInt tabs;
+        for (const TabStop& tab : p.tabs)
+            tabs.Add(tenths(tab.position));
+        a.SetTabs(tabs);
+    }
     if (p.bullet) {
         a.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_STANDARD);
         a.SetBulletName("standard/circle");
     } else {
         a.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_NONE);
     }
+}
+
+wxString tabs_property(const std::vector<TabStop>& tabs)
+{
+    wxString out;
+    for (const TabStop& tab : tabs)
+        out << tab.position << ' ' << int(tab.kind) << ' ' << int(tab.leader) << ';';
+    return out;
+}
+
+std::vector<TabStop> tabs_from(const wxArrayInt& positions, const wxString& property)
+{
+    std::vector<TabStop> known;
+    for (const wxString& item : wxSplit(property, ';', '\0')) {
+        long position = 0, kind = 0, leader = 0;
+        const wxArrayString parts = wxSplit(item, ' ', '\0');
+        if (parts.size() != 3 || !parts[0].ToLong(&position) || !parts[1].ToLong(&kind) || !parts[2].ToLong(&leader))
+            continue;
+        TabStop stop;
+        stop.position = int(position);
+        stop.kind = TabKind(std::clamp<long>(kind, 0, long(TabKind::Decimal)));
+        stop.leader = TabLeader(std::clamp<long>(leader, 0, long(TabLeader::Equals)));
+        known.push_back(stop);
+    }
+    std::vector<TabStop> tabs;
+    for (int tenths_mm : positions) {
+        TabStop stop;
+        stop.position = twips_of(tenths_mm);
+        for (const TabStop& k : known)
+            if (tenths(k.position) == tenths_mm)
+                stop = k;
+        if (tabs.size() < kMaxTabStops)
+            tabs.push_back(stop);
+    }
+    return tabs;
 }
 
 ParaFormat para_format(const wxRichTextAttr& a)
@@ -178,6 +229,14 @@ bool picture_from_object(const wxRichTextImage& object, Picture& picture)
     return true;
 }
 
+wxString next_tab_kinds(wxRichTextObjectList::compatibility_iterator node)
+{
+    for (; node; node = node->GetNext())
+        if (node->GetData()->GetProperties().HasProperty(kTabsProperty))
+            return node->GetData()->GetProperties().GetPropertyString(kTabsProperty);
+    return wxString();
+}
+
 } // namespace
 
 void load_into_buffer(const Document& document, wxRichTextBuffer& buffer)
@@ -188,8 +247,12 @@ void load_into_buffer(const Document& document, wxRichTextBuffer& buffer)
         wxRichTextAttr attr = char_attr(p.end_format);
         set_para_attr(attr, p.format);
         para->SetAttributes(attr);
-        if (p.format.line_spacing != 0)
+        if (p.format.line_spacing != 0) {
             para->GetProperties().SetProperty(kLineSpacingProperty, long(p.format.line_spacing));
+            para->GetProperties().SetProperty(kLineMultipleProperty, p.format.line_multiple);
+        }
+        if (!p.format.tabs.empty())
+            para->GetProperties().SetProperty(kTabsProperty, tabs_property(p.format.tabs));
         for (const Run& run : p.runs) {
             if (run.is_picture) {
                 add_picture(para, run);
@@ -220,6 +283,8 @@ void load_into_buffer(const Document& document, wxRichTextBuffer& buffer)
 Document document_from_buffer(const wxRichTextBuffer& buffer)
 {
     Document doc;
+    wxString tab_kinds;
+    bool looked_ahead = false;
     for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
          node = node->GetNext()) {
         const auto* para = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
@@ -228,8 +293,24 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         const wxRichTextAttr pattr = para->GetCombinedAttributes();
         Paragraph p;
         p.format = para_format(pattr);
-        if (para->GetProperties().HasProperty(kLineSpacingProperty))
-            p.format.line_spacing = int(para->GetProperties().GetPropertyLong(kLineSpacingProperty));
+        const wxRichTextProperties& properties = para->GetProperties();
+        if (properties.HasProperty(kLineSpacingProperty)) {
+            p.format.line_spacing = int(properties.GetPropertyLong(kLineSpacingProperty));
+            p.format.line_multiple = properties.GetPropertyBool(kLineMultipleProperty);
+        } else if (pattr.HasLineSpacing() && pattr.GetLineSpacing() > 0 && pattr.GetLineSpacing() != 10) {
+            p.format.line_spacing = pattr.GetLineSpacing() * 24;
+            p.format.line_multiple = true;
+        }
+        // A paragraph split in the editor leaves one of its halves with the stops but not
+        // the property: the kinds come from the nearest paragraph that has them.
+        if (properties.HasProperty(kTabsProperty))
+            tab_kinds = properties.GetPropertyString(kTabsProperty);
+        else if (tab_kinds.empty() && pattr.HasTabs() && !looked_ahead) {
+            tab_kinds = next_tab_kinds(node);
+            looked_ahead = true;
+        }
+        if (pattr.HasTabs())
+            p.format.tabs = tabs_from(pattr.GetTabs(), tab_kinds);
         p.end_format = char_format(pattr);
         for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;
              child = child->GetNext()) {

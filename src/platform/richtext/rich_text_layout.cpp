@@ -98,6 +98,7 @@ struct Piece {
     double ink_width = 0;   // without them
     double ascent = 0, descent = 0;
     bool tab = false;
+    TabLeader leader = TabLeader::None;   // of a tab: what fills it
 };
 
 struct Line {
@@ -158,6 +159,49 @@ private:
         return box.Width;
     }
 
+    // The stop a tab at x (mm from the picture's left) goes to: the paragraph's next stop,
+    // the left indent of a hanging first line, or the next default stop.
+    TabStop next_stop(const ParaFormat& f, double x, double left) const
+    {
+        TabStop stop;
+        stop.position = -1;
+        for (const TabStop& tab : f.tabs)
+            if (mm(tab.position) > x + 1e-6) {
+                stop = tab;
+                break;
+            }
+        if (f.first_indent < 0 && left > x + 1e-6 && (stop.position < 0 || left < mm(stop.position))) {
+            stop = TabStop{};
+            stop.position = f.left_indent;
+        }
+        if (stop.position >= 0)
+            return stop;
+        // Default stops every half inch, after the last stop of the paragraph's own.
+        double from = x;
+        if (!f.tabs.empty())
+            from = std::max(from, mm(f.tabs.back().position));
+        stop.position = int(std::lround((std::floor(from / kTabMm + 1e-6) + 1) * kTabMm * kTwipsPerMm));
+        return stop;
+    }
+
+    // The width of the text after the tab at pieces[i], up to the next tab or line break;
+    // for a decimal stop only up to the decimal point.
+    double tab_segment(const std::vector<Piece>& pieces, size_t i, TabKind kind)
+    {
+        double width = 0;
+        for (size_t j = i + 1; j < pieces.size() && !pieces[j].tab && pieces[j].text != U"\n"; ++j) {
+            const Piece& piece = pieces[j];
+            if (kind == TabKind::Decimal && !piece.run->is_picture) {
+                const size_t point = piece.text.find_first_of(U".,");
+                if (point != std::u32string::npos)
+                    return width + text_width(piece.text.substr(0, point), piece.run->format);
+            }
+            const bool last = j + 1 == pieces.size() || pieces[j + 1].tab || pieces[j + 1].text == U"\n";
+            width += last ? piece.ink_width : piece.width;
+        }
+        return width;
+    }
+
     void paragraph(const Paragraph& p, double& y)
     {
         const ParaFormat& f = p.format;
@@ -179,12 +223,13 @@ private:
             line.bullet_x = std::max(0.0, left + mm(f.first_indent));
         }
         double x = 0;
-        auto finish = [&](bool last) {
+        // Lines of a justified paragraph fill their box, but the last one and those ended
+        // by a line break.
+        auto finish = [&](bool last, bool wrapped = false) {
             line.last_of_paragraph = last;
-            if (line.pieces.empty())
-                metrics(p.end_format, line.height, line.ascent);
-            else
-                size_line(line, f);
+            size_line(line, f, p.end_format);
+            if (wrapped && f.align == Align::Justify)
+                justify(line);
             line.y = y;
             y += line.height;
             lines_.push_back(std::move(line));
@@ -194,19 +239,27 @@ private:
             line.align = f.align;
             x = 0;
         };
-        for (Piece& piece : pieces) {
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            Piece& piece = pieces[i];
             if (piece.text == U"\n") {
                 finish(false);
                 continue;
             }
             if (piece.tab) {
                 const double at = line.left + x;
-                piece.width = (std::floor(at / kTabMm + 1e-6) + 1) * kTabMm - at;
+                const TabStop stop = next_stop(f, at, left);
+                double gap = mm(stop.position) - at;
+                if (stop.kind == TabKind::Right || stop.kind == TabKind::Decimal)
+                    gap -= tab_segment(pieces, i, stop.kind);
+                else if (stop.kind == TabKind::Center)
+                    gap -= tab_segment(pieces, i, stop.kind) / 2;
+                piece.width = std::max(0.0, gap);
                 piece.ink_width = 0;
+                piece.leader = stop.leader;
             }
             const double available = line.right - line.left;
             if (!line.pieces.empty() && x + piece.ink_width > available)
-                finish(false);
+                finish(false, true);
             // A picture wider than its line is shrunk to the line's width, keeping its
             // shape, so that none of it falls outside the text.
             if (piece.run != nullptr && piece.run->is_picture) {
@@ -223,19 +276,68 @@ private:
         finish(true);
     }
 
-    void size_line(Line& line, const ParaFormat& f)
+    // The line's height by its fonts and the paragraph's spacing rule. A multiple of the
+    // single height puts the extra space above the text, as the word processors do.
+    static void size_line(Line& line, const ParaFormat& f, const CharFormat& end_format)
     {
         double ascent = 0, descent = 0;
+        if (line.pieces.empty()) {
+            double height = 0;
+            metrics(end_format, height, ascent);
+            descent = height - ascent;
+        }
         for (const Piece& piece : line.pieces) {
             ascent = std::max(ascent, piece.ascent);
             descent = std::max(descent, piece.descent);
         }
         line.ascent = ascent;
         line.height = ascent + descent;
-        if (f.line_spacing > 0)
+        if (f.line_spacing > 0 && f.line_multiple) {
+            const double height = line.height * std::min(f.line_spacing, 240 * 100) / 240.0;
+            line.ascent = std::max(0.0, ascent + height - line.height);
+            line.height = height;
+        } else if (f.line_spacing > 0) {
             line.height = std::max(line.height, mm(f.line_spacing));
-        else if (f.line_spacing < 0)
+        } else if (f.line_spacing < 0) {
             line.height = mm(-f.line_spacing);
+        }
+    }
+
+    // Spreads the room left on a line over its spaces after the last tab, so that the
+    // line ends at the box's right edge.
+    static void justify(Line& line)
+    {
+        if (line.pieces.empty())
+            return;
+        size_t from = 0;
+        for (size_t i = 0; i < line.pieces.size(); ++i)
+            if (line.pieces[i].tab)
+                from = i + 1;
+        const Piece& last = line.pieces.back();
+        const double used = last.x + last.ink_width;
+        const double room = (line.right - line.left) - used;
+        auto spaces_of = [](const Piece& piece) {
+            size_t n = 0;
+            for (size_t k = piece.text.size(); k > 0 && piece.text[k - 1] == ' '; --k)
+                ++n;
+            return n;
+        };
+        size_t spaces = 0;
+        for (size_t i = from; i + 1 < line.pieces.size(); ++i)
+            spaces += spaces_of(line.pieces[i]);
+        if (spaces == 0 || room <= 0)
+            return;
+        const double per_space = room / double(spaces);
+        double shift = 0;
+        for (size_t i = from; i < line.pieces.size(); ++i) {
+            Piece& piece = line.pieces[i];
+            piece.x += shift;
+            if (i + 1 < line.pieces.size()) {
+                const double added = per_space * double(spaces_of(piece));
+                piece.width += added;
+                shift += added;
+            }
+        }
     }
 
     void split(const Run& run, std::vector<Piece>& out)
@@ -285,6 +387,60 @@ private:
     double height_ = 0;
 };
 
+// A leader mark's width, measured as the layout measures text (a metafile recorder
+// has no measuring of its own).
+double width_of(const std::wstring& mark, const CharFormat& f)
+{
+    gfx::ImageCanvas canvas(1, 1, 96.0);
+    canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+    gfx::RectF box;
+    canvas.graphics().MeasureString(mark, font_of(f), gfx::PointF(0, 0), typographic(), &box);
+    return box.Width;
+}
+
+// What fills a tab up to its stop: dots or hyphens of the tab's font, ending at the stop,
+// or a rule.
+template <class Canvas>
+void draw_leader(Canvas& g, const Piece& piece, double x, double baseline, double ascent, double stroke,
+                 const gfx::SolidBrush& brush)
+{
+    const CharFormat& f = piece.run->format;
+    const gfx::Pen pen(brush.GetColor(), float(stroke));
+    switch (piece.leader) {
+    case TabLeader::None:
+        return;
+    case TabLeader::Dots:
+    case TabLeader::Hyphens: {
+        const std::wstring mark = piece.leader == TabLeader::Dots ? L"." : L"-";
+        const double mark_width = width_of(mark, f);
+        if (!(mark_width > 0))
+            return;
+        const int count = int(std::floor(piece.width / mark_width)) - 1;
+        if (count <= 0)
+            return;
+        std::wstring marks;
+        for (int i = 0; i < count && i < 2000; ++i)
+            marks += mark;
+        double h = 0, a = 0;
+        metrics(f, h, a);
+        g.DrawString(marks, font_of(f), gfx::PointF(float(x + piece.width - count * mark_width), float(baseline - a)),
+                     typographic(), brush);
+        return;
+    }
+    case TabLeader::Underline:
+        g.DrawLine(pen, x, baseline + stroke * 2, x + piece.width, baseline + stroke * 2);
+        return;
+    case TabLeader::Thick:
+        g.DrawLine(gfx::Pen(brush.GetColor(), float(stroke * 3)), x, baseline + stroke * 2, x + piece.width,
+                   baseline + stroke * 2);
+        return;
+    case TabLeader::Equals:
+        g.DrawLine(pen, x, baseline - ascent * 0.25, x + piece.width, baseline - ascent * 0.25);
+        g.DrawLine(pen, x, baseline - ascent * 0.25 - stroke * 3, x + piece.width, baseline - ascent * 0.25 - stroke * 3);
+        return;
+    }
+}
+
 // Onto the drawing layer or into metafile records.
 template <class Canvas>
 void draw_line(Canvas& g, const Line& line, double width)
@@ -329,6 +485,8 @@ void draw_line(Canvas& g, const Line& line, double width)
             if (piece.tab && f.underline)
                 g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline + stroke * 2, x + piece.width,
                            baseline + stroke * 2);
+            if (piece.tab)
+                draw_leader(g, piece, x, baseline, a, stroke, brush);
             continue;
         }
         double small_ascent = a;

@@ -72,6 +72,17 @@ std::string dump(const Document& document)
                       aligns[int(f.align)], f.left_indent, f.right_indent, f.first_indent, f.space_before,
                       f.space_after, f.line_spacing, f.bullet ? " bullet" : "", p.end_format.points());
         out += line;
+        if (f.line_multiple) {
+            out.pop_back();
+            out += " (multiple)\n";
+        }
+        for (const TabStop& tab : f.tabs) {
+            static const char* const tab_kinds[] = {"left", "center", "right", "decimal"};
+            static const char* const leaders[] = {"", " dots", " hyphens", " underline", " thick", " equals"};
+            std::snprintf(line, sizeof line, "  tab %s %d%s\n", tab_kinds[int(tab.kind)], tab.position,
+                          leaders[int(tab.leader)]);
+            out += line;
+        }
         for (const Run& run : p.runs) {
             const CharFormat& c = run.format;
             std::snprintf(line, sizeof line, "  [%s %gpt%s%s%s%s%s", c.face.c_str(), c.points(), c.bold ? " b" : "",

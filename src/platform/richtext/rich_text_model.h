@@ -29,6 +29,21 @@ struct CharFormat {
 
 enum class Align { Left, Center, Right, Justify };
 
+// A tab stop: where the text after a tab is put (\tx, with \tqc, \tqr or \tqdec before
+// it) and what fills the gap (\tldot, \tlhyph, \tlul, \tlth, \tleq).
+enum class TabKind { Left, Center, Right, Decimal };
+enum class TabLeader { None, Dots, Hyphens, Underline, Thick, Equals };
+
+struct TabStop {
+    int position = 0;           // twips from the text's left edge
+    TabKind kind = TabKind::Left;
+    TabLeader leader = TabLeader::None;
+    bool operator==(const TabStop&) const = default;
+};
+
+// More stops than this in one paragraph are not read (RichEdit keeps 32).
+constexpr size_t kMaxTabStops = 64;
+
 struct ParaFormat {
     Align align = Align::Left;
     int left_indent = 0;        // twips, of every line
@@ -37,6 +52,8 @@ struct ParaFormat {
     int space_before = 0;
     int space_after = 0;
     int line_spacing = 0;       // \sl: 0 single, > 0 at least, < 0 exactly (twips)
+    bool line_multiple = false; // \slmult1: a positive line_spacing is in 240ths of a single line
+    std::vector<TabStop> tabs;  // by position
     bool bullet = false;
     bool operator==(const ParaFormat&) const = default;
 };

@@ -187,6 +187,9 @@ private:
             --skip_;
             return;
         }
+        // ASCII typed in the Symbol font stands for its Greek letters and signs.
+        if (c < 0x80 && symbol_font())
+            c = symbol_to_unicode(c);
         text(std::u32string(1, c));
     }
 
@@ -260,7 +263,15 @@ private:
     {
         const int index = state_.font >= 0 ? state_.font : default_font_;
         const auto it = fonts_.find(index);
-        return codepage_for_charset(it != fonts_.end() ? it->second.charset : 0, ansicpg_);
+        if (it == fonts_.end())
+            return codepage_for_charset(0, ansicpg_);
+        return codepage_for_font(it->second.face, it->second.charset, ansicpg_);
+    }
+
+    bool symbol_font() const
+    {
+        return (state_.dest == Dest::Text || state_.dest == Dest::NumberingText) &&
+               current_codepage() == kSymbolCodePage;
     }
 
     void flush_bytes()
@@ -289,6 +300,20 @@ private:
         runs_.clear();
         numbering_text_.clear();
         doc_.paragraphs.push_back(std::move(p));
+    }
+
+    void add_tab_stop(int position)
+    {
+        TabStop stop = pending_tab_;
+        pending_tab_ = TabStop{};
+        stop.position = std::max(0, position);
+        std::vector<TabStop>& tabs = para_.tabs;
+        const auto at = std::lower_bound(tabs.begin(), tabs.end(), stop.position,
+                                         [](const TabStop& t, int p) { return t.position < p; });
+        if (at != tabs.end() && at->position == stop.position)
+            *at = stop;
+        else if (tabs.size() < kMaxTabStops)
+            tabs.insert(at, stop);
     }
 
     // Tables.
@@ -599,6 +624,7 @@ private:
         // Paragraph formatting (not scoped by groups, as RichEdit writes it).
         else if (w == "pard") {
             para_ = ParaFormat{};
+            pending_tab_ = TabStop{};
         } else if (w == "ql") {
             para_.align = Align::Left;
         } else if (w == "qc") {
@@ -619,6 +645,28 @@ private:
             para_.space_after = std::max(0, twips(v));
         } else if (w == "sl" && has) {
             para_.line_spacing = twips(v);
+        } else if (w == "slmult") {
+            para_.line_multiple = has && v == 1;
+        } else if (w == "tqc") {
+            pending_tab_.kind = TabKind::Center;
+        } else if (w == "tqr") {
+            pending_tab_.kind = TabKind::Right;
+        } else if (w == "tqdec") {
+            pending_tab_.kind = TabKind::Decimal;
+        } else if (w == "tldot" || w == "tlmdot") {
+            pending_tab_.leader = TabLeader::Dots;
+        } else if (w == "tlhyph") {
+            pending_tab_.leader = TabLeader::Hyphens;
+        } else if (w == "tlul") {
+            pending_tab_.leader = TabLeader::Underline;
+        } else if (w == "tlth") {
+            pending_tab_.leader = TabLeader::Thick;
+        } else if (w == "tleq") {
+            pending_tab_.leader = TabLeader::Equals;
+        } else if (w == "tx" && has) {
+            add_tab_stop(twips(v));
+        } else if (w == "tb") {
+            pending_tab_ = TabStop{};   // bar tabs draw a rule, not a stop: not kept
         } else if (w == "ls" && has && v > 0) {
             para_.bullet = true;
         }
@@ -685,6 +733,9 @@ private:
                 if (code >= 0xDC00 && code < 0xE000 && high_surrogate_ != 0)
                     code = 0x10000 + ((long(high_surrogate_) - 0xD800) << 10) + (code - 0xDC00);
                 high_surrogate_ = 0;
+                // Symbol's codes are also written in the private-use area at 0xF020-0xF0FF.
+                if (code >= 0xF020 && code <= 0xF0FF && symbol_font())
+                    code = long(symbol_to_unicode(char32_t(code - 0xF000)));
                 if (code > 0 && code < 0x110000 && !(code >= 0xD800 && code < 0xE000))
                     text(std::u32string(1, char32_t(code)));
             }
@@ -705,6 +756,7 @@ private:
     std::string bytes_;
 
     ParaFormat para_;
+    TabStop pending_tab_;
     std::vector<Run> runs_;
     std::vector<Run> numbering_text_;
 

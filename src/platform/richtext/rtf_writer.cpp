@@ -90,6 +90,27 @@ void escape_char(std::string& out, char32_t c, bool& need_space, bool ansi = tru
     }
 }
 
+// Text in the Symbol font goes back in that font's codes, as RichEdit writes it (its Greek
+// as the Latin letters they stand on); characters the font has no code for are written as
+// Unicode, which the reader keeps as they are.
+void escape_symbol_char(std::string& out, char32_t c, bool& need_space)
+{
+    const int b = symbol_byte(c);
+    if (b >= 0x20 && b < 0x7F && b != '\\') {
+        escape_char(out, char32_t(b), need_space);
+    } else if (b >= 0) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "\\'%02x", b);
+        out += hex;
+        need_space = false;
+    } else if (c >= 0x20 && c < 0x7F) {
+        out += "\\u" + num(long(c)) + "?";
+        need_space = false;
+    } else {
+        escape_char(out, c, need_space, false);
+    }
+}
+
 std::string hex_picture(const Picture& p)
 {
     static const char* const kinds[] = {"\\emfblip", "\\wmetafile8", "\\pngblip", "\\jpegblip", "\\pngblip"};
@@ -188,7 +209,14 @@ private:
         if (f.space_after != 0)
             out += "\\sa" + num(f.space_after);
         if (f.line_spacing != 0)
-            out += "\\sl" + num(f.line_spacing) + "\\slmult0";
+            out += "\\sl" + num(f.line_spacing) + (f.line_multiple ? "\\slmult1" : "\\slmult0");
+        for (const TabStop& tab : f.tabs) {
+            static const char* const kinds[] = {"", "\\tqc", "\\tqr", "\\tqdec"};
+            static const char* const leaders[] = {"", "\\tldot", "\\tlhyph", "\\tlul", "\\tlth", "\\tleq"};
+            out += kinds[int(tab.kind)];
+            out += leaders[int(tab.leader)];
+            out += "\\tx" + num(tab.position);
+        }
         static const char* const aligns[] = {"", "\\qc", "\\qr", "\\qj"};
         out += aligns[int(f.align)];
         need_space_ = out.back() != '}';
@@ -200,8 +228,13 @@ private:
                 continue;
             }
             const int charset = run.format.charset;
-            for (char32_t c : run.text)
-                escape_char(out, c, need_space_, charset == 0 || charset == 1);
+            const bool symbol = symbol_encoded(run.format.face, charset);
+            for (char32_t c : run.text) {
+                if (symbol)
+                    escape_symbol_char(out, c, need_space_);
+                else
+                    escape_char(out, c, need_space_, charset == 0 || charset == 1);
+            }
         }
         format(out, p.end_format);
         out += "\\par\r\n";

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <limits>
 
 namespace Quizmint {
 
@@ -65,6 +66,10 @@ RTFCtrl::RTFCtrl(wxWindow* parent, bool toolbar)
     m_text = new wxRichTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, 200),
                                 wxRE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN);
     sizer->Add(m_text, 1, wxEXPAND);
+    // A size change only marks the text for layout at the next paint. The editor's own
+    // scheme for long texts lays out every paragraph not laid out yet at each size change,
+    // and all of them again two seconds later.
+    m_text->SetDelayedLayoutThreshold(std::numeric_limits<long>::max());
     // The editor's keys for the clipboard go the same way as the tools.
     m_text->Bind(wxEVT_MENU, [this](wxCommandEvent&) { Copy(); }, wxID_COPY);
     m_text->Bind(wxEVT_MENU, [this](wxCommandEvent&) { Cut(); }, wxID_CUT);
@@ -134,11 +139,13 @@ void RTFCtrl::BuildToolBar()
 void RTFCtrl::SetRTF(const wxString& rtf)
 {
     m_setRtf = rtf;
+    // The text is laid out when it is first painted, at the editor's final size: laid out
+    // here (or on thawing), a long text would be laid out again for each size the dialog
+    // passes through while it is built, and for hidden pages that are never shown.
     richtext::load_into_buffer(richtext::read_rtf(rtf), m_text->GetBuffer());
     m_text->SetSelection(0, 0);
     m_text->SetInsertionPoint(0);
     m_text->GetCommandProcessor()->ClearCommands();
-    m_text->LayoutContent();
     m_text->Refresh();
     m_text->DiscardEdits();
 }
