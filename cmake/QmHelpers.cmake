@@ -10,7 +10,8 @@ endfunction()
 # qm_add_gtest(NAME SOURCES ... [LIBS ...] [GUI])
 #   One GoogleTest executable. Headless tests get a main that sets up wxWidgets' base
 #   library; GUI tests (label "gui") get a full GTK application on an X display of their own.
-#   Every test runs with HOME and XDG_* pointed at a fresh temporary folder.
+#   Every test runs with HOME and XDG_* pointed at a fresh temporary folder. ctest runs
+#   a process per suite, or the whole executable when it is in QM_TESTS_IN_ONE_PROCESS.
 function(qm_add_gtest name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -25,7 +26,12 @@ function(qm_add_gtest name)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_precompile_headers(${name} REUSE_FROM qm_test_pch_host)
-  qm_discover_gtest_suites(${name} ${label})
+  if(name IN_LIST QM_TESTS_IN_ONE_PROCESS AND NOT ARG_GUI)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600)
+  else()
+    qm_discover_gtest_suites(${name} ${label})
+  endif()
 endfunction()
 
 # qm_discover_gtest_suites(TARGET LABEL)
