@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // A question as the program typesets it: number anchor, text with mathematics, a
 // picture and a list of parts.
 const char* const question =
-    "\\qnum A rectangle has sides $a=3.5$\\,cm and $b=4.2$\\,cm. Its diagonal $d$ satisfies\n"
+    "\\qnum A rectangle has sides $a=3.5$~cm and $b=4.2$~cm. Its diagonal $d$ satisfies\n"
     "$$d=\\sqrt{a^2+b^2}=\\sqrt{3.5^2+4.2^2}.$$\n"
     "\\realfigure{rect}{40}{25}\\par\n"
     "\\beginlist\\item\nWork out its perimeter.\n\\item\nWork out its area, giving your answer in "
@@ -35,6 +35,21 @@ std::string read_all(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the command once per iteration; a failing run (an error in tex's input too) ends
+// the benchmark with an error rather than timing the error path.
+void run_process_benchmark(benchmark::State& state, const fs::path& dir, const std::string& command)
+{
+    for (auto _ : state) {
+        const int status = std::system(command.c_str());
+        if (status != 0) {
+            state.SkipWithError(("failed: " + command).c_str());
+            break;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 // Each run starts from the format loaded by the first one.
@@ -90,14 +105,9 @@ void BM_DebianTexProcess(benchmark::State& state)
                "\\def\\endlist{\\par}\n"
             << question << "\n\\bye\n";
     }
-    const std::string command = "cd '" + dir.string() +
-                                "' && dvi_buf_size=800 tex '\\batchmode\\input texput' >/dev/null 2>&1";
-    for (auto _ : state) {
-        const int status = std::system(command.c_str());
-        benchmark::DoNotOptimize(status);
-    }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    // tex exits with 1 after any error, which ends the benchmark: the figures are only
+    // worth comparing while both engines accept the source.
+    run_process_benchmark(state, dir, "cd '" + dir.string() + "' && tex '\\batchmode\\input texput' >/dev/null 2>&1");
 }
 BENCHMARK(BM_DebianTexProcess)->Unit(benchmark::kMillisecond);
 
@@ -149,19 +159,6 @@ fs::path write_forty_pages(const char* tag)
     return out ? dir : fs::path();
 }
 
-void run_process_benchmark(benchmark::State& state, const fs::path& dir, const std::string& command)
-{
-    for (auto _ : state) {
-        const int status = std::system(command.c_str());
-        if (status != 0) {
-            state.SkipWithError(("failed: " + command).c_str());
-            break;
-        }
-    }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-}
-
 // The same document through the runner in this process, the format loaded anew for
 // every run: the engine's share of the process figures.
 void BM_RunTex40PagesLoadingTheFormat(benchmark::State& state)
@@ -207,7 +204,7 @@ void BM_DebianTex40Pages(benchmark::State& state)
     const fs::path dir = write_forty_pages("bench_debian_tex_");
     run_process_benchmark(state, dir,
                           "cd '" + dir.string() +
-                              "' && dvi_buf_size=800 tex '\\batchmode\\input forty' >/dev/null 2>&1");
+                              "' && tex '\\batchmode\\input forty' >/dev/null 2>&1");
 }
 BENCHMARK(BM_DebianTex40Pages)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,8 @@ endfunction()
 # qm_add_gtest(NAME SOURCES ... [LIBS ...] [GUI])
 #   One GoogleTest executable. Headless tests get a main that sets up wxWidgets' base
 #   library; GUI tests (label "gui") get a full GTK application on an X display of their own.
-#   Every test runs with HOME and XDG_* pointed at a fresh temporary folder.
+#   Every test runs with HOME and XDG_* pointed at a fresh temporary folder. ctest runs
+#   a process per suite, or the whole executable when it is in QM_TESTS_IN_ONE_PROCESS.
 function(qm_add_gtest name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -24,10 +25,46 @@ function(qm_add_gtest name)
     set(label headless)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} TIMEOUT 600)
+  target_precompile_headers(${name} REUSE_FROM qm_test_pch_host)
+  if(name IN_LIST QM_TESTS_IN_ONE_PROCESS AND NOT ARG_GUI)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600)
+  else()
+    qm_discover_gtest_suites(${name} ${label})
+  endif()
+endfunction()
+
+# qm_discover_gtest_suites(TARGET LABEL)
+#   One ctest test per GoogleTest suite of TARGET (named after the suite, run with
+#   --gtest_filter=Suite.*), listed when ctest runs, after the executable was built.
+#   A process per suite rather than per test: starting a sanitized process (and for
+#   window tests an X server and GTK) costs more than most tests themselves.
+function(qm_discover_gtest_suites target label)
+  get_target_property(emulator ${target} CROSSCOMPILING_EMULATOR)
+  if(NOT emulator)
+    set(emulator "")
+  endif()
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  set(tests_file "${base}_suites.cmake")
+  file(GENERATE OUTPUT "${base}_suites_include.cmake" CONTENT
+"set(exe [==[$<TARGET_FILE:${target}>]==])
+set(tests_file [==[${tests_file}]==])
+if(NOT EXISTS \"\${exe}\")
+  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])
+else()
+  if(NOT EXISTS \"\${tests_file}\" OR NOT \"\${tests_file}\" IS_NEWER_THAN \"\${exe}\")
+    set(EXECUTABLE \"\${exe}\")
+    set(EMULATOR [==[${emulator}]==])
+    set(TESTS_FILE \"\${tests_file}\")
+    set(WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+    set(LABELS [==[${label}]==])
+    set(TIMEOUT 600)
+    include([==[${PROJECT_SOURCE_DIR}/cmake/QmGTestSuitesDiscover.cmake]==])
+  endif()
+  include(\"\${tests_file}\")
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_suites_include.cmake")
 endfunction()
 
 # qm_add_fuzz_target(NAME SOURCES ... LIBS ... CORPUS DIR... [HOSTILE_XML_ROOT NAME])

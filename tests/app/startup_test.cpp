@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -72,19 +73,39 @@ private:
     bool m_done = false;
 };
 
-std::vector<std::string> find_windows(const std::string& title, bool visibleOnly)
+// The ids of the windows with this title, or nothing when the search itself failed: a
+// window that goes away while xdotool walks the tree ends the search with an X error
+// (BadWindow), which says nothing about the windows looked for.
+std::optional<std::vector<std::string>> find_windows(const std::string& title, bool visibleOnly)
 {
-    std::vector<std::string> argv{"xdotool", "search"};
+    // Through sh only to see xdotool's errors beside its output.
+    std::vector<std::string> argv{"sh", "-c", "exec xdotool \"$@\" 2>&1", "sh", "search"};
     if (visibleOnly)
         argv.push_back("--onlyvisible");
     argv.insert(argv.end(), {"--name", "^" + title + "$"});
     const auto result = qmtest::run_program(argv);
     std::vector<std::string> ids;
     std::istringstream in(result.output);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            ids.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty())
+            continue;
+        if (line.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        ids.push_back(line);
+    }
     return ids;
+}
+
+bool window_shown(const std::string& title)
+{
+    const auto ids = find_windows(title, true);
+    return ids && !ids->empty();
+}
+
+bool window_gone(const std::string& title)
+{
+    const auto ids = find_windows(title, true);
+    return ids && ids->empty();
 }
 
 // An Xvfb server for this test alone; DISPLAY points at it while it lives.
@@ -173,18 +194,26 @@ TEST(Startup, SplashThenEnabledMainWindowAndCleanExitWritesPrefs)
 
     Program program(exe, {}, elsewhere, errors);
     // The splash screen ("Loading") comes up first.
-    ASSERT_TRUE(wait_for([] { return !find_windows("Loading", true).empty(); }, 90s))
+    ASSERT_TRUE(wait_for([] { return window_shown("Loading"); }, 90s))
         << "no splash screen; program output:\n" << qmtest::read_file(errors);
     const auto splashSeen = std::chrono::steady_clock::now();
     // Then the main window, and the splash goes away (after at least 1.5 s).
-    ASSERT_TRUE(wait_for([] { return !find_windows("CORVANTA: Lessavant", true).empty(); }, 90s));
-    ASSERT_TRUE(wait_for([] { return find_windows("Loading", true).empty(); }, 90s));
+    std::string window;
+    ASSERT_TRUE(wait_for(
+        [&] {
+            const auto ids = find_windows("CORVANTA: Lessavant", true);
+            if (!ids || ids->empty())
+                return false;
+            window = ids->front();
+            return true;
+        },
+        90s));
+    ASSERT_TRUE(wait_for([] { return window_gone("Loading"); }, 90s));
     EXPECT_GE(std::chrono::steady_clock::now() - splashSeen, 1200ms);
     ASSERT_TRUE(program.Running()) << qmtest::read_file(errors);
 
     // Exit through the window's own Alt+F4 accelerator; a disabled window ignores keys,
     // so the program only ends when the main window was enabled.
-    const std::string window = find_windows("CORVANTA: Lessavant", true).front();
     int status = -1;
     for (int attempt = 0; attempt < 10 && status == -1; ++attempt) {
         // A first run opens the test wizard over the window: Escape cancels it.

@@ -105,8 +105,12 @@ TEST(GtkClipboard, ReadsWhatAnotherProgramServes)
     XclipServer server("image/x-emf", file);
     ASSERT_TRUE(server.started());
     GtkClipboardSource clipboard;
-    for (int i = 0; i < 200 && !offers(clipboard, "image/x-emf"); ++i)
+    // This process may still hold the clipboard from an earlier test: GTK learns that
+    // xclip took it over only while it handles events.
+    for (int i = 0; i < 200 && !offers(clipboard, "image/x-emf"); ++i) {
+        wxTheApp->Yield(true);
         wxMilliSleep(25);
+    }
     ASSERT_TRUE(offers(clipboard, "image/x-emf"));
     EXPECT_EQ(read_clipboard_metafile(clipboard), emf);
     EXPECT_FALSE(read_clipboard_text(clipboard));

@@ -157,6 +157,10 @@ TEST(EmfRasterWriter, LibreOfficeDrawsTheWrittenMetafileAsWeDo)
     const std::vector<uint8_t> emf = picture_to_emf(*left_bar_picture());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(emf.data()), std::streamsize(emf.size()));
     auto reference = qmtest::libreoffice_render(path);
+    if (!reference) {
+        if (std::string why = qmtest::libreoffice_cannot_draw(); !why.empty())
+            GTEST_SKIP() << why;
+    }
     ASSERT_NE(reference, nullptr);
     // Its page is larger than the picture: compare the bar's shape, 30 x 20 mm.
     const qmtest::InkBox bar = qmtest::ink_box(*reference);

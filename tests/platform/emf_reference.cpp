@@ -44,14 +44,36 @@ bool libreoffice_available()
     return false;
 }
 
+RunResult libreoffice_convert(const fs::path& input, const std::string& format, const fs::path& out_dir)
+{
+    // A profile of its own, so conversions running side by side do not wait for each other.
+    return run_program({"soffice", "-env:UserInstallation=file://" + (out_dir / "profile").string(), "--headless",
+                        "--convert-to", format, "--outdir", out_dir.string(), input.string()});
+}
+
+std::string libreoffice_cannot_draw()
+{
+    if (!libreoffice_available())
+        return "LibreOffice is not installed";
+    static const std::string why = [] {
+        fs::path dir = make_temp_dir("libreoffice-probe");
+        write_file(dir / "probe.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10mm" height="10mm">)"
+                                      R"(<rect width="5mm" height="5mm"/></svg>)");
+        libreoffice_convert(dir / "probe.svg", "png", dir);
+        // soffice exits with 0 even when it has no filter, so the file is the answer.
+        if (fs::exists(dir / "probe.png"))
+            return std::string();
+        return std::string("LibreOffice cannot convert pictures here (is Draw installed?)");
+    }();
+    return why;
+}
+
 std::unique_ptr<gfx::ImageCanvas> libreoffice_render(const fs::path& emf)
 {
     if (!libreoffice_available())
         return nullptr;
     fs::path dir = make_temp_dir("libreoffice");
-    // A profile of its own, so conversions running side by side do not wait for each other.
-    RunResult r = run_program({"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(), "--headless",
-                               "--convert-to", "png", "--outdir", dir.string(), emf.string()});
+    RunResult r = libreoffice_convert(emf, "png", dir);
     fs::path png = dir / (emf.stem().string() + ".png");
     if (r.status != 0 || !fs::exists(png))
         return nullptr;

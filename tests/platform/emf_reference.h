@@ -3,6 +3,8 @@
 // file as a reference (when LibreOffice is installed), and where the ink lies in each.
 #include "platform/graphics/image_canvas.h"
 
+#include "test_environment.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +22,16 @@ std::unique_ptr<gfx::ImageCanvas> render_emf_file(const std::filesystem::path& e
 // picture, so compare positions relative to the ink.
 bool libreoffice_available();
 std::unique_ptr<gfx::ImageCanvas> libreoffice_render(const std::filesystem::path& emf);
+
+// soffice --headless --convert-to FORMAT into out_dir, on a profile of its own.
+RunResult libreoffice_convert(const std::filesystem::path& input, const std::string& format,
+                              const std::filesystem::path& out_dir);
+
+// Pictures are converted by Draw's filters, which an installation of Writer alone lacks
+// ("no export filter ... found"). Empty when LibreOffice can convert a small picture
+// here; otherwise why not, for the skip message. Asked only after a conversion failed,
+// so a complete installation pays for no extra run.
+std::string libreoffice_cannot_draw();
 
 bool is_ink(gfx::Color c);   // anything clearly darker or more coloured than paper
 

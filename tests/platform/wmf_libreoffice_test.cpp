@@ -1,6 +1,6 @@
 // A Windows metafile written by LibreOffice (from a drawing of ours) drawn by our player
 // and by LibreOffice itself: the shapes must sit in the same places. Skipped where
-// LibreOffice is not installed.
+// LibreOffice or its Draw is not installed.
 #include "emf_reference.h"
 
 #include "platform/graphics/image.h"
@@ -80,9 +80,12 @@ TEST(WmfFromLibreOffice, ShapesAndTextSitWhereLibreOfficeDrawsThem)
         GTEST_SKIP() << "LibreOffice is not installed";
     fs::path dir = make_temp_dir("wmf-lo");
     write_file(dir / "drawing.svg", kDrawing);
-    RunResult r = run_program({"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(), "--headless",
-                               "--convert-to", "wmf", "--outdir", dir.string(), (dir / "drawing.svg").string()});
+    RunResult r = libreoffice_convert(dir / "drawing.svg", "wmf", dir);
     fs::path wmf = dir / "drawing.wmf";
+    if (!fs::exists(wmf)) {
+        if (std::string why = libreoffice_cannot_draw(); !why.empty())
+            GTEST_SKIP() << why;
+    }
     ASSERT_TRUE(r.status == 0 && fs::exists(wmf)) << r.output;
 
     auto ours = render_wmf(wmf);
@@ -98,6 +101,10 @@ TEST(WmfFromLibreOffice, ShapesAndTextSitWhereLibreOfficeDrawsThem)
             << names[i];
 
     auto lo = libreoffice_render(wmf);
+    if (!lo) {
+        if (std::string why = libreoffice_cannot_draw(); !why.empty())
+            GTEST_SKIP() << why;
+    }
     ASSERT_TRUE(lo);
     Layout theirs = layout_of(*lo);
     EXPECT_NEAR(mine.all.aspect(), theirs.all.aspect(), 0.05 * theirs.all.aspect());

@@ -7,6 +7,7 @@
 #include "test_environment.h"
 #include "ui_fixtures.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -265,11 +266,15 @@ TEST_F(HelpBrowserTest, HelpPagesOpenInTheBrowserThatXdgOpenStarts)
     const std::vector<std::string> opened = Opened(2);
     ASSERT_EQ(opened.size(), 2u);
     const std::string prefix = "file://";
-    for (const auto& [url, page] : {std::pair{opened[0], "/HelpFiles/Help.html"}, std::pair{opened[1], "/HelpFiles/wizard.htm"}}) {
-        ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
-        EXPECT_NE(url.find(page), std::string::npos) << url;
+    // Nothing waits for the two xdg-open runs, so they may write down their pages in
+    // either order.
+    for (const std::string page : {"/HelpFiles/Help.html", "/HelpFiles/wizard.htm"}) {
+        const auto url = std::find_if(opened.begin(), opened.end(),
+                                      [&](const std::string& u) { return u.find(page) != std::string::npos; });
+        ASSERT_NE(url, opened.end()) << page << " not among " << opened[0] << ", " << opened[1];
+        ASSERT_EQ(url->rfind(prefix, 0), 0u) << *url;
         // The page is there (the build's data folder has no blanks to escape).
-        EXPECT_TRUE(std::filesystem::exists(url.substr(prefix.size()))) << url;
+        EXPECT_TRUE(std::filesystem::exists(url->substr(prefix.size()))) << *url;
     }
     EXPECT_FALSE(log.contains("Could not open help file")) << log.text();
 
