@@ -73,11 +73,8 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && [ -x "$program" ] &
     export HOME=$work/home
     mkdir -p "$HOME"
     "$bin/qmtool" catalogue "$data/sample.qmx" >"$work/catalogue.txt" 2>/dev/null
-    # The sample database's questions in turn until there are 20 (it has fewer).
-    uids=$(grep -o ' uid=[^ ]*' "$work/catalogue.txt" | sed 's/ uid=//')
-    if [ -n "$uids" ]; then
-        uids=$(for ((k = 0; k < 20; k++)); do echo "$uids"; done | head -n 20)
-    fi
+    # Up to 20 questions of the sample database (it has 15; a test holds each question once).
+    uids=$(grep -o ' uid=[^ ]*' "$work/catalogue.txt" | sed 's/ uid=//' | head -n 20)
     db_id=$(sed -n 's/^id: //p' "$work/catalogue.txt")
     db_title=$(sed -n 's/^title: //p' "$work/catalogue.txt")
     {
