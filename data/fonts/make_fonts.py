@@ -21,12 +21,14 @@ def main():
     if not fonts:
         print("warning: fonts.dat holds no font (install texlive-base)", file=sys.stderr)
     temp = output + ".tmp"
-    with zipfile.ZipFile(temp, "w", zipfile.ZIP_DEFLATED) as archive:
+    # Stored, not deflated: Type 1 fonts hardly compress (by under 10 %), and the program
+    # would inflate the whole archive at every start.
+    with zipfile.ZipFile(temp, "w", zipfile.ZIP_STORED) as archive:
         for tex_name in sorted(fonts):
             with open(fonts[tex_name], "rb") as f:
                 data = f.read()
             info = zipfile.ZipInfo(tex_name + ".FONT", date_time=(2020, 1, 1, 0, 0, 0))
-            info.compress_type = zipfile.ZIP_DEFLATED
+            info.compress_type = zipfile.ZIP_STORED
             archive.writestr(info, data)
     os.replace(temp, output)
 

@@ -52,7 +52,8 @@ TEST_F(AppStateTest, RegistersOnlyUpperCaseFontEntriesByTexName)
     EXPECT_FALSE(state.HasFont("readme"));
     EXPECT_EQ(state.GetFonts().size(), 3u);
     const auto& bytes = state.GetFonts().at("cmr10");
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "font-bytes-1");
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "font-bytes-1");
 }
 
 TEST_F(AppStateTest, WorkingDirectoryBecomesProgramFolder)

@@ -26,8 +26,11 @@ TEST(AppFonts, FontsDatFacesAreReachableByTexName)
             EXPECT_TRUE(family.IsAvailable()) << name;
             EXPECT_EQ(family.GetEmHeight(gfx::FontStyleRegular), 1000) << name;
         }
-        for (const auto& [name, bytes] : state.GetFonts())
+        for (const auto& [name, bytes] : state.GetFonts()) {
             EXPECT_TRUE(gfx::FontFamily(name.ToStdString(), fonts).IsAvailable()) << name;
+            // The state and the collection hold one buffer between them, not a copy each.
+            EXPECT_GE(bytes.use_count(), 2) << name;
+        }
         // The TeX side measures with them: cmr10 "A" is 7.5 pt wide at 10 pt.
         int width = 0, height = 0, depth = 0;
         measure_glyph("cmr10", 'A', 10.0, &width, &height, &depth);

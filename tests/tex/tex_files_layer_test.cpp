@@ -2,6 +2,7 @@
 // file operations that stand in for Pascal's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -174,6 +175,56 @@ TEST(TexFilesLayer, ReadLineStopsAtTheLineEndTheRoomOrTheEnd) {
     EXPECT_TRUE(texio_eof(f));
     EXPECT_EQ(texio_read_line(f, line, 16), 0);
     texio_close(f);
+}
+
+// The runner hands the source over as head, body and tail without joining them: the
+// engine must read them as one text, lines running across the joins, empty parts skipped.
+TEST(TexFilesLayer, SourceInPartsReadsAsOneText) {
+    const struct {
+        const char* head;
+        const char* body;
+        const char* tail;
+    } cases[] = {{"", "ab\ncd", "\n\\bye\n"},
+                 {"\\hsize=70mm\n", "", "\n"},
+                 {"a", "b\nc", "d"},
+                 {"", "", ""}};
+    for (const auto& c : cases) {
+        const std::string whole = std::string(c.head) + c.body + c.tail;
+        tex_set_source_text(c.head, c.body, c.tail);
+        TexFile f;
+        texio_reset(f, 1, "texput.tex");
+        if (texio_failed(f)) {  // an empty file may fail to open, as a single empty text does
+            EXPECT_TRUE(whole.empty());
+            continue;
+        }
+        std::string read;
+        std::uint8_t line[64] = {};
+        while (!texio_eof(f)) {
+            const int n = texio_read_line(f, line, 64);
+            read.append(reinterpret_cast<char*>(line), static_cast<std::size_t>(n));
+            if (texio_eof(f)) break;
+            read.push_back(static_cast<char>(f.window[0]));
+            texio_get(f, f.window, 1);
+        }
+        texio_close(f);
+        EXPECT_EQ(read, whole);
+    }
+}
+
+// The DVI is taken out of its stream whole, once; a large one keeps every byte.
+TEST(TexFilesLayer, DviIsTakenWholeOnce) {
+    for (const std::size_t size : {std::size_t(0), std::size_t(5), std::size_t(3) << 20}) {
+        tex_begin_run_streams();
+        texio_rewrite(dvi_file, 1, "texput.dvi");
+        ASSERT_FALSE(texio_failed(dvi_file));
+        std::string expected(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) expected[i] = static_cast<char>(i * 7 + i / 251);
+        for (std::size_t at = 0; at < size; at += 400)
+            texio_write_bytes(dvi_file, expected.data() + at, std::min<std::size_t>(400, size - at));
+        texio_close(dvi_file);
+        EXPECT_TRUE(tex_take_dvi_bytes() == expected) << size;
+        EXPECT_TRUE(tex_take_dvi_bytes().empty()) << size;
+    }
 }
 
 TEST(TexFilesLayer, EmptyFileIsAtItsEndAtOnce) {

@@ -10,6 +10,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tex/dvi/tex_result.h"
@@ -20,10 +21,19 @@ namespace {
 
 bool read_all(const std::string& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // Sized once from the file's length: a megabyte source should not grow by doubling.
+    const std::streamoff size = in.tellg();
+    if (size < 0) {   // a pipe: no length to ask for
+        in.clear();
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    return in.gcount() == size && !in.bad();
 }
 
 bool parse_mm(const std::string& text, double& mm)
@@ -70,7 +80,7 @@ int run_tex_command(const std::vector<std::string>& args)
     }
     texwx::load_format_bytes(std::move(format));
     try {
-        TexResult result = texwx::run_tex(source, hsize);
+        TexResult result = texwx::run_tex(std::move(source), hsize);
         std::ofstream out(files[1], std::ios::binary | std::ios::trunc);
         out.write(result.dvi().data(), static_cast<std::streamsize>(result.dvi().size()));
         out.close();

@@ -20,7 +20,7 @@ ProgramFonts::ProgramFonts(bool quiet)
             std::fprintf(stderr, "qmtool: %s\n", message.utf8_str().data());
         });
         for (const auto& [name, bytes] : state.GetFonts())
-            fonts_.AddMemoryFont(bytes.data(), bytes.size(), name.ToStdString());
+            fonts_.AddMemoryFont(bytes, name.ToStdString());
     }
     wxSetWorkingDirectory(cwd);
     set_font_collection(&fonts_);

@@ -1,6 +1,7 @@
 #include "platform/graphics/font.h"
 
 #include "platform/graphics/font_face.h"
+#include "platform/graphics/type1_header.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <tuple>
 
 namespace gfx {
@@ -197,13 +199,60 @@ std::shared_ptr<const FontFace> fallback_face(const FontFace& face, char32_t c)
 
 class FontCollectionData {
 public:
-    struct Entry {
-        std::string name;   // lower case
+    // A name a face answers to, as registered and as compared.
+    struct Name {
+        std::string as_given;
+        std::string key;   // lower case
         int style;
-        std::shared_ptr<const FontFace> face;
     };
-    std::vector<Entry> entries;
-    std::vector<std::string> families;   // as registered, in order, without repeats
+
+    // One font given to AddMemoryFont. A Type 1 font whose header gives its names waits
+    // unopened until a lookup asks for one of them: parsing every face of "fonts.dat" at
+    // start would cost more than all the drawing most runs do. Other fonts open at once.
+    struct Slot {
+        std::string added_name;
+        std::shared_ptr<const std::vector<uint8_t>> bytes;   // until opened
+        bool opened = false;
+        std::shared_ptr<const FontFace> face;                // null when opening failed
+        std::vector<Name> names;                             // none when opening failed
+    };
+
+    // In lookup order: the added name (regular style), the family name (the face's
+    // style) and, for Type 1, the lower-case PostScript name (regular style).
+    static std::vector<Name> names_of(const std::string& added, const std::string& family, int style,
+                                      bool type1, const std::string& postscript)
+    {
+        std::vector<Name> names;
+        auto add = [&](const std::string& name, int s) {
+            if (!name.empty())
+                names.push_back({name, lower(name), s});
+        };
+        add(added, FontStyleRegular);
+        add(family, style);
+        if (type1)
+            add(lower(postscript), FontStyleRegular);
+        return names;
+    }
+
+    static bool answers_to(const Slot& slot, const std::string& key, int style)
+    {
+        return std::any_of(slot.names.begin(), slot.names.end(),
+                           [&](const Name& n) { return n.style == style && n.key == key; });
+    }
+
+    static void open(Slot& slot)
+    {
+        slot.face = FontFace::load(slot.bytes, 0);
+        slot.opened = true;
+        slot.bytes.reset();   // the face keeps them while it needs them
+        slot.names.clear();
+        if (slot.face)
+            slot.names = names_of(slot.added_name, slot.face->family_name(), slot.face->style(),
+                                  slot.face->is_type1(), slot.face->postscript_name());
+    }
+
+    std::vector<Slot> slots;
+    std::mutex mutex;
 };
 
 PrivateFontCollection::PrivateFontCollection() : data_(std::make_unique<FontCollectionData>()) {}
@@ -213,24 +262,28 @@ Status PrivateFontCollection::AddMemoryFont(const void* data, size_t size, std::
 {
     if (!data || size == 0)
         return Status::InvalidParameter;
-    auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<const uint8_t*>(data),
-                                                       static_cast<const uint8_t*>(data) + size);
-    std::shared_ptr<const FontFace> face = FontFace::load(bytes, 0);
-    if (!face)
-        return Status::NotTrueTypeFont;
-    auto add = [&](const std::string& n, int style) {
-        if (n.empty())
-            return;
-        std::string key = lower(n);
-        data_->entries.push_back({key, style, face});
-        if (std::none_of(data_->families.begin(), data_->families.end(),
-                         [&](const std::string& f) { return lower(f) == key; }))
-            data_->families.push_back(n);
-    };
-    add(std::string(name), FontStyleRegular);
-    add(face->family_name(), face->style());
-    if (face->is_type1())
-        add(lower(face->postscript_name()), FontStyleRegular);
+    return AddMemoryFont(std::make_shared<const std::vector<uint8_t>>(static_cast<const uint8_t*>(data),
+                                                                      static_cast<const uint8_t*>(data) + size),
+                         name);
+}
+
+Status PrivateFontCollection::AddMemoryFont(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string_view name)
+{
+    if (!bytes || bytes->empty())
+        return Status::InvalidParameter;
+    FontCollectionData::Slot slot;
+    slot.added_name = std::string(name);
+    slot.bytes = std::move(bytes);
+    if (const std::optional<Type1Names> header = read_type1_names(slot.bytes->data(), slot.bytes->size())) {
+        slot.names = FontCollectionData::names_of(slot.added_name, header->family_name, header->style, true,
+                                                  header->font_name);
+    } else {
+        FontCollectionData::open(slot);
+        if (!slot.face)
+            return Status::NotTrueTypeFont;
+    }
+    std::lock_guard<std::mutex> lock(data_->mutex);
+    data_->slots.push_back(std::move(slot));
     return Status::Ok;
 }
 
@@ -239,26 +292,47 @@ Status PrivateFontCollection::AddFontFile(const std::string& path, std::string_v
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return Status::FileNotFound;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return AddMemoryFont(bytes.data(), bytes.size(), name);
+    auto bytes = std::make_shared<const std::vector<uint8_t>>((std::istreambuf_iterator<char>(in)),
+                                                              std::istreambuf_iterator<char>());
+    if (bytes->empty())
+        return Status::InvalidParameter;
+    return AddMemoryFont(std::move(bytes), name);
 }
 
 int PrivateFontCollection::GetFamilyCount() const
 {
-    return static_cast<int>(data_->families.size());
+    return static_cast<int>(GetFamilyNames().size());
 }
 
 std::vector<std::string> PrivateFontCollection::GetFamilyNames() const
 {
-    return data_->families;
+    std::lock_guard<std::mutex> lock(data_->mutex);
+    std::vector<std::string> families;
+    std::vector<std::string> keys;
+    for (const auto& slot : data_->slots)
+        for (const auto& name : slot.names)
+            if (std::find(keys.begin(), keys.end(), name.key) == keys.end()) {
+                keys.push_back(name.key);
+                families.push_back(name.as_given);
+            }
+    return families;
 }
 
 std::shared_ptr<const FontFace> PrivateFontCollection::find(std::string_view family, int style) const
 {
-    std::string key = lower(family);
-    for (const auto& e : data_->entries)
-        if (e.name == key && e.style == style)
-            return e.face;
+    const std::string key = lower(family);
+    std::lock_guard<std::mutex> lock(data_->mutex);
+    for (auto& slot : data_->slots) {
+        if (!FontCollectionData::answers_to(slot, key, style))
+            continue;
+        if (!slot.opened) {
+            FontCollectionData::open(slot);
+            // The header's names only said where to look: the face's own names decide.
+            if (!FontCollectionData::answers_to(slot, key, style))
+                continue;
+        }
+        return slot.face;
+    }
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/graphics/types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +26,13 @@ public:
     PrivateFontCollection(const PrivateFontCollection&) = delete;
     PrivateFontCollection& operator=(const PrivateFontCollection&) = delete;
 
+    // Takes a copy of the bytes.
     Status AddMemoryFont(const void* data, size_t size, std::string_view name = {});
+    // Shares the bytes: the collection and its faces keep them alive, nobody copies them.
+    // Bytes that are no font are refused at once. A Type 1 font is opened only when a
+    // lookup first asks for one of its names, so a font damaged past its header is
+    // accepted here and then found missing.
+    Status AddMemoryFont(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string_view name = {});
     Status AddFontFile(const std::string& path, std::string_view name = {});
     int GetFamilyCount() const;
     std::vector<std::string> GetFamilyNames() const;

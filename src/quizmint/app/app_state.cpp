@@ -147,7 +147,7 @@ void AppState::LoadFonts()
 {
     const bool opened = for_each_entry(m_programDir + "/fonts.dat", [this](const wxString& name, std::vector<unsigned char>& bytes) {
         if (name.EndsWith(".FONT"))
-            AddFont(base_name(name), std::move(bytes));
+            AddFont(base_name(name), std::make_shared<const std::vector<unsigned char>>(std::move(bytes)));
     });
     if (!opened)
         Report("Can't load required fonts from the file 'fonts.dat'.\nSome features might be unavailable.");
@@ -157,9 +157,9 @@ void AppState::LoadFonts()
     SVG::set_svg_font_collection(m_fontCollection.get());
 }
 
-void AppState::AddFont(const wxString& texName, std::vector<unsigned char> bytes)
+void AppState::AddFont(const wxString& texName, std::shared_ptr<const std::vector<unsigned char>> bytes)
 {
-    m_fontCollection->AddMemoryFont(bytes.data(), bytes.size(), texName.ToStdString());
+    m_fontCollection->AddMemoryFont(bytes, texName.ToStdString());
     m_fonts[texName] = std::move(bytes);
 }
 

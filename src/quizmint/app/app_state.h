@@ -67,9 +67,10 @@ public:
 
     // Each ".FONT" entry of "fonts.dat" passes through here with its TeX font name (the
     // entry name without ".FONT") and its bytes. This is the one place where the fonts
-    // reach the drawing layer's private font collection.
-    void AddFont(const wxString& texName, std::vector<unsigned char> bytes);
-    const std::map<wxString, std::vector<unsigned char>>& GetFonts() const { return m_fonts; }
+    // reach the drawing layer's private font collection, which shares the bytes kept here.
+    using FontBytes = std::shared_ptr<const std::vector<unsigned char>>;
+    void AddFont(const wxString& texName, FontBytes bytes);
+    const std::map<wxString, FontBytes>& GetFonts() const { return m_fonts; }
     bool HasFont(const wxString& texName) const { return m_fonts.count(texName) != 0; }
     // The drawing layer's collection of those fonts, each face under its TeX font name.
     const gfx::PrivateFontCollection* GetFontCollection() const { return m_fontCollection.get(); }
@@ -124,7 +125,7 @@ private:
     void Report(const wxString& message) const;
 
     std::map<wxString, wxImage> m_images;
-    std::map<wxString, std::vector<unsigned char>> m_fonts;
+    std::map<wxString, FontBytes> m_fonts;
     std::unique_ptr<gfx::PrivateFontCollection> m_fontCollection;
     wxString m_programDir;
     // The online settings as the defaults and the program folder's file give them: the

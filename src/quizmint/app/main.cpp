@@ -1,4 +1,5 @@
 // The program's entry: hands control to wxWidgets with the application object.
+#include "platform/toolkit_environment.h"
 #include "quizmint/app/plenk_app.h"
 #include "quizmint/ui/quizmint_frame.h"
 
@@ -16,6 +17,7 @@ wxAppConsole* create_app()
 
 int main(int argc, char** argv)
 {
+    platform::prepare_toolkit_environment();
     wxApp::SetInitializerFunction(create_app);
     return wxEntry(argc, argv);
 }

@@ -45,8 +45,11 @@ void tex_set_format_bytes(std::string bytes);           // "style.fmt"
 // same format bytes (0: none set yet).
 std::uint64_t tex_format_generation();
 void tex_set_source_text(std::string text);             // "texput.tex"
+// "texput.tex" read as head, body and tail one after another, none of them copied.
+void tex_set_source_text(std::string head, std::string body, std::string tail);
 void tex_begin_run_streams();                            // fresh "texput.dvi" and "texput.log"
-std::string tex_dvi_bytes();
+// The run's DVI, moved out of its stream (a second call answers nothing).
+std::string tex_take_dvi_bytes();
 std::string tex_log_text();
 extern const char* const tex_terminal_line;             // the only line the terminal gives
 

@@ -50,14 +50,23 @@ std::string tex_hsize_line(double hsize_mm)
     return "\\hsize=" + number + "mm\n";
 }
 
+namespace {
+
+constexpr const char* run_source_tail = "\n\\bye\n";
+
+std::string run_source_head(double hsize_mm, bool stop)
+{
+    std::string head;
+    if (stop) head += error_stop_prefix;
+    head += tex_hsize_line(hsize_mm);
+    return head;
+}
+
+}  // namespace
+
 std::string tex_run_source(const std::string& source, double hsize_mm, bool stop)
 {
-    std::string text;
-    if (stop) text += error_stop_prefix;
-    text += tex_hsize_line(hsize_mm);
-    text += source;
-    text += "\n\\bye\n";
-    return text;
+    return run_source_head(hsize_mm, stop) + source + run_source_tail;
 }
 
 std::string tex_ascii_source(const wxString& source)
@@ -106,14 +115,15 @@ int tex_engine_run()
 
 std::string tex_terminal_text() { return TerminalCapture::last_text(); }
 
-TexResult run_tex(const std::string& source, double hsize_mm)
+TexResult run_tex(std::string source, double hsize_mm)
 {
-    tex_set_source_text(tex_run_source(source, hsize_mm, error_stop));
+    tex_set_source_text(run_source_head(hsize_mm, error_stop), std::move(source), run_source_tail);
     tex_begin_run_streams();
     set_get_next_hook(&tex_token_budget_hook);
     const int code = tex_engine_run();
-    std::string dvi = tex_dvi_bytes();
-    std::string log = tex_log_text();
+    std::string dvi = tex_take_dvi_bytes();
+    if (code == 0) return TexResult(std::move(dvi));
+    const std::string log = tex_log_text();
     if (code == tex_exit_not_started) throw TexError(tex_error_log(tex_terminal_text()));
     if (code == texio_exit_output_full) {
         const TexOutputFull full = texio_output_full();
@@ -123,8 +133,7 @@ TexResult run_tex(const std::string& source, double hsize_mm)
         text += "=" + std::to_string(full.limit) + "].\n";
         throw TexError(std::move(text));
     }
-    if (code != 0) throw TexError(tex_error_log(log.empty() ? tex_terminal_text() : log));
-    return TexResult(std::move(dvi));
+    throw TexError(tex_error_log(log.empty() ? tex_terminal_text() : log));
 }
 
 TexResult run_tex(const wxString& source, double hsize_mm)

@@ -21,7 +21,8 @@ constexpr int tex_exit_not_started = 3;  // no format, or a format that did not 
 // lines) when the engine ends with a non-zero exit code. A run whose log, terminal or
 // DVI passes its limit (tex_file_set.h) ends as "TeX capacity exceeded"; the TexError
 // carries the head and the tail of the log.
-TexResult run_tex(const std::string& source, double hsize_mm);
+// The source is taken, not copied: pass it with std::move when it is not needed after.
+TexResult run_tex(std::string source, double hsize_mm);
 // The same after turning every character above 127 into "_".
 TexResult run_tex(const wxString& source, double hsize_mm);
 
