@@ -62,11 +62,10 @@ std::shared_ptr<const FontFace> load_file_face(const std::string& path, int inde
     return face;
 }
 
-// The installed face of a family (exact family name, case-insensitive) nearest to style.
-std::shared_ptr<const FontFace> system_face(const std::string& family, int style)
+// What fontconfig is asked for a family in a style: scalable faces only. The caller
+// destroys the pattern.
+FcPattern* style_pattern(const std::string& family, int style)
 {
-    if (!FcInit())
-        return nullptr;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, (style & FontStyleBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -74,6 +73,15 @@ std::shared_ptr<const FontFace> system_face(const std::string& family, int style
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
+// The installed face of a family (exact family name, case-insensitive) nearest to style.
+std::shared_ptr<const FontFace> system_face(const std::string& family, int style)
+{
+    if (!FcInit())
+        return nullptr;
+    FcPattern* pattern = style_pattern(family, style);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
@@ -126,13 +134,7 @@ public:
     {
         if (!FcInit())
             return;
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, (style & FontStyleBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, (style & FontStyleItalic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        FcPattern* pattern = style_pattern(family, style);
         FcResult result = FcResultNoMatch;
         set_ = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
         FcPatternDestroy(pattern);

@@ -1,5 +1,6 @@
 // Reading and writing "prefs.dat" for the application state.
 #include "quizmint/app/app_state.h"
+#include "quizmint/app/prefs_file.h"
 
 #include "platform/user_paths.h"
 #include "quizmint/quizmintcore/panels/restriction_window.h"
@@ -114,20 +115,22 @@ bool AppState::LoadPrefs()
     return true;
 }
 
-void AppState::ReadPrefsFile(const wxString& path)
+qmutil::XmlTree ReadPrefsTree(const wxString& path)
 {
     if (!wxFileExists(path))
+        return {};
+    LogLevelScope quiet(wxLOG_FatalError);
+    wxFileInputStream in(path);
+    if (!in.IsOk())
+        return {};
+    return qmutil::read_xml(in);
+}
+
+void AppState::ReadPrefsFile(const wxString& path)
+{
+    qmutil::XmlTree doc = ReadPrefsTree(path);
+    if (!doc.IsOk())
         return;
-    qmutil::XmlTree doc;
-    {
-        LogLevelScope quiet(wxLOG_FatalError); // an unreadable or malformed file simply changes nothing
-        wxFileInputStream in(path);
-        if (!in.IsOk())
-            return;
-        doc = qmutil::read_xml(in);
-        if (!doc.IsOk())
-            return;
-    }
     for (wxXmlNode* node = doc.GetRoot()->GetChildren(); node != nullptr; node = node->GetNext()) {
         if (node->GetType() != wxXML_ELEMENT_NODE)
             continue;

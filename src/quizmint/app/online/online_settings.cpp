@@ -2,6 +2,7 @@
 
 #include "platform/user_paths.h"
 #include "quizmint/app/app_state.h"
+#include "quizmint/app/prefs_file.h"
 #include "util/log_level_scope.h"
 #include "util/text_helpers.h"
 #include "util/xml_reader.h"
@@ -26,18 +27,9 @@ const Field kFields[] = {
 
 void read_prefs_file(const wxString& path, OnlineSettings& settings)
 {
-    if (!wxFileExists(path))
+    const qmutil::XmlTree doc = ReadPrefsTree(path);
+    if (!doc.IsOk())
         return;
-    qmutil::XmlTree doc;
-    {
-        LogLevelScope quiet(wxLOG_FatalError); // as the program reads it: a broken file changes nothing
-        wxFileInputStream in(path);
-        if (!in.IsOk())
-            return;
-        doc = qmutil::read_xml(in);
-        if (!doc.IsOk())
-            return;
-    }
     for (const wxXmlNode* node = doc.GetRoot()->GetChildren(); node != nullptr; node = node->GetNext())
         if (node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == kOnlinePrefsElement)
             ReadOnlineSettings(*node, settings);
