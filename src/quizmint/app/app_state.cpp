@@ -4,88 +4,24 @@
 #include "platform/user_paths.h"
 #include "svg/gdiplus_renderer.h"
 #include "tex/fonts/dvi_font.h"
+#include "util/data_archive.h"
 
 #include <cstdio>
-#include <functional>
 #include <wx/app.h>
 #include <wx/cmndata.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/msgdlg.h>
-#include <wx/wfstream.h>
-#include <wx/zipstrm.h>
 
 namespace {
 
 AppState* g_app_state = nullptr;
 
-// No entry of our data archives comes near this; a larger size means a damaged archive.
-constexpr wxFileOffset kMaxEntryBytes = 64 * 1024 * 1024;
-
 bool gui_available()
 {
     const wxAppConsole* app = wxAppConsole::GetInstance();
     return app != nullptr && app->IsGUI();
-}
-
-// Reads the current entry whole. False for a damaged entry (wrong size, read error).
-bool read_entry(wxZipInputStream& zip, const wxZipEntry& entry, std::vector<unsigned char>& bytes)
-{
-    const wxFileOffset size = entry.GetSize();
-    if (size < 0 || size > kMaxEntryBytes)
-        return false;
-    bytes.assign(static_cast<size_t>(size), 0);
-    if (size > 0) {
-        zip.Read(bytes.data(), bytes.size());
-        if (zip.LastRead() != bytes.size())
-            return false;
-    }
-    return true;
-}
-
-// "icons/zoom-in.png" -> "zoom-in"; "cmr10.FONT" -> "cmr10".
-wxString base_name(const wxString& internalName)
-{
-    wxString name = internalName;
-    const size_t slash = name.find_last_of("/\\");
-    if (slash != wxString::npos)
-        name = name.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
-    if (dot != wxString::npos)
-        name = name.substr(0, dot);
-    return name;
-}
-
-// Calls `use` with the name and bytes of every entry of a zip archive, folders skipped, in
-// archive order; a damaged entry ends the walk. False when the file is missing or is no
-// zip archive.
-bool for_each_entry(const wxString& path, const std::function<void(const wxString&, std::vector<unsigned char>&)>& use)
-{
-    if (!wxFileExists(path))
-        return false;
-    wxLogNull quiet; // problems are reported by the caller, once
-    wxFFileInputStream file(path);
-    if (!file.IsOk() || file.GetLength() <= 0)
-        return false;
-    wxZipInputStream zip(file);
-    if (!zip.IsOk())
-        return false;
-    bool first = true;
-    while (true) {
-        std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
-        if (!entry) {
-            // Nothing at all readable: not an archive (a valid empty archive ends cleanly).
-            return !(first && zip.GetLastError() != wxSTREAM_EOF);
-        }
-        first = false;
-        if (entry->IsDir())
-            continue;
-        std::vector<unsigned char> bytes;
-        if (!read_entry(zip, *entry, bytes))
-            return true;
-        use(entry->GetInternalName(), bytes);
-    }
 }
 
 void default_report(const wxString& message)
@@ -145,9 +81,8 @@ void AppState::Report(const wxString& message) const
 
 void AppState::LoadFonts()
 {
-    const bool opened = for_each_entry(m_programDir + "/fonts.dat", [this](const wxString& name, std::vector<unsigned char>& bytes) {
-        if (name.EndsWith(".FONT"))
-            AddFont(base_name(name), std::make_shared<const std::vector<unsigned char>>(std::move(bytes)));
+    const bool opened = qmutil::read_font_archive(m_programDir + "/fonts.dat", [this](const wxString& texName, FontBytes bytes) {
+        AddFont(texName, std::move(bytes));
     });
     if (!opened)
         Report("Can't load required fonts from the file 'fonts.dat'.\nSome features might be unavailable.");
@@ -167,8 +102,8 @@ void AppState::LoadImages()
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    const bool opened = for_each_entry(m_programDir + "/graphics.dat", [this](const wxString& entryName, std::vector<unsigned char>& bytes) {
-        const wxString name = base_name(entryName);
+    const bool opened = qmutil::for_each_archive_entry(m_programDir + "/graphics.dat", [this](const wxString& entryName, std::vector<unsigned char>& bytes) {
+        const wxString name = qmutil::archive_entry_base_name(entryName);
         if (m_images.count(name) != 0)
             return; // the first entry of a name stays
         wxImage image;
