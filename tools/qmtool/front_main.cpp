@@ -1,7 +1,8 @@
 // qmtool SUBCOMMAND [ARGS...]: the front of the developer command line. The typesetting
-// subcommand (tex) runs in this small process, which links only the TeX side and so
-// starts as quickly as TeX itself; every other subcommand, and the help, is handed to
-// qmtool-all beside this program, which has them all.
+// subcommand (tex) and the drawing of an SVG file (svg-render) run in this small process,
+// which links only the TeX and SVG side and so starts as quickly as TeX or an SVG
+// converter; every other subcommand, and the help, is handed to qmtool-all beside this
+// program, which has them all.
 #include "command_registry.h"
 
 #include <cstdio>

@@ -1,28 +1,25 @@
 #include "program_fonts.h"
 
 #include "platform/user_paths.h"
-#include "quizmint/app/app_state.h"
 #include "svg/gdiplus_renderer.h"
 #include "tex/fonts/dvi_font.h"
+#include "util/data_archive.h"
 
 #include <cstdio>
 #include <filesystem>
 
-#include <wx/filefn.h>
-
 ProgramFonts::ProgramFonts(bool quiet)
 {
-    if (quiet && !std::filesystem::exists(platform::program_dir() / "fonts.dat"))
+    const std::filesystem::path file = platform::program_dir() / "fonts.dat";
+    if (quiet && !std::filesystem::exists(file))
         return;
-    const wxString cwd = wxGetCwd();
-    {
-        AppState state(wxString(), [](const wxString& message) {
-            std::fprintf(stderr, "qmtool: %s\n", message.utf8_str().data());
-        });
-        for (const auto& [name, bytes] : state.GetFonts())
-            fonts_.AddMemoryFont(bytes, name.ToStdString());
-    }
-    wxSetWorkingDirectory(cwd);
+    // The program's own reader, without the rest of its state (which would bring the
+    // windowing libraries into the lean front of qmtool).
+    const bool opened = qmutil::read_font_archive(wxString(file.string()), [this](const wxString& tex_name, qmutil::FontBytes bytes) {
+        fonts_.AddMemoryFont(std::move(bytes), tex_name.ToStdString());
+    });
+    if (!opened)
+        std::fprintf(stderr, "qmtool: Can't load required fonts from the file 'fonts.dat'.\nSome features might be unavailable.\n");
     set_font_collection(&fonts_);
     SVG::set_svg_font_collection(&fonts_);
 }

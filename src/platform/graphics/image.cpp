@@ -5,8 +5,6 @@
 #include "platform/emf/wmf_to_emf.h"
 #include "platform/graphics/graphics_internal.h"
 
-#include <wx/graphics.h>
-
 #include <cmath>
 #include <cstring>
 
@@ -229,16 +227,6 @@ const std::vector<uint8_t>& Metafile::GetEmfBytes() const
 Graphics& Metafile::recording_graphics()
 {
     return recorder_;
-}
-
-std::unique_ptr<wxGraphicsContext> Metafile::CreateRecordingContext()
-{
-    if (!recorder_.IsValid())
-        return nullptr;
-    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
-    if (!renderer)
-        return nullptr;
-    return std::unique_ptr<wxGraphicsContext>(renderer->CreateContextFromNativeContext(recorder_.native()));
 }
 
 Status Metafile::draw_into(Graphics& g, double x, double y, double w, double h) const
