@@ -3,6 +3,7 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/font_face.h"
 #include "platform/graphics/type1_header.h"
+#include "test_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -191,4 +192,23 @@ TEST_F(SharedType1Fonts, DamagedBodyIsFoundMissing)
     EXPECT_EQ(damaged.AddMemoryFont(std::shared_ptr<const Bytes>(), "none"), Status::InvalidParameter);
     EXPECT_EQ(damaged.AddMemoryFont(std::make_shared<const Bytes>(), "none"), Status::InvalidParameter);
     EXPECT_EQ(damaged.AddMemoryFont(std::make_shared<const Bytes>(bytes_of("no font")), "junk"), Status::NotTrueTypeFont);
+}
+
+// A font file is read whole; what is no readable font file is refused with a status.
+TEST(PrivateFontFiles, AddFontFileReadsTheWholeFileOrRefuses)
+{
+    if (!fs::exists(kAmsFonts / "cm/cmr10.pfb"))
+        GTEST_SKIP() << "texlive-base Type 1 fonts not installed";
+    const fs::path dir = qmtest::make_temp_dir("font-files");
+    qmtest::write_file(dir / "empty.pfb", "");
+    PrivateFontCollection fonts;
+    ASSERT_EQ(fonts.AddFontFile((kAmsFonts / "cm/cmr10.pfb").string(), "cmr10"), Status::Ok);
+    const auto face = fonts.find("cmr10", FontStyleRegular);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->postscript_name(), "CMR10");
+    const int families = fonts.GetFamilyCount();
+    EXPECT_EQ(fonts.AddFontFile((dir / "missing.pfb").string(), "x"), Status::FileNotFound);
+    EXPECT_EQ(fonts.AddFontFile(dir.string(), "x"), Status::FileNotFound);
+    EXPECT_EQ(fonts.AddFontFile((dir / "empty.pfb").string(), "x"), Status::InvalidParameter);
+    EXPECT_EQ(fonts.GetFamilyCount(), families);
 }

@@ -9,8 +9,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -26,6 +26,27 @@ std::string lower(std::string_view s)
     for (char& c : out)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+// The whole contents of a font file, read at its size in one go (a font file is some
+// hundred kilobytes: read character by character it costs more than the drawing); null
+// when the file cannot be read or is no regular file (a folder would report any size).
+std::shared_ptr<std::vector<uint8_t>> read_font_file(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return nullptr;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return nullptr;
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return nullptr;
+    auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes->data()), size))
+        return nullptr;
+    return bytes;
 }
 
 // ---- installed fonts through fontconfig ---------------------------------------------------
@@ -50,10 +71,9 @@ std::shared_ptr<const FontFace> load_file_face(const std::string& path, int inde
     if (auto it = cache.find(key); it != cache.end())
         if (auto face = it->second.lock())
             return face;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    auto bytes = read_font_file(path);
+    if (!bytes)
         return nullptr;
-    auto bytes = std::make_shared<std::vector<uint8_t>>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::shared_ptr<FontFace> face = FontFace::load(bytes, index);
     if (!face)
         return nullptr;
@@ -291,11 +311,9 @@ Status PrivateFontCollection::AddMemoryFont(std::shared_ptr<const std::vector<ui
 
 Status PrivateFontCollection::AddFontFile(const std::string& path, std::string_view name)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::shared_ptr<const std::vector<uint8_t>> bytes = read_font_file(path);
+    if (!bytes)
         return Status::FileNotFound;
-    auto bytes = std::make_shared<const std::vector<uint8_t>>((std::istreambuf_iterator<char>(in)),
-                                                              std::istreambuf_iterator<char>());
     if (bytes->empty())
         return Status::InvalidParameter;
     return AddMemoryFont(std::move(bytes), name);
