@@ -61,7 +61,9 @@ EOF
 if command -v rsvg-convert >/dev/null && [ -x "$bin/qmtool" ]; then
     read -r a b r < <(compare "'$bin/qmtool' svg-render '$work/small.svg' '$work/ours.png'" \
         "rsvg-convert -o '$work/theirs.png' '$work/small.svg'")
-    report svg-render "qmtool ${a}s  rsvg-convert ${b}s  ratio $r (goal <= 2)"
+    # The front draws it itself: what it loads is most of a short run's cost.
+    libraries=$(ldd "$bin/qmtool" 2>/dev/null | grep -c '=>')
+    report svg-render "qmtool ${a}s  rsvg-convert ${b}s  ratio $r (goal <= 2; $libraries shared libraries)"
 else
     report svg-render "skipped (needs rsvg-convert and $bin/qmtool)"
 fi

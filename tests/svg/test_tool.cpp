@@ -131,3 +131,32 @@ TEST(SvgTool, SvgRenderDrawsAndRefuses)
         EXPECT_EQ(qmtest::run_program(args).status, c.status) << c.args.back();
     }
 }
+
+// svg-render runs in qmtool's small front; the full tool beside it draws the same picture
+// byte for byte: system families, a family of the program's fonts.dat (when the build has
+// one) and numbers that a comma locale would misread.
+TEST(SvgTool, SvgRenderOfTheFrontEqualsTheFullTool)
+{
+    const std::filesystem::path front = QMTOOL_PATH;
+    const std::filesystem::path all = front.parent_path() / "qmtool-all";
+    ASSERT_TRUE(std::filesystem::exists(all));
+    const auto dir = qmtest::make_temp_dir("svg-render-front");
+    qmtest::write_file(dir / "mixed.svg",
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50mm\" height=\"20mm\" viewBox=\"0 0 50 20\">\n"
+                       "  <rect x=\"1.5\" y=\"1.25\" width=\"20.75\" height=\"8.5\" fill=\"#8cf\" stroke=\"#036\" stroke-width=\"0.4\"/>\n"
+                       "  <text x=\"2\" y=\"16\" style=\"font-family:Arial;font-size:4.5\">y = 2x + 1</text>\n"
+                       "  <text x=\"26\" y=\"8\" style=\"font-family:Times New Roman;font-size:5;font-style:italic\">Hx</text>\n"
+                       "  <text x=\"26\" y=\"16\" style=\"font-family:cmr10;font-size:5.5\">TeX 1,5</text>\n"
+                       "</svg>\n");
+    for (const char* dpi : {"96", "150"}) {
+        SCOPED_TRACE(dpi);
+        const auto ours = dir / (std::string("front-") + dpi + ".png");
+        const auto theirs = dir / (std::string("all-") + dpi + ".png");
+        const auto a = qmtest::run_program({front.string(), "svg-render", (dir / "mixed.svg").string(), ours.string(), "--dpi", dpi});
+        const auto b = qmtest::run_program({all.string(), "svg-render", (dir / "mixed.svg").string(), theirs.string(), "--dpi", dpi});
+        ASSERT_EQ(a.status, 0);
+        ASSERT_EQ(b.status, 0);
+        EXPECT_EQ(a.output, b.output);
+        EXPECT_EQ(qmtest::read_file(ours), qmtest::read_file(theirs));
+    }
+}
