@@ -156,7 +156,8 @@ TEST(SvgTool, SvgRenderOfTheFrontEqualsTheFullTool)
         const auto b = qmtest::run_program({all.string(), "svg-render", (dir / "mixed.svg").string(), theirs.string(), "--dpi", dpi});
         ASSERT_EQ(a.status, 0);
         ASSERT_EQ(b.status, 0);
-        EXPECT_EQ(a.output, b.output);
+        // "OUT.png: WxH pixels at N dpi"
+        EXPECT_EQ(a.output.substr(a.output.find(": ")), b.output.substr(b.output.find(": ")));
         EXPECT_EQ(qmtest::read_file(ours), qmtest::read_file(theirs));
     }
 }

@@ -16,12 +16,13 @@ namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-// A zip archive of the given entries in order; a name ending in '/' is a folder.
+// A zip archive of the given entries in order, stored uncompressed as our data archives
+// are; a name ending in '/' is a folder.
 void write_zip(const fs::path& path, const Entries& entries)
 {
     wxFFileOutputStream file(path.string(), "wb");
     ASSERT_TRUE(file.IsOk());
-    wxZipOutputStream zip(file);
+    wxZipOutputStream zip(file, 0);
     for (const auto& [name, bytes] : entries) {
         if (name.back() == '/') {
             zip.PutNextDirEntry(name);
@@ -59,17 +60,23 @@ TEST(DataArchive, EntriesComeWholeInArchiveOrderWithoutFolders)
 TEST(DataArchive, ADamagedEntryEndsTheWalkAfterTheEntriesBeforeIt)
 {
     const fs::path dir = qmtest::make_temp_dir("archive");
-    write_zip(dir / "a.dat", {{"first", "intact"}, {"second", std::string(5000, 'y')}, {"third", "never seen"}});
-    // Cut inside the second entry's data.
-    const std::string whole = qmtest::read_file(dir / "a.dat");
-    const std::size_t second = whole.find(std::string(100, 'y'));
+    write_zip(dir / "a.dat", {{"first", "intact"}, {"second", "its header is damaged"}, {"third", "never seen"}});
+    // The second entry's local header loses its signature; the directory at the end stays.
+    std::string whole = qmtest::read_file(dir / "a.dat");
+    const std::size_t second = whole.find("PK\x03\x04", 1);
     ASSERT_NE(second, std::string::npos);
-    qmtest::write_file(dir / "a.dat", whole.substr(0, second + 1000));
+    whole.replace(second, 2, "XX");
+    qmtest::write_file(dir / "a.dat", whole);
     bool opened = false;
     const Entries seen = read_all(dir / "a.dat", opened);
     EXPECT_TRUE(opened);
     const Entries expected = {{"first", "intact"}};
     EXPECT_EQ(seen, expected);
+
+    // Cut short, the archive has no directory at its end: it is no archive at all.
+    qmtest::write_file(dir / "a.dat", whole.substr(0, whole.size() / 2));
+    EXPECT_TRUE(read_all(dir / "a.dat", opened).empty());
+    EXPECT_FALSE(opened);
 }
 
 TEST(DataArchive, WhatIsNoArchiveIsRefusedAndAnEmptyArchiveIsNot)
