@@ -3,7 +3,7 @@
 // 200,000 short paragraphs (the larger is 1.6 MB of RTF) set, laid out and painted once in
 // a shown window. Needs a display (run under xvfb-run). Goal: the 200,000 paragraphs in a
 // few seconds, growing in step with the text; the renderer's layout of the same text
-// alongside for comparison.
+// alongside for comparison, and a character typed into the long header once shown.
 #include "platform/graphics/image.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
@@ -63,6 +63,31 @@ void BM_SetLongHeader(benchmark::State& state)
     state.counters["rtf_bytes"] = double(rtf.length());
 }
 BENCHMARK(BM_SetLongHeader)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One character typed into a long header already shown, at its start (every paragraph
+// after it moves down) and at its end: an edit lays out again only what it touches.
+void BM_TypeIntoLongHeader(benchmark::State& state)
+{
+    Window& w = window();
+    wxRichTextCtrl* text = w.editor->GetTextCtrl();
+    w.editor->SetRTF(long_header(200000));
+    text->Refresh();
+    text->Update();
+    wxTheApp->Yield(true);
+    const bool atStart = state.range(0) == 0;
+    for (auto _ : state) {
+        if (atStart)
+            text->SetInsertionPoint(0);
+        else
+            text->SetInsertionPointEnd();
+        text->WriteText("Z");
+        text->Update();
+        wxTheApp->Yield(true);
+    }
+    w.editor->SetRTF("");
+    wxTheApp->Yield(true);
+}
+BENCHMARK(BM_TypeIntoLongHeader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_RenderLongHeader(benchmark::State& state)
 {

@@ -8,6 +8,7 @@
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 #include "quizmint/app/app_state.h"
+#include "quizmint/ui/rtf_text_ctrl.h"
 
 #include <cmath>
 #include <wx/choice.h>
@@ -63,8 +64,7 @@ RTFCtrl::RTFCtrl(wxWindow* parent, bool toolbar)
         BuildToolBar();
         sizer->Add(m_toolbar, 0, wxEXPAND | wxBOTTOM, 4);
     }
-    m_text = new wxRichTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, 200),
-                                wxRE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN);
+    m_text = new RTFTextCtrl(this);
     sizer->Add(m_text, 1, wxEXPAND);
     // A size change only marks the text for layout at the next paint. The editor's own
     // scheme for long texts lays out every paragraph not laid out yet at each size change,
