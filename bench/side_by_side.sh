@@ -87,18 +87,27 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && [ -x "$program" ] &
     } >"$work/twenty.tst"
     count=$(echo "$uids" | grep -c .)
 
+    # The ids of the visible windows a search finds. Fails when the search itself failed: a
+    # window that goes away while xdotool walks the tree ends it with an X error, which
+    # says nothing about the windows looked for (taken as "none", it ended runs early).
+    visible() {
+        local found
+        found=$(xdotool search --onlyvisible "$@" 2>&1)
+        case $found in *[!0-9$'\n']*) return 1 ;; esac
+        printf '%s' "$found"
+    }
     # The main window is enabled right after the splash ("Loading") is closed: the time
     # is taken when the splash is gone and a window of the program is shown.
     start_once() {
-        local start=$EPOCHREALTIME shown=
+        local start=$EPOCHREALTIME shown= splash
         "$program" "$@" >/dev/null 2>&1 &
         program_pid=$!
         for ((i = 0; i < 3000; i++)); do
-            if [ -z "$shown" ] && [ -n "$(xdotool search --onlyvisible --name '^Loading$' 2>/dev/null)" ]; then
+            if [ -z "$shown" ] && [ -n "$(visible --name '^Loading$')" ]; then
                 shown=1
             fi
-            if [ -n "$shown" ] && [ -z "$(xdotool search --onlyvisible --name '^Loading$' 2>/dev/null)" ] &&
-                [ -n "$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null)" ]; then
+            if [ -n "$shown" ] && splash=$(visible --name '^Loading$') && [ -z "$splash" ] &&
+                [ -n "$(visible --pid "$program_pid")" ]; then
                 awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.3f\n", b - a - 1.5}'
                 return 0
             fi

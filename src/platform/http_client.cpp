@@ -1,18 +1,11 @@
 #include "platform/http_client.h"
 
-#include <curl/curl.h>
+#include "platform/curl_library.h"
 
 #include <memory>
-#include <mutex>
 
 namespace platform {
 namespace {
-
-void init_curl_once()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
     const HttpRequest* request = nullptr;
@@ -87,8 +80,12 @@ HttpResponse http_request(const HttpRequest& request)
         response.error = "Only http and https addresses can be used.";
         return response;
     }
-    init_curl_once();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    const CurlLibrary* lib = curl_library();
+    if (lib == nullptr) {
+        response.error = "The network library could not be started.";
+        return response;
+    }
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(lib->easy_init(), lib->easy_cleanup);
     if (!curl) {
         response.error = "The network library could not be started.";
         return response;
@@ -97,41 +94,41 @@ HttpResponse http_request(const HttpRequest& request)
     transfer.request = &request;
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, request.maxRedirects);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(h, CURLOPT_URL, request.url.c_str());
+    lib->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
+    lib->easy_setopt(h, CURLOPT_MAXREDIRS, request.maxRedirects);
+    lib->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!request.caFile.empty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, request.caFile.c_str());
-    curl_easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.c_str());
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, request.timeoutSeconds);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.timeoutSeconds < 30 ? request.timeoutSeconds : 30L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_data);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
+        lib->easy_setopt(h, CURLOPT_CAINFO, request.caFile.c_str());
+    lib->easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.c_str());
+    lib->easy_setopt(h, CURLOPT_TIMEOUT, request.timeoutSeconds);
+    lib->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.timeoutSeconds < 30 ? request.timeoutSeconds : 30L);
+    lib->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    lib->easy_setopt(h, CURLOPT_WRITEFUNCTION, on_data);
+    lib->easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    lib->easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress);
+    lib->easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    lib->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
     if (request.plainHead)
-        curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+        lib->easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
     if (request.method == "POST") {
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        lib->easy_setopt(h, CURLOPT_POST, 1L);
+        lib->easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+        lib->easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
     } else {
-        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        lib->easy_setopt(h, CURLOPT_HTTPGET, 1L);
     }
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, lib->slist_free_all);
     std::vector<std::string> lines = request.headers;
     if (request.plainHead)
         lines.push_back("Accept:"); // an empty value removes the line curl adds
     for (const std::string& line : lines) {
-        curl_slist* next = curl_slist_append(headers.get(), line.c_str());
+        curl_slist* next = lib->slist_append(headers.get(), line.c_str());
         if (!next) {
             response.error = "The request could not be prepared.";
             return response;
@@ -140,10 +137,10 @@ HttpResponse http_request(const HttpRequest& request)
         headers.reset(next);
     }
     if (headers)
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+        lib->easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
-    const CURLcode code = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+    const CURLcode code = lib->easy_perform(h);
+    lib->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(transfer.body);
     response.bodyBytes = transfer.received;
     if (transfer.cancelled) {
@@ -160,7 +157,7 @@ HttpResponse http_request(const HttpRequest& request)
         return response;
     }
     if (code != CURLE_OK) {
-        response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        response.error = errorText[0] ? errorText : lib->easy_strerror(code);
         return response;
     }
     if (response.status < 200 || response.status > 299) {

@@ -127,6 +127,42 @@ TEST_F(AppStateTest, ImagesAreKeyedByNameWithoutFolderAndExtension)
     EXPECT_TRUE(state.GetImageData("Splash", image));
 }
 
+// Images are decoded when first asked for: one asked for alone must be the one the whole
+// set gives, whichever entries were asked for before it.
+TEST_F(AppStateTest, ImageAskedForAloneIsTheOneOfTheWholeSet)
+{
+    apptest::write_zip(dir / "graphics.dat",
+                       {{"a/zoom-in.png", apptest::png_bytes(4, 4, *wxRED)},
+                        {"b/zoom-in.png", apptest::png_bytes(4, 4, *wxBLUE)},
+                        {"broken.png", "these bytes are no picture"},
+                        {"go-up.png", apptest::png_bytes(16, 16, *wxGREEN)}});
+    Collected problems;
+    AppState whole(dir.string(), problems.reporter());
+    whole.LoadImages();
+    const std::map<wxString, wxImage> all = whole.GetImages();
+    ASSERT_EQ(all.size(), 3u);
+    for (const char* name : {"zoom-in", "broken", "go-up", "missing"}) {
+        AppState alone(dir.string(), problems.reporter());
+        alone.LoadImages();
+        wxImage image;
+        const bool found = alone.GetImageData(name, image);
+        const auto expected = all.find(name);
+        ASSERT_EQ(found, expected != all.end()) << name;
+        if (!found)
+            continue;
+        ASSERT_EQ(image.IsOk(), expected->second.IsOk()) << name;
+        if (image.IsOk()) {
+            EXPECT_EQ(image.GetSize(), expected->second.GetSize()) << name;
+            EXPECT_EQ(image.GetRed(0, 0), expected->second.GetRed(0, 0)) << name;
+            EXPECT_EQ(image.GetBlue(0, 0), expected->second.GetBlue(0, 0)) << name;
+        }
+        // Asked again, the same image; the whole set still holds every name.
+        ASSERT_TRUE(alone.GetImageData(name, image));
+        EXPECT_EQ(image.IsOk(), expected->second.IsOk()) << name;
+        EXPECT_EQ(alone.GetImages().size(), all.size()) << name;
+    }
+}
+
 TEST_F(AppStateTest, BuiltDataFilesHoldTheFontsAndImagesTheProgramAsksFor)
 {
     const fs::path data = qmtest::binary_dir() / "data";

@@ -104,15 +104,9 @@ void AppState::LoadImages()
         wxImage::AddHandler(new wxPNGHandler);
     const bool opened = qmutil::for_each_archive_entry(m_programDir + "/graphics.dat", [this](const wxString& entryName, std::vector<unsigned char>& bytes) {
         const wxString name = qmutil::archive_entry_base_name(entryName);
-        if (m_images.count(name) != 0)
+        if (m_images.count(name) != 0 || m_encodedImages.count(name) != 0)
             return; // the first entry of a name stays
-        wxImage image;
-        if (!bytes.empty()) {
-            wxLogNull quiet; // a damaged picture is stored as an invalid image
-            wxMemoryInputStream in(bytes.data(), bytes.size());
-            image.LoadFile(in, wxBITMAP_TYPE_PNG);
-        }
-        m_images.emplace(name, image);
+        m_encodedImages.emplace(name, std::move(bytes));
     });
     if (!opened)
         Report("Can't load required images from the file 'graphics.dat'.\nSome features might be unavailable.");
@@ -134,21 +128,47 @@ void AppState::LoadImages()
     arrowCursor = wxCursor(wxCURSOR_ARROW);
 }
 
+const wxImage* AppState::FindImage(const wxString& name) const
+{
+    if (auto it = m_images.find(name); it != m_images.end())
+        return &it->second;
+    auto encoded = m_encodedImages.find(name);
+    if (encoded == m_encodedImages.end())
+        return nullptr;
+    wxImage image;
+    if (!encoded->second.empty()) {
+        wxLogNull quiet; // a damaged picture is stored as an invalid image
+        wxMemoryInputStream in(encoded->second.data(), encoded->second.size());
+        image.LoadFile(in, wxBITMAP_TYPE_PNG);
+    }
+    // Stored before the bytes go: `name` may be the key being erased.
+    const wxImage* stored = &m_images.emplace(name, image).first->second;
+    m_encodedImages.erase(encoded);
+    return stored;
+}
+
+const std::map<wxString, wxImage>& AppState::GetImages() const
+{
+    while (!m_encodedImages.empty())
+        FindImage(m_encodedImages.begin()->first);
+    return m_images;
+}
+
 wxBitmap AppState::GetImage(const wxString& name) const
 {
-    auto it = m_images.find(name);
-    if (it == m_images.end())
+    const wxImage* image = FindImage(name);
+    if (image == nullptr)
         return wxBitmap(16, 16);
-    if (!it->second.IsOk())
+    if (!image->IsOk())
         return wxBitmap(); // a stored entry that was no picture
-    return wxBitmap(it->second);
+    return wxBitmap(*image);
 }
 
 bool AppState::GetImageData(const wxString& name, wxImage& image) const
 {
-    auto it = m_images.find(name);
-    if (it == m_images.end())
+    const wxImage* found = FindImage(name);
+    if (found == nullptr)
         return false;
-    image = it->second;
+    image = *found;
     return true;
 }

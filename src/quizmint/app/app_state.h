@@ -63,7 +63,8 @@ public:
     // The decoded image behind a name (invalid when the entry was no PNG); false when the
     // name is unknown. Needs no display.
     bool GetImageData(const wxString& name, wxImage& image) const;
-    const std::map<wxString, wxImage>& GetImages() const { return m_images; }
+    // Every image, decoded.
+    const std::map<wxString, wxImage>& GetImages() const;
 
     // Each ".FONT" entry of "fonts.dat" passes through here with its TeX font name (the
     // entry name without ".FONT") and its bytes. This is the one place where the fonts
@@ -124,7 +125,13 @@ private:
     void LoadFonts();
     void Report(const wxString& message) const;
 
-    std::map<wxString, wxImage> m_images;
+    // The decoded image of a name, decoding it on first use; null for an unknown name.
+    const wxImage* FindImage(const wxString& name) const;
+
+    // An image is decoded when it is first asked for: start-up needs only the splash
+    // picture and the cursors before the splash is shown. A name is in one of the two.
+    mutable std::map<wxString, wxImage> m_images;
+    mutable std::map<wxString, std::vector<unsigned char>> m_encodedImages;
     std::map<wxString, FontBytes> m_fonts;
     std::unique_ptr<gfx::PrivateFontCollection> m_fontCollection;
     wxString m_programDir;

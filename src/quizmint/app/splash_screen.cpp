@@ -180,8 +180,9 @@ PlenkAppLoaderThread::PlenkAppLoaderThread(PlenkAppSplashScreen* splash)
 wxThread::ExitCode PlenkAppLoaderThread::Entry()
 {
     m_splash->Load();
+    // Looked at often: each pass of the wait is time the finished window stays disabled.
     while (!m_splash->IsMinimumTimeElapsed())
-        wxThread::Sleep(50);
+        wxThread::Sleep(10);
     ExitAppMainLoop();
     return nullptr;
 }
