@@ -26,11 +26,27 @@ function(qm_add_gtest name)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_precompile_headers(${name} REUSE_FROM qm_test_pch_host)
+  qm_test_unity_build(${name})
   if(name IN_LIST QM_TESTS_IN_ONE_PROCESS AND NOT ARG_GUI)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600)
   else()
     qm_discover_gtest_suites(${name} ${label})
+  endif()
+endfunction()
+
+# qm_test_unity_build(TARGET)
+#   Compiles the test sources of TARGET in batches of QM_TEST_UNITY_BATCH_SIZE files (a
+#   unity build): the headers test files share are parsed once per batch rather than once
+#   per file. Names at file scope (anonymous namespaces, statics, macros) must therefore be
+#   unique across the sources of one executable. A batch size below 2 turns it off.
+#   gcc's -Wsubobject-linkage is meant for headers: a test fixture in an anonymous namespace
+#   of a source that a batch includes is no fault.
+function(qm_test_unity_build target)
+  if(QM_TEST_UNITY_BATCH_SIZE GREATER 1)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${QM_TEST_UNITY_BATCH_SIZE})
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
@@ -78,6 +94,7 @@ function(qm_add_fuzz_target name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  qm_test_unity_build(${name})
   if(ARG_HOSTILE_XML_ROOT)
     set(hostile ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name}_hostile)
     add_custom_command(TARGET ${name} POST_BUILD

@@ -1,8 +1,9 @@
 // Dynamic questions in a saved test: a test made from the sample database's generated
 // questions resaves to identical bytes, and a question's saved "uistate", "qdata" and
 // "sdata" survive loading and saving whether or not its database still has it.
+#include "testdoc_fixtures.h"
+
 #include "common/test_environment.h"
-#include "quizmint/app/database/des_cipher.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/app/testdoc/test_database_host.h"
@@ -16,18 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string decipher(std::string bytes)
-{
-    des_decrypt_buffer(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-    return bytes;
-}
-
-std::string encipher(std::string bytes)
-{
-    des_encrypt_buffer(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-    return bytes;
-}
 
 void write_file(const fs::path& path, const std::string& bytes)
 {
@@ -69,7 +58,7 @@ protected:
         std::vector<unsigned char> bytes;
         EXPECT_TRUE(loaded.SaveToBytes(bytes, true));
         loaded.ClearQuestions();
-        return decipher(std::string(bytes.begin(), bytes.end()));
+        return tdtest::decipher(std::string(bytes.begin(), bytes.end()));
     }
 
     fs::path dir;
@@ -91,7 +80,7 @@ TEST_F(DynamicTestFiles, SavedVariationsResaveByteForByte)
     const fs::path path = dir / "dynamic.tst";
     ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(path.string())));
     doc.ClearQuestions();
-    const std::string original = decipher(qmtest::read_file(path));
+    const std::string original = tdtest::decipher(qmtest::read_file(path));
     for (const char* uid : {"gen-add", "gen-powers", "gen-money"}) {
         const std::string element = question_element(original, uid);
         EXPECT_NE(element.find("<dvi>"), std::string::npos) << uid; // typeset and saved
@@ -107,7 +96,7 @@ TEST_F(DynamicTestFiles, SavedVariationsResaveByteForByte)
     ASSERT_NE(at, std::string::npos);
     missing.replace(at, 16, "uid=\"gen-gone!!\"");
     const fs::path missingPath = dir / "missing.tst";
-    write_file(missingPath, encipher(missing));
+    write_file(missingPath, tdtest::encipher(missing));
     const std::string again = resaved(missingPath);
     EXPECT_EQ(question_element(again, "gen-gone!!"), question_element(missing, "gen-gone!!"));
     EXPECT_EQ(question_element(again, "gen-add"), question_element(original, "gen-add"));
@@ -131,7 +120,7 @@ TEST_F(DynamicTestFiles, VariationGeneratedOnLoadingIsSaved)
 
     // The same test with the variations taken out: three questions keep empty elements,
     // the last has none at all.
-    std::string emptied = decipher(qmtest::read_file(full));
+    std::string emptied = tdtest::decipher(qmtest::read_file(full));
     for (const char* uid : uids) {
         const std::size_t element = emptied.find("<question uid=\"" + std::string(uid) + "\"");
         ASSERT_NE(element, std::string::npos) << uid;
@@ -143,7 +132,7 @@ TEST_F(DynamicTestFiles, VariationGeneratedOnLoadingIsSaved)
         emptied.replace(from, to + sdataEnd.size() - from, none ? "" : "<uistate/><qdata/><sdata/>");
     }
     const fs::path emptiedPath = dir / "emptied.tst";
-    write_file(emptiedPath, encipher(emptied));
+    write_file(emptiedPath, tdtest::encipher(emptied));
 
     // Loaded and shown, then saved: every question keeps the variation that was shown.
     std::vector<Quizmint::PartSize> shown;
@@ -158,7 +147,7 @@ TEST_F(DynamicTestFiles, VariationGeneratedOnLoadingIsSaved)
         ASSERT_TRUE(loaded.SaveFile(wxString::FromUTF8(resavedPath.string())));
         loaded.ClearQuestions();
     }
-    const std::string first = decipher(qmtest::read_file(resavedPath));
+    const std::string first = tdtest::decipher(qmtest::read_file(resavedPath));
     for (const char* uid : uids) {
         const std::string element = question_element(first, uid);
         EXPECT_NE(element.find("<dvi>"), std::string::npos) << uid << "\n" << element;

@@ -5,7 +5,6 @@
 #include "testdoc_fixtures.h"
 
 #include "common/test_environment.h"
-#include "quizmint/app/database/des_cipher.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/questions/broken_question.h"
 #include "quizmint/app/questions/question.h"
@@ -25,18 +24,6 @@ namespace fs = std::filesystem;
 using Quizmint::Question;
 
 namespace {
-
-std::string decipher(std::string bytes)
-{
-    des_decrypt_buffer(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-    return bytes;
-}
-
-std::string encipher(std::string bytes)
-{
-    des_encrypt_buffer(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-    return bytes;
-}
 
 Question* find_uid(QuestionDatabase* database, const wxString& uid)
 {
@@ -129,7 +116,7 @@ TEST_F(TestFiles, DecipheredTestIsWellFormedXmlWithTheSavedFields)
     build_test();
     std::vector<unsigned char> bytes;
     ASSERT_TRUE(doc.SaveToBytes(bytes, true));
-    std::string plain = decipher(std::string(bytes.begin(), bytes.end()));
+    std::string plain = tdtest::decipher(std::string(bytes.begin(), bytes.end()));
     // No padding: the file is as long as the document, a short tail stays plain.
     EXPECT_NE(plain.find("</test>"), std::string::npos);
     EXPECT_EQ(std::string(bytes.end() - bytes.size() % 8, bytes.end()),
@@ -185,7 +172,7 @@ TEST_F(TestFiles, QuestionElementsAndTheirValues)
         "<question uid=\"gone\" marks=\"99999999999\"/>"   // missing: placeholder, marks bounded
         "<question uid=\"w2\" marks=\"2\" space=\"-4\"/>"  // negative space keeps what it had
         "<other/></questions>";
-    ASSERT_TRUE(load(write("values.tst", encipher(test_xml("2.0.12", body))))) << loaded.GetLoadError();
+    ASSERT_TRUE(load(write("values.tst", tdtest::encipher(test_xml("2.0.12", body))))) << loaded.GetLoadError();
     ASSERT_EQ(loaded.GetQuestions().size(), 3u);
     EXPECT_EQ(uids_and_marks(loaded), "w1:7 w2:2 gone:1000000 ");
     EXPECT_DOUBLE_EQ(loaded.GetQuestions()[0]->GetSpace(), 5);
@@ -205,16 +192,16 @@ TEST_F(TestFiles, VersionsAndRefusedFiles)
     };
     const std::string ok = test_xml("2.0.12", "<questions/>");
     const Case cases[] = {
-        {"current", encipher(ok), true, ""},
-        {"newer patch", encipher(test_xml("2.0.13", "<questions/>")), false, "Test saved in v2.0.13 which is newer"},
+        {"current", tdtest::encipher(ok), true, ""},
+        {"newer patch", tdtest::encipher(test_xml("2.0.13", "<questions/>")), false, "Test saved in v2.0.13 which is newer"},
         {"newer minor", test_xml("2.1.0", ""), false, "newer than current version (v2.0.12)"},
-        {"not a test root", encipher("<?xml version=\"1.0\"?><other/>"), false, "not recognized as a test file"},
+        {"not a test root", tdtest::encipher("<?xml version=\"1.0\"?><other/>"), false, "not recognized as a test file"},
         {"garbage", std::string(1000, '\x9c'), false, "not recognized as a test file"},
         {"empty", std::string(), false, "not recognized as a test file"},
-        {"truncated", encipher(ok.substr(0, ok.size() / 2)), false, "not recognized as a test file"},
-        {"unknown database", encipher(test_xml("2.0.12", "<questions/>", "no-such-db")), false,
+        {"truncated", tdtest::encipher(ok.substr(0, ok.size() / 2)), false, "not recognized as a test file"},
+        {"unknown database", tdtest::encipher(test_xml("2.0.12", "<questions/>", "no-such-db")), false,
          "Can't find the database"},
-        {"questions without a database", encipher("<?xml version=\"1.0\"?><test version=\"2.0.12\"><questions/></test>"),
+        {"questions without a database", tdtest::encipher("<?xml version=\"1.0\"?><test version=\"2.0.12\"><questions/></test>"),
          false, ""},
     };
     for (const Case& c : cases) {

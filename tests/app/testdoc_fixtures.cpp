@@ -1,5 +1,7 @@
 #include "testdoc_fixtures.h"
 
+#include "quizmint/app/database/des_cipher.h"
+
 #include <algorithm>
 #include <sstream>
 #include <wx/brush.h>
@@ -8,6 +10,18 @@
 #include <wx/xml/xml.h>
 
 namespace tdtest {
+
+std::string decipher(std::string bytes)
+{
+    des_decrypt_buffer(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+    return bytes;
+}
+
+std::string encipher(std::string bytes)
+{
+    des_encrypt_buffer(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+    return bytes;
+}
 
 FakeQuestion::FakeQuestion(const std::string& uid, const FakeSpec& spec)
     : Question(nullptr, wxString::FromUTF8(uid)), m_spec(spec)

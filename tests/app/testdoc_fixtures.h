@@ -9,6 +9,10 @@
 
 namespace tdtest {
 
+// A test file's bytes deciphered, and plain bytes enciphered, as the program stores tests.
+std::string decipher(std::string bytes);
+std::string encipher(std::string bytes);
+
 struct FakeSpec {
     double height = 10;                  // question part
     std::vector<double> breaks = {0};    // question part

@@ -5,20 +5,15 @@
 #include "geometry/geom_point.h"
 #include "geometry/geom_text.h"
 #include "graph/coord_sys.h"
+#include "figure_test_helpers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr double pi = geom_pi;
-
-std::unique_ptr<geom_figure> read(const std::string& body)
-{
-    auto f = std::make_unique<geom_figure>();
-    EXPECT_TRUE(f->load_text("<geomfigure>" + body + "</geomfigure>")) << f->last_error();
-    return f;
-}
+using geomtest::pi;
+using geomtest::read;
 
 geom_angle* angle_of(geom_figure& f, int id) { return dynamic_cast<geom_angle*>(f.find_object(id)); }
 

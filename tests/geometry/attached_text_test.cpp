@@ -9,6 +9,7 @@
 #include "geometry/geom_text.h"
 #include "graph/coord_sys.h"
 #include "test_environment.h"
+#include "figure_test_helpers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr double pi = geom_pi;
+using geomtest::pi;
 
 // 20 px per unit on a 200 x 200 view of -5 ... 5 without grid or axes.
 struct ItemFigure : testing::Test {

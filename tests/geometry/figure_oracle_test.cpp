@@ -6,6 +6,7 @@
 #include "geometry/geom_line.h"
 #include "geometry/geom_point.h"
 #include "graph/coord_sys.h"
+#include "figure_test_helpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,29 +34,9 @@ std::string string_after(const std::string& line, const std::string& key)
     return line.substr(from, line.find('"', from) - from);
 }
 
-std::vector<double> numbers_after(const std::string& line, const std::string& key)
-{
-    std::vector<double> v;
-    std::size_t at = line.find("\"" + key + "\": [");
-    if (at == std::string::npos)
-        return v;
-    at = line.find('[', at) + 1;
-    const char* p = line.c_str() + at;
-    const char* stop = line.c_str() + line.find(']', at);
-    while (p < stop) {
-        char* next = nullptr;
-        const double d = std::strtod(p, &next);
-        if (next == p) {
-            ++p;
-        } else {
-            v.push_back(d);
-            p = next;
-        }
-    }
-    return v;
-}
+using geomtest::numbers_after;
 
-std::vector<FigureCase> load_cases()
+std::vector<FigureCase> load_figure_cases()
 {
     std::ifstream in(std::string(GEOMETRY_DATA_DIR) + "/figure_oracle.json");
     std::vector<FigureCase> cases;
@@ -76,7 +57,7 @@ bool close(double got, double want) { return std::fabs(got - want) <= 1e-9 * std
 
 TEST(FigureOracle, ConstructionsThroughWholeFigures)
 {
-    const std::vector<FigureCase> cases = load_cases();
+    const std::vector<FigureCase> cases = load_figure_cases();
     ASSERT_GE(cases.size(), 100u);
     std::map<std::string, int> kinds;
     for (const FigureCase& c : cases) {

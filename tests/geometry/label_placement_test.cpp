@@ -8,6 +8,7 @@
 #include "geometry/geom_region.h"
 #include "geometry/geom_text.h"
 #include "graph/coord_sys.h"
+#include "figure_test_helpers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr double pi = geom_pi;
+using geomtest::pi;
 
 const geom_polygon unit_square{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 

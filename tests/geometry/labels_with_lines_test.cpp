@@ -5,13 +5,14 @@
 #include "geometry/geom_point.h"
 #include "geometry/geom_text.h"
 #include "graph/coord_sys.h"
+#include "figure_test_helpers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr double pi = geom_pi;
+using geomtest::pi;
 
 // 20 px per unit on a 200 x 200 view of -5 ... 5 without grid or axes.
 struct LinedFigure : testing::Test {

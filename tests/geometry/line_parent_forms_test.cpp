@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const two_lines = R"(<point id="1" x="0" y="0"/><point id="2" x="3" y="4"/><point id="3" x="6" y="0"/>
+const char* const two_lines_xml = R"(<point id="1" x="0" y="0"/><point id="2" x="3" y="4"/><point id="3" x="6" y="0"/>
     <line id="4" constraint="pt2pt"><parent ref="1"/><parent ref="2"/></line>
     <line id="5" x1="0" y1="-1" x2="6" y2="-1"/>)";
 
@@ -30,7 +30,7 @@ TEST(LineParentForms, TextsMeasureLines)
     };
     for (const Form& c : cases) {
         geom_figure f;
-        ASSERT_TRUE(f.load_text(std::string("<geomfigure>") + two_lines + c.text + "</geomfigure>"));
+        ASSERT_TRUE(f.load_text(std::string("<geomfigure>") + two_lines_xml + c.text + "</geomfigure>"));
         EXPECT_EQ(dynamic_cast<geom_text*>(f.find_object(9))->get_text(), c.shown) << c.text;
     }
 }
@@ -38,7 +38,7 @@ TEST(LineParentForms, TextsMeasureLines)
 TEST(LineParentForms, TextsFollowMovedLines)
 {
     geom_figure f;
-    ASSERT_TRUE(f.load_text(std::string("<geomfigure>") + two_lines +
+    ASSERT_TRUE(f.load_text(std::string("<geomfigure>") + two_lines_xml +
                             R"(<text id="9" type="lengthsum" label="%.1f"><parent ref="4"/></text></geomfigure>)"));
     dynamic_cast<geom_point*>(f.find_object(2))->set_position(0, 2);
     f.update_all();
@@ -48,7 +48,7 @@ TEST(LineParentForms, TextsFollowMovedLines)
 TEST(LineParentForms, CircleTouchingALine)
 {
     geom_figure f;
-    ASSERT_TRUE(f.load_text(std::string("<geomfigure>") + two_lines +
+    ASSERT_TRUE(f.load_text(std::string("<geomfigure>") + two_lines_xml +
                             R"(<point id="6" x="9" y="3"/>
                                <arc id="9" constraint="centreradius"><parent ref="6"/><parent ref="5"/></arc></geomfigure>)"));
     auto* circle = dynamic_cast<geom_arc*>(f.find_object(9));

@@ -5,27 +5,19 @@
 #include "geometry/geom_line.h"
 #include "geometry/geom_point.h"
 #include "geometry/geom_text.h"
+#include "figure_test_helpers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
-std::unique_ptr<geom_figure> read(const std::string& body)
-{
-    auto f = std::make_unique<geom_figure>();
-    EXPECT_TRUE(f->load_text("<geomfigure>" + body + "</geomfigure>")) << f->last_error();
-    return f;
-}
+using geomtest::read;
 
 geom_line* line_of(geom_figure& f, int id) { return dynamic_cast<geom_line*>(f.find_object(id)); }
 geom_point* point_of(geom_figure& f, int id) { return dynamic_cast<geom_point*>(f.find_object(id)); }
 
-void expect_point(const geom_pt& got, double x, double y, const std::string& what)
-{
-    EXPECT_NEAR(got.m_x, x, 1e-9) << what;
-    EXPECT_NEAR(got.m_y, y, 1e-9) << what;
-}
+using geomtest::expect_point;
 
 const std::string three_points = R"(<point id="1" x="4" y="0"/><point id="2" x="0" y="0"/><point id="3" x="0" y="3"/>)";
 const std::string two_circles = R"(<arc id="1" x="0" y="0" r="1"/><arc id="2" x="10" y="0" r="1"/>)";

@@ -3,6 +3,7 @@
 // The oracle gives sets; the script orders them by their geometric meaning, and the
 // orders are checked here too.
 #include "geometry/geom_plane.h"
+#include "figure_test_helpers.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -20,31 +21,9 @@ struct OracleCase {
     std::string line;
 };
 
-// The numbers of the array after "key": in one case line.
-std::vector<double> numbers_after(const std::string& line, const std::string& key)
-{
-    std::vector<double> v;
-    std::size_t at = line.find("\"" + key + "\": [");
-    if (at == std::string::npos)
-        return v;
-    at = line.find('[', at) + 1;
-    const std::size_t end = line.find(']', at);
-    const char* p = line.c_str() + at;
-    const char* stop = line.c_str() + end;
-    while (p < stop) {
-        char* next = nullptr;
-        const double d = std::strtod(p, &next);
-        if (next == p)
-            ++p;
-        else {
-            v.push_back(d);
-            p = next;
-        }
-    }
-    return v;
-}
+using geomtest::numbers_after;
 
-std::vector<OracleCase> load_cases()
+std::vector<OracleCase> load_plane_cases()
 {
     std::ifstream in(std::string(GEOMETRY_DATA_DIR) + "/plane_oracle.json");
     std::vector<OracleCase> cases;
@@ -65,15 +44,11 @@ std::vector<OracleCase> load_cases()
     return cases;
 }
 
-void expect_point(const geom_pt& p, double x, double y, const std::string& where)
-{
-    EXPECT_NEAR(p.m_x, x, 1e-9) << where;
-    EXPECT_NEAR(p.m_y, y, 1e-9) << where;
-}
+using geomtest::expect_point;
 
 TEST(PlaneOracle, AgreesWithSympy)
 {
-    const auto cases = load_cases();
+    const auto cases = load_plane_cases();
     ASSERT_GT(cases.size(), 100u);
     int seen[4] = {0, 0, 0, 0};
     for (const auto& c : cases) {

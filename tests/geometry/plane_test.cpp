@@ -1,12 +1,13 @@
 // Plane geometry: the stated numerics, result orders and degenerate cases.
 #include "geometry/geom_plane.h"
+#include "figure_test_helpers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr double pi = geom_pi;
+using geomtest::pi;
 const double r3 = std::sqrt(3.0) / 2;
 
 #define EXPECT_PT(p, X, Y)                 \

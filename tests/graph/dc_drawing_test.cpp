@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Graphs, SameDrawing, ::testing::ValuesIn(sameDrawingCas
                          });
 
 // A bare graph whose view -5 ... 5 fills 200 x 200 pixels: 20 px per unit.
-coordSys bare_graph()
+coordSys bare_dc_graph()
 {
     coordSys cs;
     cs.gridStyle = 0;
@@ -154,7 +154,7 @@ TEST(DeviceContextDrawing, SquareMarkerIsCentredOnItsPoint)
     // The square (px - s, py - s, 2s + 1, 2s + 1) covers 2s + 1 pixels about the point on
     // a device context; the graphics context strokes its outline one pixel further right
     // and down.
-    coordSys cs = bare_graph();
+    coordSys cs = bare_dc_graph();
     labelledPoint p;
     p.markerStyle = markerSquare;
     p.markerSize = 4;
@@ -172,7 +172,7 @@ TEST(DeviceContextDrawing, SquareMarkerIsCentredOnItsPoint)
 
 TEST(DeviceContextDrawing, BrokenLineBreaksAtMarkerPoints)
 {
-    coordSys cs = bare_graph();
+    coordSys cs = bare_dc_graph();
     plotItem item;
     item.type = plotBrokenLine;
     item.penWidth = 1;
@@ -189,7 +189,7 @@ TEST(DeviceContextDrawing, BrokenLineBreaksAtMarkerPoints)
 
 TEST(DeviceContextDrawing, ColumnOfHeightZeroIsOnePixelHighOnlyOnADeviceContext)
 {
-    coordSys cs = bare_graph();
+    coordSys cs = bare_dc_graph();
     plotItem item;
     item.type = plotColumn;
     item.penColour = *wxRED;
@@ -207,7 +207,7 @@ TEST(DeviceContextDrawing, ColumnOfHeightZeroIsOnePixelHighOnlyOnADeviceContext)
 
 TEST(DeviceContextDrawing, StackedEllipsesDrawOneCirclePerWholeUnit)
 {
-    coordSys cs = bare_graph();
+    coordSys cs = bare_dc_graph();
     plotItem item;
     item.type = plotStackedEllipses;
     item.penColour = *wxBLACK;

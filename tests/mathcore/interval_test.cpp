@@ -1,6 +1,7 @@
 #include "mathcore/interval.h"
 #include "mathcore/interval_functions.h"
 #include "mathcore/parse_functions.h"
+#include "special_values.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 
 namespace {
 
-const double inf = std::numeric_limits<double>::infinity();
-const double nan = std::numeric_limits<double>::quiet_NaN();
+using mathtest::inf;
+using mathtest::nan;
 
 bool is_whole_line(const interval& r) { return r.lo() == -inf && r.hi() == inf; }
 bool is_undefined(const interval& r) { return r.nan_class() == 1; }

@@ -1,4 +1,5 @@
 #include "mathcore/log_gamma.h"
+#include "special_values.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-const double inf = std::numeric_limits<double>::infinity();
+using mathtest::inf;
 
 TEST(LogGamma, KnownValuesAndSigns)
 {

@@ -1,4 +1,5 @@
 #include "mathcore/numeric.h"
+#include "special_values.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 
 namespace {
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
-const double inf = std::numeric_limits<double>::infinity();
+using mathtest::nan;
+using mathtest::inf;
 
 struct ComparisonCase {
     double a, b;

@@ -1,4 +1,5 @@
 #include "mathcore/parse.h"
+#include "special_values.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,10 @@
 
 namespace {
 
-const double inf = std::numeric_limits<double>::infinity();
+using mathtest::inf;
 const double pi = 3.141592653589793;
 
-parse with_variables()
+parse with_values_and_intervals()
 {
     parse p;
     p.set_variable('x', 0.5);
@@ -99,7 +100,7 @@ TEST(ParseEvaluate, ValuesAndCodes)
         {"(-1e300)!", -3, inf},
     };
     for (const auto& c : cases) {
-        parse p = with_variables();
+        parse p = with_values_and_intervals();
         ASSERT_EQ(p.set_expression(c.text, 0, true), 0) << c.text;
         double v = -12345;
         EXPECT_EQ(p.evaluate(v), c.code) << c.text;
@@ -165,7 +166,7 @@ TEST(ParseEvaluate, DeepNestingAndLongInputStayBounded)
     };
     const Case cases[] = {{nested, 1}, {minus, 1}, {functions, std::nan("")}, {sum, 100001}, {bars, 0.5}};
     for (const auto& c : cases) {
-        parse p = with_variables();
+        parse p = with_values_and_intervals();
         ASSERT_EQ(p.set_expression(c.text, 0, true), 0);
         double v = 0;
         EXPECT_EQ(p.evaluate(v), 0);
@@ -210,7 +211,7 @@ TEST(ParseEvaluate, IntervalValuesAndCodes)
         {"2^3^2", 0, 64, 64},
     };
     for (const auto& c : cases) {
-        parse p = with_variables();
+        parse p = with_values_and_intervals();
         ASSERT_EQ(p.set_expression(c.text, 0, true), 0) << c.text;
         interval r;
         EXPECT_EQ(p.evaluate_interval(r), c.code) << c.text;

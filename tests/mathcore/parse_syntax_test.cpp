@@ -15,7 +15,7 @@ std::string tokens_of(const parse& p)
 }
 
 // A parser with the letters a, b, t, x and y defined; z stays undefined.
-parse with_variables()
+parse with_letters_set()
 {
     parse p;
     for (char c : std::string("abtxy"))
@@ -31,7 +31,7 @@ struct SyntaxCase {
 
 void check(const SyntaxCase& c, int mode)
 {
-    parse p = with_variables();
+    parse p = with_letters_set();
     int r = p.set_expression(c.text, mode, true);
     EXPECT_EQ(r, c.code) << "'" << c.text << "'";
     EXPECT_EQ(p.is_parsed(), r == 0) << c.text;
@@ -232,7 +232,7 @@ TEST(ParseSyntax, LongRunsOfLettersAreReadLetterByLetter)
     // Only prefixes up to the longest function name are looked up, so the result is
     // the same as for short runs, and a long run costs no more than its length.
     const std::string xs(20000, 'x');
-    parse p = with_variables();
+    parse p = with_letters_set();
     ASSERT_EQ(p.set_expression(xs, 0, true), 0);
     std::string expected = "x";
     for (std::size_t i = 1; i < xs.size(); ++i)

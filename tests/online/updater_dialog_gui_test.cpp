@@ -14,10 +14,10 @@
 namespace {
 
 // Answers message boxes with OK and records their texts.
-class MessageRecorder : public wxModalDialogHook {
+class UpdaterMessageRecorder : public wxModalDialogHook {
 public:
-    MessageRecorder() { Register(); }
-    ~MessageRecorder() override { Unregister(); }
+    UpdaterMessageRecorder() { Register(); }
+    ~UpdaterMessageRecorder() override { Unregister(); }
     std::vector<wxString> messages;
 
 protected:
@@ -58,7 +58,7 @@ TEST(UpdaterDialog, TicksUpToTheProgramAndKeepsItAlone)
     wxCheckListBox* list = dialog.GetList();
     EXPECT_EQ(ticks(list), (std::vector<bool>{true, true, false, false}));
 
-    MessageRecorder recorder;
+    UpdaterMessageRecorder recorder;
     // Ticking an item after the program entry: unticked again, with the message.
     list->Check(3, true);
     dialog.ApplyToggleRule();

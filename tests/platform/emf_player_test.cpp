@@ -31,9 +31,9 @@ using qmtest::is_white;
 
 // A 100 x 100 mm picture; the reference device has 4 pixels per millimetre, so logical
 // pixel 4 n lands on canvas pixel n when drawn at 1 pixel per millimetre.
-EmfWriter picture() { return EmfWriter(10000, 10000); }
+EmfWriter emf_picture() { return EmfWriter(10000, 10000); }
 
-std::unique_ptr<ImageCanvas> render(const std::vector<uint8_t>& emf, int size = 100)
+std::unique_ptr<ImageCanvas> render_emf(const std::vector<uint8_t>& emf, int size = 100)
 {
     auto canvas = std::make_unique<ImageCanvas>(size, size);
     auto m = Metafile::FromEmf(emf);
@@ -60,7 +60,7 @@ TEST(EmfHeader, PhysicalSizeComesFromTheFrameAndBytesStayUnchanged)
 
 TEST(EmfHeader, MalformedHeadersAreRefused)
 {
-    auto good = picture().finish();
+    auto good = emf_picture().finish();
     struct Case {
         const char* what;
         std::function<void(std::vector<uint8_t>&)> spoil;
@@ -87,7 +87,7 @@ TEST(EmfRecords, BadRecordSizesEndTheWalk)
         uint32_t size;
     } cases[] = {{"below 8", 4}, {"not a multiple of 4", 14}, {"past the end", 4000}};
     for (const Case& c : cases) {
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         w.words(43, {0, 0, 10, 10});
         auto b = w.finish();
         // corrupt the size of the rectangle record (right after the 88-byte header)
@@ -100,13 +100,13 @@ TEST(EmfRecords, BadRecordSizesEndTheWalk)
             ++n;
         EXPECT_EQ(n, 1) << c.what;   // the header only
         EXPECT_TRUE(reader.malformed()) << c.what;
-        render(b);   // draws what came before, nothing else, no crash
+        render_emf(b);   // draws what came before, nothing else, no crash
     }
 }
 
 TEST(EmfPlayback, ShapesWithPensAndBrushesLandInTheFrame)
 {
-    EmfWriter w = picture();
+    EmfWriter w = emf_picture();
     w.create_brush(1, 0, qmtest::kRedRef);
     w.select(1);
     w.select(0x80000008);   // no pen
@@ -119,7 +119,7 @@ TEST(EmfPlayback, ShapesWithPensAndBrushesLandInTheFrame)
     w.select(3);
     w.select(0x80000008);
     w.polygon16({{240, 40}, {360, 40}, {300, 160}});
-    auto c = render(w.finish());
+    auto c = render_emf(w.finish());
     EXPECT_TRUE(is_red(c->pixel(25, 25)));
     EXPECT_TRUE(is_white(c->pixel(55, 25)));
     EXPECT_TRUE(is_dark(c->pixel(75, 75)));
@@ -148,7 +148,7 @@ TEST(EmfPlayback, MappingModesAndWorldTransforms)
          }, 5000},
     };
     for (const Case& c : cases) {
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         c.setup(w);
         w.create_brush(1, 0, qmtest::kBlack);
         w.select(1);
@@ -157,7 +157,7 @@ TEST(EmfPlayback, MappingModesAndWorldTransforms)
             w.rectangle(0, 0, c.r, c.r);   // from the origin upwards
         else
             w.rectangle(0, 0, c.r, c.r);
-        auto canvas = render(w.finish());
+        auto canvas = render_emf(w.finish());
         EXPECT_TRUE(is_dark(canvas->pixel(25, 25))) << c.what;
         EXPECT_TRUE(is_dark(canvas->pixel(48, 48))) << c.what;
         EXPECT_TRUE(is_white(canvas->pixel(52, 25))) << c.what;
@@ -167,7 +167,7 @@ TEST(EmfPlayback, MappingModesAndWorldTransforms)
 
 TEST(EmfPlayback, ClipRectanglesAndSavedStates)
 {
-    EmfWriter w = picture();
+    EmfWriter w = emf_picture();
     w.create_brush(1, 0, qmtest::kBlack);
     w.select(1);
     w.select(0x80000008);
@@ -176,7 +176,7 @@ TEST(EmfPlayback, ClipRectanglesAndSavedStates)
     w.rectangle(0, 0, 400, 200);
     w.words(34, {-1});                     // RestoreDC: no clip again
     w.rectangle(0, 240, 400, 400);
-    auto c = render(w.finish());
+    auto c = render_emf(w.finish());
     EXPECT_TRUE(is_dark(c->pixel(10, 25)));
     EXPECT_TRUE(is_white(c->pixel(40, 25)));
     EXPECT_TRUE(is_dark(c->pixel(90, 80)));
@@ -184,12 +184,12 @@ TEST(EmfPlayback, ClipRectanglesAndSavedStates)
 
 TEST(EmfPlayback, TextIsDrawnWithTheSelectedFont)
 {
-    EmfWriter w = picture();
+    EmfWriter w = emf_picture();
     w.create_font(1, -80, 400, false, "Times New Roman");   // em 20 mm
     w.select(1);
     w.words(18, {1});   // transparent background
     w.text(40, 40, u"HH");
-    auto c = render(w.finish());
+    auto c = render_emf(w.finish());
     // Letters from x 10 mm, the cell's top at 10 mm, capitals about 13 mm tall.
     EXPECT_GT(count(*c, is_dark, 10, 10, 40, 35), 60);
     EXPECT_EQ(count(*c, is_dark, 0, 0, 100, 9), 0);
@@ -198,9 +198,9 @@ TEST(EmfPlayback, TextIsDrawnWithTheSelectedFont)
 
 TEST(EmfPlayback, StretchedBitmapsKeepTheirPixelOrder)
 {
-    EmfWriter w = picture();
+    EmfWriter w = emf_picture();
     w.stretch_dib(0, 0, 400, 400, 2, 2, {0xff0000, 0x00ff00, 0x0000ff, 0xffffff});
-    auto c = render(w.finish());
+    auto c = render_emf(w.finish());
     EXPECT_TRUE(is_red(c->pixel(20, 20)));
     EXPECT_TRUE(is_green(c->pixel(80, 20)));
     EXPECT_TRUE(is_blue(c->pixel(20, 80)));
@@ -209,7 +209,7 @@ TEST(EmfPlayback, StretchedBitmapsKeepTheirPixelOrder)
 
 TEST(EmfPlayback, CallerStateIsTheSameAfterwards)
 {
-    EmfWriter w = picture();
+    EmfWriter w = emf_picture();
     w.words(33, {});
     w.words(33, {});   // never restored
     w.words(30, {0, 0, 10, 10});
@@ -231,7 +231,7 @@ TEST(EmfPlayback, CallerStateIsTheSameAfterwards)
 
 TEST(EmfPlayback, HostileRecordsLeaveTheSurfaceUsable)
 {
-    EmfWriter w = picture();
+    EmfWriter w = emf_picture();
     w.words(3, {0, 0, 0, 0, 0x7fffffff});            // polygon claiming 2^31 points
     w.words(8, {0, 0, 0, 0, 3, 0x7fffffff, 1, 2, 3}); // polypolygon with absurd counts
     w.words(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 100000, 0x7ffffff0, 0, 0, 0, 0, 0, 0});  // text past the end
@@ -248,7 +248,7 @@ TEST(EmfPlayback, HostileRecordsLeaveTheSurfaceUsable)
     w.create_font(1, 0x7fffffff, 400, false, "Times New Roman");
     w.select(1);
     w.text(0, 0, u"x");
-    auto c = render(w.finish());
+    auto c = render_emf(w.finish());
     Graphics& g = c->graphics();
     EXPECT_EQ(g.FillRectangle(SolidBrush(Color(0, 0, 0)), 40, 40, 10, 10), Status::Ok);
     EXPECT_TRUE(is_dark(c->pixel(45, 45)));
@@ -269,7 +269,7 @@ TEST(EmfPlayback, RegionsFillAndClipInDeviceUnits)
                 b.push_back(uint8_t(uint32_t(w) >> (8 * i)));
         return b;
     };
-    EmfWriter w = picture();
+    EmfWriter w = emf_picture();
     w.create_brush(1, 0, qmtest::kRedRef);
     // FillRgn with brush 1: two device rectangles (canvas 0..10 and 50..60 on x)
     std::vector<int32_t> fill = {0, 0, 0, 0, 32 + 32, 1};
@@ -284,7 +284,7 @@ TEST(EmfPlayback, RegionsFillAndClipInDeviceUnits)
     w.create_brush(2, 0, qmtest::kBlack);
     w.select(2);
     w.rectangle(0, 200, 400, 400);
-    auto c = render(w.finish());
+    auto c = render_emf(w.finish());
     EXPECT_TRUE(is_red(c->pixel(5, 5)));
     EXPECT_TRUE(is_red(c->pixel(55, 5)));
     EXPECT_TRUE(is_white(c->pixel(30, 5)));
@@ -301,12 +301,12 @@ TEST(EmfPlayback, GlyphIndicesDrawOnlyInTheWritersOwnFont)
         bool drawn;
     } cases[] = {{"Liberation Serif", true}, {"Times New Roman", false}};
     for (const Case& c : cases) {
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         w.create_font(1, -80, 400, false, c.face);
         w.select(1);
         w.words(18, {1});
         w.text(40, 40, std::u16string{char16_t(h), char16_t(h)}, {60, 60}, 0x10);
-        auto canvas = render(w.finish());
+        auto canvas = render_emf(w.finish());
         EXPECT_EQ(count(*canvas, is_dark) > 60, c.drawn) << c.face;
     }
 }
@@ -325,7 +325,7 @@ TEST(EmfPlayback, ArcsRunCounterClockwiseUnlessToldOtherwise)
         {"y up, default direction", false, true, true, false},   // on the device, as drawn
     };
     for (const Case& c : cases) {
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         int32_t top = 0, bottom = 400, y_mid = 200, y_top = 0;
         if (c.y_up) {
             // anisotropic with y growing upwards: logical y 400..0 is device 0..400
@@ -340,7 +340,7 @@ TEST(EmfPlayback, ArcsRunCounterClockwiseUnlessToldOtherwise)
         w.create_pen(1, 0, 20, qmtest::kBlack);
         w.select(1);
         w.words(45, {0, top, 400, bottom, 400, y_mid, 200, y_top});
-        auto canvas = render(w.finish());
+        auto canvas = render_emf(w.finish());
         EXPECT_EQ(is_dark(canvas->pixel(85, 15)), c.upper_right) << c.what;
         EXPECT_EQ(is_dark(canvas->pixel(85, 85)), c.lower_right) << c.what;
     }
@@ -364,7 +364,7 @@ TEST(EmfRasterOps, BlitsWithoutABitmapFollowTheirRasterCode)
         {"a source copy without a source", 0x00CC0020, is_dark, is_white},
     };
     for (const Case& c : cases) {
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         w.create_brush(1, 0, qmtest::kBlack);
         w.select(1);
         w.select(0x80000008);
@@ -372,7 +372,7 @@ TEST(EmfRasterOps, BlitsWithoutABitmapFollowTheirRasterCode)
         w.create_brush(2, 0, qmtest::kRedRef);
         w.select(2);
         w.bitblt(0, 0, 400, 400, c.rop);
-        auto canvas = render(w.finish());
+        auto canvas = render_emf(w.finish());
         EXPECT_TRUE(c.left(canvas->pixel(25, 50))) << c.what;
         EXPECT_TRUE(c.right(canvas->pixel(75, 50))) << c.what;
     }
@@ -396,7 +396,7 @@ TEST(EmfRasterOps, LineModesOfSetRop2)
         {1, qmtest::kRedRef, is_dark, is_dark},      // black
     };
     for (const Case& c : cases) {
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         w.create_brush(1, 0, qmtest::kBlack);
         w.select(1);
         w.select(0x80000008);
@@ -406,7 +406,7 @@ TEST(EmfRasterOps, LineModesOfSetRop2)
         w.select(2);
         w.move_to(0, 200);
         w.line_to(400, 200);
-        auto canvas = render(w.finish());
+        auto canvas = render_emf(w.finish());
         EXPECT_TRUE(c.over_black(canvas->pixel(25, 50))) << "mode " << c.mode;
         EXPECT_TRUE(c.over_white(canvas->pixel(75, 50))) << "mode " << c.mode;
         EXPECT_TRUE(is_white(canvas->pixel(75, 80))) << "mode " << c.mode;
@@ -446,14 +446,14 @@ TEST(EmfPlayback, EscapementTurnsWithTheMappingsDirection)
         {"metric mode, 90 degrees: upwards", lometric, 0, 0, 900, true, false, -100},
     };
     for (const Case& c : cases) {
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         c.setup(w);
         w.create_font(1, c.height, 400, false, "Liberation Sans", c.escapement);
         w.select(1);
         w.words(18, {1});
         w.words(22, {24});   // baseline
         w.text(c.x, c.y, u"HHHHHH");
-        auto canvas = render(w.finish());
+        auto canvas = render_emf(w.finish());
         int above = count(*canvas, is_dark, 0, 0, 100, 48), below = count(*canvas, is_dark, 0, 52, 100, 100);
         EXPECT_EQ(above > 50, c.ink_above) << c.what;
         EXPECT_EQ(below > 50, c.ink_below) << c.what;
@@ -463,10 +463,10 @@ TEST(EmfPlayback, EscapementTurnsWithTheMappingsDirection)
 TEST(EmfPlayback, EmptyOpaqueTextPaintsItsRectangle)
 {
     for (uint32_t options : {2u, 0u}) {
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         w.words(25, {int32_t(qmtest::kRedRef)});   // background colour
         w.text(0, 0, u"", {}, options, {40, 40, 200, 200});
-        auto canvas = render(w.finish());
+        auto canvas = render_emf(w.finish());
         EXPECT_EQ(is_red(canvas->pixel(30, 30)), options == 2) << options;
         EXPECT_TRUE(is_white(canvas->pixel(70, 70))) << options;
     }
@@ -476,13 +476,13 @@ TEST(EmfPlayback, ClippedTextStopsAtItsRectangle)
 {
     // "HHHH" of a 20 mm em from x = 10 mm; the rectangle ends at x = 30 mm.
     for (uint32_t options : {0u, 4u}) {
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         w.create_font(1, -80, 400, false, "Times New Roman");
         w.select(1);
         w.words(18, {1});   // transparent background
         w.text(40, 40, u"HHHH", {}, options, {0, 0, 120, 400});
         w.rectangle(300, 300, 320, 320);   // the clip is as before afterwards
-        auto canvas = render(w.finish());
+        auto canvas = render_emf(w.finish());
         EXPECT_GT(count(*canvas, is_dark, 0, 0, 30, 100), 20) << options;
         EXPECT_EQ(count(*canvas, is_dark, 31, 0, 70, 70) > 0, options == 0) << options;
         EXPECT_GT(count(*canvas, is_dark, 74, 74, 81, 81), 0) << options;
@@ -493,7 +493,7 @@ TEST(EmfPlayback, SetPixelDrawsOneDevicePixel)
 {
     EmfWriter w(10000, 10000, 100, 100);   // one reference pixel per millimetre
     w.words(15, {40, 60, int32_t(qmtest::kBlueRef)});
-    auto canvas = render(w.finish());
+    auto canvas = render_emf(w.finish());
     EXPECT_TRUE(is_blue(canvas->pixel(40, 60)));
     EXPECT_TRUE(is_white(canvas->pixel(42, 60)));
     EXPECT_TRUE(is_white(canvas->pixel(40, 62)));
@@ -504,12 +504,12 @@ namespace {
 // A line of text in a font of the given face and character set.
 std::unique_ptr<ImageCanvas> text_in(const std::string& face, const std::u16string& text, uint8_t charset = 0)
 {
-    EmfWriter w = picture();
+    EmfWriter w = emf_picture();
     w.create_font(1, -80, 400, false, face, 0, charset);
     w.select(1);
     w.words(18, {1});
     w.text(20, 40, text);
-    return render(w.finish());
+    return render_emf(w.finish());
 }
 
 struct Ink {
@@ -542,12 +542,12 @@ TEST(EmfFonts, MissingFamiliesDrawInFontconfigsSubstitute)
     EXPECT_GT(calibri.n, 50);
     EXPECT_EQ(calibri, ink_of(*text_in("Carlito", u"Hb")));
     Ink bold_asked = ink_of(*[] {
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         w.create_font(1, -80, 700, false, "Calibri");
         w.select(1);
         w.words(18, {1});
         w.text(20, 40, u"Hb");
-        return render(w.finish());
+        return render_emf(w.finish());
     }());
     EXPECT_GT(bold_asked.n, calibri.n);   // the weight asked for is kept
 }
@@ -609,13 +609,13 @@ TEST(EmfRegions, PaintingRecordsFollowTheWorldTransform)
         {"invert", 73, {0, 0, 0, 0, 0}, 4, is_dark, is_dark},
     };
     for (const Case& c : cases) {
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         w.create_brush(1, 0, qmtest::kRedRef);
         w.create_brush(2, 0, qmtest::kBlueRef);
         w.select(2);
         w.world_transform(2, 0, 0, 2, 0, 0);
         w.bytes(c.type, region_record(c.words, {{0, 0, 100, 100}}, c.size_word));
-        auto canvas = render(w.finish());
+        auto canvas = render_emf(w.finish());
         EXPECT_TRUE(c.inside(canvas->pixel(10, 25))) << c.what;
         EXPECT_TRUE(c.edge(canvas->pixel(1, 25))) << c.what;
         EXPECT_TRUE(is_white(canvas->pixel(60, 25))) << c.what;
@@ -652,7 +652,7 @@ constexpr uint16_t kColourFlag = 0x8000;
 // 4 units make one canvas pixel when drawn at 1 pixel per millimetre).
 EmfWriter plus_picture(bool dual)
 {
-    EmfWriter w = picture();
+    EmfWriter w = emf_picture();
     w.plus_header(dual);
     w.plus(0x4030, 2, PlusData().f(1).b);   // page unit pixel, scale 1
     return w;
@@ -686,7 +686,7 @@ TEST(EmfPlus, PicturesWithoutPlainDrawingAreDrawnFromTheirPlusRecords)
             w.rectangle(0, 0, 200, 200);
         }
         w.bitblt(0, 0, 400, 400, 0x00AA0029);
-        auto canvas = render(w.finish());
+        auto canvas = render_emf(w.finish());
         EXPECT_TRUE(c.expected(canvas->pixel(25, 25))) << c.what;
         EXPECT_TRUE(is_white(canvas->pixel(75, 75))) << c.what;
     }
@@ -709,7 +709,7 @@ TEST(EmfPlus, ShapesPathsAndTextWithTheirObjects)
     w.plus(0x400D, 1, PlusData().u32(2).f(0).f(300).f(180).f(300).b);                      // line with pen 1
     w.plus(0x401C, kColourFlag | 3,
            PlusData().u32(0xff000000).u32(0xffffffff).u32(2).rect(200, 240, 0, 0).text(u"HH").b);   // string
-    auto c = render(w.finish());
+    auto c = render_emf(w.finish());
     EXPECT_TRUE(is_blue(c->pixel(90, 10)));     // inside the triangle
     EXPECT_TRUE(is_white(c->pixel(60, 40)));    // below its diagonal
     EXPECT_TRUE(is_green(c->pixel(20, 75)));    // the line
@@ -726,7 +726,7 @@ TEST(EmfPlus, WorldTransformsSavedStatesAndClip)
     plus_fill_rect(w, 0xffff0000, 0, 0, 100, 100);                       // canvas 0..50 before the clip
     w.plus(0x4026, 0, PlusData().u32(7).b);                               // restore: no scale, no clip
     plus_fill_rect(w, 0xff0000ff, 0, 240, 400, 80);                       // canvas y 60..80
-    auto c = render(w.finish());
+    auto c = render_emf(w.finish());
     EXPECT_TRUE(is_red(c->pixel(10, 10)));
     EXPECT_TRUE(is_white(c->pixel(40, 10)));
     EXPECT_TRUE(is_blue(c->pixel(90, 70)));
@@ -742,7 +742,7 @@ TEST(EmfPlus, HostileRecordsAreSkipped)
     w.plus(0x401A, 1, PlusData().u32(0).u32(2).rect(0, 0, 1, 1).rect(0, 0, 100, 100).b);   // unknown image
     w.plus(0x4030, 2, PlusData().f(-1).b);                                                  // bad page scale
     plus_fill_rect(w, 0xff000000, 0, 0, 40, 40);
-    auto c = render(w.finish());
+    auto c = render_emf(w.finish());
     EXPECT_TRUE(is_dark(c->pixel(5, 5)));
     EXPECT_EQ(count(*c, is_red), 0);
 }
@@ -776,9 +776,9 @@ TEST(EmfPlayback, GradientFillsShadeBetweenTheirVertices)
         for (int32_t w : words)
             for (int i = 0; i < 4; ++i)
                 b.push_back(uint8_t(uint32_t(w) >> (8 * i)));
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         w.bytes(118, b);
-        auto canvas = render(w.finish());
+        auto canvas = render_emf(w.finish());
         if (c.left) {
             EXPECT_TRUE(c.left(canvas->pixel(3, 90))) << c.what;
         }
@@ -826,12 +826,12 @@ TEST(EmfPlayback, FarReachingGradientTrianglesShadeWhatIsSeen)
         for (int32_t w : words)
             for (int i = 0; i < 4; ++i)
                 b.push_back(uint8_t(uint32_t(w) >> (8 * i)));
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         w.bytes(118, b);
         w.create_brush(1, 0, qmtest::kGreenRef);   // drawing goes on after the gradient
         w.select(1);
         w.rectangle(360, 360, 400, 400);
-        auto canvas = render(w.finish());
+        auto canvas = render_emf(w.finish());
         EXPECT_TRUE(c.at_left_top(canvas->pixel(2, 2))) << c.what;
         EXPECT_TRUE(c.at_40_20(canvas->pixel(40, 20))) << c.what;
         EXPECT_TRUE(is_green(canvas->pixel(95, 95))) << c.what;
@@ -841,7 +841,7 @@ TEST(EmfPlayback, FarReachingGradientTrianglesShadeWhatIsSeen)
 TEST(EmfPlayback, SmallTextOutDrawsItsCharacters)
 {
     for (bool small_chars : {true, false}) {
-        EmfWriter w = picture();
+        EmfWriter w = emf_picture();
         w.create_font(1, -80, 400, false, "Liberation Sans");
         w.select(1);
         w.words(18, {1});
@@ -858,7 +858,7 @@ TEST(EmfPlayback, SmallTextOutDrawsItsCharacters)
                 p.push_back(0);
         }
         w.bytes(108, p);
-        auto canvas = render(w.finish());
+        auto canvas = render_emf(w.finish());
         EXPECT_GT(count(*canvas, is_dark, 10, 10, 40, 35), 60) << small_chars;
     }
 }
@@ -867,7 +867,7 @@ TEST(EmfPlayback, PatternAndHatchedBrushesPaintTheirLookFromADistance)
 {
     // A DIB pattern brush of black and white pixels: a mid grey; a hatched red brush: a
     // light red tint, never solid red.
-    EmfWriter w = picture();
+    EmfWriter w = emf_picture();
     std::vector<uint8_t> p;
     auto put = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -884,7 +884,7 @@ TEST(EmfPlayback, PatternAndHatchedBrushesPaintTheirLookFromADistance)
     w.create_brush(2, 2, qmtest::kRedRef);   // hatched
     w.select(2);
     w.rectangle(200, 0, 400, 400);
-    auto c = render(w.finish());
+    auto c = render_emf(w.finish());
     Color grey = c->pixel(25, 50), tint = c->pixel(75, 50);
     EXPECT_NEAR(grey.GetR(), 128, 20);
     EXPECT_NEAR(grey.GetG(), 128, 20);
@@ -903,7 +903,7 @@ TEST(EmfPlus, CompressedImagesAreDecoded)
     EmfWriter w = plus_picture(false);
     w.plus(0x4008, 0x0500 | 4, image.b);
     w.plus(0x401A, 4, PlusData().u32(0xffffffff).u32(2).rect(0, 0, 8, 8).rect(0, 0, 200, 200).b);
-    auto c = render(w.finish());
+    auto c = render_emf(w.finish());
     EXPECT_TRUE(is_red(c->pixel(25, 25)));
     EXPECT_TRUE(is_white(c->pixel(75, 75)));
 }

@@ -33,7 +33,7 @@ std::unique_ptr<Metafile> left_bar_picture()
     return picture;
 }
 
-std::unique_ptr<ImageCanvas> play(const std::vector<uint8_t>& emf, int w, int h)
+std::unique_ptr<ImageCanvas> play_on_pixels(const std::vector<uint8_t>& emf, int w, int h)
 {
     auto canvas = std::make_unique<ImageCanvas>(w, h);
     auto m = Metafile::FromEmf(emf);
@@ -58,7 +58,7 @@ TEST(EmfRasterWriter, BitmapPlaysBackInPlaceWithTheFrameAsPhysicalSize)
     EXPECT_EQ(header->record_count, 4u);
     EXPECT_EQ(emf.size() % 4, 0u);
 
-    auto canvas = play(emf, 80, 20);
+    auto canvas = play_on_pixels(emf, 80, 20);
     EXPECT_TRUE(red(canvas->pixel(10, 10)));
     EXPECT_TRUE(blue(canvas->pixel(70, 10)));
     EXPECT_TRUE(red(canvas->pixel(10, 2)) && red(canvas->pixel(10, 17)));   // rows not swapped or lost
@@ -79,7 +79,7 @@ TEST(EmfRasterWriter, FewColoursGoInAPaletteManyAreKeptWhole)
         many[i] = 0xff000000u | (i << 8) | (255 - i % 256);
     const std::vector<uint8_t> whole = write_raster_emf(300, 1, many, 300, 1);
     EXPECT_EQ(bits_per_pixel(whole), 24);
-    auto canvas = play(whole, 300, 1);
+    auto canvas = play_on_pixels(whole, 300, 1);
     for (int x : {0, 17, 255, 299})
         EXPECT_EQ(canvas->pixel(x, 0).GetValue(), many[x]) << x;
 
@@ -91,7 +91,7 @@ TEST(EmfRasterWriter, FewColoursGoInAPaletteManyAreKeptWhole)
     const std::vector<uint8_t> indexed = write_raster_emf(256, 20, rows, 256, 20);
     EXPECT_EQ(bits_per_pixel(indexed), 8);
     EXPECT_LT(indexed.size(), size_t(256 * 20 * 3));
-    canvas = play(indexed, 256, 20);
+    canvas = play_on_pixels(indexed, 256, 20);
     for (int x : {0, 17, 128, 255})
         EXPECT_EQ(canvas->pixel(x, 10).GetValue(), many[x]) << x;
 }
@@ -99,7 +99,7 @@ TEST(EmfRasterWriter, FewColoursGoInAPaletteManyAreKeptWhole)
 TEST(EmfRasterWriter, TransparentPixelsBecomeWhite)
 {
     const std::vector<uint8_t> emf = write_raster_emf(2, 1, {0x00000000, 0x80000000}, 20, 10);
-    auto canvas = play(emf, 20, 10);
+    auto canvas = play_on_pixels(emf, 20, 10);
     EXPECT_TRUE(white(canvas->pixel(4, 5)));
     const Color half = canvas->pixel(15, 5);
     EXPECT_NEAR(half.GetR(), 127, 3);
@@ -132,7 +132,7 @@ TEST(EmfRasterWriter, RecordedDrawingKeepsItsSizeAndPlace)
     EXPECT_DOUBLE_EQ(header->frame_height_mm(), 20);
 
     // At 2 pixels per millimetre: the bar ends at x = 60.
-    auto canvas = play(emf, 240, 40);
+    auto canvas = play_on_pixels(emf, 240, 40);
     EXPECT_TRUE(dark(canvas->pixel(5, 20)));
     EXPECT_TRUE(dark(canvas->pixel(57, 20)));
     EXPECT_TRUE(white(canvas->pixel(63, 20)));

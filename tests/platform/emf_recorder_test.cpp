@@ -44,7 +44,7 @@ std::unique_ptr<ImageCanvas> canvas_mm(double width_mm, double height_mm)
     return canvas;
 }
 
-std::unique_ptr<ImageCanvas> play(const std::vector<uint8_t>& emf, double width_mm, double height_mm)
+std::unique_ptr<ImageCanvas> play_on_millimetres(const std::vector<uint8_t>& emf, double width_mm, double height_mm)
 {
     auto canvas = canvas_mm(width_mm, height_mm);
     auto picture = Metafile::FromEmf(emf);
@@ -128,7 +128,7 @@ TEST(EmfRecorder, TextIsKeptAsTextWhereTheDrawingLayerPutsIt)
         // Played back, the ink lies where the drawing layer itself draws it.
         direct->graphics().DrawString(c.text, font, c.origin, typographic(), SolidBrush(Color(0, 0, 0)));
         const qmtest::InkBox expected = qmtest::ink_box(*direct);
-        const qmtest::InkBox played = qmtest::ink_box(*play(emf, 160, 24));
+        const qmtest::InkBox played = qmtest::ink_box(*play_on_millimetres(emf, 160, 24));
         ASSERT_FALSE(played.empty());
         EXPECT_NEAR(played.x0, expected.x0, 2);
         EXPECT_NEAR(played.x1, expected.x1, 3);
@@ -184,7 +184,7 @@ TEST(EmfRecorder, LinesAndBitmapsPlayBackInPlace)
     text_records(emf, &bitmaps);
     EXPECT_EQ(bitmaps, 1);
 
-    auto canvas = play(emf, 100, 20);
+    auto canvas = play_on_millimetres(emf, 100, 20);
     auto at = [&](double x, double y) { return canvas->pixel(int(x * kPixelsPerMm), int(y * kPixelsPerMm)); };
     EXPECT_TRUE(reddish(at(25, 15)));
     EXPECT_FALSE(reddish(at(25, 17)));
@@ -208,7 +208,7 @@ TEST(EmfRecorder, UnusableInputRecordsNothing)
     const std::vector<uint8_t> emf = recorder.finish();
     EXPECT_TRUE(recorder.finish().empty());
     EXPECT_TRUE(text_records(emf).empty());
-    EXPECT_TRUE(qmtest::ink_box(*play(emf, 50, 10)).empty());
+    EXPECT_TRUE(qmtest::ink_box(*play_on_millimetres(emf, 50, 10)).empty());
 }
 
 TEST(EmfRecorder, LibreOfficeDrawsTheRecordedTextAsWeDo)
@@ -224,7 +224,7 @@ TEST(EmfRecorder, LibreOfficeDrawsTheRecordedTextAsWeDo)
     ASSERT_NE(reference, nullptr);
     // Its page is larger than the picture: compare the shape of the line of text.
     const qmtest::InkBox theirs = qmtest::ink_box(*reference);
-    const qmtest::InkBox ours = qmtest::ink_box(*play(emf, 80, 12));
+    const qmtest::InkBox ours = qmtest::ink_box(*play_on_millimetres(emf, 80, 12));
     ASSERT_FALSE(theirs.empty());
     ASSERT_FALSE(ours.empty());
     EXPECT_NEAR(theirs.aspect(), ours.aspect(), ours.aspect() * 0.12);

@@ -1,6 +1,7 @@
 // Pixels drawn through the drawing layer on an image surface at 96 dpi.
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image_canvas.h"
+#include "canvas_probes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@ using namespace gfx;
 
 namespace {
 
-bool is_dark(Color c) { return c.GetA() > 128 && c.GetR() < 100 && c.GetG() < 100 && c.GetB() < 100; }
-bool is_white(Color c) { return c.GetR() > 240 && c.GetG() > 240 && c.GetB() > 240; }
-bool is_red(Color c) { return c.GetR() > 200 && c.GetG() < 60 && c.GetB() < 60; }
+bool is_dark_opaque(Color c) { return c.GetA() > 128 && c.GetR() < 100 && c.GetG() < 100 && c.GetB() < 100; }
+bool is_near_white(Color c) { return c.GetR() > 240 && c.GetG() > 240 && c.GetB() > 240; }
+using qmtest::is_red;
 
 const SolidBrush kBlack(Color(0, 0, 0));
 const SolidBrush kRed(Color(255, 0, 0));
@@ -37,8 +38,8 @@ TEST(GraphicsUnits, PageUnitsMapToDevicePixels)
         Graphics& g = canvas.graphics();
         ASSERT_EQ(g.SetPageUnit(c.unit), Status::Ok);
         EXPECT_EQ(g.FillRectangle(kBlack, c.x, c.y, 1, 1), Status::Ok);
-        EXPECT_TRUE(is_dark(canvas.pixel(c.px, c.py))) << int(c.unit);
-        EXPECT_TRUE(is_white(canvas.pixel(c.px - 3, c.py - 3))) << int(c.unit);
+        EXPECT_TRUE(is_dark_opaque(canvas.pixel(c.px, c.py))) << int(c.unit);
+        EXPECT_TRUE(is_near_white(canvas.pixel(c.px - 3, c.py - 3))) << int(c.unit);
     }
 }
 
@@ -57,8 +58,8 @@ TEST(GraphicsUnits, ChangingThePageUnitKeepsTheWorldTransform)
     EXPECT_EQ(g.GetPageUnit(), Unit::Millimeter);
     // 1 mm square at world (0,0) lands at device 5 mm, 7 mm scaled (2 mm x 3 mm)
     g.FillRectangle(kBlack, 0, 0, 1, 1);
-    EXPECT_TRUE(is_dark(canvas.pixel(int(6 * 96 / 25.4), int(8.5 * 96 / 25.4))));
-    EXPECT_TRUE(is_white(canvas.pixel(int(4 * 96 / 25.4), int(8.5 * 96 / 25.4))));
+    EXPECT_TRUE(is_dark_opaque(canvas.pixel(int(6 * 96 / 25.4), int(8.5 * 96 / 25.4))));
+    EXPECT_TRUE(is_near_white(canvas.pixel(int(4 * 96 / 25.4), int(8.5 * 96 / 25.4))));
 }
 
 TEST(GraphicsTransforms, PrependAndAppendOrder)
@@ -94,14 +95,14 @@ TEST(GraphicsClip, ClipLimitsFillsAndCanBeSavedAndRestored)
 
     g.IntersectClip(RectF(20, 0, 50, 50));
     g.FillRectangle(kBlack, 0, 0, 100, 100);
-    EXPECT_TRUE(is_white(canvas.pixel(15, 15)));
-    EXPECT_TRUE(is_dark(canvas.pixel(25, 25)));
-    EXPECT_TRUE(is_white(canvas.pixel(35, 25)));
+    EXPECT_TRUE(is_near_white(canvas.pixel(15, 15)));
+    EXPECT_TRUE(is_dark_opaque(canvas.pixel(25, 25)));
+    EXPECT_TRUE(is_near_white(canvas.pixel(35, 25)));
 
     g.SetClip(saved);
     g.FillRectangle(kRed, 0, 0, 100, 100);
     EXPECT_TRUE(is_red(canvas.pixel(15, 15)));
-    EXPECT_TRUE(is_white(canvas.pixel(35, 25)));
+    EXPECT_TRUE(is_near_white(canvas.pixel(35, 25)));
 
     g.ResetClip();
     EXPECT_TRUE(g.GetClip().IsInfinite());
@@ -116,7 +117,7 @@ TEST(GraphicsClip, ARectangleClipReplacesTheOldOne)
     RectF b = g.GetClipBounds();
     EXPECT_FLOAT_EQ(b.Width, 100);
     g.FillRectangle(kBlack, 0, 0, 100, 100);
-    EXPECT_TRUE(is_dark(canvas.pixel(50, 50)));
+    EXPECT_TRUE(is_dark_opaque(canvas.pixel(50, 50)));
 }
 
 TEST(GraphicsClip, ClipBoundsAreInWorldCoordinates)
@@ -151,8 +152,8 @@ TEST(GraphicsArcs, ArcFollowsClockwiseAnglesAndNegativeSweeps)
         ImageCanvas canvas(100, 100);
         Pen pen(Color(0, 0, 0), 3);
         EXPECT_EQ(canvas.graphics().DrawArc(pen, 10, 10, 80, 80, c.start, c.sweep), Status::Ok);
-        EXPECT_TRUE(is_dark(canvas.pixel(c.inx, c.iny))) << c.start << " " << c.sweep;
-        EXPECT_TRUE(is_white(canvas.pixel(c.outx, c.outy))) << c.start << " " << c.sweep;
+        EXPECT_TRUE(is_dark_opaque(canvas.pixel(c.inx, c.iny))) << c.start << " " << c.sweep;
+        EXPECT_TRUE(is_near_white(canvas.pixel(c.outx, c.outy))) << c.start << " " << c.sweep;
     }
 }
 
@@ -163,8 +164,8 @@ TEST(GraphicsArcs, NegativeWidthMirrorsTheBox)
     Pen pen(Color(0, 0, 0), 3);
     canvas.graphics().DrawArc(pen, 90, 30, -80, 40, 0, -180);
     // box x from 10 to 90, the arc is a half ellipse through the top at y = 30
-    EXPECT_TRUE(is_dark(canvas.pixel(50, 30)));
-    EXPECT_TRUE(is_white(canvas.pixel(50, 70)));
+    EXPECT_TRUE(is_dark_opaque(canvas.pixel(50, 30)));
+    EXPECT_TRUE(is_near_white(canvas.pixel(50, 70)));
 }
 
 TEST(GraphicsPens, ArrowCapsSitAtTheEndsAndScaleWithTheWidth)
@@ -177,13 +178,13 @@ TEST(GraphicsPens, ArrowCapsSitAtTheEndsAndScaleWithTheWidth)
         canvas.graphics().DrawLine(pen, 20, 50, 180, 50);
         float half = 2 * width;   // half the head's width
         // beside the shaft, just before the tip: inside the head only
-        EXPECT_TRUE(is_dark(canvas.pixel(int(180 - 3 * width), int(50 + half * 0.5))));
-        EXPECT_TRUE(is_dark(canvas.pixel(100, 50)));   // the shaft
-        EXPECT_TRUE(is_white(canvas.pixel(int(180 - 3 * width), int(50 + half + 2))));
+        EXPECT_TRUE(is_dark_opaque(canvas.pixel(int(180 - 3 * width), int(50 + half * 0.5))));
+        EXPECT_TRUE(is_dark_opaque(canvas.pixel(100, 50)));   // the shaft
+        EXPECT_TRUE(is_near_white(canvas.pixel(int(180 - 3 * width), int(50 + half + 2))));
         // the start has no head
-        EXPECT_TRUE(is_white(canvas.pixel(21, int(50 + half * 0.6 + 1))));
+        EXPECT_TRUE(is_near_white(canvas.pixel(21, int(50 + half * 0.6 + 1))));
         // nothing beyond the tip
-        EXPECT_TRUE(is_white(canvas.pixel(183, 50)));
+        EXPECT_TRUE(is_near_white(canvas.pixel(183, 50)));
     }
 }
 
@@ -192,8 +193,8 @@ TEST(GraphicsPens, ZeroWidthDrawsOnePixel)
     ImageCanvas canvas(50, 50);
     Pen pen(Color(0, 0, 0), 0);
     canvas.graphics().DrawLine(pen, 0, 10.5, 50, 10.5);
-    EXPECT_TRUE(is_dark(canvas.pixel(25, 10)));
-    EXPECT_TRUE(is_white(canvas.pixel(25, 12)));
+    EXPECT_TRUE(is_dark_opaque(canvas.pixel(25, 10)));
+    EXPECT_TRUE(is_near_white(canvas.pixel(25, 12)));
 }
 
 TEST(GraphicsPens, DashesInMultiplesOfTheWidth)
@@ -203,9 +204,9 @@ TEST(GraphicsPens, DashesInMultiplesOfTheWidth)
     float pattern[] = {5, 5};   // 10 px on, 10 px off
     pen.SetDashPattern(pattern, 2);
     canvas.graphics().DrawLine(pen, 0, 10, 100, 10);
-    EXPECT_TRUE(is_dark(canvas.pixel(5, 10)));
-    EXPECT_TRUE(is_white(canvas.pixel(15, 10)));
-    EXPECT_TRUE(is_dark(canvas.pixel(25, 10)));
+    EXPECT_TRUE(is_dark_opaque(canvas.pixel(5, 10)));
+    EXPECT_TRUE(is_near_white(canvas.pixel(15, 10)));
+    EXPECT_TRUE(is_dark_opaque(canvas.pixel(25, 10)));
 }
 
 TEST(GraphicsPaths, FillModesAndFigures)
@@ -216,8 +217,8 @@ TEST(GraphicsPaths, FillModesAndFigures)
     p.AddRectangle(RectF(10, 10, 80, 80));
     p.AddRectangle(RectF(30, 30, 40, 40));
     g.FillPath(kBlack, p);
-    EXPECT_TRUE(is_dark(canvas.pixel(20, 20)));
-    EXPECT_TRUE(is_white(canvas.pixel(50, 50)));
+    EXPECT_TRUE(is_dark_opaque(canvas.pixel(20, 20)));
+    EXPECT_TRUE(is_near_white(canvas.pixel(50, 50)));
     p.SetFillMode(FillMode::Winding);
     g.FillPath(kRed, p);
     EXPECT_TRUE(is_red(canvas.pixel(50, 50)));
@@ -280,7 +281,7 @@ TEST(GraphicsHostileInput, BadInputIsRefusedAndTheSurfaceStillDraws)
     // The context still works.
     EXPECT_EQ(g.ResetTransform(), Status::Ok);
     EXPECT_EQ(g.FillRectangle(kBlack, 40, 40, 10, 10), Status::Ok);
-    EXPECT_TRUE(is_dark(canvas.pixel(45, 45)));
+    EXPECT_TRUE(is_dark_opaque(canvas.pixel(45, 45)));
 }
 
 TEST(GraphicsSharing, EveryGraphicsOnOneSurfaceSharesItsState)

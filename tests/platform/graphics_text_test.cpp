@@ -16,14 +16,14 @@ namespace {
 
 const std::string kCmDir = "/usr/share/texlive/texmf-dist/fonts/type1/public/amsfonts/cm/";
 
-bool is_dark(Color c) { return c.GetA() > 128 && c.GetR() < 128 && c.GetG() < 128 && c.GetB() < 128; }
+bool is_glyph_ink(Color c) { return c.GetA() > 128 && c.GetR() < 128 && c.GetG() < 128 && c.GetB() < 128; }
 
 int dark_pixels(const ImageCanvas& canvas)
 {
     int n = 0;
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x)
-            n += is_dark(canvas.pixel(x, y));
+            n += is_glyph_ink(canvas.pixel(x, y));
     return n;
 }
 
@@ -110,10 +110,10 @@ TEST_F(CmFonts, BaselineLiesAtTheCellAscent)
     int x = 20 + 18;   // inside the stem of cmr10's I at 100 px
     bool stem_above = false;
     for (int dx = -6; dx <= 6; ++dx)
-        stem_above |= is_dark(canvas.pixel(x + dx, baseline - 3));
+        stem_above |= is_glyph_ink(canvas.pixel(x + dx, baseline - 3));
     EXPECT_TRUE(stem_above);
     for (int xx = 0; xx < 200; ++xx)
-        EXPECT_FALSE(is_dark(canvas.pixel(xx, baseline + 2))) << xx;
+        EXPECT_FALSE(is_glyph_ink(canvas.pixel(xx, baseline + 2))) << xx;
 }
 
 TEST_F(CmFonts, DrawingFollowsTheWorldTransform)
@@ -245,7 +245,7 @@ TEST(HostileText, AbsurdSizesLeaveTheSurfaceUsable)
     Font ok("Arial", 10.0f);
     g.DrawString(u"Hi", ok, PointF(float(1e30), 0), StringFormat::GenericTypographic(), SolidBrush(Color(0, 0, 0)));
     EXPECT_EQ(g.FillRectangle(SolidBrush(Color(0, 0, 0)), 10, 10, 5, 5), Status::Ok);
-    EXPECT_TRUE(is_dark(canvas.pixel(12, 12)));
+    EXPECT_TRUE(is_glyph_ink(canvas.pixel(12, 12)));
 }
 
 TEST(PrivateTrueType, MemoryFontIsFoundByItsGivenAndItsOwnName)

@@ -12,8 +12,8 @@
 using namespace gfx;
 
 namespace {
-bool is_dark(Color c) { return c.GetR() < 80 && c.GetG() < 80 && c.GetB() < 80; }
-bool is_blue(Color c) { return c.GetB() > 200 && c.GetR() < 60; }
+bool is_near_black(Color c) { return c.GetR() < 80 && c.GetG() < 80 && c.GetB() < 80; }
+bool is_mostly_blue(Color c) { return c.GetB() > 200 && c.GetR() < 60; }
 } // namespace
 
 TEST(ImageCanvas, WxContextAndGraphicsShareOneSurfaceAndTransform)
@@ -24,7 +24,7 @@ TEST(ImageCanvas, WxContextAndGraphicsShareOneSurfaceAndTransform)
     gc->SetBrush(wxBrush(wxColour(0, 0, 255)));
     gc->SetPen(*wxTRANSPARENT_PEN);
     gc->DrawRectangle(10, 10, 20, 20);
-    EXPECT_TRUE(is_blue(canvas.pixel(20, 20)));
+    EXPECT_TRUE(is_mostly_blue(canvas.pixel(20, 20)));
 
     // A translation made through wx is part of the drawing layer's world transform.
     gc->Translate(50, 50);
@@ -33,8 +33,8 @@ TEST(ImageCanvas, WxContextAndGraphicsShareOneSurfaceAndTransform)
     EXPECT_FLOAT_EQ(g.GetDpiX(), 96.0f);
     EXPECT_DOUBLE_EQ(g.GetTransform().OffsetX(), 50);
     g.FillRectangle(SolidBrush(Color(0, 0, 0)), 0, 0, 10, 10);
-    EXPECT_TRUE(is_dark(canvas.pixel(55, 55)));
-    EXPECT_FALSE(is_dark(canvas.pixel(45, 45)));
+    EXPECT_TRUE(is_near_black(canvas.pixel(55, 55)));
+    EXPECT_FALSE(is_near_black(canvas.pixel(45, 45)));
 }
 
 TEST(ImageCanvas, SavesPngThatReadsBack)
@@ -53,8 +53,8 @@ TEST(ImageCanvas, SavesPngThatReadsBack)
     // Drawn scaled into a rectangle twice its size.
     ImageCanvas target(100, 100);
     target.graphics().DrawImage(*bitmap, 0, 0, 80, 60);
-    EXPECT_TRUE(is_dark(target.pixel(30, 30)));
-    EXPECT_FALSE(is_dark(target.pixel(50, 30)));
+    EXPECT_TRUE(is_near_black(target.pixel(30, 30)));
+    EXPECT_FALSE(is_near_black(target.pixel(50, 30)));
     EXPECT_EQ(Bitmap::FromPng(bytes.data(), bytes.size() / 2), nullptr);
 }
 
@@ -71,14 +71,14 @@ TEST(Metafiles, RecordingDrawsLaterAtAnyScale)
     ImageCanvas canvas(200, 100);
     Graphics& g = canvas.graphics();
     g.DrawImage(*picture, 0, 0, 200, 100);   // 20 px per mm
-    EXPECT_TRUE(is_dark(canvas.pixel(50, 50)));
-    EXPECT_TRUE(is_dark(canvas.pixel(95, 95)));
-    EXPECT_FALSE(is_dark(canvas.pixel(105, 50)));
+    EXPECT_TRUE(is_near_black(canvas.pixel(50, 50)));
+    EXPECT_TRUE(is_near_black(canvas.pixel(95, 95)));
+    EXPECT_FALSE(is_near_black(canvas.pixel(105, 50)));
     auto copy = picture->Clone();
     ImageCanvas small(20, 10);
     small.graphics().DrawImage(*copy, 0, 0, 20, 10);
-    EXPECT_TRUE(is_dark(small.pixel(4, 5)));
-    EXPECT_FALSE(is_dark(small.pixel(15, 5)));
+    EXPECT_TRUE(is_near_black(small.pixel(4, 5)));
+    EXPECT_FALSE(is_near_black(small.pixel(15, 5)));
 }
 
 TEST(Metafiles, WxDrawingIsRecordedToo)
@@ -93,8 +93,8 @@ TEST(Metafiles, WxDrawingIsRecordedToo)
     }
     ImageCanvas canvas(100, 100);
     canvas.graphics().DrawImage(*picture, 0, 0, 100, 100);
-    EXPECT_TRUE(is_blue(canvas.pixel(20, 50)));
-    EXPECT_FALSE(is_blue(canvas.pixel(70, 50)));
+    EXPECT_TRUE(is_mostly_blue(canvas.pixel(20, 50)));
+    EXPECT_FALSE(is_mostly_blue(canvas.pixel(70, 50)));
 }
 
 TEST(ImageCanvas, AnOversizedCanvasDrawsNothingAndAnswersCalmly)

@@ -29,14 +29,14 @@ const double kTextMm = kTextTwips / richtext::kTwipsPerMm;
 const double kMarginMm = kMarginTwips / richtext::kTwipsPerMm;
 
 // Ink in mm from the text's top-left corner.
-struct Ink {
+struct TextInk {
     double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
     bool any() const { return right >= left; }
 };
 
-Ink ink_in(const gfx::ImageCanvas& c, double x0_mm, double y0_mm, double top, double bottom)
+TextInk ink_in(const gfx::ImageCanvas& c, double x0_mm, double y0_mm, double top, double bottom)
 {
-    Ink ink;
+    TextInk ink;
     const int y_from = std::max(0, int((y0_mm + top) * kPxPerMm));
     const int y_to = std::min(c.height(), int((y0_mm + bottom) * kPxPerMm));
     for (int y = y_from; y < y_to; ++y)
@@ -185,8 +185,8 @@ TEST(RichTextBesideLibreOffice, InkLiesWhereLibreOfficePutsIt)
             GTEST_SKIP() << "LibreOffice could not convert " << c.name;
         auto mine = ours(c.rtf);
         ASSERT_TRUE(mine);
-        const Ink a = ink_in(*mine, 0, 0, 0, 1000);
-        const Ink b = ink_in(*lo, kMarginMm, kMarginMm, 0, 200);
+        const TextInk a = ink_in(*mine, 0, 0, 0, 1000);
+        const TextInk b = ink_in(*lo, kMarginMm, kMarginMm, 0, 200);
         ASSERT_TRUE(a.any());
         ASSERT_TRUE(b.any());
         EXPECT_NEAR(a.left, b.left, c.tolerance_mm);
@@ -194,8 +194,8 @@ TEST(RichTextBesideLibreOffice, InkLiesWhereLibreOfficePutsIt)
         // Lines, their spacing included, take the same height.
         EXPECT_NEAR(a.bottom - a.top, b.bottom - b.top, std::max(c.tolerance_mm, 0.06 * (b.bottom - b.top)));
         // The first line's ends: justified lines fill the width, tabbed text ends at its stop.
-        const Ink first_a = ink_in(*mine, 0, 0, a.top, a.top + 3.0);
-        const Ink first_b = ink_in(*lo, kMarginMm, kMarginMm, b.top, b.top + 3.0);
+        const TextInk first_a = ink_in(*mine, 0, 0, a.top, a.top + 3.0);
+        const TextInk first_b = ink_in(*lo, kMarginMm, kMarginMm, b.top, b.top + 3.0);
         EXPECT_NEAR(first_a.left, first_b.left, c.tolerance_mm);
         EXPECT_NEAR(first_a.right, first_b.right, c.tolerance_mm);
     }

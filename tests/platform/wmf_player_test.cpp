@@ -33,9 +33,9 @@ using qmtest::is_red;
 using qmtest::is_white;
 
 // A picture of 100 x 100 logical units: drawn at 100 x 100 pixels, one unit is one pixel.
-WmfWriter picture() { return WmfWriter(WmfBox{0, 0, 100, 100, 1440}); }
+WmfWriter wmf_picture() { return WmfWriter(WmfBox{0, 0, 100, 100, 1440}); }
 
-std::unique_ptr<ImageCanvas> render(const std::vector<uint8_t>& wmf, int size = 100)
+std::unique_ptr<ImageCanvas> render_wmf(const std::vector<uint8_t>& wmf, int size = 100)
 {
     auto canvas = std::make_unique<ImageCanvas>(size, size);
     auto m = Metafile::FromWmf(wmf);
@@ -106,7 +106,7 @@ TEST(WmfHeader, ThePicturesSizeComesFromItsHeaderItsWindowOrTheCaller)
 TEST(WmfHeader, MalformedHeadersAreRefused)
 {
     auto plain = WmfWriter().finish();
-    auto placeable = picture().finish();
+    auto placeable = wmf_picture().finish();
     struct Case {
         const char* what;
         const std::vector<uint8_t>& from;
@@ -136,7 +136,7 @@ TEST(WmfRecords, BadRecordSizesEndThePictureThere)
         uint32_t words;
     } cases[] = {{"below three words", 2}, {"past the end", 4000}, {"far past the end", 0x80000000u}};
     for (const Case& c : cases) {
-        WmfWriter w = picture();
+        WmfWriter w = wmf_picture();
         w.create_brush(0, qmtest::kWmfRed);
         w.select(0);
         w.rectangle(0, 0, 50, 50);
@@ -154,7 +154,7 @@ TEST(WmfRecords, BadRecordSizesEndThePictureThere)
             ++n;
         EXPECT_EQ(n, 3) << c.what;   // brush, select, first rectangle
         EXPECT_TRUE(reader.malformed()) << c.what;
-        auto canvas = render(b);
+        auto canvas = render_wmf(b);
         EXPECT_TRUE(is_red(canvas->pixel(25, 25))) << c.what;
         EXPECT_TRUE(is_white(canvas->pixel(75, 75))) << c.what;
     }
@@ -195,7 +195,7 @@ TEST(WmfTranslation, RecordsBecomeTheirEnhancedCounterparts)
         {"pattern blit: the brush", 0x061D, {0x0021, 0x00F0, 40, 30, 20, 10}, emr::BITBLT, {}},
     };
     for (const Case& c : cases) {
-        WmfWriter w = picture();
+        WmfWriter w = wmf_picture();
         w.words(c.function, c.wmf);
         Translation t = translate(w.finish());
         ASSERT_EQ(t.records.size(), 1u) << c.what;
@@ -205,7 +205,7 @@ TEST(WmfTranslation, RecordsBecomeTheirEnhancedCounterparts)
         }
     }
     // The blit lands where the WMF put it, with its raster code.
-    WmfWriter w = picture();
+    WmfWriter w = wmf_picture();
     w.words(0x061D, {0x0021, 0x00F0, 40, 30, 20, 10});
     Translation t = translate(w.finish());
     ASSERT_EQ(t.records.size(), 1u);
@@ -216,7 +216,7 @@ TEST(WmfTranslation, RecordsBecomeTheirEnhancedCounterparts)
 
 TEST(WmfTranslation, OffsetsOfTheWindowAddUpAcrossSavedStates)
 {
-    WmfWriter w = picture();
+    WmfWriter w = wmf_picture();
     w.window(10, 10, 100, 100);
     w.words(0x001E, {});       // SaveDC
     w.words(0x020F, {5, 7});   // OffsetWindowOrg (dy, dx)
@@ -244,7 +244,7 @@ TEST(WmfTranslation, TextIsDecodedByItsFontsCharacterSet)
         {"Symbol keeps its codes for the font", 2, "\xb7p", emr::EXTTEXTOUTA, u""},
     };
     for (const Case& c : cases) {
-        WmfWriter w = picture();
+        WmfWriter w = wmf_picture();
         w.create_font(-20, 400, c.charset == 2 ? "Symbol" : "Arial", c.charset);
         w.select(0);
         std::vector<int16_t> dx(c.bytes.size(), 9);
@@ -282,7 +282,7 @@ TEST(WmfTranslation, TheEnhancedMetafileInsideIsUsedAsItIs)
     const std::vector<uint8_t> emf = original.finish();
     // The converted records draw blue; the EMF follows in two comment escapes.
     auto converted = [&](uint32_t claimed_size, size_t chunks) {
-        WmfWriter w = picture();
+        WmfWriter w = wmf_picture();
         w.create_brush(0, qmtest::kWmfBlue);
         w.select(0);
         w.rectangle(0, 0, 100, 100);
@@ -320,14 +320,14 @@ TEST(WmfTranslation, TheEnhancedMetafileInsideIsUsedAsItIs)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(wmf_to_emf(c.wmf.data(), c.wmf.size()) == emf, c.uses_the_emf) << c.what;
-        auto canvas = render(c.wmf);
+        auto canvas = render_wmf(c.wmf);
         EXPECT_TRUE(c.uses_the_emf ? is_red(canvas->pixel(5, 5)) : is_blue(canvas->pixel(50, 50))) << c.what;
     }
 }
 
 TEST(WmfPlayback, ShapesLandInThePicturesBox)
 {
-    WmfWriter w = picture();
+    WmfWriter w = wmf_picture();
     w.create_brush(0, qmtest::kWmfRed);   // slot 0
     w.create_pen(5, 0, 0);                // slot 1: no pen
     w.select(0);
@@ -341,7 +341,7 @@ TEST(WmfPlayback, ShapesLandInThePicturesBox)
     w.select(3);
     w.select(1);
     w.polygon({{60, 10}, {90, 10}, {75, 40}});
-    auto c = render(w.finish());
+    auto c = render_wmf(w.finish());
     EXPECT_TRUE(is_red(c->pixel(25, 25)));
     EXPECT_TRUE(is_white(c->pixel(55, 25)));
     EXPECT_TRUE(is_dark(c->pixel(75, 75)));
@@ -372,7 +372,7 @@ TEST(WmfPlayback, TheWindowMapsOntoThePictureWhateverItsDirection)
         w.create_brush(0, qmtest::kWmfBlack);
         w.select(0);
         w.rectangle(c.rect[0], c.rect[1], c.rect[2], c.rect[3]);
-        auto canvas = render(w.finish());
+        auto canvas = render_wmf(w.finish());
         EXPECT_TRUE(is_dark(canvas->pixel(25, 25))) << c.what;
         EXPECT_TRUE(is_dark(canvas->pixel(47, 47))) << c.what;
         EXPECT_TRUE(is_white(canvas->pixel(53, 25))) << c.what;
@@ -382,7 +382,7 @@ TEST(WmfPlayback, TheWindowMapsOntoThePictureWhateverItsDirection)
 
 TEST(WmfPlayback, NewObjectsTakeTheLowestFreeSlot)
 {
-    WmfWriter w = picture();
+    WmfWriter w = wmf_picture();
     w.create_brush(0, qmtest::kWmfRed);    // 0
     w.create_brush(0, qmtest::kWmfBlue);   // 1
     w.delete_object(0);
@@ -393,7 +393,7 @@ TEST(WmfPlayback, NewObjectsTakeTheLowestFreeSlot)
     w.rectangle(0, 0, 50, 100);
     w.select(1);
     w.rectangle(50, 0, 100, 100);
-    auto c = render(w.finish());
+    auto c = render_wmf(w.finish());
     EXPECT_TRUE(is_green(c->pixel(25, 50)));
     EXPECT_TRUE(is_blue(c->pixel(75, 50)));
 }
@@ -401,16 +401,16 @@ TEST(WmfPlayback, NewObjectsTakeTheLowestFreeSlot)
 TEST(WmfPlayback, BitmapsRegionsAndClipping)
 {
     {   // a 2 x 2 bitmap keeps its rows the right way up
-        WmfWriter w = picture();
+        WmfWriter w = wmf_picture();
         w.stretch_dib(0, 0, 100, 100, 2, 2, {0xff0000, 0x00ff00, 0x0000ff, 0xffffff});
-        auto c = render(w.finish());
+        auto c = render_wmf(w.finish());
         EXPECT_TRUE(is_red(c->pixel(25, 25)));
         EXPECT_TRUE(is_green(c->pixel(75, 25)));
         EXPECT_TRUE(is_blue(c->pixel(25, 75)));
         EXPECT_TRUE(is_white(c->pixel(75, 75)));
     }
     {   // a region of two rectangles filled with a brush, then as the clip of a rectangle
-        WmfWriter w = picture();
+        WmfWriter w = wmf_picture();
         w.create_brush(0, qmtest::kWmfBlue);                   // 0
         w.create_region({{0, 0, 20, 20}, {80, 80, 100, 100}});  // 1
         w.words(0x0228, {1, 0});                                // FillRegion(region, brush)
@@ -422,7 +422,7 @@ TEST(WmfPlayback, BitmapsRegionsAndClipping)
         w.rectangle(0, 40, 100, 60);
         w.words(0x0127, {-1});   // RestoreDC: no clip again
         w.rectangle(0, 90, 20, 100);
-        auto c = render(w.finish());
+        auto c = render_wmf(w.finish());
         EXPECT_TRUE(is_blue(c->pixel(10, 10)));
         EXPECT_TRUE(is_blue(c->pixel(90, 85)));
         EXPECT_TRUE(is_white(c->pixel(50, 10)));
@@ -435,12 +435,12 @@ TEST(WmfPlayback, BitmapsRegionsAndClipping)
 
 TEST(WmfPlayback, TextIsDrawnWithTheSelectedFont)
 {
-    WmfWriter w = picture();
+    WmfWriter w = wmf_picture();
     w.create_font(-40, 400, "Times New Roman");
     w.select(0);
     w.words(0x0102, {1});   // transparent background
     w.text_out(10, 20, "HH");
-    auto c = render(w.finish());
+    auto c = render_wmf(w.finish());
     // Capital H of a 40-unit em stands about 26 units tall below the reference point.
     EXPECT_GT(count(*c, is_dark, 10, 20, 70, 62), 50);
     EXPECT_EQ(count(*c, is_dark, 0, 0, 100, 18), 0);
@@ -482,7 +482,7 @@ TEST(WmfPlayback, HostileRecordsAreSkipped)
          }},
     };
     for (const Case& c : cases) {
-        WmfWriter w = picture();
+        WmfWriter w = wmf_picture();
         c.add(w);
         // Whatever came before, the picture goes on.
         w.rectangle(60, 60, 100, 100);

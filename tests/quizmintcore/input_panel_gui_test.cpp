@@ -7,6 +7,7 @@
 #include "quizmint/quizmintcore/dynamic_question.h"
 #include "quizmint/quizmintcore/panels/expr_box.h"
 #include "quizmint/quizmintcore/panels/input_panel.h"
+#include "input_colours.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -24,7 +25,7 @@ namespace {
 
 using qmtest::QuestionTest;
 
-const wxColour kErrorColour(255, 128, 128);
+using qmtest::kErrorColour;
 
 // Answers every modal dialog with `answer` and records its message.
 class DialogAnswers : public wxModalDialogHook {

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Case {
+struct LuaDecimalCase {
     const char* expression;
     const char* expected; // the engine's text of the value
 };
@@ -17,7 +17,7 @@ class LuaDecimalTest : public qmtest::EngineTest {};
 
 TEST_F(LuaDecimalTest, FunctionsAndMetamethodsGiveTheirDecimalText)
 {
-    const Case cases[] = {
+    const LuaDecimalCase cases[] = {
         // conversions
         {"dec.todecimal(0.1) + dec.todecimal(0.2)", "0.3"},
         {"dec.todecimal(2/3, 2)", "0.67"},
@@ -121,7 +121,7 @@ TEST_F(LuaDecimalTest, FunctionsAndMetamethodsGiveTheirDecimalText)
 
 TEST_F(LuaDecimalTest, PowersAndLogarithmsAreCorrectlyRoundedAndKeepTheirExponents)
 {
-    const Case cases[] = {
+    const LuaDecimalCase cases[] = {
         // exact results are exact; a non-integer power shows all 34 digits
         {"dec.todecimal(25) ^ 0.5", "5.000000000000000000000000000000000"},
         {"dec.floor(dec.todecimal(100) ^ 0.5)", "10"},
@@ -151,7 +151,7 @@ TEST_F(LuaDecimalTest, PowersAndLogarithmsAreCorrectlyRoundedAndKeepTheirExponen
         {"dec.rescale(1, -6112)", "0E+6111"},
         {"dec.rescale('5E+6119', -6120)", "1.000000000E+6120"},
     };
-    for (const Case& c : cases)
+    for (const LuaDecimalCase& c : cases)
         EXPECT_EQ(eval(c.expression), c.expected) << c.expression << "\n" << log.all();
 }
 
@@ -164,7 +164,7 @@ TEST_F(LuaDecimalTest, TodecimalPassesNilAndBooleansThrough)
 
 TEST_F(LuaDecimalTest, ErrorsHaveTheirExactTexts)
 {
-    const Case cases[] = {
+    const LuaDecimalCase cases[] = {
         {"dec.todecimal(2, 16)", "precisions of more than 15 are impossible"},
         {"dec.todecimal(2, -16)", "precisions of more than 15 are impossible"},
         {"dec.todecimal({})", "cannot convert argument 1 (type table) to a decimal"},

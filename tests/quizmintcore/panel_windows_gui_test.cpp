@@ -15,6 +15,7 @@
 #include "platform/graphics/font.h"
 #include "tex/dvi/tex_result.h"
 #include "tex/fonts/dvi_font.h"
+#include "input_colours.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -53,7 +54,7 @@ void loadProgramFonts()
     set_font_collection(fonts.get());
 }
 
-const wxColour kErrorColour(255, 128, 128);
+using qmtest::kErrorColour;
 
 class WindowsTest : public QuestionTest {
 protected:

@@ -12,8 +12,6 @@ namespace {
 
 using namespace tex2test;
 
-constexpr scaled pt = unity;
-
 // One decoded DVI command.
 struct Cmd {
     int op = 0;

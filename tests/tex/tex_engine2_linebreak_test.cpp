@@ -17,8 +17,6 @@ namespace {
 
 using namespace tex2test;
 
-constexpr scaled pt = unity;
-
 // The words of the test paragraph, lower case, with no ligature or kern between
 // their letters in cmr10 (checked below), so that a list built letter by letter
 // is the list TeX's main loop builds.

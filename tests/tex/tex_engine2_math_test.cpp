@@ -13,8 +13,6 @@ namespace {
 
 using namespace tex2test;
 
-constexpr scaled pt = unity;
-
 // A dimension as TeX prints it ("4.30554") back into scaled points, exactly as
 // TeX's scanner would read it.
 scaled parse_printed(const std::string& text)

@@ -8,8 +8,6 @@ namespace {
 
 using namespace tex2test;
 
-constexpr scaled pt = unity;
-
 class Packaging : public ::testing::Test {
 protected:
     void SetUp() override

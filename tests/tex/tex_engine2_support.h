@@ -13,6 +13,9 @@ namespace tex2test {
 
 using namespace texwx;
 
+// One point in the engine's scaled units.
+inline constexpr scaled pt = unity;
+
 // The folder of Debian's Computer Modern metric files.
 std::string cm_tfm_dir();
 

@@ -29,7 +29,7 @@ bool have_program(const char* name)
     return false;
 }
 
-std::string dvitype_listing(const std::filesystem::path& dvi)
+std::string dvitype_text(const std::filesystem::path& dvi)
 {
     qmtest::RunResult r = qmtest::run_program({"dvitype", dvi.string()}, dvi.parent_path());
     EXPECT_EQ(r.status, 0) << r.output;
@@ -98,8 +98,8 @@ TEST_P(AgainstDebianTex, DvitypeListingsAgree)
     ASSERT_EQ(tex.status, 0) << tex.output;
     ASSERT_TRUE(std::filesystem::exists(dir / "texput.dvi"));
 
-    const std::string a = dvitype_listing(dir / "ours.dvi");
-    const std::string b = dvitype_listing(dir / "texput.dvi");
+    const std::string a = dvitype_text(dir / "ours.dvi");
+    const std::string b = dvitype_text(dir / "texput.dvi");
     if (ours.dvi == qmtest::read_file(dir / "texput.dvi")) return;  // identical bytes
     // The engine keeps glue ratios in single precision, Debian's TeX in double: a
     // position after stretched or shrunk glue may differ by a scaled point or two.

@@ -41,7 +41,7 @@ long number_before(const std::string& log, const std::string& phrase)
 }
 
 // The number that starts right after phrase, or -1.
-long number_after(const std::string& log, const std::string& phrase)
+long number_after_phrase(const std::string& log, const std::string& phrase)
 {
     std::size_t at = log.find(phrase);
     if (at == std::string::npos) return -1;
@@ -56,11 +56,11 @@ Counts counts_of(const std::string& log)
     Counts c;
     c.multiletter = number_before(log, " multiletter control sequences");
     c.font_words = number_before(log, " words of font info for ");
-    c.fonts = number_after(log, " words of font info for ");
+    c.fonts = number_after_phrase(log, " words of font info for ");
     c.exceptions = number_before(log, " hyphenation exception");
-    c.trie = number_after(log, "Hyphenation trie of length ");
+    c.trie = number_after_phrase(log, "Hyphenation trie of length ");
     std::size_t trie_line = log.find("Hyphenation trie of length ");
-    if (trie_line != std::string::npos) c.ops = number_after(log.substr(trie_line), " has ");
+    if (trie_line != std::string::npos) c.ops = number_after_phrase(log.substr(trie_line), " has ");
     return c;
 }
 

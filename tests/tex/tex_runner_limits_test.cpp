@@ -9,14 +9,9 @@
 #include "tex/files/tex_exceptions.h"
 #include "tex/files/tex_file_set.h"
 #include "tex/runner/tex_runner.h"
+#include "tex_engine3_support.h"
 
 namespace {
-
-const std::string& plain_fmt()
-{
-    static const std::string bytes = qmtest::read_file(std::filesystem::path(QM_DATA_DIR) / "plain.fmt");
-    return bytes;
-}
 
 struct FloodCase {
     const char* name;
@@ -63,7 +58,7 @@ const FloodCase flood_cases[] = {
 
 class TexRunnerFlood : public ::testing::TestWithParam<FloodCase> {
 protected:
-    void SetUp() override { texwx::load_format_bytes(plain_fmt()); }
+    void SetUp() override { texwx::load_format_bytes(tex3test::plain_format()); }
 };
 
 TEST_P(TexRunnerFlood, StopsAtTheLimitWithTheHeadAndTailOfTheLog)

@@ -43,7 +43,7 @@ protected:
     }
 };
 
-void press(wxDialog& dialog, int id)
+void press_dialog_button(wxDialog& dialog, int id)
 {
     if (id == wxID_CANCEL) {
         dialog.EndModal(wxID_CANCEL);
@@ -79,7 +79,7 @@ TEST_F(DialogCommandsTest, TestHeaderEditsTheTestsHeadersOverTheMainWindow)
         hook.header = [](HeaderEditDialog& d) {
             d.GetTestControl()->GetTextCtrl()->WriteText("typed ");
             choose_style(d, 1);
-            press(d, wxID_CANCEL);
+            press_dialog_button(d, wxID_CANCEL);
         };
         Command(ID_TEST_HEADER);
         EXPECT_EQ(hook.parent, frame);
@@ -94,7 +94,7 @@ TEST_F(DialogCommandsTest, TestHeaderEditsTheTestsHeadersOverTheMainWindow)
             d.GetTestControl()->GetTextCtrl()->WriteText("9A Maths ");
             choose_style(d, 1);
             d.GetFrontControl()->GetTextCtrl()->WriteText("Cover");
-            press(d, wxID_OK);
+            press_dialog_button(d, wxID_OK);
         };
         Command(ID_TEST_HEADER);
         EXPECT_NE(test.testHeader.Find("9A Maths Old header"), wxNOT_FOUND) << test.testHeader;
@@ -115,7 +115,7 @@ TEST_F(DialogCommandsTest, PreferencesReachTheQuestionBrowser)
         DialogCommandHook hook;
         hook.prefs = [](PrefsDialog& d) {
             d.GetZoom()->SetValue(150);
-            press(d, wxID_CANCEL);
+            press_dialog_button(d, wxID_CANCEL);
         };
         Command(ID_PREFERENCES);
         EXPECT_EQ(hook.parent, frame);
@@ -126,7 +126,7 @@ TEST_F(DialogCommandsTest, PreferencesReachTheQuestionBrowser)
         DialogCommandHook hook;
         hook.prefs = [](PrefsDialog& d) {
             d.GetZoom()->SetValue(150);
-            press(d, wxID_OK);
+            press_dialog_button(d, wxID_OK);
         };
         Command(ID_PREFERENCES);
         EXPECT_DOUBLE_EQ(State().zoom, 1.5);

@@ -32,7 +32,7 @@ using namespace Quizmint;
 
 namespace {
 
-void pump(int ms)
+void yield_for(int ms)
 {
     wxStopWatch watch;
     while (watch.Time() < ms) {
@@ -63,15 +63,15 @@ protected:
         test->SetModified(false);
         main = new wxFrame(nullptr, wxID_ANY, "main window", wxPoint(0, 0), wxSize(900, 980));
         main->Show();
-        pump(200);
+        yield_for(200);
         preview = ShowPreview(main, false);
         ASSERT_NE(preview, nullptr);
         preview->SetSize(wxRect(0, 0, 900, 980));
-        pump(400);
+        yield_for(400);
         panel = preview->GetPanel();
         preview->SetTool(1);
         panel->SetFocus();
-        pump(100);
+        yield_for(100);
     }
     void TearDown() override
     {
@@ -79,7 +79,7 @@ protected:
             preview->Destroy();
         if (main)
             main->Destroy();
-        pump(50);
+        yield_for(50);
         if (state != nullptr) {
             state->GetTest().ClearQuestions();
             SetAppState(nullptr);
@@ -92,18 +92,18 @@ protected:
     void move_to(double x, double y)
     {
         simulator.MouseMove(screen(x, y));
-        pump(60);
+        yield_for(60);
     }
     // A press at one page point, a few moves and a release at another.
     void drag(wxRealPoint from, wxRealPoint to)
     {
         move_to(from.x, from.y);
         simulator.MouseDown();
-        pump(80);
+        yield_for(80);
         for (int i = 1; i <= 4; ++i)
             move_to(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
         simulator.MouseUp();
-        pump(120);
+        yield_for(120);
     }
     std::vector<int> order() const
     {
@@ -115,7 +115,7 @@ protected:
     bool has_focus(wxWindow* window)
     {
         for (int i = 0; i < 20 && wxWindow::FindFocus() != window; ++i)
-            pump(20);
+            yield_for(20);
         return wxWindow::FindFocus() == window;
     }
 
@@ -139,7 +139,7 @@ TEST_F(PreviewWindow, DraggingTheThirdOntoTheFirstGivesThreeOneTwo)
     move_to(100, 140);
     EXPECT_EQ(panel->GetSelectedQuestion(), original[2]);
     simulator.MouseDown();
-    pump(80);
+    yield_for(80);
     for (double y : {120.0, 90.0, 60.0, 40.0})
         move_to(100, y);
     EXPECT_TRUE(panel->IsDragging());
@@ -147,7 +147,7 @@ TEST_F(PreviewWindow, DraggingTheThirdOntoTheFirstGivesThreeOneTwo)
     if (std::system("import -version >/dev/null 2>&1") == 0)
         qmtest::run_program({"import", "-window", "root", (qmtest::binary_dir() / "preview_drag.png").string()});
     simulator.MouseUp();
-    pump(120);
+    yield_for(120);
     EXPECT_EQ(order(), (std::vector<int>{3, 1, 2}));
     EXPECT_TRUE(test->IsModified());
 }
@@ -181,9 +181,9 @@ TEST_F(PreviewWindow, MarksEditorTakesTypedMarks)
     const double labelY = test->GetQuestionPosition(first).y + first->GetPartSize(0, -1).height + 0.2;
     move_to(180, labelY);
     simulator.MouseDown();
-    pump(60);
+    yield_for(60);
     simulator.MouseUp();
-    pump(150);
+    yield_for(150);
     wxWeakRef<MarkTextCtrl> editor;
     for (wxWindow* child : panel->GetChildren())
         if (auto* found = dynamic_cast<MarkTextCtrl*>(child))
@@ -193,11 +193,11 @@ TEST_F(PreviewWindow, MarksEditorTakesTypedMarks)
     if (!has_focus(editor))
         GTEST_SKIP() << "the display gives no keyboard focus";
     simulator.Text("0x15"); // the zero may not begin the number, letters never pass
-    pump(150);
+    yield_for(150);
     ASSERT_TRUE(editor) << "the editor closed while typing";
     EXPECT_EQ(editor->GetValue(), "15");
     panel->SetFocus(); // the editor loses the focus: the marks are stored
-    pump(150);
+    yield_for(150);
     EXPECT_EQ(first->GetMarks(), 15);
     EXPECT_TRUE(test->IsModified());
     for (wxWindow* child : panel->GetChildren())
@@ -211,7 +211,7 @@ TEST_F(PreviewWindow, DeleteRemovesTheSelectionAndEscapeCloses)
     move_to(100, 90);
     ASSERT_EQ(panel->GetSelectedQuestion(), original[1]);
     simulator.Char(WXK_DELETE);
-    pump(150);
+    yield_for(150);
     ASSERT_EQ(test->GetQuestions().size(), 2u);
     EXPECT_EQ(test->GetQuestions()[0], original[0]);
     EXPECT_EQ(test->GetQuestions()[1], original[2]);
@@ -219,7 +219,7 @@ TEST_F(PreviewWindow, DeleteRemovesTheSelectionAndEscapeCloses)
     original.erase(original.begin() + 1);
 
     simulator.Char(WXK_ESCAPE);
-    pump(200);
+    yield_for(200);
     EXPECT_FALSE(preview) << "the preview is still open";
     EXPECT_TRUE(main->IsShown());
 }
@@ -257,7 +257,7 @@ TEST_F(PreviewWindow, PagesRunOnIntoTheAnswerSheetAndBack)
     move_to(100, 100);
     simulator.MouseClick();
     for (int i = 0; i < 20 && preview->GetZoom() != kZoomPageWidth; ++i)
-        pump(50);
+        yield_for(50);
     EXPECT_EQ(preview->GetZoom(), kZoomPageWidth);
     EXPECT_LE(panel->GetVirtualSize().x, panel->GetClientSize().x);
 }
@@ -267,7 +267,7 @@ TEST_F(PreviewWindow, TheMainWindowGoingAwayClosesThePreviewWithoutCallingBack)
     bool calledBack = false;
     preview->SetAfterClose([&] { calledBack = true; });
     CloseOpenPreviews(main);
-    pump(50);
+    yield_for(50);
     EXPECT_FALSE(preview);
     EXPECT_FALSE(calledBack);
 }
@@ -287,7 +287,7 @@ public:
 TEST_F(PreviewWindow, AnEmptyTestOpensNoPreview)
 {
     preview->Destroy();
-    pump(50);
+    yield_for(50);
     test->ClearQuestions();
     RecordMessages hook;
     hook.Register();
@@ -313,7 +313,7 @@ TEST_F(PreviewWindow, SaveAndTheHeaderDialogAreTheMainWindows)
         panel->GetEventHandler()->ProcessEvent(command);
     }
     EXPECT_EQ(reached, (std::vector<int>{wxID_SAVE, ID_TEST_HEADER}));
-    pump(50); // the preview refills its pages afterwards
+    yield_for(50); // the preview refills its pages afterwards
     EXPECT_EQ(preview->GetCurrentPage(), 1);
 }
 
@@ -331,7 +331,7 @@ TEST_F(PreviewWindow, TheWheelTurnsAFittedPageOnEveryNotchAfterTheFirst)
         event.SetPosition(wxPoint(50, 50));
         event.SetEventObject(panel);
         panel->GetEventHandler()->ProcessEvent(event);
-        pump(30);
+        yield_for(30);
     };
     ASSERT_EQ(preview->GetZoom(), kZoomPageHeight);
     wheel(-120);

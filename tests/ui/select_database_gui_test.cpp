@@ -45,7 +45,7 @@ std::vector<std::string> names(const wxArrayString& paths)
     return out;
 }
 
-void pump(int milliseconds)
+void dispatch_for(int milliseconds)
 {
     const wxLongLong until = wxGetLocalTimeMillis() + milliseconds;
     do {
@@ -60,7 +60,7 @@ void pump(int milliseconds)
 void wait_for_titles(const SelectDatabaseDialog& dialog)
 {
     for (int i = 0; i < 4000 && dialog.IsReadingTitles(); ++i)
-        pump(5);
+        dispatch_for(5);
     ASSERT_FALSE(dialog.IsReadingTitles());
 }
 

@@ -64,7 +64,7 @@ protected:
     }
 };
 
-void press(TestWizard& wizard, int id)
+void press_wizard_button(TestWizard& wizard, int id)
 {
     wxWindow* button = wizard.FindWindow(id);
     ASSERT_NE(button, nullptr);
@@ -75,11 +75,11 @@ void press(TestWizard& wizard, int id)
 }
 void next(TestWizard& wizard)
 {
-    press(wizard, wxID_FORWARD);
+    press_wizard_button(wizard, wxID_FORWARD);
 }
 void back(TestWizard& wizard)
 {
-    press(wizard, wxID_BACKWARD);
+    press_wizard_button(wizard, wxID_BACKWARD);
 }
 int page_of(TestWizard& wizard)
 {
@@ -327,7 +327,7 @@ TEST_F(TestWizardTest, CancelKeepsTheTestButStoresTheStartupSwitch)
     WizardHook hook;
     hook.script = [&](TestWizard& w) {
         w.GetStartupBox()->SetValue(false);
-        press(w, wxID_CANCEL);
+        press_wizard_button(w, wxID_CANCEL);
     };
     Command(ID_TEST_WIZARD);
     EXPECT_FALSE(State().wizard);
