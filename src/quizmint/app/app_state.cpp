@@ -4,6 +4,7 @@
 #include "platform/user_paths.h"
 #include "svg/gdiplus_renderer.h"
 #include "tex/fonts/dvi_font.h"
+#include "util/gui_available.h"
 
 #include <cstdio>
 #include <functional>
@@ -22,12 +23,6 @@ AppState* g_app_state = nullptr;
 
 // No entry of our data archives comes near this; a larger size means a damaged archive.
 constexpr wxFileOffset kMaxEntryBytes = 64 * 1024 * 1024;
-
-bool gui_available()
-{
-    const wxAppConsole* app = wxAppConsole::GetInstance();
-    return app != nullptr && app->IsGUI();
-}
 
 // Reads the current entry whole. False for a damaged entry (wrong size, read error).
 bool read_entry(wxZipInputStream& zip, const wxZipEntry& entry, std::vector<unsigned char>& bytes)
