@@ -188,7 +188,7 @@ void DviRenderer::step()
         return;
     case dvi::pop:
         if (stack_.empty())
-            throw DviError("DVI dvi::pop without a matching dvi::push");
+            throw DviError("DVI pop without a matching push");
         r_ = stack_.back();
         stack_.pop_back();
         return;
