@@ -5,6 +5,21 @@ function(qm_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  qm_unity_build(${name})
+endfunction()
+
+# qm_unity_build(TARGET)
+#   With QM_UNITY_BUILD, TARGET's sources are compiled QM_UNITY_BATCH_SIZE at a time, each
+#   batch as one translation unit: the headers they share (wxWidgets, the standard library)
+#   are parsed once a batch instead of once a file. Small batches keep every core busy.
+#   Names with internal linkage must therefore be unique within a target.
+function(qm_unity_build target)
+  if(QM_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON
+      UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${QM_UNITY_BATCH_SIZE})
+  endif()
 endfunction()
 
 # qm_add_gtest(NAME SOURCES ... [LIBS ...] [GUI])
@@ -125,6 +140,7 @@ function(qm_glob_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    qm_unity_build(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)

@@ -18,9 +18,7 @@
 
 namespace {
 
-constexpr double two_pi = 2 * geom_pi;
 constexpr double half_pi = geom_pi / 2;
-constexpr double radians_to_degrees = 180 / geom_pi;
 constexpr double short_arm = 1e-9;
 constexpr double sector_tolerance = 0.01;
 constexpr double snap_tolerance = 0.01;
@@ -31,7 +29,6 @@ constexpr int label_px = 32;
 // Radius of the ring round the vertex on which a label is placed automatically.
 constexpr int autoplace_px = 24;
 
-geom_pt position_of(const geom_obj* o) { return static_cast<const geom_point*>(o)->get_position(); }
 const geom_line* as_line(const geom_obj* o) { return static_cast<const geom_line*>(o); }
 double norm(double a) { return geom_normalise_angle(a); }
 
@@ -60,15 +57,15 @@ double geom_angle::get_size() const { return norm(end_ - start_); }
 
 double geom_angle::get_degrees() const
 {
-    return std::isnan(display_degrees_) ? get_size() * radians_to_degrees : display_degrees_;
+    return std::isnan(display_degrees_) ? get_size() * geom_radians_to_degrees : display_degrees_;
 }
 
 double geom_angle::get_arm_limit() const
 {
     if (constraint_ != three_points || !parents_all_of_type(parents_, geom_type_point, 3))
         return 1e100;
-    const geom_pt v = position_of(parents_[1]);
-    return std::min(geom_distance(v, position_of(parents_[0])), geom_distance(v, position_of(parents_[2])));
+    const geom_pt v = geom_position_of(parents_[1]);
+    return std::min(geom_distance(v, geom_position_of(parents_[0])), geom_distance(v, geom_position_of(parents_[2])));
 }
 
 void geom_angle::read_attributes(geom_attr_list& attrs)
@@ -118,8 +115,8 @@ bool geom_angle::solve_arms(double& s, double& e, double& z, double& m1)
 {
     const auto& p = parents_;
     if ((constraint_ == three_points || constraint_ == snap_three_points) && parents_all_of_type(p, geom_type_point, 3)) {
-        const geom_pt a = position_of(p[0]), b = position_of(p[2]);
-        vertex_ = position_of(p[1]);
+        const geom_pt a = geom_position_of(p[0]), b = geom_position_of(p[2]);
+        vertex_ = geom_position_of(p[1]);
         if (geom_distance(vertex_, a) < short_arm || geom_distance(vertex_, b) < short_arm)
             return true;  // s = e = z = 0
         s = geom_direction_angle(vertex_, a);
@@ -143,7 +140,7 @@ bool geom_angle::solve_arms(double& s, double& e, double& z, double& m1)
         if (std::any_of(d.begin(), d.end(), [](double a) { return std::isnan(a); }))
             return false;
         std::sort(d.begin(), d.end());
-        const double q = geom_direction_angle(vertex_, position_of(p[2]));
+        const double q = geom_direction_angle(vertex_, geom_position_of(p[2]));
         s = d[3];
         e = d[0];
         for (int i = 0; i < 3; ++i) {
@@ -219,7 +216,7 @@ void geom_angle::choose_sector(double s, double e, double z, double m1)
             const double m = norm(s + a / 2);
             std::vector<geom_pt> polygon;
             for (const geom_obj* o : parents_)
-                polygon.push_back(position_of(o));
+                polygon.push_back(geom_position_of(o));
             polygon.push_back(polygon.front());
             const bool in = geom_point_in_polygon(vertex_.m_x + 0.00001 * std::cos(m),
                                                   vertex_.m_y + 0.00001 * std::sin(m), polygon);
@@ -263,7 +260,7 @@ void geom_angle::update_parents()
 {
     if (constraint_ != snap_three_points || !parents_all_of_type(parents_, geom_type_point, 3))
         return;
-    const geom_pt a = position_of(parents_[0]), v = position_of(parents_[1]), b = position_of(parents_[2]);
+    const geom_pt a = geom_position_of(parents_[0]), v = geom_position_of(parents_[1]), b = geom_position_of(parents_[2]);
     const double ds = start_ - geom_direction_angle(v, a);
     const double de = end_ - geom_direction_angle(v, b);
     if (std::fabs(de) > std::fabs(ds)) {
@@ -316,7 +313,7 @@ double geom_angle::property_value(int property) const
 
 double geom_angle::sweep_degrees() const
 {
-    double sigma = (end_ - start_) * radians_to_degrees;
+    double sigma = (end_ - start_) * geom_radians_to_degrees;
     if (!std::isfinite(sigma))
         return sigma;
     // Reduced into [0, 360]; large values first by the remainder, to the same result.

@@ -9,24 +9,6 @@
 #include <cmath>
 #include <wx/graphics.h>
 
-namespace {
-
-constexpr double two_pi = 2 * geom_pi;
-
-geom_pt position_of(const geom_obj* o) { return static_cast<const geom_point*>(o)->get_position(); }
-void move_point(geom_obj* o, const geom_pt& p) { static_cast<geom_point*>(o)->set_position(p.m_x, p.m_y); }
-
-wxPenStyle pen_style(int linestyle)
-{
-    switch (linestyle) {
-    case geom_dotted: return wxPENSTYLE_DOT;
-    case geom_dashed: return wxPENSTYLE_SHORT_DASH;
-    default: return wxPENSTYLE_SOLID;
-    }
-}
-
-} // namespace
-
 geom_arc::geom_arc() : geom_obj(geom_type_arc) { subtype_ = circle; }
 
 geom_arc::geom_arc(const geom_pt& centre, double radius) : geom_arc()
@@ -34,7 +16,7 @@ geom_arc::geom_arc(const geom_pt& centre, double radius) : geom_arc()
     centre_ = centre;
     radius_ = radius > 0 ? radius : 1.0;
     start_ = 0;
-    end_ = two_pi;
+    end_ = geom_two_pi;
 }
 
 geom_arc::geom_arc(const geom_pt& centre, double radius, double start, double end) : geom_arc(centre, radius)
@@ -131,15 +113,15 @@ bool geom_arc::update()
     switch (constraint_) {
     case centreradius:
         if (parents_all_of_type(p, geom_type_point, 2)) {
-            centre_ = position_of(p[0]);
-            radius_ = geom_distance(position_of(p[0]), position_of(p[1]));
+            centre_ = geom_position_of(p[0]);
+            radius_ = geom_distance(geom_position_of(p[0]), geom_position_of(p[1]));
             return true;
         }
         if (parents_point_line(p)) {
             geom_pt a, b;
             if (!p[1]->line_points(a, b))
                 return false;
-            centre_ = position_of(p[0]);
+            centre_ = geom_position_of(p[0]);
             radius_ = geom_point_line_distance(centre_, a, b);
             return true;
         }
@@ -147,13 +129,13 @@ bool geom_arc::update()
     case diameter:
         if (!parents_all_of_type(p, geom_type_point, 2))
             return false;
-        centre_ = geom_midpoint(position_of(p[0]), position_of(p[1]));
-        radius_ = geom_distance(position_of(p[0]), position_of(p[1])) * 0.5;
+        centre_ = geom_midpoint(geom_position_of(p[0]), geom_position_of(p[1]));
+        radius_ = geom_distance(geom_position_of(p[0]), geom_position_of(p[1])) * 0.5;
         return true;
     case three_points: {
         if (!parents_all_of_type(p, geom_type_point, 3))
             return false;
-        const geom_pt P0 = position_of(p[0]), P1 = position_of(p[1]), P2 = position_of(p[2]);
+        const geom_pt P0 = geom_position_of(p[0]), P1 = geom_position_of(p[1]), P2 = geom_position_of(p[2]);
         const double m1 = geom_perpendicular_slope(geom_slope(P0, P1));
         const double m2 = geom_perpendicular_slope(geom_slope(P1, P2));
         geom_pt c;
@@ -166,7 +148,7 @@ bool geom_arc::update()
     case centre2pts: {
         if (!parents_all_of_type(p, geom_type_point, 3))
             return false;
-        const geom_pt P0 = position_of(p[0]), P1 = position_of(p[1]), P2 = position_of(p[2]);
+        const geom_pt P0 = geom_position_of(p[0]), P1 = geom_position_of(p[1]), P2 = geom_position_of(p[2]);
         centre_ = P0;
         radius_ = geom_distance(P0, P1);
         start_ = geom_direction_angle(P0, P1);
@@ -176,7 +158,7 @@ bool geom_arc::update()
     case centre:
         if (!parents_all_of_type(p, geom_type_point, 1))
             return false;
-        centre_ = position_of(p[0]);
+        centre_ = geom_position_of(p[0]);
         if (radius_ <= 0)
             radius_ = 1.0;
         return true;
@@ -191,38 +173,38 @@ void geom_arc::update_parents()
     switch (constraint_) {
     case centreradius:
         if (parents_all_of_type(p, geom_type_point, 2)) {
-            move_point(p[1], geom_nearest_point_on_circle(position_of(p[1]), centre_, radius_));
+            geom_move_point(p[1], geom_nearest_point_on_circle(geom_position_of(p[1]), centre_, radius_));
         } else if (parents_point_line(p)) {
             geom_pt a, b;
             if (p[1]->line_points(a, b)) {
-                centre_ = position_of(p[0]);
+                centre_ = geom_position_of(p[0]);
                 radius_ = geom_point_line_distance(centre_, a, b);
             }
         }
         break;
     case diameter:
         if (parents_all_of_type(p, geom_type_point, 2)) {
-            const geom_pt P0 = position_of(p[0]), P1 = position_of(p[1]);
+            const geom_pt P0 = geom_position_of(p[0]), P1 = geom_position_of(p[1]);
             const double d = geom_distance(P0, P1) / 2;
             const double k = radius_ / d;
-            move_point(p[0], geom_pt(centre_.m_x + k * (P0.m_x - centre_.m_x), centre_.m_y + k * (P0.m_y - centre_.m_y)));
-            move_point(p[1], geom_pt(centre_.m_x + k * (P1.m_x - centre_.m_x), centre_.m_y + k * (P1.m_y - centre_.m_y)));
+            geom_move_point(p[0], geom_pt(centre_.m_x + k * (P0.m_x - centre_.m_x), centre_.m_y + k * (P0.m_y - centre_.m_y)));
+            geom_move_point(p[1], geom_pt(centre_.m_x + k * (P1.m_x - centre_.m_x), centre_.m_y + k * (P1.m_y - centre_.m_y)));
         }
         break;
     case three_points:
         if (parents_all_of_type(p, geom_type_point, 3))
             for (int i = 0; i < 3; ++i)
-                move_point(p[i], geom_nearest_point_on_circle(position_of(p[i]), centre_, radius_));
+                geom_move_point(p[i], geom_nearest_point_on_circle(geom_position_of(p[i]), centre_, radius_));
         break;
     case centre2pts:
         if (parents_all_of_type(p, geom_type_point, 3)) {
-            move_point(p[1], get_start_point());
-            move_point(p[2], get_end_point());
+            geom_move_point(p[1], get_start_point());
+            geom_move_point(p[2], get_end_point());
         }
         break;
     case centre:
         if (parents_all_of_type(p, geom_type_point, 1))
-            move_point(p[0], centre_);
+            geom_move_point(p[0], centre_);
         break;
     default:
         break;
@@ -237,7 +219,7 @@ void geom_arc::draw(wxGraphicsContext* gc, bool show)
     if (!std::isfinite(start_) || !std::isfinite(end_) || !std::isfinite(radius_) || !std::isfinite(centre_.m_x) ||
         !std::isfinite(centre_.m_y))
         return;
-    gc->SetPen(wxPen(style.colour, style.thickness, pen_style(style.linestyle)));
+    gc->SetPen(wxPen(style.colour, style.thickness, geom_pen_style(style.linestyle)));
     gc->SetBrush(*wxTRANSPARENT_BRUSH);
     if (subtype_ == circle) {
         gc->DrawEllipse(cs->worldToPixelX(centre_.m_x - radius_), cs->worldToPixelY(centre_.m_y + radius_),
@@ -295,7 +277,7 @@ double geom_angle_distance(double a, double b)
 {
     double d = std::fabs(a - b);
     if (d > geom_pi)
-        d = two_pi - d;
+        d = geom_two_pi - d;
     return d;
 }
 

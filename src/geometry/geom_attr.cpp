@@ -1,4 +1,5 @@
 #include "geometry/geom_attr.h"
+#include "geometry/geom_plane.h"
 
 #include <cctype>
 #include <charconv>
@@ -7,8 +8,6 @@
 #include <wx/gdicmn.h>
 
 namespace {
-
-constexpr double degrees_to_radians = 0.017453292519943295;
 
 // Length of the longest prefix of s that is a decimal number: sign, digits, point,
 // digits, exponent (the exponent only when it has digits).
@@ -69,7 +68,7 @@ double geom_attr_string::to_number(bool* whole) const
     if (!s.empty() && s[0] == 'd') {
         v = leading_number(s.substr(1), w);
         if (w)
-            v *= degrees_to_radians;
+            v *= geom_degrees_to_radians;
     } else {
         v = leading_number(s, w);
     }

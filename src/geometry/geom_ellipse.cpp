@@ -11,18 +11,8 @@
 
 namespace {
 
-constexpr double two_pi = 2 * geom_pi;
 // Distance from the end of the curve to the base of its arrow head, in pixels.
 constexpr double arrow_reach_px = 11;
-
-wxPenStyle pen_style(int linestyle)
-{
-    switch (linestyle) {
-    case geom_dotted: return wxPENSTYLE_DOT;
-    case geom_dashed: return wxPENSTYLE_SHORT_DASH;
-    default: return wxPENSTYLE_SOLID;
-    }
-}
 
 } // namespace
 
@@ -59,12 +49,12 @@ double geom_ellipse::clamp_parameter(double t) const
 {
     if (!std::isfinite(t))
         return t;
-    if (std::fabs(t) > 1000 * two_pi)
-        t = std::fmod(t, two_pi);
+    if (std::fabs(t) > 1000 * geom_two_pi)
+        t = std::fmod(t, geom_two_pi);
     while (approx_less(t, 0))
-        t += two_pi;
-    while (approx_greater(t, two_pi))
-        t -= two_pi;
+        t += geom_two_pi;
+    while (approx_greater(t, geom_two_pi))
+        t -= geom_two_pi;
     if (kind_ == arc) {
         if (t < start_)
             t = start_;
@@ -144,7 +134,7 @@ void geom_ellipse::draw(wxGraphicsContext* gc, bool show)
     // toolkit would refuse it and stop drawing whatever comes after.
     if (pw == 0 || ph == 0)
         return;
-    gc->SetPen(wxPen(style.colour, style.thickness, pen_style(style.linestyle)));
+    gc->SetPen(wxPen(style.colour, style.thickness, geom_pen_style(style.linestyle)));
     if (style.fill.IsOk())
         gc->SetBrush(wxBrush(style.fill, wxBRUSHSTYLE_SOLID));
     else

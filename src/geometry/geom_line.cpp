@@ -22,15 +22,12 @@ const char* const kind_names[] = {
 };
 
 constexpr double slope_tolerance = 1e-8;
-constexpr double turn_tolerance = 1e-8;
+constexpr double line_turn_tolerance = 1e-8;
 constexpr int end_circle_inset_px = 3;
 
-geom_pt position_of(const geom_obj* o) { return static_cast<const geom_point*>(o)->get_position(); }
-void move_point(geom_obj* o, const geom_pt& p) { static_cast<geom_point*>(o)->set_position(p.m_x, p.m_y); }
 geom_line* as_line(geom_obj* o) { return static_cast<geom_line*>(o); }
 const geom_arc* as_arc(const geom_obj* o) { return static_cast<const geom_arc*>(o); }
 
-geom_pt scaled(const geom_pt& p, double k) { return geom_pt(p.m_x * k, p.m_y * k); }
 geom_pt reflected_end(const geom_pt& fixed, const geom_pt& moving)
 {
     return geom_pt(2 * fixed.m_x - moving.m_x, 2 * fixed.m_y - moving.m_y);
@@ -147,7 +144,7 @@ void geom_line::set_slope_moving_p1(double m, bool notify)
 
 void geom_line::set_length_moving_p2(double d, bool notify)
 {
-    p2_ = add_point(p1_, scaled(subtract_point(p2_, p1_), d / get_length()));
+    p2_ = add_point(p1_, geom_scaled(subtract_point(p2_, p1_), d / get_length()));
     if (notify) {
         p2_moved_ = true;
         update_parents();
@@ -156,7 +153,7 @@ void geom_line::set_length_moving_p2(double d, bool notify)
 
 void geom_line::set_length_moving_p1(double d, bool notify)
 {
-    p1_ = add_point(p2_, scaled(subtract_point(p1_, p2_), d / get_length()));
+    p1_ = add_point(p2_, geom_scaled(subtract_point(p1_, p2_), d / get_length()));
     if (notify) {
         p1_moved_ = true;
         update_parents();
@@ -231,14 +228,14 @@ void geom_line::apply(int kind)
     switch (kind) {
     case pt2pt:
         if (parents_all_of_type(p, geom_type_point, 2)) {
-            p1_ = position_of(p[0]);
-            p2_ = position_of(p[1]);
+            p1_ = geom_position_of(p[0]);
+            p2_ = geom_position_of(p[1]);
         }
         break;
     case pt2line:
         if (parents_point_line(p)) {
             const geom_line* l = as_line(p[1]);
-            p1_ = position_of(p[0]);
+            p1_ = geom_position_of(p[0]);
             if (l->get_subtype() == line || l->get_subtype() == ray)
                 p2_ = geom_project_point(p1_, l->get_p1(), l->get_p2());
             else
@@ -247,13 +244,13 @@ void geom_line::apply(int kind)
         break;
     case tangentatpt:
         if (parents_point_arc(p))
-            geom_tangent_at_nearest_point(position_of(p[0]), as_arc(p[1])->get_centre(), as_arc(p[1])->get_radius(), p1_,
+            geom_tangent_at_nearest_point(geom_position_of(p[0]), as_arc(p[1])->get_centre(), as_arc(p[1])->get_radius(), p1_,
                                           p2_);
         break;
     case anglebisector:
         if (parents_all_of_type(p, geom_type_point, 3)) {
-            p1_ = position_of(p[1]);
-            p2_ = geom_bisector_foot(position_of(p[0]), p1_, position_of(p[2]));
+            p1_ = geom_position_of(p[1]);
+            p2_ = geom_bisector_foot(geom_position_of(p[0]), p1_, geom_position_of(p[2]));
         }
         break;
     case commontangent1:
@@ -265,9 +262,9 @@ void geom_line::apply(int kind)
     case angletrisector1:
     case angletrisector2:
         if (parents_all_of_type(p, geom_type_point, 3)) {
-            p1_ = position_of(p[1]);
-            p2_ = kind == angletrisector1 ? geom_trisector_foot_1(position_of(p[0]), p1_, position_of(p[2]))
-                                          : geom_trisector_foot_2(position_of(p[0]), p1_, position_of(p[2]));
+            p1_ = geom_position_of(p[1]);
+            p2_ = kind == angletrisector1 ? geom_trisector_foot_1(geom_position_of(p[0]), p1_, geom_position_of(p[2]))
+                                          : geom_trisector_foot_2(geom_position_of(p[0]), p1_, geom_position_of(p[2]));
         }
         break;
     case perpendicular: apply_perpendicular(); break;
@@ -282,8 +279,8 @@ void geom_line::apply_perpendicular()
 {
     const auto& p = parents_;
     if (parents_all_of_type(p, geom_type_point, 2)) {
-        const geom_pt b = position_of(p[1]);
-        p1_ = position_of(p[0]);
+        const geom_pt b = geom_position_of(p[1]);
+        p1_ = geom_position_of(p[0]);
         if (geom_same_point(p1_, p2_)) {
             const double m = geom_perpendicular_slope(geom_slope(p1_, b));
             // The slope setter leaves an end alone when the line is already vertical, as
@@ -295,10 +292,10 @@ void geom_line::apply_perpendicular()
             return;
         }
         const double g = quarter_turn(geom_direction_angle(p1_, b) - geom_direction_angle(p1_, p2_));
-        if (std::fabs(g) > turn_tolerance)
+        if (std::fabs(g) > line_turn_tolerance)
             p2_ = geom_rotate_point(p2_, p1_, g);
     } else if (parents_point_line(p)) {
-        p1_ = position_of(p[0]);
+        p1_ = geom_position_of(p[0]);
         set_slope_moving_p2(geom_perpendicular_slope(as_line(p[1])->get_slope()), false);
     }
 }
@@ -314,7 +311,7 @@ void geom_line::apply_locus()
         near = geom_project_point(near, near_line->get_p1(), near_line->get_p2());
         if (geom_point_line_distance(near, far_line->get_p1(), far_line->get_p2()) > length_) {
             far = geom_project_point(near, far_line->get_p1(), far_line->get_p2());
-            near = add_point(far, scaled(subtract_point(near, far), length_ / geom_distance(near, far)));
+            near = add_point(far, geom_scaled(subtract_point(near, far), length_ / geom_distance(near, far)));
         } else {
             geom_pt out;
             if (geom_nearest_line_circle_intersection(far, near, length_, far_line->get_p1(), far_line->get_p2(), out))
@@ -333,15 +330,15 @@ void geom_line::apply_slope()
 {
     const auto& p = parents_;
     if (parents_point_line(p)) {
-        p1_ = position_of(p[0]);
+        p1_ = geom_position_of(p[0]);
         set_slope_moving_p2(as_line(p[1])->get_slope(), false);
     } else if (parents_all_of_type(p, geom_type_point, 3)) {
-        const geom_pt b = position_of(p[1]), c = position_of(p[2]);
-        p1_ = position_of(p[0]);
+        const geom_pt b = geom_position_of(p[1]), c = geom_position_of(p[2]);
+        p1_ = geom_position_of(p[0]);
         set_slope_moving_p2(geom_slope(b, c), false);
         set_length_moving_p2(geom_distance(b, c), false);
     } else if (parents_all_of_type(p, geom_type_point, 1) && !params_.empty()) {
-        p1_ = position_of(p[0]);
+        p1_ = geom_position_of(p[0]);
         set_slope_moving_p2(params_[0], false);
     }
 }
@@ -375,8 +372,8 @@ void geom_line::update_parents()
         switch (kind) {
         case pt2pt:
             if (parents_all_of_type(p, geom_type_point, 2)) {
-                move_point(p[0], p1_);
-                move_point(p[1], p2_);
+                geom_move_point(p[0], p1_);
+                geom_move_point(p[1], p2_);
             }
             break;
         case pt2line:
@@ -391,7 +388,7 @@ void geom_line::update_parents()
         case perpendicular: parents_perpendicular(); break;
         case slope:
             if (parents_all_of_type(p, geom_type_point, 1))
-                move_point(p[0], p1_);
+                geom_move_point(p[0], p1_);
             break;
         case parallel: parents_parallel(); break;
         default: break;
@@ -405,14 +402,14 @@ void geom_line::parents_perpendicular()
     const auto& p = parents_;
     if (!parents_all_of_type(p, geom_type_point, 2))
         return;
-    const geom_pt a = position_of(p[0]), b = position_of(p[1]);
+    const geom_pt a = geom_position_of(p[0]), b = geom_position_of(p[1]);
     const geom_pt f = geom_project_point(p2_, a, b);
     if (geom_same_point(f, b))
         return;
-    move_point(p[0], f);
+    geom_move_point(p[0], f);
     const double l = quarter_turn(geom_direction_angle(f, b) - geom_direction_angle(f, p2_));
-    if (std::fabs(l) > turn_tolerance)
-        move_point(p[1], geom_rotate_point(b, position_of(p[0]), -l));
+    if (std::fabs(l) > line_turn_tolerance)
+        geom_move_point(p[1], geom_rotate_point(b, geom_position_of(p[0]), -l));
 }
 
 void geom_line::parents_parallel()

@@ -5,11 +5,8 @@
 
 namespace {
 
-constexpr double two_pi = 2 * geom_pi;
 // Tolerance of the segment, ray and arc filters of intersections.
 constexpr double filter_tolerance = 1e-9;
-
-geom_pt scaled(const geom_pt& p, double k) { return geom_pt(p.m_x * k, p.m_y * k); }
 
 } // namespace
 
@@ -19,12 +16,12 @@ double geom_normalise_angle(double a)
         return a;
     // Large values would loop for long: reduce them first, then finish exactly as the
     // step-wise rule does.
-    if (std::fabs(a) > 1000 * two_pi)
-        a = std::fmod(a, two_pi);
-    while (a >= two_pi)
-        a -= two_pi;
+    if (std::fabs(a) > 1000 * geom_two_pi)
+        a = std::fmod(a, geom_two_pi);
+    while (a >= geom_two_pi)
+        a -= geom_two_pi;
     while (a < 0)
-        a += two_pi;
+        a += geom_two_pi;
     return a;
 }
 
@@ -97,7 +94,7 @@ geom_pt geom_project_point(const geom_pt& p, const geom_pt& a, const geom_pt& b)
         return a;
     const geom_pt d = subtract_point(b, a), ap = subtract_point(p, a);
     const double t = (ap.m_x * d.m_x + ap.m_y * d.m_y) / (d.m_x * d.m_x + d.m_y * d.m_y);
-    return add_point(a, scaled(d, t));
+    return add_point(a, geom_scaled(d, t));
 }
 
 geom_pt geom_reflect_point(const geom_pt& p, const geom_pt& a, const geom_pt& b)
@@ -133,7 +130,7 @@ geom_pt geom_point_along_slope(const geom_pt& p1, const geom_pt& p2, double m)
     const double len = geom_distance(p1, p2), a = std::atan(m);
     geom_pt off(len * std::cos(a), len * std::sin(a));
     if (p2.m_x < p1.m_x)
-        off = scaled(off, -1);
+        off = geom_scaled(off, -1);
     return add_point(p1, off);
 }
 
@@ -322,7 +319,7 @@ geom_pt geom_nearest_point_on_circle(const geom_pt& q, const geom_pt& c, double 
 {
     const geom_pt d = subtract_point(q, c);
     const double len = geom_vector_length(d.m_x, d.m_y);
-    return add_point(c, scaled(d, r / len));
+    return add_point(c, geom_scaled(d, r / len));
 }
 
 geom_pt geom_nearest_point_on_arc(const geom_pt& q, const geom_pt& c, double r, double start, double end, int mode)
@@ -347,7 +344,7 @@ namespace {
 geom_pt towards(const geom_pt& a, const geom_pt& b, double d)
 {
     const double len = geom_distance(a, b);
-    return add_point(a, scaled(subtract_point(b, a), d / len));
+    return add_point(a, geom_scaled(subtract_point(b, a), d / len));
 }
 
 } // namespace
@@ -388,7 +385,7 @@ geom_pt geom_point_at_distance_from_segment(const geom_pt& q, const geom_pt& a, 
     if (geom_same_point(q, f))
         v = subtract_point(geom_slope_step(q, pm), q);
     const double len = geom_vector_length(v.m_x, v.m_y);
-    return add_point(f, scaled(v, d / len));
+    return add_point(f, geom_scaled(v, d / len));
 }
 
 geom_pt geom_radial_point_on_ellipse(const geom_pt& q, const geom_pt& c, double h, double w, double rot)
@@ -470,7 +467,7 @@ bool geom_common_tangent(const geom_pt& c0, double r0, const geom_pt& c1, double
 geom_pt geom_bisector_foot(const geom_pt& a, const geom_pt& v, const geom_pt& b)
 {
     const double va = geom_distance(v, a), vb = geom_distance(v, b);
-    return add_point(a, scaled(subtract_point(b, a), va / (va + vb)));
+    return add_point(a, geom_scaled(subtract_point(b, a), va / (va + vb)));
 }
 
 namespace {

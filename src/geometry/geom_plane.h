@@ -18,6 +18,11 @@ inline geom_pt geom_add_points(double x1, double y1, double x2, double y2) { ret
 inline bool geom_same_point(const geom_pt& a, const geom_pt& b) { return a.m_x == b.m_x && a.m_y == b.m_y; }
 
 constexpr double geom_pi = 3.141592653589793;
+constexpr double geom_two_pi = 2 * geom_pi;
+constexpr double geom_degrees_to_radians = geom_pi / 180;
+constexpr double geom_radians_to_degrees = 180 / geom_pi;
+
+inline geom_pt geom_scaled(const geom_pt& p, double k) { return geom_pt(p.m_x * k, p.m_y * k); }
 
 // ---- angles and directions ----
 double geom_normalise_angle(double a);

@@ -14,10 +14,8 @@ namespace {
 
 enum arc_mode : int { as_given = 0, major = 1, minor = 2 };
 
-geom_pt pos_of(const geom_obj* o) { return static_cast<const geom_point*>(o)->get_position(); }
 const geom_line* line(const geom_obj* o) { return static_cast<const geom_line*>(o); }
 const geom_arc* arc(const geom_obj* o) { return static_cast<const geom_arc*>(o); }
-geom_pt scaled(const geom_pt& p, double k) { return geom_pt(p.m_x * k, p.m_y * k); }
 
 } // namespace
 
@@ -33,8 +31,8 @@ void geom_point::solve_locus()
             return true;
         }
         if (parents_all_of_type(p, geom_type_point, 2)) {
-            a = pos_of(p[0]);
-            b = pos_of(p[1]);
+            a = geom_position_of(p[0]);
+            b = geom_position_of(p[1]);
             return true;
         }
         return false;
@@ -45,8 +43,8 @@ void geom_point::solve_locus()
             return;
         const geom_arc* a = arc(p[0]);
         const geom_pt c = a->get_centre();
-        move_to(geom_nearest_point_on_arc(pos, c, a->get_radius(), geom_direction_angle(c, pos_of(p[1])),
-                                          geom_direction_angle(c, pos_of(p[2])), mode));
+        move_to(geom_nearest_point_on_arc(pos, c, a->get_radius(), geom_direction_angle(c, geom_position_of(p[1])),
+                                          geom_direction_angle(c, geom_position_of(p[2])), mode));
     };
     geom_pt a, b;
     switch (locus_) {
@@ -77,15 +75,15 @@ void geom_point::solve_locus()
         break;
     case locus_distance:
         if (parents_all_of_type(p, geom_type_point, 3)) {
-            const geom_pt p0 = pos_of(p[0]);
-            const double k = geom_distance(pos_of(p[1]), pos_of(p[2])) / geom_distance(p0, pos);
-            move_to(add_point(p0, scaled(subtract_point(pos, p0), k)));
+            const geom_pt p0 = geom_position_of(p[0]);
+            const double k = geom_distance(geom_position_of(p[1]), geom_position_of(p[2])) / geom_distance(p0, pos);
+            move_to(add_point(p0, geom_scaled(subtract_point(pos, p0), k)));
         }
         break;
     case locus_distfromline:
         if (parents_line_point_point(p))
             move_to(geom_point_at_distance_from_segment(pos, line(p[0])->get_p1(), line(p[0])->get_p2(),
-                                                        geom_distance(pos_of(p[1]), pos_of(p[2]))));
+                                                        geom_distance(geom_position_of(p[1]), geom_position_of(p[2]))));
         break;
     case locus_insidecircle:
     case locus_outsidecircle:
@@ -98,7 +96,7 @@ void geom_point::solve_locus()
         break;
     case locus_equidistant:
         if (parents_all_of_type(p, geom_type_point, 2)) {
-            const geom_pt p0 = pos_of(p[0]), p1 = pos_of(p[1]);
+            const geom_pt p0 = geom_position_of(p[0]), p1 = geom_position_of(p[1]);
             move_to(add_point(pos, subtract_point(geom_midpoint(p0, p1), geom_project_point(pos, p0, p1))));
         }
         break;
@@ -108,7 +106,7 @@ void geom_point::solve_locus()
         if (parents_arc_point_point(p)) {
             // The arc between the two points that holds the last accepted position.
             const geom_pt c = arc(p[0])->get_centre();
-            const double a1 = geom_direction_angle(c, pos_of(p[1])), a2 = geom_direction_angle(c, pos_of(p[2]));
+            const double a1 = geom_direction_angle(c, geom_position_of(p[1])), a2 = geom_direction_angle(c, geom_position_of(p[2]));
             const double span = geom_normalise_angle(a2 - a1);
             const double rel = geom_normalise_angle(geom_direction_angle(c, get_reference()) - a1);
             int mode;
@@ -123,10 +121,10 @@ void geom_point::solve_locus()
         break;
     case locus_point:
         if (!p.empty() && parents_all_of_type(p, geom_type_point, p.size())) {
-            geom_pt best = pos_of(p[0]);
+            geom_pt best = geom_position_of(p[0]);
             for (const geom_obj* o : p)
-                if (geom_distance(pos, pos_of(o)) < geom_distance(pos, best))
-                    best = pos_of(o);
+                if (geom_distance(pos, geom_position_of(o)) < geom_distance(pos, best))
+                    best = geom_position_of(o);
             move_to(best);
         }
         break;

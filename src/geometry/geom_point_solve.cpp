@@ -13,17 +13,13 @@
 namespace {
 
 constexpr double moved_tolerance = 0.00001;
-constexpr double turn_tolerance = 1e-8;
+constexpr double point_solve_turn_tolerance = 1e-8;
 constexpr int magnetic_reach_px = 6;
 
-geom_pt pos_of(const geom_obj* o) { return static_cast<const geom_point*>(o)->get_position(); }
-geom_point* point(geom_obj* o) { return static_cast<geom_point*>(o); }
 geom_line* line(geom_obj* o) { return static_cast<geom_line*>(o); }
 geom_arc* arc(geom_obj* o) { return static_cast<geom_arc*>(o); }
-void move_point(geom_obj* o, const geom_pt& p) { point(o)->set_position(p.m_x, p.m_y); }
 
-geom_pt scaled(const geom_pt& p, double k) { return geom_pt(p.m_x * k, p.m_y * k); }
-geom_pt unit(const geom_pt& v) { return scaled(v, 1 / geom_vector_length(v.m_x, v.m_y)); }
+geom_pt unit(const geom_pt& v) { return geom_scaled(v, 1 / geom_vector_length(v.m_x, v.m_y)); }
 
 // The turn that brings pos onto the perpendicular at `at` of the direction towards
 // `other`, on pos's own side: a quarter turn at most.
@@ -39,8 +35,8 @@ bool circle_and_line(const std::vector<geom_obj*>& p, geom_arc*& circle, geom_pt
 {
     if (parents_arc_point_point(p)) {
         circle = arc(p[0]);
-        a = pos_of(p[1]);
-        b = pos_of(p[2]);
+        a = geom_position_of(p[1]);
+        b = geom_position_of(p[2]);
     } else if (parents_line_arc(p)) {
         circle = arc(p[1]);
         a = line(p[0])->get_p1();
@@ -96,7 +92,7 @@ void geom_point::solve_constraint(const geom_pt& old)
     switch (constraint_) {
     case midpoint:
         if (parents_all_of_type(p, geom_type_point, 2))
-            move_to(geom_midpoint(pos_of(p[0]), pos_of(p[1])));
+            move_to(geom_midpoint(geom_position_of(p[0]), geom_position_of(p[1])));
         else if (parents_all_of_type(p, geom_type_line, 1))
             move_to(geom_midpoint(line(p[0])->get_p1(), line(p[0])->get_p2()));
         break;
@@ -107,38 +103,38 @@ void geom_point::solve_constraint(const geom_pt& old)
                                             line(p[1])->get_p2()))
                 move_to(out);
         } else if (parents_all_of_type(p, geom_type_point, 4)) {
-            if (geom_line_line_intersection(out, pos_of(p[0]), pos_of(p[1]), pos_of(p[2]), pos_of(p[3])))
+            if (geom_line_line_intersection(out, geom_position_of(p[0]), geom_position_of(p[1]), geom_position_of(p[2]), geom_position_of(p[3])))
                 move_to(out);
         }
         break;
     }
     case rotation:
         if (parents_all_of_type(p, geom_type_point, 5)) {
-            const double a = geom_direction_angle(pos_of(p[3]), pos_of(p[2])) - geom_direction_angle(pos_of(p[3]), pos_of(p[4]));
-            move_to(geom_rotate_point(pos_of(p[0]), pos_of(p[1]), a));
+            const double a = geom_direction_angle(geom_position_of(p[3]), geom_position_of(p[2])) - geom_direction_angle(geom_position_of(p[3]), geom_position_of(p[4]));
+            move_to(geom_rotate_point(geom_position_of(p[0]), geom_position_of(p[1]), a));
         } else if (parents_all_of_type(p, geom_type_point, 2) && !q.empty()) {
-            move_to(geom_rotate_point(pos_of(p[0]), pos_of(p[1]), q[0]));
+            move_to(geom_rotate_point(geom_position_of(p[0]), geom_position_of(p[1]), q[0]));
         }
         break;
     case reflection:
         if (parents_point_line(p))
-            move_to(geom_reflect_point(pos_of(p[0]), line(p[1])->get_p1(), line(p[1])->get_p2()));
+            move_to(geom_reflect_point(geom_position_of(p[0]), line(p[1])->get_p1(), line(p[1])->get_p2()));
         else if (parents_all_of_type(p, geom_type_point, 3))
-            move_to(geom_reflect_point(pos_of(p[0]), pos_of(p[1]), pos_of(p[2])));
+            move_to(geom_reflect_point(geom_position_of(p[0]), geom_position_of(p[1]), geom_position_of(p[2])));
         break;
     case translation:
         if (parents_all_of_type(p, geom_type_point, 3))
-            move_to(add_point(pos_of(p[0]), subtract_point(pos_of(p[2]), pos_of(p[1]))));
+            move_to(add_point(geom_position_of(p[0]), subtract_point(geom_position_of(p[2]), geom_position_of(p[1]))));
         else if (parents_all_of_type(p, geom_type_point, 1) && q.size() >= 2)
-            move_to(add_point(pos_of(p[0]), geom_pt(q[0], q[1])));
+            move_to(add_point(geom_position_of(p[0]), geom_pt(q[0], q[1])));
         break;
     case scale:
         if (parents_all_of_type(p, geom_type_point, 2) && !q.empty())
-            move_to(add_point(pos_of(p[1]), scaled(subtract_point(pos_of(p[0]), pos_of(p[1])), q[0])));
+            move_to(add_point(geom_position_of(p[1]), geom_scaled(subtract_point(geom_position_of(p[0]), geom_position_of(p[1])), q[0])));
         break;
     case linedist:
         if (parents_point_line(p) && !q.empty())
-            move_to(add_point(pos_of(p[0]), scaled(unit(subtract_point(line(p[1])->get_p2(), line(p[1])->get_p1())), q[0])));
+            move_to(add_point(geom_position_of(p[0]), geom_scaled(unit(subtract_point(line(p[1])->get_p2(), line(p[1])->get_p1())), q[0])));
         break;
     case locus:
     case magneticlocus:
@@ -168,8 +164,8 @@ void geom_point::solve_constraint(const geom_pt& old)
             const geom_pt c = arc(p[0])->get_centre();
             const double r = arc(p[0])->get_radius();
             geom_pt a1, a2, b1, b2, out;
-            geom_tangent_at_nearest_point(pos_of(p[1]), c, r, a1, a2);
-            geom_tangent_at_nearest_point(pos_of(p[2]), c, r, b1, b2);
+            geom_tangent_at_nearest_point(geom_position_of(p[1]), c, r, a1, a2);
+            geom_tangent_at_nearest_point(geom_position_of(p[2]), c, r, b1, b2);
             if (geom_line_line_intersection(out, a1, a2, b1, b2))
                 move_to(out);
         }
@@ -179,7 +175,7 @@ void geom_point::solve_constraint(const geom_pt& old)
     case tangent2:
         if (parents_point_arc(p)) {
             geom_pt t1, t2;
-            geom_tangent_points(pos_of(p[0]), arc(p[1])->get_centre(), arc(p[1])->get_radius(), t1, t2);
+            geom_tangent_points(geom_position_of(p[0]), arc(p[1])->get_centre(), arc(p[1])->get_radius(), t1, t2);
             move_to(constraint_ == tangent1 ? t1 : t2);
         }
         break;
@@ -204,14 +200,14 @@ void geom_point::solve_constraint(const geom_pt& old)
             const double d = geom_distance(from, get_position());
             if (!(d < pt2ptdist_))
                 return false;
-            move_to(add_point(from, scaled(subtract_point(get_position(), from), pt2ptdist_ / d)));
+            move_to(add_point(from, geom_scaled(subtract_point(get_position(), from), pt2ptdist_ / d)));
             return true;
         };
         if (parents_all_of_type(p, geom_type_point, 2)) {
-            if (!keep_away(pos_of(p[0])))
-                keep_away(pos_of(p[1]));
+            if (!keep_away(geom_position_of(p[0])))
+                keep_away(geom_position_of(p[1]));
         } else if (parents_all_of_type(p, geom_type_point, 1)) {
-            keep_away(pos_of(p[0]));
+            keep_away(geom_position_of(p[0]));
         }
         break;
     }
@@ -223,12 +219,12 @@ void geom_point::solve_perpendicular()
 {
     const auto& p = parents_;
     if (parents_all_of_type(p, geom_type_point, 2)) {
-        const geom_pt p0 = pos_of(p[0]), p1 = pos_of(p[1]);
+        const geom_pt p0 = geom_position_of(p[0]), p1 = geom_position_of(p[1]);
         if (geom_same_point(get_position(), p0)) {
             move_to(geom_slope_step_toward(get_position(), p0, geom_perpendicular_slope(geom_slope(p0, p1))));
         } else {
             const double delta = turn_to_perpendicular(p0, p1, get_position());
-            if (std::fabs(delta) > turn_tolerance)
+            if (std::fabs(delta) > point_solve_turn_tolerance)
                 move_to(geom_rotate_point(get_position(), p0, delta));
         }
         // The first solve fixes the distance from P0.
@@ -236,13 +232,13 @@ void geom_point::solve_perpendicular()
         if (params_.empty())
             params_.push_back(d);
         else
-            move_to(add_point(p0, scaled(subtract_point(get_position(), p0), params_[0] / d)));
+            move_to(add_point(p0, geom_scaled(subtract_point(get_position(), p0), params_[0] / d)));
     } else if (parents_point_line(p)) {
-        const geom_pt p0 = pos_of(p[0]);
+        const geom_pt p0 = geom_position_of(p[0]);
         const double m = geom_perpendicular_slope(line(p[1])->get_slope());
-        if (std::fabs(m - geom_slope(p0, get_position())) < turn_tolerance)
+        if (std::fabs(m - geom_slope(p0, get_position())) < point_solve_turn_tolerance)
             return;
-        if (std::isinf(m) && std::fabs(p0.m_x - x_) < turn_tolerance)
+        if (std::isinf(m) && std::fabs(p0.m_x - x_) < point_solve_turn_tolerance)
             return;
         move_to(geom_slope_step_toward(get_position(), p0, m));
     }
@@ -262,37 +258,37 @@ void geom_point::update_parents()
     switch (constraint_) {
     case midpoint:
         if (parents_all_of_type(p, geom_type_point, 2))
-            move_point(p[1], subtract_point(scaled(pos, 2), pos_of(p[0])));
+            geom_move_point(p[1], subtract_point(geom_scaled(pos, 2), geom_position_of(p[0])));
         else if (parents_all_of_type(p, geom_type_line, 1))
-            line(p[0])->set_p2(subtract_point(scaled(pos, 2), line(p[0])->get_p1()), true);
+            line(p[0])->set_p2(subtract_point(geom_scaled(pos, 2), line(p[0])->get_p1()), true);
         break;
     case rotation:
         if (parents_all_of_type(p, geom_type_point, 5)) {
-            double a = geom_direction_angle(pos_of(p[3]), pos_of(p[2])) - geom_direction_angle(pos_of(p[3]), pos_of(p[4]));
+            double a = geom_direction_angle(geom_position_of(p[3]), geom_position_of(p[2])) - geom_direction_angle(geom_position_of(p[3]), geom_position_of(p[4]));
             if (!q.empty())
                 a *= q[0];
-            move_point(p[0], geom_rotate_point(pos, pos_of(p[1]), -a));
+            geom_move_point(p[0], geom_rotate_point(pos, geom_position_of(p[1]), -a));
         } else if (parents_all_of_type(p, geom_type_point, 2) && !q.empty()) {
-            move_point(p[0], geom_rotate_point(pos, pos_of(p[1]), -q[0]));
+            geom_move_point(p[0], geom_rotate_point(pos, geom_position_of(p[1]), -q[0]));
         }
         break;
     case reflection:
         if (parents_point_line(p))
-            move_point(p[0], geom_reflect_point(pos, line(p[1])->get_p1(), line(p[1])->get_p2()));
+            geom_move_point(p[0], geom_reflect_point(pos, line(p[1])->get_p1(), line(p[1])->get_p2()));
         else if (parents_all_of_type(p, geom_type_point, 3))
-            move_point(p[0], geom_reflect_point(pos, pos_of(p[1]), pos_of(p[2])));
+            geom_move_point(p[0], geom_reflect_point(pos, geom_position_of(p[1]), geom_position_of(p[2])));
         break;
     case translation:
         if (parents_all_of_type(p, geom_type_point, 3))
-            move_point(p[2], add_point(pos_of(p[1]), subtract_point(pos, pos_of(p[0]))));
+            geom_move_point(p[2], add_point(geom_position_of(p[1]), subtract_point(pos, geom_position_of(p[0]))));
         break;
     case scale:
         if (parents_all_of_type(p, geom_type_point, 2) && !q.empty())
-            move_point(p[0], add_point(pos_of(p[1]), scaled(subtract_point(pos, pos_of(p[1])), 1 / q[0])));
+            geom_move_point(p[0], add_point(geom_position_of(p[1]), geom_scaled(subtract_point(pos, geom_position_of(p[1])), 1 / q[0])));
         break;
     case linedist:
         if (parents_point_line(p) && !q.empty())
-            move_point(p[0], subtract_point(pos, scaled(unit(subtract_point(line(p[1])->get_p2(), line(p[1])->get_p1())), q[0])));
+            geom_move_point(p[0], subtract_point(pos, geom_scaled(unit(subtract_point(line(p[1])->get_p2(), line(p[1])->get_p1())), q[0])));
         break;
     case linep1:
         if (parents_all_of_type(p, geom_type_line, 1))
@@ -322,8 +318,8 @@ void geom_point::update_parents()
         if (parents_arc_point_point(p)) {
             geom_pt t1, t2;
             if (geom_tangent_points(pos, arc(p[0])->get_centre(), arc(p[0])->get_radius(), t1, t2)) {
-                move_point(p[1], t1);
-                move_point(p[2], t2);
+                geom_move_point(p[1], t1);
+                geom_move_point(p[2], t2);
             }
         }
         break;
@@ -331,11 +327,11 @@ void geom_point::update_parents()
     case tangent1:
     case tangent2:
         if (parents_point_arc(p)) {
-            const geom_pt c = arc(p[1])->get_centre(), p0 = pos_of(p[0]);
+            const geom_pt c = arc(p[1])->get_centre(), p0 = geom_position_of(p[0]);
             geom_pt ta, tb, o1, o2;
             geom_tangent_at_nearest_point(pos, c, arc(p[1])->get_radius(), ta, tb);
             geom_line_circle_intersections(c, geom_distance(c, p0), ta, tb, o1, o2);
-            move_point(p[0], geom_distance(o2, p0) < geom_distance(o1, p0) ? o2 : o1);
+            geom_move_point(p[0], geom_distance(o2, p0) < geom_distance(o1, p0) ? o2 : o1);
         }
         break;
     case circleline1:
@@ -343,11 +339,11 @@ void geom_point::update_parents()
     case circleline: push_circleline(); break;
     case pt2ptdist: {
         const auto push_away = [&](geom_obj* parent) {
-            const geom_pt from = pos_of(parent);
+            const geom_pt from = geom_position_of(parent);
             const double d = geom_distance(from, pos);
             if (!(d < pt2ptdist_))
                 return false;
-            move_point(parent, add_point(pos, scaled(subtract_point(from, pos), pt2ptdist_ / d)));
+            geom_move_point(parent, add_point(pos, geom_scaled(subtract_point(from, pos), pt2ptdist_ / d)));
             return true;
         };
         if (parents_all_of_type(p, geom_type_point, 2)) {
@@ -368,14 +364,14 @@ void geom_point::push_perpendicular()
     const auto& p = parents_;
     const geom_pt pos = get_position();
     if (parents_all_of_type(p, geom_type_point, 2)) {
-        const geom_pt p1 = pos_of(p[1]);
-        const geom_pt f = geom_project_point(pos, pos_of(p[0]), p1);
+        const geom_pt p1 = geom_position_of(p[1]);
+        const geom_pt f = geom_project_point(pos, geom_position_of(p[0]), p1);
         if (geom_same_point(f, p1))
             return;
-        move_point(p[0], f);
+        geom_move_point(p[0], f);
         const double delta = turn_to_perpendicular(f, p1, pos);
-        if (std::fabs(delta) > turn_tolerance)
-            move_point(p[1], geom_rotate_point(p1, f, -delta));
+        if (std::fabs(delta) > point_solve_turn_tolerance)
+            geom_move_point(p[1], geom_rotate_point(p1, f, -delta));
         params_.clear();
         params_.push_back(geom_distance(f, pos));
     } else if (parents_point_line(p)) {
@@ -386,7 +382,7 @@ void geom_point::push_perpendicular()
         if (!(side != 0) || geom_same_point(pos, l->get_p1()))
             return;
         const geom_pt x = l->get_p1();
-        move_point(p[0], x);
+        geom_move_point(p[0], x);
         l->set_p1(x, true);
         l->set_slope_moving_p2(geom_perpendicular_slope(geom_slope(x, pos)), true);
     }
@@ -398,7 +394,7 @@ void geom_point::push_circleline()
     if (parents_arc_point_point(p)) {
         const geom_arc* c = arc(p[0]);
         move_to(geom_nearest_point_on_circle(get_position(), c->get_centre(), c->get_radius()));
-        move_point(p[1], geom_project_point(pos_of(p[1]), get_position(), pos_of(p[2])));
+        geom_move_point(p[1], geom_project_point(geom_position_of(p[1]), get_position(), geom_position_of(p[2])));
     } else if (parents_line_arc(p)) {
         const geom_arc* c = arc(p[1]);
         geom_line* l = line(p[0]);

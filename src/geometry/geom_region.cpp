@@ -10,15 +10,6 @@
 
 namespace {
 
-wxPenStyle pen_style(int linestyle)
-{
-    switch (linestyle) {
-    case geom_dotted: return wxPENSTYLE_DOT;
-    case geom_dashed: return wxPENSTYLE_SHORT_DASH;
-    default: return wxPENSTYLE_SOLID;
-    }
-}
-
 // P lies strictly to the left of the direction a -> b: outside that edge.
 bool left_of(const geom_pt& p, const geom_pt& a, const geom_pt& b)
 {
@@ -119,7 +110,7 @@ void geom_region::draw(wxGraphicsContext* gc, bool show)
     for (const geom_pt& v : vertices_)
         if (!std::isfinite(v.m_x) || !std::isfinite(v.m_y))
             return;
-    gc->SetPen(wxPen(style.colour, style.thickness, pen_style(style.linestyle)));
+    gc->SetPen(wxPen(style.colour, style.thickness, geom_pen_style(style.linestyle)));
     if (style.fill.IsOk())
         gc->SetBrush(wxBrush(style.fill, wxBRUSHSTYLE_SOLID));
     else

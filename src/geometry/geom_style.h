@@ -3,6 +3,7 @@
 // flags shared by objects, figure labels and the label placement.
 #include <wx/colour.h>
 #include <wx/font.h>
+#include <wx/pen.h>
 #include <wx/string.h>
 
 enum geom_align : int {
@@ -17,6 +18,15 @@ enum geom_align : int {
 };
 
 enum geom_linestyle : int { geom_solid = 100, geom_dotted = 101, geom_dashed = 103 };
+
+inline wxPenStyle geom_pen_style(int linestyle)
+{
+    switch (linestyle) {
+    case geom_dotted: return wxPENSTYLE_DOT;
+    case geom_dashed: return wxPENSTYLE_SHORT_DASH;
+    default: return wxPENSTYLE_SOLID;
+    }
+}
 enum geom_decoration : int {
     geom_deco_none = 0,
     geom_deco_tick = 1,

@@ -13,10 +13,7 @@
 
 namespace {
 
-constexpr double radians_to_degrees = 180 / geom_pi;
 constexpr int leader_gap_px = 5;
-
-geom_pt position_of(const geom_obj* o) { return static_cast<const geom_point*>(o)->get_position(); }
 
 } // namespace
 
@@ -70,7 +67,7 @@ bool geom_text::update()
         if (parents_all_of_type(p, geom_type_angle, p.size())) {
             for (const geom_obj* o : p)
                 value_ += o->measured_angle();
-            value_ *= radians_to_degrees;
+            value_ *= geom_radians_to_degrees;
         }
         break;
     case lengthsum:
@@ -82,8 +79,8 @@ bool geom_text::update()
         if (parents_all_of_type(p, geom_type_line, 2))
             value_ = p[1]->measured_length() / p[0]->measured_length();
         else if (parents_all_of_type(p, geom_type_point, 4))
-            value_ = geom_distance(position_of(p[2]), position_of(p[3])) /
-                     geom_distance(position_of(p[0]), position_of(p[1]));
+            value_ = geom_distance(geom_position_of(p[2]), geom_position_of(p[3])) /
+                     geom_distance(geom_position_of(p[0]), geom_position_of(p[1]));
         break;
     case angleratio:
         if (parents_all_of_type(p, geom_type_angle, 2))
@@ -97,7 +94,7 @@ bool geom_text::update()
         if (parents_all_of_type(p, geom_type_line, 1))
             value_ = p[0]->measured_slope();
         else if (parents_all_of_type(p, geom_type_point, 2))
-            value_ = geom_slope(position_of(p[0]), position_of(p[1]));
+            value_ = geom_slope(geom_position_of(p[0]), geom_position_of(p[1]));
         break;
     case equation:
         if (formula_.is_compiled())

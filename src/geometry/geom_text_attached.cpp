@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double radians_to_degrees = 180 / geom_pi;
 constexpr int point_label_px = 5;
 constexpr double point_label_extra = 0.5;  // world units added when the first ring is crowded
 constexpr double line_fallback_radius = 1.0;
@@ -103,7 +102,7 @@ void geom_text::attach_to_angle(const geom_obj& angle)
 {
     anchor_ = vertex_of(angle);
     text_ = angle.style.labeldata != 0 ? style.label
-                                       : geom_format(style.label, {angle.measured_angle() * radians_to_degrees});
+                                       : geom_format(style.label, {angle.measured_angle() * geom_radians_to_degrees});
     if (coordSys* cs = coord_sys())
         place_in_angle(angle, *cs);
 }

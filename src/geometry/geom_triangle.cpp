@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double degrees_to_radians = geom_pi / 180;
 constexpr int point_label_distance_px = 3;
 
 bool approx_equal(double a, double b) { return std::fabs(a - b) < 1e-9; }
@@ -62,7 +61,7 @@ void geom_triangle::start_solving(const geom_pt& base, double side1, int constra
 void geom_triangle::set_angle_two_sides(const geom_pt& base, int angle_degrees, double side1, double side2)
 {
     start_solving(base, side1, angle_two_sides);
-    const double a = angle_degrees * degrees_to_radians;
+    const double a = angle_degrees * geom_degrees_to_radians;
     p_[2] = geom_pt(base.m_x + side2 * std::cos(a), base.m_y + side2 * std::sin(a));
 }
 
@@ -71,8 +70,8 @@ void geom_triangle::set_side_two_angles(const geom_pt& base, double side1, int a
     start_solving(base, side1, side_two_angles);
     // Whole degrees, in a wider type: the angles come from figure files.
     const long long a3 = 180LL - angle1_degrees - angle2_degrees;
-    const double d = side1 * std::sin(angle2_degrees * degrees_to_radians) / std::sin(a3 * degrees_to_radians);
-    const double a1 = angle1_degrees * degrees_to_radians;
+    const double d = side1 * std::sin(angle2_degrees * geom_degrees_to_radians) / std::sin(a3 * geom_degrees_to_radians);
+    const double a1 = angle1_degrees * geom_degrees_to_radians;
     p_[2] = geom_pt(base.m_x + d * std::cos(a1), base.m_y + d * std::sin(a1));
 }
 

@@ -3,6 +3,7 @@
 // and every coordinate is a whole pixel.
 #include "graph/coord_sys.h"
 
+#include "graph/graph_numeric.h"
 #include "mathcore/spline.h"
 
 #include <algorithm>
@@ -11,15 +12,10 @@
 
 namespace {
 
-bool finite_point(const wxRealPoint& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
+using graph_detail::finite_point;
 
 // x at or beyond this marks a break in a broken line.
 constexpr double breakMarkX = 1e7;
-// At most this many circles in one pile of a stacked-ellipse column.
-constexpr int maxPile = 10000;
 
 void draw_polygon(wxDC& dc, const std::vector<wxPoint>& points)
 {
@@ -461,7 +457,7 @@ void coordSys::drawPlotItem(wxDC& dc, plotItem& item)
                     d = half;
                 // The pile stands in the middle of its column.
                 left += width / 2 - d / 2;
-                const int count = static_cast<int>(std::min<double>(std::floor(ay), maxPile));
+                const int count = static_cast<int>(std::min<double>(std::floor(ay), graph_detail::max_pile));
                 for (int k = 1; k <= count; ++k)
                     dc.DrawEllipse(left, static_cast<int>(top + (k - 1) * step), d, d);
             }

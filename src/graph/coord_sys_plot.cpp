@@ -11,10 +11,7 @@
 
 namespace {
 
-bool finite_point(const wxRealPoint& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
+using graph_detail::finite_point;
 
 // Runs of consecutive finite points: a point that cannot be placed breaks a line.
 std::vector<std::vector<wxRealPoint>> finite_runs(const std::vector<wxRealPoint>& list)
@@ -30,9 +27,6 @@ std::vector<std::vector<wxRealPoint>> finite_runs(const std::vector<wxRealPoint>
         runs.pop_back();
     return runs;
 }
-
-// At most this many ellipses in one pile of a stacked-ellipse column.
-constexpr int maxPile = 10000;
 
 } // namespace
 
@@ -281,7 +275,7 @@ void coordSys::drawPlotItem(wxGraphicsContext* context, plotItem& item)
                 if (height == 0 || ay == 0)
                     continue;
                 const double step = 0.9 * height / ay;
-                const int count = static_cast<int>(std::min<double>(std::floor(ay), maxPile)) + 1;
+                const int count = static_cast<int>(std::min<double>(std::floor(ay), graph_detail::max_pile)) + 1;
                 for (int k = 0; k < count; ++k)
                     context->DrawEllipse(left, top + k * step, width, step);
             }

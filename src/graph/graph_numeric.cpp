@@ -2,6 +2,8 @@
 
 #include "mathcore/number_text.h"
 
+#include <wx/gdicmn.h>
+
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -70,6 +72,11 @@ int parse_leading_long(const std::string& text)
     if (v < INT_MIN)
         return INT_MIN;
     return static_cast<int>(v);
+}
+
+bool finite_point(const wxRealPoint& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 } // namespace graph_detail

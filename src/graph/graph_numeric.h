@@ -3,7 +3,15 @@
 // numbers that come from settings files, C-locale number text.
 #include <string>
 
+class wxRealPoint;
+
 namespace graph_detail {
+
+// At most this many ellipses in one pile of a stacked-ellipse column.
+constexpr int max_pile = 10000;
+
+// True when both coordinates of p are finite.
+bool finite_point(const wxRealPoint& p);
 
 // A double turned into an int, truncated towards zero and clamped to the int range;
 // NaN gives 0.

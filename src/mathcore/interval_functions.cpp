@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
-constexpr double pi = 3.141592653589793;
 constexpr double half_pi = 1.5707963267948966;
 
 bool is_undefined(const interval& a) { return a.nan_class() == 1; }
@@ -120,11 +120,11 @@ interval interval_cos(interval a)
 {
     double lo = a.lo();
     double hi = a.hi();
-    if (hi - lo >= 2 * pi)
+    if (hi - lo >= 2 * std::numbers::pi)
         return bounds(-1, 1);
     // Half periods counted in doubles: no integer overflow for huge arguments.
-    double p = std::floor(lo / pi);
-    double q = std::floor(hi / pi);
+    double p = std::floor(lo / std::numbers::pi);
+    double q = std::floor(hi / std::numbers::pi);
     double cl = std::cos(lo);
     double ch = std::cos(hi);
     if (p == q)
@@ -155,9 +155,9 @@ interval interval_tan(interval a)
 {
     double lo = a.lo();
     double hi = a.hi();
-    if (hi - lo >= pi)
+    if (hi - lo >= std::numbers::pi)
         return interval::whole_line();
-    if (std::floor((lo + half_pi) / pi) != std::floor((hi + half_pi) / pi))
+    if (std::floor((lo + half_pi) / std::numbers::pi) != std::floor((hi + half_pi) / std::numbers::pi))
         return interval::whole_line();
     double t = std::tan(lo);
     double u = std::tan(hi);
@@ -187,12 +187,12 @@ interval interval_sec(interval a)
 {
     double lo = a.lo();
     double hi = a.hi();
-    double k = std::floor((hi - half_pi) / pi);
-    double pole = k * pi + half_pi;
+    double k = std::floor((hi - half_pi) / std::numbers::pi);
+    double pole = k * std::numbers::pi + half_pi;
     if (holds(a, pole))
         return interval::whole_line();
-    double m = std::floor((hi - pi) / pi);
-    double extreme = m * pi + pi;
+    double m = std::floor((hi - std::numbers::pi) / std::numbers::pi);
+    double extreme = m * std::numbers::pi + std::numbers::pi;
     double sl = parse_sec(lo);
     double sh = parse_sec(hi);
     if (holds(a, extreme)) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -38,7 +39,6 @@ const double rational_c[6] = {
 constexpr double log_pi = 1.1447298858494002;
 constexpr double log_sqrt_2pi = 0.9189385332046728;
 constexpr double max_log_gamma_argument = 2.556348e305;
-constexpr double pi = 3.141592653589793;
 
 double pole()
 {
@@ -73,7 +73,7 @@ double log_gamma_signed(double x, int& sign)
         double z = q - p;
         if (z > 0.5)
             z = (p + 1) - q;
-        z = q * std::sin(pi * z);
+        z = q * std::sin(std::numbers::pi * z);
         if (z == 0.0)
             return pole();
         return log_pi - std::log(z) - w;

@@ -7,11 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 
 namespace {
-constexpr double quiet_nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double pi = 3.141592653589793;
 
 double fractional_part(double v) { return v - std::floor(v); }
 
@@ -71,7 +69,7 @@ const parse_function_entry table[] = {
 double parse_power(double x, double y)
 {
     if (x == 0 && y < 0)
-        return quiet_nan;
+        return std::numeric_limits<double>::quiet_NaN();
     if (x >= 0 || y == std::trunc(y))
         return std::pow(x, y);
     // Negative base, fractional exponent (NaN bases and exponents end here too).
@@ -82,9 +80,9 @@ double parse_power(double x, double y)
         double odd = 2.0 * k + 1;
         double h = y * odd;
         if (fractional_part(h) < 1e-13)
-            return std::pow(-x, y) * std::cos(y * odd * pi);
+            return std::pow(-x, y) * std::cos(y * odd * std::numbers::pi);
     }
-    return quiet_nan;
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 double parse_factorial(double x)
@@ -93,7 +91,7 @@ double parse_factorial(double x)
     if (x <= -1) {
         double f = std::floor(x);
         if (f == x)
-            return inf; // a pole
+            return std::numeric_limits<double>::infinity(); // a pole
         if (std::fmod(f, 2.0) == 0)
             v = -v;
     }

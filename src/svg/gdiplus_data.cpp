@@ -8,12 +8,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace SVG {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 // The angle helper's wrap-around uses this shorter constant; the sweep correction uses
 // the full double of two pi.
@@ -91,7 +91,7 @@ void GdiplusPathData::ArcTo(double rx, double ry, double rotation, double x2, do
     if (!Finite({rx, ry, rotation, x2, y2}))
         return;
     // Endpoint to centre parameterisation, then quarter-sweep Bezier segments.
-    const double phi = rotation * kPi / 180.0;
+    const double phi = rotation * std::numbers::pi / 180.0;
     const double cos_phi = std::cos(phi);
     const double sin_phi = std::sin(phi);
     const double x1 = current_x_;

@@ -14,12 +14,12 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 namespace SVG {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // Figures draw in pixels at 160 per inch: 25.4 / 160 millimetres each.
 constexpr double kFigurePixel = 0.15875;
 
@@ -164,7 +164,7 @@ void SVGContext::Rotate(wxDouble angle)
 {
     if (!finite({angle}))
         return;
-    OpenGroup("transform", "rotate(" + format_number(angle * 180.0 / kPi) + ")");
+    OpenGroup("transform", "rotate(" + format_number(angle * 180.0 / std::numbers::pi) + ")");
     kept_.Rotate(angle);
 }
 

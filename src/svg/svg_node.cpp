@@ -6,13 +6,9 @@
 
 #include <wx/colour.h>
 
+#include <numbers>
+
 namespace SVG {
-
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-} // namespace
 
 void AttributeTexts::Declare(std::initializer_list<const char*> names)
 {
@@ -271,7 +267,7 @@ void Node::BuildMatrix()
         } else if (name == "rotate") {
             if (left < 1)
                 break;
-            step.Rotate(number(parts[i + 1]) * kPi / 180.0);
+            step.Rotate(number(parts[i + 1]) * std::numbers::pi / 180.0);
             i += 2;
         } else if (name == "translate") {
             if (left < 2)

@@ -1,5 +1,7 @@
 #include "util/text_helpers.h"
 
+#include "util/gui_available.h"
+
 #include <array>
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -10,12 +12,6 @@
 namespace {
 
 std::unique_ptr<TextContext> g_text_context;
-
-bool gui_available()
-{
-    const wxAppConsole* app = wxAppConsole::GetInstance();
-    return app != nullptr && app->IsGUI();
-}
 
 } // namespace
 

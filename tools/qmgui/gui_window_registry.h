@@ -33,4 +33,4 @@ const std::vector<GuiWindow>& windows();
 #define QMGUI_CONCAT_(a, b) a##b
 #define QMGUI_CONCAT(a, b) QMGUI_CONCAT_(a, b)
 #define QMGUI_WINDOW(name, usage, function) \
-    static const bool QMGUI_CONCAT(qmgui_registered_, __LINE__) = ::qmgui::register_window(name, usage, function)
+    static const bool QMGUI_CONCAT(qmgui_registered_, __COUNTER__) = ::qmgui::register_window(name, usage, function)

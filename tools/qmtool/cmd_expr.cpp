@@ -46,7 +46,7 @@ bool read_assignment(const std::string& arg, bool as_interval, char& letter, int
     return true;
 }
 
-int usage()
+int expr_usage()
 {
     std::fprintf(stderr, "usage: qmtool expr 'EXPRESSION' [a=VALUE ...] [--interval a=LO:HI ...]\n");
     return 2;
@@ -55,7 +55,7 @@ int usage()
 int run_expr(const std::vector<std::string>& args)
 {
     if (args.size() < 2)
-        return usage();
+        return expr_usage();
     const std::string& text = args[1];
     parse p;
     bool as_interval = false;
@@ -68,7 +68,7 @@ int run_expr(const std::vector<std::string>& args)
         interval range;
         if (!read_assignment(args[i], as_interval, letter, range)) {
             std::fprintf(stderr, "qmtool expr: cannot read '%s'\n", args[i].c_str());
-            return usage();
+            return expr_usage();
         }
         p.set_variable(letter, range.lo());
         p.set_interval_variable(letter, range);

@@ -12,6 +12,7 @@
 #include "command_registry.h"
 #include "folder_file_reader.h"
 #include "program_fonts.h"
+#include "stderr_log.h"
 
 #include "platform/graphics/image_canvas.h"
 #include "quizmint/app/database/database_vocabulary.h"
@@ -39,20 +40,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kUsage =
+const char* const kFigureUsage =
     "usage: qmtool figure graph|geom TEMPLATE.xml OUT.svg [--width MM] [--height MM] [--padding MM] [--rot R] "
     "[--db DIR] [--seed N] [--png OUT.png] [--labels]\n";
 
-constexpr double kPngDpi = 200;
-
-class StderrLog : public wxLog {
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Warning)
-            std::fprintf(stderr, "%s%s\n", level <= wxLOG_Error ? "error: " : "warning: ", msg.utf8_str().data());
-    }
-};
+constexpr double kFigurePngDpi = 200;
 
 // The engine is closed and the log put back however the command ends.
 class EngineScope {
@@ -94,9 +86,9 @@ bool writePng(const qm::SvgInstance& picture, const std::string& path)
 {
     double w = 0, h = 0;
     picture.getSize(w, h);
-    const int pw = std::max(1, static_cast<int>(std::ceil(w * kPngDpi / 25.4)));
-    const int ph = std::max(1, static_cast<int>(std::ceil(h * kPngDpi / 25.4)));
-    gfx::ImageCanvas canvas(pw, ph, kPngDpi);
+    const int pw = std::max(1, static_cast<int>(std::ceil(w * kFigurePngDpi / 25.4)));
+    const int ph = std::max(1, static_cast<int>(std::ceil(h * kFigurePngDpi / 25.4)));
+    gfx::ImageCanvas canvas(pw, ph, kFigurePngDpi);
     canvas.clear();
     canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
     picture.draw(canvas.context());
@@ -123,7 +115,7 @@ int run_figure(const std::vector<std::string>& args)
             char* end = nullptr;
             rotation = std::strtod(args[++i].c_str(), &end);
             if (end == args[i].c_str() || *end != '\0' || !std::isfinite(rotation)) {
-                std::fputs(kUsage, stderr);
+                std::fputs(kFigureUsage, stderr);
                 return 2;
             }
         } else if (a == "--db" && hasValue) {
@@ -134,7 +126,7 @@ int run_figure(const std::vector<std::string>& args)
             char* end = nullptr;
             seed = std::strtoull(args[++i].c_str(), &end, 10);
             if (end == nullptr || *end != '\0' || args[i].empty()) {
-                std::fputs(kUsage, stderr);
+                std::fputs(kFigureUsage, stderr);
                 return 2;
             }
         } else if (a == "--labels") {
@@ -142,12 +134,12 @@ int run_figure(const std::vector<std::string>& args)
         } else if (!a.empty() && a[0] != '-') {
             positional.push_back(a);
         } else {
-            std::fputs(kUsage, stderr);
+            std::fputs(kFigureUsage, stderr);
             return 2;
         }
     }
     if (positional.size() != 3 || (positional[0] != "graph" && positional[0] != "geom")) {
-        std::fputs(kUsage, stderr);
+        std::fputs(kFigureUsage, stderr);
         return 2;
     }
     const std::string& kind = positional[0];

@@ -5,6 +5,7 @@
 // source the templates produced. A failed generation prints its message, exit status 1.
 #include "command_registry.h"
 #include "program_fonts.h"
+#include "stderr_log.h"
 
 #include "platform/graphics/image_canvas.h"
 #include "quizmint/app/database/question_database.h"
@@ -29,20 +30,11 @@
 
 namespace {
 
-const char* const kUsage =
+const char* const kGenerateUsage =
     "usage: qmtool generate DB.qmx QUESTION_ID [--seed N] [--states UISTATE.xml] [--tex] OUT.png [--answers] "
     "[--dpi N]\n";
 
 // Warnings go to stderr as they are.
-class StderrLog : public wxLog {
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Warning)
-            std::fprintf(stderr, "%s%s\n", level <= wxLOG_Error ? "error: " : "warning: ", msg.utf8_str().data());
-    }
-};
-
 Quizmint::DynamicQuestion* findDynamic(QuestionDatabase& db, const wxString& uid)
 {
     for (auto& [number, chapter] : db.GetChapters()) {
@@ -68,7 +60,7 @@ int run_generate(const std::vector<std::string>& args)
             char* end = nullptr;
             seed = std::strtoull(args[++i].c_str(), &end, 10);
             if (end == nullptr || *end != '\0' || args[i].empty()) {
-                std::fputs(kUsage, stderr);
+                std::fputs(kGenerateUsage, stderr);
                 return 2;
             }
         } else if (a == "--states" && hasValue) {
@@ -85,14 +77,14 @@ int run_generate(const std::vector<std::string>& args)
         } else if (a == "--answers") {
             answers = true;
         } else if (!a.empty() && a[0] == '-') {
-            std::fputs(kUsage, stderr);
+            std::fputs(kGenerateUsage, stderr);
             return 2;
         } else {
             positional.push_back(a);
         }
     }
     if (positional.size() != 3) {
-        std::fputs(kUsage, stderr);
+        std::fputs(kGenerateUsage, stderr);
         return 2;
     }
     StderrLog logTarget;

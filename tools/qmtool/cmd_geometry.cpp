@@ -6,6 +6,7 @@
 // mouse would, then solves the figure again. --dump prints every object's id, type and
 // values after that.
 #include "command_registry.h"
+#include "image_size_arg.h"
 #include "geometry/geom_arc.h"
 #include "geometry/geom_ellipse.h"
 #include "geometry/geom_figure.h"
@@ -22,16 +23,6 @@
 #include <wx/log.h>
 
 namespace {
-
-constexpr int maxImageSide = 8000;
-
-bool parse_size(const std::string& text, int& w, int& h)
-{
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2)
-        return false;
-    return w > 0 && h > 0 && w <= maxImageSide && h <= maxImageSide;
-}
 
 bool parse_drag(const std::string& text, geom_pt& from, geom_pt& to)
 {
@@ -91,8 +82,8 @@ int run_geometry(const std::vector<std::string>& args)
     geom_pt dragFrom, dragTo;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--size" && i + 1 < args.size()) {
-            if (!parse_size(args[++i], width, height)) {
-                std::fprintf(stderr, "qmtool geometry: size must be WxH, each 1 to %d\n", maxImageSide);
+            if (!parse_image_size(args[++i], width, height)) {
+                std::fprintf(stderr, "qmtool geometry: size must be WxH, each 1 to %d\n", kMaxImageSide);
                 return 2;
             }
         } else if (args[i] == "--step" && i + 1 < args.size()) {

@@ -9,6 +9,7 @@
 //
 // The graph file is described in graph/graph_file.h.
 #include "command_registry.h"
+#include "image_size_arg.h"
 #include "graph/coord_sys.h"
 #include "graph/graph_file.h"
 #include "platform/graphics/image_canvas.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr std::size_t maxGraphFileSize = 16 * 1024 * 1024;
-constexpr int maxImageSide = 8000;
 
 bool read_whole_file(const std::string& path, std::string& out)
 {
@@ -43,14 +43,6 @@ bool read_whole_file(const std::string& path, std::string& out)
     buffer << in.rdbuf();
     out = buffer.str();
     return out.size() <= maxGraphFileSize;
-}
-
-bool parse_size(const std::string& text, int& w, int& h)
-{
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2)
-        return false;
-    return w > 0 && h > 0 && w <= maxImageSide && h <= maxImageSide;
 }
 
 // Figures draw in pixels at 160 per inch on a page measured in millimetres.
@@ -113,8 +105,8 @@ int run_graph(const std::vector<std::string>& args)
         if (args[i] == "--dc") {
             throughDc = true;
         } else if (args[i] == "--size" && i + 1 < args.size()) {
-            if (!parse_size(args[++i], width, height)) {
-                std::fprintf(stderr, "qmtool graph: size must be WxH, each 1 to %d\n", maxImageSide);
+            if (!parse_image_size(args[++i], width, height)) {
+                std::fprintf(stderr, "qmtool graph: size must be WxH, each 1 to %d\n", kMaxImageSide);
                 return 2;
             }
         } else if (settingsPath.empty()) {

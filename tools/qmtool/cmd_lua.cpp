@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Log lines go to stderr as they are, without time stamps.
-class StderrLog : public wxLog {
+class LuaStderrLog : public wxLog {
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
     {
@@ -56,7 +56,7 @@ private:
     wxLog* previous;
 };
 
-int usage()
+int lua_usage()
 {
     std::fprintf(stderr, "usage: qmtool lua [--db DIR_OR_QMX] [--seed N] (-e CHUNK | FILE)\n");
     return 2;
@@ -87,20 +87,20 @@ int run_lua(const std::vector<std::string>& args)
                 std::size_t used = 0;
                 seed = std::stoull(args[++i], &used);
                 if (used != args[i].size())
-                    return usage();
+                    return lua_usage();
             } catch (const std::exception&) {
-                return usage();
+                return lua_usage();
             }
         } else if (a == "-e" && hasValue) {
             chunk = args[++i];
         } else if (!a.empty() && a[0] != '-' && !file) {
             file = a;
         } else {
-            return usage();
+            return lua_usage();
         }
     }
     if (chunk.has_value() == file.has_value())
-        return usage();
+        return lua_usage();
 
     std::unique_ptr<qm::FileReader> reader;
     if (db) {
@@ -132,7 +132,7 @@ int run_lua(const std::vector<std::string>& args)
         source = *chunk;
     }
 
-    StderrLog logTarget;
+    LuaStderrLog logTarget;
     LogTargetScope logScope(&logTarget);
     wxLog::SetLogLevel(wxLOG_Max);
 

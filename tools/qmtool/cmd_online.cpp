@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kUsage =
+const char* const kOnlineUsage =
     "online check|download|merge|feedback|bugreport ... - the online services:\n"
     "      online check [--force] [--db-folder DIR]      offered updates, one a line\n"
     "      online download URL SHA256                     download and verify; prints the file's path\n"
@@ -185,7 +185,7 @@ int run_online(const std::vector<std::string>& args)
 {
     Options options;
     if (args.size() < 2 || !parse(args, options)) {
-        std::fprintf(stderr, "usage: qmtool %s\n", kUsage);
+        std::fprintf(stderr, "usage: qmtool %s\n", kOnlineUsage);
         return 2;
     }
     wxLogNull quiet;
@@ -201,10 +201,10 @@ int run_online(const std::vector<std::string>& args)
         return feedback(options, settings);
     if (action == "bugreport")
         return bugreport(options, settings);
-    std::fprintf(stderr, "usage: qmtool %s\n", kUsage);
+    std::fprintf(stderr, "usage: qmtool %s\n", kOnlineUsage);
     return 2;
 }
 
 } // namespace
 
-QMTOOL_COMMAND("online", kUsage, run_online);
+QMTOOL_COMMAND("online", kOnlineUsage, run_online);

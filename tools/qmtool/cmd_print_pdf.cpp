@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kUsage =
+const char* const kPrintPdfUsage =
     "usage: qmtool print-pdf IN.tst OUT.pdf [--test-paper|--answer-sheet] [--paper a4|letter] [--databases DIR] "
     "[--seed N]\n";
 
@@ -48,14 +48,14 @@ int run_print_pdf(const std::vector<std::string>& args)
                 return 2;
             }
         } else if (args[i].rfind("--", 0) == 0) {
-            std::fputs(kUsage, stderr);
+            std::fputs(kPrintPdfUsage, stderr);
             return 2;
         } else {
             positional.push_back(args[i]);
         }
     }
     if (positional.size() != 2) {
-        std::fputs(kUsage, stderr);
+        std::fputs(kPrintPdfUsage, stderr);
         return 2;
     }
     const wxString in = wxString::FromUTF8(positional[0]);

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kUsage =
+const char* const kRenderTestUsage =
     "usage: qmtool render-test IN.tst PAGE OUT.png [--answers] [--dpi N] [--databases DIR] [--seed N]\n";
 
 bool parse_int(const std::string& text, long& out)
@@ -57,7 +57,7 @@ int run_render_test(const std::vector<std::string>& args)
     }
     long page = 0;
     if (positional.size() != 3 || !parse_int(positional[1], page)) {
-        std::fputs(kUsage, stderr);
+        std::fputs(kRenderTestUsage, stderr);
         return 2;
     }
     const wxString in = wxString::FromUTF8(positional[0]);

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: qmtool rtf dump|write|render IN.rtf [OUT] [--width MM]\n";
-constexpr double kPngDpi = 150;
+constexpr const char* kRtfUsage = "usage: qmtool rtf dump|write|render IN.rtf [OUT] [--width MM]\n";
+constexpr double kRtfPngDpi = 150;
 
 bool write_file(const std::string& path, const std::string& text)
 {
@@ -50,12 +50,12 @@ int run_rtf(const std::vector<std::string>& args)
         } else if (out.empty()) {
             out = args[i];
         } else {
-            std::fputs(kUsage, stderr);
+            std::fputs(kRtfUsage, stderr);
             return 2;
         }
     }
     if (in.empty() || (mode != "dump" && mode != "write" && mode != "render") || (mode == "render" && out.empty())) {
-        std::fputs(kUsage, stderr);
+        std::fputs(kRtfUsage, stderr);
         return 2;
     }
     std::ifstream file(in, std::ios::binary);
@@ -80,9 +80,9 @@ int run_rtf(const std::vector<std::string>& args)
         std::fprintf(stderr, "rtf: nothing could be rendered at %g mm\n", width);
         return 1;
     }
-    const int w = int(std::ceil(width * kPngDpi / 25.4));
-    const int h = std::max(1, int(std::ceil(height * kPngDpi / 25.4)));
-    gfx::ImageCanvas canvas(w, h, kPngDpi);
+    const int w = int(std::ceil(width * kRtfPngDpi / 25.4));
+    const int h = std::max(1, int(std::ceil(height * kRtfPngDpi / 25.4)));
+    gfx::ImageCanvas canvas(w, h, kRtfPngDpi);
     canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
     canvas.graphics().DrawImage(*picture, 0, 0, width, height);
     if (!canvas.save_png(out)) {

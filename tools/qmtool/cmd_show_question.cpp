@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kUsage =
+const char* const kShowQuestionUsage =
     "usage: qmtool show-question DB.qmx ID OUT.png [--part question|solution|both] [--zoom Z]\n";
 
 Quizmint::Question* find_question(QuestionDatabase& database, const wxString& uid)
@@ -45,7 +45,7 @@ int run_show_question(const std::vector<std::string>& args)
             else if (part == "both")
                 mode = Quizmint::DisplayMode::Both;
             else {
-                std::fputs(kUsage, stderr);
+                std::fputs(kShowQuestionUsage, stderr);
                 return 2;
             }
         } else if (args[i] == "--zoom" && i + 1 < args.size()) {
@@ -60,7 +60,7 @@ int run_show_question(const std::vector<std::string>& args)
         }
     }
     if (positional.size() != 3) {
-        std::fputs(kUsage, stderr);
+        std::fputs(kShowQuestionUsage, stderr);
         return 2;
     }
     ProgramFonts fonts; // the typeset text of dynamic questions draws with them

@@ -4,6 +4,7 @@
 // Fonts other than "Times New Roman" and "Arial" come from the program's fonts.dat when
 // there is one, else from the installed fonts.
 #include "command_registry.h"
+#include "image_size_arg.h"
 #include "program_fonts.h"
 
 #include "platform/graphics/image_canvas.h"
@@ -19,16 +20,7 @@
 
 namespace {
 
-constexpr int kMaxSide = 8000;
 constexpr int kMaxDpi = 2400;
-
-bool parse_size(const std::string& text, int& w, int& h)
-{
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2)
-        return false;
-    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide;
-}
 
 int run_svg_render(const std::vector<std::string>& args)
 {
@@ -45,8 +37,8 @@ int run_svg_render(const std::vector<std::string>& args)
             }
             dpi = static_cast<int>(value);
         } else if (args[i] == "--size" && i + 1 < args.size()) {
-            if (!parse_size(args[++i], width, height)) {
-                std::fprintf(stderr, "qmtool svg-render: --size must be WxH, each 1 to %d\n", kMaxSide);
+            if (!parse_image_size(args[++i], width, height)) {
+                std::fprintf(stderr, "qmtool svg-render: --size must be WxH, each 1 to %d\n", kMaxImageSide);
                 return 2;
             }
         } else if (in_path.empty()) {
@@ -85,9 +77,9 @@ int run_svg_render(const std::vector<std::string>& args)
         }
         const double w = std::ceil(width_pt * dpi / 72.0 - 1e-6);
         const double h = std::ceil(height_pt * dpi / 72.0 - 1e-6);
-        if (w > kMaxSide || h > kMaxSide) {
+        if (w > kMaxImageSide || h > kMaxImageSide) {
             std::fprintf(stderr, "qmtool svg-render: %.0fx%.0f pixels is too large (at most %d a side)\n", w, h,
-                         kMaxSide);
+                         kMaxImageSide);
             return 1;
         }
         width = static_cast<int>(w);

@@ -44,7 +44,7 @@ bool parse_mm(const std::string& text, double& mm)
     return in && in.peek() == std::char_traits<char>::eof() && mm >= 0 && mm <= 10000;
 }
 
-int usage()
+int tex_usage()
 {
     std::fprintf(stderr, "usage: qmtool tex --fmt F.fmt [--hsize MM] IN.tex OUT.dvi\n");
     return 2;
@@ -66,7 +66,7 @@ int run_tex_command(const std::vector<std::string>& args)
         } else
             files.push_back(args[i]);
     }
-    if (format_path.empty() || files.size() != 2) return usage();
+    if (format_path.empty() || files.size() != 2) return tex_usage();
 
     std::string format;
     std::string source;

@@ -23,4 +23,4 @@ const std::vector<Command>& commands();
 #define QMTOOL_CONCAT_(a, b) a##b
 #define QMTOOL_CONCAT(a, b) QMTOOL_CONCAT_(a, b)
 #define QMTOOL_COMMAND(name, usage, function) \
-    static const bool QMTOOL_CONCAT(qmtool_registered_, __LINE__) = ::qmtool::register_command(name, usage, function)
+    static const bool QMTOOL_CONCAT(qmtool_registered_, __COUNTER__) = ::qmtool::register_command(name, usage, function)

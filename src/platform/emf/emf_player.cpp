@@ -23,6 +23,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,9 +32,7 @@ namespace gfx {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr size_t kMaxObjects = 65536;
-constexpr int kMaxSaveDepth = 256;
 
 Color colorref(uint32_t v)
 {
@@ -519,7 +518,7 @@ private:
     static double angle_of(double px, double py, double cx, double cy, double rx, double ry)
     {
         double ax = rx != 0 ? (px - cx) / std::fabs(rx) : 0, ay = ry != 0 ? (py - cy) / std::fabs(ry) : 0;
-        return std::atan2(ay, ax) * 180 / kPi;
+        return std::atan2(ay, ax) * 180 / std::numbers::pi;
     }
 
     void arc_like(const EmfRecord& r, uint32_t type)
@@ -801,7 +800,7 @@ private:
         l2w.TransformPoint(ox, oy);
         double sx = std::hypot(l2w.M11(), l2w.M12()), sy = std::hypot(l2w.M21(), l2w.M22());
         Matrix frame(sx * em, 0, 0, sy * em, 0, 0);
-        double base_angle = std::atan2(l2w.M12(), l2w.M11()) * 180 / kPi;
+        double base_angle = std::atan2(l2w.M12(), l2w.M11()) * 180 / std::numbers::pi;
         // The escapement turns counter-clockwise on the device, the metric mapping modes
         // (y up) included. Where the writer mirrored the picture itself (extents of
         // opposite signs, a reflecting world transform) it turns the other way, so an axis
@@ -1022,7 +1021,7 @@ private:
             break;
         }
         case emr::SAVEDC:
-            if (save_depth_ < kMaxSaveDepth) {
+            if (save_depth_ < kEmfMaxSaveDepth) {
                 saved_.push_back(dc_);
                 cairo_save(g_.native());
                 ++save_depth_;
@@ -1218,8 +1217,8 @@ private:
                 break;
             GraphicsPath p;
             // angles counter-clockwise in logical space with y up on the device
-            p.AddLine(dc_.cur_x, dc_.cur_y, cx + radius * std::cos(start * kPi / 180),
-                      cy - radius * std::sin(start * kPi / 180));
+            p.AddLine(dc_.cur_x, dc_.cur_y, cx + radius * std::cos(start * std::numbers::pi / 180),
+                      cy - radius * std::sin(start * std::numbers::pi / 180));
             GraphicsPath a;
             a.AddArc(cx - radius, cy - radius, 2 * radius, 2 * radius, -start, -sweep);
             p.AddPath(a, true);

@@ -5,6 +5,9 @@
 
 namespace gfx {
 
+// How deep SaveDC nests; deeper saves are ignored.
+constexpr int kEmfMaxSaveDepth = 256;
+
 // Draws the metafile so that its frame fills the rectangle (world units of g). The
 // graphics' transform, page unit and clip are the same afterwards. Records the player
 // does not know are skipped; a malformed record ends the picture there.

@@ -13,6 +13,33 @@
 
 namespace gfx {
 
+// The objects a picture defines, as the player keeps them by id.
+namespace emf_plus {
+
+struct PenObject {
+    Color color;
+    double width = 1;
+    uint32_t unit = 0;
+    LineCap start = LineCap::Flat, end = LineCap::Flat;
+    LineJoin join = LineJoin::Miter;
+    float miter = 10;
+    DashStyle dash = DashStyle::Solid;
+    std::vector<float> pattern;
+};
+
+struct FontObject {
+    float em = 0;
+    uint32_t unit = 3;
+    int style = 0;
+    std::string family;
+};
+
+struct FormatObject {
+    StringAlignment align = StringAlignment::Near, line_align = StringAlignment::Near;
+};
+
+} // namespace emf_plus
+
 namespace {
 
 constexpr uint32_t kEmfPlusSignature = 0x2B464D45;   // "EMF+"
@@ -79,20 +106,9 @@ std::optional<Color> read_brush(const EmfRecord& d)
     return c;
 }
 
-struct PenObject {
-    Color color;
-    double width = 1;
-    uint32_t unit = 0;
-    LineCap start = LineCap::Flat, end = LineCap::Flat;
-    LineJoin join = LineJoin::Miter;
-    float miter = 10;
-    DashStyle dash = DashStyle::Solid;
-    std::vector<float> pattern;
-};
-
-std::optional<PenObject> read_pen(const EmfRecord& d)
+std::optional<emf_plus::PenObject> read_pen(const EmfRecord& d)
 {
-    PenObject p;
+    emf_plus::PenObject p;
     uint32_t flags = d.u32(8);
     p.unit = d.u32(12);
     p.width = d.f32(16);
@@ -265,16 +281,9 @@ std::unique_ptr<Image> read_image(const EmfRecord& d)
     return nullptr;
 }
 
-struct FontObject {
-    float em = 0;
-    uint32_t unit = 3;
-    int style = 0;
-    std::string family;
-};
-
-std::optional<FontObject> read_font(const EmfRecord& d)
+std::optional<emf_plus::FontObject> read_font(const EmfRecord& d)
 {
-    FontObject f;
+    emf_plus::FontObject f;
     f.em = d.f32(4);
     f.unit = d.u32(8);
     f.style = int(d.u32(12) & 3);
@@ -299,18 +308,14 @@ std::optional<FontObject> read_font(const EmfRecord& d)
     return f;
 }
 
-struct FormatObject {
-    StringAlignment align = StringAlignment::Near, line_align = StringAlignment::Near;
-};
-
 } // namespace
 
 struct EmfPlusPlayer::Objects {
     std::map<uint8_t, Color> brushes;
-    std::map<uint8_t, PenObject> pens;
+    std::map<uint8_t, emf_plus::PenObject> pens;
     std::map<uint8_t, GraphicsPath> paths;
-    std::map<uint8_t, FontObject> fonts;
-    std::map<uint8_t, FormatObject> formats;
+    std::map<uint8_t, emf_plus::FontObject> fonts;
+    std::map<uint8_t, emf_plus::FormatObject> formats;
     std::map<uint8_t, std::shared_ptr<Image>> images;
     // An object that comes in several records: its id, expected size and bytes so far.
     struct Pending {
@@ -494,7 +499,7 @@ void EmfPlusPlayer::object(uint16_t flags, const EmfRecord& d)
         if (auto f = read_font(whole)) objects_->fonts[id] = *f;
         break;
     case 7: {
-        FormatObject f;
+        emf_plus::FormatObject f;
         f.align = StringAlignment(std::min<uint32_t>(whole.u32(12), 2));
         f.line_align = StringAlignment(std::min<uint32_t>(whole.u32(16), 2));
         if (whole.ok)
@@ -522,7 +527,7 @@ void EmfPlusPlayer::record(uint16_t type, uint16_t flags, const EmfRecord& d)
         auto it = objects_->pens.find(id);
         if (it == objects_->pens.end())
             return std::nullopt;
-        const PenObject& p = it->second;
+        const emf_plus::PenObject& p = it->second;
         // Widths in a unit of their own become world units through the page transform.
         double width = p.unit == 0 ? p.width
                                    : p.width * unit_to_device(p.unit) / (unit_to_device(s.page_unit) * s.page_scale);
@@ -732,7 +737,7 @@ void EmfPlusPlayer::record(uint16_t type, uint16_t flags, const EmfRecord& d)
         auto colour = brush(d.u32(0));
         if (font_it == objects_->fonts.end() || !colour)
             break;
-        const FontObject& fo = font_it->second;
+        const emf_plus::FontObject& fo = font_it->second;
         double em = fo.unit == 0 ? fo.em : fo.em * unit_to_device(fo.unit) / (unit_to_device(s.page_unit) * s.page_scale);
         if (!(em > 0) || em > 1e6)
             break;

@@ -24,7 +24,6 @@ constexpr size_t kLogFontBytes = 92;
 constexpr size_t kFaceChars = 32;         // with the terminating zero
 constexpr size_t kTextOutFixedBytes = 76;
 constexpr uint32_t kSolidPen = 0;
-constexpr uint32_t kHalftone = 4;
 // Texts up to this long have every prefix measured (kerning and all).
 constexpr size_t kExactPrefixChars = 64;
 

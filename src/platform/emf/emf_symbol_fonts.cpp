@@ -1,5 +1,7 @@
 #include "platform/emf/emf_symbol_fonts.h"
 
+#include "platform/graphics/font.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -8,14 +10,6 @@
 namespace gfx {
 
 namespace {
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // Wingdings codes with the Unicode characters that look like them (those of the Basic
 // Multilingual Plane that the usual dingbat fonts hold).
@@ -42,7 +36,7 @@ constexpr std::pair<unsigned char, char32_t> kWingdings[] = {
 
 bool needs_dingbat_mapping(std::string_view face, unsigned charset)
 {
-    std::string name = lower(face);
+    std::string name = font_name_lower(face);
     if (charset == 2)
         return name != "symbol";
     // Writers often give the dingbat fonts the default character set (chosen by name).
@@ -58,7 +52,7 @@ char32_t dingbat_to_unicode(std::string_view face, char32_t code)
         code -= 0xF000;
     if (code == 0x20)
         return U' ';
-    if (code > 0xFF || lower(face) != "wingdings")
+    if (code > 0xFF || font_name_lower(face) != "wingdings")
         return 0;   // other symbol fonts (Webdings, Wingdings 2, ...): no mapping we can trust
     auto it = std::find_if(std::begin(kWingdings), std::end(kWingdings),
                            [&](const auto& e) { return e.first == code; });

@@ -13,9 +13,6 @@ namespace gfx {
 
 namespace {
 
-constexpr uint32_t kEmfSignature = 0x464D4520;   // " EMF"
-constexpr uint32_t kSrcCopy = 0x00CC0020;
-constexpr uint32_t kHalftone = 4;
 constexpr size_t kHeaderBytes = 108;
 constexpr size_t kStretchDibitsFixedBytes = 80;
 constexpr size_t kBitmapInfoBytes = 40;

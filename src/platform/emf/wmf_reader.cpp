@@ -1,14 +1,12 @@
 #include "platform/emf/wmf_reader.h"
 
+#include "platform/emf/emf_reader.h"
+
 namespace gfx {
 
 namespace {
 
 uint16_t read_u16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t read_u32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableSize = 22;
@@ -33,7 +31,7 @@ uint32_t WmfRecord::u32(size_t at) const
         ok = false;
         return 0;
     }
-    return read_u32(params + at);
+    return read_le_u32(params + at);
 }
 
 uint8_t WmfRecord::u8(size_t at) const
@@ -51,7 +49,7 @@ std::optional<WmfHeader> parse_wmf_header(const uint8_t* data, size_t size)
         return std::nullopt;
     WmfHeader h;
     size_t at = 0;
-    if (read_u32(data) == kPlaceableKey) {
+    if (read_le_u32(data) == kPlaceableKey) {
         if (size < kPlaceableSize + kHeaderSize)
             return std::nullopt;
         WmfPlaceable p;
@@ -82,7 +80,7 @@ bool WmfRecordReader::next(WmfRecord& out)
         done_ = true;
         return false;
     }
-    uint64_t bytes = uint64_t(read_u32(data_ + pos_)) * 2;
+    uint64_t bytes = uint64_t(read_le_u32(data_ + pos_)) * 2;
     uint16_t function = read_u16(data_ + pos_ + 4);
     if (bytes < 6 || bytes > size_ - pos_) {
         malformed_ = true;

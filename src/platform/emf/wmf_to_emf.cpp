@@ -7,6 +7,7 @@
 // Every read is bounds-checked through WmfRecord; the output is capped.
 #include "platform/emf/wmf_to_emf.h"
 
+#include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/emf/wmf_reader.h"
 #include "platform/richtext/rtf_codepage.h"
@@ -25,13 +26,11 @@ namespace {
 // Far more than any picture needs: a WMF record grows at most a few times in translation.
 constexpr size_t kMaxOutputBytes = size_t(128) * 1024 * 1024;
 // Handles 1 to 65535 (the EMF player keeps no more).
-constexpr size_t kMaxObjects = 65535;
-constexpr int kMaxSaveDepth = 256;     // as deep as the EMF player saves
+constexpr size_t kMaxHandles = 65535;
 constexpr size_t kMaxRegionRects = 65536;          // of one region
 constexpr size_t kMaxLiveRegionRects = 1 << 20;    // of all regions alive at once
 constexpr double kMaxSideMm = 1000;
 constexpr double kMinSideMm = 0.01;
-constexpr uint32_t kSrcCopy = 0x00CC0020;
 constexpr int kSymbolCharset = 2;
 
 struct Rect {
@@ -139,7 +138,7 @@ struct Slot {
     std::vector<Rect> rects;     // regions, logical units
 };
 
-struct DcState {
+struct WmfDcState {
     int32_t win_org_x = 0, win_org_y = 0;
     int charset = 0;   // of the selected font
 };
@@ -320,7 +319,7 @@ private:
         if (!free_slots_.empty()) {
             index = *free_slots_.begin();
             free_slots_.erase(free_slots_.begin());
-        } else if (next_slot_ < kMaxObjects) {
+        } else if (next_slot_ < kMaxHandles) {
             index = next_slot_++;
             slots_.emplace_back();
         } else {
@@ -888,7 +887,7 @@ private:
             break;
         }
         case meta::SAVEDC:
-            if (int(saved_.size()) < kMaxSaveDepth)
+            if (int(saved_.size()) < kEmfMaxSaveDepth)
                 saved_.push_back(dc_);
             word(emr::SAVEDC, {});
             break;
@@ -1013,8 +1012,8 @@ private:
     size_t live_region_rects_ = 0;
     size_t next_slot_ = 0;
     uint32_t last_created_ = 0;
-    DcState dc_;
-    std::vector<DcState> saved_;
+    WmfDcState dc_;
+    std::vector<WmfDcState> saved_;
 };
 
 } // namespace

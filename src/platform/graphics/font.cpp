@@ -20,14 +20,6 @@ namespace gfx {
 
 namespace {
 
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // The whole contents of a font file, read at its size in one go (a font file is some
 // hundred kilobytes: read character by character it costs more than the drawing); null
 // when the file cannot be read or is no regular file (a folder would report any size).
@@ -112,7 +104,7 @@ std::shared_ptr<const FontFace> system_face(const std::string& family, int style
     FcChar8* file = nullptr;
     int index = 0;
     if (FcPatternGetString(match, FC_FAMILY, 0, &matched_family) == FcResultMatch &&
-        lower(reinterpret_cast<const char*>(matched_family)) == lower(family) &&
+        font_name_lower(reinterpret_cast<const char*>(matched_family)) == font_name_lower(family) &&
         FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         face = load_file_face(reinterpret_cast<const char*>(file), index);
@@ -196,6 +188,14 @@ private:
 
 } // namespace
 
+std::string font_name_lower(std::string_view name)
+{
+    std::string out(name);
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 std::shared_ptr<const FontFace> fallback_face(const FontFace& face, char32_t c)
 {
     if (!face.installed())
@@ -204,7 +204,7 @@ std::shared_ptr<const FontFace> fallback_face(const FontFace& face, char32_t c)
     static std::map<std::pair<std::string, int>, std::unique_ptr<RankedFonts>> ranked;
     static std::map<std::tuple<std::string, int, char32_t>, std::shared_ptr<const FontFace>> found;
     std::lock_guard<std::mutex> lock(mutex);
-    const std::string family = lower(face.family_name());
+    const std::string family = font_name_lower(face.family_name());
     const auto key = std::make_tuple(family, face.style(), c);
     if (auto it = found.find(key); it != found.end())
         return it->second;
@@ -247,12 +247,12 @@ public:
         std::vector<Name> names;
         auto add = [&](const std::string& name, int s) {
             if (!name.empty())
-                names.push_back({name, lower(name), s});
+                names.push_back({name, font_name_lower(name), s});
         };
         add(added, FontStyleRegular);
         add(family, style);
         if (type1)
-            add(lower(postscript), FontStyleRegular);
+            add(font_name_lower(postscript), FontStyleRegular);
         return names;
     }
 
@@ -340,7 +340,7 @@ std::vector<std::string> PrivateFontCollection::GetFamilyNames() const
 
 std::shared_ptr<const FontFace> PrivateFontCollection::find(std::string_view family, int style) const
 {
-    const std::string key = lower(family);
+    const std::string key = font_name_lower(family);
     std::lock_guard<std::mutex> lock(data_->mutex);
     for (auto& slot : data_->slots) {
         if (!FontCollectionData::answers_to(slot, key, style))
@@ -369,7 +369,7 @@ FontFamily::FontFamily(std::string_view name, const PrivateFontCollection* colle
         // Installed families do not change while the program runs: look each up once.
         static std::mutex mutex;
         static std::map<std::string, std::array<std::shared_ptr<const FontFace>, 4>> cache;
-        std::string key = lower(name);
+        std::string key = font_name_lower(name);
         std::lock_guard<std::mutex> lock(mutex);
         auto it = cache.find(key);
         if (it == cache.end()) {
@@ -399,7 +399,7 @@ FontFamily FontFamily::Substitute(std::string_view name, std::string_view lang)
     std::string substitute;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        std::string key = lower(name) + '\n' + std::string(lang);
+        std::string key = font_name_lower(name) + '\n' + std::string(lang);
         auto it = cache.find(key);
         if (it == cache.end())
             it = cache.emplace(key, substitute_family(std::string(name), std::string(lang))).first;

@@ -13,6 +13,9 @@ namespace gfx {
 class FontFace;   // one loaded face (internal)
 class FontCollectionData;
 
+// A font name in lower case (ASCII letters only): font names are compared without regard to case.
+std::string font_name_lower(std::string_view name);
+
 // Fonts loaded from memory (TrueType, OpenType, Type 1 as PFB or PFA). A face is found by
 // any of the names it was registered under, compared without regard to case: the name
 // given to AddMemoryFont (the TeX font name of a "fonts.dat" entry, which then stands for

@@ -3,27 +3,26 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace gfx {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // GDI+ measures the angle of an ellipse point in the ellipse's own (scaled) frame: the
 // point at angle a lies on the ray at a from the centre. Convert that to the parameter t
 // of (cx + rx cos t, cy + ry sin t).
 double ellipse_parameter(double deg, double rx, double ry)
 {
-    double a = deg * kPi / 180.0;
+    double a = deg * std::numbers::pi / 180.0;
     if (rx == 0 || ry == 0)
         return a;
     double t = std::atan2(std::sin(a) / std::fabs(ry), std::cos(a) / std::fabs(rx));
     // keep the number of whole turns of a
-    double turns = std::floor((a + kPi) / (2 * kPi));
-    t += turns * 2 * kPi;
-    while (t - a > kPi) t -= 2 * kPi;
-    while (a - t > kPi) t += 2 * kPi;
+    double turns = std::floor((a + std::numbers::pi) / (2 * std::numbers::pi));
+    t += turns * 2 * std::numbers::pi;
+    while (t - a > std::numbers::pi) t -= 2 * std::numbers::pi;
+    while (a - t > std::numbers::pi) t += 2 * std::numbers::pi;
     return t;
 }
 
@@ -37,15 +36,15 @@ void append_arc_beziers(std::vector<GraphicsPath::Point>& out, double cx, double
     double t0 = ellipse_parameter(start_deg, rx, ry);
     double t1 = ellipse_parameter(start_deg + sweep_deg, rx, ry);
     if (std::fabs(sweep_deg) >= 360.0)
-        t1 = t0 + (sweep_deg > 0 ? 2 * kPi : -2 * kPi);
+        t1 = t0 + (sweep_deg > 0 ? 2 * std::numbers::pi : -2 * std::numbers::pi);
     else if (sweep_deg > 0 && t1 < t0)
-        t1 += 2 * kPi;
+        t1 += 2 * std::numbers::pi;
     else if (sweep_deg < 0 && t1 > t0)
-        t1 -= 2 * kPi;
+        t1 -= 2 * std::numbers::pi;
     first_x = cx + rx * std::cos(t0);
     first_y = cy + ry * std::sin(t0);
     double total = t1 - t0;
-    int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(total) / (kPi / 2) - 1e-9)));
+    int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(total) / (std::numbers::pi / 2) - 1e-9)));
     double step = total / segments;
     double k = 4.0 / 3.0 * std::tan(step / 4);
     double t = t0;

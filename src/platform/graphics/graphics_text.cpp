@@ -18,7 +18,7 @@ bool is_invisible_mark(char32_t c)
            (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
 }
 
-bool is_space(char32_t c)
+bool is_unicode_space(char32_t c)
 {
     return c == 0x20 || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200A);
 }
@@ -63,7 +63,7 @@ Layout layout_text(const std::u32string& text, const FontFace& face, double size
         if (g) {
             adv = face.advance(g) * scale;
             l.add(&face, g, x);
-        } else if (c >= 0x20 && !is_space(c)) {
+        } else if (c >= 0x20 && !is_unicode_space(c)) {
             // A character the face lacks comes from another installed font, as on screen.
             if (std::shared_ptr<const FontFace> other = fallback_face(face, c)) {
                 const unsigned og = other->glyph_for(c);
@@ -74,7 +74,7 @@ Layout layout_text(const std::u32string& text, const FontFace& face, double size
             }
         }
         x += adv;
-        if (!is_space(c))
+        if (!is_unicode_space(c))
             width_without_trailing = x;
     }
     l.width = measure_trailing ? x : width_without_trailing;

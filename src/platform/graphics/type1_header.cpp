@@ -26,14 +26,14 @@ std::string_view clear_text(const std::uint8_t* data, std::size_t size)
     return {reinterpret_cast<const char*>(data), size < kMaxHeader ? size : kMaxHeader};
 }
 
-bool is_space(char c)
+bool is_ps_whitespace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
 }
 
 bool is_delimiter(char c)
 {
-    return is_space(c) || std::strchr("()<>[]{}/%", c) != nullptr;
+    return is_ps_whitespace(c) || std::strchr("()<>[]{}/%", c) != nullptr;
 }
 
 class Scanner {
@@ -80,7 +80,7 @@ private:
             if (text_[pos_] == '%') {
                 while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r')
                     ++pos_;
-            } else if (is_space(text_[pos_])) {
+            } else if (is_ps_whitespace(text_[pos_])) {
                 ++pos_;
             } else {
                 break;

@@ -5,6 +5,7 @@
 #include "svg/gdiplus_renderer.h"
 #include "tex/fonts/dvi_font.h"
 #include "util/data_archive.h"
+#include "util/gui_available.h"
 
 #include <cstdio>
 #include <wx/app.h>
@@ -17,12 +18,6 @@
 namespace {
 
 AppState* g_app_state = nullptr;
-
-bool gui_available()
-{
-    const wxAppConsole* app = wxAppConsole::GetInstance();
-    return app != nullptr && app->IsGUI();
-}
 
 void default_report(const wxString& message)
 {

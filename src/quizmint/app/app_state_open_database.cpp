@@ -3,6 +3,7 @@
 #include "quizmint/app/app_state.h"
 
 #include "quizmint/app/shell_execute.h"
+#include "util/gui_available.h"
 #include "util/version_number.h"
 
 #include <memory>
@@ -25,18 +26,12 @@ bool HasExtension(const wxString& path, const wxString& extension)
     return wxFileName(path).GetExt().Lower() == extension;
 }
 
-bool IsGuiProgram()
-{
-    wxAppConsole* app = wxAppConsole::GetInstance();
-    return app != nullptr && app->IsGUI();
-}
-
 } // namespace
 
 bool AppState::OpenDatabase(const wxString& path)
 {
     if (HasExtension(path, "mdb")) {
-        if (!IsGuiProgram())
+        if (!gui_available())
             return false;
         const wxString converter = GetProgramDir() + "/" + kConverterName;
         if (!wxFileName::IsFileExecutable(converter)) {
@@ -69,7 +64,7 @@ bool AppState::OpenDatabase(const wxString& path)
 
     m_database.Close();
     std::unique_ptr<wxProgressDialog> progress;
-    if (IsGuiProgram())
+    if (gui_available())
         progress = std::make_unique<wxProgressDialog>("Loading database", "Please wait while loading database...", 100,
                                                       nullptr, 0);
     if (!m_database.Open(std::make_unique<Quizmint::ZipFileReader>(path, false), true, progress.get()))

@@ -20,7 +20,7 @@ namespace {
 
 const wxColour kErrorColour(255, 128, 128);
 
-wxString trimAscii(const wxString& text)
+wxString trimWhitespace(const wxString& text)
 {
     wxString out = text;
     out.Trim(true).Trim(false);
@@ -102,7 +102,7 @@ void TextInputState::readControl()
     resetColour(field);
     const wxString value = field->GetValue();
     if (input->isText()) {
-        const wxString trimmed = trimAscii(value);
+        const wxString trimmed = trimWhitespace(value);
         if (trimmed.empty())
             failWithColour(field, "'" + input->getName() + "' must not be empty.");
         text = trimmed;
@@ -130,7 +130,7 @@ void ExpressionInputState::readControl()
     if (box == nullptr)
         return;
     resetColour(box);
-    const wxString value = trimAscii(box->getValue());
+    const wxString value = trimWhitespace(box->getValue());
     if (value.empty())
         failWithColour(box, "'" + input->getName() + "' must not be empty.");
     text = value;

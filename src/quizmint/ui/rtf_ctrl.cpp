@@ -46,7 +46,7 @@ enum ToolId {
 constexpr size_t kMaxFaceName = 31;
 constexpr long kMaxPoints = 1638;
 
-wxBitmap tool_image(const char* name)
+wxBitmap rtf_tool_image(const char* name)
 {
     if (const AppState* state = GetAppState())
         return state->GetImage(name);
@@ -102,7 +102,7 @@ void RTFCtrl::BuildToolBar()
             m_toolbar->AddSeparator();
             continue;
         }
-        m_toolbar->AddTool(tool.id, tool.label, tool_image(tool.image), tool.label, wxITEM_NORMAL);
+        m_toolbar->AddTool(tool.id, tool.label, rtf_tool_image(tool.image), tool.label, wxITEM_NORMAL);
         Bind(wxEVT_TOOL, &RTFCtrl::OnCommand, this, tool.id);
     }
 

@@ -1,5 +1,7 @@
 #include "tex/dvi/dvi_label_scan.h"
 
+#include "tex/dvi/dvi_opcodes.h"
+
 #include <cstdint>
 #include <set>
 
@@ -7,30 +9,24 @@ namespace texwx {
 
 namespace {
 
-// The commands by their first byte, as the renderer reads them.
-constexpr std::uint32_t set1 = 128, set_rule = 132, put1 = 133, put_rule = 137, nop = 138, bop = 139,
-                        eop = 140, push = 141, pop = 142, right1 = 143, w0 = 147, x0 = 152, down1 = 157,
-                        y0 = 161, z0 = 166, fnt_num_0 = 171,
-                        fnt1 = 235, xxx1 = 239, fnt_def1 = 243, pre = 247, post = 248, post_post = 249;
-
 // Parameter bytes of a command that only moves, selects or sets; -1 for any other.
 int parameter_bytes(std::uint32_t op)
 {
-    if (op < set1) return 0;
-    if (op < set_rule) return static_cast<int>(op - set1 + 1);
-    if (op == set_rule || op == put_rule) return 8;
-    if (op < put_rule) return static_cast<int>(op - put1 + 1);
-    if (op >= right1 && op < fnt_num_0) {
+    if (op < dvi::set1) return 0;
+    if (op < dvi::set_rule) return static_cast<int>(op - dvi::set1 + 1);
+    if (op == dvi::set_rule || op == dvi::put_rule) return 8;
+    if (op < dvi::put_rule) return static_cast<int>(op - dvi::put1 + 1);
+    if (op >= dvi::right1 && op < dvi::fnt_num_0) {
         // right1..4, w0..4, x0..4, down1..4, y0..4, z0..4.
-        if (op < w0) return static_cast<int>(op - right1 + 1);
-        if (op < x0) return static_cast<int>(op - w0);
-        if (op < down1) return static_cast<int>(op - x0);
-        if (op < y0) return static_cast<int>(op - down1 + 1);
-        if (op < z0) return static_cast<int>(op - y0);
-        return static_cast<int>(op - z0);
+        if (op < dvi::w0) return static_cast<int>(op - dvi::right1 + 1);
+        if (op < dvi::x0) return static_cast<int>(op - dvi::w0);
+        if (op < dvi::down1) return static_cast<int>(op - dvi::x0);
+        if (op < dvi::y0) return static_cast<int>(op - dvi::down1 + 1);
+        if (op < dvi::z0) return static_cast<int>(op - dvi::y0);
+        return static_cast<int>(op - dvi::z0);
     }
-    if (op < fnt1) return 0;                                 // fnt_num
-    if (op < xxx1) return static_cast<int>(op - fnt1 + 1);  // fnt1..fnt4
+    if (op < dvi::fnt1) return 0;                                 // fnt_num
+    if (op < dvi::xxx1) return static_cast<int>(op - dvi::fnt1 + 1);  // fnt1..fnt4
     return -1;
 }
 
@@ -53,14 +49,14 @@ bool dvi_may_have_labels(std::string_view dvi)
     long depth = 0;
     while (pos < size) {
         const std::uint32_t op = bytes[pos++];
-        if (op < set1) {
+        if (op < dvi::set1) {
             // A run of characters, the bulk of every page.
-            while (pos < size && bytes[pos] < set1) ++pos;
+            while (pos < size && bytes[pos] < dvi::set1) ++pos;
             continue;
         }
-        if (op >= xxx1 && op < fnt_def1) return true;
-        if (op >= fnt_def1 && op < pre) {
-            const int n = static_cast<int>(op - fnt_def1 + 1);
+        if (op >= dvi::xxx1 && op < dvi::fnt_def1) return true;
+        if (op >= dvi::fnt_def1 && op < dvi::pre) {
+            const int n = static_cast<int>(op - dvi::fnt_def1 + 1);
             if (!there(static_cast<std::uint64_t>(n) + 14)) return true;  // truncated
             const std::uint32_t font_number = number(n);
             pos += 12;
@@ -72,22 +68,22 @@ bool dvi_may_have_labels(std::string_view dvi)
             continue;
         }
         switch (op) {
-        case nop:
-        case eop:
+        case dvi::nop:
+        case dvi::eop:
             continue;
-        case bop:
+        case dvi::bop:
             depth = 0;
             if (!there(44)) return true;
             pos += 44;
             continue;
-        case push:
+        case dvi::push:
             ++depth;
             continue;
-        case pop:
+        case dvi::pop:
             if (depth == 0) return true;  // refused
             --depth;
             continue;
-        case pre: {
+        case dvi::pre: {
             if (!there(14)) return true;
             if (bytes[pos++] != 2) return true;
             const std::uint32_t num = number(4), den = number(4), mag = number(4);
@@ -97,8 +93,8 @@ bool dvi_may_have_labels(std::string_view dvi)
             pos += comment;
             continue;
         }
-        case post:
-        case post_post:
+        case dvi::post:
+        case dvi::post_post:
             return false;
         default:
             break;

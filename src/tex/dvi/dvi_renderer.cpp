@@ -8,45 +8,13 @@
 
 #include "platform/graphics/pen.h"
 #include "platform/graphics/string_format.h"
+#include "tex/dvi/dvi_opcodes.h"
 #include "tex/files/tex_exceptions.h"
 #include "tex/fonts/dvi_font.h"
 
 namespace texwx {
 
 namespace {
-
-enum Opcode : std::uint32_t {
-    set_char_127 = 127,
-    set1 = 128,
-    set4 = 131,
-    set_rule = 132,
-    put1 = 133,
-    put4 = 136,
-    put_rule = 137,
-    nop = 138,
-    bop = 139,
-    eop = 140,
-    push = 141,
-    pop = 142,
-    right1 = 143,
-    w0 = 147,
-    w1 = 148,
-    x0 = 152,
-    x1 = 153,
-    down1 = 157,
-    y0 = 161,
-    y1 = 162,
-    z0 = 166,
-    z1 = 167,
-    fnt_num_0 = 171,
-    fnt_num_63 = 234,
-    fnt1 = 235,
-    xxx1 = 239,
-    fnt_def1 = 243,
-    pre = 247,
-    post = 248,
-    post_post = 249,
-};
 
 // DVI arithmetic on 32-bit registers wraps instead of overflowing.
 std::int32_t add(std::int32_t a, std::int32_t b)
@@ -142,105 +110,105 @@ void DviRenderer::render()
 void DviRenderer::step()
 {
     const std::uint32_t op = input_.u1();
-    if (!run_.empty() && op > set4)
+    if (!run_.empty() && op > dvi::set4)
         flush_run();
-    if (op <= set_char_127) {
+    if (op <= dvi::set_char_127) {
         set_char(op);
         return;
     }
-    if (op <= set4) {
-        set_char(input_.u(static_cast<int>(op - set1 + 1)));
+    if (op <= dvi::set4) {
+        set_char(input_.u(static_cast<int>(op - dvi::set1 + 1)));
         return;
     }
-    if (op >= put1 && op <= put4) {
-        put_char(input_.u(static_cast<int>(op - put1 + 1)));
+    if (op >= dvi::put1 && op <= dvi::put4) {
+        put_char(input_.u(static_cast<int>(op - dvi::put1 + 1)));
         return;
     }
-    if (op >= right1 && op < w0) {
-        r_.h = add(r_.h, input_.s(static_cast<int>(op - right1 + 1)));
+    if (op >= dvi::right1 && op < dvi::w0) {
+        r_.h = add(r_.h, input_.s(static_cast<int>(op - dvi::right1 + 1)));
         return;
     }
-    if (op >= w1 && op < x0) {
-        r_.w = input_.s(static_cast<int>(op - w1 + 1));
+    if (op >= dvi::w1 && op < dvi::x0) {
+        r_.w = input_.s(static_cast<int>(op - dvi::w1 + 1));
         r_.h = add(r_.h, r_.w);
         return;
     }
-    if (op >= x1 && op < down1) {
-        r_.x = input_.s(static_cast<int>(op - x1 + 1));
+    if (op >= dvi::x1 && op < dvi::down1) {
+        r_.x = input_.s(static_cast<int>(op - dvi::x1 + 1));
         r_.h = add(r_.h, r_.x);
         return;
     }
-    if (op >= down1 && op < y0) {
-        r_.v = add(r_.v, input_.s(static_cast<int>(op - down1 + 1)));
+    if (op >= dvi::down1 && op < dvi::y0) {
+        r_.v = add(r_.v, input_.s(static_cast<int>(op - dvi::down1 + 1)));
         return;
     }
-    if (op >= y1 && op < z0) {
-        r_.y = input_.s(static_cast<int>(op - y1 + 1));
+    if (op >= dvi::y1 && op < dvi::z0) {
+        r_.y = input_.s(static_cast<int>(op - dvi::y1 + 1));
         r_.v = add(r_.v, r_.y);
         return;
     }
-    if (op >= z1 && op < fnt_num_0) {
-        r_.z = input_.s(static_cast<int>(op - z1 + 1));
+    if (op >= dvi::z1 && op < dvi::fnt_num_0) {
+        r_.z = input_.s(static_cast<int>(op - dvi::z1 + 1));
         r_.v = add(r_.v, r_.z);
         return;
     }
-    if (op >= fnt_num_0 && op <= fnt_num_63) {
-        select_font(op - fnt_num_0);
+    if (op >= dvi::fnt_num_0 && op <= dvi::fnt_num_63) {
+        select_font(op - dvi::fnt_num_0);
         return;
     }
-    if (op >= fnt1 && op < xxx1) {
-        select_font(input_.u(static_cast<int>(op - fnt1 + 1)));
+    if (op >= dvi::fnt1 && op < dvi::xxx1) {
+        select_font(input_.u(static_cast<int>(op - dvi::fnt1 + 1)));
         return;
     }
-    if (op >= xxx1 && op < fnt_def1) {
-        special(input_.u(static_cast<int>(op - xxx1 + 1)));
+    if (op >= dvi::xxx1 && op < dvi::fnt_def1) {
+        special(input_.u(static_cast<int>(op - dvi::xxx1 + 1)));
         return;
     }
-    if (op >= fnt_def1 && op < pre) {
-        define_font(input_.u(static_cast<int>(op - fnt_def1 + 1)));
+    if (op >= dvi::fnt_def1 && op < dvi::pre) {
+        define_font(input_.u(static_cast<int>(op - dvi::fnt_def1 + 1)));
         return;
     }
     switch (op) {
-    case set_rule:
+    case dvi::set_rule:
         rule(true);
         return;
-    case put_rule:
+    case dvi::put_rule:
         rule(false);
         return;
-    case nop:
-    case eop:
+    case dvi::nop:
+    case dvi::eop:
         return;
-    case bop:
+    case dvi::bop:
         r_ = Registers();
         stack_.clear();
         input_.skip(44);
         return;
-    case push:
+    case dvi::push:
         stack_.push_back(r_);
         return;
-    case pop:
+    case dvi::pop:
         if (stack_.empty())
             throw DviError("DVI pop without a matching push");
         r_ = stack_.back();
         stack_.pop_back();
         return;
-    case w0:
+    case dvi::w0:
         r_.h = add(r_.h, r_.w);
         return;
-    case x0:
+    case dvi::x0:
         r_.h = add(r_.h, r_.x);
         return;
-    case y0:
+    case dvi::y0:
         r_.v = add(r_.v, r_.y);
         return;
-    case z0:
+    case dvi::z0:
         r_.v = add(r_.v, r_.z);
         return;
-    case pre:
+    case dvi::pre:
         preamble();
         return;
-    case post:
-    case post_post:
+    case dvi::post:
+    case dvi::post_post:
         finished_ = true;
         return;
     default:

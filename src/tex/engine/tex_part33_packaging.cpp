@@ -44,6 +44,8 @@ void clear_dimensions()
     }
 }
 
+} // namespace
+
 glue_ord stretch_order_of_totals()
 {
     if (total_stretch[filll] != 0) return filll;
@@ -59,8 +61,6 @@ glue_ord shrink_order_of_totals()
     if (total_shrink[fil] != 0) return fil;
     return normal;
 }
-
-} // namespace
 
 pointer hpack(pointer p, scaled w, small_number m)
 {

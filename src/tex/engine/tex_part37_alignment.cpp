@@ -13,22 +13,6 @@ void get_next_nonblank_noncall()
     } while (cur_cmd == spacer);
 }
 
-glue_ord stretch_order_of_totals()
-{
-    if (total_stretch[filll] != 0) return filll;
-    if (total_stretch[fill] != 0) return fill;
-    if (total_stretch[fil] != 0) return fil;
-    return normal;
-}
-
-glue_ord shrink_order_of_totals()
-{
-    if (total_shrink[filll] != 0) return filll;
-    if (total_shrink[fill] != 0) return fill;
-    if (total_shrink[fil] != 0) return fil;
-    return normal;
-}
-
 } // namespace
 
 void push_alignment()

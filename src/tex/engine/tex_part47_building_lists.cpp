@@ -7,23 +7,6 @@ namespace texwx {
 
 namespace {
 
-void get_next_nonblank_nonrelax_noncall()
-{
-    do {
-        get_x_token();
-    } while (cur_cmd == spacer || cur_cmd == relax);
-}
-
-void set_cur_lang()
-{
-    if (language() <= 0)
-        cur_lang = 0;
-    else if (language() > 255)
-        cur_lang = 0;
-    else
-        cur_lang = static_cast<ASCII_code>(language());
-}
-
 // The end of an output routine: checks it was balanced, packs the page's rest
 // back and resumes the page builder.
 void resume_page_builder()
@@ -69,6 +52,23 @@ void resume_page_builder()
 }
 
 }  // namespace
+
+void get_next_nonblank_nonrelax_noncall()
+{
+    do {
+        get_x_token();
+    } while (cur_cmd == spacer || cur_cmd == relax);
+}
+
+void set_cur_lang()
+{
+    if (language() <= 0)
+        cur_lang = 0;
+    else if (language() > 255)
+        cur_lang = 0;
+    else
+        cur_lang = static_cast<ASCII_code>(language());
+}
 
 void append_glue()
 {

@@ -7,13 +7,6 @@ namespace texwx {
 
 namespace {
 
-void get_next_nonblank_nonrelax_noncall()
-{
-    do {
-        get_x_token();
-    } while (cur_cmd == spacer || cur_cmd == relax);
-}
-
 void go_into_ordinary_math()
 {
     push_math(math_shift_group);
@@ -67,16 +60,6 @@ void check_another_dollar()
               S("So I shall assume that you typed `$$' both times."));
         back_error();
     }
-}
-
-void set_cur_lang()
-{
-    if (language() <= 0)
-        cur_lang = 0;
-    else if (language() > 255)
-        cur_lang = 0;
-    else
-        cur_lang = static_cast<ASCII_code>(language());
 }
 
 }  // namespace

@@ -11,13 +11,6 @@ TexInitexAction tex_init_trie_hook = nullptr;
 
 namespace {
 
-void get_next_nonblank_nonrelax_noncall()
-{
-    do {
-        get_x_token();
-    } while (cur_cmd == spacer || cur_cmd == relax);
-}
-
 inline bool is_global(small_number a) { return a >= 4; }
 
 void define(small_number a, pointer p, quarterword t, halfword e)

@@ -7,7 +7,6 @@
 
 namespace texwx {
 
-
 // part 1
 void initialize();
 
@@ -240,6 +239,8 @@ void ship_out(pointer p);
 void scan_spec(group_code c, bool three_codes);
 pointer hpack(pointer p, scaled w, small_number m);
 pointer vpackage(pointer p, scaled h, small_number m, scaled l);
+glue_ord stretch_order_of_totals();
+glue_ord shrink_order_of_totals();
 void append_to_vlist(pointer b);
 
 // part 34
@@ -343,6 +344,8 @@ bool privileged();
 bool its_all_over();
 
 // part 47
+void get_next_nonblank_nonrelax_noncall();
+void set_cur_lang();
 void append_glue();
 void append_kern();
 void off_save();

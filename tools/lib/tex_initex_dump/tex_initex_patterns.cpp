@@ -7,16 +7,6 @@ namespace texwx {
 
 namespace {
 inline trie_pointer& trie_ref(trie_pointer p) { return trie_hash[p]; }
-
-void set_cur_lang()
-{
-    if (language() <= 0)
-        cur_lang = 0;
-    else if (language() > 255)
-        cur_lang = 0;
-    else
-        cur_lang = static_cast<ASCII_code>(language());
-}
 }  // namespace
 
 quarterword new_trie_op(small_number d, small_number n, quarterword v)

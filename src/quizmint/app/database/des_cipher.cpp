@@ -1,5 +1,7 @@
 #include "quizmint/app/database/des_cipher.h"
 
+#include "util/hex_digit.h"
+
 #include <cstdlib>
 #include <nettle/des.h>
 
@@ -7,17 +9,6 @@
 const CipherKey kDefaultCipherKey = {0x51, 0x7A, 0x6D, 0x74, 0x32, 0x30, 0x31, 0x32};
 
 namespace {
-
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 CipherKey key_from_setting()
 {
@@ -50,8 +41,8 @@ std::optional<CipherKey> parse_cipher_key(const std::string& hex)
         return std::nullopt;
     CipherKey key{};
     for (std::size_t i = 0; i < 8; ++i) {
-        const int high = hex_value(hex[2 * i]);
-        const int low = hex_value(hex[2 * i + 1]);
+        const int high = hex_digit_value(hex[2 * i]);
+        const int low = hex_digit_value(hex[2 * i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         key[i] = static_cast<std::uint8_t>(high * 16 + low);

@@ -1,5 +1,7 @@
 #include "quizmint/app/online/updates_list.h"
 
+#include "util/hex_digit.h"
+
 #include <nettle/eddsa.h>
 #include <nettle/sha2.h>
 #include <wx/log.h>
@@ -103,17 +105,6 @@ struct Walk {
     }
 };
 
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::vector<UpdateEntry> collect_offered_updates(const wxXmlNode* root, const UpdatesListInput& input)
@@ -142,8 +133,8 @@ bool verify_updates_signature(const std::string& message, const std::string& sig
         return false;
     uint8_t key[ED25519_KEY_SIZE];
     for (size_t i = 0; i < ED25519_KEY_SIZE; ++i) {
-        const int hi = hex_value(publicKeyHex[2 * i]);
-        const int lo = hex_value(publicKeyHex[2 * i + 1]);
+        const int hi = hex_digit_value(publicKeyHex[2 * i]);
+        const int lo = hex_digit_value(publicKeyHex[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         key[i] = uint8_t(hi * 16 + lo);

@@ -5,21 +5,12 @@
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/app/testdoc/header_renderer.h"
 #include "platform/graphics/image.h"
+#include "util/gui_available.h"
 
 #include <memory>
 #include <wx/app.h>
 #include <wx/progdlg.h>
 #include <wx/window.h>
-
-namespace {
-
-bool has_gui()
-{
-    wxAppConsole* app = wxAppConsole::GetInstance();
-    return app != nullptr && app->IsGUI();
-}
-
-} // namespace
 
 void TestDocument::RenderHeaders()
 {
@@ -27,7 +18,7 @@ void TestDocument::RenderHeaders()
     m_testPicture.reset();
     m_answerPicture.reset();
     std::unique_ptr<wxProgressDialog> progress;
-    if (has_gui())
+    if (gui_available())
         progress = std::make_unique<wxProgressDialog>("Please wait...", "Processing page headers...", 100, nullptr,
                                                       wxPD_APP_MODAL | wxPD_AUTO_HIDE);
     auto step = [&](int value) {
@@ -51,7 +42,7 @@ void TestDocument::RenderHeaders()
 void TestDocument::RegenerateQuestions()
 {
     std::unique_ptr<wxProgressDialog> progress;
-    if (has_gui() && !m_questions.empty())
+    if (gui_available() && !m_questions.empty())
         progress = std::make_unique<wxProgressDialog>("Generating", "Please wait while generating questions...",
                                                       int(m_questions.size()), wxGetActiveWindow(),
                                                       wxPD_APP_MODAL | wxPD_AUTO_HIDE);

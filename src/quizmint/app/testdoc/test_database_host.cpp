@@ -3,6 +3,7 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/zip_file_reader.h"
+#include "util/gui_available.h"
 
 #include <wx/app.h>
 #include <wx/dir.h>
@@ -87,19 +88,9 @@ bool AppStateDatabaseHost::OpenDatabase(const wxString& path)
     return state != nullptr && state->OpenDatabase(path);
 }
 
-namespace {
-
-bool has_gui()
-{
-    wxAppConsole* app = wxAppConsole::GetInstance();
-    return app != nullptr && app->IsGUI();
-}
-
-} // namespace
-
 wxString AppStateDatabaseHost::LocateDatabase(const wxString& title, const wxString& id)
 {
-    if (!has_gui())
+    if (!gui_available())
         return {};
     if (wxMessageBox("Can't find the database '" + title + "'.\nWould you like to browse for it?.", "File Not Found",
                      wxYES_NO | wxICON_ERROR) != wxYES)
@@ -119,7 +110,7 @@ wxString AppStateDatabaseHost::LocateDatabase(const wxString& title, const wxStr
 
 void AppStateDatabaseHost::ShowError(const wxString& message, const wxString& caption)
 {
-    if (has_gui())
+    if (gui_available())
         wxMessageBox(message, caption, wxOK | wxICON_ERROR);
     else
         TestDatabaseHost::ShowError(message, caption);

@@ -72,8 +72,6 @@ void pulse(wxProgressDialog* progress)
 
 } // namespace testfile
 
-using namespace testfile;
-
 void TestDocument::SetLoadError(const wxString& message)
 {
     if (m_loadError.empty())
@@ -91,7 +89,7 @@ bool TestDocument::LoadFile(const wxString& path, bool asTemplate)
     if (wxAppConsole* app = wxAppConsole::GetInstance(); app != nullptr && app->IsGUI())
         progress = std::make_unique<wxProgressDialog>("Loading test...", "Please wait while loading test...", 100,
                                                       nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
-    set_gauge(progress.get(), 5);
+    testfile::set_gauge(progress.get(), 5);
     wxFFileInputStream stream(path, "rb");
     if (!stream.IsOk()) {
         SetLoadError("Could not load test file.");
@@ -116,7 +114,7 @@ bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, wxProg
     const wxFileOffset size = stream.GetLength();
     std::vector<unsigned char> bytes;
     if (size >= 0) {
-        if (size > wxFileOffset(kMaxTestFileSize)) {
+        if (size > wxFileOffset(testfile::kMaxTestFileSize)) {
             SetLoadError("The test file is too large.");
             return false;
         }
@@ -127,13 +125,13 @@ bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, wxProg
         }
     } else {
         unsigned char chunk[4096];
-        while (!stream.Eof() && bytes.size() <= kMaxTestFileSize) {
+        while (!stream.Eof() && bytes.size() <= testfile::kMaxTestFileSize) {
             stream.Read(chunk, sizeof chunk);
             if (stream.LastRead() == 0)
                 break;
             bytes.insert(bytes.end(), chunk, chunk + stream.LastRead());
         }
-        if (bytes.size() > kMaxTestFileSize) {
+        if (bytes.size() > testfile::kMaxTestFileSize) {
             SetLoadError("The test file is too large.");
             return false;
         }
@@ -172,7 +170,7 @@ bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, wxProgressDia
             if (!asTemplate) {
                 if (!LoadDatabaseElement(child, savedId))
                     return false;
-                set_gauge(progress, 20);
+                testfile::set_gauge(progress, 20);
             }
         } else if (name == "showmarks") {
             showMarks = child->GetNodeContent() == "true";
@@ -180,7 +178,7 @@ bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, wxProgressDia
             showCodes = child->GetNodeContent() == "true";
         } else if (name == "autospace") {
             // Modes are 0, 1 and 2; anything else is taken as off.
-            const long mode = read_long(child->GetNodeContent());
+            const long mode = testfile::read_long(child->GetNodeContent());
             autospace = mode >= 0 && mode <= 2 ? int(mode) : 0;
         } else if (name == "paper") {
             for (wxXmlNode* item = child->GetChildren(); item != nullptr; item = item->GetNext()) {
@@ -190,11 +188,11 @@ bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, wxProgressDia
                 if (item->GetName() == "size")
                     SetPaper(text == "letter" ? TestPaper::Letter : TestPaper::A4);
                 else if (item->GetName() == "firsttop")
-                    coverSheetTop = clamp_length(read_real(text));
+                    coverSheetTop = testfile::clamp_length(testfile::read_real(text));
                 else if (item->GetName() == "margintop")
-                    topMargin = clamp_length(read_real(text));
+                    topMargin = testfile::clamp_length(testfile::read_real(text));
                 else if (item->GetName() == "marginbottom")
-                    bottomMargin = clamp_length(read_real(text));
+                    bottomMargin = testfile::clamp_length(testfile::read_real(text));
             }
         } else if (name == "headers") {
             coverSheet = child->GetAttribute("coversheet", "false") == "true";
@@ -209,12 +207,12 @@ bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, wxProgressDia
                 else if (item->GetName() == "answer")
                     answerHeader = base64_decode_string(item->GetNodeContent());
             }
-            set_gauge(progress, 40);
+            testfile::set_gauge(progress, 40);
         } else if (name == "questions") {
             if (!asTemplate && !LoadQuestionsElement(child, savedId, progress))
                 return false;
         }
-        set_gauge(progress, 90);
+        testfile::set_gauge(progress, 90);
     }
     UpdatePageGeometry();
     RenderHeaders();
@@ -254,7 +252,7 @@ void TestDocument::AppendLoadedQuestion(Question* question, bool fromDatabase, l
     AddQuestion(question, -1, fromDatabase);
     question->SetMarks(int(marks));
     if (space >= 0)
-        question->SetSpace(std::min(space, kMaxSpace));
+        question->SetSpace(std::min(space, testfile::kMaxSpace));
 }
 
 bool TestDocument::LoadQuestionsElement(const wxXmlNode* element, const wxString& savedId, wxProgressDialog* progress)
@@ -270,17 +268,17 @@ bool TestDocument::LoadQuestionsElement(const wxXmlNode* element, const wxString
         for (Question* question : chapter->GetQuestions())
             byUid.emplace(question->GetUid(), question);
     }
-    set_gauge(progress, 50);
+    testfile::set_gauge(progress, 50);
     size_t count = 0;
     for (wxXmlNode* child = element->GetChildren(); child != nullptr; child = child->GetNext()) {
-        pulse(progress);
+        testfile::pulse(progress);
         if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "question")
             continue;
-        if (++count > kMaxQuestions)
+        if (++count > testfile::kMaxQuestions)
             break;
         const wxString uid = child->GetAttribute("uid", wxString());
-        const long marks = read_long(child->GetAttribute("marks", "1"));
-        const double space = read_real(child->GetAttribute("space", "0"));
+        const long marks = testfile::read_long(child->GetAttribute("marks", "1"));
+        const double space = testfile::read_real(child->GetAttribute("space", "0"));
         const wxString type = child->GetAttribute("type", wxString());
 
         Question* question = nullptr;

@@ -15,12 +15,6 @@ namespace {
 
 constexpr int tick = 5;
 
-int truncatedPixels(double mm)
-{
-    const double px = mm * figurePixelsPerInch / 25.4;
-    return std::isfinite(px) && std::fabs(px) < 1e9 ? static_cast<int>(px) : 0;
-}
-
 } // namespace
 
 wxSize coordSys::measureLabel(const wxString& text) const

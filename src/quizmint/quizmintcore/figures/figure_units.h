@@ -1,6 +1,8 @@
 #pragma once
 // Figures (graphs and geometry) are laid out and drawn in pixels at this resolution; the
 // pictures they make are measured in millimetres.
+#include <cmath>
+
 namespace qm {
 
 constexpr double figurePixelsPerInch = 160.0;
@@ -13,6 +15,13 @@ inline int figurePixels(double millimetres)
     if (!(px > -1e6 && px < 1e6))
         return 0;
     return static_cast<int>(px);
+}
+
+// A size in millimetres as figure pixels, truncated towards zero; 0 when out of range.
+inline int truncatedPixels(double mm)
+{
+    const double px = mm * figurePixelsPerInch / 25.4;
+    return std::isfinite(px) && std::fabs(px) < 1e9 ? static_cast<int>(px) : 0;
 }
 
 } // namespace qm

@@ -23,12 +23,6 @@ namespace {
 constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
 
 // Millimetres of a TeX size as world units through the figure's pixels.
-int truncatedPixels(double mm)
-{
-    const double px = mm * figurePixelsPerInch / 25.4;
-    return std::isfinite(px) && std::fabs(px) < 1e9 ? static_cast<int>(px) : 0;
-}
-
 bool isComputedText(const geom_obj* o)
 {
     if (o == nullptr || o->get_type() != geom_type_text)
@@ -79,7 +73,7 @@ bool tex_label::tex_size(double& w, double& h)
     if (!tex_)
         return false;
     const std::vector<TexResult::Position>& at = tex_->label_positions("endlabel");
-    coordSys* cs = coord_sys();
+    ::coordSys* cs = coord_sys();
     if (at.empty() || cs == nullptr)
         return false;
     w = cs->pixelLengthToWorldX(truncatedPixels(at.front().first));
@@ -122,7 +116,7 @@ void tex_label::get_plain_box(double& xmin, double& ymin, double& xmax, double& 
     ascent_ = plainLabelMeasure;
     const PlainLabelSize size = typeset_plain_label(text_, ascent_, nullptr, face_, style.autoplace);
     double w = 0, h = 0;
-    if (coordSys* cs = coord_sys()) {
+    if (::coordSys* cs = coord_sys()) {
         w = cs->pixelLengthToWorldX(truncatedPixels(size.width));
         h = cs->pixelLengthToWorldY(truncatedPixels(size.height));
     }
@@ -220,7 +214,7 @@ void tex_label::draw(wxGraphicsContext* gc, bool show)
         return;
     if (!measuring_ && (!style.visible || (!show && !style.autoplace)))
         return;
-    coordSys* cs = coord_sys();
+    ::coordSys* cs = coord_sys();
     if (cs == nullptr)
         return;
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;

@@ -9,7 +9,6 @@ namespace Quizmint {
 
 namespace {
 
-constexpr int kBorder = 4;
 const wxSize kDisplayMinSize(400, 200);
 
 } // namespace

@@ -4,6 +4,9 @@
 
 namespace Quizmint {
 
+// The border round the controls of the custom-question dialogs.
+constexpr int kBorder = 4;
+
 class Question;
 class QuestionDisplay;
 

@@ -17,7 +17,6 @@ namespace Quizmint {
 
 namespace {
 
-constexpr int kBorder = 4;
 constexpr int kInstructionsWidth = 600;
 
 const char* const kInstructions =

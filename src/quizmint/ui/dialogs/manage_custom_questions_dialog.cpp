@@ -18,9 +18,7 @@ namespace Quizmint {
 
 namespace {
 
-constexpr int kBorder = 4;
-
-QuestionDatabase* open_database()
+QuestionDatabase* open_question_database()
 {
     AppState* state = GetAppState();
     if (state == nullptr || !state->GetDatabase()->IsOpen())
@@ -30,7 +28,7 @@ QuestionDatabase* open_database()
 
 Chapter* custom_chapter()
 {
-    QuestionDatabase* database = open_database();
+    QuestionDatabase* database = open_question_database();
     return database != nullptr ? database->GetCustomChapter() : nullptr;
 }
 
@@ -126,7 +124,7 @@ Question* ManageCustomQuestionsDialog::GetCurrent() const
 void ManageCustomQuestionsDialog::SaveAndRewind()
 {
     m_position = 0;
-    QuestionDatabase* database = open_database();
+    QuestionDatabase* database = open_question_database();
     if (database == nullptr || m_list == nullptr)
         return;
     wxString error;
@@ -169,7 +167,7 @@ void ManageCustomQuestionsDialog::OnPrevious(wxCommandEvent&)
 
 void ManageCustomQuestionsDialog::OnAdd(wxCommandEvent&)
 {
-    QuestionDatabase* database = open_database();
+    QuestionDatabase* database = open_question_database();
     if (database == nullptr || m_list == nullptr)
         return;
     CustomQuestion* question = CreateCustomQuestion(database);

@@ -32,11 +32,6 @@ constexpr int ID_TEMPLATE = 2;
 constexpr int ID_BROWSE = 3;
 const char* const kNoDatabase = "<Click to Select>";
 
-AppState* state()
-{
-    return GetAppState();
-}
-
 wxStaticText* wrapped_text(wxWindow* parent, const wxString& text)
 {
     auto* label = new wxStaticText(parent, wxID_ANY, text);
@@ -46,7 +41,7 @@ wxStaticText* wrapped_text(wxWindow* parent, const wxString& text)
 
 wxBitmap side_picture()
 {
-    return state() != nullptr ? state()->GetImage("wizard") : wxBitmap();
+    return GetAppState() != nullptr ? GetAppState()->GetImage("wizard") : wxBitmap();
 }
 
 } // namespace
@@ -69,7 +64,7 @@ TestWizard::TestWizard(wxWindow* parent)
 
     m_templateList->Disable();
     m_browse->Disable();
-    if (const AppState* s = state()) {
+    if (const AppState* s = GetAppState()) {
         m_startup->SetValue(s->wizard);
         m_autospace->SetValue(s->autospace);
         m_marks->SetValue(s->showMarks);
@@ -128,7 +123,7 @@ void TestWizard::BuildStylePage()
 
 void TestWizard::FillTemplateList()
 {
-    const wxString folder = state() != nullptr ? state()->templateDir : wxString();
+    const wxString folder = GetAppState() != nullptr ? GetAppState()->templateDir : wxString();
     wxLogNull quiet;
     if (folder.empty() || !wxDir::Exists(folder))
         return;
@@ -206,7 +201,7 @@ bool TestWizard::Run()
 {
     CentreOnParent(wxBOTH);
     const bool finished = RunWizard(m_pages[0]);
-    if (AppState* s = state())
+    if (AppState* s = GetAppState())
         s->wizard = m_startup->GetValue();
     return finished;
 }
@@ -309,7 +304,7 @@ bool TestWizard::ReadHeader(const wxString& path)
 
 void TestWizard::TakeOldFormatDatabase(const wxString& path)
 {
-    AppState* s = state();
+    AppState* s = GetAppState();
     const wxString converter = s != nullptr ? s->GetProgramDir() + "/Vormlift" : wxString();
     if (s == nullptr || !wxFileName::IsFileExecutable(converter)) {
         wxMessageBox("This database appears to be in the old format. Converting it needs the separate converter "
@@ -336,7 +331,7 @@ void TestWizard::SelectDatabase()
 {
     wxString path;
     {
-        SelectDatabaseDialog dialog(state() != nullptr ? state()->databaseDir : wxString(), this);
+        SelectDatabaseDialog dialog(GetAppState() != nullptr ? GetAppState()->databaseDir : wxString(), this);
         const int answer = dialog.ShowModal();
         if (answer == wxID_OK)
             path = dialog.GetSelectedPath();
@@ -359,7 +354,7 @@ void TestWizard::SelectDatabase()
 
 void TestWizard::ApplyToTest()
 {
-    AppState* s = state();
+    AppState* s = GetAppState();
     if (s == nullptr)
         return;
     TestDocument& test = s->GetTest();

@@ -17,7 +17,7 @@
 namespace Quizmint {
 namespace {
 
-const char* const kIntroduction =
+const char* const kBugReportIntroduction =
     "This form lets you report a bug/issue with CORVANTA or one of the databases. We do not collect any personal "
     "information, but just the version of software used, the operating system you are running and information about "
     "the current database and question. This information is directly sent to Plenk && Tavrin Zidodadoduve.\n\n"
@@ -41,7 +41,7 @@ BugReportDialog::BugReportDialog(wxWindow* parent, const OnlineSettings& setting
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* intro = new wxStaticBoxSizer(wxHORIZONTAL, this, "Reporting a problem");
-    auto* text = new wxStaticText(intro->GetStaticBox(), wxID_ANY, kIntroduction);
+    auto* text = new wxStaticText(intro->GetStaticBox(), wxID_ANY, kBugReportIntroduction);
     text->Wrap(400);
     intro->Add(text, 1, wxEXPAND);
     top->Add(intro, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);

@@ -11,7 +11,7 @@
 namespace Quizmint {
 namespace {
 
-const char* const kIntroduction =
+const char* const kFeedbackIntroduction =
     "We welcome any feedback to CORVANTA. Please leave your feedback message below. Some statistics about your usage "
     "of the software will be sent along with the feedback message. This will only be used to improve the software. "
     "No personal information is sent.\n\nPlease note that this is not a support request. If you need support for "
@@ -25,7 +25,7 @@ FeedbackDialog::FeedbackDialog(wxWindow* parent, const OnlineSettings& settings)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* intro = new wxStaticBoxSizer(wxHORIZONTAL, this, "Customer Feedback");
-    auto* text = new wxStaticText(intro->GetStaticBox(), wxID_ANY, kIntroduction);
+    auto* text = new wxStaticText(intro->GetStaticBox(), wxID_ANY, kFeedbackIntroduction);
     text->Wrap(400);
     intro->Add(text, 1, wxEXPAND);
     top->Add(intro, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);

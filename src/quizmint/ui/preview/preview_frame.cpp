@@ -42,7 +42,7 @@ wxBitmap tool_bitmap(const char* name)
     return wxBitmap(16, 16);
 }
 
-QuestionDatabase* open_database()
+QuestionDatabase* current_database()
 {
     AppState* state = GetAppState();
     return state != nullptr ? state->GetDatabase() : nullptr;
@@ -123,7 +123,7 @@ void PreviewFrame::BuildToolBar()
 {
     m_toolBar = CreateToolBar(wxTB_DEFAULT_STYLE, wxID_ANY, "toolbar");
     m_toolBar->SetToolBitmapSize(wxSize(16, 16));
-    QuestionDatabase* database = open_database();
+    QuestionDatabase* database = current_database();
     const bool marks = database == nullptr || database->HasMarks();
     const bool codes = database != nullptr && database->HasCodes();
     auto tool = [&](int id, const char* label, const char* image, const char* tip, wxItemKind kind) {

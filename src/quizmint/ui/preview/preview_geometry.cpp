@@ -7,7 +7,6 @@ namespace Quizmint {
 
 namespace {
 
-constexpr double kScreenDpi = 96.0;
 constexpr int kFitRim = 64;   // pixels left free around a fitted page
 constexpr int kMinFit = 16;   // smallest fitted side, in pixels
 constexpr double kZooms[] = {0.5, 0.75, 1.0, 1.5, 2.0, 3.0, 4.0, kZoomPageWidth, kZoomPageHeight};

@@ -9,6 +9,8 @@ namespace Quizmint {
 // Zoom values: 0.5 ... 4.0, or these two fits.
 constexpr double kZoomPageWidth = 0;
 constexpr double kZoomPageHeight = -1;
+// The panel's pixels per inch.
+constexpr double kScreenDpi = 96.0;
 // Pixels per scroll unit, both ways.
 constexpr int kScrollUnit = 12;
 // Millimetres per panel pixel.

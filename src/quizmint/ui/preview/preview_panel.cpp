@@ -7,6 +7,7 @@
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/preview/mark_text_ctrl.h"
 #include "quizmint/ui/preview/preview_frame.h"
+#include "quizmint/ui/preview/preview_geometry.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/graphics.h"
 
@@ -17,8 +18,6 @@
 namespace Quizmint {
 
 namespace {
-
-constexpr double kScreenDpi = 96.0;
 
 void append(wxMenu* menu, int id, const wxString& text, const wxString& help, const char* image,
             wxItemKind kind = wxITEM_NORMAL)

@@ -277,7 +277,7 @@ void HeatMapSolver::alignLabelsToLines()
 
 void HeatMapSolver::collect(const geom_figure& figure)
 {
-    const coordSys* cs = figure.get_coord_sys();
+    const ::coordSys* cs = figure.get_coord_sys();
     if (cs == nullptr)
         return;
     auto bitmap = [&](const geom_pt& world) {
