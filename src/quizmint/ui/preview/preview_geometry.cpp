@@ -20,7 +20,7 @@ bool usable_page(double w, double h)
 
 double PreviewMmPerPixel()
 {
-    return 25.6 / kScreenDpi;
+    return 25.6 / kPreviewScreenDpi;
 }
 
 wxSize PreviewVirtualSize(double zoom, const wxSize& client, double W, double H)

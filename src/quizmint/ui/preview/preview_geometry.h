@@ -10,7 +10,7 @@ namespace Quizmint {
 constexpr double kZoomPageWidth = 0;
 constexpr double kZoomPageHeight = -1;
 // The panel's pixels per inch.
-constexpr double kScreenDpi = 96.0;
+constexpr double kPreviewScreenDpi = 96.0;
 // Pixels per scroll unit, both ways.
 constexpr int kScrollUnit = 12;
 // Millimetres per panel pixel.

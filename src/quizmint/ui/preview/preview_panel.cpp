@@ -180,7 +180,7 @@ void PreviewPanel::OnPaint(wxPaintEvent&)
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
     if (!gc)
         return;
-    gfx::Graphics graphics = gfx::Graphics::FromContext(gc.get(), kScreenDpi, kScreenDpi);
+    gfx::Graphics graphics = gfx::Graphics::FromContext(gc.get(), kPreviewScreenDpi, kPreviewScreenDpi);
     graphics.SetPageUnit(gfx::Unit::Millimeter);
     const PreviewLayout layout = GetLayout();
     const double m = PreviewMmPerPixel();
