@@ -54,11 +54,12 @@ endfunction()
 #   Compiles the test sources of TARGET in batches of QM_TEST_UNITY_BATCH_SIZE files (a
 #   unity build): the headers test files share are parsed once per batch rather than once
 #   per file. Names at file scope (anonymous namespaces, statics, macros) must therefore be
-#   unique across the sources of one executable. A batch size below 2 turns it off.
+#   unique across the sources of one executable. A batch size below 2, or QM_UNITY_BUILD
+#   off, turns it off.
 #   gcc's -Wsubobject-linkage is meant for headers: a test fixture in an anonymous namespace
 #   of a source that a batch includes is no fault.
 function(qm_test_unity_build target)
-  if(QM_TEST_UNITY_BATCH_SIZE GREATER 1)
+  if(QM_UNITY_BUILD AND QM_TEST_UNITY_BATCH_SIZE GREATER 1)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${QM_TEST_UNITY_BATCH_SIZE})
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
