@@ -1,5 +1,7 @@
 #include "quizmint/quizmintcore/generation_report.h"
 
+#include "util/gui_available.h"
+
 #include <wx/app.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -10,7 +12,7 @@ namespace {
 
 void defaultReport(const wxString& message)
 {
-    if (wxTheApp != nullptr && wxTheApp->IsGUI())
+    if (gui_available())
         wxMessageBox(message, "Generation Error", wxOK | wxICON_ERROR, nullptr);
     else
         wxLogError("%s", "Generation Error: " + message);

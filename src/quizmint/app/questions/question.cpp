@@ -4,6 +4,7 @@
 #include "quizmint/app/database/leading_number.h"
 #include "util/c_locale_number.h"
 #include "util/xml_writer.h"
+#include "util/gui_available.h"
 
 #include <wx/app.h>
 #include <wx/graphics.h>
@@ -226,7 +227,7 @@ void Question::SaveToTest(XmlWriter& writer)
 
 QuestionBusyCursor::QuestionBusyCursor()
 {
-    if (wxAppConsole* app = wxAppConsole::GetInstance(); app != nullptr && app->IsGUI()) {
+    if (gui_available()) {
         wxBeginBusyCursor();
         m_shown = true;
     }

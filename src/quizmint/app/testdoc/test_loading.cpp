@@ -16,6 +16,7 @@
 #include "util/text_helpers.h"
 #include "util/version_number.h"
 #include "util/xml_reader.h"
+#include "util/gui_available.h"
 
 #include <cmath>
 #include <map>
@@ -86,7 +87,7 @@ bool TestDocument::LoadFile(const wxString& path, bool asTemplate)
         return false;
     }
     std::unique_ptr<wxProgressDialog> progress;
-    if (wxAppConsole* app = wxAppConsole::GetInstance(); app != nullptr && app->IsGUI())
+    if (gui_available())
         progress = std::make_unique<wxProgressDialog>("Loading test...", "Please wait while loading test...", 100,
                                                       nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
     testfile::set_gauge(progress.get(), 5);
