@@ -1,5 +1,6 @@
 // Writes the EMF fixtures the tests use into a folder: the seed corpus of the EMF fuzz
 // target and pictures to look at with qmtool render-emf.
+#include "emf_program_pictures.h"
 #include "emf_writer.h"
 
 #include <cstdio>
@@ -135,6 +136,7 @@ std::map<std::string, std::vector<uint8_t>> samples()
         w.bytes(118, bytes);
         out["gradient_far_triangle.emf"] = w.finish();
     }
+    out.merge(qmtest::emf_program_pictures());
     return out;
 }
 
