@@ -1,5 +1,6 @@
-// Metafiles made by Windows programs (from a public corpus of EMF test files), drawn by our
+// Metafiles laid out as Windows programs write them (built by our writer), drawn by our
 // player and compared with LibreOffice's drawing where it is installed.
+#include "emf_program_pictures.h"
 #include "emf_reference.h"
 
 #include <gtest/gtest.h>
@@ -17,34 +18,39 @@ namespace {
 
 bool is_blueish(Color c) { return c.GetB() > 100 && c.GetR() < 100 && c.GetG() < 100; }
 
-std::unique_ptr<ImageCanvas> reference(const std::string& fixture)
-{
-    return libreoffice_render(emf_fixture(fixture));
-}
+// The picture in a file of its own: drawn by us, and by LibreOffice when asked.
+struct Fixture {
+    fs::path file;
+    Fixture(const std::string& name, const std::vector<uint8_t>& bytes) : file(write_emf_fixture(name, bytes)) {}
+    std::unique_ptr<ImageCanvas> ours() const { return render_emf_file(file); }
+    std::unique_ptr<ImageCanvas> libreoffice() const { return libreoffice_render(file); }
+};
 
 } // namespace
 
-TEST(EmfRealFiles, OfficeDualFileIsNotBlankedByItsClosingBlit)
+TEST(EmfProgramPictures, OfficeDualFileIsNotBlankedByItsClosingBlit)
 {
     // An EMF+ picture with its plain-EMF fallback: two lines of text, then a blit that
     // leaves the destination as it is.
-    auto ours = render_emf_file(emf_fixture("emfplus_dual_cyrillic_text.emf"));
+    Fixture fixture("dual_picture_of_two_text_lines.emf", dual_picture_of_two_text_lines());
+    auto ours = fixture.ours();
     ASSERT_TRUE(ours);
     InkBox ink = ink_box(*ours);
     EXPECT_GT(ink.pixels, 500);
     EXPECT_LT(ink.pixels, ours->width() * ours->height() / 20);   // text, not a filled picture
-    auto lo = reference("emfplus_dual_cyrillic_text.emf");
+    auto lo = fixture.libreoffice();
     if (!lo)
         GTEST_SKIP() << "LibreOffice is not installed";
     InkBox lo_ink = ink_box(*lo);
     EXPECT_NEAR(ink.aspect(), lo_ink.aspect(), 0.15 * lo_ink.aspect());
 }
 
-TEST(EmfRealFiles, ChartAxisTitleReadsUpwardsInAYUpMapping)
+TEST(EmfProgramPictures, ChartAxisTitleReadsUpwardsInAYUpMapping)
 {
     // A chart in an anisotropic mapping with y growing upwards; the y axis title has an
     // escapement of 270 degrees and is centred on the axis.
-    auto ours = render_emf_file(emf_fixture("chart_rotated_axis_title.emf"));
+    Fixture fixture("chart_with_rotated_axis_title.emf", chart_with_rotated_axis_title());
+    auto ours = fixture.ours();
     ASSERT_TRUE(ours);
     InkPart title = ink_in_part(*ours, 0, 0, 0.03, 1);
     ASSERT_GT(title.pixels, 50);
@@ -52,7 +58,7 @@ TEST(EmfRealFiles, ChartAxisTitleReadsUpwardsInAYUpMapping)
     EXPECT_GT(centre, 0.3);
     EXPECT_LT(centre, 0.7);
     EXPECT_GT(title.y1 - title.y0, 0.2);   // runs along the axis
-    auto lo = reference("chart_rotated_axis_title.emf");
+    auto lo = fixture.libreoffice();
     if (!lo)
         GTEST_SKIP() << "LibreOffice is not installed";
     InkPart lo_title = ink_in_part(*lo, 0, 0, 0.03, 1);
@@ -60,42 +66,36 @@ TEST(EmfRealFiles, ChartAxisTitleReadsUpwardsInAYUpMapping)
     EXPECT_NEAR(title.y1 - title.y0, lo_title.y1 - lo_title.y0, 0.05);
 }
 
-TEST(EmfRealFiles, ScatterPlotOfSinglePixels)
+TEST(EmfProgramPictures, ScatterPlotOfSinglePixels)
 {
-    // A plot drawn one SETPIXELV record per point (every eighth point of the original).
-    auto ours = render_emf_file(emf_fixture("scatter_plot_of_pixels.emf"));
+    // A plot drawn one SETPIXELV record per point.
+    Fixture fixture("scatter_plot_of_pixels.emf", scatter_plot_of_pixels());
+    auto ours = fixture.ours();
     ASSERT_TRUE(ours);
     InkBox points = ink_box(*ours, is_blueish);
     EXPECT_GT(points.pixels, 400);
-    auto lo = reference("scatter_plot_of_pixels.emf");
+    auto lo = fixture.libreoffice();
     if (!lo)
         GTEST_SKIP() << "LibreOffice is not installed";
     InkBox lo_points = ink_box(*lo, is_blueish);
     EXPECT_NEAR(points.aspect(), lo_points.aspect(), 0.1 * lo_points.aspect());
 }
 
-TEST(EmfRealFiles, CalibriHeadingIsDrawnInItsMetricTwin)
+TEST(EmfProgramPictures, CalibriHeadingIsDrawnInItsMetricTwin)
 {
     // A heading in Calibri (not installed here) over a line of glyph indices of a Hebrew
     // font. The heading must come out as if the file had asked for Carlito.
-    std::string bytes = read_file(emf_fixture("calibri_heading_hebrew_glyphs.emf"));
-    std::u16string calibri = u"Calibri", carlito = u"Carlito";
-    std::string from(reinterpret_cast<const char*>(calibri.data()), calibri.size() * 2);
-    std::string to(reinterpret_cast<const char*>(carlito.data()), carlito.size() * 2);
-    size_t at = bytes.find(from);
-    ASSERT_NE(at, std::string::npos);
-    bytes.replace(at, to.size(), to);
-    fs::path patched = make_temp_dir("carlito") / "carlito_heading.emf";
-    write_file(patched, bytes);
-    auto ours = render_emf_file(emf_fixture("calibri_heading_hebrew_glyphs.emf"));
-    auto twin = render_emf_file(patched);
+    Fixture fixture("calibri_heading.emf", heading_over_glyph_indices("Calibri"));
+    Fixture carlito("carlito_heading.emf", heading_over_glyph_indices("Carlito"));
+    auto ours = fixture.ours();
+    auto twin = carlito.ours();
     ASSERT_TRUE(ours && twin);
     InkBox a = ink_box(*ours), b = ink_box(*twin);
     EXPECT_GT(a.pixels, 100);
     EXPECT_EQ(a.pixels, b.pixels);
     EXPECT_EQ(a.x0, b.x0);
     EXPECT_EQ(a.x1, b.x1);
-    auto lo = reference("calibri_heading_hebrew_glyphs.emf");
+    auto lo = fixture.libreoffice();
     if (!lo)
         GTEST_SKIP() << "LibreOffice is not installed";
     // LibreOffice sets the heading with Carlito too: the same proportions of its first line.
@@ -118,17 +118,17 @@ double centre_y(const InkBox& b) { return (b.y0 + b.y1) / 2.0; }
 
 } // namespace
 
-TEST(EmfRealFiles, EmfPlusOnlyPictureIsDrawnFromItsPlusRecords)
+TEST(EmfProgramPictures, EmfPlusOnlyPictureIsDrawnFromItsPlusRecords)
 {
-    // A GDI+ picture without plain drawing records (the shapes of a test file of EMF+
-    // writers: filled and outlined paths, rectangles, curves, pies; its text and images
-    // left out to keep it small).
-    auto ours = render_emf_file(emf_fixture("emfplus_only_shapes.emf"));
+    // A GDI+ picture without plain drawing records (though its header calls it dual):
+    // filled and outlined paths, rectangles, curves, pies, squares under a translation.
+    Fixture fixture("emf_plus_only_shapes.emf", emf_plus_only_shapes());
+    auto ours = fixture.ours();
     ASSERT_TRUE(ours);
     InkBox purple = ink_box(*ours, is_purple), squares = ink_box(*ours, is_dark_red);
     EXPECT_GT(purple.pixels, 300);
     EXPECT_GT(squares.pixels, 300);
-    auto lo = reference("emfplus_only_shapes.emf");
+    auto lo = fixture.libreoffice();
     if (!lo)
         GTEST_SKIP() << "LibreOffice is not installed";
     InkBox lo_purple = ink_box(*lo, is_purple), lo_squares = ink_box(*lo, is_dark_red);
@@ -143,13 +143,14 @@ TEST(EmfRealFiles, EmfPlusOnlyPictureIsDrawnFromItsPlusRecords)
     EXPECT_NEAR(dy, lo_dy, 0.05);
 }
 
-TEST(EmfRealFiles, SmallTextAndGradientFillsUnderARotation)
+TEST(EmfProgramPictures, SmallTextAndGradientFillsUnderARotation)
 {
-    // From a test file of EMF writers, turned by a world transform: two lines of
-    // SMALLTEXTOUT (8-bit and 16-bit characters) in red and green, and gradient-filled
-    // rectangles and triangles. LibreOffice leaves both kinds of record out, so the
-    // checks are our own: the texts' colours, and shaded fills with many colours.
-    auto ours = render_emf_file(emf_fixture("rotated_small_text_and_gradients.emf"));
+    // Turned by a world transform: two lines of SMALLTEXTOUT (8-bit and 16-bit
+    // characters) in red and green, and gradient-filled rectangles and triangles.
+    // LibreOffice leaves both kinds of record out, so the checks are our own: the texts'
+    // colours, and shaded fills with many colours.
+    auto ours = render_emf_file(write_emf_fixture("rotated_small_text_and_gradients.emf",
+                                                  rotated_small_text_and_gradients()));
     ASSERT_TRUE(ours);
     auto red = [](Color c) { return c.GetR() > 200 && c.GetG() < 60 && c.GetB() < 60; };
     auto green = [](Color c) { return c.GetG() > 200 && c.GetR() < 60 && c.GetB() < 60; };

@@ -13,9 +13,11 @@ namespace fs = std::filesystem;
 
 namespace qmtest {
 
-fs::path emf_fixture(const std::string& name)
+fs::path write_emf_fixture(const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    return source_dir() / "tests" / "platform" / "data" / "emf" / name;
+    fs::path file = make_temp_dir("emf") / name;
+    write_file(file, std::string(bytes.begin(), bytes.end()));
+    return file;
 }
 
 std::unique_ptr<gfx::ImageCanvas> render_emf_file(const fs::path& emf, double dpi)

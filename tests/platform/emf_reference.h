@@ -1,6 +1,6 @@
 #pragma once
-// Real metafiles in tests: our drawing of a fixture file, LibreOffice's drawing of the same
-// file as a reference (when LibreOffice is installed), and where the ink lies in each.
+// Metafiles in tests: our drawing of a fixture file, LibreOffice's drawing of the same file
+// as a reference (when LibreOffice is installed), and where the ink lies in each.
 #include "platform/graphics/image_canvas.h"
 
 #include "test_environment.h"
@@ -8,11 +8,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qmtest {
 
-// A file of tests/platform/data/emf.
-std::filesystem::path emf_fixture(const std::string& name);
+// The bytes written to a file of that name in a fresh temporary folder.
+std::filesystem::path write_emf_fixture(const std::string& name, const std::vector<uint8_t>& bytes);
 
 // The file drawn by our player at its physical size.
 std::unique_ptr<gfx::ImageCanvas> render_emf_file(const std::filesystem::path& emf, double dpi = 96);
