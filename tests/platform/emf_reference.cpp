@@ -13,13 +13,6 @@ namespace fs = std::filesystem;
 
 namespace qmtest {
 
-fs::path write_emf_fixture(const std::string& name, const std::vector<uint8_t>& bytes)
-{
-    fs::path file = make_temp_dir("emf") / name;
-    write_file(file, std::string(bytes.begin(), bytes.end()));
-    return file;
-}
-
 std::unique_ptr<gfx::ImageCanvas> render_emf_file(const fs::path& emf, double dpi)
 {
     std::string bytes = read_file(emf);
@@ -48,9 +41,17 @@ bool libreoffice_available()
 
 RunResult libreoffice_convert(const fs::path& input, const std::string& format, const fs::path& out_dir)
 {
+    return libreoffice_convert(std::vector<fs::path>{input}, format, out_dir);
+}
+
+RunResult libreoffice_convert(const std::vector<fs::path>& inputs, const std::string& format, const fs::path& out_dir)
+{
     // A profile of its own, so conversions running side by side do not wait for each other.
-    return run_program({"soffice", "-env:UserInstallation=file://" + (out_dir / "profile").string(), "--headless",
-                        "--convert-to", format, "--outdir", out_dir.string(), input.string()});
+    std::vector<std::string> argv = {"soffice", "-env:UserInstallation=file://" + (out_dir / "profile").string(),
+                                     "--headless", "--convert-to", format, "--outdir", out_dir.string()};
+    for (const fs::path& input : inputs)
+        argv.push_back(input.string());
+    return run_program(argv);
 }
 
 std::string libreoffice_cannot_draw()
@@ -70,15 +71,10 @@ std::string libreoffice_cannot_draw()
     return why;
 }
 
-std::unique_ptr<gfx::ImageCanvas> libreoffice_render(const fs::path& emf)
+namespace {
+
+std::unique_ptr<gfx::ImageCanvas> read_png_canvas(const fs::path& png)
 {
-    if (!libreoffice_available())
-        return nullptr;
-    fs::path dir = make_temp_dir("libreoffice");
-    RunResult r = libreoffice_convert(emf, "png", dir);
-    fs::path png = dir / (emf.stem().string() + ".png");
-    if (r.status != 0 || !fs::exists(png))
-        return nullptr;
     std::string bytes = read_file(png);
     auto bitmap = gfx::Bitmap::FromPng(bytes.data(), bytes.size());
     if (!bitmap)
@@ -86,6 +82,33 @@ std::unique_ptr<gfx::ImageCanvas> libreoffice_render(const fs::path& emf)
     auto canvas = std::make_unique<gfx::ImageCanvas>(bitmap->GetWidth(), bitmap->GetHeight());
     canvas->graphics().DrawImage(*bitmap, 0, 0, bitmap->GetWidth(), bitmap->GetHeight());
     return canvas;
+}
+
+} // namespace
+
+std::unique_ptr<gfx::ImageCanvas> libreoffice_render(const fs::path& emf)
+{
+    auto all = libreoffice_render_all({emf});
+    auto it = all.find(emf.stem().string());
+    return it == all.end() ? nullptr : std::move(it->second);
+}
+
+std::map<std::string, std::unique_ptr<gfx::ImageCanvas>> libreoffice_render_all(const std::vector<fs::path>& files)
+{
+    std::map<std::string, std::unique_ptr<gfx::ImageCanvas>> out;
+    if (!libreoffice_available() || files.empty())
+        return out;
+    fs::path dir = make_temp_dir("libreoffice");
+    if (libreoffice_convert(files, "png", dir).status != 0)
+        return out;
+    for (const fs::path& file : files) {
+        fs::path png = dir / (file.stem().string() + ".png");
+        if (!fs::exists(png))
+            continue;
+        if (auto canvas = read_png_canvas(png))
+            out[file.stem().string()] = std::move(canvas);
+    }
+    return out;
 }
 
 bool is_ink(gfx::Color c)

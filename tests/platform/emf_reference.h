@@ -6,14 +6,12 @@
 #include "test_environment.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace qmtest {
-
-// The bytes written to a file of that name in a fresh temporary folder.
-std::filesystem::path write_emf_fixture(const std::string& name, const std::vector<uint8_t>& bytes);
 
 // The file drawn by our player at its physical size.
 std::unique_ptr<gfx::ImageCanvas> render_emf_file(const std::filesystem::path& emf, double dpi = 96);
@@ -23,9 +21,16 @@ std::unique_ptr<gfx::ImageCanvas> render_emf_file(const std::filesystem::path& e
 // picture, so compare positions relative to the ink.
 bool libreoffice_available();
 std::unique_ptr<gfx::ImageCanvas> libreoffice_render(const std::filesystem::path& emf);
+// The drawings of several files by one run of soffice (its start-up is most of what a
+// conversion costs), by file stem; files it could not convert are missing, and all are
+// when LibreOffice is not installed.
+std::map<std::string, std::unique_ptr<gfx::ImageCanvas>>
+libreoffice_render_all(const std::vector<std::filesystem::path>& files);
 
 // soffice --headless --convert-to FORMAT into out_dir, on a profile of its own.
 RunResult libreoffice_convert(const std::filesystem::path& input, const std::string& format,
+                              const std::filesystem::path& out_dir);
+RunResult libreoffice_convert(const std::vector<std::filesystem::path>& inputs, const std::string& format,
                               const std::filesystem::path& out_dir);
 
 // Pictures are converted by Draw's filters, which an installation of Writer alone lacks
