@@ -210,11 +210,11 @@ void EmfWriter::text(const EmfText& t)
     for (int32_t v : t.rect)
         p.i32(v);
     p.u32(t.dx.empty() ? 0 : string_offset + string_bytes);
-    for (char16_t c : t.chars) {
-        if (t.ansi)
+    if (t.ansi) {
+        for (char16_t c : t.chars)
             p.u8(uint8_t(c));
-        else
-            p.u16(uint16_t(c));
+    } else {
+        p.utf16(t.chars);
     }
     p.pad4();
     for (int32_t d : t.dx)
@@ -271,11 +271,11 @@ void EmfWriter::small_text(int32_t x, int32_t y, const std::u16string& s, uint32
     if (!(options & 0x100))
         for (int32_t v : rect)
             p.i32(v);
-    for (char16_t c : s) {
-        if (options & 0x200)
+    if (options & 0x200) {
+        for (char16_t c : s)
             p.u8(uint8_t(c));
-        else
-            p.u16(uint16_t(c));
+    } else {
+        p.utf16(s);
     }
     bytes(108, p);
 }
