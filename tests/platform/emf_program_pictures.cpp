@@ -165,6 +165,12 @@ std::vector<uint8_t> chart_with_rotated_axis_title()
     auto data_x = [](double v) { return int32_t(std::lround(3490 + v * 472.5)); };
     auto data_y = [](double v) { return int32_t(std::lround(4210 + v * 533.7)); };
     const float ex = 1.7628f, ey = -1.7650f;
+    auto width = [](const std::u16string& s) {
+        int32_t sum = 0;
+        for (int32_t d : sans_advances(s, 198))
+            sum += d;
+        return sum;
+    };
     auto label = [&](int32_t x, int32_t y, const std::u16string& s) {
         w.words(kSetTextAlign, {kTaBaseline});
         w.words(kSetBkMode, {1});
@@ -220,7 +226,7 @@ std::vector<uint8_t> chart_with_rotated_axis_title()
         std::u16string s;
         for (char c : std::to_string(v))
             s.push_back(char16_t(c));
-        label(data_x(v) - int32_t(s.size()) * 50, bottom - 260, s);
+        label(data_x(v) - width(s) / 2, bottom - 260, s);
     }
     for (int v = -6; v <= 4; ++v) {
         w.move_to(left, data_y(v));
@@ -228,7 +234,7 @@ std::vector<uint8_t> chart_with_rotated_axis_title()
         std::u16string s;
         for (char c : std::to_string(v))
             s.push_back(char16_t(c));
-        label(left - 90 - int32_t(s.size()) * 100, data_y(v) - 50, s);
+        label(left - 30 - width(s), data_y(v) - 50, s);   // set against the frame
     }
     label(3814, 153, u"Fact. 1 : 58,68%");
 

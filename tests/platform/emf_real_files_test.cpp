@@ -98,9 +98,10 @@ TEST(EmfProgramPictures, ChartAxisTitleReadsUpwardsInAYUpMapping)
     ASSERT_TRUE(ours);
     InkPart title = ink_in_part(*ours, 0, 0, 0.03, 1);
     ASSERT_GT(title.pixels, 50);
+    // The axis runs through the middle of the picture's height; a title turned the other
+    // way would hang from its reference point towards the bottom.
     double centre = (title.y0 + title.y1) / 2;
-    EXPECT_GT(centre, 0.3);
-    EXPECT_LT(centre, 0.7);
+    EXPECT_NEAR(centre, 0.5, 0.1);
     EXPECT_GT(title.y1 - title.y0, 0.2);   // runs along the axis
     auto lo = libreoffice_drawing("chart_with_rotated_axis_title");
     if (!lo)
