@@ -386,12 +386,13 @@ EmfPlusRecord plus_brush(uint8_t id, uint32_t argb)
     return {kPlusObject, uint16_t(0x0100 | id), LeBytes().u32(kPlusVersion).u32(0).u32(argb)};
 }
 
+// The pen's optional data as GDI+ writes it for its default pens: start and end caps,
+// line join, miter limit and dash style (solid or dashed).
 EmfPlusRecord plus_pen(uint8_t id, float width, uint32_t argb, bool dashed = false)
 {
     LeBytes p;
-    p.u32(kPlusVersion).u32(0).u32(dashed ? 0x20 : 0).u32(0).f32(width);
-    if (dashed)
-        p.u32(1);   // dash
+    p.u32(kPlusVersion).u32(0).u32(0x3e).u32(0).f32(width);
+    p.u32(0).u32(0).u32(0).f32(10).u32(dashed ? 1 : 0);
     p.u32(kPlusVersion).u32(0).u32(argb);
     return {kPlusObject, uint16_t(0x0200 | id), p};
 }
