@@ -5,11 +5,14 @@
 // few seconds, growing in step with the text; the renderer's layout of the same text
 // alongside for comparison, and a character typed into the long header once shown.
 #include "platform/graphics/image.h"
+#include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <malloc.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -50,8 +53,11 @@ void BM_SetLongHeader(benchmark::State& state)
 {
     Window& w = window();
     const wxString rtf = long_header(int(state.range(0)));
+    double set_seconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         w.editor->SetRTF(rtf);
+        set_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         w.editor->GetTextCtrl()->Refresh();
         w.editor->GetTextCtrl()->Update();
         wxTheApp->Yield(true);
@@ -61,8 +67,66 @@ void BM_SetLongHeader(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["rtf_bytes"] = double(rtf.length());
+    // The part of the time spent reading the text and building the editor's objects; the
+    // rest is layout and painting.
+    state.counters["set_ms"] = benchmark::Counter(set_seconds * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SetLongHeader)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The building half of the above on its own: the RTF read into the model, and the model
+// into an editor's buffer of no window (nothing laid out). The buffer is emptied outside
+// the timing; the reading alone is timed separately.
+// Bytes in use on the heap (glibc).
+double heap_in_use()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+void BM_ReadLongHeader(benchmark::State& state)
+{
+    const wxString rtf = long_header(int(state.range(0)));
+    double model_bytes = 0;
+    for (auto _ : state) {
+        const double before = heap_in_use();
+        const richtext::Document doc = richtext::read_rtf(rtf);
+        model_bytes = heap_in_use() - before;
+        benchmark::DoNotOptimize(doc);
+    }
+    state.counters["model_bytes_per_par"] = model_bytes / double(state.range(0));
+}
+BENCHMARK(BM_ReadLongHeader)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BuildLongHeader(benchmark::State& state)
+{
+    const wxString rtf = long_header(int(state.range(0)));
+    wxRichTextBuffer buffer;
+    double buffer_bytes = 0;
+    for (auto _ : state) {
+        const double before = heap_in_use();
+        richtext::load_rtf_into_buffer(rtf, buffer);
+        state.PauseTiming();
+        buffer_bytes = heap_in_use() - before;
+        buffer.Clear();
+        state.ResumeTiming();
+    }
+    state.counters["buffer_bytes_per_par"] = buffer_bytes / double(state.range(0));
+}
+BENCHMARK(BM_BuildLongHeader)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Emptying a buffer that holds the long header (the dialog closed, or another text set).
+void BM_ClearLongHeader(benchmark::State& state)
+{
+    const richtext::Document doc = richtext::read_rtf(long_header(int(state.range(0))));
+    wxRichTextBuffer buffer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        richtext::load_into_buffer(doc, buffer);
+        state.ResumeTiming();
+        buffer.Clear();
+    }
+}
+BENCHMARK(BM_ClearLongHeader)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One character typed into a long header already shown, at its start (every paragraph
 // after it moves down) and at its end: an edit lays out again only what it touches.

@@ -4,6 +4,7 @@
 #include "platform/richtext/rtf_writer.h"
 
 #include <gtest/gtest.h>
+#include <wx/string.h>
 
 #include <string>
 
@@ -97,6 +98,59 @@ TEST(RtfReader, TableOfTextCases)
     };
     for (const Case& c : cases)
         EXPECT_EQ(text_of(read_rtf_bytes(c.rtf)), c.text) << c.rtf;
+}
+
+TEST(RtfReader, TablesAndCodePagesChangedAfterTextApplyFromThere)
+{
+    // The format of the text is worked out anew after each change of the tables, the code
+    // page or the font: text before and after a change differs.
+    struct Case {
+        const char* rtf;
+        std::string dump;
+    };
+    const Case cases[] = {
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}a{\\fonttbl{\\f0 Courier New;}}b\\par}",
+         "  [Arial 12pt] \"a\"\n  [Courier New 12pt] \"b\"\n"},
+        {"{\\rtf1\\cf1 a{\\colortbl;\\red255\\green0\\blue0;}b\\par}",
+         "  [Times New Roman 12pt] \"a\"\n  [Times New Roman 12pt #ff0000] \"b\"\n"},
+        {"{\\rtf1\\'e9\\ansicpg1251\\'e9\\par}", "  [Times New Roman 12pt] \"\xC3\xA9\xD0\xB9\"\n"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}a\\f1 a{\\f0 a}a\\plain a\\par}",
+         "  [Arial 12pt] \"a\"\n  [Symbol 12pt] \"\xCE\xB1\"\n  [Arial 12pt] \"a\"\n  [Symbol 12pt] "
+         "\"\xCE\xB1\"\n  [Arial 12pt] \"a\"\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string all = dump(read_rtf_bytes(c.rtf));
+        EXPECT_EQ(all.substr(all.find('\n') + 1), c.dump) << c.rtf;
+    }
+}
+
+TEST(RtfReader, ParagraphByParagraphReadsTheSameDocument)
+{
+    // Read whole and read with each paragraph handed over as it ends: the same paragraphs
+    // in the same order, and the same answer whether the text was read whole.
+    const std::string deep = "{\\rtf1 a" + std::string(300, '{') + "x" + std::string(300, '}') + "\\par b\\par}";
+    const std::string cases[] = {
+        kInstructions,
+        "{\\rtf1{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fcharset2 Symbol;}}{\\colortbl ;\\red0\\green128\\blue0;}"
+        "\\pard\\qc\\tx1440\\sl480\\slmult1\\cf1 one\\tab {\\b two}\\par\\pard\\f1 abg\\f0\\par\\par"
+        "{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}list\\par"
+        "{\\pict\\pngblip\\picw2\\pich2 89504e47}\\par last}",
+        "{\\rtf1 no final par}",
+        "plain line\nsecond\n\n",
+        "",
+        deep,
+    };
+    for (const std::string& rtf : cases) {
+        const wxString text = wxString::FromUTF8(rtf);
+        const Document whole = richtext::read_rtf(text);
+        Document handed;
+        handed.complete = richtext::read_rtf(text, [&handed](richtext::Paragraph&& p) {
+            handed.paragraphs.push_back(std::move(p));
+        });
+        EXPECT_EQ(handed.paragraphs, whole.paragraphs) << rtf << "\n" << dump(handed) << "\n" << dump(whole);
+        EXPECT_EQ(handed.complete, whole.complete) << rtf;
+    }
+    EXPECT_FALSE(richtext::read_rtf(wxString::FromUTF8(deep), [](richtext::Paragraph&&) {}));
 }
 
 TEST(RtfReader, NumbersEndAtTheFirstNonDigit)

@@ -3,6 +3,7 @@
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/emf/emf_writer.h"
 #include "platform/graphics/image.h"
+#include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
 
@@ -62,6 +63,24 @@ TEST_F(RtfCtrlTest, TextComesBackAsSetUntilEdited)
     EXPECT_EQ(doc.plain_text().substr(0, 8), "9A Maths");
     EXPECT_TRUE(doc.paragraphs[0].runs[0].format.bold);
     EXPECT_EQ(doc.paragraphs[0].runs[0].format.half_points, 28);
+}
+
+TEST_F(RtfCtrlTest, SettingATextLeavesNothingToUndo)
+{
+    // Loading is no edit: neither the text set nor an edit of the text before it can be
+    // undone afterwards, and the text counts as unchanged.
+    wxRichTextCtrl* text = ctrl->GetTextCtrl();
+    ctrl->SetRTF("{\\rtf1 first\\par}");
+    text->SetInsertionPointEnd();
+    text->WriteText("typed");
+    ASSERT_TRUE(text->CanUndo());
+    const wxString second = "{\\rtf1 second\\par third\\par}";
+    ctrl->SetRTF(second);
+    EXPECT_FALSE(text->CanUndo());
+    EXPECT_FALSE(text->IsModified());
+    text->Undo();
+    EXPECT_EQ(ctrl->GetRTF(), second);
+    EXPECT_EQ(richtext::document_from_buffer(text->GetBuffer()).plain_text(), "second\nthird\n");
 }
 
 TEST_F(RtfCtrlTest, AnEditKeepsTabStopsLineSpacingAndSymbolLetters)

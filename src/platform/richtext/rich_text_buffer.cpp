@@ -237,47 +237,103 @@ wxString next_tab_kinds(wxRichTextObjectList::compatibility_iterator node)
     return wxString();
 }
 
+// Builds the buffer's objects paragraph by paragraph. The editor's attributes of a format
+// are worked out once for the paragraphs and runs that share it, as most of a long text
+// does.
+class BufferBuilder {
+public:
+    explicit BufferBuilder(wxRichTextBuffer& buffer) : buffer_(buffer) { buffer_.Clear(); }
+
+    void add(const Paragraph& p);
+
+    void finish()
+    {
+        // The editor always holds a paragraph.
+        if (buffer_.GetChildCount() == 0)
+            buffer_.AppendChild(new wxRichTextParagraph(wxEmptyString, &buffer_));
+        buffer_.UpdateRanges();
+        buffer_.Invalidate(wxRICHTEXT_ALL);
+    }
+
+private:
+    const wxRichTextAttr& char_attributes(const CharFormat& f)
+    {
+        if (!char_known_ || !(char_format_ == f)) {
+            char_format_ = f;
+            char_attr_ = char_attr(f);
+            char_known_ = true;
+        }
+        return char_attr_;
+    }
+
+    const wxRichTextAttr& para_attributes(const Paragraph& p)
+    {
+        if (!para_known_ || !(para_end_format_ == p.end_format) || !(para_format_ == p.format)) {
+            para_end_format_ = p.end_format;
+            para_format_ = p.format;
+            para_attr_ = char_attr(p.end_format);
+            set_para_attr(para_attr_, p.format);
+            para_known_ = true;
+        }
+        return para_attr_;
+    }
+
+    wxRichTextBuffer& buffer_;
+    bool char_known_ = false;
+    CharFormat char_format_;
+    wxRichTextAttr char_attr_;
+    bool para_known_ = false;
+    CharFormat para_end_format_;
+    ParaFormat para_format_;
+    wxRichTextAttr para_attr_;
+};
+
+void BufferBuilder::add(const Paragraph& p)
+{
+    auto* para = new wxRichTextParagraph(&buffer_);
+    para->SetAttributes(para_attributes(p));
+    if (p.format.line_spacing != 0) {
+        para->GetProperties().SetProperty(kLineSpacingProperty, long(p.format.line_spacing));
+        para->GetProperties().SetProperty(kLineMultipleProperty, p.format.line_multiple);
+    }
+    if (!p.format.tabs.empty())
+        para->GetProperties().SetProperty(kTabsProperty, tabs_property(p.format.tabs));
+    for (const Run& run : p.runs) {
+        if (run.is_picture) {
+            add_picture(para, run);
+            continue;
+        }
+        wxString text;
+        text.reserve(run.text.size());
+        for (char32_t c : run.text)
+            text += c == '\n' ? wxUniChar(wxRichTextLineBreakChar) : wxUniChar(unsigned(c));
+        auto* object = new wxRichTextPlainText(text, para);
+        object->SetAttributes(char_attributes(run.format));
+        para->AppendChild(object);
+    }
+    if (p.runs.empty()) {
+        auto* object = new wxRichTextPlainText(wxEmptyString, para);
+        object->SetAttributes(char_attributes(p.end_format));
+        para->AppendChild(object);
+    }
+    buffer_.AppendChild(para);
+}
+
 } // namespace
 
 void load_into_buffer(const Document& document, wxRichTextBuffer& buffer)
 {
-    buffer.Clear();
-    for (const Paragraph& p : document.paragraphs) {
-        auto* para = new wxRichTextParagraph(&buffer);
-        wxRichTextAttr attr = char_attr(p.end_format);
-        set_para_attr(attr, p.format);
-        para->SetAttributes(attr);
-        if (p.format.line_spacing != 0) {
-            para->GetProperties().SetProperty(kLineSpacingProperty, long(p.format.line_spacing));
-            para->GetProperties().SetProperty(kLineMultipleProperty, p.format.line_multiple);
-        }
-        if (!p.format.tabs.empty())
-            para->GetProperties().SetProperty(kTabsProperty, tabs_property(p.format.tabs));
-        for (const Run& run : p.runs) {
-            if (run.is_picture) {
-                add_picture(para, run);
-                continue;
-            }
-            wxString text;
-            for (char32_t c : run.text)
-                text += c == '\n' ? wxUniChar(wxRichTextLineBreakChar) : wxUniChar(unsigned(c));
-            auto* object = new wxRichTextPlainText(text, para);
-            object->SetAttributes(char_attr(run.format));
-            para->AppendChild(object);
-        }
-        if (p.runs.empty()) {
-            auto* object = new wxRichTextPlainText(wxEmptyString, para);
-            object->SetAttributes(char_attr(p.end_format));
-            para->AppendChild(object);
-        }
-        buffer.AppendChild(para);
-    }
-    if (document.paragraphs.empty()) {
-        auto* para = new wxRichTextParagraph(wxEmptyString, &buffer);
-        buffer.AppendChild(para);
-    }
-    buffer.UpdateRanges();
-    buffer.Invalidate(wxRICHTEXT_ALL);
+    BufferBuilder builder(buffer);
+    for (const Paragraph& p : document.paragraphs)
+        builder.add(p);
+    builder.finish();
+}
+
+void load_rtf_into_buffer(const wxString& rtf, wxRichTextBuffer& buffer)
+{
+    BufferBuilder builder(buffer);
+    read_rtf(rtf, [&builder](Paragraph&& p) { builder.add(p); });
+    builder.finish();
 }
 
 Document document_from_buffer(const wxRichTextBuffer& buffer)

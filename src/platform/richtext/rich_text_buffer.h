@@ -5,11 +5,16 @@
 #include "platform/richtext/rich_text_model.h"
 
 class wxRichTextBuffer;
+class wxString;
 
 namespace richtext {
 
 // Replaces the buffer's content by the document.
 void load_into_buffer(const Document& document, wxRichTextBuffer& buffer);
+// Replaces the buffer's content by the RTF text, each paragraph built as soon as it is
+// read: the same content as load_into_buffer(read_rtf(rtf), buffer) without the whole
+// document held on the way.
+void load_rtf_into_buffer(const wxString& rtf, wxRichTextBuffer& buffer);
 // The buffer's content as a document.
 Document document_from_buffer(const wxRichTextBuffer& buffer);
 

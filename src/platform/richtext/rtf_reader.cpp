@@ -98,9 +98,17 @@ private:
     size_t size_ = 0;
 };
 
+// Characters that are text: not control characters other than tab and line break, nor
+// lone surrogates.
+bool is_text_char(char32_t c)
+{
+    return !((c < 0x20 && c != '\t' && c != '\n') || (c >= 0xD800 && c < 0xE000) || c >= 0x110000);
+}
+
 class Reader {
 public:
-    explicit Reader(CharView text) : text_(text) {}
+    // Without a sink the paragraphs are kept in the document run() returns.
+    Reader(CharView text, ParagraphSink sink) : text_(text), sink_(std::move(sink)) {}
 
     Document run()
     {
@@ -114,6 +122,8 @@ public:
                 ++pos_;
             } else if (c == '\\') {
                 control();
+                // A control word may change the format, the font or the tables.
+                forget_format();
             } else {
                 ++pos_;
                 if (c == '\r' || c == '\n')
@@ -161,6 +171,7 @@ private:
         state_ = stack_.back();
         stack_.pop_back();
         --depth_;
+        forget_format();
     }
 
     bool skipping() const { return extra_depth_ > 0; }
@@ -190,27 +201,19 @@ private:
         // ASCII typed in the Symbol font stands for its Greek letters and signs.
         if (c < 0x80 && symbol_font())
             c = symbol_to_unicode(c);
-        text(std::u32string(1, c));
+        text(std::u32string_view(&c, 1));
     }
 
-    void text(std::u32string chars)
+    void text(std::u32string_view chars)
     {
-        // Control characters other than tab and line break, and lone surrogates, are no text.
-        std::erase_if(chars, [](char32_t c) {
-            return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0xD800 && c < 0xE000) || c >= 0x110000;
-        });
-        if (chars.empty())
-            return;
         switch (state_.dest) {
-        case Dest::Text: {
-            Run run;
-            run.text = chars;
-            run.format = resolved_format();
-            add_run(runs_, std::move(run));
+        case Dest::Text:
+            append_text(runs_, chars);
             break;
-        }
         case Dest::FontTable:
             for (char32_t c : chars) {
+                if (!is_text_char(c))
+                    continue;
                 if (c == ';')
                     commit_font();
                 else if (font_name_.size() < 256)
@@ -222,15 +225,31 @@ private:
                 if (c == ';')
                     commit_color();
             break;
-        case Dest::NumberingText: {
-            Run run;
-            run.text = chars;
-            run.format = resolved_format();
-            add_run(numbering_text_, std::move(run));
+        case Dest::NumberingText:
+            append_text(numbering_text_, chars);
             break;
-        }
         default:
             break;
+        }
+    }
+
+    // The characters that are text join the last run when it has the current format, or
+    // start a run of their own.
+    void append_text(std::vector<Run>& runs, std::u32string_view chars)
+    {
+        Run* run = nullptr;
+        for (char32_t c : chars) {
+            if (!is_text_char(c))
+                continue;
+            if (!run) {
+                const CharFormat& f = format();
+                if (runs.empty() || runs.back().is_picture || !(runs.back().format == f)) {
+                    runs.emplace_back();
+                    runs.back().format = f;
+                }
+                run = &runs.back();
+            }
+            run->text += c;
         }
     }
 
@@ -259,6 +278,26 @@ private:
         return f;
     }
 
+    // The resolved format and its code page, worked out once for the characters between
+    // two changes of the state.
+    const CharFormat& format()
+    {
+        if (!format_known_) {
+            format_ = resolved_format();
+            codepage_ = current_codepage();
+            format_known_ = true;
+        }
+        return format_;
+    }
+
+    int codepage()
+    {
+        format();
+        return codepage_;
+    }
+
+    void forget_format() { format_known_ = false; }
+
     int current_codepage() const
     {
         const int index = state_.font >= 0 ? state_.font : default_font_;
@@ -268,10 +307,9 @@ private:
         return codepage_for_font(it->second.face, it->second.charset, ansicpg_);
     }
 
-    bool symbol_font() const
+    bool symbol_font()
     {
-        return (state_.dest == Dest::Text || state_.dest == Dest::NumberingText) &&
-               current_codepage() == kSymbolCodePage;
+        return (state_.dest == Dest::Text || state_.dest == Dest::NumberingText) && codepage() == kSymbolCodePage;
     }
 
     void flush_bytes()
@@ -280,7 +318,7 @@ private:
             return;
         std::string bytes;
         bytes.swap(bytes_);
-        text(decode_bytes(bytes, current_codepage()));
+        text(decode_bytes(bytes, codepage()));
     }
 
     // Paragraphs.
@@ -289,7 +327,7 @@ private:
         flush_bytes();
         Paragraph p;
         p.format = para_;
-        p.end_format = resolved_format();
+        p.end_format = format();
         if (!p.format.bullet && !numbering_text_.empty()) {
             p.runs = std::move(numbering_text_);
             for (Run& run : runs_)
@@ -299,7 +337,10 @@ private:
         }
         runs_.clear();
         numbering_text_.clear();
-        doc_.paragraphs.push_back(std::move(p));
+        if (sink_)
+            sink_(std::move(p));
+        else
+            doc_.paragraphs.push_back(std::move(p));
     }
 
     void add_tab_stop(int position)
@@ -334,6 +375,7 @@ private:
         font_name_.clear();
         pending_font_ = -1;
         pending_charset_ = 0;
+        forget_format();
     }
 
     void commit_color()
@@ -343,6 +385,7 @@ private:
         ++color_index_;
         red_ = green_ = blue_ = 0;
         color_set_ = false;
+        forget_format();
     }
 
     // Pictures.
@@ -522,7 +565,7 @@ private:
             --skip_;
             return;
         }
-        text(std::u32string(1, c));
+        text(std::u32string_view(&c, 1));
     }
 
     void end_paragraph_if_text()
@@ -736,14 +779,17 @@ private:
                 // Symbol's codes are also written in the private-use area at 0xF020-0xF0FF.
                 if (code >= 0xF020 && code <= 0xF0FF && symbol_font())
                     code = long(symbol_to_unicode(char32_t(code - 0xF000)));
-                if (code > 0 && code < 0x110000 && !(code >= 0xD800 && code < 0xE000))
-                    text(std::u32string(1, char32_t(code)));
+                if (code > 0 && code < 0x110000 && !(code >= 0xD800 && code < 0xE000)) {
+                    const char32_t c = char32_t(code);
+                    text(std::u32string_view(&c, 1));
+                }
             }
             skip_ = state_.unicode_skip;
         }
     }
 
     CharView text_;
+    ParagraphSink sink_;
     size_t pos_ = 0;
     Document doc_;
     State state_;
@@ -770,6 +816,10 @@ private:
     int color_index_ = 0;
     int red_ = 0, green_ = 0, blue_ = 0;
     bool color_set_ = false;
+
+    bool format_known_ = false;
+    CharFormat format_;
+    int codepage_ = 0;
 
     Picture picture_;
     int half_byte_ = -1;
@@ -813,11 +863,32 @@ bool starts_as_rtf(CharView text)
     return true;
 }
 
-Document read_chars(CharView text)
+Document read_chars(CharView text, ParagraphSink sink = nullptr)
 {
-    if (!starts_as_rtf(text))
-        return read_plain_text(text);
-    return Reader(text).run();
+    if (starts_as_rtf(text))
+        return Reader(text, std::move(sink)).run();
+    Document doc = read_plain_text(text);
+    if (sink) {
+        for (Paragraph& p : doc.paragraphs)
+            sink(std::move(p));
+        doc.paragraphs.clear();
+    }
+    return doc;
+}
+
+CharView chars_of(const wxString& rtf, std::u32string& storage)
+{
+#if wxUSE_UNICODE_WCHAR
+    // The string's own 32-bit characters are read where they are.
+    static_assert(sizeof(wchar_t) == sizeof(char32_t));
+    (void)storage;
+    return CharView(rtf.wx_str(), rtf.length());
+#else
+    storage.reserve(rtf.length());
+    for (wxUniChar c : rtf)
+        storage += char32_t(c.GetValue());
+    return CharView(std::u32string_view(storage));
+#endif
 }
 
 } // namespace
@@ -829,17 +900,14 @@ Document read_rtf(std::u32string_view rtf)
 
 Document read_rtf(const wxString& rtf)
 {
-#if wxUSE_UNICODE_WCHAR
-    // The string's own 32-bit characters are read where they are.
-    static_assert(sizeof(wchar_t) == sizeof(char32_t));
-    return read_chars(CharView(rtf.wx_str(), rtf.length()));
-#else
-    std::u32string text;
-    text.reserve(rtf.length());
-    for (wxUniChar c : rtf)
-        text += char32_t(c.GetValue());
-    return read_chars(std::u32string_view(text));
-#endif
+    std::u32string storage;
+    return read_chars(chars_of(rtf, storage));
+}
+
+bool read_rtf(const wxString& rtf, const ParagraphSink& each_paragraph)
+{
+    std::u32string storage;
+    return read_chars(chars_of(rtf, storage), each_paragraph).complete;
 }
 
 Document read_rtf_bytes(std::string_view bytes)

@@ -4,6 +4,7 @@
 // a text cut short by a bound is read as far as it goes and marked incomplete.
 #include "platform/richtext/rich_text_model.h"
 
+#include <functional>
 #include <string_view>
 
 class wxString;
@@ -17,6 +18,13 @@ Document read_rtf(std::u32string_view rtf);
 Document read_rtf(const wxString& rtf);
 // Bytes of a file: UTF-8 when they are valid UTF-8, otherwise one character per byte.
 Document read_rtf_bytes(std::string_view bytes);
+
+// Receives the paragraphs one by one, in order, as they are read.
+using ParagraphSink = std::function<void(Paragraph&&)>;
+// Reads the text as read_rtf does but hands each paragraph to the sink as soon as it ends
+// and keeps none: a long text never exists whole in the model. False when the reader
+// stopped at one of its bounds (Document::complete).
+bool read_rtf(const wxString& rtf, const ParagraphSink& each_paragraph);
 
 // Bounds of the reader.
 constexpr int kMaxGroupDepth = 256;

@@ -142,7 +142,7 @@ void RTFCtrl::SetRTF(const wxString& rtf)
     // The text is laid out when it is first painted, at the editor's final size: laid out
     // here (or on thawing), a long text would be laid out again for each size the dialog
     // passes through while it is built, and for hidden pages that are never shown.
-    richtext::load_into_buffer(richtext::read_rtf(rtf), m_text->GetBuffer());
+    richtext::load_rtf_into_buffer(rtf, m_text->GetBuffer());
     m_text->SetSelection(0, 0);
     m_text->SetInsertionPoint(0);
     m_text->GetCommandProcessor()->ClearCommands();

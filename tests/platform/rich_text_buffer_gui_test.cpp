@@ -1,0 +1,75 @@
+// The rich-text model in the editor's buffer and back: what goes in comes back out, and
+// reading RTF straight into the buffer builds what reading it whole first would.
+#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/rtf_reader.h"
+
+#include <gtest/gtest.h>
+#include <wx/richtext/richtextbuffer.h>
+
+#include <string>
+
+namespace {
+
+using richtext::Document;
+
+// Texts whose formats the editor holds exactly (whole points, faces of charset 0, no
+// explicit black, distances in whole tenths of a millimetre, paragraphs that end in the
+// format of their last run), the formats changing from paragraph to paragraph and back, so that a
+// format taken over from the paragraph or run before shows.
+const char* const kFonts = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}"
+                           "{\\f1\\fnil\\fcharset0 Arial;}{\\f2\\fnil\\fcharset2 Symbol;}}"
+                           "{\\colortbl ;\\red255\\green0\\blue0;}";
+
+const std::string kRoundTrips[] = {
+    std::string(kFonts) + "\\pard\\qc\\b\\fs28 Title\\par\\pard\\b0\\fs24 body\\par\\pard\\qc\\b\\fs28 Again\\par}",
+    std::string(kFonts) + "\\pard one {\\i two} {\\f1\\cf1 three} four\\par\\pard {\\i two} end\\par\\pard\\f1 x\\par"
+                          "\\pard\\f0{\\ul under} plain\\par}",
+    std::string(kFonts) + "\\pard\\tx1440\\tqr\\tldot\\tx8640 a\\tab b\\par\\pard c\\par"
+                          "\\pard\\tqc\\tx2880 d\\tab e\\par}",
+    std::string(kFonts) + "\\pard\\sl480\\slmult1 spaced\\par\\pard\\sl-300 exact\\par\\pard single\\par}",
+    std::string(kFonts) + "\\pard\\li567\\ri283\\sb113\\sa227 indented\\par\\pard\\fi-567\\li1134 hanging\\par"
+                          "\\pard\\fs20\\par\\pard\\fs24 after an empty one\\par}",
+    std::string(kFonts) + "\\pard\\f2 abg\\f0  roots\\line next\\par\\pard\\super 2\\nosupersub  {\\strike s} t\\par}",
+};
+
+TEST(RichTextBuffer, TextsComeBackAsTheyWentIn)
+{
+    for (const std::string& rtf : kRoundTrips) {
+        const Document doc = richtext::read_rtf_bytes(rtf);
+        wxRichTextBuffer buffer;
+        richtext::load_rtf_into_buffer(wxString::FromUTF8(rtf), buffer);
+        EXPECT_EQ(buffer.GetChildCount(), doc.paragraphs.size()) << rtf;
+        const Document back = richtext::document_from_buffer(buffer);
+        EXPECT_EQ(back.paragraphs, doc.paragraphs) << rtf << "\n" << dump(back) << "\n" << dump(doc);
+    }
+}
+
+TEST(RichTextBuffer, ReadingStraightInBuildsWhatTheDocumentWould)
+{
+    // Texts the editor does not hold exactly too: half points, a picture, numbering, plain
+    // text, nothing at all. Loading a second text replaces the first.
+    std::string cases[] = {
+        "{\\rtf1\\fs23 half\\par\\fs25\\par}",
+        "{\\rtf1 before {\\pict\\pngblip\\picw2\\pich2\\picwgoal300\\pichgoal300 89504e47} after\\par}",
+        "{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}first\\par{\\*\\pn\\pnlvlblt}point\\par}",
+        "plain line\nsecond",
+        "",
+        "{\\rtf1 no final par}",
+    };
+    wxRichTextBuffer straight;
+    for (const std::string& rtf : cases) {
+        wxRichTextBuffer viaDocument;
+        richtext::load_into_buffer(richtext::read_rtf_bytes(rtf), viaDocument);
+        richtext::load_rtf_into_buffer(wxString::FromUTF8(rtf), straight);
+        EXPECT_EQ(straight.GetChildCount(), viaDocument.GetChildCount()) << rtf;
+        EXPECT_EQ(straight.GetText(), viaDocument.GetText()) << rtf;
+        EXPECT_EQ(dump(richtext::document_from_buffer(straight)), dump(richtext::document_from_buffer(viaDocument)))
+            << rtf;
+    }
+    // The editor always holds a paragraph, even of an empty text.
+    richtext::load_rtf_into_buffer("", straight);
+    EXPECT_EQ(straight.GetChildCount(), 1u);
+    EXPECT_TRUE(richtext::document_from_buffer(straight).paragraphs.empty());
+}
+
+} // namespace
