@@ -252,16 +252,21 @@ std::vector<Call> generateCalls(std::uint32_t seed, int patterns, int subjectsEa
     return calls;
 }
 
+std::string repeat(const std::string& text, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
 // Calls written out for what the generator rarely reaches.
 std::vector<Call> chosenCalls()
 {
     const std::string nul(1, '\0');
     const std::string many = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJ";
-    std::string captures32;
-    std::string captures33;
-    for (int i = 0; i < 32; ++i)
-        captures32 += "()";
-    captures33 = captures32 + "()";
+    const std::string captures32 = repeat("()", 32);
+    const std::string captures33 = repeat("()", 33);
     return {
         {"find", "hello world", "o w", {}, {}},
         {"find", "a.b", ".", lua_Integer{1}, true},
@@ -287,6 +292,10 @@ std::vector<Call> chosenCalls()
         {"match", "a", "a%", {}, {}},
         {"match", many, captures32, {}, {}},
         {"match", many, captures33, {}, {}},
+        // deep, but within the nesting limit
+        {"match", std::string(200, 'a'), repeat("a?", 150), {}, {}},
+        {"find", std::string(200, 'a'), repeat("(a-)", 60) + "$", {}, {}},
+        {"gsub", std::string(200, 'a'), repeat("a*", 150), std::string("x"), {}},
         {"gmatch", "abc", "%a*", {}, {}},
         {"gmatch", "^a^a", "^a", {}, {}},
         {"gmatch", "a=1, b=2", "(%w+)=(%w+)", {}, {}},
@@ -339,4 +348,21 @@ TEST(LuaStringMatchTest, GeneratedCallsAgreeWithTheInstalledLibrary)
 TEST(LuaStringMatchTest, ChosenCallsAgreeWithTheInstalledLibrary)
 {
     expectSameAsStock(chosenCalls());
+}
+
+TEST(LuaStringMatchTest, TooDeepAPatternIsAnErrorInEveryFunction)
+{
+    ProbeState ours(true);
+    const std::string subject(100'000, 'a');
+    const std::string deep = repeat("a?", 100'000);
+    const Call calls[] = {
+        {"find", subject, deep, {}, {}},
+        {"match", subject, deep, {}, {}},
+        {"gmatch", subject, deep, {}, {}},
+        {"gsub", subject, deep, std::string("x"), {}},
+        {"gsub table", subject, deep, {}, {}},
+        {"gsub function", subject, deep, {}, {}},
+    };
+    for (const Call& call : calls)
+        EXPECT_NE(ours.run(call).find(": pattern too complex"), std::string::npos) << call.kind;
 }
