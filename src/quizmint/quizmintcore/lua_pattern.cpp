@@ -36,25 +36,26 @@ unsigned char byte(char c)
 
 // --- Classes and sets ---------------------------------------------------------
 
-// Whether c is in the class named by letter (after '%'); a letter that names no
-// class, or any other character, stands for itself.
+// Whether c is in the class named by letter (after '%'), its upper-case letter naming
+// the complement; a letter that names no class, or any other character, stands for
+// itself.
 bool inClass(unsigned char c, char letter)
 {
     bool in = false;
-    switch (std::tolower(byte(letter))) {
-    case 'a': in = std::isalpha(c); break;
-    case 'c': in = std::iscntrl(c); break;
-    case 'd': in = std::isdigit(c); break;
-    case 'l': in = std::islower(c); break;
-    case 'p': in = std::ispunct(c); break;
-    case 's': in = std::isspace(c); break;
-    case 'u': in = std::isupper(c); break;
-    case 'w': in = std::isalnum(c); break;
-    case 'x': in = std::isxdigit(c); break;
-    case 'z': in = c == 0; break;
+    switch (letter) {
+    case 'a': case 'A': in = std::isalpha(c); break;
+    case 'c': case 'C': in = std::iscntrl(c); break;
+    case 'd': case 'D': in = std::isdigit(c); break;
+    case 'l': case 'L': in = std::islower(c); break;
+    case 'p': case 'P': in = std::ispunct(c); break;
+    case 's': case 'S': in = std::isspace(c); break;
+    case 'u': case 'U': in = std::isupper(c); break;
+    case 'w': case 'W': in = std::isalnum(c); break;
+    case 'x': case 'X': in = std::isxdigit(c); break;
+    case 'z': case 'Z': in = c == 0; break;
     default: return byte(letter) == c;
     }
-    return std::isupper(byte(letter)) ? !in : in;
+    return letter >= 'A' && letter <= 'Z' ? !in : in;
 }
 
 // The ']' that closes the set opening at open. The first character after "[" or "[^"

@@ -5,8 +5,8 @@
 //
 // Errors in the pattern are found as the matcher reaches them, as Lua does: "a%" fails
 // to match "b" without complaint and raises an error on "a". They are thrown as
-// PatternError. The meter's sink may leave by longjmp (a Lua error), so every frame
-// of the matcher is trivially destructible.
+// PatternError. The meter's sink may leave by a Lua error, which is a longjmp where Lua
+// is built as C, so no frame of the matcher has a destructor to run.
 #include <array>
 #include <cstddef>
 
@@ -91,7 +91,7 @@ private:
     unsigned depth = 0;
     StepMeter& meter;
     int level = 0; // captures opened so far, finished or not
-    std::array<PatternCapture, maxCaptures> captures{};
+    std::array<PatternCapture, maxCaptures> captures; // [0, level) in use
 };
 
 } // namespace qm

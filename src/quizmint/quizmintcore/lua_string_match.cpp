@@ -4,7 +4,8 @@
 // budget, so neither a long pattern nor a backtracking one can stall the program
 // inside one C call, where no hook fires.
 //
-// A Lua error leaves these functions by longjmp: nothing here has a destructor to run.
+// A Lua error raised in the middle (the budget, a replacement function) may leave by
+// longjmp where Lua is built as C: nothing here has a destructor to run.
 #include "quizmint/quizmintcore/lua_string_match.h"
 
 #include "quizmint/quizmintcore/lua_engine.h"
@@ -21,6 +22,8 @@
 namespace qm {
 
 namespace {
+
+static_assert(PatternMatcher::maxCaptures == LUA_MAXCAPTURES);
 
 // Characters that make a pattern more than plain text (as far as its first NUL).
 constexpr const char* specials = "^$*+?.([%-";
