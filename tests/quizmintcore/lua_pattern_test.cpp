@@ -1,5 +1,5 @@
 // The matcher's two bounds: the work it reports grows with the work it does, in every
-// construct that can repeat work, and its nesting stops at the limit with an error
+// construct that can repeated work, and its nesting stops at the limit with an error
 // instead of running off the C stack.
 #include "quizmint/quizmintcore/lua_pattern.h"
 
@@ -14,7 +14,7 @@ void addUp(void* total, std::size_t units)
     *static_cast<std::size_t*>(total) += units;
 }
 
-std::string repeat(const std::string& text, std::size_t times)
+std::string repeated(const std::string& text, std::size_t times)
 {
     std::string result;
     for (std::size_t i = 0; i < times; ++i)
@@ -22,13 +22,13 @@ std::string repeat(const std::string& text, std::size_t times)
     return result;
 }
 
-struct Search {
+struct PatternSearch {
     bool found;
     std::size_t charged;
 };
 
 // Tries the pattern at every position, as string.find does, and adds up the work.
-Search searchEverywhere(const std::string& subject, const std::string& pattern, unsigned maxDepth = 200)
+PatternSearch searchEverywhere(const std::string& subject, const std::string& pattern, unsigned maxDepth = 200)
 {
     std::size_t total = 0;
     qm::StepMeter meter(addUp, &total);
@@ -46,7 +46,7 @@ TEST(LuaPatternTest, ChargedWorkFollowsTheWorkDone)
 {
     const std::size_t n = 300;
     const std::string as(n, 'a');
-    const std::string longSet = "[" + repeat("x", n) + "a]";
+    const std::string longSet = "[" + repeated("x", n) + "a]";
     const struct {
         const char* what;
         std::string pattern;
@@ -62,10 +62,10 @@ TEST(LuaPatternTest, ChargedWorkFollowsTheWorkDone)
         {"a long frontier set", "%f" + longSet + "b", as + "b", n * n, 20 * n * n},
         // linear work is charged linearly: ordinary patterns never run into the budget
         {"one pass", "%a+$", as, n, 10 * n},
-        {"words", "%f[%w]%w+%s*$", repeat("word ", n / 5), n / 5, 40 * n},
+        {"words", "%f[%w]%w+%s*$", repeated("word ", n / 5), n / 5, 40 * n},
     };
     for (const auto& c : cases) {
-        const Search search = searchEverywhere(c.subject, c.pattern);
+        const PatternSearch search = searchEverywhere(c.subject, c.pattern);
         EXPECT_GE(search.charged, c.atLeast) << c.what;
         EXPECT_LE(search.charged, c.atMost) << c.what;
     }
@@ -78,13 +78,13 @@ TEST(LuaPatternTest, NestingStopsAtTheLimit)
         std::string pattern;
         bool tooDeep;
     } cases[] = {
-        {repeat("a?", 150), false},
-        {repeat("a?", 5000), true},
-        {repeat("a-", 150) + "$", false},
-        {repeat("a-", 5000) + "$", true},
-        {repeat("a*", 150), false},
-        {repeat("(", 32) + "a" + repeat(")", 32), false}, // every capture allowed still fits
-        {repeat("()a", 32), false},
+        {repeated("a?", 150), false},
+        {repeated("a?", 5000), true},
+        {repeated("a-", 150) + "$", false},
+        {repeated("a-", 5000) + "$", true},
+        {repeated("a*", 150), false},
+        {repeated("(", 32) + "a" + repeated(")", 32), false}, // every capture allowed still fits
+        {repeated("()a", 32), false},
     };
     for (const auto& c : cases) {
         try {

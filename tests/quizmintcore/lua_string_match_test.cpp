@@ -67,17 +67,17 @@ function probe(kind, s, p, a, b)
 end
 )lua";
 
-using Arg = std::variant<std::monostate, lua_Integer, std::string, bool>;
+using ProbeArg = std::variant<std::monostate, lua_Integer, std::string, bool>;
 
-struct Call {
+struct ProbeCall {
     const char* kind;
     std::string subject;
     std::string pattern;
-    Arg a;
-    Arg b;
+    ProbeArg a;
+    ProbeArg b;
 };
 
-std::string describe(const Arg& arg)
+std::string describeArg(const ProbeArg& arg)
 {
     if (const auto* n = std::get_if<lua_Integer>(&arg))
         return std::to_string(*n);
@@ -88,7 +88,7 @@ std::string describe(const Arg& arg)
     return "nil";
 }
 
-void push(lua_State* L, const Arg& arg)
+void pushArg(lua_State* L, const ProbeArg& arg)
 {
     if (const auto* n = std::get_if<lua_Integer>(&arg))
         lua_pushinteger(L, *n);
@@ -116,14 +116,14 @@ public:
     ProbeState(const ProbeState&) = delete;
     ProbeState& operator=(const ProbeState&) = delete;
 
-    std::string run(const Call& call)
+    std::string run(const ProbeCall& call)
     {
         lua_getglobal(L, "probe");
         lua_pushstring(L, call.kind);
         lua_pushlstring(L, call.subject.data(), call.subject.size());
         lua_pushlstring(L, call.pattern.data(), call.pattern.size());
-        push(L, call.a);
-        push(L, call.b);
+        pushArg(L, call.a);
+        pushArg(L, call.b);
         if (lua_pcall(L, 5, 1, 0) != 0)
             return std::string("probe failed: ") + lua_tostring(L, -1);
         std::size_t length = 0;
@@ -221,18 +221,18 @@ lua_Integer generateInit(Dice& dice, const std::string& subject)
     return dice.pick(inits);
 }
 
-Arg generateLimit(Dice& dice)
+ProbeArg generateLimit(Dice& dice)
 {
-    const Arg limits[] = {Arg{}, Arg{}, Arg{lua_Integer{0}}, Arg{lua_Integer{1}}, Arg{lua_Integer{2}},
-                          Arg{lua_Integer{-1}}};
+    const ProbeArg limits[] = {ProbeArg{}, ProbeArg{}, ProbeArg{lua_Integer{0}}, ProbeArg{lua_Integer{1}}, ProbeArg{lua_Integer{2}},
+                          ProbeArg{lua_Integer{-1}}};
     return dice.pick(limits);
 }
 
 // Every kind of call for each pattern over a few subjects.
-std::vector<Call> generateCalls(std::uint32_t seed, int patterns, int subjectsEach)
+std::vector<ProbeCall> generateCalls(std::uint32_t seed, int patterns, int subjectsEach)
 {
     Dice dice(seed);
-    std::vector<Call> calls;
+    std::vector<ProbeCall> calls;
     for (int i = 0; i < patterns; ++i) {
         const std::string pattern = generatePattern(dice);
         for (int j = 0; j < subjectsEach; ++j) {
@@ -252,7 +252,7 @@ std::vector<Call> generateCalls(std::uint32_t seed, int patterns, int subjectsEa
     return calls;
 }
 
-std::string repeat(const std::string& text, int times)
+std::string copies(const std::string& text, int times)
 {
     std::string result;
     for (int i = 0; i < times; ++i)
@@ -261,12 +261,12 @@ std::string repeat(const std::string& text, int times)
 }
 
 // Calls written out for what the generator rarely reaches.
-std::vector<Call> chosenCalls()
+std::vector<ProbeCall> chosenCalls()
 {
     const std::string nul(1, '\0');
     const std::string many = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJ";
-    const std::string captures32 = repeat("()", 32);
-    const std::string captures33 = repeat("()", 33);
+    const std::string captures32 = copies("()", 32);
+    const std::string captures33 = copies("()", 33);
     return {
         {"find", "hello world", "o w", {}, {}},
         {"find", "a.b", ".", lua_Integer{1}, true},
@@ -293,9 +293,9 @@ std::vector<Call> chosenCalls()
         {"match", many, captures32, {}, {}},
         {"match", many, captures33, {}, {}},
         // deep, but within the nesting limit
-        {"match", std::string(200, 'a'), repeat("a?", 150), {}, {}},
-        {"find", std::string(200, 'a'), repeat("(a-)", 60) + "$", {}, {}},
-        {"gsub", std::string(200, 'a'), repeat("a*", 150), std::string("x"), {}},
+        {"match", std::string(200, 'a'), copies("a?", 150), {}, {}},
+        {"find", std::string(200, 'a'), copies("(a-)", 60) + "$", {}, {}},
+        {"gsub", std::string(200, 'a'), copies("a*", 150), std::string("x"), {}},
         {"gmatch", "abc", "%a*", {}, {}},
         {"gmatch", "^a^a", "^a", {}, {}},
         {"gmatch", "a=1, b=2", "(%w+)=(%w+)", {}, {}},
@@ -307,8 +307,8 @@ std::vector<Call> chosenCalls()
         {"gsub", "abc", "b", std::string("x%"), {}},
         {"gsub", "abc", "^b", std::string("x"), {}},
         {"gsub", "abc", "^a*", std::string("x"), {}},
-        {"gsub", "abc", "b", Arg{lua_Integer{12}}, {}},
-        {"gsub", "abc", "b", Arg{true}, {}},
+        {"gsub", "abc", "b", ProbeArg{lua_Integer{12}}, {}},
+        {"gsub", "abc", "b", ProbeArg{true}, {}},
         {"gsub", "abc", "b", {}, {}},
         {"gsub", "abc", "b", std::string("x"), std::string("many")},
         {"gsub table", "ab a", "%w+", {}, {}},
@@ -318,22 +318,22 @@ std::vector<Call> chosenCalls()
     };
 }
 
-std::string describe(const Call& call)
+std::string describeCall(const ProbeCall& call)
 {
     return std::string(call.kind) + "(" + testing::PrintToString(call.subject) + ", " +
-           testing::PrintToString(call.pattern) + ", " + describe(call.a) + ", " + describe(call.b) + ")";
+           testing::PrintToString(call.pattern) + ", " + describeArg(call.a) + ", " + describeArg(call.b) + ")";
 }
 
-void expectSameAsStock(const std::vector<Call>& calls)
+void expectSameAsStock(const std::vector<ProbeCall>& calls)
 {
     ProbeState ours(true);
     ProbeState stock(false);
     int differences = 0;
-    for (const Call& call : calls) {
+    for (const ProbeCall& call : calls) {
         const std::string expected = stock.run(call);
         const std::string actual = ours.run(call);
         if (actual != expected && ++differences <= 20)
-            ADD_FAILURE() << describe(call) << "\n  ours:  " << actual << "\n  stock: " << expected;
+            ADD_FAILURE() << describeCall(call) << "\n  ours:  " << actual << "\n  stock: " << expected;
     }
     EXPECT_EQ(differences, 0) << "calls whose outcome differs from the installed library's";
 }
@@ -354,8 +354,8 @@ TEST(LuaStringMatchTest, TooDeepAPatternIsAnErrorInEveryFunction)
 {
     ProbeState ours(true);
     const std::string subject(100'000, 'a');
-    const std::string deep = repeat("a?", 100'000);
-    const Call calls[] = {
+    const std::string deep = copies("a?", 100'000);
+    const ProbeCall calls[] = {
         {"find", subject, deep, {}, {}},
         {"match", subject, deep, {}, {}},
         {"gmatch", subject, deep, {}, {}},
@@ -363,6 +363,6 @@ TEST(LuaStringMatchTest, TooDeepAPatternIsAnErrorInEveryFunction)
         {"gsub table", subject, deep, {}, {}},
         {"gsub function", subject, deep, {}, {}},
     };
-    for (const Call& call : calls)
+    for (const ProbeCall& call : calls)
         EXPECT_NE(ours.run(call).find(": pattern too complex"), std::string::npos) << call.kind;
 }

@@ -13,6 +13,8 @@
 //   %f[set]  the frontier where the previous character is outside the set and the
 //            next inside (the subject's edges count as NUL)
 //   $        at the very end of the pattern: the end of the subject
+// A '^' at the start anchors the match; the string functions that honour it strip it
+// before the matcher sees the pattern.
 #include "quizmint/quizmintcore/lua_pattern.h"
 
 #include <cctype>
@@ -22,14 +24,14 @@ namespace qm {
 
 namespace {
 
-constexpr char escape = '%';
+constexpr char patternEscape = '%';
 
-unsigned char byte(char c)
+unsigned char patternByte(char c)
 {
     return static_cast<unsigned char>(c);
 }
 
-[[noreturn]] void fail(const char* message)
+[[noreturn]] void throwPatternError(const char* message)
 {
     throw PatternError{message};
 }
@@ -53,7 +55,7 @@ bool inClass(unsigned char c, char letter)
     case 'w': case 'W': in = std::isalnum(c); break;
     case 'x': case 'X': in = std::isxdigit(c); break;
     case 'z': case 'Z': in = c == 0; break;
-    default: return byte(letter) == c;
+    default: return patternByte(letter) == c;
     }
     return letter >= 'A' && letter <= 'Z' ? !in : in;
 }
@@ -67,8 +69,8 @@ const char* setClose(const char* open)
         ++q;
     do {
         if (*q == '\0')
-            fail("malformed pattern (missing ']')");
-        if (*q++ == escape && *q != '\0')
+            throwPatternError("malformed pattern (missing ']')");
+        if (*q++ == patternEscape && *q != '\0')
             ++q;
     } while (*q != ']');
     return q;
@@ -82,15 +84,15 @@ bool inSet(unsigned char c, const char* open, const char* close)
     if (complement)
         ++q;
     for (; q < close; ++q) {
-        if (*q == escape) {
+        if (*q == patternEscape) {
             ++q;
             if (inClass(c, *q))
                 return !complement;
         } else if (q[1] == '-' && q + 2 < close) {
-            if (byte(q[0]) <= c && c <= byte(q[2]))
+            if (patternByte(q[0]) <= c && c <= patternByte(q[2]))
                 return !complement;
             q += 2;
-        } else if (byte(*q) == c) {
+        } else if (patternByte(*q) == c) {
             return !complement;
         }
     }
@@ -98,11 +100,11 @@ bool inSet(unsigned char c, const char* open, const char* close)
 }
 
 // The end of the single-character item starting at p.
-const char* itemEnd(const char* p)
+const char* singleItemEnd(const char* p)
 {
-    if (*p == escape) {
+    if (*p == patternEscape) {
         if (p[1] == '\0')
-            fail("malformed pattern (ends with '%')");
+            throwPatternError("malformed pattern (ends with '%')");
         return p + 2;
     }
     if (*p == '[')
@@ -142,19 +144,19 @@ const char* PatternMatcher::match(const char* at, const char* pattern)
 bool PatternMatcher::matchesItem(const char* s, const char* p, const char* itemEnd)
 {
     meter.add(static_cast<std::size_t>(itemEnd - p));
-    const unsigned char c = byte(*s);
+    const unsigned char c = patternByte(*s);
     switch (*p) {
     case '.': return true;
-    case escape: return inClass(c, p[1]);
+    case patternEscape: return inClass(c, p[1]);
     case '[': return inSet(c, p, itemEnd - 1);
-    default: return byte(*p) == c;
+    default: return patternByte(*p) == c;
     }
 }
 
 const char* PatternMatcher::matchFrom(const char* s, const char* p)
 {
     if (++depth > maxDepth)
-        fail("pattern too complex");
+        throwPatternError("pattern too complex");
     meter.add(1);
     const char* result = matchSequence(s, p);
     --depth;
@@ -179,8 +181,8 @@ const char* PatternMatcher::matchSequence(const char* s, const char* p)
             if (p[1] == '\0')
                 return s == end ? s : nullptr;
             break; // a '$' before the end stands for itself
-        case escape:
-            if (p[1] == 'b' || p[1] == 'f' || std::isdigit(byte(p[1]))) {
+        case patternEscape:
+            if (p[1] == 'b' || p[1] == 'f' || std::isdigit(patternByte(p[1]))) {
                 s = matchEscapedItem(s, p);
                 if (!s)
                     return nullptr;
@@ -188,7 +190,7 @@ const char* PatternMatcher::matchSequence(const char* s, const char* p)
             }
             break;
         }
-        const char* ep = itemEnd(p);
+        const char* ep = singleItemEnd(p);
         switch (*ep) {
         case '?':
             return matchOptional(s, p, ep);
@@ -217,7 +219,7 @@ const char* PatternMatcher::matchEscapedItem(const char* s, const char*& p)
     } else if (p[1] == 'f') {
         p += 2;
         if (*p != '[')
-            fail("missing '[' after '%f' in pattern");
+            throwPatternError("missing '[' after '%f' in pattern");
         const char* close = setClose(p);
         result = atFrontier(s, p, close) ? s : nullptr;
         p = close + 1;
@@ -265,7 +267,7 @@ const char* PatternMatcher::matchShortest(const char* s, const char* p, const ch
 const char* PatternMatcher::openCapture(const char* s, const char* p, std::ptrdiff_t kind)
 {
     if (level >= maxCaptures)
-        fail("too many captures");
+        throwPatternError("too many captures");
     captures[static_cast<std::size_t>(level)] = {s, kind};
     ++level;
     const char* result = matchFrom(s, p);
@@ -281,7 +283,7 @@ const char* PatternMatcher::closeCapture(const char* s, const char* p)
     while (open >= 0 && captures[static_cast<std::size_t>(open)].length != PatternCapture::unfinished)
         --open;
     if (open < 0)
-        fail("invalid pattern capture");
+        throwPatternError("invalid pattern capture");
     PatternCapture& capture = captures[static_cast<std::size_t>(open)];
     capture.length = s - capture.start;
     const char* result = matchFrom(s, p);
@@ -295,7 +297,7 @@ const char* PatternMatcher::matchBackReference(const char* s, char digit)
 {
     const int index = digit - '1';
     if (index < 0 || index >= level || captures[static_cast<std::size_t>(index)].length == PatternCapture::unfinished)
-        fail("invalid capture index");
+        throwPatternError("invalid capture index");
     const PatternCapture& capture = captures[static_cast<std::size_t>(index)];
     if (capture.length == PatternCapture::position || end - s < capture.length)
         return nullptr;
@@ -310,7 +312,7 @@ const char* PatternMatcher::matchBackReference(const char* s, char digit)
 const char* PatternMatcher::matchBalanced(const char* s, const char* p)
 {
     if (p[0] == '\0' || p[1] == '\0')
-        fail("unbalanced pattern");
+        throwPatternError("unbalanced pattern");
     const char open = p[0];
     const char close = p[1];
     if (s == end || *s != open)
@@ -332,8 +334,8 @@ bool PatternMatcher::atFrontier(const char* s, const char* set, const char* clos
 {
     const std::size_t cost = static_cast<std::size_t>(close - set) + 1;
     meter.add(2 * cost);
-    const unsigned char previous = s == begin ? 0 : byte(s[-1]);
-    const unsigned char next = s == end ? 0 : byte(*s);
+    const unsigned char previous = s == begin ? 0 : patternByte(s[-1]);
+    const unsigned char next = s == end ? 0 : patternByte(*s);
     return !inSet(previous, set, close) && inSet(next, set, close);
 }
 

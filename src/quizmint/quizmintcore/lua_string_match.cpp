@@ -26,7 +26,7 @@ namespace {
 static_assert(PatternMatcher::maxCaptures == LUA_MAXCAPTURES);
 
 // Characters that make a pattern more than plain text (as far as its first NUL).
-constexpr const char* specials = "^$*+?.([%-";
+constexpr const char* patternSpecials = "^$*+?.([%-";
 
 void chargeEngine(void* L, std::size_t units)
 {
@@ -134,7 +134,7 @@ int findOrMatch(lua_State* L, bool find)
     const char* pattern = luaL_checklstring(L, 2, &patternLength);
     const std::size_t init = startOffset(luaL_optinteger(L, 3, 1), length);
     StepMeter meter = engineMeter(L);
-    if (find && (lua_toboolean(L, 4) || !std::strpbrk(pattern, specials))) {
+    if (find && (lua_toboolean(L, 4) || !std::strpbrk(pattern, patternSpecials))) {
         const char* at = findPlain(subject + init, length - init, pattern, patternLength, meter);
         meter.flush();
         if (!at)
@@ -166,12 +166,12 @@ int findOrMatch(lua_State* L, bool find)
     return 2 + pushCaptures(L, matcher, nullptr, nullptr);
 }
 
-int find(lua_State* L)
+int stringFind(lua_State* L)
 {
     return findOrMatch(L, true);
 }
 
-int match(lua_State* L)
+int stringMatch(lua_State* L)
 {
     return findOrMatch(L, false);
 }
@@ -205,7 +205,7 @@ int gmatchNext(lua_State* L)
     return pushCaptures(L, matcher, at, e);
 }
 
-int gmatch(lua_State* L)
+int stringGmatch(lua_State* L)
 {
     luaL_checkstring(L, 1);
     luaL_checkstring(L, 2);
@@ -262,7 +262,7 @@ void addLookedUp(lua_State* L, luaL_Buffer* buffer, const PatternMatcher& matche
     luaL_addvalue(buffer);
 }
 
-int gsub(lua_State* L)
+int stringGsub(lua_State* L)
 {
     std::size_t length = 0;
     const char* subject = luaL_checklstring(L, 1, &length);
@@ -314,7 +314,7 @@ int gsub(lua_State* L)
 void openBoundedStringMatching(lua_State* L)
 {
     lua_getfield(L, LUA_GLOBALSINDEX, "string");
-    const luaL_Reg functions[] = {{"find", find}, {"match", match}, {"gmatch", gmatch}, {"gsub", gsub}};
+    const luaL_Reg functions[] = {{"find", stringFind}, {"match", stringMatch}, {"gmatch", stringGmatch}, {"gsub", stringGsub}};
     for (const luaL_Reg& f : functions) {
         lua_pushcfunction(L, f.func);
         lua_setfield(L, -2, f.name);
