@@ -165,7 +165,8 @@ const char* PatternMatcher::matchFrom(const char* s, const char* p)
 
 // Plain items advance in the loop; whatever may have to be undone when the rest of
 // the pattern fails (a quantifier's choice, a capture) recurses through matchFrom.
-const char* PatternMatcher::matchSequence(const char* s, const char* p)
+// Inlined there, so that a level of nesting is one frame.
+[[gnu::always_inline]] inline const char* PatternMatcher::matchSequence(const char* s, const char* p)
 {
     for (;;) {
         switch (*p) {
