@@ -153,19 +153,9 @@ bool PatternMatcher::matchesItem(const char* s, const char* p, const char* itemE
     }
 }
 
-const char* PatternMatcher::matchFrom(const char* s, const char* p)
-{
-    if (++depth > maxDepth)
-        throwPatternError("pattern too complex");
-    meter.add(1);
-    const char* result = matchSequence(s, p);
-    --depth;
-    return result;
-}
-
 // Plain items advance in the loop; whatever may have to be undone when the rest of
 // the pattern fails (a quantifier's choice, a capture) recurses through matchFrom.
-// Inlined there, so that a level of nesting is one frame.
+// Inlined into matchFrom, so that a level of nesting is one frame.
 [[gnu::always_inline]] inline const char* PatternMatcher::matchSequence(const char* s, const char* p)
 {
     for (;;) {
@@ -207,6 +197,17 @@ const char* PatternMatcher::matchFrom(const char* s, const char* p)
         ++s;
         p = ep;
     }
+}
+
+// One level of nesting, bounded by maxDepth, each charged a step.
+const char* PatternMatcher::matchFrom(const char* s, const char* p)
+{
+    if (++depth > maxDepth)
+        throwPatternError("pattern too complex");
+    meter.add(1);
+    const char* result = matchSequence(s, p);
+    --depth;
+    return result;
 }
 
 // %bxy, %f[set] and %1..%9 at p: where the subject goes on after them (or nullptr),
