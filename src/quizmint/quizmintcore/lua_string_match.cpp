@@ -1,32 +1,17 @@
-// Pattern matching of Lua 5.1's string library (string.find, string.match,
-// string.gmatch, string.gsub), taken from Lua 5.1.5's lstrlib.c with two counters
-// added: a recursion limit, so a long pattern cannot overflow the C stack, and a step
-// count charged to the engine's instruction budget, so a backtracking pattern cannot
-// run for minutes inside one C call where no hook fires. Everything else behaves as in
-// Lua 5.1.
+// string.find, string.match, string.gmatch and string.gsub over our pattern matcher,
+// with Lua 5.1's arguments, results and messages. The matcher's nesting is bounded by
+// the engine's pattern depth and its work is charged to the engine's instruction
+// budget, so neither a long pattern nor a backtracking one can stall the program
+// inside one C call, where no hook fires.
 //
-// Copyright (C) 1994-2012 Lua.org, PUC-Rio.
-//
-// Permission is hereby granted, free of charge, to any person obtaining a copy of this
-// software and associated documentation files (the "Software"), to deal in the
-// Software without restriction, including without limitation the rights to use, copy,
-// modify, merge, publish, distribute, sublicense, and/or sell copies of the Software,
-// and to permit persons to whom the Software is furnished to do so, subject to the
-// following conditions:
-//
-// The above copyright notice and this permission notice shall be included in all
-// copies or substantial portions of the Software.
-//
-// THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED,
-// INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A
-// PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT
-// HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF
-// CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE
-// OR THE USE OR OTHER DEALINGS IN THE SOFTWARE.
+// A Lua error raised in the middle (the budget, a replacement function) may leave by
+// longjmp where Lua is built as C: nothing here has a destructor to run.
 #include "quizmint/quizmintcore/lua_string_match.h"
 
 #include "quizmint/quizmintcore/lua_engine.h"
+#include "quizmint/quizmintcore/lua_pattern.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstring>
@@ -38,589 +23,303 @@ namespace qm {
 
 namespace {
 
-inline int uchar(char c)
+static_assert(PatternMatcher::maxCaptures == LUA_MAXCAPTURES);
+
+// Characters that make a pattern more than plain text (as far as its first NUL).
+constexpr const char* patternSpecials = "^$*+?.([%-";
+
+void chargeEngine(void* L, std::size_t units)
 {
-    return static_cast<unsigned char>(c);
+    luaEngine.chargeWork(static_cast<lua_State*>(L), units);
 }
 
-constexpr int capUnfinished = -1;
-constexpr int capPosition = -2;
-constexpr char escape = '%';
-constexpr const char* specials = "^$*+?.([%-";
-// Steps counted locally before they are charged to the engine in one go.
-constexpr std::size_t stepBatch = 4096;
-
-struct MatchState {
-    const char* srcInit; // start of the subject
-    const char* srcEnd;  // end ('\0') of the subject
-    lua_State* L;
-    int level; // total number of captures (finished or unfinished)
-    int depth; // nesting of match() calls
-    int maxDepth;
-    std::size_t steps; // not yet charged
-    struct {
-        const char* init;
-        std::ptrdiff_t len;
-    } capture[LUA_MAXCAPTURES];
-};
-
-void initState(MatchState& ms, lua_State* L, const char* s, std::size_t length)
+StepMeter engineMeter(lua_State* L)
 {
-    ms.L = L;
-    ms.srcInit = s;
-    ms.srcEnd = s + length;
-    ms.level = 0;
-    ms.depth = 0;
-    ms.maxDepth = static_cast<int>(luaEngine.limits().patternDepth);
-    ms.steps = 0;
+    return StepMeter(chargeEngine, L);
 }
 
-void step(MatchState* ms, std::size_t n = 1)
+PatternMatcher matcherFor(const char* subject, std::size_t length, StepMeter& meter)
 {
-    ms->steps += n;
-    if (ms->steps >= stepBatch) {
-        const std::size_t charged = ms->steps;
-        ms->steps = 0;
-        luaEngine.chargeWork(ms->L, charged);
+    return PatternMatcher(subject, length, luaEngine.limits().patternDepth, meter);
+}
+
+// Runs the matcher, turning its PatternError into a Lua error once the matcher's
+// frames are gone.
+template <class Attempt>
+const char* guardedMatch(lua_State* L, Attempt attempt)
+{
+    const char* message = nullptr;
+    try {
+        return attempt();
+    } catch (const PatternError& error) {
+        message = error.message;
     }
+    luaL_error(L, "%s", message);
+    return nullptr;
 }
 
-void flushSteps(MatchState* ms)
+// --- Positions and plain search -----------------------------------------------
+
+// A 1-based position, negative from the end, as a 0-based offset within [0, length].
+std::size_t startOffset(lua_Integer position, std::size_t length)
 {
-    const std::size_t charged = ms->steps;
-    ms->steps = 0;
-    if (charged)
-        luaEngine.chargeWork(ms->L, charged);
+    const auto signedLength = static_cast<lua_Integer>(length);
+    if (position < 0)
+        position += signedLength + 1;
+    if (position < 1)
+        return 0;
+    return position - 1 > signedLength ? length : static_cast<std::size_t>(position - 1);
 }
 
-// One level of match() recursion while it lives.
-class Depth {
-public:
-    explicit Depth(MatchState* ms) : ms(ms)
-    {
-        if (++ms->depth > ms->maxDepth)
-            luaL_error(ms->L, "pattern too complex");
-    }
-    ~Depth() { --ms->depth; }
-    Depth(const Depth&) = delete;
-    Depth& operator=(const Depth&) = delete;
-
-private:
-    MatchState* ms;
-};
-
-std::ptrdiff_t posrelat(std::ptrdiff_t pos, std::size_t len)
+// The first occurrence of needle in haystack, byte for byte, or nullptr. The bytes
+// compared are charged, so a long needle that nearly matches everywhere is bounded.
+const char* findPlain(const char* haystack, std::size_t length, const char* needle, std::size_t needleLength,
+                      StepMeter& meter)
 {
-    // relative string position: negative means back from end
-    if (pos < 0)
-        pos += static_cast<std::ptrdiff_t>(len) + 1;
-    return pos >= 0 ? pos : 0;
-}
-
-int checkCapture(MatchState* ms, int l)
-{
-    l -= '1';
-    if (l < 0 || l >= ms->level || ms->capture[l].len == capUnfinished)
-        return luaL_error(ms->L, "invalid capture index");
-    return l;
-}
-
-int captureToClose(MatchState* ms)
-{
-    int level = ms->level;
-    for (level--; level >= 0; level--)
-        if (ms->capture[level].len == capUnfinished)
-            return level;
-    return luaL_error(ms->L, "invalid pattern capture");
-}
-
-const char* classEnd(MatchState* ms, const char* p)
-{
-    switch (*p++) {
-    case escape:
-        if (*p == '\0')
-            luaL_error(ms->L, "malformed pattern (ends with '%%')");
-        return p + 1;
-    case '[':
-        if (*p == '^')
-            p++;
-        do { // look for a ']'
-            if (*p == '\0')
-                luaL_error(ms->L, "malformed pattern (missing ']')");
-            if (*(p++) == escape && *p != '\0')
-                p++; // skip escapes (e.g. '%]')
-        } while (*p != ']');
-        return p + 1;
-    default:
-        return p;
-    }
-}
-
-int matchClass(int c, int cl)
-{
-    int res;
-    switch (std::tolower(cl)) {
-    case 'a': res = std::isalpha(c); break;
-    case 'c': res = std::iscntrl(c); break;
-    case 'd': res = std::isdigit(c); break;
-    case 'l': res = std::islower(c); break;
-    case 'p': res = std::ispunct(c); break;
-    case 's': res = std::isspace(c); break;
-    case 'u': res = std::isupper(c); break;
-    case 'w': res = std::isalnum(c); break;
-    case 'x': res = std::isxdigit(c); break;
-    case 'z': res = (c == 0); break;
-    default: return cl == c;
-    }
-    return std::islower(cl) ? res : !res;
-}
-
-int matchBracketClass(int c, const char* p, const char* ec)
-{
-    int sig = 1;
-    if (*(p + 1) == '^') {
-        sig = 0;
-        p++; // skip the '^'
-    }
-    while (++p < ec) {
-        if (*p == escape) {
-            p++;
-            if (matchClass(c, uchar(*p)))
-                return sig;
-        } else if (*(p + 1) == '-' && p + 2 < ec) {
-            p += 2;
-            if (uchar(*(p - 2)) <= c && c <= uchar(*p))
-                return sig;
-        } else if (uchar(*p) == c) {
-            return sig;
-        }
-    }
-    return !sig;
-}
-
-int singleMatch(int c, const char* p, const char* ep)
-{
-    switch (*p) {
-    case '.': return 1; // matches any char
-    case escape: return matchClass(c, uchar(*(p + 1)));
-    case '[': return matchBracketClass(c, p, ep - 1);
-    default: return uchar(*p) == c;
-    }
-}
-
-const char* match(MatchState* ms, const char* s, const char* p);
-
-const char* matchBalance(MatchState* ms, const char* s, const char* p)
-{
-    if (*p == 0 || *(p + 1) == 0)
-        luaL_error(ms->L, "unbalanced pattern");
-    if (*s != *p)
+    if (needleLength == 0)
+        return haystack;
+    if (needleLength > length)
         return nullptr;
-    const int b = *p;
-    const int e = *(p + 1);
-    int cont = 1;
-    while (++s < ms->srcEnd) {
-        step(ms);
-        if (*s == e) {
-            if (--cont == 0)
-                return s + 1;
-        } else if (*s == b) {
-            cont++;
-        }
-    }
-    return nullptr; // string ends out of balance
-}
-
-// The cost of one singleMatch: a bracket class is scanned from its start.
-std::size_t itemCost(const char* p, const char* ep)
-{
-    return static_cast<std::size_t>(ep - p);
-}
-
-const char* maxExpand(MatchState* ms, const char* s, const char* p, const char* ep)
-{
-    std::ptrdiff_t i = 0; // counts maximum expand for item
-    while (s + i < ms->srcEnd && singleMatch(uchar(*(s + i)), p, ep)) {
-        step(ms, itemCost(p, ep));
-        i++;
-    }
-    // keeps trying to match with the maximum repetitions
-    while (i >= 0) {
-        const char* res = match(ms, s + i, ep + 1);
-        if (res)
-            return res;
-        i--; // else didn't match; reduce 1 repetition to try again
-    }
-    return nullptr;
-}
-
-const char* minExpand(MatchState* ms, const char* s, const char* p, const char* ep)
-{
-    for (;;) {
-        const char* res = match(ms, s, ep + 1);
-        if (res != nullptr)
-            return res;
-        step(ms, itemCost(p, ep));
-        if (s < ms->srcEnd && singleMatch(uchar(*s), p, ep))
-            s++; // try with one more repetition
-        else
+    const char* last = haystack + (length - needleLength);
+    for (const char* at = haystack; at <= last; ++at) {
+        at = static_cast<const char*>(std::memchr(at, needle[0], static_cast<std::size_t>(last - at) + 1));
+        if (!at)
             return nullptr;
+        const char* needleEnd = needle + needleLength;
+        const char* differs = std::mismatch(needle + 1, needleEnd, at + 1).first;
+        meter.add(static_cast<std::size_t>(differs - needle));
+        if (differs == needleEnd)
+            return at;
     }
-}
-
-const char* startCapture(MatchState* ms, const char* s, const char* p, int what)
-{
-    const int level = ms->level;
-    if (level >= LUA_MAXCAPTURES)
-        luaL_error(ms->L, "too many captures");
-    ms->capture[level].init = s;
-    ms->capture[level].len = what;
-    ms->level = level + 1;
-    const char* res = match(ms, s, p);
-    if (res == nullptr) // match failed?
-        ms->level--;    // undo capture
-    return res;
-}
-
-const char* endCapture(MatchState* ms, const char* s, const char* p)
-{
-    const int l = captureToClose(ms);
-    ms->capture[l].len = s - ms->capture[l].init; // close capture
-    const char* res = match(ms, s, p);
-    if (res == nullptr)                         // match failed?
-        ms->capture[l].len = capUnfinished;     // undo capture
-    return res;
-}
-
-const char* matchCapture(MatchState* ms, const char* s, int l)
-{
-    l = checkCapture(ms, l);
-    const std::size_t len = static_cast<std::size_t>(ms->capture[l].len);
-    step(ms, len);
-    if (static_cast<std::size_t>(ms->srcEnd - s) >= len && std::memcmp(ms->capture[l].init, s, len) == 0)
-        return s + len;
     return nullptr;
 }
 
-const char* match(MatchState* ms, const char* s, const char* p)
+// --- Captures as results ------------------------------------------------------
+
+// Capture i of the last match [s, e); with no captures, capture 0 is the whole match.
+void pushCapture(lua_State* L, const PatternMatcher& matcher, int i, const char* s, const char* e)
 {
-    Depth depth(ms);
-init: // using goto's to optimize tail recursion
-    step(ms);
-    switch (*p) {
-    case '(': // start capture
-        if (*(p + 1) == ')') // position capture?
-            return startCapture(ms, s, p + 2, capPosition);
-        return startCapture(ms, s, p + 1, capUnfinished);
-    case ')': // end capture
-        return endCapture(ms, s, p + 1);
-    case escape:
-        switch (*(p + 1)) {
-        case 'b': // balanced string?
-            s = matchBalance(ms, s, p + 2);
-            if (s == nullptr)
+    if (i >= matcher.captureCount()) {
+        if (i != 0)
+            luaL_error(L, "invalid capture index");
+        lua_pushlstring(L, s, static_cast<std::size_t>(e - s));
+        return;
+    }
+    const PatternCapture& capture = matcher.capture(i);
+    if (capture.length == PatternCapture::unfinished)
+        luaL_error(L, "unfinished capture");
+    if (capture.length == PatternCapture::position)
+        lua_pushinteger(L, capture.start - matcher.subjectBegin() + 1);
+    else
+        lua_pushlstring(L, capture.start, static_cast<std::size_t>(capture.length));
+}
+
+// All captures of the last match; the whole match when there are none and s is given.
+int pushCaptures(lua_State* L, const PatternMatcher& matcher, const char* s, const char* e)
+{
+    const int count = matcher.captureCount() == 0 && s ? 1 : matcher.captureCount();
+    luaL_checkstack(L, count, "too many captures");
+    for (int i = 0; i < count; ++i)
+        pushCapture(L, matcher, i, s, e);
+    return count;
+}
+
+// --- find and match -----------------------------------------------------------
+
+int findOrMatch(lua_State* L, bool find)
+{
+    std::size_t length = 0;
+    std::size_t patternLength = 0;
+    const char* subject = luaL_checklstring(L, 1, &length);
+    const char* pattern = luaL_checklstring(L, 2, &patternLength);
+    const std::size_t init = startOffset(luaL_optinteger(L, 3, 1), length);
+    StepMeter meter = engineMeter(L);
+    if (find && (lua_toboolean(L, 4) || !std::strpbrk(pattern, patternSpecials))) {
+        const char* at = findPlain(subject + init, length - init, pattern, patternLength, meter);
+        meter.flush();
+        if (!at)
+            return lua_pushnil(L), 1;
+        lua_pushinteger(L, at - subject + 1);
+        lua_pushinteger(L, static_cast<lua_Integer>(at - subject + patternLength));
+        return 2;
+    }
+    const bool anchored = *pattern == '^';
+    if (anchored)
+        ++pattern;
+    PatternMatcher matcher = matcherFor(subject, length, meter);
+    const char* at = subject + init;
+    const char* e = guardedMatch(L, [&]() -> const char* {
+        for (;; ++at) {
+            if (const char* found = matcher.match(at, pattern))
+                return found;
+            if (anchored || at == matcher.subjectEnd())
                 return nullptr;
-            p += 4;
-            goto init; // else return match(ms, s, p+4);
-        case 'f': {    // frontier?
-            p += 2;
-            if (*p != '[')
-                luaL_error(ms->L, "missing '[' after '%%f' in pattern");
-            const char* ep = classEnd(ms, p); // points to what is next
-            step(ms, 2 * itemCost(p, ep));
-            const char previous = (s == ms->srcInit) ? '\0' : *(s - 1);
-            if (matchBracketClass(uchar(previous), p, ep - 1) || !matchBracketClass(uchar(*s), p, ep - 1))
-                return nullptr;
-            p = ep;
-            goto init; // else return match(ms, s, ep);
         }
-        default:
-            if (std::isdigit(uchar(*(p + 1)))) { // capture results (%0-%9)?
-                s = matchCapture(ms, s, uchar(*(p + 1)));
-                if (s == nullptr)
-                    return nullptr;
-                p += 2;
-                goto init; // else return match(ms, s, p+2)
-            }
-            goto dflt; // case default
-        }
-    case '\0': // end of pattern
-        return s;  // match succeeded
-    case '$':
-        if (*(p + 1) == '\0')                          // is the '$' the last char in pattern?
-            return (s == ms->srcEnd) ? s : nullptr; // check end of string
-        goto dflt;
-    default:
-    dflt : { // it is a pattern item
-        const char* ep = classEnd(ms, p); // points to what is next
-        step(ms, 2 * itemCost(p, ep));    // finding the end, and matching once
-        const int m = s < ms->srcEnd && singleMatch(uchar(*s), p, ep);
-        switch (*ep) {
-        case '?': { // optional
-            const char* res;
-            if (m && ((res = match(ms, s + 1, ep + 1)) != nullptr))
-                return res;
-            p = ep + 1;
-            goto init; // else return match(ms, s, ep+1);
-        }
-        case '*': // 0 or more repetitions
-            return maxExpand(ms, s, p, ep);
-        case '+': // 1 or more repetitions
-            return m ? maxExpand(ms, s + 1, p, ep) : nullptr;
-        case '-': // 0 or more repetitions (minimum)
-            return minExpand(ms, s, p, ep);
-        default:
-            if (!m)
-                return nullptr;
-            s++;
-            p = ep;
-            goto init; // else return match(ms, s+1, ep);
-        }
-    }
-    }
+    });
+    meter.flush();
+    if (!e)
+        return lua_pushnil(L), 1;
+    if (!find)
+        return pushCaptures(L, matcher, at, e);
+    lua_pushinteger(L, at - subject + 1);
+    lua_pushinteger(L, e - subject);
+    return 2 + pushCaptures(L, matcher, nullptr, nullptr);
 }
 
-const char* lmemfind(MatchState* ms, const char* s1, std::size_t l1, const char* s2, std::size_t l2)
+int stringFind(lua_State* L)
 {
-    if (l2 == 0)
-        return s1; // empty strings are everywhere
-    if (l2 > l1)
-        return nullptr; // avoids a negative 'l1'
-    const char* init;   // to search for a '*s2' inside 's1'
-    l2--;               // 1st char will be checked by 'memchr'
-    l1 = l1 - l2;       // 's2' cannot be found after that
-    while (l1 > 0 && (init = static_cast<const char*>(std::memchr(s1, *s2, l1))) != nullptr) {
-        step(ms, static_cast<std::size_t>(init - s1) + l2 + 1);
-        init++; // 1st char is already checked
-        if (std::memcmp(init, s2 + 1, l2) == 0)
-            return init - 1;
-        // correct 'l1' and 's1' to try again
-        l1 -= static_cast<std::size_t>(init - s1);
-        s1 = init;
-    }
-    return nullptr; // not found
+    return findOrMatch(L, true);
 }
 
-void pushOneCapture(MatchState* ms, int i, const char* s, const char* e)
+int stringMatch(lua_State* L)
 {
-    if (i >= ms->level) {
-        if (i == 0) // ms->level == 0, too
-            lua_pushlstring(ms->L, s, static_cast<std::size_t>(e - s)); // add whole match
-        else
-            luaL_error(ms->L, "invalid capture index");
-    } else {
-        const std::ptrdiff_t l = ms->capture[i].len;
-        if (l == capUnfinished)
-            luaL_error(ms->L, "unfinished capture");
-        if (l == capPosition)
-            lua_pushinteger(ms->L, ms->capture[i].init - ms->srcInit + 1);
-        else
-            lua_pushlstring(ms->L, ms->capture[i].init, static_cast<std::size_t>(l));
-    }
+    return findOrMatch(L, false);
 }
 
-int pushCaptures(MatchState* ms, const char* s, const char* e)
+// --- gmatch -------------------------------------------------------------------
+
+// The iterator: upvalues are the subject, the pattern (a leading '^' is an ordinary
+// character here) and the offset to go on from.
+int gmatchNext(lua_State* L)
 {
-    const int nlevels = (ms->level == 0 && s) ? 1 : ms->level;
-    luaL_checkstack(ms->L, nlevels, "too many captures");
-    for (int i = 0; i < nlevels; i++)
-        pushOneCapture(ms, i, s, e);
-    return nlevels; // number of strings pushed
+    std::size_t length = 0;
+    const char* subject = lua_tolstring(L, lua_upvalueindex(1), &length);
+    const char* pattern = lua_tostring(L, lua_upvalueindex(2));
+    auto offset = static_cast<std::size_t>(lua_tointeger(L, lua_upvalueindex(3)));
+    StepMeter meter = engineMeter(L);
+    PatternMatcher matcher = matcherFor(subject, length, meter);
+    const char* e = guardedMatch(L, [&]() -> const char* {
+        for (; offset <= length; ++offset)
+            if (const char* found = matcher.match(subject + offset, pattern))
+                return found;
+        return nullptr;
+    });
+    meter.flush();
+    if (!e)
+        return 0;
+    const char* at = subject + offset;
+    // After an empty match the next search starts one character on.
+    const std::size_t next = static_cast<std::size_t>(e - subject) + (e == at ? 1 : 0);
+    lua_pushinteger(L, static_cast<lua_Integer>(next));
+    lua_replace(L, lua_upvalueindex(3));
+    return pushCaptures(L, matcher, at, e);
 }
 
-int strFindAux(lua_State* L, bool find)
-{
-    std::size_t l1, l2;
-    const char* s = luaL_checklstring(L, 1, &l1);
-    const char* p = luaL_checklstring(L, 2, &l2);
-    std::ptrdiff_t init = posrelat(luaL_optinteger(L, 3, 1), l1) - 1;
-    if (init < 0)
-        init = 0;
-    else if (static_cast<std::size_t>(init) > l1)
-        init = static_cast<std::ptrdiff_t>(l1);
-    MatchState ms;
-    initState(ms, L, s, l1);
-    if (find && (lua_toboolean(L, 4) ||                 // explicit request?
-                 std::strpbrk(p, specials) == nullptr)) { // or no special characters?
-        // do a plain search
-        const char* s2 = lmemfind(&ms, s + init, l1 - static_cast<std::size_t>(init), p, l2);
-        flushSteps(&ms);
-        if (s2) {
-            lua_pushinteger(L, s2 - s + 1);
-            lua_pushinteger(L, static_cast<lua_Integer>(s2 - s + static_cast<std::ptrdiff_t>(l2)));
-            return 2;
-        }
-    } else {
-        const int anchor = (*p == '^') ? (p++, 1) : 0;
-        const char* s1 = s + init;
-        do {
-            const char* res;
-            ms.level = 0;
-            if ((res = match(&ms, s1, p)) != nullptr) {
-                flushSteps(&ms);
-                if (find) {
-                    lua_pushinteger(L, s1 - s + 1); // start
-                    lua_pushinteger(L, res - s);    // end
-                    return pushCaptures(&ms, nullptr, nullptr) + 2;
-                }
-                return pushCaptures(&ms, s1, res);
-            }
-        } while (s1++ < ms.srcEnd && !anchor);
-        flushSteps(&ms);
-    }
-    lua_pushnil(L); // not found
-    return 1;
-}
-
-int strFind(lua_State* L)
-{
-    return strFindAux(L, true);
-}
-
-int strMatch(lua_State* L)
-{
-    return strFindAux(L, false);
-}
-
-int gmatchAux(lua_State* L)
-{
-    MatchState ms;
-    std::size_t ls;
-    const char* s = lua_tolstring(L, lua_upvalueindex(1), &ls);
-    const char* p = lua_tostring(L, lua_upvalueindex(2));
-    initState(ms, L, s, ls);
-    for (const char* src = s + static_cast<std::size_t>(lua_tointeger(L, lua_upvalueindex(3))); src <= ms.srcEnd;
-         src++) {
-        ms.level = 0;
-        const char* e = match(&ms, src, p);
-        if (e != nullptr) {
-            flushSteps(&ms);
-            lua_Integer newstart = e - s;
-            if (e == src)
-                newstart++; // empty match? go at least one position
-            lua_pushinteger(L, newstart);
-            lua_replace(L, lua_upvalueindex(3));
-            return pushCaptures(&ms, src, e);
-        }
-    }
-    flushSteps(&ms);
-    return 0; // not found
-}
-
-int gmatch(lua_State* L)
+int stringGmatch(lua_State* L)
 {
     luaL_checkstring(L, 1);
     luaL_checkstring(L, 2);
     lua_settop(L, 2);
     lua_pushinteger(L, 0);
-    lua_pushcclosure(L, gmatchAux, 3);
+    lua_pushcclosure(L, gmatchNext, 3);
     return 1;
 }
 
-void addS(MatchState* ms, luaL_Buffer* b, const char* s, const char* e)
+// --- gsub ---------------------------------------------------------------------
+
+// The replacement string (argument 3) for the match [s, e): %0 is the whole match,
+// %1..%9 its captures, '%' before anything else that character. A '%' at the very
+// end stands for the NUL that ends every Lua string, as Lua 5.1 reads it.
+void addExpanded(lua_State* L, luaL_Buffer* buffer, const PatternMatcher& matcher, const char* s, const char* e)
 {
-    std::size_t l;
-    const char* news = lua_tolstring(ms->L, 3, &l);
-    step(ms, l);
-    for (std::size_t i = 0; i < l; i++) {
-        if (news[i] != escape) {
-            luaL_addchar(b, news[i]);
+    std::size_t length = 0;
+    const char* replacement = lua_tolstring(L, 3, &length);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (replacement[i] != '%') {
+            luaL_addchar(buffer, replacement[i]);
+            continue;
+        }
+        const char c = replacement[++i];
+        if (!std::isdigit(static_cast<unsigned char>(c))) {
+            luaL_addchar(buffer, c);
+        } else if (c == '0') {
+            luaL_addlstring(buffer, s, static_cast<std::size_t>(e - s));
         } else {
-            i++; // skip ESC
-            if (!std::isdigit(uchar(news[i]))) {
-                luaL_addchar(b, news[i]);
-            } else if (news[i] == '0') {
-                luaL_addlstring(b, s, static_cast<std::size_t>(e - s));
-            } else {
-                pushOneCapture(ms, news[i] - '1', s, e);
-                luaL_addvalue(b); // add capture to accumulated result
-            }
+            pushCapture(L, matcher, c - '1', s, e);
+            luaL_addvalue(buffer);
         }
     }
 }
 
-void addValue(MatchState* ms, luaL_Buffer* b, const char* s, const char* e)
+// The value a table or function gives for the match [s, e): false or nil keeps the
+// matched text, a string or number replaces it, anything else is an error.
+void addLookedUp(lua_State* L, luaL_Buffer* buffer, const PatternMatcher& matcher, const char* s, const char* e)
 {
-    lua_State* L = ms->L;
-    switch (lua_type(L, 3)) {
-    case LUA_TNUMBER:
-    case LUA_TSTRING:
-        addS(ms, b, s, e);
-        return;
-    case LUA_TFUNCTION: {
-        flushSteps(ms);
+    if (lua_type(L, 3) == LUA_TFUNCTION) {
         lua_pushvalue(L, 3);
-        const int n = pushCaptures(ms, s, e);
-        lua_call(L, n, 1);
-        break;
-    }
-    case LUA_TTABLE:
-        pushOneCapture(ms, 0, s, e);
+        const int count = pushCaptures(L, matcher, s, e);
+        lua_call(L, count, 1);
+    } else {
+        pushCapture(L, matcher, 0, s, e);
         lua_gettable(L, 3);
-        break;
     }
-    if (!lua_toboolean(L, -1)) { // nil or false?
+    if (!lua_toboolean(L, -1)) {
         lua_pop(L, 1);
-        lua_pushlstring(L, s, static_cast<std::size_t>(e - s)); // keep original text
+        lua_pushlstring(L, s, static_cast<std::size_t>(e - s));
     } else if (!lua_isstring(L, -1)) {
         luaL_error(L, "invalid replacement value (a %s)", luaL_typename(L, -1));
     }
-    luaL_addvalue(b); // add result to accumulator
+    luaL_addvalue(buffer);
 }
 
-int strGsub(lua_State* L)
+int stringGsub(lua_State* L)
 {
-    std::size_t srcl;
-    const char* src = luaL_checklstring(L, 1, &srcl);
-    const char* p = luaL_checkstring(L, 2);
-    const int tr = lua_type(L, 3);
-    const lua_Number maxArgument = luaL_optnumber(L, 4, static_cast<lua_Number>(srcl) + 1);
-    // More replacements than positions are impossible; the clamp keeps the count an int.
-    const lua_Number bound = static_cast<lua_Number>(srcl) + 1;
-    const int maxS = static_cast<int>(maxArgument < bound ? (maxArgument > 0 ? maxArgument : 0) : bound);
-    const int anchor = (*p == '^') ? (p++, 1) : 0;
-    int n = 0;
-    MatchState ms;
-    luaL_Buffer b;
-    luaL_argcheck(L, tr == LUA_TNUMBER || tr == LUA_TSTRING || tr == LUA_TFUNCTION || tr == LUA_TTABLE, 3,
-                  "string/function/table expected");
-    luaL_buffinit(L, &b);
-    initState(ms, L, src, srcl);
-    while (n < maxS) {
-        ms.level = 0;
-        const char* e = match(&ms, src, p);
+    std::size_t length = 0;
+    const char* subject = luaL_checklstring(L, 1, &length);
+    const char* pattern = luaL_checkstring(L, 2);
+    const int replacementType = lua_type(L, 3);
+    const int maxReplacements = luaL_optint(L, 4, static_cast<int>(length + 1));
+    luaL_argcheck(L,
+                  replacementType == LUA_TNUMBER || replacementType == LUA_TSTRING ||
+                      replacementType == LUA_TFUNCTION || replacementType == LUA_TTABLE,
+                  3, "string/function/table expected");
+    const bool anchored = *pattern == '^';
+    if (anchored)
+        ++pattern;
+    StepMeter meter = engineMeter(L);
+    PatternMatcher matcher = matcherFor(subject, length, meter);
+    luaL_Buffer buffer;
+    luaL_buffinit(L, &buffer);
+    const char* at = subject;
+    int replaced = 0;
+    while (replaced < maxReplacements) {
+        const char* e = guardedMatch(L, [&] { return matcher.match(at, pattern); });
         if (e) {
-            n++;
-            addValue(&ms, &b, src, e);
+            ++replaced;
+            if (replacementType == LUA_TNUMBER || replacementType == LUA_TSTRING)
+                addExpanded(L, &buffer, matcher, at, e);
+            else
+                addLookedUp(L, &buffer, matcher, at, e);
         }
-        if (e && e > src) // non empty match?
-            src = e;      // skip it
-        else if (src < ms.srcEnd)
-            luaL_addchar(&b, *src++);
+        if (e && e > at)
+            at = e;
+        else if (at < matcher.subjectEnd())
+            luaL_addchar(&buffer, *at++);
         else
             break;
-        if (anchor)
+        if (anchored)
             break;
     }
-    flushSteps(&ms);
-    luaL_addlstring(&b, src, static_cast<std::size_t>(ms.srcEnd - src));
-    luaL_pushresult(&b);
-    lua_pushinteger(L, n); // number of substitutions
+    meter.flush();
+    luaL_addlstring(&buffer, at, static_cast<std::size_t>(matcher.subjectEnd() - at));
+    luaL_pushresult(&buffer);
+    lua_pushinteger(L, replaced);
     return 2;
 }
 
 } // namespace
 
+// --- Installing ---------------------------------------------------------------
+
 void openBoundedStringMatching(lua_State* L)
 {
     lua_getfield(L, LUA_GLOBALSINDEX, "string");
-    const luaL_Reg functions[] = {
-        {"find", strFind}, {"match", strMatch}, {"gmatch", gmatch}, {"gsub", strGsub}, {nullptr, nullptr}};
-    for (const luaL_Reg* f = functions; f->name; ++f) {
-        lua_pushcfunction(L, f->func);
-        lua_setfield(L, -2, f->name);
+    const luaL_Reg functions[] = {{"find", stringFind}, {"match", stringMatch}, {"gmatch", stringGmatch}, {"gsub", stringGsub}};
+    for (const luaL_Reg& f : functions) {
+        lua_pushcfunction(L, f.func);
+        lua_setfield(L, -2, f.name);
     }
-    // The old name of gmatch, where the library still offers it.
+    // gfind, gmatch's old name, where the library still has it: the same function.
     lua_getfield(L, -1, "gfind");
     const bool hasOldName = !lua_isnil(L, -1);
     lua_pop(L, 1);

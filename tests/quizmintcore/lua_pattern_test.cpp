@@ -1,0 +1,116 @@
+// The matcher's two bounds: the work it reports grows with the work it does, in every
+// construct that can repeated work, and its nesting stops at the limit with an error
+// instead of running off the C stack.
+#include "quizmint/quizmintcore/lua_pattern.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+void addUp(void* total, std::size_t units)
+{
+    *static_cast<std::size_t*>(total) += units;
+}
+
+std::string repeated(const std::string& text, std::size_t times)
+{
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+struct PatternSearch {
+    bool found;
+    std::size_t charged;
+};
+
+// Tries the pattern at every position, as string.find does, and adds up the work.
+PatternSearch searchEverywhere(const std::string& subject, const std::string& pattern, unsigned maxDepth = 200)
+{
+    std::size_t total = 0;
+    qm::StepMeter meter(addUp, &total);
+    qm::PatternMatcher matcher(subject.data(), subject.size(), maxDepth, meter);
+    bool found = false;
+    for (std::size_t at = 0; at <= subject.size() && !found; ++at)
+        found = matcher.match(subject.data() + at, pattern.c_str()) != nullptr;
+    meter.flush();
+    return {found, total};
+}
+
+} // namespace
+
+TEST(LuaPatternTest, ChargedWorkFollowsTheWorkDone)
+{
+    const std::size_t n = 300;
+    const std::string as(n, 'a');
+    const std::string longSet = "[" + repeated("x", n) + "a]";
+    const struct {
+        const char* what;
+        std::string pattern;
+        std::string subject;
+        std::size_t atLeast;
+        std::size_t atMost;
+    } cases[] = {
+        {"shortest runs", ".-b", as, n * n / 2, 20 * n * n},
+        {"longest runs", "a*b", as, n * n / 2, 20 * n * n},
+        {"balanced runs", "%b()", std::string(n, '('), n * n / 3, 20 * n * n},
+        {"back-references", "(a*)%1b", as, n * n * n / 30, 20 * n * n * n},
+        {"a long set, each time at its length", longSet + "*$", as, n * n, 20 * n * n},
+        {"a long frontier set", "%f" + longSet + "b", as + "b", n * n, 20 * n * n},
+        // linear work is charged linearly: ordinary patterns never run into the budget
+        {"one pass", "%a+$", as, n, 10 * n},
+        {"words", "%f[%w]%w+%s*$", repeated("word ", n / 5), n / 5, 40 * n},
+    };
+    for (const auto& c : cases) {
+        const PatternSearch search = searchEverywhere(c.subject, c.pattern);
+        EXPECT_GE(search.charged, c.atLeast) << c.what;
+        EXPECT_LE(search.charged, c.atMost) << c.what;
+    }
+}
+
+TEST(LuaPatternTest, NestingStopsAtTheLimit)
+{
+    const std::string as(1000, 'a');
+    const struct {
+        std::string pattern;
+        bool tooDeep;
+    } cases[] = {
+        {repeated("a?", 150), false},
+        {repeated("a?", 5000), true},
+        {repeated("a-", 150) + "$", false},
+        {repeated("a-", 5000) + "$", true},
+        {repeated("a*", 150), false},
+        {repeated("(", 32) + "a" + repeated(")", 32), false}, // every capture allowed still fits
+        {repeated("()a", 32), false},
+    };
+    for (const auto& c : cases) {
+        try {
+            EXPECT_TRUE(searchEverywhere(as, c.pattern).found) << c.pattern.size();
+            EXPECT_FALSE(c.tooDeep) << c.pattern.size();
+        } catch (const qm::PatternError& error) {
+            EXPECT_TRUE(c.tooDeep) << c.pattern.size() << ": " << error.message;
+            EXPECT_STREQ(error.message, "pattern too complex");
+        }
+    }
+}
+
+TEST(LuaPatternTest, AMeterThatGivesUpEndsTheMatch)
+{
+    struct Stop {};
+    std::size_t total = 0;
+    const auto stopAfterAMillion = [](void* context, std::size_t units) {
+        auto& sum = *static_cast<std::size_t*>(context);
+        sum += units;
+        if (sum > 1'000'000)
+            throw Stop{};
+    };
+    qm::StepMeter meter(stopAfterAMillion, &total);
+    const std::string subject(3000, 'a');
+    qm::PatternMatcher matcher(subject.data(), subject.size(), 200, meter);
+    // Six nested shortest runs: about 3000^6 steps if nothing stopped them.
+    EXPECT_THROW(matcher.match(subject.data(), ".-.-.-.-.-.-b"), Stop);
+    EXPECT_LT(total, 1'000'000u + 2 * 4096u);
+}
