@@ -13,7 +13,7 @@ namespace {
 
 std::string qmtool()
 {
-    return (qmtest::binary_dir() / "bin" / "qmtool").string();
+    return (qmtest::binary_dir() / "bin" / "qmtool-all").string();
 }
 
 class DbQmtool : public ::testing::Test {

@@ -288,7 +288,7 @@ TEST(TestTools, RenderAndResaveASampleTest)
         doc.GetQuestions()[1]->SetSpace(20);
         ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8((dir / "sample.tst").string())));
     }
-    const std::string qmtool = (qmtest::binary_dir() / "bin" / "qmtool").string();
+    const std::string qmtool = (qmtest::binary_dir() / "bin" / "qmtool-all").string();
     if (!fs::exists(qmtool))
         GTEST_SKIP() << "qmtool not built";
     const auto page = qmtest::run_program({qmtool, "render-test", (dir / "sample.tst").string(), "1",

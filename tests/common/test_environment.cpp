@@ -1,6 +1,8 @@
 #include "test_environment.h"
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -73,28 +75,31 @@ RunResult run_program(const std::vector<std::string>& argv, const fs::path& cwd)
 {
     RunResult result;
     int fds[2];
-    if (argv.empty() || pipe(fds) != 0)
+    if (argv.empty() || pipe2(fds, O_CLOEXEC) != 0)
         return result;
-    pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return result;
-    }
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
-            _exit(127);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
+    // posix_spawn starts the program without copying this process's page tables, as a
+    // fork would: a sanitized test maps a great deal of memory, and tests start tools
+    // hundreds of times.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    if (!cwd.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
+    if (spawned != 0) {
+        // Like a shell, a program that could not be started (or whose folder could not
+        // be entered) ends with 127.
+        close(fds[0]);
+        result.status = 127;
+        return result;
+    }
     char buf[4096];
     ssize_t n;
     while ((n = read(fds[0], buf, sizeof buf)) > 0)

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 qmtest::RunResult figure(const std::string& arguments)
 {
-    return qmtest::run_program({"/bin/sh", "-c", std::string("'") + QMTOOL_PATH + "' figure " + arguments + " 2>&1"});
+    return qmtest::run_program({"/bin/sh", "-c", std::string("'") + QMTOOL_ALL_PATH + "' figure " + arguments + " 2>&1"});
 }
 
 TEST(QmtoolFigure, RunsAGraphTemplateIntoSvgAndPng)

@@ -16,7 +16,7 @@ TEST_P(GraphCommand, DrawsTheSampleOntoAnImage)
     const auto dir = qmtest::make_temp_dir("graph-tool");
     const auto in = qmtest::source_dir() / "tests" / "graph" / "data" / GetParam();
     const auto out = dir / "out.png";
-    auto run = qmtest::run_program({QMTOOL_PATH, "graph", in.string(), out.string(), "--size", "300x200"});
+    auto run = qmtest::run_program({QMTOOL_ALL_PATH, "graph", in.string(), out.string(), "--size", "300x200"});
     ASSERT_EQ(run.status, 0) << run.output;
     wxImage image;
     ASSERT_TRUE(image.LoadFile(out.string(), wxBITMAP_TYPE_PNG));
@@ -43,9 +43,9 @@ TEST_P(GraphCommand, DeviceContextDrawingPutsAxesTicksAndLabelsOnTheSamePixels)
     const auto dir = qmtest::make_temp_dir("graph-tool-dc");
     const auto in = qmtest::source_dir() / "tests" / "graph" / "data" / GetParam();
     const auto gcOut = dir / "gc.png", dcOut = dir / "dc.png";
-    auto run = qmtest::run_program({QMTOOL_PATH, "graph", in.string(), gcOut.string()});
+    auto run = qmtest::run_program({QMTOOL_ALL_PATH, "graph", in.string(), gcOut.string()});
     ASSERT_EQ(run.status, 0) << run.output;
-    run = qmtest::run_program({QMTOOL_PATH, "graph", in.string(), dcOut.string(), "--dc"});
+    run = qmtest::run_program({QMTOOL_ALL_PATH, "graph", in.string(), dcOut.string(), "--dc"});
     ASSERT_EQ(run.status, 0) << run.output;
     wxImage gc, dc;
     ASSERT_TRUE(gc.LoadFile(gcOut.string(), wxBITMAP_TYPE_PNG));
@@ -75,14 +75,14 @@ TEST(GraphCommandErrors, BadInputIsReportedNotDrawn)
     const auto dir = qmtest::make_temp_dir("graph-tool-bad");
     qmtest::write_file(dir / "broken.xml", "<graph><gridProperties>");
     const auto out = (dir / "out.png").string();
-    EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", (dir / "broken.xml").string(), out}).status, 1);
-    EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", (dir / "none.xml").string(), out}).status, 1);
+    EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "graph", (dir / "broken.xml").string(), out}).status, 1);
+    EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "graph", (dir / "none.xml").string(), out}).status, 1);
     const auto sample = (qmtest::source_dir() / "tests" / "graph" / "data" / "bars.xml").string();
     for (const char* size : {"0x10", "10", "10x99999", "-5x5", "3x4x5"})
-        EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", sample, out, "--size", size}).status, 2) << size;
-    EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", sample}).status, 2);
+        EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "graph", sample, out, "--size", size}).status, 2) << size;
+    EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "graph", sample}).status, 2);
     EXPECT_FALSE(std::filesystem::exists(out));
-    EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", sample, (dir / "no" / "out.png").string()}).status, 1);
+    EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "graph", sample, (dir / "no" / "out.png").string()}).status, 1);
 }
 
 TEST(GraphCommandErrors, FilesAreReadInTheEncodingTheyDeclare)
@@ -94,9 +94,9 @@ TEST(GraphCommandErrors, FilesAreReadInTheEncodingTheyDeclare)
                              "<ymin>-2</ymin><ymax>2</ymax></gridProperties></graph>";
     qmtest::write_file(dir / "latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body);
     qmtest::write_file(dir / "utf8.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body);
-    auto run = qmtest::run_program({QMTOOL_PATH, "graph", (dir / "latin1.xml").string(), out});
+    auto run = qmtest::run_program({QMTOOL_ALL_PATH, "graph", (dir / "latin1.xml").string(), out});
     EXPECT_EQ(run.status, 0) << run.output;
-    run = qmtest::run_program({QMTOOL_PATH, "graph", (dir / "utf8.xml").string(), out});
+    run = qmtest::run_program({QMTOOL_ALL_PATH, "graph", (dir / "utf8.xml").string(), out});
     EXPECT_EQ(run.status, 1) << run.output;
 }
 

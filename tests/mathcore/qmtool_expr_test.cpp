@@ -35,7 +35,7 @@ TEST(QmtoolExpr, PrintsCodeAndValue)
         {{}, 2, ""},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> argv = {QMTOOL_PATH, "expr"};
+        std::vector<std::string> argv = {QMTOOL_ALL_PATH, "expr"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         auto result = qmtest::run_program(argv);
         std::string shown = c.args.empty() ? "(none)" : c.args[0];

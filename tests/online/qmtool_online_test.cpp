@@ -11,7 +11,7 @@ namespace {
 qmtest::RunResult qmtool(std::vector<std::string> args)
 {
     // Errors go to standard error: both streams are collected.
-    args.insert(args.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMTOOL_PATH});
+    args.insert(args.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMTOOL_ALL_PATH});
     return qmtest::run_program(args);
 }
 

@@ -41,7 +41,7 @@ TEST(RenderEmfTool, DrawsAtThePhysicalSizeAndResolution)
         int width, height;
     } cases[] = {{{}, 192, 96}, {{"--dpi", "300"}, 600, 300}};
     for (const Case& c : cases) {
-        std::vector<std::string> argv = {QMTOOL_PATH, "render-emf", (dir / "a.emf").string(), (dir / "a.png").string()};
+        std::vector<std::string> argv = {QMTOOL_ALL_PATH, "render-emf", (dir / "a.emf").string(), (dir / "a.png").string()};
         argv.insert(argv.end(), c.extra.begin(), c.extra.end());
         auto result = qmtest::run_program(argv);
         ASSERT_EQ(result.status, 0) << result.output;
@@ -71,7 +71,7 @@ TEST(RenderEmfTool, RefusesWhatItCannotDraw)
         {{"render-emf", (dir / "junk.emf").string(), out, "--dpi", "abc"}, 2},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> argv = {QMTOOL_PATH};
+        std::vector<std::string> argv = {QMTOOL_ALL_PATH};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         EXPECT_EQ(qmtest::run_program(argv).status, c.status) << c.args.back();
     }
@@ -91,7 +91,7 @@ TEST(RenderEmfTool, SaysSoWhenAPictureDrawsNothing)
     drawn.rectangle(0, 0, 40, 40);
     write_emf(dir / "drawn.emf", drawn.finish());
     for (const char* name : {"empty", "drawn"}) {
-        std::string command = std::string("exec '") + QMTOOL_PATH + "' render-emf '" + (dir / name).string() +
+        std::string command = std::string("exec '") + QMTOOL_ALL_PATH + "' render-emf '" + (dir / name).string() +
                               ".emf' '" + (dir / name).string() + ".png' 2>&1 >/dev/null";
         auto result = qmtest::run_program({"/bin/sh", "-c", command});
         EXPECT_EQ(result.status, 0) << name;   // the PNG is still written
@@ -108,7 +108,7 @@ TEST(RenderEmfTool, WindowsMetafilesDrawAtTheirPlaceableSize)
     w.select(0);
     w.rectangle(0, 0, 1440, 1440);
     write_emf(dir / "a.wmf", w.finish());
-    auto result = qmtest::run_program({QMTOOL_PATH, "render-emf", (dir / "a.wmf").string(), (dir / "a.png").string()});
+    auto result = qmtest::run_program({QMTOOL_ALL_PATH, "render-emf", (dir / "a.wmf").string(), (dir / "a.png").string()});
     ASSERT_EQ(result.status, 0) << result.output;
     auto png = read_png(dir / "a.png");
     ASSERT_NE(png, nullptr);

@@ -26,7 +26,7 @@ constexpr const char* kHeader =
 
 qmtest::RunResult qmtool(std::vector<std::string> args)
 {
-    args.insert(args.begin(), QMTOOL_PATH);
+    args.insert(args.begin(), QMTOOL_ALL_PATH);
     return qmtest::run_program(args);
 }
 

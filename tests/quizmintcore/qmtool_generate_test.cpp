@@ -14,7 +14,7 @@ qmtest::RunResult generate(const std::string& arguments)
 {
     const std::string sample = (fs::path(QM_DATA_DIR) / "sample.qmx").string();
     return qmtest::run_program(
-        {"/bin/sh", "-c", std::string("'") + QMTOOL_PATH + "' generate '" + sample + "' " + arguments + " 2>&1"});
+        {"/bin/sh", "-c", std::string("'") + QMTOOL_ALL_PATH + "' generate '" + sample + "' " + arguments + " 2>&1"});
 }
 
 TEST(QmtoolGenerate, DrawsAVariationAndPrintsItsTex)
@@ -103,7 +103,7 @@ TEST(QmtoolGenerate, SampleLibraryKeepsWideCharactersWhole)
         {"print(texform(newCurrency{symbol = {163}}:format(3)))", "{\\it\\$}3.00\n"},
     };
     for (const Case& c : cases) {
-        const auto r = qmtest::run_program({QMTOOL_PATH, "lua", "--db", sample, "-e", c.chunk});
+        const auto r = qmtest::run_program({QMTOOL_ALL_PATH, "lua", "--db", sample, "-e", c.chunk});
         EXPECT_EQ(r.status, 0) << c.chunk;
         EXPECT_EQ(r.output, c.printed) << c.chunk;
     }

@@ -14,14 +14,14 @@ namespace {
 
 qmtest::RunResult lua(std::vector<std::string> args)
 {
-    args.insert(args.begin(), {QMTOOL_PATH, "lua"});
+    args.insert(args.begin(), {QMTOOL_ALL_PATH, "lua"});
     return qmtest::run_program(args);
 }
 
 // stdout and stderr together
 qmtest::RunResult luaWithErrors(const std::string& arguments)
 {
-    return qmtest::run_program({"/bin/sh", "-c", std::string("'") + QMTOOL_PATH + "' lua " + arguments + " 2>&1"});
+    return qmtest::run_program({"/bin/sh", "-c", std::string("'") + QMTOOL_ALL_PATH + "' lua " + arguments + " 2>&1"});
 }
 
 } // namespace

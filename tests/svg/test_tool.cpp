@@ -29,7 +29,7 @@ TEST(SvgTool, DumpMatchesTheExpectedText)
         SCOPED_TRACE(file.filename().string());
         auto expected_file = file;
         expected_file.replace_extension(".dump");
-        const auto result = qmtest::run_program({QMTOOL_PATH, "svg-dump", file.string()});
+        const auto result = qmtest::run_program({QMTOOL_ALL_PATH, "svg-dump", file.string()});
         ASSERT_EQ(result.status, 0);
         EXPECT_EQ(result.output, qmtest::read_file(expected_file));
     }
@@ -43,13 +43,13 @@ TEST(SvgTool, WriteGivesWellFormedSvgThatReadsBackTheSame)
         SCOPED_TRACE(file.filename().string());
         const auto once = dir / ("once-" + file.filename().string());
         const auto twice = dir / ("twice-" + file.filename().string());
-        ASSERT_EQ(qmtest::run_program({QMTOOL_PATH, "svg-write", file.string(), once.string()}).status, 0);
-        ASSERT_EQ(qmtest::run_program({QMTOOL_PATH, "svg-write", once.string(), twice.string()}).status, 0);
+        ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "svg-write", file.string(), once.string()}).status, 0);
+        ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "svg-write", once.string(), twice.string()}).status, 0);
         EXPECT_EQ(qmtest::read_file(once), qmtest::read_file(twice));
         // The rewritten file builds to the same tree (the dump of a merged nested svg
         // or of folded presentation attributes is the same as the original's).
-        const auto original = qmtest::run_program({QMTOOL_PATH, "svg-dump", file.string()});
-        const auto rewritten = qmtest::run_program({QMTOOL_PATH, "svg-dump", once.string()});
+        const auto original = qmtest::run_program({QMTOOL_ALL_PATH, "svg-dump", file.string()});
+        const auto rewritten = qmtest::run_program({QMTOOL_ALL_PATH, "svg-dump", once.string()});
         EXPECT_EQ(original.output, rewritten.output);
         if (have_xmllint) {
             EXPECT_EQ(qmtest::run_program({"/usr/bin/xmllint", "--noout", once.string()}).status, 0);
@@ -61,13 +61,13 @@ TEST(SvgTool, RefusesWhatIsNotSvg)
 {
     const auto dir = qmtest::make_temp_dir("svg-bad");
     qmtest::write_file(dir / "bad.svg", "<html/>");
-    EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "svg-dump", (dir / "bad.svg").string()}).status, 1);
-    EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "svg-write", (dir / "missing.svg").string(),
+    EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "svg-dump", (dir / "bad.svg").string()}).status, 1);
+    EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "svg-write", (dir / "missing.svg").string(),
                                    (dir / "out.svg").string()})
                   .status,
               1);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.svg"));
-    EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "svg-dump"}).status, 2);
+    EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "svg-dump"}).status, 2);
 }
 
 } // namespace
@@ -83,14 +83,14 @@ TEST(SvgTool, RecordedGraphRoundTripsAndDrawsLikeTheGraph)
     const auto again = dir / "again.svg";
     const auto direct = dir / "direct.png";
     const auto drawn = dir / "drawn.png";
-    ASSERT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", settings.string(), svg.string()}).status, 0);
+    ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "graph", settings.string(), svg.string()}).status, 0);
     if (std::filesystem::exists("/usr/bin/xmllint")) {
         EXPECT_EQ(qmtest::run_program({"/usr/bin/xmllint", "--noout", svg.string()}).status, 0);
     }
-    ASSERT_EQ(qmtest::run_program({QMTOOL_PATH, "svg-write", svg.string(), again.string()}).status, 0);
+    ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "svg-write", svg.string(), again.string()}).status, 0);
     EXPECT_EQ(qmtest::read_file(svg), qmtest::read_file(again));
 
-    ASSERT_EQ(qmtest::run_program({QMTOOL_PATH, "graph", settings.string(), direct.string()}).status, 0);
+    ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "graph", settings.string(), direct.string()}).status, 0);
     ASSERT_EQ(
         qmtest::run_program({QMTOOL_PATH, "svg-render", svg.string(), drawn.string(), "--size", "480x360"}).status,
         0);

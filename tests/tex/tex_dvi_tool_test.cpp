@@ -16,7 +16,7 @@ class TexDviTool : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qmtool_ = qmtest::binary_dir() / "bin" / "qmtool";
+        qmtool_ = qmtest::binary_dir() / "bin" / "qmtool-all";
         if (!fs::exists(qmtool_))
             GTEST_SKIP() << "qmtool is not built";
         if (!dvitest::have_tex())

@@ -69,7 +69,7 @@ class PrintPdf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qmtool = (qmtest::binary_dir() / "bin" / "qmtool").string();
+        qmtool = (qmtest::binary_dir() / "bin" / "qmtool-all").string();
         if (!fs::exists(qmtool))
             GTEST_SKIP() << "qmtool not built";
         if (!have_poppler())

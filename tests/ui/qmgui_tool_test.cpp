@@ -46,7 +46,7 @@ TEST(QmtoolShowQuestion, DrawsTheDisplayPictureAndPrintsItsSize)
         {{"--zoom", "0"}, 2, ""},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> argv = {QMTOOL_PATH, "show-question", db, "lin-1", (dir / "q.png").string()};
+        std::vector<std::string> argv = {QMTOOL_ALL_PATH, "show-question", db, "lin-1", (dir / "q.png").string()};
         argv.insert(argv.end(), c.extra.begin(), c.extra.end());
         const auto result = qmtest::run_program(argv);
         EXPECT_EQ(result.status, c.status) << result.output;
@@ -55,7 +55,7 @@ TEST(QmtoolShowQuestion, DrawsTheDisplayPictureAndPrintsItsSize)
             EXPECT_TRUE(fs::exists(dir / "q.png"));
         }
     }
-    EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "show-question", db, "no-such-id", (dir / "x.png").string()}).status, 1);
+    EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "show-question", db, "no-such-id", (dir / "x.png").string()}).status, 1);
 }
 
 TEST(QmtoolShowQuestion, TypesetQuestionsStayInsideTheirPicture)
@@ -65,7 +65,7 @@ TEST(QmtoolShowQuestion, TypesetQuestionsStayInsideTheirPicture)
     const fs::path png = qmtest::make_temp_dir("typeset") / "q.png";
     const std::string db = (qmtest::binary_dir() / "data" / "sample.qmx").string();
     const auto result = qmtest::run_program(
-        {QMTOOL_PATH, "show-question", db, "gen-equation", png.string(), "--part", "question", "--zoom", "1"});
+        {QMTOOL_ALL_PATH, "show-question", db, "gen-equation", png.string(), "--part", "question", "--zoom", "1"});
     ASSERT_EQ(result.status, 0) << result.output;
     wxImage image;
     ASSERT_TRUE(image.LoadFile(wxString(png.string()), wxBITMAP_TYPE_PNG));
