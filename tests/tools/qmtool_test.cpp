@@ -58,8 +58,10 @@ TEST(Qmtool, FrontNeedsNoGuiLibrary)
     // What the front does need is listed: an empty list would mean the output was misread.
     ASSERT_NE(std::find(needed.begin(), needed.end(), "libcairo.so.2"), needed.end()) << dynamic.output;
 
-    for (const char* gui : {"libwx_gtk3u_", "libgtk-3.", "libgdk-3."}) {
+    // wx's GUI and GTK; and gdk-pixbuf, which metafile pictures open only when they decode
+    // one, since it brings GLib, GIO and half a dozen more.
+    for (const char* refused : {"libwx_gtk3u_", "libgtk-3.", "libgdk-3.", "libgdk_pixbuf-2.0."}) {
         for (const auto& library : needed)
-            EXPECT_NE(library.rfind(gui, 0), 0u) << "qmtool needs " << library;
+            EXPECT_NE(library.rfind(refused, 0), 0u) << "qmtool needs " << library;
     }
 }
