@@ -8,18 +8,45 @@ function(qm_add_library name)
   qm_unity_build(${name})
 endfunction()
 
-# qm_unity_build(TARGET)
+# qm_unity_build(TARGET [WINDOW_SOURCES regex])
 #   With QM_UNITY_BUILD, TARGET's sources are compiled QM_UNITY_BATCH_SIZE at a time, each
 #   batch as one translation unit: the headers they share (wxWidgets, the standard library)
 #   are parsed once a batch instead of once a file. Small batches keep every core busy.
 #   Names with internal linkage must therefore be unique within a target.
+#   The sources matching WINDOW_SOURCES (those that call wxWidgets' GUI or GTK, directly or
+#   through another such source) are batched only among themselves. A program takes a
+#   whole batch's object from a static library when it needs one function of it: qmtool's
+#   front, which links no GUI library, must be able to take the rest without them.
 function(qm_unity_build target)
-  if(QM_UNITY_BUILD)
+  cmake_parse_arguments(ARG "" "WINDOW_SOURCES" "" ${ARGN})
+  if(NOT QM_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  if(NOT ARG_WINDOW_SOURCES)
     set_target_properties(${target} PROPERTIES
-      UNITY_BUILD ON
       UNITY_BUILD_MODE BATCH
       UNITY_BUILD_BATCH_SIZE ${QM_UNITY_BATCH_SIZE})
+    return()
   endif()
+  # Batches of QM_UNITY_BATCH_SIZE in the order of the sources, as BATCH mode makes
+  # them, but one series for the window sources and one for the others.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  get_target_property(sources ${target} SOURCES)
+  set(count_windows 0)
+  set(count_others 0)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "${ARG_WINDOW_SOURCES}")
+      math(EXPR batch "${count_windows} / ${QM_UNITY_BATCH_SIZE}")
+      math(EXPR count_windows "${count_windows} + 1")
+      set(group "windows_${batch}")
+    else()
+      math(EXPR batch "${count_others} / ${QM_UNITY_BATCH_SIZE}")
+      math(EXPR count_others "${count_others} + 1")
+      set(group "${batch}")
+    endif()
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${group}")
+  endforeach()
 endfunction()
 
 # qm_add_gtest(NAME SOURCES ... [LIBS ...] [GUI])
@@ -127,11 +154,12 @@ function(qm_add_fuzz_target name)
   endif()
 endfunction()
 
-# qm_glob_library(NAME DIR [DEPS ...] [EXCLUDE regex])
+# qm_glob_library(NAME DIR [DEPS ...] [EXCLUDE regex] [WINDOW_SOURCES regex])
 #   A library made of every .cpp below DIR (recursively). Until the folder has sources it
-#   is an interface library, so its dependents already link against it.
+#   is an interface library, so its dependents already link against it. WINDOW_SOURCES is
+#   handed to qm_unity_build.
 function(qm_glob_library name)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE;WINDOW_SOURCES" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
@@ -140,7 +168,7 @@ function(qm_glob_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    qm_unity_build(${name})
+    qm_unity_build(${name} WINDOW_SOURCES "${ARG_WINDOW_SOURCES}")
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)

@@ -2,6 +2,7 @@
 // prints the TeX log and fails; bad arguments are refused.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -64,3 +65,41 @@ TEST_F(QmtoolTex, RefusesBadArguments)
 }
 
 }  // namespace
+
+// A DVI of more than a megabyte is written in pieces: the file must still be the whole
+// DVI, its postamble where the trailer points and the last page where the postamble does.
+TEST_F(QmtoolTex, WritesALargeDviWholeAndReportsAFailedWrite)
+{
+    std::string source = "\\hsize=6.5in \\vsize=8.9in\n";
+    for (int i = 0; i < 2000; ++i) {
+        source += "Paragraph " + std::to_string(i) + ":";
+        for (int k = 0; k < 7; ++k) source += " the quick brown fox jumps over the lazy dog and runs away,";
+        source += "\n\n";
+    }
+    source += "\\bye\n";
+    qmtest::write_file(dir_ / "big.tex", source);
+    const std::string plain = (fs::path(QM_DATA_DIR) / "plain.fmt").string();
+    const qmtest::RunResult run = tex({"--fmt", plain, "big.tex", "big.dvi"});
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    const std::string dvi = qmtest::read_file(dir_ / "big.dvi");
+    ASSERT_GT(dvi.size(), std::size_t(1) << 20);
+    EXPECT_EQ(dvi.size() % 4, 0u);
+    auto byte = [&dvi](std::size_t at) { return static_cast<unsigned char>(dvi.at(at)); };
+    auto pointer = [&byte](std::size_t at) {
+        return (std::size_t(byte(at)) << 24) | (std::size_t(byte(at + 1)) << 16) | (std::size_t(byte(at + 2)) << 8) |
+               std::size_t(byte(at + 3));
+    };
+    EXPECT_EQ(byte(0), 247);  // pre
+    std::size_t end = dvi.size() - 1;
+    while (end > 0 && byte(end) == 223) --end;
+    ASSERT_EQ(byte(end), 2);            // the DVI version after post_post's pointer
+    ASSERT_EQ(byte(end - 5), 249);      // post_post
+    const std::size_t post = pointer(end - 4);
+    ASSERT_EQ(byte(post), 248);         // post
+    EXPECT_EQ(byte(pointer(post + 1)), 139);  // the last page's bop
+
+    // A DVI that cannot be written is an error, not a success.
+    const qmtest::RunResult unwritable = tex({"--fmt", plain, "big.tex", "no-such-folder/big.dvi"});
+    EXPECT_EQ(unwritable.status, 1);
+}

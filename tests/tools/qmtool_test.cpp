@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 TEST(Qmtool, HelpListsSubcommandsAndUnknownOnesFail)
 {
     auto help = qmtest::run_program({QMTOOL_PATH, "--help"});
@@ -34,4 +38,30 @@ TEST(Qmtool, OtherSubcommandsGoToTheFullToolWithTheirArgumentsAndStatus)
 
     // tex without its arguments: its own usage status.
     EXPECT_EQ(qmtest::run_program({QMTOOL_PATH, "tex"}).status, 2);
+}
+
+// The front starts as quickly as TeX or an SVG converter only while it loads no GUI
+// toolkit: linking one object of a library that also holds window code (a unity batch
+// that mixes both, say) brings in wxWidgets' GUI and GTK with their dozens of libraries.
+TEST(Qmtool, FrontNeedsNoGuiLibrary)
+{
+    auto dynamic = qmtest::run_program({"readelf", "--dynamic", "--wide", QMTOOL_PATH});
+    ASSERT_EQ(dynamic.status, 0) << dynamic.output;
+
+    std::vector<std::string> needed;
+    const std::string marker = "Shared library: [";
+    for (std::size_t at = dynamic.output.find(marker); at != std::string::npos;
+         at = dynamic.output.find(marker, at)) {
+        at += marker.size();
+        needed.push_back(dynamic.output.substr(at, dynamic.output.find(']', at) - at));
+    }
+    // What the front does need is listed: an empty list would mean the output was misread.
+    ASSERT_NE(std::find(needed.begin(), needed.end(), "libcairo.so.2"), needed.end()) << dynamic.output;
+
+    // wx's GUI and GTK; and gdk-pixbuf, which metafile pictures open only when they decode
+    // one, since it brings GLib, GIO and half a dozen more.
+    for (const char* refused : {"libwx_gtk3u_", "libgtk-3.", "libgdk-3.", "libgdk_pixbuf-2.0."}) {
+        for (const auto& library : needed)
+            EXPECT_NE(library.rfind(refused, 0), 0u) << "qmtool needs " << library;
+    }
 }

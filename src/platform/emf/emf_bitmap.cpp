@@ -1,6 +1,6 @@
 #include "platform/emf/emf_bitmap.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include "platform/emf/gdk_pixbuf_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@ void limit_size(GdkPixbufLoader* loader, int width, int height, gpointer)
     double pixels = double(width) * height;
     if (width > 0 && height > 0 && pixels > kMaxDecodedPixels) {
         double k = std::sqrt(kMaxDecodedPixels / pixels);
-        gdk_pixbuf_loader_set_size(loader, std::max(1, int(width * k)), std::max(1, int(height * k)));
+        gdk_pixbuf_library()->loader_set_size(loader, std::max(1, int(width * k)), std::max(1, int(height * k)));
     }
 }
 
@@ -49,20 +49,22 @@ std::unique_ptr<Bitmap> decode_compressed_image(const uint8_t* data, size_t size
         type = "gif";
     if (!type)
         return nullptr;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
+    const GdkPixbufLibrary* pixbufs = gdk_pixbuf_library();
+    if (!pixbufs)
+        return nullptr;
+    GdkPixbufLoader* loader = pixbufs->loader_new_with_type(type, nullptr);
     if (!loader)
         return nullptr;
-    g_signal_connect(loader, "size-prepared", G_CALLBACK(limit_size), nullptr);
-    bool ok = gdk_pixbuf_loader_write(loader, data, size, nullptr) != FALSE;
-    ok = gdk_pixbuf_loader_close(loader, nullptr) != FALSE && ok;
+    pixbufs->signal_connect_data(loader, "size-prepared", G_CALLBACK(limit_size), nullptr, nullptr, GConnectFlags(0));
+    bool ok = pixbufs->loader_write(loader, data, size, nullptr) != FALSE;
+    ok = pixbufs->loader_close(loader, nullptr) != FALSE && ok;
     std::unique_ptr<Bitmap> out;
-    GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-    if (pixbuf && gdk_pixbuf_get_colorspace(pixbuf) == GDK_COLORSPACE_RGB &&
-        gdk_pixbuf_get_bits_per_sample(pixbuf) == 8) {
-        int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
-        int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-        bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
-        const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    GdkPixbuf* pixbuf = ok ? pixbufs->loader_get_pixbuf(loader) : nullptr;
+    if (pixbuf && pixbufs->get_colorspace(pixbuf) == GDK_COLORSPACE_RGB && pixbufs->get_bits_per_sample(pixbuf) == 8) {
+        int w = pixbufs->get_width(pixbuf), h = pixbufs->get_height(pixbuf);
+        int channels = pixbufs->get_n_channels(pixbuf), stride = pixbufs->get_rowstride(pixbuf);
+        bool alpha = pixbufs->get_has_alpha(pixbuf);
+        const guchar* pixels = pixbufs->read_pixels(pixbuf);
         if (w > 0 && h > 0 && channels >= (alpha ? 4 : 3) && pixels) {
             std::vector<uint32_t> argb(size_t(w) * size_t(h));
             for (int y = 0; y < h; ++y)
@@ -74,7 +76,7 @@ std::unique_ptr<Bitmap> decode_compressed_image(const uint8_t* data, size_t size
             out = Bitmap::FromArgb(w, h, argb);
         }
     }
-    g_object_unref(loader);
+    pixbufs->object_unref(loader);
     return out;
 }
 

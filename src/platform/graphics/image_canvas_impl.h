@@ -17,7 +17,10 @@ struct ImageCanvas::Impl {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     Graphics graphics;
-    std::unique_ptr<wxGraphicsContext> context;
+    // The deleter comes with the context, from image_canvas_wx_context.cpp: the rest of the
+    // canvas never deletes a wx GUI object itself (a checked delete, UBSan's, names its
+    // type), so a program drawing only through the drawing layer links no GUI library.
+    std::unique_ptr<wxGraphicsContext, void (*)(wxGraphicsContext*)> context{nullptr, nullptr};
     bool context_tried = false;
 };
 

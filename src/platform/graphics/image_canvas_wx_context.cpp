@@ -12,7 +12,8 @@ wxGraphicsContext* ImageCanvas::context()
     if (!impl_->context_tried) {
         impl_->context_tried = true;
         if (wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer())
-            impl_->context.reset(renderer->CreateContextFromNativeContext(impl_->cr));
+            impl_->context = {renderer->CreateContextFromNativeContext(impl_->cr),
+                              [](wxGraphicsContext* context) { delete context; }};
     }
     return impl_->context.get();
 }

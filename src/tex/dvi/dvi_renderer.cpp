@@ -4,8 +4,6 @@
 #include <locale>
 #include <sstream>
 
-#include <wx/colour.h>
-
 #include "platform/graphics/pen.h"
 #include "platform/graphics/string_format.h"
 #include "tex/dvi/dvi_opcodes.h"
@@ -77,11 +75,6 @@ DviRenderer::DviRenderer(int mode, gfx::Graphics* graphics, std::string_view dvi
 }
 
 DviRenderer::~DviRenderer() = default;
-
-void DviRenderer::render(const wxColour& colour)
-{
-    render(gfx::Color(colour.Red(), colour.Green(), colour.Blue()));
-}
 
 void DviRenderer::render(gfx::Color colour)
 {
