@@ -3,6 +3,8 @@
 # would compare them with. Medians of alternating runs (ours, theirs, ours, ...).
 #   svg-render   `qmtool svg-render` of a small SVG against rsvg-convert      goal: ratio <= 2
 #   start        start to the enabled main window, minus the splash's 1.5 s  goal: < 0.3 s
+#                beside it, start to the shown window of a bare wxWidgets frame (bench/
+#                bare_wx_frame): what loading GTK and opening the display cost here
 #   idle RSS     the program idle with the sample database and a 20-question test open
 #                                                                              goal: < 100 MB
 #   tex 40/400   `qmtool tex` on plain TeX documents of about 40 and 400 pages against
@@ -120,12 +122,35 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && [ -x "$program" ] &
         wait "$program_pid" 2>/dev/null
         program_pid=
     }
+    # The yardstick: start to the shown window of a bare wxWidgets frame, which pays the
+    # same for the GUI libraries and the display, and nothing of the program's own.
+    bare=$build/bench/bare_wx_frame
+    bare_once() {
+        local start=$EPOCHREALTIME
+        "$bare" >/dev/null 2>&1 &
+        program_pid=$!
+        for ((i = 0; i < 3000; i++)); do
+            if [ -n "$(visible --name '^Bare wxWidgets frame$')" ]; then
+                awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.3f\n", b - a}'
+                return 0
+            fi
+            sleep 0.01
+        done
+        return 1
+    }
     : >"$work/start.txt"
+    : >"$work/bare.txt"
     for ((k = 0; k < runs; k++)); do
         start_once >>"$work/start.txt"
         stop_program
+        if [ -x "$bare" ]; then
+            bare_once >>"$work/bare.txt"
+            stop_program
+        fi
     done
-    report start "$(median <"$work/start.txt")s after the splash minimum (goal < 0.3 s; median of $runs)"
+    yardstick=
+    [ -s "$work/bare.txt" ] && yardstick="; a bare wxWidgets frame shows $(median <"$work/bare.txt")s after its start"
+    report start "$(median <"$work/start.txt")s after the splash minimum (goal < 0.3 s; median of $runs)$yardstick"
 
     # Idle: started with the test, then left alone until it uses no more CPU for 2 s.
     if start_once "$work/twenty.tst" >/dev/null; then
