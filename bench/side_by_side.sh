@@ -89,31 +89,34 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && [ -x "$program" ] &
     } >"$work/twenty.tst"
     count=$(echo "$uids" | grep -c .)
 
-    # The ids of the visible windows a search finds. Fails when the search itself failed: a
-    # window that goes away while xdotool walks the tree ends it with an X error, which
-    # says nothing about the windows looked for (taken as "none", it ended runs early).
-    visible() {
-        local found
-        found=$(xdotool search --onlyvisible "$@" 2>&1)
-        case $found in *[!0-9$'\n']*) return 1 ;; esac
-        printf '%s' "$found"
+    # The names of a process's visible windows, one a line, from one run of xdotool: each
+    # run is a process of its own that competes with the start it watches, so a poll makes
+    # one. Fails when the search itself failed: a window that goes away while xdotool walks
+    # the tree ends it with an X error, which says nothing about the windows looked for
+    # (taken as "none", it ended runs early).
+    window_names() {
+        local names
+        names=$(xdotool search --onlyvisible --pid "$1" --name '' getwindowname %@ 2>"$work/xdotool.err")
+        [ -s "$work/xdotool.err" ] && return 1
+        printf '%s' "$names"
     }
+    has_line() { [[ $'\n'$1$'\n' == *$'\n'$2$'\n'* ]]; }
     # The main window is enabled right after the splash ("Loading") is closed: the time
     # is taken when the splash is gone and a window of the program is shown.
     start_once() {
-        local start=$EPOCHREALTIME shown= splash
+        local start=$EPOCHREALTIME shown= names
         "$program" "$@" >/dev/null 2>&1 &
         program_pid=$!
-        for ((i = 0; i < 3000; i++)); do
-            if [ -z "$shown" ] && [ -n "$(visible --name '^Loading$')" ]; then
-                shown=1
+        for ((i = 0; i < 6000; i++)); do
+            if names=$(window_names "$program_pid"); then
+                if has_line "$names" Loading; then
+                    shown=1
+                elif [ -n "$shown" ] && [ -n "$names" ]; then
+                    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.3f\n", b - a - 1.5}'
+                    return 0
+                fi
             fi
-            if [ -n "$shown" ] && splash=$(visible --name '^Loading$') && [ -z "$splash" ] &&
-                [ -n "$(visible --pid "$program_pid")" ]; then
-                awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.3f\n", b - a - 1.5}'
-                return 0
-            fi
-            sleep 0.01
+            sleep 0.005
         done
         return 1
     }
@@ -126,11 +129,11 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && [ -x "$program" ] &
     # same for the GUI libraries and the display, and nothing of the program's own.
     bare=$build/bench/bare_wx_frame
     bare_once() {
-        local start=$EPOCHREALTIME
+        local start=$EPOCHREALTIME names
         "$bare" >/dev/null 2>&1 &
         program_pid=$!
-        for ((i = 0; i < 3000; i++)); do
-            if [ -n "$(visible --name '^Bare wxWidgets frame$')" ]; then
+        for ((i = 0; i < 6000; i++)); do
+            if names=$(window_names "$program_pid") && has_line "$names" 'Bare wxWidgets frame'; then
                 awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.3f\n", b - a}'
                 return 0
             fi
