@@ -66,18 +66,29 @@ void clear_header(Window& w)
     wxTheApp->Yield(true);
 }
 
-// The first screen only; the rest waits for idle time.
+// The first screen only; the rest waits for idle time. The counters split the time into
+// setting the text (reading it and building the editor's objects) and the first paint
+// (its layout included).
 void BM_ShowLongHeader(benchmark::State& state)
 {
     Window& w = window();
     const wxString rtf = long_header(int(state.range(0)));
+    double setMs = 0, paintMs = 0;
     for (auto _ : state) {
-        show_header(w, rtf);
+        const auto start = std::chrono::steady_clock::now();
+        w.editor->SetRTF(rtf);
+        const auto set = std::chrono::steady_clock::now();
+        w.text()->Refresh();
+        w.text()->Update();
+        setMs = std::chrono::duration<double, std::milli>(set - start).count();
+        paintMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - set).count();
         state.PauseTiming();
         clear_header(w);
         state.ResumeTiming();
     }
     state.counters["rtf_bytes"] = double(rtf.length());
+    state.counters["set_ms"] = setMs;
+    state.counters["first_paint_ms"] = paintMs;
 }
 BENCHMARK(BM_ShowLongHeader)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
