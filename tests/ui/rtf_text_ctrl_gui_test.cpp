@@ -279,6 +279,15 @@ TEST_F(RtfTextCtrlTest, ALongTextLaidOutInPartTakesEditsAndMovesAsTheToolkitsCon
              text.SendSizeEvent();
          }},
         {"showing the middle", [](wxRichTextCtrl& text) { text.ShowPosition(text.GetLastPosition() / 2); }},
+        {"a picture the text flows around, then a narrower window", [](wxRichTextCtrl& text) {
+             text.SetInsertionPoint(text.GetLastPosition() / 2);
+             wxRichTextAttr floating;
+             floating.GetTextBoxAttr().SetFloatMode(wxTEXT_BOX_ATTR_FLOAT_LEFT);
+             text.WriteImage(wxImage(60, 80), wxBITMAP_TYPE_PNG, floating);
+             text.LayoutContent();
+             text.SetSize(text.GetSize().x - 120, text.GetSize().y);
+             text.SendSizeEvent();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

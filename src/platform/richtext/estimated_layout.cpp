@@ -209,6 +209,25 @@ void lay_out_run(wxRichTextParagraphLayoutBox& box, wxDC& dc, wxRichTextDrawingC
     }
 }
 
+bool has_floating_objects(const wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range)
+{
+    if (range == wxRICHTEXT_NONE)
+        return false;
+    const bool all = range == wxRICHTEXT_ALL;
+    bool found = false;
+    for_each_paragraph(box, [&](wxRichTextParagraph& paragraph) {
+        if (!all && paragraph.GetRange().GetStart() > range.GetEnd())
+            return false;
+        if (!all && paragraph.GetRange().IsOutside(range))
+            return true;
+        for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst(); node && !found;
+             node = node->GetNext())
+            found = node->GetData()->IsFloating();
+        return !found;
+    });
+    return found;
+}
+
 void mark_for_layout(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range)
 {
     if (range == wxRICHTEXT_NONE)

@@ -52,6 +52,10 @@ int laid_out_line_height(const wxRichTextParagraphLayoutBox& box, int top, int b
 void lay_out_run(wxRichTextParagraphLayoutBox& box, wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect,
                  const wxRichTextRange& range);
 
+// True if some paragraph of the box in the range holds a floating object (text flows
+// around it).
+bool has_floating_objects(const wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range = wxRICHTEXT_ALL);
+
 // Marks the paragraphs of the range for layout. Unlike the toolkit's Invalidate, which
 // visits every paragraph of the box, this visits those up to the range's end only.
 void mark_for_layout(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range);

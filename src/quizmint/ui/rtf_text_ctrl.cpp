@@ -94,7 +94,11 @@ void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextD
         richtext::estimate_all(buffer, buffer.GetAvailableContentArea(layoutDC, context, rect).GetTopLeft(),
                                m_lineHeight);
         m_partial = true;
+        m_floats = richtext::has_floating_objects(buffer);
         estimatedAll = true;
+    } else if (m_partial && !m_floats) {
+        // An edit may have brought a floating object.
+        m_floats = richtext::has_floating_objects(buffer, buffer.GetInvalidRange(true));
     }
     for (int pass = 0; pass < kMaxShownPasses; ++pass) {
         const Band shown = ShownBand();
@@ -142,6 +146,12 @@ void RTFTextCtrl::LayOutMarked(const wxRichTextRange& range)
     // An edit not laid out yet may have changed the ranges: the full path sets them right.
     if (GetBuffer().IsDirty())
         LayoutContent();
+    // Text that flows around floating objects needs the toolkit's layout of what follows.
+    if (m_floats) {
+        richtext::mark_for_layout(GetBuffer(), range);
+        LayoutContent();
+        return;
+    }
     wxRect available(GetUnscaledSize(GetClientSize()));
     available.width = std::max(available.width, 10);
     available.height = std::max(available.height, 10);
