@@ -245,7 +245,8 @@ void RTFTextCtrl::LayOutNextChunk()
     wxStopWatch watch;
     LayOutMarked(chunk);
     const long elapsed = std::max(1L, watch.Time());
-    m_chunk = int(std::clamp<long>(long(m_chunk) * kIdleStepMs / elapsed, kMinChunk, kMaxChunk));
+    // Grows at most twofold a step, so that one quick step does not make the next a long one.
+    m_chunk = int(std::clamp<long>(std::min(long(m_chunk) * kIdleStepMs / elapsed, 2L * m_chunk), kMinChunk, kMaxChunk));
     if (KeepShown(anchor))
         Refresh(false);
 }
