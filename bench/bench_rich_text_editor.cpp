@@ -1,15 +1,18 @@
 // bench-libs: qm_ui
 // A long header put into the rich-text editor as the header dialog does it: 20,000 and
-// 200,000 short paragraphs (the larger is 1.6 MB of RTF) set, laid out and painted once in
-// a shown window. Needs a display (run under xvfb-run). Goal: the 200,000 paragraphs in a
-// few seconds, growing in step with the text; the renderer's layout of the same text
-// alongside for comparison, and a character typed into the long header once shown.
+// 200,000 short paragraphs (the larger is 1.6 MB of RTF) set and painted once in a shown
+// window. Needs a display (run under xvfb-run). Goals: the first screen of the 200,000
+// paragraphs well under a second, all of it laid out in a few seconds, growing in step with
+// the text; the renderer's layout of the same text alongside for comparison, and a
+// character typed into the long header once shown.
 #include "platform/graphics/image.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
+#include "quizmint/ui/rtf_text_ctrl.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <malloc.h>
@@ -33,6 +36,7 @@ wxString long_header(int paragraphs)
 struct Window {
     wxFrame* frame = nullptr;
     Quizmint::RTFCtrl* editor = nullptr;
+    Quizmint::RTFTextCtrl* text() const { return static_cast<Quizmint::RTFTextCtrl*>(editor->GetTextCtrl()); }
 };
 
 Window& window()
@@ -49,6 +53,48 @@ Window& window()
     return w;
 }
 
+// Set and painted: the first screen.
+void show_header(Window& w, const wxString& rtf)
+{
+    w.editor->SetRTF(rtf);
+    w.text()->Refresh();
+    w.text()->Update();
+}
+
+void clear_header(Window& w)
+{
+    w.editor->SetRTF("");
+    w.text()->CompleteLayout();
+    wxTheApp->Yield(true);
+}
+
+// The first screen only; the rest waits for idle time. The counters split the time into
+// setting the text (reading it and building the editor's objects) and the first paint
+// (its layout included).
+void BM_ShowLongHeader(benchmark::State& state)
+{
+    Window& w = window();
+    const wxString rtf = long_header(int(state.range(0)));
+    double setMs = 0, paintMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        w.editor->SetRTF(rtf);
+        const auto set = std::chrono::steady_clock::now();
+        w.text()->Refresh();
+        w.text()->Update();
+        setMs = std::chrono::duration<double, std::milli>(set - start).count();
+        paintMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - set).count();
+        state.PauseTiming();
+        clear_header(w);
+        state.ResumeTiming();
+    }
+    state.counters["rtf_bytes"] = double(rtf.length());
+    state.counters["set_ms"] = setMs;
+    state.counters["first_paint_ms"] = paintMs;
+}
+BENCHMARK(BM_ShowLongHeader)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The first screen and then all of it laid out at once.
 void BM_SetLongHeader(benchmark::State& state)
 {
     Window& w = window();
@@ -58,12 +104,12 @@ void BM_SetLongHeader(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         w.editor->SetRTF(rtf);
         set_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        w.editor->GetTextCtrl()->Refresh();
-        w.editor->GetTextCtrl()->Update();
-        wxTheApp->Yield(true);
+        w.text()->Refresh();
+        w.text()->Update();
+        w.text()->CompleteLayout();
+        w.text()->Update();
         state.PauseTiming();
-        w.editor->SetRTF("");
-        wxTheApp->Yield(true);
+        clear_header(w);
         state.ResumeTiming();
     }
     state.counters["rtf_bytes"] = double(rtf.length());
@@ -72,6 +118,30 @@ void BM_SetLongHeader(benchmark::State& state)
     state.counters["set_ms"] = benchmark::Counter(set_seconds * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SetLongHeader)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The first screen and then the rest laid out in idle time, as the dialog does it; the
+// counter is the longest time one turn of the event loop took, which is how long a key
+// may wait.
+void BM_LayOutLongHeaderWhenIdle(benchmark::State& state)
+{
+    Window& w = window();
+    const wxString rtf = long_header(int(state.range(0)));
+    double longestTurnMs = 0;
+    for (auto _ : state) {
+        show_header(w, rtf);
+        while (w.text()->IsLayoutPending()) {
+            const auto start = std::chrono::steady_clock::now();
+            wxTheApp->Yield(true);   // events, then one round of idle handlers
+            longestTurnMs = std::max(
+                longestTurnMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.PauseTiming();
+        clear_header(w);
+        state.ResumeTiming();
+    }
+    state.counters["longest_turn_ms"] = longestTurnMs;
+}
+BENCHMARK(BM_LayOutLongHeaderWhenIdle)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The building half of the above on its own: the RTF read into the model, and the model
 // into an editor's buffer of no window (nothing laid out). The buffer is emptied outside
@@ -129,14 +199,16 @@ void BM_ClearLongHeader(benchmark::State& state)
 BENCHMARK(BM_ClearLongHeader)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One character typed into a long header already shown, at its start (every paragraph
-// after it moves down) and at its end: an edit lays out again only what it touches.
+// after it moves down) and at its end: an edit lays out again only what it touches. The
+// third case types at the end while the rest still waits for its layout (the end is laid
+// out when the caret goes there).
 void BM_TypeIntoLongHeader(benchmark::State& state)
 {
     Window& w = window();
-    wxRichTextCtrl* text = w.editor->GetTextCtrl();
-    w.editor->SetRTF(long_header(200000));
-    text->Refresh();
-    text->Update();
+    Quizmint::RTFTextCtrl* text = w.text();
+    show_header(w, long_header(200000));
+    if (state.range(0) != 2)
+        text->CompleteLayout();
     wxTheApp->Yield(true);
     const bool atStart = state.range(0) == 0;
     for (auto _ : state) {
@@ -146,12 +218,13 @@ void BM_TypeIntoLongHeader(benchmark::State& state)
             text->SetInsertionPointEnd();
         text->WriteText("Z");
         text->Update();
-        wxTheApp->Yield(true);
+        // Idle time would lay out a chunk of what waits.
+        if (state.range(0) != 2)
+            wxTheApp->Yield(true);
     }
-    w.editor->SetRTF("");
-    wxTheApp->Yield(true);
+    clear_header(w);
 }
-BENCHMARK(BM_TypeIntoLongHeader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TypeIntoLongHeader)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_RenderLongHeader(benchmark::State& state)
 {

@@ -1,13 +1,18 @@
 // The editor's text control on a display: its text is laid out line for line as the
-// toolkit's own control lays it out, before and after edits, however long it is.
+// toolkit's own control lays it out, before and after edits, however long it is. A long
+// text is laid out in part first (what is shown), and the rest in idle time or when it is
+// reached; once all is laid out, it is laid out as the toolkit's control lays it out.
+#include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/richtext/richtextctrl.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -53,6 +58,59 @@ protected:
             richtext::load_into_buffer(richtext::read_rtf(rtf), text->GetBuffer());
             text->LayoutContent();
         }
+        ours->CompleteLayout();
+    }
+
+    // Both controls take the text; ours lays out what it shows only.
+    void load_in_part(const std::string& rtf)
+    {
+        ours->SetPartialLayoutThreshold(100);
+        for (wxRichTextCtrl* text : {static_cast<wxRichTextCtrl*>(ours), theirs}) {
+            richtext::load_into_buffer(richtext::read_rtf(rtf), text->GetBuffer());
+            text->SetInsertionPoint(0);
+            text->LayoutContent();
+        }
+        // The scrollbars that came with the text have narrowed both windows.
+        wxYield();
+        theirs->LayoutContent();
+        ours->Update();
+    }
+
+    // Idle time until ours has laid out all of its text; the toolkit's control is laid out
+    // at its present width.
+    void idle_until_laid_out()
+    {
+        wxYield();
+        for (int turn = 0; turn < 100000 && ours->IsLayoutPending(); ++turn)
+            wxTheApp->ProcessIdle();
+        ASSERT_FALSE(ours->IsLayoutPending());
+        theirs->GetBuffer().Invalidate(wxRICHTEXT_ALL);
+        theirs->LayoutContent();
+    }
+
+    // The paragraphs that reach into the shown part.
+    static std::vector<const wxRichTextParagraph*> shown_paragraphs(wxRichTextCtrl& text)
+    {
+        const int top = text.GetLogicalPoint(wxPoint(0, 0)).y, bottom = top + text.GetClientSize().y;
+        std::vector<const wxRichTextParagraph*> shown;
+        for (wxRichTextObjectList::compatibility_iterator node = text.GetBuffer().GetChildren().GetFirst(); node;
+             node = node->GetNext()) {
+            const auto* para = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
+            if (para && para->GetPosition().y < bottom && para->GetPosition().y + para->GetCachedSize().y > top)
+                shown.push_back(para);
+        }
+        return shown;
+    }
+
+    static size_t estimated_paragraphs(wxRichTextCtrl& text)
+    {
+        size_t count = 0;
+        for (wxRichTextObjectList::compatibility_iterator node = text.GetBuffer().GetChildren().GetFirst(); node;
+             node = node->GetNext()) {
+            const auto* para = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
+            count += para && richtext::is_estimated(*para);
+        }
+        return count;
     }
 
     wxFrame* frame = nullptr;
@@ -127,6 +185,187 @@ TEST_F(RtfTextCtrlTest, ALongTextScrollsToItsEndAndTakesTyping)
     theirs->WriteText("!");
     ours->LayoutContent();
     theirs->LayoutContent();
+    EXPECT_EQ(layout_of(*ours), layout_of(*theirs));
+}
+
+// A long text whose paragraphs are of different heights, so that estimates are wrong:
+// short rows, large rows, rows that wrap.
+std::string mixed_rows(int rows)
+{
+    std::string rtf = "{\\rtf1{\\fonttbl{\\f0\\fnil Times New Roman;}{\\f1\\fswiss Arial;}}";
+    for (int i = 0; i < rows; ++i) {
+        if (i % 13 == 5)
+            rtf += "\\pard\\f1\\fs40 Large row " + std::to_string(i) + "\\par\r\n";
+        else if (i % 17 == 3)
+            rtf += "\\pard\\qj\\f0\\fs24 Row " + std::to_string(i) +
+                   " is long enough to wrap onto a second line at the width of the editor, and a third.\\par\r\n";
+        else
+            rtf += "\\pard\\f0\\fs24 Row " + std::to_string(i) + "\\par\r\n";
+    }
+    return rtf + "}";
+}
+
+void ctrl_end(wxRichTextCtrl& text)
+{
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_END;
+    key.SetControlDown(true);
+    key.SetEventObject(&text);
+    text.ProcessWindowEvent(key);
+}
+
+TEST_F(RtfTextCtrlTest, ALongTextShowsItsFirstScreenLaidOutAndTheRestLater)
+{
+    load_in_part(mixed_rows(1500));
+    ASSERT_TRUE(ours->IsLayoutPending());
+    // What is shown is laid out as the toolkit lays it out; most of the text waits.
+    const std::vector<const wxRichTextParagraph*> shown = shown_paragraphs(*ours);
+    ASSERT_FALSE(shown.empty());
+    for (const wxRichTextParagraph* para : shown)
+        EXPECT_FALSE(richtext::is_estimated(*para));
+    EXPECT_GT(estimated_paragraphs(*ours), 1000u);
+    const std::string whole = layout_of(*theirs);
+    const std::string firstScreen = layout_of(*ours).substr(0, 300);
+    EXPECT_EQ(whole.substr(0, firstScreen.size()), firstScreen);
+
+    // The text itself is all there, whatever is laid out.
+    EXPECT_EQ(ours->GetValue(), theirs->GetValue());
+    ours->SelectAll();
+    EXPECT_EQ(ours->GetStringSelection(), theirs->GetValue());
+    ours->SelectNone();
+
+    // Idle time lays out the rest, and the scrollbar ends where the text does.
+    idle_until_laid_out();
+    EXPECT_EQ(estimated_paragraphs(*ours), 0u);
+    EXPECT_EQ(layout_of(*ours), layout_of(*theirs));
+    EXPECT_EQ(ours->GetBuffer().GetCachedSize(), theirs->GetBuffer().GetCachedSize());
+    int ours_w = 0, ours_h = 0, theirs_w = 0, theirs_h = 0;
+    ours->GetVirtualSize(&ours_w, &ours_h);
+    theirs->GetVirtualSize(&theirs_w, &theirs_h);
+    EXPECT_EQ(ours_h, theirs_h);
+}
+
+// Whatever is done to a text laid out in part, once all is laid out it is laid out as the
+// toolkit's control lays out the same text after the same edits.
+TEST_F(RtfTextCtrlTest, ALongTextLaidOutInPartTakesEditsAndMovesAsTheToolkitsControl)
+{
+    struct Case {
+        const char* name;
+        std::function<void(wxRichTextCtrl&)> act;
+    };
+    const Case cases[] = {
+        {"typing at the start", [](wxRichTextCtrl& text) {
+             text.SetInsertionPoint(0);
+             text.WriteText("Typed at the start, and long enough to make the first row wrap at this width.");
+         }},
+        {"typing at the end", [](wxRichTextCtrl& text) {
+             text.SetInsertionPointEnd();
+             text.WriteText("!");
+         }},
+        {"a new paragraph deep inside", [](wxRichTextCtrl& text) {
+             text.SetInsertionPoint(text.GetLastPosition() / 2);
+             text.Newline();
+         }},
+        {"deleting across the middle", [](wxRichTextCtrl& text) {
+             text.Remove(text.GetLastPosition() / 3, text.GetLastPosition() / 2);
+         }},
+        {"deleting nearly all", [](wxRichTextCtrl& text) { text.Remove(10, text.GetLastPosition() - 10); }},
+        {"a larger font over the middle", [](wxRichTextCtrl& text) {
+             text.SetStyle(text.GetLastPosition() / 2, text.GetLastPosition() / 2 + 2000,
+                           wxRichTextAttr(wxTextAttr(*wxBLACK, wxNullColour, wxFontInfo(20))));
+         }},
+        {"a narrower window", [](wxRichTextCtrl& text) {
+             text.SetSize(text.GetSize().x - 120, text.GetSize().y);
+             text.SendSizeEvent();
+         }},
+        {"showing the middle", [](wxRichTextCtrl& text) { text.ShowPosition(text.GetLastPosition() / 2); }},
+        {"a picture the text flows around, then a narrower window", [](wxRichTextCtrl& text) {
+             text.SetInsertionPoint(text.GetLastPosition() / 2);
+             wxRichTextAttr floating;
+             floating.GetTextBoxAttr().SetFloatMode(wxTEXT_BOX_ATTR_FLOAT_LEFT);
+             text.WriteImage(wxImage(60, 80), wxBITMAP_TYPE_PNG, floating);
+             text.LayoutContent();
+             text.SetSize(text.GetSize().x - 120, text.GetSize().y);
+             text.SendSizeEvent();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load_in_part(mixed_rows(1500));
+        ASSERT_TRUE(ours->IsLayoutPending());
+        for (wxRichTextCtrl* text : {static_cast<wxRichTextCtrl*>(ours), theirs}) {
+            c.act(*text);
+            text->LayoutContent();
+        }
+        ours->Update();
+        for (const wxRichTextParagraph* para : shown_paragraphs(*ours))
+            EXPECT_FALSE(richtext::is_estimated(*para));
+        EXPECT_EQ(ours->GetValue(), theirs->GetValue());
+        idle_until_laid_out();
+        EXPECT_EQ(layout_of(*ours), layout_of(*theirs));
+        EXPECT_EQ(ours->GetBuffer().GetCachedSize(), theirs->GetBuffer().GetCachedSize());
+        ours->SetSize(0, 0, 420, 300);
+        theirs->SetSize(440, 0, 420, 300);
+    }
+}
+
+// The last line is shown whole in the window.
+void expect_last_line_shown(wxRichTextCtrl& text)
+{
+    const wxRichTextLine* last = text.GetBuffer().GetLineAtPosition(text.GetLastPosition(), true);
+    ASSERT_TRUE(last);
+    const int top = text.GetLogicalPoint(wxPoint(0, 0)).y;
+    EXPECT_GT(last->GetAbsolutePosition().y, 1000);
+    EXPECT_GE(last->GetAbsolutePosition().y, top);
+    EXPECT_LE(last->GetAbsolutePosition().y + last->GetSize().y, top + text.GetClientSize().y);
+}
+
+TEST_F(RtfTextCtrlTest, CtrlEndBeforeTheRestIsLaidOutShowsTheEndAndTakesTyping)
+{
+    load_in_part(mixed_rows(1500));
+    ASSERT_TRUE(ours->IsLayoutPending());
+    for (wxRichTextCtrl* text : {static_cast<wxRichTextCtrl*>(ours), theirs}) {
+        text->SetFocus();
+        ctrl_end(*text);
+        text->Update();
+    }
+    EXPECT_EQ(ours->GetCaretPosition(), theirs->GetCaretPosition());
+    // The end is laid out and shown, though the middle still waits.
+    EXPECT_TRUE(ours->IsLayoutPending());
+    EXPECT_FALSE(richtext::is_estimated(*ours->GetBuffer().GetLineAtPosition(ours->GetLastPosition(), true)->GetParent()));
+    expect_last_line_shown(*ours);
+    for (const wxRichTextParagraph* para : shown_paragraphs(*ours))
+        EXPECT_FALSE(richtext::is_estimated(*para));
+
+    // Typed at the end before the rest is laid out, as in the toolkit's control; the end
+    // stays shown while the rest is laid out above it.
+    for (wxRichTextCtrl* text : {static_cast<wxRichTextCtrl*>(ours), theirs})
+        text->WriteText("Z");
+    ours->Update();
+    EXPECT_EQ(ours->GetValue(), theirs->GetValue());
+    EXPECT_EQ(ours->GetCaretPosition(), theirs->GetCaretPosition());
+    idle_until_laid_out();
+    ours->Update();
+    expect_last_line_shown(*ours);
+    EXPECT_EQ(layout_of(*ours), layout_of(*theirs));
+}
+
+TEST_F(RtfTextCtrlTest, ScrollingIntoTextNotLaidOutLaysItOutBeforeItIsDrawn)
+{
+    load_in_part(mixed_rows(1500));
+    ASSERT_TRUE(ours->IsLayoutPending());
+    int ppuX = 0, ppuY = 0;
+    ours->GetScrollPixelsPerUnit(&ppuX, &ppuY);
+    ASSERT_GT(ppuY, 0);
+    ours->Scroll(0, ours->GetBuffer().GetCachedSize().y / 2 / ppuY);
+    ours->Refresh();
+    ours->Update();
+    const std::vector<const wxRichTextParagraph*> shown = shown_paragraphs(*ours);
+    ASSERT_FALSE(shown.empty());
+    for (const wxRichTextParagraph* para : shown)
+        EXPECT_FALSE(richtext::is_estimated(*para));
+    EXPECT_TRUE(ours->IsLayoutPending());
+    ours->CompleteLayout();
     EXPECT_EQ(layout_of(*ours), layout_of(*theirs));
 }
 

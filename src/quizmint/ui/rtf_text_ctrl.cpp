@@ -1,20 +1,264 @@
 #include "quizmint/ui/rtf_text_ctrl.h"
 
+#include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/layout_dc.h"
 
+#include <algorithm>
+#include <climits>
+#include <wx/dcclient.h>
+#include <wx/stopwatch.h>
+
 namespace Quizmint {
+
+namespace {
+
+// An idle step lays out about this long, so that keys and clicks are answered between steps.
+constexpr long kIdleStepMs = 30;
+constexpr long kMinChunk = 20, kMaxChunk = 20000;
+// Laid-out paragraphs taller or shorter than estimated move what follows them; the shown
+// part is checked again this many times at most.
+constexpr int kMaxShownPasses = 8;
+
+// Restores the flag on leaving, however the scope is left.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = m_old; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
+} // namespace
 
 RTFTextCtrl::RTFTextCtrl(wxWindow* parent)
     : wxRichTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, 200),
                      wxRE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN)
 {
+    Bind(wxEVT_PAINT, &RTFTextCtrl::OnPaintLaidOut, this);
+    Bind(wxEVT_IDLE, &RTFTextCtrl::OnIdleLayout, this);
+}
+
+RTFTextCtrl::Band RTFTextCtrl::ShownBand() const
+{
+    const int top = GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))).y;
+    const int height = std::max(1, GetUnscaledSize(GetClientSize()).y);
+    return {top - height, top + 2 * height};
+}
+
+RTFTextCtrl::Anchor RTFTextCtrl::ShownAnchor() const
+{
+    const int top = GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))).y;
+    const wxRichTextParagraph* paragraph = richtext::paragraph_at_y(GetBuffer(), top);
+    return {paragraph, paragraph ? top - paragraph->GetPosition().y : 0};
+}
+
+bool RTFTextCtrl::KeepShown(const Anchor& anchor)
+{
+    const int top = GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))).y;
+    if (!anchor.paragraph || anchor.paragraph->GetPosition().y + anchor.offset == top)
+        return false;
+    int unitX = 0, unitY = 0;
+    GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (unitY > 0)
+        Scroll(-1, int((anchor.paragraph->GetPosition().y + anchor.offset) * GetScale() / unitY + 0.5));
+    return true;
 }
 
 void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
                                  const wxRect& rect, const wxRect& parentRect, int flags)
 {
     richtext::LayoutDC layoutDC(dc);
-    buffer.Layout(layoutDC, context, rect, parentRect, flags);
+    const bool partial = &buffer == &GetBuffer() && (flags & wxRICHTEXT_LAYOUT_SPECIFIED_RECT) == 0 &&
+                         buffer.GetChildCount() > m_partialThreshold;
+    if (!partial) {
+        // A text grown short again is laid out whole, the paragraphs still waiting included.
+        if (m_partial && &buffer == &GetBuffer()) {
+            buffer.Invalidate(wxRICHTEXT_ALL);
+            m_partial = false;
+        }
+        buffer.Layout(layoutDC, context, rect, parentRect, flags);
+        return;
+    }
+
+    bool estimatedAll = false;
+    if (buffer.GetInvalidRange() == wxRICHTEXT_ALL) {
+        // Everything is to be laid out (a new text, a new width, new styles): every
+        // paragraph waits, keeping the number of lines it had, and only the shown part is
+        // laid out now.
+        if (m_lineHeight <= 0)
+            m_lineHeight = layoutDC.GetCharHeight() + 4;
+        richtext::estimate_all(buffer, buffer.GetAvailableContentArea(layoutDC, context, rect).GetTopLeft(),
+                               m_lineHeight);
+        m_partial = true;
+        m_floats = richtext::has_floating_objects(buffer);
+        estimatedAll = true;
+    } else if (m_partial && !m_floats) {
+        // An edit may have brought a floating object.
+        m_floats = richtext::has_floating_objects(buffer, buffer.GetInvalidRange(true));
+    }
+    for (int pass = 0; pass < kMaxShownPasses; ++pass) {
+        const Band shown = ShownBand();
+        if (m_partial) {
+            const wxRichTextRange waiting = richtext::estimated_range(buffer, shown.top, shown.bottom);
+            richtext::mark_for_layout(buffer, waiting);
+        }
+        buffer.Layout(layoutDC, context, rect, parentRect, flags);
+        if (estimatedAll) {
+            // The first laid-out lines tell the height the rest is estimated at.
+            estimatedAll = false;
+            const int measured = richtext::laid_out_line_height(buffer, shown.top, shown.bottom);
+            if (measured > 0 && measured != m_lineHeight) {
+                m_lineHeight = measured;
+                richtext::restack(buffer, m_lineHeight);
+                continue;
+            }
+        }
+        if (!m_partial || richtext::estimated_range(buffer, shown.top, shown.bottom) == wxRICHTEXT_NONE)
+            break;
+    }
+}
+
+void RTFTextCtrl::LayOutAround(long position, bool caretPosition)
+{
+    if (!m_partial || m_layingOut || IsFrozen())
+        return;
+    FlagScope layingOut(m_layingOut);
+    const int screen = std::max(1, GetUnscaledSize(GetClientSize()).y);
+    for (int pass = 0; pass < kMaxShownPasses && m_partial; ++pass) {
+        const wxRichTextParagraph* paragraph = GetBuffer().GetParagraphAtPosition(std::max(0L, position), caretPosition);
+        if (!paragraph || !richtext::is_estimated(*paragraph))
+            return;
+        const int top = paragraph->GetPosition().y;
+        const wxRichTextRange waiting = richtext::estimated_range(
+            GetBuffer(), top - screen, top + std::max(0, paragraph->GetCachedSize().y) + screen);
+        if (waiting == wxRICHTEXT_NONE)
+            return;
+        LayOutMarked(waiting);
+    }
+}
+
+void RTFTextCtrl::LayOutMarked(const wxRichTextRange& range)
+{
+    // An edit not laid out yet may have changed the ranges: the full path sets them right.
+    if (GetBuffer().IsDirty())
+        LayoutContent();
+    // Text that flows around floating objects needs the toolkit's layout of what follows.
+    if (m_floats) {
+        richtext::mark_for_layout(GetBuffer(), range);
+        LayoutContent();
+        return;
+    }
+    wxRect available(GetUnscaledSize(GetClientSize()));
+    available.width = std::max(available.width, 10);
+    available.height = std::max(available.height, 10);
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    dc.SetFont(GetFont());
+    dc.SetUserScale(GetScale(), GetScale());
+    {
+        richtext::LayoutDC layoutDC(dc);
+        wxRichTextDrawingContext context(&GetBuffer());
+        richtext::lay_out_run(GetBuffer(), layoutDC, context, available, range);
+    }
+    dc.SetUserScale(1.0, 1.0);
+    if (!IsFrozen())
+        SetupScrollbars();
+}
+
+void RTFTextCtrl::ShowPosition(long pos)
+{
+    LayOutAround(pos, false);
+    wxRichTextCtrl::ShowPosition(pos);
+}
+
+void RTFTextCtrl::PositionCaret(wxRichTextParagraphLayoutBox* container)
+{
+    // While painting, the shown part has just been laid out; a caret outside it is not seen.
+    if (!m_painting && (!container || container == &GetBuffer()))
+        LayOutAround(GetCaretPosition(), true);
+    wxRichTextCtrl::PositionCaret(container);
+}
+
+bool RTFTextCtrl::ScrollIntoView(long position, int keyCode)
+{
+    LayOutAround(position, true);
+    return wxRichTextCtrl::ScrollIntoView(position, keyCode);
+}
+
+void RTFTextCtrl::CompleteLayout()
+{
+    FlagScope layingOut(m_layingOut);
+    LayoutContent();
+    while (m_partial) {
+        const wxRichTextRange waiting = richtext::estimated_range(GetBuffer(), INT_MIN, INT_MAX);
+        if (waiting == wxRICHTEXT_NONE) {
+            m_partial = false;
+            break;
+        }
+        LayOutMarked(waiting);
+    }
+    SetupScrollbars();
+    Refresh(false);
+}
+
+void RTFTextCtrl::OnPaintLaidOut(wxPaintEvent& event)
+{
+    // A part scrolled to that waits for layout is laid out before it is drawn. What is
+    // shown stays where it is; what follows may move, so all is drawn again.
+    bool laidOut = false;
+    Anchor anchor;
+    if (m_partial && !IsFrozen()) {
+        const Band shown = ShownBand();
+        const wxRichTextRange waiting = richtext::estimated_range(GetBuffer(), shown.top, shown.bottom);
+        if (waiting != wxRICHTEXT_NONE) {
+            anchor = ShownAnchor();
+            richtext::mark_for_layout(GetBuffer(), waiting);
+            laidOut = true;
+        }
+    }
+    {
+        FlagScope painting(m_painting);
+        wxRichTextCtrl::OnPaint(event);
+    }
+    if (laidOut) {
+        KeepShown(anchor);
+        Refresh(false);
+    }
+}
+
+void RTFTextCtrl::LayOutNextChunk()
+{
+    FlagScope layingOut(m_layingOut);
+    wxRichTextBuffer& buffer = GetBuffer();
+    const wxRichTextRange chunk = richtext::first_estimated_run(buffer, m_chunk);
+    if (chunk == wxRICHTEXT_NONE) {
+        m_partial = false;
+        SetupScrollbars();
+        return;
+    }
+    // What is shown stays where it is when paragraphs above it are laid out.
+    const Anchor anchor = ShownAnchor();
+    wxStopWatch watch;
+    LayOutMarked(chunk);
+    const long elapsed = std::max(1L, watch.Time());
+    // Grows at most twofold a step, so that one quick step does not make the next a long one.
+    m_chunk = int(std::clamp<long>(std::min(long(m_chunk) * kIdleStepMs / elapsed, 2L * m_chunk), kMinChunk, kMaxChunk));
+    if (KeepShown(anchor))
+        Refresh(false);
+}
+
+void RTFTextCtrl::OnIdleLayout(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!m_partial || m_layingOut || IsFrozen() || !IsShownOnScreen())
+        return;
+    LayOutNextChunk();
+    if (m_partial)
+        event.RequestMore();
 }
 
 } // namespace Quizmint

@@ -2,7 +2,15 @@
 // The text part of the rich-text editor: a wxRichTextCtrl that lays its text out through a
 // richtext::LayoutDC, so that a long text (hundreds of thousands of paragraphs) is laid
 // out in time in step with its length, with no round trip to the display per paragraph.
+//
+// A long text is laid out in part: what is shown (and a screen above and below it) at
+// once, every other paragraph as one line of an estimated height, laid out later in idle
+// time, a chunk at a time, or as soon as it is scrolled to, the caret goes to it or a
+// position in it is shown. The scrollbar follows the estimates and is exact once all is
+// laid out.
 #include <wx/richtext/richtextctrl.h>
+
+#include <cstddef>
 
 namespace Quizmint {
 
@@ -10,9 +18,51 @@ class RTFTextCtrl : public wxRichTextCtrl {
 public:
     explicit RTFTextCtrl(wxWindow* parent);
 
+    // Texts of more paragraphs than this are laid out in part.
+    void SetPartialLayoutThreshold(size_t paragraphs) { m_partialThreshold = paragraphs; }
+    // True while some paragraphs wait for their layout.
+    bool IsLayoutPending() const { return m_partial; }
+    // Lays out every paragraph still waiting, now.
+    void CompleteLayout();
+
+    void ShowPosition(long pos) override;
+    void PositionCaret(wxRichTextParagraphLayoutBox* container = nullptr) override;
+    bool ScrollIntoView(long position, int keyCode) override;
+
 protected:
     void DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect,
                         const wxRect& parentRect, int flags) override;
+
+private:
+    struct Band {
+        int top = 0, bottom = 0;
+    };
+    // The paragraph at the top of what is shown, and how far into it the window starts.
+    struct Anchor {
+        const wxRichTextParagraph* paragraph = nullptr;
+        int offset = 0;
+    };
+    Anchor ShownAnchor() const;
+    // Scrolls so that the anchor's paragraph is where it was, after paragraphs above it
+    // were laid out; true if anything moved.
+    bool KeepShown(const Anchor& anchor);
+    // The part of the buffer shown, a screen above and below it included.
+    Band ShownBand() const;
+    // Lays out the paragraphs around a position if it lies in one that waits.
+    void LayOutAround(long position, bool caretPosition);
+    // Lays out the paragraphs of the range (and any edit not laid out yet).
+    void LayOutMarked(const wxRichTextRange& range);
+    void LayOutNextChunk();
+    void OnPaintLaidOut(wxPaintEvent& event);
+    void OnIdleLayout(wxIdleEvent& event);
+
+    size_t m_partialThreshold = 1000;
+    bool m_partial = false;      // some paragraphs hold estimated lines
+    bool m_floats = false;       // the text holds floating objects: laid out by the toolkit's layout only
+    int m_lineHeight = 0;        // estimated height of a line, from the last laid-out lines
+    int m_chunk = 200;           // paragraphs laid out in one idle step
+    bool m_painting = false;
+    bool m_layingOut = false;
 };
 
 } // namespace Quizmint
