@@ -143,9 +143,6 @@ void BM_LayOutLongHeaderWhenIdle(benchmark::State& state)
 }
 BENCHMARK(BM_LayOutLongHeaderWhenIdle)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The building half of the above on its own: the RTF read into the model, and the model
-// into an editor's buffer of no window (nothing laid out). The buffer is emptied outside
-// the timing; the reading alone is timed separately.
 // Bytes in use on the heap (glibc).
 double heap_in_use()
 {
@@ -153,6 +150,9 @@ double heap_in_use()
     return double(info.uordblks + info.hblkhd);
 }
 
+// The setting half of the above on its own: the RTF read into the model, and read into an
+// editor's buffer of no window (nothing laid out). The buffer is emptied outside the
+// timing.
 void BM_ReadLongHeader(benchmark::State& state)
 {
     const wxString rtf = long_header(int(state.range(0)));
