@@ -1,11 +1,11 @@
-// bench-libs: qm_quizmintcore
+// bench-libs: qm_figures
 // The label placement of geometry figures: 20 labels of a polygon, its diagonals and
 // a circle placed on an 80 x 60 mm figure (maps, fitness over the labels' boxes, group
 // search, single labels), and the whole geometry item (three recordings, raster,
 // masks, placement) for the same figure.
 #include "platform/graphics/font.h"
-#include "quizmint/quizmintcore/figures/geom_item.h"
-#include "quizmint/quizmintcore/figures/svg_instance.h"
+#include "quizmint/figures/geom_item.h"
+#include "quizmint/quizmintcore/svg_instance.h"
 #include "svg/gdiplus_renderer.h"
 #include "svg/svg_context.h"
 #include "svg/svg_recording_renderer.h"

@@ -2,7 +2,7 @@
 // ranges limit ticks and grid, labels come from the TeX-font typesetter.
 #include "figure_fonts.h"
 #include "platform/graphics/image_canvas.h"
-#include "quizmint/quizmintcore/figures/figure_coord_sys.h"
+#include "quizmint/figures/figure_coord_sys.h"
 
 #include <gtest/gtest.h>
 #include <wx/graphics.h>

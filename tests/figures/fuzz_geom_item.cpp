@@ -1,7 +1,7 @@
 // Any bytes as the expanded text of a geometry item: the figure is drawn, its labels
 // placed and the picture recorded; the same text gives the same picture every time.
-#include "quizmint/quizmintcore/figures/geom_item.h"
-#include "quizmint/quizmintcore/figures/svg_instance.h"
+#include "quizmint/figures/geom_item.h"
+#include "quizmint/quizmintcore/svg_instance.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Any bytes as the expanded text of a graph item: the figure is drawn and recorded, and
 // the recorded text makes a picture whose size is the page's.
-#include "quizmint/quizmintcore/figures/graph_item.h"
-#include "quizmint/quizmintcore/figures/svg_instance.h"
+#include "quizmint/figures/graph_item.h"
+#include "quizmint/quizmintcore/svg_instance.h"
 
 #include <cmath>
 #include <cstddef>

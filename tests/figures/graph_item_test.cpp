@@ -1,10 +1,10 @@
 // The graph item: series read from a graph file, the figure settings, sizes in figure
 // pixels, and the recorded SVG picture.
 #include "engine_fixture.h"
-#include "quizmint/quizmintcore/figures/figure_coord_sys.h"
-#include "quizmint/quizmintcore/figures/figure_units.h"
-#include "quizmint/quizmintcore/figures/graph_item.h"
-#include "quizmint/quizmintcore/figures/graph_series.h"
+#include "quizmint/figures/figure_coord_sys.h"
+#include "quizmint/figures/figure_units.h"
+#include "quizmint/figures/graph_item.h"
+#include "quizmint/figures/graph_series.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "util/xml_reader.h"
 

@@ -1,7 +1,7 @@
 // The label placement on small synthetic bitmaps: heat and its kernel, fitness and
 // preferences, the integer geometry, label sets, angle anchors and group search.
-#include "quizmint/quizmintcore/figures/heatmap/heatmap_solver.h"
-#include "quizmint/quizmintcore/figures/tex_label.h"
+#include "quizmint/figures/heatmap/heatmap_solver.h"
+#include "quizmint/figures/tex_label.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The plain-label typesetter: which font and code each character becomes, widths
 // widened only when drawing, and the fixed height of a label.
 #include "figure_fonts.h"
-#include "quizmint/quizmintcore/figures/plain_label.h"
+#include "quizmint/figures/plain_label.h"
 #include "svg/svg_context.h"
 #include "svg/svg_recording_renderer.h"
 

@@ -3,8 +3,8 @@
 #include "engine_fixture.h"
 #include "platform/graphics/image_canvas.h"
 #include "quizmint/quizmintcore/errors.h"
-#include "quizmint/quizmintcore/figures/svg_instance.h"
-#include "quizmint/quizmintcore/figures/svg_item.h"
+#include "quizmint/quizmintcore/svg_instance.h"
+#include "quizmint/figures/svg_item.h"
 #include "util/xml_reader.h"
 #include "util/xml_writer.h"
 

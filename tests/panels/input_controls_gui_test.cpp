@@ -4,6 +4,7 @@
 // in the controls afterwards.
 #include "question_fixture.h"
 
+#include "quizmint/panels/input_state_binder.h"
 #include "quizmint/quizmintcore/dynamic_question.h"
 #include "quizmint/quizmintcore/question_definition.h"
 
@@ -51,7 +52,8 @@ protected:
         second->SetValue(false);
         frame->Show();
         question = std::make_unique<qm::DynamicQuestion>(&reader, xml(kDefinition));
-        question->setControlWindows(panel, {});
+        binder.setWindows(panel, {});
+        question->setControlBinder(&binder);
     }
     void TearDown() override
     {
@@ -70,6 +72,7 @@ protected:
     wxTextCtrl* hi = nullptr;
     wxRadioButton* first = nullptr;
     wxRadioButton* second = nullptr;
+    qm::InputStateBinder binder;
     std::unique_ptr<qm::DynamicQuestion> question;
 };
 

@@ -5,8 +5,8 @@
 #include "question_fixture.h"
 
 #include "quizmint/quizmintcore/dynamic_question.h"
-#include "quizmint/quizmintcore/panels/expr_box.h"
-#include "quizmint/quizmintcore/panels/input_panel.h"
+#include "quizmint/panels/expr_box.h"
+#include "quizmint/panels/input_panel.h"
 #include "input_colours.h"
 
 #include <wx/button.h>

@@ -40,7 +40,7 @@ protected:
         QuestionTest::SetUp();
         qm::loadRestrictions(xml(kRestrictions));
         definition = std::make_unique<qm::QuestionDefinition>(&reader, xml(kAllInputs));
-        states = definition->createStates(nullptr, false, -1);
+        states = definition->createStates(false, -1);
     }
     std::string savedXml(const qm::InputStates& root)
     {
@@ -162,7 +162,7 @@ TEST_F(StatesTest, StatesSurviveTheirXmlUnchanged)
     EXPECT_NE(text.find("<currencystate var=\"c\">"), std::string::npos) << text;
     EXPECT_NE(text.find("<hiddenstate var=\"h\">40 + 2</hiddenstate>"), std::string::npos) << text;
 
-    std::unique_ptr<qm::InputStates> fresh = definition->createStates(nullptr, false, 5);
+    std::unique_ptr<qm::InputStates> fresh = definition->createStates(false, 5);
     fresh->loadXml(*xml(text));
     EXPECT_EQ(fresh->getPart(), -1);
     EXPECT_EQ(savedXml(*fresh), text);
@@ -190,7 +190,7 @@ TEST_F(StatesTest, SavedStatesAreCheckedAndClampedWhenLoaded)
         {"<inputstates><nullstate/></inputstates>", ""}, // fewer elements: the rest stay
     };
     for (const Case& c : cases) {
-        std::unique_ptr<qm::InputStates> fresh = definition->createStates(nullptr, false, -1);
+        std::unique_ptr<qm::InputStates> fresh = definition->createStates(false, -1);
         std::string error;
         try {
             fresh->loadXml(*xml(c.xml));
@@ -200,7 +200,7 @@ TEST_F(StatesTest, SavedStatesAreCheckedAndClampedWhenLoaded)
         EXPECT_EQ(error, c.error) << c.xml;
     }
     // Selections out of range are brought back into range.
-    std::unique_ptr<qm::InputStates> fresh = definition->createStates(nullptr, false, -1);
+    std::unique_ptr<qm::InputStates> fresh = definition->createStates(false, -1);
     fresh->loadXml(*xml(replaced("<radiogroupstate selection=\"0\"", "<radiogroupstate selection=\"99\"")));
     EXPECT_EQ(dynamic_cast<qm::RadioGroupInputState*>(fresh->getChildren()[7].get())->getSelection(), 1);
     std::string dropdown = good;

@@ -3,7 +3,7 @@
 #include "gui_answers.h"
 #include "gui_command_names.h"
 #include "gui_window_registry.h"
-#include "quizmint/quizmintcore/figures/figure_items.h"
+#include "quizmint/figures/figure_items.h"
 
 #include "platform/window_capture.h"
 #include "quizmint/app/app_state.h"

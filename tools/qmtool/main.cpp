@@ -1,6 +1,6 @@
 // qmtool SUBCOMMAND [ARGS...]: the developer command line.
 #include "command_registry.h"
-#include "quizmint/quizmintcore/figures/figure_items.h"
+#include "quizmint/figures/figure_items.h"
 
 #include <clocale>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "quizmint/app/prefs_file.h"
 
 #include "platform/user_paths.h"
-#include "quizmint/quizmintcore/panels/restriction_window.h"
+#include "quizmint/panels/restriction_window.h"
 #include "util/c_locale_number.h"
 #include "util/replace_file.h"
 #include "util/log_level_scope.h"

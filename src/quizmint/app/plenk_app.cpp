@@ -3,7 +3,7 @@
 #include "quizmint/app/app_frame.h"
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/splash_screen.h"
-#include "quizmint/quizmintcore/figures/figure_items.h"
+#include "quizmint/figures/figure_items.h"
 #include "util/text_helpers.h"
 
 #include <wx/filename.h>

@@ -2,7 +2,7 @@
 
 #include "platform/user_paths.h"
 #include "quizmint/app/app_state.h"
-#include "quizmint/quizmintcore/panels/restriction_window.h"
+#include "quizmint/panels/restriction_window.h"
 
 #include <cmath>
 #include <wx/button.h>

@@ -1,4 +1,4 @@
-#include "quizmint/quizmintcore/figures/figure_coord_sys.h"
+#include "quizmint/figures/figure_coord_sys.h"
 
 #include "platform/graphics/image_canvas.h"
 

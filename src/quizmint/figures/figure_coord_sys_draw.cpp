@@ -1,9 +1,9 @@
 // Axes, ticks, labels and grid of the figures' coordinate system.
 #include "graph/gc_helpers.h"
 #include "graph/graph_numeric.h"
-#include "quizmint/quizmintcore/figures/figure_coord_sys.h"
-#include "quizmint/quizmintcore/figures/figure_units.h"
-#include "quizmint/quizmintcore/figures/plain_label.h"
+#include "quizmint/figures/figure_coord_sys.h"
+#include "quizmint/figures/figure_units.h"
+#include "quizmint/figures/plain_label.h"
 #include "svg/svg_context.h"
 
 #include <cmath>

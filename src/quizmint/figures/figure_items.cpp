@@ -1,8 +1,8 @@
-#include "quizmint/quizmintcore/figures/figure_items.h"
+#include "quizmint/figures/figure_items.h"
 
-#include "quizmint/quizmintcore/figures/geom_item.h"
-#include "quizmint/quizmintcore/figures/graph_item.h"
-#include "quizmint/quizmintcore/figures/svg_item.h"
+#include "quizmint/figures/geom_item.h"
+#include "quizmint/figures/graph_item.h"
+#include "quizmint/figures/svg_item.h"
 
 namespace qm {
 

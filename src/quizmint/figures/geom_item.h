@@ -3,8 +3,8 @@
 // variation's figure is drawn in figure pixels, its TeX labels are moved to free places
 // by the label placement, the picture is cropped to the ink and recorded as SVG.
 #include "geometry/geom_figure.h"
-#include "quizmint/quizmintcore/figures/figure_coord_sys.h"
-#include "quizmint/quizmintcore/figures/heatmap/heatmap_solver.h"
+#include "quizmint/figures/figure_coord_sys.h"
+#include "quizmint/figures/heatmap/heatmap_solver.h"
 #include "quizmint/quizmintcore/layout_items.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "quizmint/quizmintcore/figures/graph_series.h"
+#include "quizmint/figures/graph_series.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,4 +1,4 @@
-#include "quizmint/quizmintcore/figures/plain_label.h"
+#include "quizmint/figures/plain_label.h"
 
 #include "platform/graphics/brush.h"
 #include "platform/graphics/font.h"

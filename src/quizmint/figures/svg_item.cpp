@@ -1,8 +1,8 @@
-#include "quizmint/quizmintcore/figures/svg_item.h"
+#include "quizmint/figures/svg_item.h"
 
 #include "quizmint/quizmintcore/environment.h"
-#include "quizmint/quizmintcore/figures/svg_instance.h"
-#include "quizmint/quizmintcore/figures/template_file.h"
+#include "quizmint/quizmintcore/svg_instance.h"
+#include "quizmint/figures/template_file.h"
 
 namespace qm {
 

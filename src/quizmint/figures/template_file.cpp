@@ -1,4 +1,4 @@
-#include "quizmint/quizmintcore/figures/template_file.h"
+#include "quizmint/figures/template_file.h"
 
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/file_reader.h"

@@ -1,4 +1,4 @@
-#include "quizmint/quizmintcore/figures/tex_label.h"
+#include "quizmint/figures/tex_label.h"
 
 #include "geometry/geom_angle.h"
 #include "geometry/geom_decorations.h"
@@ -7,8 +7,8 @@
 #include "geometry/geom_plane.h"
 #include "geometry/geom_text.h"
 #include "graph/coord_sys.h"
-#include "quizmint/quizmintcore/figures/figure_units.h"
-#include "quizmint/quizmintcore/figures/plain_label.h"
+#include "quizmint/figures/figure_units.h"
+#include "quizmint/figures/plain_label.h"
 #include "svg/svg_context.h"
 #include "tex/runner/tex_runner.h"
 

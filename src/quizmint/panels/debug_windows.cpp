@@ -1,5 +1,5 @@
 // The XML tree window and the Lua variables window.
-#include "quizmint/quizmintcore/panels/debug_windows.h"
+#include "quizmint/panels/debug_windows.h"
 
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/lua_decimal.h"

@@ -1,8 +1,8 @@
 // The debugging variant of the question object.
-#include "quizmint/quizmintcore/dynamic_question_debug.h"
+#include "quizmint/panels/dynamic_question_debug.h"
 
 #include "quizmint/quizmintcore/layout_instance.h"
-#include "quizmint/quizmintcore/panels/debug_windows.h"
+#include "quizmint/panels/debug_windows.h"
 #include "quizmint/quizmintcore/question_definition.h"
 #include "util/xml_writer.h"
 

@@ -1,8 +1,8 @@
 // The expression box: its two modes, the typesetting of its preview and its painting.
-#include "quizmint/quizmintcore/panels/expr_box.h"
+#include "quizmint/panels/expr_box.h"
 
 #include "quizmint/quizmintcore/environment.h"
-#include "quizmint/quizmintcore/panels/tex_drawing.h"
+#include "quizmint/panels/tex_drawing.h"
 #include "tex/dvi/tex_result.h"
 #include "tex/files/tex_exceptions.h"
 #include "tex/runner/tex_runner.h"

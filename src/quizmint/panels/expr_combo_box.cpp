@@ -1,7 +1,7 @@
 // Drawing and measuring the typeset items of an "exprdropdown".
-#include "quizmint/quizmintcore/panels/expr_combo_box.h"
+#include "quizmint/panels/expr_combo_box.h"
 
-#include "quizmint/quizmintcore/panels/tex_drawing.h"
+#include "quizmint/panels/tex_drawing.h"
 
 #include <wx/dc.h>
 

@@ -1,13 +1,14 @@
 // Builds the controls of the input elements and wires the behaviour of check and radio
 // groups and of express drop-downs.
-#include "quizmint/quizmintcore/panels/input_controls.h"
+#include "quizmint/panels/input_controls.h"
 
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/input_components.h"
-#include "quizmint/quizmintcore/panels/expr_box.h"
-#include "quizmint/quizmintcore/panels/expr_combo_box.h"
-#include "quizmint/quizmintcore/panels/input_panel.h"
-#include "quizmint/quizmintcore/panels/restriction_window.h"
+#include "quizmint/panels/expr_box.h"
+#include "quizmint/panels/expr_combo_box.h"
+#include "quizmint/panels/input_panel.h"
+#include "quizmint/panels/input_state_binder.h"
+#include "quizmint/panels/restriction_window.h"
 
 #include <algorithm>
 #include <vector>
@@ -69,13 +70,21 @@ wxArrayString dropDownChoices(const DropDownInputComponent& input)
     return choices;
 }
 
-// The restriction popup shows while field has the focus.
+// The restriction popup shows while field has the focus. Its content is made when first
+// asked for (it needs the toolkit's fonts) and shared by every popup shown for the field.
 void connectPopupEvents(const RestrictionPopupComponent& input, wxWindow* field)
 {
-    field->Bind(wxEVT_SET_FOCUS, [&input](wxFocusEvent& event) {
+    auto content = std::make_shared<std::shared_ptr<const RestrictionWindowData>>();
+    field->Bind(wxEVT_SET_FOCUS, [&input, content](wxFocusEvent& event) {
         event.Skip();
+        if (!*content) {
+            std::vector<wxString> texts;
+            for (const InputRestriction& restriction : input.getRestrictions())
+                texts.push_back(restriction.getDescription());
+            *content = std::make_shared<RestrictionWindowData>(input.getPopupArticle(), input.getPopupNoun(), texts);
+        }
         if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
-            RestrictionWindow::show(window, input.getPopupData());
+            RestrictionWindow::show(window, *content);
     });
     field->Bind(wxEVT_KILL_FOCUS, [](wxFocusEvent& event) {
         event.Skip();

@@ -1,11 +1,13 @@
 // Builds the input panel of a dynamic question, its part pages and their two commands.
-#include "quizmint/quizmintcore/panels/input_panel.h"
+#include "quizmint/panels/input_panel.h"
+
+#include "quizmint/panels/input_controls.h"
+#include "quizmint/panels/input_state_binder.h"
+#include "quizmint/panels/restriction_window.h"
 
 #include "quizmint/quizmintcore/dynamic_question.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/input_states.h"
-#include "quizmint/quizmintcore/panels/input_controls.h"
-#include "quizmint/quizmintcore/panels/restriction_window.h"
 #include "quizmint/quizmintcore/question_definition.h"
 #include "util/xml_writer.h"
 
@@ -28,7 +30,8 @@ constexpr int kPartCountId = 5111;
 } // namespace
 
 InputPanel::InputPanel(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel")
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
+      binder(std::make_unique<InputStateBinder>())
 {
     // The popup points at a control that may have moved.
     Bind(wxEVT_SIZE, [](wxSizeEvent& event) {
@@ -85,14 +88,15 @@ void InputPanel::build(DynamicQuestion& owner, wxWindow* generate)
     }
     SetSizer(sizer);
     Layout();
-    owner.setControlWindows(definition->isStatic ? nullptr : questionWindow, partPages());
+    binder->setWindows(definition->isStatic ? nullptr : questionWindow, partPages());
+    owner.setControlBinder(binder.get());
     owner.updateControls();
 }
 
 void InputPanel::release()
 {
     if (question != nullptr)
-        question->setControlWindows(nullptr, {});
+        question->setControlBinder(nullptr);
     question = nullptr;
 }
 
@@ -130,7 +134,8 @@ void InputPanel::onPartCountChosen(wxCommandEvent& event)
         addPartPage(i);
     Thaw();
     // States of deleted pages must not keep pointers to their controls.
-    question->setControlWindows(questionWindow, partPages());
+    binder->setWindows(questionWindow, partPages());
+    question->setControlBinder(binder.get());
 }
 
 void InputPanel::onApplyToAllParts(wxCommandEvent& event)
@@ -147,7 +152,8 @@ void InputPanel::onApplyToAllParts(wxCommandEvent& event)
     int source = partsNotebook->FindPage(button->GetParent());
     if (source < 0 || source >= static_cast<int>(question->getPartStates().size()))
         return;
-    std::unique_ptr<InputStates> values = definition->createStates(partsNotebook->GetPage(source), true, source);
+    std::unique_ptr<InputStates> values = definition->createStates(true, source);
+    binder->bindTo(*definition, *values, true, partsNotebook->GetPage(source));
     try {
         values->readControl();
     } catch (const RestrictionError&) {
@@ -162,7 +168,8 @@ void InputPanel::onApplyToAllParts(wxCommandEvent& event)
     for (int j = 0; j < pages; ++j) {
         if (j == source)
             continue;
-        std::unique_ptr<InputStates> target = definition->createStates(partsNotebook->GetPage(j), true, j);
+        std::unique_ptr<InputStates> target = definition->createStates(true, j);
+        binder->bindTo(*definition, *target, true, partsNotebook->GetPage(j));
         try {
             target->loadXml(*saved);
         } catch (const LoadError&) {

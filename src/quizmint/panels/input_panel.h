@@ -2,6 +2,7 @@
 // The input panel of a dynamic question while the browser shows it: the question-level
 // inputs and, for a question with parts, "Number of parts" and a notebook with one page
 // per part. Command events of its controls stop here and never reach the windows around.
+#include <memory>
 #include <vector>
 #include <wx/panel.h>
 
@@ -11,6 +12,7 @@ class wxNotebook;
 namespace qm {
 
 class DynamicQuestion;
+class InputStateBinder;
 
 class InputPanel : public wxPanel {
 public:
@@ -34,6 +36,7 @@ private:
     void onApplyToAllParts(wxCommandEvent& event);
 
     DynamicQuestion* question = nullptr;
+    std::unique_ptr<InputStateBinder> binder;
 };
 
 } // namespace qm

@@ -1,7 +1,7 @@
 // The restriction popup: its content, layout, painting, icons and the one popup shown.
-#include "quizmint/quizmintcore/panels/restriction_window.h"
+#include "quizmint/panels/restriction_window.h"
 
-#include "quizmint/quizmintcore/panels/input_panel.h"
+#include "quizmint/panels/input_panel.h"
 
 #include <wx/app.h>
 #include <wx/cshelp.h>

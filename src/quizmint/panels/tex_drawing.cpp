@@ -1,4 +1,4 @@
-#include "quizmint/quizmintcore/panels/tex_drawing.h"
+#include "quizmint/panels/tex_drawing.h"
 
 #include "platform/graphics/graphics.h"
 #include "tex/dvi/tex_result.h"

@@ -4,6 +4,7 @@
 #include "quizmint/quizmintcore/error_message.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/generation_report.h"
+#include "quizmint/quizmintcore/input_state_control.h"
 #include "quizmint/quizmintcore/input_states.h"
 #include "quizmint/quizmintcore/layout_instance.h"
 #include "quizmint/quizmintcore/lua_engine.h"
@@ -52,23 +53,41 @@ DynamicQuestion::DynamicQuestion(const DynamicQuestion& other)
 
 DynamicQuestion::~DynamicQuestion() = default;
 
-void DynamicQuestion::setControlWindows(wxWindow* window, std::vector<wxWindow*> pages)
+void DynamicQuestion::setControlBinder(InputControlBinder* newBinder)
 {
-    questionWindow = window;
-    partPages = std::move(pages);
+    binder = newBinder;
     if (!definition)
         return;
-    definition->bindStates(questionWindow, questionStates.get(), false);
+    if (questionStates)
+        bindLevel(*questionStates, -1);
     for (std::size_t k = 0; k < partStates.size(); ++k)
-        definition->bindStates(k < partPages.size() ? partPages[k] : nullptr, partStates[k].get(), true);
+        bindLevel(*partStates[k], static_cast<int>(k));
+}
+
+void DynamicQuestion::bindLevel(InputStates& states, int level) const
+{
+    if (binder != nullptr)
+        binder->bind(*definition, states, level);
+    else
+        states.detachControl();
+}
+
+std::size_t DynamicQuestion::partPageCount() const
+{
+    return binder != nullptr ? binder->partPageCount() : 0;
 }
 
 void DynamicQuestion::generate()
 {
     if (!definition)
         return;
-    std::unique_ptr<InputStates> newQuestionStates =
-        questionStates ? questionStates->cloneStates() : definition->createStates(questionWindow, false, -1);
+    std::unique_ptr<InputStates> newQuestionStates;
+    if (questionStates) {
+        newQuestionStates = questionStates->cloneStates();
+    } else {
+        newQuestionStates = definition->createStates(false, -1);
+        bindLevel(*newQuestionStates, -1);
+    }
     auto newQuestionScope = std::make_unique<Environment>(&definition->environment);
     std::vector<std::unique_ptr<Environment>> newPartScopes;
     std::vector<std::unique_ptr<InputStates>> newPartStates;
@@ -95,8 +114,8 @@ void DynamicQuestion::generate()
             std::unique_ptr<InputStates> states = std::move(newPartStates[i]);
             states->detachControl();
             states->setPart(position);
-            if (static_cast<std::size_t>(position) < partPages.size())
-                definition->bindStates(partPages[position], states.get(), true);
+            if (static_cast<std::size_t>(position) < partPageCount())
+                bindLevel(*states, position);
             partStates.push_back(std::move(states));
             ++position;
         }
@@ -125,18 +144,21 @@ bool DynamicQuestion::generateInto(Environment& scope, std::vector<std::unique_p
         scope.run("before()", "<before()>");
         if (!luaEngine.userError().empty())
             throw RestrictionError(luaEngine.userError());
-        const bool pages = !partPages.empty();
+        const std::size_t pageCount = partPageCount();
+        const bool pages = pageCount > 0;
         for (int i = 0; i < partCount; ++i) {
             scopes.push_back(std::make_unique<Environment>(&scope));
             Environment& partScope = *scopes.back();
             std::unique_ptr<InputStates> partState;
-            if (pages)
-                partState = definition->createStates(
-                    static_cast<std::size_t>(i) < partPages.size() ? partPages[i] : nullptr, true, i);
-            else if (static_cast<std::size_t>(i) < partStates.size())
+            if (pages) {
+                partState = definition->createStates(true, i);
+                if (static_cast<std::size_t>(i) < pageCount)
+                    bindLevel(*partState, i);
+            } else if (static_cast<std::size_t>(i) < partStates.size()) {
                 partState = partStates[i]->cloneStates();
-            else
-                partState = definition->createStates(nullptr, true, i);
+            } else {
+                partState = definition->createStates(true, i);
+            }
             statesList.push_back(std::move(partState));
             InputStates& current = *statesList.back();
             header = wxString::Format("Part %c:\n\n", static_cast<char>('a' + i));
@@ -167,10 +189,10 @@ void DynamicQuestion::updateLayouts()
 
 void DynamicQuestion::updateControls()
 {
-    if (!definition || !questionScope || (questionWindow == nullptr && partPages.empty()))
+    if (!definition || !questionScope || binder == nullptr || !binder->showsControls())
         return;
     updateStates(*questionScope, -1);
-    for (std::size_t i = 0; i < partScopes.size() && i < partPages.size(); ++i)
+    for (std::size_t i = 0; i < partScopes.size() && i < partPageCount(); ++i)
         updateStates(*partScopes[i], static_cast<int>(i));
 }
 

@@ -9,13 +9,13 @@
 
 class XmlWriter;
 class wxGraphicsContext;
-class wxWindow;
 class wxXmlNode;
 
 namespace qm {
 
 class Environment;
 class FileReader;
+class InputControlBinder;
 class InputStates;
 class LayoutInstance;
 class QuestionDefinition;
@@ -52,9 +52,10 @@ public:
     // Throws LoadError.
     void loadLayouts(const wxXmlNode& node, bool solution);
 
-    // The windows holding the controls of the question level and of each part while an
-    // input panel shows them (none: generation works on the states alone).
-    void setControlWindows(wxWindow* questionWindow, std::vector<wxWindow*> partPages);
+    // Binds the states to the controls of an input panel while it shows them (null:
+    // detaches them; generation works on the states alone). Binds again whenever a
+    // variation makes new states.
+    void setControlBinder(InputControlBinder* binder);
     // Shows the variation's values in the bound controls.
     void updateControls();
 
@@ -82,11 +83,13 @@ protected:
     std::vector<std::unique_ptr<InputStates>> partStates;
     bool restored = false;
     unsigned long stamp = 0;
-    wxWindow* questionWindow = nullptr;
-    std::vector<wxWindow*> partPages;
+    InputControlBinder* binder = nullptr;
 
 private:
     void updateStates(Environment& scope, int index);
+    // Binds the states of the question level (-1) or of a part to their controls.
+    void bindLevel(InputStates& states, int level) const;
+    std::size_t partPageCount() const;
 };
 
 } // namespace qm

@@ -7,35 +7,16 @@
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/input_states.h"
-#include "quizmint/quizmintcore/panels/restriction_window.h"
 #include "quizmint/quizmintcore/question_xml.h"
 
-#include <wx/window.h>
 #include <wx/xml/xml.h>
 
 namespace qm {
 
-wxWindow* findControl(wxWindow* window, int id)
+void InputComponentInterface::bindState(InputStates& root, const ControlLookup& lookup) const
 {
-    if (window == nullptr)
-        return nullptr;
-    if (window->GetId() == id)
-        return window;
-    for (wxWindow* child : window->GetChildren())
-        if (wxWindow* found = findControl(child, id))
-            return found;
-    return nullptr;
-}
-
-void InputComponentInterface::bindState(InputStates& root, wxWindow* window) const
-{
-    InputState* state = root.findState(this);
-    if (state == nullptr)
-        return;
-    if (window != nullptr)
-        state->attachControl(findControl(window, controlId));
-    else
-        state->detachControl();
+    if (InputState* state = root.findState(this))
+        state->attachControl(lookup(controlId));
 }
 
 InputComponent::InputComponent(const wxXmlNode& element)
@@ -67,18 +48,6 @@ void RestrictionPopupComponent::setPopupData(const wxString& theArticle, const w
 {
     article = theArticle;
     noun = theNoun;
-    popupData.reset();
-}
-
-std::shared_ptr<const RestrictionWindowData> RestrictionPopupComponent::getPopupData() const
-{
-    if (!popupData) {
-        std::vector<wxString> texts;
-        for (const InputRestriction& restriction : getRestrictions())
-            texts.push_back(restriction.getDescription());
-        popupData = std::make_shared<RestrictionWindowData>(article, noun, texts);
-    }
-    return popupData;
 }
 
 TextInputComponent::TextInputComponent(const wxXmlNode& element, int& nextControlId)
@@ -214,11 +183,11 @@ InputGroup::InputGroup(const wxXmlNode& element, Environment& environment, int& 
         throw LoadError("empty groups are not allowed");
 }
 
-void InputGroup::bindState(InputStates& root, wxWindow* window) const
+void InputGroup::bindState(InputStates& root, const ControlLookup& lookup) const
 {
-    InputComponentInterface::bindState(root, window);
+    InputComponentInterface::bindState(root, lookup);
     for (const auto& child : children)
-        child->bindState(root, window);
+        child->bindState(root, lookup);
 }
 
 namespace {
@@ -317,10 +286,10 @@ std::unique_ptr<InputStates> InputDefinition::createStates(int part) const
     return std::make_unique<InputStates>(part, std::move(states));
 }
 
-void InputDefinition::bindStates(InputStates& root, wxWindow* window) const
+void InputDefinition::bindStates(InputStates& root, const ControlLookup& lookup) const
 {
     for (const auto& component : components)
-        component->bindState(root, window);
+        component->bindState(root, lookup);
 }
 
 } // namespace qm

@@ -2,6 +2,7 @@
 // The input elements of a question's "defsgui": a tree of components built once from
 // the XML when the definition is read. Each element makes input states for every
 // variation and finds its control again (by its control identifier) in a panel.
+#include "quizmint/quizmintcore/input_state_control.h"
 #include "quizmint/quizmintcore/restrictions.h"
 
 #include <memory>
@@ -17,7 +18,6 @@ namespace qm {
 class Environment;
 class InputState;
 class InputStates;
-class RestrictionWindowData;
 class TableRef;
 
 class InputComponentInterface {
@@ -25,9 +25,9 @@ public:
     virtual ~InputComponentInterface() = default;
     // A new state with initial values, or null when the element holds no value.
     virtual std::unique_ptr<InputState> createState() const = 0;
-    // Attaches this element's state under root to its control in window (detaches it
-    // without a window).
-    virtual void bindState(InputStates& root, wxWindow* window) const;
+    // Attaches this element's state under root to the control lookup finds for its
+    // control identifier (none: the state is left without a control).
+    virtual void bindState(InputStates& root, const ControlLookup& lookup) const;
     int getControlId() const { return controlId; }
 
     wxWindow* generateButton = nullptr;
@@ -57,16 +57,16 @@ protected:
 class RestrictionPopupComponent : public InputComponent {
 public:
     using InputComponent::InputComponent;
-    // The popup's content: "Please enter " article noun and the restrictions' texts. Made
-    // when first asked for (it needs the toolkit's fonts).
-    std::shared_ptr<const RestrictionWindowData> getPopupData() const;
+    // What the restriction popup asks for: "Please enter " article noun, then the
+    // restrictions' texts.
+    const wxString& getPopupArticle() const { return article; }
+    const wxString& getPopupNoun() const { return noun; }
 
 protected:
     void setPopupData(const wxString& article, const wxString& noun);
 
 private:
     wxString article, noun;
-    mutable std::shared_ptr<const RestrictionWindowData> popupData;
 };
 
 class TextInputComponent : public RestrictionPopupComponent {
@@ -89,7 +89,7 @@ class HiddenInputComponent : public InputComponent {
 public:
     explicit HiddenInputComponent(const wxXmlNode& element);
     std::unique_ptr<InputState> createState() const override;
-    void bindState(InputStates&, wxWindow*) const override {}
+    void bindState(InputStates&, const ControlLookup&) const override {}
     const wxString& getVal() const { return val; }
 
 private:
@@ -141,7 +141,7 @@ class StaticTextComponent : public InputComponentInterface {
 public:
     explicit StaticTextComponent(const wxXmlNode& element);
     std::unique_ptr<InputState> createState() const override;
-    void bindState(InputStates&, wxWindow*) const override {}
+    void bindState(InputStates&, const ControlLookup&) const override {}
     const wxString& getText() const { return text; }
 
 private:
@@ -151,7 +151,7 @@ private:
 class InputGroup : public InputComponentInterface {
 public:
     InputGroup(const wxXmlNode& element, Environment& environment, int& nextControlId);
-    void bindState(InputStates& root, wxWindow* window) const override;
+    void bindState(InputStates& root, const ControlLookup& lookup) const override;
     const std::vector<std::unique_ptr<InputComponentInterface>>& getChildren() const { return children; }
     bool isHorizontal() const { return horizontal; }
 
@@ -193,7 +193,7 @@ public:
     void load(const wxXmlNode& defsgui, Environment& environment);
     // A root of states for part (-1: the question level).
     std::unique_ptr<InputStates> createStates(int part) const;
-    void bindStates(InputStates& root, wxWindow* window) const;
+    void bindStates(InputStates& root, const ControlLookup& lookup) const;
     bool isEmpty() const { return components.empty(); }
     const std::vector<std::unique_ptr<InputComponentInterface>>& getComponents() const { return components; }
 
@@ -202,8 +202,5 @@ public:
 private:
     std::vector<std::unique_ptr<InputComponentInterface>> components;
 };
-
-// The first window with the identifier id: window itself or below it, depth first.
-wxWindow* findControl(wxWindow* window, int id);
 
 } // namespace qm

@@ -3,6 +3,7 @@
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/input_components.h"
+#include "quizmint/quizmintcore/input_state_control.h"
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/quizmintcore/question_xml.h"
 #include "util/c_locale_number.h"
@@ -101,6 +102,24 @@ long leadingInteger(const wxString& text, bool* whole)
 }
 
 // --- base ---
+
+void InputState::updateControl()
+{
+    if (control != nullptr)
+        control->update(*this);
+}
+
+void InputState::readControl()
+{
+    if (control != nullptr)
+        control->read(*this);
+}
+
+void InputState::showRefusal(bool refused) const
+{
+    if (control != nullptr)
+        control->showRefusal(refused);
+}
 
 InputState* InputState::findState(const InputComponentInterface* element)
 {
@@ -240,10 +259,10 @@ void TextInputState::writeToLua(Environment& scope)
                 throw RestrictionError("'" + input->getName() + "' must be a number.");
             scope.run(input->getVar() + " = " + t, kSaveChunk);
         }
-        showRefusal(control, false);
+        showRefusal(false);
         checkRestrictions(input, scope);
     } catch (const RestrictionError&) {
-        showRefusal(control, true);
+        showRefusal(true);
         throw;
     }
 }
@@ -289,13 +308,13 @@ void ExpressionInputState::writeToLua(Environment& scope)
     const wxString& var = input->getVar();
     scope.run(var + " = nil", kSaveChunk);
     scope.run(var + " = parse([[" + b + "]])", kSaveChunk);
-    showRefusal(control, false);
+    showRefusal(false);
     try {
         if (scope.isNil(var))
             throw RestrictionError("'" + input->getName() + "' must be a valid expression.");
         checkRestrictions(input, scope);
     } catch (const RestrictionError&) {
-        showRefusal(control, true);
+        showRefusal(true);
         throw;
     }
 }
@@ -512,6 +531,31 @@ void GroupInputState::readControl()
 {
     for (const auto& child : children)
         child->readControl();
+}
+
+// A radio group's control shows and reads its buttons and the rows' controls; a check
+// group's shows its box, and its rows are shown whether or not it has a box.
+void RadioGroupInputState::updateControl()
+{
+    InputState::updateControl();
+}
+
+void RadioGroupInputState::readControl()
+{
+    InputState::readControl();
+}
+
+void CheckGroupInputState::updateControl()
+{
+    if (control != nullptr)
+        control->update(*this);
+    else
+        GroupInputState::updateControl();
+}
+
+void CheckGroupInputState::readControl()
+{
+    InputState::readControl();
 }
 
 void GroupInputState::saveXml(XmlWriter& writer) const

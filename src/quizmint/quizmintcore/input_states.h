@@ -1,14 +1,14 @@
 #pragma once
 // The value of each input of one variation, independent of any control. States form
 // trees that mirror the input elements; each root is a question level's or a part's.
-// They move values between the controls (updateControl, readControl), the Lua scope
+// They move values between the controls bound to them (updateControl, readControl, through
+// an InputStateControl), the Lua scope
 // (declareVariable, writeToLua, readFromLua) and a saved test (saveXml, loadXml).
 #include <memory>
 #include <vector>
 #include <wx/string.h>
 
 class XmlWriter;
-class wxWindow;
 class wxXmlNode;
 
 namespace qm {
@@ -21,9 +21,7 @@ class ExpressionInputComponent;
 class HiddenInputComponent;
 class DropDownInputComponent;
 class CurrencyInputComponent;
-
-// Gives control (may be null) the error colour of a refused value, or its own colour.
-void showRefusal(wxWindow* control, bool refused);
+class InputStateControl;
 
 class InputState {
 public:
@@ -34,9 +32,10 @@ public:
     virtual void readFromLua(Environment& scope) = 0;
     // Throws RestrictionError.
     virtual void writeToLua(Environment& scope) = 0;
-    virtual void updateControl() = 0;
-    // Throws RestrictionError.
-    virtual void readControl() = 0;
+    // Shows the value in the bound control; without one nothing happens.
+    virtual void updateControl();
+    // Takes the bound control's value. Throws RestrictionError.
+    virtual void readControl();
     virtual void saveXml(XmlWriter& writer) const = 0;
     // Throws LoadError.
     virtual void loadXml(const wxXmlNode& node) = 0;
@@ -44,8 +43,8 @@ public:
     virtual bool isEditable() const = 0;
     virtual void declareVariable(Environment& scope) = 0;
 
-    void attachControl(wxWindow* window) { control = window; }
-    wxWindow* getControl() const { return control; }
+    void attachControl(InputStateControl* bound) { control = bound; }
+    InputStateControl* getControl() const { return control; }
     const InputComponentInterface* getComponent() const { return component; }
 
 protected:
@@ -54,8 +53,10 @@ protected:
     static void checkName(const wxXmlNode& node, const char* name);
     // Checks the name and that "var" is var.
     static void checkVariable(const wxXmlNode& node, const char* name, const wxString& var);
+    // Marks the bound control (if any) as holding a refused value, or takes the mark away.
+    void showRefusal(bool refused) const;
 
-    wxWindow* control = nullptr;
+    InputStateControl* control = nullptr;
     const InputComponentInterface* component;
 };
 
@@ -96,8 +97,6 @@ public:
     std::unique_ptr<InputState> clone() const override { return std::make_unique<TextInputState>(*this); }
     void readFromLua(Environment& scope) override;
     void writeToLua(Environment& scope) override;
-    void updateControl() override;
-    void readControl() override;
     void saveXml(XmlWriter& writer) const override;
     void loadXml(const wxXmlNode& node) override;
     bool isEditable() const override { return true; }
@@ -105,6 +104,7 @@ public:
 
     const wxString& getText() const { return text; }
     void setText(const wxString& value) { text = value; }
+    const TextInputComponent& getInput() const { return *input; }
     // The Lua long-bracket body of a text input's value: ASCII, every character other
     // than a space, letter or digit as \U+XXXX, control characters dropped.
     static wxString escapeText(const wxString& text);
@@ -121,8 +121,6 @@ public:
     std::unique_ptr<InputState> clone() const override { return std::make_unique<ExpressionInputState>(*this); }
     void readFromLua(Environment& scope) override;
     void writeToLua(Environment& scope) override;
-    void updateControl() override;
-    void readControl() override;
     void saveXml(XmlWriter& writer) const override;
     void loadXml(const wxXmlNode& node) override;
     bool isEditable() const override { return true; }
@@ -130,6 +128,7 @@ public:
 
     const wxString& getText() const { return text; }
     void setText(const wxString& value) { text = value; }
+    const ExpressionInputComponent& getInput() const { return *input; }
 
 private:
     const ExpressionInputComponent* input;
@@ -142,8 +141,6 @@ public:
     std::unique_ptr<InputState> clone() const override { return std::make_unique<DropDownInputState>(*this); }
     void readFromLua(Environment& scope) override;
     void writeToLua(Environment& scope) override;
-    void updateControl() override;
-    void readControl() override;
     void saveXml(XmlWriter& writer) const override;
     void loadXml(const wxXmlNode& node) override;
     bool isEditable() const override { return true; }
@@ -151,6 +148,7 @@ public:
 
     int getSelection() const { return selection; }
     void setSelection(int value) { selection = value; }
+    const DropDownInputComponent& getInput() const { return *input; }
 
 protected:
     const DropDownInputComponent* input;
@@ -161,7 +159,6 @@ class ExprDropDownInputState : public DropDownInputState {
 public:
     using DropDownInputState::DropDownInputState;
     std::unique_ptr<InputState> clone() const override { return std::make_unique<ExprDropDownInputState>(*this); }
-    void readControl() override;
 };
 
 struct CurrencyRecord {
@@ -179,8 +176,6 @@ public:
     std::unique_ptr<InputState> clone() const override { return std::make_unique<CurrencyInputState>(*this); }
     void readFromLua(Environment&) override {}
     void writeToLua(Environment& scope) override;
-    void updateControl() override;
-    void readControl() override;
     void saveXml(XmlWriter& writer) const override;
     void loadXml(const wxXmlNode& node) override;
     bool isEditable() const override { return true; }
@@ -192,6 +187,13 @@ public:
     static wxString statement(const wxString& var, const CurrencyRecord& record);
     const CurrencyRecord& getRecord() const { return record; }
     int getSelection() const { return selection; }
+    // Selects preset index and takes its currency.
+    void choosePreset(int index)
+    {
+        selection = index;
+        applyPreset(record, index);
+    }
+    const CurrencyInputComponent& getInput() const { return *input; }
 
 private:
     const CurrencyInputComponent* input;

@@ -2,7 +2,7 @@
 
 #include "quizmint/quizmintcore/error_message.h"
 #include "quizmint/quizmintcore/errors.h"
-#include "quizmint/quizmintcore/figures/svg_instance.h"
+#include "quizmint/quizmintcore/svg_instance.h"
 #include "quizmint/quizmintcore/question_xml.h"
 #include "tex/dvi/tex_result.h"
 #include "tex/files/tex_exceptions.h"

@@ -91,18 +91,15 @@ QuestionDefinition::QuestionDefinition(FileReader* reader, const wxXmlNode* root
     }
 }
 
-std::unique_ptr<InputStates> QuestionDefinition::createStates(wxWindow* window, bool isPart, int partIndex) const
+std::unique_ptr<InputStates> QuestionDefinition::createStates(bool isPart, int partIndex) const
 {
-    const InputDefinition& inputs = isPart ? partInputs : questionInputs;
-    std::unique_ptr<InputStates> states = inputs.createStates(partIndex);
-    bindStates(window, states.get(), isPart);
-    return states;
+    return (isPart ? partInputs : questionInputs).createStates(partIndex);
 }
 
-void QuestionDefinition::bindStates(wxWindow* window, InputStates* states, bool isPart) const
+void QuestionDefinition::bindStates(InputStates* states, bool isPart, const ControlLookup& lookup) const
 {
     if (states != nullptr)
-        (isPart ? partInputs : questionInputs).bindStates(*states, window);
+        (isPart ? partInputs : questionInputs).bindStates(*states, lookup);
 }
 
 std::unique_ptr<LayoutInstance> QuestionDefinition::buildLayout(

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-class wxWindow;
 class wxXmlNode;
 
 namespace qm {
@@ -28,10 +27,10 @@ public:
     // Reads the part counts as they stand in the XML and brings them into range.
     static void normalizePartCounts(int& minParts, int& maxParts, int& defaultParts);
 
-    // States for the question level (isPart false) or part partIndex, bound to the
-    // controls in window when there are any.
-    std::unique_ptr<InputStates> createStates(wxWindow* window, bool isPart, int partIndex) const;
-    void bindStates(wxWindow* window, InputStates* states, bool isPart) const;
+    // States for the question level (isPart false) or part partIndex, without controls.
+    std::unique_ptr<InputStates> createStates(bool isPart, int partIndex) const;
+    // Attaches states (may be null) of that level to the controls lookup finds.
+    void bindStates(InputStates* states, bool isPart, const ControlLookup& lookup) const;
     bool hasPartInputs() const { return !partInputs.isEmpty(); }
 
     // The typeset question (solution false: 150 mm) or solution (70 mm) of a variation.

@@ -1,4 +1,4 @@
-#include "quizmint/quizmintcore/figures/svg_instance.h"
+#include "quizmint/quizmintcore/svg_instance.h"
 
 #include "platform/graphics/graphics.h"
 #include "svg/gdiplus_renderer.h"

@@ -3,7 +3,7 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/plenk_app.h"
 #include "quizmint/app/testdoc/test_document.h"
-#include "quizmint/quizmintcore/panels/restriction_window.h"
+#include "quizmint/panels/restriction_window.h"
 #include "quizmint/ui/browser_help_controller.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/context_help_provider.h"

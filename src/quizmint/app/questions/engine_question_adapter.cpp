@@ -3,7 +3,7 @@
 #include "quizmint/app/questions/question_engine.h"
 
 #include "quizmint/quizmintcore/dynamic_question.h"
-#include "quizmint/quizmintcore/panels/input_panel.h"
+#include "quizmint/panels/input_panel.h"
 #include "quizmint/quizmintcore/restrictions.h"
 
 #include <wx/button.h>

@@ -1,4 +1,4 @@
-#include "quizmint/quizmintcore/figures/heatmap/heatmap_geometry.h"
+#include "quizmint/figures/heatmap/heatmap_geometry.h"
 
 #include <cstdlib>
 

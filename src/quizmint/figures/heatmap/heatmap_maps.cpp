@@ -1,6 +1,6 @@
 // The maps of the label placement: ink, heat spread by a kernel, each label's fitness
 // over its box and the value of each candidate offset.
-#include "quizmint/quizmintcore/figures/heatmap/heatmap_solver.h"
+#include "quizmint/figures/heatmap/heatmap_solver.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // The search of the label placement: labels on one line are searched together so that
 // their ink corners lie on one parallel to it; the others, and those no group placed,
 // are placed one by one.
-#include "quizmint/quizmintcore/figures/heatmap/heatmap_solver.h"
+#include "quizmint/figures/heatmap/heatmap_solver.h"
 
 #include <algorithm>
 #include <cmath>

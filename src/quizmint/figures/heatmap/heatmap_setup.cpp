@@ -2,8 +2,8 @@
 #include "geometry/geom_angle.h"
 #include "geometry/geom_figure.h"
 #include "graph/coord_sys.h"
-#include "quizmint/quizmintcore/figures/heatmap/heatmap_solver.h"
-#include "quizmint/quizmintcore/figures/tex_label.h"
+#include "quizmint/figures/heatmap/heatmap_solver.h"
+#include "quizmint/figures/tex_label.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -8,7 +8,7 @@
 // 200 pixels on every side. A figure pixel p lies at bitmap pixel
 // trunc(p / 1.277 + 1.33 * margin). The search is deterministic: the same figure gives
 // the same places.
-#include "quizmint/quizmintcore/figures/heatmap/heatmap_geometry.h"
+#include "quizmint/figures/heatmap/heatmap_geometry.h"
 
 #include <cstdint>
 #include <functional>
