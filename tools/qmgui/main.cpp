@@ -4,6 +4,7 @@
 #include "gui_command_names.h"
 #include "gui_window_registry.h"
 #include "quizmint/figures/figure_items.h"
+#include "quizmint/panels/generation_error_box.h"
 
 #include "platform/window_capture.h"
 #include "quizmint/app/app_state.h"
@@ -258,6 +259,7 @@ bool QmGuiApp::OnInit()
     std::setlocale(LC_NUMERIC, "C");
     wxInitAllImageHandlers();
     qm::registerFigureItems();
+    qm::reportGenerationErrorsInBoxes();
     if (!ParseArguments())
         return false;
     const qmgui::GuiWindow* chosen = nullptr;

@@ -4,6 +4,7 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/splash_screen.h"
 #include "quizmint/figures/figure_items.h"
+#include "quizmint/panels/generation_error_box.h"
 #include "util/text_helpers.h"
 
 #include <wx/filename.h>
@@ -68,6 +69,7 @@ bool PlenkApp::OnInit()
     m_keyHook = nullptr;
     wxInitAllImageHandlers();
     qm::registerFigureItems();
+    qm::reportGenerationErrorsInBoxes();
     m_mainFrame = nullptr;
     m_state = nullptr;
     m_startMode = -1;

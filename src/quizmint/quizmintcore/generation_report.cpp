@@ -1,10 +1,6 @@
 #include "quizmint/quizmintcore/generation_report.h"
 
-#include "util/gui_available.h"
-
-#include <wx/app.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 
 namespace qm {
 
@@ -12,10 +8,7 @@ namespace {
 
 void defaultReport(const wxString& message)
 {
-    if (gui_available())
-        wxMessageBox(message, "Generation Error", wxOK | wxICON_ERROR, nullptr);
-    else
-        wxLogError("%s", "Generation Error: " + message);
+    wxLogError("%s", "Generation Error: " + message);
 }
 
 GenerationErrorReporter& current()

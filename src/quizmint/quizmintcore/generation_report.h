@@ -1,6 +1,6 @@
 #pragma once
-// Where a failed generation's message goes: a message box captioned "Generation Error" in
-// the program, text on the error stream in command-line tools and tests.
+// Where a failed generation's message goes: text on the error stream unless another
+// reporter is installed (the program's message box, a tool's or a test's own).
 #include <functional>
 #include <wx/string.h>
 
