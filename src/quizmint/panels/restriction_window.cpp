@@ -161,11 +161,6 @@ void RestrictionWindow::setEnabled(bool on)
     enabled = on;
 }
 
-bool RestrictionWindow::isEnabled()
-{
-    return enabled;
-}
-
 RestrictionWindow* RestrictionWindow::current()
 {
     return shown;

@@ -51,7 +51,6 @@ public:
     static void close();
     static void setIcons(const wxBitmap& help, const wxBitmap& close);
     static void setEnabled(bool enabled);
-    static bool isEnabled();
     // The popup shown now, or null.
     static RestrictionWindow* current();
 

@@ -44,8 +44,6 @@ public:
     virtual void declareVariable(Environment& scope) = 0;
 
     void attachControl(InputStateControl* bound) { control = bound; }
-    InputStateControl* getControl() const { return control; }
-    const InputComponentInterface* getComponent() const { return component; }
 
 protected:
     InputState(const InputState&) = default;
@@ -185,7 +183,6 @@ public:
     static void applyPreset(CurrencyRecord& record, int index);
     // The Lua statement that sets var to the currency.
     static wxString statement(const wxString& var, const CurrencyRecord& record);
-    const CurrencyRecord& getRecord() const { return record; }
     int getSelection() const { return selection; }
     // Selects preset index and takes its currency.
     void choosePreset(int index)

@@ -41,11 +41,6 @@ void registerPictureItem(const wxString& element, PictureItemFactory factory)
     pictureFactories()[element] = std::move(factory);
 }
 
-void unregisterPictureItem(const wxString& element)
-{
-    pictureFactories().erase(element);
-}
-
 wxString LayoutData::readInputCode(const wxXmlNode& node)
 {
     for (const wxXmlNode* child = node.GetChildren(); child != nullptr; child = child->GetNext())

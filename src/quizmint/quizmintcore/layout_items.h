@@ -117,6 +117,5 @@ private:
 // no factory is read as an item that makes no picture.
 using PictureItemFactory = std::function<std::unique_ptr<ImageData>(FileReader* reader, const wxXmlNode& node)>;
 void registerPictureItem(const wxString& element, PictureItemFactory factory);
-void unregisterPictureItem(const wxString& element);
 
 } // namespace qm

@@ -183,8 +183,6 @@ public:
 
     const std::vector<std::unique_ptr<HeatMapLabel>>& labels() const { return labels_; }
     const std::vector<std::unique_ptr<HeatMapSegment>>& segments() const { return segments_; }
-    int mapWidth() const { return W; }
-    int mapHeight() const { return H; }
     float heatAt(int x, int y) const { return heat[static_cast<std::size_t>(y) * W + x]; }
     // Ink of the bitmap at a map pixel: 0 white, 1 black (0 in the border).
     float inkAt(int x, int y) const;
