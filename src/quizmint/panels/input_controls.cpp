@@ -356,7 +356,6 @@ wxWindow* radioGroupControl(const RadioInputGroup& group, wxWindow* parent)
 
 wxWindow* createInputControl(InputComponentInterface& element, wxWindow* parent, wxWindow* generateButton)
 {
-    element.generateButton = generateButton;
     if (dynamic_cast<HiddenInputComponent*>(&element) != nullptr)
         return nullptr;
     if (auto* text = dynamic_cast<StaticTextComponent*>(&element))

@@ -10,7 +10,6 @@
 #include <wx/string.h>
 
 class TexResult;
-class wxWindow;
 class wxXmlNode;
 
 namespace qm {
@@ -29,8 +28,6 @@ public:
     // control identifier (none: the state is left without a control).
     virtual void bindState(InputStates& root, const ControlLookup& lookup) const;
     int getControlId() const { return controlId; }
-
-    wxWindow* generateButton = nullptr;
 
 protected:
     int controlId = 0; // 0: no control of its own
@@ -196,8 +193,6 @@ public:
     void bindStates(InputStates& root, const ControlLookup& lookup) const;
     bool isEmpty() const { return components.empty(); }
     const std::vector<std::unique_ptr<InputComponentInterface>>& getComponents() const { return components; }
-
-    wxWindow* generateButton = nullptr;
 
 private:
     std::vector<std::unique_ptr<InputComponentInterface>> components;
