@@ -17,10 +17,49 @@ using graph_detail::finite_point;
 // x at or beyond this marks a break in a broken line.
 constexpr double breakMarkX = 1e7;
 
-void draw_polygon(wxDC& dc, const std::vector<wxPoint>& points)
+using graph_detail::clamp_to_int;
+
+// Replays a computed picture; every coordinate is a whole pixel.
+void dc_draw_geometry(wxDC& dc, const plotGeometry& geometry)
 {
-    if (!points.empty())
-        dc.DrawPolygon(static_cast<int>(points.size()), points.data(), 0, 0, wxODDEVEN_RULE);
+    const stepVisitor visit{
+        [&](const plotStep::pen& p) {
+            dc.SetPen(p.colour.IsOk() ? wxPen(p.colour, p.width, wxPENSTYLE_SOLID) : wxNullPen);
+        },
+        [&](const plotStep::brush& b) {
+            switch (b.fill) {
+            case plotStep::brush::kind::none:
+                dc.SetBrush(wxNullBrush);
+                break;
+            case plotStep::brush::kind::transparent:
+                dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                break;
+            case plotStep::brush::kind::solid:
+                dc.SetBrush(wxBrush(b.colour, wxBRUSHSTYLE_SOLID));
+                break;
+            }
+        },
+        [&](const plotStep::font& f) { dc.SetFont(f.face); },
+        [&](const plotStep::line& l) {
+            dc.DrawLine(clamp_to_int(l.x1), clamp_to_int(l.y1), clamp_to_int(l.x2), clamp_to_int(l.y2));
+        },
+        [&](const plotStep::polygon& p) {
+            std::vector<wxPoint> points;
+            for (const wxPoint2DDouble& q : p.points)
+                points.emplace_back(clamp_to_int(q.m_x), clamp_to_int(q.m_y));
+            if (!points.empty())
+                dc.DrawPolygon(static_cast<int>(points.size()), points.data(), 0, 0, wxODDEVEN_RULE);
+        },
+        [&](const plotStep::ellipse& e) {
+            dc.DrawEllipse(clamp_to_int(e.x), clamp_to_int(e.y), clamp_to_int(e.width), clamp_to_int(e.height));
+        },
+        [&](const plotStep::rectangle& r) {
+            dc.DrawRectangle(clamp_to_int(r.x), clamp_to_int(r.y), clamp_to_int(r.width), clamp_to_int(r.height));
+        },
+        [&](const plotStep::text& t) { dc.DrawText(t.content, clamp_to_int(t.x), clamp_to_int(t.y)); },
+    };
+    for (const plotGeometryStep& step : geometry.steps)
+        std::visit(visit, step);
 }
 
 } // namespace
@@ -76,174 +115,16 @@ void coordSys::drawAtSize(wxDC& dc, const wxSize& size)
 
 void coordSys::drawGrid(wxDC& dc)
 {
-    if (gridStyle == 0 && minorGridStyle == 0)
-        return;
-    const wxSize s = getDrawSize();
-    const int w = s.GetWidth(), h = s.GetHeight();
-    const int left = worldToPixelX(xAxis.getMin() * kx());
-    const int right = worldToPixelX(xAxis.getMax() * kx());
-    const int bottom = worldToPixelY(yAxis.getMin() * ky());
-    const int top = worldToPixelY(yAxis.getMax() * ky());
-
-    std::vector<double> xs, ys;
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool minor = pass == 0;
-        const int style = minor ? minorGridStyle : gridStyle;
-        if (style < 1 || style > 4)
-            continue;
-        xAxis.getTickPositions(xs, minor ? 2 : 1);
-        yAxis.getTickPositions(ys, minor ? 2 : 1);
-        dc.SetPen(wxPen(minor ? minorGridColour : gridColour, 1, wxPENSTYLE_SOLID));
-        if (style == 2 || style == 3) {
-            for (double v : xs) {
-                const int X = worldToPixelX(v * kx());
-                if (X >= 0 && X <= w)
-                    dc.DrawLine(X, bottom, X, top);
-            }
-        }
-        if (style == 1 || style == 3) {
-            for (double v : ys) {
-                const int Y = worldToPixelY(v * ky());
-                if (Y >= 0 && Y <= h)
-                    dc.DrawLine(left, Y, right, Y);
-            }
-        }
-        if (style == 4) {
-            dc.SetBrush(*wxTRANSPARENT_BRUSH);
-            auto circle = [&](double r) {
-                r = std::fabs(r);
-                const int x0 = worldToPixelX(-r * kx());
-                const int y0 = worldToPixelY(r * ky());
-                const int cw = std::abs(worldToPixelX(2 * r * kx()) - worldToPixelX(0)) + 1;
-                const int ch = std::abs(worldToPixelY(2 * r * ky()) - worldToPixelY(0)) + 1;
-                dc.DrawEllipse(x0, y0, cw, ch);
-            };
-            for (double v : xs)
-                circle(v);
-            for (double v : ys)
-                circle(v);
-            dc.SetBrush(wxNullBrush);
-        }
-    }
-    dc.SetPen(wxNullPen);
+    dc_draw_geometry(dc, gridGeometry(gridArea()));
 }
 
 void coordSys::drawAxes(wxDC& dc)
 {
-    if (getAxesStyle() == 0)
-        return;
-    const wxSize s = getDrawSize();
-    const int w = s.GetWidth(), h = s.GetHeight();
-    const int left = worldToPixelX(xAxis.getMin() * kx());
-    const int right = worldToPixelX(xAxis.getMax() * kx());
-    const int bottom = worldToPixelY(yAxis.getMin() * ky());
-    const int top = worldToPixelY(yAxis.getMax() * ky());
-    const double ix = axisIntersection.x, iy = axisIntersection.y;
-
-    const wxFont tickFont = tickLabelFont();
-    const wxFont labelFont = axisLabelFont();
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxBLACK_BRUSH);
-    dc.SetFont(tickFont);
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-
-    int m = worldToPixelY(iy * ky());
-    int u = worldToPixelX(ix * kx());
-    if (axesAlwaysViewable && !originAlwaysViewable) {
-        const graphMargins mg = measureAxisMargins(nullptr, false, measureForm::device);
-        if (m < 0 || m > h)
-            m = h - worldLengthToPixelY(mg.bottom * ky());
-        if (u < 0 || u > w)
-            u = worldLengthToPixelX(mg.left * kx());
-    }
-
-    std::vector<double> minor;
-    if (xAxis.shown) {
-        dc.DrawLine(left, m, right, m);
-        draw_polygon(dc, {{0, m}, {16, m + 4}, {16, m - 4}});
-        const int end = right - left;
-        draw_polygon(dc, {{end, m}, {end - 16, m + 4}, {end - 16, m - 4}});
-        for (const tickMark& mark : xTickMarks()) {
-            const int X = mark.pixel;
-            if (xAxis.showTicks)
-                dc.DrawLine(X, m + 4, X, m - 5);
-            if (xAxis.showTickLabels && mark.hasLabel) {
-                const wxSize t = measureText(mark.text, tickFont);
-                const int y = xTickLabelPosition == 1 ? m + 6 : m - t.GetHeight() - 6;
-                dc.DrawText(mark.text, X - t.GetWidth() / 2, y);
-            }
-        }
-        if (xAxis.showMinorTicks) {
-            xAxis.getTickPositions(minor, 2);
-            for (double v : minor) {
-                const int X = worldToPixelX(v * kx());
-                if (X >= 0 && X <= w)
-                    dc.DrawLine(X, m + 2, X, m - 3);
-            }
-        }
-        dc.SetFont(labelFont);
-        const wxSize t = measureText(xAxis.label, labelFont);
-        const int x = (xAxisLabelPosition & 8) ? right - t.GetWidth() - 10 : left + 10;
-        int y;
-        if (xAxisLabelPosition & 2) {
-            y = m - t.GetHeight() - 10;
-            if (xTickLabelPosition & 2)
-                y -= measureXTickLabels(nullptr).GetHeight();
-        } else {
-            y = m + 10;
-            if (xTickLabelPosition & 1)
-                y += measureXTickLabels(nullptr).GetHeight();
-        }
-        dc.DrawText(xAxis.label, x, y);
-        dc.SetFont(tickFont);
-    }
-
-    if (yAxis.shown) {
-        dc.DrawLine(u, bottom, u, top);
-        const int end = bottom - top;
-        draw_polygon(dc, {{u, end}, {u - 4, end - 16}, {u + 4, end - 16}});
-        draw_polygon(dc, {{u, 0}, {u - 4, 16}, {u + 4, 16}});
-        for (const tickMark& mark : yTickMarks()) {
-            const int Y = mark.pixel;
-            if (yAxis.showTicks)
-                dc.DrawLine(u + 4, Y, u - 5, Y);
-            if (yAxis.showTickLabels && mark.hasLabel) {
-                const wxSize t = measureText(mark.text, tickFont);
-                const int x = yTickLabelPosition == 4 ? u - t.GetWidth() - 11 : u + 14;
-                dc.DrawText(mark.text, x, Y - t.GetHeight() / 2);
-            }
-        }
-        if (yAxis.showMinorTicks) {
-            yAxis.getTickPositions(minor, 2);
-            for (double v : minor) {
-                const int Y = worldToPixelY(v * ky());
-                if (Y >= 0 && Y <= h)
-                    dc.DrawLine(u + 2, Y, u - 3, Y);
-            }
-        }
-        dc.SetFont(labelFont);
-        const wxSize t = measureText(yAxis.label, labelFont);
-        const int y = (yAxisLabelPosition & 1) ? bottom - t.GetHeight() - 10 : top + 5;
-        int x;
-        if (yAxisLabelPosition & 4) {
-            x = u - t.GetWidth() - 10;
-            if (yTickLabelPosition & 4)
-                x -= measureYTickLabels(nullptr).GetWidth() + 5;
-        } else {
-            x = u + 15;
-            if (yTickLabelPosition & 8)
-                x += measureYTickLabels(nullptr).GetWidth() + 5;
-        }
-        dc.DrawText(yAxis.label, x, y);
-        dc.SetFont(tickFont);
-    }
-
-    if (xAxis.shown && yAxis.shown && isVisible(0, 0) && ix == 0 && iy == 0) {
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawEllipse(u - 8, m - 8, 16, 16);
-        dc.SetBrush(wxNullBrush);
-    }
+    const wxPoint crossing =
+        axesCrossingPixel([this] { return measureAxisMargins(nullptr, false, measureForm::device); });
+    dc_draw_geometry(dc, axesGeometry(axesMetrics::graph(), crossing));
 }
 
 void coordSys::drawPlotItems(wxDC& dc)
@@ -262,22 +143,7 @@ void coordSys::drawPlotItemById(wxDC& dc, int id)
 
 void coordSys::drawMarker(wxDC& dc, double x, double y, int style, int size)
 {
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return;
-    const int px = worldToPixelX(x), py = worldToPixelY(y), s = size;
-    switch (style) {
-    case markerDiamond:
-        draw_polygon(dc, {{px, py - s}, {px + s, py}, {px, py + s}, {px - s, py}});
-        break;
-    case markerSquare:
-        dc.DrawRectangle(px - s, py - s, 2 * s + 1, 2 * s + 1);
-        break;
-    case markerCircle:
-        dc.DrawEllipse(px - s, py - s, 2 * s, 2 * s);
-        break;
-    default:
-        break;
-    }
+    dc_draw_geometry(dc, markerGeometry(x, y, style, size));
 }
 
 void coordSys::drawLabelledPoints(wxDC& dc)

@@ -58,22 +58,7 @@ void coordSys::drawArrowHead(wxGraphicsContext* context, double a, double x, dou
 
 void coordSys::drawMarker(wxGraphicsContext* context, double x, double y, int style, int size)
 {
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return;
-    const double px = worldToPixelX(x), py = worldToPixelY(y), s = size;
-    switch (style) {
-    case markerDiamond:
-        gc_draw_polygon(context, {{px, py - s}, {px + s, py}, {px, py + s}, {px - s, py}});
-        break;
-    case markerSquare:
-        context->DrawRectangle(px - s, py - s, 2 * s + 1, 2 * s + 1);
-        break;
-    case markerCircle:
-        context->DrawEllipse(px - s, py - s, 2 * s, 2 * s);
-        break;
-    default:
-        break;
-    }
+    gc_draw_geometry(context, markerGeometry(x, y, style, size));
 }
 
 void coordSys::drawLabelledPoints(wxGraphicsContext* context)
