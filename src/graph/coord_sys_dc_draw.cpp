@@ -4,7 +4,7 @@
 #include "graph/coord_sys.h"
 
 #include "graph/graph_numeric.h"
-#include "mathcore/spline.h"
+#include "graph/plot_item_shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,66 +159,27 @@ void coordSys::drawLabelledPoints(wxDC& dc)
 
 void coordSys::drawPlotItem(wxDC& dc, plotItem& item)
 {
-    const wxColour savedPen = item.penColour, savedFill = item.fillColour;
-    const bool columnsOrBars = item.type == plotColumn || item.type == plotBar;
-    if (columnsOrBars && item.penColour == item.fillColour)
-        item.penColour = wxNullColour;
+    const plotItemPaint paint(*this, item);
+    dc.SetPen(paint.pen);
+    dc.SetBrush(paint.fill);
+    columnPlacer placer(*this, item, paint.penVisible);
 
-    const bool penVisible = item.penColour.IsOk();
-    wxPen pen = penVisible ? wxPen(item.penColour, item.penWidth, wxPENSTYLE_SOLID) : *wxTRANSPARENT_PEN;
-    if (columnsOrBars && penVisible && worldLengthToPixelX(item.columnWidth) - 2 * item.penWidth < 2 &&
-        item.fillColour.IsOk())
-        pen.SetColour(item.fillColour);
-    dc.SetPen(pen);
-    dc.SetBrush(item.fillColour.IsOk() ? wxBrush(item.fillColour, wxBRUSHSTYLE_SOLID) : *wxTRANSPARENT_BRUSH);
-
-    const int axisX = worldToPixelX(0), axisY = worldToPixelY(0);
-    int previousEdge = -999;  // right edge of the last column (bottom edge of the last bar)
-
-    auto columnRect = [&](const wxRealPoint& p, int& left, int& top, int& width, int& height) {
-        left = worldToPixelX(p.x);
-        top = std::min(worldToPixelY(p.y), axisY);
-        width = worldToPixelX(p.x + item.columnWidth) - worldToPixelX(p.x);
-        height = worldLengthToPixelY(std::fabs(p.y));
-        if (item.columnPosition == 1)
-            left -= width / 2;
-        else if (item.columnPosition == 2)
-            left -= width;
-        if (previousEdge == left) {
-            left += 1;
-            width -= 1;
-        } else if (previousEdge == left + 1) {
-            left += 2;
-            width -= 2;
-        }
-        if (penVisible && previousEdge == left - 1) {
-            left -= 1;
-            width += 1;
-        }
-        if (top != axisY && top + height != axisY)
-            height = axisY - top;
-    };
     auto toPixels = [this](const wxRealPoint& p) { return wxPoint(worldToPixelX(p.x), worldToPixelY(p.y)); };
-    auto polyline = [&dc](const std::vector<wxPoint>& px) {
+    auto polyline = [&](const std::vector<wxRealPoint>& points) {
+        std::vector<wxPoint> px;
+        px.reserve(points.size());
+        for (const auto& p : points)
+            px.push_back(toPixels(p));
         if (px.size() >= 2)
             dc.DrawLines(static_cast<int>(px.size()), px.data());
     };
 
     for (const auto& list : item.points) {
         switch (item.type) {
-        case plotLine: {
-            std::vector<wxPoint> px;
-            for (const auto& p : list) {
-                if (finite_point(p)) {
-                    px.push_back(toPixels(p));
-                } else {
-                    polyline(px);
-                    px.clear();
-                }
-            }
-            polyline(px);
+        case plotLine:
+            for (const auto& run : graph_detail::finite_runs(list))
+                polyline(run);
             break;
-        }
         case plotScatter:
             for (const auto& p : list)
                 drawMarker(dc, p.x, p.y, item.markerStyle, item.markerSize);
@@ -227,10 +188,8 @@ void coordSys::drawPlotItem(wxDC& dc, plotItem& item)
             for (const auto& p : list) {
                 if (!finite_point(p))
                     continue;
-                int left, top, width, height;
-                columnRect(p, left, top, width, height);
-                dc.DrawRectangle(left, top, width + 1, height + 1);
-                previousEdge = left + width;
+                const pixelBox b = placer.column(p);
+                dc.DrawRectangle(b.left, b.top, b.width + 1, b.height + 1);
             }
             break;
         case plotDots:
@@ -245,87 +204,58 @@ void coordSys::drawPlotItem(wxDC& dc, plotItem& item)
             }
             break;
         case plotSpline: {
-            std::vector<point2d> knots;
+            // One spline through every finite point of the list.
+            std::vector<wxRealPoint> knots;
             for (const auto& p : list)
                 if (finite_point(p))
-                    knots.push_back(point2d{p.x, p.y});
-            std::vector<wxPoint> segment(21);
-            for (size_t i = 0; knots.size() >= 2 && i + 1 < knots.size(); ++i) {
-                for (int j = 0; j <= 20; ++j) {
-                    const point2d q = cardinal_spline_point(i, j / 20.0, knots, 0.4);
-                    segment[j] = toPixels(wxRealPoint(q.x, q.y));
-                }
-                polyline(segment);
-            }
+                    knots.push_back(p);
+            for (const auto& piece : graph_detail::spline_pieces(knots))
+                polyline(piece);
             break;
         }
         case plotBar:
             for (const auto& p : list) {
                 if (!finite_point(p))
                     continue;
-                const int left0 = std::min(worldToPixelX(p.x), axisX);
-                int left = left0;
-                int top = worldToPixelY(p.y);
-                int width = worldLengthToPixelX(std::fabs(p.x));
-                int height = worldLengthToPixelY(std::fabs(item.columnWidth));
-                if (item.columnPosition == 1)
-                    top -= height / 2;
-                else if (item.columnPosition == 2)
-                    top -= height;
-                if (previousEdge == top) {
-                    top += 1;
-                    height -= 1;
-                } else if (previousEdge == top + 1) {
-                    top += 2;
-                    height -= 2;
-                }
-                if (penVisible && previousEdge == top - 1) {
-                    top -= 1;
-                    height += 1;
-                }
-                if (left != axisX && left + width != axisX)
-                    width = axisX - left;
-                dc.DrawRectangle(left, top, width + 1, height + 1);
-                previousEdge = top + height;
+                const pixelBox b = placer.bar(p);
+                dc.DrawRectangle(b.left, b.top, b.width + 1, b.height + 1);
             }
             break;
         case plotBrokenLine: {
-            std::vector<wxPoint> px;
+            std::vector<wxRealPoint> run;
             for (const auto& p : list) {
                 if (!finite_point(p))
                     continue;
                 if (p.x >= breakMarkX) {
-                    polyline(px);
-                    px.clear();
+                    polyline(run);
+                    run.clear();
                 } else {
-                    px.push_back(toPixels(p));
+                    run.push_back(p);
                 }
             }
-            polyline(px);
+            polyline(run);
             break;
         }
         case plotStackedEllipses:
             for (const auto& p : list) {
                 if (!finite_point(p))
                     continue;
-                int left, top, width, height;
-                columnRect(p, left, top, width, height);
-                previousEdge = left + width;
+                pixelBox b = placer.column(p);
                 const double ay = std::fabs(p.y);
-                if (height == 0 || ay < 1)
+                if (b.height == 0 || ay < 1)
                     continue;
-                const double step = height / ay;
+                const double step = b.height / ay;
                 int d = worldLengthToPixelY(0.5);
-                if (d < width && width < step / 2)
-                    d = width;
+                if (d < b.width && b.width < step / 2)
+                    d = b.width;
                 const int half = worldLengthToPixelX(item.columnWidth) / 2;
                 if (d > half)
                     d = half;
                 // The pile stands in the middle of its column.
-                left += width / 2 - d / 2;
+                b.left += b.width / 2 - d / 2;
                 const int count = static_cast<int>(std::min<double>(std::floor(ay), graph_detail::max_pile));
                 for (int k = 1; k <= count; ++k)
-                    dc.DrawEllipse(left, static_cast<int>(top + (k - 1) * step), d, d);
+                    dc.DrawEllipse(b.left, static_cast<int>(b.top + (k - 1) * step), d, d);
             }
             break;
         default:
@@ -333,8 +263,6 @@ void coordSys::drawPlotItem(wxDC& dc, plotItem& item)
         }
     }
 
-    item.penColour = savedPen;
-    item.fillColour = savedFill;
     dc.SetPen(wxNullPen);
     dc.SetBrush(wxNullBrush);
 }
