@@ -220,6 +220,8 @@ public:
     plotGeometry axesGeometry(const axesMetrics& metrics, const wxPoint& crossing);
     // A marker at (x, y) in world units; empty where the point cannot be placed.
     plotGeometry markerGeometry(double x, double y, int style, int size) const;
+    // The markers of the visible labelled points, each in its colour.
+    plotGeometry labelledPointsGeometry() const;
 
     // ---- drawing on a graphics context ----
     // Coordinates are pixels of the drawing area. Callers drawing onto pixels (images,
@@ -347,6 +349,8 @@ protected:
     virtual void sendPreDrawEvent(wxDC*) {}
     virtual void sendPostDrawEvent(wxDC*) {}
     virtual void sendLayoutEvent() {}
+    // Draws at another drawing size: laid out for it, then laid out again for the old one.
+    void atDrawSize(const wxSize& size, const std::function<void()>& drawing);
     // Stops an animated trace; the window overrides it.
     virtual void stopTrace() {}
     // The window tells its owner about a new view and repaints itself.

@@ -98,14 +98,7 @@ void coordSys::draw(wxDC& dc)
 
 void coordSys::drawAtSize(wxDC& dc, int width, int height)
 {
-    const wxSize saved = drawSize;
-    drawSize = wxSize(width, height);
-    layout();
-    sendLayoutEvent();
-    draw(dc);
-    drawSize = saved;
-    layout();
-    sendLayoutEvent();
+    atDrawSize(wxSize(width, height), [&] { draw(dc); });
 }
 
 void coordSys::drawAtSize(wxDC& dc, const wxSize& size)
@@ -148,13 +141,7 @@ void coordSys::drawMarker(wxDC& dc, double x, double y, int style, int size)
 
 void coordSys::drawLabelledPoints(wxDC& dc)
 {
-    for (const auto& p : labelledPoints) {
-        if (!p.visible)
-            continue;
-        dc.SetPen(wxPen(p.colour, 1, wxPENSTYLE_SOLID));
-        dc.SetBrush(wxBrush(p.colour, wxBRUSHSTYLE_SOLID));
-        drawMarker(dc, p.x, p.y, p.markerStyle, p.markerSize);
-    }
+    dc_draw_geometry(dc, labelledPointsGeometry());
 }
 
 void coordSys::drawPlotItem(wxDC& dc, plotItem& item)

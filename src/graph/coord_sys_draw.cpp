@@ -23,14 +23,7 @@ void coordSys::draw(wxGraphicsContext* context)
 
 void coordSys::drawAtSize(wxGraphicsContext* context, int width, int height)
 {
-    wxSize saved = drawSize;
-    drawSize = wxSize(width, height);
-    layout();
-    sendLayoutEvent();
-    draw(context);
-    drawSize = saved;
-    layout();
-    sendLayoutEvent();
+    atDrawSize(wxSize(width, height), [&] { draw(context); });
 }
 
 void coordSys::drawAtSize(wxGraphicsContext* context, const wxSize& size)

@@ -290,3 +290,29 @@ plotGeometry coordSys::markerGeometry(double x, double y, int style, int size) c
     }
     return g;
 }
+
+plotGeometry coordSys::labelledPointsGeometry() const
+{
+    plotGeometry g;
+    for (const auto& p : labelledPoints) {
+        if (!p.visible)
+            continue;
+        g.add(plotStep::pen{p.colour, 1});
+        g.addBrush(plotStep::brush::kind::solid, p.colour);
+        for (plotGeometryStep& step : markerGeometry(p.x, p.y, p.markerStyle, p.markerSize).steps)
+            g.steps.push_back(std::move(step));
+    }
+    return g;
+}
+
+void coordSys::atDrawSize(const wxSize& size, const std::function<void()>& drawing)
+{
+    const wxSize saved = drawSize;
+    drawSize = size;
+    layout();
+    sendLayoutEvent();
+    drawing();
+    drawSize = saved;
+    layout();
+    sendLayoutEvent();
+}

@@ -42,13 +42,7 @@ void coordSys::drawMarker(wxGraphicsContext* context, double x, double y, int st
 
 void coordSys::drawLabelledPoints(wxGraphicsContext* context)
 {
-    for (const auto& p : labelledPoints) {
-        if (!p.visible)
-            continue;
-        context->SetPen(wxPen(p.colour, 1, wxPENSTYLE_SOLID));
-        context->SetBrush(wxBrush(p.colour, wxBRUSHSTYLE_SOLID));
-        drawMarker(context, p.x, p.y, p.markerStyle, p.markerSize);
-    }
+    gc_draw_geometry(context, labelledPointsGeometry());
 }
 
 void coordSys::drawPlotItem(wxGraphicsContext* context, plotItem& item)
