@@ -23,22 +23,8 @@ using graph_detail::clamp_to_int;
 void dc_draw_geometry(wxDC& dc, const plotGeometry& geometry)
 {
     const stepVisitor visit{
-        [&](const plotStep::pen& p) {
-            dc.SetPen(p.colour.IsOk() ? wxPen(p.colour, p.width, wxPENSTYLE_SOLID) : wxNullPen);
-        },
-        [&](const plotStep::brush& b) {
-            switch (b.fill) {
-            case plotStep::brush::kind::none:
-                dc.SetBrush(wxNullBrush);
-                break;
-            case plotStep::brush::kind::transparent:
-                dc.SetBrush(*wxTRANSPARENT_BRUSH);
-                break;
-            case plotStep::brush::kind::solid:
-                dc.SetBrush(wxBrush(b.colour, wxBRUSHSTYLE_SOLID));
-                break;
-            }
-        },
+        [&](const plotStep::pen& p) { dc.SetPen(plotStep::penOf(p)); },
+        [&](const plotStep::brush& b) { dc.SetBrush(plotStep::brushOf(b)); },
         [&](const plotStep::font& f) { dc.SetFont(f.face); },
         [&](const plotStep::line& l) {
             dc.DrawLine(clamp_to_int(l.x1), clamp_to_int(l.y1), clamp_to_int(l.x2), clamp_to_int(l.y2));

@@ -18,22 +18,8 @@ void gc_draw_geometry(wxGraphicsContext* context, const plotGeometry& geometry,
                       const std::function<void(const plotStep::text&)>& drawText)
 {
     const stepVisitor visit{
-        [&](const plotStep::pen& p) {
-            context->SetPen(p.colour.IsOk() ? wxPen(p.colour, p.width, wxPENSTYLE_SOLID) : wxNullPen);
-        },
-        [&](const plotStep::brush& b) {
-            switch (b.fill) {
-            case plotStep::brush::kind::none:
-                context->SetBrush(wxNullBrush);
-                break;
-            case plotStep::brush::kind::transparent:
-                context->SetBrush(*wxTRANSPARENT_BRUSH);
-                break;
-            case plotStep::brush::kind::solid:
-                context->SetBrush(wxBrush(b.colour, wxBRUSHSTYLE_SOLID));
-                break;
-            }
-        },
+        [&](const plotStep::pen& p) { context->SetPen(plotStep::penOf(p)); },
+        [&](const plotStep::brush& b) { context->SetBrush(plotStep::brushOf(b)); },
         [&](const plotStep::font& f) { context->SetFont(f.face, *wxBLACK); },
         [&](const plotStep::line& l) { context->StrokeLine(l.x1, l.y1, l.x2, l.y2); },
         [&](const plotStep::polygon& p) { gc_draw_polygon(context, p.points); },

@@ -4,6 +4,8 @@
 // from the settings; each backend (graphics context, device context, the figures' labels)
 // only replays it.
 #include <variant>
+#include <wx/brush.h>
+#include <wx/pen.h>
 #include <vector>
 #include <wx/colour.h>
 #include <wx/font.h>
@@ -47,6 +49,10 @@ struct text {
     double x = 0, y = 0;
     double rotation = 0;
 };
+
+// The toolkit's pen and brush of a step, the same for every backend.
+wxPen penOf(const pen& p);
+wxBrush brushOf(const brush& b);
 
 } // namespace plotStep
 
