@@ -137,7 +137,6 @@ public:
     void clearCustomXTickLabels();
     void clearCustomYTickLabels();
     bool getHasCustomXTickLabels() const { return hasCustomXTickLabels; }
-    bool getHasCustomYTickLabels() const { return hasCustomYTickLabels; }
     const std::vector<wxString>& getCustomXTickLabels() const { return customXTickLabels; }
     const std::vector<wxString>& getCustomYTickLabels() const { return customYTickLabels; }
     void setXTickLabelRotation(int n) { xTickLabelRotation = n; }
