@@ -214,9 +214,9 @@ public:
     // Grid lines (styles 1 to 3) and circles (style 4), the minor grid first; empty
     // without either grid.
     plotGeometry gridGeometry(const gridWindow& area) const;
-    // Axes crossing at the pixel `crossing` with their heads, ticks, tick labels and axis
-    // labels, and the circle at the origin.
-    plotGeometry axesGeometry(const axesMetrics& metrics, const wxPoint& crossing);
+    // The axes with their heads, ticks, tick labels and axis labels, and the circle at the
+    // origin; empty without axes. Where they cross follows axesCrossingPixel(margins).
+    plotGeometry axesGeometry(const axesMetrics& metrics, const std::function<graphMargins()>& margins);
     // A marker at (x, y) in world units; empty where the point cannot be placed.
     plotGeometry markerGeometry(double x, double y, int style, int size) const;
     // The markers of the visible labelled points, each in its colour.

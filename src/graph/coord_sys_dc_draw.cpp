@@ -1,6 +1,6 @@
 // Drawing a laid-out coordSys on a device context: the window's painting, redrawing and
-// tracing. The geometry is the graphics-context drawing's; only the primitives differ
-// and every coordinate is a whole pixel.
+// tracing. Grid, axes and markers are replays of their computed picture, plot items share
+// their shapes with the graphics-context drawing; every coordinate is a whole pixel.
 #include "graph/coord_sys.h"
 
 #include "graph/graph_numeric.h"
@@ -12,12 +12,11 @@
 
 namespace {
 
+using graph_detail::clamp_to_int;
 using graph_detail::finite_point;
 
 // x at or beyond this marks a break in a broken line.
 constexpr double breakMarkX = 1e7;
-
-using graph_detail::clamp_to_int;
 
 // Replays a computed picture; every coordinate is a whole pixel.
 void dc_draw_geometry(wxDC& dc, const plotGeometry& geometry)
@@ -99,11 +98,13 @@ void coordSys::drawGrid(wxDC& dc)
 
 void coordSys::drawAxes(wxDC& dc)
 {
+    const plotGeometry axes =
+        axesGeometry(axesMetrics::graph(), [this] { return measureAxisMargins(nullptr, false, measureForm::device); });
+    if (axes.steps.empty())
+        return;
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    const wxPoint crossing =
-        axesCrossingPixel([this] { return measureAxisMargins(nullptr, false, measureForm::device); });
-    dc_draw_geometry(dc, axesGeometry(axesMetrics::graph(), crossing));
+    dc_draw_geometry(dc, axes);
 }
 
 void coordSys::drawPlotItems(wxDC& dc)

@@ -38,6 +38,6 @@ void coordSys::drawGrid(wxGraphicsContext* context)
 
 void coordSys::drawAxes(wxGraphicsContext* context)
 {
-    const wxPoint crossing = axesCrossingPixel([&] { return measureAxisMargins(context, false); });
-    gc_draw_geometry(context, axesGeometry(axesMetrics::graph(), crossing));
+    gc_draw_geometry(context,
+                     axesGeometry(axesMetrics::graph(), [&] { return measureAxisMargins(context, false); }));
 }

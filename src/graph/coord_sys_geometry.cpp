@@ -129,11 +129,12 @@ wxPoint coordSys::axesCrossingPixel(const std::function<graphMargins()>& margins
     return wxPoint(u, m);
 }
 
-plotGeometry coordSys::axesGeometry(const axesMetrics& mt, const wxPoint& crossing)
+plotGeometry coordSys::axesGeometry(const axesMetrics& mt, const std::function<graphMargins()>& margins)
 {
     plotGeometry g;
     if (!xAxis.shown && !yAxis.shown)
         return g;
+    const wxPoint crossing = axesCrossingPixel(margins);
     const wxSize s = getDrawSize();
     const int w = s.GetWidth(), h = s.GetHeight();
     const int left = worldToPixelX(xAxis.getMin() * kx());

@@ -79,9 +79,8 @@ axesMetrics coordSys::figureAxesMetrics() const
 
 void coordSys::drawAxes(wxGraphicsContext* context)
 {
-    const wxPoint crossing = axesCrossingPixel(
-        [&] { return actualExtents ? measureMargins(context, false) : measureAxisMargins(context, false); });
-    gc_draw_geometry(context, axesGeometry(figureAxesMetrics(), crossing),
+    auto margins = [&] { return actualExtents ? measureMargins(context, false) : measureAxisMargins(context, false); };
+    gc_draw_geometry(context, axesGeometry(figureAxesMetrics(), margins),
                      [&](const plotStep::text& t) { drawLabel(context, t.content, t.x, t.y, t.rotation); });
 }
 
