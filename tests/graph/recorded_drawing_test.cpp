@@ -43,7 +43,7 @@ std::string record_dc(coordSys& cs)
     return saved_recording(*context);
 }
 
-std::uint64_t fingerprint(const std::string& text)
+std::uint64_t recording_fingerprint(const std::string& text)
 {
     std::uint64_t h = 14695981039346656037ull;  // FNV-1a
     for (unsigned char c : text) {
@@ -70,7 +70,7 @@ struct RecordedCase {
     std::uint64_t dc;
 };
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 const RecordedCase recordedCases[] = {
     {"defaults", [](coordSys&) {}, 5540007033779876378ull, 737461105127212273ull},
@@ -152,7 +152,7 @@ const RecordedCase recordedCases[] = {
      15318565594322269383ull, 8887928696543487780ull},
     {"columns, bars and stacked ellipses",
      [](coordSys& cs) {
-         cs.addPlotItem(item_of(plotColumn, {{-4, 2}, {-3, 3.5}, {-2, -1}, {0, 0}, {nan, 1}}));
+         cs.addPlotItem(item_of(plotColumn, {{-4, 2}, {-3, 3.5}, {-2, -1}, {0, 0}, {notANumber, 1}}));
          plotItem bars = item_of(plotBar, {{2, 1}, {-1.5, 2}, {3, 3}});
          bars.columnPosition = 0;
          cs.addPlotItem(bars);
@@ -166,7 +166,7 @@ const RecordedCase recordedCases[] = {
      6998153914317623504ull, 853127488015475745ull},
     {"lines, splines, dots and markers",
      [](coordSys& cs) {
-         plotItem line = item_of(plotLine, {{-5, -1}, {-3, 2}, {nan, 0}, {-1, 1}, {1, -2}, {2, 0}});
+         plotItem line = item_of(plotLine, {{-5, -1}, {-3, 2}, {notANumber, 0}, {-1, 1}, {1, -2}, {2, 0}});
          line.startDecoration = decorationArrow;
          line.endDecoration = decorationOpenCircle;
          cs.addPlotItem(line);
@@ -207,8 +207,8 @@ TEST_P(RecordedDrawing, BothBackendsDrawWhatTheyDrewBefore)
     cs.layout();
     const std::string gc = record_gc(cs);
     const std::string dc = record_dc(cs);
-    EXPECT_EQ(fingerprint(gc), GetParam().gc) << gc;
-    EXPECT_EQ(fingerprint(dc), GetParam().dc) << dc;
+    EXPECT_EQ(recording_fingerprint(gc), GetParam().gc) << gc;
+    EXPECT_EQ(recording_fingerprint(dc), GetParam().dc) << dc;
 }
 
 INSTANTIATE_TEST_SUITE_P(Graphs, RecordedDrawing, ::testing::ValuesIn(recordedCases),
