@@ -1,4 +1,6 @@
-// Axes, ticks, labels and grid of the figures' coordinate system.
+// Axes, ticks, labels and grid of the figures' coordinate system: the graph's computed
+// picture with the figure's own measures, heads and cut ranges, its labels set by the
+// plain-label typesetter.
 #include "graph/gc_helpers.h"
 #include "quizmint/quizmintcore/figures/figure_coord_sys.h"
 #include "quizmint/quizmintcore/figures/figure_units.h"
