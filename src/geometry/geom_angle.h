@@ -29,8 +29,6 @@ public:
     // The fixed size of the "angle" attribute when given, else the marked size; degrees.
     double get_degrees() const;
     int get_constraint() const { return constraint_; }
-    int get_right_angle_mode() const { return right_angle_mode_; }
-    bool get_arrow_end() const { return arrow_end_; }
     // The shorter arm of a three-point angle; 1e100 for the other forms.
     double get_arm_limit() const;
 

@@ -22,14 +22,7 @@ public:
     double get_w() const { return w_; }
     double get_h() const { return h_; }
     double get_r() const { return r_; }
-    double get_start() const { return start_; }
-    double get_end() const { return end_; }
     int get_kind() const { return kind_; }
-    void set_w(double v) { w_ = v; }
-    void set_h(double v) { h_ = v; }
-    void set_r(double v) { r_ = v; }
-    void set_start(double v) { start_ = v; }
-    void set_end(double v) { end_ = v; }
     int get_constraint() const { return constraint_; }
 
     // The curve point at parameter t.

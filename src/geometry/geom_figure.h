@@ -114,12 +114,8 @@ public:
     geom_clipper get_view_rect() const;
 
     wxColour get_label_colour() const { return label_colour_; }
-    void set_label_colour(const wxColour& c) { label_colour_ = c; }
     const wxString& get_title() const { return title_; }
-    void set_title(const wxString& t) { title_ = t; }
     std::vector<wxString> get_categories() const { return categories_; }
-    void set_categories(const std::vector<wxString>& c) { categories_ = c; }
-    void add_category(const wxString& c) { categories_.push_back(c); }
 
     // ---- steps ----
     const geom_step* current_step() const;

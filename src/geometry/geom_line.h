@@ -45,7 +45,6 @@ public:
     std::vector<int> get_constraints() const { return constraints_; }
     void add_constraint(int kind) { constraints_.push_back(kind); }
     int get_locus_mode() const { return locus_mode_; }
-    double get_fixed_length() const { return length_; }
     bool get_p1_moved() const { return p1_moved_; }
     bool get_p2_moved() const { return p2_moved_; }
     void clear_moved() { p1_moved_ = p2_moved_ = false; }

@@ -67,7 +67,6 @@ public:
     geom_pt get_reference() const { return geom_pt(ref_x_, ref_y_); }
     int get_constraint() const { return constraint_; }
     int get_locus() const { return locus_; }
-    double get_pt2ptdist() const { return pt2ptdist_; }
     // Store the coordinate(s), then move the parents so that the construction holds.
     void set_x(double x);
     void set_y(double y);

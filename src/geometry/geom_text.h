@@ -40,7 +40,6 @@ public:
     double get_value() const { return value_; }
     const wxString& get_text() const { return text_; }
     geom_pt get_anchor_point() const { return anchor_; }
-    void set_anchor_point(const geom_pt& p) { anchor_ = p; }
 
     void read_attributes(geom_attr_list& attrs) override;
     void drag(const geom_pt& from, const geom_pt& to) override;

@@ -10,6 +10,7 @@
 // explicit drawing size.
 #include "graph/coord_axis.h"
 #include "graph/plot_item.h"
+#include "graph/plot_geometry.h"
 #include "graph/view_rect.h"
 
 #include <deque>
@@ -136,7 +137,6 @@ public:
     void clearCustomXTickLabels();
     void clearCustomYTickLabels();
     bool getHasCustomXTickLabels() const { return hasCustomXTickLabels; }
-    bool getHasCustomYTickLabels() const { return hasCustomYTickLabels; }
     const std::vector<wxString>& getCustomXTickLabels() const { return customXTickLabels; }
     const std::vector<wxString>& getCustomYTickLabels() const { return customYTickLabels; }
     void setXTickLabelRotation(int n) { xTickLabelRotation = n; }
@@ -185,6 +185,8 @@ public:
     virtual wxSize measureXAxisLabel(wxGraphicsContext* context);
     // Where the drawn axes cross, in pixels and in world units.
     wxPoint getAxesCrossingPixel();
+    // The same with the margins an axis outside the view keeps to measured by `margins`.
+    wxPoint axesCrossingPixel(const std::function<graphMargins()>& margins);
     wxRealPoint getAxesCrossing();
 
     // Size of a text in a font, in whole pixels; every label is measured through it.
@@ -200,8 +202,25 @@ public:
     // the other axis crosses).
     std::vector<tickMark> xTickMarks() const;
     std::vector<tickMark> yTickMarks() const;
+    // The same for the x axis (isX) or the y axis, leaving out ticks outside [cutMin,
+    // cutMax] when cutMax > cutMin.
+    std::vector<tickMark> tickMarks(bool isX, double cutMin, double cutMax) const;
     // The character that stands for pi in tick labels of trig-scaled axes.
     virtual wxString piMark() const;
+
+    // ---- the picture of grid, axes and markers, computed once for every backend ----
+    // The whole drawing area as the grid's window.
+    gridWindow gridArea() const;
+    // Grid lines (styles 1 to 3) and circles (style 4), the minor grid first; empty
+    // without either grid.
+    plotGeometry gridGeometry(const gridWindow& area) const;
+    // The axes with their heads, ticks, tick labels and axis labels, and the circle at the
+    // origin; empty without axes. Where they cross follows axesCrossingPixel(margins).
+    plotGeometry axesGeometry(const axesMetrics& metrics, const std::function<graphMargins()>& margins);
+    // A marker at (x, y) in world units; empty where the point cannot be placed.
+    plotGeometry markerGeometry(double x, double y, int style, int size) const;
+    // The markers of the visible labelled points, each in its colour.
+    plotGeometry labelledPointsGeometry() const;
 
     // ---- drawing on a graphics context ----
     // Coordinates are pixels of the drawing area. Callers drawing onto pixels (images,
@@ -329,6 +348,8 @@ protected:
     virtual void sendPreDrawEvent(wxDC*) {}
     virtual void sendPostDrawEvent(wxDC*) {}
     virtual void sendLayoutEvent() {}
+    // Draws at another drawing size: laid out for it, then laid out again for the old one.
+    void atDrawSize(const wxSize& size, const std::function<void()>& drawing);
     // Stops an animated trace; the window overrides it.
     virtual void stopTrace() {}
     // The window tells its owner about a new view and repaints itself.

@@ -1,10 +1,10 @@
 // Drawing a laid-out coordSys on a device context: the window's painting, redrawing and
-// tracing. The geometry is the graphics-context drawing's; only the primitives differ
-// and every coordinate is a whole pixel.
+// tracing. Grid, axes and markers are replays of their computed picture, plot items share
+// their shapes with the graphics-context drawing; every coordinate is a whole pixel.
 #include "graph/coord_sys.h"
 
 #include "graph/graph_numeric.h"
-#include "mathcore/spline.h"
+#include "graph/plot_item_shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +12,39 @@
 
 namespace {
 
+using graph_detail::clamp_to_int;
 using graph_detail::finite_point;
 
 // x at or beyond this marks a break in a broken line.
 constexpr double breakMarkX = 1e7;
 
-void draw_polygon(wxDC& dc, const std::vector<wxPoint>& points)
+// Replays a computed picture; every coordinate is a whole pixel.
+void dc_draw_geometry(wxDC& dc, const plotGeometry& geometry)
 {
-    if (!points.empty())
-        dc.DrawPolygon(static_cast<int>(points.size()), points.data(), 0, 0, wxODDEVEN_RULE);
+    const stepVisitor visit{
+        [&](const plotStep::pen& p) { dc.SetPen(plotStep::penOf(p)); },
+        [&](const plotStep::brush& b) { dc.SetBrush(plotStep::brushOf(b)); },
+        [&](const plotStep::font& f) { dc.SetFont(f.face); },
+        [&](const plotStep::line& l) {
+            dc.DrawLine(clamp_to_int(l.x1), clamp_to_int(l.y1), clamp_to_int(l.x2), clamp_to_int(l.y2));
+        },
+        [&](const plotStep::polygon& p) {
+            std::vector<wxPoint> points;
+            for (const wxPoint2DDouble& q : p.points)
+                points.emplace_back(clamp_to_int(q.m_x), clamp_to_int(q.m_y));
+            if (!points.empty())
+                dc.DrawPolygon(static_cast<int>(points.size()), points.data(), 0, 0, wxODDEVEN_RULE);
+        },
+        [&](const plotStep::ellipse& e) {
+            dc.DrawEllipse(clamp_to_int(e.x), clamp_to_int(e.y), clamp_to_int(e.width), clamp_to_int(e.height));
+        },
+        [&](const plotStep::rectangle& r) {
+            dc.DrawRectangle(clamp_to_int(r.x), clamp_to_int(r.y), clamp_to_int(r.width), clamp_to_int(r.height));
+        },
+        [&](const plotStep::text& t) { dc.DrawText(t.content, clamp_to_int(t.x), clamp_to_int(t.y)); },
+    };
+    for (const plotGeometryStep& step : geometry.steps)
+        std::visit(visit, step);
 }
 
 } // namespace
@@ -59,14 +83,7 @@ void coordSys::draw(wxDC& dc)
 
 void coordSys::drawAtSize(wxDC& dc, int width, int height)
 {
-    const wxSize saved = drawSize;
-    drawSize = wxSize(width, height);
-    layout();
-    sendLayoutEvent();
-    draw(dc);
-    drawSize = saved;
-    layout();
-    sendLayoutEvent();
+    atDrawSize(wxSize(width, height), [&] { draw(dc); });
 }
 
 void coordSys::drawAtSize(wxDC& dc, const wxSize& size)
@@ -76,174 +93,18 @@ void coordSys::drawAtSize(wxDC& dc, const wxSize& size)
 
 void coordSys::drawGrid(wxDC& dc)
 {
-    if (gridStyle == 0 && minorGridStyle == 0)
-        return;
-    const wxSize s = getDrawSize();
-    const int w = s.GetWidth(), h = s.GetHeight();
-    const int left = worldToPixelX(xAxis.getMin() * kx());
-    const int right = worldToPixelX(xAxis.getMax() * kx());
-    const int bottom = worldToPixelY(yAxis.getMin() * ky());
-    const int top = worldToPixelY(yAxis.getMax() * ky());
-
-    std::vector<double> xs, ys;
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool minor = pass == 0;
-        const int style = minor ? minorGridStyle : gridStyle;
-        if (style < 1 || style > 4)
-            continue;
-        xAxis.getTickPositions(xs, minor ? 2 : 1);
-        yAxis.getTickPositions(ys, minor ? 2 : 1);
-        dc.SetPen(wxPen(minor ? minorGridColour : gridColour, 1, wxPENSTYLE_SOLID));
-        if (style == 2 || style == 3) {
-            for (double v : xs) {
-                const int X = worldToPixelX(v * kx());
-                if (X >= 0 && X <= w)
-                    dc.DrawLine(X, bottom, X, top);
-            }
-        }
-        if (style == 1 || style == 3) {
-            for (double v : ys) {
-                const int Y = worldToPixelY(v * ky());
-                if (Y >= 0 && Y <= h)
-                    dc.DrawLine(left, Y, right, Y);
-            }
-        }
-        if (style == 4) {
-            dc.SetBrush(*wxTRANSPARENT_BRUSH);
-            auto circle = [&](double r) {
-                r = std::fabs(r);
-                const int x0 = worldToPixelX(-r * kx());
-                const int y0 = worldToPixelY(r * ky());
-                const int cw = std::abs(worldToPixelX(2 * r * kx()) - worldToPixelX(0)) + 1;
-                const int ch = std::abs(worldToPixelY(2 * r * ky()) - worldToPixelY(0)) + 1;
-                dc.DrawEllipse(x0, y0, cw, ch);
-            };
-            for (double v : xs)
-                circle(v);
-            for (double v : ys)
-                circle(v);
-            dc.SetBrush(wxNullBrush);
-        }
-    }
-    dc.SetPen(wxNullPen);
+    dc_draw_geometry(dc, gridGeometry(gridArea()));
 }
 
 void coordSys::drawAxes(wxDC& dc)
 {
-    if (getAxesStyle() == 0)
+    const plotGeometry axes =
+        axesGeometry(axesMetrics::graph(), [this] { return measureAxisMargins(nullptr, false, measureForm::device); });
+    if (axes.steps.empty())
         return;
-    const wxSize s = getDrawSize();
-    const int w = s.GetWidth(), h = s.GetHeight();
-    const int left = worldToPixelX(xAxis.getMin() * kx());
-    const int right = worldToPixelX(xAxis.getMax() * kx());
-    const int bottom = worldToPixelY(yAxis.getMin() * ky());
-    const int top = worldToPixelY(yAxis.getMax() * ky());
-    const double ix = axisIntersection.x, iy = axisIntersection.y;
-
-    const wxFont tickFont = tickLabelFont();
-    const wxFont labelFont = axisLabelFont();
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxBLACK_BRUSH);
-    dc.SetFont(tickFont);
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-
-    int m = worldToPixelY(iy * ky());
-    int u = worldToPixelX(ix * kx());
-    if (axesAlwaysViewable && !originAlwaysViewable) {
-        const graphMargins mg = measureAxisMargins(nullptr, false, measureForm::device);
-        if (m < 0 || m > h)
-            m = h - worldLengthToPixelY(mg.bottom * ky());
-        if (u < 0 || u > w)
-            u = worldLengthToPixelX(mg.left * kx());
-    }
-
-    std::vector<double> minor;
-    if (xAxis.shown) {
-        dc.DrawLine(left, m, right, m);
-        draw_polygon(dc, {{0, m}, {16, m + 4}, {16, m - 4}});
-        const int end = right - left;
-        draw_polygon(dc, {{end, m}, {end - 16, m + 4}, {end - 16, m - 4}});
-        for (const tickMark& mark : xTickMarks()) {
-            const int X = mark.pixel;
-            if (xAxis.showTicks)
-                dc.DrawLine(X, m + 4, X, m - 5);
-            if (xAxis.showTickLabels && mark.hasLabel) {
-                const wxSize t = measureText(mark.text, tickFont);
-                const int y = xTickLabelPosition == 1 ? m + 6 : m - t.GetHeight() - 6;
-                dc.DrawText(mark.text, X - t.GetWidth() / 2, y);
-            }
-        }
-        if (xAxis.showMinorTicks) {
-            xAxis.getTickPositions(minor, 2);
-            for (double v : minor) {
-                const int X = worldToPixelX(v * kx());
-                if (X >= 0 && X <= w)
-                    dc.DrawLine(X, m + 2, X, m - 3);
-            }
-        }
-        dc.SetFont(labelFont);
-        const wxSize t = measureText(xAxis.label, labelFont);
-        const int x = (xAxisLabelPosition & 8) ? right - t.GetWidth() - 10 : left + 10;
-        int y;
-        if (xAxisLabelPosition & 2) {
-            y = m - t.GetHeight() - 10;
-            if (xTickLabelPosition & 2)
-                y -= measureXTickLabels(nullptr).GetHeight();
-        } else {
-            y = m + 10;
-            if (xTickLabelPosition & 1)
-                y += measureXTickLabels(nullptr).GetHeight();
-        }
-        dc.DrawText(xAxis.label, x, y);
-        dc.SetFont(tickFont);
-    }
-
-    if (yAxis.shown) {
-        dc.DrawLine(u, bottom, u, top);
-        const int end = bottom - top;
-        draw_polygon(dc, {{u, end}, {u - 4, end - 16}, {u + 4, end - 16}});
-        draw_polygon(dc, {{u, 0}, {u - 4, 16}, {u + 4, 16}});
-        for (const tickMark& mark : yTickMarks()) {
-            const int Y = mark.pixel;
-            if (yAxis.showTicks)
-                dc.DrawLine(u + 4, Y, u - 5, Y);
-            if (yAxis.showTickLabels && mark.hasLabel) {
-                const wxSize t = measureText(mark.text, tickFont);
-                const int x = yTickLabelPosition == 4 ? u - t.GetWidth() - 11 : u + 14;
-                dc.DrawText(mark.text, x, Y - t.GetHeight() / 2);
-            }
-        }
-        if (yAxis.showMinorTicks) {
-            yAxis.getTickPositions(minor, 2);
-            for (double v : minor) {
-                const int Y = worldToPixelY(v * ky());
-                if (Y >= 0 && Y <= h)
-                    dc.DrawLine(u + 2, Y, u - 3, Y);
-            }
-        }
-        dc.SetFont(labelFont);
-        const wxSize t = measureText(yAxis.label, labelFont);
-        const int y = (yAxisLabelPosition & 1) ? bottom - t.GetHeight() - 10 : top + 5;
-        int x;
-        if (yAxisLabelPosition & 4) {
-            x = u - t.GetWidth() - 10;
-            if (yTickLabelPosition & 4)
-                x -= measureYTickLabels(nullptr).GetWidth() + 5;
-        } else {
-            x = u + 15;
-            if (yTickLabelPosition & 8)
-                x += measureYTickLabels(nullptr).GetWidth() + 5;
-        }
-        dc.DrawText(yAxis.label, x, y);
-        dc.SetFont(tickFont);
-    }
-
-    if (xAxis.shown && yAxis.shown && isVisible(0, 0) && ix == 0 && iy == 0) {
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawEllipse(u - 8, m - 8, 16, 16);
-        dc.SetBrush(wxNullBrush);
-    }
+    dc_draw_geometry(dc, axes);
 }
 
 void coordSys::drawPlotItems(wxDC& dc)
@@ -262,97 +123,37 @@ void coordSys::drawPlotItemById(wxDC& dc, int id)
 
 void coordSys::drawMarker(wxDC& dc, double x, double y, int style, int size)
 {
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return;
-    const int px = worldToPixelX(x), py = worldToPixelY(y), s = size;
-    switch (style) {
-    case markerDiamond:
-        draw_polygon(dc, {{px, py - s}, {px + s, py}, {px, py + s}, {px - s, py}});
-        break;
-    case markerSquare:
-        dc.DrawRectangle(px - s, py - s, 2 * s + 1, 2 * s + 1);
-        break;
-    case markerCircle:
-        dc.DrawEllipse(px - s, py - s, 2 * s, 2 * s);
-        break;
-    default:
-        break;
-    }
+    dc_draw_geometry(dc, markerGeometry(x, y, style, size));
 }
 
 void coordSys::drawLabelledPoints(wxDC& dc)
 {
-    for (const auto& p : labelledPoints) {
-        if (!p.visible)
-            continue;
-        dc.SetPen(wxPen(p.colour, 1, wxPENSTYLE_SOLID));
-        dc.SetBrush(wxBrush(p.colour, wxBRUSHSTYLE_SOLID));
-        drawMarker(dc, p.x, p.y, p.markerStyle, p.markerSize);
-    }
+    dc_draw_geometry(dc, labelledPointsGeometry());
 }
 
 void coordSys::drawPlotItem(wxDC& dc, plotItem& item)
 {
-    const wxColour savedPen = item.penColour, savedFill = item.fillColour;
-    const bool columnsOrBars = item.type == plotColumn || item.type == plotBar;
-    if (columnsOrBars && item.penColour == item.fillColour)
-        item.penColour = wxNullColour;
+    const plotItemPaint paint(*this, item);
+    dc.SetPen(paint.pen);
+    dc.SetBrush(paint.fill);
+    columnPlacer placer(*this, item, paint.penVisible);
 
-    const bool penVisible = item.penColour.IsOk();
-    wxPen pen = penVisible ? wxPen(item.penColour, item.penWidth, wxPENSTYLE_SOLID) : *wxTRANSPARENT_PEN;
-    if (columnsOrBars && penVisible && worldLengthToPixelX(item.columnWidth) - 2 * item.penWidth < 2 &&
-        item.fillColour.IsOk())
-        pen.SetColour(item.fillColour);
-    dc.SetPen(pen);
-    dc.SetBrush(item.fillColour.IsOk() ? wxBrush(item.fillColour, wxBRUSHSTYLE_SOLID) : *wxTRANSPARENT_BRUSH);
-
-    const int axisX = worldToPixelX(0), axisY = worldToPixelY(0);
-    int previousEdge = -999;  // right edge of the last column (bottom edge of the last bar)
-
-    auto columnRect = [&](const wxRealPoint& p, int& left, int& top, int& width, int& height) {
-        left = worldToPixelX(p.x);
-        top = std::min(worldToPixelY(p.y), axisY);
-        width = worldToPixelX(p.x + item.columnWidth) - worldToPixelX(p.x);
-        height = worldLengthToPixelY(std::fabs(p.y));
-        if (item.columnPosition == 1)
-            left -= width / 2;
-        else if (item.columnPosition == 2)
-            left -= width;
-        if (previousEdge == left) {
-            left += 1;
-            width -= 1;
-        } else if (previousEdge == left + 1) {
-            left += 2;
-            width -= 2;
-        }
-        if (penVisible && previousEdge == left - 1) {
-            left -= 1;
-            width += 1;
-        }
-        if (top != axisY && top + height != axisY)
-            height = axisY - top;
-    };
     auto toPixels = [this](const wxRealPoint& p) { return wxPoint(worldToPixelX(p.x), worldToPixelY(p.y)); };
-    auto polyline = [&dc](const std::vector<wxPoint>& px) {
+    auto polyline = [&](const std::vector<wxRealPoint>& points) {
+        std::vector<wxPoint> px;
+        px.reserve(points.size());
+        for (const auto& p : points)
+            px.push_back(toPixels(p));
         if (px.size() >= 2)
             dc.DrawLines(static_cast<int>(px.size()), px.data());
     };
 
     for (const auto& list : item.points) {
         switch (item.type) {
-        case plotLine: {
-            std::vector<wxPoint> px;
-            for (const auto& p : list) {
-                if (finite_point(p)) {
-                    px.push_back(toPixels(p));
-                } else {
-                    polyline(px);
-                    px.clear();
-                }
-            }
-            polyline(px);
+        case plotLine:
+            for (const auto& run : graph_detail::finite_runs(list))
+                polyline(run);
             break;
-        }
         case plotScatter:
             for (const auto& p : list)
                 drawMarker(dc, p.x, p.y, item.markerStyle, item.markerSize);
@@ -361,10 +162,8 @@ void coordSys::drawPlotItem(wxDC& dc, plotItem& item)
             for (const auto& p : list) {
                 if (!finite_point(p))
                     continue;
-                int left, top, width, height;
-                columnRect(p, left, top, width, height);
-                dc.DrawRectangle(left, top, width + 1, height + 1);
-                previousEdge = left + width;
+                const pixelBox b = placer.column(p);
+                dc.DrawRectangle(b.left, b.top, b.width + 1, b.height + 1);
             }
             break;
         case plotDots:
@@ -379,87 +178,58 @@ void coordSys::drawPlotItem(wxDC& dc, plotItem& item)
             }
             break;
         case plotSpline: {
-            std::vector<point2d> knots;
+            // One spline through every finite point of the list.
+            std::vector<wxRealPoint> knots;
             for (const auto& p : list)
                 if (finite_point(p))
-                    knots.push_back(point2d{p.x, p.y});
-            std::vector<wxPoint> segment(21);
-            for (size_t i = 0; knots.size() >= 2 && i + 1 < knots.size(); ++i) {
-                for (int j = 0; j <= 20; ++j) {
-                    const point2d q = cardinal_spline_point(i, j / 20.0, knots, 0.4);
-                    segment[j] = toPixels(wxRealPoint(q.x, q.y));
-                }
-                polyline(segment);
-            }
+                    knots.push_back(p);
+            for (const auto& piece : graph_detail::spline_pieces(knots))
+                polyline(piece);
             break;
         }
         case plotBar:
             for (const auto& p : list) {
                 if (!finite_point(p))
                     continue;
-                const int left0 = std::min(worldToPixelX(p.x), axisX);
-                int left = left0;
-                int top = worldToPixelY(p.y);
-                int width = worldLengthToPixelX(std::fabs(p.x));
-                int height = worldLengthToPixelY(std::fabs(item.columnWidth));
-                if (item.columnPosition == 1)
-                    top -= height / 2;
-                else if (item.columnPosition == 2)
-                    top -= height;
-                if (previousEdge == top) {
-                    top += 1;
-                    height -= 1;
-                } else if (previousEdge == top + 1) {
-                    top += 2;
-                    height -= 2;
-                }
-                if (penVisible && previousEdge == top - 1) {
-                    top -= 1;
-                    height += 1;
-                }
-                if (left != axisX && left + width != axisX)
-                    width = axisX - left;
-                dc.DrawRectangle(left, top, width + 1, height + 1);
-                previousEdge = top + height;
+                const pixelBox b = placer.bar(p);
+                dc.DrawRectangle(b.left, b.top, b.width + 1, b.height + 1);
             }
             break;
         case plotBrokenLine: {
-            std::vector<wxPoint> px;
+            std::vector<wxRealPoint> run;
             for (const auto& p : list) {
                 if (!finite_point(p))
                     continue;
                 if (p.x >= breakMarkX) {
-                    polyline(px);
-                    px.clear();
+                    polyline(run);
+                    run.clear();
                 } else {
-                    px.push_back(toPixels(p));
+                    run.push_back(p);
                 }
             }
-            polyline(px);
+            polyline(run);
             break;
         }
         case plotStackedEllipses:
             for (const auto& p : list) {
                 if (!finite_point(p))
                     continue;
-                int left, top, width, height;
-                columnRect(p, left, top, width, height);
-                previousEdge = left + width;
+                pixelBox b = placer.column(p);
                 const double ay = std::fabs(p.y);
-                if (height == 0 || ay < 1)
+                if (b.height == 0 || ay < 1)
                     continue;
-                const double step = height / ay;
+                const double step = b.height / ay;
                 int d = worldLengthToPixelY(0.5);
-                if (d < width && width < step / 2)
-                    d = width;
+                if (d < b.width && b.width < step / 2)
+                    d = b.width;
                 const int half = worldLengthToPixelX(item.columnWidth) / 2;
                 if (d > half)
                     d = half;
                 // The pile stands in the middle of its column.
-                left += width / 2 - d / 2;
+                b.left += b.width / 2 - d / 2;
                 const int count = static_cast<int>(std::min<double>(std::floor(ay), graph_detail::max_pile));
                 for (int k = 1; k <= count; ++k)
-                    dc.DrawEllipse(left, static_cast<int>(top + (k - 1) * step), d, d);
+                    dc.DrawEllipse(b.left, static_cast<int>(b.top + (k - 1) * step), d, d);
             }
             break;
         default:
@@ -467,8 +237,6 @@ void coordSys::drawPlotItem(wxDC& dc, plotItem& item)
         }
     }
 
-    item.penColour = savedPen;
-    item.fillColour = savedFill;
     dc.SetPen(wxNullPen);
     dc.SetBrush(wxNullBrush);
 }

@@ -273,17 +273,7 @@ void coordSys::finishLayout(double& a, double& b, double& c, double& d, const st
 
 wxPoint coordSys::getAxesCrossingPixel()
 {
-    wxSize s = getDrawSize();
-    int m = worldToPixelY(axisIntersection.y * ky());
-    int u = worldToPixelX(axisIntersection.x * kx());
-    if (axesAlwaysViewable && !originAlwaysViewable) {
-        graphMargins mg = measureAxisMargins(nullptr, false);
-        if (m < 0 || m > s.GetHeight())
-            m = s.GetHeight() - worldLengthToPixelY(mg.bottom * ky());
-        if (u < 0 || u > s.GetWidth())
-            u = worldLengthToPixelX(mg.left * kx());
-    }
-    return wxPoint(u, m);
+    return axesCrossingPixel([this] { return measureAxisMargins(nullptr, false); });
 }
 
 wxRealPoint coordSys::getAxesCrossing()

@@ -3,32 +3,11 @@
 
 #include "graph/gc_helpers.h"
 #include "graph/graph_numeric.h"
-#include "mathcore/spline.h"
+#include "graph/plot_item_shapes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <wx/graphics.h>
-
-namespace {
-
-using graph_detail::finite_point;
-
-// Runs of consecutive finite points: a point that cannot be placed breaks a line.
-std::vector<std::vector<wxRealPoint>> finite_runs(const std::vector<wxRealPoint>& list)
-{
-    std::vector<std::vector<wxRealPoint>> runs(1);
-    for (const auto& p : list) {
-        if (finite_point(p))
-            runs.back().push_back(p);
-        else if (!runs.back().empty())
-            runs.emplace_back();
-    }
-    if (runs.back().empty())
-        runs.pop_back();
-    return runs;
-}
-
-} // namespace
 
 void coordSys::drawPlotItems(wxGraphicsContext* context)
 {
@@ -58,60 +37,24 @@ void coordSys::drawArrowHead(wxGraphicsContext* context, double a, double x, dou
 
 void coordSys::drawMarker(wxGraphicsContext* context, double x, double y, int style, int size)
 {
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return;
-    const double px = worldToPixelX(x), py = worldToPixelY(y), s = size;
-    switch (style) {
-    case markerDiamond:
-        gc_draw_polygon(context, {{px, py - s}, {px + s, py}, {px, py + s}, {px - s, py}});
-        break;
-    case markerSquare:
-        context->DrawRectangle(px - s, py - s, 2 * s + 1, 2 * s + 1);
-        break;
-    case markerCircle:
-        context->DrawEllipse(px - s, py - s, 2 * s, 2 * s);
-        break;
-    default:
-        break;
-    }
+    gc_draw_geometry(context, markerGeometry(x, y, style, size));
 }
 
 void coordSys::drawLabelledPoints(wxGraphicsContext* context)
 {
-    for (const auto& p : labelledPoints) {
-        if (!p.visible)
-            continue;
-        context->SetPen(wxPen(p.colour, 1, wxPENSTYLE_SOLID));
-        context->SetBrush(wxBrush(p.colour, wxBRUSHSTYLE_SOLID));
-        drawMarker(context, p.x, p.y, p.markerStyle, p.markerSize);
-    }
+    gc_draw_geometry(context, labelledPointsGeometry());
 }
 
 void coordSys::drawPlotItem(wxGraphicsContext* context, plotItem& item)
 {
-    const wxColour savedPen = item.penColour, savedFill = item.fillColour;
-    const bool columnsOrBars = item.type == plotColumn || item.type == plotBar;
-    if (columnsOrBars && item.penColour == item.fillColour)
-        item.penColour = wxNullColour;
-
-    const bool penVisible = item.penColour.IsOk();
-    wxPen pen = penVisible ? wxPen(item.penColour, item.penWidth, wxPENSTYLE_SOLID) : *wxTRANSPARENT_PEN;
-    if (columnsOrBars && penVisible && worldLengthToPixelX(item.columnWidth) - 2 * item.penWidth < 2 &&
-        item.fillColour.IsOk())
-        pen.SetColour(item.fillColour);
-    const wxBrush fillBrush =
-        item.fillColour.IsOk() ? wxBrush(item.fillColour, wxBRUSHSTYLE_SOLID) : *wxTRANSPARENT_BRUSH;
-    const wxBrush penBrush =
-        item.penColour.IsOk() ? wxBrush(item.penColour, wxBRUSHSTYLE_SOLID) : *wxTRANSPARENT_BRUSH;
-    context->SetPen(pen);
-    context->SetBrush(fillBrush);
-
-    const int axisX = worldToPixelX(0), axisY = worldToPixelY(0);
-    int previousEdge = -999;  // right edge of the last column (bottom edge of the last bar)
+    const plotItemPaint paint(*this, item);
+    context->SetPen(paint.pen);
+    context->SetBrush(paint.fill);
+    columnPlacer placer(*this, item, paint.penVisible);
 
     auto decorate = [&](int kind, const wxPoint2DDouble& tip, const wxPoint2DDouble& from) {
         const double a = std::atan2(tip.m_y - from.m_y, tip.m_x - from.m_x);
-        context->SetBrush(penBrush);
+        context->SetBrush(paint.penFill);
         switch (kind) {
         case decorationArrow:
             drawArrowHead(context, a, tip.m_x, tip.m_y, 7);
@@ -142,44 +85,22 @@ void coordSys::drawPlotItem(wxGraphicsContext* context, plotItem& item)
             return;
         decorate(item.startDecoration, px[0], px[1]);
         decorate(item.endDecoration, px[px.size() - 1], px[px.size() - 2]);
-        context->SetBrush(fillBrush);
+        context->SetBrush(paint.fill);
     };
     auto toPixels = [this](const wxRealPoint& p) { return wxPoint2DDouble(worldToPixelXD(p.x), worldToPixelYD(p.y)); };
-
-    // The column rectangle of one point (kinds 2 and 7), after positioning, the
-    // adjacency rules and reaching the axis.
-    auto columnRect = [&](const wxRealPoint& p, int& left, int& top, int& width, int& height) {
-        left = worldToPixelX(p.x);
-        top = std::min(worldToPixelY(p.y), axisY);
-        width = worldToPixelX(p.x + item.columnWidth) - worldToPixelX(p.x);
-        height = worldLengthToPixelY(std::fabs(p.y));
-        if (item.columnPosition == 1)
-            left -= width / 2;
-        else if (item.columnPosition == 2)
-            left -= width;
-        if (previousEdge == left) {
-            left += 1;
-            width -= 1;
-        } else if (previousEdge == left + 1) {
-            left += 2;
-            width -= 2;
-        }
-        if (penVisible && previousEdge == left - 1) {
-            left -= 1;
-            width += 1;
-        }
-        if (top != axisY && top + height != axisY)
-            height = axisY - top;
+    auto allToPixels = [&](const std::vector<wxRealPoint>& points) {
+        std::vector<wxPoint2DDouble> px;
+        px.reserve(points.size());
+        for (const auto& p : points)
+            px.push_back(toPixels(p));
+        return px;
     };
 
     for (const auto& list : item.points) {
         switch (item.type) {
         case plotLine:
-            for (const auto& run : finite_runs(list)) {
-                std::vector<wxPoint2DDouble> px;
-                px.reserve(run.size());
-                for (const auto& p : run)
-                    px.push_back(toPixels(p));
+            for (const auto& run : graph_detail::finite_runs(list)) {
+                const std::vector<wxPoint2DDouble> px = allToPixels(run);
                 if (px.size() >= 2)
                     context->StrokeLines(px.size(), px.data());
                 decorateEnds(px);
@@ -191,18 +112,16 @@ void coordSys::drawPlotItem(wxGraphicsContext* context, plotItem& item)
             break;
         case plotColumn:
             for (const auto& p : list) {
-                if (!finite_point(p))
+                if (!graph_detail::finite_point(p))
                     continue;
-                int left, top, width, height;
-                columnRect(p, left, top, width, height);
-                if (height != 0)
-                    context->DrawRectangle(left, top, width, height);
-                previousEdge = left + width;
+                const pixelBox b = placer.column(p);
+                if (b.height != 0)
+                    context->DrawRectangle(b.left, b.top, b.width, b.height);
             }
             break;
         case plotDots:
             for (const auto& p : list) {
-                if (!finite_point(p))
+                if (!graph_detail::finite_point(p))
                     continue;
                 wxPoint2DDouble q = toPixels(p);
                 if (item.penWidth == 1)
@@ -212,19 +131,11 @@ void coordSys::drawPlotItem(wxGraphicsContext* context, plotItem& item)
             }
             break;
         case plotSpline:
-            for (const auto& run : finite_runs(list)) {
+            for (const auto& run : graph_detail::finite_runs(list)) {
                 if (run.size() < 2)
                     continue;
-                std::vector<point2d> knots;
-                knots.reserve(run.size());
-                for (const auto& p : run)
-                    knots.push_back(point2d{p.x, p.y});
-                std::vector<wxPoint2DDouble> segment(21);
-                for (size_t i = 0; i + 1 < run.size(); ++i) {
-                    for (int j = 0; j <= 20; ++j) {
-                        point2d q = cardinal_spline_point(i, j / 20.0, knots, 0.4);
-                        segment[j] = toPixels(wxRealPoint(q.x, q.y));
-                    }
+                for (const auto& piece : graph_detail::spline_pieces(run)) {
+                    const std::vector<wxPoint2DDouble> segment = allToPixels(piece);
                     context->StrokeLines(segment.size(), segment.data());
                 }
                 std::vector<wxPoint2DDouble> ends{toPixels(run[0]), toPixels(run[1]), toPixels(run[run.size() - 2]),
@@ -236,48 +147,25 @@ void coordSys::drawPlotItem(wxGraphicsContext* context, plotItem& item)
             break;
         case plotBar:
             for (const auto& p : list) {
-                if (!finite_point(p))
+                if (!graph_detail::finite_point(p))
                     continue;
-                int left = std::min(worldToPixelX(p.x), axisX);
-                int top = worldToPixelY(p.y);
-                int width = worldLengthToPixelX(std::fabs(p.x));
-                int height = worldLengthToPixelY(std::fabs(item.columnWidth));
-                if (item.columnPosition == 1)
-                    top -= height / 2;
-                else if (item.columnPosition == 2)
-                    top -= height;
-                if (previousEdge == top) {
-                    top += 1;
-                    height -= 1;
-                } else if (previousEdge == top + 1) {
-                    top += 2;
-                    height -= 2;
-                }
-                if (penVisible && previousEdge == top - 1) {
-                    top -= 1;
-                    height += 1;
-                }
-                if (left != axisX && left + width != axisX)
-                    width = axisX - left;
-                if (width != 0)
-                    context->DrawRectangle(left, top, width, height);
-                previousEdge = top + height;
+                const pixelBox b = placer.bar(p);
+                if (b.width != 0)
+                    context->DrawRectangle(b.left, b.top, b.width, b.height);
             }
             break;
         case plotStackedEllipses:
             for (const auto& p : list) {
-                if (!finite_point(p))
+                if (!graph_detail::finite_point(p))
                     continue;
-                int left, top, width, height;
-                columnRect(p, left, top, width, height);
-                previousEdge = left + width;
+                const pixelBox b = placer.column(p);
                 const double ay = std::fabs(p.y);
-                if (height == 0 || ay == 0)
+                if (b.height == 0 || ay == 0)
                     continue;
-                const double step = 0.9 * height / ay;
+                const double step = 0.9 * b.height / ay;
                 const int count = static_cast<int>(std::min<double>(std::floor(ay), graph_detail::max_pile)) + 1;
                 for (int k = 0; k < count; ++k)
-                    context->DrawEllipse(left, top + k * step, width, step);
+                    context->DrawEllipse(b.left, b.top + k * step, b.width, step);
             }
             break;
         default:
@@ -285,8 +173,6 @@ void coordSys::drawPlotItem(wxGraphicsContext* context, plotItem& item)
         }
     }
 
-    item.penColour = savedPen;
-    item.fillColour = savedFill;
     context->SetPen(wxNullPen);
     context->SetBrush(wxNullBrush);
 }

@@ -54,6 +54,77 @@ wxArrayString strings(std::initializer_list<const char*> items)
     return out;
 }
 
+wxTextCtrl* properties_field(wxWindow* panel)
+{
+    return new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(fieldWidth, -1));
+}
+
+wxStaticText* properties_text(wxWindow* panel, const wxString& s, long style = 0)
+{
+    return new wxStaticText(panel, wxID_ANY, s, wxDefaultPosition, wxDefaultSize, style);
+}
+
+// The controls side by side, centred vertically, a gap apart.
+wxBoxSizer* properties_row(std::initializer_list<wxWindow*> controls)
+{
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    bool first = true;
+    for (wxWindow* w : controls) {
+        sizer->Add(w, 0, wxALIGN_CENTER_VERTICAL | (first ? 0 : wxLEFT), first ? 0 : gap);
+        first = false;
+    }
+    return sizer;
+}
+
+// What tells the two axis blocks apart, and where their controls go.
+struct axisBlock {
+    const char* title;
+    wxWindowID autoScaleId;
+    std::initializer_list<const char*> tickPlaces;
+    const char* const* labelPlaces;
+    const char* labelCaption;
+    int lastRowFlags;  // the border below the block's last row
+    wxTextCtrl*& minField;
+    wxTextCtrl*& maxField;
+    wxCheckBox*& autoScaleBox;
+    wxStaticText*& tickLabel;
+    wxTextCtrl*& tickField;
+    wxChoice*& tickLabelChoice;
+    wxTextCtrl*& axisLabelField;
+    wxChoice*& axisLabelChoice;
+    wxCheckBox*& trigBox;
+};
+
+// One axis block: range, autoscale with the shared tick field and the tick labels' side,
+// then the axis label, its place and the trig scale.
+wxStaticBoxSizer* build_axis_block(wxWindow* panel, const axisBlock& b)
+{
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, panel, b.title);
+    b.minField = properties_field(panel);
+    b.maxField = properties_field(panel);
+    box->Add(properties_row({properties_text(panel, "minimum:"), b.minField, properties_text(panel, "maximum:"),
+                             b.maxField}),
+             0, wxBOTTOM, gap);
+    b.autoScaleBox = new wxCheckBox(panel, b.autoScaleId, "autoscale");
+    b.tickLabel = properties_text(panel, "max ticks:");
+    b.tickField = properties_field(panel);
+    b.tickLabelChoice = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, strings(b.tickPlaces));
+    box->Add(properties_row({b.autoScaleBox, b.tickLabel, b.tickField, properties_text(panel, "tick label pos:"),
+                             b.tickLabelChoice}),
+             0, wxBOTTOM, gap);
+    b.axisLabelField = properties_field(panel);
+    b.axisLabelChoice = new wxChoice(
+        panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+        strings({b.labelPlaces[0], b.labelPlaces[1], b.labelPlaces[2], b.labelPlaces[3]}));
+    b.trigBox = new wxCheckBox(panel, wxID_ANY, "trig scale");
+    box->Add(properties_row({properties_text(panel, b.labelCaption), b.axisLabelField,
+                             properties_text(panel, "label pos:"), b.axisLabelChoice, b.trigBox}),
+             0, b.lastRowFlags, b.lastRowFlags ? gap : 0);
+    b.tickLabelChoice->SetSelection(0);
+    b.axisLabelChoice->SetSelection(0);
+    return box;
+}
+
 } // namespace
 
 // ---- numbers in fields ----
@@ -138,62 +209,15 @@ coordSysProperties::coordSysProperties(coordSysWindow* graph, wxWindowID id, con
       graph_(graph)
 {
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-    auto field = [panel]() {
-        return new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(fieldWidth, -1));
-    };
-    auto text = [panel](const wxString& s, long style = 0) {
-        return new wxStaticText(panel, wxID_ANY, s, wxDefaultPosition, wxDefaultSize, style);
-    };
-    auto row = [](std::initializer_list<wxWindow*> controls) {
-        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        bool first = true;
-        for (wxWindow* w : controls) {
-            sizer->Add(w, 0, wxALIGN_CENTER_VERTICAL | (first ? 0 : wxLEFT), first ? 0 : gap);
-            first = false;
-        }
-        return sizer;
-    };
-
     auto* top = new wxBoxSizer(wxVERTICAL);
-
-    // x axis
-    auto* xBox = new wxStaticBoxSizer(wxVERTICAL, panel, "x axis");
-    xMinField = field();
-    xMaxField = field();
-    xBox->Add(row({text("minimum:"), xMinField, text("maximum:"), xMaxField}), 0, wxBOTTOM, gap);
-    xAutoScaleBox = new wxCheckBox(panel, idXAutoScale, "autoscale");
-    xTickLabel = text("max ticks:");
-    xTickField = field();
-    xTickLabelChoice = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                    strings({"above axis", "below axis"}));
-    xBox->Add(row({xAutoScaleBox, xTickLabel, xTickField, text("tick label pos:"), xTickLabelChoice}), 0, wxBOTTOM,
-              gap);
-    xAxisLabelField = field();
-    xAxisLabelChoice = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                    strings({xLabelPlaces[0], xLabelPlaces[1], xLabelPlaces[2], xLabelPlaces[3]}));
-    xTrigBox = new wxCheckBox(panel, wxID_ANY, "trig scale");
-    xBox->Add(row({text("axis label:"), xAxisLabelField, text("label pos:"), xAxisLabelChoice, xTrigBox}));
-    top->Add(xBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
-
-    // y axis
-    auto* yBox = new wxStaticBoxSizer(wxVERTICAL, panel, "y axis");
-    yMinField = field();
-    yMaxField = field();
-    yBox->Add(row({text("minimum:"), yMinField, text("maximum:"), yMaxField}), 0, wxBOTTOM, gap);
-    yAutoScaleBox = new wxCheckBox(panel, idYAutoScale, "autoscale");
-    yTickLabel = text("max ticks:");
-    yTickField = field();
-    yTickLabelChoice = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                    strings({"left of axis", "right of axis"}));
-    yBox->Add(row({yAutoScaleBox, yTickLabel, yTickField, text("tick label pos:"), yTickLabelChoice}), 0, wxBOTTOM,
-              gap);
-    yAxisLabelField = field();
-    yAxisLabelChoice = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                    strings({yLabelPlaces[0], yLabelPlaces[1], yLabelPlaces[2], yLabelPlaces[3]}));
-    yTrigBox = new wxCheckBox(panel, wxID_ANY, "trig scale");
-    yBox->Add(row({text("axis label"), yAxisLabelField, text("label pos:"), yAxisLabelChoice, yTrigBox}), 0,
-              wxBOTTOM, gap);
-    top->Add(yBox, 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
+    top->Add(build_axis_block(panel, {"x axis", idXAutoScale, {"above axis", "below axis"}, xLabelPlaces,
+                                      "axis label:", 0, xMinField, xMaxField, xAutoScaleBox, xTickLabel, xTickField,
+                                      xTickLabelChoice, xAxisLabelField, xAxisLabelChoice, xTrigBox}),
+             0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
+    top->Add(build_axis_block(panel, {"y axis", idYAutoScale, {"left of axis", "right of axis"}, yLabelPlaces,
+                                      "axis label", wxBOTTOM, yMinField, yMaxField, yAutoScaleBox, yTickLabel,
+                                      yTickField, yTickLabelChoice, yAxisLabelField, yAxisLabelChoice, yTrigBox}),
+             0, wxEXPAND | wxLEFT | wxRIGHT, gap);
 
     // grid, axes and layout flags
     gridChoice = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -201,11 +225,12 @@ coordSysProperties::coordSysProperties(coordSysWindow* graph, wxWindowID id, con
     axesChoice = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               strings({"no axes", "horizontal axis", "vertical axis", "both axes"}));
     equalScalingBox = new wxCheckBox(panel, wxID_ANY, "equal scaling");
-    top->Add(row({text("grid:", wxALIGN_RIGHT), gridChoice, text("axes:"), axesChoice, equalScalingBox}), 0, wxALL,
-             gap);
+    top->Add(properties_row({properties_text(panel, "grid:", wxALIGN_RIGHT), gridChoice, properties_text(panel, "axes:"),
+                             axesChoice, equalScalingBox}),
+             0, wxALL, gap);
     originBox = new wxCheckBox(panel, wxID_ANY, "Origin is always viewable");
     axesBox = new wxCheckBox(panel, wxID_ANY, "Axes are always viewable");
-    top->Add(row({originBox, axesBox}), 0, wxALL, gap);
+    top->Add(properties_row({originBox, axesBox}), 0, wxALL, gap);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* ok = new wxButton(panel, idOK, wxGetStockLabel(wxID_OK));
@@ -214,10 +239,6 @@ coordSysProperties::coordSysProperties(coordSysWindow* graph, wxWindowID id, con
     buttons->Add(new wxButton(panel, idApply, wxGetStockLabel(wxID_APPLY)));
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, gap);
 
-    xTickLabelChoice->SetSelection(0);
-    yTickLabelChoice->SetSelection(0);
-    xAxisLabelChoice->SetSelection(0);
-    yAxisLabelChoice->SetSelection(0);
     gridChoice->SetSelection(3);
     axesChoice->SetSelection(3);
     ok->SetDefault();

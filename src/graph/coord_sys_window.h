@@ -59,8 +59,6 @@ public:
     void endZoomBox() override;
 
     // Rubber band in pixels, while dragging.
-    wxPoint dragStart() const { return dragStart_; }
-    wxSize dragSize() const { return dragSize_; }
 
 protected:
     wxSize getClientSize() const override { return GetClientSize(); }

@@ -13,3 +13,25 @@ void gc_draw_polygon(wxGraphicsContext* context, const std::vector<wxPoint2DDoub
     path.CloseSubpath();
     context->DrawPath(path, wxODDEVEN_RULE);
 }
+
+void gc_draw_geometry(wxGraphicsContext* context, const plotGeometry& geometry,
+                      const std::function<void(const plotStep::text&)>& drawText)
+{
+    const stepVisitor visit{
+        [&](const plotStep::pen& p) { context->SetPen(plotStep::penOf(p)); },
+        [&](const plotStep::brush& b) { context->SetBrush(plotStep::brushOf(b)); },
+        [&](const plotStep::font& f) { context->SetFont(f.face, *wxBLACK); },
+        [&](const plotStep::line& l) { context->StrokeLine(l.x1, l.y1, l.x2, l.y2); },
+        [&](const plotStep::polygon& p) { gc_draw_polygon(context, p.points); },
+        [&](const plotStep::ellipse& e) { context->DrawEllipse(e.x, e.y, e.width, e.height); },
+        [&](const plotStep::rectangle& r) { context->DrawRectangle(r.x, r.y, r.width, r.height); },
+        [&](const plotStep::text& t) {
+            if (drawText)
+                drawText(t);
+            else
+                context->DrawText(t.content, t.x, t.y);
+        },
+    };
+    for (const plotGeometryStep& step : geometry.steps)
+        std::visit(visit, step);
+}

@@ -1,4 +1,7 @@
 #pragma once
+#include "graph/plot_geometry.h"
+
+#include <functional>
 #include <vector>
 #include <wx/geometry.h>
 
@@ -7,3 +10,7 @@ class wxGraphicsContext;
 // A closed polygon through the points, filled with the odd-even rule and then stroked
 // with the context's current pen and brush.
 void gc_draw_polygon(wxGraphicsContext* context, const std::vector<wxPoint2DDouble>& points);
+
+// Replays a computed picture on the context; texts go to drawText when it is given.
+void gc_draw_geometry(wxGraphicsContext* context, const plotGeometry& geometry,
+                      const std::function<void(const plotStep::text&)>& drawText = {});

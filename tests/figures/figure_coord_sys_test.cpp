@@ -3,9 +3,14 @@
 #include "figure_fonts.h"
 #include "platform/graphics/image_canvas.h"
 #include "quizmint/figures/figure_coord_sys.h"
+#include "svg/svg_context.h"
+#include "svg/svg_recording_renderer.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/graphics.h>
+#include <wx/mstream.h>
 
 namespace {
 
@@ -136,5 +141,152 @@ TEST(FigureAxes, LabelsAreMeasuredByTheTypesetter)
     EXPECT_EQ(cs.measureText("ab", wxFont()), cs.measureLabel("ab"));
     EXPECT_EQ(cs.piMark(), wxString(wxUniChar(0xF0)));
 }
+
+// The whole figure graph recorded as SVG, call by call, for a table of settings; each
+// recording's fingerprint is checked, so any change of what is drawn, where, with which
+// pen or brush, or in which order shows.
+std::uint64_t recordedFingerprint(qm::coordSys& cs)
+{
+    SVG::SVGRenderer renderer;
+    std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(0, 0));
+    cs.draw(context.get());
+    wxMemoryOutputStream out;
+    context->GetDocument().Save(out);
+    std::string text(out.GetLength(), '\0');
+    if (!text.empty())
+        out.CopyTo(text.data(), text.size());
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+struct RecordedFigureCase {
+    const char* name;
+    void (*setUp)(qm::coordSys&);
+    std::uint64_t fingerprint;
+};
+
+const RecordedFigureCase recordedFigureCases[] = {
+    {"plain axes", [](qm::coordSys&) {}, 13234691221948264152ull},
+    {"half axes and a grid",
+     [](qm::coordSys& cs) {
+         cs.arrowStyle = 9;
+         cs.gridStyle = 3;
+     },
+     17933713763139782815ull},
+    {"heads at the other ends",
+     [](qm::coordSys& cs) {
+         cs.arrowStyle = 6;
+         cs.xAxis.showMinorTicks = true;
+         cs.yAxis.showMinorTicks = true;
+     },
+     15693316709624803071ull},
+    {"no heads, labels on the other sides",
+     [](qm::coordSys& cs) {
+         cs.arrowStyle = 0;
+         cs.setXAxisLabel("x");
+         cs.setYAxisLabel("y");
+         cs.setXTickLabelPosition(2);
+         cs.setYTickLabelPosition(8);
+         cs.setXAxisLabelPosition(5);
+         cs.setYAxisLabelPosition(6);
+     },
+     248222604027405418ull},
+    {"axis labels beside tick labels",
+     [](qm::coordSys& cs) {
+         cs.setXAxisLabel("t");
+         cs.setYAxisLabel("v");
+         cs.setXAxisLabelPosition(9);
+         cs.setYAxisLabelPosition(5);
+     },
+     2909970937524665383ull},
+    {"cut ranges with grid and minor ticks",
+     [](qm::coordSys& cs) {
+         cs.cutxMin = -2;
+         cs.cutxMax = 3;
+         cs.cutyMin = -1;
+         cs.cutyMax = 2;
+         cs.gridStyle = 3;
+         cs.minorGridStyle = 2;
+         cs.xAxis.showMinorTicks = true;
+         cs.yAxis.showMinorTicks = true;
+     },
+     5002783100290771328ull},
+    {"polar grid", [](qm::coordSys& cs) { cs.gridStyle = 4; }, 9243209614921198034ull},
+    {"custom labels, rotated below the axis",
+     [](qm::coordSys& cs) {
+         cs.setCustomXTickLabels({"a", "b", "c"});
+         cs.setCustomYTickLabels({"p", "q"});
+         cs.setXTickLabelRotation(30);
+     },
+     5260579584000555360ull},
+    {"custom labels above the axis",
+     [](qm::coordSys& cs) {
+         cs.setCustomXTickLabels({"a", "b"});
+         cs.setXTickLabelPosition(2);
+         cs.setXTickLabelRotation(30);
+     },
+     3544972102909120265ull},
+    {"trig scale", [](qm::coordSys& cs) { cs.xTrigScale = true; }, 9046730343855041720ull},
+    {"crossing off the origin",
+     [](qm::coordSys& cs) {
+         cs.originAlwaysViewable = false;
+         cs.axisIntersection = wxRealPoint(1, -2);
+     },
+     15402132233948268300ull},
+    {"range off zero",
+     [](qm::coordSys& cs) {
+         cs.xAxis.setRange(2, 9);
+         cs.yAxis.setRange(1, 6);
+         cs.xmin = 2;
+         cs.xmax = 9;
+         cs.ymin = 1;
+         cs.ymax = 6;
+     },
+     3819401583804375437ull},
+    {"origin kept in view",
+     [](qm::coordSys& cs) {
+         cs.originAlwaysViewable = true;
+         cs.xmin = 2;
+         cs.xmax = 9;
+     },
+     14863596772489993911ull},
+    {"fitted to the plot extents",
+     [](qm::coordSys& cs) {
+         cs.actualExtents = true;
+         cs.xmin = 1;
+         cs.xmax = 6;
+         plotItem line;
+         line.points = {{{1, 1}, {2, 3}, {6, 2}}};
+         cs.addPlotItem(line);
+     },
+     3466198673839109102ull},
+    {"x axis only", [](qm::coordSys& cs) { cs.setAxesStyle(1); }, 16354269150305655560ull},
+    {"y axis only", [](qm::coordSys& cs) { cs.setAxesStyle(2); }, 6402275623299914931ull},
+};
+
+class RecordedFigure : public ::testing::TestWithParam<RecordedFigureCase> {};
+
+TEST_P(RecordedFigure, DrawsWhatItDrewBefore)
+{
+    if (!figtest::label_fonts())
+        GTEST_SKIP() << "no fonts.dat in this build";
+    qm::coordSys cs;
+    setUp(cs);
+    GetParam().setUp(cs);
+    cs.layout();
+    EXPECT_EQ(recordedFingerprint(cs), GetParam().fingerprint);
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, RecordedFigure, ::testing::ValuesIn(recordedFigureCases),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 } // namespace

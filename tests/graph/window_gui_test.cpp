@@ -9,13 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/sizer.h>
 #include <wx/msgdlg.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
@@ -363,6 +367,51 @@ TEST_F(PropertiesWindow, LoadsTheGraphAndIsCalledProperties)
     EXPECT_TRUE(props->xAutoScaleBox->GetValue());
     EXPECT_EQ(props->xTickLabel->GetLabel(), "max ticks:");
     EXPECT_EQ(props->xTickField->GetValue(), wxString::Format("%d", graph->getXMaxTicks()));
+}
+
+// The window's layout as text: every sizer item with its flags, border and proportion,
+// each control with its kind, id, label and choices, whatever the theme's sizes.
+void describe_sizer(const wxSizer* sizer, int depth, std::string& out)
+{
+    for (const wxSizerItem* item : sizer->GetChildren()) {
+        out += std::string(2 * depth, ' ') + "flag " + std::to_string(item->GetFlag()) + " border " +
+               std::to_string(item->GetBorder()) + " proportion " + std::to_string(item->GetProportion()) + ": ";
+        if (const wxWindow* w = item->GetWindow()) {
+            out += wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " id " +
+                   std::to_string(w->GetId() >= 0 ? w->GetId() : -1) + " \"" +
+                   w->GetLabel().utf8_string() + "\"";
+            if (const auto* choice = dynamic_cast<const wxChoice*>(w))
+                for (const wxString& s : choice->GetStrings())
+                    out += " [" + s.utf8_string() + "]";
+            if (const auto* field = dynamic_cast<const wxTextCtrl*>(w))
+                out += " width " + std::to_string(field->GetMinSize().GetWidth());
+            out += "\n";
+            if (w->GetSizer())
+                describe_sizer(w->GetSizer(), depth + 1, out);
+        } else if (const wxSizer* inner = item->GetSizer()) {
+            const auto* box = dynamic_cast<const wxBoxSizer*>(inner);
+            out += wxString(inner->GetClassInfo()->GetClassName()).utf8_string() + " orient " +
+                   std::to_string(box ? box->GetOrientation() : 0);
+            if (const auto* staticBox = dynamic_cast<const wxStaticBoxSizer*>(inner))
+                out += " \"" + staticBox->GetStaticBox()->GetLabel().utf8_string() + "\"";
+            out += "\n";
+            describe_sizer(inner, depth + 1, out);
+        } else {
+            out += "space\n";
+        }
+    }
+}
+
+TEST_F(PropertiesWindow, KeepsItsLayout)
+{
+    std::string layout;
+    describe_sizer(props->GetSizer(), 0, layout);
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : layout) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    EXPECT_EQ(h, 2880641398807499585ull) << layout;
 }
 
 TEST_F(PropertiesWindow, LoadsTheViewInAxisUnitsAndTheTickUnitWithoutAutoscale)

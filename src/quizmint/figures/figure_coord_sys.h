@@ -46,6 +46,8 @@ public:
     void drawLabel(wxGraphicsContext* context, const wxString& text, double x, double y, double rotation) const;
 
 private:
+    // The figure's tick and arrow-head sizes and label gaps, with its heads and cut ranges.
+    axesMetrics figureAxesMetrics() const;
     bool cutsX(double v) const { return cutxMax > cutxMin && (v < cutxMin || v > cutxMax); }
     bool cutsY(double v) const { return cutyMax > cutyMin && (v < cutyMin || v > cutyMax); }
 };
