@@ -90,6 +90,9 @@ private:
     void small_text_out(const EmfRecord& r);
     void paint_opaque_box(uint32_t options, double rl, double rt, double rr, double rb);
     void draw_text(double rx, double ry, uint32_t options, std::u16string text, const std::vector<double>& dx);
+    Matrix text_frame(const Matrix& l2w, double rx, double ry, double em) const;
+    void draw_glyph_numbers(const std::u16string& glyphs, const std::vector<double>& dx, const Font& font, double em,
+                            PointF origin);
 
     // ---- gradients and bitmaps (emf_image_records.cpp) ----
     void gradient_fill(const EmfRecord& r);

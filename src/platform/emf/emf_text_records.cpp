@@ -171,6 +171,28 @@ void EmfRecordPlayer::paint_opaque_box(uint32_t options, double rl, double rt, d
                                      std::fabs(rr - rl), std::fabs(rb - rt));
 }
 
+// The frame text is drawn in: at the reference point, scaled like the logical units
+// times the em, y down, turned by the escapement.
+Matrix EmfRecordPlayer::text_frame(const Matrix& l2w, double rx, double ry, double em) const
+{
+    // Text stands upright whatever the mapping's y direction.
+    double ox = rx, oy = ry;
+    l2w.TransformPoint(ox, oy);
+    double sx = std::hypot(l2w.M11(), l2w.M12()), sy = std::hypot(l2w.M21(), l2w.M22());
+    Matrix frame(sx * em, 0, 0, sy * em, 0, 0);
+    double base_angle = std::atan2(l2w.M12(), l2w.M11()) * 180 / std::numbers::pi;
+    // The escapement turns counter-clockwise on the device, the metric mapping modes
+    // (y up) included. Where the writer mirrored the picture itself (extents of
+    // opposite signs, a reflecting world transform) it turns the other way, so an axis
+    // title at 270 degrees in a y-up chart reads upwards.
+    double esc = -double(dc_.state().font.escapement) / 10.0;
+    if (dc_.writer_mirrors())
+        esc = -esc;
+    frame.Rotate(base_angle + esc, MatrixOrder::Append);
+    frame.Translate(ox, oy, MatrixOrder::Append);
+    return frame;
+}
+
 void EmfRecordPlayer::draw_text(double rx, double ry, uint32_t options, std::u16string text,
                                 const std::vector<double>& dx)
 {
@@ -194,24 +216,9 @@ void EmfRecordPlayer::draw_text(double rx, double ry, uint32_t options, std::u16
             char32_t u = dingbat_to_unicode(dc.font.face, c);
             c = u && u < 0x10000 ? char16_t(u) : u' ';   // unknown symbols are left out
         }
-    // Text stands upright whatever the mapping's y direction: draw in a frame at the
-    // reference point scaled like the logical units, y down, turned by the escapement.
-    double ox = rx, oy = ry;
-    l2w.TransformPoint(ox, oy);
-    double sx = std::hypot(l2w.M11(), l2w.M12()), sy = std::hypot(l2w.M21(), l2w.M22());
-    Matrix frame(sx * em, 0, 0, sy * em, 0, 0);
-    double base_angle = std::atan2(l2w.M12(), l2w.M11()) * 180 / std::numbers::pi;
-    // The escapement turns counter-clockwise on the device, the metric mapping modes
-    // (y up) included. Where the writer mirrored the picture itself (extents of
-    // opposite signs, a reflecting world transform) it turns the other way, so an axis
-    // title at 270 degrees in a y-up chart reads upwards.
-    double esc = -double(dc.font.escapement) / 10.0;
-    if (dc_.writer_mirrors())
-        esc = -esc;
-    frame.Rotate(base_angle + esc, MatrixOrder::Append);
-    frame.Translate(ox, oy, MatrixOrder::Append);
-    if (g.SetTransform(frame) != Status::Ok)
+    if (g.SetTransform(text_frame(l2w, rx, ry, em)) != Status::Ok)
         return;
+    // In the frame, units are ems.
     StringFormat fmt = StringFormat::GenericTypographic();
     fmt.SetFormatFlags(fmt.GetFormatFlags() | StringFormatFlagsMeasureTrailingSpaces);
     RectF box;
@@ -221,7 +228,7 @@ void EmfRecordPlayer::draw_text(double rx, double ry, uint32_t options, std::u16
     double emh = fam.GetEmHeight(style);
     double ascent = emh > 0 ? fam.GetCellAscent(style) / emh : 0.8;
     double descent = emh > 0 ? fam.GetCellDescent(style) / emh : 0.2;
-    double width = box.Width;   // in ems
+    double width = box.Width;
     if (!dx.empty()) {
         width = 0;
         for (double d : dx)
@@ -237,18 +244,11 @@ void EmfRecordPlayer::draw_text(double rx, double ry, uint32_t options, std::u16
     else if (v == 8) y0 = -(ascent + descent);
     if (dc.bk_mode == 2 && !(options & kEtoOpaque))
         g.FillRectangle(SolidBrush(dc.bk_color), x0, y0, width, ascent + descent);
-    SolidBrush brush(dc.text_color);
-    if (options & kEtoGlyphIndex) {   // glyph numbers of the writer's font
-        // They mean something only in that very font; with a stand-in nothing is drawn.
-        if (lower_ascii(dc.font.face) != lower_ascii(font.face()->family_name()))
-            return;
-        std::vector<unsigned> ids(text.begin(), text.end());
-        std::vector<double> advances;
-        for (double d : dx)
-            advances.push_back(d / em);
-        draw_glyph_indices(g, ids, advances, font, PointF(float(x0), float(y0)), dc.text_color);
+    if (options & kEtoGlyphIndex) {
+        draw_glyph_numbers(text, dx, font, em, PointF(float(x0), float(y0)));
         return;
     }
+    SolidBrush brush(dc.text_color);
     if (dx.empty()) {
         g.DrawString(text, font, PointF(float(x0), float(y0)), fmt, brush);
     } else {
@@ -262,6 +262,21 @@ void EmfRecordPlayer::draw_text(double rx, double ry, uint32_t options, std::u16
         double adv = dx.empty() ? box.Width * em : width * em;
         dc.cur_x += h == 2 ? -adv : adv;
     }
+}
+
+// ETO_GLYPH_INDEX: glyph numbers of the writer's font. They mean something only in that
+// very font; with a stand-in nothing is drawn.
+void EmfRecordPlayer::draw_glyph_numbers(const std::u16string& glyphs, const std::vector<double>& dx,
+                                         const Font& font, double em, PointF origin)
+{
+    const EmfDcState& dc = dc_.state();
+    if (lower_ascii(dc.font.face) != lower_ascii(font.face()->family_name()))
+        return;
+    std::vector<unsigned> ids(glyphs.begin(), glyphs.end());
+    std::vector<double> advances;
+    for (double d : dx)
+        advances.push_back(d / em);
+    draw_glyph_indices(dc_.graphics(), ids, advances, font, origin, dc.text_color);
 }
 
 } // namespace gfx
