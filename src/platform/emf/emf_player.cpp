@@ -6,10 +6,10 @@
 
 #include "platform/emf/emf_plus_player.h"
 #include "platform/emf/emf_record_player.h"
+#include "platform/emf/emf_record_table.h"
 
 #include <cairo.h>
 
-#include <array>
 #include <cmath>
 #include <memory>
 
@@ -34,11 +34,7 @@ bool has_plain_drawing(const uint8_t* data, size_t size)
 
 EmfRecordPlayer::Handler EmfRecordPlayer::handler_for(uint32_t type)
 {
-    struct Entry {
-        uint32_t type;
-        Handler handler;
-    };
-    static constexpr Entry kEntries[] = {
+    static const RecordTable<Handler> kTable = {
         {emr::SETMAPMODE, &EmfRecordPlayer::set_map_mode},
         {emr::SETWINDOWEXTEX, &EmfRecordPlayer::set_window_ext},
         {emr::SETWINDOWORGEX, &EmfRecordPlayer::set_window_org},
@@ -114,14 +110,7 @@ EmfRecordPlayer::Handler EmfRecordPlayer::handler_for(uint32_t type)
         {emr::BITBLT, &EmfRecordPlayer::blit},
         {emr::STRETCHBLT, &EmfRecordPlayer::blit},
     };
-    constexpr uint32_t kTypes = emr::GRADIENTFILL + 1;
-    static const std::array<Handler, kTypes> by_type = [] {
-        std::array<Handler, kTypes> table{};
-        for (const Entry& e : kEntries)
-            table[e.type] = e.handler;
-        return table;
-    }();
-    return type < kTypes ? by_type[type] : nullptr;
+    return kTable.find(type);
 }
 
 void EmfRecordPlayer::play(const uint8_t* data, size_t size)
