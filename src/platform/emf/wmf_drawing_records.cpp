@@ -1,5 +1,6 @@
 // Translating a Windows metafile's drawing: lines and shapes, text (8-bit characters
 // decoded by the font's character set) and device-independent bitmaps.
+#include "platform/byte_reader.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/emf/wmf_translator.h"
 #include "platform/richtext/rtf_codepage.h"
@@ -16,9 +17,9 @@ size_t dib_info_size(const uint8_t* p, size_t n, uint16_t usage)
 {
     if (n < 12)
         return 0;
-    uint32_t header = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-    auto u16 = [&](size_t at) { return uint32_t(p[at] | (p[at + 1] << 8)); };
-    auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
+    uint32_t header = read_le32(p);
+    auto u16 = [&](size_t at) { return uint32_t(read_le16(p + at)); };
+    auto u32 = [&](size_t at) { return read_le32(p + at); };
     uint64_t colours = 0, entry = usage == 1 ? 2 : 4, masks = 0;
     if (header == 12) {   // BITMAPCOREHEADER
         uint32_t bits = u16(10);
