@@ -102,7 +102,6 @@ bool EmfPlusPlayer::use_world()
 
 void EmfPlusPlayer::comment(const uint8_t* data, size_t size)
 {
-    get_dc_ = false;
     size_t pos = 0;
     while (pos + 12 <= size) {
         EmfRecord h;
@@ -126,7 +125,6 @@ EmfPlusPlayer::Handler EmfPlusPlayer::handler_for(uint16_t type)
 {
     namespace rec = emf_plus::rec;
     static const RecordTable<Handler> kTable = {
-        {rec::GetDC, &EmfPlusPlayer::get_dc},
         {rec::Object, &EmfPlusPlayer::object},
         {rec::Clear, &EmfPlusPlayer::clear},
         {rec::FillRects, &EmfPlusPlayer::rects},
@@ -166,8 +164,6 @@ EmfPlusPlayer::Handler EmfPlusPlayer::handler_for(uint16_t type)
     };
     return kTable.find(type);
 }
-
-void EmfPlusPlayer::get_dc(uint16_t, const EmfRecord&) { get_dc_ = true; }
 
 // ---- saved states and containers ----
 

@@ -42,8 +42,6 @@ public:
 
     // The records of one EMF+ comment (the bytes after the "EMF+" identifier).
     void comment(const uint8_t* data, size_t size);
-    // Whether the last record asked for the plain records that follow (GetDC).
-    bool plain_records_wanted() const { return get_dc_; }
 
 private:
     struct Objects;
@@ -55,7 +53,6 @@ private:
 
     // ---- objects and state (emf_plus_objects.cpp, emf_plus_player.cpp) ----
     void object(uint16_t flags, const EmfRecord& d);
-    void get_dc(uint16_t flags, const EmfRecord& d);
     void save(uint16_t flags, const EmfRecord& d);
     void restore(uint16_t flags, const EmfRecord& d);
     void begin_container(uint16_t flags, const EmfRecord& d);
@@ -109,7 +106,6 @@ private:
     EmfPlusInfo info_;
     std::unique_ptr<Objects> objects_;
     std::unique_ptr<State> state_;
-    bool get_dc_ = false;
 };
 
 } // namespace gfx
