@@ -907,3 +907,111 @@ TEST(EmfPlus, CompressedImagesAreDecoded)
     EXPECT_TRUE(is_red(c->pixel(25, 25)));
     EXPECT_TRUE(is_white(c->pixel(75, 75)));
 }
+
+TEST(EmfPlus, ContainersTransformsAndClipsOfTheirOwn)
+{
+    // The page unit is the reference pixel: 4 units make one canvas pixel.
+    struct Probe {
+        int x, y;
+        bool (*expected)(Color);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(EmfWriter&)> records;   // before a red fill of units 0..100
+        std::function<void(EmfWriter&)> after;     // then
+        std::vector<Probe> probes;
+    };
+    auto world_scale_2 = [](EmfWriter& w) { w.plus(0x402A, 0, PlusData().f(2).f(0).f(0).f(2).f(0).f(0).b); };
+    const Case cases[] = {
+        {"scaled", [](EmfWriter& w) { w.plus(0x402E, 0, PlusData().f(2).f(2).b); }, nullptr,
+         {{40, 40, is_red}, {60, 60, is_white}}},
+        {"translated", [](EmfWriter& w) { w.plus(0x402D, 0, PlusData().f(200).f(0).b); }, nullptr,
+         {{60, 10, is_red}, {10, 10, is_white}}},
+        {"rotated a quarter turn after a translation",
+         [](EmfWriter& w) {
+             w.plus(0x402D, 0, PlusData().f(200).f(0).b);
+             w.plus(0x402F, 0, PlusData().f(90).b);
+         },
+         nullptr, {{40, 10, is_red}, {10, 10, is_white}, {60, 10, is_white}}},
+        {"multiplied", [](EmfWriter& w) { w.plus(0x402C, 0, PlusData().f(1).f(0).f(0).f(1).f(0).f(200).b); },
+         nullptr, {{10, 60, is_red}, {10, 10, is_white}}},
+        {"a container maps its source rectangle onto its destination",
+         [](EmfWriter& w) { w.plus(0x4027, 2, PlusData().rect(0, 0, 200, 200).rect(0, 0, 100, 100).u32(1).b); },
+         [](EmfWriter& w) {
+             w.plus(0x4029, 0, PlusData().u32(1).b);
+             plus_fill_rect(w, 0xff0000ff, 0, 300, 100, 100);
+         },
+         {{40, 40, is_red}, {10, 85, is_blue}, {40, 85, is_white}}},
+        {"a container without parameters starts from no transform",
+         [&](EmfWriter& w) {
+             world_scale_2(w);
+             w.plus(0x4028, 0, PlusData().u32(3).b);
+         },
+         [](EmfWriter& w) {
+             w.plus(0x4029, 0, PlusData().u32(3).b);
+             plus_fill_rect(w, 0xff0000ff, 100, 100, 50, 50);
+         },
+         {{10, 10, is_red}, {40, 40, is_white}, {60, 60, is_blue}}},
+        {"reset world transform", [&](EmfWriter& w) {
+             world_scale_2(w);
+             w.plus(0x402B, 0, {});
+         }, nullptr,
+         {{10, 10, is_red}, {40, 40, is_white}}},
+        {"the clip is reset",
+         [](EmfWriter& w) {
+             w.plus(0x4032, 0, PlusData().rect(0, 0, 20, 20).b);
+             w.plus(0x4031, 0, {});
+             w.plus(0x402E, 0, PlusData().f(4).f(4).b);
+         },
+         nullptr, {{90, 90, is_red}}},
+        {"clipped to a path object",
+         [](EmfWriter& w) {
+             PlusData path;
+             path.u32(kPlusVersion).u32(4).u32(0).f(0).f(0).f(200).f(0).f(200).f(100).f(0).f(100);
+             path.b.insert(path.b.end(), {0, 1, 1, 0x81});
+             w.plus(0x4008, 0x0300 | 2, path.b);
+             w.plus(0x4033, 2, {});
+             w.plus(0x402E, 0, PlusData().f(4).f(4).b);
+         },
+         nullptr, {{10, 10, is_red}, {40, 20, is_red}, {60, 10, is_white}, {10, 40, is_white}}},
+        {"cleared to a colour", [](EmfWriter& w) { w.plus(0x4009, 0, PlusData().u32(0xff0000ff).b); }, nullptr,
+         {{90, 90, is_blue}, {10, 10, is_red}}},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = plus_picture(false);
+        c.records(w);
+        plus_fill_rect(w, 0xffff0000, 0, 0, 100, 100);
+        if (c.after)
+            c.after(w);
+        auto canvas = render_emf(w.finish());
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(p.expected(canvas->pixel(p.x, p.y))) << c.what << " at " << p.x << ", " << p.y;
+    }
+}
+
+TEST(EmfPlus, ImagesOnParallelogramsAndDriverStrings)
+{
+    // An image object (8 x 8 red JPEG) drawn onto the parallelogram (0, 0), (200, 0),
+    // (0, 100): canvas 0..50 across, 0..25 down.
+    std::string jpeg = qmtest::read_file(qmtest::source_dir() / "tests/platform/data/images/red_8x8.jpg");
+    PlusData image;
+    image.u32(kPlusVersion).u32(1).u32(8).u32(8).u32(0).u32(0).u32(1);
+    image.b.insert(image.b.end(), jpeg.begin(), jpeg.end());
+    EmfWriter w = plus_picture(false);
+    w.plus(0x4008, 0x0500 | 4, image.b);
+    w.plus(0x401B, 4, PlusData().u32(0xffffffff).u32(2).rect(0, 0, 8, 8).u32(3).f(0).f(0).f(200).f(0).f(0).f(100).b);
+    // Font 3, then two characters by code (option 1) at their baselines, canvas y 75.
+    w.plus(0x4008, 0x0600 | 3,
+           PlusData().u32(kPlusVersion).f(80).u32(2).u32(0).u32(0).u32(15).text(u"Liberation Sans").b);
+    w.plus(0x4036, kColourFlag | 3,
+           PlusData().u32(0xff000000).u32(1).u32(0).u32(2).text(u"HH").f(200).f(300).f(280).f(300).b);
+    // Without character lookup (glyph numbers of the writer's font) nothing is drawn.
+    w.plus(0x4036, kColourFlag | 3,
+           PlusData().u32(0xff000000).u32(0).u32(0).u32(2).text(u"HH").f(200).f(380).f(280).f(380).b);
+    auto c = render_emf(w.finish());
+    EXPECT_TRUE(is_red(c->pixel(40, 20)));
+    EXPECT_TRUE(is_white(c->pixel(60, 20)));
+    EXPECT_TRUE(is_white(c->pixel(40, 30)));
+    EXPECT_GT(count(*c, is_dark, 50, 55, 100, 76), 40);
+    EXPECT_EQ(count(*c, is_dark, 50, 77, 100, 100), 0);
+}
