@@ -1015,3 +1015,135 @@ TEST(EmfPlus, ImagesOnParallelogramsAndDriverStrings)
     EXPECT_GT(count(*c, is_dark, 50, 55, 100, 76), 40);
     EXPECT_EQ(count(*c, is_dark, 50, 77, 100, 100), 0);
 }
+
+TEST(EmfPlayback, ShapesPathsClipsAndMappingsOfEveryRecordFamily)
+{
+    // Logical units are reference pixels: 4 make one canvas pixel.
+    auto fill_red = [](EmfWriter& w) {
+        w.create_brush(1, 0, qmtest::kRedRef);
+        w.select(1);
+        w.select(0x80000008);   // no pen
+    };
+    auto pen_red = [](EmfWriter& w) {
+        w.create_pen(2, 0, 40, qmtest::kRedRef);   // 10 canvas pixels wide
+        w.select(2);
+    };
+    auto short_point = [](int16_t x, int16_t y) {
+        return int32_t(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16);
+    };
+    auto word_of = [](float v) { return std::bit_cast<int32_t>(v); };
+    auto two_squares = [](EmfWriter& w) {   // the same way round: a hole only in alternate mode
+        w.words(emr::POLYPOLYGON, {0, 0, 0, 0, 2, 8, 4, 4, 0, 0, 400, 0, 400, 400, 0, 400,
+                                   100, 100, 300, 100, 300, 300, 100, 300});
+    };
+    struct Probe {
+        int x, y;
+        bool (*expected)(Color);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(EmfWriter&)> records;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"ellipse", [&](EmfWriter& w) { fill_red(w); w.ellipse(0, 0, 200, 200); },
+         {{25, 25, is_red}, {2, 2, is_white}, {60, 25, is_white}}},
+        {"rounded rectangle", [&](EmfWriter& w) { fill_red(w); w.words(emr::ROUNDRECT, {0, 0, 400, 200, 100, 100}); },
+         {{50, 25, is_red}, {50, 1, is_red}, {1, 1, is_white}, {50, 60, is_white}}},
+        {"pie from east to north",
+         [&](EmfWriter& w) { fill_red(w); w.words(emr::PIE, {0, 0, 400, 400, 400, 200, 200, 0}); },
+         {{75, 25, is_red}, {25, 25, is_white}, {25, 75, is_white}, {75, 75, is_white}}},
+        {"chord from east to west",
+         [&](EmfWriter& w) { fill_red(w); w.words(emr::CHORD, {0, 0, 400, 400, 400, 200, 0, 200}); },
+         {{50, 10, is_red}, {50, 90, is_white}}},
+        {"alternate fill leaves the inner square", [&](EmfWriter& w) { fill_red(w); two_squares(w); },
+         {{10, 10, is_red}, {50, 50, is_white}}},
+        {"winding fill covers it",
+         [&](EmfWriter& w) { fill_red(w); w.words(emr::SETPOLYFILLMODE, {2}); two_squares(w); },
+         {{10, 10, is_red}, {50, 50, is_red}}},
+        {"16-bit polyline",
+         [&](EmfWriter& w) {
+             pen_red(w);
+             w.words(emr::POLYLINE16, {0, 0, 0, 0, 2, short_point(0, 200), short_point(400, 200)});
+         },
+         {{50, 50, is_red}, {50, 30, is_white}}},
+        {"two polylines in one record",
+         [&](EmfWriter& w) {
+             pen_red(w);
+             w.words(emr::POLYPOLYLINE, {0, 0, 0, 0, 2, 4, 2, 2, 0, 100, 400, 100, 0, 300, 400, 300});
+         },
+         {{50, 25, is_red}, {50, 75, is_red}, {50, 50, is_white}}},
+        {"geometric pen of an extended record",
+         [&](EmfWriter& w) {
+             w.words(emr::EXTCREATEPEN, {3, 0, 0, 0, 0, 0x10000, 40, 0, int32_t(qmtest::kRedRef), 0, 0});
+             w.select(3);
+             w.move_to(0, 200);
+             w.line_to(400, 200);
+         },
+         {{50, 50, is_red}, {50, 35, is_white}}},
+        {"angle arc: a line to its start, then a quarter turn up",
+         [&](EmfWriter& w) {
+             pen_red(w);
+             w.move_to(200, 200);
+             w.words(emr::ANGLEARC, {200, 200, 160, word_of(0), word_of(90)});
+         },
+         {{70, 50, is_red}, {50, 10, is_red}, {25, 75, is_white}, {10, 50, is_white}}},
+        {"filled path",
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.words(emr::BEGINPATH, {});
+             w.move_to(0, 0);
+             w.line_to(400, 0);
+             w.line_to(0, 400);
+             w.words(emr::CLOSEFIGURE, {});
+             w.words(emr::ENDPATH, {});
+             w.words(emr::FILLPATH, {0, 0, 0, 0});
+         },
+         {{10, 10, is_red}, {90, 90, is_white}}},
+        {"path as the clip",
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.words(emr::BEGINPATH, {});
+             w.rectangle(0, 0, 200, 400);
+             w.words(emr::ENDPATH, {});
+             w.words(emr::SELECTCLIPPATH, {5});
+             w.rectangle(0, 0, 400, 400);
+         },
+         {{25, 50, is_red}, {75, 50, is_white}}},
+        {"excluded rectangle",
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.words(emr::EXCLUDECLIPRECT, {0, 0, 200, 400});
+             w.rectangle(0, 0, 400, 400);
+         },
+         {{25, 50, is_white}, {75, 50, is_red}}},
+        {"world transform set by modifying",
+         [&](EmfWriter& w) { fill_red(w); w.modify_world_transform(2, 0, 0, 2, 0, 0, 4); w.rectangle(0, 0, 100, 100); },
+         {{40, 40, is_red}, {60, 60, is_white}}},
+        {"world transform back to identity",
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.modify_world_transform(2, 0, 0, 2, 0, 0, 4);
+             w.modify_world_transform(1, 0, 0, 1, 0, 0, 1);
+             w.rectangle(0, 0, 100, 100);
+         },
+         {{20, 20, is_red}, {40, 40, is_white}}},
+        {"viewport extent scaled by half",
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.words(emr::SETMAPMODE, {8});
+             w.words(emr::SETWINDOWEXTEX, {1000, 1000});
+             w.words(emr::SETVIEWPORTEXTEX, {400, 400});
+             w.words(emr::SCALEVIEWPORTEXTEX, {1, 2, 1, 2});
+             w.rectangle(0, 0, 1000, 1000);
+         },
+         {{40, 40, is_red}, {60, 60, is_white}}},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = emf_picture();
+        c.records(w);
+        auto canvas = render_emf(w.finish());
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(p.expected(canvas->pixel(p.x, p.y))) << c.what << " at " << p.x << ", " << p.y;
+    }
+}
