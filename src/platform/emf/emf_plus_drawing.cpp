@@ -37,6 +37,30 @@ std::vector<PointF> point_list(uint16_t flags, const EmfRecord& d, size_t at)
     return pts;
 }
 
+GraphicsPath polygon_path(const std::vector<PointF>& pts)
+{
+    GraphicsPath path(FillMode::Alternate);
+    path.AddPolygon(pts.data(), int(pts.size()));
+    return path;
+}
+
+GraphicsPath lines_path(const std::vector<PointF>& pts, bool closed)
+{
+    GraphicsPath path(FillMode::Alternate);
+    path.AddLines(pts.data(), int(pts.size()));
+    if (closed)
+        path.CloseFigure();
+    return path;
+}
+
+// Whole Beziers only: three points after the first each.
+GraphicsPath beziers_path(const std::vector<PointF>& pts)
+{
+    GraphicsPath path(FillMode::Alternate);
+    path.AddBeziers(pts.data(), int((pts.size() - 1) / 3 * 3 + 1));
+    return path;
+}
+
 } // namespace
 
 // ---- pens and brushes ----
@@ -123,33 +147,22 @@ void EmfPlusPlayer::rects(uint16_t flags, const EmfRecord& d)
 void EmfPlusPlayer::fill_polygon(uint16_t flags, const EmfRecord& d)
 {
     std::vector<PointF> pts = point_list(flags, d, 4);
-    if (pts.empty())
-        return;
-    GraphicsPath path(FillMode::Alternate);
-    path.AddPolygon(pts.data(), int(pts.size()));
-    fill(brush(flags, d.u32(0)), path);
+    if (!pts.empty())
+        fill(brush(flags, d.u32(0)), polygon_path(pts));
 }
 
 void EmfPlusPlayer::draw_lines(uint16_t flags, const EmfRecord& d)
 {
     std::vector<PointF> pts = point_list(flags, d, 0);
-    if (pts.empty())
-        return;
-    GraphicsPath path(FillMode::Alternate);
-    path.AddLines(pts.data(), int(pts.size()));
-    if (flags & emf_plus::kFlagClosed)
-        path.CloseFigure();
-    stroke(uint8_t(flags & 0xff), path);
+    if (!pts.empty())
+        stroke(uint8_t(flags & 0xff), lines_path(pts, flags & emf_plus::kFlagClosed));
 }
 
 void EmfPlusPlayer::draw_beziers(uint16_t flags, const EmfRecord& d)
 {
     std::vector<PointF> pts = point_list(flags, d, 0);
-    if (pts.empty())
-        return;
-    GraphicsPath path(FillMode::Alternate);
-    path.AddBeziers(pts.data(), int((pts.size() - 1) / 3 * 3 + 1));
-    stroke(uint8_t(flags & 0xff), path);
+    if (!pts.empty())
+        stroke(uint8_t(flags & 0xff), beziers_path(pts));
 }
 
 // DrawCurve: tension, offset and number of segments, then the points; only the
