@@ -288,10 +288,8 @@ void EmfPlusPlayer::draw_image_points(uint16_t flags, const EmfRecord& d)
 // DrawString: brush, format, length, layout rectangle, then the characters.
 void EmfPlusPlayer::draw_string(uint16_t flags, const EmfRecord& d)
 {
-    std::optional<Color> colour;
-    double em = 0;
-    std::optional<Font> font = string_font(flags, d, colour, em);
-    if (!font)
+    std::optional<StringSetup> setup = string_setup(flags, d);
+    if (!setup)
         return;
     uint32_t format_id = d.u32(4), length = d.u32(8);
     auto layout = emf_plus::read_rect(d, 12, false);
@@ -305,53 +303,52 @@ void EmfPlusPlayer::draw_string(uint16_t flags, const EmfRecord& d)
         format.SetAlignment(f->second.align);
         format.SetLineAlignment(f->second.line_align);
     }
-    g_.DrawString(text, *font, *layout, format, SolidBrush(*colour));
+    g_.DrawString(text, setup->font, *layout, format, SolidBrush(setup->colour));
 }
 
 // DrawDriverString: brush, options, matrix present, glyph count, glyphs, their baseline
 // origins.
 void EmfPlusPlayer::draw_driver_string(uint16_t flags, const EmfRecord& d)
 {
-    std::optional<Color> colour;
-    double em = 0;
-    std::optional<Font> font = string_font(flags, d, colour, em);
-    if (!font)
+    std::optional<StringSetup> setup = string_setup(flags, d);
+    if (!setup)
         return;
     uint32_t options = d.u32(4), count = d.u32(12);
     if (!d.ok || count > 100000 || !d.has(16, size_t(count) * 10) || !(options & 1))
         return;   // glyph numbers without character lookup need the writer's very font
     std::vector<PointF> origins = emf_plus::read_points(d, 16 + size_t(count) * 2, count, false);
-    const FontFamily& family = font->GetFamily();
+    const Font& font = setup->font;
+    double em = setup->em;
+    const FontFamily& family = font.GetFamily();
     int style = objects_->fonts.at(uint8_t(flags & 0xff)).style;
     double ascent = family.GetEmHeight(style) > 0
                         ? double(family.GetCellAscent(style)) / family.GetEmHeight(style) * em
                         : 0.8 * em;
     StringFormat format = StringFormat::GenericTypographic();
-    SolidBrush b(*colour);
+    SolidBrush b(setup->colour);
     for (uint32_t i = 0; i < count && i < origins.size(); ++i) {
         char16_t c = char16_t(d.u16(16 + i * 2));
-        g_.DrawString(std::u16string_view(&c, 1), *font, PointF(origins[i].X, float(origins[i].Y - ascent)), format, b);
+        g_.DrawString(std::u16string_view(&c, 1), font, PointF(origins[i].X, float(origins[i].Y - ascent)), format, b);
     }
 }
 
 // The font object in the flags at its size in world units, and the colour of the brush
 // at the record's start; the graphics set to draw in world units. Nothing when either is
 // missing or unusable.
-std::optional<Font> EmfPlusPlayer::string_font(uint16_t flags, const EmfRecord& d, std::optional<Color>& colour,
-                                               double& em)
+std::optional<EmfPlusPlayer::StringSetup> EmfPlusPlayer::string_setup(uint16_t flags, const EmfRecord& d)
 {
     auto font_it = objects_->fonts.find(uint8_t(flags & 0xff));
-    colour = brush(flags, d.u32(0));
+    std::optional<Color> colour = brush(flags, d.u32(0));
     if (font_it == objects_->fonts.end() || !colour)
         return std::nullopt;
     const emf_plus::FontObject& fo = font_it->second;
-    em = in_page_units(fo.em, fo.unit);
+    double em = in_page_units(fo.em, fo.unit);
     if (!(em > 0) || em > 1e6)
         return std::nullopt;
     Font font(FontFamily::Substitute(fo.family), float(em), fo.style, Unit::World);
     if (!font.IsAvailable() || !use_world())
         return std::nullopt;
-    return font;
+    return StringSetup{std::move(font), *colour, em};
 }
 
 } // namespace gfx

@@ -93,7 +93,12 @@ private:
     void stroke(uint8_t id, const GraphicsPath& path);
     // A size of a pen or font (in `unit`, 0 for world units) in world units.
     double in_page_units(double size, uint32_t unit) const;
-    std::optional<Font> string_font(uint16_t flags, const EmfRecord& d, std::optional<Color>& colour, double& em);
+    struct StringSetup {
+        Font font;   // at its size in world units
+        Color colour;
+        double em;
+    };
+    std::optional<StringSetup> string_setup(uint16_t flags, const EmfRecord& d);
 
     Matrix world_to_device() const;
     bool use_world();
