@@ -234,6 +234,14 @@ void Translator::pattern_blit(int32_t x, int32_t y, int32_t w, int32_t h, uint32
     out_.end();
 }
 
+// A blit without a bitmap whose destination's height, width, y and x are at `at`.
+void Translator::brush_blit(const WmfRecord& r, uint32_t rop, size_t at)
+{
+    int32_t h = r.i16(at), w = r.i16(at + 2), y = r.i16(at + 4), x = r.i16(at + 6);
+    if (r.ok)
+        pattern_blit(x, y, w, h, rop);
+}
+
 // The blits come with or without a bitmap; without one, the record has exactly the
 // size its function number announces (high byte + 3 words).
 bool Translator::has_bitmap(const WmfRecord& r)
@@ -245,9 +253,7 @@ void Translator::dib_bit_blt(const WmfRecord& r)
 {
     uint32_t rop = r.u32(0);
     if (!has_bitmap(r)) {
-        int32_t h = r.i16(10), w = r.i16(12), y = r.i16(14), x = r.i16(16);
-        if (r.ok)
-            pattern_blit(x, y, w, h, rop);
+        brush_blit(r, rop, 10);
         return;
     }
     if (r.function == meta::BITBLT)
@@ -260,9 +266,7 @@ void Translator::dib_stretch_blt(const WmfRecord& r)
 {
     uint32_t rop = r.u32(0);
     if (!has_bitmap(r)) {
-        int32_t hd = r.i16(14), wd = r.i16(16), yd = r.i16(18), xd = r.i16(20);
-        if (r.ok)
-            pattern_blit(xd, yd, wd, hd, rop);
+        brush_blit(r, rop, 14);
         return;
     }
     if (r.function == meta::STRETCHBLT)
@@ -319,10 +323,7 @@ void Translator::set_pixel(const WmfRecord& r)
 // PATBLT: raster code, height, width, y, x.
 void Translator::pat_blt(const WmfRecord& r)
 {
-    uint32_t rop = r.u32(0);
-    int32_t h = r.i16(4), w = r.i16(6), y = r.i16(8), x = r.i16(10);
-    if (r.ok)
-        pattern_blit(x, y, w, h, rop);
+    brush_blit(r, r.u32(0), 4);
 }
 
 // STRETCHDIB: raster code, usage, source height, width, y and x, destination height,

@@ -187,6 +187,8 @@ private:
                      int32_t wd, int32_t hd, int32_t xs, int32_t ys, int32_t ws, int32_t hs);
     // A blit without a bitmap: the brush against the picture.
     void pattern_blit(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop);
+    // A blit without a bitmap whose destination's height, width, y and x are at `at`.
+    void brush_blit(const WmfRecord& r, uint32_t rop, size_t at);
     // The blits come with or without a bitmap; without one, the record has exactly the
     // size its function number announces (high byte + 3 words).
     static bool has_bitmap(const WmfRecord& r);
