@@ -1,5 +1,6 @@
 #include "svg/gdiplus_data.h"
 
+#include "platform/byte_reader.h"
 #include "svg/gdiplus_renderer.h"
 #include "svg/paint_style.h"
 #include "svg/svg_base64.h"
@@ -236,11 +237,8 @@ bool png_header_size(const unsigned char* data, std::size_t size, unsigned& widt
     // Signature, then the IHDR chunk: length, "IHDR", width and height (big-endian).
     if (size < 24 || std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
         return false;
-    auto be32 = [](const unsigned char* p) {
-        return (unsigned(p[0]) << 24) | (unsigned(p[1]) << 16) | (unsigned(p[2]) << 8) | unsigned(p[3]);
-    };
-    width = be32(data + 16);
-    height = be32(data + 20);
+    width = gfx::read_be32(data + 16);
+    height = gfx::read_be32(data + 20);
     return true;
 }
 

@@ -907,3 +907,243 @@ TEST(EmfPlus, CompressedImagesAreDecoded)
     EXPECT_TRUE(is_red(c->pixel(25, 25)));
     EXPECT_TRUE(is_white(c->pixel(75, 75)));
 }
+
+TEST(EmfPlus, ContainersTransformsAndClipsOfTheirOwn)
+{
+    // The page unit is the reference pixel: 4 units make one canvas pixel.
+    struct Probe {
+        int x, y;
+        bool (*expected)(Color);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(EmfWriter&)> records;   // before a red fill of units 0..100
+        std::function<void(EmfWriter&)> after;     // then
+        std::vector<Probe> probes;
+    };
+    auto world_scale_2 = [](EmfWriter& w) { w.plus(0x402A, 0, PlusData().f(2).f(0).f(0).f(2).f(0).f(0).b); };
+    const Case cases[] = {
+        {"scaled", [](EmfWriter& w) { w.plus(0x402E, 0, PlusData().f(2).f(2).b); }, nullptr,
+         {{40, 40, is_red}, {60, 60, is_white}}},
+        {"translated", [](EmfWriter& w) { w.plus(0x402D, 0, PlusData().f(200).f(0).b); }, nullptr,
+         {{60, 10, is_red}, {10, 10, is_white}}},
+        {"rotated a quarter turn after a translation",
+         [](EmfWriter& w) {
+             w.plus(0x402D, 0, PlusData().f(200).f(0).b);
+             w.plus(0x402F, 0, PlusData().f(90).b);
+         },
+         nullptr, {{40, 10, is_red}, {10, 10, is_white}, {60, 10, is_white}}},
+        {"multiplied", [](EmfWriter& w) { w.plus(0x402C, 0, PlusData().f(1).f(0).f(0).f(1).f(0).f(200).b); },
+         nullptr, {{10, 60, is_red}, {10, 10, is_white}}},
+        {"a container maps its source rectangle onto its destination",
+         [](EmfWriter& w) { w.plus(0x4027, 2, PlusData().rect(0, 0, 200, 200).rect(0, 0, 100, 100).u32(1).b); },
+         [](EmfWriter& w) {
+             w.plus(0x4029, 0, PlusData().u32(1).b);
+             plus_fill_rect(w, 0xff0000ff, 0, 300, 100, 100);
+         },
+         {{40, 40, is_red}, {10, 85, is_blue}, {40, 85, is_white}}},
+        {"a container without parameters starts from no transform",
+         [&](EmfWriter& w) {
+             world_scale_2(w);
+             w.plus(0x4028, 0, PlusData().u32(3).b);
+         },
+         [](EmfWriter& w) {
+             w.plus(0x4029, 0, PlusData().u32(3).b);
+             plus_fill_rect(w, 0xff0000ff, 100, 100, 50, 50);
+         },
+         {{10, 10, is_red}, {40, 40, is_white}, {60, 60, is_blue}}},
+        {"reset world transform", [&](EmfWriter& w) {
+             world_scale_2(w);
+             w.plus(0x402B, 0, {});
+         }, nullptr,
+         {{10, 10, is_red}, {40, 40, is_white}}},
+        {"the clip is reset",
+         [](EmfWriter& w) {
+             w.plus(0x4032, 0, PlusData().rect(0, 0, 20, 20).b);
+             w.plus(0x4031, 0, {});
+             w.plus(0x402E, 0, PlusData().f(4).f(4).b);
+         },
+         nullptr, {{90, 90, is_red}}},
+        {"clipped to a path object",
+         [](EmfWriter& w) {
+             PlusData path;
+             path.u32(kPlusVersion).u32(4).u32(0).f(0).f(0).f(200).f(0).f(200).f(100).f(0).f(100);
+             path.b.insert(path.b.end(), {0, 1, 1, 0x81});
+             w.plus(0x4008, 0x0300 | 2, path.b);
+             w.plus(0x4033, 2, {});
+             w.plus(0x402E, 0, PlusData().f(4).f(4).b);
+         },
+         nullptr, {{10, 10, is_red}, {40, 20, is_red}, {60, 10, is_white}, {10, 40, is_white}}},
+        {"cleared to a colour", [](EmfWriter& w) { w.plus(0x4009, 0, PlusData().u32(0xff0000ff).b); }, nullptr,
+         {{90, 90, is_blue}, {10, 10, is_red}}},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = plus_picture(false);
+        c.records(w);
+        plus_fill_rect(w, 0xffff0000, 0, 0, 100, 100);
+        if (c.after)
+            c.after(w);
+        auto canvas = render_emf(w.finish());
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(p.expected(canvas->pixel(p.x, p.y))) << c.what << " at " << p.x << ", " << p.y;
+    }
+}
+
+TEST(EmfPlus, ImagesOnParallelogramsAndDriverStrings)
+{
+    // An image object (8 x 8 red JPEG) drawn onto the parallelogram (0, 0), (200, 0),
+    // (0, 100): canvas 0..50 across, 0..25 down.
+    std::string jpeg = qmtest::read_file(qmtest::source_dir() / "tests/platform/data/images/red_8x8.jpg");
+    PlusData image;
+    image.u32(kPlusVersion).u32(1).u32(8).u32(8).u32(0).u32(0).u32(1);
+    image.b.insert(image.b.end(), jpeg.begin(), jpeg.end());
+    EmfWriter w = plus_picture(false);
+    w.plus(0x4008, 0x0500 | 4, image.b);
+    w.plus(0x401B, 4, PlusData().u32(0xffffffff).u32(2).rect(0, 0, 8, 8).u32(3).f(0).f(0).f(200).f(0).f(0).f(100).b);
+    // Font 3, then two characters by code (option 1) at their baselines, canvas y 75.
+    w.plus(0x4008, 0x0600 | 3,
+           PlusData().u32(kPlusVersion).f(80).u32(2).u32(0).u32(0).u32(15).text(u"Liberation Sans").b);
+    w.plus(0x4036, kColourFlag | 3,
+           PlusData().u32(0xff000000).u32(1).u32(0).u32(2).text(u"HH").f(200).f(300).f(280).f(300).b);
+    // Without character lookup (glyph numbers of the writer's font) nothing is drawn.
+    w.plus(0x4036, kColourFlag | 3,
+           PlusData().u32(0xff000000).u32(0).u32(0).u32(2).text(u"HH").f(200).f(380).f(280).f(380).b);
+    auto c = render_emf(w.finish());
+    EXPECT_TRUE(is_red(c->pixel(40, 20)));
+    EXPECT_TRUE(is_white(c->pixel(60, 20)));
+    EXPECT_TRUE(is_white(c->pixel(40, 30)));
+    EXPECT_GT(count(*c, is_dark, 50, 55, 100, 76), 40);
+    EXPECT_EQ(count(*c, is_dark, 50, 77, 100, 100), 0);
+}
+
+TEST(EmfPlayback, ShapesPathsClipsAndMappingsOfEveryRecordFamily)
+{
+    // Logical units are reference pixels: 4 make one canvas pixel.
+    auto fill_red = [](EmfWriter& w) {
+        w.create_brush(1, 0, qmtest::kRedRef);
+        w.select(1);
+        w.select(0x80000008);   // no pen
+    };
+    auto pen_red = [](EmfWriter& w) {
+        w.create_pen(2, 0, 40, qmtest::kRedRef);   // 10 canvas pixels wide
+        w.select(2);
+    };
+    auto short_point = [](int16_t x, int16_t y) {
+        return int32_t(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16);
+    };
+    auto word_of = [](float v) { return std::bit_cast<int32_t>(v); };
+    auto two_squares = [](EmfWriter& w) {   // the same way round: a hole only in alternate mode
+        w.words(emr::POLYPOLYGON, {0, 0, 0, 0, 2, 8, 4, 4, 0, 0, 400, 0, 400, 400, 0, 400,
+                                   100, 100, 300, 100, 300, 300, 100, 300});
+    };
+    struct Probe {
+        int x, y;
+        bool (*expected)(Color);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(EmfWriter&)> records;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"ellipse", [&](EmfWriter& w) { fill_red(w); w.ellipse(0, 0, 200, 200); },
+         {{25, 25, is_red}, {2, 2, is_white}, {60, 25, is_white}}},
+        {"rounded rectangle", [&](EmfWriter& w) { fill_red(w); w.words(emr::ROUNDRECT, {0, 0, 400, 200, 100, 100}); },
+         {{50, 25, is_red}, {50, 1, is_red}, {1, 1, is_white}, {50, 60, is_white}}},
+        {"pie from east to north",
+         [&](EmfWriter& w) { fill_red(w); w.words(emr::PIE, {0, 0, 400, 400, 400, 200, 200, 0}); },
+         {{75, 25, is_red}, {25, 25, is_white}, {25, 75, is_white}, {75, 75, is_white}}},
+        {"chord from east to west",
+         [&](EmfWriter& w) { fill_red(w); w.words(emr::CHORD, {0, 0, 400, 400, 400, 200, 0, 200}); },
+         {{50, 10, is_red}, {50, 90, is_white}}},
+        {"alternate fill leaves the inner square", [&](EmfWriter& w) { fill_red(w); two_squares(w); },
+         {{10, 10, is_red}, {50, 50, is_white}}},
+        {"winding fill covers it",
+         [&](EmfWriter& w) { fill_red(w); w.words(emr::SETPOLYFILLMODE, {2}); two_squares(w); },
+         {{10, 10, is_red}, {50, 50, is_red}}},
+        {"16-bit polyline",
+         [&](EmfWriter& w) {
+             pen_red(w);
+             w.words(emr::POLYLINE16, {0, 0, 0, 0, 2, short_point(0, 200), short_point(400, 200)});
+         },
+         {{50, 50, is_red}, {50, 30, is_white}}},
+        {"two polylines in one record",
+         [&](EmfWriter& w) {
+             pen_red(w);
+             w.words(emr::POLYPOLYLINE, {0, 0, 0, 0, 2, 4, 2, 2, 0, 100, 400, 100, 0, 300, 400, 300});
+         },
+         {{50, 25, is_red}, {50, 75, is_red}, {50, 50, is_white}}},
+        {"geometric pen of an extended record",
+         [&](EmfWriter& w) {
+             w.words(emr::EXTCREATEPEN, {3, 0, 0, 0, 0, 0x10000, 40, 0, int32_t(qmtest::kRedRef), 0, 0});
+             w.select(3);
+             w.move_to(0, 200);
+             w.line_to(400, 200);
+         },
+         {{50, 50, is_red}, {50, 35, is_white}}},
+        {"angle arc: a line to its start, then a quarter turn up",
+         [&](EmfWriter& w) {
+             pen_red(w);
+             w.move_to(200, 200);
+             w.words(emr::ANGLEARC, {200, 200, 160, word_of(0), word_of(90)});
+         },
+         {{70, 50, is_red}, {50, 10, is_red}, {25, 75, is_white}, {10, 50, is_white}}},
+        {"filled path",
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.words(emr::BEGINPATH, {});
+             w.move_to(0, 0);
+             w.line_to(400, 0);
+             w.line_to(0, 400);
+             w.words(emr::CLOSEFIGURE, {});
+             w.words(emr::ENDPATH, {});
+             w.words(emr::FILLPATH, {0, 0, 0, 0});
+         },
+         {{10, 10, is_red}, {90, 90, is_white}}},
+        {"path as the clip",
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.words(emr::BEGINPATH, {});
+             w.rectangle(0, 0, 200, 400);
+             w.words(emr::ENDPATH, {});
+             w.words(emr::SELECTCLIPPATH, {5});
+             w.rectangle(0, 0, 400, 400);
+         },
+         {{25, 50, is_red}, {75, 50, is_white}}},
+        {"excluded rectangle",
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.words(emr::EXCLUDECLIPRECT, {0, 0, 200, 400});
+             w.rectangle(0, 0, 400, 400);
+         },
+         {{25, 50, is_white}, {75, 50, is_red}}},
+        {"world transform set by modifying",
+         [&](EmfWriter& w) { fill_red(w); w.modify_world_transform(2, 0, 0, 2, 0, 0, 4); w.rectangle(0, 0, 100, 100); },
+         {{40, 40, is_red}, {60, 60, is_white}}},
+        {"world transform back to identity",
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.modify_world_transform(2, 0, 0, 2, 0, 0, 4);
+             w.modify_world_transform(1, 0, 0, 1, 0, 0, 1);
+             w.rectangle(0, 0, 100, 100);
+         },
+         {{20, 20, is_red}, {40, 40, is_white}}},
+        {"viewport extent scaled by half",
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.words(emr::SETMAPMODE, {8});
+             w.words(emr::SETWINDOWEXTEX, {1000, 1000});
+             w.words(emr::SETVIEWPORTEXTEX, {400, 400});
+             w.words(emr::SCALEVIEWPORTEXTEX, {1, 2, 1, 2});
+             w.rectangle(0, 0, 1000, 1000);
+         },
+         {{40, 40, is_red}, {60, 60, is_white}}},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = emf_picture();
+        c.records(w);
+        auto canvas = render_emf(w.finish());
+        for (const Probe& p : c.probes)
+            EXPECT_TRUE(p.expected(canvas->pixel(p.x, p.y))) << c.what << " at " << p.x << ", " << p.y;
+    }
+}

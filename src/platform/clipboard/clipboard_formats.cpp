@@ -1,5 +1,6 @@
 #include "platform/clipboard/clipboard_formats.h"
 
+#include "platform/byte_reader.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/emf/wmf_reader.h"
 
@@ -33,17 +34,6 @@ std::vector<std::string> candidates(ClipboardSource& clipboard, const std::vecto
     return found;
 }
 
-uint32_t be32(const std::vector<uint8_t>& b, size_t at)
-{
-    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
-}
-
-int32_t le32(const std::vector<uint8_t>& b, size_t at)
-{
-    return int32_t(uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
-                   (uint32_t(b[at + 3]) << 24));
-}
-
 bool size_allowed(int64_t width, int64_t height)
 {
     return width > 0 && height > 0 && width <= kMaxClipboardImageSide && height <= kMaxClipboardImageSide &&
@@ -57,12 +47,12 @@ bool header_size_allowed(const std::vector<uint8_t>& bytes, wxBitmapType& type)
     if (bytes.size() >= 24 && std::equal(kPng, kPng + 8, bytes.begin()) &&
         std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR")) {
         type = wxBITMAP_TYPE_PNG;
-        return size_allowed(be32(bytes, 16), be32(bytes, 20));
+        return size_allowed(gfx::read_be32(bytes.data() + 16), gfx::read_be32(bytes.data() + 20));
     }
     if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
         type = wxBITMAP_TYPE_BMP;
-        const int64_t height = le32(bytes, 22);
-        return size_allowed(le32(bytes, 18), height < 0 ? -height : height);
+        const int64_t height = int32_t(gfx::read_le32(bytes.data() + 22));
+        return size_allowed(int32_t(gfx::read_le32(bytes.data() + 18)), height < 0 ? -height : height);
     }
     return false;
 }

@@ -49,7 +49,6 @@ std::vector<std::string> MemoryClipboard::GetFormats()
 
 std::optional<std::vector<uint8_t>> MemoryClipboard::Read(const std::string& format, size_t max_bytes)
 {
-    ++m_reads;
     for (const auto& entry : m_formats)
         if (entry.first == format) {
             if (entry.second.size() > max_bytes)

@@ -41,12 +41,8 @@ public:
     std::optional<std::vector<uint8_t>> Read(const std::string& format, size_t max_bytes) override;
     bool Replace(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats) override;
 
-    // How many reads were asked for (tests check that refused formats were not tried twice).
-    int GetReadCount() const { return m_reads; }
-
 private:
     std::vector<std::pair<std::string, std::vector<uint8_t>>> m_formats;
-    int m_reads = 0;
 };
 
 // The clipboard to read: the system's, or the one put in its place.

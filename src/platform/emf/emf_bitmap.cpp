@@ -1,5 +1,6 @@
 #include "platform/emf/emf_bitmap.h"
 
+#include "platform/byte_reader.h"
 #include "platform/emf/gdk_pixbuf_library.h"
 
 #include <algorithm>
@@ -11,9 +12,6 @@
 namespace gfx {
 
 namespace {
-
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 constexpr int64_t kMaxPixels = int64_t(64) * 1024 * 1024;
 constexpr double kMaxDecodedPixels = 16.0 * 1024 * 1024;
@@ -85,14 +83,14 @@ std::unique_ptr<Bitmap> decode_dib(const uint8_t* bmi, size_t bmi_size, const ui
 {
     if (!bmi || !bits || bmi_size < 40)
         return nullptr;
-    uint32_t header_size = le32(bmi);
+    uint32_t header_size = read_le32(bmi);
     if (header_size < 40 || header_size > bmi_size)
         return nullptr;
-    int32_t width = int32_t(le32(bmi + 4));
-    int32_t height = int32_t(le32(bmi + 8));
-    uint16_t bpp = le16(bmi + 14);
-    uint32_t compression = le32(bmi + 16);
-    uint32_t colours_used = le32(bmi + 32);
+    int32_t width = int32_t(read_le32(bmi + 4));
+    int32_t height = int32_t(read_le32(bmi + 8));
+    uint16_t bpp = read_le16(bmi + 14);
+    uint32_t compression = read_le32(bmi + 16);
+    uint32_t colours_used = read_le32(bmi + 32);
     if (width <= 0 || height == 0 || height == INT32_MIN)
         return nullptr;
     bool top_down = height < 0;
@@ -115,7 +113,7 @@ std::unique_ptr<Bitmap> decode_dib(const uint8_t* bmi, size_t bmi_size, const ui
         if (bmi_size < at + 12)
             return nullptr;
         for (int i = 0; i < 3; ++i)
-            masks[i] = le32(bmi + at + 4 * i);
+            masks[i] = read_le32(bmi + at + 4 * i);
         palette_at = header_size == 40 ? 52 : header_size;
     }
     if (bpp <= 8) {
@@ -168,13 +166,13 @@ std::unique_ptr<Bitmap> decode_dib(const uint8_t* bmi, size_t bmi_size, const ui
             case 4: argb = palette[std::min<size_t>((line[x / 2] >> (x % 2 ? 0 : 4)) & 15, palette.size() - 1)]; break;
             case 8: argb = palette[std::min<size_t>(line[x], palette.size() - 1)]; break;
             case 16: {
-                uint32_t v = le16(line + x * 2);
+                uint32_t v = read_le16(line + x * 2);
                 argb = 0xff000000u | (channel(v, masks[0]) << 16) | (channel(v, masks[1]) << 8) | channel(v, masks[2]);
                 break;
             }
             case 24: argb = 0xff000000u | (uint32_t(line[x * 3 + 2]) << 16) | (uint32_t(line[x * 3 + 1]) << 8) | line[x * 3]; break;
             case 32: {
-                uint32_t v = le32(line + x * 4);
+                uint32_t v = read_le32(line + x * 4);
                 argb = 0xff000000u | (channel(v, masks[0]) << 16) | (channel(v, masks[1]) << 8) | channel(v, masks[2]);
                 break;
             }

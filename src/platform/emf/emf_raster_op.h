@@ -19,7 +19,6 @@ struct RasterOp {
     bool invert_after = false;   // then the same shape is inverted (a difference with white)
 
     static RasterOp nothing() { RasterOp op; op.draws = false; return op; }
-    bool is_plain_copy() const { return draws && paint == Paint::Operand && blend == RasterBlend::Over && !invert_after; }
 };
 
 // From a truth table over the operand X and the destination D: bit (x << 1 | d) holds the

@@ -1,5 +1,7 @@
 #include "platform/emf/emf_reader.h"
 
+#include "platform/byte_reader.h"
+
 #include <cstring>
 
 namespace gfx {
@@ -17,7 +19,7 @@ uint32_t EmfRecord::u32(size_t at) const
         ok = false;
         return 0;
     }
-    return read_le_u32(params + at);
+    return read_le32(params + at);
 }
 
 uint16_t EmfRecord::u16(size_t at) const
@@ -26,7 +28,7 @@ uint16_t EmfRecord::u16(size_t at) const
         ok = false;
         return 0;
     }
-    return uint16_t(params[at] | (params[at + 1] << 8));
+    return read_le16(params + at);
 }
 
 float EmfRecord::f32(size_t at) const
@@ -43,30 +45,30 @@ std::optional<EmfHeader> parse_emf_header(const uint8_t* data, size_t size)
     // reserved(2), description length and offset, palette entries, device(8), mm(8)
     if (!data || size < 88 || size > kMaxEmfBytes)
         return std::nullopt;
-    if (read_le_u32(data) != emr::HEADER)
+    if (read_le32(data) != emr::HEADER)
         return std::nullopt;
-    uint32_t record_size = read_le_u32(data + 4);
+    uint32_t record_size = read_le32(data + 4);
     if (record_size < 88 || record_size % 4 != 0 || record_size > size)
         return std::nullopt;
-    if (read_le_u32(data + 40) != kEmfSignature)
+    if (read_le32(data + 40) != kEmfSignature)
         return std::nullopt;
     EmfHeader h;
     auto rect = [&](size_t at) {
         EmfRectL r;
-        r.left = int32_t(read_le_u32(data + at));
-        r.top = int32_t(read_le_u32(data + at + 4));
-        r.right = int32_t(read_le_u32(data + at + 8));
-        r.bottom = int32_t(read_le_u32(data + at + 12));
+        r.left = int32_t(read_le32(data + at));
+        r.top = int32_t(read_le32(data + at + 4));
+        r.right = int32_t(read_le32(data + at + 8));
+        r.bottom = int32_t(read_le32(data + at + 12));
         return r;
     };
     h.bounds = rect(8);
     h.frame = rect(24);
-    h.total_bytes = read_le_u32(data + 48);
-    h.record_count = read_le_u32(data + 52);
-    h.device_px_w = int32_t(read_le_u32(data + 72));
-    h.device_px_h = int32_t(read_le_u32(data + 76));
-    h.device_mm_w = int32_t(read_le_u32(data + 80));
-    h.device_mm_h = int32_t(read_le_u32(data + 84));
+    h.total_bytes = read_le32(data + 48);
+    h.record_count = read_le32(data + 52);
+    h.device_px_w = int32_t(read_le32(data + 72));
+    h.device_px_h = int32_t(read_le32(data + 76));
+    h.device_mm_w = int32_t(read_le32(data + 80));
+    h.device_mm_h = int32_t(read_le32(data + 84));
     return h;
 }
 
@@ -78,8 +80,8 @@ bool EmfRecordReader::next(EmfRecord& out)
         done_ = true;
         return false;
     }
-    uint32_t type = read_le_u32(data_ + pos_);
-    uint32_t size = read_le_u32(data_ + pos_ + 4);
+    uint32_t type = read_le32(data_ + pos_);
+    uint32_t size = read_le32(data_ + pos_ + 4);
     if (size < 8 || size % 4 != 0 || size > size_ - pos_) {
         malformed_ = true;
         done_ = true;

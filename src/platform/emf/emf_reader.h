@@ -12,12 +12,6 @@ constexpr uint32_t kEmfSignature = 0x464D4520;
 constexpr uint32_t kSrcCopy = 0x00CC0020;
 constexpr uint32_t kHalftone = 4;
 
-// The little-endian 32-bit value at p.
-inline uint32_t read_le_u32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
 struct EmfRectL {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };

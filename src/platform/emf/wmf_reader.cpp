@@ -1,12 +1,11 @@
 #include "platform/emf/wmf_reader.h"
 
+#include "platform/byte_reader.h"
 #include "platform/emf/emf_reader.h"
 
 namespace gfx {
 
 namespace {
-
-uint16_t read_u16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableSize = 22;
@@ -22,7 +21,7 @@ uint16_t WmfRecord::u16(size_t at) const
         ok = false;
         return 0;
     }
-    return read_u16(params + at);
+    return read_le16(params + at);
 }
 
 uint32_t WmfRecord::u32(size_t at) const
@@ -31,7 +30,7 @@ uint32_t WmfRecord::u32(size_t at) const
         ok = false;
         return 0;
     }
-    return read_le_u32(params + at);
+    return read_le32(params + at);
 }
 
 uint8_t WmfRecord::u8(size_t at) const
@@ -49,25 +48,25 @@ std::optional<WmfHeader> parse_wmf_header(const uint8_t* data, size_t size)
         return std::nullopt;
     WmfHeader h;
     size_t at = 0;
-    if (read_le_u32(data) == kPlaceableKey) {
+    if (read_le32(data) == kPlaceableKey) {
         if (size < kPlaceableSize + kHeaderSize)
             return std::nullopt;
         WmfPlaceable p;
-        p.left = int16_t(read_u16(data + 6));
-        p.top = int16_t(read_u16(data + 8));
-        p.right = int16_t(read_u16(data + 10));
-        p.bottom = int16_t(read_u16(data + 12));
-        p.units_per_inch = read_u16(data + 14);
+        p.left = int16_t(read_le16(data + 6));
+        p.top = int16_t(read_le16(data + 8));
+        p.right = int16_t(read_le16(data + 10));
+        p.bottom = int16_t(read_le16(data + 12));
+        p.units_per_inch = read_le16(data + 14);
         // The checksum is not checked: writers get it wrong, and nothing depends on it.
         h.placeable = p;
         at = kPlaceableSize;
     }
     // type (1 in memory, 2 on disk), header size in words (9), version, size in words
     // (not trusted), object count, largest record (not trusted), a zero
-    uint16_t type = read_u16(data + at), words = read_u16(data + at + 2);
+    uint16_t type = read_le16(data + at), words = read_le16(data + at + 2);
     if ((type != 1 && type != 2) || words != kHeaderSize / 2)
         return std::nullopt;
-    h.object_count = read_u16(data + at + 10);
+    h.object_count = read_le16(data + at + 10);
     h.records_offset = at + kHeaderSize;
     return h;
 }
@@ -80,8 +79,8 @@ bool WmfRecordReader::next(WmfRecord& out)
         done_ = true;
         return false;
     }
-    uint64_t bytes = uint64_t(read_le_u32(data_ + pos_)) * 2;
-    uint16_t function = read_u16(data_ + pos_ + 4);
+    uint64_t bytes = uint64_t(read_le32(data_ + pos_)) * 2;
+    uint16_t function = read_le16(data_ + pos_ + 4);
     if (bytes < 6 || bytes > size_ - pos_) {
         malformed_ = true;
         done_ = true;

@@ -218,14 +218,8 @@ void forget_graphics_state(cairo_t* cr)
 // ---- units and transforms -----------------------------------------------------------------
 
 Unit Graphics::GetPageUnit() const { return state_ ? state_->unit : Unit::Pixel; }
-float Graphics::GetPageScale() const { return state_ ? float(state_->page_scale) : 1.0f; }
 float Graphics::GetDpiX() const { return state_ ? float(state_->dpi_x) : 96.0f; }
 float Graphics::GetDpiY() const { return state_ ? float(state_->dpi_y) : 96.0f; }
-
-double Graphics::page_to_device_x() const
-{
-    return state_ ? unit_to_pixels(state_->unit, state_->dpi_x) * state_->page_scale : 1.0;
-}
 
 double Graphics::page_to_device_y() const
 {
@@ -293,15 +287,6 @@ Status Graphics::SetPageScale(float scale)
 }
 
 Status Graphics::ResetTransform() { return SetTransform(Matrix()); }
-
-Status Graphics::MultiplyTransform(const Matrix& m, MatrixOrder order)
-{
-    if (!m.IsInvertible())
-        return Status::InvalidParameter;
-    Matrix w = GetTransform();
-    w.Multiply(m, order);
-    return SetTransform(w);
-}
 
 Status Graphics::TranslateTransform(double dx, double dy, MatrixOrder order)
 {
@@ -471,12 +456,6 @@ RectF Graphics::GetClipBounds() const
     return RectF(float(x0), float(y0), float(x1 - x0), float(y1 - y0));
 }
 
-bool Graphics::IsClipEmpty() const
-{
-    RectF r = GetClipBounds();
-    return !(r.Width > 0) || !(r.Height > 0);
-}
-
 // ---- filling --------------------------------------------------------------------------
 
 namespace {
@@ -611,16 +590,6 @@ Status Graphics::DrawArc(const Pen& pen, double x, double y, double w, double h,
         return Status::InvalidParameter;
     GraphicsPath p;
     p.AddArc(x, y, w, h, start, sweep);
-    return DrawPath(pen, p);
-}
-
-Status Graphics::DrawBezier(const Pen& pen, double x1, double y1, double x2, double y2, double x3, double y3,
-                            double x4, double y4)
-{
-    if (!finite_all({x1, y1, x2, y2, x3, y3, x4, y4}))
-        return Status::InvalidParameter;
-    GraphicsPath p;
-    p.AddBezier(x1, y1, x2, y2, x3, y3, x4, y4);
     return DrawPath(pen, p);
 }
 

@@ -55,12 +55,10 @@ public:
     // Units and resolution.
     Unit GetPageUnit() const;
     Status SetPageUnit(Unit unit);
-    float GetPageScale() const;
     Status SetPageScale(float scale);
     float GetDpiX() const;
     float GetDpiY() const;
     // Device pixels per page unit (page scale included).
-    double page_to_device_x() const;
     double page_to_device_y() const;
 
     // World transform.
@@ -68,7 +66,6 @@ public:
     Status GetTransform(Matrix* out) const;
     Status SetTransform(const Matrix& matrix);
     Status ResetTransform();
-    Status MultiplyTransform(const Matrix& matrix, MatrixOrder order = MatrixOrder::Prepend);
     Status TranslateTransform(double dx, double dy, MatrixOrder order = MatrixOrder::Prepend);
     Status ScaleTransform(double sx, double sy, MatrixOrder order = MatrixOrder::Prepend);
     Status RotateTransform(double degrees, MatrixOrder order = MatrixOrder::Prepend);
@@ -81,7 +78,6 @@ public:
     Status ResetClip();
     Region GetClip() const;
     RectF GetClipBounds() const;
-    bool IsClipEmpty() const;
 
     void SetSmoothingMode(SmoothingMode mode);
     SmoothingMode GetSmoothingMode() const;
@@ -103,8 +99,6 @@ public:
     Status DrawEllipse(const Pen& pen, double x, double y, double width, double height);
     Status DrawArc(const Pen& pen, double x, double y, double width, double height, double start_angle,
                    double sweep_angle);
-    Status DrawBezier(const Pen& pen, double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                      double y4);
     Status DrawPolygon(const Pen& pen, const PointF* points, int count);
     Status DrawPie(const Pen& pen, double x, double y, double w, double h, double start, double sweep);
     Status DrawPath(const Pen& pen, const GraphicsPath& path);

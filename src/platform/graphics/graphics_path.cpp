@@ -76,14 +76,6 @@ void GraphicsPath::CloseFigure()
     new_figure_ = true;
 }
 
-void GraphicsPath::CloseAllFigures()
-{
-    for (size_t i = 0; i < points_.size(); ++i)
-        if (i + 1 == points_.size() || (points_[i + 1].type & 0x7f) == Start)
-            points_[i].type |= CloseFlag;
-    new_figure_ = true;
-}
-
 void GraphicsPath::begin_segment(double x, double y)
 {
     if (new_figure_ || points_.empty()) {

@@ -25,7 +25,6 @@ public:
     void Reset();
     void StartFigure();
     void CloseFigure();
-    void CloseAllFigures();
 
     void AddLine(double x1, double y1, double x2, double y2);
     void AddLines(const PointF* points, int count);
@@ -43,7 +42,6 @@ public:
     // Bounds of the points without pen and with the given transform (none: as stored).
     RectF GetBounds(const Matrix* matrix = nullptr) const;
     bool GetLastPoint(PointF* out) const;
-    int GetPointCount() const { return static_cast<int>(points_.size()); }
     void Transform(const Matrix& matrix);
 
     const std::vector<Point>& points() const { return points_; }

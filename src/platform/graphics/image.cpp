@@ -1,5 +1,6 @@
 #include "platform/graphics/image.h"
 
+#include "platform/byte_reader.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/emf/wmf_to_emf.h"
@@ -84,11 +85,8 @@ bool png_header_size(const void* data, size_t size, uint32_t& width, uint32_t& h
     const auto* p = static_cast<const uint8_t*>(data);
     if (!p || size < 24 || std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0)
         return false;
-    const auto be32 = [](const uint8_t* q) {
-        return (uint32_t(q[0]) << 24) | (uint32_t(q[1]) << 16) | (uint32_t(q[2]) << 8) | uint32_t(q[3]);
-    };
-    width = be32(p + 16);
-    height = be32(p + 20);
+    width = read_be32(p + 16);
+    height = read_be32(p + 20);
     return true;
 }
 

@@ -75,7 +75,6 @@ public:
     void SetFrameMillimetres(double width_mm, double height_mm);
     Status draw_into(Graphics& g, double x, double y, double width, double height) const override;
 
-    bool IsEmf() const { return emf_ != nullptr; }
     // The EMF bytes as given (empty for recordings).
     const std::vector<uint8_t>& GetEmfBytes() const;
     Graphics& recording_graphics();

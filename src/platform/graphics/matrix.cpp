@@ -4,12 +4,6 @@
 
 namespace gfx {
 
-void Matrix::GetElements(float out[6]) const
-{
-    for (int i = 0; i < 6; ++i)
-        out[i] = static_cast<float>(m_[i]);
-}
-
 void Matrix::SetElements(double m11, double m12, double m21, double m22, double dx, double dy)
 {
     m_[0] = m11; m_[1] = m12; m_[2] = m21; m_[3] = m22; m_[4] = dx; m_[5] = dy;

@@ -12,7 +12,6 @@ public:
     Matrix(double m11, double m12, double m21, double m22, double dx, double dy)
         : m_{m11, m12, m21, m22, dx, dy} {}
 
-    void GetElements(float out[6]) const;
     const double* elements() const { return m_; }
     double M11() const { return m_[0]; }
     double M12() const { return m_[1]; }

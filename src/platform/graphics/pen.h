@@ -16,9 +16,6 @@ public:
     float GetHeight() const { return height_; }
     float GetWidth() const { return width_; }
     bool IsFilled() const { return filled_; }
-    void SetHeight(float h) { height_ = h; }
-    void SetWidth(float w) { width_ = w; }
-    void SetFillState(bool filled) { filled_ = filled; }
 private:
     float height_, width_;
     bool filled_;
@@ -34,14 +31,11 @@ public:
     Color GetColor() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     float GetWidth() const { return width_; }
-    void SetWidth(float w) { width_ = w; }
 
     void SetStartCap(LineCap cap) { start_cap_ = cap; }
-    void SetEndCap(LineCap cap) { end_cap_ = cap; }
     void SetLineCap(LineCap start, LineCap end, DashCap dash) { start_cap_ = start; end_cap_ = end; dash_cap_ = dash; }
     LineCap GetStartCap() const { return start_cap_; }
     LineCap GetEndCap() const { return end_cap_; }
-    void SetDashCap(DashCap cap) { dash_cap_ = cap; }
     DashCap GetDashCap() const { return dash_cap_; }
     // Setting a custom cap also sets the cap kind to Custom.
     void SetCustomStartCap(const AdjustableArrowCap& cap) { custom_start_ = cap; start_cap_ = LineCap::Custom; }

@@ -13,7 +13,6 @@ public:
     Region() = default;   // infinite
     explicit Region(const std::vector<RectF>& device_rects) : infinite_(false), rects_(device_rects) {}
     bool IsInfinite() const { return infinite_; }
-    void MakeInfinite() { infinite_ = true; rects_.clear(); }
     const std::vector<RectF>& device_rects() const { return rects_; }
 private:
     bool infinite_ = true;

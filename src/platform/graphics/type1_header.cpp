@@ -1,5 +1,6 @@
 #include "platform/graphics/type1_header.h"
 
+#include "platform/byte_reader.h"
 #include "platform/graphics/types.h"
 
 #include <cmath>
@@ -17,8 +18,7 @@ std::string_view clear_text(const std::uint8_t* data, std::size_t size)
 {
     constexpr std::size_t kMaxHeader = 1 << 20;
     if (size >= 6 && data[0] == 0x80 && data[1] == 0x01) {
-        const std::size_t length = std::size_t(data[2]) | (std::size_t(data[3]) << 8) |
-                                   (std::size_t(data[4]) << 16) | (std::size_t(data[5]) << 24);
+        const std::size_t length = read_le32(data + 2);
         if (length > size - 6)
             return {};
         return {reinterpret_cast<const char*>(data) + 6, length};

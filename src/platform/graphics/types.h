@@ -51,7 +51,6 @@ struct RectF {
     float GetTop() const { return Y; }
     float GetRight() const { return X + Width; }
     float GetBottom() const { return Y + Height; }
-    bool IsEmptyArea() const { return !(Width > 0) || !(Height > 0); }
 };
 
 // 32-bit ARGB colour.

@@ -1,29 +1,12 @@
 #include "platform/richtext/rich_text_model.h"
 
+#include "platform/utf8_append.h"
+
 #include <cstdio>
 
 namespace richtext {
 
 namespace {
-
-void append_utf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 // The picture's own size in twips when no goal size is given: metafiles count their
 // \picw in hundredths of a millimetre, bitmaps in pixels at 96 dpi.
@@ -52,7 +35,7 @@ std::string Document::plain_text() const
     for (const Paragraph& p : paragraphs) {
         for (const Run& run : p.runs)
             for (char32_t c : run.text)
-                append_utf8(out, c);
+                gfx::append_utf8(out, c);
         out += '\n';
     }
     return out;
@@ -102,7 +85,7 @@ std::string dump(const Document& document)
             } else {
                 out += '"';
                 for (char32_t ch : run.text)
-                    append_utf8(out, ch);
+                    gfx::append_utf8(out, ch);
                 out += '"';
             }
             out += '\n';
