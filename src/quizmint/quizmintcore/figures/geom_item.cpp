@@ -1,6 +1,7 @@
 #include "quizmint/quizmintcore/figures/geom_item.h"
 
 #include "mathcore/numeric.h"
+#include "platform/finite_numbers.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image_canvas.h"
 #include "quizmint/quizmintcore/environment.h"
@@ -61,7 +62,7 @@ std::string savedText(SVG::SVGContext& context)
 
 double finiteOr0(double v) { return std::isfinite(v) ? v : 0; }
 
-int clampSide(double v) { return std::clamp(static_cast<int>(std::isfinite(v) ? v : 1), 1, largestRasterSide); }
+int clampSide(double v) { return platform::clamped_int(v, 1, largestRasterSide, 1); }
 
 // The figure without its movable labels, rasterised the way the placement reads it.
 std::vector<std::uint8_t> rasterOf(const SvgInstance& picture, int width, int height, double offX, double offY)
