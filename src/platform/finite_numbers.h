@@ -22,6 +22,12 @@ bool finite_point(const Point& p)
     return std::isfinite(p.m_x) && std::isfinite(p.m_y);
 }
 
+// v itself when it is finite, else fallback.
+inline double finite_or(double v, double fallback)
+{
+    return std::isfinite(v) ? v : fallback;
+}
+
 // v truncated toward zero when it is finite and |v| < limit; 0 otherwise. The limit
 // must not exceed what Int holds.
 template <typename Int = int>

@@ -29,6 +29,14 @@ TEST(FiniteNumbers, AllFiniteAndFinitePoint)
     EXPECT_FALSE(platform::finite_point(Pt{3, -kInf}));
 }
 
+TEST(FiniteNumbers, FiniteOrFallsBackOnlyForInfinitiesAndNaN)
+{
+    EXPECT_EQ(platform::finite_or(-0.5, 7), -0.5);
+    EXPECT_EQ(platform::finite_or(1e308, 7), 1e308);
+    for (const double bad : {kInf, -kInf, kNaN})
+        EXPECT_EQ(platform::finite_or(bad, 7), 7) << bad;
+}
+
 TEST(FiniteNumbers, TruncatedWithinKeepsTheLimitExclusive)
 {
     struct Case {

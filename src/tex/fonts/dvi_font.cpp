@@ -56,7 +56,7 @@ double cell_ascent(const gfx::FontFamily& family, int style, double size, double
     if (!(em > 0))
         return 0;
     const double ascent = size / em * family.GetCellAscent(style) * units_per_point;
-    return std::isfinite(ascent) ? ascent : 0;
+    return platform::finite_or(ascent, 0);
 }
 
 }  // namespace
