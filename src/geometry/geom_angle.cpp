@@ -10,6 +10,7 @@
 #include "geometry/geom_parents.h"
 #include "geometry/geom_point.h"
 #include "graph/coord_sys.h"
+#include "platform/finite_numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -340,7 +341,7 @@ void geom_angle::draw(wxGraphicsContext* gc, bool show)
         return;
     const double sigma = sweep_degrees();
     const double tenths = get_degrees() * 10 + 0.5;
-    const long g = std::isfinite(tenths) && std::fabs(tenths) < 1e15 ? static_cast<long>(tenths) : 0;
+    const long g = platform::truncated_within<long>(tenths, 1e15);
     const bool right = g == 900 || g == 2700;
     const bool quarter = g == 900;
     const auto pixel = [cs](const geom_pt& w) { return cs->worldToPixel(w.m_x, w.m_y); };

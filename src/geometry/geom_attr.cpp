@@ -1,5 +1,6 @@
 #include "geometry/geom_attr.h"
 #include "geometry/geom_plane.h"
+#include "platform/hex_digits.h"
 
 #include <cctype>
 #include <charconv>
@@ -100,12 +101,9 @@ int hex_pair(const wxString& pair)
 {
     int v = 0;
     for (wxUniChar c : pair) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
+        // Upper-case letters only, as stored figures write their colours.
+        const int d = platform::hex_digit_value(c.GetValue());
+        if (d < 0 || (c >= 'a' && c <= 'f'))
             break;
         v = v * 16 + d;
     }

@@ -2,6 +2,7 @@
 
 #include "geometry/geom_figure.h"
 #include "geometry/geom_point.h"
+#include "platform/finite_numbers.h"
 
 #include <memory>
 #include <wx/dc.h>
@@ -43,7 +44,7 @@ void geom_obj::read_attributes(geom_attr_list& attrs)
         } else if (n == "thickness") {
             const double t = v.to_number();
             // Truncated toward zero; a pen wider than the picture is no pen at all.
-            style.thickness = std::isfinite(t) ? static_cast<int>(std::clamp(t, -1000.0, 1000.0)) : 0;
+            style.thickness = platform::clamped_int(t, -1000, 1000, 0);
         } else if (n == "label") {
             style.label = v;
         } else if (n == "labeloffx") {

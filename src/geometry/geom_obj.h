@@ -130,6 +130,3 @@ protected:
     int id_ = 0;
     geom_figure* figure_ = nullptr;
 };
-
-// True when every coordinate is finite.
-inline bool geom_finite(double a) { return std::isfinite(a); }

@@ -11,6 +11,7 @@
 #include "geometry/geom_point.h"
 #include "geometry/geom_text.h"
 #include "graph/coord_sys.h"
+#include "platform/finite_numbers.h"
 
 #include <cmath>
 #include <memory>
@@ -21,8 +22,6 @@ namespace {
 constexpr int point_label_distance_px = 3;
 
 bool approx_equal(double a, double b) { return std::fabs(a - b) < 1e-9; }
-
-bool finite_point(const geom_pt& p) { return std::isfinite(p.m_x) && std::isfinite(p.m_y); }
 
 } // namespace
 
@@ -146,7 +145,7 @@ void geom_triangle::draw(wxGraphicsContext* gc, bool show)
     if (!show || !cs || !gc)
         return;
     // Sizes that admit no triangle leave a vertex that is not a number: nothing to draw.
-    if (!finite_point(p_[0]) || !finite_point(p_[1]) || !finite_point(p_[2]))
+    if (!platform::finite_point(p_[0]) || !platform::finite_point(p_[1]) || !platform::finite_point(p_[2]))
         return;
     wxPoint2DDouble q[4];
     for (int i = 0; i < 3; ++i) {

@@ -36,8 +36,6 @@ public:
     bool is_normal() const;
     // 1 inside, 0 outside, 2 undetermined (exactly one NaN bound).
     int contains(double x) const;
-    // contains() with "undetermined" counted as inside.
-    bool may_contain(double x) const { return contains(x) != 0; }
 
     bool below(double x) const { return x < lo_; }
     bool above(double x) const { return x > hi_; }

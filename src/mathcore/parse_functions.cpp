@@ -132,12 +132,6 @@ double parse_sech(double x) { return 1 / std::cosh(x); }
 double parse_log10(double x) { return std::log10(x); }
 double parse_identity(double x) { return x; }
 
-const parse_function_entry* parse_function_table(int& count)
-{
-    count = static_cast<int>(sizeof table / sizeof table[0]);
-    return table;
-}
-
 const parse_function_entry* find_parse_function(const char* name, int length)
 {
     for (const auto& entry : table)

@@ -39,8 +39,7 @@ struct parse_function_entry {
     parse_interval_function interval_function; // none for "det" and "inv"
 };
 
-// The whole table in lookup order, and a lookup by exact name (nothing when unknown).
-const parse_function_entry* parse_function_table(int& count);
+// A lookup by exact name (nothing when unknown).
 const parse_function_entry* find_parse_function(const char* name, int length);
 // The length of the longest name in the table: no longer prefix can be a name.
 int longest_parse_function_name();

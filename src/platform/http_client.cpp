@@ -1,6 +1,7 @@
 #include "platform/http_client.h"
 
 #include "platform/curl_library.h"
+#include "platform/hex_digits.h"
 
 #include <memory>
 
@@ -57,7 +58,6 @@ bool is_http_url(const std::string& url)
 
 std::string percent_encode(const std::string& value)
 {
-    static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : value) {
         const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -66,8 +66,7 @@ std::string percent_encode(const std::string& value)
             out += char(c);
         } else {
             out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            append_hex_byte(out, c, HexCase::Upper);
         }
     }
     return out;

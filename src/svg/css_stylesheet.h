@@ -23,7 +23,6 @@ public:
     // Specificity of the match, or -1.
     int Match(const Node* node) const;
     const std::map<int, std::string>& GetDeclarations() const { return declarations_; }
-    std::size_t SelectorCount() const { return selectors_.size(); }
 
 private:
     std::map<int, std::string> declarations_;

@@ -1,6 +1,7 @@
 #include "svg/gdiplus_data.h"
 
 #include "platform/byte_reader.h"
+#include "platform/finite_numbers.h"
 #include "svg/gdiplus_renderer.h"
 #include "svg/paint_style.h"
 #include "svg/svg_base64.h"
@@ -138,8 +139,7 @@ void GdiplusPathData::ArcTo(double rx, double ry, double rotation, double x2, do
     };
 
     // With a radius of 0 nothing here is finite and only the closing line remains.
-    const bool walkable = std::isfinite(theta1) && std::isfinite(dtheta) && std::isfinite(k) && std::isfinite(cx) &&
-                          std::isfinite(cy) && std::isfinite(rx) && std::isfinite(ry);
+    const bool walkable = platform::all_finite({theta1, dtheta, k, cx, cy, rx, ry});
     double t = theta1;
     int curves = 0;
     while (walkable && std::fabs(t - (theta1 + dtheta)) > kArcEndTolerance && curves < kMaxArcCurves) {

@@ -1,5 +1,6 @@
 #include "svg/gdiplus_renderer.h"
 
+#include "platform/finite_numbers.h"
 #include "svg/gdiplus_data.h"
 
 #include "tex/dvi/tex_result.h"
@@ -122,7 +123,7 @@ void GdiplusRenderer::FillPath(PathData& path, const StyleData& style)
 void GdiplusRenderer::DrawText(const std::string& text, double x, double y, const StyleData& style)
 {
     const auto& paint = static_cast<const GdiplusStyleData&>(style);
-    if (!CanDraw() || !paint.brush() || !paint.font() || !std::isfinite(x) || !std::isfinite(y))
+    if (!CanDraw() || !paint.brush() || !paint.font() || !platform::all_finite({x, y}))
         return;
     const std::u16string wide = to_utf16(text);
     if (wide.empty())

@@ -1,9 +1,8 @@
 #include "svg/paint_style.h"
 
+#include "platform/hex_digits.h"
 #include "svg/style_property.h"
 #include "svg/value_parsers.h"
-
-#include <cctype>
 
 namespace {
 
@@ -24,11 +23,10 @@ uint8_t hex_pair(const std::string& pair)
 {
     unsigned int value = 0;
     for (const char c : pair) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
+        const int digit = platform::hex_digit_value(static_cast<unsigned char>(c));
+        if (digit < 0)
             break;
-        value = value * 16 + static_cast<unsigned int>(std::isdigit(static_cast<unsigned char>(c))
-                                                           ? c - '0'
-                                                           : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+        value = value * 16 + static_cast<unsigned int>(digit);
     }
     return static_cast<uint8_t>(value & 0xFFu);
 }

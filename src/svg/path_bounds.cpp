@@ -1,5 +1,7 @@
 #include "svg/path_bounds.h"
 
+#include "platform/finite_numbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -113,7 +115,7 @@ void PathBounds::ArcTo(double rx, double ry, double rotation, double x, double y
 
     // A radius of 0 or an end equal to the start gives no finite centre: only the line
     // to the end remains.
-    if (std::isfinite(cx) && std::isfinite(cy) && std::isfinite(theta1) && std::isfinite(dtheta)) {
+    if (platform::all_finite({cx, cy, theta1, dtheta})) {
         const double from = std::min(theta1, theta1 + dtheta);
         const double to = std::max(theta1, theta1 + dtheta);
         // Where x(t) and where y(t) of the ellipse turn, every half turn.

@@ -1,5 +1,6 @@
 #include "svg/recording_text_measure.h"
 
+#include "platform/finite_numbers.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/image_canvas.h"
 
@@ -19,10 +20,7 @@ gfx::Graphics& measuring_graphics()
     return canvas.graphics();
 }
 
-int truncated(double v)
-{
-    return std::isfinite(v) && std::fabs(v) < 1.0e9 ? static_cast<int>(v) : 0;
-}
+int truncated(double v) { return platform::truncated_within(v, 1.0e9); }
 
 } // namespace
 

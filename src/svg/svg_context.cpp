@@ -1,5 +1,6 @@
 #include "svg/svg_context.h"
 
+#include "platform/finite_numbers.h"
 #include "svg/recording_text_measure.h"
 #include "svg/svg_elements.h"
 #include "svg/svg_path.h"
@@ -23,14 +24,6 @@ namespace {
 // Figures draw in pixels at 160 per inch: 25.4 / 160 millimetres each.
 constexpr double kFigurePixel = 0.15875;
 
-bool finite(std::initializer_list<double> values)
-{
-    for (const double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
-
 std::string numbers(std::initializer_list<double> values)
 {
     std::string text;
@@ -53,7 +46,7 @@ std::string points_text(size_t n, const wxPoint2DDouble* points)
 bool finite_points(size_t n, const wxPoint2DDouble* points)
 {
     for (size_t i = 0; i < n; ++i)
-        if (!finite({points[i].m_x, points[i].m_y}))
+        if (!platform::finite_point(points[i]))
             return false;
     return points != nullptr || n == 0;
 }
@@ -88,7 +81,7 @@ SVGContext::SVGContext(wxGraphicsRenderer* renderer, double width, double height
     m_width = width;
     m_height = height;
     kept_ = renderer->CreateMatrix();
-    if (width != 0.0 && height != 0.0 && finite({width, height})) {
+    if (width != 0.0 && height != 0.0 && platform::all_finite({width, height})) {
         document_.SetAttribute("width", format_number(width) + "mm");
         document_.SetAttribute("height", format_number(height) + "mm");
         document_.SetAttribute("viewBox", "0 0 " + numbers({width, height}));
@@ -121,7 +114,7 @@ void SVGContext::Clip(const wxRegion&) {}
 
 void SVGContext::Clip(wxDouble x, wxDouble y, wxDouble w, wxDouble h)
 {
-    if (!finite({x, y, w, h}))
+    if (!platform::all_finite({x, y, w, h}))
         return;
     OpenGroup("style", "clip: box(" + numbers({x, y, w, h}) + ");");
     clip_[0] = x;
@@ -146,7 +139,7 @@ void SVGContext::GetClipBox(wxDouble* x, wxDouble* y, wxDouble* w, wxDouble* h)
 
 void SVGContext::Translate(wxDouble dx, wxDouble dy)
 {
-    if (!finite({dx, dy}))
+    if (!platform::all_finite({dx, dy}))
         return;
     OpenGroup("transform", "translate(" + numbers({dx, dy}) + ")");
     kept_.Translate(dx, dy);
@@ -154,7 +147,7 @@ void SVGContext::Translate(wxDouble dx, wxDouble dy)
 
 void SVGContext::Scale(wxDouble sx, wxDouble sy)
 {
-    if (!finite({sx, sy}))
+    if (!platform::all_finite({sx, sy}))
         return;
     OpenGroup("transform", "scale(" + numbers({sx, sy}) + ")");
     kept_.Scale(sx, sy);
@@ -162,7 +155,7 @@ void SVGContext::Scale(wxDouble sx, wxDouble sy)
 
 void SVGContext::Rotate(wxDouble angle)
 {
-    if (!finite({angle}))
+    if (!platform::all_finite({angle}))
         return;
     OpenGroup("transform", "rotate(" + format_number(angle * 180.0 / std::numbers::pi) + ")");
     kept_.Rotate(angle);
@@ -185,7 +178,7 @@ void SVGContext::SetTransform(const wxGraphicsMatrix& matrix)
         return;
     wxDouble a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     matrix.Get(&a, &b, &c, &d, &tx, &ty);
-    if (!finite({a, b, c, d, tx, ty}))
+    if (!platform::all_finite({a, b, c, d, tx, ty}))
         return;
     OpenGroup("transform", "matrix(" + numbers({a, b, c, d, tx, ty}) + ")");
     kept_.Set(a, b, c, d, tx, ty);
@@ -272,7 +265,7 @@ void SVGContext::DrawLines(size_t n, const wxPoint2DDouble* points, wxPolygonFil
 void SVGContext::DrawRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h)
 {
     const std::string style = ShapeStyle();
-    if (style.empty() || !finite({x, y, w, h}))
+    if (style.empty() || !platform::all_finite({x, y, w, h}))
         return;
     auto* element = new Rect(&document_, current_);
     element->SetAttribute("style", style);
@@ -285,7 +278,7 @@ void SVGContext::DrawRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h)
 void SVGContext::DrawEllipse(wxDouble x, wxDouble y, wxDouble w, wxDouble h)
 {
     const std::string style = ShapeStyle();
-    if (style.empty() || !finite({x, y, w, h}))
+    if (style.empty() || !platform::all_finite({x, y, w, h}))
         return;
     auto* element = new Ellipse(&document_, current_);
     element->SetAttribute("style", style);
@@ -298,7 +291,7 @@ void SVGContext::DrawEllipse(wxDouble x, wxDouble y, wxDouble w, wxDouble h)
 void SVGContext::DrawRoundedRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h, wxDouble radius)
 {
     const std::string style = ShapeStyle();
-    if (style.empty() || !finite({x, y, w, h, radius}))
+    if (style.empty() || !platform::all_finite({x, y, w, h, radius}))
         return;
     auto* element = new Rect(&document_, current_);
     element->SetAttribute("style", style);
@@ -317,7 +310,7 @@ bool SVGContext::MeasuringFont(wxString& face, int& size, bool& bold, bool& ital
         return false;
     const FontStyle& font = data->GetStyle().GetFont();
     const double rounded = std::floor(font.GetSize() + 0.5);
-    size = std::isfinite(rounded) && rounded < 1.0e6 ? static_cast<int>(rounded) : 0;
+    size = platform::truncated_within(rounded, 1.0e6);
     face = wxString::FromUTF8(font.GetFamily());
     bold = font.GetWeight() > 699;
     italic = font.GetStyle() == 1;
@@ -350,7 +343,7 @@ void SVGContext::GetPartialTextExtents(const wxString&, wxArrayDouble&) const {}
 void SVGContext::AddText(const wxString& text, wxDouble x, wxDouble y)
 {
     const SVGFontData* data = SVGFontData::Of(m_font);
-    if (!data || !finite({x, y}))
+    if (!data || !platform::all_finite({x, y}))
         return;
     auto* element = new Text(&document_, current_);
     element->SetAttribute("style", data->GetStyleText());
@@ -378,7 +371,7 @@ void SVGContext::DrawTextAtBaseline(const wxString& text, wxDouble x, wxDouble y
 
 void SVGContext::AddImage(const std::string& reference, wxDouble x, wxDouble y, wxDouble w, wxDouble h)
 {
-    if (reference.empty() || !finite({x, y, w, h}))
+    if (reference.empty() || !platform::all_finite({x, y, w, h}))
         return;
     auto* element = new Image(&document_, current_);
     element->SetAttribute("xlink:href", reference);

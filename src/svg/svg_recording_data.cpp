@@ -1,5 +1,6 @@
 #include "svg/svg_recording_data.h"
 
+#include "platform/finite_numbers.h"
 #include "platform/graphics/native_path.h"
 #include "util/c_locale_number.h"
 
@@ -117,7 +118,7 @@ SVGPenData::SVGPenData(const wxGraphicsPenInfo& info)
     // Whole widths as the pen has them; a pen thinner than 1 (0 is the toolkit's
     // thinnest line) is recorded as 1, never as 0, which would not draw at all.
     const double width = info.GetWidth();
-    const int whole = std::isfinite(width) && width >= 1.0 ? static_cast<int>(std::min(width, 1.0e6)) : 1;
+    const int whole = platform::clamped_int(width, 1, 1000000, 1);
     style_.SetStrokeWidth(std::to_string(whole) + "pt");
     style_.SetStroke(html_colour(colour));
     if (info.GetStyle() == wxPENSTYLE_TRANSPARENT)
@@ -225,7 +226,7 @@ bool path_text(const wxGraphicsPath& path, std::string& text)
     if (!read)
         return false;
     auto pair = [&](double x, double y) {
-        if (!std::isfinite(x) || !std::isfinite(y))
+        if (!platform::all_finite({x, y}))
             return false;
         text += format_number(x) + " " + format_number(y) + " ";
         return true;

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "tex_engine3_support.h"
+#include "tex_whole_run_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string format(reinterpret_cast<const char*>(data), size);
-    tex3test::run_engine(format, "Hello $x^2$ \\hbox{fi}\\par\\bye\n");
+    whole_run_test::run_engine(format, "Hello $x^2$ \\hbox{fi}\\par\\bye\n");
     return 0;
 }

@@ -6,15 +6,15 @@
 #include <functional>
 #include <string>
 
-#include "tex_engine3_support.h"
+#include "tex_whole_run_support.h"
 
 namespace {
 
-using tex3test::EngineRun;
-using tex3test::format_word;
-using tex3test::plain_format;
-using tex3test::run_engine;
-using tex3test::set_format_word;
+using whole_run_test::EngineRun;
+using whole_run_test::format_word;
+using whole_run_test::plain_format;
+using whole_run_test::run_engine;
+using whole_run_test::set_format_word;
 
 const std::string fatal_line = "(Fatal format file error; I'm stymied)\n";
 

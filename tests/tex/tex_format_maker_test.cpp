@@ -7,7 +7,7 @@
 #include <string>
 
 #include "test_environment.h"
-#include "tex_engine3_support.h"
+#include "tex_whole_run_support.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST(FormatMaker, TwoRunsWriteIdenticalFormats)
     ASSERT_EQ(second.status, 0) << second.output;
     std::string a = qmtest::read_file(dir / "one.fmt");
     EXPECT_EQ(a, qmtest::read_file(dir / "two.fmt"));
-    EXPECT_EQ(a, tex3test::plain_format());
+    EXPECT_EQ(a, whole_run_test::plain_format());
     EXPECT_NE(qmtest::read_file(dir / "one.log").find(" (preloaded format=plain 1776.7.4)"), std::string::npos);
 }
 
@@ -149,7 +149,7 @@ TEST(FormatMaker, AFormatWithItsOwnPatternsLoadsAndHyphenates)
     std::string log = qmtest::read_file(dir / "out.log");
     EXPECT_NE(log.find("Hyphenation trie of length"), std::string::npos);
     EXPECT_NE(log.find("has 1 op out of 500"), std::string::npos) << log;
-    tex3test::EngineRun run = tex3test::run_engine(qmtest::read_file(dir / "out.fmt"),
+    whole_run_test::EngineRun run = whole_run_test::run_engine(qmtest::read_file(dir / "out.fmt"),
                                                    "\\showhyphens{xxyyxxyy}\\bye\n");
     EXPECT_EQ(run.exit_code, 0) << run.log;
     EXPECT_NE(run.log.find("[] \\tenrm xx-yyxxyy"), std::string::npos) << run.log;

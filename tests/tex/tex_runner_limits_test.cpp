@@ -9,7 +9,7 @@
 #include "tex/files/tex_exceptions.h"
 #include "tex/files/tex_file_set.h"
 #include "tex/runner/tex_runner.h"
-#include "tex_engine3_support.h"
+#include "tex_whole_run_support.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ const FloodCase flood_cases[] = {
 
 class TexRunnerFlood : public ::testing::TestWithParam<FloodCase> {
 protected:
-    void SetUp() override { texwx::load_format_bytes(tex3test::plain_format()); }
+    void SetUp() override { texwx::load_format_bytes(whole_run_test::plain_format()); }
 };
 
 TEST_P(TexRunnerFlood, StopsAtTheLimitWithTheHeadAndTailOfTheLog)

@@ -9,7 +9,7 @@
 #include "tex/files/tex_exceptions.h"
 #include "tex/files/tex_file_set.h"
 #include "tex/runner/tex_runner.h"
-#include "tex_engine3_support.h"
+#include "tex_whole_run_support.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ const char* const probe =
 TEST(TexRunnerLoadedFormat, RunsFromTheKeptFormatMatchRunsThatReadIt)
 {
     texwx::set_error_stop_mode(false);
-    texwx::load_format_bytes(tex3test::plain_format());
+    texwx::load_format_bytes(whole_run_test::plain_format());
     const Outcome read = outcome(probe);  // the first run after a load reads the format
     ASSERT_NE(read.log.find("! end."), std::string::npos) << read.log;
     for (const char* changing : changing_runs) {
@@ -57,20 +57,20 @@ TEST(TexRunnerLoadedFormat, RunsFromTheKeptFormatMatchRunsThatReadIt)
         EXPECT_EQ(kept.log, read.log);
         EXPECT_EQ(kept.dvi, read.dvi);
     }
-    texwx::load_format_bytes(tex3test::plain_format());
+    texwx::load_format_bytes(whole_run_test::plain_format());
     EXPECT_EQ(outcome(probe).log, read.log);
 }
 
 TEST(TexRunnerLoadedFormat, LoadingAnotherFormatIsSeenByTheNextRun)
 {
-    texwx::load_format_bytes(tex3test::plain_format());
+    texwx::load_format_bytes(whole_run_test::plain_format());
     const std::string plain_log = outcome("\\errmessage{which}").log;
     texwx::load_format_bytes(qmtest::read_file(fs::path(QM_DATA_DIR) / "quizmint.fmt"));
     const std::string quizmint_log = outcome("\\errmessage{which}").log;
     EXPECT_NE(plain_log, quizmint_log);
     texwx::load_format_bytes(std::string("not a format"));
     EXPECT_THROW(texwx::run_tex(std::string("x"), 0), texwx::TexError);
-    texwx::load_format_bytes(tex3test::plain_format());
+    texwx::load_format_bytes(whole_run_test::plain_format());
     EXPECT_EQ(outcome("\\errmessage{which}").log, plain_log);
 }
 

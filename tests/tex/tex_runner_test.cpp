@@ -16,13 +16,13 @@
 #include "tex/files/tex_file.h"
 #include "tex/files/tex_file_set.h"
 #include "tex/runner/tex_runner.h"
-#include "tex_engine3_support.h"
+#include "tex_whole_run_support.h"
 
 namespace {
 
 class TexRunner : public ::testing::Test {
 protected:
-    void SetUp() override { texwx::load_format_bytes(tex3test::plain_format()); }
+    void SetUp() override { texwx::load_format_bytes(whole_run_test::plain_format()); }
     void TearDown() override
     {
         texwx::set_error_stop_mode(false);
@@ -179,7 +179,7 @@ struct FormatFailure {
 
 class TexRunnerFormat : public ::testing::TestWithParam<FormatFailure> {
 protected:
-    void TearDown() override { texwx::load_format_bytes(tex3test::plain_format()); }
+    void TearDown() override { texwx::load_format_bytes(whole_run_test::plain_format()); }
 };
 
 TEST_P(TexRunnerFormat, MissingOrBadFormatIsAnErrorWithTheTerminalLines)
@@ -194,10 +194,10 @@ TEST_P(TexRunnerFormat, MissingOrBadFormatIsAnErrorWithTheTerminalLines)
     EXPECT_EQ(texwx::texio_open_count(), 0);
 }
 
-std::string truncated_plain() { return tex3test::plain_format().substr(0, tex3test::plain_format().size() / 2); }
+std::string truncated_plain() { return whole_run_test::plain_format().substr(0, whole_run_test::plain_format().size() / 2); }
 std::string bad_check_word()
 {
-    std::string f = tex3test::plain_format();
+    std::string f = whole_run_test::plain_format();
     f[0] ^= 1;
     return f;
 }
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TexRunnerLoad, FormatFromAStreamIsTheWholeStream)
 {
-    const std::string& fmt = tex3test::plain_format();
+    const std::string& fmt = whole_run_test::plain_format();
     wxMemoryInputStream in(fmt.data(), fmt.size());
     in.SeekI(100);  // wherever the stream stands, the whole entry is taken
     texwx::load_format(in);

@@ -1,5 +1,6 @@
 #include "platform/graphics/graphics.h"
 
+#include "platform/finite_numbers.h"
 #include "platform/graphics/graphics_internal.h"
 
 #include <algorithm>
@@ -28,14 +29,6 @@ double unit_to_pixels(Unit unit, double dpi)
     case Unit::Millimeter: return dpi / 25.4;
     }
     return 1.0;
-}
-
-bool finite_all(std::initializer_list<double> values)
-{
-    for (double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -290,7 +283,7 @@ Status Graphics::ResetTransform() { return SetTransform(Matrix()); }
 
 Status Graphics::TranslateTransform(double dx, double dy, MatrixOrder order)
 {
-    if (!finite_all({dx, dy}))
+    if (!platform::all_finite({dx, dy}))
         return Status::InvalidParameter;
     Matrix w = GetTransform();
     w.Translate(dx, dy, order);
@@ -350,7 +343,7 @@ Status Graphics::SetClip(const GraphicsPath& path, CombineMode mode)
     if (!usable(cr_))
         return Status::GenericError;
     for (const auto& pt : path.points())
-        if (!finite_all({pt.x, pt.y}))
+        if (!platform::all_finite({pt.x, pt.y}))
             return Status::InvalidParameter;
     Matrix w2d = world_to_device(cr_);
     cairo_save(cr_);
@@ -393,7 +386,7 @@ Status Graphics::SetClip(const Region& region)
     cairo_identity_matrix(cr_);
     cairo_new_path(cr_);
     for (const RectF& r : region.device_rects())
-        if (finite_all({r.X, r.Y, r.Width, r.Height}))
+        if (platform::all_finite({r.X, r.Y, r.Width, r.Height}))
             cairo_rectangle(cr_, std::clamp<double>(r.X, -kDeviceLimit, kDeviceLimit),
                             std::clamp<double>(r.Y, -kDeviceLimit, kDeviceLimit),
                             std::clamp<double>(r.Width, 0, kDeviceLimit), std::clamp<double>(r.Height, 0, kDeviceLimit));
@@ -499,7 +492,7 @@ Status Graphics::Clear(Color color)
 
 Status Graphics::FillRectangle(const Brush& brush, double x, double y, double w, double h)
 {
-    if (!finite_all({x, y, w, h}))
+    if (!platform::all_finite({x, y, w, h}))
         return Status::InvalidParameter;
     GraphicsPath p;
     p.AddRectangle(RectF(float(x), float(y), float(w), float(h)));
@@ -508,7 +501,7 @@ Status Graphics::FillRectangle(const Brush& brush, double x, double y, double w,
 
 Status Graphics::FillEllipse(const Brush& brush, double x, double y, double w, double h)
 {
-    if (!finite_all({x, y, w, h}))
+    if (!platform::all_finite({x, y, w, h}))
         return Status::InvalidParameter;
     GraphicsPath p;
     p.AddEllipse(x, y, w, h);
@@ -526,7 +519,7 @@ Status Graphics::FillPolygon(const Brush& brush, const PointF* points, int count
 
 Status Graphics::FillPie(const Brush& brush, double x, double y, double w, double h, double start, double sweep)
 {
-    if (!finite_all({x, y, w, h, start, sweep}))
+    if (!platform::all_finite({x, y, w, h, start, sweep}))
         return Status::InvalidParameter;
     GraphicsPath p;
     p.AddPie(x, y, w, h, start, sweep);
@@ -550,7 +543,7 @@ Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path)
 
 Status Graphics::DrawLine(const Pen& pen, double x1, double y1, double x2, double y2)
 {
-    if (!finite_all({x1, y1, x2, y2}))
+    if (!platform::all_finite({x1, y1, x2, y2}))
         return Status::InvalidParameter;
     GraphicsPath p;
     p.AddLine(x1, y1, x2, y2);
@@ -568,7 +561,7 @@ Status Graphics::DrawLines(const Pen& pen, const PointF* points, int count)
 
 Status Graphics::DrawRectangle(const Pen& pen, double x, double y, double w, double h)
 {
-    if (!finite_all({x, y, w, h}))
+    if (!platform::all_finite({x, y, w, h}))
         return Status::InvalidParameter;
     GraphicsPath p;
     p.AddRectangle(RectF(float(x), float(y), float(w), float(h)));
@@ -577,7 +570,7 @@ Status Graphics::DrawRectangle(const Pen& pen, double x, double y, double w, dou
 
 Status Graphics::DrawEllipse(const Pen& pen, double x, double y, double w, double h)
 {
-    if (!finite_all({x, y, w, h}))
+    if (!platform::all_finite({x, y, w, h}))
         return Status::InvalidParameter;
     GraphicsPath p;
     p.AddEllipse(x, y, w, h);
@@ -586,7 +579,7 @@ Status Graphics::DrawEllipse(const Pen& pen, double x, double y, double w, doubl
 
 Status Graphics::DrawArc(const Pen& pen, double x, double y, double w, double h, double start, double sweep)
 {
-    if (!finite_all({x, y, w, h, start, sweep}))
+    if (!platform::all_finite({x, y, w, h, start, sweep}))
         return Status::InvalidParameter;
     GraphicsPath p;
     p.AddArc(x, y, w, h, start, sweep);
@@ -604,7 +597,7 @@ Status Graphics::DrawPolygon(const Pen& pen, const PointF* points, int count)
 
 Status Graphics::DrawPie(const Pen& pen, double x, double y, double w, double h, double start, double sweep)
 {
-    if (!finite_all({x, y, w, h, start, sweep}))
+    if (!platform::all_finite({x, y, w, h, start, sweep}))
         return Status::InvalidParameter;
     GraphicsPath p;
     p.AddPie(x, y, w, h, start, sweep);

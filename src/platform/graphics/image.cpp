@@ -4,6 +4,7 @@
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/emf/wmf_to_emf.h"
+#include "platform/finite_numbers.h"
 #include "platform/graphics/graphics_internal.h"
 
 #include <cmath>
@@ -31,11 +32,6 @@ cairo_status_t read_png(void* closure, unsigned char* out, unsigned int length)
     return CAIRO_STATUS_SUCCESS;
 }
 
-bool finite_rect(double x, double y, double w, double h)
-{
-    return std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h);
-}
-
 // Paints a surface whose own size is (sw, sh) units into the rectangle.
 Status paint_surface(Graphics& g, cairo_surface_t* surface, double sw, double sh, double x, double y, double w,
                      double h, bool clip_to_box, bool smooth = true)
@@ -43,7 +39,7 @@ Status paint_surface(Graphics& g, cairo_surface_t* surface, double sw, double sh
     cairo_t* cr = g.native();
     if (!usable(cr))
         return Status::GenericError;
-    if (!finite_rect(x, y, w, h) || !(sw > 0) || !(sh > 0))
+    if (!platform::all_finite({x, y, w, h}) || !(sw > 0) || !(sh > 0))
         return Status::InvalidParameter;
     if (w == 0 || h == 0)
         return Status::Ok;

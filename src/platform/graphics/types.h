@@ -71,6 +71,4 @@ private:
     uint32_t argb_ = 0xff000000u;
 };
 
-inline bool is_finite(double v) { return std::isfinite(v); }
-
 } // namespace gfx

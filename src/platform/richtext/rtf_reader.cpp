@@ -2,6 +2,7 @@
 // and colour tables are taken wherever they stand and merged into the tables read so far.
 #include "platform/richtext/rtf_reader.h"
 
+#include "platform/hex_digits.h"
 #include "platform/richtext/rtf_codepage.h"
 
 #include <algorithm>
@@ -46,17 +47,6 @@ bool is_letter(char32_t c)
 bool is_digit(char32_t c)
 {
     return c >= '0' && c <= '9';
-}
-
-int hex_value(char32_t c)
-{
-    if (c >= '0' && c <= '9')
-        return int(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return int(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return int(c - 'A' + 10);
-    return -1;
 }
 
 bool is_skipped_destination(const std::string& word)
@@ -182,7 +172,7 @@ private:
         if (skipping())
             return;
         if (state_.dest == Dest::Picture) {
-            const int v = hex_value(c);
+            const int v = platform::hex_digit_value(c);
             if (v < 0)
                 return;
             if (half_byte_ < 0) {
@@ -514,8 +504,8 @@ private:
     {
         if (s == '\'') {
             int value = 0, digits = 0;
-            while (digits < 2 && pos_ < text_.size() && hex_value(text_[pos_]) >= 0) {
-                value = value * 16 + hex_value(text_[pos_]);
+            while (digits < 2 && pos_ < text_.size() && platform::hex_digit_value(text_[pos_]) >= 0) {
+                value = value * 16 + platform::hex_digit_value(text_[pos_]);
                 ++digits;
                 ++pos_;
             }

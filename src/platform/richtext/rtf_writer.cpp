@@ -1,5 +1,6 @@
 #include "platform/richtext/rtf_writer.h"
 
+#include "platform/hex_digits.h"
 #include "platform/richtext/rtf_codepage.h"
 
 #include <algorithm>
@@ -125,12 +126,10 @@ std::string hex_picture(const Picture& p)
         out += "\\picscalex" + num(p.scale_x);
     if (p.scale_y != 100)
         out += "\\picscaley" + num(p.scale_y);
-    static const char digits[] = "0123456789abcdef";
     for (size_t i = 0; i < p.data.size(); ++i) {
         if (i % 64 == 0)
             out += "\r\n";
-        out += digits[p.data[i] >> 4];
-        out += digits[p.data[i] & 15];
+        platform::append_hex_byte(out, p.data[i]);
     }
     out += "}";
     return out;

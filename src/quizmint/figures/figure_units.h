@@ -1,6 +1,8 @@
 #pragma once
 // Figures (graphs and geometry) are laid out and drawn in pixels at this resolution; the
 // pictures they make are measured in millimetres.
+#include "platform/finite_numbers.h"
+
 #include <cmath>
 
 namespace qm {
@@ -21,7 +23,7 @@ inline int figurePixels(double millimetres)
 inline int truncatedPixels(double mm)
 {
     const double px = mm * figurePixelsPerInch / 25.4;
-    return std::isfinite(px) && std::fabs(px) < 1e9 ? static_cast<int>(px) : 0;
+    return platform::truncated_within(px, 1e9);
 }
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #include "quizmint/figures/geom_item.h"
 
 #include "mathcore/numeric.h"
+#include "platform/finite_numbers.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image_canvas.h"
 #include "quizmint/quizmintcore/environment.h"
@@ -59,9 +60,7 @@ std::string savedText(SVG::SVGContext& context)
     return text;
 }
 
-double finiteOr0(double v) { return std::isfinite(v) ? v : 0; }
-
-int clampSide(double v) { return std::clamp(static_cast<int>(std::isfinite(v) ? v : 1), 1, largestRasterSide); }
+int clampSide(double v) { return platform::clamped_int(v, 1, largestRasterSide, 1); }
 
 // The figure without its movable labels, rasterised the way the placement reads it.
 std::vector<std::uint8_t> rasterOf(const SvgInstance& picture, int width, int height, double offX, double offY)
@@ -177,10 +176,10 @@ bool GeomInstance::setup(const std::string& utf8Text, double W, double H, double
 {
     source_ = utf8Text;
     // A size below zero is no size: the page then fits the figure.
-    W_ = W = std::max(0.0, finiteOr0(W));
-    H_ = H = std::max(0.0, finiteOr0(H));
-    P_ = P = std::max(0.0, finiteOr0(P));
-    R_ = R = finiteOr0(R);
+    W_ = W = std::max(0.0, platform::finite_or(W, 0));
+    H_ = H = std::max(0.0, platform::finite_or(H, 0));
+    P_ = P = std::max(0.0, platform::finite_or(P, 0));
+    R_ = R = platform::finite_or(R, 0);
     offX = offY = 0;
     const qmutil::XmlTree tree = qmutil::read_xml(utf8Text);
     if (!tree.IsOk())

@@ -7,6 +7,7 @@
 #include "geometry/geom_plane.h"
 #include "geometry/geom_text.h"
 #include "graph/coord_sys.h"
+#include "platform/finite_numbers.h"
 #include "quizmint/figures/figure_units.h"
 #include "quizmint/figures/plain_label.h"
 #include "svg/svg_context.h"
@@ -219,7 +220,7 @@ void tex_label::draw(wxGraphicsContext* gc, bool show)
         return;
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     get_extents(xmin, ymin, xmax, ymax);
-    if (!geom_finite(xmin) || !geom_finite(ymax))
+    if (!platform::all_finite({xmin, ymax}))
         return;
 
     if (style.alignment & geom_align_leader) {

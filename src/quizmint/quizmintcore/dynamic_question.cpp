@@ -1,5 +1,6 @@
 #include "quizmint/quizmintcore/dynamic_question.h"
 
+#include "platform/finite_numbers.h"
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/error_message.h"
 #include "quizmint/quizmintcore/errors.h"
@@ -250,7 +251,7 @@ int DynamicQuestion::getMarks() const
         sum += questionScope->getInteger("marks");
     for (const auto& scope : partScopes)
         sum += scope->getInteger("marks");
-    const int marks = std::isfinite(sum) && std::fabs(sum) < 1e6 ? static_cast<int>(sum) : 0;
+    const int marks = platform::truncated_within(sum, 1e6);
     if (marks == 0 && !isStatic())
         wxLogWarning("%s", "Question has no marks!");
     return marks;

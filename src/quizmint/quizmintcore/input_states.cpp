@@ -5,6 +5,7 @@
 #include "quizmint/quizmintcore/input_components.h"
 #include "quizmint/quizmintcore/input_state_control.h"
 #include "quizmint/quizmintcore/lua_engine.h"
+#include "platform/hex_digits.h"
 #include "quizmint/quizmintcore/question_xml.h"
 #include "util/c_locale_number.h"
 #include "util/xml_writer.h"
@@ -221,12 +222,12 @@ wxString TextInputState::unescapeText(const wxString& text)
             bool hex = true;
             unsigned value = 0;
             for (std::size_t k = 3; k < 7; ++k) {
-                const wxUniChar d = text[i + k];
-                if (!wxIsxdigit(d)) {
+                const int d = platform::hex_digit_value(text[i + k].GetValue());
+                if (d < 0) {
                     hex = false;
                     break;
                 }
-                value = value * 16 + (d <= '9' ? d - '0' : (wxTolower(d) - 'a' + 10));
+                value = value * 16 + unsigned(d);
             }
             if (hex) {
                 out += wxUniChar(value);

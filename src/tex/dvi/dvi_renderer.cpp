@@ -4,6 +4,7 @@
 #include <locale>
 #include <sstream>
 
+#include "platform/finite_numbers.h"
 #include "platform/graphics/pen.h"
 #include "platform/graphics/string_format.h"
 #include "tex/dvi/dvi_opcodes.h"
@@ -18,17 +19,6 @@ namespace {
 std::int32_t add(std::int32_t a, std::int32_t b)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-std::int32_t truncate_to_int32(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return 2147483647;
-    if (value <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<std::int32_t>(value);
 }
 
 gfx::StringFormat run_format()
@@ -299,7 +289,7 @@ void DviRenderer::flush_run()
         gfx::RectF box;
         if (graphics_->MeasureString(run_, current_font_->font(), origin, format, &box) == gfx::Status::Ok &&
             conv_h_ != 0)
-            r_.h = add(r_.h, truncate_to_int32(box.Width / conv_h_));
+            r_.h = add(r_.h, platform::truncated_saturating(box.Width / conv_h_));
     }
     run_.clear();
 }

@@ -60,8 +60,6 @@ std::string format_name_in_buffer(integer& end)
 
 void tex_set_loaded_format_key(std::uint64_t key) { current_key = key; }
 
-void tex_forget_loaded_format() { kept = KeptFormat{}; }
-
 bool tex_restore_loaded_format()
 {
     if (current_key == 0 || kept.key != current_key) return false;

@@ -11,8 +11,6 @@ namespace texwx {
 // The key of the format the following runs load (0: none, every run reads its format
 // file). The first run under a new key loads the format and keeps the loaded state.
 void tex_set_loaded_format_key(std::uint64_t key);
-// Drops the kept state.
-void tex_forget_loaded_format();
 
 // In the main body, in place of open_fmt_file and load_fmt_file: true when the kept
 // state of the current key was copied back (loc then stands where open_fmt_file would

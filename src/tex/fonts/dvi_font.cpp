@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/finite_numbers.h"
 #include "platform/graphics/font_face.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image_canvas.h"
@@ -26,18 +27,6 @@ int style_from_suffix(std::string_view suffix)
     if (suffix == "bi")
         return gfx::FontStyleBoldItalic;
     return gfx::FontStyleRegular;
-}
-
-// Truncation toward zero that stays inside int for any input.
-int to_int_truncated(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return 2147483647;
-    if (value <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(value);
 }
 
 // The installed family and style that stand in for a TeX font's missing characters: sans
@@ -67,7 +56,7 @@ double cell_ascent(const gfx::FontFamily& family, int style, double size, double
     if (!(em > 0))
         return 0;
     const double ascent = size / em * family.GetCellAscent(style) * units_per_point;
-    return std::isfinite(ascent) ? ascent : 0;
+    return platform::finite_or(ascent, 0);
 }
 
 }  // namespace
@@ -169,9 +158,9 @@ void measure_glyph(const char* name, std::uint16_t code, double size, int* width
     if (graphics.MeasureString(std::u16string_view(text, 1), font.font_for(code), gfx::PointF(0, 0), format, &box) !=
         gfx::Status::Ok)
         box = gfx::RectF();
-    *width = to_int_truncated(static_cast<double>(box.Width) * 65536.0);
-    *height = to_int_truncated(font.ascent_for(code) * 65536.0);
-    *depth = to_int_truncated(font.descent() * 65536.0);
+    *width = platform::truncated_saturating(static_cast<double>(box.Width) * 65536.0);
+    *height = platform::truncated_saturating(font.ascent_for(code) * 65536.0);
+    *depth = platform::truncated_saturating(font.descent() * 65536.0);
 }
 
 void set_font_collection(const gfx::PrivateFontCollection* collection)

@@ -1,6 +1,6 @@
 #include "quizmint/app/database/des_cipher.h"
 
-#include "util/hex_digit.h"
+#include "platform/hex_digits.h"
 
 #include <cstdlib>
 #include <nettle/des.h>
@@ -41,8 +41,8 @@ std::optional<CipherKey> parse_cipher_key(const std::string& hex)
         return std::nullopt;
     CipherKey key{};
     for (std::size_t i = 0; i < 8; ++i) {
-        const int high = hex_digit_value(hex[2 * i]);
-        const int low = hex_digit_value(hex[2 * i + 1]);
+        const int high = platform::hex_digit_value(hex[2 * i]);
+        const int low = platform::hex_digit_value(hex[2 * i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         key[i] = static_cast<std::uint8_t>(high * 16 + low);

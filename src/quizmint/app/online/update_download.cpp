@@ -1,5 +1,6 @@
 #include "quizmint/app/online/update_download.h"
 
+#include "platform/hex_digits.h"
 #include "platform/http_client.h"
 #include "platform/private_files.h"
 
@@ -16,12 +17,9 @@ constexpr std::size_t kMaxUpdateBytes = std::size_t(1) << 30;
 
 std::string hex(const uint8_t* bytes, std::size_t size)
 {
-    static const char digits[] = "0123456789abcdef";
     std::string out;
-    for (std::size_t i = 0; i < size; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 15];
-    }
+    for (std::size_t i = 0; i < size; ++i)
+        platform::append_hex_byte(out, bytes[i]);
     return out;
 }
 

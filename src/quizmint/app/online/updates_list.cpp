@@ -1,6 +1,6 @@
 #include "quizmint/app/online/updates_list.h"
 
-#include "util/hex_digit.h"
+#include "platform/hex_digits.h"
 
 #include <nettle/eddsa.h>
 #include <nettle/sha2.h>
@@ -133,8 +133,8 @@ bool verify_updates_signature(const std::string& message, const std::string& sig
         return false;
     uint8_t key[ED25519_KEY_SIZE];
     for (size_t i = 0; i < ED25519_KEY_SIZE; ++i) {
-        const int hi = hex_digit_value(publicKeyHex[2 * i]);
-        const int lo = hex_digit_value(publicKeyHex[2 * i + 1]);
+        const int hi = platform::hex_digit_value(publicKeyHex[2 * i]);
+        const int lo = platform::hex_digit_value(publicKeyHex[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         key[i] = uint8_t(hi * 16 + lo);
@@ -150,11 +150,8 @@ std::string sha256_hex(const std::string& bytes)
     sha256_update(&ctx, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
     uint8_t digest[SHA256_DIGEST_SIZE];
     sha256_digest(&ctx, SHA256_DIGEST_SIZE, digest);
-    static const char hex[] = "0123456789abcdef";
     std::string out;
-    for (uint8_t b : digest) {
-        out += hex[b >> 4];
-        out += hex[b & 15];
-    }
+    for (uint8_t b : digest)
+        platform::append_hex_byte(out, b);
     return out;
 }

@@ -2,6 +2,8 @@
 // Integer plane geometry of the label placement: points in map pixels, lines through
 // two points, sides, distances and the parallel lines of label groups. Every result that
 // becomes an integer is truncated toward zero.
+#include "platform/finite_numbers.h"
+
 #include <cmath>
 
 namespace qm::heatmap {
@@ -21,7 +23,7 @@ struct Point {
 // A double truncated toward zero into an int, 0 for values no int holds.
 inline int truncInt(double v)
 {
-    return std::isfinite(v) && v > -2147483648.0 && v < 2147483648.0 ? static_cast<int>(v) : 0;
+    return platform::truncated_within(v, 2147483648.0);
 }
 
 inline long long squaredDistance(Point a, Point b)

@@ -2,6 +2,7 @@
 #include "geometry/geom_angle.h"
 #include "geometry/geom_figure.h"
 #include "graph/coord_sys.h"
+#include "platform/finite_numbers.h"
 #include "quizmint/figures/heatmap/heatmap_solver.h"
 #include "quizmint/figures/tex_label.h"
 
@@ -33,8 +34,6 @@ std::string narrowText(const wxString& text)
         out.erase(at, 1);
     return out;
 }
-
-bool finitePoint(const geom_pt& p) { return std::isfinite(p.m_x) && std::isfinite(p.m_y); }
 
 } // namespace
 
@@ -287,12 +286,12 @@ void HeatMapSolver::collect(const geom_figure& figure)
     for (geom_obj* object : figure.get_objects()) {
         if (object->get_type() == geom_type_line) {
             geom_pt a, b;
-            if (object->line_points(a, b) && finitePoint(a) && finitePoint(b))
+            if (object->line_points(a, b) && platform::finite_point(a) && platform::finite_point(b))
                 addSegment(object, bitmap(a), bitmap(b));
             continue;
         }
         auto* text = dynamic_cast<tex_label*>(object);
-        if (text == nullptr || text->style.autoplace || !finitePoint(text->get_anchor()))
+        if (text == nullptr || text->style.autoplace || !platform::finite_point(text->get_anchor()))
             continue;
         const std::string narrow = narrowText(text->get_text());
         if (narrow.empty())

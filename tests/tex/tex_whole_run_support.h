@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace tex3test {
+namespace whole_run_test {
 
 struct EngineRun {
     int exit_code = 0;      // 0 for a run that returned, else the code it stopped with
@@ -28,4 +28,4 @@ std::filesystem::path plain_format_path();
 int format_word(const std::string& format, std::size_t index);
 void set_format_word(std::string& format, std::size_t index, int value);
 
-}  // namespace tex3test
+}  // namespace whole_run_test

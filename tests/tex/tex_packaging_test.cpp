@@ -2,11 +2,11 @@
 // report boxes that are too loose, too tight or overfull.
 #include <gtest/gtest.h>
 
-#include "tex_engine2_support.h"
+#include "tex_engine_state_support.h"
 
 namespace {
 
-using namespace tex2test;
+using namespace engine_state_test;
 
 class Packaging : public ::testing::Test {
 protected:

@@ -10,11 +10,11 @@
 #include <sstream>
 
 #include "test_environment.h"
-#include "tex_engine2_support.h"
+#include "tex_engine_state_support.h"
 
 namespace {
 
-using namespace tex2test;
+using namespace engine_state_test;
 
 // One character of a property list as tftopl writes it.
 struct PlChar {

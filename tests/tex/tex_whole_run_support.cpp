@@ -1,4 +1,4 @@
-#include "tex_engine3_support.h"
+#include "tex_whole_run_support.h"
 
 #include <cstring>
 #include <memory>
@@ -11,7 +11,7 @@
 #include "tex/engine/tex_part51_run_budget.h"
 #include "tex/files/tex_file_set.h"
 
-namespace tex3test {
+namespace whole_run_test {
 
 namespace {
 
@@ -111,4 +111,4 @@ void set_format_word(std::string& format, std::size_t index, int value)
     for (int b = 0; b < 4; ++b) format[index * 4 + b] = static_cast<char>((w >> (8 * b)) & 0xFF);
 }
 
-}  // namespace tex3test
+}  // namespace whole_run_test

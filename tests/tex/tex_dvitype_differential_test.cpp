@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "test_environment.h"
-#include "tex_engine3_support.h"
+#include "tex_whole_run_support.h"
 
 namespace {
 
@@ -57,9 +57,9 @@ class SameAsDebianTex : public ::testing::TestWithParam<Source> {};
 TEST_P(SameAsDebianTex, DvitypeListingsAgree)
 {
     if (!installed("tex") || !installed("dvitype")) GTEST_SKIP() << "Debian's tex and dvitype are needed";
-    if (!std::filesystem::exists(tex3test::plain_format_path())) GTEST_SKIP() << "the plain format is not built";
+    if (!std::filesystem::exists(whole_run_test::plain_format_path())) GTEST_SKIP() << "the plain format is not built";
     const std::string source = fixed_date + GetParam().text + "\n\\bye\n";
-    tex3test::EngineRun ours = tex3test::run_engine(tex3test::plain_format(), source);
+    whole_run_test::EngineRun ours = whole_run_test::run_engine(whole_run_test::plain_format(), source);
     ASSERT_EQ(ours.exit_code, 0) << ours.log;
     ASSERT_FALSE(ours.dvi.empty()) << ours.log;
 

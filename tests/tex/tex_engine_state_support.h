@@ -9,7 +9,7 @@
 
 #include "tex/engine/tex_output.h"
 
-namespace tex2test {
+namespace engine_state_test {
 
 using namespace texwx;
 
@@ -54,4 +54,4 @@ pointer chain(const std::vector<pointer>& nodes);
 // the whole DVI file.
 std::string finish_dvi();
 
-}  // namespace tex2test
+}  // namespace engine_state_test

@@ -11,13 +11,13 @@
 
 #include "test_environment.h"
 #include "tex/engine/tex_part51_run_budget.h"
-#include "tex_engine3_support.h"
+#include "tex_whole_run_support.h"
 
 namespace {
 
-using tex3test::EngineRun;
-using tex3test::plain_format;
-using tex3test::run_engine;
+using whole_run_test::EngineRun;
+using whole_run_test::plain_format;
+using whole_run_test::run_engine;
 
 // The date of every run of the engine, so Debian's TeX writes the same preamble.
 const std::string fixed_date = "\\time=720 \\day=4 \\month=7 \\year=1776 ";

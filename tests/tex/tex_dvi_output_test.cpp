@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "test_environment.h"
-#include "tex_engine2_support.h"
+#include "tex_engine_state_support.h"
 
 namespace {
 
-using namespace tex2test;
+using namespace engine_state_test;
 
 // One decoded DVI command.
 struct Cmd {
@@ -394,7 +394,7 @@ TEST_F(DviOutput, RepeatedMovementsReuseWAndY)
 
 namespace {
 
-using namespace tex2test;
+using namespace engine_state_test;
 
 class WhatsitOutput : public DviOutput {
 protected:

@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "test_environment.h"
-#include "tex_engine2_support.h"
+#include "tex_engine_state_support.h"
 #include "tex_initex/tex_initex_harness.h"
 
 namespace {
 
-using namespace tex2test;
+using namespace engine_state_test;
 
 // The words of the test paragraph, lower case, with no ligature or kern between
 // their letters in cmr10 (checked below), so that a list built letter by letter
@@ -448,7 +448,7 @@ TEST_F(LineBreaking, HyphenBreaksAnOtherwiseOverfullLine)
 
 namespace {
 
-using namespace tex2test;
+using namespace engine_state_test;
 
 // Runs the \hyphenation commands of `source` through new_hyph_exceptions.
 void read_exceptions(InitexHarness&)

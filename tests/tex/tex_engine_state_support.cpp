@@ -1,5 +1,5 @@
 // Engine state and in-memory file set for the engine tests (see the header).
-#include "tex_engine2_support.h"
+#include "tex_engine_state_support.h"
 
 #include "tex/files/tex_file_set.h"
 #include "tex_initex/tex_initex.h"
@@ -87,7 +87,7 @@ TestFileSet& file_set()
 
 // ---- the engine state ----------------------------------------------------
 
-namespace tex2test {
+namespace engine_state_test {
 
 std::string cm_tfm_dir() { return "/usr/share/texlive/texmf-dist/fonts/tfm/public/cm/"; }
 
@@ -257,4 +257,4 @@ std::string finish_dvi()
     return written("texput.dvi");
 }
 
-}  // namespace tex2test
+}  // namespace engine_state_test

@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "test_environment.h"
-#include "tex_engine2_support.h"
+#include "tex_engine_state_support.h"
 
 namespace {
 
-using namespace tex2test;
+using namespace engine_state_test;
 
 // A dimension as TeX prints it ("4.30554") back into scaled points, exactly as
 // TeX's scanner would read it.
