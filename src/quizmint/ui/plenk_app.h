@@ -39,9 +39,7 @@ public:
     void SetState(AppState* state);
 
     // -1 not decided, 0 start without a file, 1 open the file argument.
-    int GetStartMode() const { return m_startMode; }
     void SetStartMode(int mode) { m_startMode = mode; }
-    const wxString& GetFileArgument() const { return m_fileArgument; }
 
 private:
     MainFrameFactory m_factory;
