@@ -1,13 +1,3 @@
-# qm_add_library(NAME SOURCES ... [DEPS ...])
-#   A library of ours under src/. Headers are included as "<folder under src>/file.h".
-function(qm_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  qm_unity_build(${name})
-endfunction()
-
 # qm_unity_build(TARGET [WINDOW_SOURCES regex])
 #   With QM_UNITY_BUILD, TARGET's sources are compiled QM_UNITY_BATCH_SIZE at a time, each
 #   batch as one translation unit: the headers they share (wxWidgets, the standard library)
@@ -154,24 +144,51 @@ function(qm_add_fuzz_target name)
   endif()
 endfunction()
 
-# qm_glob_library(NAME DIR [DEPS ...] [EXCLUDE regex] [WINDOW_SOURCES regex])
-#   A library made of every .cpp below DIR (recursively). Until the folder has sources it
-#   is an interface library, so its dependents already link against it. WINDOW_SOURCES is
-#   handed to qm_unity_build.
-function(qm_glob_library name)
-  cmake_parse_arguments(ARG "" "EXCLUDE;WINDOW_SOURCES" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+# qm_library_include_root(NAME)
+#   The folder that library NAME (under src/) exposes to its dependents, and only that:
+#   include/NAME in the build tree, holding a link to the library's folder under its path
+#   below src/ (include/qm_tex/tex -> src/tex), so headers keep being included as
+#   "<folder under src>/file.h". A library's sources and dependents see its own root and,
+#   through the libraries it links publicly, those of its dependencies; never the roots of
+#   libraries above it. Answers the root in ${NAME}_INCLUDE_ROOT.
+function(qm_library_include_root name)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  if(folder STREQUAL "" OR folder MATCHES "^\\.\\./")
+    message(FATAL_ERROR "${name}: a library of ours lives in a folder below src/, not in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  set(link ${root}/${folder})
+  get_filename_component(parent ${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} target)
+    if(NOT target STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+      file(REMOVE ${link})
+    endif()
+  endif()
+  if(NOT IS_SYMLINK ${link})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${link} SYMBOLIC)
+  endif()
+  set(${name}_INCLUDE_ROOT ${root} PARENT_SCOPE)
+endfunction()
+
+# qm_glob_library(NAME [DEPS ...] [WINDOW_SOURCES regex])
+#   A library made of every .cpp below the current folder (recursively), which it exposes
+#   through qm_library_include_root. Until the folder has sources it is an interface
+#   library, so its dependents already link against it. WINDOW_SOURCES is handed to
+#   qm_unity_build.
+function(qm_glob_library name)
+  cmake_parse_arguments(ARG "" "WINDOW_SOURCES" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  qm_library_include_root(${name})
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${${name}_INCLUDE_ROOT})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     qm_unity_build(${name} WINDOW_SOURCES "${ARG_WINDOW_SOURCES}")
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${${name}_INCLUDE_ROOT})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()

@@ -1,4 +1,3 @@
-#include "quizmint/app/plenk_app.h"
 #include "quizmint/app/shell_execute.h"
 #include "test_environment.h"
 
@@ -6,24 +5,6 @@
 #include <wx/log.h>
 
 namespace fs = std::filesystem;
-
-TEST(CommandLineArgument, RelativePathsBecomeAbsoluteAgainstTheStartFolder)
-{
-    struct Case {
-        const char* argument;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {"test.tst", "/home/t/work/test.tst"},
-        {"sub/dir/x.tst", "/home/t/work/sub/dir/x.tst"},
-        {"../up.tst", "/home/t/up.tst"},
-        {"/abs/x.tst", "/abs/x.tst"},
-        {"/UPDATE", "/UPDATE"}, // the switch is handed over unchanged
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(MakeArgumentAbsolute(c.argument, "/home/t/work"), c.expected) << c.argument;
-}
 
 TEST(ShellExecute, RunsWithArgumentVectorAndReportsFailure)
 {

@@ -6,8 +6,8 @@
 
 #include "platform/user_paths.h"
 #include "quizmint/app/app_state.h"
+#include "quizmint/ui/online/update_check.h"
 #include "quizmint/ui/online/updater_dialog.h"
-#include "quizmint/ui/update_check.h"
 
 #include <gtest/gtest.h>
 #include <wx/checklst.h>

@@ -2,10 +2,10 @@
 // main window, and what was confirmed there reaches the test and the question browser;
 // Cancel changes nothing.
 #include "quizmint/app/app_state.h"
-#include "quizmint/app/prefs_dialog.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/header_edit_dialog.h"
+#include "quizmint/ui/prefs_dialog.h"
 #include "quizmint/ui/question_display.h"
 #include "quizmint/ui/question_panel.h"
 #include "quizmint/ui/rtf_ctrl.h"

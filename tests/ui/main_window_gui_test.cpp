@@ -1,6 +1,6 @@
 #include "platform/user_paths.h"
 #include "quizmint/app/app_state.h"
-#include "quizmint/app/splash_screen.h"
+#include "quizmint/ui/splash_screen.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/preview/preview_frame.h"
 #include "quizmint/ui/quizmint_frame.h"

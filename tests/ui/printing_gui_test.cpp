@@ -5,7 +5,7 @@
 #include "platform/print_to_file.h"
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/testdoc/test_document.h"
-#include "quizmint/app/widgets/int_validator.h"
+#include "quizmint/ui/int_validator.h"
 #include "quizmint/ui/file_folders.h"
 #include "quizmint/ui/printing/print_command.h"
 #include "quizmint/ui/printing/page_setup_dialog.h"

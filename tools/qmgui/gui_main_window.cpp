@@ -3,8 +3,8 @@
 #include "gui_window_registry.h"
 
 #include "quizmint/app/app_state.h"
-#include "quizmint/app/plenk_app.h"
 #include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/plenk_app.h"
 #include "quizmint/ui/question_panel.h"
 #include "quizmint/ui/quizmint_frame.h"
 

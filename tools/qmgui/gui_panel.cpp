@@ -13,7 +13,7 @@
 #include "quizmint/panels/expr_combo_box.h"
 #include "quizmint/panels/restriction_window.h"
 #include "quizmint/app/app_state.h"
-#include "quizmint/app/plenk_app.h"
+#include "quizmint/ui/plenk_app.h"
 #include "platform/graphics/graphics.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/layout_instance.h"

@@ -1,7 +1,7 @@
 // The preferences dialog over the program's current preferences.
 #include "gui_window_registry.h"
 
-#include "quizmint/app/prefs_dialog.h"
+#include "quizmint/ui/prefs_dialog.h"
 
 namespace {
 

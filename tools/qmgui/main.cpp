@@ -8,7 +8,7 @@
 
 #include "platform/window_capture.h"
 #include "quizmint/app/app_state.h"
-#include "quizmint/app/plenk_app.h"
+#include "quizmint/ui/plenk_app.h"
 #include "util/rng.h"
 
 #include <clocale>

@@ -1,9 +1,9 @@
 #include "quizmint/app/shell_execute.h"
 
 #include "platform/program_launcher.h"
-#include "quizmint/app/app_frame.h"
-#include "quizmint/app/plenk_app.h"
+#include "quizmint/app/main_window.h"
 
+#include <wx/frame.h>
 #include <wx/log.h>
 
 bool ShellExecuteElevated(wxWindow*, const wxString& program, const std::vector<wxString>& arguments, bool noWait,
@@ -28,7 +28,5 @@ bool ShellExecuteElevated(wxWindow*, const wxString& program, const std::vector<
 bool RunProgramElevated(const wxString& program, const std::vector<wxString>& arguments, bool noWait, bool elevate,
                         int* exitCode)
 {
-    PlenkApp* app = GetPlenkApp();
-    wxWindow* parent = app != nullptr ? app->GetMainFrame() : nullptr;
-    return ShellExecuteElevated(parent, program, arguments, noWait, elevate, exitCode);
+    return ShellExecuteElevated(GetMainWindow(), program, arguments, noWait, elevate, exitCode);
 }

@@ -1,7 +1,7 @@
 // Help > About: the start-up splash picture with its version line and an OK button.
-#include "quizmint/app/plenk_app.h"
-#include "quizmint/app/splash_screen.h"
+#include "quizmint/ui/plenk_app.h"
 #include "quizmint/ui/quizmint_frame.h"
+#include "quizmint/ui/splash_screen.h"
 
 namespace Quizmint {
 

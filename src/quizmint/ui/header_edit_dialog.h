@@ -26,7 +26,6 @@ public:
 
     RTFCtrl* GetFrontControl() const { return m_front; }
     RTFCtrl* GetTestControl() const { return m_testPaper; }
-    RTFCtrl* GetAnswerControl() const { return m_answerSheet; }
     wxChoice* GetStyleChoice() const { return m_styleChoice; }
     wxNotebook* GetNotebook() const { return m_notebook; }
 

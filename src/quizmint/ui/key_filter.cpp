@@ -1,8 +1,8 @@
 #include "quizmint/ui/key_filter.h"
 
-#include "quizmint/app/app_frame.h"
-#include "quizmint/app/plenk_app.h"
 #include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/plenk_app.h"
+#include "quizmint/ui/quizmint_frame_base.h"
 
 #include <wx/app.h>
 #include <wx/cshelp.h>

@@ -22,7 +22,6 @@ public:
     Question* GetQuestion() const { return m_question.get(); }
     void SetZoom(double zoom);
     double GetZoom() const { return m_zoom; }
-    DisplayMode GetMode() const { return m_mode; }
     // Drops the kept drawing; the next paint draws the question anew.
     void InvalidateCache();
     bool HasCachedPicture() const { return m_picture.IsOk(); }

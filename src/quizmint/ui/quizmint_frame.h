@@ -4,10 +4,10 @@
 // the test, restores its geometry from the application state, and on destruction stores
 // the geometry, writes the preferences and deletes the application state.
 //
-// Its commands live in one file per concern (main_frame_*.cpp), each binding its own
-// handlers from CreateControls.
-#include "quizmint/app/app_frame.h"
+// Its commands live in one file per concern (quizmint_frame_*_commands.cpp), each
+// binding its own handlers from CreateControls.
 #include "quizmint/ui/file_folders.h"
+#include "quizmint/ui/quizmint_frame_base.h"
 
 class wxMenu;
 class wxMenuItem;
@@ -83,7 +83,7 @@ private:
     void RestoreGeometry();
     void StoreGeometryAndPrefs();
 
-    // main_frame_file_commands.cpp
+    // quizmint_frame_file_commands.cpp
     void BindFileCommands();
     void OnNew(wxCommandEvent& event);
     void OnNewFromTemplate(wxCommandEvent& event);
@@ -97,13 +97,13 @@ private:
     void LoadTemplate(const wxString& path);
     void RunSelectDatabase();
 
-    // main_frame_browser_commands.cpp
+    // quizmint_frame_browser_commands.cpp
     void BindBrowserCommands();
     void ForwardToQuestionPanel(wxCommandEvent& event);
     void OnGenerateQuestion(wxCommandEvent& event);
     void OnNavigationKey(wxKeyEvent& event);
 
-    // main_frame_help_commands.cpp
+    // quizmint_frame_help_commands.cpp
     void BindHelpCommands();
     void OnShowHelp(wxCommandEvent& event);
     void OnViewManual(wxCommandEvent& event);
@@ -121,10 +121,10 @@ private:
 
 // Preview (test paper, answer sheet) and page setup commands (quizmint_frame_print.cpp).
 void BindPreviewAndPrintCommands(QuizmintFrame* frame);
-// The Test Header command (main_frame_header_commands.cpp).
+// The Test Header command (quizmint_frame_header_commands.cpp).
 void BindHeaderCommands(QuizmintFrame* frame);
 // Select Database, the test wizard, preferences and custom questions
-// (main_frame_dialog_commands.cpp).
+// (quizmint_frame_dialog_commands.cpp).
 void BindDialogCommands(QuizmintFrame* frame);
 
 // Allocates and constructs the main window (nothing else).

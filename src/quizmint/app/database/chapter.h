@@ -31,7 +31,6 @@ public:
 
     const wxString& GetTitle() const { return m_title; }
     void SetTitle(const wxString& title) { m_title = title; }
-    int GetNumber() const { return m_number; }
     void SetNumber(int number) { m_number = number; }
     int GetPosition() const { return m_position; }
     void SetPosition(int position) { m_position = position; }

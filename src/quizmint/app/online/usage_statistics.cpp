@@ -1,9 +1,9 @@
 #include "quizmint/app/online/usage_statistics.h"
 
-#include "quizmint/app/app_frame.h"
-#include "quizmint/app/plenk_app.h"
+#include "quizmint/app/main_window.h"
 #include "util/text_helpers.h"
 
+#include <wx/frame.h>
 #include <wx/gdicmn.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -73,8 +73,7 @@ wxString UsageStatistics::ToXml() const
 {
     const wxSize screen = wxGetDisplaySize();
     return ToXml(wxGetOsDescription(), screen.GetWidth(), screen.GetHeight(), [](int id) {
-        PlenkApp* app = GetPlenkApp();
-        wxFrame* frame = app != nullptr ? app->GetMainFrame() : nullptr;
+        wxFrame* frame = GetMainWindow();
         wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
         if (bar == nullptr || bar->FindItem(id) == nullptr)
             return wxString();

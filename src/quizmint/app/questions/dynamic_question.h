@@ -36,7 +36,6 @@ public:
     // the variation generated on loading is then the one shown and saved. Throws
     // qm::LoadError after keeping them.
     void RestoreSaved(const wxXmlNode& element);
-    bool HasSavedElements() const { return m_saved.has_value(); }
     const wxString& GetQuestionFile() const { return m_qFile; }
 
     // Solution breaks closer than this to the previous kept break are dropped.

@@ -76,7 +76,6 @@ public:
     int GetVariationIndex() const;
     int GetVariationCount() const;
     Question* LastVariation();
-    Question* GetPreviousVariation() const { return m_prev; }
     Question* GetNextVariation() const { return m_next; }
     void LinkAfter(Question* other);
     Question* Unlink();
@@ -85,7 +84,6 @@ public:
     void SaveToTest(XmlWriter& writer);
 
 protected:
-    void SetValid(bool valid) { m_valid = valid; }
     void SetDefaultMarksKeepingUserMarks(int marks);
     std::vector<double>& Breaks(int part) { return part == 0 ? m_qBreaks : m_sBreaks; }
     double& Anchor(int part) { return part == 0 ? m_qAnchor : m_sAnchor; }

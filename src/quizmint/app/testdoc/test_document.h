@@ -93,9 +93,7 @@ public:
     // Headers and regeneration.
     void RenderHeaders();
     void RegenerateQuestions();
-    const gfx::Metafile* GetFrontHeaderPicture() const { return m_frontPicture.get(); }
     const gfx::Metafile* GetTestHeaderPicture() const { return m_testPicture.get(); }
-    const gfx::Metafile* GetAnswerHeaderPicture() const { return m_answerPicture.get(); }
 
     // Saving: the "test" XML, enciphered when asked, written in one piece. False (with the
     // error logged) when a question cannot be saved; nothing is written then.

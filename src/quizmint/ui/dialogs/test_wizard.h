@@ -43,7 +43,6 @@ public:
     wxCheckBox* GetCodesBox() const { return m_codes; }
     RTFCtrl* GetInstructions() const { return m_instructions; }
     bool IsDatabaseValid() const { return m_databaseValid; }
-    const wxString& GetDatabasePath() const { return m_databasePath; }
 
     // Shows the database selection and takes its answer (a click on the database field).
     void SelectDatabase();

@@ -2,8 +2,8 @@
 
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/online/bug_report_attachment.h"
-#include "quizmint/app/plenk_app.h"
 #include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/plenk_app.h"
 #include "quizmint/ui/quizmint_frame.h"
 
 #include <wx/choice.h>

@@ -1,6 +1,6 @@
 // "Check For Updates..." and "/UPDATE": reads the signed updates list, then lets the user
 // pick from the offers.
-#include "quizmint/ui/update_check.h"
+#include "quizmint/ui/online/update_check.h"
 
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/online/restart_elevated.h"

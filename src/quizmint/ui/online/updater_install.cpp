@@ -6,9 +6,9 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/online/database_update_merge.h"
 #include "quizmint/app/online/update_download.h"
-#include "quizmint/app/plenk_app.h"
 #include "quizmint/app/shell_execute.h"
 #include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/plenk_app.h"
 #include "quizmint/ui/quizmint_frame.h"
 
 #include <algorithm>

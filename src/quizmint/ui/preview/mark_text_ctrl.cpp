@@ -3,7 +3,7 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/questions/question.h"
 #include "quizmint/app/testdoc/test_document.h"
-#include "quizmint/app/widgets/int_validator.h"
+#include "quizmint/ui/int_validator.h"
 
 #include <algorithm>
 #include <cctype>

@@ -44,7 +44,6 @@ public:
 
     PreviewPanel* GetPanel() const { return m_panel; }
     wxChoice* GetZoomChoice() const { return m_zoomChoice; }
-    wxChoice* GetShowChoice() const { return m_showChoice; }
     wxChoice* GetPageChoice() const { return m_pageChoice; }
     TestDocument& GetTest() const;
 

@@ -34,9 +34,7 @@ public:
     void SelectQuestion(Question* question) { m_selected = question; }
     void CheckTestItem(int id, bool check);
     bool IsDragging() const { return m_dragging; }
-    bool IsResizing() const { return m_resizeMode; }
     wxMenu* GetContextMenu() const { return m_contextMenu.get(); }
-    wxMenu* GetTestMenu() const { return m_testMenu.get(); }
 
     // The marks editor over the selected question's marks label.
     void OpenMarksEditor(Question* question);

@@ -1,6 +1,8 @@
 #pragma once
 // The program's wxWidgets application object: start-up with the splash screen and the
 // loader thread, the optional key hook, and the shared text context freed at exit.
+#include "quizmint/app/main_window.h"
+
 #include <wx/app.h>
 #include <wx/string.h>
 
@@ -15,7 +17,7 @@ using MainFrameFactory = PlenkAppFrame* (*)();
 // A hook that sees every event first; answers -1 to let it be processed normally.
 using KeyHook = int (*)(wxEvent& event);
 
-class PlenkApp : public wxApp {
+class PlenkApp : public wxApp, public MainWindowProvider {
 public:
     explicit PlenkApp(MainFrameFactory factory);
 
@@ -28,6 +30,7 @@ public:
 
     // The main window once it exists (never replaced).
     PlenkAppFrame* GetMainFrame() const { return m_mainFrame; }
+    wxFrame* GetMainWindow() const override;
     // Creates the main window and builds its controls, once; later calls answer it.
     PlenkAppFrame* CreateMainFrame();
 
@@ -36,9 +39,7 @@ public:
     void SetState(AppState* state);
 
     // -1 not decided, 0 start without a file, 1 open the file argument.
-    int GetStartMode() const { return m_startMode; }
     void SetStartMode(int mode) { m_startMode = mode; }
-    const wxString& GetFileArgument() const { return m_fileArgument; }
 
 private:
     MainFrameFactory m_factory;

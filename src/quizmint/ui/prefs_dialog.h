@@ -27,8 +27,6 @@ public:
     wxCheckBox* GetWizard() const { return m_wizard; }
     wxCheckBox* GetAutospace() const { return m_autospace; }
     wxCheckBox* GetShowCodes() const { return m_showCodes; }
-    wxCheckBox* GetShowMarks() const { return m_showMarks; }
-    wxCheckBox* GetTooltips() const { return m_tooltips; }
 
 protected:
     // The folder selector (tests replace it): the chosen folder, or empty.

@@ -5,13 +5,13 @@
 // A "Yes" to "Save before continuing" followed by a cancelled or failed save stops the
 // command (or the closing): the unsaved test is never dropped silently.
 #include "quizmint/app/app_state.h"
-#include "quizmint/app/plenk_app.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/key_filter.h"
+#include "quizmint/ui/online/update_check.h"
+#include "quizmint/ui/plenk_app.h"
 #include "quizmint/ui/question_panel.h"
 #include "quizmint/ui/quizmint_frame.h"
-#include "quizmint/ui/update_check.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>

@@ -5,8 +5,8 @@
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/online/bug_report_dialog.h"
 #include "quizmint/ui/online/feedback_dialog.h"
+#include "quizmint/ui/online/update_check.h"
 #include "quizmint/ui/quizmint_frame.h"
-#include "quizmint/ui/update_check.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

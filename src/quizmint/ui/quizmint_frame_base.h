@@ -56,8 +56,6 @@ public:
     void SetSaveFileTypes(const wxString& wildcard, const wxString& extension);
 
     wxPanel* GetContentPanel() const { return m_contentPanel; }
-    wxBoxSizer* GetContentSizer() const { return m_contentSizer; }
-    wxBoxSizer* GetPanelSizer() const { return m_panelSizer; }
     wxStaticText* GetInstructionText() const { return m_instructionText; }
     bool IsInstructionBoxShown() const;
 

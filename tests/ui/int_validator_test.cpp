@@ -1,6 +1,6 @@
 // The integer validator: its key filter as a table of (rule, text, selection, key) cases,
 // the messages of its six rules, and the range invariant of its constructor.
-#include "quizmint/app/widgets/int_validator.h"
+#include "quizmint/ui/int_validator.h"
 
 #include <gtest/gtest.h>
 #include <wx/defs.h>

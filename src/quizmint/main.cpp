@@ -1,6 +1,6 @@
 // The program's entry: hands control to wxWidgets with the application object.
 #include "platform/toolkit_environment.h"
-#include "quizmint/app/plenk_app.h"
+#include "quizmint/ui/plenk_app.h"
 #include "quizmint/ui/quizmint_frame.h"
 
 #include <wx/app.h>

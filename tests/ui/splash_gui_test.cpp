@@ -1,5 +1,5 @@
 #include "quizmint/app/app_state.h"
-#include "quizmint/app/splash_screen.h"
+#include "quizmint/ui/splash_screen.h"
 #include "test_environment.h"
 
 #include <chrono>

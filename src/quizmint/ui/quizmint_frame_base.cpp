@@ -1,4 +1,4 @@
-#include "quizmint/app/app_frame.h"
+#include "quizmint/ui/quizmint_frame_base.h"
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>

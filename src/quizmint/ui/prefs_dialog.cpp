@@ -1,4 +1,4 @@
-#include "quizmint/app/prefs_dialog.h"
+#include "quizmint/ui/prefs_dialog.h"
 
 #include "platform/user_paths.h"
 #include "quizmint/app/app_state.h"

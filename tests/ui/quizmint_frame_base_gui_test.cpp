@@ -1,4 +1,4 @@
-#include "quizmint/app/app_frame.h"
+#include "quizmint/ui/quizmint_frame_base.h"
 #include "gui_window_helpers.h"
 #include "test_environment.h"
 

@@ -1,7 +1,7 @@
 // The preferences dialog: loading from the state, Defaults with Cancel and with OK, the
 // zoom's truncation, the folder choosers and the database folder that is never written.
 #include "quizmint/app/app_state.h"
-#include "quizmint/app/prefs_dialog.h"
+#include "quizmint/ui/prefs_dialog.h"
 #include "test_environment.h"
 
 #include <deque>

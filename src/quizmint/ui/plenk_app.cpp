@@ -1,10 +1,10 @@
-#include "quizmint/app/plenk_app.h"
+#include "quizmint/ui/plenk_app.h"
 
-#include "quizmint/app/app_frame.h"
 #include "quizmint/app/app_state.h"
-#include "quizmint/app/splash_screen.h"
 #include "quizmint/figures/figure_items.h"
 #include "quizmint/panels/generation_error_box.h"
+#include "quizmint/ui/quizmint_frame_base.h"
+#include "quizmint/ui/splash_screen.h"
 #include "util/text_helpers.h"
 
 #include <wx/filename.h>
@@ -52,6 +52,11 @@ void PlenkApp::SetState(AppState* state)
 {
     m_state = state;
     SetAppState(state);
+}
+
+wxFrame* PlenkApp::GetMainWindow() const
+{
+    return m_mainFrame;
 }
 
 PlenkAppFrame* PlenkApp::CreateMainFrame()

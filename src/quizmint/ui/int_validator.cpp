@@ -1,4 +1,4 @@
-#include "quizmint/app/widgets/int_validator.h"
+#include "quizmint/ui/int_validator.h"
 
 #include "platform/typed_character.h"
 

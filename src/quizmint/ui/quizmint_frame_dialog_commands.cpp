@@ -1,12 +1,12 @@
 // The main window's commands that open the program's dialogs: Select Database, the test
 // wizard, preferences and the custom questions.
 #include "quizmint/app/app_state.h"
-#include "quizmint/app/prefs_dialog.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/dialogs/manage_custom_questions_dialog.h"
 #include "quizmint/ui/dialogs/select_database_dialog.h"
 #include "quizmint/ui/dialogs/test_wizard.h"
+#include "quizmint/ui/prefs_dialog.h"
 #include "quizmint/ui/question_panel.h"
 #include "quizmint/ui/quizmint_frame.h"
 

@@ -1,8 +1,8 @@
-#include "quizmint/app/splash_screen.h"
+#include "quizmint/ui/splash_screen.h"
 
-#include "quizmint/app/app_frame.h"
 #include "quizmint/app/app_state.h"
-#include "quizmint/app/plenk_app.h"
+#include "quizmint/ui/plenk_app.h"
+#include "quizmint/ui/quizmint_frame_base.h"
 #include "util/text_helpers.h"
 #include "util/version_number.h"
 

@@ -1,0 +1,18 @@
+#pragma once
+// The program's main window as the application core sees it: the parent of a program it
+// runs, the menus whose labels the usage statistics carry. The application object that
+// makes the window (in the ui library) answers it.
+class wxFrame;
+
+class MainWindowProvider {
+public:
+    // Null until the window exists.
+    virtual wxFrame* GetMainWindow() const = 0;
+
+protected:
+    ~MainWindowProvider() = default;
+};
+
+// The running application's main window; null when the application object provides none
+// (tools, tests) or has not made it yet.
+wxFrame* GetMainWindow();
