@@ -34,7 +34,7 @@ std::string html_colour(const wxColour& colour)
     if (alpha == wxALPHA_TRANSPARENT)
         return "none";
     const auto over_white = [alpha](unsigned channel) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
-    char buffer[16];
+    char buffer[32];
     std::snprintf(buffer, sizeof buffer, "#%.2X%.2X%.2X", over_white(colour.Red()), over_white(colour.Green()),
                   over_white(colour.Blue()));
     return buffer;

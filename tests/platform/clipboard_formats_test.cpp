@@ -123,8 +123,9 @@ TEST(ClipboardRtf, OnlyTextThatIsRtfCounts)
         clipboard.Put(c.format, c.bytes);
         auto rtf = read_clipboard_rtf(clipboard);
         EXPECT_EQ(bool(rtf), c.taken);
-        if (rtf)
+        if (rtf) {
             EXPECT_EQ(rtf->find('\0'), std::string::npos);
+        }
     }
 }
 
@@ -182,8 +183,9 @@ TEST(ClipboardText, EncodingsAndBounds)
         clipboard.Put(c.format, c.bytes);
         auto text = read_clipboard_text(clipboard);
         ASSERT_EQ(bool(text), c.text != nullptr);
-        if (text)
+        if (text) {
             EXPECT_EQ(*text, wxString(c.text));
+        }
     }
 }
 

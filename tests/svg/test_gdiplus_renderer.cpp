@@ -78,12 +78,13 @@ TEST(SvgGdiplusStyle, PensFromStrokeProperties)
     struct Case {
         const char* style;
         bool pen;
-        float width;
-        gfx::LineCap cap;
-        gfx::DashCap dash_cap;
-        gfx::LineJoin join;
-        std::vector<float> dashes;
-        float offset;
+        // Cases without a pen leave the rest unset.
+        float width = 0;
+        gfx::LineCap cap{};
+        gfx::DashCap dash_cap{};
+        gfx::LineJoin join{};
+        std::vector<float> dashes{};
+        float offset = 0;
     };
     using gfx::DashCap;
     using gfx::LineCap;
