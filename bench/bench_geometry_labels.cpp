@@ -63,10 +63,16 @@ void load_solve_draw(benchmark::State& state, bool own_labels)
     state.counters["objects"] = static_cast<double>(objects);
 }
 
-void BM_LabelledFigureOwnLabels(benchmark::State& state) { load_solve_draw(state, true); }
+void BM_LabelledFigureOwnLabels(benchmark::State& state)
+{
+    load_solve_draw(state, true);
+}
 BENCHMARK(BM_LabelledFigureOwnLabels)->Unit(benchmark::kMillisecond);
 
-void BM_LabelledFigureAttachedTexts(benchmark::State& state) { load_solve_draw(state, false); }
+void BM_LabelledFigureAttachedTexts(benchmark::State& state)
+{
+    load_solve_draw(state, false);
+}
 BENCHMARK(BM_LabelledFigureAttachedTexts)->Unit(benchmark::kMillisecond);
 
 // A figure of n labelled points and n labelled lines through them: the placements of one

@@ -37,8 +37,8 @@ std::string catalogue_of(std::size_t bytes)
     for (int n = 0; xml.size() < bytes; ++n) {
         const std::string id = std::to_string(n);
         xml += "    <question ch=\"" + std::to_string(n % 40 + 1) + "\" type=\"wmf\" uid=\"q" + id +
-               "\" marks=\"2\" code=\"C" + id + "\" qanchor=\"3.5\" sanchor=\"1\" sbreaks=\"20,45\" qfile=\"wmf/q" + id +
-               ".emf\" sfile=\"wmf/s" + id + ".emf\"/>\n";
+               "\" marks=\"2\" code=\"C" + id + "\" qanchor=\"3.5\" sanchor=\"1\" sbreaks=\"20,45\" qfile=\"wmf/q" +
+               id + ".emf\" sfile=\"wmf/s" + id + ".emf\"/>\n";
     }
     return xml + "  </questions>\n</database>\n";
 }
@@ -54,7 +54,8 @@ std::string test_of(std::size_t bytes)
         xml += "QUJD";
     xml += "</front>\n </headers>\n <questions>\n";
     for (int n = 0; xml.size() < bytes; ++n)
-        xml += "  <question uid=\"d" + std::to_string(n) + "\" marks=\"1\" space=\"0.000000\" type=\"dynamic\">"
+        xml += "  <question uid=\"d" + std::to_string(n) +
+               "\" marks=\"1\" space=\"0.000000\" type=\"dynamic\">"
                "<uistate><inputstates><input name=\"a\" value=\"12\"/></inputstates></uistate>"
                "<qdata/><sdata/></question>\n";
     return xml + " </questions>\n</test>\n";
@@ -156,13 +157,14 @@ void BM_DrawFarGradientTriangle(benchmark::State& state)
     put(emf, 0, 1), put(emf, 4, 108), put(emf, 16, 300), put(emf, 20, 300), put(emf, 32, 3000), put(emf, 36, 3000);
     put(emf, 40, 0x464D4520), put(emf, 44, 0x10000), put(emf, 56, 3), put(emf, 72, 1024), put(emf, 76, 768);
     put(emf, 80, 320), put(emf, 84, 240);
-    const std::vector<uint32_t> gradient = {118, 96, 0, 0, 0, 0, 3, 1, 2, 0x80000000u, 0x80000000u, 0xff00, 0,
-                                            0x7fffffff, 0x80000000u, 0, 0xff00, 0, 0x7fffffff, 0xff00, 0, 0, 1, 2};
+    const std::vector<uint32_t> gradient = {118,    96,          0,           0,      0, 0,          3,           1,
+                                            2,      0x80000000u, 0x80000000u, 0xff00, 0, 0x7fffffff, 0x80000000u, 0,
+                                            0xff00, 0,           0x7fffffff,  0xff00, 0, 0,          1,           2};
     for (uint32_t v : gradient) {
         emf.resize(emf.size() + 4);
         put(emf, emf.size() - 4, v);
     }
-    for (uint32_t v : {14u, 20u, 0u, 0u, 20u}) {   // EOF
+    for (uint32_t v : {14u, 20u, 0u, 0u, 20u}) { // EOF
         emf.resize(emf.size() + 4);
         put(emf, emf.size() - 4, v);
     }

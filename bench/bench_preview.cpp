@@ -89,11 +89,12 @@ void BM_PaintSamplePage(benchmark::State& state)
     const wxString path = wxFileName::CreateTempFileName("qmbench") + ".tst";
     {
         wxFFile file(path, "w");
-        file.Write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
-                   "<database id=\"quizmint-sample\">Quizmint Sample Questions</database><questions>"
-                   "<question uid=\"lin-1\" marks=\"2\" space=\"25\"/><question uid=\"lin-2\" marks=\"3\" space=\"25\"/>"
-                   "<question uid=\"fra-1\" space=\"20\"/><question uid=\"fra-2\" space=\"20\"/>"
-                   "<question uid=\"are-1\" marks=\"4\" space=\"20\"/></questions></test>");
+        file.Write(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
+            "<database id=\"quizmint-sample\">Quizmint Sample Questions</database><questions>"
+            "<question uid=\"lin-1\" marks=\"2\" space=\"25\"/><question uid=\"lin-2\" marks=\"3\" space=\"25\"/>"
+            "<question uid=\"fra-1\" space=\"20\"/><question uid=\"fra-2\" space=\"20\"/>"
+            "<question uid=\"are-1\" marks=\"4\" space=\"20\"/></questions></test>");
     }
     FolderDatabaseHost host(data);
     TestDocument doc;
@@ -105,8 +106,8 @@ void BM_PaintSamplePage(benchmark::State& state)
     wxRemoveFile(path);
     // The preview at Page Height in a 1000 x 1000 pixel panel.
     const wxSize client(1000, 1000);
-    const Quizmint::PreviewLayout layout =
-        Quizmint::ComputePreviewLayout(Quizmint::kZoomPageHeight, client, doc.pageWidth, doc.pageHeight);
+    const Quizmint::PreviewLayout layout = Quizmint::ComputePreviewLayout(Quizmint::kZoomPageHeight, client,
+                                                                          doc.pageWidth, doc.pageHeight);
     gfx::ImageCanvas canvas(client.x, client.y, 96.0);
     canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
     wxGraphicsContext* gc = canvas.context();

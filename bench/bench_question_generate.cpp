@@ -56,8 +56,8 @@ void generateVariation(benchmark::State& state, const char* name)
     rng_seed(1);
     qm::luaEngine.init(&reader);
     qm::luaEngine.runFile("quizmint.lua");
-    const qmutil::XmlTree restrictions = qm::parseQuestionXml(wxString::FromUTF8(read_all(
-        fs::path(QM_SOURCE_DIR) / "data" / "sample" / "restrict.xml")));
+    const qmutil::XmlTree restrictions = qm::parseQuestionXml(
+        wxString::FromUTF8(read_all(fs::path(QM_SOURCE_DIR) / "data" / "sample" / "restrict.xml")));
     qm::loadRestrictions(restrictions.GetRoot());
     const qmutil::XmlTree definition = qm::parseQuestionXml(
         wxString::FromUTF8(read_all(fs::path(QM_SOURCE_DIR) / "data" / "sample" / "q" / name / "q.xml")));

@@ -131,9 +131,10 @@ void BM_LayOutLongHeaderWhenIdle(benchmark::State& state)
         show_header(w, rtf);
         while (w.text()->IsLayoutPending()) {
             const auto start = std::chrono::steady_clock::now();
-            wxTheApp->Yield(true);   // events, then one round of idle handlers
+            wxTheApp->Yield(true); // events, then one round of idle handlers
             longestTurnMs = std::max(
-                longestTurnMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                longestTurnMs,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         state.PauseTiming();
         clear_header(w);

@@ -116,10 +116,10 @@ BENCHMARK(BM_DebianTexProcess)->Unit(benchmark::kMillisecond);
 std::string forty_page_document()
 {
     static const char* const words[] = {
-        "triangle", "the", "of", "angle", "and", "side", "length", "is", "equal", "to", "a",
-        "circle", "radius", "which", "we", "find", "that", "area", "perimeter", "square",
-        "therefore", "given", "point", "line", "between", "parallel", "height", "opposite",
-        "hypotenuse", "in", "function", "value", "graph", "increasing", "derivative", "so"};
+        "triangle",  "the",        "of",        "angle",    "and",   "side",  "length",     "is",         "equal",
+        "to",        "a",          "circle",    "radius",   "which", "we",    "find",       "that",       "area",
+        "perimeter", "square",     "therefore", "given",    "point", "line",  "between",    "parallel",   "height",
+        "opposite",  "hypotenuse", "in",        "function", "value", "graph", "increasing", "derivative", "so"};
     std::string doc = "\\hsize=6.5in \\vsize=8.9in \\parindent=20pt \\parskip=2pt plus 1pt\n";
     unsigned seed = 12345;
     auto next = [&seed] {
@@ -127,14 +127,15 @@ std::string forty_page_document()
         return (seed >> 16) & 0x7fff;
     };
     for (int section = 1; section <= 64; ++section) {
-        doc += "\\bigskip\\noindent{\\bf " + std::to_string(section) + ". Exercises on " +
-               words[next() % 36] + "s}\\par\\medskip\n";
+        doc += "\\bigskip\\noindent{\\bf " + std::to_string(section) + ". Exercises on " + words[next() % 36] +
+               "s}\\par\\medskip\n";
         for (int paragraph = 0; paragraph < 5; ++paragraph) {
             for (int sentence = 0; sentence < 6; ++sentence) {
                 const int n = 8 + static_cast<int>(next() % 10);
                 for (int w = 0; w < n; ++w) {
                     std::string word = words[next() % 36];
-                    if (w == 0) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+                    if (w == 0)
+                        word[0] = static_cast<char>(word[0] - 'a' + 'A');
                     doc += word + " ";
                 }
                 if (next() % 3 == 0)
@@ -142,7 +143,8 @@ std::string forty_page_document()
                            std::to_string(next() % 99) + "}$ ";
                 doc += ".\n";
             }
-            if (paragraph == 2) doc += "$$\\int_0^1 f(x)\\,dx=\\sum_{k=1}^{n}{k^2\\over n^3}$$\n";
+            if (paragraph == 2)
+                doc += "$$\\int_0^1 f(x)\\,dx=\\sum_{k=1}^{n}{k^2\\over n^3}$$\n";
             doc += "\n";
         }
     }
@@ -190,8 +192,8 @@ void BM_QmtoolTex40Pages(benchmark::State& state)
     }
     const fs::path dir = write_forty_pages("bench_qmtool_tex_");
     run_process_benchmark(state, dir,
-                          "cd '" + dir.string() + "' && '" + qmtool.string() + "' tex --fmt '" +
-                              format.string() + "' forty.tex forty.dvi >/dev/null 2>&1");
+                          "cd '" + dir.string() + "' && '" + qmtool.string() + "' tex --fmt '" + format.string() +
+                              "' forty.tex forty.dvi >/dev/null 2>&1");
 }
 BENCHMARK(BM_QmtoolTex40Pages)->Unit(benchmark::kMillisecond);
 
@@ -202,13 +204,11 @@ void BM_DebianTex40Pages(benchmark::State& state)
         return;
     }
     const fs::path dir = write_forty_pages("bench_debian_tex_");
-    run_process_benchmark(state, dir,
-                          "cd '" + dir.string() +
-                              "' && tex '\\batchmode\\input forty' >/dev/null 2>&1");
+    run_process_benchmark(state, dir, "cd '" + dir.string() + "' && tex '\\batchmode\\input forty' >/dev/null 2>&1");
 }
 BENCHMARK(BM_DebianTex40Pages)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

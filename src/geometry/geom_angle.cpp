@@ -30,10 +30,19 @@ constexpr int label_px = 32;
 // Radius of the ring round the vertex on which a label is placed automatically.
 constexpr int autoplace_px = 24;
 
-const geom_line* as_line(const geom_obj* o) { return static_cast<const geom_line*>(o); }
-double norm(double a) { return geom_normalise_angle(a); }
+const geom_line* as_line(const geom_obj* o)
+{
+    return static_cast<const geom_line*>(o);
+}
+double norm(double a)
+{
+    return geom_normalise_angle(a);
+}
 
-bool all_points(const std::vector<geom_obj*>& p) { return parents_all_of_type(p, geom_type_point, p.size()); }
+bool all_points(const std::vector<geom_obj*>& p)
+{
+    return parents_all_of_type(p, geom_type_point, p.size());
+}
 
 } // namespace
 
@@ -54,7 +63,10 @@ geom_angle::geom_angle(const std::vector<geom_obj*>& parents, int constraint, in
     style.colour = wxColour(0, 255, 0);
 }
 
-double geom_angle::get_size() const { return norm(end_ - start_); }
+double geom_angle::get_size() const
+{
+    return norm(end_ - start_);
+}
 
 double geom_angle::get_degrees() const
 {
@@ -115,11 +127,12 @@ void geom_angle::drag(const geom_pt&, const geom_pt&) {}
 bool geom_angle::solve_arms(double& s, double& e, double& z, double& m1)
 {
     const auto& p = parents_;
-    if ((constraint_ == three_points || constraint_ == snap_three_points) && parents_all_of_type(p, geom_type_point, 3)) {
+    if ((constraint_ == three_points || constraint_ == snap_three_points) &&
+        parents_all_of_type(p, geom_type_point, 3)) {
         const geom_pt a = geom_position_of(p[0]), b = geom_position_of(p[2]);
         vertex_ = geom_position_of(p[1]);
         if (geom_distance(vertex_, a) < short_arm || geom_distance(vertex_, b) < short_arm)
-            return true;  // s = e = z = 0
+            return true; // s = e = z = 0
         s = geom_direction_angle(vertex_, a);
         e = geom_direction_angle(vertex_, b);
         z = constraint_ == three_points ? geom_vector_angle(a, vertex_, b) : norm(e - s);
@@ -261,7 +274,8 @@ void geom_angle::update_parents()
 {
     if (constraint_ != snap_three_points || !parents_all_of_type(parents_, geom_type_point, 3))
         return;
-    const geom_pt a = geom_position_of(parents_[0]), v = geom_position_of(parents_[1]), b = geom_position_of(parents_[2]);
+    const geom_pt a = geom_position_of(parents_[0]), v = geom_position_of(parents_[1]),
+                  b = geom_position_of(parents_[2]);
     const double ds = start_ - geom_direction_angle(v, a);
     const double de = end_ - geom_direction_angle(v, b);
     if (std::fabs(de) > std::fabs(ds)) {
@@ -273,7 +287,10 @@ void geom_angle::update_parents()
     }
 }
 
-bool geom_angle::hit_test(double, double, double) { return false; }
+bool geom_angle::hit_test(double, double, double)
+{
+    return false;
+}
 
 geom_pt geom_angle::pixels_from_vertex(double n, double a) const
 {

@@ -9,7 +9,10 @@
 #include <cmath>
 #include <wx/graphics.h>
 
-geom_arc::geom_arc() : geom_obj(geom_type_arc) { subtype_ = circle; }
+geom_arc::geom_arc() : geom_obj(geom_type_arc)
+{
+    subtype_ = circle;
+}
 
 geom_arc::geom_arc(const geom_pt& centre, double radius) : geom_arc()
 {
@@ -26,7 +29,10 @@ geom_arc::geom_arc(const geom_pt& centre, double radius, double start, double en
     end_ = end;
 }
 
-double geom_arc::get_sweep() const { return geom_normalise_angle(end_ - start_); }
+double geom_arc::get_sweep() const
+{
+    return geom_normalise_angle(end_ - start_);
+}
 
 geom_pt geom_arc::get_start_point() const
 {
@@ -162,8 +168,7 @@ bool geom_arc::update()
         if (radius_ <= 0)
             radius_ = 1.0;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -187,8 +192,10 @@ void geom_arc::update_parents()
             const geom_pt P0 = geom_position_of(p[0]), P1 = geom_position_of(p[1]);
             const double d = geom_distance(P0, P1) / 2;
             const double k = radius_ / d;
-            geom_move_point(p[0], geom_pt(centre_.m_x + k * (P0.m_x - centre_.m_x), centre_.m_y + k * (P0.m_y - centre_.m_y)));
-            geom_move_point(p[1], geom_pt(centre_.m_x + k * (P1.m_x - centre_.m_x), centre_.m_y + k * (P1.m_y - centre_.m_y)));
+            geom_move_point(
+                p[0], geom_pt(centre_.m_x + k * (P0.m_x - centre_.m_x), centre_.m_y + k * (P0.m_y - centre_.m_y)));
+            geom_move_point(
+                p[1], geom_pt(centre_.m_x + k * (P1.m_x - centre_.m_x), centre_.m_y + k * (P1.m_y - centre_.m_y)));
         }
         break;
     case three_points:
@@ -206,8 +213,7 @@ void geom_arc::update_parents()
         if (parents_all_of_type(p, geom_type_point, 1))
             geom_move_point(p[0], centre_);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -260,7 +266,8 @@ void geom_arc::draw(wxGraphicsContext* gc, bool show)
     }
     if (style.startdecoration == geom_end_arrow) {
         const double st = start_ + (1 / (radius_ * 10)) * (geom_pi / 10);
-        geom_draw_arrow_head(gc, s, wxPoint(static_cast<int>(-20 * std::sin(st)), static_cast<int>(-20 * std::cos(st))));
+        geom_draw_arrow_head(gc, s,
+                             wxPoint(static_cast<int>(-20 * std::sin(st)), static_cast<int>(-20 * std::cos(st))));
     }
 }
 

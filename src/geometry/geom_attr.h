@@ -22,7 +22,7 @@ public:
 };
 
 struct geom_attr {
-    wxString name;  // lower-cased by the figure reader
+    wxString name; // lower-cased by the figure reader
     geom_attr_string value;
 };
 
@@ -32,7 +32,10 @@ using geom_attr_list = std::vector<geom_attr>;
 // The leading decimal integer (optional sign); 0 when there is none. Saturates.
 int geom_leading_int(const wxString& text);
 // True exactly for "true".
-inline bool geom_bool(const wxString& text) { return text == "true"; }
+inline bool geom_bool(const wxString& text)
+{
+    return text == "true";
+}
 // Colour syntax of `colour` and `fill`: the value is upper-cased in place; "NULL" is
 // the null colour; a standard colour name; "#rrggbb" with the given alpha (parsed for
 // this use only, never registered); else the fallback.

@@ -17,8 +17,14 @@ constexpr double tick_gap = 3;
 constexpr double arrow_length = 11;
 constexpr double arrow_base = 5;
 
-geom_pt dbl(const wxPoint& p) { return geom_pt(p.x, p.y); }
-int trunc_px(double v) { return static_cast<int>(v); }
+geom_pt dbl(const wxPoint& p)
+{
+    return geom_pt(p.x, p.y);
+}
+int trunc_px(double v)
+{
+    return static_cast<int>(v);
+}
 geom_pt unit(const geom_pt& a, const geom_pt& b)
 {
     const double len = geom_distance(a, b);
@@ -151,7 +157,8 @@ bool geom_draw_parallel_marks(wxGraphicsContext* gc, const wxPoint& p1, const wx
 bool geom_draw_tick_parallel(wxGraphicsContext* gc, const wxPoint& p1, const wxPoint& p2, int ticks, int parallels)
 {
     return tick_parallel(
-        p1, p2, ticks, parallels, [gc](const wxPoint& a, const wxPoint& b, int n) { return geom_draw_ticks(gc, a, b, n); },
+        p1, p2, ticks, parallels,
+        [gc](const wxPoint& a, const wxPoint& b, int n) { return geom_draw_ticks(gc, a, b, n); },
         [gc](const wxPoint& a, const wxPoint& b, int n) { return geom_draw_parallel_marks(gc, a, b, n); });
 }
 
@@ -222,7 +229,8 @@ bool geom_draw_parallel_marks_dc(wxDC& dc, const wxPoint& p1, const wxPoint& p2,
 bool geom_draw_tick_parallel_dc(wxDC& dc, const wxPoint& p1, const wxPoint& p2, int ticks, int parallels)
 {
     return tick_parallel(
-        p1, p2, ticks, parallels, [&dc](const wxPoint& a, const wxPoint& b, int n) { return geom_draw_ticks_dc(dc, a, b, n); },
+        p1, p2, ticks, parallels,
+        [&dc](const wxPoint& a, const wxPoint& b, int n) { return geom_draw_ticks_dc(dc, a, b, n); },
         [&dc](const wxPoint& a, const wxPoint& b, int n) { return geom_draw_parallel_marks_dc(dc, a, b, n); });
 }
 

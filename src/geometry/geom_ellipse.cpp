@@ -69,19 +69,30 @@ void geom_ellipse::read_attributes(geom_attr_list& attrs)
     geom_obj::read_attributes(attrs);
     for (const geom_attr& a : attrs) {
         const wxString& n = a.name;
-        if (n == "x") x_ = a.value.to_number();
-        else if (n == "y") y_ = a.value.to_number();
-        else if (n == "w") w_ = a.value.to_number();
-        else if (n == "h") h_ = a.value.to_number();
-        else if (n == "r") r_ = a.value.to_number();
-        else if (n == "start") start_ = a.value.to_number();
-        else if (n == "end") end_ = a.value.to_number();
+        if (n == "x")
+            x_ = a.value.to_number();
+        else if (n == "y")
+            y_ = a.value.to_number();
+        else if (n == "w")
+            w_ = a.value.to_number();
+        else if (n == "h")
+            h_ = a.value.to_number();
+        else if (n == "r")
+            r_ = a.value.to_number();
+        else if (n == "start")
+            start_ = a.value.to_number();
+        else if (n == "end")
+            end_ = a.value.to_number();
         else if (n == "constraint") {
-            if (a.value == "free") constraint_ = free_ellipse;
-            else if (a.value == "axis2pts") constraint_ = axis2pts;
+            if (a.value == "free")
+                constraint_ = free_ellipse;
+            else if (a.value == "axis2pts")
+                constraint_ = axis2pts;
         } else if (n == "type") {
-            if (a.value == "ellipse") kind_ = ellipse;
-            else if (a.value == "arc") kind_ = arc;
+            if (a.value == "ellipse")
+                kind_ = ellipse;
+            else if (a.value == "arc")
+                kind_ = arc;
         }
     }
 }

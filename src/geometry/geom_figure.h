@@ -38,7 +38,7 @@ struct geom_changeparent {
 struct geom_step {
     bool allowdrag = true;
     int drawfrom = 1;
-    int drawto = -1;  // -1: no upper limit
+    int drawto = -1; // -1: no upper limit
     bool cleartrace = false;
     wxString description;
     std::vector<geom_changeattr> changeattr;

@@ -15,7 +15,10 @@ struct slope_group {
 };
 
 // Vertical lines of both senses share one key; equal infinities are at distance 0.
-double slope_distance(double a, double b) { return a == b ? 0 : std::fabs(a - b); }
+double slope_distance(double a, double b)
+{
+    return a == b ? 0 : std::fabs(a - b);
+}
 
 void add_group(std::vector<slope_group>& groups, double key, geom_line* line)
 {
@@ -38,7 +41,7 @@ geom_pt along_key(const geom_pt& fixed, const geom_pt& moving, double key)
 
 void geom_figure::number_dynamic_parallels()
 {
-    std::vector<slope_group> groups;  // ascending keys
+    std::vector<slope_group> groups; // ascending keys
     std::vector<geom_line*> aside;
     for (geom_obj* o : objects_) {
         if (o->get_type() != geom_type_line || o->style.decoration != geom_deco_dynamicparallel)

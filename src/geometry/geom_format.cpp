@@ -79,7 +79,7 @@ wxString geom_format(const wxString& format, const std::vector<double>& args)
         const bool is_double = conv && std::string("fFeEgGaA").find(conv) != std::string::npos;
         const bool is_int = conv == 'd' || conv == 'i';
         if (width > max_field || precision > max_field || (!is_double && !is_int)) {
-            out += '%';  // not a conversion of ours: the text goes through as it is
+            out += '%'; // not a conversion of ours: the text goes through as it is
             ++i;
             continue;
         }

@@ -61,8 +61,8 @@ std::vector<double> leaving_directions(const geom_pt& anchor, double r, const st
         case geom_type_line: {
             geom_pt a, b;
             if (o->line_points(a, b))
-                collect(directions, anchor,
-                        circle_line_object_intersections(anchor, r, a, b, o->get_subtype(), o1, o2), o1, o2);
+                collect(directions, anchor, circle_line_object_intersections(anchor, r, a, b, o->get_subtype(), o1, o2),
+                        o1, o2);
             break;
         }
         case geom_type_arc: {
@@ -96,8 +96,7 @@ std::vector<double> leaving_directions(const geom_pt& anchor, double r, const st
             const geom_polygon& vertices = region->get_points();
             for (std::size_t i = 0; i < vertices.size(); ++i)
                 collect(directions, anchor,
-                        geom_segment_circle_intersections(anchor, r, vertices[i], previous_vertex(vertices, i), o1,
-                                                          o2),
+                        geom_segment_circle_intersections(anchor, r, vertices[i], previous_vertex(vertices, i), o1, o2),
                         o1, o2);
             break;
         }
@@ -115,16 +114,16 @@ struct candidate {
 // The world box of the text placed at a world anchor with the alignment, measured in
 // the label font of the first object and the pixels of its figure's coordSys; false
 // without a coordSys.
-bool world_box(const std::vector<geom_obj*>& objects, const wxString& text, const geom_pt& at, int alignment,
-               double& x, double& y, double& w, double& h)
+bool world_box(const std::vector<geom_obj*>& objects, const wxString& text, const geom_pt& at, int alignment, double& x,
+               double& y, double& w, double& h)
 {
     const geom_obj* first = objects.front();
     const geom_figure* figure = first->get_figure();
     const coordSys* cs = figure ? figure->get_coord_sys() : nullptr;
     if (!cs)
         return false;
-    const wxRect box =
-        geom_label_box(text, cs->worldToPixelX(at.m_x), cs->worldToPixelY(at.m_y), first->style.labelfont, alignment);
+    const wxRect box = geom_label_box(text, cs->worldToPixelX(at.m_x), cs->worldToPixelY(at.m_y),
+                                      first->style.labelfont, alignment);
     x = cs->pixelToWorldX(box.GetLeft());
     y = cs->pixelToWorldY(box.GetTop());
     w = cs->pixelLengthToWorldX(box.GetWidth());
@@ -172,8 +171,7 @@ int geom_polygon_polygon_crossings(const geom_polygon& a, const geom_polygon& b)
     return score;
 }
 
-int geom_arc_polygon_crossings(const geom_pt& centre, double r, const geom_polygon& polygon, double start,
-                               double end)
+int geom_arc_polygon_crossings(const geom_pt& centre, double r, const geom_polygon& polygon, double start, double end)
 {
     int count = 0;
     for (std::size_t i = 0; i < polygon.size(); ++i) {
@@ -296,14 +294,22 @@ int geom_label_octant_flags(double theta)
     theta = geom_normalise_angle(theta);
     const double e = geom_pi / 8;
     int flags = 10;
-    if (theta > e) flags = 34;
-    if (theta > 3 * e) flags = 36;
-    if (theta > 5 * e) flags = 48;
-    if (theta > 7 * e) flags = 24;
-    if (theta > 9 * e) flags = 17;
-    if (theta > 11 * e) flags = 5;
-    if (theta > 13 * e) flags = 3;
-    if (theta > 15 * e) flags = 10;
+    if (theta > e)
+        flags = 34;
+    if (theta > 3 * e)
+        flags = 36;
+    if (theta > 5 * e)
+        flags = 48;
+    if (theta > 7 * e)
+        flags = 24;
+    if (theta > 9 * e)
+        flags = 17;
+    if (theta > 11 * e)
+        flags = 5;
+    if (theta > 13 * e)
+        flags = 3;
+    if (theta > 15 * e)
+        flags = 10;
     return flags;
 }
 
@@ -350,13 +356,15 @@ int geom_place_label(const geom_pt& anchor, double r, const std::vector<geom_obj
     for (std::size_t i = 0; i < d.size(); ++i) {
         const double start = i + 1 < d.size() ? d[i] : d.back();
         const double gap = i + 1 < d.size() ? d[i + 1] - d[i] : geom_normalise_angle(d.front() - d.back());
-        add_candidate(d.size() == 1 ? geom_normalise_angle(d.front() + geom_pi) : geom_normalise_angle(start + gap / 2));
+        add_candidate(d.size() == 1 ? geom_normalise_angle(d.front() + geom_pi)
+                                    : geom_normalise_angle(start + gap / 2));
     }
     if (candidates.empty())
         return unplaced;
-    const candidate best = *std::min_element(candidates.begin(), candidates.end(), [](const candidate& a, const candidate& b) {
-        return a.score != b.score ? a.score < b.score : a.direction < b.direction;
-    });
+    const candidate best = *std::min_element(
+        candidates.begin(), candidates.end(), [](const candidate& a, const candidate& b) {
+            return a.score != b.score ? a.score < b.score : a.direction < b.direction;
+        });
     const geom_pt placed = at_direction(anchor, r, best.direction);
     out_x = placed.m_x;
     out_y = placed.m_y;

@@ -26,8 +26,7 @@ int geom_polygon_crossings(const geom_pt& p1, const geom_pt& p2, const geom_poly
 int geom_polygon_polygon_crossings(const geom_polygon& a, const geom_polygon& b);
 // Crossings of the arc from start to end (a full circle when start equals end) with
 // the polygon's edges.
-int geom_arc_polygon_crossings(const geom_pt& centre, double r, const geom_polygon& polygon, double start,
-                               double end);
+int geom_arc_polygon_crossings(const geom_pt& centre, double r, const geom_polygon& polygon, double start, double end);
 // Crossings of an ellipse (full height h, full width w, turned by rotation) with the
 // segment pq and with every edge of a polygon.
 int geom_ellipse_segment_crossings(const geom_pt& centre, double h, double w, double rotation, const geom_pt& p,

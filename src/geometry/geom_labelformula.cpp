@@ -7,13 +7,16 @@
 #include <climits>
 
 const char* const geom_property_names[13] = {
-    "position_x", "position_y", "position_x2", "position_y2", "length",    "slope", "diameter",
-    "radius",     "angle_start", "angle_end",  "angle",       "rise",      "run",
+    "position_x", "position_y",  "position_x2", "position_y2", "length", "slope", "diameter",
+    "radius",     "angle_start", "angle_end",   "angle",       "rise",   "run",
 };
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // The leftmost match of: name, white space, "(", white space, digits, white space, ")".
 // Returns false when there is none; otherwise the match's extent and the number.

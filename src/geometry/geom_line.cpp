@@ -17,16 +17,23 @@
 namespace {
 
 const char* const kind_names[] = {
-    nullptr,         "pt2pt",         "pt2line",       "tangentatpt", "anglebisector", "commontangent1", "commontangent2",
-    "angletrisector1", "angletrisector2", "perpendicular", "locus",     "slope",         "parallel",       "attached",
+    nullptr,          "pt2pt",          "pt2line",         "tangentatpt",     "anglebisector",
+    "commontangent1", "commontangent2", "angletrisector1", "angletrisector2", "perpendicular",
+    "locus",          "slope",          "parallel",        "attached",
 };
 
 constexpr double slope_tolerance = 1e-8;
 constexpr double line_turn_tolerance = 1e-8;
 constexpr int end_circle_inset_px = 3;
 
-geom_line* as_line(geom_obj* o) { return static_cast<geom_line*>(o); }
-const geom_arc* as_arc(const geom_obj* o) { return static_cast<const geom_arc*>(o); }
+geom_line* as_line(geom_obj* o)
+{
+    return static_cast<geom_line*>(o);
+}
+const geom_arc* as_arc(const geom_obj* o)
+{
+    return static_cast<const geom_arc*>(o);
+}
 
 geom_pt reflected_end(const geom_pt& fixed, const geom_pt& moving)
 {
@@ -77,7 +84,10 @@ void draw_end_decoration(wxGraphicsContext* gc, int decoration, const wxPoint& c
 
 } // namespace
 
-geom_line::geom_line() : geom_obj(geom_type_line) { subtype_ = segment; }
+geom_line::geom_line() : geom_obj(geom_type_line)
+{
+    subtype_ = segment;
+}
 
 geom_line::geom_line(const std::vector<geom_obj*>& parents, int kind, int type) : geom_line()
 {
@@ -244,8 +254,8 @@ void geom_line::apply(int kind)
         break;
     case tangentatpt:
         if (parents_point_arc(p))
-            geom_tangent_at_nearest_point(geom_position_of(p[0]), as_arc(p[1])->get_centre(), as_arc(p[1])->get_radius(), p1_,
-                                          p2_);
+            geom_tangent_at_nearest_point(geom_position_of(p[0]), as_arc(p[1])->get_centre(),
+                                          as_arc(p[1])->get_radius(), p1_, p2_);
         break;
     case anglebisector:
         if (parents_all_of_type(p, geom_type_point, 3)) {
@@ -271,7 +281,7 @@ void geom_line::apply(int kind)
     case locus: apply_locus(); break;
     case slope: apply_slope(); break;
     case parallel: apply_parallel(); break;
-    default: break;  // free and attached construct nothing
+    default: break; // free and attached construct nothing
     }
 }
 
@@ -383,7 +393,7 @@ void geom_line::update_parents()
         case commontangent2:
         case angletrisector1:
         case angletrisector2:
-            apply(kind);  // the line snaps back onto its construction
+            apply(kind); // the line snaps back onto its construction
             break;
         case perpendicular: parents_perpendicular(); break;
         case slope:
@@ -506,7 +516,7 @@ void geom_line::draw(wxGraphicsContext* gc, bool show)
         return;
     geom_pt c1 = p1_, c2 = p2_;
     if (figure_ && subtype_ == line)
-        figure_->get_view_rect().clip_line(c1, c2);  // drawn between the clipper's points either way
+        figure_->get_view_rect().clip_line(c1, c2); // drawn between the clipper's points either way
     else if (figure_ && subtype_ == ray)
         figure_->get_view_rect().clip_ray(c1, c2);
     wxPoint q1 = cs->worldToPixel(c1.m_x, c1.m_y), q2 = cs->worldToPixel(c2.m_x, c2.m_y);

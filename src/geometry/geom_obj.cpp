@@ -54,8 +54,8 @@ void geom_obj::read_attributes(geom_attr_list& attrs)
             style.labeloffy = geom_leading_int(v);
             style.autoplace = false;
         } else if (n == "labelalignment") {
-            static const std::pair<const char*, int> words[] = {{"left", 2},     {"hcentre", 4}, {"right", 16},
-                                                                {"top", 1},      {"vcentre", 8}, {"bottom", 32},
+            static const std::pair<const char*, int> words[] = {{"left", 2},    {"hcentre", 4}, {"right", 16},
+                                                                {"top", 1},     {"vcentre", 8}, {"bottom", 32},
                                                                 {"acentre", 76}};
             for (const auto& [word, flag] : words)
                 if (v.Contains(word))
@@ -65,7 +65,12 @@ void geom_obj::read_attributes(geom_attr_list& attrs)
             lookup(v, {{"solid", 100}, {"dotted", 101}, {"dashed", 103}}, style.linestyle);
         } else if (n == "decoration") {
             lookup(v,
-                   {{"none", 0}, {"tick", 1}, {"parallel", 2}, {"paralleltick", 3}, {"eqangle", 4}, {"dynamicparallel", 5}},
+                   {{"none", 0},
+                    {"tick", 1},
+                    {"parallel", 2},
+                    {"paralleltick", 3},
+                    {"eqangle", 4},
+                    {"dynamicparallel", 5}},
                    style.decoration);
         } else if (n == "tickcount") {
             style.tickcount = geom_leading_int(v);
@@ -100,7 +105,10 @@ bool geom_obj::is_shown() const
     return !step || step->drawto == -1 || id_ <= step->drawto;
 }
 
-double geom_obj::property_value(int) const { return 0; }
+double geom_obj::property_value(int) const
+{
+    return 0;
+}
 
 void geom_obj::set_attribute(const wxString& name, const wxString& value)
 {

@@ -27,10 +27,22 @@ bool parents_all_of_type(const std::vector<geom_obj*>& list, int type, std::size
     return true;
 }
 
-bool parents_point_line(const std::vector<geom_obj*>& l) { return starts_with_types(l, {geom_type_point, geom_type_line}); }
-bool parents_point_arc(const std::vector<geom_obj*>& l) { return starts_with_types(l, {geom_type_point, geom_type_arc}); }
-bool parents_line_arc(const std::vector<geom_obj*>& l) { return starts_with_types(l, {geom_type_line, geom_type_arc}); }
-bool parents_arc_line(const std::vector<geom_obj*>& l) { return starts_with_types(l, {geom_type_arc, geom_type_line}); }
+bool parents_point_line(const std::vector<geom_obj*>& l)
+{
+    return starts_with_types(l, {geom_type_point, geom_type_line});
+}
+bool parents_point_arc(const std::vector<geom_obj*>& l)
+{
+    return starts_with_types(l, {geom_type_point, geom_type_arc});
+}
+bool parents_line_arc(const std::vector<geom_obj*>& l)
+{
+    return starts_with_types(l, {geom_type_line, geom_type_arc});
+}
+bool parents_arc_line(const std::vector<geom_obj*>& l)
+{
+    return starts_with_types(l, {geom_type_arc, geom_type_line});
+}
 bool parents_point_point_angle(const std::vector<geom_obj*>& l)
 {
     return starts_with_types(l, {geom_type_point, geom_type_point, geom_type_angle});

@@ -42,18 +42,30 @@ double geom_vector_angle(const geom_pt& a, const geom_pt& v, const geom_pt& b)
     return std::acos(c);
 }
 
-double geom_tan(double a) { return std::sin(a) / std::cos(a); }
+double geom_tan(double a)
+{
+    return std::sin(a) / std::cos(a);
+}
 
 geom_pt geom_lerp(const geom_pt& p, const geom_pt& q, double t)
 {
     return geom_pt(q.m_x + t * (p.m_x - q.m_x), q.m_y + t * (p.m_y - q.m_y));
 }
 
-geom_pt geom_midpoint(const geom_pt& p, const geom_pt& q) { return geom_lerp(p, q, 0.5); }
+geom_pt geom_midpoint(const geom_pt& p, const geom_pt& q)
+{
+    return geom_lerp(p, q, 0.5);
+}
 
-double geom_distance(const geom_pt& p, const geom_pt& q) { return geom_vector_length(q.m_x - p.m_x, q.m_y - p.m_y); }
+double geom_distance(const geom_pt& p, const geom_pt& q)
+{
+    return geom_vector_length(q.m_x - p.m_x, q.m_y - p.m_y);
+}
 
-double geom_vector_length(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+double geom_vector_length(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 geom_pt geom_rotate_point(const geom_pt& p, const geom_pt& c, double a)
 {
@@ -62,7 +74,10 @@ geom_pt geom_rotate_point(const geom_pt& p, const geom_pt& c, double a)
     return geom_pt(c.m_x + cs * dx - sn * dy, c.m_y + sn * dx + cs * dy);
 }
 
-double geom_slope(const geom_pt& p1, const geom_pt& p2) { return (p2.m_y - p1.m_y) / (p2.m_x - p1.m_x); }
+double geom_slope(const geom_pt& p1, const geom_pt& p2)
+{
+    return (p2.m_y - p1.m_y) / (p2.m_x - p1.m_x);
+}
 
 double geom_perpendicular_slope(double m)
 {
@@ -73,7 +88,10 @@ double geom_perpendicular_slope(double m)
     return -1 / m;
 }
 
-double geom_intercept(const geom_pt& p1, const geom_pt& p2) { return p1.m_y - p1.m_x * geom_slope(p1, p2); }
+double geom_intercept(const geom_pt& p1, const geom_pt& p2)
+{
+    return p1.m_y - p1.m_x * geom_slope(p1, p2);
+}
 
 double geom_point_line_distance(const geom_pt& p, const geom_pt& a, const geom_pt& b)
 {
@@ -267,7 +285,8 @@ int geom_segment_circle_intersections(const geom_pt& c, double r, const geom_pt&
                                       geom_pt& out2)
 {
     const int n = geom_line_circle_intersections(c, r, a, b, out1, out2);
-    return filter_two(n, out1, out2, [&](const geom_pt& p) { return geom_point_on_segment(p, a, b, filter_tolerance); });
+    return filter_two(n, out1, out2,
+                      [&](const geom_pt& p) { return geom_point_on_segment(p, a, b, filter_tolerance); });
 }
 
 int geom_ray_circle_intersections(const geom_pt& c, double r, const geom_pt& a, const geom_pt& b, geom_pt& out1,
@@ -427,7 +446,10 @@ double tangent_points_polar(const geom_pt& q, const geom_pt& c, double r, geom_p
     return D;
 }
 
-geom_pt swap_xy(const geom_pt& p) { return geom_pt(p.m_y, p.m_x); }
+geom_pt swap_xy(const geom_pt& p)
+{
+    return geom_pt(p.m_y, p.m_x);
+}
 
 } // namespace
 

@@ -11,18 +11,33 @@
 
 using geom_pt = wxPoint2DDouble;
 
-inline geom_pt add_point(const geom_pt& a, const geom_pt& b) { return geom_pt(a.m_x + b.m_x, a.m_y + b.m_y); }
-inline geom_pt subtract_point(const geom_pt& a, const geom_pt& b) { return geom_pt(a.m_x - b.m_x, a.m_y - b.m_y); }
-inline geom_pt geom_add_points(double x1, double y1, double x2, double y2) { return geom_pt(x1 + x2, y1 + y2); }
+inline geom_pt add_point(const geom_pt& a, const geom_pt& b)
+{
+    return geom_pt(a.m_x + b.m_x, a.m_y + b.m_y);
+}
+inline geom_pt subtract_point(const geom_pt& a, const geom_pt& b)
+{
+    return geom_pt(a.m_x - b.m_x, a.m_y - b.m_y);
+}
+inline geom_pt geom_add_points(double x1, double y1, double x2, double y2)
+{
+    return geom_pt(x1 + x2, y1 + y2);
+}
 // Exact equality of both coordinates.
-inline bool geom_same_point(const geom_pt& a, const geom_pt& b) { return a.m_x == b.m_x && a.m_y == b.m_y; }
+inline bool geom_same_point(const geom_pt& a, const geom_pt& b)
+{
+    return a.m_x == b.m_x && a.m_y == b.m_y;
+}
 
 constexpr double geom_pi = 3.141592653589793;
 constexpr double geom_two_pi = 2 * geom_pi;
 constexpr double geom_degrees_to_radians = geom_pi / 180;
 constexpr double geom_radians_to_degrees = 180 / geom_pi;
 
-inline geom_pt geom_scaled(const geom_pt& p, double k) { return geom_pt(p.m_x * k, p.m_y * k); }
+inline geom_pt geom_scaled(const geom_pt& p, double k)
+{
+    return geom_pt(p.m_x * k, p.m_y * k);
+}
 
 // ---- angles and directions ----
 double geom_normalise_angle(double a);

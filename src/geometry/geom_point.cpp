@@ -12,17 +12,18 @@
 namespace {
 
 const char* const constraint_names[] = {
-    "free",   "midpoint", "intersection", "rotation",   "reflection", "translation",  "scale",
-    "linedist", "locus",  nullptr,        "linep1",     "linep2",     "centre",       "arcstart",
-    "arcend", "isectangents", "perpendicular", "tangent1", "tangent2", "circleline1", "circleline2",
-    "circleline", "magneticlocus", "stickymagneticlocus", "pt2ptdist",
+    "free",      "midpoint",    "intersection", "rotation",     "reflection",    "translation",
+    "scale",     "linedist",    "locus",        nullptr,        "linep1",        "linep2",
+    "centre",    "arcstart",    "arcend",       "isectangents", "perpendicular", "tangent1",
+    "tangent2",  "circleline1", "circleline2",  "circleline",   "magneticlocus", "stickymagneticlocus",
+    "pt2ptdist",
 };
 
 const char* const labeldata_names[] = {"simple", "x", "y", "xy"};
 
 const char* const locus_names[] = {
-    "line",          "lineseg",  "ray",      "circle",   "arc",    "distance", "distfromline", "insidecircle",
-    "outsidecircle", "equidistant", "majorarc", "minorarc", "samearc", "point",  "ellipse",      "region",
+    "line",          "lineseg",     "ray",      "circle",   "arc",     "distance", "distfromline", "insidecircle",
+    "outsidecircle", "equidistant", "majorarc", "minorarc", "samearc", "point",    "ellipse",      "region",
 };
 
 template <std::size_t N>

@@ -109,5 +109,11 @@ private:
 };
 
 // The position of a parent known to be a point, and moving it there.
-inline geom_pt geom_position_of(const geom_obj* o) { return static_cast<const geom_point*>(o)->get_position(); }
-inline void geom_move_point(geom_obj* o, const geom_pt& p) { static_cast<geom_point*>(o)->set_position(p.m_x, p.m_y); }
+inline geom_pt geom_position_of(const geom_obj* o)
+{
+    return static_cast<const geom_point*>(o)->get_position();
+}
+inline void geom_move_point(geom_obj* o, const geom_pt& p)
+{
+    static_cast<geom_point*>(o)->set_position(p.m_x, p.m_y);
+}

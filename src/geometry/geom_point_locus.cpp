@@ -14,8 +14,14 @@ namespace {
 
 enum arc_mode : int { as_given = 0, major = 1, minor = 2 };
 
-const geom_line* line(const geom_obj* o) { return static_cast<const geom_line*>(o); }
-const geom_arc* arc(const geom_obj* o) { return static_cast<const geom_arc*>(o); }
+const geom_line* line(const geom_obj* o)
+{
+    return static_cast<const geom_line*>(o);
+}
+const geom_arc* arc(const geom_obj* o)
+{
+    return static_cast<const geom_arc*>(o);
+}
 
 } // namespace
 
@@ -106,7 +112,8 @@ void geom_point::solve_locus()
         if (parents_arc_point_point(p)) {
             // The arc between the two points that holds the last accepted position.
             const geom_pt c = arc(p[0])->get_centre();
-            const double a1 = geom_direction_angle(c, geom_position_of(p[1])), a2 = geom_direction_angle(c, geom_position_of(p[2]));
+            const double a1 = geom_direction_angle(c, geom_position_of(p[1])),
+                         a2 = geom_direction_angle(c, geom_position_of(p[2]));
             const double span = geom_normalise_angle(a2 - a1);
             const double rel = geom_normalise_angle(geom_direction_angle(c, get_reference()) - a1);
             int mode;

@@ -16,10 +16,19 @@ constexpr double moved_tolerance = 0.00001;
 constexpr double point_solve_turn_tolerance = 1e-8;
 constexpr int magnetic_reach_px = 6;
 
-geom_line* line(geom_obj* o) { return static_cast<geom_line*>(o); }
-geom_arc* arc(geom_obj* o) { return static_cast<geom_arc*>(o); }
+geom_line* line(geom_obj* o)
+{
+    return static_cast<geom_line*>(o);
+}
+geom_arc* arc(geom_obj* o)
+{
+    return static_cast<geom_arc*>(o);
+}
 
-geom_pt unit(const geom_pt& v) { return geom_scaled(v, 1 / geom_vector_length(v.m_x, v.m_y)); }
+geom_pt unit(const geom_pt& v)
+{
+    return geom_scaled(v, 1 / geom_vector_length(v.m_x, v.m_y));
+}
 
 // The turn that brings pos onto the perpendicular at `at` of the direction towards
 // `other`, on pos's own side: a quarter turn at most.
@@ -103,14 +112,16 @@ void geom_point::solve_constraint(const geom_pt& old)
                                             line(p[1])->get_p2()))
                 move_to(out);
         } else if (parents_all_of_type(p, geom_type_point, 4)) {
-            if (geom_line_line_intersection(out, geom_position_of(p[0]), geom_position_of(p[1]), geom_position_of(p[2]), geom_position_of(p[3])))
+            if (geom_line_line_intersection(out, geom_position_of(p[0]), geom_position_of(p[1]), geom_position_of(p[2]),
+                                            geom_position_of(p[3])))
                 move_to(out);
         }
         break;
     }
     case rotation:
         if (parents_all_of_type(p, geom_type_point, 5)) {
-            const double a = geom_direction_angle(geom_position_of(p[3]), geom_position_of(p[2])) - geom_direction_angle(geom_position_of(p[3]), geom_position_of(p[4]));
+            const double a = geom_direction_angle(geom_position_of(p[3]), geom_position_of(p[2])) -
+                             geom_direction_angle(geom_position_of(p[3]), geom_position_of(p[4]));
             move_to(geom_rotate_point(geom_position_of(p[0]), geom_position_of(p[1]), a));
         } else if (parents_all_of_type(p, geom_type_point, 2) && !q.empty()) {
             move_to(geom_rotate_point(geom_position_of(p[0]), geom_position_of(p[1]), q[0]));
@@ -130,11 +141,13 @@ void geom_point::solve_constraint(const geom_pt& old)
         break;
     case scale:
         if (parents_all_of_type(p, geom_type_point, 2) && !q.empty())
-            move_to(add_point(geom_position_of(p[1]), geom_scaled(subtract_point(geom_position_of(p[0]), geom_position_of(p[1])), q[0])));
+            move_to(add_point(geom_position_of(p[1]),
+                              geom_scaled(subtract_point(geom_position_of(p[0]), geom_position_of(p[1])), q[0])));
         break;
     case linedist:
         if (parents_point_line(p) && !q.empty())
-            move_to(add_point(geom_position_of(p[0]), geom_scaled(unit(subtract_point(line(p[1])->get_p2(), line(p[1])->get_p1())), q[0])));
+            move_to(add_point(geom_position_of(p[0]),
+                              geom_scaled(unit(subtract_point(line(p[1])->get_p2(), line(p[1])->get_p1())), q[0])));
         break;
     case locus:
     case magneticlocus:
@@ -211,7 +224,7 @@ void geom_point::solve_constraint(const geom_pt& old)
         }
         break;
     }
-    default: break;  // free and the unnamed kind
+    default: break; // free and the unnamed kind
     }
 }
 
@@ -264,7 +277,8 @@ void geom_point::update_parents()
         break;
     case rotation:
         if (parents_all_of_type(p, geom_type_point, 5)) {
-            double a = geom_direction_angle(geom_position_of(p[3]), geom_position_of(p[2])) - geom_direction_angle(geom_position_of(p[3]), geom_position_of(p[4]));
+            double a = geom_direction_angle(geom_position_of(p[3]), geom_position_of(p[2])) -
+                       geom_direction_angle(geom_position_of(p[3]), geom_position_of(p[4]));
             if (!q.empty())
                 a *= q[0];
             geom_move_point(p[0], geom_rotate_point(pos, geom_position_of(p[1]), -a));
@@ -284,11 +298,14 @@ void geom_point::update_parents()
         break;
     case scale:
         if (parents_all_of_type(p, geom_type_point, 2) && !q.empty())
-            geom_move_point(p[0], add_point(geom_position_of(p[1]), geom_scaled(subtract_point(pos, geom_position_of(p[1])), 1 / q[0])));
+            geom_move_point(p[0], add_point(geom_position_of(p[1]),
+                                            geom_scaled(subtract_point(pos, geom_position_of(p[1])), 1 / q[0])));
         break;
     case linedist:
         if (parents_point_line(p) && !q.empty())
-            geom_move_point(p[0], subtract_point(pos, geom_scaled(unit(subtract_point(line(p[1])->get_p2(), line(p[1])->get_p1())), q[0])));
+            geom_move_point(
+                p[0], subtract_point(
+                          pos, geom_scaled(unit(subtract_point(line(p[1])->get_p2(), line(p[1])->get_p1())), q[0])));
         break;
     case linep1:
         if (parents_all_of_type(p, geom_type_line, 1))
@@ -423,9 +440,7 @@ void geom_point::drag(const geom_pt& from, const geom_pt& to)
     case arcend:
     case isectangents:
     case circleline1:
-    case circleline2:
-        move_to(to);
-        break;
+    case circleline2: move_to(to); break;
     default: move_to(add_point(get_position(), subtract_point(to, from))); break;
     }
     update_parents();

@@ -116,7 +116,9 @@ void geom_region::draw(wxGraphicsContext* gc, bool show)
     else
         gc->SetBrush(*wxTRANSPARENT_BRUSH);
 
-    const auto px = [cs](const geom_pt& p) { return wxPoint2DDouble(cs->worldToPixelX(p.m_x), cs->worldToPixelY(p.m_y)); };
+    const auto px = [cs](const geom_pt& p) {
+        return wxPoint2DDouble(cs->worldToPixelX(p.m_x), cs->worldToPixelY(p.m_y));
+    };
     const std::size_t n = vertices_.size();
     if (closed_ == closed) {
         wxGraphicsPath path = gc->CreatePath();

@@ -14,7 +14,7 @@ enum geom_align : int {
     geom_align_right = 16,
     geom_align_bottom = 32,
     geom_align_acentre = 64,
-    geom_align_leader = 128,  // placed away from its anchor; drawn with a leader line
+    geom_align_leader = 128, // placed away from its anchor; drawn with a leader line
 };
 
 enum geom_linestyle : int { geom_solid = 100, geom_dotted = 101, geom_dashed = 103 };
@@ -35,7 +35,12 @@ enum geom_decoration : int {
     geom_deco_eqangle = 4,
     geom_deco_dynamicparallel = 5,
 };
-enum geom_end_decoration : int { geom_end_none = 0, geom_end_arrow = 1, geom_end_filledcircle = 2, geom_end_outlinecircle = 3 };
+enum geom_end_decoration : int {
+    geom_end_none = 0,
+    geom_end_arrow = 1,
+    geom_end_filledcircle = 2,
+    geom_end_outlinecircle = 3
+};
 
 inline wxFont geom_default_label_font()
 {
@@ -53,7 +58,7 @@ struct geom_style {
     int labeloffy = 0;
     int alignment = geom_align_top | geom_align_left;
     bool autoplace = true;
-    wxColour colour = *wxBLACK;  // the null colour: not shown
+    wxColour colour = *wxBLACK; // the null colour: not shown
     int thickness = 1;
     int linestyle = geom_solid;
     int decoration = geom_deco_none;
@@ -62,7 +67,7 @@ struct geom_style {
     bool trace = false;
     int eqanglemarker = 0;
     bool wraplabels = true;
-    wxColour fill;  // null: no fill
+    wxColour fill; // null: no fill
     int startdecoration = geom_end_none;
     int enddecoration = geom_end_none;
 };

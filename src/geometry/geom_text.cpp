@@ -17,7 +17,10 @@ constexpr int leader_gap_px = 5;
 
 } // namespace
 
-geom_text::geom_text() : geom_obj(geom_type_text) { subtype_ = plain; }
+geom_text::geom_text() : geom_obj(geom_type_text)
+{
+    subtype_ = plain;
+}
 
 geom_text::geom_text(const std::vector<geom_obj*>& parents, const geom_pt& position, int kind) : geom_text()
 {
@@ -60,9 +63,7 @@ bool geom_text::update()
     value_ = 0;
     const auto& p = parents_;
     switch (subtype_) {
-    case plain:
-        text_ = style.label;
-        return true;
+    case plain: text_ = style.label; return true;
     case anglesum:
         if (parents_all_of_type(p, geom_type_angle, p.size())) {
             for (const geom_obj* o : p)
@@ -100,11 +101,8 @@ bool geom_text::update()
         if (formula_.is_compiled())
             value_ = formula_.evaluate();
         break;
-    case attached:
-        update_attached();
-        return true;
-    default:
-        return true;
+    case attached: update_attached(); return true;
+    default: return true;
     }
     text_ = geom_format(style.label, {value_});
     return true;
@@ -209,31 +207,45 @@ int label_alignment_for_direction(double a)
 {
     a = geom_normalise_angle(a);
     const double e = geom_pi / 8;
-    if (a > 15 * e) return 10;
-    if (a > 13 * e) return 3;
-    if (a > 11 * e) return 5;
-    if (a > 9 * e) return 17;
-    if (a > 7 * e) return 24;
-    if (a > 5 * e) return 48;
-    if (a > 3 * e) return 36;
-    if (a > e) return 34;
+    if (a > 15 * e)
+        return 10;
+    if (a > 13 * e)
+        return 3;
+    if (a > 11 * e)
+        return 5;
+    if (a > 9 * e)
+        return 17;
+    if (a > 7 * e)
+        return 24;
+    if (a > 5 * e)
+        return 48;
+    if (a > 3 * e)
+        return 36;
+    if (a > e)
+        return 34;
     return 10;
 }
 
 int angle_quadrant(double a)
 {
     a = geom_normalise_angle(a);
-    if (a < geom_pi / 2) return 1;
-    if (a < geom_pi) return 2;
-    if (a < 3 * geom_pi / 2) return 3;
+    if (a < geom_pi / 2)
+        return 1;
+    if (a < geom_pi)
+        return 2;
+    if (a < 3 * geom_pi / 2)
+        return 3;
     return 4;
 }
 
 int label_alignment_for_quadrant(double a)
 {
     a = geom_normalise_angle(a);
-    if (a > 3 * geom_pi / 2) return 17;
-    if (a > geom_pi) return 48;
-    if (a > geom_pi / 2) return 34;
+    if (a > 3 * geom_pi / 2)
+        return 17;
+    if (a > geom_pi)
+        return 48;
+    if (a > geom_pi / 2)
+        return 34;
     return 3;
 }

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int point_label_px = 5;
-constexpr double point_label_extra = 0.5;  // world units added when the first ring is crowded
+constexpr double point_label_extra = 0.5; // world units added when the first ring is crowded
 constexpr double line_fallback_radius = 1.0;
 constexpr int angle_label_px = 19;
 constexpr int angle_inset_px = 8;
@@ -28,7 +28,10 @@ geom_pt at(const geom_pt& origin, double r, double direction)
     return geom_pt(origin.m_x + r * std::cos(direction), origin.m_y + r * std::sin(direction));
 }
 
-bool crosses_nothing(int score) { return score < 10000 && score % 100 == 0; }
+bool crosses_nothing(int score)
+{
+    return score < 10000 && score % 100 == 0;
+}
 
 } // namespace
 
@@ -41,7 +44,7 @@ void geom_text::update_attached()
     case geom_type_point: attach_to_point(*parent); break;
     case geom_type_line: attach_to_line(*parent); break;
     case geom_type_angle: attach_to_angle(*parent); break;
-    default: break;  // other kinds keep the text and its place
+    default: break; // other kinds keep the text and its place
     }
     style.visible = parent->style.visible;
     style.wraplabels = true;

@@ -21,7 +21,10 @@ namespace {
 
 constexpr int point_label_distance_px = 3;
 
-bool approx_equal(double a, double b) { return std::fabs(a - b) < 1e-9; }
+bool approx_equal(double a, double b)
+{
+    return std::fabs(a - b) < 1e-9;
+}
 
 } // namespace
 
@@ -32,7 +35,8 @@ geom_triangle::geom_triangle(const geom_pt& base, int angle_degrees, double side
     set_angle_two_sides(base, angle_degrees, side1, side2);
 }
 
-geom_triangle::geom_triangle(const geom_pt& base, double side1, int angle1_degrees, int angle2_degrees) : geom_triangle()
+geom_triangle::geom_triangle(const geom_pt& base, double side1, int angle1_degrees, int angle2_degrees)
+    : geom_triangle()
 {
     set_side_two_angles(base, side1, angle1_degrees, angle2_degrees);
 }
@@ -69,7 +73,8 @@ void geom_triangle::set_side_two_angles(const geom_pt& base, double side1, int a
     start_solving(base, side1, side_two_angles);
     // Whole degrees, in a wider type: the angles come from figure files.
     const long long a3 = 180LL - angle1_degrees - angle2_degrees;
-    const double d = side1 * std::sin(angle2_degrees * geom_degrees_to_radians) / std::sin(a3 * geom_degrees_to_radians);
+    const double d = side1 * std::sin(angle2_degrees * geom_degrees_to_radians) /
+                     std::sin(a3 * geom_degrees_to_radians);
     const double a1 = angle1_degrees * geom_degrees_to_radians;
     p_[2] = geom_pt(base.m_x + d * std::cos(a1), base.m_y + d * std::sin(a1));
 }
@@ -112,7 +117,7 @@ void geom_triangle::read_attributes(geom_attr_list& attrs)
     case angle_two_sides: set_angle_two_sides(base, angle_[0], side_[0], side_[1]); break;
     case side_two_angles: set_side_two_angles(base, side_[0], angle_[0], angle_[1]); break;
     case three_sides: set_three_sides(base, side_[0], side_[1], side_[2]); break;
-    default: break;  // the vertices come from the parents
+    default: break; // the vertices come from the parents
     }
 }
 
@@ -182,7 +187,7 @@ void geom_triangle::draw_labels(wxGraphicsContext* gc)
     for (int i = 0; i < 3; ++i) {
         auto side = std::make_unique<geom_line>();
         side->set_figure(&scratch);
-        side->set_p1(p_[(i + 1) % 3], true);  // side 1 from P2 to P1, side 2 from P3 to P2, ...
+        side->set_p1(p_[(i + 1) % 3], true); // side 1 from P2 to P1, side 2 from P3 to P2, ...
         side->set_p2(p_[i], true);
         sides[i] = side.get();
         owned.push_back(std::move(side));

@@ -136,6 +136,6 @@ void coordAxis::getTickPositions(std::vector<double>& list, int which) const
         double v = start - i * unit;
         if (!(v >= min_))
             break;
-        list.push_back(v + 0.0);  // never -0, which would read "-0" in a label
+        list.push_back(v + 0.0); // never -0, which would read "-0" in a label
     }
 }

@@ -27,8 +27,8 @@ class wxXmlNode;
 
 // One major tick that lies in the drawing area, with its label when it gets one.
 struct tickMark {
-    double value = 0;  // axis units
-    int pixel = 0;     // column (x axis) or row (y axis)
+    double value = 0; // axis units
+    int pixel = 0;    // column (x axis) or row (y axis)
     bool hasLabel = false;
     wxString text;
 };
@@ -54,7 +54,7 @@ public:
 
     // ---- settings (public fields, written directly by the settings reader) ----
     int drawingTime = 2000;
-    int gridStyle = 3;       // 0 none, 1 horizontal, 2 vertical, 3 both, 4 circles
+    int gridStyle = 3; // 0 none, 1 horizontal, 2 vertical, 3 both, 4 circles
     int minorGridStyle = 0;
     wxColour minorGridColour{204, 204, 204};
     wxColour gridColour{204, 204, 204};
@@ -65,8 +65,8 @@ public:
     bool originAlwaysViewable = false;
     bool axesAlwaysViewable = true;
     wxRasterOperationMode logicalFunction = wxAND;
-    wxRealPoint axisIntersection{0, 0};  // axis units
-    wxRealPoint tracePosition{0, 0};     // world units
+    wxRealPoint axisIntersection{0, 0}; // axis units
+    wxRealPoint tracePosition{0, 0};    // world units
     bool doubleBuffer = true;
     coordAxis xAxis;
     coordAxis yAxis;
@@ -75,7 +75,7 @@ public:
     std::deque<viewRect> viewHistory;
     std::deque<viewRect> savedViewHistory;
     viewRect lastView;
-    viewRect defaultZoom{-5, 5, -5, 5};  // world units
+    viewRect defaultZoom{-5, 5, -5, 5}; // world units
 
     // ---- construction and defaults ----
     void init();
@@ -176,8 +176,7 @@ public:
     void finishLayout(double& a, double& b, double& c, double& d, const std::function<void(int flags)>& fit);
     graphMargins measureMarginsPx(wxGraphicsContext* context, bool withYAxisLabel,
                                   measureForm form = measureForm::graphics);
-    graphMargins measureAxisMargins(wxGraphicsContext* context, bool scaled,
-                                    measureForm form = measureForm::graphics);
+    graphMargins measureAxisMargins(wxGraphicsContext* context, bool scaled, measureForm form = measureForm::graphics);
     graphMargins measureMargins(wxGraphicsContext* context, bool fitted);
     virtual wxSize measureYTickLabels(wxGraphicsContext* context);
     virtual wxSize measureYAxisLabel(wxGraphicsContext* context);
@@ -279,11 +278,14 @@ public:
     // Zoom to data: the view that shows the points of one plot item (id -1: all) with the
     // given pixel margins; flags bit 1 takes the fitted y range, bit 2 the x range.
     viewRect getFittedExtents(int id, int top, int bottom, int left, int right, int sel);
-    void addLabelRoomToMargins(int& top, int& bottom, int& left, int& right, const viewRect& rect, int sel,
-                               bool column, bool bar);
+    void addLabelRoomToMargins(int& top, int& bottom, int& left, int& right, const viewRect& rect, int sel, bool column,
+                               bool bar);
     viewRect addPixelMargins(const viewRect& rect, int top, int bottom, int left, int right);
     bool zoomToData(int id, int top, int bottom, int left, int right, int flags, int sel);
-    bool zoomToData(int id, int margin, int flags, int sel) { return zoomToData(id, margin, margin, margin, margin, flags, sel); }
+    bool zoomToData(int id, int margin, int flags, int sel)
+    {
+        return zoomToData(id, margin, margin, margin, margin, flags, sel);
+    }
     bool zoomToData(int id, int vertical, int horizontal, int flags, int sel)
     {
         return zoomToData(id, vertical, vertical, horizontal, horizontal, flags, sel);
@@ -361,12 +363,12 @@ protected:
     int readDepth_ = 0;
 
 public:
-    double xmin = -5, xmax = 5, ymin = -5, ymax = 5;  // the requested view, axis units
+    double xmin = -5, xmax = 5, ymin = -5, ymax = 5; // the requested view, axis units
     int fontSize = 12;
-    int xTickLabelPosition = 1;   // 1 below the x axis, 2 above
-    int yTickLabelPosition = 4;   // 4 left of the y axis, 8 right
-    int xAxisLabelPosition = 10;  // 1 below / 2 above, plus 4 left end / 8 right end
-    int yAxisLabelPosition = 10;  // 1 bottom end / 2 top end, plus 4 left / 8 right
+    int xTickLabelPosition = 1;  // 1 below the x axis, 2 above
+    int yTickLabelPosition = 4;  // 4 left of the y axis, 8 right
+    int xAxisLabelPosition = 10; // 1 below / 2 above, plus 4 left end / 8 right end
+    int yAxisLabelPosition = 10; // 1 bottom end / 2 top end, plus 4 left / 8 right
     bool hasCustomXTickLabels = false;
     int xTickLabelRotation = 0;
     bool hasCustomYTickLabels = false;

@@ -56,10 +56,8 @@ wxRasterOperationMode coordSys::drawableLogicalFunction(wxRasterOperationMode mo
     case wxCLEAR:
     case wxINVERT:
     case wxXOR:
-    case wxNO_OP:
-        return mode;
-    default:
-        return wxCOPY;
+    case wxNO_OP: return mode;
+    default: return wxCOPY;
     }
 }
 
@@ -98,8 +96,8 @@ void coordSys::drawGrid(wxDC& dc)
 
 void coordSys::drawAxes(wxDC& dc)
 {
-    const plotGeometry axes =
-        axesGeometry(axesMetrics::graph(), [this] { return measureAxisMargins(nullptr, false, measureForm::device); });
+    const plotGeometry axes = axesGeometry(axesMetrics::graph(),
+                                           [this] { return measureAxisMargins(nullptr, false, measureForm::device); });
     if (axes.steps.empty())
         return;
     dc.SetTextForeground(*wxBLACK);
@@ -232,8 +230,7 @@ void coordSys::drawPlotItem(wxDC& dc, plotItem& item)
                     dc.DrawEllipse(b.left, static_cast<int>(b.top + (k - 1) * step), d, d);
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 

@@ -38,6 +38,5 @@ void coordSys::drawGrid(wxGraphicsContext* context)
 
 void coordSys::drawAxes(wxGraphicsContext* context)
 {
-    gc_draw_geometry(context,
-                     axesGeometry(axesMetrics::graph(), [&] { return measureAxisMargins(context, false); }));
+    gc_draw_geometry(context, axesGeometry(axesMetrics::graph(), [&] { return measureAxisMargins(context, false); }));
 }

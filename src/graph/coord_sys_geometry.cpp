@@ -62,8 +62,8 @@ gridWindow coordSys::gridArea() const
     const int right = worldToPixelX(xAxis.getMax() * kx());
     const int bottom = worldToPixelY(yAxis.getMin() * ky());
     const int top = worldToPixelY(yAxis.getMax() * ky());
-    return {0, double(s.GetWidth()), double(bottom), double(top), 0, double(s.GetHeight()), double(left),
-            double(right)};
+    return {0, double(s.GetWidth()),  double(bottom), double(top),
+            0, double(s.GetHeight()), double(left),   double(right)};
 }
 
 plotGeometry coordSys::gridGeometry(const gridWindow& area) const
@@ -277,17 +277,10 @@ plotGeometry coordSys::markerGeometry(double x, double y, int style, int size) c
         return g;
     const double px = worldToPixelX(x), py = worldToPixelY(y), s = size;
     switch (style) {
-    case markerDiamond:
-        g.addPolygon({{px, py - s}, {px + s, py}, {px, py + s}, {px - s, py}});
-        break;
-    case markerSquare:
-        g.addRectangle(px - s, py - s, 2 * s + 1, 2 * s + 1);
-        break;
-    case markerCircle:
-        g.addEllipse(px - s, py - s, 2 * s, 2 * s);
-        break;
-    default:
-        break;
+    case markerDiamond: g.addPolygon({{px, py - s}, {px + s, py}, {px, py + s}, {px - s, py}}); break;
+    case markerSquare: g.addRectangle(px - s, py - s, 2 * s + 1, 2 * s + 1); break;
+    case markerCircle: g.addEllipse(px - s, py - s, 2 * s, 2 * s); break;
+    default: break;
     }
     return g;
 }

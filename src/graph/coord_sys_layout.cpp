@@ -45,8 +45,7 @@ wxFont coordSys::tickLabelFont() const
 
 wxFont coordSys::axisLabelFont() const
 {
-    return wxFont(fontSize + 2, wxFONTFAMILY_ROMAN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false,
-                  "Times New Roman");
+    return wxFont(fontSize + 2, wxFONTFAMILY_ROMAN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false, "Times New Roman");
 }
 
 wxSize coordSys::measureText(const wxString& text, const wxFont& font) const

@@ -56,9 +56,7 @@ void coordSys::drawPlotItem(wxGraphicsContext* context, plotItem& item)
         const double a = std::atan2(tip.m_y - from.m_y, tip.m_x - from.m_x);
         context->SetBrush(paint.penFill);
         switch (kind) {
-        case decorationArrow:
-            drawArrowHead(context, a, tip.m_x, tip.m_y, 7);
-            break;
+        case decorationArrow: drawArrowHead(context, a, tip.m_x, tip.m_y, 7); break;
         case decorationFilledCircle: {
             wxGraphicsPath path = context->CreatePath();
             path.AddCircle(tip.m_x, tip.m_y, 4.5);
@@ -73,11 +71,8 @@ void coordSys::drawPlotItem(wxGraphicsContext* context, plotItem& item)
             context->StrokePath(path);
             break;
         }
-        case decorationSmallArrow:
-            drawArrowHead(context, a, tip.m_x, tip.m_y, 4);
-            break;
-        default:
-            break;
+        case decorationSmallArrow: drawArrowHead(context, a, tip.m_x, tip.m_y, 4); break;
+        default: break;
         }
     };
     auto decorateEnds = [&](const std::vector<wxPoint2DDouble>& px) {
@@ -168,8 +163,7 @@ void coordSys::drawPlotItem(wxGraphicsContext* context, plotItem& item)
                     context->DrawEllipse(b.left, b.top + k * step, b.width, step);
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 

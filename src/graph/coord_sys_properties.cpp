@@ -83,7 +83,7 @@ struct axisBlock {
     std::initializer_list<const char*> tickPlaces;
     const char* const* labelPlaces;
     const char* labelCaption;
-    int lastRowFlags;  // the border below the block's last row
+    int lastRowFlags; // the border below the block's last row
     wxTextCtrl*& minField;
     wxTextCtrl*& maxField;
     wxCheckBox*& autoScaleBox;
@@ -102,8 +102,8 @@ wxStaticBoxSizer* build_axis_block(wxWindow* panel, const axisBlock& b)
     auto* box = new wxStaticBoxSizer(wxVERTICAL, panel, b.title);
     b.minField = properties_field(panel);
     b.maxField = properties_field(panel);
-    box->Add(properties_row({properties_text(panel, "minimum:"), b.minField, properties_text(panel, "maximum:"),
-                             b.maxField}),
+    box->Add(properties_row(
+                 {properties_text(panel, "minimum:"), b.minField, properties_text(panel, "maximum:"), b.maxField}),
              0, wxBOTTOM, gap);
     b.autoScaleBox = new wxCheckBox(panel, b.autoScaleId, "autoscale");
     b.tickLabel = properties_text(panel, "max ticks:");
@@ -113,9 +113,8 @@ wxStaticBoxSizer* build_axis_block(wxWindow* panel, const axisBlock& b)
                              b.tickLabelChoice}),
              0, wxBOTTOM, gap);
     b.axisLabelField = properties_field(panel);
-    b.axisLabelChoice = new wxChoice(
-        panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-        strings({b.labelPlaces[0], b.labelPlaces[1], b.labelPlaces[2], b.labelPlaces[3]}));
+    b.axisLabelChoice = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     strings({b.labelPlaces[0], b.labelPlaces[1], b.labelPlaces[2], b.labelPlaces[3]}));
     b.trigBox = new wxCheckBox(panel, wxID_ANY, "trig scale");
     box->Add(properties_row({properties_text(panel, b.labelCaption), b.axisLabelField,
                              properties_text(panel, "label pos:"), b.axisLabelChoice, b.trigBox}),
@@ -175,7 +174,7 @@ int coordSysProperties::leadingInteger(const wxString& text)
 wxString coordSysProperties::numberText(double v)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.12g", v);  // the program runs with LC_NUMERIC "C"
+    std::snprintf(buffer, sizeof buffer, "%.12g", v); // the program runs with LC_NUMERIC "C"
     std::string s = buffer;
     for (char& c : s)
         if (c == ',')
@@ -210,23 +209,48 @@ coordSysProperties::coordSysProperties(coordSysWindow* graph, wxWindowID id, con
 {
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(build_axis_block(panel, {"x axis", idXAutoScale, {"above axis", "below axis"}, xLabelPlaces,
-                                      "axis label:", 0, xMinField, xMaxField, xAutoScaleBox, xTickLabel, xTickField,
-                                      xTickLabelChoice, xAxisLabelField, xAxisLabelChoice, xTrigBox}),
+    top->Add(build_axis_block(panel, {"x axis",
+                                      idXAutoScale,
+                                      {"above axis", "below axis"},
+                                      xLabelPlaces,
+                                      "axis label:",
+                                      0,
+                                      xMinField,
+                                      xMaxField,
+                                      xAutoScaleBox,
+                                      xTickLabel,
+                                      xTickField,
+                                      xTickLabelChoice,
+                                      xAxisLabelField,
+                                      xAxisLabelChoice,
+                                      xTrigBox}),
              0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
-    top->Add(build_axis_block(panel, {"y axis", idYAutoScale, {"left of axis", "right of axis"}, yLabelPlaces,
-                                      "axis label", wxBOTTOM, yMinField, yMaxField, yAutoScaleBox, yTickLabel,
-                                      yTickField, yTickLabelChoice, yAxisLabelField, yAxisLabelChoice, yTrigBox}),
+    top->Add(build_axis_block(panel, {"y axis",
+                                      idYAutoScale,
+                                      {"left of axis", "right of axis"},
+                                      yLabelPlaces,
+                                      "axis label",
+                                      wxBOTTOM,
+                                      yMinField,
+                                      yMaxField,
+                                      yAutoScaleBox,
+                                      yTickLabel,
+                                      yTickField,
+                                      yTickLabelChoice,
+                                      yAxisLabelField,
+                                      yAxisLabelChoice,
+                                      yTrigBox}),
              0, wxEXPAND | wxLEFT | wxRIGHT, gap);
 
     // grid, axes and layout flags
-    gridChoice = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              strings({"no grid", "horizontal grid", "vertical grid", "rectangular grid", "polar grid"}));
+    gridChoice = new wxChoice(
+        panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+        strings({"no grid", "horizontal grid", "vertical grid", "rectangular grid", "polar grid"}));
     axesChoice = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               strings({"no axes", "horizontal axis", "vertical axis", "both axes"}));
     equalScalingBox = new wxCheckBox(panel, wxID_ANY, "equal scaling");
-    top->Add(properties_row({properties_text(panel, "grid:", wxALIGN_RIGHT), gridChoice, properties_text(panel, "axes:"),
-                             axesChoice, equalScalingBox}),
+    top->Add(properties_row({properties_text(panel, "grid:", wxALIGN_RIGHT), gridChoice,
+                             properties_text(panel, "axes:"), axesChoice, equalScalingBox}),
              0, wxALL, gap);
     originBox = new wxCheckBox(panel, wxID_ANY, "Origin is always viewable");
     axesBox = new wxCheckBox(panel, wxID_ANY, "Axes are always viewable");
@@ -281,10 +305,22 @@ void coordSysProperties::loadFrom(const coordSys& g)
     setYTickLabelPosition(g.getYTickLabelPosition());
 }
 
-void coordSysProperties::setXMin(double v) { xMinField->ChangeValue(numberText(v)); }
-void coordSysProperties::setXMax(double v) { xMaxField->ChangeValue(numberText(v)); }
-void coordSysProperties::setYMin(double v) { yMinField->ChangeValue(numberText(v)); }
-void coordSysProperties::setYMax(double v) { yMaxField->ChangeValue(numberText(v)); }
+void coordSysProperties::setXMin(double v)
+{
+    xMinField->ChangeValue(numberText(v));
+}
+void coordSysProperties::setXMax(double v)
+{
+    xMaxField->ChangeValue(numberText(v));
+}
+void coordSysProperties::setYMin(double v)
+{
+    yMinField->ChangeValue(numberText(v));
+}
+void coordSysProperties::setYMax(double v)
+{
+    yMaxField->ChangeValue(numberText(v));
+}
 // The shared tick field's label follows the box; the values are loaded after it.
 void coordSysProperties::setXAutoScale(bool on)
 {
@@ -297,13 +333,34 @@ void coordSysProperties::setYAutoScale(bool on)
     yAutoScaleBox->SetValue(on);
     yTickLabel->SetLabel(on ? "max ticks:" : "tick unit:");
 }
-void coordSysProperties::setXTrigScale(bool on) { xTrigBox->SetValue(on); }
-void coordSysProperties::setYTrigScale(bool on) { yTrigBox->SetValue(on); }
-void coordSysProperties::setEqualScaling(bool on) { equalScalingBox->SetValue(on); }
-void coordSysProperties::setOriginAlwaysViewable(bool on) { originBox->SetValue(on); }
-void coordSysProperties::setAxesAlwaysViewable(bool on) { axesBox->SetValue(on); }
-void coordSysProperties::setXAxisLabel(const wxString& text) { xAxisLabelField->ChangeValue(text); }
-void coordSysProperties::setYAxisLabel(const wxString& text) { yAxisLabelField->ChangeValue(text); }
+void coordSysProperties::setXTrigScale(bool on)
+{
+    xTrigBox->SetValue(on);
+}
+void coordSysProperties::setYTrigScale(bool on)
+{
+    yTrigBox->SetValue(on);
+}
+void coordSysProperties::setEqualScaling(bool on)
+{
+    equalScalingBox->SetValue(on);
+}
+void coordSysProperties::setOriginAlwaysViewable(bool on)
+{
+    originBox->SetValue(on);
+}
+void coordSysProperties::setAxesAlwaysViewable(bool on)
+{
+    axesBox->SetValue(on);
+}
+void coordSysProperties::setXAxisLabel(const wxString& text)
+{
+    xAxisLabelField->ChangeValue(text);
+}
+void coordSysProperties::setYAxisLabel(const wxString& text)
+{
+    yAxisLabelField->ChangeValue(text);
+}
 
 void coordSysProperties::setGridStyle(int style)
 {
@@ -317,10 +374,22 @@ void coordSysProperties::setAxesStyle(int style)
         axesChoice->SetSelection(style);
 }
 
-void coordSysProperties::setXTickLabelPosition(int bits) { xTickLabelChoice->SetSelection(bits == 2 ? 0 : 1); }
-void coordSysProperties::setYTickLabelPosition(int bits) { yTickLabelChoice->SetSelection(bits == 4 ? 0 : 1); }
-void coordSysProperties::setXAxisLabelPosition(int bits) { xAxisLabelChoice->SetSelection(label_place_item(bits)); }
-void coordSysProperties::setYAxisLabelPosition(int bits) { yAxisLabelChoice->SetSelection(label_place_item(bits)); }
+void coordSysProperties::setXTickLabelPosition(int bits)
+{
+    xTickLabelChoice->SetSelection(bits == 2 ? 0 : 1);
+}
+void coordSysProperties::setYTickLabelPosition(int bits)
+{
+    yTickLabelChoice->SetSelection(bits == 4 ? 0 : 1);
+}
+void coordSysProperties::setXAxisLabelPosition(int bits)
+{
+    xAxisLabelChoice->SetSelection(label_place_item(bits));
+}
+void coordSysProperties::setYAxisLabelPosition(int bits)
+{
+    yAxisLabelChoice->SetSelection(label_place_item(bits));
+}
 
 void coordSysProperties::setXTickUnit(double u)
 {
@@ -356,12 +425,30 @@ void coordSysProperties::setYMaxTicks(int n)
 
 // ---- reading ----
 
-double coordSysProperties::getXMin() const { return leadingNumber(xMinField->GetValue()); }
-double coordSysProperties::getXMax() const { return leadingNumber(xMaxField->GetValue()); }
-double coordSysProperties::getYMin() const { return leadingNumber(yMinField->GetValue()); }
-double coordSysProperties::getYMax() const { return leadingNumber(yMaxField->GetValue()); }
-bool coordSysProperties::getXAutoScale() const { return xAutoScaleBox->GetValue(); }
-bool coordSysProperties::getYAutoScale() const { return yAutoScaleBox->GetValue(); }
+double coordSysProperties::getXMin() const
+{
+    return leadingNumber(xMinField->GetValue());
+}
+double coordSysProperties::getXMax() const
+{
+    return leadingNumber(xMaxField->GetValue());
+}
+double coordSysProperties::getYMin() const
+{
+    return leadingNumber(yMinField->GetValue());
+}
+double coordSysProperties::getYMax() const
+{
+    return leadingNumber(yMaxField->GetValue());
+}
+bool coordSysProperties::getXAutoScale() const
+{
+    return xAutoScaleBox->GetValue();
+}
+bool coordSysProperties::getYAutoScale() const
+{
+    return yAutoScaleBox->GetValue();
+}
 
 double coordSysProperties::getXTickUnit()
 {
@@ -391,8 +478,14 @@ int coordSysProperties::getYMaxTicks()
     return storedYMaxTicks;
 }
 
-int coordSysProperties::getXTickLabelPosition() const { return xTickLabelChoice->GetSelection() == 0 ? 2 : 1; }
-int coordSysProperties::getYTickLabelPosition() const { return yTickLabelChoice->GetSelection() == 0 ? 4 : 8; }
+int coordSysProperties::getXTickLabelPosition() const
+{
+    return xTickLabelChoice->GetSelection() == 0 ? 2 : 1;
+}
+int coordSysProperties::getYTickLabelPosition() const
+{
+    return yTickLabelChoice->GetSelection() == 0 ? 4 : 8;
+}
 
 int coordSysProperties::getXAxisLabelPosition() const
 {

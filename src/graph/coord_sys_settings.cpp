@@ -87,30 +87,54 @@ void coordSys::readProperty(const wxXmlNode* element)
     const std::string name = element->GetName().utf8_string();
     const wxXmlNode* e = element;
 
-    if (name == "xmin") setXMin(node_double(e));
-    else if (name == "xmax") setXMax(node_double(e));
-    else if (name == "ymin") setYMin(node_double(e));
-    else if (name == "ymax") setYMax(node_double(e));
-    else if (name == "xTrigScale") xTrigScale = node_bool(e);
-    else if (name == "yTrigScale") yTrigScale = node_bool(e);
-    else if (name == "xAutoScale") setXAutoScale(node_bool(e));
-    else if (name == "yAutoScale") setYAutoScale(node_bool(e));
-    else if (name == "xMinorAutoScale") xAxis.minorAutoScale = node_bool(e);
-    else if (name == "yMinorAutoScale") yAxis.minorAutoScale = node_bool(e);
-    else if (name == "xMaxTicks") xAxis.setMaxTicks(node_int(e));
-    else if (name == "yMaxTicks") yAxis.setMaxTicks(node_int(e));
-    else if (name == "xMaxMinorTicks") xAxis.setMaxMinorTicks(node_int(e));
-    else if (name == "yMaxMinorTicks") yAxis.setMaxMinorTicks(node_int(e));
-    else if (name == "xTickUnit") xAxis.setTickUnit(node_double(e));
-    else if (name == "yTickUnit") yAxis.setTickUnit(node_double(e));
-    else if (name == "xMinorTickUnit") xAxis.setMinorTickUnit(node_double(e));
-    else if (name == "yMinorTickUnit") yAxis.setMinorTickUnit(node_double(e));
-    else if (name == "xShowTicks") xAxis.showTicks = node_bool(e);
-    else if (name == "yShowTicks") yAxis.showTicks = node_bool(e);
-    else if (name == "xShowMinorTicks") xAxis.showMinorTicks = node_bool(e);
-    else if (name == "yShowMinorTicks") yAxis.showMinorTicks = node_bool(e);
-    else if (name == "xShowTickLabels") xAxis.showTickLabels = node_bool(e);
-    else if (name == "yShowTickLabels") yAxis.showTickLabels = node_bool(e);
+    if (name == "xmin")
+        setXMin(node_double(e));
+    else if (name == "xmax")
+        setXMax(node_double(e));
+    else if (name == "ymin")
+        setYMin(node_double(e));
+    else if (name == "ymax")
+        setYMax(node_double(e));
+    else if (name == "xTrigScale")
+        xTrigScale = node_bool(e);
+    else if (name == "yTrigScale")
+        yTrigScale = node_bool(e);
+    else if (name == "xAutoScale")
+        setXAutoScale(node_bool(e));
+    else if (name == "yAutoScale")
+        setYAutoScale(node_bool(e));
+    else if (name == "xMinorAutoScale")
+        xAxis.minorAutoScale = node_bool(e);
+    else if (name == "yMinorAutoScale")
+        yAxis.minorAutoScale = node_bool(e);
+    else if (name == "xMaxTicks")
+        xAxis.setMaxTicks(node_int(e));
+    else if (name == "yMaxTicks")
+        yAxis.setMaxTicks(node_int(e));
+    else if (name == "xMaxMinorTicks")
+        xAxis.setMaxMinorTicks(node_int(e));
+    else if (name == "yMaxMinorTicks")
+        yAxis.setMaxMinorTicks(node_int(e));
+    else if (name == "xTickUnit")
+        xAxis.setTickUnit(node_double(e));
+    else if (name == "yTickUnit")
+        yAxis.setTickUnit(node_double(e));
+    else if (name == "xMinorTickUnit")
+        xAxis.setMinorTickUnit(node_double(e));
+    else if (name == "yMinorTickUnit")
+        yAxis.setMinorTickUnit(node_double(e));
+    else if (name == "xShowTicks")
+        xAxis.showTicks = node_bool(e);
+    else if (name == "yShowTicks")
+        yAxis.showTicks = node_bool(e);
+    else if (name == "xShowMinorTicks")
+        xAxis.showMinorTicks = node_bool(e);
+    else if (name == "yShowMinorTicks")
+        yAxis.showMinorTicks = node_bool(e);
+    else if (name == "xShowTickLabels")
+        xAxis.showTickLabels = node_bool(e);
+    else if (name == "yShowTickLabels")
+        yAxis.showTickLabels = node_bool(e);
     else if (name == "customXTickLabels") {
         std::vector<wxString> labels;
         int rotation = 0;
@@ -125,8 +149,10 @@ void coordSys::readProperty(const wxXmlNode* element)
         readCustomTickLabels(e, labels, rotation);
         if (!labels.empty())
             setCustomYTickLabels(labels);
-    } else if (name == "xAxisLabel") xAxis.label = e->GetNodeContent();
-    else if (name == "yAxisLabel") yAxis.label = e->GetNodeContent();
+    } else if (name == "xAxisLabel")
+        xAxis.label = e->GetNodeContent();
+    else if (name == "yAxisLabel")
+        yAxis.label = e->GetNodeContent();
     else if (name == "axisIntersection") {
         double x = 0, y = 0;
         for (const wxXmlNode* child = e->GetChildren(); child; child = child->GetNext()) {
@@ -138,18 +164,30 @@ void coordSys::readProperty(const wxXmlNode* element)
                 y = node_double(child);
         }
         axisIntersection = wxRealPoint(sane_coordinate(x), sane_coordinate(y));
-    } else if (name == "gridStyle") gridStyle = node_int(e);
-    else if (name == "minorGridStyle") minorGridStyle = node_int(e);
-    else if (name == "axesStyle") setAxesStyle(node_int(e));
-    else if (name == "equalScaling") equalScaling = node_bool(e);
-    else if (name == "originAlwaysViewable") originAlwaysViewable = node_bool(e);
-    else if (name == "axesAlwaysViewable") axesAlwaysViewable = node_bool(e);
-    else if (name == "xTickLabelPosition") setXTickLabelPosition(node_int(e));
-    else if (name == "yTickLabelPosition") setYTickLabelPosition(node_int(e));
-    else if (name == "xAxisLabelPosition") setXAxisLabelPosition(node_int(e));
-    else if (name == "yAxisLabelPosition") setYAxisLabelPosition(node_int(e));
-    else if (name == "fontSize") setFontSize(node_int(e));
-    else if (name == "drawingTime") drawingTime = node_int(e);
+    } else if (name == "gridStyle")
+        gridStyle = node_int(e);
+    else if (name == "minorGridStyle")
+        minorGridStyle = node_int(e);
+    else if (name == "axesStyle")
+        setAxesStyle(node_int(e));
+    else if (name == "equalScaling")
+        equalScaling = node_bool(e);
+    else if (name == "originAlwaysViewable")
+        originAlwaysViewable = node_bool(e);
+    else if (name == "axesAlwaysViewable")
+        axesAlwaysViewable = node_bool(e);
+    else if (name == "xTickLabelPosition")
+        setXTickLabelPosition(node_int(e));
+    else if (name == "yTickLabelPosition")
+        setYTickLabelPosition(node_int(e));
+    else if (name == "xAxisLabelPosition")
+        setXAxisLabelPosition(node_int(e));
+    else if (name == "yAxisLabelPosition")
+        setYAxisLabelPosition(node_int(e));
+    else if (name == "fontSize")
+        setFontSize(node_int(e));
+    else if (name == "drawingTime")
+        drawingTime = node_int(e);
     else if (name == "setDefaultZoom") {
         if (node_int(e) != 0)
             defaultZoom = getView();

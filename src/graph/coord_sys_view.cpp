@@ -245,7 +245,7 @@ std::vector<std::vector<wxPoint>> coordSys::takeTraceStep(const plotItem& item, 
     if (list < 0 || list >= lists || index < 0 || index >= static_cast<int>(item.points[list].size()))
         return lines;
     if (index == static_cast<int>(item.points[list].size()) - 1 && nextNonEmpty(list) >= lists)
-        return lines;  // resting on the very last point: the trace is done
+        return lines; // resting on the very last point: the trace is done
     int drawn = 0;
     while (drawn < n) {
         const auto& points = item.points[list];

@@ -286,15 +286,9 @@ void coordSysWindow::OnUpdateUI(wxUpdateUIEvent& event)
     case wxID_CUT:
     case wxID_PASTE:
     case wxID_CLEAR:
-    case wxID_SELECTALL:
-        event.Enable(false);
-        break;
-    case wxID_COPY:
-        event.Enable(true);
-        break;
-    default:
-        event.Skip();
-        break;
+    case wxID_SELECTALL: event.Enable(false); break;
+    case wxID_COPY: event.Enable(true); break;
+    default: event.Skip(); break;
     }
 }
 
@@ -317,7 +311,7 @@ void coordSysWindow::endZoomBox()
     if (savedCursor_.IsOk())
         SetCursor(savedCursor_);
     if (wasDragging)
-        Refresh(false);  // the rubber band goes
+        Refresh(false); // the rubber band goes
 }
 
 void coordSysWindow::OnKeyDown(wxKeyEvent& event)
@@ -327,21 +321,14 @@ void coordSysWindow::OnKeyDown(wxKeyEvent& event)
         copyToClipboard();
     } else if (!zoomKeysDisabled) {
         switch (key) {
-        case WXK_F2:
-            beginZoomBox();
-            break;
-        case WXK_F3:
-            zoomBack();
-            break;
-        case WXK_F4:
-            resetView();
-            break;
+        case WXK_F2: beginZoomBox(); break;
+        case WXK_F3: zoomBack(); break;
+        case WXK_F4: resetView(); break;
         case WXK_ESCAPE:
             if (zoomBoxMode)
                 endZoomBox();
             break;
-        default:
-            break;
+        default: break;
         }
     }
     event.Skip();

@@ -25,10 +25,14 @@ wxColour to_colour(const wxString& text, const wxColour& fallback)
 
 int decoration(const wxString& text)
 {
-    if (text == "arrow") return decorationArrow;
-    if (text == "filled") return decorationFilledCircle;
-    if (text == "circle") return decorationOpenCircle;
-    if (text == "smallarrow") return decorationSmallArrow;
+    if (text == "arrow")
+        return decorationArrow;
+    if (text == "filled")
+        return decorationFilledCircle;
+    if (text == "circle")
+        return decorationOpenCircle;
+    if (text == "smallarrow")
+        return decorationSmallArrow;
     return decorationNone;
 }
 
@@ -37,13 +41,20 @@ plotItem read_series(const wxXmlNode* e)
     plotItem item;
     item.points.emplace_back();
     const wxString type = e->GetAttribute("type", "line");
-    if (type == "scatter") item.type = plotScatter;
-    else if (type == "column") item.type = plotColumn;
-    else if (type == "spline") item.type = plotSpline;
-    else if (type == "bar") item.type = plotBar;
-    else if (type == "dots") item.type = plotDots;
-    else if (type == "broken") item.type = plotBrokenLine;
-    else if (type == "ellipses") item.type = plotStackedEllipses;
+    if (type == "scatter")
+        item.type = plotScatter;
+    else if (type == "column")
+        item.type = plotColumn;
+    else if (type == "spline")
+        item.type = plotSpline;
+    else if (type == "bar")
+        item.type = plotBar;
+    else if (type == "dots")
+        item.type = plotDots;
+    else if (type == "broken")
+        item.type = plotBrokenLine;
+    else if (type == "ellipses")
+        item.type = plotStackedEllipses;
 
     const wxColour colour = to_colour(e->GetAttribute("colour", "BLACK"), *wxBLACK);
     if (item.type == plotLine || item.type == plotSpline || item.type == plotBrokenLine || item.type == plotDots) {
@@ -59,8 +70,10 @@ plotItem read_series(const wxXmlNode* e)
     if (!width.empty())
         item.columnWidth = to_number(width);
     const wxString pos = e->GetAttribute("colpos", "mid");
-    if (pos == "left") item.columnPosition = 0;
-    else if (pos == "right") item.columnPosition = 2;
+    if (pos == "left")
+        item.columnPosition = 0;
+    else if (pos == "right")
+        item.columnPosition = 2;
     item.startDecoration = decoration(e->GetAttribute("start", ""));
     item.endDecoration = decoration(e->GetAttribute("end", ""));
 

@@ -28,4 +28,3 @@ double parse_leading_double(const std::string& text);
 int parse_leading_long(const std::string& text);
 
 } // namespace graph_detail
-

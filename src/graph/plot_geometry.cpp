@@ -10,12 +10,9 @@ wxPen penOf(const pen& p)
 wxBrush brushOf(const brush& b)
 {
     switch (b.fill) {
-    case brush::kind::transparent:
-        return *wxTRANSPARENT_BRUSH;
-    case brush::kind::solid:
-        return wxBrush(b.colour, wxBRUSHSTYLE_SOLID);
-    case brush::kind::none:
-        break;
+    case brush::kind::transparent: return *wxTRANSPARENT_BRUSH;
+    case brush::kind::solid: return wxBrush(b.colour, wxBRUSHSTYLE_SOLID);
+    case brush::kind::none: break;
     }
     return wxNullBrush;
 }

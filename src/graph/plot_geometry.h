@@ -56,8 +56,8 @@ wxBrush brushOf(const brush& b);
 
 } // namespace plotStep
 
-using plotGeometryStep = std::variant<plotStep::pen, plotStep::brush, plotStep::font, plotStep::line,
-                                      plotStep::polygon, plotStep::ellipse, plotStep::rectangle, plotStep::text>;
+using plotGeometryStep = std::variant<plotStep::pen, plotStep::brush, plotStep::font, plotStep::line, plotStep::polygon,
+                                      plotStep::ellipse, plotStep::rectangle, plotStep::text>;
 
 // A visitor of the steps made of one callable per kind of step.
 template <class... Steps>
@@ -90,21 +90,21 @@ struct plotGeometry {
 // The measures that set a graph's axes apart from a figure's: tick and arrow-head sizes
 // and the gaps of tick labels and axis labels, in pixels.
 struct axesMetrics {
-    int tickOut = 4;  // a major tick reaches from the axis this far down (x) or right (y)
-    int tickIn = 5;   // and this far up (x) or left (y)
+    int tickOut = 4; // a major tick reaches from the axis this far down (x) or right (y)
+    int tickIn = 5;  // and this far up (x) or left (y)
     int headLength = 16;
     int headHalfWidth = 4;
-    int xTickLabelBelow = 6;  // from the axis to a tick label's top
-    int xTickLabelAbove = 6;  // from a tick label's bottom to the axis
-    int yTickLabelLeft = 11;  // from a tick label's right end to the axis
+    int xTickLabelBelow = 6; // from the axis to a tick label's top
+    int xTickLabelAbove = 6; // from a tick label's bottom to the axis
+    int yTickLabelLeft = 11; // from a tick label's right end to the axis
     int yTickLabelRight = 14;
-    int yNumberDrop = 0;          // numeric y tick labels sit this much lower than custom ones
-    bool rotateCustomXLabels = false;  // custom labels below the x axis take the rotation
-    int axisLabelGap = 10;         // an axis label's distance from the axis ends and the axis
-    int xLabelBelowTicksGap = 0;   // more room below the tick labels for the x axis label
+    int yNumberDrop = 0;              // numeric y tick labels sit this much lower than custom ones
+    bool rotateCustomXLabels = false; // custom labels below the x axis take the rotation
+    int axisLabelGap = 10;            // an axis label's distance from the axis ends and the axis
+    int xLabelBelowTicksGap = 0;      // more room below the tick labels for the x axis label
     double originRadius = 8;
-    bool originCircleWhenKeptInView = false;  // a circle at the crossing whenever the origin must stay in view
-    bool withFonts = true;  // font steps for the tick labels and axis labels
+    bool originCircleWhenKeptInView = false; // a circle at the crossing whenever the origin must stay in view
+    bool withFonts = true;                   // font steps for the tick labels and axis labels
     // Heads: 1 bottom end of the y axis, 2 its top end, 4 left end of the x axis, 8 its
     // right end. An axis with a head at one end only starts at the crossing.
     int arrowStyle = 15;

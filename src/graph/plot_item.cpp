@@ -30,7 +30,10 @@ viewRect plotItem::getExtents() const
     auto widen = [this](double& lo, double& hi) {
         switch (columnPosition) {
         case 0: hi += columnWidth; break;
-        case 1: lo -= columnWidth / 2; hi += columnWidth / 2; break;
+        case 1:
+            lo -= columnWidth / 2;
+            hi += columnWidth / 2;
+            break;
         case 2: lo -= columnWidth; break;
         default: break;
         }

@@ -77,5 +77,5 @@ struct labelledPoint {
     bool showLabel = true;
     bool showCoordinates = true;
     int id = 0;
-    int link = -1;  // id of the plot item the point belongs to; -1 none
+    int link = -1; // id of the plot item the point belongs to; -1 none
 };

@@ -16,7 +16,7 @@ struct plotItemPaint {
     bool penVisible = false;
     wxPen pen;
     wxBrush fill;
-    wxBrush penFill;  // the pen's colour, for end decorations
+    wxBrush penFill; // the pen's colour, for end decorations
 
     plotItemPaint(const coordSys& cs, const plotItem& item);
 };
@@ -43,7 +43,7 @@ private:
     const plotItem& item_;
     bool penVisible_;
     int axisX_, axisY_;
-    int previousEdge_ = -999;  // right edge of the last column (bottom edge of the last bar)
+    int previousEdge_ = -999; // right edge of the last column (bottom edge of the last bar)
 };
 
 namespace graph_detail {

@@ -34,9 +34,18 @@ interval::interval(double lo, double hi)
     hi_ = hi;
 }
 
-interval interval::pi() { return point(3.141592653589793); }
-interval interval::half_pi() { return point(1.5707963267948966); }
-interval interval::whole_line() { return interval(-inf, inf); }
+interval interval::pi()
+{
+    return point(3.141592653589793);
+}
+interval interval::half_pi()
+{
+    return point(1.5707963267948966);
+}
+interval interval::whole_line()
+{
+    return interval(-inf, inf);
+}
 
 interval interval::undefined()
 {
@@ -95,7 +104,10 @@ int interval::nan_class() const
     return 0;
 }
 
-bool interval::is_normal() const { return std::isnormal(lo_) && std::isnormal(hi_); }
+bool interval::is_normal() const
+{
+    return std::isnormal(lo_) && std::isnormal(hi_);
+}
 
 int interval::contains(double x) const
 {
@@ -108,18 +120,24 @@ int interval::contains(double x) const
     if (l && h)
         return 1;
     switch (nan_class()) {
-    case 1:
-        return 0;
-    case 2:
-        return 2;
-    default:
-        return lo_ <= x && x <= hi_ ? 1 : 0;
+    case 1: return 0;
+    case 2: return 2;
+    default: return lo_ <= x && x <= hi_ ? 1 : 0;
     }
 }
 
-interval operator-(interval a) { return interval(-a.hi(), -a.lo()); }
-interval operator+(interval a, interval b) { return interval(a.lo() + b.lo(), a.hi() + b.hi()); }
-interval operator-(interval a, interval b) { return interval(a.lo() - b.hi(), a.hi() - b.lo()); }
+interval operator-(interval a)
+{
+    return interval(-a.hi(), -a.lo());
+}
+interval operator+(interval a, interval b)
+{
+    return interval(a.lo() + b.lo(), a.hi() + b.hi());
+}
+interval operator-(interval a, interval b)
+{
+    return interval(a.lo() - b.hi(), a.hi() - b.lo());
+}
 
 interval operator*(interval a, interval b)
 {
@@ -141,9 +159,24 @@ interval operator/(interval a, interval b)
     return hull_of(v, 4);
 }
 
-interval operator+(interval a, double b) { return a + interval::point(b); }
-interval operator-(interval a, double b) { return a - interval::point(b); }
-interval operator*(interval a, double b) { return a * interval::point(b); }
-interval operator/(interval a, double b) { return a / interval::point(b); }
+interval operator+(interval a, double b)
+{
+    return a + interval::point(b);
+}
+interval operator-(interval a, double b)
+{
+    return a - interval::point(b);
+}
+interval operator*(interval a, double b)
+{
+    return a * interval::point(b);
+}
+interval operator/(interval a, double b)
+{
+    return a / interval::point(b);
+}
 
-interval interval_identity(interval a) { return a; }
+interval interval_identity(interval a)
+{
+    return a;
+}

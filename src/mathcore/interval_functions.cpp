@@ -9,13 +9,28 @@
 namespace {
 constexpr double half_pi = 1.5707963267948966;
 
-bool is_undefined(const interval& a) { return a.nan_class() == 1; }
-bool has_infinite_bound(const interval& a) { return a.infinite_bounds() != 0; }
-bool holds(const interval& a, double x) { return a.contains(x) != 0; }
+bool is_undefined(const interval& a)
+{
+    return a.nan_class() == 1;
+}
+bool has_infinite_bound(const interval& a)
+{
+    return a.infinite_bounds() != 0;
+}
+bool holds(const interval& a, double x)
+{
+    return a.contains(x) != 0;
+}
 // Raw bounds: the functions below build intervals that may carry a NaN bound.
-interval bounds(double lo, double hi) { return interval(lo, hi); }
+interval bounds(double lo, double hi)
+{
+    return interval(lo, hi);
+}
 
-bool is_odd(double integer) { return std::fmod(integer, 2.0) != 0; }
+bool is_odd(double integer)
+{
+    return std::fmod(integer, 2.0) != 0;
+}
 
 // The image of a under f, monotonic where it is defined: ordered bounds either way.
 template <class F>
@@ -60,9 +75,17 @@ interval interval_abs(interval a)
     return bounds(std::min(l, h), std::max(l, h));
 }
 
-interval interval_acos(interval a) { return inside_unit(a, [](double x) { return std::acos(x); }, true); }
+interval interval_acos(interval a)
+{
+    return inside_unit(
+        a, [](double x) { return std::acos(x); }, true);
+}
 
-interval interval_asin(interval a) { return inside_unit(a, [](double x) { return std::asin(x); }, false); }
+interval interval_asin(interval a)
+{
+    return inside_unit(
+        a, [](double x) { return std::asin(x); }, false);
+}
 
 interval interval_acosh(interval a)
 {
@@ -71,11 +94,20 @@ interval interval_acosh(interval a)
     return bounds(parse_acosh(a.lo()), parse_acosh(a.hi()));
 }
 
-interval interval_acot(interval a) { return bounds(parse_acot(a.hi()), parse_acot(a.lo())); }
+interval interval_acot(interval a)
+{
+    return bounds(parse_acot(a.hi()), parse_acot(a.lo()));
+}
 
-interval interval_acoth(interval a) { return outside_unit(a, parse_acoth, true); }
+interval interval_acoth(interval a)
+{
+    return outside_unit(a, parse_acoth, true);
+}
 
-interval interval_acsc(interval a) { return outside_unit(a, parse_acsc, true); }
+interval interval_acsc(interval a)
+{
+    return outside_unit(a, parse_acsc, true);
+}
 
 interval interval_acsch(interval a)
 {
@@ -86,7 +118,10 @@ interval interval_acsch(interval a)
     return bounds(parse_acsch(a.hi()), parse_acsch(a.lo()));
 }
 
-interval interval_asec(interval a) { return outside_unit(a, parse_asec, false); }
+interval interval_asec(interval a)
+{
+    return outside_unit(a, parse_asec, false);
+}
 
 interval interval_asech(interval a)
 {
@@ -99,8 +134,14 @@ interval interval_asech(interval a)
     return bounds(parse_asech(a.hi()), parse_asech(a.lo()));
 }
 
-interval interval_asinh(interval a) { return bounds(parse_asinh(a.lo()), parse_asinh(a.hi())); }
-interval interval_atan(interval a) { return bounds(std::atan(a.lo()), std::atan(a.hi())); }
+interval interval_asinh(interval a)
+{
+    return bounds(parse_asinh(a.lo()), parse_asinh(a.hi()));
+}
+interval interval_atan(interval a)
+{
+    return bounds(std::atan(a.lo()), std::atan(a.hi()));
+}
 
 interval interval_atanh(interval a)
 {
@@ -113,8 +154,14 @@ interval interval_atanh(interval a)
     return bounds(parse_atanh(a.lo()), parse_atanh(a.hi()));
 }
 
-interval interval_ceil(interval a) { return bounds(std::ceil(a.lo()), std::ceil(a.hi())); }
-interval interval_floor(interval a) { return bounds(std::floor(a.lo()), std::floor(a.hi())); }
+interval interval_ceil(interval a)
+{
+    return bounds(std::ceil(a.lo()), std::ceil(a.hi()));
+}
+interval interval_floor(interval a)
+{
+    return bounds(std::floor(a.lo()), std::floor(a.hi()));
+}
 
 interval interval_cos(interval a)
 {
@@ -136,7 +183,10 @@ interval interval_cos(interval a)
     return bounds(-1, std::max(cl, ch));
 }
 
-interval interval_sin(interval a) { return interval_cos(a - interval::half_pi()); }
+interval interval_sin(interval a)
+{
+    return interval_cos(a - interval::half_pi());
+}
 
 interval interval_cosh(interval a)
 {
@@ -172,7 +222,10 @@ interval interval_tan(interval a)
     return bounds(t, u); // NaN bounds
 }
 
-interval interval_cot(interval a) { return interval_tan(interval::half_pi() - a); }
+interval interval_cot(interval a)
+{
+    return interval_tan(interval::half_pi() - a);
+}
 
 interval interval_coth(interval a)
 {
@@ -203,7 +256,10 @@ interval interval_sec(interval a)
     return bounds(std::min(sl, sh), std::max(sl, sh));
 }
 
-interval interval_csc(interval a) { return interval_sec(a - interval::half_pi()); }
+interval interval_csc(interval a)
+{
+    return interval_sec(a - interval::half_pi());
+}
 
 interval interval_csch(interval a)
 {
@@ -214,10 +270,22 @@ interval interval_csch(interval a)
     return bounds(parse_csch(a.hi()), parse_csch(a.lo()));
 }
 
-interval interval_exp(interval a) { return bounds(std::exp(a.lo()), std::exp(a.hi())); }
-interval interval_ln(interval a) { return bounds(std::log(a.lo()), std::log(a.hi())); }
-interval interval_log(interval a) { return bounds(std::log10(a.lo()), std::log10(a.hi())); }
-interval interval_sinh(interval a) { return bounds(std::sinh(a.lo()), std::sinh(a.hi())); }
+interval interval_exp(interval a)
+{
+    return bounds(std::exp(a.lo()), std::exp(a.hi()));
+}
+interval interval_ln(interval a)
+{
+    return bounds(std::log(a.lo()), std::log(a.hi()));
+}
+interval interval_log(interval a)
+{
+    return bounds(std::log10(a.lo()), std::log10(a.hi()));
+}
+interval interval_sinh(interval a)
+{
+    return bounds(std::sinh(a.lo()), std::sinh(a.hi()));
+}
 
 interval interval_sech(interval a)
 {
@@ -230,7 +298,10 @@ interval interval_sech(interval a)
     return bounds(sh, sl);
 }
 
-interval interval_sqrt(interval a) { return interval_power(a, interval::point(0.5)); }
+interval interval_sqrt(interval a)
+{
+    return interval_power(a, interval::point(0.5));
+}
 
 interval interval_tanh(interval a)
 {

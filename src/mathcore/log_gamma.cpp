@@ -7,7 +7,8 @@
 
 namespace {
 
-template <class T> T horner(T x, const T* c, int n)
+template <class T>
+T horner(T x, const T* c, int n)
 {
     T r = c[0];
     for (int i = 1; i <= n; ++i)
@@ -15,7 +16,8 @@ template <class T> T horner(T x, const T* c, int n)
     return r;
 }
 
-template <class T> T horner_monic(T x, const T* c, int n)
+template <class T>
+T horner_monic(T x, const T* c, int n)
 {
     T r = 1;
     for (int i = 0; i < n; ++i)
@@ -25,7 +27,7 @@ template <class T> T horner_monic(T x, const T* c, int n)
 
 // Stirling series (A) and the rational approximation between 2 and 3 (B / C).
 const double stirling_a[5] = {
-    8.11614167470508450300E-4, -5.95061904284301438324E-4, 7.93650340457716943945E-4,
+    8.11614167470508450300E-4,  -5.95061904284301438324E-4, 7.93650340457716943945E-4,
     -2.77777777730099687205E-3, 8.33333333333331927722E-2,
 };
 const double rational_b[6] = {
@@ -48,10 +50,22 @@ double pole()
 
 } // namespace
 
-double poly_eval(double x, const double* coefficients, int n) { return horner(x, coefficients, n); }
-float poly_eval(float x, const float* coefficients, int n) { return horner(x, coefficients, n); }
-double poly_eval_monic(double x, const double* coefficients, int n) { return horner_monic(x, coefficients, n); }
-float poly_eval_monic(float x, const float* coefficients, int n) { return horner_monic(x, coefficients, n); }
+double poly_eval(double x, const double* coefficients, int n)
+{
+    return horner(x, coefficients, n);
+}
+float poly_eval(float x, const float* coefficients, int n)
+{
+    return horner(x, coefficients, n);
+}
+double poly_eval_monic(double x, const double* coefficients, int n)
+{
+    return horner_monic(x, coefficients, n);
+}
+float poly_eval_monic(float x, const float* coefficients, int n)
+{
+    return horner_monic(x, coefficients, n);
+}
 
 double log_gamma_signed(double x, int& sign)
 {

@@ -3,16 +3,43 @@
 #include <climits>
 #include <cmath>
 
-bool approx_equal(double a, double b) { return std::fabs(a - b) < approx_tolerance; }
-bool approx_greater_equal(double a, double b) { return a > b || approx_equal(a, b); }
-bool approx_greater(double a, double b) { return a > b && !approx_equal(a, b); }
-bool approx_less_equal(double a, double b) { return a < b || approx_equal(a, b); }
-bool approx_less(double a, double b) { return a < b && !approx_equal(a, b); }
-bool approx_integer(double x) { return approx_equal(x, round_nearest(x)); }
-bool approx_zero(double x) { return approx_equal(x, 0.0); }
-bool approx_one(double x) { return approx_equal(x, 1.0); }
+bool approx_equal(double a, double b)
+{
+    return std::fabs(a - b) < approx_tolerance;
+}
+bool approx_greater_equal(double a, double b)
+{
+    return a > b || approx_equal(a, b);
+}
+bool approx_greater(double a, double b)
+{
+    return a > b && !approx_equal(a, b);
+}
+bool approx_less_equal(double a, double b)
+{
+    return a < b || approx_equal(a, b);
+}
+bool approx_less(double a, double b)
+{
+    return a < b && !approx_equal(a, b);
+}
+bool approx_integer(double x)
+{
+    return approx_equal(x, round_nearest(x));
+}
+bool approx_zero(double x)
+{
+    return approx_equal(x, 0.0);
+}
+bool approx_one(double x)
+{
+    return approx_equal(x, 1.0);
+}
 
-double round_nearest(double x) { return std::nearbyint(x); }
+double round_nearest(double x)
+{
+    return std::nearbyint(x);
+}
 
 double tolerant_floor(double x)
 {

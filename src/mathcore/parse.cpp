@@ -31,44 +31,40 @@ bool parse_token::operator==(const parse_token& other) const
     if (kind != other.kind)
         return false;
     switch (kind) {
-    case number:
-        return value == other.value;
+    case number: return value == other.value;
     case op:
-    case parenthesis:
-        return op_char == other.op_char;
-    case variable:
-        return letter == other.letter;
-    case function:
-        return func == other.func;
-    default:
-        return true;
+    case parenthesis: return op_char == other.op_char;
+    case variable: return letter == other.letter;
+    case function: return func == other.func;
+    default: return true;
     }
 }
 
 std::ostream& operator<<(std::ostream& out, const parse_token& token)
 {
     switch (token.kind) {
-    case parse_token::number:
-        return out << format_c_double(token.value);
+    case parse_token::number: return out << format_c_double(token.value);
     case parse_token::op:
-    case parse_token::parenthesis:
-        return out << token.op_char;
-    case parse_token::variable:
-        return out << token.letter;
-    case parse_token::function:
-        return out << token.name;
-    default:
-        return out;
+    case parse_token::parenthesis: return out << token.op_char;
+    case parse_token::variable: return out << token.letter;
+    case parse_token::function: return out << token.name;
+    default: return out;
     }
 }
 
 parse::parse() = default;
 
-parse::parse(const std::string& text, int mode) { set_expression(text, mode, true); }
+parse::parse(const std::string& text, int mode)
+{
+    set_expression(text, mode, true);
+}
 
 parse::~parse() = default;
 
-int parse::set_expression(const char* text, int mode) { return set_expression(std::string(text ? text : ""), mode, true); }
+int parse::set_expression(const char* text, int mode)
+{
+    return set_expression(std::string(text ? text : ""), mode, true);
+}
 
 bool parse::set_variable(char letter, double value)
 {
@@ -135,18 +131,13 @@ int parse::precedence(char op)
 {
     switch (op) {
     case '+':
-    case '-':
-        return 1;
+    case '-': return 1;
     case '*':
-    case '/':
-        return 2;
-    case '_':
-        return 3;
+    case '/': return 2;
+    case '_': return 3;
     case '^':
-    case 'l':
-        return 4;
-    default:
-        return 0;
+    case 'l': return 4;
+    default: return 0;
     }
 }
 

@@ -15,12 +15,12 @@ struct parse_token {
     enum kind_type { none = 0, number = 1, op = 2, variable = 3, function = 4, parenthesis = 6 };
 
     int kind = none;
-    double value = 0;     // number
-    char op_char = 0;     // operator (+ - * / ^ ! , = _ l) or parenthesis ( )
-    char letter = 0;      // variable
+    double value = 0; // number
+    char op_char = 0; // operator (+ - * / ^ ! , = _ l) or parenthesis ( )
+    char letter = 0;  // variable
     parse_function func = nullptr;
     parse_interval_function interval_func = nullptr;
-    std::string name;     // function name as matched
+    std::string name; // function name as matched
 
     bool operator==(const parse_token& other) const;
 };

@@ -11,17 +11,10 @@ template <class Value>
 bool common_binary(char op, const Value& y, const Value& x, Value& out)
 {
     switch (op) {
-    case '*':
-        out = y * x;
-        return true;
-    case '+':
-        out = y + x;
-        return true;
-    case '-':
-        out = y - x;
-        return true;
-    default:
-        return false;
+    case '*': out = y * x; return true;
+    case '+': out = y + x; return true;
+    case '-': out = y - x; return true;
+    default: return false;
     }
 }
 
@@ -41,17 +34,10 @@ struct double_arithmetic {
         if (common_binary(op, y, x, out))
             return true;
         switch (op) {
-        case '/':
-            out = std::isinf(x) ? std::nan("") : y / x;
-            return true;
-        case '^':
-            out = parse_power(y, x);
-            return true;
-        case 'l':
-            out = std::log(x) / std::log(y);
-            return true;
-        default:
-            return false;
+        case '/': out = std::isinf(x) ? std::nan("") : y / x; return true;
+        case '^': out = parse_power(y, x); return true;
+        case 'l': out = std::log(x) / std::log(y); return true;
+        default: return false;
         }
     }
 };
@@ -71,12 +57,8 @@ struct interval_arithmetic {
         if (common_binary(op, y, x, out))
             return true;
         switch (op) {
-        case '/':
-            out = y / x;
-            return true;
-        case '^':
-            out = interval_power(y, x);
-            return true;
+        case '/': out = y / x; return true;
+        case '^': out = interval_power(y, x); return true;
         default:
             // The logarithm to a base has no interval version.
             return false;
@@ -152,12 +134,8 @@ bool run(const std::vector<parse_token>& tokens, VariableValue variable_value, t
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const parse_token& t = tokens[i];
         switch (t.kind) {
-        case parse_token::number:
-            values.push_back(Arithmetic::number(t.value));
-            break;
-        case parse_token::variable:
-            values.push_back(variable_value(t.letter));
-            break;
+        case parse_token::number: values.push_back(Arithmetic::number(t.value)); break;
+        case parse_token::variable: values.push_back(variable_value(t.letter)); break;
         case parse_token::function:
             functions.push_back(Arithmetic::function_of(t));
             ops.push_back('(');
@@ -180,8 +158,7 @@ bool run(const std::vector<parse_token>& tokens, VariableValue variable_value, t
                 incoming(')');
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     incoming('=');
@@ -204,7 +181,8 @@ int parse::evaluate(double& result) const
     if (tokens_.empty())
         return not_parsed;
     double v = 0;
-    if (!run<double_arithmetic>(tokens_, [this](char letter) { return variable_value(letter); }, v))
+    if (!run<double_arithmetic>(
+            tokens_, [this](char letter) { return variable_value(letter); }, v))
         return no_value;
     result = v;
     if (std::isnan(v))
@@ -219,7 +197,8 @@ int parse::evaluate_interval(interval& result) const
     if (tokens_.empty())
         return not_parsed;
     interval v;
-    if (!run<interval_arithmetic>(tokens_, [this](char letter) { return interval_variable_value(letter); }, v))
+    if (!run<interval_arithmetic>(
+            tokens_, [this](char letter) { return interval_variable_value(letter); }, v))
         return no_value;
     result = v;
     if (v.infinite_bounds() == 1)

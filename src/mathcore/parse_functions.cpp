@@ -11,58 +11,86 @@
 
 namespace {
 
-double fractional_part(double v) { return v - std::floor(v); }
+double fractional_part(double v)
+{
+    return v - std::floor(v);
+}
 
-double std_acos(double x) { return std::acos(x); }
-double std_asin(double x) { return std::asin(x); }
-double std_atan(double x) { return std::atan(x); }
-double std_ceil(double x) { return std::ceil(x); }
-double std_cos(double x) { return std::cos(x); }
-double std_cosh(double x) { return std::cosh(x); }
-double std_exp(double x) { return std::exp(x); }
-double std_floor(double x) { return std::floor(x); }
-double std_log(double x) { return std::log(x); }
-double std_sin(double x) { return std::sin(x); }
-double std_sinh(double x) { return std::sinh(x); }
-double std_sqrt(double x) { return std::sqrt(x); }
-double std_tan(double x) { return std::tan(x); }
-double std_tanh(double x) { return std::tanh(x); }
+double std_acos(double x)
+{
+    return std::acos(x);
+}
+double std_asin(double x)
+{
+    return std::asin(x);
+}
+double std_atan(double x)
+{
+    return std::atan(x);
+}
+double std_ceil(double x)
+{
+    return std::ceil(x);
+}
+double std_cos(double x)
+{
+    return std::cos(x);
+}
+double std_cosh(double x)
+{
+    return std::cosh(x);
+}
+double std_exp(double x)
+{
+    return std::exp(x);
+}
+double std_floor(double x)
+{
+    return std::floor(x);
+}
+double std_log(double x)
+{
+    return std::log(x);
+}
+double std_sin(double x)
+{
+    return std::sin(x);
+}
+double std_sinh(double x)
+{
+    return std::sinh(x);
+}
+double std_sqrt(double x)
+{
+    return std::sqrt(x);
+}
+double std_tan(double x)
+{
+    return std::tan(x);
+}
+double std_tanh(double x)
+{
+    return std::tanh(x);
+}
 
 const parse_function_entry table[] = {
-    {"abs", parse_abs, interval_abs},
-    {"acos", std_acos, interval_acos},
-    {"acosh", parse_acosh, interval_acosh},
-    {"acot", parse_acot, interval_acot},
-    {"acoth", parse_acoth, interval_acoth},
-    {"acsc", parse_acsc, interval_acsc},
-    {"acsch", parse_acsch, interval_acsch},
-    {"asec", parse_asec, interval_asec},
-    {"asech", parse_asech, interval_asech},
-    {"asin", std_asin, interval_asin},
-    {"asinh", parse_asinh, interval_asinh},
-    {"atan", std_atan, interval_atan},
-    {"atanh", parse_atanh, interval_atanh},
-    {"ceil", std_ceil, interval_ceil},
-    {"cos", std_cos, interval_cos},
-    {"cosh", std_cosh, interval_cosh},
-    {"cot", parse_cot, interval_cot},
-    {"coth", parse_coth, interval_coth},
-    {"csc", parse_csc, interval_csc},
-    {"csch", parse_csch, interval_csch},
-    {"exp", std_exp, interval_exp},
-    {"floor", std_floor, interval_floor},
-    {"ln", std_log, interval_ln},
-    {"log", parse_log10, interval_log},
-    {"sin", std_sin, interval_sin},
-    {"sinh", std_sinh, interval_sinh},
-    {"sec", parse_sec, interval_sec},
-    {"sech", parse_sech, interval_sech},
-    {"sqr", std_sqrt, interval_sqrt},
-    {"sqrt", std_sqrt, interval_sqrt},
-    {"tan", std_tan, interval_tan},
-    {"tanh", std_tanh, interval_tanh},
-    {"det", parse_identity, nullptr},
-    {"inv", parse_identity, nullptr},
+    {"abs", parse_abs, interval_abs},       {"acos", std_acos, interval_acos},
+    {"acosh", parse_acosh, interval_acosh}, {"acot", parse_acot, interval_acot},
+    {"acoth", parse_acoth, interval_acoth}, {"acsc", parse_acsc, interval_acsc},
+    {"acsch", parse_acsch, interval_acsch}, {"asec", parse_asec, interval_asec},
+    {"asech", parse_asech, interval_asech}, {"asin", std_asin, interval_asin},
+    {"asinh", parse_asinh, interval_asinh}, {"atan", std_atan, interval_atan},
+    {"atanh", parse_atanh, interval_atanh}, {"ceil", std_ceil, interval_ceil},
+    {"cos", std_cos, interval_cos},         {"cosh", std_cosh, interval_cosh},
+    {"cot", parse_cot, interval_cot},       {"coth", parse_coth, interval_coth},
+    {"csc", parse_csc, interval_csc},       {"csch", parse_csch, interval_csch},
+    {"exp", std_exp, interval_exp},         {"floor", std_floor, interval_floor},
+    {"ln", std_log, interval_ln},           {"log", parse_log10, interval_log},
+    {"sin", std_sin, interval_sin},         {"sinh", std_sinh, interval_sinh},
+    {"sec", parse_sec, interval_sec},       {"sech", parse_sech, interval_sech},
+    {"sqr", std_sqrt, interval_sqrt},       {"sqrt", std_sqrt, interval_sqrt},
+    {"tan", std_tan, interval_tan},         {"tanh", std_tanh, interval_tanh},
+    {"det", parse_identity, nullptr},       {"inv", parse_identity, nullptr},
 };
 } // namespace
 
@@ -98,19 +126,52 @@ double parse_factorial(double x)
     return v;
 }
 
-double parse_abs(double x) { return std::fabs(x); }
+double parse_abs(double x)
+{
+    return std::fabs(x);
+}
 // The library's inverse hyperbolic functions: the textbook logarithm forms lose everything
 // to cancellation or overflow far from zero (asinh(-1e9) would be -infinity).
-double parse_acosh(double x) { return std::acosh(x); }
-double parse_asinh(double x) { return std::asinh(x); }
-double parse_atanh(double x) { return std::atanh(x); }
-double parse_acot(double x) { return 1.5707963267948966 - std::atan(x); }
-double parse_acoth(double x) { return parse_atanh(1 / x); }
-double parse_acsc(double x) { return std::asin(1 / x); }
-double parse_acsch(double x) { return parse_asinh(1 / x); }
-double parse_asec(double x) { return std::acos(1 / x); }
-double parse_asech(double x) { return parse_acosh(1 / x); }
-double parse_cot(double x) { return 1 / std::tan(x); }
+double parse_acosh(double x)
+{
+    return std::acosh(x);
+}
+double parse_asinh(double x)
+{
+    return std::asinh(x);
+}
+double parse_atanh(double x)
+{
+    return std::atanh(x);
+}
+double parse_acot(double x)
+{
+    return 1.5707963267948966 - std::atan(x);
+}
+double parse_acoth(double x)
+{
+    return parse_atanh(1 / x);
+}
+double parse_acsc(double x)
+{
+    return std::asin(1 / x);
+}
+double parse_acsch(double x)
+{
+    return parse_asinh(1 / x);
+}
+double parse_asec(double x)
+{
+    return std::acos(1 / x);
+}
+double parse_asech(double x)
+{
+    return parse_acosh(1 / x);
+}
+double parse_cot(double x)
+{
+    return 1 / std::tan(x);
+}
 
 double parse_coth(double x)
 {
@@ -125,12 +186,30 @@ double parse_coth(double x)
     return (a + b) / (a - b);
 }
 
-double parse_csc(double x) { return 1 / std::sin(x); }
-double parse_csch(double x) { return 1 / std::sinh(x); }
-double parse_sec(double x) { return 1 / std::cos(x); }
-double parse_sech(double x) { return 1 / std::cosh(x); }
-double parse_log10(double x) { return std::log10(x); }
-double parse_identity(double x) { return x; }
+double parse_csc(double x)
+{
+    return 1 / std::sin(x);
+}
+double parse_csch(double x)
+{
+    return 1 / std::sinh(x);
+}
+double parse_sec(double x)
+{
+    return 1 / std::cos(x);
+}
+double parse_sech(double x)
+{
+    return 1 / std::cosh(x);
+}
+double parse_log10(double x)
+{
+    return std::log10(x);
+}
+double parse_identity(double x)
+{
+    return x;
+}
 
 const parse_function_entry* find_parse_function(const char* name, int length)
 {

@@ -12,16 +12,28 @@ constexpr double pi_value = 3.141592653589793;
 constexpr unsigned char en_dash = 150;    // single-byte en dash
 constexpr unsigned char middle_dot = 183; // single-byte middle dot
 
-bool is_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool is_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool is_space(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool is_digit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool is_letter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+char ascii_lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The UTF-8 forms of the en dash and the middle dot count like their single-byte forms.
 bool utf8_en_dash_at(const std::string& s, std::size_t i)
 {
-    return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xE2 && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-           static_cast<unsigned char>(s[i + 2]) == 0x93;
+    return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xE2 &&
+           static_cast<unsigned char>(s[i + 1]) == 0x80 && static_cast<unsigned char>(s[i + 2]) == 0x93;
 }
 bool utf8_middle_dot_at(const std::string& s, std::size_t i)
 {
@@ -214,19 +226,12 @@ int expression_scanner::step(std::size_t& i)
     if (is_letter(c))
         return letters(i);
     switch (c) {
-    case '-':
-        return minus(i, 1);
-    case '!':
-        return factorial(i);
-    case '(':
-        return open_parenthesis(i);
-    case ')':
-        return close_parenthesis(i);
-    case '[':
-        open_function_group(i, group_kind::bracket, "floor");
-        return 0;
-    case ']':
-        return close_group_char(i, group_kind::bracket, open_brackets_);
+    case '-': return minus(i, 1);
+    case '!': return factorial(i);
+    case '(': return open_parenthesis(i);
+    case ')': return close_parenthesis(i);
+    case '[': open_function_group(i, group_kind::bracket, "floor"); return 0;
+    case ']': return close_group_char(i, group_kind::bracket, open_brackets_);
     case '|':
         if (open_abs_ == 0 || last_is_operator_not_bang() || last_is_open_paren() || tokens_.empty()) {
             open_function_group(i, group_kind::abs, "abs");
@@ -238,8 +243,7 @@ int expression_scanner::step(std::size_t& i)
     case ',':
     case '/':
     case '=':
-    case '^':
-        return binary_operator(i, static_cast<char>(c), 1);
+    case '^': return binary_operator(i, static_cast<char>(c), 1);
     default:
         // "_" and characters without a class.
         return pos;

@@ -4,8 +4,14 @@
 #include <cstddef>
 #include <limits>
 
-point2d scale_point(double s, point2d p) { return {s * p.x, s * p.y}; }
-point2d divide_point(point2d p, double d) { return {p.x / d, p.y / d}; }
+point2d scale_point(double s, point2d p)
+{
+    return {s * p.x, s * p.y};
+}
+point2d divide_point(point2d p, double d)
+{
+    return {p.x / d, p.y / d};
+}
 
 point2d hermite_point(double t, point2d p0, point2d p1, point2d m0, point2d m1)
 {

@@ -11,9 +11,18 @@ struct point2d {
     double y = 0;
 };
 
-inline point2d operator+(point2d a, point2d b) { return {a.x + b.x, a.y + b.y}; }
-inline point2d operator-(point2d a, point2d b) { return {a.x - b.x, a.y - b.y}; }
-inline bool operator==(point2d a, point2d b) { return a.x == b.x && a.y == b.y; }
+inline point2d operator+(point2d a, point2d b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+inline point2d operator-(point2d a, point2d b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+inline bool operator==(point2d a, point2d b)
+{
+    return a.x == b.x && a.y == b.y;
+}
 
 point2d scale_point(double s, point2d p);
 point2d divide_point(point2d p, double d);

@@ -37,10 +37,10 @@ enum class HttpOutcome { Ok, Cancelled, Failed };
 
 struct HttpResponse {
     HttpOutcome outcome = HttpOutcome::Failed;
-    long status = 0;     // the last answer's status code; 0 when none came
-    std::string body;    // the body received (complete only when outcome is Ok; empty with a sink)
+    long status = 0;           // the last answer's status code; 0 when none came
+    std::string body;          // the body received (complete only when outcome is Ok; empty with a sink)
     std::size_t bodyBytes = 0; // bytes of body received, kept or handed to the sink
-    std::string error;   // why the request failed, one sentence
+    std::string error;         // why the request failed, one sentence
     bool ok() const { return outcome == HttpOutcome::Ok; }
 };
 

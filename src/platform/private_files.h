@@ -28,8 +28,8 @@ public:
 
     // Creates "<folder>/<prefix>XXXXXX<suffix>" with random letters in place of the X.
     // Characters of the prefix outside A-Z a-z 0-9 . _ - become "_".
-    static PrivateFile Create(const std::filesystem::path& folder, const std::string& prefix,
-                              const std::string& suffix, std::string& error);
+    static PrivateFile Create(const std::filesystem::path& folder, const std::string& prefix, const std::string& suffix,
+                              std::string& error);
 
     bool valid() const { return m_fd >= 0; }
     int fd() const { return m_fd; }

@@ -9,14 +9,14 @@ namespace platform {
 struct LaunchRequest {
     // argv[0] is the program: an absolute path, or a name looked up in PATH.
     std::vector<std::string> argv;
-    bool wait = true;      // wait for the program to end (blocks the caller)
-    bool elevate = false;  // run with administrator rights through pkexec (only when not root already)
+    bool wait = true;     // wait for the program to end (blocks the caller)
+    bool elevate = false; // run with administrator rights through pkexec (only when not root already)
 };
 
 struct LaunchResult {
     bool started = false;
-    int exit_status = -1;   // the program's exit code when waited for and it exited normally
-    std::string error;      // why it could not be started
+    int exit_status = -1; // the program's exit code when waited for and it exited normally
+    std::string error;    // why it could not be started
 };
 
 LaunchResult launch_program(const LaunchRequest& request);

@@ -21,7 +21,8 @@ Style::Style(const std::string& selector_text, const std::string& declaration_te
         if (parts.size() == 1)
             selectors_.push_back(std::make_unique<DescendantSelector>(SimpleSelector("*"), SimpleSelector(parts[0])));
         else if (parts.size() == 2)
-            selectors_.push_back(std::make_unique<DescendantSelector>(SimpleSelector(parts[0]), SimpleSelector(parts[1])));
+            selectors_.push_back(
+                std::make_unique<DescendantSelector>(SimpleSelector(parts[0]), SimpleSelector(parts[1])));
         // Longer chains are not supported: such a rule is kept without selectors and
         // never matches (see Match).
     }

@@ -176,26 +176,14 @@ void GdiplusStyleData::Set(const PaintStyle& style)
     if (stroke.IsSet() && style.GetStrokeWidth() > 0.0) {
         pen_.emplace(gfx::Color(stroke.red, stroke.green, stroke.blue), single(style.GetStrokeWidth()));
         switch (style.GetLineCap()) {
-        case 1:
-            pen_->SetLineCap(gfx::LineCap::Round, gfx::LineCap::Round, gfx::DashCap::Round);
-            break;
-        case 2:
-            pen_->SetLineCap(gfx::LineCap::Square, gfx::LineCap::Square, gfx::DashCap::Flat);
-            break;
-        default:
-            pen_->SetLineCap(gfx::LineCap::Flat, gfx::LineCap::Flat, gfx::DashCap::Flat);
-            break;
+        case 1: pen_->SetLineCap(gfx::LineCap::Round, gfx::LineCap::Round, gfx::DashCap::Round); break;
+        case 2: pen_->SetLineCap(gfx::LineCap::Square, gfx::LineCap::Square, gfx::DashCap::Flat); break;
+        default: pen_->SetLineCap(gfx::LineCap::Flat, gfx::LineCap::Flat, gfx::DashCap::Flat); break;
         }
         switch (style.GetLineJoin()) {
-        case 1:
-            pen_->SetLineJoin(gfx::LineJoin::Round);
-            break;
-        case 2:
-            pen_->SetLineJoin(gfx::LineJoin::Bevel);
-            break;
-        default:
-            pen_->SetLineJoin(gfx::LineJoin::Miter);
-            break;
+        case 1: pen_->SetLineJoin(gfx::LineJoin::Round); break;
+        case 2: pen_->SetLineJoin(gfx::LineJoin::Bevel); break;
+        default: pen_->SetLineJoin(gfx::LineJoin::Miter); break;
         }
         const std::vector<double>& dashes = style.GetDashArray();
         if (!dashes.empty()) {

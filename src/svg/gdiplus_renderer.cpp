@@ -36,8 +36,8 @@ std::u16string to_utf16(const std::string& text)
 
 // The box of the text from the origin (generic typographic) and the descent below the
 // baseline: size x cell descent / em height of the family in the font's style.
-bool measure(const gfx::Graphics& graphics, const std::u16string& text, const GdiplusStyleData& style,
-             gfx::RectF& box, double& descent)
+bool measure(const gfx::Graphics& graphics, const std::u16string& text, const GdiplusStyleData& style, gfx::RectF& box,
+             double& descent)
 {
     const gfx::Font& font = *style.font();
     if (graphics.MeasureString(text, font, gfx::PointF(0, 0), gfx::StringFormat::GenericTypographic(), &box) !=

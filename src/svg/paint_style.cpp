@@ -59,18 +59,10 @@ void FontStyle::Apply(const ComputedStyle& style)
 {
     for (const auto& [id, value] : style) {
         switch (id) {
-        case kPropFontFamily:
-            family_ = value;
-            break;
-        case kPropFontSize:
-            size_ = parse_length(value, size_, size_, kUnitPt);
-            break;
-        case kPropFontStyle:
-            style_ = value == "italic" ? 1 : value == "oblique" ? 2 : 0;
-            break;
-        case kPropFontVariant:
-            variant_ = value == "small-caps" ? 1 : 0;
-            break;
+        case kPropFontFamily: family_ = value; break;
+        case kPropFontSize: size_ = parse_length(value, size_, size_, kUnitPt); break;
+        case kPropFontStyle: style_ = value == "italic" ? 1 : value == "oblique" ? 2 : 0; break;
+        case kPropFontVariant: variant_ = value == "small-caps" ? 1 : 0; break;
         case kPropFontWeight: {
             int weight = 0;
             if (parse_int(value, weight))
@@ -79,8 +71,7 @@ void FontStyle::Apply(const ComputedStyle& style)
                 weight_ = value == "bold" ? 700 : 400;
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -162,15 +153,9 @@ void BoxStyle::Apply(const ComputedStyle& style)
         } else if (id >= 15 && id <= 26) {
             const int side = kTopLeftBottomRight[(id - 15) / 3];
             switch ((id - 15) % 3) {
-            case 0:
-                border_widths_[side] = ParseLength(value, border_widths_[side], kUnitPt);
-                break;
-            case 1:
-                border_styles_[side] = border_style_code(value);
-                break;
-            default:
-                border_colours_[side] = StyleColour::Parse(value);
-                break;
+            case 0: border_widths_[side] = ParseLength(value, border_widths_[side], kUnitPt); break;
+            case 1: border_styles_[side] = border_style_code(value); break;
+            default: border_colours_[side] = StyleColour::Parse(value); break;
             }
         } else if (id == 32) {
             colour_ = StyleColour::Parse(value);
@@ -261,35 +246,16 @@ void PaintStyle::Apply(const ComputedStyle& style)
     BoxStyle::Apply(style);
     for (const auto& [id, value] : style) {
         switch (id) {
-        case kPropFill:
-            SetFill(value);
-            break;
-        case kPropFillRule:
-            SetFillRule(value);
-            break;
-        case kPropStroke:
-            SetStroke(value);
-            break;
-        case kPropStrokeDasharray:
-            SetDashArray(value);
-            break;
-        case kPropStrokeDashoffset:
-            SetDashOffset(value);
-            break;
-        case kPropStrokeLinecap:
-            SetLineCap(value);
-            break;
-        case kPropStrokeLinejoin:
-            SetLineJoin(value);
-            break;
-        case kPropStrokeWidth:
-            SetStrokeWidth(value);
-            break;
-        case kPropTextAnchor:
-            SetTextAnchor(value);
-            break;
-        default:
-            break;
+        case kPropFill: SetFill(value); break;
+        case kPropFillRule: SetFillRule(value); break;
+        case kPropStroke: SetStroke(value); break;
+        case kPropStrokeDasharray: SetDashArray(value); break;
+        case kPropStrokeDashoffset: SetDashOffset(value); break;
+        case kPropStrokeLinecap: SetLineCap(value); break;
+        case kPropStrokeLinejoin: SetLineJoin(value); break;
+        case kPropStrokeWidth: SetStrokeWidth(value); break;
+        case kPropTextAnchor: SetTextAnchor(value); break;
+        default: break;
         }
     }
 }

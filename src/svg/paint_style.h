@@ -44,7 +44,7 @@ public:
 private:
     double size_ = 12.0;
     std::string family_ = "serif";
-    int style_ = 0;   // 0 normal, 1 italic, 2 oblique
+    int style_ = 0; // 0 normal, 1 italic, 2 oblique
     int weight_ = 400;
     int variant_ = 0; // 1 small-caps
 };

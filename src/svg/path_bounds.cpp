@@ -71,9 +71,7 @@ void PathBounds::CurveTo(double x1, double y1, double x2, double y2, double x, d
 {
     const double x0 = current_x_;
     const double y0 = current_y_;
-    auto add = [&](double t) {
-        Extend(cubic_at(x0, x1, x2, x, t), cubic_at(y0, y1, y2, y, t));
-    };
+    auto add = [&](double t) { Extend(cubic_at(x0, x1, x2, x, t), cubic_at(y0, y1, y2, y, t)); };
     cubic_turns(x0, x1, x2, x, add);
     cubic_turns(y0, y1, y2, y, add);
     MoveTo(x, y);

@@ -20,7 +20,10 @@ gfx::Graphics& measuring_graphics()
     return canvas.graphics();
 }
 
-int truncated(double v) { return platform::truncated_within(v, 1.0e9); }
+int truncated(double v)
+{
+    return platform::truncated_within(v, 1.0e9);
+}
 
 } // namespace
 

@@ -5,10 +5,7 @@
 #include <string>
 
 struct StyleProperty {
-    StyleProperty(int id, std::string name, bool inherited)
-        : inherited(inherited), id(id), name(std::move(name))
-    {
-    }
+    StyleProperty(int id, std::string name, bool inherited) : inherited(inherited), id(id), name(std::move(name)) {}
     bool inherited;
     int id;
     std::string name;

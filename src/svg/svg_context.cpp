@@ -407,8 +407,8 @@ void SVGContext::DrawIcon(const wxIcon& icon, wxDouble x, wxDouble y, wxDouble w
 
 void SVGContext::DrawDviImage(const std::string& dvi, wxDouble x, wxDouble y, wxDouble w, wxDouble h)
 {
-    const wxString payload =
-        base64_encode_bytes(reinterpret_cast<const unsigned char*>(dvi.data()), static_cast<unsigned>(dvi.size()));
+    const wxString payload = base64_encode_bytes(reinterpret_cast<const unsigned char*>(dvi.data()),
+                                                 static_cast<unsigned>(dvi.size()));
     AddImage("data:application/x-dvi;base64," + to_ascii(payload), x, y, w, h);
 }
 

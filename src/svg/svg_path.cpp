@@ -146,11 +146,8 @@ bool Path::ExecuteCommand(PathData& path, char command, const std::vector<std::s
         }
         return true;
     case 'Z':
-    case 'z':
-        path.Close();
-        return true;
-    default:
-        return false;
+    case 'z': path.Close(); return true;
+    default: return false;
     }
 }
 

@@ -68,41 +68,21 @@ SVGPenData::SVGPenData(const wxGraphicsPenInfo& info)
         return;
     }
     switch (info.GetCap()) {
-    case wxCAP_ROUND:
-        style_.SetLineCap("round");
-        break;
-    case wxCAP_PROJECTING:
-        style_.SetLineCap("square");
-        break;
-    default:
-        style_.SetLineCap("butt");
-        break;
+    case wxCAP_ROUND: style_.SetLineCap("round"); break;
+    case wxCAP_PROJECTING: style_.SetLineCap("square"); break;
+    default: style_.SetLineCap("butt"); break;
     }
     switch (info.GetJoin()) {
-    case wxJOIN_BEVEL:
-        style_.SetLineJoin("bevel");
-        break;
-    case wxJOIN_ROUND:
-        style_.SetLineJoin("round");
-        break;
-    default:
-        style_.SetLineJoin("miter");
-        break;
+    case wxJOIN_BEVEL: style_.SetLineJoin("bevel"); break;
+    case wxJOIN_ROUND: style_.SetLineJoin("round"); break;
+    default: style_.SetLineJoin("miter"); break;
     }
     std::string dashes;
     switch (info.GetStyle()) {
-    case wxPENSTYLE_DOT:
-        dashes = "1pt, 1pt";
-        break;
-    case wxPENSTYLE_LONG_DASH:
-        dashes = "4pt, 4pt";
-        break;
-    case wxPENSTYLE_SHORT_DASH:
-        dashes = "2pt, 2pt";
-        break;
-    case wxPENSTYLE_DOT_DASH:
-        dashes = "4pt, 2pt, 1pt, 2pt";
-        break;
+    case wxPENSTYLE_DOT: dashes = "1pt, 1pt"; break;
+    case wxPENSTYLE_LONG_DASH: dashes = "4pt, 4pt"; break;
+    case wxPENSTYLE_SHORT_DASH: dashes = "2pt, 2pt"; break;
+    case wxPENSTYLE_DOT_DASH: dashes = "4pt, 2pt, 1pt, 2pt"; break;
     case wxPENSTYLE_USER_DASH: {
         // The pen's own dash lengths, in their order.
         wxDash* lengths = nullptr;
@@ -111,8 +91,7 @@ SVGPenData::SVGPenData(const wxGraphicsPenInfo& info)
             dashes += std::to_string(static_cast<int>(lengths[i])) + "pt, ";
         break;
     }
-    default:
-        break;
+    default: break;
     }
     style_.SetDashArray(dashes);
     // Whole widths as the pen has them; a pen thinner than 1 (0 is the toolkit's
@@ -237,8 +216,8 @@ bool path_text(const wxGraphicsPath& path, std::string& text)
         case gfx::NativePathSegment::Move: {
             // Cairo starts every figure after a close with a move to the figure's start;
             // one that nothing follows draws nothing and is left out.
-            const bool last_of_figure =
-                i + 1 == segments.size() || segments[i + 1].kind == gfx::NativePathSegment::Move;
+            const bool last_of_figure = i + 1 == segments.size() ||
+                                        segments[i + 1].kind == gfx::NativePathSegment::Move;
             if (last_of_figure && i > 0 && segments[i - 1].kind == gfx::NativePathSegment::Close)
                 break;
             text += "M";
@@ -257,9 +236,7 @@ bool path_text(const wxGraphicsPath& path, std::string& text)
                 if (!pair(s.x[p], s.y[p]))
                     return false;
             break;
-        case gfx::NativePathSegment::Close:
-            text += "Z";
-            break;
+        case gfx::NativePathSegment::Close: text += "Z"; break;
         }
     }
     return true;

@@ -112,9 +112,8 @@ wxGraphicsFont SVGRenderer::CreateFont(const wxFont& font, const wxColour& col)
 wxGraphicsFont SVGRenderer::CreateFont(double sizeInPixels, const wxString& facename, int flags, const wxColour& col)
 {
     // Pixels at 96 per inch, as points.
-    return with_data<wxGraphicsFont>(new SVGFontData(facename, sizeInPixels * 72.0 / 96.0,
-                                                     (flags & wxFONTFLAG_BOLD) != 0, (flags & wxFONTFLAG_ITALIC) != 0,
-                                                     col));
+    return with_data<wxGraphicsFont>(new SVGFontData(
+        facename, sizeInPixels * 72.0 / 96.0, (flags & wxFONTFLAG_BOLD) != 0, (flags & wxFONTFLAG_ITALIC) != 0, col));
 }
 
 wxGraphicsFont SVGRenderer::CreateFontAtDPI(const wxFont& font, const wxRealPoint&, const wxColour& col)

@@ -51,7 +51,10 @@ public:
     wxGraphicsBitmap CreateSubBitmap(const wxGraphicsBitmap& bitmap, wxDouble x, wxDouble y, wxDouble w,
                                      wxDouble h) override;
 
-    wxString GetName() const override { return "svg"; }
+    wxString GetName() const override
+    {
+        return "svg";
+    }
     void GetVersion(int* major, int* minor = nullptr, int* micro = nullptr) const override;
 
 private:

@@ -37,18 +37,12 @@ double to_millimetres(double d, const std::string& unit, double reference, doubl
 double from_millimetres(double m, int unit_code)
 {
     switch (unit_code) {
-    case kUnitPx:
-        return m * 3.7795275590551185;
-    case kUnitIn:
-        return m / 25.4;
-    case kUnitCm:
-        return m / 10.0;
-    case kUnitPt:
-        return m * 72.0 / 25.4;
-    case kUnitPc:
-        return m * 72.0 / 25.4 / 12.0;
-    default:
-        return m;
+    case kUnitPx: return m * 3.7795275590551185;
+    case kUnitIn: return m / 25.4;
+    case kUnitCm: return m / 10.0;
+    case kUnitPt: return m * 72.0 / 25.4;
+    case kUnitPc: return m * 72.0 / 25.4 / 12.0;
+    default: return m;
     }
 }
 

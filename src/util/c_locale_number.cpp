@@ -17,8 +17,8 @@ std::string format_fixed(double value, int decimals)
         return value < 0 ? "-inf" : "inf";
     // Largest double in fixed notation: 309 digits, sign, point and decimals.
     std::array<char, 400> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::fixed, decimals > 60 ? 60 : decimals);
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
+                                   decimals > 60 ? 60 : decimals);
     if (ec != std::errc())
         return "0";
     return std::string(buffer.data(), end);

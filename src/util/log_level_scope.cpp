@@ -1,7 +1,6 @@
 #include "util/log_level_scope.h"
 
-LogLevelScope::LogLevelScope(wxLogLevel level)
-    : m_saved(wxLog::GetLogLevel())
+LogLevelScope::LogLevelScope(wxLogLevel level) : m_saved(wxLog::GetLogLevel())
 {
     wxLog::SetLogLevel(level);
 }

@@ -78,7 +78,7 @@ bool write_all(int fd, const void* data, std::size_t size)
 void take_over_identity(int fd, const struct stat& old)
 {
     if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);  // not allowed: keep what we may
+        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid); // not allowed: keep what we may
     ::fchmod(fd, old.st_mode & 07777);
 }
 

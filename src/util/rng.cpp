@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::uint64_t kMultiplier = 17180000261ULL; // 2^34 + 2^17 + 5
+constexpr std::uint64_t kMultiplier = 17180000261ULL;      // 2^34 + 2^17 + 5
 constexpr std::uint64_t kModulus = 2305843009213693951ULL; // 2^61 - 1
 constexpr double kTwoPow61 = 2305843009213693952.0;
 constexpr std::int64_t kMaxWidth = std::int64_t(1) << 31; // exclusive
@@ -30,8 +30,7 @@ std::uint64_t rng_seed_run(std::uint64_t seed)
 {
     if (seed == 0) {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
-        seed = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) %
-               kModulus;
+        seed = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) % kModulus;
         if (seed == 0)
             seed = 1;
     }

@@ -22,10 +22,10 @@ class wxGraphicsContext;
 // The one process-wide conversion buffer and measuring context.
 struct TextContext {
     wxMBConvUTF8 converter;
-    std::vector<char> buffer;  // the last narrow conversion (capacity + 4 bytes)
-    unsigned capacity = 1;     // only grows
-    std::unique_ptr<wxBitmap> bitmap;     // 1 x 1, screen depth (GUI only)
-    std::unique_ptr<wxMemoryDC> dc;       // measuring DC (GUI only)
+    std::vector<char> buffer;         // the last narrow conversion (capacity + 4 bytes)
+    unsigned capacity = 1;            // only grows
+    std::unique_ptr<wxBitmap> bitmap; // 1 x 1, screen depth (GUI only)
+    std::unique_ptr<wxMemoryDC> dc;   // measuring DC (GUI only)
 
     TextContext();
     ~TextContext();
@@ -49,8 +49,8 @@ wxString text_from_std_string(const std::string& s);
 wxSize text_size(const wxString& text, const wxFont& font);
 // Measures through a graphics context; values truncated toward zero. Descent and
 // external leading are written only when given.
-void text_extent_gc(const wxString& text, int& width, int& height, const wxFont& font,
-                    int* descent = nullptr, int* external_leading = nullptr);
+void text_extent_gc(const wxString& text, int& width, int& height, const wxFont& font, int* descent = nullptr,
+                    int* external_leading = nullptr);
 
 // Escapes " & ' < > as entities (an entity already present is escaped again).
 wxString xml_escape_attribute(const wxString& s);

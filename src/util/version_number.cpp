@@ -50,10 +50,7 @@ VersionNumber::VersionNumber(const wxString& text)
     m_patch = leading_int(parts[2]);
 }
 
-VersionNumber::VersionNumber(int major, int minor, int patch)
-    : m_major(major), m_minor(minor), m_patch(patch)
-{
-}
+VersionNumber::VersionNumber(int major, int minor, int patch) : m_major(major), m_minor(minor), m_patch(patch) {}
 
 bool VersionNumber::operator>(const VersionNumber& other) const
 {

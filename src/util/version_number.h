@@ -31,5 +31,5 @@ private:
 // This program's version, written into saved tests and the custom-question store, and
 // the build number shown with it.
 extern const wchar_t* const kProgramVersionText; // "2.0.12"
-extern const wchar_t* const kProgramBuildNumber;  // "10731"
+extern const wchar_t* const kProgramBuildNumber; // "10731"
 VersionNumber ProgramVersion();

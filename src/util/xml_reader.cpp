@@ -128,17 +128,14 @@ public:
 private:
     struct Open {
         wxXmlNode* element;
-        wxXmlNode* lastChild;  // appending stays constant-time
+        wxXmlNode* lastChild; // appending stays constant-time
     };
 
     static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** attributes)
     {
         static_cast<TreeBuilder*>(self)->Start(name, attributes);
     }
-    static void XMLCALL OnEnd(void* self, const XML_Char*)
-    {
-        static_cast<TreeBuilder*>(self)->End();
-    }
+    static void XMLCALL OnEnd(void* self, const XML_Char*) { static_cast<TreeBuilder*>(self)->End(); }
     static void XMLCALL OnText(void* self, const XML_Char* text, int length)
     {
         static_cast<TreeBuilder*>(self)->Text(text, length);
@@ -207,8 +204,7 @@ void TreeBuilder::Refuse(const wxString& reason)
 bool TreeBuilder::CountNode()
 {
     if (++m_nodes > m_limits.maxNodes) {
-        Refuse(wxString::Format("The XML has more than %zu elements and texts (line %lu).", m_limits.maxNodes,
-                                Line()));
+        Refuse(wxString::Format("The XML has more than %zu elements and texts (line %lu).", m_limits.maxNodes, Line()));
         return false;
     }
     return true;
@@ -218,8 +214,8 @@ bool TreeBuilder::CountText(std::size_t bytes)
 {
     m_textBytes += bytes;
     if (m_textBytes > m_limits.maxTextBytes) {
-        Refuse(wxString::Format("The XML holds more than %s of text (line %lu).",
-                                megabytes(m_limits.maxTextBytes), Line()));
+        Refuse(wxString::Format("The XML holds more than %s of text (line %lu).", megabytes(m_limits.maxTextBytes),
+                                Line()));
         return false;
     }
     return true;
@@ -228,7 +224,7 @@ bool TreeBuilder::CountText(std::size_t bytes)
 void TreeBuilder::Link(wxXmlNode* node)
 {
     if (m_open.empty()) {
-        m_root = node;  // expat allows a single root element only
+        m_root = node; // expat allows a single root element only
         return;
     }
     Open& parent = m_open.back();
@@ -252,8 +248,7 @@ void TreeBuilder::Start(const char* name, const char** attributes)
         bytes += std::strlen(a[1]);
     }
     if (count > m_limits.maxAttributes) {
-        Refuse(wxString::Format("An element has more than %zu attributes (line %lu).", m_limits.maxAttributes,
-                                Line()));
+        Refuse(wxString::Format("An element has more than %zu attributes (line %lu).", m_limits.maxAttributes, Line()));
         return;
     }
     if (!CountNode() || !CountText(bytes))

@@ -9,7 +9,7 @@
 namespace apptest {
 
 struct ZipItem {
-    std::string name;    // a name ending in "/" is a folder entry
+    std::string name; // a name ending in "/" is a folder entry
     std::string bytes;
 };
 

@@ -10,8 +10,8 @@ TEST(AppStateImages, FallbacksAndCursors)
 {
     const fs::path saved = fs::current_path();
     const fs::path dir = qmtest::make_temp_dir("program");
-    apptest::write_zip(dir / "graphics.dat", {{"a/hand.png", apptest::png_bytes(24, 24, *wxRED)},
-                                              {"broken.png", "no picture"}});
+    apptest::write_zip(dir / "graphics.dat",
+                       {{"a/hand.png", apptest::png_bytes(24, 24, *wxRED)}, {"broken.png", "no picture"}});
     AppState state(dir.string(), [](const wxString&) {});
     state.LoadImages();
     // Unknown names answer a usable 16 x 16 bitmap, never an invalid one.

@@ -75,11 +75,13 @@ TEST_F(AppStateTest, MissingOrDamagedDataFilesAreReportedAndTolerated)
     };
     const std::vector<Case> cases = {
         {"missing", [](const fs::path&) {}},
-        {"not a zip", [](const fs::path& d) {
+        {"not a zip",
+         [](const fs::path& d) {
              qmtest::write_file(d / "fonts.dat", "this is not an archive");
              qmtest::write_file(d / "graphics.dat", "neither is this");
          }},
-        {"empty file", [](const fs::path& d) {
+        {"empty file",
+         [](const fs::path& d) {
              qmtest::write_file(d / "fonts.dat", "");
              qmtest::write_file(d / "graphics.dat", "");
          }},
@@ -102,13 +104,12 @@ TEST_F(AppStateTest, MissingOrDamagedDataFilesAreReportedAndTolerated)
 
 TEST_F(AppStateTest, ImagesAreKeyedByNameWithoutFolderAndExtension)
 {
-    apptest::write_zip(dir / "graphics.dat",
-                       {{"icons/", ""},
-                        {"a/zoom-in.png", apptest::png_bytes(4, 4, *wxRED)},
-                        {"b/zoom-in.png", apptest::png_bytes(4, 4, *wxBLUE)},
-                        {"icons/go-up.png", apptest::png_bytes(16, 16, *wxGREEN)},
-                        {"broken.png", "these bytes are no picture"},
-                        {"Splash.png", apptest::png_bytes(2, 2, *wxWHITE)}});
+    apptest::write_zip(dir / "graphics.dat", {{"icons/", ""},
+                                              {"a/zoom-in.png", apptest::png_bytes(4, 4, *wxRED)},
+                                              {"b/zoom-in.png", apptest::png_bytes(4, 4, *wxBLUE)},
+                                              {"icons/go-up.png", apptest::png_bytes(16, 16, *wxGREEN)},
+                                              {"broken.png", "these bytes are no picture"},
+                                              {"Splash.png", apptest::png_bytes(2, 2, *wxWHITE)}});
     Collected problems;
     AppState state(dir.string(), problems.reporter());
     state.LoadImages();
@@ -131,11 +132,10 @@ TEST_F(AppStateTest, ImagesAreKeyedByNameWithoutFolderAndExtension)
 // set gives, whichever entries were asked for before it.
 TEST_F(AppStateTest, ImageAskedForAloneIsTheOneOfTheWholeSet)
 {
-    apptest::write_zip(dir / "graphics.dat",
-                       {{"a/zoom-in.png", apptest::png_bytes(4, 4, *wxRED)},
-                        {"b/zoom-in.png", apptest::png_bytes(4, 4, *wxBLUE)},
-                        {"broken.png", "these bytes are no picture"},
-                        {"go-up.png", apptest::png_bytes(16, 16, *wxGREEN)}});
+    apptest::write_zip(dir / "graphics.dat", {{"a/zoom-in.png", apptest::png_bytes(4, 4, *wxRED)},
+                                              {"b/zoom-in.png", apptest::png_bytes(4, 4, *wxBLUE)},
+                                              {"broken.png", "these bytes are no picture"},
+                                              {"go-up.png", apptest::png_bytes(16, 16, *wxGREEN)}});
     Collected problems;
     AppState whole(dir.string(), problems.reporter());
     whole.LoadImages();
@@ -175,17 +175,64 @@ TEST_F(AppStateTest, BuiltDataFilesHoldTheFontsAndImagesTheProgramAsksFor)
     for (const char* font : {"cmr10", "cmmi10", "cmsy10", "cmex10", "cmr7", "cmr5", "cmbx10", "cmti10", "cmtt10",
                              "cmr9", "cmmi9", "cmsy9", "msam10", "msbm10"})
         EXPECT_TRUE(state.HasFont(font)) << font;
-    for (const char* name :
-         {"splash", "hand", "handgrab", "zoom-in", "zoom-out", "cross", "help-browser", "help-manual",
-          "text-x-generic", "document-open", "document-save-as", "document-properties", "document-print",
-          "document-print-preview", "x-office-presentation-template", "folder-saved-search", "media-floppy",
-          "font-x-generic", "emblem-readonly", "go-previous", "go-next", "go-up", "go-down", "go-jump",
-          "media-seek-backward", "media-seek-forward", "list-remove", "list-add", "list-add-first", "list-add-at",
-          "applications-system", "applications-accessories", "applications-internet", "network-wireless",
-          "preferences-system", "system-software-update", "office-calendar", "view-refresh", "autospace",
-          "emblem-unreadable", "magnifyer", "x-office-document-template", "marks", "codes", "teststyle",
-          "examstyle", "wizard", "edit-cut", "edit-copy", "edit-paste", "drawing", "bold", "italic", "underline",
-          "left", "center", "right", "bullets"}) {
+    for (const char* name : {"splash",
+                             "hand",
+                             "handgrab",
+                             "zoom-in",
+                             "zoom-out",
+                             "cross",
+                             "help-browser",
+                             "help-manual",
+                             "text-x-generic",
+                             "document-open",
+                             "document-save-as",
+                             "document-properties",
+                             "document-print",
+                             "document-print-preview",
+                             "x-office-presentation-template",
+                             "folder-saved-search",
+                             "media-floppy",
+                             "font-x-generic",
+                             "emblem-readonly",
+                             "go-previous",
+                             "go-next",
+                             "go-up",
+                             "go-down",
+                             "go-jump",
+                             "media-seek-backward",
+                             "media-seek-forward",
+                             "list-remove",
+                             "list-add",
+                             "list-add-first",
+                             "list-add-at",
+                             "applications-system",
+                             "applications-accessories",
+                             "applications-internet",
+                             "network-wireless",
+                             "preferences-system",
+                             "system-software-update",
+                             "office-calendar",
+                             "view-refresh",
+                             "autospace",
+                             "emblem-unreadable",
+                             "magnifyer",
+                             "x-office-document-template",
+                             "marks",
+                             "codes",
+                             "teststyle",
+                             "examstyle",
+                             "wizard",
+                             "edit-cut",
+                             "edit-copy",
+                             "edit-paste",
+                             "drawing",
+                             "bold",
+                             "italic",
+                             "underline",
+                             "left",
+                             "center",
+                             "right",
+                             "bullets"}) {
         wxImage image;
         EXPECT_TRUE(state.GetImageData(name, image) && image.IsOk()) << name;
     }

@@ -53,10 +53,10 @@ TEST_F(DbArchive, LookupRules)
         const char* expected; // null: not found
     };
     const Case cases[] = {
-        {"first.txt", "first entry"},          // the first of two entries of a name wins
+        {"first.txt", "first entry"}, // the first of two entries of a name wins
         {"wmf/q1.emf", "question metafile"},
-        {"wmf\\q1.emf", "question metafile"},  // native backslashes find the slash name
-        {"Database.xml", nullptr},             // case matters
+        {"wmf\\q1.emf", "question metafile"}, // native backslashes find the slash name
+        {"Database.xml", nullptr},            // case matters
         {"WMF/q1.emf", nullptr},
         {"missing.txt", nullptr},
         {"after.txt", "behind the catalogue"},
@@ -77,8 +77,8 @@ TEST_F(DbArchive, LookupRules)
 
 TEST_F(DbArchive, HeaderOnlyStopsAfterCatalogue)
 {
-    write_archive(path, {entry("before.txt", "before"), entry("database.xml", "<database/>"),
-                         entry("after.txt", "after")});
+    write_archive(path,
+                  {entry("before.txt", "before"), entry("database.xml", "<database/>"), entry("after.txt", "after")});
     ZipFileReader reader(wx(path.string()), true);
     EXPECT_TRUE(reader.HasEntry("before.txt"));
     EXPECT_TRUE(reader.HasEntry("database.xml"));

@@ -96,12 +96,14 @@ TEST_F(DbCatalogue, ChapterOrderAndCustomChapter)
     };
     const Case cases[] = {
         {"<chapter num=\"10\">T</chapter><chapter num=\"1\">O</chapter><chapter num=\"2\">W</chapter>",
-         {"1", "2", "10", "11"}, 11},
+         {"1", "2", "10", "11"},
+         11},
         {"", {"1"}, 1},
         {"<chapter num=\"B\">b</chapter><chapter num=\"A\">a</chapter>", {"1", "A", "B"}, 1},
         // Mixtures of numbers, numbers with leading zeros and texts keep every chapter.
         {"<chapter num=\"05\">f</chapter><chapter num=\"1x\">x</chapter><chapter num=\"3\">t</chapter>",
-         {"3", "05", "6", "1x"}, 6},
+         {"3", "05", "6", "1x"},
+         6},
         {"<chapter num=\"3\">first</chapter><chapter num=\"3\">second</chapter>", {"3", "4"}, 4},
         {"<chapter>no number</chapter>", {"1", "2"}, 2},
     };
@@ -136,10 +138,10 @@ TEST_F(DbCatalogue, QuestionsGoToTheirChapters)
     const std::string body =
         "<chapter num=\"1\">One</chapter><chapter num=\"2\">Two</chapter>"
         "<questions>"
-        "<question uid=\"no-ch\" qfile=\"q.emf\"/>"                          // chapter 1 by default
-        "<question ch=\"7\" uid=\"lost\"/>"                                   // no chapter 7: dropped
+        "<question uid=\"no-ch\" qfile=\"q.emf\"/>" // chapter 1 by default
+        "<question ch=\"7\" uid=\"lost\"/>"         // no chapter 7: dropped
         "<question ch=\"2\" type=\"dynamic\" uid=\"d1\" qfile=\"d1.xml\"/>"
-        "<question ch=\"2\" type=\"graph\" uid=\"odd\"/>"                     // unknown type
+        "<question ch=\"2\" type=\"graph\" uid=\"odd\"/>" // unknown type
         "<note/>"
         "</questions>"
         "<questions><question ch=\"2\" uid=\"w2\" marks=\"3x\" sbreaks=\"20,abc,45\" qanchor=\"2.5mm\"/></questions>";

@@ -90,7 +90,7 @@ TEST(DbCipher, KeySettingText)
         bool valid;
     };
     const Case cases[] = {
-        {"517A6D7432303132", true}, {"517a6d7432303132", true}, {"517A6D743230313", false},
+        {"517A6D7432303132", true},   {"517a6d7432303132", true},  {"517A6D743230313", false},
         {"517A6D74323031322", false}, {"517A6D74323031ZZ", false}, {"", false},
     };
     for (const Case& c : cases) {
@@ -111,9 +111,11 @@ TEST(DbCipher, AgreesWithOpenssl)
     for (int i = 0; i < 61; ++i)
         plain += static_cast<char>('a' + i % 26);
     qmtest::write_file(dir / "plain.bin", plain.substr(0, 56)); // whole blocks only
-    const auto result = qmtest::run_program({"/bin/sh", "-c",
-        "openssl enc -des-ecb -nopad -K 517A6D7432303132 -provider legacy -provider default -in plain.bin "
-        "-out cipher.bin"}, dir);
+    const auto result = qmtest::run_program(
+        {"/bin/sh", "-c",
+         "openssl enc -des-ecb -nopad -K 517A6D7432303132 -provider legacy -provider default -in plain.bin "
+         "-out cipher.bin"},
+        dir);
     if (result.status != 0)
         GTEST_SKIP() << "openssl has no legacy DES provider here";
     const std::string expected = qmtest::read_file(dir / "cipher.bin");

@@ -23,7 +23,8 @@ protected:
     std::filesystem::path storeDir = dir / "userdata" / "quizmint";
     ScopedStoreDir store{storeDir};
 
-    std::filesystem::path database(const std::string& id, const std::string& chapters = "<chapter num=\"1\">c</chapter>")
+    std::filesystem::path database(const std::string& id,
+                                   const std::string& chapters = "<chapter num=\"1\">c</chapter>")
     {
         const auto path = dir / "db.qmx";
         write_archive(path, {entry("database.xml", catalogue(id, chapters))});
@@ -79,7 +80,7 @@ TEST_F(DbCustomStore, RoundTrip)
         ASSERT_TRUE(open(db, path));
         EXPECT_TRUE(db.GetCustomChapter()->GetQuestions().empty());
         Quizmint::CustomQuestion* a = add(db, 1234, 5678);
-        a->SetMarks(4); // default marks stay 1
+        a->SetMarks(4);                                 // default marks stay 1
         Quizmint::CustomQuestion* b = add(db, 2222, 0); // no solution metafile: an empty entry
         q1 = a->GetUid();
         q2 = b->GetUid();
@@ -147,8 +148,14 @@ TEST_F(DbCustomStore, UnsafeIdsGetNoStore)
         bool safe;
     };
     const Case cases[] = {
-        {"abc", true}, {"Algebra-1.2_x", true}, {"../evil", false}, {"a/b", false}, {".hidden", false},
-        {"", false}, {"caf\xc3\xa9", false}, {"a b", false},
+        {"abc", true},
+        {"Algebra-1.2_x", true},
+        {"../evil", false},
+        {"a/b", false},
+        {".hidden", false},
+        {"", false},
+        {"caf\xc3\xa9", false},
+        {"a b", false},
         {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false}, // 65 characters
     };
     for (const Case& c : cases)
@@ -216,8 +223,8 @@ TEST_F(DbCustomStore, UnreadableStoresLeaveTheChapterEmpty)
         {"wrong root", {entry("custom.xml", "<questions><question uid=\"x\"/></questions>", false)}},
         {"no catalogue", {entry("other.xml", "<custom/>", false)}},
         {"enciphered catalogue", {entry("custom.xml", "<custom version=\"2.0.12\"><question uid=\"x\"/></custom>")}},
-        {"dynamic question", {entry("custom.xml", "<custom version=\"2.0.12\"><question type=\"dynamic\"/></custom>",
-                                    false)}},
+        {"dynamic question",
+         {entry("custom.xml", "<custom version=\"2.0.12\"><question type=\"dynamic\"/></custom>", false)}},
     };
     for (const Case& c : cases) {
         const auto path = database("bad-store");
@@ -258,10 +265,10 @@ TEST_F(DbCustomStore, OldStoreNumbersAfterTheChapterQuestions)
                                  "</questions>";
     const auto path = database("old-store", chapters);
     std::filesystem::create_directories(storeDir);
-    write_archive(storeDir / "old-store.udb",
-                  {entry("custom.xml",
-                         "<custom><question ch=\"3\" qfile=\"x\"/><question qfile=\"y\"/><question ch=\"3\"/></custom>",
-                         false)});
+    write_archive(
+        storeDir / "old-store.udb",
+        {entry("custom.xml",
+               "<custom><question ch=\"3\" qfile=\"x\"/><question qfile=\"y\"/><question ch=\"3\"/></custom>", false)});
     QuestionDatabase db;
     ASSERT_TRUE(open(db, path));
     std::vector<wxString> uids;

@@ -22,8 +22,9 @@ protected:
     std::filesystem::path make(const std::filesystem::path& path, const std::string& id, const std::string& minversion)
     {
         std::filesystem::create_directories(path.parent_path());
-        write_archive(path, {entry("database.xml", catalogue(id, "<chapter num=\"1\">c</chapter><questions>"
-                                                                 "<question uid=\"q\" qfile=\"q.emf\"/></questions>",
+        write_archive(path, {entry("database.xml", catalogue(id,
+                                                             "<chapter num=\"1\">c</chapter><questions>"
+                                                             "<question uid=\"q\" qfile=\"q.emf\"/></questions>",
                                                              minversion)),
                              entry("q.emf", emf(15000, 1000))});
         return path;
@@ -38,8 +39,8 @@ TEST_F(DbOpenDatabase, MinimumProgramVersion)
         std::string shown;
     };
     const Case cases[] = {
-        {"2.0.12", true, ""}, {"", true, ""}, {"1.0", true, ""}, {"2.0.13", false, "2.0.13"},
-        {"2.1", false, "2.1.0"}, {"3", false, "3.0.0"},
+        {"2.0.12", true, ""},        {"", true, ""},          {"1.0", true, ""},
+        {"2.0.13", false, "2.0.13"}, {"2.1", false, "2.1.0"}, {"3", false, "3.0.0"},
     };
     for (const Case& c : cases) {
         const auto path = make(dir / "v.qmx", "v-db", c.minversion);

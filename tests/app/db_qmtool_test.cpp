@@ -101,7 +101,7 @@ TEST_F(DbQmtool, UnpackStaysInsideItsFolder)
 struct RawEntry {
     std::string name;
     std::string data;
-    int sameDataAs = -1;  // >= 0: only a directory record, for that entry's data
+    int sameDataAs = -1; // >= 0: only a directory record, for that entry's data
 };
 
 std::uint32_t crc32_of(const std::string& data)
@@ -148,23 +148,22 @@ std::string raw_zip(const std::vector<RawEntry>& entries)
 
 TEST_F(DbQmtool, UnpackReportsDamageAndKeepsWithinItsCap)
 {
-    write_archive(dir / "damaged.qmx",
-                  {entry("database.xml", "<database/>"), entry("bad.txt", std::string(5000, 'b')), entry("z.txt", "z")});
+    write_archive(dir / "damaged.qmx", {entry("database.xml", "<database/>"), entry("bad.txt", std::string(5000, 'b')),
+                                        entry("z.txt", "z")});
     damage_entry_data(dir / "damaged.qmx", "bad.txt");
     qmtest::write_file(dir / "emptyname.qmx",
                        raw_zip({{"database.xml", "<database/>"}, {"", "no name"}, {"after.txt", "after"}}));
-    qmtest::write_file(dir / "aliases.qmx", raw_zip({{"database.xml", std::string(40000, 'x')},
-                                                     {"a.bin", "", 0},
-                                                     {"b.bin", "", 0},
-                                                     {"c.bin", "", 0}}));
+    qmtest::write_file(
+        dir / "aliases.qmx",
+        raw_zip({{"database.xml", std::string(40000, 'x')}, {"a.bin", "", 0}, {"b.bin", "", 0}, {"c.bin", "", 0}}));
     qmtest::write_file(dir / "emptyentry.qmx", raw_zip({{"database.xml", "<database/>"}, {"empty.txt", ""}}));
     struct Case {
         const char* archive;
         std::vector<std::string> extra;
         int status;
         const char* message;              // part of the output; null for none
-        std::vector<std::string> written;  // files that must exist afterwards
-        std::vector<std::string> absent;   // files that must not
+        std::vector<std::string> written; // files that must exist afterwards
+        std::vector<std::string> absent;  // files that must not
     };
     const Case cases[] = {
         {"damaged.qmx", {}, 1, "entry 'bad.txt' cannot be read in full", {"database.xml", "z.txt"}, {"bad.txt"}},
@@ -217,7 +216,7 @@ TEST_F(DbQmtool, EmfDrawWritesAValidMetafile)
         types.push_back(record.type);
     EXPECT_FALSE(records.malformed());
     EXPECT_EQ(types.size(), header->record_count);
-    EXPECT_EQ(types.back(), 14u); // EMR_EOF
+    EXPECT_EQ(types.back(), 14u);                                       // EMR_EOF
     EXPECT_NE(std::find(types.begin(), types.end(), 84u), types.end()); // text
     EXPECT_NE(std::find(types.begin(), types.end(), 54u), types.end()); // line
 

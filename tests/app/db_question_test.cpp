@@ -54,7 +54,10 @@ struct ScriptedEngine : Quizmint::EngineQuestion {
     void generate() override { ++generated; }
     void draw(wxGraphicsContext*, bool) override {}
     void getSize(bool s, double& w, double& h) override { w = width[s], h = height[s]; }
-    void getBreaks(bool s, std::vector<double>& out) override { out.insert(out.end(), breaks[s].begin(), breaks[s].end()); }
+    void getBreaks(bool s, std::vector<double>& out) override
+    {
+        out.insert(out.end(), breaks[s].begin(), breaks[s].end());
+    }
     double getAnchor(bool s) override { return anchor[s]; }
     int getMarks() override { return marks; }
     bool isStatic() override { return isStaticFlag; }
@@ -180,8 +183,8 @@ TEST(DbQuestion, MetafileDrawsAtItsPhysicalSize)
     if (gc == nullptr)
         GTEST_SKIP() << "no Cairo renderer";
     qmtest::EmfWriter writer(4000, 2000, 1000, 250); // 4 device pixels per mm
-    writer.select(0x80000004);                      // black brush
-    writer.rectangle(0, 0, 160, 80);                // the whole 40 x 20 mm
+    writer.select(0x80000004);                       // black brush
+    writer.rectangle(0, 0, 160, 80);                 // the whole 40 x 20 mm
     Quizmint::WmfQuestion q(nullptr, wxString("u"));
     q.MarkValid();
     q.SetMetafile(Quizmint::Metafile::FromBytes(writer.finish()), 0);
@@ -189,9 +192,9 @@ TEST(DbQuestion, MetafileDrawsAtItsPhysicalSize)
     gc->Scale(pxPerMm, pxPerMm);
     q.DrawPart(gc, 0, -1);
     gc->Flush();
-    EXPECT_EQ(canvas.pixel(int(20 * pxPerMm), int(10 * pxPerMm)).GetR(), 0);      // inside
-    EXPECT_EQ(canvas.pixel(int(60 * pxPerMm), int(10 * pxPerMm)).GetR(), 255);    // right of it
-    EXPECT_EQ(canvas.pixel(int(20 * pxPerMm), int(35 * pxPerMm)).GetR(), 255);    // below it
+    EXPECT_EQ(canvas.pixel(int(20 * pxPerMm), int(10 * pxPerMm)).GetR(), 0);   // inside
+    EXPECT_EQ(canvas.pixel(int(60 * pxPerMm), int(10 * pxPerMm)).GetR(), 255); // right of it
+    EXPECT_EQ(canvas.pixel(int(20 * pxPerMm), int(35 * pxPerMm)).GetR(), 255); // below it
 }
 
 TEST(DbQuestion, BrokenQuestionPlaceholder)
@@ -212,12 +215,8 @@ TEST(DbQuestion, SolutionBreaksAreThinned)
         std::vector<double> expected;
     };
     const Case cases[] = {
-        {{10, 20, 50}, {0, 20, 50}},
-        {{40, 50, 90}, {0, 40, 90}},
-        {{}, {0}},
-        {{5}, {0}},
-        {{35, 70, 95, 140}, {0, 35, 70, 140}},
-        {{30, 60}, {0, 30, 60}}, // exactly 30 mm apart stays
+        {{10, 20, 50}, {0, 20, 50}},           {{40, 50, 90}, {0, 40, 90}}, {{}, {0}}, {{5}, {0}},
+        {{35, 70, 95, 140}, {0, 35, 70, 140}}, {{30, 60}, {0, 30, 60}}, // exactly 30 mm apart stays
     };
     for (const Case& c : cases) {
         Quizmint::DynamicQuestion q(nullptr, element("<question type=\"dynamic\"/>").get());
@@ -268,15 +267,16 @@ TEST(DbQuestion, DynamicQuestionLoadsThroughTheDatabaseReader)
     const auto dir = qmtest::make_temp_dir("dyn");
     ScopedStoreDir store(dir);
     const auto path = dir / "dyn.qmx";
-    write_archive(path, {entry("database.xml", catalogue("dyn", "<chapter num=\"1\">c</chapter><questions>"
-                                                               "<question type=\"dynamic\" uid=\"d\" qfile=\"d.xml\"/>"
-                                                               "<question type=\"dynamic\" uid=\"m\" qfile=\"none.xml\"/>"
-                                                               "</questions>")),
-                         entry("d.xml", "<question><defs file=\"d.lua\"/></question>"),
-                         entry("d.lua", "function before() marks = 3 end"),
-                         // globals of question code go to its scopes
-                         entry("quizmint.lua", "setmetatable(_G, {__index = function(_, k) return _TOP[k] end,"
-                                               " __newindex = function(_, k, v) _TOP[k] = v end})")});
+    write_archive(path,
+                  {entry("database.xml", catalogue("dyn", "<chapter num=\"1\">c</chapter><questions>"
+                                                          "<question type=\"dynamic\" uid=\"d\" qfile=\"d.xml\"/>"
+                                                          "<question type=\"dynamic\" uid=\"m\" qfile=\"none.xml\"/>"
+                                                          "</questions>")),
+                   entry("d.xml", "<question><defs file=\"d.lua\"/></question>"),
+                   entry("d.lua", "function before() marks = 3 end"),
+                   // globals of question code go to its scopes
+                   entry("quizmint.lua", "setmetatable(_G, {__index = function(_, k) return _TOP[k] end,"
+                                         " __newindex = function(_, k, v) _TOP[k] = v end})")});
     QuestionDatabase db;
     ASSERT_TRUE(db.Open(std::make_unique<Quizmint::ZipFileReader>(wxString(path.string()), false), false));
     auto& list = db.FindChapter(1)->GetQuestions();

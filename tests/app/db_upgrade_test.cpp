@@ -63,8 +63,7 @@ TEST(DbUpgrade, Catalogues)
          "<database><minversion>2.0.2</minversion><questions><question ch=\"02\"/><question ch=\"2\"/>"
          "<question ch=\"02\"/><question/></questions></database>",
          "2-1;2-1;2-2;0-1;", "2.0.3"},
-        {"no minversion",
-         "<database><questions><question ch=\"3\" uid=\"old\"/></questions></database>", "3-1;", ""},
+        {"no minversion", "<database><questions><question ch=\"3\" uid=\"old\"/></questions></database>", "3-1;", ""},
         {"current catalogue untouched",
          "<database><minversion>2.0.3</minversion><questions><question ch=\"3\" uid=\"keep\" num=\"4\"/>"
          "</questions></database>",
@@ -141,14 +140,12 @@ TEST(DbUpgrade, SavedTests)
         {"1.0.0 gets both steps",
          "<test version=\"1.0.0\"><questions><question ch=\"4\" num=\"0\"/><question num=\"2\"/></questions></test>",
          "4-1;1-3;", "4;-;", "-;-;", "2.0.3"},
-        {"no version counts as 1.0.0",
-         "<test><questions><question ch=\"2\" num=\"5\"/></questions></test>", "2-6;", "2;", "-;", "2.0.3"},
-        {"1.0.1 only gets uids",
-         "<test version=\"1.0.1\"><questions><question ch=\"4\" num=\"1\"/></questions></test>", "4-1;", "4;", "-;",
-         "2.0.3"},
-        {"current untouched",
-         "<test version=\"2.0.12\"><questions><question uid=\"u\" num=\"7\"/></questions></test>", "u;", "-;", "7;",
-         "2.0.12"},
+        {"no version counts as 1.0.0", "<test><questions><question ch=\"2\" num=\"5\"/></questions></test>", "2-6;",
+         "2;", "-;", "2.0.3"},
+        {"1.0.1 only gets uids", "<test version=\"1.0.1\"><questions><question ch=\"4\" num=\"1\"/></questions></test>",
+         "4-1;", "4;", "-;", "2.0.3"},
+        {"current untouched", "<test version=\"2.0.12\"><questions><question uid=\"u\" num=\"7\"/></questions></test>",
+         "u;", "-;", "7;", "2.0.12"},
     };
     for (const Case& c : cases) {
         auto doc = parse(c.xml);

@@ -30,9 +30,8 @@ protected:
 
     std::unique_ptr<AppState> MakeState()
     {
-        auto state = std::make_unique<AppState>(programDir.string(), [this](const wxString& m) {
-            problems.push_back(m);
-        });
+        auto state = std::make_unique<AppState>(programDir.string(),
+                                                [this](const wxString& m) { problems.push_back(m); });
         problems.clear(); // fonts.dat is missing in these folders; not the subject here
         return state;
     }
@@ -179,16 +178,18 @@ TEST_F(PrefsTest, ReadsValuesStrictly)
         std::function<void(const AppState&)> check;
     };
     const std::vector<Case> cases = {
-        {"booleans need exactly true", "<wizard>True</wizard><tooltips>1</tooltips><showcodes>true </showcodes>"
-                                       "<autospace>true</autospace>",
+        {"booleans need exactly true",
+         "<wizard>True</wizard><tooltips>1</tooltips><showcodes>true </showcodes>"
+         "<autospace>true</autospace>",
          [](const AppState& s) {
              EXPECT_FALSE(s.wizard);
              EXPECT_FALSE(s.tooltips);
              EXPECT_FALSE(s.showCodes);
              EXPECT_TRUE(s.autospace);
          }},
-        {"three numbers leave the rectangle", "<windowSize>1,2,3</windowSize><messageWindowSize>1,2,3,4,5"
-                                              "</messageWindowSize>",
+        {"three numbers leave the rectangle",
+         "<windowSize>1,2,3</windowSize><messageWindowSize>1,2,3,4,5"
+         "</messageWindowSize>",
          [](const AppState& s) {
              EXPECT_EQ(s.windowRect, wxRect(0, 0, 0, 0));
              EXPECT_EQ(s.messageWindowRect, wxRect(0, 0, 0, 0));
@@ -197,7 +198,8 @@ TEST_F(PrefsTest, ReadsValuesStrictly)
          [](const AppState& s) { EXPECT_EQ(s.windowRect, wxRect(10, 0, 300, 0)); }},
         {"zoom that is no number keeps the default", "<zoom>abc</zoom>",
          [](const AppState& s) { EXPECT_DOUBLE_EQ(s.zoom, 1.3); }},
-        {"zoom with a comma is no number", "<zoom>1,5</zoom>", [](const AppState& s) { EXPECT_DOUBLE_EQ(s.zoom, 1.3); }},
+        {"zoom with a comma is no number", "<zoom>1,5</zoom>",
+         [](const AppState& s) { EXPECT_DOUBLE_EQ(s.zoom, 1.3); }},
         {"zoom 0 is raised to the smallest zoom", "<zoom>0</zoom>",
          [](const AppState& s) { EXPECT_DOUBLE_EQ(s.zoom, AppState::kMinZoom); }},
         {"huge zoom is lowered", "<zoom>1e300</zoom>",
@@ -226,8 +228,9 @@ TEST_F(PrefsTest, ReadsValuesStrictly)
 
 TEST_F(PrefsTest, MalformedOrEmptyFilesChangeNothing)
 {
-    for (const std::string& body : {std::string(), std::string("<config><zoom>0.7</zoom>"), std::string("\xff\xfe garbage"),
-                                   std::string("<?xml version=\"1.0\"?><config><zoom>0.7</zom></config>")}) {
+    for (const std::string& body :
+         {std::string(), std::string("<config><zoom>0.7</zoom>"), std::string("\xff\xfe garbage"),
+          std::string("<?xml version=\"1.0\"?><config><zoom>0.7</zom></config>")}) {
         WriteUserPrefs(body);
         auto state = MakeState();
         EXPECT_TRUE(state->LoadPrefs());
@@ -262,7 +265,8 @@ TEST_F(PrefsTest, OnlineSettingsFollowBothFilesAndTheUserKeepsOnlyHisOwn)
     // An installer sets the server and the key; the teacher's file adds a CA file and a
     // report server of its own.
     WriteProgramPrefs(config("<online><ServerUrl>https://mirror.example</ServerUrl>"
-                             "<UpdatesPublicKey>" + std::string(64, 'a') + "</UpdatesPublicKey></online>"));
+                             "<UpdatesPublicKey>" +
+                             std::string(64, 'a') + "</UpdatesPublicKey></online>"));
     WriteUserPrefs(config("<online><CaFile>/etc/school &amp; ca.pem</CaFile>"
                           "<ReportServerUrl>https://reports.example</ReportServerUrl></online>"));
     auto state = MakeState();

@@ -12,8 +12,8 @@ TEST(ProgramLauncher, ArgumentsArriveUnchangedWithoutShell)
     const fs::path dir = qmtest::make_temp_dir("launch");
     const fs::path out = dir / "args.txt";
     // Arguments a shell command line would split, expand or run.
-    const std::vector<std::string> tricky = {"a b", "c\"d", "$(touch " + (dir / "pwned").string() + ")", "e;f", "*",
-                                             ""};
+    const std::vector<std::string> tricky = {"a b", "c\"d", "$(touch " + (dir / "pwned").string() + ")",
+                                             "e;f", "*",    ""};
     platform::LaunchRequest request;
     request.argv = {"/bin/sh", "-c", "for a in \"$@\"; do printf '%s\\n' \"[$a]\"; done > \"$0\"", out.string()};
     request.argv.insert(request.argv.end(), tricky.begin(), tricky.end());

@@ -12,10 +12,12 @@ TEST(ShellExecute, RunsWithArgumentVectorAndReportsFailure)
     int exitCode = -1;
     EXPECT_TRUE(ShellExecuteElevated(nullptr, "/bin/sh",
                                      {"-c", "printf '%s' \"$1\" > \"$0\"; exit 4", wxString(out.string()),
-                                      wxString::FromUTF8("Pr\xc3\xbc" "fung \"A\".tst")},
+                                      wxString::FromUTF8("Pr\xc3\xbc"
+                                                         "fung \"A\".tst")},
                                      false, false, &exitCode));
     EXPECT_EQ(exitCode, 4);
-    EXPECT_EQ(qmtest::read_file(out), "Pr\xc3\xbc" "fung \"A\".tst");
+    EXPECT_EQ(qmtest::read_file(out), "Pr\xc3\xbc"
+                                      "fung \"A\".tst");
 
     wxLogBuffer* buffer = new wxLogBuffer;
     wxLog* previous = wxLog::SetActiveTarget(buffer);

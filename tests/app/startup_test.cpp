@@ -188,14 +188,15 @@ TEST(Startup, SplashThenEnabledMainWindowAndCleanExitWritesPrefs)
     fs::remove(prefs);
     // The test wizard would open over the main window at start-up: keep it off here.
     fs::create_directories(prefs.parent_path());
-    qmtest::write_file(prefs, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n<wizard>0</wizard>\r\n</config>\r\n");
+    qmtest::write_file(prefs,
+                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n<wizard>0</wizard>\r\n</config>\r\n");
     const fs::path elsewhere = qmtest::make_temp_dir("cwd"); // data must not depend on the working folder
     const fs::path errors = elsewhere / "stderr.txt";
 
     Program program(exe, {}, elsewhere, errors);
     // The splash screen ("Loading") comes up first.
-    ASSERT_TRUE(wait_for([] { return window_shown("Loading"); }, 90s))
-        << "no splash screen; program output:\n" << qmtest::read_file(errors);
+    ASSERT_TRUE(wait_for([] { return window_shown("Loading"); }, 90s)) << "no splash screen; program output:\n"
+                                                                       << qmtest::read_file(errors);
     const auto splashSeen = std::chrono::steady_clock::now();
     // Then the main window, and the splash goes away (after at least 1.5 s).
     std::string window;

@@ -24,8 +24,8 @@ namespace {
 constexpr double kDpi = 50.8; // 2 pixels per millimetre
 
 struct Ink {
-    int dark = 0;  // text and lines (anti-aliased edges included)
-    int grey = 0;  // the fake questions' fill
+    int dark = 0; // text and lines (anti-aliased edges included)
+    int grey = 0; // the fake questions' fill
 };
 
 // Pixels in a rectangle of page millimetres.
@@ -148,7 +148,7 @@ TEST_F(Drawing, MissingQuestionPlaceholderStaysInItsBox)
         EXPECT_DOUBLE_EQ(box.height, 4.2);
         const int inside = ink(canvas, 10, 20, 10 + box.width, 20 + box.height).dark;
         EXPECT_GT(inside, 200);
-        EXPECT_EQ(ink(canvas, 0, 0, 210, 297).dark, inside);  // nothing outside the box
+        EXPECT_EQ(ink(canvas, 0, 0, 210, 297).dark, inside); // nothing outside the box
         // About 30 characters of 2.1 mm: the text reaches past 60 mm, not past 70 mm.
         EXPECT_GT(ink(canvas, 10 + 55, 20, 10 + 70, 20 + box.height).dark, 10);
     }
@@ -158,10 +158,10 @@ TEST_F(Drawing, SplitQuestionNumberedOnFirstPieceMarkedOnLast)
 {
     add(spec(400, 3, "", {0, 200}));
     auto first = draw(1);
-    EXPECT_GT(ink(*first, 20, 38, 25, 44).dark, 5);   // number
+    EXPECT_GT(ink(*first, 20, 38, 25, 44).dark, 5);     // number
     EXPECT_EQ(ink(*first, 130, 238, 190, 244).dark, 0); // no marks after the first piece
     auto last = draw(2);
-    EXPECT_EQ(ink(*last, 20, 38, 25, 44).dark, 0);   // no number again
+    EXPECT_EQ(ink(*last, 20, 38, 25, 44).dark, 0);       // no number again
     EXPECT_GT(ink(*last, 150, 239, 190, 243.5).dark, 5); // marks at the end of the last piece
 }
 
@@ -175,7 +175,7 @@ TEST_F(Drawing, RightAnswerColumnStartsMidPaper)
     auto canvas = draw(page);
     EXPECT_GT(ink(*canvas, 27, 41, 90, 100).grey, 1000);   // left column
     EXPECT_GT(ink(*canvas, 112, 41, 175, 100).grey, 1000); // right column: 105 + 6 mm
-    EXPECT_EQ(ink(*canvas, 108, 41, 110, 100).grey, 0); // the number stands at 105 mm
+    EXPECT_EQ(ink(*canvas, 108, 41, 110, 100).grey, 0);    // the number stands at 105 mm
 }
 
 // The leftmost pixel column with dark ink in a band of rows, or -1.
@@ -291,19 +291,19 @@ TEST(TestTools, RenderAndResaveASampleTest)
     const std::string qmtool = (qmtest::binary_dir() / "bin" / "qmtool-all").string();
     if (!fs::exists(qmtool))
         GTEST_SKIP() << "qmtool not built";
-    const auto page = qmtest::run_program({qmtool, "render-test", (dir / "sample.tst").string(), "1",
-                                           (dir / "page1.png").string(), "--dpi", "100"});
+    const auto page = qmtest::run_program(
+        {qmtool, "render-test", (dir / "sample.tst").string(), "1", (dir / "page1.png").string(), "--dpi", "100"});
     EXPECT_EQ(page.status, 0) << page.output;
     EXPECT_GT(fs::file_size(dir / "page1.png"), 1000u);
-    const auto answers = qmtest::run_program({qmtool, "render-test", (dir / "sample.tst").string(), "1",
-                                              (dir / "answers1.png").string(), "--answers"});
+    const auto answers = qmtest::run_program(
+        {qmtool, "render-test", (dir / "sample.tst").string(), "1", (dir / "answers1.png").string(), "--answers"});
     EXPECT_EQ(answers.status, 0) << answers.output;
     const auto beyond = qmtest::run_program(
         {qmtool, "render-test", (dir / "sample.tst").string(), "5", (dir / "none.png").string()});
     EXPECT_NE(beyond.status, 0);
 
-    const auto resave =
-        qmtest::run_program({qmtool, "resave", (dir / "sample.tst").string(), (dir / "again.tst").string()});
+    const auto resave = qmtest::run_program(
+        {qmtool, "resave", (dir / "sample.tst").string(), (dir / "again.tst").string()});
     EXPECT_EQ(resave.status, 0) << resave.output;
     EXPECT_EQ(qmtest::read_file(dir / "sample.tst"), qmtest::read_file(dir / "again.tst"));
     qmtest::write_file(dir / "bad.tst", "not a test");
@@ -322,12 +322,13 @@ TEST(TestTools, TestOnTheBundledSampleDatabaseLoadsLaysOutAndDraws)
     if (!fs::exists(data / "sample.qmx"))
         GTEST_SKIP() << "sample database not built";
     const fs::path dir = qmtest::make_temp_dir("sample");
-    qmtest::write_file(dir / "sample.tst",
-                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
-                       "<database id=\"quizmint-sample\">Quizmint Sample Questions</database><questions>"
-                       "<question uid=\"lin-1\" marks=\"2\" space=\"25\"/><question uid=\"lin-2\" marks=\"3\" space=\"25\"/>"
-                       "<question uid=\"fra-1\" space=\"20\"/><question uid=\"fra-2\" space=\"20\"/>"
-                       "<question uid=\"are-1\" marks=\"4\" space=\"20\"/></questions></test>");
+    qmtest::write_file(
+        dir / "sample.tst",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
+        "<database id=\"quizmint-sample\">Quizmint Sample Questions</database><questions>"
+        "<question uid=\"lin-1\" marks=\"2\" space=\"25\"/><question uid=\"lin-2\" marks=\"3\" space=\"25\"/>"
+        "<question uid=\"fra-1\" space=\"20\"/><question uid=\"fra-2\" space=\"20\"/>"
+        "<question uid=\"are-1\" marks=\"4\" space=\"20\"/></questions></test>");
     FolderDatabaseHost host(wxString::FromUTF8(data.string()));
     TestDocument doc;
     doc.SetDatabaseHost(&host);

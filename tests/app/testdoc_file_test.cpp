@@ -119,8 +119,7 @@ TEST_F(TestFiles, DecipheredTestIsWellFormedXmlWithTheSavedFields)
     std::string plain = tdtest::decipher(std::string(bytes.begin(), bytes.end()));
     // No padding: the file is as long as the document, a short tail stays plain.
     EXPECT_NE(plain.find("</test>"), std::string::npos);
-    EXPECT_EQ(std::string(bytes.end() - bytes.size() % 8, bytes.end()),
-              plain.substr(plain.size() - plain.size() % 8));
+    EXPECT_EQ(std::string(bytes.end() - bytes.size() % 8, bytes.end()), plain.substr(plain.size() - plain.size() % 8));
 
     wxMemoryInputStream stream(plain.data(), plain.size());
     wxXmlDocument xml;
@@ -167,10 +166,10 @@ TEST_F(TestFiles, QuestionElementsAndTheirValues)
         "<paper><size>A4</size><margintop>abc</margintop><marginbottom>1e300</marginbottom></paper>"
         "<questions>"
         "<question uid=\"w1\" marks=\"x\" space=\"3\"/>"
-        "<question uid=\"w1\" marks=\"7\" space=\"5\"/>"   // same metafile question: later values win
-        "<question uid=\"w2\"/>"                           // missing marks: 1
-        "<question uid=\"gone\" marks=\"99999999999\"/>"   // missing: placeholder, marks bounded
-        "<question uid=\"w2\" marks=\"2\" space=\"-4\"/>"  // negative space keeps what it had
+        "<question uid=\"w1\" marks=\"7\" space=\"5\"/>"  // same metafile question: later values win
+        "<question uid=\"w2\"/>"                          // missing marks: 1
+        "<question uid=\"gone\" marks=\"99999999999\"/>"  // missing: placeholder, marks bounded
+        "<question uid=\"w2\" marks=\"2\" space=\"-4\"/>" // negative space keeps what it had
         "<other/></questions>";
     ASSERT_TRUE(load(write("values.tst", tdtest::encipher(test_xml("2.0.12", body))))) << loaded.GetLoadError();
     ASSERT_EQ(loaded.GetQuestions().size(), 3u);
@@ -193,16 +192,18 @@ TEST_F(TestFiles, VersionsAndRefusedFiles)
     const std::string ok = test_xml("2.0.12", "<questions/>");
     const Case cases[] = {
         {"current", tdtest::encipher(ok), true, ""},
-        {"newer patch", tdtest::encipher(test_xml("2.0.13", "<questions/>")), false, "Test saved in v2.0.13 which is newer"},
+        {"newer patch", tdtest::encipher(test_xml("2.0.13", "<questions/>")), false,
+         "Test saved in v2.0.13 which is newer"},
         {"newer minor", test_xml("2.1.0", ""), false, "newer than current version (v2.0.12)"},
-        {"not a test root", tdtest::encipher("<?xml version=\"1.0\"?><other/>"), false, "not recognized as a test file"},
+        {"not a test root", tdtest::encipher("<?xml version=\"1.0\"?><other/>"), false,
+         "not recognized as a test file"},
         {"garbage", std::string(1000, '\x9c'), false, "not recognized as a test file"},
         {"empty", std::string(), false, "not recognized as a test file"},
         {"truncated", tdtest::encipher(ok.substr(0, ok.size() / 2)), false, "not recognized as a test file"},
         {"unknown database", tdtest::encipher(test_xml("2.0.12", "<questions/>", "no-such-db")), false,
          "Can't find the database"},
-        {"questions without a database", tdtest::encipher("<?xml version=\"1.0\"?><test version=\"2.0.12\"><questions/></test>"),
-         false, ""},
+        {"questions without a database",
+         tdtest::encipher("<?xml version=\"1.0\"?><test version=\"2.0.12\"><questions/></test>"), false, ""},
     };
     for (const Case& c : cases) {
         TestDocument fresh;
@@ -324,17 +325,19 @@ std::string old_format(const std::string& version, const std::string& dbLine, co
     const std::string header = "{\\rtf1 Old header\\par}";
     std::string head = "<--- Quizmint Version --->\r\n" + version + "\r\n<--- Start Test Header --->\r\n";
     // The header text follows the two number lines; its position is computed below.
-    std::string tail = "<--- End Test Header --->\r\n"
-                       "<--- Start Test First Page Header --->\r\n0\r\n0\r\n<--- End Test First Page Header --->\r\n"
-                       "<--- Start Solution Header --->\r\n5\r\n99999\r\n<--- End Solution Header --->\r\n"
-                       "<--- Start Solution First Page Header --->\r\n0\r\n0\r\n"
-                       "<--- End Solution First Page Header --->\r\n<--- Start Margins --->\r\n<--- Test Paper --->\r\n";
+    std::string tail =
+        "<--- End Test Header --->\r\n"
+        "<--- Start Test First Page Header --->\r\n0\r\n0\r\n<--- End Test First Page Header --->\r\n"
+        "<--- Start Solution Header --->\r\n5\r\n99999\r\n<--- End Solution Header --->\r\n"
+        "<--- Start Solution First Page Header --->\r\n0\r\n0\r\n"
+        "<--- End Solution First Page Header --->\r\n<--- Start Margins --->\r\n<--- Test Paper --->\r\n";
     for (int i = 0; i < 9; ++i)
         tail += "1\r\n";
     tail += "True\r\nFalse\r\nTrue\r\n1\r\n2\r\n3\r\n4\r\nFalse\r\nx\r\n<--- Answer Sheet --->\r\n";
     for (int i = 0; i < 16; ++i)
         tail += "0\r\n";
-    tail += "<--- Database Data Source --->\r\n" + dbLine + "\r\n<--- Selected Chapter --->\r\n3\r\n"
+    tail += "<--- Database Data Source --->\r\n" + dbLine +
+            "\r\n<--- Selected Chapter --->\r\n3\r\n"
             "<--- Start Question ID List --->\r\n";
     for (const std::string& line : entries)
         tail += line + "\r\n";
@@ -360,10 +363,12 @@ TEST_F(TestFiles, OldLineFormatByVersion)
     };
     // Index 0 is w1, 1 is w2 (chapters in order); positions move questions.
     const Case cases[] = {
-        {"1.0.1", {"1", "0", "0", "5"}, "w2:1 w1:2 "},                 // two lines per question
-        {"1.0.5", {"0", "0", "3", "1", "0", "6"}, "w2:6 w1:3 "},       // three lines
+        {"1.0.1", {"1", "0", "0", "5"}, "w2:1 w1:2 "},                      // two lines per question
+        {"1.0.5", {"0", "0", "3", "1", "0", "6"}, "w2:6 w1:3 "},            // three lines
         {"1.1.3", {"0", "0", "3", "x", "1", "99", "4", "x"}, "w1:3 w2:4 "}, // four, position past the end
-        {"1.1.3", {"7", "0", "3", "x", "1", "0", "4", "x", "0"}, "w2:4 "}, // unknown index adds nothing; a last lone index line is dropped
+        {"1.1.3",
+         {"7", "0", "3", "x", "1", "0", "4", "x", "0"},
+         "w2:4 "}, // unknown index adds nothing; a last lone index line is dropped
     };
     for (const Case& c : cases) {
         TestDocument fresh;
@@ -375,8 +380,8 @@ TEST_F(TestFiles, OldLineFormatByVersion)
         EXPECT_FALSE(fresh.firstPageDifferent);
         EXPECT_TRUE(fresh.coverSheet);
         EXPECT_EQ(fresh.testHeader, "{\\rtf1 Old header\\par}");
-        EXPECT_EQ(fresh.frontHeader, "");                 // length 0
-        EXPECT_EQ(fresh.answerHeader, "");                // position past the end of the file
+        EXPECT_EQ(fresh.frontHeader, "");  // length 0
+        EXPECT_EQ(fresh.answerHeader, ""); // position past the end of the file
         EXPECT_FALSE(fresh.IsModified());
         fresh.ClearQuestions();
     }

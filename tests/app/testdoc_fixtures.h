@@ -14,9 +14,9 @@ std::string decipher(std::string bytes);
 std::string encipher(std::string bytes);
 
 struct FakeSpec {
-    double height = 10;                  // question part
-    std::vector<double> breaks = {0};    // question part
-    double solution = 20;                // solution part
+    double height = 10;               // question part
+    std::vector<double> breaks = {0}; // question part
+    double solution = 20;             // solution part
     std::vector<double> solutionBreaks = {0};
     int marks = 1;
     std::string code;

@@ -39,7 +39,8 @@ std::string make_database_folder()
     const std::string catalogue =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<database><title>Fixture</title><author>QA</author>"
         "<date>2009-03-01 12:00:00</date><id>fixture-db</id><version>1.0.0</version><minversion>2.0.3"
-        "</minversion>" + body + "</database>\n";
+        "</minversion>" +
+        body + "</database>\n";
     const std::vector<Quizmint::ArchiveEntry> entries = {
         {"database.xml", text_bytes(catalogue), true},
         {"q1.emf", picture(15000, 4000), true},

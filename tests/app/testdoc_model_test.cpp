@@ -191,8 +191,8 @@ TEST(Geometry, BodyTopOfPageOne)
         bool firstDifferent, cover;
         double page1, page2;
     };
-    for (const Case& c : {Case{false, false, 40, 40}, Case{true, false, 60, 40}, Case{true, true, 40, 40},
-                          Case{false, true, 40, 40}}) {
+    for (const Case& c :
+         {Case{false, false, 40, 40}, Case{true, false, 60, 40}, Case{true, true, 40, 40}, Case{false, true, 40, 40}}) {
         doc.firstPageDifferent = c.firstDifferent;
         doc.coverSheet = c.cover;
         EXPECT_DOUBLE_EQ(doc.GetBodyTop(1), c.page1);
@@ -222,7 +222,8 @@ TEST(Headers, RenderingFollowsMarginsAndHeights)
     EXPECT_NEAR(doc.testBodyTop, doc.topMargin + doc.testHeaderHeight + 6, 1e-9);
 
     // A long line wraps at the narrower width and grows the header.
-    doc.testHeader = "{\\rtf1\\fs20 " + wxString('w', 1) + " the quick brown fox jumps over the lazy dog again and "
+    doc.testHeader = "{\\rtf1\\fs20 " + wxString('w', 1) +
+                     " the quick brown fox jumps over the lazy dog again and "
                      "again and again until the line is far wider than any page\\par}";
     doc.RenderHeaders();
     const double wide = doc.testHeaderHeight;

@@ -44,8 +44,7 @@ const PaginationCase kCases[] = {
      {q(100), q(100), q(50)},
      false,
      false,
-     {{1, 40, 0, -1, 0}, {1, 143, 1, -1, 0}, {2, 40, 2, -1, 0},
-      {3, 40, 0, 0, 1}, {3, 63, 1, 0, 1}, {3, 86, 2, 0, 1}},
+     {{1, 40, 0, -1, 0}, {1, 143, 1, -1, 0}, {2, 40, 2, -1, 0}, {3, 40, 0, 0, 1}, {3, 63, 1, 0, 1}, {3, 86, 2, 0, 1}},
      2,
      1},
     {"bottom exactly on the body bottom moves on",
@@ -66,8 +65,7 @@ const PaginationCase kCases[] = {
      {q(50), q(400, {0, 150, 300})},
      false,
      false,
-     {{1, 40, 0, -1, 0}, {1, 93, 1, 0, 0}, {2, 40, 1, 1, 0}, {3, 40, 1, 2, 0},
-      {4, 40, 0, 0, 1}, {4, 63, 1, 0, 1}},
+     {{1, 40, 0, -1, 0}, {1, 93, 1, 0, 0}, {2, 40, 1, 1, 0}, {3, 40, 1, 2, 0}, {4, 40, 0, 0, 1}, {4, 63, 1, 0, 1}},
      3,
      1},
     {"piece taller than a body stays on the page it arrives on",
@@ -102,8 +100,16 @@ const PaginationCase kCases[] = {
      {q(10, {0}, 100), q(10, {0}, 100), q(10, {0}, 100), q(10, {0}, 100), q(10, {0}, 100)},
      false,
      false,
-     {{1, 40, 0, -1, 0}, {1, 53, 1, -1, 0}, {1, 66, 2, -1, 0}, {1, 79, 3, -1, 0}, {1, 92, 4, -1, 0},
-      {2, 40, 0, 0, 1}, {2, 143, 1, 0, 1}, {2, 40, 2, 0, 2}, {2, 143, 3, 0, 2}, {3, 40, 4, 0, 1}},
+     {{1, 40, 0, -1, 0},
+      {1, 53, 1, -1, 0},
+      {1, 66, 2, -1, 0},
+      {1, 79, 3, -1, 0},
+      {1, 92, 4, -1, 0},
+      {2, 40, 0, 0, 1},
+      {2, 143, 1, 0, 1},
+      {2, 40, 2, 0, 2},
+      {2, 143, 3, 0, 2},
+      {3, 40, 4, 0, 1}},
      1,
      2},
     {"solution pieces: only the last adds 3 mm",
@@ -169,11 +175,9 @@ TEST(Pagination, CallbackStopEndsTheWalkAtOnce)
     for (int i = 0; i < 4; ++i)
         doc.AddQuestion(new FakeQuestion("q", q(10)), -1, false);
     int calls = 0;
-    doc.Paginate(
-        [](TestDocument&, int, double, Quizmint::Question*, int, int, void* data) {
-            return ++*static_cast<int*>(data) < 2;
-        },
-        &calls);
+    doc.Paginate([](TestDocument&, int, double, Quizmint::Question*, int, int,
+                    void* data) { return ++*static_cast<int*>(data) < 2; },
+                 &calls);
     EXPECT_EQ(calls, 2);
 }
 
@@ -203,17 +207,16 @@ TEST_F(PaginationLookups, QuestionAtUsesItemExtentsAndTheTextColumn)
         const char* expected; // uid or "" for none
     };
     const Probe probes[] = {
-        {20, 40, 1, "a"},      // left margin is inside
-        {190, 40, 1, "a"},     // right text edge is inside
-        {19.9, 50, 1, ""},     // left of the margin
-        {190.1, 50, 1, ""},    // right of the text
-        {100, 153, 1, "a"},    // boundary between two items belongs to the earlier one
-        {100, 153.5, 1, "b"},
-        {100, 39, 1, ""},      // above the body
-        {100, 100, 2, "c"},    // first piece of the split question
-        {100, 50, 3, "c"},     // its last piece
-        {100, 50, 4, ""},      // answer page: nothing
-        {100, 50, 9, ""},      // past the end
+        {20, 40, 1, "a"},                       // left margin is inside
+        {190, 40, 1, "a"},                      // right text edge is inside
+        {19.9, 50, 1, ""},                      // left of the margin
+        {190.1, 50, 1, ""},                     // right of the text
+        {100, 153, 1, "a"},                     // boundary between two items belongs to the earlier one
+        {100, 153.5, 1, "b"}, {100, 39, 1, ""}, // above the body
+        {100, 100, 2, "c"},                     // first piece of the split question
+        {100, 50, 3, "c"},                      // its last piece
+        {100, 50, 4, ""},                       // answer page: nothing
+        {100, 50, 9, ""},                       // past the end
     };
     for (const Probe& p : probes) {
         Quizmint::Question* found = doc.QuestionAt(wxRealPoint(p.x, p.y), p.page);

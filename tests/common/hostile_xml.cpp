@@ -45,25 +45,28 @@ std::vector<Case> make(const std::string& root, std::size_t scale)
     list.push_back({"deep unclosed", document(root, repeat("<a>", deep)), false});
     list.push_back({"wide", document(root, repeat("<a/>", 200000 / scale)), true});
     list.push_back({"dom bomb", document(root, repeat("<a/>", (std::size_t(4) << 20) / scale)), scale > 1});
-    list.push_back({"long attribute", document(root, "<a x=\"" + std::string((std::size_t(8) << 20) / scale, 'x') + "\"/>"),
-                    true});
-    list.push_back({"long text", document(root, "<a>" + std::string((std::size_t(4) << 20) / scale, 't') + "</a>"), true});
+    list.push_back({"long attribute",
+                    document(root, "<a x=\"" + std::string((std::size_t(8) << 20) / scale, 'x') + "\"/>"), true});
+    list.push_back(
+        {"long text", document(root, "<a>" + std::string((std::size_t(4) << 20) / scale, 't') + "</a>"), true});
     list.push_back({"many attributes", document(root, many_attributes(100000 / scale)), scale > 1000});
     const int levels = scale > 1 ? 2 : 9;
-    list.push_back({"billion laughs", document(root, "<a>&l" + std::to_string(levels) + ";</a>", laughs_prolog(root, levels)),
+    list.push_back({"billion laughs",
+                    document(root, "<a>&l" + std::to_string(levels) + ";</a>", laughs_prolog(root, levels)),
                     scale > 1});
     const std::string big(100000 / scale, 'b');
     list.push_back({"quadratic blowup",
                     document(root, "<a>" + repeat("&big;", 10000 / scale) + "</a>",
                              "<!DOCTYPE " + root + " [<!ENTITY big \"" + big + "\">]>\n"),
                     scale > 1});
-    list.push_back({"external entity",
-                    document(root, "<a>&ext;</a>", "<!DOCTYPE " + root + " [<!ENTITY ext SYSTEM \"file:///etc/passwd\">]>\n"),
-                    true});
-    list.push_back({"external parameter entity",
-                    document(root, "<a/>",
-                             "<!DOCTYPE " + root + " [<!ENTITY % ext SYSTEM \"file:///etc/passwd\"> %ext;]>\n"),
-                    true});
+    list.push_back(
+        {"external entity",
+         document(root, "<a>&ext;</a>", "<!DOCTYPE " + root + " [<!ENTITY ext SYSTEM \"file:///etc/passwd\">]>\n"),
+         true});
+    list.push_back(
+        {"external parameter entity",
+         document(root, "<a/>", "<!DOCTYPE " + root + " [<!ENTITY % ext SYSTEM \"file:///etc/passwd\"> %ext;]>\n"),
+         true});
     return list;
 }
 

@@ -40,7 +40,10 @@ void remove_user_folders()
     g_root.clear();
 }
 
-const fs::path& temp_root() { return g_root; }
+const fs::path& temp_root()
+{
+    return g_root;
+}
 
 fs::path make_temp_dir(const std::string& hint)
 {
@@ -50,8 +53,14 @@ fs::path make_temp_dir(const std::string& hint)
     return dir;
 }
 
-fs::path source_dir() { return QM_SOURCE_DIR; }
-fs::path binary_dir() { return QM_BINARY_DIR; }
+fs::path source_dir()
+{
+    return QM_SOURCE_DIR;
+}
+fs::path binary_dir()
+{
+    return QM_BINARY_DIR;
+}
 
 std::string read_file(const fs::path& path)
 {

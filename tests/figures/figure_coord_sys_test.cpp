@@ -92,7 +92,7 @@ TEST(FigureAxes, CutRangesLimitTicksAndGrid)
     EXPECT_TRUE(tickAt(-2));
     EXPECT_TRUE(tickAt(3));
     EXPECT_FALSE(tickAt(4));
-    EXPECT_TRUE(d.dark(cs.worldToPixelX(-4.5), m));  // the axis keeps its length
+    EXPECT_TRUE(d.dark(cs.worldToPixelX(-4.5), m)); // the axis keeps its length
 
     // The grid keeps to the cut rectangle only when both ranges are set.
     cs.gridStyle = 3;
@@ -155,7 +155,7 @@ std::uint64_t recordedFingerprint(qm::coordSys& cs)
     std::string text(out.GetLength(), '\0');
     if (!text.empty())
         out.CopyTo(text.data(), text.size());
-    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    std::uint64_t h = 14695981039346656037ull; // FNV-1a
     for (unsigned char c : text) {
         h ^= c;
         h *= 1099511628211ull;
@@ -281,12 +281,11 @@ TEST_P(RecordedFigure, DrawsWhatItDrewBefore)
     EXPECT_EQ(recordedFingerprint(cs), GetParam().fingerprint);
 }
 
-INSTANTIATE_TEST_SUITE_P(Figures, RecordedFigure, ::testing::ValuesIn(recordedFigureCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Figures, RecordedFigure, ::testing::ValuesIn(recordedFigureCases), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
 
 } // namespace

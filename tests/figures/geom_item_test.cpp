@@ -64,7 +64,7 @@ TEST(GeomPage, FixedPageWithPaddingAndFittedPage)
     qm::GeomInstance fitted("f");
     ASSERT_TRUE(fitted.setup(gridded, 0, 60, 5, 0, offX, offY));
     fitted.getSize(w, h);
-    EXPECT_NEAR(w, 50, 0.5);  // x from -20 to 20, plus 5 each side
+    EXPECT_NEAR(w, 50, 0.5); // x from -20 to 20, plus 5 each side
     EXPECT_EQ(fitted.coords().gridStyle, 0);
     EXPECT_EQ(fitted.leftMargin(), 0);
 
@@ -98,8 +98,8 @@ TEST(GeomPage, RegionsOverGridAndRotation)
     }
     qm::GeomInstance turned("f");
     double ox = 0, oy = 0;
-    ASSERT_TRUE(turned.setup("<geomfigure><point id=\"1\" x=\"50\" y=\"30\"/></geomfigure>", 80, 60, 0, 1.5708, ox,
-                             oy));
+    ASSERT_TRUE(
+        turned.setup("<geomfigure><point id=\"1\" x=\"50\" y=\"30\"/></geomfigure>", 80, 60, 0, 1.5708, ox, oy));
     const geom_obj* p = turned.figure().get_objects().front();
     // A quarter turn anticlockwise about (40, 30).
     EXPECT_NEAR(p->property_value(geom_prop_position_x), 40, 1e-3);
@@ -123,13 +123,13 @@ TEST(GeomLabels, TextObjectsBecomeLabelsThatFollowTheirParents)
                         80, 60, 0, 0, ox, oy));
     qm::tex_label* coords = labelWithText(g, "(1.2, -2.0)");
     ASSERT_NE(coords, nullptr);
-    EXPECT_FALSE(coords->style.autoplace);  // movable
+    EXPECT_FALSE(coords->style.autoplace); // movable
     EXPECT_NEAR(coords->get_position().m_x, 1.25, 1e-9);
     EXPECT_NEAR(coords->get_position().m_y, -2, 1e-9);
 
     qm::tex_label* free = labelWithText(g, "free");
     ASSERT_NE(free, nullptr);
-    EXPECT_TRUE(free->style.autoplace);  // stays where its text was
+    EXPECT_TRUE(free->style.autoplace); // stays where its text was
     EXPECT_NEAR(free->get_position().m_x, -30, 1e-9);
 
     qm::tex_label* times = labelWithText(g, "at");
@@ -147,7 +147,7 @@ TEST(GeomLabels, TextObjectsBecomeLabelsThatFollowTheirParents)
     EXPECT_NEAR(xmin, -30, 1e-9);
     EXPECT_NEAR(ymax, 20, 1e-9);
     EXPECT_GT(xmax, xmin);
-    EXPECT_NEAR(ymax - ymin, g.coords().pixelLengthToWorldY(20), 1e-9);  // 3.175 mm
+    EXPECT_NEAR(ymax - ymin, g.coords().pixelLengthToWorldY(20), 1e-9); // 3.175 mm
 }
 
 TEST(GeomLabels, DollarTextsAreTypesetOnceByTeX)
@@ -169,7 +169,7 @@ TEST(GeomLabels, DollarTextsAreTypesetOnceByTeX)
     ASSERT_TRUE(typeset->has_tex_result());
     double w = 0, h = 0;
     typeset->get_size(w, h);
-    EXPECT_GT(w, 1.5);  // millimetres of world: a few characters at 9 points
+    EXPECT_GT(w, 1.5); // millimetres of world: a few characters at 9 points
     EXPECT_GT(h, 1);
     // The same text again keeps the typeset result.
     typeset->set_text("$$x^2+1");
@@ -271,7 +271,8 @@ TEST(GeomLabels, LabelsOfSmallAnglesComeFirstAndAnchorAtTheVertex)
 void expectClearLabels(const qm::GeomOutcome& outcome, std::size_t leftUnplaced)
 {
     const qm::SvgInstance hidden(outcome.hiddenTextSvg, "h");
-    const int w = static_cast<int>(outcome.pageWidth * 160 / 25.4), h = static_cast<int>(outcome.pageHeight * 160 / 25.4);
+    const int w = static_cast<int>(outcome.pageWidth * 160 / 25.4),
+              h = static_cast<int>(outcome.pageHeight * 160 / 25.4);
     gfx::ImageCanvas canvas(w, h, 160);
     canvas.clear();
     hidden.draw(canvas.context());
@@ -395,10 +396,10 @@ protected:
 TEST_F(GeomItem, ATemplateMakesAPicturePerVariation)
 {
     figtest::label_fonts();
-    reader.files["g.xml"] =
-        "<geomfigure><point id=\"1\" x=\"<?lua= a ?>\" y=\"0\"/><point id=\"2\" x=\"10\" y=\"5\"/>"
-        "<text id=\"3\" type=\"attached\" label=\"P\"><parent ref=\"1\"/></text></geomfigure>";
-    const auto geom = item("<geom file=\"g.xml\" pos=\"'fig'\" width=\"w\" height=\"40\" padding=\"2\"><input>w = 60</input></geom>");
+    reader.files["g.xml"] = "<geomfigure><point id=\"1\" x=\"<?lua= a ?>\" y=\"0\"/><point id=\"2\" x=\"10\" y=\"5\"/>"
+                            "<text id=\"3\" type=\"attached\" label=\"P\"><parent ref=\"1\"/></text></geomfigure>";
+    const auto geom = item(
+        "<geom file=\"g.xml\" pos=\"'fig'\" width=\"w\" height=\"40\" padding=\"2\"><input>w = 60</input></geom>");
     qm::Environment root;
     root.run("a = -10", "<t>");
     wxString tex;

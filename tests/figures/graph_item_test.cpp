@@ -158,7 +158,8 @@ protected:
 TEST_F(GraphItem, MakesAPicturePerVariationOfTheGivenSize)
 {
     reader.files["g.xml"] = "<graph><series d=\"<?lua= a ?> 0 1 1\"/></graph>";
-    const auto graph = item("<graph file=\"g.xml\" pos=\"'gr'\" width=\"w\" height=\"30\"><input>w = 60</input></graph>");
+    const auto graph = item(
+        "<graph file=\"g.xml\" pos=\"'gr'\" width=\"w\" height=\"30\"><input>w = 60</input></graph>");
     qm::Environment root;
     root.run("a = -1", "<t>");
     wxString tex;

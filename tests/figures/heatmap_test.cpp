@@ -35,8 +35,7 @@ struct Labels {
     qm::tex_label* add(int w, int h, std::uint8_t grey)
     {
         objects.push_back(std::make_unique<qm::tex_label>());
-        masks.push_back({std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h, grey), w, h,
-                         objects.back().get()});
+        masks.push_back({std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h, grey), w, h, objects.back().get()});
         return objects.back().get();
     }
 };
@@ -45,7 +44,7 @@ TEST(HeatMap, OneBlackPixelSpreadsTheKernelAsAMaximum)
 {
     Bitmap bitmap(40, 40);
     bitmap.set(20, 20, 0);
-    bitmap.set(22, 20, 0);  // a second pixel: heat is the larger value, never a sum
+    bitmap.set(22, 20, 0); // a second pixel: heat is the larger value, never a sum
     Labels labels;
     HeatMapSolver solver(labels.masks, 50, 0, 0);
     solver.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
@@ -53,7 +52,7 @@ TEST(HeatMap, OneBlackPixelSpreadsTheKernelAsAMaximum)
     const int x = 220, y = 220;
     EXPECT_FLOAT_EQ(solver.heatAt(x, y), 1.0f);
     EXPECT_FLOAT_EQ(solver.heatAt(x - 1, y), 0.7f);
-    EXPECT_FLOAT_EQ(solver.heatAt(x + 1, y), 0.7f);  // between the two: 0.7, not 1.4
+    EXPECT_FLOAT_EQ(solver.heatAt(x + 1, y), 0.7f); // between the two: 0.7, not 1.4
     EXPECT_FLOAT_EQ(solver.heatAt(x, y + 1), 0.7f);
     EXPECT_FLOAT_EQ(solver.heatAt(x - 1, y - 1), std::pow(0.7f, std::sqrt(2.0f)));
     EXPECT_GT(solver.heatAt(x - 9, y), 0.0f);
@@ -66,7 +65,7 @@ TEST(HeatMap, OneBlackPixelSpreadsTheKernelAsAMaximum)
 TEST(HeatMap, LightGreyCountsAsInkOnlyWithTheGridThreshold)
 {
     Bitmap bitmap(20, 20);
-    bitmap.set(10, 10, 217);  // ink 0.149
+    bitmap.set(10, 10, 217); // ink 0.149
     Labels labels;
     HeatMapSolver grid(labels.masks, 50, 0, 0);
     grid.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
@@ -99,7 +98,7 @@ TEST(HeatMap, ALabelAvoidsInkAndMaskPixelsDecideWhatIsHot)
 {
     Bitmap bitmap(100, 100);
     for (int y = 40; y <= 60; ++y)
-        bitmap.hline(40, 60, y);  // a black square over the anchor
+        bitmap.hline(40, 60, y); // a black square over the anchor
     Labels labels;
     qm::tex_label* object = labels.add(10, 8, 0);
     HeatMapSolver solver(labels.masks, 50, 0, 0);
@@ -163,7 +162,7 @@ TEST(HeatMapGeometry, SegmentsAreStoredLeftEndFirstThenTopEndFirst)
 TEST(HeatMapGeometry, SidesDistancesAndCrossings)
 {
     const Line horizontal{{0, 10}, {20, 10}};
-    EXPECT_EQ(signedDistance(Point(5, 14), horizontal), 4.0f);  // below is positive
+    EXPECT_EQ(signedDistance(Point(5, 14), horizontal), 4.0f); // below is positive
     const Line vertical{{10, 0}, {10, 20}};
     EXPECT_EQ(signedDistance(Point(7, 5), vertical), -3.0f);
     Point crossing;
@@ -193,7 +192,7 @@ TEST(HeatMapSearch, AngleLabelsSitOnTheBisectorAtTheirDistance)
 {
     struct Case {
         double degrees;
-        double distance;  // map pixels from the vertex
+        double distance; // map pixels from the vertex
     };
     // 90°: L = 11; 170°: L = 0.96, at least 10; 20°: L = 62.4.
     for (const Case c : {Case{90, 11}, Case{170, 10}, Case{20, 62.4}}) {
@@ -268,7 +267,7 @@ TEST(HeatMapSearch, CollinearPiecesJoinAndCoveredPiecesGo)
     solver.setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
     solver.addSegment(nullptr, Point(0, 10), Point(50, 10));
     solver.addSegment(nullptr, Point(50, 10), Point(100, 10));
-    solver.addSegment(nullptr, Point(20, 11), Point(30, 11));  // lies along the first
+    solver.addSegment(nullptr, Point(20, 11), Point(30, 11)); // lies along the first
     solver.addSegment(nullptr, Point(0, 60), Point(0, 90));
     solver.buildConstraints();
     ASSERT_EQ(solver.segments().size(), 2u);
@@ -313,7 +312,7 @@ TEST(HeatMapSearch, AVeryLongRowOfLabelsIsPlacedOneByOne)
     int placed = 0;
     for (const auto& l : solver.labels()) {
         placed += l->placed;
-        EXPECT_FALSE(l->fixed);  // no group search for a row this long
+        EXPECT_FALSE(l->fixed); // no group search for a row this long
     }
     EXPECT_GT(placed, 50);
 }

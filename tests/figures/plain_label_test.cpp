@@ -59,7 +59,7 @@ TEST(PlainLabelTypesetter, MeasuredHeightIsOneLineAndAscentComesBack)
         const qm::PlainLabelSize size = qm::typeset_plain_label(text, baseline, nullptr, "cmr9", false);
         EXPECT_DOUBLE_EQ(size.height, 3.175) << text;
         EXPECT_GT(size.width, 0.5) << text;
-        EXPECT_GT(baseline, 0.05) << text;  // inches: about 7 points
+        EXPECT_GT(baseline, 0.05) << text; // inches: about 7 points
         EXPECT_LT(baseline, 0.15) << text;
     }
 }

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 
 qmtest::RunResult figure(const std::string& arguments)
 {
-    return qmtest::run_program({"/bin/sh", "-c", std::string("'") + QMTOOL_ALL_PATH + "' figure " + arguments + " 2>&1"});
+    return qmtest::run_program(
+        {"/bin/sh", "-c", std::string("'") + QMTOOL_ALL_PATH + "' figure " + arguments + " 2>&1"});
 }
 
 TEST(QmtoolFigure, RunsAGraphTemplateIntoSvgAndPng)
@@ -19,7 +20,8 @@ TEST(QmtoolFigure, RunsAGraphTemplateIntoSvgAndPng)
     const fs::path dir = qmtest::make_temp_dir("figure");
     qmtest::write_file(dir / "g.xml", "<graph><?lua k = 2 ?><series d=\"0 0 1 <?lua= k ?>\"/></graph>");
     const std::string svg = (dir / "out.svg").string(), png = (dir / "out.png").string();
-    auto r = figure("graph '" + (dir / "g.xml").string() + "' '" + svg + "' --width 50 --height 40 --png '" + png + "'");
+    auto r = figure("graph '" + (dir / "g.xml").string() + "' '" + svg + "' --width 50 --height 40 --png '" + png +
+                    "'");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("graph 50.000 x 40.000 mm"), std::string::npos) << r.output;
     EXPECT_GT(fs::file_size(svg), 500u);
@@ -39,7 +41,8 @@ TEST(QmtoolFigure, RunsAGeometryTemplateAndListsItsLabels)
                        "<text id=\"3\" type=\"attached\" label=\"P\"><parent ref=\"1\"/></text>"
                        "<text id=\"4\" type=\"attached\" label=\"Q\"><parent ref=\"2\"/></text></geomfigure>");
     const std::string svg = (dir / "f.svg").string(), png = (dir / "f.png").string();
-    const std::string run = "geom '" + (dir / "f.xml").string() + "' '" + svg + "' --width 40 --height 30 --padding 5 --rot 0.5";
+    const std::string run = "geom '" + (dir / "f.xml").string() + "' '" + svg +
+                            "' --width 40 --height 30 --padding 5 --rot 0.5";
     auto r = figure(run + " --labels --png '" + png + "'");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("label 'P' at "), std::string::npos) << r.output;

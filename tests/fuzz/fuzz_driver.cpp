@@ -37,13 +37,16 @@ Bytes mutate(const std::vector<Bytes>& corpus, std::mt19937& rng)
     for (int s = 0; s < steps; ++s) {
         switch (rng() % 6) {
         case 0:
-            if (!b.empty()) b[rng() % b.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
+            if (!b.empty())
+                b[rng() % b.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
             break;
         case 1:
-            if (!b.empty()) b[rng() % b.size()] = static_cast<uint8_t>(rng());
+            if (!b.empty())
+                b[rng() % b.size()] = static_cast<uint8_t>(rng());
             break;
         case 2:
-            if (!b.empty()) b.resize(rng() % b.size());
+            if (!b.empty())
+                b.resize(rng() % b.size());
             break;
         case 3: {
             size_t pos = b.empty() ? 0 : rng() % (b.size() + 1);
@@ -53,7 +56,8 @@ Bytes mutate(const std::vector<Bytes>& corpus, std::mt19937& rng)
         }
         case 4: {
             const Bytes& other = corpus[rng() % corpus.size()];
-            if (other.empty() || b.empty()) break;
+            if (other.empty() || b.empty())
+                break;
             size_t from = rng() % other.size();
             size_t len = rng() % (other.size() - from) + 1;
             size_t at = rng() % b.size();
@@ -88,7 +92,8 @@ int main(int argc, char** argv)
         std::vector<std::filesystem::path> files;
         if (std::filesystem::is_directory(p)) {
             for (const auto& e : std::filesystem::recursive_directory_iterator(p))
-                if (e.is_regular_file()) files.push_back(e.path());
+                if (e.is_regular_file())
+                    files.push_back(e.path());
         } else if (std::filesystem::is_regular_file(p)) {
             files.push_back(p);
         }

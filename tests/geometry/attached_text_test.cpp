@@ -81,7 +81,7 @@ TEST_F(ItemFigure, PointLabelsMoveIntoTextsBeforeTheirPoints)
     EXPECT_EQ(a->get_text(), "A");
     EXPECT_TRUE(a->style.wraplabels);
     EXPECT_FALSE(a->style.autoplace);
-    EXPECT_EQ(a->style.alignment, 3);  // nothing crowds it: below right
+    EXPECT_EQ(a->style.alignment, 3); // nothing crowds it: below right
     EXPECT_NEAR(a->get_x(), 1 + 0.25 * std::cos(7 * pi / 4), 1e-9);
     EXPECT_NEAR(a->get_y(), 1 + 0.25 * std::sin(7 * pi / 4), 1e-9);
     EXPECT_EQ(a->get_anchor_point(), geom_pt(1, 1));
@@ -123,7 +123,7 @@ TEST_F(ItemFigure, CrowdedPointLabelsMoveOutWithALeader)
     // the text on the first ring.
     for (double theta : {0.0, pi / 4, pi / 2, 3 * pi / 4})
         add(make_line(geom_pt(-4 * std::cos(theta), -4 * std::sin(theta)),
-                                        geom_pt(4 * std::cos(theta), 4 * std::sin(theta)), 1));
+                      geom_pt(4 * std::cos(theta), 4 * std::sin(theta)), 1));
     geom_text* t = hand_over(*figure.find_object(1), "Long label", false);
     figure.update_all();
     EXPECT_EQ(t->style.alignment & geom_align_leader, geom_align_leader);
@@ -232,7 +232,7 @@ TEST(ItemLabels, EveryLabelPlacedWithoutCoveringAnother)
     for (geom_obj* o : figure.get_objects())
         if (auto* t = dynamic_cast<geom_text*>(o))
             texts.push_back(t);
-    ASSERT_EQ(texts.size(), 10u);  // four points, three sides, three angles
+    ASSERT_EQ(texts.size(), 10u); // four points, three sides, three angles
     std::vector<wxRect> boxes;
     for (geom_text* t : texts) {
         EXPECT_TRUE(t->style.wraplabels) << t->get_text();

@@ -24,9 +24,9 @@ TEST(ToNumber, LeadingNumbersAndDegrees)
         double value;
         bool whole;
     } cases[] = {
-        {"2.5", 2.5, true},      {"-3e2", -300, true},    {"12abc", 12, false}, {"abc", 0, false},
-        {"", 0, false},          {"d90", geom_pi / 2, true}, {"d90x", 90, false}, {"1e", 1, false},
-        {".5", 0.5, true},       {"+4", 4, true},         {"1e999", INFINITY, true},
+        {"2.5", 2.5, true},         {"-3e2", -300, true}, {"12abc", 12, false}, {"abc", 0, false}, {"", 0, false},
+        {"d90", geom_pi / 2, true}, {"d90x", 90, false},  {"1e", 1, false},     {".5", 0.5, true}, {"+4", 4, true},
+        {"1e999", INFINITY, true},
     };
     for (const auto& c : cases) {
         bool whole = !c.whole;
@@ -79,9 +79,9 @@ TEST(StyleReader, ValuesTable)
     EXPECT_EQ(r.object.style.enddecoration, 1);
     r.read("labelsize", "20");
     EXPECT_EQ(r.object.style.labelfont.GetPointSize(), 20);
-    r.read("labelsize", "99999999");  // no such font: the size stays
+    r.read("labelsize", "99999999"); // no such font: the size stays
     EXPECT_EQ(r.object.style.labelfont.GetPointSize(), 20);
-    r.read("Visible", "false");  // names are compared exactly
+    r.read("Visible", "false"); // names are compared exactly
     EXPECT_TRUE(r.object.style.visible);
 }
 
@@ -116,7 +116,7 @@ TEST(Colours, SyntaxAndAlphaPerUse)
     EXPECT_EQ(bad.object.style.colour, wxColour(0, 0, 0));
     EXPECT_EQ(bad.object.style.fill, wxColour(255, 255, 255));
     Reader half;
-    half.read("colour", "#1G2z3x");  // pairs read by their leading hex digits
+    half.read("colour", "#1G2z3x"); // pairs read by their leading hex digits
     EXPECT_EQ(half.object.style.colour, wxColour(1, 2, 3));
 }
 

@@ -48,7 +48,7 @@ TEST(Clipper, NothingVisible)
     geom_pt a(6, 6), b(8, 9);
     EXPECT_FALSE(clipper.clip_segment(a, b));
     a = geom_pt(11, 0);
-    b = geom_pt(0, 11);  // passes the corner outside
+    b = geom_pt(0, 11); // passes the corner outside
     EXPECT_FALSE(clipper.clip_segment(a, b));
     // Non-finite input ends, whatever it says.
     a = geom_pt(NAN, 0);

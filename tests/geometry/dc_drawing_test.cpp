@@ -34,13 +34,14 @@ int count_dark(const wxImage& im, const wxRect& r)
 
 TEST(DcMarks, TicksArrowsAndMarkers)
 {
-    const wxImage ticks = draw([](wxDC& dc) { EXPECT_TRUE(geom_draw_ticks_dc(dc, wxPoint(10, 60), wxPoint(110, 60), 2)); });
+    const wxImage ticks = draw(
+        [](wxDC& dc) { EXPECT_TRUE(geom_draw_ticks_dc(dc, wxPoint(10, 60), wxPoint(110, 60), 2)); });
     EXPECT_GT(count_dark(ticks, wxRect(50, 50, 20, 20)), 8);
     EXPECT_EQ(count_dark(ticks, wxRect(0, 0, 45, 120)), 0);
 
     // Without ordering the arrows point from p1 to p2: here downwards, the tip below.
-    const wxImage arrows =
-        draw([](wxDC& dc) { EXPECT_TRUE(geom_draw_parallel_marks_dc(dc, wxPoint(60, 10), wxPoint(60, 110), 1)); });
+    const wxImage arrows = draw(
+        [](wxDC& dc) { EXPECT_TRUE(geom_draw_parallel_marks_dc(dc, wxPoint(60, 10), wxPoint(60, 110), 1)); });
     EXPECT_GT(count_dark(arrows, wxRect(55, 54, 11, 3)), count_dark(arrows, wxRect(55, 64, 11, 3)));
 
     const wxImage both = draw([](wxDC& dc) {
@@ -68,7 +69,7 @@ TEST(DcLabels, TableWithBackground)
         EXPECT_GT(w, 10);
         EXPECT_GT(h, 20);
     });
-    EXPECT_EQ(im.GetBlue(11, 11), 0);  // the yellow box
+    EXPECT_EQ(im.GetBlue(11, 11), 0); // the yellow box
     EXPECT_GT(count_dark(im, wxRect(10, 10, 40, 40)), 10);
 }
 

@@ -28,8 +28,14 @@ struct Canvas {
     }
 };
 
-int brightness(const wxImage& im, int x, int y) { return (im.GetRed(x, y) + im.GetGreen(x, y) + im.GetBlue(x, y)) / 3; }
-bool dark(const wxImage& im, int x, int y) { return brightness(im, x, y) < 128; }
+int brightness(const wxImage& im, int x, int y)
+{
+    return (im.GetRed(x, y) + im.GetGreen(x, y) + im.GetBlue(x, y)) / 3;
+}
+bool dark(const wxImage& im, int x, int y)
+{
+    return brightness(im, x, y) < 128;
+}
 
 int count_dark(const wxImage& im, const wxRect& r)
 {
@@ -71,11 +77,11 @@ TEST(Marks, RefusalsDrawNothing)
 {
     Canvas c(60, 60);
     wxGraphicsContext* gc = c.gc.get();
-    EXPECT_FALSE(geom_draw_ticks(gc, wxPoint(10, 10), wxPoint(15, 10), 3));  // needs 6 px
+    EXPECT_FALSE(geom_draw_ticks(gc, wxPoint(10, 10), wxPoint(15, 10), 3)); // needs 6 px
     EXPECT_FALSE(geom_draw_ticks(gc, wxPoint(10, 10), wxPoint(10, 10), 1));
     EXPECT_FALSE(geom_draw_ticks(gc, wxPoint(10, 10), wxPoint(50, 10), 0));
-    EXPECT_FALSE(geom_draw_parallel_marks(gc, wxPoint(10, 10), wxPoint(10, 31), 2));  // needs 22 px
-    EXPECT_FALSE(geom_draw_tick_parallel(gc, wxPoint(10, 10), wxPoint(32, 10), 2, 1));  // needs 23 px
+    EXPECT_FALSE(geom_draw_parallel_marks(gc, wxPoint(10, 10), wxPoint(10, 31), 2));   // needs 22 px
+    EXPECT_FALSE(geom_draw_tick_parallel(gc, wxPoint(10, 10), wxPoint(32, 10), 2, 1)); // needs 23 px
     EXPECT_FALSE(geom_draw_tick_parallel(gc, wxPoint(10, 10), wxPoint(10, 10), 1, 1));
     EXPECT_EQ(count_dark(c.done(), wxRect(0, 0, 60, 60)), 0);
 }
@@ -121,17 +127,17 @@ TEST(Marks, ArrowHeadAndAngleMarkers)
     Canvas c(80, 40);
     c.gc->SetPen(*wxBLACK_PEN);
     c.gc->SetBrush(*wxBLACK_BRUSH);
-    geom_draw_arrow_head(c.gc.get(), wxPoint(10, 20), wxPoint(20, 0));  // tip left, base 11 px right
+    geom_draw_arrow_head(c.gc.get(), wxPoint(10, 20), wxPoint(20, 0)); // tip left, base 11 px right
     for (int m = 0; m < 4; ++m)
         EXPECT_TRUE(geom_draw_angle_marker(c.gc.get(), wxPoint(40 + 10 * m, 20), m));
     const wxImage& im = c.done();
     EXPECT_EQ(count_dark(im, wxRect(0, 0, 9, 40)), 0);
     EXPECT_GT(count_dark(im, wxRect(10, 17, 11, 7)), 20);
     EXPECT_EQ(count_dark(im, wxRect(23, 0, 12, 40)), 0);
-    EXPECT_GT(count_dark(im, wxRect(36, 16, 9, 9)), 20);  // filled circle
-    EXPECT_GT(count_dark(im, wxRect(46, 16, 9, 9)), 6);   // x
-    EXPECT_GT(count_dark(im, wxRect(56, 16, 9, 9)), 6);   // diamond
-    EXPECT_EQ(count_dark(im, wxRect(66, 0, 14, 40)), 0);  // unknown marker
+    EXPECT_GT(count_dark(im, wxRect(36, 16, 9, 9)), 20); // filled circle
+    EXPECT_GT(count_dark(im, wxRect(46, 16, 9, 9)), 6);  // x
+    EXPECT_GT(count_dark(im, wxRect(56, 16, 9, 9)), 6);  // diamond
+    EXPECT_EQ(count_dark(im, wxRect(66, 0, 14, 40)), 0); // unknown marker
 }
 
 // A figure on a 200 x 200 view of -5 ... 5 without grid or axes: 20 px per unit.
@@ -156,19 +162,25 @@ struct FigureCanvas {
 };
 
 // Fills are translucent (alpha 64): red over white is a light red.
-bool reddish(const wxImage& im, int x, int y) { return im.GetRed(x, y) > 200 && im.GetGreen(x, y) < 225; }
+bool reddish(const wxImage& im, int x, int y)
+{
+    return im.GetRed(x, y) > 200 && im.GetGreen(x, y) < 225;
+}
 
-bool dark_near(const wxImage& im, int x, int y) { return count_dark(im, wxRect(x - 1, y - 1, 3, 3)) > 0; }
+bool dark_near(const wxImage& im, int x, int y)
+{
+    return count_dark(im, wxRect(x - 1, y - 1, 3, 3)) > 0;
+}
 
 TEST(FigureDrawing, CircleArcAndNonFinite)
 {
     FigureCanvas fc;
     const wxImage im = fc.draw(R"(<arc x="0" y="0" r="3" colour="black" fill="#ff0000"/>
         <arc x="0" y="0" r="-1e999" colour="black"/><point x="1e999" y="0"/>)");
-    EXPECT_TRUE(dark_near(im, 160, 100));  // (3, 0)
-    EXPECT_TRUE(dark_near(im, 100, 40));   // (0, 3)
+    EXPECT_TRUE(dark_near(im, 160, 100)); // (3, 0)
+    EXPECT_TRUE(dark_near(im, 100, 40));  // (0, 3)
     EXPECT_FALSE(dark_near(im, 100, 100));
-    EXPECT_FALSE(reddish(im, 100, 100));   // a circle is never filled
+    EXPECT_FALSE(reddish(im, 100, 100)); // a circle is never filled
     FigureCanvas inf;
     const wxImage none = inf.draw(R"(<arc x="0" y="0" r="1e999" colour="black"/><point x="1e999" y="0"/>
         <ellipse x="0" y="0" w="nan" h="1" colour="black"/>)");
@@ -205,8 +217,8 @@ TEST(FigureDrawing, AnObjectThatCannotBeDrawnLeavesTheRestDrawn)
         cs.draw(c.gc.get());
         figure.draw(c.gc.get(), -1, -1, false, false);
         const wxImage& im = c.done();
-        EXPECT_TRUE(dark_near(im, 160, 100)) << object;   // the circle through (3, 0)
-        int grid = 0;   // grey grid lines away from the circle
+        EXPECT_TRUE(dark_near(im, 160, 100)) << object; // the circle through (3, 0)
+        int grid = 0;                                   // grey grid lines away from the circle
         for (int x = 0; x < 20; ++x)
             if (brightness(im, x, 100) < 250 || brightness(im, 100, x) < 250)
                 ++grid;
@@ -220,10 +232,10 @@ TEST(FigureDrawing, ArcRunsAnticlockwiseWithArrowsAndSector)
     // The upper half from 0 to pi with an arrow at its end (-3, 0), filled red.
     const wxImage im = fc.draw(R"(<arc x="0" y="0" r="3" start="0" end="d180" colour="black" fill="#ff0000"
         enddecoration="arrow"/>)");
-    EXPECT_TRUE(dark_near(im, 100, 40));    // top of the circle drawn
-    EXPECT_FALSE(dark_near(im, 100, 160));  // bottom not
-    EXPECT_TRUE(reddish(im, 100, 80));      // the sector is filled
-    EXPECT_EQ(brightness(im, 100, 120), 255);  // nothing below the diameter
+    EXPECT_TRUE(dark_near(im, 100, 40));      // top of the circle drawn
+    EXPECT_FALSE(dark_near(im, 100, 160));    // bottom not
+    EXPECT_TRUE(reddish(im, 100, 80));        // the sector is filled
+    EXPECT_EQ(brightness(im, 100, 120), 255); // nothing below the diameter
     // The end arrow: tip at (-3, 0) = pixel (40, 100), its base 11 px back up the arc.
     const int end_head = count_dark(im, wxRect(34, 89, 12, 11));
     const int start_area = count_dark(im, wxRect(154, 89, 12, 11));
@@ -232,7 +244,7 @@ TEST(FigureDrawing, ArcRunsAnticlockwiseWithArrowsAndSector)
     const wxImage two = both.draw(R"(<arc x="0" y="0" r="3" start="0" end="d180" colour="black"
         startdecoration="arrow" enddecoration="arrow"/>)");
     EXPECT_GT(count_dark(two, wxRect(154, 89, 12, 11)), start_area + 15);
-    FigureCanvas tiny;  // a sweep below pi/20 gets no heads
+    FigureCanvas tiny; // a sweep below pi/20 gets no heads
     const wxImage small = tiny.draw(R"(<arc x="0" y="0" r="3" start="0" end="0.1" colour="black"
         startdecoration="arrow" enddecoration="arrow"/>)");
     EXPECT_LT(count_dark(small, wxRect(0, 0, 200, 200)), 12);
@@ -260,7 +272,7 @@ TEST(FigureDrawing, HalfPlaneFillsItsSideOfTheView)
     EXPECT_TRUE(reddish(im, 130, 100));
     EXPECT_FALSE(reddish(im, 100, 100));
     EXPECT_FALSE(reddish(im, 10, 10));
-    EXPECT_TRUE(dark_near(im, 120, 5));  // the boundary runs to the edge
+    EXPECT_TRUE(dark_near(im, 120, 5)); // the boundary runs to the edge
 }
 
 TEST(FigureDrawing, ClosedRegionAndFillPass)
@@ -316,13 +328,15 @@ TEST(FigureDrawing, PointsMarkersTraceAndLabels)
 
 namespace {
 
-bool green(const wxImage& im, int x, int y) { return im.GetGreen(x, y) > 200 && im.GetRed(x, y) < 100 && im.GetBlue(x, y) < 100; }
+bool green(const wxImage& im, int x, int y)
+{
+    return im.GetGreen(x, y) > 200 && im.GetRed(x, y) < 100 && im.GetBlue(x, y) < 100;
+}
 
 bool black_near(const wxImage& im, int x, int y)
 {
     for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-        {
+        for (int dx = -1; dx <= 1; ++dx) {
             // Grey to black: a one-pixel black line may be spread over two pixels.
             const int r = im.GetRed(x + dx, y + dy), g = im.GetGreen(x + dx, y + dy), b = im.GetBlue(x + dx, y + dy);
             if (std::max({r, g, b}) < 200 && std::abs(r - g) < 30 && std::abs(g - b) < 30)
@@ -359,9 +373,10 @@ TEST(FigureDrawing, RightAngleBoxOrWedge)
         EXPECT_EQ(black_near(im, 112, 94) && black_near(im, 106, 88), c.box) << c.mode;
         EXPECT_EQ(count_green(im, wxRect(103, 91, 6, 6)) > 20, c.wedge) << c.mode;
     }
-    FigureCanvas reflex;  // 270 degrees: the box in the gap and the wedge as well
-    const wxImage im = reflex.draw(std::string(right_angle) +
-                                   R"(<angle type="reflex"><parent ref="1"/><parent ref="2"/><parent ref="3"/></angle>)");
+    FigureCanvas reflex; // 270 degrees: the box in the gap and the wedge as well
+    const wxImage im = reflex.draw(
+        std::string(right_angle) +
+        R"(<angle type="reflex"><parent ref="1"/><parent ref="2"/><parent ref="3"/></angle>)");
     EXPECT_TRUE(black_near(im, 112, 94));
     EXPECT_GT(count_green(im, wxRect(91, 103, 6, 6)), 20);
     EXPECT_EQ(count_green(im, wxRect(103, 91, 6, 6)), 0);
@@ -374,14 +389,14 @@ TEST(FigureDrawing, LinesClippedDashedAndDecorated)
         <line x1="0" y1="-2" x2="1" y2="-2" type="ray" linestyle="dashed"/>
         <line x1="-4" y1="-4" x2="-4" y2="4" enddecoration="filledcircle"/>
         <line x1="nan" y1="0" x2="1" y2="1"/>)");
-    EXPECT_TRUE(dark_near(im, 2, 60));     // a line reaches both edges of the view
+    EXPECT_TRUE(dark_near(im, 2, 60)); // a line reaches both edges of the view
     EXPECT_TRUE(dark_near(im, 197, 60));
-    EXPECT_FALSE(dark_near(im, 60, 140));  // a ray starts at its first end
+    EXPECT_FALSE(dark_near(im, 60, 140)); // a ray starts at its first end
     int dashes = 0;
     for (int x = 110; x < 190; ++x)
         dashes += dark(im, x, 140) && !dark(im, x + 1, 140);
     EXPECT_GE(dashes, 5);
-    EXPECT_GT(count_dark(im, wxRect(17, 18, 7, 7)), 25);  // the filled end circle at (20, 20)
+    EXPECT_GT(count_dark(im, wxRect(17, 18, 7, 7)), 25); // the filled end circle at (20, 20)
 }
 
 TEST(FigureDrawing, TriangleFillOutlineAndAngleMarks)
@@ -391,9 +406,9 @@ TEST(FigureDrawing, TriangleFillOutlineAndAngleMarks)
         <point id="3" x="0" y="4" colour="NULL"/>
         <triangle fill="#ff0000" angle2label="x" angle3label=""><parent ref="1"/><parent ref="2"/><parent ref="3"/></triangle>
         <triangle constraint="3sides" side1="1" side2="1" side3="9" fill="#ff0000"/>)");
-    EXPECT_TRUE(reddish(im, 120, 90));      // inside (1, 0.5)
-    EXPECT_TRUE(dark_near(im, 140, 100));   // the outline along side 1
-    EXPECT_GT(count_green(im, wxRect(170, 93, 6, 5)), 5);   // the wedge at P2 (4, 0)
-    EXPECT_EQ(count_green(im, wxRect(101, 20, 8, 8)), 0);   // no mark for an empty angle label
-    EXPECT_EQ(count_green(im, wxRect(101, 93, 6, 6)), 0);   // nor for one not given
+    EXPECT_TRUE(reddish(im, 120, 90));                    // inside (1, 0.5)
+    EXPECT_TRUE(dark_near(im, 140, 100));                 // the outline along side 1
+    EXPECT_GT(count_green(im, wxRect(170, 93, 6, 5)), 5); // the wedge at P2 (4, 0)
+    EXPECT_EQ(count_green(im, wxRect(101, 20, 8, 8)), 0); // no mark for an empty angle label
+    EXPECT_EQ(count_green(im, wxRect(101, 93, 6, 6)), 0); // nor for one not given
 }

@@ -53,7 +53,10 @@ std::vector<FigureCase> load_figure_cases()
     return cases;
 }
 
-bool close(double got, double want) { return std::fabs(got - want) <= 1e-9 * std::max(1.0, std::fabs(want)); }
+bool close(double got, double want)
+{
+    return std::fabs(got - want) <= 1e-9 * std::max(1.0, std::fabs(want));
+}
 
 TEST(FigureOracle, ConstructionsThroughWholeFigures)
 {
@@ -67,7 +70,7 @@ TEST(FigureOracle, ConstructionsThroughWholeFigures)
         cs.layout();
         geom_figure f(&cs);
         ASSERT_TRUE(f.load_text(c.figure)) << c.figure;
-        f.update_all();  // a second pass changes nothing
+        f.update_all(); // a second pass changes nothing
         ASSERT_EQ(c.checks.size() % 4, 0u);
         for (std::size_t i = 0; i < c.checks.size(); i += 4) {
             const int id = static_cast<int>(c.checks[i]), what = static_cast<int>(c.checks[i + 1]);

@@ -96,7 +96,7 @@ TEST_F(SteppedFigure, GoToStepStopsAtTheEnds)
         bool result;
         int ends_at;
     } cases[] = {
-        {0, 2, true, 2}, {2, 0, true, 0}, {0, 3, false, 2},  // the step count: to the last, false
+        {0, 2, true, 2},   {2, 0, true, 0}, {0, 3, false, 2}, // the step count: to the last, false
         {1, 4, false, 1},                                     // beyond the count: nothing
         {2, -1, false, 0},
     };
@@ -131,15 +131,15 @@ TEST_F(SteppedFigure, WindowMovesRepaintAndClearTraces)
 {
     labelledPoint mark;
     cs.addLabelledPoint(mark);
-    figure.step_forward();  // to the step that clears traces
+    figure.step_forward(); // to the step that clears traces
     EXPECT_EQ(cs.repaints, 1);
     EXPECT_EQ(cs.getLabelledPointCount(), 0);
     cs.addLabelledPoint(mark);
-    figure.step_forward();  // this one keeps them
+    figure.step_forward(); // this one keeps them
     EXPECT_EQ(cs.getLabelledPointCount(), 1);
-    figure.step_forward();  // no step left: no repaint
+    figure.step_forward(); // no step left: no repaint
     EXPECT_EQ(cs.repaints, 2);
-    figure.step_back();  // back on the clearing step
+    figure.step_back(); // back on the clearing step
     EXPECT_EQ(cs.getLabelledPointCount(), 0);
     EXPECT_EQ(cs.repaints, 3);
     figure.restart();
@@ -198,7 +198,7 @@ TEST(FigureDragging, GrabbedObjectMovesAndItsDependentsFollow)
         <arc id="4" constraint="3pts"><parent ref="1"/><parent ref="2"/><parent ref="3"/></arc>
         <text id="5" x="1" y="1" label="T"/>
       </geomfigure>)"));
-    figure.drag_grabbed({0, 0}, {1, 1});  // nothing grabbed: nothing moves
+    figure.drag_grabbed({0, 0}, {1, 1}); // nothing grabbed: nothing moves
     EXPECT_EQ(figure.get_grabbed(), nullptr);
 
     geom_obj* top = figure.object_at(0, 3, 0.1);

@@ -38,9 +38,10 @@ TEST(FigureReading, RootNameIsCaseInsensitive)
 TEST(FigureReading, IdsCountersAndDuplicates)
 {
     geom_figure f;
-    ASSERT_TRUE(f.load_text(R"(<geomfigure><point/><point/><point id="7"/><point/><point id="2" x="9"/></geomfigure>)"));
+    ASSERT_TRUE(
+        f.load_text(R"(<geomfigure><point/><point/><point id="7"/><point/><point id="2" x="9"/></geomfigure>)"));
     EXPECT_EQ(ids_of(f), (std::vector<int>{1, 2, 7, 8, 2}));
-    EXPECT_EQ(static_cast<geom_point*>(f.find_object(2))->get_x(), 0);  // first wins
+    EXPECT_EQ(static_cast<geom_point*>(f.find_object(2))->get_x(), 0); // first wins
     EXPECT_TRUE(f.objects_by_ids({7, 99}).empty());
     EXPECT_EQ(f.objects_by_ids({8, 1}).size(), 2u);
 }
@@ -56,7 +57,7 @@ TEST(FigureReading, ReferencesOnlyBackwardsAndFirstAttribute)
       </geomfigure>)"));
     const auto* a3 = static_cast<geom_arc*>(f.find_object(3));
     EXPECT_TRUE(a3->get_parents().empty());
-    EXPECT_EQ(a3->get_radius(), 0);  // never solved: no parent
+    EXPECT_EQ(a3->get_radius(), 0); // never solved: no parent
     const auto* a4 = static_cast<geom_arc*>(f.find_object(4));
     ASSERT_EQ(a4->get_parents().size(), 1u);
     EXPECT_EQ(a4->get_centre().m_x, 1);
@@ -167,7 +168,7 @@ TEST(FigureReading, LoadCopiesTheTreeAndReloads)
     doc.SetRoot(root);
     geom_figure f;
     ASSERT_TRUE(f.load(doc.GetRoot()));
-    point->AddAttribute("y", "1");  // the caller's tree is not the figure's
+    point->AddAttribute("y", "1"); // the caller's tree is not the figure's
     static_cast<geom_point*>(f.get_objects()[0])->set_position(8, 8);
     f.reload();
     ASSERT_EQ(f.get_objects().size(), 1u);
@@ -203,8 +204,8 @@ struct DrawFixture {
     DrawFixture()
     {
         // Ids 1..6 in list order: point, text, region (filled), angle, arc, ellipse.
-        for (int type : {geom_type_point, geom_type_text, geom_type_region, geom_type_angle, geom_type_arc,
-                         geom_type_ellipse}) {
+        for (int type :
+             {geom_type_point, geom_type_text, geom_type_region, geom_type_angle, geom_type_arc, geom_type_ellipse}) {
             auto p = std::make_unique<probe>(type, log);
             if (type == geom_type_region)
                 p->style.fill = *wxBLUE;
@@ -229,7 +230,7 @@ TEST(FigureDrawing, FourPassesAndRanges)
     DrawFixture d;
     EXPECT_EQ(d.run(-1, -1, false, true), "3f 6 4 2 5 1 ");
     EXPECT_EQ(d.run(-1, -1, true, false), "3 6 4 2- 5 1 ");
-    EXPECT_EQ(d.figure.find_object(3)->style.fill, *wxBLUE);  // restored after the pass
+    EXPECT_EQ(d.figure.find_object(3)->style.fill, *wxBLUE); // restored after the pass
     EXPECT_EQ(d.run(2, 4, false, true), "3f 4 2 ");
     EXPECT_EQ(d.run(5, -1, false, true), "6 5 ");
 }
@@ -269,7 +270,7 @@ TEST(FigureExtents, VisibleObjectsOnly)
     q->set_id(-2);
     f.add_object(std::move(q));
     f.get_extents(a, b, c, d);
-    EXPECT_EQ(c, -2);  // only visible objects at x < 0: xmax below 0
+    EXPECT_EQ(c, -2); // only visible objects at x < 0: xmax below 0
 }
 
 TEST(FigureSolving, OwnLabelsFalseUnplacesTexts)

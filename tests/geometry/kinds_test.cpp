@@ -62,22 +62,22 @@ TEST(Arcs, Constructions)
     a = object<geom_arc>(*f, 11);
     EXPECT_EQ(a->get_centre(), geom_pt(1.5, 2));
     EXPECT_EQ(a->get_radius(), 2.5);
-    a = object<geom_arc>(*f, 12);  // circumcircle of (3,4), (-5,0), (0,0)
+    a = object<geom_arc>(*f, 12); // circumcircle of (3,4), (-5,0), (0,0)
     EXPECT_NEAR(a->get_centre().m_x, -2.5, 1e-12);
     EXPECT_NEAR(a->get_centre().m_y, 5, 1e-12);
     EXPECT_NEAR(a->get_radius(), std::hypot(2.5, 5), 1e-12);
     a = object<geom_arc>(*f, 13);
-    EXPECT_EQ(a->get_subtype(), geom_arc::circle);  // centre2pts leaves the subtype
+    EXPECT_EQ(a->get_subtype(), geom_arc::circle); // centre2pts leaves the subtype
     EXPECT_NEAR(a->get_start_angle(), std::atan2(4, 3), 1e-12);
     EXPECT_NEAR(a->get_end_angle(), pi, 1e-12);
     a = object<geom_arc>(*f, 14);
     EXPECT_EQ(a->get_centre(), geom_pt(3, 4));
-    EXPECT_EQ(a->get_radius(), 1);  // never set: 1
+    EXPECT_EQ(a->get_radius(), 1); // never set: 1
     a = object<geom_arc>(*f, 15);  // collinear: not solved, keeps what it had
     EXPECT_EQ(a->get_centre(), geom_pt(7, 0));
     EXPECT_EQ(a->get_radius(), 2);
     EXPECT_FALSE(a->update());
-    a = object<geom_arc>(*f, 16);  // one parent matches no pattern
+    a = object<geom_arc>(*f, 16); // one parent matches no pattern
     EXPECT_FALSE(a->update());
     EXPECT_EQ(a->get_radius(), 2);
 }
@@ -107,7 +107,7 @@ TEST(Arcs, ExtentsDragRotate)
     circle.drag(geom_pt(2, 0), geom_pt(3, 0));
     EXPECT_DOUBLE_EQ(circle.get_radius(), 1.5);
     EXPECT_EQ(circle.get_centre(), geom_pt(0, 0));
-    circle.drag(geom_pt(0, 0), geom_pt(3, 0));  // from the centre: the radius stays
+    circle.drag(geom_pt(0, 0), geom_pt(3, 0)); // from the centre: the radius stays
     EXPECT_DOUBLE_EQ(circle.get_radius(), 1.5);
     circle.set_start_angle(1);
     EXPECT_EQ(circle.get_start_angle(), 0);
@@ -119,8 +119,8 @@ TEST(Arcs, ExtentsDragRotate)
     EXPECT_NEAR(a.get_centre().m_x, -1, 1e-12);
     EXPECT_NEAR(a.get_centre().m_y, -1, 1e-12);
     const double h = std::sqrt(0.5);
-    EXPECT_TRUE(a.hit_test(-1 - h, -1 - h, 1e-9));    // 5pi/4 lies on the turned arc
-    EXPECT_FALSE(a.hit_test(-1 + h, -1 + h, 1e-9));   // pi/4 only on its circle
+    EXPECT_TRUE(a.hit_test(-1 - h, -1 - h, 1e-9));  // 5pi/4 lies on the turned arc
+    EXPECT_FALSE(a.hit_test(-1 + h, -1 + h, 1e-9)); // pi/4 only on its circle
     EXPECT_EQ(geom_clamp_angle(3, 0, 1), 1);
     EXPECT_EQ(geom_clamp_angle(6, 0, 1), 0);
     EXPECT_EQ(geom_clamp_angle(0.5, 1, 0), 0.5);
@@ -137,7 +137,7 @@ TEST(Ellipses, FociConstruction)
     EXPECT_EQ(e->get_w(), 10);
     EXPECT_EQ(e->get_h(), 8);
     EXPECT_EQ(e->get_r(), 0);
-    for (int id : {4, 5}) {  // minor axis below 1, or none at all: unchanged
+    for (int id : {4, 5}) { // minor axis below 1, or none at all: unchanged
         e = object<geom_ellipse>(*f, id);
         EXPECT_EQ(e->get_centre(), geom_pt(9, 0)) << id;
         EXPECT_FALSE(e->update());
@@ -150,11 +150,11 @@ TEST(Ellipses, Extents)
     expect_near(extents(&flat), {-1, 1, 3, 3});
     geom_ellipse turned(geom_pt(0, 0), 4, 2, pi / 2);
     expect_near(extents(&turned), {-1, -2, 1, 2});
-    geom_ellipse upper(geom_pt(0, 0), 4, 2, 0, 0, pi);  // the upper half
+    geom_ellipse upper(geom_pt(0, 0), 4, 2, 0, 0, pi); // the upper half
     const auto box = extents(&upper);
     EXPECT_NEAR(box[3], 1, 1e-9);
     EXPECT_NEAR(box[1], 0, 1e-9);
-    EXPECT_NEAR(upper.clamp_parameter(-0.5), pi, 1e-12);  // 2pi - 0.5 is past the end
+    EXPECT_NEAR(upper.clamp_parameter(-0.5), pi, 1e-12); // 2pi - 0.5 is past the end
     geom_ellipse e(geom_pt(0, 0), 4, 2, 0);
     e.drag(geom_pt(0, 0), geom_pt(5, 5));
     e.rotate(1, 3, 3);
@@ -173,7 +173,7 @@ TEST(Regions, UpdateAndNearestBoundaryPoint)
     EXPECT_EQ(cw->nearest_boundary_point(1, 1), geom_pt(1, 1));
     EXPECT_EQ(cw->nearest_boundary_point(3, 1), geom_pt(2, 1));
     EXPECT_EQ(cw->nearest_boundary_point(-1, 3), geom_pt(0, 2));
-    auto* ccw = object<geom_region>(*f, 6);  // anticlockwise: everything is outside
+    auto* ccw = object<geom_region>(*f, 6); // anticlockwise: everything is outside
     const geom_pt moved = ccw->nearest_boundary_point(1, 0.5);
     EXPECT_EQ(moved, geom_pt(1, 0));
     auto* open = object<geom_region>(*f, 7);
@@ -208,7 +208,7 @@ TEST(Texts, ComputedKinds)
         <text id="17" type="equation" labeldata="radius((" label="%g"/>)");
     EXPECT_EQ(object<geom_text>(*f, 10)->get_text(), "100% %d");
     EXPECT_EQ(object<geom_text>(*f, 11)->get_text(), "0.50");
-    EXPECT_EQ(object<geom_text>(*f, 12)->get_text(), "0.7");  // sqrt(5)/3
+    EXPECT_EQ(object<geom_text>(*f, 12)->get_text(), "0.7"); // sqrt(5)/3
     EXPECT_EQ(object<geom_text>(*f, 13)->get_text(), "r=0.0");
     EXPECT_EQ(object<geom_text>(*f, 15)->get_text(), "6");
     EXPECT_EQ(object<geom_text>(*f, 16)->get_text(), "0");
@@ -227,7 +227,7 @@ TEST(Texts, AttachedToAnArcIsOnlyMarkedPlaced)
     EXPECT_EQ(t->style.labeloffx, 0);
     EXPECT_EQ(t->get_position(), geom_pt(3, 4));
     t->style.visible = true;
-    t->update();  // already placed: left alone
+    t->update(); // already placed: left alone
     EXPECT_TRUE(t->style.visible);
 }
 
@@ -244,9 +244,9 @@ TEST(Texts, MovesAndDirections)
         double angle;
         int direction, quadrant, quadrant_flags;
     } cases[] = {
-        {0, 10, 1, 3},         {pi / 4, 34, 1, 3},      {pi / 2, 36, 2, 3},     {3 * pi / 4, 48, 2, 34},
-        {pi, 24, 3, 34},       {5 * pi / 4, 17, 3, 48}, {3 * pi / 2, 5, 4, 48}, {7 * pi / 4, 3, 4, 17},
-        {-0.1, 10, 4, 17},     {2 * pi, 10, 1, 3},
+        {0, 10, 1, 3},     {pi / 4, 34, 1, 3},      {pi / 2, 36, 2, 3},     {3 * pi / 4, 48, 2, 34},
+        {pi, 24, 3, 34},   {5 * pi / 4, 17, 3, 48}, {3 * pi / 2, 5, 4, 48}, {7 * pi / 4, 3, 4, 17},
+        {-0.1, 10, 4, 17}, {2 * pi, 10, 1, 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(label_alignment_for_direction(c.angle), c.direction) << c.angle;

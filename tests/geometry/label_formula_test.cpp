@@ -22,13 +22,10 @@ TEST(LabelFormula, RewritesAndEvaluates)
         const char* rewritten;
         double value;
     } cases[] = {
-        {"2*radius(5)", "2*a", 5},
-        {"position_x( 2 )+position_y(2)", "a+b", 7},
-        {"position_x2(5)", "a", 0},  // names object 5, which has no second point
-        {"radius(5)+radius(5)", "a+b", 5},
-        {"diameter(5) - radius(9)", "a - b", 5},  // a missing object counts 0
-        {"angle(6)", "a", geom_pi / 2},
-        {"angle_start(6)*angle_end(6)", "a*b", (geom_pi / 6) * (2 * geom_pi / 3)},
+        {"2*radius(5)", "2*a", 5},         {"position_x( 2 )+position_y(2)", "a+b", 7},
+        {"position_x2(5)", "a", 0}, // names object 5, which has no second point
+        {"radius(5)+radius(5)", "a+b", 5}, {"diameter(5) - radius(9)", "a - b", 5}, // a missing object counts 0
+        {"angle(6)", "a", geom_pi / 2},    {"angle_start(6)*angle_end(6)", "a*b", (geom_pi / 6) * (2 * geom_pi / 3)},
         {"position_x (3)", "a", -1},
     };
     for (const auto& c : cases) {
@@ -65,7 +62,7 @@ TEST(LabelFormula, CaseSensitiveNamesAndRejectedText)
     EXPECT_FALSE(g.is_compiled());
     geom_labelformula h(nullptr, "length(3)");
     ASSERT_TRUE(h.is_compiled());
-    EXPECT_EQ(h.evaluate(), 0);  // no figure
+    EXPECT_EQ(h.evaluate(), 0); // no figure
 }
 
 TEST(ParentPredicates, CountsAndTypes)

@@ -54,9 +54,9 @@ TEST(LabelCrossings, PolygonsArcsEllipses)
 
     // A box across the right of the unit circle: cut at the top and at the bottom.
     const geom_polygon box{{0.5, -0.25}, {1.5, -0.25}, {1.5, 0.25}, {0.5, 0.25}};
-    EXPECT_EQ(geom_arc_polygon_crossings({0, 0}, 1, box, 0, 0), 2);           // whole circle
-    EXPECT_EQ(geom_arc_polygon_crossings({0, 0}, 1, box, 0, pi / 2), 1);      // upper quarter
-    EXPECT_EQ(geom_arc_polygon_crossings({0, 0}, 1, box, pi / 2, pi), 0);     // far side
+    EXPECT_EQ(geom_arc_polygon_crossings({0, 0}, 1, box, 0, 0), 2);       // whole circle
+    EXPECT_EQ(geom_arc_polygon_crossings({0, 0}, 1, box, 0, pi / 2), 1);  // upper quarter
+    EXPECT_EQ(geom_arc_polygon_crossings({0, 0}, 1, box, pi / 2, pi), 0); // far side
 
     // An ellipse 4 wide and 1 high, turned a quarter: it stands upright, half a unit
     // either side of the y axis.
@@ -68,7 +68,7 @@ TEST(LabelCrossings, PolygonsArcsEllipses)
     geom_pt o1, o2;
     const geom_polygon strip{{-2, -0.5}, {2, -0.5}, {2, 0.5}, {-2, 0.5}};
     ASSERT_EQ(geom_circle_polygon_intersections({0, 0}, 1, strip, o1, o2), 2);
-    EXPECT_NEAR(o1.m_y, -0.5, 1e-12);  // the bottom edge, met first, has both
+    EXPECT_NEAR(o1.m_y, -0.5, 1e-12); // the bottom edge, met first, has both
     EXPECT_NEAR(o2.m_y, -0.5, 1e-12);
     EXPECT_EQ(geom_circle_polygon_intersections({10, 10}, 1, strip, o1, o2), 0);
 }
@@ -78,9 +78,9 @@ TEST(LabelOctants, LastMatchingRowWins)
     const struct {
         double theta;
         int flags;
-    } cases[] = {{0, 10},          {pi / 8, 10},      {0.5, 34},          {pi / 2, 36},
-                 {3 * pi / 4, 48}, {pi, 24},          {5 * pi / 4, 17},   {3 * pi / 2, 5},
-                 {7 * pi / 4, 3},  {1.95 * pi, 10},   {-pi / 2, 5},       {2 * pi + 0.5, 34}};
+    } cases[] = {{0, 10},          {pi / 8, 10},    {0.5, 34},        {pi / 2, 36},
+                 {3 * pi / 4, 48}, {pi, 24},        {5 * pi / 4, 17}, {3 * pi / 2, 5},
+                 {7 * pi / 4, 3},  {1.95 * pi, 10}, {-pi / 2, 5},     {2 * pi + 0.5, 34}};
     for (const auto& c : cases)
         EXPECT_EQ(geom_label_octant_flags(c.theta), c.flags) << c.theta;
 }
@@ -168,7 +168,7 @@ TEST_F(PlacementFigure, PointOnOneLineGoesAcrossIt)
     // the candidates are θ ± π/2 and, crossing nothing, the smaller direction wins.
     for (double theta : {0.0, pi / 6, 2.0, 4.0}) {
         auto* line = add(make_line(geom_pt(-3 * std::cos(theta), -3 * std::sin(theta)),
-                                                     geom_pt(3 * std::cos(theta), 3 * std::sin(theta)), 1));
+                                   geom_pt(3 * std::cos(theta), 3 * std::sin(theta)), 1));
         double x, y;
         const int flags = place({0, 0}, x, y);
         const double a = geom_normalise_angle(theta + pi / 2), b = geom_normalise_angle(theta + 3 * pi / 2);
@@ -176,7 +176,7 @@ TEST_F(PlacementFigure, PointOnOneLineGoesAcrossIt)
         EXPECT_NEAR(std::atan2(y, x), std::remainder(expected, 2 * pi), 1e-9) << theta;
         EXPECT_NEAR(std::hypot(x, y), 0.25, 1e-12);
         EXPECT_EQ(flags, geom_label_octant_flags(expected)) << theta;
-        line->style.visible = false;  // hidden objects leave no direction
+        line->style.visible = false; // hidden objects leave no direction
     }
     double x, y;
     EXPECT_EQ(place({0, 0}, x, y), 3);
@@ -245,7 +245,7 @@ TEST_F(PlacementFigure, OverlapScoreCountsShownObjects)
 {
     EXPECT_EQ(geom_label_overlap_score(0, 0, 1, 1, {}), 0);
     auto* line = add(make_line(geom_pt(-1, 0.5), geom_pt(2, 0.5)));
-    EXPECT_EQ(geom_label_overlap_score(0, 1, 1, -1, figure.get_objects()), 2);  // signed extents
+    EXPECT_EQ(geom_label_overlap_score(0, 1, 1, -1, figure.get_objects()), 2); // signed extents
     line->style.visible = false;
     EXPECT_EQ(geom_label_overlap_score(0, 1, 1, -1, figure.get_objects()), 0);
     // An angle counts its 16 px arc (0.8 units here).

@@ -37,8 +37,8 @@ struct LinedFigure : testing::Test {
     {
         const auto& objects = figure.get_objects();
         for (geom_obj* o : objects)
-            if (auto* t = dynamic_cast<geom_text*>(o); t && !t->get_parents().empty() &&
-                                                         t->get_parents()[0] == figure.find_object(id))
+            if (auto* t = dynamic_cast<geom_text*>(o);
+                t && !t->get_parents().empty() && t->get_parents()[0] == figure.find_object(id))
                 return t;
         return nullptr;
     }
@@ -51,13 +51,16 @@ TEST_F(LinedFigure, PointOnOneLineIsLabelledAcrossIt)
     for (double theta : {0.0, pi / 6, 2.0}) {
         const double c = 3 * std::cos(theta), s = 3 * std::sin(theta);
         read(R"(<point id="1" x="0" y="0" label="P"/>
-                <point id="2" x=")" + std::to_string(-c) + R"(" y=")" + std::to_string(-s) + R"("/>
-                <point id="3" x=")" + std::to_string(c) + R"(" y=")" + std::to_string(s) + R"("/>
+                <point id="2" x=")" +
+                 std::to_string(-c) + R"(" y=")" + std::to_string(-s) + R"("/>
+                <point id="3" x=")" +
+                 std::to_string(c) + R"(" y=")" + std::to_string(s) + R"("/>
                 <line id="4" constraint="pt2pt"><parent ref="2"/><parent ref="3"/></line>)",
              false);
         geom_text* t = label_of(1);
         ASSERT_NE(t, nullptr);
-        const double expected = std::min(geom_normalise_angle(theta + pi / 2), geom_normalise_angle(theta + 3 * pi / 2));
+        const double expected = std::min(geom_normalise_angle(theta + pi / 2),
+                                         geom_normalise_angle(theta + 3 * pi / 2));
         EXPECT_NEAR(geom_normalise_angle(std::atan2(t->get_y(), t->get_x())), expected, 1e-4) << theta;
         EXPECT_EQ(t->style.alignment & geom_align_leader, 0) << theta;
     }
@@ -74,8 +77,8 @@ TEST_F(LinedFigure, LeaderOnlyWhenEveryPlaceCrossesALine)
                 std::to_string(-4 * std::sin(theta)) + "\"/>";
         body += "<point id=\"" + std::to_string(b) + "\" x=\"" + std::to_string(4 * std::cos(theta)) + "\" y=\"" +
                 std::to_string(4 * std::sin(theta)) + "\"/>";
-        body += "<line id=\"" + std::to_string(100 + a) + "\" constraint=\"pt2pt\"><parent ref=\"" +
-                std::to_string(a) + "\"/><parent ref=\"" + std::to_string(b) + "\"/></line>";
+        body += "<line id=\"" + std::to_string(100 + a) + "\" constraint=\"pt2pt\"><parent ref=\"" + std::to_string(a) +
+                "\"/><parent ref=\"" + std::to_string(b) + "\"/></line>";
     }
     read(body, false);
     geom_text* t = label_of(1);

@@ -17,7 +17,7 @@ const char* const two_lines_xml = R"(<point id="1" x="0" y="0"/><point id="2" x=
 TEST(LineParentForms, TextsMeasureLines)
 {
     struct Form {
-        const char* text;  // the text has id 9
+        const char* text; // the text has id 9
         const char* shown;
     };
     const Form cases[] = {
@@ -53,11 +53,11 @@ TEST(LineParentForms, CircleTouchingALine)
                                <arc id="9" constraint="centreradius"><parent ref="6"/><parent ref="5"/></arc></geomfigure>)"));
     auto* circle = dynamic_cast<geom_arc*>(f.find_object(9));
     EXPECT_EQ(circle->get_centre(), geom_pt(9, 3));
-    EXPECT_DOUBLE_EQ(circle->get_radius(), 4);  // to the infinite line, beyond the segment's end
+    EXPECT_DOUBLE_EQ(circle->get_radius(), 4); // to the infinite line, beyond the segment's end
     dynamic_cast<geom_line*>(f.find_object(5))->set_p1({0, 1}, true);
     f.update_all();
     EXPECT_NEAR(circle->get_radius(), std::fabs(geom_point_line_distance({9, 3}, {0, 1}, {6, -1})), 1e-12);
-    circle->set_radius(10);  // pushing back recomputes from the parents; no parent moves
+    circle->set_radius(10); // pushing back recomputes from the parents; no parent moves
     EXPECT_NEAR(circle->get_radius(), geom_point_line_distance({9, 3}, {0, 1}, {6, -1}), 1e-12);
     EXPECT_EQ(dynamic_cast<geom_line*>(f.find_object(5))->get_p2(), geom_pt(6, -1));
 }

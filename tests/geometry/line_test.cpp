@@ -14,8 +14,14 @@ namespace {
 
 using geomtest::read;
 
-geom_line* line_of(geom_figure& f, int id) { return dynamic_cast<geom_line*>(f.find_object(id)); }
-geom_point* point_of(geom_figure& f, int id) { return dynamic_cast<geom_point*>(f.find_object(id)); }
+geom_line* line_of(geom_figure& f, int id)
+{
+    return dynamic_cast<geom_line*>(f.find_object(id));
+}
+geom_point* point_of(geom_figure& f, int id)
+{
+    return dynamic_cast<geom_point*>(f.find_object(id));
+}
 
 using geomtest::expect_point;
 
@@ -24,7 +30,7 @@ const std::string two_circles = R"(<arc id="1" x="0" y="0" r="1"/><arc id="2" x=
 
 struct Construction {
     const char* name;
-    std::string body;  // the line under test has id 9
+    std::string body; // the line under test has id 9
     geom_pt p1, p2;
 };
 
@@ -34,7 +40,8 @@ TEST(Lines, Constructions)
     const Construction cases[] = {
         {"free keeps its ends", R"(<line id="9" x1="1" y1="2" x2="3" y2="4"/>)", {1, 2}, {3, 4}},
         {"unknown kind adds free", R"(<line id="9" x1="1" y1="2" x2="3" y2="4" constraint="bogus"/>)", {1, 2}, {3, 4}},
-        {"pt2pt", three_points + R"(<line id="9" constraint="pt2pt"><parent ref="1"/><parent ref="3"/></line>)",
+        {"pt2pt",
+         three_points + R"(<line id="9" constraint="pt2pt"><parent ref="1"/><parent ref="3"/></line>)",
          {4, 0},
          {0, 3}},
         {"pt2line onto a segment clamps",
@@ -52,13 +59,17 @@ TEST(Lines, Constructions)
             <line id="9" constraint="tangentatpt"><parent ref="2"/><parent ref="1"/></line>)",
          {2, -2},
          {2, 2}},
-        {"anglebisector", three_points + R"(<line id="9" constraint="anglebisector"><parent ref="1"/><parent ref="2"/><parent ref="3"/></line>)",
+        {"anglebisector",
+         three_points +
+             R"(<line id="9" constraint="anglebisector"><parent ref="1"/><parent ref="2"/><parent ref="3"/></line>)",
          {0, 0},
          {4 - 4 * 4.0 / 7, 3 * 4.0 / 7}},
-        {"commontangent1 on the right", two_circles + R"(<line id="9" constraint="commontangent1"><parent ref="1"/><parent ref="2"/></line>)",
+        {"commontangent1 on the right",
+         two_circles + R"(<line id="9" constraint="commontangent1"><parent ref="1"/><parent ref="2"/></line>)",
          {0, -1},
          {10, -1}},
-        {"commontangent2 on the left", two_circles + R"(<line id="9" constraint="commontangent2"><parent ref="1"/><parent ref="2"/></line>)",
+        {"commontangent2 on the left",
+         two_circles + R"(<line id="9" constraint="commontangent2"><parent ref="1"/><parent ref="2"/></line>)",
          {0, 1},
          {10, 1}},
         {"angletrisector1 next to VA",
@@ -145,7 +156,7 @@ TEST(Lines, AttributesAndMeasures)
     EXPECT_DOUBLE_EQ(a->get_length(), 5);
     EXPECT_DOUBLE_EQ(a->get_slope(), 4.0 / 3);
     EXPECT_EQ(a->label_text(), "5.0");
-    EXPECT_EQ(line_of(*f, 2)->get_subtype(), geom_line::segment);  // values are case-sensitive
+    EXPECT_EQ(line_of(*f, 2)->get_subtype(), geom_line::segment); // values are case-sensitive
     EXPECT_TRUE(std::isinf(line_of(*f, 2)->get_slope()));
     EXPECT_EQ(line_of(*f, 2)->label_text(), "10");
     EXPECT_TRUE(std::isnan(line_of(*f, 3)->get_slope()));
@@ -158,11 +169,11 @@ TEST(Lines, SlopeAndLengthSetters)
     geom_line l;
     l.set_p1({0, 0}, false);
     l.set_p2({-3, 0.1}, false);
-    l.set_slope_moving_p2(2, false);  // |m| > 1: (x -/+ 1/m, y -/+ 1), the one nearer the old p2
+    l.set_slope_moving_p2(2, false); // |m| > 1: (x -/+ 1/m, y -/+ 1), the one nearer the old p2
     expect_point(l.get_p2(), -0.5, -1, "steep slope");
     l.set_slope_moving_p2(INFINITY, false);
     expect_point(l.get_p2(), 0, -1, "vertical");
-    l.set_slope_moving_p2(-INFINITY, false);  // already vertical: nothing
+    l.set_slope_moving_p2(-INFINITY, false); // already vertical: nothing
     expect_point(l.get_p2(), 0, -1, "still vertical");
     l.set_length_moving_p2(4, false);
     expect_point(l.get_p2(), 0, -4, "length");
@@ -173,7 +184,7 @@ TEST(Lines, SlopeAndLengthSetters)
     EXPECT_TRUE(l.get_p1_moved());
     EXPECT_FALSE(l.get_p2_moved());
     geom_line zero;
-    zero.set_length_moving_p2(3, false);  // a line of no length has no direction
+    zero.set_length_moving_p2(3, false); // a line of no length has no direction
     EXPECT_FALSE(std::isfinite(zero.get_p2().m_x));
 }
 
@@ -185,8 +196,8 @@ TEST(Lines, HitTestByType)
         bool hit;
     };
     const Hit cases[] = {
-        {geom_line::segment, {1, 0}, true},  {geom_line::segment, {3, 0}, false}, {geom_line::line, {-3, 0}, true},
-        {geom_line::ray, {5, 0}, true},      {geom_line::ray, {-1, 0}, false},    {7, {1, 0}, false},
+        {geom_line::segment, {1, 0}, true}, {geom_line::segment, {3, 0}, false}, {geom_line::line, {-3, 0}, true},
+        {geom_line::ray, {5, 0}, true},     {geom_line::ray, {-1, 0}, false},    {7, {1, 0}, false},
     };
     for (const Hit& h : cases) {
         geom_line l;
@@ -202,7 +213,7 @@ TEST(Lines, ParallelFollowsTheEndThatMoved)
         <line id="3" constraint="pt2pt"><parent ref="1"/><parent ref="2"/></line>
         <line id="4" x1="0" y1="2" x2="1" y2="2" constraint="parallel"><parent ref="3"/></line>
         <line id="5" x1="0" y1="5" x2="1" y2="6" constraint="parallel"><parent ref="5"/></line>)");
-    f->update_all();  // nothing moved: the flags of the reading pass are cleared
+    f->update_all(); // nothing moved: the flags of the reading pass are cleared
     geom_line* par = line_of(*f, 4);
     const geom_pt before1 = par->get_p1(), before2 = par->get_p2();
     f->update_all();
@@ -214,7 +225,7 @@ TEST(Lines, ParallelFollowsTheEndThatMoved)
     expect_point(par->get_p1(), before1.m_x, before1.m_y, "p1 kept");
     EXPECT_NEAR(par->get_length(), 4, 1e-9);
     EXPECT_TRUE(std::isinf(par->get_slope()));
-    EXPECT_GT(par->get_rise(), 0);  // same sense as its parent
+    EXPECT_GT(par->get_rise(), 0); // same sense as its parent
     EXPECT_FALSE(par->get_p1_moved() || par->get_p2_moved());
     expect_point(line_of(*f, 5)->get_p2(), 1, 6, "a parent that is not a line");
 }
@@ -236,25 +247,28 @@ TEST(Lines, ParallelSignBitOfMinusZero)
 
 TEST(Lines, UpdateParents)
 {
-    {  // pt2pt: a drag moves both parent points
+    { // pt2pt: a drag moves both parent points
         auto f = read(three_points + R"(<line id="9" constraint="pt2pt"><parent ref="1"/><parent ref="3"/></line>)");
         line_of(*f, 9)->drag({0, 0}, {1, 2});
         expect_point(point_of(*f, 1)->get_position(), 5, 2, "pt2pt p1");
         expect_point(point_of(*f, 3)->get_position(), 1, 5, "pt2pt p2");
     }
-    {  // constructions snap back onto their parents
-        auto f = read(three_points + R"(<line id="9" constraint="anglebisector"><parent ref="1"/><parent ref="2"/><parent ref="3"/></line>)");
+    { // constructions snap back onto their parents
+        auto f = read(
+            three_points +
+            R"(<line id="9" constraint="anglebisector"><parent ref="1"/><parent ref="2"/><parent ref="3"/></line>)");
         const geom_pt p2 = line_of(*f, 9)->get_p2();
         line_of(*f, 9)->drag({0, 0}, {1, 2});
         expect_point(line_of(*f, 9)->get_p2(), p2.m_x, p2.m_y, "bisector snaps back");
         expect_point(point_of(*f, 2)->get_position(), 0, 0, "vertex untouched");
     }
-    {  // slope: the point parent follows p1
-        auto f = read(R"(<point id="1" x="1" y="1"/><line id="9" constraint="slope"><parent ref="1"/><param val="1"/></line>)");
+    { // slope: the point parent follows p1
+        auto f = read(
+            R"(<point id="1" x="1" y="1"/><line id="9" constraint="slope"><parent ref="1"/><param val="1"/></line>)");
         line_of(*f, 9)->drag({0, 0}, {2, 0});
         expect_point(point_of(*f, 1)->get_position(), 3, 1, "slope parent");
     }
-    {  // perpendicular to two points: A moves to the foot of p2, B turns about it
+    { // perpendicular to two points: A moves to the foot of p2, B turns about it
         auto f = read(R"(<point id="1" x="0" y="0"/><point id="2" x="4" y="0"/>
             <line id="9" x1="0" y1="0" x2="0" y2="2" constraint="perpendicular"><parent ref="1"/><parent ref="2"/></line>)");
         geom_line* l = line_of(*f, 9);
@@ -262,13 +276,13 @@ TEST(Lines, UpdateParents)
         expect_point(point_of(*f, 1)->get_position(), 1, 0, "foot");
         expect_point(point_of(*f, 2)->get_position(), 4, 0, "already perpendicular");
     }
-    {  // parallel: the parent line takes the dragged end's slope and length
+    { // parallel: the parent line takes the dragged end's slope and length
         auto f = read(R"(<point id="1" x="0" y="0"/><point id="2" x="4" y="0"/>
             <line id="3" constraint="pt2pt"><parent ref="1"/><parent ref="2"/></line>
             <line id="4" x1="0" y1="2" x2="4" y2="2" constraint="parallel"><parent ref="3"/></line>)");
         f->update_all();
         geom_line* par = line_of(*f, 4);
-        par->set_p2({0, 6}, true);  // now vertical, length 4, pointing up
+        par->set_p2({0, 6}, true); // now vertical, length 4, pointing up
         const geom_line* base = line_of(*f, 3);
         expect_point(base->get_p1(), 0, 0, "parent p1 kept");
         expect_point(base->get_p2(), 0, 4, "parent p2 follows");
@@ -301,7 +315,7 @@ TEST(Lines, LabelHandedOverOnce)
     EXPECT_EQ(text->get_subtype(), geom_text::attached);
     EXPECT_EQ(text->style.label, "a");
     EXPECT_FALSE(text->style.cangrab || text->style.autoplace);
-    EXPECT_TRUE(text->style.wraplabels);  // placed by its first update
+    EXPECT_TRUE(text->style.wraplabels); // placed by its first update
     EXPECT_EQ(text->style.colour, geom_named_colour("STEEL BLUE"));
     EXPECT_EQ(text->get_parents(), std::vector<geom_obj*>{f.find_object(1)});
     EXPECT_TRUE(f.find_object(1)->style.label.empty());
@@ -336,12 +350,12 @@ TEST(Lines, DynamicParallelSnapsAMovedLine)
         <point id="2" x="0" y="2"/><point id="3" x="4" y="2"/>
         <line id="4" constraint="pt2pt" decoration="dynamicparallel"><parent ref="2"/><parent ref="3"/></line>)");
     f->update_all();
-    dynamic_cast<geom_point*>(f->find_object(3))->set_position(4, 2.05);  // nearly parallel: snapped back
+    dynamic_cast<geom_point*>(f->find_object(3))->set_position(4, 2.05); // nearly parallel: snapped back
     f->update_all();
     EXPECT_NEAR(line_of(*f, 4)->get_slope(), 0, 1e-12);
     EXPECT_NEAR(point_of(*f, 3)->get_y(), 2, 1e-12);
     EXPECT_EQ(line_of(*f, 4)->style.parallelcount, 1);
-    point_of(*f, 3)->set_position(4, 3);  // far off: a group of its own
+    point_of(*f, 3)->set_position(4, 3); // far off: a group of its own
     f->update_all();
     EXPECT_EQ(line_of(*f, 4)->style.parallelcount, 0);
     EXPECT_NEAR(point_of(*f, 3)->get_y(), 3, 1e-12);
@@ -358,13 +372,14 @@ TEST(Lines, ParentLoopsEnd)
         <line id="3" constraint="pt2pt"><parent ref="1"/><parent ref="2"/></line>
         <point id="4" constraint="linep1"><parent ref="3"/></point>)");
     geom_obj* p1 = f->find_object(1);
-    p1->set_parents({f->find_object(3)});  // the line's first point now follows the line
+    p1->set_parents({f->find_object(3)}); // the line's first point now follows the line
     p1->set_attribute("constraint", "linep1");
     dynamic_cast<geom_point*>(f->find_object(4))->drag({0, 0}, {2, 2});
     EXPECT_EQ(line_of(*f, 3)->get_p1(), geom_pt(2, 2));
     EXPECT_EQ(point_of(*f, 1)->get_position(), geom_pt(2, 2));
     // A pair of points each translated by the other keeps moving on every update.
-    auto g = read(R"(<point id="1" x="0" y="0"/><point id="2" constraint="translation"><parent ref="1"/><param val="1"/><param val="0"/></point>)");
+    auto g = read(
+        R"(<point id="1" x="0" y="0"/><point id="2" constraint="translation"><parent ref="1"/><param val="1"/><param val="0"/></point>)");
     g->find_object(1)->set_parents({g->find_object(2)});
     g->find_object(1)->set_attribute("constraint", "translation");
     g->find_object(1)->add_param(1);

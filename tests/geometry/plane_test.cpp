@@ -10,10 +10,10 @@ namespace {
 using geomtest::pi;
 const double r3 = std::sqrt(3.0) / 2;
 
-#define EXPECT_PT(p, X, Y)                 \
-    do {                                   \
-        EXPECT_NEAR((p).m_x, (X), 1e-9);   \
-        EXPECT_NEAR((p).m_y, (Y), 1e-9);   \
+#define EXPECT_PT(p, X, Y)                                                                                             \
+    do {                                                                                                               \
+        EXPECT_NEAR((p).m_x, (X), 1e-9);                                                                               \
+        EXPECT_NEAR((p).m_y, (Y), 1e-9);                                                                               \
     } while (0)
 
 TEST(Angles, NormaliseAndDirection)
@@ -48,9 +48,9 @@ TEST(Slopes, UnguardedValues)
 
 TEST(Points, ReflectionBranches)
 {
-    EXPECT_PT(geom_reflect_point({3, 2}, {1, 0}, {1, 5}), -1, 2);   // vertical mirror
-    EXPECT_PT(geom_reflect_point({3, 2}, {0, 1}, {5, 1}), 3, 0);    // horizontal mirror
-    EXPECT_PT(geom_reflect_point({1, 0}, {0, 0}, {1, 1}), 0, 1);    // y = x
+    EXPECT_PT(geom_reflect_point({3, 2}, {1, 0}, {1, 5}), -1, 2); // vertical mirror
+    EXPECT_PT(geom_reflect_point({3, 2}, {0, 1}, {5, 1}), 3, 0);  // horizontal mirror
+    EXPECT_PT(geom_reflect_point({1, 0}, {0, 0}, {1, 1}), 0, 1);  // y = x
     EXPECT_PT(geom_rotate_point({1, 0}, {0, 0}, pi / 2), 0, 1);
     EXPECT_PT(geom_project_point({5, 5}, {2, 2}, {2, 2}), 2, 2);
     EXPECT_NEAR(geom_point_line_distance({4, 1}, {1, 0}, {1, 9}), 3, 1e-12);
@@ -60,7 +60,7 @@ TEST(Tests, OnArcIncludesStartExcludesEnd)
 {
     EXPECT_TRUE(geom_point_on_arc({1, 0}, {0, 0}, 1, 0, pi / 2, 1e-9));
     EXPECT_FALSE(geom_point_on_arc({std::cos(pi / 2), 1}, {0, 0}, 1, 0, pi / 2, 1e-9));
-    EXPECT_FALSE(geom_point_on_arc({1, 0}, {0, 0}, 1, 1, 1 + 2 * pi, 1e-9));  // start = end: empty
+    EXPECT_FALSE(geom_point_on_arc({1, 0}, {0, 0}, 1, 1, 1 + 2 * pi, 1e-9)); // start = end: empty
     EXPECT_TRUE(geom_point_on_ray({5, 0}, {0, 0}, {1, 0}, 1e-9));
     EXPECT_FALSE(geom_point_on_ray({-5, 0}, {0, 0}, {1, 0}, 1e-9));
     EXPECT_FALSE(geom_point_on_segment({5, 0}, {0, 0}, {1, 0}, 1e-9));
@@ -87,10 +87,8 @@ TEST(Intersections, LineCircleOrderAndZeroCount)
         int count;
         geom_pt out1, out2;
     } cases[] = {
-        {{0, -5}, {0, 5}, 2, {0, 1}, {0, -1}},
-        {{0, 5}, {0, -5}, 2, {0, -1}, {0, 1}},
-        {{-5, 0}, {5, 0}, 2, {1, 0}, {-1, 0}},
-        {{5, 0}, {-5, 0}, 2, {-1, 0}, {1, 0}},
+        {{0, -5}, {0, 5}, 2, {0, 1}, {0, -1}}, {{0, 5}, {0, -5}, 2, {0, -1}, {0, 1}},
+        {{-5, 0}, {5, 0}, 2, {1, 0}, {-1, 0}}, {{5, 0}, {-5, 0}, 2, {-1, 0}, {1, 0}},
         {{1, -5}, {1, 5}, 1, {1, 0}, {1, 0}},
     };
     for (const auto& c : cases) {
@@ -119,10 +117,10 @@ TEST(Intersections, CircleCircle)
     EXPECT_PT(b, 1, 0);
     a = b = geom_pt(7, 7);
     EXPECT_EQ(geom_circle_circle_intersections({0, 0}, 1, {3, 0}, 1, a, b), 0);
-    EXPECT_PT(a, 7, 7);  // untouched
+    EXPECT_PT(a, 7, 7); // untouched
     EXPECT_EQ(geom_circle_circle_intersections({0, 0}, 1, {0, 0}, 2, a, b), 0);
     EXPECT_EQ(geom_circle_circle_intersections({0, 0}, 1, {1, 0}, 1, a, b), 2);
-    EXPECT_PT(a, 0.5, -r3);  // right of the direction between the centres
+    EXPECT_PT(a, 0.5, -r3); // right of the direction between the centres
     EXPECT_PT(b, 0.5, r3);
     // Arcs: of the two crossings only (0.5, -r3), at 300 degrees on the first circle,
     // lies on both arcs.

@@ -16,7 +16,8 @@ TEST_P(GeometryCommand, DrawsTheSample)
     const auto dir = qmtest::make_temp_dir("geometry-tool");
     const auto in = qmtest::source_dir() / "tests" / "geometry" / "data" / GetParam();
     const auto out = dir / "out.png";
-    auto run = qmtest::run_program({QMTOOL_ALL_PATH, "geometry", in.string(), out.string(), "--size", "300x200", "--dump"});
+    auto run = qmtest::run_program(
+        {QMTOOL_ALL_PATH, "geometry", in.string(), out.string(), "--size", "300x200", "--dump"});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(" objects"), std::string::npos) << run.output;
     wxImage image;
@@ -95,7 +96,7 @@ TEST(GeometryCommandDrag, MovesThePointUnderTheMouseAndSolves)
     EXPECT_NE(run.output.find("dragged object 2"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("2 point x=-0.02 y=4\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("4 arc circle centre="), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("r=3\n"), std::string::npos) << run.output;  // solved again
+    EXPECT_EQ(run.output.find("r=3\n"), std::string::npos) << run.output; // solved again
     // Nothing under the mouse: an error, not a drawing that looks dragged.
     EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "geometry", in, out, "--drag", "4,4:1,1"}).status, 1);
     for (const char* bad : {"1,2", "1,2:3", "a,b:c,d", "1,2:3,4,5", "nan,0:1,1"})

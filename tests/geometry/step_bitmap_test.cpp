@@ -22,8 +22,14 @@ int count_where(const wxImage& im, bool (*test)(int r, int g, int b))
     return n;
 }
 
-bool blue(int r, int g, int b) { return b > 200 && r < 120 && g < 120; }
-bool red(int r, int g, int b) { return r > 200 && g < 120 && b < 120; }
+bool blue(int r, int g, int b)
+{
+    return b > 200 && r < 120 && g < 120;
+}
+bool red(int r, int g, int b)
+{
+    return r > 200 && g < 120 && b < 120;
+}
 
 struct StepBitmaps : testing::Test {
     coordSys cs;
@@ -82,10 +88,10 @@ TEST_F(StepBitmaps, DeviceContextDrawingFollowsTheRange)
         wxMemoryDC dc(bitmap);
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
-        figure.draw_dc(dc, 1, 3);  // the three points only
+        figure.draw_dc(dc, 1, 3); // the three points only
     }
     const wxImage points = bitmap.ConvertToImage();
-    const int blue_labels = count_where(points, blue);  // the points' names
+    const int blue_labels = count_where(points, blue); // the points' names
     EXPECT_GT(count_where(points, red), 20);
     {
         wxMemoryDC dc(bitmap);
@@ -93,7 +99,7 @@ TEST_F(StepBitmaps, DeviceContextDrawingFollowsTheRange)
         dc.Clear();
         figure.draw_dc(dc, -1, -1);
     }
-    EXPECT_GT(count_where(bitmap.ConvertToImage(), blue), blue_labels + 100);  // and the circle
+    EXPECT_GT(count_where(bitmap.ConvertToImage(), blue), blue_labels + 100); // and the circle
 }
 
 } // namespace

@@ -29,10 +29,10 @@ TEST(Triangles, SolvedFromSizes)
         {R"(constraint="3sides" side1="3" side2="4" side3="5")", {0, 4}, true},
         {R"(constraint="3sides" side1="2" side2="2" side3="2")", {1, r3}, true},
         {R"(constraint="side2angles" side1="2" angle1="60" angle2="60")", {1, r3}, true},
-        {R"(constraint="side2angles" side1="2" angle1="60.9" angle2="60.2")", {1, r3}, true},  // whole degrees
-        {R"(constraint="3sides" side1="1" side2="1" side3="5")", {0, 0}, false},  // no such triangle
-        {R"(constraint="side2angles" side1="2" angle1="90" angle2="90")", {0, 0}, false},  // parallel sides
-        {R"(constraint="3sides")", {0, 0}, false},  // sizes not given are 0
+        {R"(constraint="side2angles" side1="2" angle1="60.9" angle2="60.2")", {1, r3}, true}, // whole degrees
+        {R"(constraint="3sides" side1="1" side2="1" side3="5")", {0, 0}, false},              // no such triangle
+        {R"(constraint="side2angles" side1="2" angle1="90" angle2="90")", {0, 0}, false},     // parallel sides
+        {R"(constraint="3sides")", {0, 0}, false},                                            // sizes not given are 0
     };
     for (const Solved& c : cases) {
         geom_figure f;
@@ -52,7 +52,8 @@ TEST(Triangles, SolvedFromSizes)
 TEST(Triangles, PointParentsLabelsAndInertness)
 {
     geom_figure f;
-    geom_triangle* t = read_triangle(f, R"(<point id="1" x="1" y="1"/><point id="2" x="4" y="1"/><point id="3" x="2" y="5"/>
+    geom_triangle* t = read_triangle(
+        f, R"(<point id="1" x="1" y="1"/><point id="2" x="4" y="1"/><point id="3" x="2" y="5"/>
         <triangle id="9" side2label="%.1f" angle3label="γ" point1label="A" bogus="1">
         <parent ref="1"/><parent ref="2"/><parent ref="3"/></triangle>)");
     ASSERT_NE(t, nullptr);
@@ -73,7 +74,7 @@ TEST(Triangles, PointParentsLabelsAndInertness)
     EXPECT_EQ((std::vector<double>{a, b, c, d}), (std::vector<double>{1, 1, 4, 6}));
     t->rotate(geom_pi, 0, 0);
     EXPECT_NEAR(t->get_p2().m_x, -4, 1e-12);
-    EXPECT_EQ(dynamic_cast<geom_point*>(f.find_object(2))->get_x(), 4);  // parents stay
+    EXPECT_EQ(dynamic_cast<geom_point*>(f.find_object(2))->get_x(), 4); // parents stay
 }
 
 } // namespace

@@ -26,7 +26,7 @@ wxImage render_gc(coordSys& cs, int w, int h)
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
     gc->EnableOffset(true);
     cs.draw(gc.get());
-    return image;  // the context went first: its pixels are in the image
+    return image; // the context went first: its pixels are in the image
 }
 
 wxImage render_dc(coordSys& cs, int w, int h)
@@ -131,13 +131,12 @@ TEST_P(SameDrawing, TicksLabelsAndMarkersFallOnTheSamePixels)
     EXPECT_EQ(differing_pixels(gc, dc), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Graphs, SameDrawing, ::testing::ValuesIn(sameDrawingCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Graphs, SameDrawing, ::testing::ValuesIn(sameDrawingCases), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
 
 // A bare graph whose view -5 ... 5 fills 200 x 200 pixels: 20 px per unit.
 coordSys bare_dc_graph()
@@ -183,8 +182,8 @@ TEST(DeviceContextDrawing, BrokenLineBreaksAtMarkerPoints)
     auto at = [&](double x, double y) { return is_white(image, cs.worldToPixelX(x), cs.worldToPixelY(y)); };
     EXPECT_FALSE(at(0.5, 0.5));
     EXPECT_FALSE(at(2.5, 1.5));
-    EXPECT_TRUE(at(1.5, 1.5));  // no bridge across the marker point
-    EXPECT_TRUE(at(1.5, 0.5));  // nor a line to the marker point itself
+    EXPECT_TRUE(at(1.5, 1.5)); // no bridge across the marker point
+    EXPECT_TRUE(at(1.5, 0.5)); // nor a line to the marker point itself
 }
 
 TEST(DeviceContextDrawing, ColumnOfHeightZeroIsOnePixelHighOnlyOnADeviceContext)
@@ -236,7 +235,7 @@ TEST(DeviceContextDrawing, RasterOperationsCairoCannotDoAreAppliedAsCopy)
     EXPECT_EQ(coordSys::drawableLogicalFunction(wxCOPY), wxCOPY);
     EXPECT_EQ(coordSys::drawableLogicalFunction(wxXOR), wxXOR);
 
-    coordSys cs;  // logicalFunction AND, as every new graph has
+    coordSys cs; // logicalFunction AND, as every new graph has
     ASSERT_EQ(cs.logicalFunction, wxAND);
     EXPECT_GT(non_white(render_dc(cs, 300, 200)), 1000);
 }

@@ -15,9 +15,9 @@ wxImage render(coordSys& cs, int w, int h)
     image.SetRGB(wxRect(0, 0, w, h), 255, 255, 255);
     cs.setDrawSize(w, h);
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
-    gc->EnableOffset(true);  // 1 px lines on whole pixels, as on screen
+    gc->EnableOffset(true); // 1 px lines on whole pixels, as on screen
     cs.draw(gc.get());
-    gc.reset();  // the pixels reach the image when the context goes
+    gc.reset(); // the pixels reach the image when the context goes
     return image;
 }
 
@@ -74,7 +74,7 @@ TEST(TickMarks, NumbersSkipTheCrossingAndUseThePiForm)
     }
     EXPECT_EQ(texts, (std::vector<wxString>{"1", "2", "3", "4", "5", "-1", "-2", "-3", "-4", "-5"}));
 
-    cs.setAxesStyle(1);  // without the y axis the crossing gets its label
+    cs.setAxesStyle(1); // without the y axis the crossing gets its label
     ASSERT_TRUE(cs.xTickMarks()[0].hasLabel);
     EXPECT_EQ(cs.xTickMarks()[0].text, "0");
 
@@ -102,7 +102,7 @@ TEST(TickMarks, CustomLabelsAreConsumedByTheDrawnTicksInTickOrder)
     auto marks = cs.xTickMarks();
     ASSERT_EQ(marks.size(), 5u);
     EXPECT_EQ(marks[0].value, 0);
-    EXPECT_EQ(marks[0].text, "a");  // custom labels replace the skipped "0" too
+    EXPECT_EQ(marks[0].text, "a"); // custom labels replace the skipped "0" too
     EXPECT_EQ(marks[1].text, "b");
     EXPECT_EQ(marks[2].text, "c");
     EXPECT_FALSE(marks[3].hasLabel);
@@ -129,11 +129,11 @@ TEST(Drawing, DefaultGraphDrawsAxesAndTheOriginCircle)
 {
     coordSys cs = bare_graph(200, 200);
     wxImage image = render(cs, 200, 200);
-    EXPECT_LT(darkest_near(image, 50, 100, 0), 100);   // x axis row
-    EXPECT_LT(darkest_near(image, 100, 150, 0), 100);  // y axis column
+    EXPECT_LT(darkest_near(image, 50, 100, 0), 100);  // x axis row
+    EXPECT_LT(darkest_near(image, 100, 150, 0), 100); // y axis column
     // The origin circle of radius 8: its diagonal point (105.7, 94.3).
     EXPECT_LT(darkest_near(image, 106, 94), 160);
-    EXPECT_GT(darkest_near(image, 103, 97, 0), 200);   // inside the circle, off the axes
+    EXPECT_GT(darkest_near(image, 103, 97, 0), 200); // inside the circle, off the axes
     // Arrow heads fill the tips: 10 px in from the right end, 2 px off the axis row.
     EXPECT_LT(darkest_near(image, 190, 98, 0), 100);
 }
@@ -148,7 +148,7 @@ TEST(Drawing, HiddenAxesLeaveOnlyGridItemsAndPoints)
     wxImage grid = render(cs, 200, 200);
     // Grid lines are light grey: nothing darker than them, and no origin circle.
     EXPECT_GT(darkest_near(grid, 100, 100, 20), 190);
-    EXPECT_LT(darkest_near(grid, 120, 50, 0), 250);  // the vertical line at x = 1
+    EXPECT_LT(darkest_near(grid, 120, 50, 0), 250); // the vertical line at x = 1
 }
 
 TEST(Drawing, NothingIsDrawnOutsideTheDrawingArea)
@@ -189,14 +189,14 @@ TEST_P(ZeroColumns, ColumnsAndBarsOfZeroLengthDrawNothing)
     EXPECT_EQ(count_non_white(render(cs, 200, 200)) > 0, GetParam().drawsSomething) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ZeroColumns, testing::Values(
-    ColumnCase{"column y = 0", plotColumn, {1, 0}, false},
-    ColumnCase{"column y = 2", plotColumn, {1, 2}, true},
-    ColumnCase{"bar x = 0", plotBar, {0, 1}, false},
-    ColumnCase{"bar x = -3", plotBar, {-3, 1}, true},
-    ColumnCase{"stacked y = 0", plotStackedEllipses, {1, 0}, false},
-    ColumnCase{"stacked y = 3", plotStackedEllipses, {1, 3}, true},
-    ColumnCase{"unknown kind", 42, {1, 2}, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, ZeroColumns,
+                         testing::Values(ColumnCase{"column y = 0", plotColumn, {1, 0}, false},
+                                         ColumnCase{"column y = 2", plotColumn, {1, 2}, true},
+                                         ColumnCase{"bar x = 0", plotBar, {0, 1}, false},
+                                         ColumnCase{"bar x = -3", plotBar, {-3, 1}, true},
+                                         ColumnCase{"stacked y = 0", plotStackedEllipses, {1, 0}, false},
+                                         ColumnCase{"stacked y = 3", plotStackedEllipses, {1, 3}, true},
+                                         ColumnCase{"unknown kind", 42, {1, 2}, false}));
 
 TEST(Drawing, ColumnReachesTheAxisAndOneColourColumnsHaveNoOutline)
 {
@@ -208,7 +208,7 @@ TEST(Drawing, ColumnReachesTheAxisAndOneColourColumnsHaveNoOutline)
     item.fillColour = wxColour(255, 0, 0);
     item.penWidth = 6;
     item.columnWidth = 2;
-    item.points = {{{0, 3}}};  // x -1 ... 1 (centred), y 0 ... 3: pixels 80 ... 120, 40 ... 100
+    item.points = {{{0, 3}}}; // x -1 ... 1 (centred), y 0 ... 3: pixels 80 ... 120, 40 ... 100
     int id = cs.addPlotItem(item);
     wxImage image = render(cs, 200, 200);
     EXPECT_TRUE(is_colour(image, 100, 70, 255, 0, 0));
@@ -253,7 +253,7 @@ TEST(Drawing, LineWithOnePointDrawsNoDecorations)
     cs.addPlotItem(item);
     wxImage image = render(cs, 200, 200);
     EXPECT_TRUE(darkest_near(image, 40, 96, 0) < 250);   // the filled circle (radius 4.5) at (40, 100)
-    EXPECT_TRUE(darkest_near(image, 150, 103, 0) < 250);  // the arrow head, 14 px wide, back from (160, 100)
+    EXPECT_TRUE(darkest_near(image, 150, 103, 0) < 250); // the arrow head, 14 px wide, back from (160, 100)
 }
 
 TEST(Drawing, NonFinitePointsAreSkippedAndBreakTheLine)
@@ -268,9 +268,9 @@ TEST(Drawing, NonFinitePointsAreSkippedAndBreakTheLine)
     for (int type : {plotLine, plotSpline, plotScatter, plotColumn, plotBar, plotDots}) {
         cs.getPlotItem(1)->type = type;
         wxImage image = render(cs, 200, 200);
-        EXPECT_GT(count_non_white(image), 0) << type;  // the finite points are drawn
+        EXPECT_GT(count_non_white(image), 0) << type; // the finite points are drawn
         if (type == plotLine) {
-            EXPECT_EQ(brightness(image, 100, 60), 255);  // no segment across the gap
+            EXPECT_EQ(brightness(image, 100, 60), 255); // no segment across the gap
         }
     }
 }
@@ -283,7 +283,7 @@ TEST(Drawing, LabelledPointMarkers)
     p.x = 2;
     p.y = 2;
     p.colour = wxColour(0, 128, 0);
-    p.markerStyle = 5;  // no such shape
+    p.markerStyle = 5; // no such shape
     int id = cs.addLabelledPoint(p);
     EXPECT_EQ(count_non_white(render(cs, 200, 200)), 0);
 
@@ -293,7 +293,7 @@ TEST(Drawing, LabelledPointMarkers)
         p.markerStyle = style;
         cs.addLabelledPoint(p);
         wxImage image = render(cs, 200, 200);
-        EXPECT_TRUE(is_colour(image, 140, 60, 0, 128, 0)) << style;  // the centre at (140, 60)
+        EXPECT_TRUE(is_colour(image, 140, 60, 0, 128, 0)) << style; // the centre at (140, 60)
         EXPECT_EQ(brightness(image, 146, 60), 255) << style;        // 4 px marker size
     }
     cs.clearLabelledPoints();
@@ -337,8 +337,8 @@ struct AdjacencyCase {
     const char* name;
     bool outlined;
     double columnWidth;
-    int column;       // pixel column between the two columns
-    bool gap;         // that column stays white
+    int column; // pixel column between the two columns
+    bool gap;   // that column stays white
 };
 
 class ColumnAdjacency : public testing::TestWithParam<AdjacencyCase> {};
@@ -356,7 +356,7 @@ TEST_P(ColumnAdjacency, NeighbouringColumnsAreSeparatedOrJoined)
     item.penWidth = 1;
     item.fillColour = wxColour(255, 0, 0);
     item.penColour = c.outlined ? *wxBLACK : wxNullColour;
-    item.points = {{{0, 2}}, {{1, 2}}};  // the right edge carries over from one list to the next
+    item.points = {{{0, 2}}, {{1, 2}}}; // the right edge carries over from one list to the next
     cs.addPlotItem(item);
     wxImage image = render(cs, 200, 200);
     EXPECT_EQ(brightness(image, c.column, 80) == 255, c.gap) << c.name;
@@ -364,13 +364,14 @@ TEST_P(ColumnAdjacency, NeighbouringColumnsAreSeparatedOrJoined)
     EXPECT_LT(brightness(image, c.column + 3, 80), 255) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ColumnAdjacency, testing::Values(
-    // Touching columns (right edge 120 = next left) get a one-pixel gap unless outlined.
-    AdjacencyCase{"touching, no outline", false, 1.0, 120, true},
-    AdjacencyCase{"touching, outlined", true, 1.0, 120, false},
-    // Overlapping by one pixel (right edge 121, next left 120): moved two pixels right.
-    AdjacencyCase{"overlapping, no outline", false, 1.05, 121, true},
-    AdjacencyCase{"overlapping, outlined", true, 1.05, 121, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnAdjacency,
+                         testing::Values(
+                             // Touching columns (right edge 120 = next left) get a one-pixel gap unless outlined.
+                             AdjacencyCase{"touching, no outline", false, 1.0, 120, true},
+                             AdjacencyCase{"touching, outlined", true, 1.0, 120, false},
+                             // Overlapping by one pixel (right edge 121, next left 120): moved two pixels right.
+                             AdjacencyCase{"overlapping, no outline", false, 1.05, 121, true},
+                             AdjacencyCase{"overlapping, outlined", true, 1.05, 121, false}));
 
 TEST(Drawing, MinorPolarGridKeepsTheMajorLinesAcrossTheArea)
 {
@@ -381,9 +382,9 @@ TEST(Drawing, MinorPolarGridKeepsTheMajorLinesAcrossTheArea)
     cs.gridColour = *wxBLACK;
     wxImage image = render(cs, 200, 200);
     for (int y : {1, 50, 199})
-        EXPECT_LT(brightness(image, 120, y), 100) << y;  // the vertical line at x = 1
+        EXPECT_LT(brightness(image, 120, y), 100) << y; // the vertical line at x = 1
     for (int x : {1, 150, 199})
-        EXPECT_LT(brightness(image, x, 80), 100) << x;   // the horizontal line at y = 1
+        EXPECT_LT(brightness(image, x, 80), 100) << x; // the horizontal line at y = 1
 }
 
 } // namespace
@@ -399,13 +400,13 @@ TEST(Drawing, AxisOutsideTheViewIsDrawnAtTheMargin)
     cs.setXMax(8);
     cs.layout();
     const wxPoint crossing = cs.getAxesCrossingPixel();
-    ASSERT_GT(crossing.x, 10);  // moved in by the y labels' margin
+    ASSERT_GT(crossing.x, 10); // moved in by the y labels' margin
     ASSERT_LT(crossing.x, 100);
     wxImage image = render(cs, 300, 200);
     EXPECT_LT(brightness(image, crossing.x, 150), 100);
     EXPECT_LT(brightness(image, crossing.x, 30), 100);
 
-    cs.axesAlwaysViewable = false;  // now the y axis lies outside and is not seen
+    cs.axesAlwaysViewable = false; // now the y axis lies outside and is not seen
     image = render(cs, 300, 200);
     EXPECT_EQ(brightness(image, crossing.x, 150), 255);
 }

@@ -21,7 +21,7 @@ TEST(TickLabelMeasuring, WidestAndHighestOfTheLabels)
 
     fixedMetricsSys trig;
     trig.xTrigScale = true;
-    trig.xAxis.setRange(-2, 2);  // major unit 0.5: "-1.5" plus the pi mark is the widest
+    trig.xAxis.setRange(-2, 2); // major unit 0.5: "-1.5" plus the pi mark is the widest
     EXPECT_EQ(trig.measureXTickLabels(nullptr), wxSize(5 * cw, lh));
 }
 
@@ -68,16 +68,16 @@ const auto G = coordSys::measureForm::graphics;
 const auto D = coordSys::measureForm::device;
 
 // Tick labels are 2 characters wide ("-5"), the axis labels "x" and "y" one character.
-INSTANTIATE_TEST_SUITE_P(Cases, PixelMargins,
-    testing::Values(
-        MarginCase{1, 4, 10, 10, 0, true, G, {20 + 2 * cw, 20 + cw, 15 + lh, 15 + lh}},
-        MarginCase{1, 4, 10, 10, 0, false, G, {20 + 2 * cw, 20, 15 + lh, 15 + lh}},
-        MarginCase{1, 4, 10, 10, 45, true, G, {20 + 2 * cw, 20 + cw, 15 + lh, 15 + lh + 65}},
-        MarginCase{1, 4, 10, 10, 45, true, D, {20 + 2 * cw, 20 + cw, 15 + lh, 15 + lh}},
-        // y labels both on the right, x labels both above: 5 more on those sides.
-        MarginCase{2, 8, 6, 9, 0, true, G, {20, 20 + 2 * cw + cw + 5, 15 + 2 * lh + 5, 15}},
-        // y labels both on the left, x labels both below.
-        MarginCase{1, 4, 5, 5, 0, true, G, {20 + 2 * cw + cw + 5, 20, 15, 15 + 2 * lh + 5}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PixelMargins,
+    testing::Values(MarginCase{1, 4, 10, 10, 0, true, G, {20 + 2 * cw, 20 + cw, 15 + lh, 15 + lh}},
+                    MarginCase{1, 4, 10, 10, 0, false, G, {20 + 2 * cw, 20, 15 + lh, 15 + lh}},
+                    MarginCase{1, 4, 10, 10, 45, true, G, {20 + 2 * cw, 20 + cw, 15 + lh, 15 + lh + 65}},
+                    MarginCase{1, 4, 10, 10, 45, true, D, {20 + 2 * cw, 20 + cw, 15 + lh, 15 + lh}},
+                    // y labels both on the right, x labels both above: 5 more on those sides.
+                    MarginCase{2, 8, 6, 9, 0, true, G, {20, 20 + 2 * cw + cw + 5, 15 + 2 * lh + 5, 15}},
+                    // y labels both on the left, x labels both below.
+                    MarginCase{1, 4, 5, 5, 0, true, G, {20 + 2 * cw + cw + 5, 20, 15, 15 + 2 * lh + 5}}));
 
 TEST(AxisMargins, ConvertedToAxisUnitsAndScaled)
 {
@@ -95,9 +95,9 @@ TEST(AxisMargins, ConvertedToAxisUnitsAndScaled)
     EXPECT_NEAR(scaled.left, plain.left * 400 / (400 - left), 1e-12);
     EXPECT_NEAR(scaled.bottom, plain.bottom * 200 / (200 - bottom), 1e-12);
 
-    cs.xTrigScale = true;  // margins in axis units: divided by pi
+    cs.xTrigScale = true; // margins in axis units: divided by pi
     graphMargins trig = cs.measureAxisMargins(nullptr, false);
-    EXPECT_NEAR(trig.left, plain.left, 1e-12);  // the pixel length is the same share of the range
+    EXPECT_NEAR(trig.left, plain.left, 1e-12); // the pixel length is the same share of the range
 
     graphMargins fitted = cs.measureMargins(nullptr, true);
     cs.xTrigScale = false;
@@ -111,7 +111,7 @@ TEST(FitActualExtents, WidensByThePlotAreaMarginsOnlyForBothAxesWithoutTheOrigin
 {
     fixedMetricsSys cs;
     cs.setDrawSize(400, 400);
-    const double left = 20 + 2 * cw, right = 20, top = 15 + lh, bottom = 15 + lh;  // no y-axis label
+    const double left = 20 + 2 * cw, right = 20, top = 15 + lh, bottom = 15 + lh; // no y-axis label
     const double sx = (400 - left - right) / 10, sy = (400 - top - bottom) / 10;
     double a = -5, b = 5, c = -5, d = 5;
     cs.fitActualExtents(nullptr, a, b, c, d, 3);
@@ -149,7 +149,7 @@ TEST(Layout, AxisNearTheEdgeWidensTheViewByItsLabels)
 {
     fixedMetricsSys cs;
     cs.setDrawSize(400, 400);
-    cs.setXMin(-0.2);  // the y axis at 0 stands 0.2 units from the left edge
+    cs.setXMin(-0.2); // the y axis at 0 stands 0.2 units from the left edge
     cs.setXMax(9.8);
     cs.layout();
     // Margins measured at the range -0.2 ... 9.8, scaled by w / (w - left).
@@ -214,7 +214,7 @@ TEST(Layout, EqualScalingHonoursTrigAxes)
     cs.equalScaling = true;
     cs.xTrigScale = true;
     cs.setXMin(-1);
-    cs.setXMax(1);  // 2 pi wide in world units
+    cs.setXMax(1); // 2 pi wide in world units
     cs.layout();
     EXPECT_NEAR(cs.getXMax() - cs.getXMin(), cs.getYMax() - cs.getYMin(), 1e-9);
 }
@@ -223,7 +223,7 @@ TEST(Layout, ReversedViewKeepsThePreviousRanges)
 {
     fixedMetricsSys cs;
     cs.setDrawSize(400, 400);
-    cs.setXMin(7);  // above xmax 5: the view is reversed
+    cs.setXMin(7); // above xmax 5: the view is reversed
     cs.layout();
     EXPECT_LT(cs.xAxis.getMin(), cs.xAxis.getMax());
     EXPECT_TRUE(std::isfinite(cs.getXTickUnit()));

@@ -9,7 +9,11 @@ using namespace graph_detail;
 
 TEST(NumberText, FormatsLikePrintfG)
 {
-    struct { double v; const char* g5; const char* g6; } cases[] = {
+    struct {
+        double v;
+        const char* g5;
+        const char* g6;
+    } cases[] = {
         {0, "0", "0"},
         {0.5, "0.5", "0.5"},
         {-1.25, "-1.25", "-1.25"},
@@ -27,7 +31,10 @@ TEST(NumberText, FormatsLikePrintfG)
 
 TEST(NumberText, ReadsTheLeadingNumber)
 {
-    struct { const char* text; double v; } cases[] = {
+    struct {
+        const char* text;
+        double v;
+    } cases[] = {
         {"12", 12}, {"  -3.5e2xyz", -350}, {"+4", 4}, {"abc", 0}, {"", 0}, {".5", 0.5}, {"1,5", 1}, {"0x10", 16},
     };
     for (auto c : cases)

@@ -4,8 +4,7 @@
 
 namespace {
 
-plotItem item_of(int type, std::vector<std::vector<wxRealPoint>> points, double columnWidth = 1,
-                 int columnPosition = 1)
+plotItem item_of(int type, std::vector<std::vector<wxRealPoint>> points, double columnWidth = 1, int columnPosition = 1)
 {
     plotItem item;
     item.type = type;
@@ -80,7 +79,7 @@ TEST(LabelledPoints, LinkedPointsGoWithTheirItems)
     EXPECT_EQ(cs.removePlotLabelledPoints(b), 1);
     EXPECT_EQ(cs.removePlotLabelledPoints(b), 0);
     cs.addLabelledPoint(point_at(5, 5, b));
-    cs.clearPlotItems();  // removes every linked point, keeps the free one
+    cs.clearPlotItems(); // removes every linked point, keeps the free one
     ASSERT_EQ(cs.getLabelledPointCount(), 1);
     EXPECT_EQ(cs.getLabelledPoints()[0].id, free);
     EXPECT_FALSE(cs.removeLabelledPoint(999));
@@ -133,7 +132,8 @@ TEST_P(Extents, HoldEveryPointAndTheColumnWidths)
     EXPECT_EQ(GetParam().item.getExtents(), GetParam().expected) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Extents,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Extents,
     testing::Values(
         ExtentCase{"empty", item_of(plotLine, {}), viewRect(1e150, -1e150, 1e150, -1e150)},
         ExtentCase{"empty column", item_of(plotColumn, {{}}), viewRect(1e150, -1e150, 1e150, -1e150)},

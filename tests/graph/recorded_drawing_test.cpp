@@ -38,14 +38,14 @@ std::string record_dc(coordSys& cs)
 {
     SVG::SVGRenderer renderer;
     SVG::SVGContext* context = renderer.CreateSizedContext(0, 0);
-    wxGCDC dc(context);  // the DC owns the context
+    wxGCDC dc(context); // the DC owns the context
     cs.draw(dc);
     return saved_recording(*context);
 }
 
 std::uint64_t recording_fingerprint(const std::string& text)
 {
-    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    std::uint64_t h = 14695981039346656037ull; // FNV-1a
     for (unsigned char c : text) {
         h ^= c;
         h *= 1099511628211ull;
@@ -211,12 +211,11 @@ TEST_P(RecordedDrawing, BothBackendsDrawWhatTheyDrewBefore)
     EXPECT_EQ(recording_fingerprint(dc), GetParam().dc) << dc;
 }
 
-INSTANTIATE_TEST_SUITE_P(Graphs, RecordedDrawing, ::testing::ValuesIn(recordedCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Graphs, RecordedDrawing, ::testing::ValuesIn(recordedCases), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
 
 } // namespace

@@ -42,117 +42,126 @@ TEST_P(SettingsReader, AppliesTheSettings)
     GetParam().check(cs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsReader, testing::Values(
-    ReadCase{"view", grid("<xmin>-1.5</xmin><xmax>6</xmax><ymin> -2e1</ymin><ymax>+3</ymax>"),
-             [](const coordSys& cs) { EXPECT_EQ(cs.getView(), viewRect(-1.5, 6, -20, 3)); }},
-    ReadCase{"view values are clamped", grid("<xmin>-1e300</xmin><ymax>1e-200</ymax>"),
-             [](const coordSys& cs) {
-                 EXPECT_EQ(cs.getViewXMin(), -1e150);
-                 EXPECT_EQ(cs.getViewYMax(), 1e-150);
-             }},
-    ReadCase{"non-numbers and NaN", grid("<xmin>abc</xmin><xmax>nan</xmax><fontSize>abc</fontSize>"),
-             [](const coordSys& cs) {
-                 EXPECT_EQ(cs.getViewXMin(), 0);  // no number reads as 0
-                 EXPECT_EQ(cs.getViewXMax(), 5);  // NaN refused
-                 EXPECT_EQ(cs.getFontSize(), 12);
-             }},
-    ReadCase{"nested in another element", "<root><a><gridProperties><fontSize>14</fontSize></gridProperties></a></root>",
-             [](const coordSys& cs) { EXPECT_EQ(cs.getFontSize(), 14); }},
-    ReadCase{"settings element nested in a settings element is not looked at",
-             grid("<gridProperties><fontSize>20</fontSize></gridProperties><gridStyle>1</gridStyle>"),
-             [](const coordSys& cs) {
-                 EXPECT_EQ(cs.getFontSize(), 12);
-                 EXPECT_EQ(cs.gridStyle, 1);
-             }},
-    ReadCase{"names are case-sensitive",
-             "<r><gridproperties><gridProperties><xShowTicks>0</xShowTicks><xshowTicks>0</xshowTicks>"
-             "<yshowTicks>0</yshowTicks></gridProperties></gridproperties></r>",
-             [](const coordSys& cs) {
-                 EXPECT_FALSE(cs.xAxis.showTicks);
-                 EXPECT_TRUE(cs.yAxis.showTicks);
-             }},
-    ReadCase{"integers truncate, booleans are integers", grid("<gridStyle>2.9</gridStyle><equalScaling>0.5</equalScaling>"
-                                                              "<originAlwaysViewable>-3</originAlwaysViewable>"),
-             [](const coordSys& cs) {
-                 EXPECT_EQ(cs.gridStyle, 2);
-                 EXPECT_FALSE(cs.equalScaling);
-                 EXPECT_TRUE(cs.originAlwaysViewable);
-             }},
-    ReadCase{"custom x labels with nbsp and rotation",
-             grid("<customXTickLabels><label>A</label><label>nbsp</label><rotate>45</rotate></customXTickLabels>"),
-             [](const coordSys& cs) {
-                 ASSERT_TRUE(cs.getHasCustomXTickLabels());
-                 EXPECT_EQ(cs.getCustomXTickLabels(), (std::vector<wxString>{"A", ""}));
-                 EXPECT_EQ(cs.getXTickLabelRotation(), 45);
-             }},
-    ReadCase{"empty custom labels keep the previous ones",
-             grid("<customYTickLabels><label>p</label></customYTickLabels><customYTickLabels/>"
-                  "<customXTickLabels><rotate>-10</rotate></customXTickLabels>"),
-             [](const coordSys& cs) {
-                 EXPECT_EQ(cs.getCustomYTickLabels(), (std::vector<wxString>{"p"}));
-                 EXPECT_FALSE(cs.getHasCustomXTickLabels());
-                 EXPECT_EQ(cs.getXTickLabelRotation(), 0);
-             }},
-    ReadCase{"y rotation is ignored", grid("<customYTickLabels><label>a</label><rotate>30</rotate></customYTickLabels>"),
-             [](const coordSys& cs) { EXPECT_EQ(cs.getXTickLabelRotation(), 0); }},
-    ReadCase{"axis intersection with one child", grid("<axisIntersection><y>2</y><z>9</z></axisIntersection>"),
-             [](const coordSys& cs) { EXPECT_EQ(cs.axisIntersection, wxRealPoint(0, 2)); }},
-    ReadCase{"absurd axis intersection", grid("<axisIntersection><x>inf</x><y>1e200</y></axisIntersection>"),
-             [](const coordSys& cs) { EXPECT_EQ(cs.axisIntersection, wxRealPoint(0, 1e150)); }},
-    ReadCase{"axis labels are raw text", grid("<xAxisLabel>t &lt;s&gt;</xAxisLabel><yAxisLabel>12</yAxisLabel>"),
-             [](const coordSys& cs) {
-                 EXPECT_EQ(cs.getXAxisLabel(), "t <s>");
-                 EXPECT_EQ(cs.getYAxisLabel(), "12");
-             }},
-    ReadCase{"refused tick settings", grid("<xMaxTicks>1</xMaxTicks><yMaxTicks>1e12</yMaxTicks><xTickUnit>0</xTickUnit>"
-                                           "<yMinorTickUnit>-2</yMinorTickUnit><xMaxMinorTicks>7</xMaxMinorTicks>"),
-             [](const coordSys& cs) {
-                 EXPECT_EQ(cs.getXMaxTicks(), 10);
-                 EXPECT_EQ(cs.getYMaxTicks(), 10);
-                 EXPECT_EQ(cs.xAxis.getMaxMinorTicks(), 7);
-                 EXPECT_GT(cs.getXTickUnit(), 0);
-                 EXPECT_GT(cs.yAxis.getMinorTickUnit(), 0);
-             }},
-    ReadCase{"auto scale flags", grid("<xAutoScale>0</xAutoScale><yMinorAutoScale>0</yMinorAutoScale>"),
-             [](const coordSys& cs) {
-                 EXPECT_FALSE(cs.xAxis.autoScale);
-                 EXPECT_FALSE(cs.xAxis.minorAutoScale);
-                 EXPECT_TRUE(cs.yAxis.autoScale);
-                 EXPECT_FALSE(cs.yAxis.minorAutoScale);
-             }},
-    ReadCase{"positions and axes style", grid("<xTickLabelPosition>3</xTickLabelPosition><yTickLabelPosition>8</yTickLabelPosition>"
-                                              "<xAxisLabelPosition>5</xAxisLabelPosition><yAxisLabelPosition>16</yAxisLabelPosition>"
-                                              "<axesStyle>2</axesStyle>"),
-             [](const coordSys& cs) {
-                 EXPECT_EQ(cs.getXTickLabelPosition(), 2);
-                 EXPECT_EQ(cs.getYTickLabelPosition(), 8);
-                 EXPECT_EQ(cs.getXAxisLabelPosition(), 5);
-                 EXPECT_EQ(cs.getYAxisLabelPosition(), 10);
-                 EXPECT_EQ(cs.getAxesStyle(), 2);
-             }},
-    ReadCase{"huge integers are clamped, not undefined", grid("<drawingTime>1e300</drawingTime><gridStyle>-1e300</gridStyle>"),
-             [](const coordSys& cs) {
-                 EXPECT_EQ(cs.drawingTime, 2147483647);
-                 EXPECT_EQ(cs.gridStyle, -2147483647 - 1);
-             }},
-    ReadCase{"default zoom captures the view read so far",
-             grid("<xmin>-2</xmin><setDefaultZoom>1</setDefaultZoom><xmax>9</xmax>"),
-             [](const coordSys& cs) {
-                 EXPECT_EQ(cs.defaultZoom, viewRect(-2, 5, -5, 5));
-                 EXPECT_EQ(cs.getViewXMax(), 9);
-             }},
-    ReadCase{"default zoom of 0 changes nothing", grid("<xmin>-2</xmin><setDefaultZoom>0</setDefaultZoom>"),
-             [](const coordSys& cs) { EXPECT_EQ(cs.defaultZoom, viewRect(-5, 5, -5, 5)); }},
-    ReadCase{"trig flags", grid("<xTrigScale>1</xTrigScale><yTrigScale>0</yTrigScale><xmin>-2</xmin>"
-                                "<setDefaultZoom>1</setDefaultZoom>"),
-             [](const coordSys& cs) {
-                 EXPECT_TRUE(cs.xTrigScale);
-                 EXPECT_DOUBLE_EQ(cs.defaultZoom.xmin, -2 * M_PI);  // world units
-             }},
-    ReadCase{"two settings elements apply in document order",
-             "<r><gridProperties><fontSize>9</fontSize></gridProperties><x><gridProperties><fontSize>11</fontSize>"
-             "</gridProperties></x></r>",
-             [](const coordSys& cs) { EXPECT_EQ(cs.getFontSize(), 11); }}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsReader,
+    testing::Values(
+        ReadCase{"view", grid("<xmin>-1.5</xmin><xmax>6</xmax><ymin> -2e1</ymin><ymax>+3</ymax>"),
+                 [](const coordSys& cs) { EXPECT_EQ(cs.getView(), viewRect(-1.5, 6, -20, 3)); }},
+        ReadCase{"view values are clamped", grid("<xmin>-1e300</xmin><ymax>1e-200</ymax>"),
+                 [](const coordSys& cs) {
+                     EXPECT_EQ(cs.getViewXMin(), -1e150);
+                     EXPECT_EQ(cs.getViewYMax(), 1e-150);
+                 }},
+        ReadCase{"non-numbers and NaN", grid("<xmin>abc</xmin><xmax>nan</xmax><fontSize>abc</fontSize>"),
+                 [](const coordSys& cs) {
+                     EXPECT_EQ(cs.getViewXMin(), 0); // no number reads as 0
+                     EXPECT_EQ(cs.getViewXMax(), 5); // NaN refused
+                     EXPECT_EQ(cs.getFontSize(), 12);
+                 }},
+        ReadCase{"nested in another element",
+                 "<root><a><gridProperties><fontSize>14</fontSize></gridProperties></a></root>",
+                 [](const coordSys& cs) { EXPECT_EQ(cs.getFontSize(), 14); }},
+        ReadCase{"settings element nested in a settings element is not looked at",
+                 grid("<gridProperties><fontSize>20</fontSize></gridProperties><gridStyle>1</gridStyle>"),
+                 [](const coordSys& cs) {
+                     EXPECT_EQ(cs.getFontSize(), 12);
+                     EXPECT_EQ(cs.gridStyle, 1);
+                 }},
+        ReadCase{"names are case-sensitive",
+                 "<r><gridproperties><gridProperties><xShowTicks>0</xShowTicks><xshowTicks>0</xshowTicks>"
+                 "<yshowTicks>0</yshowTicks></gridProperties></gridproperties></r>",
+                 [](const coordSys& cs) {
+                     EXPECT_FALSE(cs.xAxis.showTicks);
+                     EXPECT_TRUE(cs.yAxis.showTicks);
+                 }},
+        ReadCase{"integers truncate, booleans are integers",
+                 grid("<gridStyle>2.9</gridStyle><equalScaling>0.5</equalScaling>"
+                      "<originAlwaysViewable>-3</originAlwaysViewable>"),
+                 [](const coordSys& cs) {
+                     EXPECT_EQ(cs.gridStyle, 2);
+                     EXPECT_FALSE(cs.equalScaling);
+                     EXPECT_TRUE(cs.originAlwaysViewable);
+                 }},
+        ReadCase{"custom x labels with nbsp and rotation",
+                 grid("<customXTickLabels><label>A</label><label>nbsp</label><rotate>45</rotate></customXTickLabels>"),
+                 [](const coordSys& cs) {
+                     ASSERT_TRUE(cs.getHasCustomXTickLabels());
+                     EXPECT_EQ(cs.getCustomXTickLabels(), (std::vector<wxString>{"A", ""}));
+                     EXPECT_EQ(cs.getXTickLabelRotation(), 45);
+                 }},
+        ReadCase{"empty custom labels keep the previous ones",
+                 grid("<customYTickLabels><label>p</label></customYTickLabels><customYTickLabels/>"
+                      "<customXTickLabels><rotate>-10</rotate></customXTickLabels>"),
+                 [](const coordSys& cs) {
+                     EXPECT_EQ(cs.getCustomYTickLabels(), (std::vector<wxString>{"p"}));
+                     EXPECT_FALSE(cs.getHasCustomXTickLabels());
+                     EXPECT_EQ(cs.getXTickLabelRotation(), 0);
+                 }},
+        ReadCase{"y rotation is ignored",
+                 grid("<customYTickLabels><label>a</label><rotate>30</rotate></customYTickLabels>"),
+                 [](const coordSys& cs) { EXPECT_EQ(cs.getXTickLabelRotation(), 0); }},
+        ReadCase{"axis intersection with one child", grid("<axisIntersection><y>2</y><z>9</z></axisIntersection>"),
+                 [](const coordSys& cs) { EXPECT_EQ(cs.axisIntersection, wxRealPoint(0, 2)); }},
+        ReadCase{"absurd axis intersection", grid("<axisIntersection><x>inf</x><y>1e200</y></axisIntersection>"),
+                 [](const coordSys& cs) { EXPECT_EQ(cs.axisIntersection, wxRealPoint(0, 1e150)); }},
+        ReadCase{"axis labels are raw text", grid("<xAxisLabel>t &lt;s&gt;</xAxisLabel><yAxisLabel>12</yAxisLabel>"),
+                 [](const coordSys& cs) {
+                     EXPECT_EQ(cs.getXAxisLabel(), "t <s>");
+                     EXPECT_EQ(cs.getYAxisLabel(), "12");
+                 }},
+        ReadCase{"refused tick settings",
+                 grid("<xMaxTicks>1</xMaxTicks><yMaxTicks>1e12</yMaxTicks><xTickUnit>0</xTickUnit>"
+                      "<yMinorTickUnit>-2</yMinorTickUnit><xMaxMinorTicks>7</xMaxMinorTicks>"),
+                 [](const coordSys& cs) {
+                     EXPECT_EQ(cs.getXMaxTicks(), 10);
+                     EXPECT_EQ(cs.getYMaxTicks(), 10);
+                     EXPECT_EQ(cs.xAxis.getMaxMinorTicks(), 7);
+                     EXPECT_GT(cs.getXTickUnit(), 0);
+                     EXPECT_GT(cs.yAxis.getMinorTickUnit(), 0);
+                 }},
+        ReadCase{"auto scale flags", grid("<xAutoScale>0</xAutoScale><yMinorAutoScale>0</yMinorAutoScale>"),
+                 [](const coordSys& cs) {
+                     EXPECT_FALSE(cs.xAxis.autoScale);
+                     EXPECT_FALSE(cs.xAxis.minorAutoScale);
+                     EXPECT_TRUE(cs.yAxis.autoScale);
+                     EXPECT_FALSE(cs.yAxis.minorAutoScale);
+                 }},
+        ReadCase{"positions and axes style",
+                 grid("<xTickLabelPosition>3</xTickLabelPosition><yTickLabelPosition>8</yTickLabelPosition>"
+                      "<xAxisLabelPosition>5</xAxisLabelPosition><yAxisLabelPosition>16</yAxisLabelPosition>"
+                      "<axesStyle>2</axesStyle>"),
+                 [](const coordSys& cs) {
+                     EXPECT_EQ(cs.getXTickLabelPosition(), 2);
+                     EXPECT_EQ(cs.getYTickLabelPosition(), 8);
+                     EXPECT_EQ(cs.getXAxisLabelPosition(), 5);
+                     EXPECT_EQ(cs.getYAxisLabelPosition(), 10);
+                     EXPECT_EQ(cs.getAxesStyle(), 2);
+                 }},
+        ReadCase{"huge integers are clamped, not undefined",
+                 grid("<drawingTime>1e300</drawingTime><gridStyle>-1e300</gridStyle>"),
+                 [](const coordSys& cs) {
+                     EXPECT_EQ(cs.drawingTime, 2147483647);
+                     EXPECT_EQ(cs.gridStyle, -2147483647 - 1);
+                 }},
+        ReadCase{"default zoom captures the view read so far",
+                 grid("<xmin>-2</xmin><setDefaultZoom>1</setDefaultZoom><xmax>9</xmax>"),
+                 [](const coordSys& cs) {
+                     EXPECT_EQ(cs.defaultZoom, viewRect(-2, 5, -5, 5));
+                     EXPECT_EQ(cs.getViewXMax(), 9);
+                 }},
+        ReadCase{"default zoom of 0 changes nothing", grid("<xmin>-2</xmin><setDefaultZoom>0</setDefaultZoom>"),
+                 [](const coordSys& cs) { EXPECT_EQ(cs.defaultZoom, viewRect(-5, 5, -5, 5)); }},
+        ReadCase{"trig flags",
+                 grid("<xTrigScale>1</xTrigScale><yTrigScale>0</yTrigScale><xmin>-2</xmin>"
+                      "<setDefaultZoom>1</setDefaultZoom>"),
+                 [](const coordSys& cs) {
+                     EXPECT_TRUE(cs.xTrigScale);
+                     EXPECT_DOUBLE_EQ(cs.defaultZoom.xmin, -2 * M_PI); // world units
+                 }},
+        ReadCase{"two settings elements apply in document order",
+                 "<r><gridProperties><fontSize>9</fontSize></gridProperties><x><gridProperties><fontSize>11</fontSize>"
+                 "</gridProperties></x></r>",
+                 [](const coordSys& cs) { EXPECT_EQ(cs.getFontSize(), 11); }}));
 
 TEST(SettingsReader, NullNodeAndDeepNestingAreHarmless)
 {
@@ -165,7 +174,7 @@ TEST(SettingsReader, NullNodeAndDeepNestingAreHarmless)
     for (int i = 0; i < 1000; ++i)
         deep += "</a>";
     read_xml(cs, deep);
-    EXPECT_EQ(cs.getFontSize(), 12);  // too deep to be a settings element of a graph
+    EXPECT_EQ(cs.getFontSize(), 12); // too deep to be a settings element of a graph
     read_xml(cs, "<a><b><gridProperties><fontSize>30</fontSize></gridProperties></b></a>");
     EXPECT_EQ(cs.getFontSize(), 30);
 }
@@ -257,7 +266,7 @@ TEST(SettingsWriter, WrittenTextReadsBackToTheSameSettings)
     read_xml(copy, original.writeProperties());
     expect_same_settings(original, copy);
     EXPECT_TRUE(copy.getHasCustomXTickLabels());
-    EXPECT_EQ(copy.defaultZoom, viewRect(-5, 5, -5, 5));  // the original's default zoom is the default
+    EXPECT_EQ(copy.defaultZoom, viewRect(-5, 5, -5, 5)); // the original's default zoom is the default
 
     // Writing the copy gives the same text again.
     EXPECT_EQ(copy.writeProperties(), original.writeProperties());
@@ -267,7 +276,8 @@ TEST(SettingsWriter, DefaultGraphText)
 {
     coordSys cs;
     const std::string text = cs.writeProperties();
-    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n  <gridProperties>\n    <xmin>-5</xmin>\n", 0), 0u);
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n  <gridProperties>\n    <xmin>-5</xmin>\n", 0),
+              0u);
     EXPECT_NE(text.find("    <customXTickLabels>\n    </customXTickLabels>\n"), std::string::npos);
     EXPECT_NE(text.find("    <axisIntersection>\n      <x>0</x>\n      <y>0</y>\n    </axisIntersection>\n"),
               std::string::npos);
@@ -313,7 +323,7 @@ TEST(SettingsWriter, NumbersUseADecimalPointWhateverTheLocale)
         GTEST_SKIP() << "no locale with a decimal comma can be had here";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%g", 2.5);
-    EXPECT_STREQ(probe, "2,5");  // the locale is really in force
+    EXPECT_STREQ(probe, "2,5"); // the locale is really in force
 
     coordSys cs;
     cs.setXMin(-2.5);

@@ -26,15 +26,14 @@ TEST_P(TickUnits, FollowTheRangeOnTheOneTwoFiveLadder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TickUnits,
-    testing::Values(
-        UnitCase{-5, 5, 10, 50, 1, 1},          // range 10
-        UnitCase{-1, 1, 10, 50, 0.2, 0.1},      // range 2
-        UnitCase{0, 100, 5, 50, 20, 10},        // base by log to base 5: 10, then 20
-        UnitCase{0, 30, 10, 20, 10, 2},         // major 5 = 2.5 minor units becomes 10
-        UnitCase{0, 40, 10, 50, 5, 1},          // 1, 2, then 2.5 times: 5
-        UnitCase{0, 7, 10, 50, 1, 0.2},         // minor 0.1 too dense for 50: 0.2
-        UnitCase{-1e6, 1e6, 10, 50, 200000, 100000},
-        UnitCase{0, 3e-7, 10, 50, 5e-8, 1e-8}));
+                         testing::Values(UnitCase{-5, 5, 10, 50, 1, 1},     // range 10
+                                         UnitCase{-1, 1, 10, 50, 0.2, 0.1}, // range 2
+                                         UnitCase{0, 100, 5, 50, 20, 10},   // base by log to base 5: 10, then 20
+                                         UnitCase{0, 30, 10, 20, 10, 2},    // major 5 = 2.5 minor units becomes 10
+                                         UnitCase{0, 40, 10, 50, 5, 1},     // 1, 2, then 2.5 times: 5
+                                         UnitCase{0, 7, 10, 50, 1, 0.2},    // minor 0.1 too dense for 50: 0.2
+                                         UnitCase{-1e6, 1e6, 10, 50, 200000, 100000},
+                                         UnitCase{0, 3e-7, 10, 50, 5e-8, 1e-8}));
 
 TEST(TickUnits, ManualUnitsSurviveOnlyWithoutTheAutomaticFlags)
 {
@@ -50,7 +49,7 @@ TEST(TickUnits, ManualUnitsSurviveOnlyWithoutTheAutomaticFlags)
     coordAxis automatic;
     ASSERT_TRUE(automatic.setTickUnit(3));
     automatic.setRange(-5, 5);
-    EXPECT_EQ(automatic.getTickUnit(), 1);  // the next range change overwrites it
+    EXPECT_EQ(automatic.getTickUnit(), 1); // the next range change overwrites it
 }
 
 TEST(TickUnits, RefusedValuesLeaveTheAxisAsItWas)
@@ -59,8 +58,9 @@ TEST(TickUnits, RefusedValuesLeaveTheAxisAsItWas)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     coordAxis axis;
     ASSERT_TRUE(axis.setRange(-2, 3));
-    struct { double min, max; } ranges[] = {{1, 1}, {3, -2}, {nan, 1}, {0, nan}, {-inf, inf}, {0, inf},
-                                            {-1e308, 1e308}};
+    struct {
+        double min, max;
+    } ranges[] = {{1, 1}, {3, -2}, {nan, 1}, {0, nan}, {-inf, inf}, {0, inf}, {-1e308, 1e308}};
     for (auto r : ranges) {
         EXPECT_FALSE(axis.setRange(r.min, r.max)) << r.min << " " << r.max;
         EXPECT_EQ(axis.getMin(), -2);
@@ -83,8 +83,8 @@ TEST(TickUnits, RefusedValuesLeaveTheAxisAsItWas)
 
 TEST(TickUnits, ExtremeRangesGiveFiniteUnitsAndBoundedTickLists)
 {
-    for (auto [lo, hi] : {std::pair{-1e150, 1e150}, std::pair{1.0, 1.0 + 1e-12}, std::pair{0.0, 2e-150},
-                          std::pair{-1e300, 1e300}}) {
+    for (auto [lo, hi] :
+         {std::pair{-1e150, 1e150}, std::pair{1.0, 1.0 + 1e-12}, std::pair{0.0, 2e-150}, std::pair{-1e300, 1e300}}) {
         coordAxis axis;
         ASSERT_TRUE(axis.setMaxTicks(1000));
         ASSERT_TRUE(axis.setRange(lo, hi)) << lo << " " << hi;
@@ -100,12 +100,8 @@ TEST(TickUnits, ExtremeRangesGiveFiniteUnitsAndBoundedTickLists)
         std::size_t count;
     };
     const DenseCase dense_cases[] = {
-        {-10, 10, 1e-300, 0},
-        {0, 1e9, 0.001, 0},
-        {-1e300, 1e300, 1e-300, 0},
-        {0, 100000, 1, 100001},
-        {0, 100001, 1, 0},
-        {-50000, 50000, 1, 100001},
+        {-10, 10, 1e-300, 0},   {0, 1e9, 0.001, 0}, {-1e300, 1e300, 1e-300, 0},
+        {0, 100000, 1, 100001}, {0, 100001, 1, 0},  {-50000, 50000, 1, 100001},
     };
     for (const DenseCase& c : dense_cases) {
         coordAxis dense;
@@ -132,7 +128,7 @@ TEST_P(TickPositions, ZeroThenAscendingPositivesThenDescendingNegatives)
     axis.autoScale = false;
     ASSERT_TRUE(axis.setRange(c.min, c.max));
     ASSERT_TRUE(axis.setTickUnit(c.unit));
-    std::vector<double> ticks{42};  // the list is cleared first
+    std::vector<double> ticks{42}; // the list is cleared first
     axis.getTickPositions(ticks, 1);
     ASSERT_EQ(ticks.size(), c.expected.size());
     for (size_t i = 0; i < ticks.size(); ++i)
@@ -140,19 +136,19 @@ TEST_P(TickPositions, ZeroThenAscendingPositivesThenDescendingNegatives)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TickPositions,
-    testing::Values(
-        PositionCase{1.3, 4.6, 1, {1, 2, 3, 4}},                  // 1 lies below the range
-        PositionCase{-3, 3, 1, {0, 1, 2, 3, -1, -2, -3}},
-        PositionCase{-4.6, -1.3, 1, {-1, -2, -3, -4}},           // -1 lies above the range
-        PositionCase{0, 1, 0.25, {0, 0.25, 0.5, 0.75, 1}},
-        PositionCase{-0.375, 0.375, 0.125, {0, 0.125, 0.25, 0.375, -0.125, -0.25, -0.375}},
-        PositionCase{1000, 1003, 1, {1000, 1001, 1002, 1003}}));
+                         testing::Values(PositionCase{1.3, 4.6, 1, {1, 2, 3, 4}}, // 1 lies below the range
+                                         PositionCase{-3, 3, 1, {0, 1, 2, 3, -1, -2, -3}},
+                                         PositionCase{-4.6, -1.3, 1, {-1, -2, -3, -4}}, // -1 lies above the range
+                                         PositionCase{0, 1, 0.25, {0, 0.25, 0.5, 0.75, 1}},
+                                         PositionCase{
+                                             -0.375, 0.375, 0.125, {0, 0.125, 0.25, 0.375, -0.125, -0.25, -0.375}},
+                                         PositionCase{1000, 1003, 1, {1000, 1001, 1002, 1003}}));
 
 TEST(TickPositions, LongAxesListEveryPosition)
 {
     struct Case {
         double min, max, unit;
-        size_t up, down;  // positions above and below 0
+        size_t up, down; // positions above and below 0
     } cases[] = {
         {-5000, 5000, 1, 5000, 5000},
         {0, 30000, 1, 30000, 0},
@@ -186,7 +182,7 @@ TEST(TickPositions, NoNegativeZero)
     axis.setTickUnit(1);
     std::vector<double> ticks;
     axis.getTickPositions(ticks, 1);
-    ASSERT_EQ(ticks.size(), 5u);  // 0 (above the range), -1 ... -4
+    ASSERT_EQ(ticks.size(), 5u); // 0 (above the range), -1 ... -4
     EXPECT_EQ(ticks[0], 0);
     EXPECT_FALSE(std::signbit(ticks[0]));
 }
@@ -194,7 +190,7 @@ TEST(TickPositions, NoNegativeZero)
 TEST(TickPositions, MinorListUsesTheMinorUnit)
 {
     coordAxis axis;
-    axis.setRange(-1, 1);  // major 0.2, minor 0.1
+    axis.setRange(-1, 1); // major 0.2, minor 0.1
     std::vector<double> major, minor;
     axis.getTickPositions(major, 1);
     axis.getTickPositions(minor, 2);

@@ -31,7 +31,7 @@ TEST(Defaults, NewGraph)
     EXPECT_TRUE(cs.axesAlwaysViewable);
     EXPECT_EQ(cs.getAxesStyle(), 3);
     EXPECT_EQ(cs.getFontSize(), 12);
-    EXPECT_EQ(cs.getDrawSize(), wxSize(0, 0));  // no window, no size set
+    EXPECT_EQ(cs.getDrawSize(), wxSize(0, 0)); // no window, no size set
     EXPECT_EQ(cs.defaultZoom, viewRect(-5, 5, -5, 5));
 }
 
@@ -56,7 +56,7 @@ enum Setter { XMin, XMax, YMin, YMax };
 
 struct ClampCase {
     Setter setter;
-    double other;  // the opposite bound of the same axis
+    double other; // the opposite bound of the same axis
     double value;
     double expected;
 };
@@ -69,27 +69,40 @@ TEST_P(ViewClamping, SettersClampTheirValue)
     coordSys cs;
     // Put the opposite bound in place first (from the defaults it is always accepted).
     switch (c.setter) {
-    case XMin: cs.xmax = c.other; cs.setXMin(c.value); EXPECT_EQ(cs.getViewXMin(), c.expected); break;
-    case XMax: cs.xmin = c.other; cs.setXMax(c.value); EXPECT_EQ(cs.getViewXMax(), c.expected); break;
-    case YMin: cs.ymax = c.other; cs.setYMin(c.value); EXPECT_EQ(cs.getViewYMin(), c.expected); break;
-    case YMax: cs.ymin = c.other; cs.setYMax(c.value); EXPECT_EQ(cs.getViewYMax(), c.expected); break;
+    case XMin:
+        cs.xmax = c.other;
+        cs.setXMin(c.value);
+        EXPECT_EQ(cs.getViewXMin(), c.expected);
+        break;
+    case XMax:
+        cs.xmin = c.other;
+        cs.setXMax(c.value);
+        EXPECT_EQ(cs.getViewXMax(), c.expected);
+        break;
+    case YMin:
+        cs.ymax = c.other;
+        cs.setYMin(c.value);
+        EXPECT_EQ(cs.getViewYMin(), c.expected);
+        break;
+    case YMax:
+        cs.ymin = c.other;
+        cs.setYMax(c.value);
+        EXPECT_EQ(cs.getViewYMax(), c.expected);
+        break;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ViewClamping,
-    testing::Values(
-        ClampCase{XMin, 5, -3, -3},
-        ClampCase{XMin, 3.0000000001, 3, 3.0000000001 - 1e-9},
-        ClampCase{XMax, 3, 3.0000000001, 3 + 1e-9},
-        ClampCase{XMin, 5, 1e-200, 1e-150},
-        ClampCase{YMax, -5, -1e-200, -1e-150},
-        ClampCase{XMin, 5, -1e200, -1e150},
-        ClampCase{YMax, -5, 1e300, 1e150},
-        ClampCase{XMin, 1e-150, 1e-150, 1e-150 - 2e-150},  // rule 3: too close across zero
-        ClampCase{YMin, 2e150, -1e150 + 1, 2e150 - 2e150}, // rule 4: too far apart
-        ClampCase{XMin, -2, -2 - 1e-10, -2 - 1e-9},        // both negative, too close
-        ClampCase{XMin, 5, 7, 7},                          // min above max is kept
-        ClampCase{XMin, 5, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewClamping,
+    testing::Values(ClampCase{XMin, 5, -3, -3}, ClampCase{XMin, 3.0000000001, 3, 3.0000000001 - 1e-9},
+                    ClampCase{XMax, 3, 3.0000000001, 3 + 1e-9}, ClampCase{XMin, 5, 1e-200, 1e-150},
+                    ClampCase{YMax, -5, -1e-200, -1e-150}, ClampCase{XMin, 5, -1e200, -1e150},
+                    ClampCase{YMax, -5, 1e300, 1e150},
+                    ClampCase{XMin, 1e-150, 1e-150, 1e-150 - 2e-150},  // rule 3: too close across zero
+                    ClampCase{YMin, 2e150, -1e150 + 1, 2e150 - 2e150}, // rule 4: too far apart
+                    ClampCase{XMin, -2, -2 - 1e-10, -2 - 1e-9},        // both negative, too close
+                    ClampCase{XMin, 5, 7, 7},                          // min above max is kept
+                    ClampCase{XMin, 5, 0, 0}));
 
 TEST(ViewClamping, NotANumberIsIgnored)
 {
@@ -144,7 +157,7 @@ TEST(Transforms, TrigScaledAxisCountsInPi)
     EXPECT_EQ(cs.worldToPixelX(M_PI), 225);
     EXPECT_DOUBLE_EQ(cs.pixelToWorldX(75), -M_PI);
     cs.setXMin(-1);
-    EXPECT_DOUBLE_EQ(cs.getView().xmin, -M_PI);  // the view in world units
+    EXPECT_DOUBLE_EQ(cs.getView().xmin, -M_PI); // the view in world units
 }
 
 struct RoundTripCase {
@@ -177,20 +190,19 @@ TEST_P(RoundTrips, PixelToWorldAndBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTrips,
-    testing::Values(
-        RoundTripCase{-5, 5, -5, 5, 400, 400, false, false},
-        RoundTripCase{-0.001, 0.002, 1000, 1000.5, 640, 480, false, false},
-        RoundTripCase{-2, 2, -1.5, 1.5, 500, 300, true, false},
-        RoundTripCase{0, 1e6, -1e-3, 0, 1001, 99, false, true},
-        RoundTripCase{-123.25, 77.5, -3, 9, 1, 1, false, false}));
+                         testing::Values(RoundTripCase{-5, 5, -5, 5, 400, 400, false, false},
+                                         RoundTripCase{-0.001, 0.002, 1000, 1000.5, 640, 480, false, false},
+                                         RoundTripCase{-2, 2, -1.5, 1.5, 500, 300, true, false},
+                                         RoundTripCase{0, 1e6, -1e-3, 0, 1001, 99, false, true},
+                                         RoundTripCase{-123.25, 77.5, -3, 9, 1, 1, false, false}));
 
 TEST(Transforms, VisibilityExcludesTheRightAndBottomEdges)
 {
     coordSys cs = graph_with_ranges(0, 10, 0, 10, 100, 100);
-    EXPECT_TRUE(cs.isVisible(0, 10));       // pixel (0, 0)
-    EXPECT_TRUE(cs.isVisible(9.9, 0.1));    // pixel (99, 99)
-    EXPECT_FALSE(cs.isVisible(10, 5));      // column w
-    EXPECT_FALSE(cs.isVisible(5, 0));       // row h
+    EXPECT_TRUE(cs.isVisible(0, 10));    // pixel (0, 0)
+    EXPECT_TRUE(cs.isVisible(9.9, 0.1)); // pixel (99, 99)
+    EXPECT_FALSE(cs.isVisible(10, 5));   // column w
+    EXPECT_FALSE(cs.isVisible(5, 0));    // row h
     EXPECT_FALSE(cs.isVisible(-0.1, 5));
 }
 
@@ -228,17 +240,16 @@ TEST_P(LabelPositionSetters, KeepOnlyTheAllowedBits)
     EXPECT_EQ(cs.getYAxisLabelPosition(), c.label);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LabelPositionSetters,
-    testing::Values(
-        PositionSetterCase{3, true, 2, false, 4, false, 2},    // vertical part kept, no horizontal
-        PositionSetterCase{2, true, 2, false, 4, false, 2},
-        PositionSetterCase{1, true, 1, false, 4, false, 1},
-        PositionSetterCase{0, false, 1, false, 4, false, 10},  // nothing stored
-        PositionSetterCase{12, false, 1, true, 4, false, 10},
-        PositionSetterCase{8, false, 1, true, 8, false, 10},
-        PositionSetterCase{5, true, 1, true, 4, true, 5},
-        PositionSetterCase{15, true, 2, true, 4, true, 6},
-        PositionSetterCase{9, true, 1, true, 8, true, 9}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelPositionSetters,
+    testing::Values(PositionSetterCase{3, true, 2, false, 4, false, 2}, // vertical part kept, no horizontal
+                    PositionSetterCase{2, true, 2, false, 4, false, 2},
+                    PositionSetterCase{1, true, 1, false, 4, false, 1},
+                    PositionSetterCase{0, false, 1, false, 4, false, 10}, // nothing stored
+                    PositionSetterCase{12, false, 1, true, 4, false, 10},
+                    PositionSetterCase{8, false, 1, true, 8, false, 10},
+                    PositionSetterCase{5, true, 1, true, 4, true, 5}, PositionSetterCase{15, true, 2, true, 4, true, 6},
+                    PositionSetterCase{9, true, 1, true, 8, true, 9}));
 
 TEST(OtherSetters, FontSizeAxesStyleAndCustomLabels)
 {

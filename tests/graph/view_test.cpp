@@ -60,7 +60,7 @@ TEST(ViewHistory, SmallerViewsPushDifferentOnesEmptyTheHistory)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fixedMetricsSys cs = square_graph();
-        cs.setView(-2, 2, -2, 2);  // pushes -5 ... 5
+        cs.setView(-2, 2, -2, 2); // pushes -5 ... 5
         ASSERT_EQ(cs.viewHistory.size(), 1u);
         cs.setView(c.next);
         EXPECT_EQ(cs.viewHistory.size(), c.historyAfter);
@@ -82,7 +82,7 @@ TEST(ViewHistory, ResetGoesToTheDefaultViewAndForgets)
 TEST(ViewHistory, TrigAxesZoomInAxisUnits)
 {
     fixedMetricsSys cs = square_graph();
-    cs.xTrigScale = true;  // the view -5 ... 5 is -5pi ... 5pi in world units
+    cs.xTrigScale = true; // the view -5 ... 5 is -5pi ... 5pi in world units
     cs.zoomIn();
     EXPECT_DOUBLE_EQ(cs.getViewXMin(), -2.5);
     EXPECT_DOUBLE_EQ(cs.getViewXMax(), 2.5);
@@ -109,15 +109,15 @@ TEST(ZoomToData, FitsThePointsWithPixelMarginsAndKeepsTheHistory)
     cs.addPlotItem(item);
     ASSERT_TRUE(cs.zoomToData(-1, 0, 3, 0));
     expect_view(cs, {0, 10, 0, 20});
-    EXPECT_FALSE(cs.zoomToData(-1, 0, 3, 0));  // already there
-    ASSERT_TRUE(cs.zoomToData(-1, 40, 2, 0));  // only the x range, widened by 40 px each side
+    EXPECT_FALSE(cs.zoomToData(-1, 0, 3, 0)); // already there
+    ASSERT_TRUE(cs.zoomToData(-1, 40, 2, 0)); // only the x range, widened by 40 px each side
     const viewRect v = cs.getView();
     // About one unit each side (the laid-out area is a little narrower than 400 px).
     EXPECT_NEAR(v.xmin, -1, 0.15);
     EXPECT_NEAR(v.xmax, 11, 0.15);
     EXPECT_NEAR(v.xmin + v.xmax, 10, 1e-9);
     EXPECT_DOUBLE_EQ(v.ymin, 0);
-    cs.getFittedExtents(-1, 5, 5, 5, 5, 0);  // measuring leaves the view and history alone
+    cs.getFittedExtents(-1, 5, 5, 5, 5, 0); // measuring leaves the view and history alone
     expect_view(cs, v);
 }
 
@@ -150,8 +150,8 @@ TEST(Tooltips, TextOfTheFirstLabelledPointUnderThePointer)
     const int ax = cs.worldToPixelX(1), ay = cs.worldToPixelY(2), bx = cs.worldToPixelX(3);
 
     EXPECT_EQ(cs.labelledPointTooltip(ax, ay), "(1, 2)\n---------------------\nvertex");
-    EXPECT_EQ(cs.labelledPointTooltip(ax + 3, ay + 4), "(1, 2)\n---------------------\nvertex");  // 5 px away
-    EXPECT_EQ(cs.labelledPointTooltip(ax + 4, ay + 4), "");                                         // 5.7 px
+    EXPECT_EQ(cs.labelledPointTooltip(ax + 3, ay + 4), "(1, 2)\n---------------------\nvertex"); // 5 px away
+    EXPECT_EQ(cs.labelledPointTooltip(ax + 4, ay + 4), "");                                      // 5.7 px
     EXPECT_EQ(cs.labelledPointTooltip(bx, ay), "root");
 
     cs.labelledPoints[0].showLabel = false;
@@ -166,10 +166,10 @@ TEST(Tracing, StepSizes)
         int points, drawingTime, interval, expected;
     };
     const Case cases[] = {
-        {400, 2000, 50, 10},  // the defaults: 40 steps
-        {30, 2000, 50, 2},    // at least 2 points a step
-        {400, 0, 50, 400},    // no drawing time: all at once
-        {400, 30, 50, 400},   // less than one interval
+        {400, 2000, 50, 10}, // the defaults: 40 steps
+        {30, 2000, 50, 2},   // at least 2 points a step
+        {400, 0, 50, 400},   // no drawing time: all at once
+        {400, 30, 50, 400},  // less than one interval
         {400, 2000, 1500, 400},
     };
     for (const Case& c : cases)
@@ -185,7 +185,7 @@ TEST(Tracing, StepsWalkAcrossListsAndStopAtTheEnd)
     int list = -1, index = -1;
     ASSERT_TRUE(cs.findTraceStart(item, list, index));
     EXPECT_EQ(list, 0);
-    EXPECT_EQ(index, 1);  // one before the first visible point (-4, 0)
+    EXPECT_EQ(index, 1); // one before the first visible point (-4, 0)
 
     auto step = cs.takeTraceStep(item, 3, list, index);
     ASSERT_EQ(step.size(), 1u);

@@ -121,7 +121,7 @@ TEST_F(GraphWindow, ClickInZoomModeHalvesAboutThePointAndF3GoesBack)
     EXPECT_FALSE(graph->isZoomBoxMode());
     const viewRect zoomed = graph->getView();
     EXPECT_NEAR(zoomed.xmax - zoomed.xmin, (start.xmax - start.xmin) / 2, 1e-9);
-    EXPECT_NEAR((zoomed.xmin + zoomed.xmax) / 2, 2, 0.05);  // within a pixel of the click
+    EXPECT_NEAR((zoomed.xmin + zoomed.xmax) / 2, 2, 0.05); // within a pixel of the click
     EXPECT_NEAR((zoomed.ymin + zoomed.ymax) / 2, 1, 0.05);
     EXPECT_EQ(graph->viewHistory.size(), 1u);
 
@@ -135,7 +135,7 @@ TEST_F(GraphWindow, DragSetsTheSpannedRectangle)
     key(WXK_F2);
     const int x0 = graph->worldToPixelX(-2), y0 = graph->worldToPixelY(3);
     const int x1 = graph->worldToPixelX(1), y1 = graph->worldToPixelY(-1);
-    mouse(wxEVT_LEFT_DOWN, x1, y1);  // dragged from bottom right to top left
+    mouse(wxEVT_LEFT_DOWN, x1, y1); // dragged from bottom right to top left
     mouse(wxEVT_MOTION, (x0 + x1) / 2, (y0 + y1) / 2);
     EXPECT_TRUE(graph->dragging);
     pump(100);
@@ -183,18 +183,18 @@ TEST_F(GraphWindow, ViewEventsCarryTheViewAndAreNotReentered)
     graph->Bind(EVT_COORDSYS_VIEW_CHANGED, [&](wxCommandEvent& event) {
         seen.push_back(*static_cast<viewRect*>(event.GetClientData()));
         if (seen.size() == 1)
-            graph->setView(-1, 1, -1, 1);  // a handler that changes the view again
+            graph->setView(-1, 1, -1, 1); // a handler that changes the view again
     });
     graph->Bind(EVT_COORDSYS_LAYOUT_CHANGED, [&](wxCommandEvent& event) {
         EXPECT_EQ(event.GetInt(), -1);
         ++layouts;
-        graph->sendLayoutEventNow();  // not sent again while this one is handled
+        graph->sendLayoutEventNow(); // not sent again while this one is handled
     });
     graph->setView(-2, 2, -3, 3);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], viewRect(-2, 2, -3, 3));
-    EXPECT_EQ(graph->getView(), viewRect(-2, 2, -3, 3));  // the outer call sets its view last
-    EXPECT_EQ(layouts, 2);  // the inner and the outer setView
+    EXPECT_EQ(graph->getView(), viewRect(-2, 2, -3, 3)); // the outer call sets its view last
+    EXPECT_EQ(layouts, 2);                               // the inner and the outer setView
 }
 
 TEST_F(GraphWindow, FastTraceDrawsTenPointsAStepAndSaysWhenDone)
@@ -206,7 +206,7 @@ TEST_F(GraphWindow, FastTraceDrawsTenPointsAStepAndSaysWhenDone)
     for (int i = 0; i < 400; ++i)
         line.points[0].emplace_back(-4 + 8.0 * i / 399, 0.5);
     const int id = graph->addPlotItem(line);
-    graph->getPlotItem(id)->visible = false;  // only the trace draws it
+    graph->getPlotItem(id)->visible = false; // only the trace draws it
     int done = 0;
     graph->Bind(EVT_COORDSYS_ANIMATION_DONE, [&](wxCommandEvent& event) {
         EXPECT_EQ(event.GetInt(), id);
@@ -263,7 +263,7 @@ TEST_F(GraphWindow, ScreenshotsOfZoomBandTraceAndProperties)
     const int id = graph->addPlotItem(curve);
     graph->getPlotItem(id)->visible = false;
     graph->drawingTime = 400;
-    graph->redraw();  // owners redraw after changing items
+    graph->redraw(); // owners redraw after changing items
     graph->animatePlotItem(id, 0);
     pump(150);
     key(WXK_F2);
@@ -280,7 +280,7 @@ TEST_F(GraphWindow, ScreenshotsOfZoomBandTraceAndProperties)
 
 TEST_F(GraphWindow, CtrlCPutsAPictureAndItsSvgOnTheClipboard)
 {
-    graph->zoomKeysDisabled = true;  // copying still works
+    graph->zoomKeysDisabled = true; // copying still works
     key('C', true);
     pump(100);
     ASSERT_TRUE(wxTheClipboard->Open());
@@ -292,7 +292,7 @@ TEST_F(GraphWindow, CtrlCPutsAPictureAndItsSvgOnTheClipboard)
     wxTheClipboard->Close();
     const std::string text(static_cast<const char*>(svg.GetData()), svg.GetSize());
     EXPECT_NE(text.find("<svg"), std::string::npos);
-    EXPECT_NE(text.find("<text"), std::string::npos) << text.substr(0, 600);  // the tick labels
+    EXPECT_NE(text.find("<text"), std::string::npos) << text.substr(0, 600); // the tick labels
 }
 
 // ---- the properties window ----
@@ -327,9 +327,8 @@ TEST(GraphProperties, FieldsReadTheirLeadingNumberAndWhatNoRangeTakes)
     };
     const double inf = HUGE_VAL;
     const Case cases[] = {
-        {"2.5", 2.5, 2},   {" -3e2x", -300, -3}, {"+7", 7, 7},  {"abc", 0, 0},
-        {"inf", inf, 0},   {"-inf", -inf, 0},    {"1e999", inf, 1}, {"-1e400x", -inf, -1},
-        {"1e-400", 0, 1},  {"", 0, 0},           {"0x10", 0, 0},  {"12,5", 12, 12},
+        {"2.5", 2.5, 2},   {" -3e2x", -300, -3},  {"+7", 7, 7},     {"abc", 0, 0}, {"inf", inf, 0}, {"-inf", -inf, 0},
+        {"1e999", inf, 1}, {"-1e400x", -inf, -1}, {"1e-400", 0, 1}, {"", 0, 0},    {"0x10", 0, 0},  {"12,5", 12, 12},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(coordSysProperties::leadingNumber(c.text), c.number) << c.text;
@@ -378,8 +377,7 @@ void describe_sizer(const wxSizer* sizer, int depth, std::string& out)
                std::to_string(item->GetBorder()) + " proportion " + std::to_string(item->GetProportion()) + ": ";
         if (const wxWindow* w = item->GetWindow()) {
             out += wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " id " +
-                   std::to_string(w->GetId() >= 0 ? w->GetId() : -1) + " \"" +
-                   w->GetLabel().utf8_string() + "\"";
+                   std::to_string(w->GetId() >= 0 ? w->GetId() : -1) + " \"" + w->GetLabel().utf8_string() + "\"";
             if (const auto* choice = dynamic_cast<const wxChoice*>(w))
                 for (const wxString& s : choice->GetStrings())
                     out += " [" + s.utf8_string() + "]";
@@ -406,7 +404,7 @@ TEST_F(PropertiesWindow, KeepsItsLayout)
 {
     std::string layout;
     describe_sizer(props->GetSizer(), 0, layout);
-    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    std::uint64_t h = 14695981039346656037ull; // FNV-1a
     for (unsigned char c : layout) {
         h ^= c;
         h *= 1099511628211ull;
@@ -504,7 +502,7 @@ TEST_F(PropertiesWindow, ApplyWritesTheGraphAndShowsTheComputedTickUnit)
     props->xMaxField->ChangeValue("50");
     wxCommandEvent cancel(wxEVT_BUTTON, coordSysProperties::idCancel);
     props->GetEventHandler()->ProcessEvent(cancel);
-    props = nullptr;  // destroyed by Cancel
+    props = nullptr; // destroyed by Cancel
     pump(50);
     EXPECT_DOUBLE_EQ(graph->getViewXMax(), 100);
 }

@@ -30,14 +30,14 @@ struct function_name {
 };
 
 const function_name functions[] = {
-    {"sin", "math.sin", 0},     {"cos", "math.cos", 0},       {"tan", "math.tan", 0},     {"atan", "math.atan", 0},
-    {"exp", "math.exp", 0},     {"sinh", "math.sinh", 0},     {"cosh", "math.cosh", 0},   {"tanh", "math.tanh", 0},
-    {"asinh", "math.asinh", 0}, {"acot", "acot", 0},          {"sec", "sec", 0},          {"csc", "csc", 0},
-    {"cot", "cot", 0},          {"sech", "sech", 0},          {"csch", "csch", 0},        {"coth", "coth", 0},
-    {"acsch", "acsch", 0},      {"abs", "math.fabs", 0},      {"floor", "math.floor", 0}, {"ceil", "math.ceil", 0},
-    {"ln", "math.log", 1},      {"log", "math.log10", 1},     {"sqrt", "math.sqrt", 1},   {"sqr", "math.sqrt", 1},
-    {"acosh", "math.acosh", 1}, {"acoth", "acoth", 1},        {"acsc", "acsc", 1},        {"asec", "asec", 1},
-    {"asin", "math.asin", 2},   {"acos", "math.acos", 2},     {"atanh", "math.atanh", 2}, {"asech", "asech", 3},
+    {"sin", "math.sin", 0},     {"cos", "math.cos", 0},   {"tan", "math.tan", 0},     {"atan", "math.atan", 0},
+    {"exp", "math.exp", 0},     {"sinh", "math.sinh", 0}, {"cosh", "math.cosh", 0},   {"tanh", "math.tanh", 0},
+    {"asinh", "math.asinh", 0}, {"acot", "acot", 0},      {"sec", "sec", 0},          {"csc", "csc", 0},
+    {"cot", "cot", 0},          {"sech", "sech", 0},      {"csch", "csch", 0},        {"coth", "coth", 0},
+    {"acsch", "acsch", 0},      {"abs", "math.fabs", 0},  {"floor", "math.floor", 0}, {"ceil", "math.ceil", 0},
+    {"ln", "math.log", 1},      {"log", "math.log10", 1}, {"sqrt", "math.sqrt", 1},   {"sqr", "math.sqrt", 1},
+    {"acosh", "math.acosh", 1}, {"acoth", "acoth", 1},    {"acsc", "acsc", 1},        {"asec", "asec", 1},
+    {"asin", "math.asin", 2},   {"acos", "math.acos", 2}, {"atanh", "math.atanh", 2}, {"asech", "asech", 3},
 };
 
 class expression_generator {
@@ -56,21 +56,14 @@ public:
             return leaf();
         switch (pick(10)) {
         case 0:
-        case 1:
-            return binary(depth);
-        case 2:
-            return power(depth);
+        case 1: return binary(depth);
+        case 2: return power(depth);
         case 3:
-        case 4:
-            return call(depth);
-        case 5:
-            return short_call();
-        case 6:
-            return bars(depth);
-        case 7:
-            return factorial();
-        case 8:
-            return implicit_product(depth);
+        case 4: return call(depth);
+        case 5: return short_call();
+        case 6: return bars(depth);
+        case 7: return factorial();
+        case 8: return implicit_product(depth);
         default:
             if (base_logarithms_ && pick(2) == 0)
                 return base_logarithm(depth);
@@ -82,7 +75,8 @@ public:
 private:
     expression_pair leaf()
     {
-        static const char* const decimals[] = {"0.5", "2.5", "0.125", "1.75", "3.2", ".5", "2.", "1.5e1", "2e-1", "0.3"};
+        static const char* const decimals[] = {"0.5", "2.5", "0.125", "1.75", "3.2",
+                                               ".5",  "2.",  "1.5e1", "2e-1", "0.3"};
         static const char* const letters[] = {"a", "b", "c", "x"};
         static const char* const degrees[] = {"15", "30", "45", "90", "120"};
         switch (pick(7)) {
@@ -100,8 +94,7 @@ private:
             std::string v = letters[pick(4)];
             return {v, v};
         }
-        case 5:
-            return pick(2) ? expression_pair{"pi", "math.pi"} : expression_pair{"e", "math.e"};
+        case 5: return pick(2) ? expression_pair{"pi", "math.pi"} : expression_pair{"e", "math.e"};
         default: {
             std::string d = degrees[pick(5)];
             return {d + "d", "math.radians(" + d + ")"};
@@ -121,9 +114,9 @@ private:
     expression_pair power(int depth)
     {
         static const char* const exponents[][2] = {
-            {"2", "2"},         {"3", "3"},         {"0.5", "0.5"},     {"(1/3)", "(1/3)"}, {"(2/3)", "(2/3)"},
-            {"(3/5)", "(3/5)"}, {"-1", "-1"},       {"1.5", "1.5"},     {"4", "4"},         {"(-2)", "(-2)"},
-            {"(-1/3)", "(-1/3)"}, {"(-3/5)", "(-3/5)"},
+            {"2", "2"},         {"3", "3"},         {"0.5", "0.5"},       {"(1/3)", "(1/3)"},
+            {"(2/3)", "(2/3)"}, {"(3/5)", "(3/5)"}, {"-1", "-1"},         {"1.5", "1.5"},
+            {"4", "4"},         {"(-2)", "(-2)"},   {"(-1/3)", "(-1/3)"}, {"(-3/5)", "(-3/5)"},
         };
         expression_pair base = expression(depth - 1);
         if (pick(3) == 0) {
@@ -133,8 +126,7 @@ private:
                     "pw(math.fabs(" + base.python + ")+0.5, " + e.python + ")"};
         }
         int k = pick(12);
-        return {"((" + base.ours + ")^" + exponents[k][0] + ")",
-                "pw(" + base.python + ", " + exponents[k][1] + ")"};
+        return {"((" + base.ours + ")^" + exponents[k][0] + ")", "pw(" + base.python + ", " + exponents[k][1] + ")"};
     }
 
     // The argument moved into the function's domain, or left as it is.
@@ -144,13 +136,10 @@ private:
         if (f.domain == 0 || pick(3) == 0)
             return a;
         switch (f.domain) {
-        case 1:
-            return {"(|" + a.ours + "|+1)", "(math.fabs(" + a.python + ")+1)"};
+        case 1: return {"(|" + a.ours + "|+1)", "(math.fabs(" + a.python + ")+1)"};
         case 2:
-            return {"((" + a.ours + ")/(|" + a.ours + "|+1))",
-                    "((" + a.python + ")/(math.fabs(" + a.python + ")+1))"};
-        default:
-            return {"(1/(|" + a.ours + "|+1))", "(1/(math.fabs(" + a.python + ")+1))"};
+            return {"((" + a.ours + ")/(|" + a.ours + "|+1))", "((" + a.python + ")/(math.fabs(" + a.python + ")+1))"};
+        default: return {"(1/(|" + a.ours + "|+1))", "(1/(math.fabs(" + a.python + ")+1))"};
         }
     }
 
@@ -280,8 +269,8 @@ TEST(Differential, EvaluatorAgreesWithPython)
         else
             agree = true; // too close to the limit to call
         if (!agree && ++mismatches <= 10)
-            ADD_FAILURE() << ours[i] << "\n  gives code " << code << " value " << format_c_double(v)
-                          << ", Python " << answer;
+            ADD_FAILURE() << ours[i] << "\n  gives code " << code << " value " << format_c_double(v) << ", Python "
+                          << answer;
     }
     EXPECT_EQ(mismatches, 0);
     // Most generated expressions have a value; the comparison is not vacuous.

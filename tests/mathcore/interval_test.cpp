@@ -13,14 +13,20 @@ namespace {
 using mathtest::inf;
 using mathtest::nan;
 
-bool is_whole_line(const interval& r) { return r.lo() == -inf && r.hi() == inf; }
-bool is_undefined(const interval& r) { return r.nan_class() == 1; }
+bool is_whole_line(const interval& r)
+{
+    return r.lo() == -inf && r.hi() == inf;
+}
+bool is_undefined(const interval& r)
+{
+    return r.nan_class() == 1;
+}
 
-#define EXPECT_INTERVAL(r, l, h)                                                                                  \
-    do {                                                                                                          \
-        interval r_ = (r);                                                                                        \
-        EXPECT_NEAR(r_.lo(), (l), 1e-12) << #r;                                                                   \
-        EXPECT_NEAR(r_.hi(), (h), 1e-12) << #r;                                                                   \
+#define EXPECT_INTERVAL(r, l, h)                                                                                       \
+    do {                                                                                                               \
+        interval r_ = (r);                                                                                             \
+        EXPECT_NEAR(r_.lo(), (l), 1e-12) << #r;                                                                        \
+        EXPECT_NEAR(r_.hi(), (h), 1e-12) << #r;                                                                        \
     } while (0)
 
 TEST(Interval, ConstructionKeepsOrder)
@@ -59,9 +65,9 @@ TEST(Interval, ClassesAndContainment)
         int expected;
     };
     const Case cases[] = {
-        {interval(2, inf), 5, 1},  {interval(2, inf), 1, 0},    {interval(-inf, 4), -100, 1},
-        {interval(nan, 4), 5, 2},  {interval::undefined(), 0, 0}, {interval::whole_line(), 1e300, 1},
-        {interval(1, 2), 1, 1},    {interval(1, 2), 2.5, 0},      {interval(1, 2), nan, 0},
+        {interval(2, inf), 5, 1}, {interval(2, inf), 1, 0},      {interval(-inf, 4), -100, 1},
+        {interval(nan, 4), 5, 2}, {interval::undefined(), 0, 0}, {interval::whole_line(), 1e300, 1},
+        {interval(1, 2), 1, 1},   {interval(1, 2), 2.5, 0},      {interval(1, 2), nan, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.a.contains(c.x), c.expected) << c.a.lo() << ".." << c.a.hi() << " holds " << c.x;

@@ -25,12 +25,12 @@ TEST(LogGamma, KnownValuesAndSigns)
         {3, std::log(2.0), 1},
         {0.5, ln_sqrt_pi, 1},
         {10, std::log(362880.0), 1},
-        {-0.5, std::log(2 * std::sqrt(3.141592653589793)), -1},        // Gamma(-1/2) = -2 sqrt(pi)
-        {-2.5, std::log(8 * std::sqrt(3.141592653589793) / 15), -1},   // Gamma(-5/2) = -8 sqrt(pi)/15
-        {-1.5, std::log(4 * std::sqrt(3.141592653589793) / 3), 1},     // Gamma(-3/2) = 4 sqrt(pi)/3
+        {-0.5, std::log(2 * std::sqrt(3.141592653589793)), -1},      // Gamma(-1/2) = -2 sqrt(pi)
+        {-2.5, std::log(8 * std::sqrt(3.141592653589793) / 15), -1}, // Gamma(-5/2) = -8 sqrt(pi)/15
+        {-1.5, std::log(4 * std::sqrt(3.141592653589793) / 3), 1},   // Gamma(-3/2) = 4 sqrt(pi)/3
         {171.5, 709.1431630309282, 1},
         {-40.5, -111.02964715732848, -1}, // reflection branch, Gamma negative between -41 and -40
-        {-35.25, -91.53814173084805, 1},   // positive between -36 and -35
+        {-35.25, -91.53814173084805, 1},  // positive between -36 and -35
     };
     for (const auto& c : cases) {
         int sign = 0;
@@ -45,8 +45,8 @@ TEST(LogGamma, AgreesWithTheSystemLibraryOnEveryBranch)
 {
     // x < -34 (reflection), -34 .. 13 (recurrence into [2, 3]), 13 .. 1000 (series),
     // 1000 .. 1e8 (short series), above 1e8 (Stirling only).
-    for (double x : {-1000.3, -60.75, -34.5, -20.2, -7.9, -0.001, 0.001, 0.3, 1.7, 2.5, 2.9999, 3.0001, 7.3, 12.99,
-                     13.0, 50.5, 999.9, 1000.0, 5e4, 2e8, 1e300}) {
+    for (double x : {-1000.3, -60.75, -34.5, -20.2, -7.9, -0.001, 0.001,  0.3, 1.7, 2.5,  2.9999,
+                     3.0001,  7.3,    12.99, 13.0,  50.5, 999.9,  1000.0, 5e4, 2e8, 1e300}) {
         int sign = 0;
         int libc_sign = 0;
         double expected = lgamma_r(x, &libc_sign);

@@ -9,8 +9,8 @@
 
 namespace {
 
-using mathtest::nan;
 using mathtest::inf;
+using mathtest::nan;
 
 struct ComparisonCase {
     double a, b;
@@ -80,8 +80,8 @@ TEST(Rounding, SignificantFigures)
         double expected;
     };
     const Case cases[] = {
-        {123.456, 2, 120},   {1.25, 2, 1.3},     {0.012345, 2, 0.01}, {-1.26, 2, -1.2},  {5.5, 0, 5.5},
-        {9.96, 2, 10},       {123456, 3, 123000}, {1e-12, 3, 1e-12},   {0.5, 1, 0.5},    {7.25, 20, 7.25},
+        {123.456, 2, 120}, {1.25, 2, 1.3},      {0.012345, 2, 0.01}, {-1.26, 2, -1.2}, {5.5, 0, 5.5},
+        {9.96, 2, 10},     {123456, 3, 123000}, {1e-12, 3, 1e-12},   {0.5, 1, 0.5},    {7.25, 20, 7.25},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(round_sigfigs(c.x, c.n), c.expected, 1e-9 * std::fabs(c.expected)) << c.x << " with " << c.n;
@@ -115,8 +115,7 @@ TEST(Integers, DecimalToFraction)
         int num, den;
     };
     const Case cases[] = {
-        {0.75, 3, 4}, {0.333333333333, 1, 3}, {2, 2, 1}, {-0.5, -1, 2}, {0.1, 1, 10}, {1.0 / 9999, 1, 9999},
-        {0, 0, 1},
+        {0.75, 3, 4}, {0.333333333333, 1, 3}, {2, 2, 1}, {-0.5, -1, 2}, {0.1, 1, 10}, {1.0 / 9999, 1, 9999}, {0, 0, 1},
     };
     for (const auto& c : cases) {
         int num = 99, den = 99;

@@ -53,9 +53,9 @@ TEST(ParseEvaluate, ValuesAndCodes)
         {"5!", 0, 120},
         {"3!!", 0, 720},
         {"2^3!", 0, 64},
-        {"x!", 0, 0.886226925452758},       // Gamma(3/2)
+        {"x!", 0, 0.886226925452758}, // Gamma(3/2)
         {"(-0.5)!", 0, std::sqrt(pi)},
-        {"(-1.5)!", 0, -2 * std::sqrt(pi)},  // Gamma(-1/2)
+        {"(-1.5)!", 0, -2 * std::sqrt(pi)}, // Gamma(-1/2)
         {"(-2)!", -3, inf},
         {"(-8)^(1/3)", 0, -2},
         {"(-8)^(2/3)", 0, 4},
@@ -65,7 +65,7 @@ TEST(ParseEvaluate, ValuesAndCodes)
         {"0^0", 0, 1},
         {"1/0", -3, inf},
         {"-1/0", -3, -inf},
-        {"1/(1/0)", -4, nan},                // division by an infinity is not a number
+        {"1/(1/0)", -4, nan}, // division by an infinity is not a number
         {"10000000", 0, 10000000},
         {"10000000.000001", -3, 10000000.000001},
         {"-10000000.5", -3, -10000000.5},
@@ -191,24 +191,16 @@ TEST(ParseEvaluate, IntervalValuesAndCodes)
 {
     const double nan = std::nan("");
     const IntervalCase cases[] = {
-        {"x^2", 0, -6, 9},
-        {"x^4", 0, 0, 81},
-        {"|x|", 0, 0, 3},
-        {"sqrt y", 0, 2, 3},
-        {"2x+1", 0, -3, 7},
-        {"-x", 0, -3, 2},
-        {"(x)", 0, -2, 3},
-        {"y/2", 0, 2, 4.5},
-        {"[x/2]", 0, -1, 1},
-        {"1/x", -3, -inf, inf},
-        {"sqrt t", -4, nan, 0},
-        {"ln t", -4, nan, 0},
-        {"ln x", 0, nan, 0},      // one NaN bound is returned with 0
-        {"log_2 8", -2, nan, 0},  // the base logarithm has no interval version: operands dropped
-        {"det x", 0, -2, 3},
-        {"cos x", 0, std::cos(3.0), 1},
-        {"y!", 0, 24, 362880},
-        {"2^3^2", 0, 64, 64},
+        {"x^2", 0, -6, 9},       {"x^4", 0, 0, 81},
+        {"|x|", 0, 0, 3},        {"sqrt y", 0, 2, 3},
+        {"2x+1", 0, -3, 7},      {"-x", 0, -3, 2},
+        {"(x)", 0, -2, 3},       {"y/2", 0, 2, 4.5},
+        {"[x/2]", 0, -1, 1},     {"1/x", -3, -inf, inf},
+        {"sqrt t", -4, nan, 0},  {"ln t", -4, nan, 0},
+        {"ln x", 0, nan, 0},     // one NaN bound is returned with 0
+        {"log_2 8", -2, nan, 0}, // the base logarithm has no interval version: operands dropped
+        {"det x", 0, -2, 3},     {"cos x", 0, std::cos(3.0), 1},
+        {"y!", 0, 24, 362880},   {"2^3^2", 0, 64, 64},
     };
     for (const auto& c : cases) {
         parse p = with_values_and_intervals();

@@ -93,11 +93,11 @@ TEST(ParseSyntax, ForgivingNotation)
         {"1e999", 0, "inf"},
         {" 2 + 3 ", 0, "2+3"},
         {"1,2", 0, "1,2"},
-        {"x \xb7 y", 0, "x*y"},        // middle dot
-        {"x\xc2\xb7y", 0, "x*y"},      // middle dot, UTF-8
-        {"x \x96 y", 0, "x-y"},        // en dash
+        {"x \xb7 y", 0, "x*y"},   // middle dot
+        {"x\xc2\xb7y", 0, "x*y"}, // middle dot, UTF-8
+        {"x \x96 y", 0, "x-y"},   // en dash
         {"\x96x", 0, "_x"},
-        {"x\xe2\x80\x93y", 0, "x-y"},  // en dash, UTF-8
+        {"x\xe2\x80\x93y", 0, "x-y"}, // en dash, UTF-8
     };
     for (const auto& c : cases)
         check(c, 0);
@@ -137,7 +137,9 @@ TEST(ParseSyntax, RejectionPositions)
         {"2^", 3, ""},
         {"-", 2, ""},
         {"x\xe9", 2, ""},
-        {"2e\x96" "5", 2, ""}, // the en dash belongs to the exponent, which does not read
+        {"2e\x96"
+         "5",
+         2, ""}, // the en dash belongs to the exponent, which does not read
     };
     for (const auto& c : cases)
         check(c, 0);

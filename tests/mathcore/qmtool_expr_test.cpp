@@ -28,9 +28,9 @@ TEST(QmtoolExpr, PrintsCodeAndValue)
         {{"x^2", "--interval", "x=-2:3"}, 0, "0 [-6, 9]\n"},
         {{"2x + y", "y=1", "--interval", "x=0:0.5"}, 0, "0 [1, 2]\n"},
         {{"1/x", "--interval", "x=-1:1"}, 0, "-3 [-inf, inf]\n"},
-        {{"x", "x=1:2"}, 2, ""},             // a range needs --interval
+        {{"x", "x=1:2"}, 2, ""},               // a range needs --interval
         {{"x", "--interval", "x=2:1"}, 2, ""}, // reversed
-        {{"x", "x=1,5"}, 2, ""},             // numbers are read in the C notation
+        {{"x", "x=1,5"}, 2, ""},               // numbers are read in the C notation
         {{"x", "xx=1"}, 2, ""},
         {{}, 2, ""},
     };

@@ -41,14 +41,14 @@ TEST(CardinalSpline, TangentsUseOneSidedEndsAndScaledCentralDifferences)
     point2d m0, m1;
     const double tension = 0.4, c = 0.3;
     ASSERT_TRUE(cardinal_tangents(0, zigzag, tension, m0, m1));
-    EXPECT_EQ(m0, (point2d{0.5, 1}));                // half of p1 - p0
-    EXPECT_EQ(m1, (point2d{c * 3, c * -1}));         // c (p2 - p0)
+    EXPECT_EQ(m0, (point2d{0.5, 1}));        // half of p1 - p0
+    EXPECT_EQ(m1, (point2d{c * 3, c * -1})); // c (p2 - p0)
     ASSERT_TRUE(cardinal_tangents(1, zigzag, tension, m0, m1));
-    EXPECT_EQ(m0, (point2d{c * 3, c * -1}));         // c (p2 - p0)
-    EXPECT_EQ(m1, (point2d{c * 3, c * 2}));          // c (p3 - p1)
+    EXPECT_EQ(m0, (point2d{c * 3, c * -1})); // c (p2 - p0)
+    EXPECT_EQ(m1, (point2d{c * 3, c * 2}));  // c (p3 - p1)
     ASSERT_TRUE(cardinal_tangents(3, zigzag, tension, m0, m1));
-    EXPECT_EQ(m0, (point2d{c * 3, c * 1}));          // c (p4 - p2)
-    EXPECT_EQ(m1, (point2d{1, -2}));                 // half of p4 - p3
+    EXPECT_EQ(m0, (point2d{c * 3, c * 1})); // c (p4 - p2)
+    EXPECT_EQ(m1, (point2d{1, -2}));        // half of p4 - p3
 
     m0 = {7, 7};
     EXPECT_FALSE(cardinal_tangents(0, {{0, 0}, {1, 1}}, tension, m0, m1));
@@ -89,7 +89,10 @@ TEST(Tridiagonal, SolvesAndRejectsZeroDiagonal)
     EXPECT_FALSE(solve_tridiagonal(4, cols, rhs)); // arrays too short
 }
 
-double cube(double x) { return x * x * x; }
+double cube(double x)
+{
+    return x * x * x;
+}
 
 TEST(CubicSpline, ReproducesPolynomialsUnderEachEndCondition)
 {

@@ -88,10 +88,9 @@ TEST_F(DatabaseUpdateMerge, UpdateEntriesComeFirstAndReplaceDeleteOrAdd)
     const auto offered = inspect(update).first;
 
     std::vector<std::pair<std::string, int>> steps;
-    const MergeResult result = MergeDatabaseUpdate(wxString(database.string()), wxString(update.string()),
-                                                   [&](const wxString& name, int position) {
-                                                       steps.emplace_back(name.utf8_string(), position);
-                                                   });
+    const MergeResult result = MergeDatabaseUpdate(
+        wxString(database.string()), wxString(update.string()),
+        [&](const wxString& name, int position) { steps.emplace_back(name.utf8_string(), position); });
     ASSERT_TRUE(result.committed) << result.error;
 
     const auto [after, checksumsHold] = inspect(database);
@@ -185,7 +184,7 @@ TEST_F(DatabaseUpdateMerge, FailedMergeLeavesTheArchiveAsItWas)
         names.push_back(file.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"alg.qmx", "bad-checksum.zip", "not-zip.zip", "removes-catalogue.zip",
-                                                "removes-format.zip", "removes-lua.zip", "truncated.zip"}));
+                                               "removes-format.zip", "removes-lua.zip", "truncated.zip"}));
 }
 
 } // namespace

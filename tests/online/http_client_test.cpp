@@ -31,10 +31,8 @@ TEST(HttpClient, AnswersOfALocalServer)
         std::string body;
     };
     const Case cases[] = {
-        {"/list.xml", HttpOutcome::Ok, 200, "<list/>"},
-        {"/redirect/list.xml", HttpOutcome::Ok, 200, "<list/>"},
-        {"/missing.xml", HttpOutcome::Failed, 404, ""},
-        {"/status/500", HttpOutcome::Failed, 500, ""},
+        {"/list.xml", HttpOutcome::Ok, 200, "<list/>"}, {"/redirect/list.xml", HttpOutcome::Ok, 200, "<list/>"},
+        {"/missing.xml", HttpOutcome::Failed, 404, ""}, {"/status/500", HttpOutcome::Failed, 500, ""},
         {"/truncated", HttpOutcome::Failed, 200, ""},
     };
     for (const Case& c : cases) {

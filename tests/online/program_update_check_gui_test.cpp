@@ -56,13 +56,12 @@ TEST(ProgramUpdateCheck, OffersTheSignedUpdateWithTheKeyFromThePreferences)
 
     // The server and the CA come with the installation, the key from the teacher's file.
     const fs::path programDir = qmtest::make_temp_dir("program");
-    qmtest::write_file(programDir / "prefs.dat",
-                       "<config><online><ServerUrl>" + server.url() + "</ServerUrl><CaFile>" + server.caFile() +
-                           "</CaFile></online></config>");
+    qmtest::write_file(programDir / "prefs.dat", "<config><online><ServerUrl>" + server.url() + "</ServerUrl><CaFile>" +
+                                                     server.caFile() + "</CaFile></online></config>");
     const fs::path userPrefs = platform::user_data_dir() / "prefs.dat";
     fs::create_directories(userPrefs.parent_path());
-    qmtest::write_file(userPrefs,
-                       "<config><online><UpdatesPublicKey>" + key.public_hex() + "</UpdatesPublicKey></online></config>");
+    qmtest::write_file(userPrefs, "<config><online><UpdatesPublicKey>" + key.public_hex() +
+                                      "</UpdatesPublicKey></online></config>");
 
     const fs::path cwd = fs::current_path();
     {

@@ -28,9 +28,15 @@ wxDateTime fixed_date()
 TEST(UsageStatistics, EventNamesByType)
 {
     const std::pair<wxEventType, const char*> cases[] = {
-        {wxEVT_BUTTON, "button"},     {wxEVT_CHECKBOX, "checkbox"}, {wxEVT_MENU, "menu"},
-        {wxEVT_SLIDER, "slider"},     {wxEVT_RADIOBUTTON, "radio"}, {wxEVT_CHOICE, "choice"},
-        {wxEVT_COMBOBOX, "combobox"}, {wxEVT_CHAR, "char"},         {wxEVT_PAINT, ""},
+        {wxEVT_BUTTON, "button"},
+        {wxEVT_CHECKBOX, "checkbox"},
+        {wxEVT_MENU, "menu"},
+        {wxEVT_SLIDER, "slider"},
+        {wxEVT_RADIOBUTTON, "radio"},
+        {wxEVT_CHOICE, "choice"},
+        {wxEVT_COMBOBOX, "combobox"},
+        {wxEVT_CHAR, "char"},
+        {wxEVT_PAINT, ""},
         {wxEVT_TEXT, ""},
     };
     for (const auto& [type, name] : cases)
@@ -105,7 +111,8 @@ TEST(ReportBody, FreeTextKeepsEveryCharacter)
 {
     // Latin-1 texts are sent as their character codes, as the server reads them; texts
     // beyond Latin-1 as UTF-8 rather than losing characters.
-    const wxString latin = wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f" "e");
+    const wxString latin = wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f"
+                                              "e");
     EXPECT_EQ(EncodeReportText(latin), "R3L832U=");
     const wxString omega = wxString::FromUTF8("\xce\xa9mega");
     EXPECT_EQ(EncodeReportText(omega), "zqltZWdh");
@@ -146,9 +153,9 @@ TEST(BugReportAttachment, SubjectDecidesRelatedAndTest)
         bool made;
         const char* related;
     };
-    const Case cases[] = {{kSubjectNone, false, ""},          {kSubjectGeneral, true, "general"},
-                          {kSubjectQuestion, true, "question []"}, {kSubjectTest, true, "test"},
-                          {kSubjectDatabase, true, "database"},  {5, false, ""}};
+    const Case cases[] = {
+        {kSubjectNone, false, ""},    {kSubjectGeneral, true, "general"},   {kSubjectQuestion, true, "question []"},
+        {kSubjectTest, true, "test"}, {kSubjectDatabase, true, "database"}, {5, false, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subject);
         BugReportAttachment attachment;
@@ -209,9 +216,8 @@ TEST_F(ReportTransport, RequestCarriesTheBodyAsText)
     const std::string log = server.requests();
     // The whole head, line by line in its order, then the body as written.
     const std::string host = server.url().substr(std::string("https://").size());
-    EXPECT_EQ(log, "POST /feedback.php\nHost: " + host +
-                       "\nUser-Agent: Quizmint\nContent-Length: " + std::to_string(wire.size()) +
-                       "\nContent-Type: text/xml\n\n" + wire + "\n----\n");
+    EXPECT_EQ(log, "POST /feedback.php\nHost: " + host + "\nUser-Agent: Quizmint\nContent-Length: " +
+                       std::to_string(wire.size()) + "\nContent-Type: text/xml\n\n" + wire + "\n----\n");
 }
 
 TEST_F(ReportTransport, OnlyTwoHundredsCountAsSent)

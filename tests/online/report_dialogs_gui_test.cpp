@@ -104,8 +104,8 @@ TEST_F(ReportDialogs, FeedbackIsSentOnlyWithAMessage)
         click(dialog, Quizmint::ReportDialog::kIdSend);
     });
     EXPECT_EQ(result, Quizmint::ReportDialog::kSent);
-    EXPECT_EQ(recorder.messages, (std::vector<wxString>{"Message must not be empty!",
-                                                         "Your report has been sent. Thank you."}));
+    EXPECT_EQ(recorder.messages,
+              (std::vector<wxString>{"Message must not be empty!", "Your report has been sent. Thank you."}));
     EXPECT_EQ(recorder.captions, (std::vector<wxString>{"Missing field", "Report Sent"}));
     const std::string log = server.requests();
     EXPECT_EQ(log.rfind("POST /feedback.php\n", 0), 0u) << log;
@@ -130,7 +130,8 @@ TEST_F(ReportDialogs, FailedReportKeepsTheDialogOpen)
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(recorder.captions, (std::vector<wxString>{"Report Sending Failed"}));
     EXPECT_EQ(recorder.messages,
-              (std::vector<wxString>{"Your message could not be sent.\nPlease check your internet connection and try again."}));
+              (std::vector<wxString>{
+                  "Your message could not be sent.\nPlease check your internet connection and try again."}));
 }
 
 TEST_F(ReportDialogs, ProblemReportNeedsDescriptionAndSubject)
@@ -160,8 +161,8 @@ TEST_F(ReportDialogs, ProblemReportNeedsDescriptionAndSubject)
 UpdateEntry offered(const std::string& type, const std::string& link, const std::string& sha256,
                     const std::string& localPath)
 {
-    const qmutil::XmlTree tree =
-        qmutil::read_xml("<e desc=\"Update\" id=\"alg\" link=\"" + link + "\" sha256=\"" + sha256 + "\"/>");
+    const qmutil::XmlTree tree = qmutil::read_xml("<e desc=\"Update\" id=\"alg\" link=\"" + link + "\" sha256=\"" +
+                                                  sha256 + "\"/>");
     UpdateEntry entry(tree.GetRoot(), "https://unused/?File=");
     entry.SetType(type);
     entry.SetLocalPath(localPath);
@@ -232,8 +233,8 @@ TEST_F(UpdaterInstall, VerifiedInstallerIsStartedAndATamperedOneIsNot)
     const std::string installer = "#!/bin/sh\necho \"$@\" > '" + marker.string() + "'\n";
     qmtest::write_file(server.root() / "setup.sh", installer);
     {
-        Quizmint::UpdaterDialog dialog(nullptr, {offered("executable", url("setup.sh"), sha256_hex(installer + " "), "")},
-                                       settings);
+        Quizmint::UpdaterDialog dialog(
+            nullptr, {offered("executable", url("setup.sh"), sha256_hex(installer + " "), "")}, settings);
         EXPECT_EQ(run_install(dialog), Quizmint::UpdaterDialog::kFinished);
     }
     EXPECT_FALSE(std::filesystem::exists(marker));

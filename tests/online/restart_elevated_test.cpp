@@ -77,7 +77,8 @@ TEST(ElevatedRestart, DisplayGoesThroughEnvArguments)
         std::vector<std::string> argv;
     };
     const Case cases[] = {
-        {":7", "/home/t/.Xauthority",
+        {":7",
+         "/home/t/.Xauthority",
          {"pkexec", "env", "DISPLAY=:7", "XAUTHORITY=/home/t/.Xauthority", "/opt/qm/quizmint", "/UPDATE"}},
         {":7", nullptr, {"pkexec", "env", "DISPLAY=:7", "/opt/qm/quizmint", "/UPDATE"}},
         {nullptr, nullptr, {"pkexec", "env", "/opt/qm/quizmint", "/UPDATE"}},
@@ -111,7 +112,8 @@ TEST(ElevatedRestart, OutcomeOfPkexecDecides)
         FakePkexec fake(c.body);
         std::string error;
         int idles = 0;
-        const auto started = platform::start_elevated({"pkexec", "env", "/bin/true", "/UPDATE"}, [&] { ++idles; }, error);
+        const auto started = platform::start_elevated(
+            {"pkexec", "env", "/bin/true", "/UPDATE"}, [&] { ++idles; }, error);
         EXPECT_EQ(started, c.expected) << error;
         EXPECT_EQ(fake.recorded(), (std::vector<std::string>{"env", "/bin/true", "/UPDATE"}));
     }
@@ -129,7 +131,7 @@ TEST(ElevatedRestart, NewInstanceGetsOnlyTheSwitch)
     wxString error;
     ASSERT_TRUE(StartElevatedInstance("/UPDATE", error)) << error;
     EXPECT_EQ(fake.recorded(), (std::vector<std::string>{"env", "DISPLAY=:3", "XAUTHORITY=/tmp/xauth-test",
-                                                          platform::executable_path().string(), "/UPDATE"}));
+                                                         platform::executable_path().string(), "/UPDATE"}));
 }
 
 TEST(ElevatedRestart, WritableOrUnknownFolderCountsAsElevated)

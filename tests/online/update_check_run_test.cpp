@@ -42,8 +42,7 @@ TEST_F(UpdateCheckRun, SignedListIsRead)
     const UpdateCheckResult result = run_update_check(settings, input);
     ASSERT_TRUE(result.ok) << result.error;
     ASSERT_EQ(result.offered.size(), 1u);
-    EXPECT_EQ(result.offered[0].GetLink(),
-              server.url() + "/downloads/quizmint/dbdownloader.asp?File=setup.exe");
+    EXPECT_EQ(result.offered[0].GetLink(), server.url() + "/downloads/quizmint/dbdownloader.asp?File=setup.exe");
 }
 
 TEST_F(UpdateCheckRun, FailuresEndTheCheckWithTheirMessage)

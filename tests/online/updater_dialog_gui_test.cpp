@@ -50,10 +50,9 @@ std::vector<bool> ticks(const wxCheckListBox* list)
 
 TEST(UpdaterDialog, TicksUpToTheProgramAndKeepsItAlone)
 {
-    const std::vector<UpdateEntry> updates = {entry("database", "Algebra v1.3.0"),
-                                              entry("executable", "Quizmint 2.0.13"),
-                                              entry("database", "Geometry v2.0.0"),
-                                              entry("database", "Calculus v1.0.1")};
+    const std::vector<UpdateEntry> updates = {
+        entry("database", "Algebra v1.3.0"), entry("executable", "Quizmint 2.0.13"),
+        entry("database", "Geometry v2.0.0"), entry("database", "Calculus v1.0.1")};
     Quizmint::UpdaterDialog dialog(nullptr, updates, OnlineSettings());
     wxCheckListBox* list = dialog.GetList();
     EXPECT_EQ(ticks(list), (std::vector<bool>{true, true, false, false}));

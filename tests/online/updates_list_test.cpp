@@ -40,7 +40,7 @@ TEST(ProgramUpdates, OfferedWhenNewerAndStable)
         {program_entry("2.0.13"), false, "2.0.13"},
         {program_entry("2.1.0"), false, "2.1.0"},
         {program_entry("3.0.0"), false, "3.0.0"},
-        {program_entry("2.0.9"), false, ""},   // numeric, not textual
+        {program_entry("2.0.9"), false, ""}, // numeric, not textual
         {program_entry("2.0.13", "Stable"), false, ""},
         {program_entry("2.0.13", "Stable"), true, ""},
         {program_entry("2.0.13") + program_entry("2.0.14"), false, "2.0.13"}, // first one only
@@ -131,7 +131,8 @@ TEST(UpdatesList, SectionsInDocumentOrderAndProgressWithinRange)
     const std::vector<InstalledArchive> installed = {{"/db/alg.qmx", "alg", "Algebra", "1.0.0"}};
     const qmutil::XmlTree tree = qmutil::read_xml(
         "<list><db><alg><e version=\"2.0.0\" status=\"stable\"/></alg></db><news><n/><n/></news>"
-        "<qm>" + program_entry("2.0.13") + "</qm></list>");
+        "<qm>" +
+        program_entry("2.0.13") + "</qm></list>");
     ASSERT_TRUE(tree.IsOk());
     UpdatesListInput input;
     input.programVersion = VersionNumber("2.0.12");

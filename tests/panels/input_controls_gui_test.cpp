@@ -21,11 +21,12 @@ using qmtest::QuestionTest;
 
 // Control identifiers as the definition numbers them: a 1 (its check box 2), d 3 (4),
 // the radio group's inputs lo 5 and hi 6, its radio buttons 7.
-const char* const kDefinition = "<question><defs file='d.lua'/><defsgui>"
-                                "<input type='number' var='a' pre='First:'/>"
-                                "<input type='dropdown' var='d' list='{5, 6, 7}'/>"
-                                "<radiogroup><input type='number' var='lo'/><input type='number' var='hi'/></radiogroup>"
-                                "</defsgui></question>";
+const char* const kDefinition =
+    "<question><defs file='d.lua'/><defsgui>"
+    "<input type='number' var='a' pre='First:'/>"
+    "<input type='dropdown' var='d' list='{5, 6, 7}'/>"
+    "<radiogroup><input type='number' var='lo'/><input type='number' var='hi'/></radiogroup>"
+    "</defsgui></question>";
 
 class ControlsTest : public QuestionTest {
 protected:

@@ -83,7 +83,8 @@ protected:
         frame->Show();
         frame->Layout();
     }
-    template <typename T> T* control(int id, wxWindow* in = nullptr)
+    template <typename T>
+    T* control(int id, wxWindow* in = nullptr)
     {
         wxWindow* found = (in != nullptr ? in : panel->questionWindow)->FindWindow(id);
         return dynamic_cast<T*>(found);
@@ -124,13 +125,13 @@ protected:
 
 const char* const kInputs =
     "<question><defs file='d.lua'/><defsgui>"
-    "<input type='number' var='n' pre='Count:'/>"                                  // 1, box 2
-    "<input type='text' var='t'/>"                                                 // 3, box 4
+    "<input type='number' var='n' pre='Count:'/>" // 1, box 2
+    "<input type='text' var='t'/>"                // 3, box 4
     "<text>Choose:</text>"
     "<checkgroup><radiogroup><input type='number' var='lo'/><input type='expression' var='e'/></radiogroup>"
-    "</checkgroup>"                                                                 // 5, 6, buttons 7, box 8
-    "<group><input type='hidden' var='h' val='1'/><input type='currency' var='c'/></group>"     // 9
-    "<input type='dropdown' var='d' list='{5, 6, 7}'/>"                             // 10, box 11
+    "</checkgroup>"                                                                         // 5, 6, buttons 7, box 8
+    "<group><input type='hidden' var='h' val='1'/><input type='currency' var='c'/></group>" // 9
+    "<input type='dropdown' var='d' list='{5, 6, 7}'/>"                                     // 10, box 11
     "</defsgui></question>";
 
 TEST_F(PanelTest, EveryInputHasItsControlUnderItsIdentifier)
@@ -139,8 +140,8 @@ TEST_F(PanelTest, EveryInputHasItsControlUnderItsIdentifier)
     struct Expected {
         int id;
         const char* className;
-    } const table[] = {{1, "wxTextCtrl"}, {2, "wxCheckBox"}, {3, "wxTextCtrl"}, {4, "wxCheckBox"},
-                       {5, "wxTextCtrl"}, {6, "wxPanel"}, {7, "wxRadioButton"}, {8, "wxCheckBox"},
+    } const table[] = {{1, "wxTextCtrl"}, {2, "wxCheckBox"},  {3, "wxTextCtrl"},    {4, "wxCheckBox"},
+                       {5, "wxTextCtrl"}, {6, "wxPanel"},     {7, "wxRadioButton"}, {8, "wxCheckBox"},
                        {9, "wxComboBox"}, {10, "wxComboBox"}, {11, "wxCheckBox"}};
     for (const Expected& expected : table) {
         wxWindow* window = panel->questionWindow->FindWindow(expected.id);

@@ -92,7 +92,11 @@ protected:
         frame->Show();
         frame->Layout();
     }
-    template <typename T> T* control(int id) { return dynamic_cast<T*>(panel->questionWindow->FindWindow(id)); }
+    template <typename T>
+    T* control(int id)
+    {
+        return dynamic_cast<T*>(panel->questionWindow->FindWindow(id));
+    }
     static void check(wxCheckBox* box)
     {
         box->SetValue(true);
@@ -431,8 +435,7 @@ TEST_F(WindowsTest, AFocusedFieldShowsItsPopupBesideThePanelUntilItLosesTheFocus
     // Its right edge touches the panel, its middle is level with the field's.
     const wxRect shown = popup->GetScreenRect();
     EXPECT_EQ(shown.GetRight() + 1, panel->GetScreenPosition().x);
-    EXPECT_NEAR(shown.y + shown.height / 2,
-                number->GetScreenPosition().y + number->GetSize().y / 2, 1);
+    EXPECT_NEAR(shown.y + shown.height / 2, number->GetScreenPosition().y + number->GetSize().y / 2, 1);
 
     // Moving the window hides it; it stays the current popup until closed.
     wxMoveEvent move(wxPoint(5, 5), frame->GetId());
@@ -543,8 +546,8 @@ TEST_F(WindowsTest, TheVariablesWindowListsEachScopeWithTablesOnceAndACap)
     EXPECT_EQ(children(tree, root), (std::vector<wxString>{"(constant)", "(before)", "(part 1)", "(part 2)"}));
     EXPECT_TRUE(childNamed(tree, childNamed(tree, root, "(constant)"), "'k' = 'const'").IsOk());
     const wxTreeItemId before = childNamed(tree, root, "(before)");
-    for (const char* entry : {"'half' = 0.500000", "'three' = 3", "'zero' = 0", "'s' = 'hi'", "'d' = 0.1",
-                              "'t' = (table)"})
+    for (const char* entry :
+         {"'half' = 0.500000", "'three' = 3", "'zero' = 0", "'s' = 'hi'", "'d' = 0.1", "'t' = (table)"})
         EXPECT_TRUE(childNamed(tree, before, entry).IsOk()) << entry;
     EXPECT_TRUE(childNamed(tree, childNamed(tree, root, "(part 2)"), "'p' = -2").IsOk());
     // The table that holds itself is listed once; its nested table is listed below it.
@@ -559,8 +562,8 @@ TEST_F(WindowsTest, TheVariablesWindowListsEachScopeWithTablesOnceAndACap)
     qm::Environment scope(nullptr);
     scope.run("many = {} for i = 1, 50 do many[i] = i end", "<test>");
     auto* capped = new qm::DebugWindow(nullptr, &scope, {}, 20);
-    const wxTreeItemId many = childNamed(*capped->tree, childNamed(*capped->tree, capped->tree->GetRootItem(),
-                                                                    "(before)"), "'many' = (table)");
+    const wxTreeItemId many = childNamed(
+        *capped->tree, childNamed(*capped->tree, capped->tree->GetRootItem(), "(before)"), "'many' = (table)");
     ASSERT_TRUE(many.IsOk());
     const std::vector<wxString> listed = children(*capped->tree, many);
     ASSERT_FALSE(listed.empty());

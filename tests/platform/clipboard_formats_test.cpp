@@ -166,13 +166,13 @@ TEST(ClipboardText, EncodingsAndBounds)
     struct Case {
         const char* format;
         std::string bytes;
-        const wchar_t* text;   // null: none
+        const wchar_t* text; // null: none
     };
     const Case cases[] = {
         {"text/plain;charset=utf-8", "x \xc2\xb2 + 1", L"x \u00b2 + 1"},
         {"UTF8_STRING", std::string("ab\0cd", 5), L"ab"},
         {"STRING", "caf\xe9", L"caf\u00e9"},
-        {"text/plain", "caf\xe9", L"caf\u00e9"},   // not UTF-8: taken as Latin-1
+        {"text/plain", "caf\xe9", L"caf\u00e9"}, // not UTF-8: taken as Latin-1
         {"text/plain", "", nullptr},
         {"text/plain", std::string(kMaxClipboardTextBytes + 1, 'a'), nullptr},
         {"text/html", "<b>x</b>", nullptr},

@@ -31,7 +31,10 @@ using qmtest::is_white;
 
 // A 100 x 100 mm picture; the reference device has 4 pixels per millimetre, so logical
 // pixel 4 n lands on canvas pixel n when drawn at 1 pixel per millimetre.
-EmfWriter emf_picture() { return EmfWriter(10000, 10000); }
+EmfWriter emf_picture()
+{
+    return EmfWriter(10000, 10000);
+}
 
 std::unique_ptr<ImageCanvas> render_emf(const std::vector<uint8_t>& emf, int size = 100)
 {
@@ -98,9 +101,9 @@ TEST(EmfRecords, BadRecordSizesEndTheWalk)
         int n = 0;
         while (reader.next(r))
             ++n;
-        EXPECT_EQ(n, 1) << c.what;   // the header only
+        EXPECT_EQ(n, 1) << c.what; // the header only
         EXPECT_TRUE(reader.malformed()) << c.what;
-        render_emf(b);   // draws what came before, nothing else, no crash
+        render_emf(b); // draws what came before, nothing else, no crash
     }
 }
 
@@ -109,9 +112,9 @@ TEST(EmfPlayback, ShapesWithPensAndBrushesLandInTheFrame)
     EmfWriter w = emf_picture();
     w.create_brush(1, 0, qmtest::kRedRef);
     w.select(1);
-    w.select(0x80000008);   // no pen
+    w.select(0x80000008); // no pen
     w.rectangle(0, 0, 200, 200);
-    w.create_pen(2, 0, 20, qmtest::kBlack);   // 20 logical = 5 canvas pixels
+    w.create_pen(2, 0, 20, qmtest::kBlack); // 20 logical = 5 canvas pixels
     w.select(2);
     w.move_to(240, 300);
     w.line_to(360, 300);
@@ -133,19 +136,23 @@ TEST(EmfPlayback, MappingModesAndWorldTransforms)
     struct Case {
         const char* what;
         std::function<void(EmfWriter&)> setup;
-        int32_t r;   // the rectangle (0, 0, r, r) must cover canvas pixels 0..50
+        int32_t r; // the rectangle (0, 0, r, r) must cover canvas pixels 0..50
     } cases[] = {
         {"text mode", [](EmfWriter&) {}, 200},
         {"world scale 2", [](EmfWriter& w) { w.world_transform(2, 0, 0, 2, 0, 0); }, 100},
-        {"anisotropic 1000 -> 400", [](EmfWriter& w) {
+        {"anisotropic 1000 -> 400",
+         [](EmfWriter& w) {
              w.words(17, {8});
              w.words(9, {1000, 1000});
              w.words(11, {400, 400});
-         }, 500},
-        {"himetric, y up", [](EmfWriter& w) {
+         },
+         500},
+        {"himetric, y up",
+         [](EmfWriter& w) {
              w.words(17, {3});
-             w.words(12, {0, 200});   // viewport origin 50 mm down
-         }, 5000},
+             w.words(12, {0, 200}); // viewport origin 50 mm down
+         },
+         5000},
     };
     for (const Case& c : cases) {
         EmfWriter w = emf_picture();
@@ -154,7 +161,7 @@ TEST(EmfPlayback, MappingModesAndWorldTransforms)
         w.select(1);
         w.select(0x80000008);
         if (std::string(c.what) == "himetric, y up")
-            w.rectangle(0, 0, c.r, c.r);   // from the origin upwards
+            w.rectangle(0, 0, c.r, c.r); // from the origin upwards
         else
             w.rectangle(0, 0, c.r, c.r);
         auto canvas = render_emf(w.finish());
@@ -171,10 +178,10 @@ TEST(EmfPlayback, ClipRectanglesAndSavedStates)
     w.create_brush(1, 0, qmtest::kBlack);
     w.select(1);
     w.select(0x80000008);
-    w.words(33, {});                       // SaveDC
-    w.words(30, {0, 0, 100, 400});         // IntersectClipRect: canvas x 0..25
+    w.words(33, {});               // SaveDC
+    w.words(30, {0, 0, 100, 400}); // IntersectClipRect: canvas x 0..25
     w.rectangle(0, 0, 400, 200);
-    w.words(34, {-1});                     // RestoreDC: no clip again
+    w.words(34, {-1}); // RestoreDC: no clip again
     w.rectangle(0, 240, 400, 400);
     auto c = render_emf(w.finish());
     EXPECT_TRUE(is_dark(c->pixel(10, 25)));
@@ -185,9 +192,9 @@ TEST(EmfPlayback, ClipRectanglesAndSavedStates)
 TEST(EmfPlayback, TextIsDrawnWithTheSelectedFont)
 {
     EmfWriter w = emf_picture();
-    w.create_font(1, -80, 400, false, "Times New Roman");   // em 20 mm
+    w.create_font(1, -80, 400, false, "Times New Roman"); // em 20 mm
     w.select(1);
-    w.words(18, {1});   // transparent background
+    w.words(18, {1}); // transparent background
     w.text(40, 40, u"HH");
     auto c = render_emf(w.finish());
     // Letters from x 10 mm, the cell's top at 10 mm, capitals about 13 mm tall.
@@ -211,7 +218,7 @@ TEST(EmfPlayback, CallerStateIsTheSameAfterwards)
 {
     EmfWriter w = emf_picture();
     w.words(33, {});
-    w.words(33, {});   // never restored
+    w.words(33, {}); // never restored
     w.words(30, {0, 0, 10, 10});
     w.world_transform(3, 0, 0, 3, 5, 5);
     w.rectangle(0, 0, 10, 10);
@@ -232,17 +239,17 @@ TEST(EmfPlayback, CallerStateIsTheSameAfterwards)
 TEST(EmfPlayback, HostileRecordsLeaveTheSurfaceUsable)
 {
     EmfWriter w = emf_picture();
-    w.words(3, {0, 0, 0, 0, 0x7fffffff});            // polygon claiming 2^31 points
-    w.words(8, {0, 0, 0, 0, 3, 0x7fffffff, 1, 2, 3}); // polypolygon with absurd counts
-    w.words(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 100000, 0x7ffffff0, 0, 0, 0, 0, 0, 0});  // text past the end
+    w.words(3, {0, 0, 0, 0, 0x7fffffff});                                           // polygon claiming 2^31 points
+    w.words(8, {0, 0, 0, 0, 3, 0x7fffffff, 1, 2, 3});                               // polypolygon with absurd counts
+    w.words(84, {0, 0, 0, 0, 1, 0, 0, 0, 0, 100000, 0x7ffffff0, 0, 0, 0, 0, 0, 0}); // text past the end
     w.words(81, {0, 0, 0, 0, 0, 0, 0, 0, 100, 100, 80, 40, 120, 0x7fffffff, 0, 0xCC0020, 100, 100});
-    w.words(35, {0, 0, 0, 0, 0, 0});                 // singular world transform: refused
+    w.words(35, {0, 0, 0, 0, 0, 0}); // singular world transform: refused
     for (int i = 0; i < 1000; ++i)
-        w.words(33, {});                             // SaveDC without end
+        w.words(33, {}); // SaveDC without end
     w.words(34, {5000});
-    w.words(37, {123456});                           // select of an unknown object
+    w.words(37, {123456}); // select of an unknown object
     w.words(40, {0x7fffffff});
-    w.words(9, {0, 0});                              // zero window extent
+    w.words(9, {0, 0}); // zero window extent
     w.words(17, {8});
     w.rectangle(0, 0, 10, 10);
     w.create_font(1, 0x7fffffff, 400, false, "Times New Roman");
@@ -322,7 +329,7 @@ TEST(EmfPlayback, ArcsRunCounterClockwiseUnlessToldOtherwise)
     } cases[] = {
         {"default direction", false, false, true, false},
         {"clockwise", true, false, false, true},
-        {"y up, default direction", false, true, true, false},   // on the device, as drawn
+        {"y up, default direction", false, true, true, false}, // on the device, as drawn
     };
     for (const Case& c : cases) {
         EmfWriter w = emf_picture();
@@ -333,7 +340,10 @@ TEST(EmfPlayback, ArcsRunCounterClockwiseUnlessToldOtherwise)
             w.words(9, {400, -400});
             w.words(11, {400, 400});
             w.words(12, {0, 400});
-            top = 400; bottom = 0; y_mid = 200; y_top = 400;
+            top = 400;
+            bottom = 0;
+            y_mid = 200;
+            y_top = 400;
         }
         if (c.clockwise)
             w.words(57, {2});
@@ -358,7 +368,8 @@ TEST(EmfRasterOps, BlitsWithoutABitmapFollowTheirRasterCode)
         {"leave the destination", 0x00AA0029, is_dark, is_white},
         {"copy the brush", 0x00F00021, is_red, is_red},
         {"invert the destination", 0x00550009, is_white, is_dark},
-        {"brush xor destination", 0x005A0049, is_red, [](Color c) { return c.GetR() < 60 && c.GetG() > 200 && c.GetB() > 200; }},
+        {"brush xor destination", 0x005A0049, is_red,
+         [](Color c) { return c.GetR() < 60 && c.GetG() > 200 && c.GetB() > 200; }},
         {"blackness", 0x00000042, is_dark, is_dark},
         {"whiteness", 0x00FF0062, is_white, is_white},
         {"a source copy without a source", 0x00CC0020, is_dark, is_white},
@@ -387,13 +398,13 @@ TEST(EmfRasterOps, LineModesOfSetRop2)
         bool (*over_black)(Color);
         bool (*over_white)(Color);
     } cases[] = {
-        {13, qmtest::kRedRef, is_red, is_red},       // copy pen
-        {11, qmtest::kRedRef, is_dark, is_white},    // no operation
-        {6, qmtest::kRedRef, is_white, is_dark},     // invert
-        {7, qmtest::kWhite, is_white, is_dark},      // xor pen
-        {9, qmtest::kRedRef, is_dark, is_red},       // pen and destination
-        {15, qmtest::kRedRef, is_red, is_white},     // pen or destination
-        {1, qmtest::kRedRef, is_dark, is_dark},      // black
+        {13, qmtest::kRedRef, is_red, is_red},    // copy pen
+        {11, qmtest::kRedRef, is_dark, is_white}, // no operation
+        {6, qmtest::kRedRef, is_white, is_dark},  // invert
+        {7, qmtest::kWhite, is_white, is_dark},   // xor pen
+        {9, qmtest::kRedRef, is_dark, is_red},    // pen and destination
+        {15, qmtest::kRedRef, is_red, is_white},  // pen or destination
+        {1, qmtest::kRedRef, is_dark, is_dark},   // black
     };
     for (const Case& c : cases) {
         EmfWriter w = emf_picture();
@@ -427,16 +438,16 @@ TEST(EmfPlayback, EscapementTurnsWithTheMappingsDirection)
     };
     auto mirroring_world = [](EmfWriter& w) { w.world_transform(1, 0, 0, -1, 0, 400); };
     auto lometric = [](EmfWriter& w) {
-        w.words(17, {2});           // 0.1 mm, y up
-        w.words(12, {200, 200});    // origin at the centre
+        w.words(17, {2});        // 0.1 mm, y up
+        w.words(12, {200, 200}); // origin at the centre
     };
     struct Case {
         const char* what;
         std::function<void(EmfWriter&)> setup;
-        int32_t x, y;   // the reference point, logical
+        int32_t x, y; // the reference point, logical
         int32_t escapement;
         bool ink_above, ink_below;
-        int32_t height = -40;   // the font's, logical
+        int32_t height = -40; // the font's, logical
     } cases[] = {
         {"y down, 90 degrees: upwards", [](EmfWriter&) {}, 200, 200, 900, true, false},
         {"y down, 270 degrees: downwards", [](EmfWriter&) {}, 200, 200, 2700, false, true},
@@ -451,7 +462,7 @@ TEST(EmfPlayback, EscapementTurnsWithTheMappingsDirection)
         w.create_font(1, c.height, 400, false, "Liberation Sans", c.escapement);
         w.select(1);
         w.words(18, {1});
-        w.words(22, {24});   // baseline
+        w.words(22, {24}); // baseline
         w.text(c.x, c.y, u"HHHHHH");
         auto canvas = render_emf(w.finish());
         int above = count(*canvas, is_dark, 0, 0, 100, 48), below = count(*canvas, is_dark, 0, 52, 100, 100);
@@ -464,7 +475,7 @@ TEST(EmfPlayback, EmptyOpaqueTextPaintsItsRectangle)
 {
     for (uint32_t options : {2u, 0u}) {
         EmfWriter w = emf_picture();
-        w.words(25, {int32_t(qmtest::kRedRef)});   // background colour
+        w.words(25, {int32_t(qmtest::kRedRef)}); // background colour
         w.text(0, 0, u"", {}, options, {40, 40, 200, 200});
         auto canvas = render_emf(w.finish());
         EXPECT_EQ(is_red(canvas->pixel(30, 30)), options == 2) << options;
@@ -479,9 +490,9 @@ TEST(EmfPlayback, ClippedTextStopsAtItsRectangle)
         EmfWriter w = emf_picture();
         w.create_font(1, -80, 400, false, "Times New Roman");
         w.select(1);
-        w.words(18, {1});   // transparent background
+        w.words(18, {1}); // transparent background
         w.text(40, 40, u"HHHH", {}, options, {0, 0, 120, 400});
-        w.rectangle(300, 300, 320, 320);   // the clip is as before afterwards
+        w.rectangle(300, 300, 320, 320); // the clip is as before afterwards
         auto canvas = render_emf(w.finish());
         EXPECT_GT(count(*canvas, is_dark, 0, 0, 30, 100), 20) << options;
         EXPECT_EQ(count(*canvas, is_dark, 31, 0, 70, 70) > 0, options == 0) << options;
@@ -491,7 +502,7 @@ TEST(EmfPlayback, ClippedTextStopsAtItsRectangle)
 
 TEST(EmfPlayback, SetPixelDrawsOneDevicePixel)
 {
-    EmfWriter w(10000, 10000, 100, 100);   // one reference pixel per millimetre
+    EmfWriter w(10000, 10000, 100, 100); // one reference pixel per millimetre
     w.words(15, {40, 60, int32_t(qmtest::kBlueRef)});
     auto canvas = render_emf(w.finish());
     EXPECT_TRUE(is_blue(canvas->pixel(40, 60)));
@@ -549,7 +560,7 @@ TEST(EmfFonts, MissingFamiliesDrawInFontconfigsSubstitute)
         w.text(20, 40, u"Hb");
         return render_emf(w.finish());
     }());
-    EXPECT_GT(bold_asked.n, calibri.n);   // the weight asked for is kept
+    EXPECT_GT(bold_asked.n, calibri.n); // the weight asked for is kept
 }
 
 TEST(EmfFonts, SymbolFontsOtherThanSymbolDrawDingbatsNeverLetters)
@@ -566,10 +577,10 @@ TEST(EmfFonts, SymbolFontsOtherThanSymbolDrawDingbatsNeverLetters)
             break;
         }
     EXPECT_EQ(check, dingbat);
-    EXPECT_EQ(ink_of(*text_in("Wingdings", u"\uf0fc", 2)), check);   // the private-use form
-    EXPECT_EQ(ink_of(*text_in("WingDings", u"\u00fc", 1)), check);   // the default set: chosen by name
-    EXPECT_EQ(ink_of(*text_in("Webdings", u"a", 2)).n, 0);            // no trusted mapping: nothing
-    EXPECT_GT(ink_of(*text_in("Symbol", u"a", 2)).n, 30);             // Symbol keeps its Greek
+    EXPECT_EQ(ink_of(*text_in("Wingdings", u"\uf0fc", 2)), check); // the private-use form
+    EXPECT_EQ(ink_of(*text_in("WingDings", u"\u00fc", 1)), check); // the default set: chosen by name
+    EXPECT_EQ(ink_of(*text_in("Webdings", u"a", 2)).n, 0);         // no trusted mapping: nothing
+    EXPECT_GT(ink_of(*text_in("Symbol", u"a", 2)).n, 30);          // Symbol keeps its Greek
 }
 
 namespace {
@@ -598,10 +609,10 @@ TEST(EmfRegions, PaintingRecordsFollowTheWorldTransform)
     struct Case {
         const char* what;
         uint32_t type;
-        std::vector<int32_t> words;   // before the region; the region size word is filled in
+        std::vector<int32_t> words; // before the region; the region size word is filled in
         size_t size_word;
-        bool (*inside)(Color);   // at canvas (10, 25): deep inside
-        bool (*edge)(Color);     // at canvas (1, 25): on the region's left edge
+        bool (*inside)(Color); // at canvas (10, 25): deep inside
+        bool (*edge)(Color);   // at canvas (1, 25): on the region's left edge
     } cases[] = {
         {"fill with brush 1", 71, {0, 0, 0, 0, 0, 1}, 4, is_red, is_red},
         {"paint with the current brush", 74, {0, 0, 0, 0, 0}, 4, is_blue, is_blue},
@@ -654,7 +665,7 @@ EmfWriter plus_picture(bool dual)
 {
     EmfWriter w = emf_picture();
     w.plus_header(dual);
-    w.plus(0x4030, 2, PlusData().f(1).b);   // page unit pixel, scale 1
+    w.plus(0x4030, 2, PlusData().f(1).b); // page unit pixel, scale 1
     return w;
 }
 
@@ -705,27 +716,27 @@ TEST(EmfPlus, ShapesPathsAndTextWithTheirObjects)
     w.plus(0x4008, 0x0300 | 2, path.b);
     w.plus(0x4008, 0x0600 | 3,
            PlusData().u32(kPlusVersion).f(80).u32(2).u32(0).u32(0).u32(15).text(u"Liberation Sans").b);
-    w.plus(0x4014, 2, PlusData().u32(0).b);                                               // fill path 2, brush 0
-    w.plus(0x400D, 1, PlusData().u32(2).f(0).f(300).f(180).f(300).b);                      // line with pen 1
+    w.plus(0x4014, 2, PlusData().u32(0).b);                           // fill path 2, brush 0
+    w.plus(0x400D, 1, PlusData().u32(2).f(0).f(300).f(180).f(300).b); // line with pen 1
     w.plus(0x401C, kColourFlag | 3,
-           PlusData().u32(0xff000000).u32(0xffffffff).u32(2).rect(200, 240, 0, 0).text(u"HH").b);   // string
+           PlusData().u32(0xff000000).u32(0xffffffff).u32(2).rect(200, 240, 0, 0).text(u"HH").b); // string
     auto c = render_emf(w.finish());
-    EXPECT_TRUE(is_blue(c->pixel(90, 10)));     // inside the triangle
-    EXPECT_TRUE(is_white(c->pixel(60, 40)));    // below its diagonal
-    EXPECT_TRUE(is_green(c->pixel(20, 75)));    // the line
-    EXPECT_GT(count(*c, is_dark, 50, 60, 100, 100), 40);   // the string
+    EXPECT_TRUE(is_blue(c->pixel(90, 10)));              // inside the triangle
+    EXPECT_TRUE(is_white(c->pixel(60, 40)));             // below its diagonal
+    EXPECT_TRUE(is_green(c->pixel(20, 75)));             // the line
+    EXPECT_GT(count(*c, is_dark, 50, 60, 100, 100), 40); // the string
     EXPECT_EQ(count(*c, is_dark, 0, 0, 50, 60), 0);
 }
 
 TEST(EmfPlus, WorldTransformsSavedStatesAndClip)
 {
     EmfWriter w = plus_picture(false);
-    w.plus(0x4025, 0, PlusData().u32(7).b);                               // save as 7
-    w.plus(0x402A, 0, PlusData().f(2).f(0).f(0).f(2).f(0).f(0).b);       // world scale 2
-    w.plus(0x4032, 0, PlusData().rect(0, 0, 50, 200).b);                 // clip: canvas x 0..25
-    plus_fill_rect(w, 0xffff0000, 0, 0, 100, 100);                       // canvas 0..50 before the clip
-    w.plus(0x4026, 0, PlusData().u32(7).b);                               // restore: no scale, no clip
-    plus_fill_rect(w, 0xff0000ff, 0, 240, 400, 80);                       // canvas y 60..80
+    w.plus(0x4025, 0, PlusData().u32(7).b);                        // save as 7
+    w.plus(0x402A, 0, PlusData().f(2).f(0).f(0).f(2).f(0).f(0).b); // world scale 2
+    w.plus(0x4032, 0, PlusData().rect(0, 0, 50, 200).b);           // clip: canvas x 0..25
+    plus_fill_rect(w, 0xffff0000, 0, 0, 100, 100);                 // canvas 0..50 before the clip
+    w.plus(0x4026, 0, PlusData().u32(7).b);                        // restore: no scale, no clip
+    plus_fill_rect(w, 0xff0000ff, 0, 240, 400, 80);                // canvas y 60..80
     auto c = render_emf(w.finish());
     EXPECT_TRUE(is_red(c->pixel(10, 10)));
     EXPECT_TRUE(is_white(c->pixel(40, 10)));
@@ -735,12 +746,12 @@ TEST(EmfPlus, WorldTransformsSavedStatesAndClip)
 TEST(EmfPlus, HostileRecordsAreSkipped)
 {
     EmfWriter w = plus_picture(false);
-    w.plus(0x4008, 0x8000 | 0x0500 | 1, PlusData().u32(0x7fffffff).u32(0).b);              // image "of 2 GB"
-    w.plus(0x4008, 0x0300 | 2, PlusData().u32(kPlusVersion).u32(0x7fffffff).u32(0).b);    // path of 2^31 points
+    w.plus(0x4008, 0x8000 | 0x0500 | 1, PlusData().u32(0x7fffffff).u32(0).b);          // image "of 2 GB"
+    w.plus(0x4008, 0x0300 | 2, PlusData().u32(kPlusVersion).u32(0x7fffffff).u32(0).b); // path of 2^31 points
     w.plus(0x4014, 2, PlusData().u32(0).b);
-    w.plus(0x400A, kColourFlag, PlusData().u32(0xffff0000).u32(0x10000000).b);             // rectangles past the end
-    w.plus(0x401A, 1, PlusData().u32(0).u32(2).rect(0, 0, 1, 1).rect(0, 0, 100, 100).b);   // unknown image
-    w.plus(0x4030, 2, PlusData().f(-1).b);                                                  // bad page scale
+    w.plus(0x400A, kColourFlag, PlusData().u32(0xffff0000).u32(0x10000000).b);           // rectangles past the end
+    w.plus(0x401A, 1, PlusData().u32(0).u32(2).rect(0, 0, 1, 1).rect(0, 0, 100, 100).b); // unknown image
+    w.plus(0x4030, 2, PlusData().f(-1).b);                                               // bad page scale
     plus_fill_rect(w, 0xff000000, 0, 0, 40, 40);
     auto c = render_emf(w.finish());
     EXPECT_TRUE(is_dark(c->pixel(5, 5)));
@@ -765,7 +776,7 @@ TEST(EmfPlayback, GradientFillsShadeBetweenTheirVertices)
         {"triangle", 2, is_red, is_blue, nullptr},
     };
     for (const Case& c : cases) {
-        std::vector<int32_t> words = {0, 0, 0, 0, 3, 1, int32_t(c.mode)};   // rectangles use two of them
+        std::vector<int32_t> words = {0, 0, 0, 0, 3, 1, int32_t(c.mode)}; // rectangles use two of them
         for (auto v : {vertex(0, 0, 0xff00, 0, 0), vertex(400, 400, 0, 0, 0xff00), vertex(0, 400, 0xff00, 0, 0)})
             words.insert(words.end(), v.begin(), v.end());
         if (c.mode == 2)
@@ -789,7 +800,7 @@ TEST(EmfPlayback, GradientFillsShadeBetweenTheirVertices)
             EXPECT_TRUE(c.top(canvas->pixel(50, 3))) << c.what;
         }
         Color mid = canvas->pixel(40, 60);
-        EXPECT_TRUE(mid.GetR() > 60 && mid.GetB() > 60 && mid.GetG() < 40) << c.what;   // purple between
+        EXPECT_TRUE(mid.GetR() > 60 && mid.GetB() > 60 && mid.GetG() < 40) << c.what; // purple between
     }
 }
 
@@ -811,11 +822,15 @@ TEST(EmfPlayback, FarReachingGradientTrianglesShadeWhatIsSeen)
     } cases[] = {
         // Red at the left corners, blue at the right one: purple between.
         {"over the picture", {{{0, 0, 0xff00, 0}, {800, 0, 0, 0xff00}, {0, 800, 0xff00, 0}}}, is_red, is_purple},
-        {"corners at 2^31", {{{kMin, kMin, 0xff00, 0}, {kMax, kMin, 0, 0xff00}, {0, kMax, 0xff00, 0}}}, is_purple,
+        {"corners at 2^31",
+         {{{kMin, kMin, 0xff00, 0}, {kMax, kMin, 0, 0xff00}, {0, kMax, 0xff00, 0}}},
+         is_purple,
          is_purple},
         {"one far corner", {{{0, 0, 0xff00, 0}, {kMax, 0, 0, 0xff00}, {0, kMax, 0xff00, 0}}}, is_red, is_red},
-        {"all outside", {{{kMin, kMin, 0xff00, 0}, {kMin + 10, kMin, 0, 0xff00}, {kMin, kMin + 10, 0xff00, 0}}},
-         is_white, is_white},
+        {"all outside",
+         {{{kMin, kMin, 0xff00, 0}, {kMin + 10, kMin, 0, 0xff00}, {kMin, kMin + 10, 0xff00, 0}}},
+         is_white,
+         is_white},
     };
     for (const Case& c : cases) {
         std::vector<int32_t> words = {0, 0, 0, 0, 3, 1, 2};
@@ -828,7 +843,7 @@ TEST(EmfPlayback, FarReachingGradientTrianglesShadeWhatIsSeen)
                 b.push_back(uint8_t(uint32_t(w) >> (8 * i)));
         EmfWriter w = emf_picture();
         w.bytes(118, b);
-        w.create_brush(1, 0, qmtest::kGreenRef);   // drawing goes on after the gradient
+        w.create_brush(1, 0, qmtest::kGreenRef); // drawing goes on after the gradient
         w.select(1);
         w.rectangle(360, 360, 400, 400);
         auto canvas = render_emf(w.finish());
@@ -850,8 +865,14 @@ TEST(EmfPlayback, SmallTextOutDrawsItsCharacters)
             for (int i = 0; i < 4; ++i)
                 p.push_back(uint8_t(v >> (8 * i)));
         };
-        uint32_t options = 0x100 | (small_chars ? 0x200 : 0);   // no rectangle
-        put(40); put(40); put(2); put(options); put(1); put(0); put(0);
+        uint32_t options = 0x100 | (small_chars ? 0x200 : 0); // no rectangle
+        put(40);
+        put(40);
+        put(2);
+        put(options);
+        put(1);
+        put(0);
+        put(0);
         for (char c : std::string("HH")) {
             p.push_back(uint8_t(c));
             if (!small_chars)
@@ -873,15 +894,29 @@ TEST(EmfPlayback, PatternAndHatchedBrushesPaintTheirLookFromADistance)
         for (int i = 0; i < 4; ++i)
             p.push_back(uint8_t(v >> (8 * i)));
     };
-    put(1); put(0); put(8 + 24); put(40); put(8 + 24 + 40); put(16);   // handle, usage, bitmap at/size, bits at/size
-    put(40); put(2); put(2); put(1 | 32 << 16); put(0); put(16); put(0); put(0); put(0); put(0);   // 2 x 2, 32 bits
+    put(1);
+    put(0);
+    put(8 + 24);
+    put(40);
+    put(8 + 24 + 40);
+    put(16); // handle, usage, bitmap at/size, bits at/size
+    put(40);
+    put(2);
+    put(2);
+    put(1 | 32 << 16);
+    put(0);
+    put(16);
+    put(0);
+    put(0);
+    put(0);
+    put(0); // 2 x 2, 32 bits
     for (uint32_t px : {0x000000u, 0xffffffu, 0xffffffu, 0x000000u})
         put(px);
     w.bytes(94, p);
     w.select(1);
     w.select(0x80000008);
     w.rectangle(0, 0, 200, 400);
-    w.create_brush(2, 2, qmtest::kRedRef);   // hatched
+    w.create_brush(2, 2, qmtest::kRedRef); // hatched
     w.select(2);
     w.rectangle(200, 0, 400, 400);
     auto c = render_emf(w.finish());
@@ -898,7 +933,7 @@ TEST(EmfPlus, CompressedImagesAreDecoded)
     // An image object holding a JPEG file (8 x 8 red), drawn into canvas 0..50.
     std::string jpeg = qmtest::read_file(qmtest::source_dir() / "tests/platform/data/images/red_8x8.jpg");
     PlusData image;
-    image.u32(kPlusVersion).u32(1).u32(8).u32(8).u32(0).u32(0).u32(1);   // bitmap, compressed
+    image.u32(kPlusVersion).u32(1).u32(8).u32(8).u32(0).u32(0).u32(1); // bitmap, compressed
     image.b.insert(image.b.end(), jpeg.begin(), jpeg.end());
     EmfWriter w = plus_picture(false);
     w.plus(0x4008, 0x0500 | 4, image.b);
@@ -917,24 +952,31 @@ TEST(EmfPlus, ContainersTransformsAndClipsOfTheirOwn)
     };
     struct Case {
         const char* what;
-        std::function<void(EmfWriter&)> records;   // before a red fill of units 0..100
-        std::function<void(EmfWriter&)> after;     // then
+        std::function<void(EmfWriter&)> records; // before a red fill of units 0..100
+        std::function<void(EmfWriter&)> after;   // then
         std::vector<Probe> probes;
     };
     auto world_scale_2 = [](EmfWriter& w) { w.plus(0x402A, 0, PlusData().f(2).f(0).f(0).f(2).f(0).f(0).b); };
     const Case cases[] = {
-        {"scaled", [](EmfWriter& w) { w.plus(0x402E, 0, PlusData().f(2).f(2).b); }, nullptr,
+        {"scaled",
+         [](EmfWriter& w) { w.plus(0x402E, 0, PlusData().f(2).f(2).b); },
+         nullptr,
          {{40, 40, is_red}, {60, 60, is_white}}},
-        {"translated", [](EmfWriter& w) { w.plus(0x402D, 0, PlusData().f(200).f(0).b); }, nullptr,
+        {"translated",
+         [](EmfWriter& w) { w.plus(0x402D, 0, PlusData().f(200).f(0).b); },
+         nullptr,
          {{60, 10, is_red}, {10, 10, is_white}}},
         {"rotated a quarter turn after a translation",
          [](EmfWriter& w) {
              w.plus(0x402D, 0, PlusData().f(200).f(0).b);
              w.plus(0x402F, 0, PlusData().f(90).b);
          },
-         nullptr, {{40, 10, is_red}, {10, 10, is_white}, {60, 10, is_white}}},
-        {"multiplied", [](EmfWriter& w) { w.plus(0x402C, 0, PlusData().f(1).f(0).f(0).f(1).f(0).f(200).b); },
-         nullptr, {{10, 60, is_red}, {10, 10, is_white}}},
+         nullptr,
+         {{40, 10, is_red}, {10, 10, is_white}, {60, 10, is_white}}},
+        {"multiplied",
+         [](EmfWriter& w) { w.plus(0x402C, 0, PlusData().f(1).f(0).f(0).f(1).f(0).f(200).b); },
+         nullptr,
+         {{10, 60, is_red}, {10, 10, is_white}}},
         {"a container maps its source rectangle onto its destination",
          [](EmfWriter& w) { w.plus(0x4027, 2, PlusData().rect(0, 0, 200, 200).rect(0, 0, 100, 100).u32(1).b); },
          [](EmfWriter& w) {
@@ -952,10 +994,12 @@ TEST(EmfPlus, ContainersTransformsAndClipsOfTheirOwn)
              plus_fill_rect(w, 0xff0000ff, 100, 100, 50, 50);
          },
          {{10, 10, is_red}, {40, 40, is_white}, {60, 60, is_blue}}},
-        {"reset world transform", [&](EmfWriter& w) {
+        {"reset world transform",
+         [&](EmfWriter& w) {
              world_scale_2(w);
              w.plus(0x402B, 0, {});
-         }, nullptr,
+         },
+         nullptr,
          {{10, 10, is_red}, {40, 40, is_white}}},
         {"the clip is reset",
          [](EmfWriter& w) {
@@ -963,7 +1007,8 @@ TEST(EmfPlus, ContainersTransformsAndClipsOfTheirOwn)
              w.plus(0x4031, 0, {});
              w.plus(0x402E, 0, PlusData().f(4).f(4).b);
          },
-         nullptr, {{90, 90, is_red}}},
+         nullptr,
+         {{90, 90, is_red}}},
         {"clipped to a path object",
          [](EmfWriter& w) {
              PlusData path;
@@ -973,8 +1018,11 @@ TEST(EmfPlus, ContainersTransformsAndClipsOfTheirOwn)
              w.plus(0x4033, 2, {});
              w.plus(0x402E, 0, PlusData().f(4).f(4).b);
          },
-         nullptr, {{10, 10, is_red}, {40, 20, is_red}, {60, 10, is_white}, {10, 40, is_white}}},
-        {"cleared to a colour", [](EmfWriter& w) { w.plus(0x4009, 0, PlusData().u32(0xff0000ff).b); }, nullptr,
+         nullptr,
+         {{10, 10, is_red}, {40, 20, is_red}, {60, 10, is_white}, {10, 40, is_white}}},
+        {"cleared to a colour",
+         [](EmfWriter& w) { w.plus(0x4009, 0, PlusData().u32(0xff0000ff).b); },
+         nullptr,
          {{90, 90, is_blue}, {10, 10, is_red}}},
     };
     for (const Case& c : cases) {
@@ -1022,19 +1070,19 @@ TEST(EmfPlayback, ShapesPathsClipsAndMappingsOfEveryRecordFamily)
     auto fill_red = [](EmfWriter& w) {
         w.create_brush(1, 0, qmtest::kRedRef);
         w.select(1);
-        w.select(0x80000008);   // no pen
+        w.select(0x80000008); // no pen
     };
     auto pen_red = [](EmfWriter& w) {
-        w.create_pen(2, 0, 40, qmtest::kRedRef);   // 10 canvas pixels wide
+        w.create_pen(2, 0, 40, qmtest::kRedRef); // 10 canvas pixels wide
         w.select(2);
     };
     auto short_point = [](int16_t x, int16_t y) {
         return int32_t(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16);
     };
     auto word_of = [](float v) { return std::bit_cast<int32_t>(v); };
-    auto two_squares = [](EmfWriter& w) {   // the same way round: a hole only in alternate mode
-        w.words(emr::POLYPOLYGON, {0, 0, 0, 0, 2, 8, 4, 4, 0, 0, 400, 0, 400, 400, 0, 400,
-                                   100, 100, 300, 100, 300, 300, 100, 300});
+    auto two_squares = [](EmfWriter& w) { // the same way round: a hole only in alternate mode
+        w.words(emr::POLYPOLYGON,
+                {0, 0, 0, 0, 2, 8, 4, 4, 0, 0, 400, 0, 400, 400, 0, 400, 100, 100, 300, 100, 300, 300, 100, 300});
     };
     struct Probe {
         int x, y;
@@ -1046,20 +1094,42 @@ TEST(EmfPlayback, ShapesPathsClipsAndMappingsOfEveryRecordFamily)
         std::vector<Probe> probes;
     };
     const Case cases[] = {
-        {"ellipse", [&](EmfWriter& w) { fill_red(w); w.ellipse(0, 0, 200, 200); },
+        {"ellipse",
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.ellipse(0, 0, 200, 200);
+         },
          {{25, 25, is_red}, {2, 2, is_white}, {60, 25, is_white}}},
-        {"rounded rectangle", [&](EmfWriter& w) { fill_red(w); w.words(emr::ROUNDRECT, {0, 0, 400, 200, 100, 100}); },
+        {"rounded rectangle",
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.words(emr::ROUNDRECT, {0, 0, 400, 200, 100, 100});
+         },
          {{50, 25, is_red}, {50, 1, is_red}, {1, 1, is_white}, {50, 60, is_white}}},
         {"pie from east to north",
-         [&](EmfWriter& w) { fill_red(w); w.words(emr::PIE, {0, 0, 400, 400, 400, 200, 200, 0}); },
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.words(emr::PIE, {0, 0, 400, 400, 400, 200, 200, 0});
+         },
          {{75, 25, is_red}, {25, 25, is_white}, {25, 75, is_white}, {75, 75, is_white}}},
         {"chord from east to west",
-         [&](EmfWriter& w) { fill_red(w); w.words(emr::CHORD, {0, 0, 400, 400, 400, 200, 0, 200}); },
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.words(emr::CHORD, {0, 0, 400, 400, 400, 200, 0, 200});
+         },
          {{50, 10, is_red}, {50, 90, is_white}}},
-        {"alternate fill leaves the inner square", [&](EmfWriter& w) { fill_red(w); two_squares(w); },
+        {"alternate fill leaves the inner square",
+         [&](EmfWriter& w) {
+             fill_red(w);
+             two_squares(w);
+         },
          {{10, 10, is_red}, {50, 50, is_white}}},
         {"winding fill covers it",
-         [&](EmfWriter& w) { fill_red(w); w.words(emr::SETPOLYFILLMODE, {2}); two_squares(w); },
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.words(emr::SETPOLYFILLMODE, {2});
+             two_squares(w);
+         },
          {{10, 10, is_red}, {50, 50, is_red}}},
         {"16-bit polyline",
          [&](EmfWriter& w) {
@@ -1118,7 +1188,11 @@ TEST(EmfPlayback, ShapesPathsClipsAndMappingsOfEveryRecordFamily)
          },
          {{25, 50, is_white}, {75, 50, is_red}}},
         {"world transform set by modifying",
-         [&](EmfWriter& w) { fill_red(w); w.modify_world_transform(2, 0, 0, 2, 0, 0, 4); w.rectangle(0, 0, 100, 100); },
+         [&](EmfWriter& w) {
+             fill_red(w);
+             w.modify_world_transform(2, 0, 0, 2, 0, 0, 4);
+             w.rectangle(0, 0, 100, 100);
+         },
          {{40, 40, is_red}, {60, 60, is_white}}},
         {"world transform back to identity",
          [&](EmfWriter& w) {

@@ -11,32 +11,76 @@ namespace {
 
 // Record types and stock objects the programs use by number.
 enum : uint32_t {
-    kSetWindowExt = 9, kSetWindowOrg = 10, kSetViewportExt = 11, kSetViewportOrg = 12, kSetMapMode = 17,
-    kSetBkMode = 18, kSetPolyFillMode = 19, kSetRop2 = 20, kSetStretchBltMode = 21, kSetTextAlign = 22,
-    kSetTextColor = 24, kSetBkColor = 25, kOffsetClipRgn = 26, kSetMetaRgn = 28, kIntersectClipRect = 30,
-    kSaveDc = 33, kRestoreDc = 34, kDeleteObject = 40, kSetArcDirection = 57, kSetMiterLimit = 58,
-    kBeginPath = 59, kEndPath = 60, kAbortPath = 68, kPolyline16 = 87, kSetIcmMode = 98,
+    kSetWindowExt = 9,
+    kSetWindowOrg = 10,
+    kSetViewportExt = 11,
+    kSetViewportOrg = 12,
+    kSetMapMode = 17,
+    kSetBkMode = 18,
+    kSetPolyFillMode = 19,
+    kSetRop2 = 20,
+    kSetStretchBltMode = 21,
+    kSetTextAlign = 22,
+    kSetTextColor = 24,
+    kSetBkColor = 25,
+    kOffsetClipRgn = 26,
+    kSetMetaRgn = 28,
+    kIntersectClipRect = 30,
+    kSaveDc = 33,
+    kRestoreDc = 34,
+    kDeleteObject = 40,
+    kSetArcDirection = 57,
+    kSetMiterLimit = 58,
+    kBeginPath = 59,
+    kEndPath = 60,
+    kAbortPath = 68,
+    kPolyline16 = 87,
+    kSetIcmMode = 98,
 };
 enum : uint32_t {
-    kWhiteBrush = 0x80000000, kBlackPen = 0x80000007, kNullPen = 0x80000008, kSystemFont = 0x8000000D,
+    kWhiteBrush = 0x80000000,
+    kBlackPen = 0x80000007,
+    kNullPen = 0x80000008,
+    kSystemFont = 0x8000000D,
     kDeviceDefaultFont = 0x8000000E,
 };
 constexpr uint32_t kTaBaseline = 24, kTaUpdateCp = 1, kTaRtlReading = 0x100;
 constexpr uint32_t kEtoGlyphIndex = 0x10, kEtoOpaque = 2, kEtoSmallChars = 0x200;
-constexpr uint32_t kRopDestination = 0x00AA0029;   // leaves the picture as it is
-constexpr uint32_t kPaletteBlack = 0x02000000;      // black, as a palette-relative colour
+constexpr uint32_t kRopDestination = 0x00AA0029; // leaves the picture as it is
+constexpr uint32_t kPaletteBlack = 0x02000000;   // black, as a palette-relative colour
 
 // EMF+ record types.
 enum : uint16_t {
-    kPlusEndOfFile = 0x4002, kPlusComment = 0x4003, kPlusGetDc = 0x4004, kPlusObject = 0x4008,
-    kPlusFillRects = 0x400A, kPlusDrawRects = 0x400B, kPlusFillPolygon = 0x400C, kPlusDrawLines = 0x400D,
-    kPlusFillEllipse = 0x400E, kPlusDrawEllipse = 0x400F, kPlusFillPie = 0x4010, kPlusDrawPie = 0x4011,
-    kPlusDrawArc = 0x4012, kPlusFillPath = 0x4014, kPlusDrawPath = 0x4015, kPlusFillClosedCurve = 0x4016,
-    kPlusDrawClosedCurve = 0x4017, kPlusDrawCurve = 0x4018, kPlusDrawBeziers = 0x4019,
-    kPlusSetAntiAliasMode = 0x401E, kPlusSetTextRenderingHint = 0x401F, kPlusSetInterpolationMode = 0x4021,
-    kPlusSetPixelOffsetMode = 0x4022, kPlusSetCompositingQuality = 0x4024, kPlusSave = 0x4025,
-    kPlusRestore = 0x4026, kPlusSetWorldTransform = 0x402A, kPlusResetWorldTransform = 0x402B,
-    kPlusTranslateWorldTransform = 0x402D, kPlusSetPageTransform = 0x4030,
+    kPlusEndOfFile = 0x4002,
+    kPlusComment = 0x4003,
+    kPlusGetDc = 0x4004,
+    kPlusObject = 0x4008,
+    kPlusFillRects = 0x400A,
+    kPlusDrawRects = 0x400B,
+    kPlusFillPolygon = 0x400C,
+    kPlusDrawLines = 0x400D,
+    kPlusFillEllipse = 0x400E,
+    kPlusDrawEllipse = 0x400F,
+    kPlusFillPie = 0x4010,
+    kPlusDrawPie = 0x4011,
+    kPlusDrawArc = 0x4012,
+    kPlusFillPath = 0x4014,
+    kPlusDrawPath = 0x4015,
+    kPlusFillClosedCurve = 0x4016,
+    kPlusDrawClosedCurve = 0x4017,
+    kPlusDrawCurve = 0x4018,
+    kPlusDrawBeziers = 0x4019,
+    kPlusSetAntiAliasMode = 0x401E,
+    kPlusSetTextRenderingHint = 0x401F,
+    kPlusSetInterpolationMode = 0x4021,
+    kPlusSetPixelOffsetMode = 0x4022,
+    kPlusSetCompositingQuality = 0x4024,
+    kPlusSave = 0x4025,
+    kPlusRestore = 0x4026,
+    kPlusSetWorldTransform = 0x402A,
+    kPlusResetWorldTransform = 0x402B,
+    kPlusTranslateWorldTransform = 0x402D,
+    kPlusSetPageTransform = 0x4030,
 };
 constexpr uint16_t kPlusColour = 0x8000, kPlusCompressed = 0x4000, kPlusClosed = 0x2000;
 constexpr uint32_t kPlusVersion = 0xDBC01002;
@@ -49,12 +93,18 @@ std::vector<int32_t> sans_advances(const std::u16string& s, int32_t height)
     std::vector<int32_t> out;
     for (char16_t c : s) {
         double em = 0.5;
-        if (c == u' ') em = 0.28;
-        else if (std::u16string_view(u"il.:,;'!|I").find(c) != std::u16string_view::npos) em = 0.22;
-        else if (std::u16string_view(u"ftrj()-").find(c) != std::u16string_view::npos) em = 0.33;
-        else if (std::u16string_view(u"mwMW%").find(c) != std::u16string_view::npos) em = 0.83;
-        else if (c >= u'0' && c <= u'9') em = 0.556;
-        else if ((c >= u'A' && c <= u'Z') || c >= 0x400) em = 0.67;
+        if (c == u' ')
+            em = 0.28;
+        else if (std::u16string_view(u"il.:,;'!|I").find(c) != std::u16string_view::npos)
+            em = 0.22;
+        else if (std::u16string_view(u"ftrj()-").find(c) != std::u16string_view::npos)
+            em = 0.33;
+        else if (std::u16string_view(u"mwMW%").find(c) != std::u16string_view::npos)
+            em = 0.83;
+        else if (c >= u'0' && c <= u'9')
+            em = 0.556;
+        else if ((c >= u'A' && c <= u'Z') || c >= 0x400)
+            em = 0.67;
         out.push_back(int32_t(std::lround(em * height)));
     }
     return out;
@@ -70,7 +120,10 @@ void begin_group(EmfWriter& w, std::array<int32_t, 4> bounds)
     w.comment(c.u32(0));
 }
 
-void end_group(EmfWriter& w) { w.comment(LeBytes().raw({'G', 'D', 'I', 'C'}).u32(3)); }
+void end_group(EmfWriter& w)
+{
+    w.comment(LeBytes().raw({'G', 'D', 'I', 'C'}).u32(3));
+}
 
 std::vector<uint8_t> floats(std::initializer_list<float> v)
 {
@@ -80,7 +133,10 @@ std::vector<uint8_t> floats(std::initializer_list<float> v)
     return b;
 }
 
-EmfPlusRecord plus_identity_transform() { return {kPlusSetWorldTransform, 0, floats({1, 0, 0, 1, 0, 0})}; }
+EmfPlusRecord plus_identity_transform()
+{
+    return {kPlusSetWorldTransform, 0, floats({1, 0, 0, 1, 0, 0})};
+}
 
 // A white page in both kinds of record: EMF+ FillRects, then the same as a GDI polygon in a
 // world transform of quarter units (how GDI+ hands a fill over to GDI).
@@ -141,8 +197,12 @@ std::vector<uint8_t> dual_picture_of_two_text_lines()
         w.words(kSetTextAlign, {kTaBaseline});
         w.words(kSetBkMode, {1});
         w.words(kSetTextColor, {int32_t(kPaletteBlack)});
-        w.text(EmfText{.x = line.x, .y = line.y, .chars = line.text, .dx = sans_advances(line.text, 150),
-                       .ex_scale = 4.2356f, .ey_scale = 4.2332f});
+        w.text(EmfText{.x = line.x,
+                       .y = line.y,
+                       .chars = line.text,
+                       .dx = sans_advances(line.text, 150),
+                       .ex_scale = 4.2356f,
+                       .ey_scale = 4.2332f});
         w.words(kSetTextAlign, {0});
         w.select(kDeviceDefaultFont);
         w.words(kDeleteObject, {1});
@@ -234,7 +294,7 @@ std::vector<uint8_t> chart_with_rotated_axis_title()
         std::u16string s;
         for (char c : std::to_string(v))
             s.push_back(char16_t(c));
-        label(left - 30 - width(s), data_y(v) - 50, s);   // set against the frame
+        label(left - 30 - width(s), data_y(v) - 50, s); // set against the frame
     }
     label(3814, 153, u"Fact. 1 : 58,68%");
 
@@ -251,10 +311,10 @@ std::vector<uint8_t> chart_with_rotated_axis_title()
         double x, y;
         char16_t name;
     };
-    const Point points[] = {{-0.4, 0.6, u'a'},  {6.7, -1.6, u'b'}, {3.0, 1.6, u'c'},   {-1.5, -1.0, u'd'},
-                            {-0.1, 1.5, u'e'},  {3.4, -0.6, u'f'}, {1.2, 0.8, u'g'},   {-2.9, -4.0, u'h'},
+    const Point points[] = {{-0.4, 0.6, u'a'},  {6.7, -1.6, u'b'},  {3.0, 1.6, u'c'},  {-1.5, -1.0, u'd'},
+                            {-0.1, 1.5, u'e'},  {3.4, -0.6, u'f'},  {1.2, 0.8, u'g'},  {-2.9, -4.0, u'h'},
                             {-0.3, -0.2, u'i'}, {-0.3, -0.6, u'j'}, {-2.1, 0.2, u'k'}, {-2.5, 1.2, u'l'},
-                            {-2.2, 0.3, u'm'},  {-2.4, 0.9, u'n'}, {-0.1, 1.1, u'o'}};
+                            {-2.2, 0.3, u'm'},  {-2.4, 0.9, u'n'},  {-0.1, 1.1, u'o'}};
     for (const Point& p : points) {
         int32_t x = data_x(p.x), y = data_y(p.y);
         w.ellipse(x - 35, y + 43, x + 36, y - 42);
@@ -285,12 +345,17 @@ std::vector<uint8_t> scatter_plot_of_pixels()
     w.words(kSetWindowExt, {3294, -2281});
     w.words(kSetViewportExt, {947, -657});
     // the page cleared by an opaque text record without characters
-    w.text(EmfText{.chars = {}, .dx = {}, .options = kEtoOpaque, .rect = {0, 0, 25033, 17335}, .ex_scale = 7.59f, .ey_scale = 7.59f,
+    w.text(EmfText{.chars = {},
+                   .dx = {},
+                   .options = kEtoOpaque,
+                   .rect = {0, 0, 25033, 17335},
+                   .ex_scale = 7.59f,
+                   .ey_scale = 7.59f,
                    .ansi = true});
     w.words(kSetBkMode, {1});
     w.create_pen(1, 0, 1, kBlack);
     w.select(1);
-    w.create_brush(2, 1, 0xF0FBFF);   // hollow
+    w.create_brush(2, 1, 0xF0FBFF); // hollow
     w.select(2);
     w.move_to(0, 1141);
     w.line_to(3294, 1141);
@@ -359,8 +424,11 @@ std::vector<uint8_t> heading_over_glyph_indices(const std::string& heading_face)
     w.words(kSetTextAlign, {kTaRtlReading | kTaBaseline | kTaUpdateCp});
     w.move_to(0, 0);
     w.words(kSetTextAlign, {kTaRtlReading | kTaBaseline});
-    w.text(EmfText{.chars = u"\u02a3\u02a2\u02a1\u02a0", .dx = {76, 60, 81, 84}, .options = kEtoGlyphIndex,
-                   .rect = {0, 0, -1, -1}, .graphics_mode = 2});
+    w.text(EmfText{.chars = u"\u02a3\u02a2\u02a1\u02a0",
+                   .dx = {76, 60, 81, 84},
+                   .options = kEtoGlyphIndex,
+                   .rect = {0, 0, -1, -1},
+                   .graphics_mode = 2});
     end_line();
     // the heading above it
     begin_line(963.09f, 831.86f);
@@ -413,7 +481,10 @@ EmfPlusRecord plus_path(uint8_t id, const std::vector<std::pair<float, float>>& 
     return {kPlusObject, uint16_t(0x0300 | id), p.pad4()};
 }
 
-LeBytes rect_f(float x, float y, float w, float h) { return std::move(LeBytes().f32(x).f32(y).f32(w).f32(h)); }
+LeBytes rect_f(float x, float y, float w, float h)
+{
+    return std::move(LeBytes().f32(x).f32(y).f32(w).f32(h));
+}
 
 LeBytes points_f(const std::vector<std::pair<float, float>>& pts)
 {
@@ -471,7 +542,8 @@ std::vector<uint8_t> emf_plus_only_shapes()
     // strokes beside the row: an arc, Beziers, a part of a curve
     w.plus({{kPlusDrawArc, aqua, LeBytes().f32(45).f32(225).raw(rect_f(2950, top, size, size))}});
     w.plus({{kPlusDrawBeziers, black,
-             points_f({{3350, 1600}, {3400, 1300}, {3550, 1300}, {3600, 1450}, {3650, 1600}, {3750, 1600}, {3800, 1300}})}});
+             points_f(
+                 {{3350, 1600}, {3400, 1300}, {3550, 1300}, {3600, 1450}, {3650, 1600}, {3750, 1600}, {3800, 1300}})}});
     w.plus({{kPlusDrawCurve, red,
              LeBytes().f32(1).u32(1).u32(2).raw(points_f({{3900, 1300}, {4000, 1500}, {4100, 1350}, {4200, 1600}}))}});
 
@@ -489,8 +561,7 @@ std::vector<uint8_t> emf_plus_only_shapes()
     squares.u32(4);
     for (int i = 0; i < 4; ++i)
         squares.u16(uint16_t(100 + 350 * i)).u16(1700).u16(250).u16(250);
-    w.plus({{uint16_t(kPlusFillRects), uint16_t(kPlusColour | kPlusCompressed),
-             LeBytes().u32(0xff8b0000).raw(squares)},
+    w.plus({{uint16_t(kPlusFillRects), uint16_t(kPlusColour | kPlusCompressed), LeBytes().u32(0xff8b0000).raw(squares)},
             {uint16_t(kPlusDrawRects), uint16_t(kPlusCompressed | red), squares}});
     w.plus(kPlusRestore, 0, LeBytes().u32(1));
 

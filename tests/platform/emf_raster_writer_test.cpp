@@ -17,10 +17,22 @@ using namespace gfx;
 
 namespace {
 
-bool dark(Color c) { return c.GetR() < 80 && c.GetG() < 80 && c.GetB() < 80; }
-bool white(Color c) { return c.GetR() > 235 && c.GetG() > 235 && c.GetB() > 235; }
-bool red(Color c) { return c.GetR() > 200 && c.GetG() < 60 && c.GetB() < 60; }
-bool blue(Color c) { return c.GetB() > 200 && c.GetR() < 60 && c.GetG() < 60; }
+bool dark(Color c)
+{
+    return c.GetR() < 80 && c.GetG() < 80 && c.GetB() < 80;
+}
+bool white(Color c)
+{
+    return c.GetR() > 235 && c.GetG() > 235 && c.GetB() > 235;
+}
+bool red(Color c)
+{
+    return c.GetR() > 200 && c.GetG() < 60 && c.GetB() < 60;
+}
+bool blue(Color c)
+{
+    return c.GetB() > 200 && c.GetR() < 60 && c.GetG() < 60;
+}
 
 // A recording of 120 x 20 mm: black over the left 30 mm, white elsewhere.
 std::unique_ptr<Metafile> left_bar_picture()
@@ -61,7 +73,7 @@ TEST(EmfRasterWriter, BitmapPlaysBackInPlaceWithTheFrameAsPhysicalSize)
     auto canvas = play_on_pixels(emf, 80, 20);
     EXPECT_TRUE(red(canvas->pixel(10, 10)));
     EXPECT_TRUE(blue(canvas->pixel(70, 10)));
-    EXPECT_TRUE(red(canvas->pixel(10, 2)) && red(canvas->pixel(10, 17)));   // rows not swapped or lost
+    EXPECT_TRUE(red(canvas->pixel(10, 2)) && red(canvas->pixel(10, 17))); // rows not swapped or lost
 }
 
 // Bits per pixel of the written bitmap (the header, the stretch mode, then the bitmap
@@ -113,8 +125,8 @@ TEST(EmfRasterWriter, UnusableSizesGiveNoMetafile)
         double mm_w, mm_h;
     };
     const Case cases[] = {
-        {0, 1, 0, 10, 10},  {1, 1, 2, 10, 10},  {1, 1, 1, 0, 10},         {1, 1, 1, 10, -1},
-        {1, 1, 1, 1e9, 10}, {4097, 4097, 0, 10, 10},   // beyond the pixel bound (not allocated)
+        {0, 1, 0, 10, 10}, {1, 1, 2, 10, 10},  {1, 1, 1, 0, 10},
+        {1, 1, 1, 10, -1}, {1, 1, 1, 1e9, 10}, {4097, 4097, 0, 10, 10}, // beyond the pixel bound (not allocated)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);

@@ -17,7 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool is_blueish(Color c) { return c.GetB() > 100 && c.GetR() < 100 && c.GetG() < 100; }
+bool is_blueish(Color c)
+{
+    return c.GetB() > 100 && c.GetR() < 100 && c.GetG() < 100;
+}
 
 // The pictures, each in a file of its own, and LibreOffice's drawings of those compared
 // with it, all made by one run of soffice the first time one of them is asked for.
@@ -35,8 +38,9 @@ public:
     {
         if (!converted_) {
             std::vector<fs::path> files;
-            for (const char* compared : {"dual_picture_of_two_text_lines", "chart_with_rotated_axis_title",
-                                         "scatter_plot_of_pixels", "heading_over_glyph_indices", "emf_plus_only_shapes"})
+            for (const char* compared :
+                 {"dual_picture_of_two_text_lines", "chart_with_rotated_axis_title", "scatter_plot_of_pixels",
+                  "heading_over_glyph_indices", "emf_plus_only_shapes"})
                 files.push_back(files_.at(compared));
             libreoffice_ = libreoffice_render_all(files);
             converted_ = true;
@@ -63,8 +67,14 @@ private:
     bool converted_ = false;
 };
 
-std::unique_ptr<ImageCanvas> our_drawing(const std::string& name) { return Pictures::get().ours(name); }
-const ImageCanvas* libreoffice_drawing(const std::string& name) { return Pictures::get().libreoffice(name); }
+std::unique_ptr<ImageCanvas> our_drawing(const std::string& name)
+{
+    return Pictures::get().ours(name);
+}
+const ImageCanvas* libreoffice_drawing(const std::string& name)
+{
+    return Pictures::get().libreoffice(name);
+}
 
 std::string why_no_drawing()
 {
@@ -82,7 +92,7 @@ TEST(EmfProgramPictures, OfficeDualFileIsNotBlankedByItsClosingBlit)
     ASSERT_TRUE(ours);
     InkBox ink = ink_box(*ours);
     EXPECT_GT(ink.pixels, 500);
-    EXPECT_LT(ink.pixels, ours->width() * ours->height() / 20);   // text, not a filled picture
+    EXPECT_LT(ink.pixels, ours->width() * ours->height() / 20); // text, not a filled picture
     auto lo = libreoffice_drawing("dual_picture_of_two_text_lines");
     if (!lo)
         GTEST_SKIP() << why_no_drawing();
@@ -102,7 +112,7 @@ TEST(EmfProgramPictures, ChartAxisTitleReadsUpwardsInAYUpMapping)
     // way would hang from its reference point towards the bottom.
     double centre = (title.y0 + title.y1) / 2;
     EXPECT_NEAR(centre, 0.5, 0.1);
-    EXPECT_GT(title.y1 - title.y0, 0.2);   // runs along the axis
+    EXPECT_GT(title.y1 - title.y0, 0.2); // runs along the axis
     auto lo = libreoffice_drawing("chart_with_rotated_axis_title");
     if (!lo)
         GTEST_SKIP() << why_no_drawing();
@@ -153,10 +163,19 @@ bool is_purple(Color c)
 {
     return c.GetR() > 150 && c.GetR() < 230 && c.GetG() > 90 && c.GetG() < 170 && c.GetB() > 220;
 }
-bool is_dark_red(Color c) { return c.GetR() > 90 && c.GetR() < 200 && c.GetG() < 40 && c.GetB() < 40; }
+bool is_dark_red(Color c)
+{
+    return c.GetR() > 90 && c.GetR() < 200 && c.GetG() < 40 && c.GetB() < 40;
+}
 
-double centre_x(const InkBox& b) { return (b.x0 + b.x1) / 2.0; }
-double centre_y(const InkBox& b) { return (b.y0 + b.y1) / 2.0; }
+double centre_x(const InkBox& b)
+{
+    return (b.x0 + b.x1) / 2.0;
+}
+double centre_y(const InkBox& b)
+{
+    return (b.y0 + b.y1) / 2.0;
+}
 
 } // namespace
 

@@ -19,7 +19,7 @@ using namespace gfx;
 
 namespace {
 
-constexpr double kPixelsPerMm = 4;   // the canvases here: 101.6 dpi
+constexpr double kPixelsPerMm = 4; // the canvases here: 101.6 dpi
 
 FontFamily serif()
 {
@@ -81,8 +81,14 @@ std::vector<TextRecord> text_records(const std::vector<uint8_t>& emf, int* bitma
     return found;
 }
 
-bool reddish(Color c) { return c.GetR() > 180 && c.GetG() < 90 && c.GetB() < 90; }
-bool bluish(Color c) { return c.GetB() > 180 && c.GetR() < 90 && c.GetG() < 90; }
+bool reddish(Color c)
+{
+    return c.GetR() > 180 && c.GetG() < 90 && c.GetB() < 90;
+}
+bool bluish(Color c)
+{
+    return c.GetB() > 180 && c.GetR() < 90 && c.GetG() < 90;
+}
 
 } // namespace
 

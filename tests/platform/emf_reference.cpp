@@ -47,8 +47,10 @@ RunResult libreoffice_convert(const fs::path& input, const std::string& format, 
 RunResult libreoffice_convert(const std::vector<fs::path>& inputs, const std::string& format, const fs::path& out_dir)
 {
     // A profile of its own, so conversions running side by side do not wait for each other.
-    std::vector<std::string> argv = {"soffice", "-env:UserInstallation=file://" + (out_dir / "profile").string(),
-                                     "--headless", "--convert-to", format, "--outdir", out_dir.string()};
+    std::vector<std::string> argv = {"soffice",       "-env:UserInstallation=file://" + (out_dir / "profile").string(),
+                                     "--headless",    "--convert-to",
+                                     format,          "--outdir",
+                                     out_dir.string()};
     for (const fs::path& input : inputs)
         argv.push_back(input.string());
     return run_program(argv);
@@ -119,8 +121,10 @@ bool is_ink(gfx::Color c)
 
 InkBox ink_box(const gfx::ImageCanvas& c, bool (*pred)(gfx::Color), int x0, int y0, int x1, int y1)
 {
-    if (x1 < 0) x1 = c.width();
-    if (y1 < 0) y1 = c.height();
+    if (x1 < 0)
+        x1 = c.width();
+    if (y1 < 0)
+        y1 = c.height();
     InkBox box{x1, y1, x0, y0, 0};
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
@@ -136,8 +140,7 @@ InkBox ink_box(const gfx::ImageCanvas& c, bool (*pred)(gfx::Color), int x0, int 
     return box;
 }
 
-InkPart ink_in_part(const gfx::ImageCanvas& c, double fx0, double fy0, double fx1, double fy1,
-                    bool (*pred)(gfx::Color))
+InkPart ink_in_part(const gfx::ImageCanvas& c, double fx0, double fy0, double fx1, double fy1, bool (*pred)(gfx::Color))
 {
     InkBox all = ink_box(c, pred);
     if (all.empty())

@@ -39,7 +39,7 @@ RunResult libreoffice_convert(const std::vector<std::filesystem::path>& inputs, 
 // so a complete installation pays for no extra run.
 std::string libreoffice_cannot_draw();
 
-bool is_ink(gfx::Color c);   // anything clearly darker or more coloured than paper
+bool is_ink(gfx::Color c); // anything clearly darker or more coloured than paper
 
 // Bounding box of the pixels that satisfy pred inside [x0, x1) x [y0, y1).
 struct InkBox {

@@ -39,7 +39,7 @@ std::map<std::string, std::vector<uint8_t>> samples()
         w.select(2);
         w.words(24, {int32_t(qmtest::kBlueRef)});
         w.text(150, 10, u"Bold");
-        w.create_font(3, -24, 400, false, "Times New Roman", 300);   // turned 30 degrees
+        w.create_font(3, -24, 400, false, "Times New Roman", 300); // turned 30 degrees
         w.select(3);
         w.text(20, 48, u"slope");
         out["text.emf"] = w.finish();
@@ -58,15 +58,15 @@ std::map<std::string, std::vector<uint8_t>> samples()
     }
     {
         EmfWriter w(3000, 3000);
-        w.words(59, {});   // BeginPath
+        w.words(59, {}); // BeginPath
         w.move_to(10, 10);
         w.line_to(110, 10);
         w.line_to(60, 110);
-        w.words(61, {});   // CloseFigure
-        w.words(60, {});   // EndPath
+        w.words(61, {}); // CloseFigure
+        w.words(60, {}); // EndPath
         w.create_brush(1, 0, qmtest::kGreenRef);
         w.select(1);
-        w.words(63, {0, 0, 0, 0});   // StrokeAndFillPath
+        w.words(63, {0, 0, 0, 0}); // StrokeAndFillPath
         w.words(30, {0, 0, 60, 120});
         w.create_brush(2, 0, qmtest::kBlack);
         w.select(2);
@@ -80,16 +80,16 @@ std::map<std::string, std::vector<uint8_t>> samples()
         w.rectangle(0, 0, 80, 160);
         w.create_brush(2, 0, qmtest::kRedRef);
         w.select(2);
-        w.bitblt(0, 0, 160, 80, 0x005A0049);   // brush xor picture
-        w.words(20, {7});                        // xor pen
+        w.bitblt(0, 0, 160, 80, 0x005A0049); // brush xor picture
+        w.words(20, {7});                    // xor pen
         w.create_pen(3, 0, 8, qmtest::kWhite);
         w.select(3);
         w.move_to(0, 120);
         w.line_to(160, 120);
-        w.words(15, {150, 150, int32_t(qmtest::kBlueRef)});   // one pixel
+        w.words(15, {150, 150, int32_t(qmtest::kBlueRef)}); // one pixel
         w.words(25, {int32_t(qmtest::kGreenRef)});
-        w.text(0, 0, u"", {}, 2, {100, 100, 140, 140});         // opaque, no characters
-        w.bitblt(0, 0, 160, 160, 0x00AA0029);                  // leaves everything
+        w.text(0, 0, u"", {}, 2, {100, 100, 140, 140}); // opaque, no characters
+        w.bitblt(0, 0, 160, 160, 0x00AA0029);           // leaves everything
         out["raster_ops.emf"] = w.finish();
     }
     {
@@ -106,7 +106,7 @@ std::map<std::string, std::vector<uint8_t>> samples()
         w.plus_header(false);
         w.plus(0x4030, 2, words({one}));
         w.plus(0x4008, 0x0100, words({v, 0, 0xff2040c0}));
-        auto path = words({v, 3, 0x4000});   // compressed points
+        auto path = words({v, 3, 0x4000}); // compressed points
         for (uint32_t p : {0x00000000u, 0x00000050u, 0x00500050u})
             path.insert(path.end(), {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)});
         path.insert(path.end(), {0, 1, 0x81, 0});

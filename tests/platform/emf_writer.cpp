@@ -85,22 +85,31 @@ EmfWriter::EmfWriter(int32_t frame_w, int32_t frame_h, int32_t dev_px, int32_t d
 
 EmfWriter::EmfWriter(int32_t frame_w, int32_t frame_h, EmfDevice dev)
 {
-    put32(out_, 1);     // EMR_HEADER
+    put32(out_, 1); // EMR_HEADER
     put32(out_, 88);
     // bounds in device pixels
-    put32(out_, 0); put32(out_, 0);
+    put32(out_, 0);
+    put32(out_, 0);
     put32(out_, uint32_t(int64_t(frame_w) * dev.px_w / (int64_t(dev.mm_w) * 100)));
     put32(out_, uint32_t(int64_t(frame_h) * dev.px_h / (int64_t(dev.mm_h) * 100)));
     // frame
-    put32(out_, 0); put32(out_, 0); put32(out_, uint32_t(frame_w)); put32(out_, uint32_t(frame_h));
+    put32(out_, 0);
+    put32(out_, 0);
+    put32(out_, uint32_t(frame_w));
+    put32(out_, uint32_t(frame_h));
     put32(out_, 0x464D4520);
     put32(out_, 0x10000);
-    put32(out_, 0);   // bytes, filled by finish
-    put32(out_, 0);   // records
-    put16(out_, 16); put16(out_, 0);
-    put32(out_, 0); put32(out_, 0); put32(out_, 0);
-    put32(out_, uint32_t(dev.px_w)); put32(out_, uint32_t(dev.px_h));
-    put32(out_, uint32_t(dev.mm_w)); put32(out_, uint32_t(dev.mm_h));
+    put32(out_, 0); // bytes, filled by finish
+    put32(out_, 0); // records
+    put16(out_, 16);
+    put16(out_, 0);
+    put32(out_, 0);
+    put32(out_, 0);
+    put32(out_, 0);
+    put32(out_, uint32_t(dev.px_w));
+    put32(out_, uint32_t(dev.px_h));
+    put32(out_, uint32_t(dev.mm_w));
+    put32(out_, uint32_t(dev.mm_h));
 }
 
 void EmfWriter::bytes(uint32_t type, const std::vector<uint8_t>& params)
@@ -142,18 +151,39 @@ void EmfWriter::create_font(uint32_t handle, int32_t height, int32_t weight, boo
     put32(p, uint32_t(escapement));
     put32(p, uint32_t(escapement));
     put32(p, uint32_t(weight));
-    p.push_back(italic); p.push_back(0); p.push_back(0); p.push_back(charset);   // italic, underline, strike, charset
-    p.push_back(0); p.push_back(0); p.push_back(0); p.push_back(0);
+    p.push_back(italic);
+    p.push_back(0);
+    p.push_back(0);
+    p.push_back(charset); // italic, underline, strike, charset
+    p.push_back(0);
+    p.push_back(0);
+    p.push_back(0);
+    p.push_back(0);
     for (size_t i = 0; i < 32; ++i)
         put16(p, i < face.size() ? uint16_t(static_cast<unsigned char>(face[i])) : 0);
     bytes(82, p);
 }
 
-void EmfWriter::select(uint32_t handle) { words(37, {int32_t(handle)}); }
-void EmfWriter::rectangle(int32_t l, int32_t t, int32_t r, int32_t b) { words(43, {l, t, r, b}); }
-void EmfWriter::ellipse(int32_t l, int32_t t, int32_t r, int32_t b) { words(42, {l, t, r, b}); }
-void EmfWriter::move_to(int32_t x, int32_t y) { words(27, {x, y}); }
-void EmfWriter::line_to(int32_t x, int32_t y) { words(54, {x, y}); }
+void EmfWriter::select(uint32_t handle)
+{
+    words(37, {int32_t(handle)});
+}
+void EmfWriter::rectangle(int32_t l, int32_t t, int32_t r, int32_t b)
+{
+    words(43, {l, t, r, b});
+}
+void EmfWriter::ellipse(int32_t l, int32_t t, int32_t r, int32_t b)
+{
+    words(42, {l, t, r, b});
+}
+void EmfWriter::move_to(int32_t x, int32_t y)
+{
+    words(27, {x, y});
+}
+void EmfWriter::line_to(int32_t x, int32_t y)
+{
+    words(54, {x, y});
+}
 
 void EmfWriter::polygon16(const std::vector<std::pair<int16_t, int16_t>>& pts)
 {
@@ -227,7 +257,10 @@ void EmfWriter::modify_world_transform(float m11, float m12, float m21, float m2
     bytes(36, LeBytes().f32(m11).f32(m12).f32(m21).f32(m22).f32(dx).f32(dy).u32(mode));
 }
 
-void EmfWriter::set_pixel(int32_t x, int32_t y, uint32_t colorref) { words(15, {x, y, int32_t(colorref)}); }
+void EmfWriter::set_pixel(int32_t x, int32_t y, uint32_t colorref)
+{
+    words(15, {x, y, int32_t(colorref)});
+}
 
 void EmfWriter::select_clip_region(uint32_t mode, const std::vector<std::array<int32_t, 4>>& rects)
 {
@@ -251,7 +284,8 @@ void EmfWriter::select_clip_region(uint32_t mode, const std::vector<std::array<i
     bytes(75, LeBytes().u32(uint32_t(region.bytes().size())).u32(mode).raw(region));
 }
 
-void EmfWriter::gradient_fill(uint32_t mode, const std::vector<EmfVertex>& vertices, const std::vector<uint32_t>& indices)
+void EmfWriter::gradient_fill(uint32_t mode, const std::vector<EmfVertex>& vertices,
+                              const std::vector<uint32_t>& indices)
 {
     size_t per = mode == 2 ? 3 : 2;
     LeBytes p;
@@ -320,14 +354,27 @@ void EmfWriter::stretch_dib(int32_t x, int32_t y, int32_t w, int32_t h, int32_t 
     std::vector<uint8_t> p;
     for (int i = 0; i < 4; ++i)
         put32(p, 0);
-    put32(p, uint32_t(x)); put32(p, uint32_t(y));
-    put32(p, 0); put32(p, 0); put32(p, uint32_t(bw)); put32(p, uint32_t(bh));
+    put32(p, uint32_t(x));
+    put32(p, uint32_t(y));
+    put32(p, 0);
+    put32(p, 0);
+    put32(p, uint32_t(bw));
+    put32(p, uint32_t(bh));
     uint32_t off_bmi = 80, cb_bmi = 40, off_bits = 120, cb_bits = uint32_t(bw * bh * 4);
-    put32(p, off_bmi); put32(p, cb_bmi); put32(p, off_bits); put32(p, cb_bits);
-    put32(p, 0); put32(p, 0x00CC0020);
-    put32(p, uint32_t(w)); put32(p, uint32_t(h));
+    put32(p, off_bmi);
+    put32(p, cb_bmi);
+    put32(p, off_bits);
+    put32(p, cb_bits);
+    put32(p, 0);
+    put32(p, 0x00CC0020);
+    put32(p, uint32_t(w));
+    put32(p, uint32_t(h));
     // BITMAPINFOHEADER, top-down 32 bits
-    put32(p, 40); put32(p, uint32_t(bw)); put32(p, uint32_t(-bh)); put16(p, 1); put16(p, 32);
+    put32(p, 40);
+    put32(p, uint32_t(bw));
+    put32(p, uint32_t(-bh));
+    put16(p, 1);
+    put16(p, 32);
     for (int i = 0; i < 6; ++i)
         put32(p, 0);
     for (uint32_t px : pixels)

@@ -18,7 +18,7 @@ public:
     LeBytes& u32(uint32_t v);
     LeBytes& i32(int32_t v) { return u32(uint32_t(v)); }
     LeBytes& f32(float v);
-    LeBytes& utf16(const std::u16string& s);   // no terminator
+    LeBytes& utf16(const std::u16string& s); // no terminator
     LeBytes& raw(const std::vector<uint8_t>& v);
     LeBytes& pad4();
     const std::vector<uint8_t>& bytes() const { return b_; }

@@ -44,9 +44,17 @@ TEST(FiniteNumbers, TruncatedWithinKeepsTheLimitExclusive)
         int expected;
     };
     const Case cases[] = {
-        {2.9, 10, 2},          {-2.9, 10, -2},        {9.999, 10, 9},        {10, 10, 0},
-        {-10, 10, 0},          {1e300, 1e9, 0},       {kInf, 1e9, 0},        {-kInf, 1e9, 0},
-        {kNaN, 1e9, 0},        {2147483647.5, 2147483648.0, INT_MAX},       {-2147483647.5, 2147483648.0, -INT_MAX},
+        {2.9, 10, 2},
+        {-2.9, 10, -2},
+        {9.999, 10, 9},
+        {10, 10, 0},
+        {-10, 10, 0},
+        {1e300, 1e9, 0},
+        {kInf, 1e9, 0},
+        {-kInf, 1e9, 0},
+        {kNaN, 1e9, 0},
+        {2147483647.5, 2147483648.0, INT_MAX},
+        {-2147483647.5, 2147483648.0, -INT_MAX},
         {-2147483648.0, 2147483648.0, 0},
     };
     for (const Case& c : cases)
@@ -61,9 +69,18 @@ TEST(FiniteNumbers, TruncatedSaturatingStaysInsideInt)
         int expected;
     };
     const Case cases[] = {
-        {0.99, 0},       {-0.99, 0},          {123.7, 123},        {-123.7, -123},      {2147483646.9, 2147483646},
-        {2147483647.0, INT_MAX}, {1e300, INT_MAX}, {-2147483648.0, INT_MIN}, {-1e300, INT_MIN}, {kInf, 0},
-        {-kInf, 0},      {kNaN, 0},
+        {0.99, 0},
+        {-0.99, 0},
+        {123.7, 123},
+        {-123.7, -123},
+        {2147483646.9, 2147483646},
+        {2147483647.0, INT_MAX},
+        {1e300, INT_MAX},
+        {-2147483648.0, INT_MIN},
+        {-1e300, INT_MIN},
+        {kInf, 0},
+        {-kInf, 0},
+        {kNaN, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::truncated_saturating(c.value), c.expected) << c.value;
@@ -76,8 +93,8 @@ TEST(FiniteNumbers, ClampedIntClampsBeforeTruncating)
         int lo, hi, fallback, expected;
     };
     const Case cases[] = {
-        {0.5, 1, 100, 1, 1},      {100.7, 1, 100, 1, 100}, {1e300, 1, 100, 1, 100}, {-1e300, -10, 10, 0, -10},
-        {-3.9, -10, 10, 0, -3},   {kNaN, 1, 100, 7, 7},    {kInf, 1, 100, 7, 7},    {-kInf, 1, 100, 7, 7},
+        {0.5, 1, 100, 1, 1},    {100.7, 1, 100, 1, 100}, {1e300, 1, 100, 1, 100}, {-1e300, -10, 10, 0, -10},
+        {-3.9, -10, 10, 0, -3}, {kNaN, 1, 100, 7, 7},    {kInf, 1, 100, 7, 7},    {-kInf, 1, 100, 7, 7},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::clamped_int(c.value, c.lo, c.hi, c.fallback), c.expected) << c.value;

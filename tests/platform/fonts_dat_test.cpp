@@ -60,13 +60,10 @@ TEST(FontsDat, EveryEntryIsReachableByItsTexName)
     struct Case {
         const char* name;
         char16_t code;
-        double tfm_width;   // at 10 pt design size, from the TFM files
+        double tfm_width; // at 10 pt design size, from the TFM files
     } cases[] = {
-        {"cmr10", u'A', 7.50002},
-        {"cmmi10", u'A', 7.50002},
-        {"cmr9", u'A', 0},
-        {"cmmi9", u'x', 0},
-        {"cmsy9", u'\u00A1', 0},   // the minus sign, code 0 moved to 161
+        {"cmr10", u'A', 7.50002},       {"cmmi10", u'A', 7.50002}, {"cmr9", u'A', 0}, {"cmmi9", u'x', 0},
+        {"cmsy9", u'\u00A1', 0}, // the minus sign, code 0 moved to 161
         {"cmsy10", u'\u00A1', 7.77781},
     };
     ImageCanvas canvas(4, 4);

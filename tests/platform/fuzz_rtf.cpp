@@ -10,8 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const richtext::Document doc =
-        richtext::read_rtf_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    const richtext::Document doc = richtext::read_rtf_bytes(
+        std::string_view(reinterpret_cast<const char*>(data), size));
     const std::string out = richtext::write_rtf(doc);
     for (unsigned char c : out)
         if (c >= 0x80)

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     // Sizes from the caller too, as RTF gives them.
-    auto picture = gfx::Metafile::FromWmf(std::vector<uint8_t>(data, data + size), size % 7 ? 0 : 30, size % 7 ? 0 : 20);
+    auto picture = gfx::Metafile::FromWmf(std::vector<uint8_t>(data, data + size), size % 7 ? 0 : 30,
+                                          size % 7 ? 0 : 20);
     if (!picture)
         return 0;
     static gfx::ImageCanvas canvas(48, 48);

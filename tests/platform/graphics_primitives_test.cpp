@@ -12,8 +12,14 @@ using namespace gfx;
 
 namespace {
 
-bool is_dark_opaque(Color c) { return c.GetA() > 128 && c.GetR() < 100 && c.GetG() < 100 && c.GetB() < 100; }
-bool is_near_white(Color c) { return c.GetR() > 240 && c.GetG() > 240 && c.GetB() > 240; }
+bool is_dark_opaque(Color c)
+{
+    return c.GetA() > 128 && c.GetR() < 100 && c.GetG() < 100 && c.GetB() < 100;
+}
+bool is_near_white(Color c)
+{
+    return c.GetR() > 240 && c.GetG() > 240 && c.GetB() > 240;
+}
 using qmtest::is_red;
 
 const SolidBrush kBlack(Color(0, 0, 0));
@@ -25,12 +31,12 @@ TEST(GraphicsUnits, PageUnitsMapToDevicePixels)
 {
     struct Case {
         Unit unit;
-        double x, y;      // world position of a 1x1 world-unit square's corner
-        int px, py;       // a device pixel inside it
+        double x, y; // world position of a 1x1 world-unit square's corner
+        int px, py;  // a device pixel inside it
     } cases[] = {
         {Unit::Pixel, 10, 10, 10, 10},
-        {Unit::Millimeter, 10, 20, int(10 * 96 / 25.4) + 1, int(20 * 96 / 25.4) + 1},   // 37.8, 75.6
-        {Unit::Point, 72, 36, 96, 48},    // 96, 48 px
+        {Unit::Millimeter, 10, 20, int(10 * 96 / 25.4) + 1, int(20 * 96 / 25.4) + 1}, // 37.8, 75.6
+        {Unit::Point, 72, 36, 96, 48},                                                // 96, 48 px
         {Unit::Inch, 1, 0.5, 100, 50},
     };
     for (const Case& c : cases) {
@@ -67,7 +73,7 @@ TEST(GraphicsTransforms, PrependAndAppendOrder)
     ImageCanvas canvas(100, 100);
     Graphics& g = canvas.graphics();
     g.TranslateTransform(10, 0);
-    g.RotateTransform(90);   // prepended: rotation acts first
+    g.RotateTransform(90); // prepended: rotation acts first
     double x = 1, y = 0;
     g.GetTransform().TransformPoint(x, y);
     EXPECT_NEAR(x, 10, 1e-9);
@@ -75,8 +81,9 @@ TEST(GraphicsTransforms, PrependAndAppendOrder)
 
     g.ResetTransform();
     g.TranslateTransform(10, 0);
-    g.RotateTransform(90, MatrixOrder::Append);   // rotation acts last
-    x = 1; y = 0;
+    g.RotateTransform(90, MatrixOrder::Append); // rotation acts last
+    x = 1;
+    y = 0;
     g.GetTransform().TransformPoint(x, y);
     EXPECT_NEAR(x, 0, 1e-9);
     EXPECT_NEAR(y, 11, 1e-9);
@@ -140,13 +147,13 @@ TEST(GraphicsArcs, ArcFollowsClockwiseAnglesAndNegativeSweeps)
     // Circle of radius 40 around (50, 50); a 3-pixel pen.
     struct Case {
         double start, sweep;
-        int inx, iny;    // a pixel on the drawn part
-        int outx, outy;  // a pixel on the part not drawn
+        int inx, iny;   // a pixel on the drawn part
+        int outx, outy; // a pixel on the part not drawn
     } cases[] = {
-        {0, 90, 78, 78, 21, 21},        // from the right end clockwise down to the bottom
-        {0, -90, 78, 21, 78, 78},       // counter-clockwise: right end up to the top
-        {180, 90, 21, 21, 78, 78},      // left end to the top
-        {90, -180, 90, 50, 10, 50},     // bottom through the right to the top
+        {0, 90, 78, 78, 21, 21},    // from the right end clockwise down to the bottom
+        {0, -90, 78, 21, 78, 78},   // counter-clockwise: right end up to the top
+        {180, 90, 21, 21, 78, 78},  // left end to the top
+        {90, -180, 90, 50, 10, 50}, // bottom through the right to the top
     };
     for (const Case& c : cases) {
         ImageCanvas canvas(100, 100);
@@ -176,10 +183,10 @@ TEST(GraphicsPens, ArrowCapsSitAtTheEndsAndScaleWithTheWidth)
         pen.SetStartCap(LineCap::Custom);
         pen.SetCustomEndCap(AdjustableArrowCap(4, 4, true));
         canvas.graphics().DrawLine(pen, 20, 50, 180, 50);
-        float half = 2 * width;   // half the head's width
+        float half = 2 * width; // half the head's width
         // beside the shaft, just before the tip: inside the head only
         EXPECT_TRUE(is_dark_opaque(canvas.pixel(int(180 - 3 * width), int(50 + half * 0.5))));
-        EXPECT_TRUE(is_dark_opaque(canvas.pixel(100, 50)));   // the shaft
+        EXPECT_TRUE(is_dark_opaque(canvas.pixel(100, 50))); // the shaft
         EXPECT_TRUE(is_near_white(canvas.pixel(int(180 - 3 * width), int(50 + half + 2))));
         // the start has no head
         EXPECT_TRUE(is_near_white(canvas.pixel(21, int(50 + half * 0.6 + 1))));
@@ -201,7 +208,7 @@ TEST(GraphicsPens, DashesInMultiplesOfTheWidth)
 {
     ImageCanvas canvas(100, 20);
     Pen pen(Color(0, 0, 0), 2);
-    float pattern[] = {5, 5};   // 10 px on, 10 px off
+    float pattern[] = {5, 5}; // 10 px on, 10 px off
     pen.SetDashPattern(pattern, 2);
     canvas.graphics().DrawLine(pen, 0, 10, 100, 10);
     EXPECT_TRUE(is_dark_opaque(canvas.pixel(5, 10)));
@@ -254,7 +261,7 @@ TEST(GraphicsHostileInput, BadInputIsRefusedAndTheSurfaceStillDraws)
     Graphics& g = canvas.graphics();
     EXPECT_NE(g.SetTransform(Matrix(0, 0, 0, 0, 0, 0)), Status::Ok);
     EXPECT_NE(g.SetTransform(Matrix(nan, 0, 0, 1, 0, 0)), Status::Ok);
-    EXPECT_NE(g.SetTransform(Matrix(1, 2, 2, 4, 0, 0)), Status::Ok);   // singular
+    EXPECT_NE(g.SetTransform(Matrix(1, 2, 2, 4, 0, 0)), Status::Ok); // singular
     EXPECT_NE(g.ScaleTransform(0, 1), Status::Ok);
     EXPECT_NE(g.RotateTransform(inf), Status::Ok);
     EXPECT_NE(g.TranslateTransform(nan, 0), Status::Ok);
@@ -275,7 +282,7 @@ TEST(GraphicsHostileInput, BadInputIsRefusedAndTheSurfaceStillDraws)
     g.DrawLine(bad_dash, 0, 5, 1e6, 5);
     g.DrawLine(Pen(Color(0, 0, 0), 1e30f), 0, 0, 1, 1);
     g.DrawLine(Pen(Color(0, 0, 0), float(nan)), 0, 0, 1, 1);
-    g.FillRectangle(kRed, -1e30, -1e30, 2e30, 2e30);   // huge: clamped, fills everything
+    g.FillRectangle(kRed, -1e30, -1e30, 2e30, 2e30); // huge: clamped, fills everything
     EXPECT_TRUE(is_red(canvas.pixel(30, 30)));
 
     // The context still works.

@@ -16,7 +16,10 @@ namespace {
 
 const std::string kCmDir = "/usr/share/texlive/texmf-dist/fonts/type1/public/amsfonts/cm/";
 
-bool is_glyph_ink(Color c) { return c.GetA() > 128 && c.GetR() < 128 && c.GetG() < 128 && c.GetB() < 128; }
+bool is_glyph_ink(Color c)
+{
+    return c.GetA() > 128 && c.GetR() < 128 && c.GetG() < 128 && c.GetB() < 128;
+}
 
 int dark_pixels(const ImageCanvas& canvas)
 {
@@ -73,12 +76,10 @@ TEST_F(CmFonts, TenPointAdvancesMatchTheFontMetrics)
         std::u16string text;
         double points;
     } cases[] = {
-        {u"A", 7.50002},
-        {u"B", 7.08336},
-        {u"AB", 7.50002 + 7.08336},
-        {u"\u00A1", 6.25002},        // TeX code 0 (Gamma), moved to 161
-        {u"\u202DA", 7.50002},       // a bidi override measures nothing
-        {u"\uF041", 7.50002},        // symbol-font codes in the private-use area
+        {u"A", 7.50002},       {u"B", 7.08336}, {u"AB", 7.50002 + 7.08336},
+        {u"\u00A1", 6.25002},  // TeX code 0 (Gamma), moved to 161
+        {u"\u202DA", 7.50002}, // a bidi override measures nothing
+        {u"\uF041", 7.50002},  // symbol-font codes in the private-use area
     };
     // The Type 1 font keeps advances in whole thousandths of the em: within 0.005 pt.
     for (const Case& c : cases)
@@ -107,7 +108,7 @@ TEST_F(CmFonts, BaselineLiesAtTheCellAscent)
     ASSERT_EQ(g.DrawString(u"I", font, PointF(20, 10), typographic, SolidBrush(Color(0, 0, 0))), Status::Ok);
     int baseline = int(10 + ascent);
     // The stem of the I reaches the baseline and does not go below it.
-    int x = 20 + 18;   // inside the stem of cmr10's I at 100 px
+    int x = 20 + 18; // inside the stem of cmr10's I at 100 px
     bool stem_above = false;
     for (int dx = -6; dx <= 6; ++dx)
         stem_above |= is_glyph_ink(canvas.pixel(x + dx, baseline - 3));
@@ -154,10 +155,10 @@ TEST(SystemFonts, OtherProgramsFamiliesGoToFontconfigsSubstitutes)
 {
     struct Case {
         const char* asked;
-        const char* expected;   // null: any installed family
+        const char* expected; // null: any installed family
     } cases[] = {
-        {"Calibri", "Carlito"}, {"Cambria", "Caladea"}, {"Tahoma", nullptr}, {"Segoe UI", nullptr},
-        {"MS Sans Serif", nullptr}, {"Times New Roman", "Liberation Serif"},
+        {"Calibri", "Carlito"}, {"Cambria", "Caladea"},     {"Tahoma", nullptr},
+        {"Segoe UI", nullptr},  {"MS Sans Serif", nullptr}, {"Times New Roman", "Liberation Serif"},
     };
     for (const Case& c : cases) {
         if (c.expected && !FontFamily(c.expected).IsAvailable()) {
@@ -191,7 +192,7 @@ TEST(SystemFonts, TrailingSpacesCountOnlyWhenAsked)
     // GenericDefault pads a sixth of the em on each side.
     RectF d;
     canvas.graphics().MeasureString(u"A", font, PointF(), StringFormat::GenericDefault(), &d);
-    EXPECT_NEAR(d.Width - a.Width, 16.0 / 3, 0.01);   // 12 pt = 16 px
+    EXPECT_NEAR(d.Width - a.Width, 16.0 / 3, 0.01); // 12 pt = 16 px
 }
 
 TEST(MissingFonts, MissingFamilyDrawsAndMeasuresNothingWithFiniteMetrics)

@@ -12,8 +12,14 @@
 using namespace gfx;
 
 namespace {
-bool is_near_black(Color c) { return c.GetR() < 80 && c.GetG() < 80 && c.GetB() < 80; }
-bool is_mostly_blue(Color c) { return c.GetB() > 200 && c.GetR() < 60; }
+bool is_near_black(Color c)
+{
+    return c.GetR() < 80 && c.GetG() < 80 && c.GetB() < 80;
+}
+bool is_mostly_blue(Color c)
+{
+    return c.GetB() > 200 && c.GetR() < 60;
+}
 } // namespace
 
 TEST(ImageCanvas, WxContextAndGraphicsShareOneSurfaceAndTransform)
@@ -60,17 +66,17 @@ TEST(ImageCanvas, SavesPngThatReadsBack)
 
 TEST(Metafiles, RecordingDrawsLaterAtAnyScale)
 {
-    auto picture = Metafile::CreateRecording(10.0, 5.0);   // 10 x 5 mm
+    auto picture = Metafile::CreateRecording(10.0, 5.0); // 10 x 5 mm
     Graphics& rec = picture->recording_graphics();
     rec.SetPageUnit(Unit::Millimeter);
-    rec.FillRectangle(SolidBrush(Color(0, 0, 0)), 0, 0, 5, 5);   // left half
+    rec.FillRectangle(SolidBrush(Color(0, 0, 0)), 0, 0, 5, 5); // left half
     SizeF size = picture->GetPhysicalDimension();
     EXPECT_FLOAT_EQ(size.Width, 1000);
     EXPECT_FLOAT_EQ(size.Height, 500);
 
     ImageCanvas canvas(200, 100);
     Graphics& g = canvas.graphics();
-    g.DrawImage(*picture, 0, 0, 200, 100);   // 20 px per mm
+    g.DrawImage(*picture, 0, 0, 200, 100); // 20 px per mm
     EXPECT_TRUE(is_near_black(canvas.pixel(50, 50)));
     EXPECT_TRUE(is_near_black(canvas.pixel(95, 95)));
     EXPECT_FALSE(is_near_black(canvas.pixel(105, 50)));
@@ -89,7 +95,7 @@ TEST(Metafiles, WxDrawingIsRecordedToo)
         ASSERT_NE(gc, nullptr);
         gc->SetBrush(wxBrush(wxColour(0, 0, 255)));
         gc->SetPen(*wxTRANSPARENT_PEN);
-        gc->DrawRectangle(0, 0, 19, 38);   // 96 dpi pixels: 5 x 10 mm
+        gc->DrawRectangle(0, 0, 19, 38); // 96 dpi pixels: 5 x 10 mm
     }
     ImageCanvas canvas(100, 100);
     canvas.graphics().DrawImage(*picture, 0, 0, 100, 100);
@@ -99,7 +105,7 @@ TEST(Metafiles, WxDrawingIsRecordedToo)
 
 TEST(ImageCanvas, AnOversizedCanvasDrawsNothingAndAnswersCalmly)
 {
-    ImageCanvas canvas(32767, 32767, 96);   // 4 GB
+    ImageCanvas canvas(32767, 32767, 96); // 4 GB
     EXPECT_FALSE(canvas.graphics().IsValid());
     EXPECT_NE(canvas.graphics().FillRectangle(SolidBrush(Color(0, 0, 0)), 0, 0, 10, 10), Status::Ok);
     EXPECT_EQ(canvas.pixel(5, 5).GetA(), 0);

@@ -31,16 +31,23 @@ TEST(LayoutDCTest, MeasuresAsTheWindowsContext)
     frame->Show();
     const wxFont serif(wxFontInfo(12).FaceName("Times New Roman"));
     const wxFont big(wxFontInfo(30).Family(wxFONTFAMILY_SWISS).Bold());
-    wxFont changed = serif;   // a copy changed afterwards is a font of its own
+    wxFont changed = serif; // a copy changed afterwards is a font of its own
     changed.SetPointSize(20);
     // Fonts and texts come back in turns: each answer must be the one for its own font.
     const struct {
         const wxFont* font;
         wxString text;
     } steps[] = {
-        {&serif, "X"},     {&big, "X"},         {&serif, "X"},     {&serif, "Row 12 of the header"},
-        {&big, "Row 12 of the header"},         {&changed, "X"},   {&serif, " "},
-        {&changed, "Row 12 of the header"},     {&big, L"\u00e9t\u00e9"}, {&serif, ""},
+        {&serif, "X"},
+        {&big, "X"},
+        {&serif, "X"},
+        {&serif, "Row 12 of the header"},
+        {&big, "Row 12 of the header"},
+        {&changed, "X"},
+        {&serif, " "},
+        {&changed, "Row 12 of the header"},
+        {&big, L"\u00e9t\u00e9"},
+        {&serif, ""},
     };
     {
         wxClientDC window(frame);

@@ -32,7 +32,7 @@ TEST(NativeGraphics, MemoryDcContextDrawsThroughTheLayer)
         RectF box;
         Font font("Arial", 10.0f);
         EXPECT_EQ(g.MeasureString(u"Ab", font, PointF(), StringFormat::GenericTypographic(), &box), Status::Ok);
-        EXPECT_GT(box.Width, 2.0f);   // millimetres
+        EXPECT_GT(box.Width, 2.0f); // millimetres
         EXPECT_LT(box.Width, 8.0f);
     }
     dc.SelectObject(wxNullBitmap);

@@ -70,7 +70,8 @@ TEST(PdfCanvas, PagesKeepTheirPaperAndMillimetres)
         EXPECT_EQ(canvas.page_count(), 2);
         EXPECT_TRUE(canvas.finish());
     }
-    const std::string info = squeezed(qmtest::run_program({"pdfinfo", "-box", "-f", "1", "-l", "2", pdf.string()}).output);
+    const std::string info = squeezed(
+        qmtest::run_program({"pdfinfo", "-box", "-f", "1", "-l", "2", pdf.string()}).output);
     EXPECT_NE(info.find("Pages: 2"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 1 MediaBox: 0.00 0.00 595.28 841.89"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 2 MediaBox: 0.00 0.00 612.00 792.00"), std::string::npos) << info;

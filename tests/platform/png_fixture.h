@@ -35,7 +35,7 @@ inline std::string blank_1bit(uint32_t width, uint32_t height)
     z_stream z{};
     deflateInit(&z, 9);
     std::vector<unsigned char> row(1 + (width + 7) / 8, 0xff); // white
-    row[0] = 0;                                                  // filter: none
+    row[0] = 0;                                                // filter: none
     std::string compressed;
     std::vector<unsigned char> buffer(1 << 16);
     for (uint32_t y = 0; y <= height; ++y) {

@@ -55,14 +55,17 @@ TEST(Type1Header, NamesAndStyleFromTheClearText)
         std::optional<Type1Names> expected;
     } cases[] = {
         {"italic by angle",
-         bytes_of(head + "/FontName /CMTI10 def\n/FontInfo 9 dict dup begin\n /FamilyName (Computer Modern) readonly def\n"
-                         " /Weight (Medium) readonly def\n /ItalicAngle -14.04 def\nend readonly def\ncurrentfile eexec\n"),
+         bytes_of(head +
+                  "/FontName /CMTI10 def\n/FontInfo 9 dict dup begin\n /FamilyName (Computer Modern) readonly def\n"
+                  " /Weight (Medium) readonly def\n /ItalicAngle -14.04 def\nend readonly def\ncurrentfile eexec\n"),
          Type1Names{"CMTI10", "Computer Modern", FontStyleItalic}},
         {"bold weight", bytes_of(head + "/FontName /B def /FamilyName (Fam) def /Weight (Bold) def /ItalicAngle 0 def"),
          Type1Names{"B", "Fam", FontStyleBold}},
-        {"black and slanted", bytes_of(head + "/FontName /K def /FamilyName (Fam) def /Weight (Black) def /ItalicAngle -9.5 def"),
+        {"black and slanted",
+         bytes_of(head + "/FontName /K def /FamilyName (Fam) def /Weight (Black) def /ItalicAngle -9.5 def"),
          Type1Names{"K", "Fam", FontStyleBoldItalic}},
-        {"only Bold and Black are bold", bytes_of(head + "/FontName /S def /FamilyName (Fam) def /Weight (Semibold) def"),
+        {"only Bold and Black are bold",
+         bytes_of(head + "/FontName /S def /FamilyName (Fam) def /Weight (Semibold) def"),
          Type1Names{"S", "Fam", FontStyleRegular}},
         {"an angle lost in 16.16 rounding", bytes_of(head + "/FontName /T def /ItalicAngle 0.000001 def"),
          Type1Names{"T", "T", FontStyleRegular}},
@@ -126,7 +129,8 @@ protected:
         if (!fs::exists(kAmsFonts / "cm/cmr10.pfb"))
             GTEST_SKIP() << "texlive-base Type 1 fonts not installed";
         for (const char* name : {"cmr10", "cmbx10", "cmti10"})
-            ASSERT_EQ(fonts.AddMemoryFont(read_file(kAmsFonts / "cm" / (std::string(name) + ".pfb")), name), Status::Ok);
+            ASSERT_EQ(fonts.AddMemoryFont(read_file(kAmsFonts / "cm" / (std::string(name) + ".pfb")), name),
+                      Status::Ok);
     }
     PrivateFontCollection fonts;
 };
@@ -138,7 +142,7 @@ TEST_F(SharedType1Fonts, EveryNameFindsItsFace)
     struct Case {
         const char* family;
         int style;
-        const char* postscript;   // null: no face
+        const char* postscript; // null: no face
     } cases[] = {
         {"CMR10", FontStyleRegular, "CMR10"},
         {"cmbx10", FontStyleRegular, "CMBX10"},
@@ -191,7 +195,8 @@ TEST_F(SharedType1Fonts, DamagedBodyIsFoundMissing)
     EXPECT_EQ(damaged.find("cmsy10", FontStyleRegular), nullptr);
     EXPECT_EQ(damaged.AddMemoryFont(std::shared_ptr<const Bytes>(), "none"), Status::InvalidParameter);
     EXPECT_EQ(damaged.AddMemoryFont(std::make_shared<const Bytes>(), "none"), Status::InvalidParameter);
-    EXPECT_EQ(damaged.AddMemoryFont(std::make_shared<const Bytes>(bytes_of("no font")), "junk"), Status::NotTrueTypeFont);
+    EXPECT_EQ(damaged.AddMemoryFont(std::make_shared<const Bytes>(bytes_of("no font")), "junk"),
+              Status::NotTrueTypeFont);
 }
 
 // A font file is read whole; what is no readable font file is refused with a status.

@@ -31,7 +31,7 @@ void write_emf(const std::filesystem::path& path, const std::vector<uint8_t>& by
 TEST(RenderEmfTool, DrawsAtThePhysicalSizeAndResolution)
 {
     auto dir = qmtest::make_temp_dir("render-emf");
-    EmfWriter w(5080, 2540);   // 2 x 1 inch
+    EmfWriter w(5080, 2540); // 2 x 1 inch
     w.create_brush(1, 0, qmtest::kBlack);
     w.select(1);
     w.rectangle(0, 0, 100, 100);
@@ -41,7 +41,8 @@ TEST(RenderEmfTool, DrawsAtThePhysicalSizeAndResolution)
         int width, height;
     } cases[] = {{{}, 192, 96}, {{"--dpi", "300"}, 600, 300}};
     for (const Case& c : cases) {
-        std::vector<std::string> argv = {QMTOOL_ALL_PATH, "render-emf", (dir / "a.emf").string(), (dir / "a.png").string()};
+        std::vector<std::string> argv = {QMTOOL_ALL_PATH, "render-emf", (dir / "a.emf").string(),
+                                         (dir / "a.png").string()};
         argv.insert(argv.end(), c.extra.begin(), c.extra.end());
         auto result = qmtest::run_program(argv);
         ASSERT_EQ(result.status, 0) << result.output;
@@ -56,7 +57,7 @@ TEST(RenderEmfTool, RefusesWhatItCannotDraw)
 {
     auto dir = qmtest::make_temp_dir("render-emf-bad");
     qmtest::write_file(dir / "junk.emf", "not a metafile");
-    EmfWriter huge(100000000, 100);   // a kilometre wide
+    EmfWriter huge(100000000, 100); // a kilometre wide
     write_emf(dir / "huge.emf", huge.finish());
     const std::string out = (dir / "out.png").string();
     struct Case {
@@ -82,8 +83,8 @@ TEST(RenderEmfTool, SaysSoWhenAPictureDrawsNothing)
 {
     auto dir = qmtest::make_temp_dir("render-emf-empty");
     EmfWriter empty(2000, 2000);
-    empty.plus_header(false);   // an EMF+ picture with nothing we draw
-    empty.plus(0x401E, 0, {});  // anti-aliasing mode only
+    empty.plus_header(false);  // an EMF+ picture with nothing we draw
+    empty.plus(0x401E, 0, {}); // anti-aliasing mode only
     write_emf(dir / "empty.emf", empty.finish());
     EmfWriter drawn(2000, 2000);
     drawn.create_brush(1, 0, qmtest::kBlack);
@@ -94,7 +95,7 @@ TEST(RenderEmfTool, SaysSoWhenAPictureDrawsNothing)
         std::string command = std::string("exec '") + QMTOOL_ALL_PATH + "' render-emf '" + (dir / name).string() +
                               ".emf' '" + (dir / name).string() + ".png' 2>&1 >/dev/null";
         auto result = qmtest::run_program({"/bin/sh", "-c", command});
-        EXPECT_EQ(result.status, 0) << name;   // the PNG is still written
+        EXPECT_EQ(result.status, 0) << name; // the PNG is still written
         EXPECT_EQ(result.output.find("draws nothing") != std::string::npos, std::string(name) == "empty")
             << name << ": " << result.output;
     }
@@ -103,12 +104,13 @@ TEST(RenderEmfTool, SaysSoWhenAPictureDrawsNothing)
 TEST(RenderEmfTool, WindowsMetafilesDrawAtTheirPlaceableSize)
 {
     auto dir = qmtest::make_temp_dir("render-wmf");
-    qmtest::WmfWriter w(qmtest::WmfBox{0, 0, 2880, 1440, 1440});   // 2 x 1 inch
+    qmtest::WmfWriter w(qmtest::WmfBox{0, 0, 2880, 1440, 1440}); // 2 x 1 inch
     w.create_brush(0, qmtest::kWmfBlack);
     w.select(0);
     w.rectangle(0, 0, 1440, 1440);
     write_emf(dir / "a.wmf", w.finish());
-    auto result = qmtest::run_program({QMTOOL_ALL_PATH, "render-emf", (dir / "a.wmf").string(), (dir / "a.png").string()});
+    auto result = qmtest::run_program(
+        {QMTOOL_ALL_PATH, "render-emf", (dir / "a.wmf").string(), (dir / "a.png").string()});
     ASSERT_EQ(result.status, 0) << result.output;
     auto png = read_png(dir / "a.png");
     ASSERT_NE(png, nullptr);

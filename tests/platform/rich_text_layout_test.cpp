@@ -57,7 +57,7 @@ TEST(RichTextLayout, WidthIsExactAndACentredLineIsCentred)
         const gfx::SizeF size = picture->GetPhysicalDimension();
         EXPECT_NEAR(size.Width / 100.0, width, 1e-3);
         EXPECT_NEAR(size.Height / 100.0, height, 1e-3);
-        EXPECT_GT(height, 6.0);   // one 20-point line
+        EXPECT_GT(height, 6.0); // one 20-point line
         EXPECT_LT(height, 9.0);
         const Ink ink = ink_of(*picture);
         ASSERT_TRUE(ink.any());
@@ -79,7 +79,7 @@ TEST(RichTextLayout, HeightIsAllLinesIncludingEmptyOnes)
         rtf += lines == 1 ? "text\\par" : "\\par";
         double height = 0;
         ASSERT_TRUE(render_to_picture(read_rtf_bytes(rtf + "}"), 170, &height));
-        EXPECT_GT(height, previous + 3.5) << lines;   // a 10-point line is over 3.5 mm
+        EXPECT_GT(height, previous + 3.5) << lines; // a 10-point line is over 3.5 mm
         previous = height;
     }
     // Wrapping at a narrower width adds lines.
@@ -98,7 +98,7 @@ TEST(RichTextLayout, TallTextStopsAtTheCap)
 {
     std::string rtf = "{\\rtf1\\fs200 ";
     for (int i = 0; i < 40; ++i)
-        rtf += "Line\\par ";   // 40 lines of 100 points: about 1.6 m
+        rtf += "Line\\par "; // 40 lines of 100 points: about 1.6 m
     rtf += "}";
     double height = 0;
     auto picture = render_to_picture(read_rtf_bytes(rtf), 100, &height);
@@ -137,8 +137,8 @@ TEST(RichTextLayout, PicturesWiderThanTheLineAreShrunkToIt)
     struct Case {
         const char* name;
         std::string rtf;
-        double width;            // of the layout
-        double ink_w, ink_h;     // where the picture's ink ends
+        double width;        // of the layout
+        double ink_w, ink_h; // where the picture's ink ends
     };
     // 6000 x 3000 twips are 105.8 x 52.9 mm.
     const Case cases[] = {
@@ -289,22 +289,22 @@ TEST(RichTextLayout, TabStopsPlaceTheTextAfterThem)
 {
     struct Case {
         const char* tabs;
-        double left, right, centre;   // mm, where the ink of the text after the tab lies (-1: not checked)
+        double left, right, centre; // mm, where the ink of the text after the tab lies (-1: not checked)
     };
     // 2880 twips = 50.8 mm; 1440 = 25.4 mm.
     const Case cases[] = {
         {"\\tx2880", 50.8, -1, -1},
         {"\\tqr\\tx2880", -1, 50.8, -1},
         {"\\tqc\\tx2880", -1, -1, 50.8},
-        {"\\tqdec\\tx2880", -1, 50.8, -1},     // no decimal point: as a right stop
-        {"", 12.7, -1, -1},                    // default stops every half inch
+        {"\\tqdec\\tx2880", -1, 50.8, -1}, // no decimal point: as a right stop
+        {"", 12.7, -1, -1},                // default stops every half inch
         {"\\tx1440\\tx2880", 25.4, -1, -1},
-        {"\\li1440\\fi-1440", 25.4, -1, -1},   // a hanging first line tabs to the indent
+        {"\\li1440\\fi-1440", 25.4, -1, -1}, // a hanging first line tabs to the indent
     };
     for (const Case& c : cases) {
         double height = 0;
-        auto picture = render_to_picture(read_rtf_bytes(std::string("{\\rtf1\\pard") + c.tabs + "\\fs40\\tab WWW\\par}"),
-                                         100, &height);
+        auto picture = render_to_picture(
+            read_rtf_bytes(std::string("{\\rtf1\\pard") + c.tabs + "\\fs40\\tab WWW\\par}"), 100, &height);
         ASSERT_TRUE(picture);
         const Ink ink = ink_between(*picture, 0, height);
         ASSERT_TRUE(ink.any()) << c.tabs;
@@ -320,12 +320,14 @@ TEST(RichTextLayout, TabStopsPlaceTheTextAfterThem)
     }
     // A decimal stop takes the decimal point; a dotted leader fills the gap to a stop.
     double height = 0;
-    auto decimal = render_to_picture(read_rtf_bytes("{\\rtf1\\pard\\tqdec\\tx2880\\fs40\\tab 12.5\\par}"), 100, &height);
+    auto decimal = render_to_picture(read_rtf_bytes("{\\rtf1\\pard\\tqdec\\tx2880\\fs40\\tab 12.5\\par}"), 100,
+                                     &height);
     const Ink n = ink_between(*decimal, 0, height);
     EXPECT_LT(n.left, 50.8 - 5);
     EXPECT_GT(n.right, 50.8 + 2);
     EXPECT_LT(n.right, 50.8 + 7);
-    auto dotted = render_to_picture(read_rtf_bytes("{\\rtf1\\pard\\tqr\\tldot\\tx2880\\fs40\\tab WWW\\par}"), 100, &height);
+    auto dotted = render_to_picture(read_rtf_bytes("{\\rtf1\\pard\\tqr\\tldot\\tx2880\\fs40\\tab WWW\\par}"), 100,
+                                    &height);
     const Ink d = ink_between(*dotted, 0, height);
     EXPECT_LT(d.left, 4);
     EXPECT_NEAR(d.right, 50.8, 0.5);
@@ -341,7 +343,7 @@ TEST(RichTextLayout, LineSpacingRules)
     EXPECT_NEAR(height_of("\\sl360\\slmult1"), 1.5 * single, 0.01);
     EXPECT_NEAR(height_of("\\sl-720"), 3 * 720 / richtext::kTwipsPerMm, 0.01);
     EXPECT_NEAR(height_of("\\sl720\\slmult0"), 3 * 720 / richtext::kTwipsPerMm, 0.01);
-    EXPECT_NEAR(height_of("\\sl20\\slmult0"), single, 0.01);   // "at least" a small height
+    EXPECT_NEAR(height_of("\\sl20\\slmult0"), single, 0.01); // "at least" a small height
     // Empty paragraphs follow the rule too.
     EXPECT_NEAR(richtext::layout_height(read_rtf_bytes("{\\rtf1\\sl480\\slmult1\\par\\par}"), 100),
                 richtext::layout_height(read_rtf_bytes("{\\rtf1\\par\\par\\par\\par}"), 100), 0.01);

@@ -88,8 +88,10 @@ std::string on_page(const std::string& rtf)
 // LibreOffice's PDFs of RTF files, all made by one run of the office (it starts slowly).
 bool convert_to_pdf(const std::vector<fs::path>& rtfs, const fs::path& dir)
 {
-    std::vector<std::string> argv = {"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(),
-                                     "--headless", "--convert-to", "pdf", "--outdir", dir.string()};
+    std::vector<std::string> argv = {"soffice",    "-env:UserInstallation=file://" + (dir / "profile").string(),
+                                     "--headless", "--convert-to",
+                                     "pdf",        "--outdir",
+                                     dir.string()};
     for (const fs::path& rtf : rtfs)
         argv.push_back(rtf.string());
     return run_program(argv).status == 0;
@@ -114,17 +116,16 @@ std::unique_ptr<gfx::ImageCanvas> first_page(const fs::path& pdf)
     return canvas;
 }
 
-const std::string kFonts =
-    "{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fnil\\fcharset2 Symbol;}}";
+const std::string kFonts = "{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fnil\\fcharset2 Symbol;}}";
 const std::string kWords = "Each test paper has a header and an answer sheet, printed with the marks of every "
                            "question and the space left for working. ";
 
 struct Case {
     const char* name;
     std::string rtf;
-    std::vector<const char*> kept;   // what the written RTF must still say
-    double tolerance_mm;             // for the edges of the ink beside LibreOffice's
-    std::string oracle_rtf = {};     // what LibreOffice is given, when not the same text
+    std::vector<const char*> kept; // what the written RTF must still say
+    double tolerance_mm;           // for the edges of the ink beside LibreOffice's
+    std::string oracle_rtf = {};   // what LibreOffice is given, when not the same text
 };
 
 std::vector<Case> cases()
@@ -134,16 +135,25 @@ std::vector<Case> cases()
     return {
         // LibreOffice draws the Symbol font's codes as nothing here: it gets the same
         // letters as Unicode, and its fonts' Greek is a little narrower than Symbol's.
-        {"symbol letters", "{\\rtf1\\ansi" + kFonts + "\\pard\\f0\\fs40 A\\f1 abg\\'b7\\'d6\\'a5\\f0 B\\par}",
-         {"\\f1", "abg\\'b7\\'d6\\'a5"}, 2.5,
+        {"symbol letters",
+         "{\\rtf1\\ansi" + kFonts + "\\pard\\f0\\fs40 A\\f1 abg\\'b7\\'d6\\'a5\\f0 B\\par}",
+         {"\\f1", "abg\\'b7\\'d6\\'a5"},
+         2.5,
          "{\\rtf1\\ansi" + kFonts + "\\pard\\f0\\fs40 A\\u945?\\u946?\\u947?\\u8226?\\u8730?\\u8734?B\\par}"},
-        {"justified", "{\\rtf1\\ansi" + kFonts + "\\pard\\qj\\f0\\fs24 " + kWords + kWords + kWords + "\\par}",
-         {"\\qj"}, 0.6},
-        {"tab stops", "{\\rtf1\\ansi" + kFonts + "\\pard\\tx1440\\tqc\\tx3402\\tqr\\tldot\\tx6804\\f0\\fs24 Name\\tab "
-                      "Class\\tab Centre\\tab Marks\\par}",
-         {"\\tx1440", "\\tqc\\tx3402", "\\tqr\\tldot\\tx6804"}, 0.6},
-        {"double spacing", "{\\rtf1\\ansi" + kFonts + "\\pard\\sl480\\slmult1\\f0\\fs24 First\\par Second\\par Third\\par}",
-         {"\\sl480\\slmult1"}, 1.0},
+        {"justified",
+         "{\\rtf1\\ansi" + kFonts + "\\pard\\qj\\f0\\fs24 " + kWords + kWords + kWords + "\\par}",
+         {"\\qj"},
+         0.6},
+        {"tab stops",
+         "{\\rtf1\\ansi" + kFonts +
+             "\\pard\\tx1440\\tqc\\tx3402\\tqr\\tldot\\tx6804\\f0\\fs24 Name\\tab "
+             "Class\\tab Centre\\tab Marks\\par}",
+         {"\\tx1440", "\\tqc\\tx3402", "\\tqr\\tldot\\tx6804"},
+         0.6},
+        {"double spacing",
+         "{\\rtf1\\ansi" + kFonts + "\\pard\\sl480\\slmult1\\f0\\fs24 First\\par Second\\par Third\\par}",
+         {"\\sl480\\slmult1"},
+         1.0},
         {"wide picture", "{\\rtf1\\ansi" + kFonts + "\\pard\\f0\\fs24 " + png + "\\par}", {"\\picwgoal13608"}, -1},
     };
 }

@@ -71,14 +71,15 @@ TEST(RtfReader, ExamCoverWithFontTableInTheMiddle)
     // A symbol typed after the mid-document table is read in the Symbol font.
     const Document symbol = read_rtf_bytes(
         "{\\rtf1{\\fonttbl{\\f0 Times New Roman;}}a{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1\\'B7\\f0 b\\par}");
-    EXPECT_EQ(text_of(symbol), "a\xE2\x80\xA2" "b\n");
+    EXPECT_EQ(text_of(symbol), "a\xE2\x80\xA2"
+                               "b\n");
 }
 
 TEST(RtfReader, TableOfTextCases)
 {
     struct Case {
         const char* rtf;
-        const char* text;   // UTF-8, paragraphs ended by '\n'
+        const char* text; // UTF-8, paragraphs ended by '\n'
     };
     const Case cases[] = {
         {"{\\rtf1\\ansi caf\\'e9 \\'80\\par}", "caf\xC3\xA9 \xE2\x82\xAC\n"},
@@ -86,7 +87,8 @@ TEST(RtfReader, TableOfTextCases)
         {"{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0\\'8a\\par}", "\xC5\xA0\n"},
         {"{\\rtf1\\uc1\\u8364?\\u-3913?x\\par}", "\xE2\x82\xAC\xEF\x82\xB7x\n"},
         {"{\\rtf1\\uc2\\u8364\\'80\\'80x\\uc0\\u233 y\\par}", "\xE2\x82\xACx\xC3\xA9y\n"},
-        {"{\\rtf1 a\\{b\\}c\\\\d\\~e\\tab f\\line g\\par}", "a{b}c\\d\xC2\xA0" "e\tf\ng\n"},
+        {"{\\rtf1 a\\{b\\}c\\\\d\\~e\\tab f\\line g\\par}", "a{b}c\\d\xC2\xA0"
+                                                            "e\tf\ng\n"},
         {"{\\rtf1 x{\\*\\unknown hidden}{\\*\\generator Riched20;}y\\par}", "xy\n"},
         {"{\\rtf1 {\\object\\objemb{\\*\\objdata 0102}{\\result shown}}\\par}", "shown\n"},
         {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}\\par}", "link\n"},
@@ -144,9 +146,8 @@ TEST(RtfReader, ParagraphByParagraphReadsTheSameDocument)
         const wxString text = wxString::FromUTF8(rtf);
         const Document whole = richtext::read_rtf(text);
         Document handed;
-        handed.complete = richtext::read_rtf(text, [&handed](richtext::Paragraph&& p) {
-            handed.paragraphs.push_back(std::move(p));
-        });
+        handed.complete = richtext::read_rtf(
+            text, [&handed](richtext::Paragraph&& p) { handed.paragraphs.push_back(std::move(p)); });
         EXPECT_EQ(handed.paragraphs, whole.paragraphs) << rtf << "\n" << dump(handed) << "\n" << dump(whole);
         EXPECT_EQ(handed.complete, whole.complete) << rtf;
     }
@@ -207,7 +208,8 @@ TEST(RtfReader, HeaderAsRichEditSavesIt)
     const Document doc = read_rtf_bytes(sample);
     ASSERT_TRUE(doc.complete);
     ASSERT_EQ(doc.paragraphs.size(), 4u) << dump(doc);
-    EXPECT_EQ(text_of(doc), "Hill School\n9A Maths\nCaf\xC3\xA9 \xE2\x82\xAC" "5\nPens only\n");
+    EXPECT_EQ(text_of(doc), "Hill School\n9A Maths\nCaf\xC3\xA9 \xE2\x82\xAC"
+                            "5\nPens only\n");
     const auto& school = doc.paragraphs[0];
     EXPECT_EQ(school.format.align, Align::Center);
     EXPECT_TRUE(school.runs[0].format.bold);
@@ -233,7 +235,8 @@ TEST(RtfReader, PicturesKeepTheirGroup)
 {
     const std::string png = "{\\pict\\pngblip\\picw2\\pich3\\picwgoal300\\pichgoal450 89504e47}";
     const std::string wmf = "{\\pict\\wmetafile8\\picw1000\\pich500\\picscalex50 0100090000}";
-    const std::string emf = "{\\*\\shppict{\\pict\\emfblip\\picw100\\pich100 01000000}}{\\nonshppict{\\pict\\wmetafile8 00}}";
+    const std::string emf =
+        "{\\*\\shppict{\\pict\\emfblip\\picw100\\pich100 01000000}}{\\nonshppict{\\pict\\wmetafile8 00}}";
     const Document doc = read_rtf_bytes("{\\rtf1 a" + png + "b" + wmf + emf + "\\par}");
     ASSERT_EQ(doc.paragraphs.size(), 1u);
     const auto& runs = doc.paragraphs[0].runs;
@@ -343,8 +346,8 @@ TEST(RtfReader, TabStopsAndLineSpacing)
     using richtext::TabLeader;
     using richtext::TabStop;
     const std::vector<TabStop> tabs = {
-        {100, TabKind::Left, TabLeader::None},       {1440, TabKind::Left, TabLeader::Equals},
-        {4320, TabKind::Center, TabLeader::None},    {7000, TabKind::Decimal, TabLeader::Underline},
+        {100, TabKind::Left, TabLeader::None},    {1440, TabKind::Left, TabLeader::Equals},
+        {4320, TabKind::Center, TabLeader::None}, {7000, TabKind::Decimal, TabLeader::Underline},
         {8640, TabKind::Right, TabLeader::Dots},
     };
     EXPECT_EQ(doc.paragraphs[0].format.tabs, tabs) << dump(doc);

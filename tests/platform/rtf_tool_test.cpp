@@ -43,8 +43,9 @@ TEST(RtfTool, DumpListsTheModel)
     ASSERT_EQ(qmtool({"rtf", "dump", (dir / "h.rtf").string(), (dir / "h.txt").string()}).status, 0);
     EXPECT_EQ(qmtest::read_file(dir / "h.txt"), to_stdout.output);
     const std::string& d = to_stdout.output;
-    for (const char* expected : {"paragraph left", "[Times New Roman 14pt] \"9A Maths \"", "[Times New Roman 14pt b] \"Test\"",
-                                 "[Symbol 14pt] \"\u2022\"", "\" \u20ac5\"", "paragraph center", "[Times New Roman 10pt] \"Name:\""})
+    for (const char* expected :
+         {"paragraph left", "[Times New Roman 14pt] \"9A Maths \"", "[Times New Roman 14pt b] \"Test\"",
+          "[Symbol 14pt] \"\u2022\"", "\" \u20ac5\"", "paragraph center", "[Times New Roman 10pt] \"Name:\""})
         EXPECT_NE(d.find(expected), std::string::npos) << expected << "\n" << d;
     EXPECT_EQ(d.find("(read in part)"), std::string::npos);
 }
@@ -69,7 +70,7 @@ TEST(RtfTool, RenderSavesAPngOfTheWidthAndSaysItsHeight)
     auto dir = qmtest::make_temp_dir("rtf-render");
     qmtest::write_file(dir / "h.rtf", kHeader);
     struct Case {
-        std::vector<std::string> args;   // after "rtf"
+        std::vector<std::string> args; // after "rtf"
         double width_mm;
     } cases[] = {
         {{"render", (dir / "h.rtf").string(), (dir / "a.png").string()}, 170},
@@ -91,7 +92,7 @@ TEST(RtfTool, RenderSavesAPngOfTheWidthAndSaysItsHeight)
         std::string png = qmtest::read_file(dir / "a.png");
         auto bitmap = gfx::Bitmap::FromPng(png.data(), png.size());
         ASSERT_NE(bitmap, nullptr);
-        EXPECT_EQ(bitmap->GetWidth(), int(std::ceil(c.width_mm * 150 / 25.4)));   // 150 dpi
+        EXPECT_EQ(bitmap->GetWidth(), int(std::ceil(c.width_mm * 150 / 25.4))); // 150 dpi
         EXPECT_EQ(bitmap->GetHeight(), int(std::ceil(h * 150 / 25.4)));
     }
 }
@@ -108,7 +109,7 @@ TEST(RtfTool, RefusesBadCommandLinesAndSaysWhenInputWasReadInPart)
         {{"rtf"}, 2},
         {{"rtf", "dump"}, 2},
         {{"rtf", "show", in}, 2},
-        {{"rtf", "render", in}, 2},   // render needs OUT
+        {{"rtf", "render", in}, 2}, // render needs OUT
         {{"rtf", "dump", in, "a", "b"}, 2},
         {{"rtf", "render", in, png, "--width", "0"}, 2},
         {{"rtf", "render", in, png, "--width", "abc"}, 2},

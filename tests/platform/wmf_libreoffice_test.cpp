@@ -15,12 +15,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool is_red(Color c) { return c.GetA() > 128 && c.GetR() > 200 && c.GetG() < 80 && c.GetB() < 80; }
-bool is_blue(Color c) { return c.GetA() > 128 && c.GetB() > 200 && c.GetR() < 80 && c.GetG() < 80; }
-bool is_green(Color c) { return c.GetA() > 128 && c.GetG() > 90 && c.GetR() < 80 && c.GetB() < 80; }
-bool is_black(Color c) { return c.GetA() > 128 && c.GetR() < 80 && c.GetG() < 80 && c.GetB() < 80; }
+bool is_red(Color c)
+{
+    return c.GetA() > 128 && c.GetR() > 200 && c.GetG() < 80 && c.GetB() < 80;
+}
+bool is_blue(Color c)
+{
+    return c.GetA() > 128 && c.GetB() > 200 && c.GetR() < 80 && c.GetG() < 80;
+}
+bool is_green(Color c)
+{
+    return c.GetA() > 128 && c.GetG() > 90 && c.GetR() < 80 && c.GetB() < 80;
+}
+bool is_black(Color c)
+{
+    return c.GetA() > 128 && c.GetR() < 80 && c.GetG() < 80 && c.GetB() < 80;
+}
 
-constexpr const char* kDrawing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="120mm" height="60mm" viewBox="0 0 120 60">
+constexpr const char* kDrawing =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="120mm" height="60mm" viewBox="0 0 120 60">
   <rect x="5" y="5" width="50" height="25" fill="#ff0000"/>
   <circle cx="85" cy="20" r="15" fill="#0000ff"/>
   <polyline points="5,55 30,35 55,55 80,35 115,55" fill="none" stroke="#008000" stroke-width="1"/>
@@ -97,7 +110,12 @@ TEST(WmfFromLibreOffice, ShapesAndTextSitWhereLibreOfficeDrawsThem)
     EXPECT_NEAR(mine.all.aspect(), 110.0 / 50, 0.1);
     const char* names[4] = {"red rectangle", "blue circle", "green line", "black text"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_GT(ink_box(*ours, i == 0 ? is_red : i == 1 ? is_blue : i == 2 ? is_green : is_black).pixels, 100)
+        EXPECT_GT(ink_box(*ours, i == 0   ? is_red
+                                 : i == 1 ? is_blue
+                                 : i == 2 ? is_green
+                                          : is_black)
+                      .pixels,
+                  100)
             << names[i];
 
     auto lo = libreoffice_render(wmf);

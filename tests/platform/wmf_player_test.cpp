@@ -33,7 +33,10 @@ using qmtest::is_red;
 using qmtest::is_white;
 
 // A picture of 100 x 100 logical units: drawn at 100 x 100 pixels, one unit is one pixel.
-WmfWriter wmf_picture() { return WmfWriter(WmfBox{0, 0, 100, 100, 1440}); }
+WmfWriter wmf_picture()
+{
+    return WmfWriter(WmfBox{0, 0, 100, 100, 1440});
+}
 
 std::unique_ptr<ImageCanvas> render_wmf(const std::vector<uint8_t>& wmf, int size = 100)
 {
@@ -84,15 +87,46 @@ TEST(WmfHeader, ThePicturesSizeComesFromItsHeaderItsWindowOrTheCaller)
         double hint_w, hint_h;
         double w_mm, h_mm;
     } cases[] = {
-        {"placeable, 1440 units an inch", [] { WmfWriter w(WmfBox{0, 0, 1440, 720, 1440}); w.rectangle(0, 0, 10, 10); return w; },
+        {"placeable, 1440 units an inch",
+         [] {
+             WmfWriter w(WmfBox{0, 0, 1440, 720, 1440});
+             w.rectangle(0, 0, 10, 10);
+             return w;
+         },
          0, 0, 25.4, 12.7},
-        {"placeable, 1000 units an inch, box off the origin", [] { WmfWriter w(WmfBox{-500, 100, 1500, 1100, 1000}); return w; },
+        {"placeable, 1000 units an inch, box off the origin",
+         [] {
+             WmfWriter w(WmfBox{-500, 100, 1500, 1100, 1000});
+             return w;
+         },
          0, 0, 50.8, 25.4},
-        {"window counted at 96 dpi", [] { WmfWriter w; w.window(0, 0, 96, 48); return w; }, 0, 0, 25.4, 12.7},
-        {"the caller's size wins", [] { WmfWriter w(WmfBox{0, 0, 1440, 720, 1440}); return w; }, 30, 20, 30, 20},
-        {"no window: the extent of the drawing", [] { WmfWriter w; w.rectangle(10, 20, 106, 68); return w; },
+        {"window counted at 96 dpi",
+         [] {
+             WmfWriter w;
+             w.window(0, 0, 96, 48);
+             return w;
+         },
          0, 0, 25.4, 12.7},
-        {"at most a metre a side", [] { WmfWriter w; w.window(0, 0, 32000, 16000); return w; }, 0, 0, 1000, 500},
+        {"the caller's size wins",
+         [] {
+             WmfWriter w(WmfBox{0, 0, 1440, 720, 1440});
+             return w;
+         },
+         30, 20, 30, 20},
+        {"no window: the extent of the drawing",
+         [] {
+             WmfWriter w;
+             w.rectangle(10, 20, 106, 68);
+             return w;
+         },
+         0, 0, 25.4, 12.7},
+        {"at most a metre a side",
+         [] {
+             WmfWriter w;
+             w.window(0, 0, 32000, 16000);
+             return w;
+         },
+         0, 0, 1000, 500},
     };
     for (const Case& c : cases) {
         auto bytes = c.make().finish();
@@ -117,7 +151,11 @@ TEST(WmfHeader, MalformedHeadersAreRefused)
         {"neither in memory nor on disk", plain, [](auto& b) { b[0] = 3; }},
         {"header not nine words", plain, [](auto& b) { b[2] = 12; }},
         {"placeable header without the metafile's", placeable, [](auto& b) { b.resize(30); }},
-        {"an enhanced metafile", plain, [](auto& b) { b = {1, 0, 0, 0, 88, 0, 0, 0}; b.resize(100); }},
+        {"an enhanced metafile", plain,
+         [](auto& b) {
+             b = {1, 0, 0, 0, 88, 0, 0, 0};
+             b.resize(100);
+         }},
     };
     for (const Case& c : cases) {
         auto b = c.from;
@@ -140,7 +178,7 @@ TEST(WmfRecords, BadRecordSizesEndThePictureThere)
         w.create_brush(0, qmtest::kWmfRed);
         w.select(0);
         w.rectangle(0, 0, 50, 50);
-        size_t bad_at = w.finish().size() - 6;   // where the next record starts
+        size_t bad_at = w.finish().size() - 6; // where the next record starts
         w.rectangle(50, 50, 100, 100);
         auto b = w.finish();
         for (int i = 0; i < 4; ++i)
@@ -152,7 +190,7 @@ TEST(WmfRecords, BadRecordSizesEndThePictureThere)
         int n = 0;
         while (reader.next(r))
             ++n;
-        EXPECT_EQ(n, 3) << c.what;   // brush, select, first rectangle
+        EXPECT_EQ(n, 3) << c.what; // brush, select, first rectangle
         EXPECT_TRUE(reader.malformed()) << c.what;
         auto canvas = render_wmf(b);
         EXPECT_TRUE(is_red(canvas->pixel(25, 25))) << c.what;
@@ -211,16 +249,17 @@ TEST(WmfTranslation, RecordsBecomeTheirEnhancedCounterparts)
     ASSERT_EQ(t.records.size(), 1u);
     std::vector<int32_t> blit = params_of(t.records[0]);
     ASSERT_GE(blit.size(), 9u);
-    EXPECT_EQ(std::vector<int32_t>(blit.begin() + 4, blit.begin() + 9), (std::vector<int32_t>{10, 20, 30, 40, 0x00F00021}));
+    EXPECT_EQ(std::vector<int32_t>(blit.begin() + 4, blit.begin() + 9),
+              (std::vector<int32_t>{10, 20, 30, 40, 0x00F00021}));
 }
 
 TEST(WmfTranslation, OffsetsOfTheWindowAddUpAcrossSavedStates)
 {
     WmfWriter w = wmf_picture();
     w.window(10, 10, 100, 100);
-    w.words(0x001E, {});       // SaveDC
-    w.words(0x020F, {5, 7});   // OffsetWindowOrg (dy, dx)
-    w.words(0x0127, {-1});     // RestoreDC
+    w.words(0x001E, {});     // SaveDC
+    w.words(0x020F, {5, 7}); // OffsetWindowOrg (dy, dx)
+    w.words(0x0127, {-1});   // RestoreDC
     w.words(0x020F, {1, 1});
     Translation t = translate(w.finish());
     std::vector<std::vector<int32_t>> origins;
@@ -237,7 +276,7 @@ TEST(WmfTranslation, TextIsDecodedByItsFontsCharacterSet)
         uint8_t charset;
         std::string bytes;
         uint32_t emf_type;
-        std::u16string wide;   // for EXTTEXTOUTW
+        std::u16string wide; // for EXTTEXTOUTW
     } cases[] = {
         {"Western: code page 1252", 0, "\x80 5", emr::EXTTEXTOUTW, u"\u20ac 5"},
         {"Greek: code page 1253", 161, "\xe1", emr::EXTTEXTOUTW, u"\u03b1"},
@@ -250,7 +289,7 @@ TEST(WmfTranslation, TextIsDecodedByItsFontsCharacterSet)
         std::vector<int16_t> dx(c.bytes.size(), 9);
         w.ext_text_out(10, 20, 0, c.bytes, dx);
         Translation t = translate(w.finish());
-        ASSERT_EQ(t.records.size(), 3u) << c.what;   // font, select, text
+        ASSERT_EQ(t.records.size(), 3u) << c.what; // font, select, text
         const EmfRecord& r = t.records[2];
         ASSERT_EQ(r.type, c.emf_type) << c.what;
         EXPECT_EQ(r.i32(28), 10) << c.what;
@@ -291,18 +330,24 @@ TEST(WmfTranslation, TheEnhancedMetafileInsideIsUsedAsItIs)
         for (size_t i = 0; i < chunks; ++i) {
             const auto [from, to] = parts[i];
             std::vector<uint8_t> p;
-            auto u16 = [&](uint32_t v) { p.push_back(uint8_t(v)); p.push_back(uint8_t(v >> 8)); };
-            auto u32 = [&](uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
-            u16(0x000F);                         // MFCOMMENT
-            u16(uint16_t(34 + to - from));       // bytes after this
-            u32(0x43464D57);                     // "WMFC"
+            auto u16 = [&](uint32_t v) {
+                p.push_back(uint8_t(v));
+                p.push_back(uint8_t(v >> 8));
+            };
+            auto u32 = [&](uint32_t v) {
+                u16(v & 0xffff);
+                u16(v >> 16);
+            };
+            u16(0x000F);                   // MFCOMMENT
+            u16(uint16_t(34 + to - from)); // bytes after this
+            u32(0x43464D57);               // "WMFC"
             u32(1);
             u32(0x10000);
-            u16(0);                              // checksum
-            u32(0);                              // flags
-            u32(2);                              // chunks in all
+            u16(0); // checksum
+            u32(0); // flags
+            u32(2); // chunks in all
             u32(uint32_t(to - from));
-            u32(uint32_t(emf.size() - to));      // remaining
+            u32(uint32_t(emf.size() - to)); // remaining
             u32(claimed_size);
             p.insert(p.end(), emf.begin() + long(from), emf.begin() + long(to));
             w.bytes(0x0626, p);
@@ -328,16 +373,16 @@ TEST(WmfTranslation, TheEnhancedMetafileInsideIsUsedAsItIs)
 TEST(WmfPlayback, ShapesLandInThePicturesBox)
 {
     WmfWriter w = wmf_picture();
-    w.create_brush(0, qmtest::kWmfRed);   // slot 0
-    w.create_pen(5, 0, 0);                // slot 1: no pen
+    w.create_brush(0, qmtest::kWmfRed); // slot 0
+    w.create_pen(5, 0, 0);              // slot 1: no pen
     w.select(0);
     w.select(1);
     w.rectangle(0, 0, 50, 50);
-    w.create_pen(0, 5, qmtest::kWmfBlack);   // slot 2
+    w.create_pen(0, 5, qmtest::kWmfBlack); // slot 2
     w.select(2);
     w.move_to(60, 75);
     w.line_to(90, 75);
-    w.create_brush(0, qmtest::kWmfBlue);   // slot 3
+    w.create_brush(0, qmtest::kWmfBlue); // slot 3
     w.select(3);
     w.select(1);
     w.polygon({{60, 10}, {90, 10}, {75, 40}});
@@ -355,16 +400,18 @@ TEST(WmfPlayback, TheWindowMapsOntoThePictureWhateverItsDirection)
     struct Case {
         const char* what;
         std::function<void(WmfWriter&)> window;
-        std::vector<int16_t> rect;   // must cover the picture's top-left quarter
+        std::vector<int16_t> rect; // must cover the picture's top-left quarter
     } cases[] = {
         {"placeable box", [](WmfWriter&) {}, {0, 0, 50, 50}},
         {"window of 1000 units", [](WmfWriter& w) { w.window(0, 0, 1000, 1000); }, {0, 0, 500, 500}},
         {"window off the origin", [](WmfWriter& w) { w.window(-200, 300, 400, 400); }, {-200, 300, 0, 500}},
         {"y up", [](WmfWriter& w) { w.window(0, 1000, 1000, -1000); }, {0, 1000, 500, 500}},
-        {"a mapping mode of its own", [](WmfWriter& w) {
-             w.words(0x0103, {1});   // MM_TEXT: the host's mapping stays
+        {"a mapping mode of its own",
+         [](WmfWriter& w) {
+             w.words(0x0103, {1}); // MM_TEXT: the host's mapping stays
              w.window(0, 0, 10, 10);
-         }, {0, 0, 5, 5}},
+         },
+         {0, 0, 5, 5}},
     };
     for (const Case& c : cases) {
         WmfWriter w(WmfBox{0, 0, 100, 100, 1440});
@@ -383,11 +430,11 @@ TEST(WmfPlayback, TheWindowMapsOntoThePictureWhateverItsDirection)
 TEST(WmfPlayback, NewObjectsTakeTheLowestFreeSlot)
 {
     WmfWriter w = wmf_picture();
-    w.create_brush(0, qmtest::kWmfRed);    // 0
-    w.create_brush(0, qmtest::kWmfBlue);   // 1
+    w.create_brush(0, qmtest::kWmfRed);  // 0
+    w.create_brush(0, qmtest::kWmfBlue); // 1
     w.delete_object(0);
-    w.create_brush(0, qmtest::kWmfGreen);  // 0 again
-    w.create_pen(5, 0, 0);                 // 2
+    w.create_brush(0, qmtest::kWmfGreen); // 0 again
+    w.create_pen(5, 0, 0);                // 2
     w.select(2);
     w.select(0);
     w.rectangle(0, 0, 50, 100);
@@ -400,7 +447,7 @@ TEST(WmfPlayback, NewObjectsTakeTheLowestFreeSlot)
 
 TEST(WmfPlayback, BitmapsRegionsAndClipping)
 {
-    {   // a 2 x 2 bitmap keeps its rows the right way up
+    { // a 2 x 2 bitmap keeps its rows the right way up
         WmfWriter w = wmf_picture();
         w.stretch_dib(0, 0, 100, 100, 2, 2, {0xff0000, 0x00ff00, 0x0000ff, 0xffffff});
         auto c = render_wmf(w.finish());
@@ -409,18 +456,18 @@ TEST(WmfPlayback, BitmapsRegionsAndClipping)
         EXPECT_TRUE(is_blue(c->pixel(25, 75)));
         EXPECT_TRUE(is_white(c->pixel(75, 75)));
     }
-    {   // a region of two rectangles filled with a brush, then as the clip of a rectangle
+    { // a region of two rectangles filled with a brush, then as the clip of a rectangle
         WmfWriter w = wmf_picture();
         w.create_brush(0, qmtest::kWmfBlue);                   // 0
-        w.create_region({{0, 0, 20, 20}, {80, 80, 100, 100}});  // 1
-        w.words(0x0228, {1, 0});                                // FillRegion(region, brush)
-        w.create_region({{30, 0, 70, 100}});                    // 2
-        w.create_brush(0, qmtest::kWmfRed);                     // 3
+        w.create_region({{0, 0, 20, 20}, {80, 80, 100, 100}}); // 1
+        w.words(0x0228, {1, 0});                               // FillRegion(region, brush)
+        w.create_region({{30, 0, 70, 100}});                   // 2
+        w.create_brush(0, qmtest::kWmfRed);                    // 3
         w.select(3);
-        w.words(0x001E, {});   // SaveDC
-        w.select(2);           // clip to the region
+        w.words(0x001E, {}); // SaveDC
+        w.select(2);         // clip to the region
         w.rectangle(0, 40, 100, 60);
-        w.words(0x0127, {-1});   // RestoreDC: no clip again
+        w.words(0x0127, {-1}); // RestoreDC: no clip again
         w.rectangle(0, 90, 20, 100);
         auto c = render_wmf(w.finish());
         EXPECT_TRUE(is_blue(c->pixel(10, 10)));
@@ -438,7 +485,7 @@ TEST(WmfPlayback, TextIsDrawnWithTheSelectedFont)
     WmfWriter w = wmf_picture();
     w.create_font(-40, 400, "Times New Roman");
     w.select(0);
-    w.words(0x0102, {1});   // transparent background
+    w.words(0x0102, {1}); // transparent background
     w.text_out(10, 20, "HH");
     auto c = render_wmf(w.finish());
     // Capital H of a 40-unit em stands about 26 units tall below the reference point.
@@ -453,30 +500,55 @@ TEST(WmfPlayback, HostileRecordsAreSkipped)
         const char* what;
         std::function<void(WmfWriter&)> add;
     } cases[] = {
-        {"polygon counting more points than it has", [](WmfWriter& w) { w.words(0x0324, {30000, 1, 2}); }},
-        {"polygon with a negative count", [](WmfWriter& w) { w.words(0x0324, {-4, 1, 2, 3, 4}); }},
-        {"polypolygon whose counts overflow the record", [](WmfWriter& w) { w.words(0x0538, {2, 0xffff, 0xffff, 1, 1}); }},
-        {"text longer than its record", [](WmfWriter& w) { w.words(0x0521, {5000, 0x4141}); }},
-        {"extended text with a rectangle but no room for it", [](WmfWriter& w) { w.words(0x0A32, {1, 1, 3, 6}); }},
+        {"polygon counting more points than it has",
+         [](WmfWriter& w) {
+             w.words(0x0324, {30000, 1, 2});
+         }},
+        {"polygon with a negative count",
+         [](WmfWriter& w) {
+             w.words(0x0324, {-4, 1, 2, 3, 4});
+         }},
+        {"polypolygon whose counts overflow the record",
+         [](WmfWriter& w) {
+             w.words(0x0538, {2, 0xffff, 0xffff, 1, 1});
+         }},
+        {"text longer than its record",
+         [](WmfWriter& w) {
+             w.words(0x0521, {5000, 0x4141});
+         }},
+        {"extended text with a rectangle but no room for it",
+         [](WmfWriter& w) {
+             w.words(0x0A32, {1, 1, 3, 6});
+         }},
         {"selecting a slot never made", [](WmfWriter& w) { w.select(65535); }},
         {"deleting a slot never made", [](WmfWriter& w) { w.delete_object(400); }},
-        {"region whose scans run past the record", [](WmfWriter& w) { w.words(0x06FF, {0, 6, 0, 0, 0, 30000, 0, 0, 0, 9, 9, 400}); }},
-        {"bitmap wider than its bytes", [](WmfWriter& w) {
-             w.words(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 10, 10, 0, 0,
-                              40, 0, 0x7fff, 0, 1, 0, 1, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        {"region whose scans run past the record",
+         [](WmfWriter& w) {
+             w.words(0x06FF, {0, 6, 0, 0, 0, 30000, 0, 0, 0, 9, 9, 400});
          }},
-        {"bitmap of a colour table larger than the record", [](WmfWriter& w) {
-             w.words(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 10, 10, 0, 0, 40, 0, 1, 0, 1, 0, 1, 8, 0, 0,
-                              0, 0, 0, 0, 0, 0, 0, 0, 0xffff, 0xffff, 0, 0});
+        {"bitmap wider than its bytes",
+         [](WmfWriter& w) {
+             w.words(0x0F43, {0x0020, 0x00CC, 0,  1, 1, 0, 0, 10, 10, 0, 0, 40, 0, 0x7fff, 0, 1,
+                              0,      1,      32, 0, 0, 0, 0, 0,  0,  0, 0, 0,  0, 0,      0});
+         }},
+        {"bitmap of a colour table larger than the record",
+         [](WmfWriter& w) {
+             w.words(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 10, 10, 0, 0, 40, 0,      1,      0, 1, 0,
+                              1,      8,      0, 0, 0, 0, 0, 0,  0,  0, 0, 0,  0xffff, 0xffff, 0, 0});
          }},
         {"restoring far more states than saved", [](WmfWriter& w) { w.words(0x0127, {-30000}); }},
         {"restoring a level never saved", [](WmfWriter& w) { w.words(0x0127, {300}); }},
-        {"font record cut short", [](WmfWriter& w) { w.words(0x02FB, {-20, 0}); }},
-        {"filling a region that is a brush", [](WmfWriter& w) {
+        {"font record cut short",
+         [](WmfWriter& w) {
+             w.words(0x02FB, {-20, 0});
+         }},
+        {"filling a region that is a brush",
+         [](WmfWriter& w) {
              w.create_brush(0, 0);
              w.words(0x0228, {0, 0});
          }},
-        {"a thousand saved states", [](WmfWriter& w) {
+        {"a thousand saved states",
+         [](WmfWriter& w) {
              for (int i = 0; i < 1000; ++i)
                  w.words(0x001E, {});
          }},
@@ -491,7 +563,7 @@ TEST(WmfPlayback, HostileRecordsAreSkipped)
         ASSERT_NE(m, nullptr) << c.what;
         ImageCanvas canvas(100, 100);
         canvas.graphics().DrawImage(*m, 0, 0, 100, 100);
-        EXPECT_GT(count(canvas, is_dark, 55, 55, 100, 100), 0) << c.what;   // the rectangle's outline
+        EXPECT_GT(count(canvas, is_dark, 55, 55, 100, 100), 0) << c.what; // the rectangle's outline
         EXPECT_EQ(canvas.graphics().FillRectangle(SolidBrush(Color(0, 0, 0)), 0, 0, 1, 1), Status::Ok) << c.what;
         EXPECT_TRUE(is_dark(canvas.pixel(0, 0))) << c.what;
     }
@@ -499,7 +571,7 @@ TEST(WmfPlayback, HostileRecordsAreSkipped)
 
 TEST(WmfInRichText, AWindowsMetafilePictureIsDrawnAtItsGoalSize)
 {
-    WmfWriter w;   // no placeable header, as RTF holds them
+    WmfWriter w; // no placeable header, as RTF holds them
     w.words(0x0103, {8});
     w.window(0, 0, 200, 100);
     w.create_brush(0, qmtest::kWmfBlack);

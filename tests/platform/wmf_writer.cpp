@@ -41,12 +41,12 @@ WmfWriter::WmfWriter(std::optional<WmfBox> placeable)
         put16(out_, sum);
     }
     header_at_ = out_.size();
-    put16(out_, 1);       // in memory
-    put16(out_, 9);       // header words
-    put16(out_, 0x300);   // version
-    put32(out_, 0);       // size in words: at the end
-    put16(out_, 0);       // objects: at the end
-    put32(out_, 0);       // largest record: at the end
+    put16(out_, 1);     // in memory
+    put16(out_, 9);     // header words
+    put16(out_, 0x300); // version
+    put32(out_, 0);     // size in words: at the end
+    put16(out_, 0);     // objects: at the end
+    put32(out_, 0);     // largest record: at the end
     put16(out_, 0);
 }
 
@@ -61,8 +61,8 @@ void WmfWriter::bytes(uint16_t function, const std::vector<uint8_t>& params)
     put16(out_, function);
     out_.insert(out_.end(), p.begin(), p.end());
     // every creation takes a slot; counting them all is enough for the header
-    if (function == 0x02FA || function == 0x02FB || function == 0x02FC || function == 0x06FF ||
-        function == 0x0142 || function == 0x00F7 || function == 0x01F9)
+    if (function == 0x02FA || function == 0x02FB || function == 0x02FC || function == 0x06FF || function == 0x0142 ||
+        function == 0x00F7 || function == 0x01F9)
         ++objects_;
 }
 
@@ -123,12 +123,30 @@ void WmfWriter::create_region(const std::vector<std::vector<int16_t>>& rects)
     bytes(0x06FF, p);
 }
 
-void WmfWriter::select(uint16_t index) { words(0x012D, {index}); }
-void WmfWriter::delete_object(uint16_t index) { words(0x01F0, {index}); }
-void WmfWriter::rectangle(int16_t l, int16_t t, int16_t r, int16_t b) { words(0x041B, {b, r, t, l}); }
-void WmfWriter::ellipse(int16_t l, int16_t t, int16_t r, int16_t b) { words(0x0418, {b, r, t, l}); }
-void WmfWriter::move_to(int16_t x, int16_t y) { words(0x0214, {y, x}); }
-void WmfWriter::line_to(int16_t x, int16_t y) { words(0x0213, {y, x}); }
+void WmfWriter::select(uint16_t index)
+{
+    words(0x012D, {index});
+}
+void WmfWriter::delete_object(uint16_t index)
+{
+    words(0x01F0, {index});
+}
+void WmfWriter::rectangle(int16_t l, int16_t t, int16_t r, int16_t b)
+{
+    words(0x041B, {b, r, t, l});
+}
+void WmfWriter::ellipse(int16_t l, int16_t t, int16_t r, int16_t b)
+{
+    words(0x0418, {b, r, t, l});
+}
+void WmfWriter::move_to(int16_t x, int16_t y)
+{
+    words(0x0214, {y, x});
+}
+void WmfWriter::line_to(int16_t x, int16_t y)
+{
+    words(0x0213, {y, x});
+}
 
 void WmfWriter::polygon(const std::vector<std::pair<int16_t, int16_t>>& pts)
 {
@@ -185,8 +203,8 @@ void WmfWriter::stretch_dib(int16_t x, int16_t y, int16_t w, int16_t h, int16_t 
                             const std::vector<uint32_t>& pixels)
 {
     std::vector<uint8_t> p;
-    put32(p, 0x00CC0020);   // SRCCOPY
-    put16(p, 0);            // DIB_RGB_COLORS
+    put32(p, 0x00CC0020); // SRCCOPY
+    put16(p, 0);          // DIB_RGB_COLORS
     for (int v : {int(bh), int(bw), 0, 0, int(h), int(w), int(y), int(x)})
         put16(p, uint16_t(v));
     // BITMAPINFOHEADER, 32 bits, bottom-up rows
@@ -206,7 +224,7 @@ void WmfWriter::stretch_dib(int16_t x, int16_t y, int16_t w, int16_t h, int16_t 
 std::vector<uint8_t> WmfWriter::finish()
 {
     std::vector<uint8_t> out = out_;
-    put32(out, 3);   // the end record
+    put32(out, 3); // the end record
     put16(out, 0);
     patch32(out, header_at_ + 6, uint32_t((out.size() - header_at_) / 2));
     out[header_at_ + 10] = uint8_t(objects_);

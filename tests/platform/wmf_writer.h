@@ -54,7 +54,12 @@ private:
     uint16_t objects_ = 0;
 };
 
-enum : uint32_t { kWmfBlack = 0x000000, kWmfWhite = 0xffffff, kWmfRed = 0x0000ff, kWmfBlue = 0xff0000,
-                  kWmfGreen = 0x00ff00 };
+enum : uint32_t {
+    kWmfBlack = 0x000000,
+    kWmfWhite = 0xffffff,
+    kWmfRed = 0x0000ff,
+    kWmfBlue = 0xff0000,
+    kWmfGreen = 0x00ff00
+};
 
 } // namespace qmtest

@@ -110,8 +110,8 @@ public:
 
     std::string special()
     {
-        static const char* values[] = {"0", "-0", "0E+5", "0.000", "Infinity", "-Infinity", "NaN", "-NaN7", "sNaN3", "1", "-1",
-                                       "1.000", "10", "0.1", "2", "0.5"};
+        static const char* values[] = {"0",     "-0", "0E+5", "0.000", "Infinity", "-Infinity", "NaN", "-NaN7",
+                                       "sNaN3", "1",  "-1",   "1.000", "10",       "0.1",       "2",   "0.5"};
         return values[uniform(0, 15)];
     }
 
@@ -140,10 +140,29 @@ public:
     // notation, and malformed.
     std::string text()
     {
-        static const char* odd[] = {" 1",      "1 ",     "1e",         "abc",       ".",          "1.2.3",     "+-1",
-                                    "Inf",     "-inf",   "infinity",   "nan12",     "-NaN0012",   "sNaN",      "1E+999999999",
-                                    "-1e-999999999", "",  "+.5",        "5.",        "0E-7000",    "1E+6144",   "9.999E+6144",
-                                    "12345678901234567890123456789012345", "99999999999999999999999999999999995",
+        static const char* odd[] = {" 1",
+                                    "1 ",
+                                    "1e",
+                                    "abc",
+                                    ".",
+                                    "1.2.3",
+                                    "+-1",
+                                    "Inf",
+                                    "-inf",
+                                    "infinity",
+                                    "nan12",
+                                    "-NaN0012",
+                                    "sNaN",
+                                    "1E+999999999",
+                                    "-1e-999999999",
+                                    "",
+                                    "+.5",
+                                    "5.",
+                                    "0E-7000",
+                                    "1E+6144",
+                                    "9.999E+6144",
+                                    "12345678901234567890123456789012345",
+                                    "99999999999999999999999999999999995",
                                     "1.2345678901234567890123456789012345E-6160",
                                     "NaN1234567890123456789012345678901234"};
         if (uniform(0, 4) == 0)
@@ -182,7 +201,9 @@ std::vector<Case> generateCases()
         case 3: y = g.special(); break;
         default: y = g.magnitude(-3, 2); break;
         }
-        const std::string x = g.uniform(0, 3) == 0 ? g.any() : g.uniform(0, 1) ? g.number(4, -3, 1) : g.magnitude(-3, 3);
+        const std::string x = g.uniform(0, 3) == 0 ? g.any()
+                              : g.uniform(0, 1)    ? g.number(4, -3, 1)
+                                                   : g.magnitude(-3, 3);
         cases.push_back({"^", x, y});
     }
     for (int i = 0; i < 200; ++i) // near 1 to long powers: long exact values, or rounding errors that add up
@@ -247,7 +268,8 @@ TEST(DecimalAgainstPython, EveryResultIsTheReferenceText)
         for (const Case& c : cases)
             out << c.op << '\t' << c.a << '\t' << c.b << '\n';
     }
-    const std::string command = interpreter + " '" + script.string() + "' '" + input.string() + "' '" + output.string() + "'";
+    const std::string command = interpreter + " '" + script.string() + "' '" + input.string() + "' '" +
+                                output.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream results(output);
     std::size_t mismatches = 0;

@@ -179,14 +179,10 @@ TEST(Decimal, RoundingToIntegers)
         const char* round;
     };
     const Case cases[] = {
-        {"2.5", "3", "2", "3"},
-        {"-2.5", "-2", "-3", "-3"},
-        {"0.5", "1", "0", "1"},
-        {"-0.5", "-0", "-1", "-1"},
-        {"0.49", "1", "0", "0"},
-        {"1.00", "1", "1", "1"},
-        {"1E+3", "1E+3", "1E+3", "1E+3"},
-        {"Infinity", "Infinity", "Infinity", "Infinity"},
+        {"2.5", "3", "2", "3"},           {"-2.5", "-2", "-3", "-3"},
+        {"0.5", "1", "0", "1"},           {"-0.5", "-0", "-1", "-1"},
+        {"0.49", "1", "0", "0"},          {"1.00", "1", "1", "1"},
+        {"1E+3", "1E+3", "1E+3", "1E+3"}, {"Infinity", "Infinity", "Infinity", "Infinity"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(d(c.input).ceil().toString(), c.ceil) << c.input;
@@ -198,8 +194,8 @@ TEST(Decimal, RoundingToIntegers)
 TEST(Decimal, TrimDropsOnlyTrailingZerosOfTheFraction)
 {
     const TextCase cases[] = {
-        {"1.500", "1.5"}, {"1.0", "1"},       {"100", "100"},   {"1E+3", "1E+3"}, {"0.00", "0"},
-        {"-0.00", "-0"},  {"1.0E-7", "1E-7"}, {"2.50E+5", "2.5E+5"}, {"NaN", "NaN"}, {"-Infinity", "-Infinity"},
+        {"1.500", "1.5"}, {"1.0", "1"},       {"100", "100"},        {"1E+3", "1E+3"}, {"0.00", "0"},
+        {"-0.00", "-0"},  {"1.0E-7", "1E-7"}, {"2.50E+5", "2.5E+5"}, {"NaN", "NaN"},   {"-Infinity", "-Infinity"},
         {"120.0", "120"},
     };
     for (const auto& c : cases)
@@ -243,14 +239,8 @@ TEST(Decimal, MinAndMaxPickAmongEqualValuesByTotalOrder)
         const char* max;
     };
     const Case cases[] = {
-        {"1", "2", "1", "2"},
-        {"2", "2.0", "2.0", "2"},
-        {"2.0", "2", "2.0", "2"},
-        {"-2", "-2.0", "-2", "-2.0"},
-        {"0", "-0", "-0", "0"},
-        {"NaN", "3", "3", "3"},
-        {"3", "NaN", "3", "3"},
-        {"NaN", "NaN", "NaN", "NaN"},
+        {"1", "2", "1", "2"},   {"2", "2.0", "2.0", "2"}, {"2.0", "2", "2.0", "2"}, {"-2", "-2.0", "-2", "-2.0"},
+        {"0", "-0", "-0", "0"}, {"NaN", "3", "3", "3"},   {"3", "NaN", "3", "3"},   {"NaN", "NaN", "NaN", "NaN"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Decimal::min(d(c.a), d(c.b)).toString(), c.min) << c.a << ", " << c.b;

@@ -30,7 +30,8 @@ TEST_F(EnvironmentTest, GetIntegerRoundsHalvesToEven)
         const char* name;
         double expected;
     };
-    const Case cases[] = {{"a", 2}, {"b", 4}, {"c", 7}, {"d", -2}, {"e", 0}, {"f", 0}, {"g", 3}, {"h", 2147483647}, {"i", 0}};
+    const Case cases[] = {{"a", 2}, {"b", 4}, {"c", 7},          {"d", -2}, {"e", 0},
+                          {"f", 0}, {"g", 3}, {"h", 2147483647}, {"i", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(scope.getInteger(c.name), c.expected) << c.name;
 }

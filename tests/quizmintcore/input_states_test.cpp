@@ -219,10 +219,8 @@ TEST_F(StatesTest, TextEscapesKeepLettersDigitsAndSpacesOnly)
         const char* escaped;
     };
     const Case cases[] = {
-        {"abc 123", "abc 123"},
-        {"a&b", "a\\U+0026b"},
-        {"tab\there", "tabhere"},
-        {"]]", "]]..'\\\\U+005D\\\\U+005D'..[["},
+        {"abc 123", "abc 123"},   {"a&b", "a\\U+0026b"},
+        {"tab\there", "tabhere"}, {"]]", "]]..'\\\\U+005D\\\\U+005D'..[["},
         {"\xC3\xA9", "\\U+00E9"},
     };
     for (const Case& c : cases) {
@@ -258,9 +256,10 @@ TEST_F(StatesTest, RestrictionsDescribeThemselvesAndFailWhenTheCheckFails)
     qm::loadRestrictions(xml("<restrictions><restrict id='bad'><cond>value.x.y</cond><error>'e'</error>"
                              "<text>'t'</text></restrict><other/></restrictions>"));
     EXPECT_TRUE(log.contains(wxLOG_Warning, "Global restriction element is not named <restrict>"));
-    qm::QuestionDefinition d(&reader, xml("<question><defsgui><input type='number' var='x'>"
-                                          "<restrict ref='bad'/><restrict text='one'><restrict text='two'>"
-                                          "<restrict text='three'/></restrict></restrict></input></defsgui></question>"));
+    qm::QuestionDefinition d(&reader,
+                             xml("<question><defsgui><input type='number' var='x'>"
+                                 "<restrict ref='bad'/><restrict text='one'><restrict text='two'>"
+                                 "<restrict text='three'/></restrict></restrict></input></defsgui></question>"));
     auto* group = dynamic_cast<const qm::InputGroup*>(d.questionInputs.getComponents()[0].get());
     auto* input = dynamic_cast<const qm::InputComponent*>(group->getChildren()[0].get());
     ASSERT_EQ(input->getRestrictions().size(), 2u);

@@ -34,7 +34,8 @@ TEST(LayoutFigures, ReferencesBecomeSizedFiguresOrDisappear)
     const Case cases[] = {
         {"no figures", "no figures"},
         {"a\\figure{rect}b", "a\\realfigure{rect}{40.000000}{25.000000}b"},
-        {"\\figure{rect}\\figure{rect}", "\\realfigure{rect}{40.000000}{25.000000}\\realfigure{rect}{40.000000}{25.000000}"},
+        {"\\figure{rect}\\figure{rect}",
+         "\\realfigure{rect}{40.000000}{25.000000}\\realfigure{rect}{40.000000}{25.000000}"},
         {"a\\figure{none}b", "ab"},
         // the search for the closing brace starts one past the name's first character
         {"\\figure{}x}", "\\realfigure{}x}{1.000000}{2.000000}"},

@@ -113,8 +113,9 @@ TEST_F(LuaDecimalTest, FunctionsAndMetamethodsGiveTheirDecimalText)
         log.clear();
         const std::string expected = c.expected;
         // booleans have no text of their own in the engine
-        const std::string expression =
-            expected == "true" || expected == "false" ? "tostring(" + std::string(c.expression) + ")" : c.expression;
+        const std::string expression = expected == "true" || expected == "false"
+                                           ? "tostring(" + std::string(c.expression) + ")"
+                                           : c.expression;
         EXPECT_EQ(eval(expression), expected) << c.expression << "\n" << log.all();
     }
 }

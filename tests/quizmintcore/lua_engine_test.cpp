@@ -19,11 +19,25 @@ TEST_F(LuaEngineTest, OnlyTheSafeLibrariesAreOpen)
         const char* type;
     };
     const Case cases[] = {
-        {"string", "table"},   {"table", "table"},    {"math", "table"},     {"coroutine", "table"},
-        {"dec", "table"},      {"_TOP", "table"},     {"loadstring", "function"}, {"load", "function"},
-        {"dofile", "function"}, {"randint", "function"}, {"logdebug", "function"}, {"usererror", "function"},
-        {"loadfile", "nil"},   {"require", "nil"},    {"io", "nil"},         {"os", "nil"},
-        {"debug", "nil"},      {"package", "nil"},    {"invoketex", "function"},
+        {"string", "table"},
+        {"table", "table"},
+        {"math", "table"},
+        {"coroutine", "table"},
+        {"dec", "table"},
+        {"_TOP", "table"},
+        {"loadstring", "function"},
+        {"load", "function"},
+        {"dofile", "function"},
+        {"randint", "function"},
+        {"logdebug", "function"},
+        {"usererror", "function"},
+        {"loadfile", "nil"},
+        {"require", "nil"},
+        {"io", "nil"},
+        {"os", "nil"},
+        {"debug", "nil"},
+        {"package", "nil"},
+        {"invoketex", "function"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(eval(std::string("type(") + c.expression + ")"), c.type) << c.expression;
@@ -179,8 +193,14 @@ TEST_F(LuaEngineTest, TextConversionOfValues)
         const char* text;
     };
     const Case cases[] = {
-        {"'abc'", "abc"},       {"12", "12"},         {"2.5", "2.5"},       {"1/3", "0.33333333333333"},
-        {"nil", ""},            {"true", ""},         {"{}", ""},           {"dec.todecimal('0.30')", "0.30"},
+        {"'abc'", "abc"},
+        {"12", "12"},
+        {"2.5", "2.5"},
+        {"1/3", "0.33333333333333"},
+        {"nil", ""},
+        {"true", ""},
+        {"{}", ""},
+        {"dec.todecimal('0.30')", "0.30"},
         {"'\\128\\255'", "\x80\xff"},
     };
     for (const auto& c : cases) {
@@ -250,7 +270,7 @@ TEST_F(LuaEngineTest, TopProxyReadsAndWritesTheCurrentScopeChain)
     EXPECT_EQ(root.evalString("_TOP.shared"), "from root");
     EXPECT_EQ(root.evalString("tostring(_TOP.b)"), "nil");
     EXPECT_EQ(child.evalString("_TOP.x"), "1"); // falls back on the globals
-    EXPECT_EQ(eval("tostring(a)"), "nil");       // scopes leak nothing into the globals
+    EXPECT_EQ(eval("tostring(a)"), "nil");      // scopes leak nothing into the globals
     EXPECT_EQ(qm::luaEngine.current(), nullptr);
 }
 
@@ -269,9 +289,20 @@ TEST(LuaStringLiteral, EvaluatesToExactlyTheText)
     qmtest::MemoryFileReader reader;
     qm::luaEngine.init(&reader);
     const char* texts[] = {
-        "",           "plain",   "a]]b",        "\nstarts with a newline", "ends with ]",
-        "]",          "]]",      "]]]",         "x]]]y]",                  "\n",
-        "\n\nx",      "[[inner]]", "a]=]b",     "tab\there",
+        "",
+        "plain",
+        "a]]b",
+        "\nstarts with a newline",
+        "ends with ]",
+        "]",
+        "]]",
+        "]]]",
+        "x]]]y]",
+        "\n",
+        "\n\nx",
+        "[[inner]]",
+        "a]=]b",
+        "tab\there",
     };
     for (const char* text : texts) {
         const wxString literal = qm::luaStringLiteral(text);

@@ -63,7 +63,8 @@ TEST_F(LuaHostileTest, EachEndsInAnErrorAndTheStateStaysUsable)
         {"table.insert({}, 0, 1)", "bad argument #2 to 'insert' (position out of bounds)"},
         {"table.insert({}, 1, 2, 3)", "wrong number of arguments to 'insert'"},
         {"string.rep('x', 2^31)", "not enough memory"},
-        {"local s = string.rep(string.rep('x', 100), 1e5) .. string.rep(string.rep('y', 100), 1e5)", "not enough memory"},
+        {"local s = string.rep(string.rep('x', 100), 1e5) .. string.rep(string.rep('y', 100), 1e5)",
+         "not enough memory"},
         // compiling runs no hook
         {"loadstring(string.rep('a=1 ', 1.5e6))", limit},
         {"local n = 0 load(function() n = n + 1 if n < 2000 then return string.rep(' ', 1e4) end end)", limit},
@@ -79,8 +80,7 @@ TEST_F(LuaHostileTest, EachEndsInAnErrorAndTheStateStaysUsable)
     for (const HostileCase& c : cases) {
         const std::string error = errorOf(c.code);
         EXPECT_NE(error.find(c.error), std::string::npos) << c.code << "\n" << log.all();
-        EXPECT_EQ(run("local t = {} for i = 1, 1000 do t[i] = string.rep('x', i % 7) end print(#t)"), "1000")
-            << c.code;
+        EXPECT_EQ(run("local t = {} for i = 1, 1000 do t[i] = string.rep('x', i % 7) end print(#t)"), "1000") << c.code;
         EXPECT_EQ(qm::luaEngine.current(), nullptr);
     }
 }
@@ -108,8 +108,7 @@ TEST_F(LuaHostileTest, BoundedFunctionsKeepTheirLua51Behaviour)
         {"print((string.gsub('abc', '%w', {a = 1, b = false})))", "1bc"},
         {"print((string.gsub('x = 1, y = 2', '(%w+) = (%w+)', '%2 = %1', 1)))", "1 = x, y = 2"},
         {"print((string.gsub('f(a(b)c)d', '%b()', function(s) return '<' .. #s .. '>' end)))", "f<7>d"},
-        {"local s = '' for k, v in string.gmatch('a=1, b=2', '(%w+)=(%w+)') do s = s .. k .. v end print(s)",
-         "a1b2"},
+        {"local s = '' for k, v in string.gmatch('a=1, b=2', '(%w+)=(%w+)') do s = s .. k .. v end print(s)", "a1b2"},
         {"print(string.find('THE (quick) fox', '%f[%a]%a+', 5))", "6"},
         {"print(('x'):rep(3) .. tostring(string.gfind == string.gmatch or string.gfind == nil))", "xxxtrue"},
         {"print(collectgarbage('count') > 0 and collectgarbage() == 0 and collectgarbage('step') ~= nil and 'ok')",

@@ -49,8 +49,10 @@ TEST_F(LuaLimitsTest, EndlessLoopsAreStopped)
     };
     for (const char* code : loops) {
         const std::string error = errorOf(code);
-        EXPECT_TRUE(error == "instruction limit exceeded (endless loop?)" || error == "time limit exceeded (endless loop?)")
-            << code << "\n" << log.all();
+        EXPECT_TRUE(error == "instruction limit exceeded (endless loop?)" ||
+                    error == "time limit exceeded (endless loop?)")
+            << code << "\n"
+            << log.all();
         expectStillUsable();
     }
 }

@@ -160,16 +160,18 @@ private:
 };
 
 // Common items come more than once, so that most patterns match something.
-const char* const singles[] = {
-    "a", "a", "b", "b", "A", "1", " ", "(", ".", ".", ".", "%a", "%a", "%A", "%d", "%D", "%l", "%L", "%s", "%S",
-    "%u", "%U", "%w", "%W", "%x", "%X", "%p", "%P", "%c", "%C", "%z", "%Z", "%.", "%%", "%(", "%]", "%q", "%-",
-    "[ab]", "[ab]", "[^ab]", "[a-c]", "[^%d]", "[%a_]", "[]]", "[^]a]", "[a-]", "[-a]", "[%]a]", "[%a-z]",
-    "[a%-]", "[.]", "[%z]", "[^%s%(]", "[A-Z1]", "^", "$", "-", "*", "+", "?", "\xe9", "[\xe0-\xff]"};
+const char* const singles[] = {"a",      "a",    "b",    "b",     "A",      "1",     " ",     "(",     ".",
+                               ".",      ".",    "%a",   "%a",    "%A",     "%d",    "%D",    "%l",    "%L",
+                               "%s",     "%S",   "%u",   "%U",    "%w",     "%W",    "%x",    "%X",    "%p",
+                               "%P",     "%c",   "%C",   "%z",    "%Z",     "%.",    "%%",    "%(",    "%]",
+                               "%q",     "%-",   "[ab]", "[ab]",  "[^ab]",  "[a-c]", "[^%d]", "[%a_]", "[]]",
+                               "[^]a]",  "[a-]", "[-a]", "[%]a]", "[%a-z]", "[a%-]", "[.]",   "[%z]",  "[^%s%(]",
+                               "[A-Z1]", "^",    "$",    "-",     "*",      "+",     "?",     "\xe9",  "[\xe0-\xff]"};
 const char* const quantifiers[] = {"", "", "", "", "*", "*", "+", "-", "?"};
-const char* const structures[] = {"()", "()", "%b()", "%bab", "%b((", "%f[%a]", "%f[%s]", "%f[^a]", "%f[%z]",
-                                  "%f[%w_]"};
-const char* const malformed[] = {"%", "[a", "[", "[^", ")", "(", "%b", "%b(", "%f", "%fa", "%0", "%9", "[%",
-                                 "(()", "[]", "[^]", "%f[a", "%1"};
+const char* const structures[] = {"()",     "()",     "%b()",   "%bab",   "%b((",
+                                  "%f[%a]", "%f[%s]", "%f[^a]", "%f[%z]", "%f[%w_]"};
+const char* const malformed[] = {"%",   "[a", "[",  "[^", ")",   "(",  "%b",  "%b(",  "%f",
+                                 "%fa", "%0", "%9", "[%", "(()", "[]", "[^]", "%f[a", "%1"};
 const char* const subjectBytes = "aaaabbbbcAZB11  ()._%[]-^$\xe9\xff";
 const char* const replacements[] = {"%0", "%1", "<%1|%2>", "%%", "x%", "%a", "", "[%0]", "%9", "%1%1", "-"};
 
@@ -223,8 +225,12 @@ lua_Integer generateInit(Dice& dice, const std::string& subject)
 
 ProbeArg generateLimit(Dice& dice)
 {
-    const ProbeArg limits[] = {ProbeArg{}, ProbeArg{}, ProbeArg{lua_Integer{0}}, ProbeArg{lua_Integer{1}}, ProbeArg{lua_Integer{2}},
-                          ProbeArg{lua_Integer{-1}}};
+    const ProbeArg limits[] = {ProbeArg{},
+                               ProbeArg{},
+                               ProbeArg{lua_Integer{0}},
+                               ProbeArg{lua_Integer{1}},
+                               ProbeArg{lua_Integer{2}},
+                               ProbeArg{lua_Integer{-1}}};
     return dice.pick(limits);
 }
 
@@ -356,12 +362,9 @@ TEST(LuaStringMatchTest, TooDeepAPatternIsAnErrorInEveryFunction)
     const std::string subject(100'000, 'a');
     const std::string deep = copies("a?", 100'000);
     const ProbeCall calls[] = {
-        {"find", subject, deep, {}, {}},
-        {"match", subject, deep, {}, {}},
-        {"gmatch", subject, deep, {}, {}},
-        {"gsub", subject, deep, std::string("x"), {}},
-        {"gsub table", subject, deep, {}, {}},
-        {"gsub function", subject, deep, {}, {}},
+        {"find", subject, deep, {}, {}},       {"match", subject, deep, {}, {}},
+        {"gmatch", subject, deep, {}, {}},     {"gsub", subject, deep, std::string("x"), {}},
+        {"gsub table", subject, deep, {}, {}}, {"gsub function", subject, deep, {}, {}},
     };
     for (const ProbeCall& call : calls)
         EXPECT_NE(ours.run(call).find(": pattern too complex"), std::string::npos) << call.kind;

@@ -33,10 +33,10 @@ TEST(LuaText, SourceFilesAreReadLineByLine)
         {"a\r\nb\r\n", "a\nb\n"},
         {"a\rb", "a\nb\n"},
         {"", ""},
-        {"\xef\xbb\xbfx = 1", "x = 1\n"},                                // UTF-8 mark dropped
-        {"s = '\xc3\xa9'", wxString::FromUTF8("s = '\xc3\xa9'\n")},       // UTF-8
-        {"s = '\xe9'", wxString::FromUTF8("s = '\xc3\xa9'\n")},           // not UTF-8: Latin-1
-        {std::string("\xff\xfex\0=\0", 6), "x=\n"},                       // UTF-16 with its mark
+        {"\xef\xbb\xbfx = 1", "x = 1\n"},                           // UTF-8 mark dropped
+        {"s = '\xc3\xa9'", wxString::FromUTF8("s = '\xc3\xa9'\n")}, // UTF-8
+        {"s = '\xe9'", wxString::FromUTF8("s = '\xc3\xa9'\n")},     // not UTF-8: Latin-1
+        {std::string("\xff\xfex\0=\0", 6), "x=\n"},                 // UTF-16 with its mark
     };
     for (const auto& c : cases) {
         wxMemoryInputStream stream(c.bytes.data(), c.bytes.size());

@@ -40,8 +40,8 @@ TEST(QmtoolGenerate, SavedStatesSteerTheVariationAndFailuresExitWithOne)
     auto states = [&](const std::string& lo, const std::string& hi) {
         const fs::path path = dir / "uistate.xml";
         qmtest::write_file(path, "<uistate><inputstates part=\"-1\"><nullstate/><radiogroupstate selection=\"1\">"
-                                 "<nullstate/><groupstate><textstate var=\"lo\">" + lo +
-                                     "</textstate><textstate var=\"hi\">" + hi +
+                                 "<nullstate/><groupstate><textstate var=\"lo\">" +
+                                     lo + "</textstate><textstate var=\"hi\">" + hi +
                                      "</textstate><hiddenstate var=\"chosen\">true</hiddenstate></groupstate>"
                                      "</radiogroupstate></inputstates></uistate>");
         return path.string();

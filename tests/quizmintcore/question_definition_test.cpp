@@ -82,7 +82,8 @@ TEST_F(DefinitionTest, LoadErrorsSayWhatIsWrong)
     // Includes spread over the sections share one bound.
     std::string sections = "<question>";
     for (const char* section : {"<qdata>", "<sdata>", "<qdata type='part'>", "<sdata type='after'>"})
-        sections += std::string(section) + "<include file='fan10.xml'/>" + (section[1] == 'q' ? "</qdata>" : "</sdata>");
+        sections += std::string(section) + "<include file='fan10.xml'/>" +
+                    (section[1] == 'q' ? "</qdata>" : "</sdata>");
     sections += "</question>";
     struct Case {
         const char* xml;
@@ -126,11 +127,12 @@ TEST_F(DefinitionTest, LoadErrorsSayWhatIsWrong)
 
 TEST_F(DefinitionTest, ControlIdentifiersNumberInputsBeforeTheirGroups)
 {
-    qm::QuestionDefinition definition(&reader, xml("<question><defsgui>"
-                                                   "<input type='number' var='a'/>"
-                                                   "<input type='hidden' var='h' val='1'/>"
-                                                   "<radiogroup><input type='text' var='t'/><input type='number' var='n'/>"
-                                                   "</radiogroup></defsgui></question>"));
+    qm::QuestionDefinition definition(&reader,
+                                      xml("<question><defsgui>"
+                                          "<input type='number' var='a'/>"
+                                          "<input type='hidden' var='h' val='1'/>"
+                                          "<radiogroup><input type='text' var='t'/><input type='number' var='n'/>"
+                                          "</radiogroup></defsgui></question>"));
     const auto& components = definition.questionInputs.getComponents();
     ASSERT_EQ(components.size(), 3u);
     auto* first = dynamic_cast<const qm::InputGroup*>(components[0].get());
@@ -161,9 +163,8 @@ TEST_F(DefinitionTest, InputNamesAndLabelsFollowTheirDefaults)
         {"var='x' pre='Width:' name='w'", "w", "Width:"},
     };
     for (const Case& c : cases) {
-        qm::QuestionDefinition definition(
-            &reader, xml(std::string("<question><defsgui><group><input type='number' ") + c.attributes +
-                         "/></group></defsgui></question>"));
+        qm::QuestionDefinition definition(&reader, xml(std::string("<question><defsgui><group><input type='number' ") +
+                                                       c.attributes + "/></group></defsgui></question>"));
         auto* group = dynamic_cast<const qm::InputGroup*>(definition.questionInputs.getComponents()[0].get());
         auto* input = dynamic_cast<const qm::InputComponent*>(group->getChildren()[0].get());
         EXPECT_EQ(input->getName(), c.name) << c.attributes;

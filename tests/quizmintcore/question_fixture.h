@@ -36,10 +36,7 @@ function newCurrency(t) return {currency = true, name = t.name, symbol = t.symbo
 
 class QuestionTest : public EngineTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        format() = read_file(std::filesystem::path(QM_DATA_DIR) / "quizmint.fmt");
-    }
+    static void SetUpTestSuite() { format() = read_file(std::filesystem::path(QM_DATA_DIR) / "quizmint.fmt"); }
     void SetUp() override
     {
         EngineTest::SetUp();

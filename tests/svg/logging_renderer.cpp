@@ -87,7 +87,8 @@ std::string transform_suffix(const Matrix2D& m)
 {
     if (m == Matrix2D())
         return "";
-    return " tf=(" + num(m.a) + " " + num(m.b) + " " + num(m.c) + " " + num(m.d) + " " + num(m.e) + " " + num(m.f) + ")";
+    return " tf=(" + num(m.a) + " " + num(m.b) + " " + num(m.c) + " " + num(m.d) + " " + num(m.e) + " " + num(m.f) +
+           ")";
 }
 
 } // namespace
@@ -106,8 +107,8 @@ std::string segments_of(const SVG::PathData* path)
 void LoggingRenderer::StrokePath(SVG::PathData& path, const SVG::StyleData& style)
 {
     const auto& s = dynamic_cast<const LoggingStyleData&>(style).style;
-    log.push_back("stroke " + colour(s.GetStroke()) + " w=" + num(s.GetStrokeWidth()) + " [" + segments_of(&path) + "]" +
-                  transform_suffix(transform));
+    log.push_back("stroke " + colour(s.GetStroke()) + " w=" + num(s.GetStrokeWidth()) + " [" + segments_of(&path) +
+                  "]" + transform_suffix(transform));
 }
 
 void LoggingRenderer::FillPath(SVG::PathData& path, const SVG::StyleData& style)

@@ -24,8 +24,8 @@ int ink_count(const gfx::ImageCanvas& canvas);
 std::unique_ptr<gfx::ImageCanvas> load_png(const std::string& path);
 
 struct Difference {
-    double mean = 0;        // mean absolute difference per channel, 0..255
-    double bad = 0;         // fraction of pixels with a channel differing by more than 64
+    double mean = 0; // mean absolute difference per channel, 0..255
+    double bad = 0;  // fraction of pixels with a channel differing by more than 64
     bool same_size = false;
 };
 Difference compare(const gfx::ImageCanvas& a, const gfx::ImageCanvas& b);

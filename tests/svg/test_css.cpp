@@ -53,7 +53,7 @@ TEST_F(SvgCss, InlineStyleParsing)
         {"fill:red;fill:blue", "red"},
         {"fill:", "<unset>"},
         {"a::b;fill:green", "green"},
-        {"fill::green", "green"},  // empty parts dropped: "fill" and "green"
+        {"fill::green", "green"}, // empty parts dropped: "fill" and "green"
         {":red", "<unset>"},
         {"fill:red:blue", "<unset>"},
     };
@@ -111,22 +111,10 @@ TEST_F(SvgCss, SelectorMatchTable)
         const FakeNode* node;
         int expected;
     } cases[] = {
-        {"*", &rect, 0},
-        {"rect", &rect, 1},
-        {".b", &rect, 11},
-        {".a", &rect, 11},
-        {"#b", &rect, 101},
-        {"#bb", &rect, -1},
-        {"[x=1]", &rect, 11},
-        {"[x]", &rect, 11},
-        {"[y]", &rect, -1},
-        {"rect#b.abc", &rect, 111},
-        {"circle", &rect, -1},
-        {"g rect", &rect, 2},
-        {"g rect", &lone, -1},
-        {"g.outer rect", &rect, 12},
-        {"svg g", &g, 2},
-        {"* rect", &rect, 1},
+        {"*", &rect, 0},       {"rect", &rect, 1},          {".b", &rect, 11},     {".a", &rect, 11},
+        {"#b", &rect, 101},    {"#bb", &rect, -1},          {"[x=1]", &rect, 11},  {"[x]", &rect, 11},
+        {"[y]", &rect, -1},    {"rect#b.abc", &rect, 111},  {"circle", &rect, -1}, {"g rect", &rect, 2},
+        {"g rect", &lone, -1}, {"g.outer rect", &rect, 12}, {"svg g", &g, 2},      {"* rect", &rect, 1},
         {"rect", &root, -1},
     };
     for (const auto& c : cases) {

@@ -50,12 +50,12 @@ TEST(SvgBase64, DecodesTheAlphabetAndSkipsEverythingElse)
         const char* bytes;
     };
     const Case cases[] = {
-        {"TWFu", "Man"},         // four characters, three bytes
-        {"TWE", "Ma"},           // three, two
-        {"TQ", "M"},             // two, one
-        {"T", ""},               // a single one adds nothing
+        {"TWFu", "Man"}, // four characters, three bytes
+        {"TWE", "Ma"},   // three, two
+        {"TQ", "M"},     // two, one
+        {"T", ""},       // a single one adds nothing
         {"", ""},
-        {"TWE=", "Ma"},          // padding is skipped
+        {"TWE=", "Ma"},           // padding is skipped
         {"=T=W\nF u\r\n", "Man"}, // anywhere, as are blanks and line breaks
         {"\xc3\xa9TW-Fu", "Man"}, // bytes above 127 and other characters too
         {"TWFuTWE", "ManMa"},
@@ -94,15 +94,39 @@ TEST(SvgGdiplusStyle, PensFromStrokeProperties)
         {"stroke:none;stroke-width:2", false},
         {"stroke-width:2", false}, // no stroke colour
         {"stroke:#ff0000;stroke-width:2", true, 2.0f, LineCap::Flat, DashCap::Flat, LineJoin::Miter, {}, 0},
-        {"stroke:#ff0000;stroke-width:2;stroke-linecap:round;stroke-linejoin:bevel", true, 2.0f, LineCap::Round,
-         DashCap::Round, LineJoin::Bevel, {}, 0},
-        {"stroke:#000000;stroke-width:1;stroke-linecap:square;stroke-linejoin:round", true, 1.0f, LineCap::Square,
-         DashCap::Flat, LineJoin::Round, {}, 0},
+        {"stroke:#ff0000;stroke-width:2;stroke-linecap:round;stroke-linejoin:bevel",
+         true,
+         2.0f,
+         LineCap::Round,
+         DashCap::Round,
+         LineJoin::Bevel,
+         {},
+         0},
+        {"stroke:#000000;stroke-width:1;stroke-linecap:square;stroke-linejoin:round",
+         true,
+         1.0f,
+         LineCap::Square,
+         DashCap::Flat,
+         LineJoin::Round,
+         {},
+         0},
         // Dashes and their offset are handed over as they are: they count in pen widths.
-        {"stroke:#000000;stroke-width:2;stroke-dasharray:3,1;stroke-dashoffset:2", true, 2.0f, LineCap::Flat,
-         DashCap::Flat, LineJoin::Miter, {3.0f, 1.0f}, 2.0f},
-        {"stroke:#000000;stroke-width:1;stroke-dasharray:3", true, 1.0f, LineCap::Flat, DashCap::Flat,
-         LineJoin::Miter, {3.0f, 3.0f}, 0},
+        {"stroke:#000000;stroke-width:2;stroke-dasharray:3,1;stroke-dashoffset:2",
+         true,
+         2.0f,
+         LineCap::Flat,
+         DashCap::Flat,
+         LineJoin::Miter,
+         {3.0f, 1.0f},
+         2.0f},
+        {"stroke:#000000;stroke-width:1;stroke-dasharray:3",
+         true,
+         1.0f,
+         LineCap::Flat,
+         DashCap::Flat,
+         LineJoin::Miter,
+         {3.0f, 3.0f},
+         0},
     };
     for (const Case& c : cases) {
         SVG::Document document;

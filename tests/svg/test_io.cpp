@@ -16,9 +16,9 @@ namespace {
 // The tree as text: tag and every non-empty attribute, children indented.
 std::string tree_of(const SVG::Node& node, int depth = 0)
 {
-    static const char* const names[] = {"id", "class", "style", "transform", "width", "height", "viewBox", "x", "y",
-                                        "rx", "ry", "r", "cx", "cy", "x1", "y1", "x2", "y2", "points", "d",
-                                        "xlink:href", "text"};
+    static const char* const names[] = {"id", "class", "style",  "transform", "width",      "height", "viewBox", "x",
+                                        "y",  "rx",    "ry",     "r",         "cx",         "cy",     "x1",      "y1",
+                                        "x2", "y2",    "points", "d",         "xlink:href", "text"};
     std::string out(static_cast<std::size_t>(depth) * 2, ' ');
     out += node.GetTagName();
     for (const char* name : names) {
@@ -117,7 +117,7 @@ TEST(SvgIo, WriterShape)
     SVG::Document with_id;
     ASSERT_TRUE(svgtest::load_svg_text(with_id, "<svg id=\"x\" viewBox=\"0 0 1 1\"/>"));
     EXPECT_NE(svgtest::save_svg_text(with_id).find("xmlns:xlink=\"http://www.w3.org/1999/xlink\" id=\"x\" "
-                                                    "viewBox=\"0 0 1 1\""),
+                                                   "viewBox=\"0 0 1 1\""),
               std::string::npos);
 }
 

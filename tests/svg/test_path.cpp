@@ -40,7 +40,7 @@ TEST(SvgPath, CommandTable)
         {"M 0 0 L 10 0 L 10 10 Z", "M 0 0; L 10 0; L 10 10; Z"},
         {"M0,0L10,0 10,10z", "M 0 0; L 10 0; L 10 10; Z"},
         {"M10-5L0 0", "M 10 -5; L 0 0"},
-        {"M1e-5 0", "M 0 0"},  // 0.00001 rounds to 0 in the log
+        {"M1e-5 0", "M 0 0"}, // 0.00001 rounds to 0 in the log
         {"M0 0L10-5", "M 0 0; L 10 -5"},
         {"M 0 0 10 10", ""},
         {"M 0 0 Q 5 5 10 0", "M 0 0"},
@@ -125,8 +125,8 @@ Box box_of(const std::string& d)
 
 TEST(SvgPath, BoxesReachTheExtremesOfCurvesAndArcs)
 {
-    const double r = std::sqrt(62.5);              // half-width of a 10 by 5 ellipse turned 45 degrees
-    const double s = 10 * std::sqrt(3.0) / 6;      // the turns of an S curve
+    const double r = std::sqrt(62.5);         // half-width of a 10 by 5 ellipse turned 45 degrees
+    const double s = 10 * std::sqrt(3.0) / 6; // the turns of an S curve
     // The ends of the turned ellipse's long axis: (e, e) and (-e, -e).
     char ends[64];
     std::snprintf(ends, sizeof ends, "%.17g", 10 * std::sqrt(0.5));

@@ -99,8 +99,7 @@ TEST_F(SvgRecording, ConcatTransformRecordsTheWholeKeptMatrix)
     context->Translate(10, 0);
     context->ConcatTransform(context->CreateMatrix(1, 0, 0, 1, 5, 0));
     const SVG::Node& inner = child(child(document(), 0), 0);
-    EXPECT_EQ(inner.GetAttribute("transform"),
-              "matrix(1.000000 0.000000 0.000000 1.000000 15.000000 0.000000)");
+    EXPECT_EQ(inner.GetAttribute("transform"), "matrix(1.000000 0.000000 0.000000 1.000000 15.000000 0.000000)");
     context->SetTransform(context->CreateMatrix(2, 0, 0, 2, 0, 0));
     wxDouble a = 0, tx = 0;
     context->GetTransform().Get(&a, nullptr, nullptr, nullptr, &tx, nullptr);
@@ -144,8 +143,7 @@ TEST_F(SvgRecording, ShapeStylesFromPenAndBrush)
     context->StrokeLines(3, points);
     ASSERT_EQ(document().Children().size(), 4u);
     EXPECT_EQ(child(document(), 3).GetTagName(), "polyline");
-    EXPECT_EQ(child(document(), 3).GetAttribute("points"),
-              "0.000000 0.000000 10.000000 0.000000 10.000000 10.000000 ");
+    EXPECT_EQ(child(document(), 3).GetAttribute("points"), "0.000000 0.000000 10.000000 0.000000 10.000000 10.000000 ");
 }
 
 TEST_F(SvgRecording, PenStyleTexts)
@@ -199,8 +197,7 @@ TEST_F(SvgRecording, BrushAndFontStyleTexts)
 {
     EXPECT_EQ(SVG::SVGBrushData::Of(renderer.CreateBrush(wxBrush(wxColour(1, 2, 3))))->GetStyleText(),
               "fill: #010203;");
-    EXPECT_EQ(SVG::SVGBrushData::Of(renderer.CreateBrush(wxBrush(*wxBLACK, wxBRUSHSTYLE_TRANSPARENT)))
-                  ->GetStyleText(),
+    EXPECT_EQ(SVG::SVGBrushData::Of(renderer.CreateBrush(wxBrush(*wxBLACK, wxBRUSHSTYLE_TRANSPARENT)))->GetStyleText(),
               "fill: none;");
     EXPECT_EQ(SVG::SVGBrushData::Of(renderer.CreateBrush(wxNullBrush))->GetStyleText(), "fill: none;");
     // Translucent colours show as they would over white paper; fully transparent is none.
@@ -214,8 +211,9 @@ TEST_F(SvgRecording, BrushAndFontStyleTexts)
     };
     for (const auto& c : translucent)
         EXPECT_EQ(SVG::SVGBrushData::Of(renderer.CreateBrush(wxBrush(c.colour)))->GetStyleText(), c.style);
-    EXPECT_EQ(SVG::SVGPenData::Of(renderer.CreatePen(wxGraphicsPenInfo(wxColour(0, 0, 255, 64))))->GetStyleText().find(
-                  "stroke: #bfbfff;") != std::string::npos,
+    EXPECT_EQ(SVG::SVGPenData::Of(renderer.CreatePen(wxGraphicsPenInfo(wxColour(0, 0, 255, 64))))
+                      ->GetStyleText()
+                      .find("stroke: #bfbfff;") != std::string::npos,
               true);
     wxGraphicsGradientStops stops(*wxRED, *wxBLUE);
     EXPECT_EQ(SVG::SVGBrushData::Of(renderer.CreateLinearGradientBrush(0, 0, 1, 1, stops))->GetStyleText(),

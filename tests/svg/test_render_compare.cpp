@@ -78,8 +78,8 @@ std::unique_ptr<gfx::ImageCanvas> render_ours(SVG::Document& document, int width
 std::unique_ptr<gfx::ImageCanvas> render_rsvg(const fs::path& svg, const std::string& name)
 {
     const fs::path out = scratch(name + "-rsvg.png");
-    const std::string command =
-        "rsvg-convert -d 96 -p 96 -b white '" + svg.string() + "' -o '" + out.string() + "' 2>/dev/null";
+    const std::string command = "rsvg-convert -d 96 -p 96 -b white '" + svg.string() + "' -o '" + out.string() +
+                                "' 2>/dev/null";
     if (std::system(command.c_str()) != 0)
         return nullptr;
     return load_png(out.string());
@@ -168,18 +168,10 @@ TEST_F(SvgRenderCompare, InSubsetReftestsMatchTheirReferences)
         double max_bad;
     };
     const Case cases[] = {
-        {"coords-trans-01-b", 7.0, 0.035},
-        {"coords-trans-02-t", 7.0, 0.035},
-        {"coords-trans-03-t", 7.0, 0.035},
-        {"coords-trans-04-t", 7.0, 0.035},
-        {"coords-trans-05-t", 7.0, 0.035},
-        {"coords-trans-06-t", 7.0, 0.035},
-        {"coords-trans-07-t", 7.0, 0.035},
-        {"paths-data-12-t", 7.0, 0.035},
-        {"paths-data-13-t", 7.0, 0.035},
-        {"paths-data-15-t", 7.0, 0.035},
-        {"paths-data-17-f", 7.0, 0.035},
-        {"painting-stroke-09-t", 7.0, 0.035},
+        {"coords-trans-01-b", 7.0, 0.035}, {"coords-trans-02-t", 7.0, 0.035}, {"coords-trans-03-t", 7.0, 0.035},
+        {"coords-trans-04-t", 7.0, 0.035}, {"coords-trans-05-t", 7.0, 0.035}, {"coords-trans-06-t", 7.0, 0.035},
+        {"coords-trans-07-t", 7.0, 0.035}, {"paths-data-12-t", 7.0, 0.035},   {"paths-data-13-t", 7.0, 0.035},
+        {"paths-data-15-t", 7.0, 0.035},   {"paths-data-17-f", 7.0, 0.035},   {"painting-stroke-09-t", 7.0, 0.035},
     };
     for (const Case& c : cases) {
         const std::string text = read_text(dir / (std::string(c.name) + ".svg"));

@@ -57,8 +57,8 @@ TEST_F(SvgStyle, DrawingFieldsFromKeywords)
     EXPECT_DOUBLE_EQ(s.GetStrokeWidth(), 2.0);
     EXPECT_DOUBLE_EQ(s.GetDashOffset(), 3.0);
 
-    s.Apply(css({{"fill-rule", "EvenOdd"}, {"stroke-linecap", "square"}, {"stroke-linejoin", "x"},
-                 {"text-anchor", "end"}}));
+    s.Apply(css(
+        {{"fill-rule", "EvenOdd"}, {"stroke-linecap", "square"}, {"stroke-linejoin", "x"}, {"text-anchor", "end"}}));
     EXPECT_EQ(s.GetFillRule(), 0);
     EXPECT_EQ(s.GetLineCap(), 2);
     EXPECT_EQ(s.GetLineJoin(), 0);
@@ -147,9 +147,17 @@ TEST_F(SvgStyle, FontProperties)
 TEST_F(SvgStyle, InheritCopiesEverythingButDashesAndTheBoxFields)
 {
     PaintStyle parent;
-    parent.Apply(css({{"fill", "red"}, {"stroke", "blue"}, {"stroke-width", "3pt"}, {"stroke-dasharray", "2pt"},
-                      {"stroke-dashoffset", "1pt"}, {"stroke-linecap", "round"}, {"stroke-linejoin", "round"},
-                      {"fill-rule", "evenodd"}, {"text-anchor", "end"}, {"font-size", "20pt"}, {"color", "green"},
+    parent.Apply(css({{"fill", "red"},
+                      {"stroke", "blue"},
+                      {"stroke-width", "3pt"},
+                      {"stroke-dasharray", "2pt"},
+                      {"stroke-dashoffset", "1pt"},
+                      {"stroke-linecap", "round"},
+                      {"stroke-linejoin", "round"},
+                      {"fill-rule", "evenodd"},
+                      {"text-anchor", "end"},
+                      {"font-size", "20pt"},
+                      {"color", "green"},
                       {"margin", "5pt"}}));
     PaintStyle child;
     child.Inherit(parent);
@@ -170,8 +178,12 @@ TEST_F(SvgStyle, InheritCopiesEverythingButDashesAndTheBoxFields)
 TEST_F(SvgStyle, BoxShorthandsAndSides)
 {
     PaintStyle s;
-    s.Apply(css({{"margin", "1pt 2pt 3pt 4pt"}, {"padding", "1pt 2pt"}, {"border-left", "2pt dashed red"},
-                 {"border-top-style", "dotted"}, {"border-right-width", "5pt"}, {"background-color", "white"},
+    s.Apply(css({{"margin", "1pt 2pt 3pt 4pt"},
+                 {"padding", "1pt 2pt"},
+                 {"border-left", "2pt dashed red"},
+                 {"border-top-style", "dotted"},
+                 {"border-right-width", "5pt"},
+                 {"background-color", "white"},
                  {"text-align", "center"}}));
     EXPECT_DOUBLE_EQ(s.GetMargin(kSideTop), 1);
     EXPECT_DOUBLE_EQ(s.GetMargin(kSideRight), 2);

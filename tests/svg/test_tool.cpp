@@ -62,10 +62,10 @@ TEST(SvgTool, RefusesWhatIsNotSvg)
     const auto dir = qmtest::make_temp_dir("svg-bad");
     qmtest::write_file(dir / "bad.svg", "<html/>");
     EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "svg-dump", (dir / "bad.svg").string()}).status, 1);
-    EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "svg-write", (dir / "missing.svg").string(),
-                                   (dir / "out.svg").string()})
-                  .status,
-              1);
+    EXPECT_EQ(
+        qmtest::run_program({QMTOOL_ALL_PATH, "svg-write", (dir / "missing.svg").string(), (dir / "out.svg").string()})
+            .status,
+        1);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.svg"));
     EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "svg-dump"}).status, 2);
 }
@@ -92,8 +92,7 @@ TEST(SvgTool, RecordedGraphRoundTripsAndDrawsLikeTheGraph)
 
     ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "graph", settings.string(), direct.string()}).status, 0);
     ASSERT_EQ(
-        qmtest::run_program({QMTOOL_PATH, "svg-render", svg.string(), drawn.string(), "--size", "480x360"}).status,
-        0);
+        qmtest::run_program({QMTOOL_PATH, "svg-render", svg.string(), drawn.string(), "--size", "480x360"}).status, 0);
     const auto a = svgtest::load_png(direct.string());
     const auto b = svgtest::load_png(drawn.string());
     ASSERT_TRUE(a && b);
@@ -141,19 +140,22 @@ TEST(SvgTool, SvgRenderOfTheFrontEqualsTheFullTool)
     const std::filesystem::path all = front.parent_path() / "qmtool-all";
     ASSERT_TRUE(std::filesystem::exists(all));
     const auto dir = qmtest::make_temp_dir("svg-render-front");
-    qmtest::write_file(dir / "mixed.svg",
-                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50mm\" height=\"20mm\" viewBox=\"0 0 50 20\">\n"
-                       "  <rect x=\"1.5\" y=\"1.25\" width=\"20.75\" height=\"8.5\" fill=\"#8cf\" stroke=\"#036\" stroke-width=\"0.4\"/>\n"
-                       "  <text x=\"2\" y=\"16\" style=\"font-family:Arial;font-size:4.5\">y = 2x + 1</text>\n"
-                       "  <text x=\"26\" y=\"8\" style=\"font-family:Times New Roman;font-size:5;font-style:italic\">Hx</text>\n"
-                       "  <text x=\"26\" y=\"16\" style=\"font-family:cmr10;font-size:5.5\">TeX 1,5</text>\n"
-                       "</svg>\n");
+    qmtest::write_file(
+        dir / "mixed.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50mm\" height=\"20mm\" viewBox=\"0 0 50 20\">\n"
+        "  <rect x=\"1.5\" y=\"1.25\" width=\"20.75\" height=\"8.5\" fill=\"#8cf\" stroke=\"#036\" stroke-width=\"0.4\"/>\n"
+        "  <text x=\"2\" y=\"16\" style=\"font-family:Arial;font-size:4.5\">y = 2x + 1</text>\n"
+        "  <text x=\"26\" y=\"8\" style=\"font-family:Times New Roman;font-size:5;font-style:italic\">Hx</text>\n"
+        "  <text x=\"26\" y=\"16\" style=\"font-family:cmr10;font-size:5.5\">TeX 1,5</text>\n"
+        "</svg>\n");
     for (const char* dpi : {"96", "150"}) {
         SCOPED_TRACE(dpi);
         const auto ours = dir / (std::string("front-") + dpi + ".png");
         const auto theirs = dir / (std::string("all-") + dpi + ".png");
-        const auto a = qmtest::run_program({front.string(), "svg-render", (dir / "mixed.svg").string(), ours.string(), "--dpi", dpi});
-        const auto b = qmtest::run_program({all.string(), "svg-render", (dir / "mixed.svg").string(), theirs.string(), "--dpi", dpi});
+        const auto a = qmtest::run_program(
+            {front.string(), "svg-render", (dir / "mixed.svg").string(), ours.string(), "--dpi", dpi});
+        const auto b = qmtest::run_program(
+            {all.string(), "svg-render", (dir / "mixed.svg").string(), theirs.string(), "--dpi", dpi});
         ASSERT_EQ(a.status, 0);
         ASSERT_EQ(b.status, 0);
         // "OUT.png: WxH pixels at N dpi"

@@ -45,8 +45,8 @@ TEST(SvgValues, ParseNumbersLikeStreamExtraction)
         bool ok;
         double value;
     } cases[] = {
-        {"12abc", true, 12}, {"abc", false, 0}, {"", false, 0}, {"  -2.5", true, -2.5}, {"1e-5", true, 1e-5},
-        {"1e400", false, 0}, {"+3", true, 3},
+        {"12abc", true, 12},  {"abc", false, 0},   {"", false, 0},  {"  -2.5", true, -2.5},
+        {"1e-5", true, 1e-5}, {"1e400", false, 0}, {"+3", true, 3},
     };
     for (const auto& c : cases) {
         double d = 0.0;
@@ -98,26 +98,13 @@ TEST(SvgValues, ParseLengthUnitsAndReferences)
         int code;
         double expected;
     } cases[] = {
-        {"12pt", 0, 12, kUnitPt, 12},
-        {"1in", 0, 12, kUnitPt, 72},
-        {"25.4mm", 0, 12, kUnitPt, 72},
-        {"2.54cm", 0, 12, kUnitPt, 72},
-        {"96px", 0, 12, kUnitPt, 72},
-        {"1pc", 0, 12, kUnitPt, 12},
-        {"10", 0, 12, kUnitPt, 720.0 / 25.4},
-        {"2em", 0, 12, kUnitPt, 24},
-        {"2ex", 0, 12, kUnitPt, 24},
-        {"50%", 3, 12, kUnitPt, 1.5},
-        {"pt", 7, 12, kUnitPt, 7},
-        {"", 7, 12, kUnitMm, 7},
-        {"1e1mm", 0, 12, kUnitMm, 10},
-        {"5 pt", 0, 12, kUnitPt, 5},
-        {"5PT", 0, 12, kUnitMm, 5},
-        {"1in", 0, 12, kUnitPx, 96},
-        {"1in", 0, 12, kUnitIn, 1},
-        {"1in", 0, 12, kUnitCm, 2.54},
-        {"1in", 0, 12, kUnitPc, 6},
-        {"1in", 0, 12, 99, 25.4},
+        {"12pt", 0, 12, kUnitPt, 12},         {"1in", 0, 12, kUnitPt, 72},  {"25.4mm", 0, 12, kUnitPt, 72},
+        {"2.54cm", 0, 12, kUnitPt, 72},       {"96px", 0, 12, kUnitPt, 72}, {"1pc", 0, 12, kUnitPt, 12},
+        {"10", 0, 12, kUnitPt, 720.0 / 25.4}, {"2em", 0, 12, kUnitPt, 24},  {"2ex", 0, 12, kUnitPt, 24},
+        {"50%", 3, 12, kUnitPt, 1.5},         {"pt", 7, 12, kUnitPt, 7},    {"", 7, 12, kUnitMm, 7},
+        {"1e1mm", 0, 12, kUnitMm, 10},        {"5 pt", 0, 12, kUnitPt, 5},  {"5PT", 0, 12, kUnitMm, 5},
+        {"1in", 0, 12, kUnitPx, 96},          {"1in", 0, 12, kUnitIn, 1},   {"1in", 0, 12, kUnitCm, 2.54},
+        {"1in", 0, 12, kUnitPc, 6},           {"1in", 0, 12, 99, 25.4},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(parse_length(c.text, c.reference, c.font, c.code), c.expected, 1e-9)
@@ -130,14 +117,28 @@ TEST(SvgValues, ColourParsing)
         const char* text;
         StyleColour expected;
     } cases[] = {
-        {"#FF8000", {255, 128, 0}}, {"#ff8000", {255, 128, 0}}, {"#ff800", {}}, {"#gg0000", {0, 0, 0}},
-        {"red", {255, 0, 0}},       {"green", {0, 255, 0}},     {"blue", {0, 0, 255}}, {"white", {255, 255, 255}},
-        {"black", {0, 0, 0}},       {"Red", {}},                {"none", {}},          {"", {}},
-        {"rgb(1,2,3)", {}},         {"#0a0B0c", {10, 11, 12}},
+        {"#FF8000", {255, 128, 0}},
+        {"#ff8000", {255, 128, 0}},
+        {"#ff800", {}},
+        {"#gg0000", {0, 0, 0}},
+        {"red", {255, 0, 0}},
+        {"green", {0, 255, 0}},
+        {"blue", {0, 0, 255}},
+        {"white", {255, 255, 255}},
+        {"black", {0, 0, 0}},
+        {"Red", {}},
+        {"none", {}},
+        {"", {}},
+        {"rgb(1,2,3)", {}},
+        {"#0a0B0c", {10, 11, 12}},
         // A pair that does not start with a hexadecimal digit is 0, whatever follows;
         // one that does is read up to its first other character.
-        {"#-1-1-1", {0, 0, 0}},     {"# 1 2 3", {0, 0, 0}},     {"#+f+f+f", {0, 0, 0}},
-        {"#1g2h3i", {1, 2, 3}},     {"#ff-1 2", {255, 0, 0}},   {"#0x0X00", {0, 0, 0}},
+        {"#-1-1-1", {0, 0, 0}},
+        {"# 1 2 3", {0, 0, 0}},
+        {"#+f+f+f", {0, 0, 0}},
+        {"#1g2h3i", {1, 2, 3}},
+        {"#ff-1 2", {255, 0, 0}},
+        {"#0x0X00", {0, 0, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StyleColour::Parse(c.text), c.expected) << c.text;
@@ -150,10 +151,21 @@ TEST(SvgPropertyTable, LookupsAndFlags)
         const char* name;
         int id;
     } cases[] = {
-        {"fill", 1016},         {"font-size", 42},      {"stop-opacty", 1010}, {"marker-start", 1023},
-        {"background", 1},      {"z-index", 98},        {"clip", 31},          {"border-top-width", 15},
-        {"border-right-color", 26}, {"writing-mode", 1041}, {"clip-path", 1000},
-        {"Fill", 0},            {" fill", 0},           {"", 0},               {"stop-opacity", 0},
+        {"fill", 1016},
+        {"font-size", 42},
+        {"stop-opacty", 1010},
+        {"marker-start", 1023},
+        {"background", 1},
+        {"z-index", 98},
+        {"clip", 31},
+        {"border-top-width", 15},
+        {"border-right-color", 26},
+        {"writing-mode", 1041},
+        {"clip-path", 1000},
+        {"Fill", 0},
+        {" fill", 0},
+        {"", 0},
+        {"stop-opacity", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(style_property_id(c.name), c.id) << c.name;

@@ -22,10 +22,12 @@ bool starts_with(const std::string& s, std::size_t at, const char* prefix)
 bool assignment(const std::string& line, const char* key, long& value)
 {
     const std::size_t at = line.find(key);
-    if (at == std::string::npos) return false;
+    if (at == std::string::npos)
+        return false;
     const std::size_t end = line.find(',', at);
     const std::size_t eq = line.rfind('=', end == std::string::npos ? std::string::npos : end);
-    if (eq == std::string::npos || eq < at) return false;
+    if (eq == std::string::npos || eq < at)
+        return false;
     value = std::strtol(line.c_str() + eq + 1, nullptr, 10);
     return true;
 }
@@ -34,26 +36,27 @@ bool assignment(const std::string& line, const char* key, long& value)
 bool number_after(const std::string& line, const char* key, long& value)
 {
     const std::size_t at = line.find(key);
-    if (at == std::string::npos) return false;
+    if (at == std::string::npos)
+        return false;
     value = std::strtol(line.c_str() + at + std::strlen(key), nullptr, 10);
     return true;
 }
 
 std::string trim_right(std::string s)
 {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
     return s;
 }
 
-}  // namespace
+} // namespace
 
 DviListing dvitype_listing(const std::string& dvi_bytes)
 {
     DviListing out;
     const fs::path dir = qmtest::make_temp_dir("dvitype");
     qmtest::write_file(dir / "in.dvi", dvi_bytes);
-    const qmtest::RunResult run =
-        qmtest::run_program({"dvitype", "-output-level=4", (dir / "in.dvi").string()}, dir);
+    const qmtest::RunResult run = qmtest::run_program({"dvitype", "-output-level=4", (dir / "in.dvi").string()}, dir);
     std::error_code ec;
     fs::remove_all(dir, ec);
     if (run.status != 0) {
@@ -78,7 +81,8 @@ DviListing dvitype_listing(const std::string& dvi_bytes)
             continue;
         }
         long n = 0;
-        if (number_after(line, "totalpages=", n)) out.summary += "pages " + std::to_string(n) + "\n";
+        if (number_after(line, "totalpages=", n))
+            out.summary += "pages " + std::to_string(n) + "\n";
         if (starts_with(line, 0, "level ")) {
             number_after(line, "(h=", h);
             number_after(line, ",v=", v);
@@ -86,7 +90,8 @@ DviListing dvitype_listing(const std::string& dvi_bytes)
         }
         // Commands: "<offset>: <command> ..."
         const std::size_t colon = line.find(": ");
-        if (colon == std::string::npos || line.empty() || line[0] < '0' || line[0] > '9') continue;
+        if (colon == std::string::npos || line.empty() || line[0] < '0' || line[0] > '9')
+            continue;
         const std::size_t c = colon + 2;
         if (starts_with(line, c, "beginning of page ")) {
             h = v = 0;
@@ -94,7 +99,8 @@ DviListing dvitype_listing(const std::string& dvi_bytes)
             continue;
         }
         const std::size_t is = line.find(" current font is ");
-        if (starts_with(line, c, "fnt") && is != std::string::npos) current_font = line.substr(is + 17);
+        if (starts_with(line, c, "fnt") && is != std::string::npos)
+            current_font = line.substr(is + 17);
         if (starts_with(line, c, "setchar") || starts_with(line, c, "set1 ") || starts_with(line, c, "put1 ")) {
             const long code = std::strtol(line.c_str() + c + (line[c + 3] == 'c' ? 7 : 5), nullptr, 10);
             out.events.push_back({"char " + current_font + " " + std::to_string(code), h, v});
@@ -108,8 +114,10 @@ DviListing dvitype_listing(const std::string& dvi_bytes)
             const std::size_t close = line.rfind('\'');
             out.events.push_back({"special " + line.substr(c + 5, close > c + 5 ? close - c - 5 : 0), h, v});
         }
-        if (assignment(line, " h:=", n)) h = n;
-        if (assignment(line, " v:=", n)) v = n;
+        if (assignment(line, " h:=", n))
+            h = n;
+        if (assignment(line, " v:=", n))
+            v = n;
     }
     out.ok = true;
     return out;
@@ -117,8 +125,10 @@ DviListing dvitype_listing(const std::string& dvi_bytes)
 
 std::string compare_listings(const DviListing& ours, const DviListing& theirs, long tolerance)
 {
-    if (!ours.ok) return "ours: " + ours.error;
-    if (!theirs.ok) return "reference: " + theirs.error;
+    if (!ours.ok)
+        return "ours: " + ours.error;
+    if (!theirs.ok)
+        return "reference: " + theirs.error;
     if (ours.summary != theirs.summary)
         return "postamble differs:\nours:\n" + ours.summary + "reference:\n" + theirs.summary;
     const std::size_t n = std::min(ours.events.size(), theirs.events.size());
@@ -127,8 +137,8 @@ std::string compare_listings(const DviListing& ours, const DviListing& theirs, l
         const DviEvent& b = theirs.events[i];
         if (a.what != b.what || std::labs(a.h - b.h) > tolerance || std::labs(a.v - b.v) > tolerance) {
             std::ostringstream s;
-            s << "event " << i << ": ours " << a.what << " at (" << a.h << "," << a.v << "), reference "
-              << b.what << " at (" << b.h << "," << b.v << ")";
+            s << "event " << i << ": ours " << a.what << " at (" << a.h << "," << a.v << "), reference " << b.what
+              << " at (" << b.h << "," << b.v << ")";
             return s.str();
         }
     }
@@ -147,15 +157,17 @@ std::string debian_tex_dvi(const std::string& source, std::string& log)
 {
     const fs::path dir = qmtest::make_temp_dir("debiantex");
     qmtest::write_file(dir / "texput.tex", source + "\n\\bye\n");
-    qmtest::run_program({"env", "dvi_buf_size=800", "SOURCE_DATE_EPOCH=0", "FORCE_SOURCE_DATE=1", "tex",
-                         "\\batchmode\\input texput"},
-                        dir);
+    qmtest::run_program(
+        {"env", "dvi_buf_size=800", "SOURCE_DATE_EPOCH=0", "FORCE_SOURCE_DATE=1", "tex", "\\batchmode\\input texput"},
+        dir);
     std::string dvi;
-    if (fs::exists(dir / "texput.dvi")) dvi = qmtest::read_file(dir / "texput.dvi");
-    if (fs::exists(dir / "texput.log")) log = qmtest::read_file(dir / "texput.log");
+    if (fs::exists(dir / "texput.dvi"))
+        dvi = qmtest::read_file(dir / "texput.dvi");
+    if (fs::exists(dir / "texput.log"))
+        log = qmtest::read_file(dir / "texput.log");
     std::error_code ec;
     fs::remove_all(dir, ec);
     return dvi;
 }
 
-}  // namespace texdiff
+} // namespace texdiff

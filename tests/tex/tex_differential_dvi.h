@@ -9,16 +9,16 @@
 namespace texdiff {
 
 struct DviEvent {
-    std::string what;  // "page 1", "font cmr10 655360", "char cmr10 72", "rule 100x200", "special abc"
+    std::string what; // "page 1", "font cmr10 655360", "char cmr10 72", "rule 100x200", "special abc"
     long h = 0;
     long v = 0;
 };
 
 struct DviListing {
-    bool ok = false;        // dvitype read the file
+    bool ok = false; // dvitype read the file
     std::string error;
     std::vector<DviEvent> events;
-    std::string summary;    // page count and fonts of the postamble
+    std::string summary; // page count and fonts of the postamble
 };
 
 DviListing dvitype_listing(const std::string& dvi_bytes);
@@ -31,4 +31,4 @@ bool debian_tex_available();
 // bytes; returns the DVI (empty when none was written) and puts the log in log.
 std::string debian_tex_dvi(const std::string& source, std::string& log);
 
-}  // namespace texdiff
+} // namespace texdiff

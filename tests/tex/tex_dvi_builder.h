@@ -9,14 +9,22 @@ namespace dvitest {
 
 class DviBuilder {
 public:
-    DviBuilder& byte(std::uint32_t b) { bytes_.push_back(static_cast<char>(b & 0xFF)); return *this; }
+    DviBuilder& byte(std::uint32_t b)
+    {
+        bytes_.push_back(static_cast<char>(b & 0xFF));
+        return *this;
+    }
     DviBuilder& be(std::uint32_t value, int n)
     {
         for (int i = n - 1; i >= 0; --i)
             byte(value >> (8 * i));
         return *this;
     }
-    DviBuilder& text(const std::string& s) { bytes_ += s; return *this; }
+    DviBuilder& text(const std::string& s)
+    {
+        bytes_ += s;
+        return *this;
+    }
 
     // pre with the engine's units and the given magnification.
     DviBuilder& pre(std::uint32_t mag = 1000, std::uint32_t num = 25400000, std::uint32_t den = 473628672)
@@ -70,4 +78,4 @@ private:
 // One point in DVI units of the engine (scaled points).
 constexpr std::int32_t kPoint = 65536;
 
-}  // namespace dvitest
+} // namespace dvitest

@@ -18,39 +18,68 @@ struct MapCase {
 
 TEST(TexDviCharMaps, ComputerModernMovesLowCodesToTheUpperHalf)
 {
-    const MapCase cases[] = {{0, 161}, {9, 170}, {10, 173}, {20, 183}, {32, 195}, {33, 33}, {65, 65},
-                             {126, 126}, {127, 196}, {128, 128}, {161, 161}, {255, 255}};
+    const MapCase cases[] = {{0, 161}, {9, 170},   {10, 173},  {20, 183},  {32, 195},  {33, 33},
+                             {65, 65}, {126, 126}, {127, 196}, {128, 128}, {161, 161}, {255, 255}};
     for (const auto& c : cases)
         EXPECT_EQ(cm_to_unicode(static_cast<std::uint8_t>(c.code)), c.expected) << "code " << c.code;
 }
 
 TEST(TexDviCharMaps, Ot1TextLayoutGivesTheAccentsLigaturesAndQuotes)
 {
-    const MapCase cases[] = {
-        {18, 0x60},   {19, 0xB4},   {22, 0xAF},   {23, 0xB0},   {24, 0xB8},   {25, 0xDF},  {26, 0xE6},
-        {27, 0x153},  {28, 0xF8},   {29, 0xC6},   {30, 0x152},  {31, 0xD8},   {34, 0x201D}, {39, 0x2019},
-        {60, 0xA1},   {62, 0xBF},   {92, 0x201C}, {94, 0x2C6},  {95, 0xB7},   {96, 0x2018}, {123, 0x2013},
-        {124, 0x2014}, {126, 0x2DC}, {127, 0xA8},
-        // unmapped codes: the control range and 125 become "?", the rest pass
-        {0, '?'},     {17, '?'},    {20, '?'},    {21, '?'},    {32, '?'},    {125, '?'},  {33, 33},
-        {65, 65},     {122, 122},   {128, 128},   {200, 200},   {255, 255}};
+    const MapCase cases[] = {{18, 0x60},
+                             {19, 0xB4},
+                             {22, 0xAF},
+                             {23, 0xB0},
+                             {24, 0xB8},
+                             {25, 0xDF},
+                             {26, 0xE6},
+                             {27, 0x153},
+                             {28, 0xF8},
+                             {29, 0xC6},
+                             {30, 0x152},
+                             {31, 0xD8},
+                             {34, 0x201D},
+                             {39, 0x2019},
+                             {60, 0xA1},
+                             {62, 0xBF},
+                             {92, 0x201C},
+                             {94, 0x2C6},
+                             {95, 0xB7},
+                             {96, 0x2018},
+                             {123, 0x2013},
+                             {124, 0x2014},
+                             {126, 0x2DC},
+                             {127, 0xA8},
+                             // unmapped codes: the control range and 125 become "?", the rest pass
+                             {0, '?'},
+                             {17, '?'},
+                             {20, '?'},
+                             {21, '?'},
+                             {32, '?'},
+                             {125, '?'},
+                             {33, 33},
+                             {65, 65},
+                             {122, 122},
+                             {128, 128},
+                             {200, 200},
+                             {255, 255}};
     for (const auto& c : cases)
         EXPECT_EQ(ot1_to_unicode(static_cast<std::uint8_t>(c.code)), c.expected) << "code " << c.code;
 }
 
 TEST(TexDviCharMaps, ArabicMapsPresentationFormsAndSwapsParentheses)
 {
-    const MapCase cases[] = {{0, 0xFE8D},  {7, 0xFE91},   {8, 0},       {12, 0},      {31, 0},     {32, 0x062F},
-                             {40, 0x0029}, {41, 0x0028},  {48, 0x0660}, {53, 0x0665}, {57, 0x0669}, {61, 0},
-                             {85, 0xFEEE}, {119, 0xFEEE}, {126, 0},     {135, 0},     {136, 0xFECB}, {172, 0},
-                             {186, 0x0621}, {204, 0x0651}, {209, 0},    {251, 0},     {252, 0xFDF2}, {253, 0},
+    const MapCase cases[] = {{0, 0xFE8D},   {7, 0xFE91},   {8, 0},       {12, 0},      {31, 0},       {32, 0x062F},
+                             {40, 0x0029},  {41, 0x0028},  {48, 0x0660}, {53, 0x0665}, {57, 0x0669},  {61, 0},
+                             {85, 0xFEEE},  {119, 0xFEEE}, {126, 0},     {135, 0},     {136, 0xFECB}, {172, 0},
+                             {186, 0x0621}, {204, 0x0651}, {209, 0},     {251, 0},     {252, 0xFDF2}, {253, 0},
                              {254, 0x0640}, {255, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(arabic_to_unicode(static_cast<std::uint8_t>(c.code)), c.expected) << "code " << c.code;
     int unused = 0;
     for (int c = 0; c < 256; ++c)
         unused += arabic_to_unicode(static_cast<std::uint8_t>(c)) == 0;
-    EXPECT_EQ(unused, 83);  // the unused codes of the font's layout
+    EXPECT_EQ(unused, 83); // the unused codes of the font's layout
 }
 
 struct ChoiceCase {
@@ -117,7 +146,7 @@ TEST(TexDviFont, MapCharPassesWideCodesAndUsesTheFontsMap)
     EXPECT_EQ(spec.map_char(300), 300);
     EXPECT_EQ(cm.map_char(5), 166);
     EXPECT_EQ(cm.map_char(300), 300);
-    EXPECT_EQ(cm.map_char(0x10041), 0x41);  // only 16 bits reach the host font
+    EXPECT_EQ(cm.map_char(0x10041), 0x41); // only 16 bits reach the host font
     EXPECT_EQ(times.map_char(92), 0x201C);
     EXPECT_EQ(times.map_char(0x2013), 0x2013);
 }
@@ -159,4 +188,4 @@ TEST(TexDviFont, MeasureGlyphGivesCellAscentAndAdvanceInScaledPoints)
     EXPECT_NEAR(h2, 2.0 * h, 2.0);
 }
 
-}  // namespace
+} // namespace

@@ -32,7 +32,10 @@ struct ScanCase {
     bool may_have_labels;
 };
 
-void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScanCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<ScanCase> scan_cases()
 {
@@ -60,7 +63,8 @@ TEST_P(TexDviLabelScan, SaysNoLabelsOnlyWhereMeasuringFindsNoneAndRefusesNothing
 {
     const ScanCase& c = GetParam();
     EXPECT_EQ(texwx::dvi_may_have_labels(c.dvi), c.may_have_labels);
-    if (c.may_have_labels) return;
+    if (c.may_have_labels)
+        return;
     // Measuring without the walk: no label and no error either.
     texwx::DviLabelMap labels;
     texwx::DviRenderer renderer(texwx::DviRenderer::measuring, nullptr, c.dvi, 1.0, &labels);
@@ -80,4 +84,4 @@ TEST(TexDviLabelScanResult, LabelsAreStillMeasuredAndErrorsStillReported)
     EXPECT_THROW(refused.compute_labels(1.0), texwx::DviError);
 }
 
-}  // namespace
+} // namespace

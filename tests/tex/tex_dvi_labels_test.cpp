@@ -125,4 +125,4 @@ TEST_F(TexDviLabels, EmptyDviHasNoLabelsAndDrawsNothing)
     EXPECT_TRUE(empty.labels().empty());
 }
 
-}  // namespace
+} // namespace

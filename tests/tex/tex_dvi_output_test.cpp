@@ -16,13 +16,13 @@ using namespace engine_state_test;
 struct Cmd {
     int op = 0;
     std::vector<long long> args;
-    std::string text;  // special text or font name
+    std::string text; // special text or font name
 };
 
 struct Dvi {
     std::vector<Cmd> pre;
-    std::vector<std::vector<Cmd>> pages;  // each from bop to eop
-    std::vector<Cmd> post;                // post .. post_post
+    std::vector<std::vector<Cmd>> pages; // each from bop to eop
+    std::vector<Cmd> post;               // post .. post_post
     std::size_t trailer_223 = 0;
     bool ok = false;
     std::string error;
@@ -30,10 +30,13 @@ struct Dvi {
 
 long long be(const std::string& b, std::size_t& at, int n, bool is_signed)
 {
-    if (at + std::size_t(n) > b.size()) throw std::runtime_error("truncated");
+    if (at + std::size_t(n) > b.size())
+        throw std::runtime_error("truncated");
     unsigned long long v = 0;
-    for (int k = 0; k < n; ++k) v = v << 8 | uint8_t(b[at++]);
-    if (is_signed && n < 8 && (v >> (8 * n - 1)) & 1) return (long long)v - (1LL << (8 * n));
+    for (int k = 0; k < n; ++k)
+        v = v << 8 | uint8_t(b[at++]);
+    if (is_signed && n < 8 && (v >> (8 * n - 1)) & 1)
+        return (long long)v - (1LL << (8 * n));
     return (long long)v;
 }
 
@@ -44,36 +47,65 @@ Cmd decode_one(const std::string& b, std::size_t& at)
     int op = c.op;
     auto arg = [&](int n, bool s) { c.args.push_back(be(b, at, n, s)); };
     auto text = [&](long long len) {
-        if (at + std::size_t(len) > b.size()) throw std::runtime_error("truncated text");
+        if (at + std::size_t(len) > b.size())
+            throw std::runtime_error("truncated text");
         c.text += b.substr(at, std::size_t(len));
         at += std::size_t(len);
     };
-    if (op <= 127 || op == 138 || op == 140 || op == 141 || op == 142 || op == 147 || op == 152 || op == 161
-        || op == 166 || (op >= 171 && op <= 234)) {
-    } else if (op >= 128 && op <= 131) arg(op - 127, false);
-    else if (op == 132 || op == 137) { arg(4, true); arg(4, true); }
-    else if (op >= 133 && op <= 136) arg(op - 132, false);
-    else if (op == 139) { for (int k = 0; k < 11; ++k) arg(4, true); }
-    else if (op >= 143 && op <= 146) arg(op - 142, true);
-    else if (op >= 148 && op <= 151) arg(op - 147, true);
-    else if (op >= 153 && op <= 156) arg(op - 152, true);
-    else if (op >= 157 && op <= 160) arg(op - 156, true);
-    else if (op >= 162 && op <= 165) arg(op - 161, true);
-    else if (op >= 167 && op <= 170) arg(op - 166, true);
-    else if (op >= 235 && op <= 238) arg(op - 234, false);
-    else if (op >= 239 && op <= 242) { arg(op - 238, false); text(c.args.back()); }
-    else if (op >= 243 && op <= 246) {
+    if (op <= 127 || op == 138 || op == 140 || op == 141 || op == 142 || op == 147 || op == 152 || op == 161 ||
+        op == 166 || (op >= 171 && op <= 234)) {
+    } else if (op >= 128 && op <= 131)
+        arg(op - 127, false);
+    else if (op == 132 || op == 137) {
+        arg(4, true);
+        arg(4, true);
+    } else if (op >= 133 && op <= 136)
+        arg(op - 132, false);
+    else if (op == 139) {
+        for (int k = 0; k < 11; ++k)
+            arg(4, true);
+    } else if (op >= 143 && op <= 146)
+        arg(op - 142, true);
+    else if (op >= 148 && op <= 151)
+        arg(op - 147, true);
+    else if (op >= 153 && op <= 156)
+        arg(op - 152, true);
+    else if (op >= 157 && op <= 160)
+        arg(op - 156, true);
+    else if (op >= 162 && op <= 165)
+        arg(op - 161, true);
+    else if (op >= 167 && op <= 170)
+        arg(op - 166, true);
+    else if (op >= 235 && op <= 238)
+        arg(op - 234, false);
+    else if (op >= 239 && op <= 242) {
+        arg(op - 238, false);
+        text(c.args.back());
+    } else if (op >= 243 && op <= 246) {
         arg(op - 242, false);
-        arg(4, false); arg(4, true); arg(4, true); arg(1, false); arg(1, false);
+        arg(4, false);
+        arg(4, true);
+        arg(4, true);
+        arg(1, false);
+        arg(1, false);
         text(c.args[4] + c.args[5]);
     } else if (op == 247) {
-        arg(1, false); arg(4, true); arg(4, true); arg(4, true); arg(1, false);
+        arg(1, false);
+        arg(4, true);
+        arg(4, true);
+        arg(4, true);
+        arg(1, false);
         text(c.args.back());
     } else if (op == 248) {
-        for (int k = 0; k < 6; ++k) arg(4, true);
-        arg(2, false); arg(2, false);
-    } else if (op == 249) { arg(4, true); arg(1, false); }
-    else throw std::runtime_error("undefined opcode " + std::to_string(op));
+        for (int k = 0; k < 6; ++k)
+            arg(4, true);
+        arg(2, false);
+        arg(2, false);
+    } else if (op == 249) {
+        arg(4, true);
+        arg(1, false);
+    } else
+        throw std::runtime_error("undefined opcode " + std::to_string(op));
     return c;
 }
 
@@ -87,7 +119,8 @@ Dvi decode(const std::string& b)
             Cmd c = decode_one(b, at);
             if (c.op == 139) {
                 d.pages.push_back({c});
-                while ((c = decode_one(b, at)).op != 140) d.pages.back().push_back(c);
+                while ((c = decode_one(b, at)).op != 140)
+                    d.pages.back().push_back(c);
                 d.pages.back().push_back(c);
             } else if (c.op == 248) {
                 d.post.push_back(c);
@@ -104,7 +137,8 @@ Dvi decode(const std::string& b)
             ++d.trailer_223;
             ++at;
         }
-        if (at != b.size()) throw std::runtime_error("bytes after the trailer");
+        if (at != b.size())
+            throw std::runtime_error("bytes after the trailer");
         d.ok = true;
     } catch (const std::exception& e) {
         d.error = e.what();
@@ -116,7 +150,8 @@ std::vector<Cmd> with_op(const std::vector<Cmd>& cmds, int lo, int hi)
 {
     std::vector<Cmd> out;
     for (const auto& c : cmds)
-        if (c.op >= lo && c.op <= hi) out.push_back(c);
+        if (c.op >= lo && c.op <= hi)
+            out.push_back(c);
     return out;
 }
 
@@ -135,7 +170,8 @@ protected:
     void SetUp() override
     {
         start_engine();
-        if (!serve_cm_tfm("cmr10")) GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
+        if (!serve_cm_tfm("cmr10"))
+            GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
         f = load_font("cmr10");
         ASSERT_EQ(f, 1);
         text(font_id_base + f) = make_tex_string("tenrm");
@@ -242,7 +278,8 @@ TEST_F(DviOutput, PageWithTextAndRuleIsAValidDviFile)
     EXPECT_EQ(bytes.size() % 4, 0u);
 
     auto typed = run_dvitype(bytes);
-    if (typed.status == -1 || typed.output.empty()) GTEST_SKIP() << "dvitype is not installed";
+    if (typed.status == -1 || typed.output.empty())
+        GTEST_SKIP() << "dvitype is not installed";
     EXPECT_EQ(typed.status, 0) << typed.output;
     EXPECT_NE(typed.output.find("Font 0: cmr10"), std::string::npos) << typed.output;
     EXPECT_NE(typed.output.find("maxv=" + std::to_string(max_v)), std::string::npos) << typed.output;
@@ -259,7 +296,8 @@ TEST_F(DviOutput, SpecialLengthPicksXxx1OrXxx4)
     for (Case c : {Case{0, 239}, Case{1, 239}, Case{255, 239}, Case{256, 242}, Case{700, 242}}) {
         start_engine();
         std::string text(c.length, 'x');
-        if (!text.empty()) text.front() = 'a';
+        if (!text.empty())
+            text.front() = 'a';
         Dvi d = decode(ship(special(text)));
         ASSERT_TRUE(d.ok) << d.error;
         auto xxx = with_op(d.pages.at(0), 239, 242);
@@ -278,7 +316,8 @@ TEST_F(DviOutput, WideCharacterIsPut2InItsFont)
     const auto& page = d.pages.at(0);
     // Each character selects its font, whatever the current one is.
     std::vector<int> ops;
-    for (const auto& c : page) ops.push_back(c.op);
+    for (const auto& c : page)
+        ops.push_back(c.op);
     auto puts = with_op(page, 134, 134);
     ASSERT_EQ(puts.size(), 2u);
     EXPECT_EQ(puts[0].args[0], 0x03A9);
@@ -299,8 +338,7 @@ TEST_F(DviOutput, WideCharacterIsPut2InItsFont)
 
 TEST_F(DviOutput, WideCharacterInTheNullFontWritesNothing)
 {
-    std::string bytes =
-        ship(chain({wide_char_box(null_font, 0x03A9, 5 * pt), rule_node_of(pt, pt, 0)}));
+    std::string bytes = ship(chain({wide_char_box(null_font, 0x03A9, 5 * pt), rule_node_of(pt, pt, 0)}));
     Dvi d = decode(bytes);
     ASSERT_TRUE(d.ok) << d.error;
     const auto& page = d.pages.at(0);
@@ -318,8 +356,8 @@ TEST_F(DviOutput, FontNumbersUseFntNumUpTo64AndFnt1Beyond)
 {
     struct Case {
         int font;
-        int op;      // the selecting command
-        int number;  // its argument for fnt1, -1 for none
+        int op;     // the selecting command
+        int number; // its argument for fnt1, -1 for none
     };
     const std::vector<Case> cases = {{1, 171, -1}, {3, 173, -1}, {64, 234, -1}, {65, 235, 64}, {70, 235, 69}};
     for (const auto& c : cases) {
@@ -390,7 +428,7 @@ TEST_F(DviOutput, RepeatedMovementsReuseWAndY)
     EXPECT_TRUE(with_op(page, 143, 146).empty()) << "the first right became w1..4";
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -447,7 +485,7 @@ TEST_F(WhatsitOutput, CloseOfAStreamThatIsNotOpenOnlyMarksItClosed)
 TEST_F(WhatsitOutput, UnknownSubtypeIsAConfusion)
 {
     pointer p = write_whatsit(language_node, 0, "");
-    out_what(p);  // a language whatsit does nothing at shipout
+    out_what(p); // a language whatsit does nothing at shipout
     EXPECT_EQ(take_log(), "");
     subtype(p) = 7;
     EXPECT_THROW(out_what(p), int);
@@ -455,4 +493,4 @@ TEST_F(WhatsitOutput, UnknownSubtypeIsAConfusion)
     EXPECT_NE(log.find("This can't happen (ext4)"), std::string::npos) << log;
 }
 
-}  // namespace
+} // namespace

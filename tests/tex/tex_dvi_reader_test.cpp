@@ -82,4 +82,4 @@ TEST(TexDviExceptions, TexErrorCarriesItsOwnCopyOfTheLog)
     EXPECT_STREQ(static_cast<const texwx::TexException&>(dvi).what(), "unknown opcode encountered");
 }
 
-}  // namespace
+} // namespace

@@ -73,8 +73,7 @@ TEST(TexDviRenderer, EveryErrorHasItsTextAndLeavesTheSurfaceAsItWas)
 {
     const std::string rule_page = square_page().set_rule(10 * kPoint, 10 * kPoint).eop().bytes();
     const ErrorCase cases[] = {
-        {"opcode 250", DviBuilder().pre().bop().byte(250).bytes(), DviRenderer::drawing,
-         "unknown opcode encountered"},
+        {"opcode 250", DviBuilder().pre().bop().byte(250).bytes(), DviRenderer::drawing, "unknown opcode encountered"},
         {"opcode 255", DviBuilder().pre().byte(255).bytes(), DviRenderer::measuring, "unknown opcode encountered"},
         {"preamble id 3", DviBuilder().byte(247).byte(3).be(25400000, 4).be(473628672, 4).be(1000, 4).byte(0).bytes(),
          DviRenderer::drawing, "incompatible DVI format"},
@@ -103,8 +102,18 @@ TEST(TexDviRenderer, EveryErrorHasItsTextAndLeavesTheSurfaceAsItWas)
          DviRenderer::measuring, "truncated DVI command"},
         {"xxx1 longer than the rest", DviBuilder().pre().bop().byte(239).byte(200).text("label").bytes(),
          DviRenderer::drawing, "truncated DVI command"},
-        {"font name longer than the rest", DviBuilder().pre().byte(243).byte(1).be(0, 4).be(655360, 4).be(655360, 4)
-                                               .byte(255).byte(255).text("cmr10").bytes(),
+        {"font name longer than the rest",
+         DviBuilder()
+             .pre()
+             .byte(243)
+             .byte(1)
+             .be(0, 4)
+             .be(655360, 4)
+             .be(655360, 4)
+             .byte(255)
+             .byte(255)
+             .text("cmr10")
+             .bytes(),
          DviRenderer::drawing, "truncated DVI command"},
         {"right4 cut short", DviBuilder().pre().bop().byte(146).byte(1).bytes(), DviRenderer::drawing,
          "truncated DVI command"},
@@ -179,13 +188,13 @@ TEST(TexDviRenderer, RulesFillUpFromTheBaselineAndMoveRight)
                      .set_rule(10 * kPoint, 10 * kPoint)
                      .eop()
                      .bytes());
-    const int side = static_cast<int>(10 * kPixelsPerPoint);  // 13 pixels
-    const int base = static_cast<int>(20 * kPixelsPerPoint);  // 26 pixels
+    const int side = static_cast<int>(10 * kPixelsPerPoint); // 13 pixels
+    const int base = static_cast<int>(20 * kPixelsPerPoint); // 26 pixels
     EXPECT_EQ(ink(canvas, 0, 0, side - 1, 40), 0);
     EXPECT_EQ(ink(canvas, side + 1, base - side + 1, 2 * side, base - 1), (side - 1) * (side - 2));
     EXPECT_GT(ink(canvas, 2 * side + 2, base - side + 1, 3 * side, base - 1), 0);
-    EXPECT_EQ(ink(canvas, 3 * side + 2, 0, 80, 40), 0);  // put_rule left h where it was
-    EXPECT_EQ(ink(canvas, 0, base + 1, 80, 40), 0);      // nothing below the baseline
+    EXPECT_EQ(ink(canvas, 3 * side + 2, 0, 80, 40), 0); // put_rule left h where it was
+    EXPECT_EQ(ink(canvas, 0, base + 1, 80, 40), 0);     // nothing below the baseline
 }
 
 TEST(TexDviRenderer, ColourSpecialTakesTheLowByteOfEachComponent)
@@ -214,7 +223,7 @@ TEST(TexDviRenderer, MillimetrePageUnitAndMagnificationPlaceTheDrawing)
     gfx::ImageCanvas canvas(120, 120);
     gfx::Graphics& g = canvas.graphics();
     g.SetPageUnit(gfx::Unit::Millimeter);
-    g.SetTransform(gfx::Matrix(1, 0, 0, 1, 10, 5));  // 37.8 and 18.9 pixels
+    g.SetTransform(gfx::Matrix(1, 0, 0, 1, 10, 5)); // 37.8 and 18.9 pixels
     DviBuilder b;
     b.pre(2000).bop().down(20 * kPoint).set_rule(10 * kPoint, 10 * kPoint).eop();
     TexResult(b.bytes()).draw(&g, 1.0, false);
@@ -249,7 +258,7 @@ TEST(TexDviRenderer, ArrowsArchAboveOrBelowTheirEnds)
     struct Case {
         const char* special;
         bool started;
-        int peak_y;  // where the middle of the arc lies
+        int peak_y; // where the middle of the arc lies
     };
     // Ends at y = 60 pixels (45pt), 2 * 75 pixels apart; ry = 20pt = 26.6 pixels.
     const Case cases[] = {
@@ -352,10 +361,10 @@ TEST(TexDviRenderer, TextRunsSitOnTheirBaseline)
     b.pre().bop().fnt_def(0, "cmr10", 20).fnt_num(0).down(30 * kPoint).right(2 * kPoint);
     b.set_char('H').set_char('H').eop();
     draw(canvas, b.bytes());
-    const int base = static_cast<int>(30 * kPixelsPerPoint);  // 39.8
+    const int base = static_cast<int>(30 * kPixelsPerPoint); // 39.8
     EXPECT_GT(ink(canvas, 0, base - 20, 120, base), 100);
-    EXPECT_EQ(ink(canvas, 0, base + 1, 120, 60), 0);  // H has no depth
-    EXPECT_EQ(ink(canvas, 0, 0, 120, base - 20), 0);  // and is 13.7pt tall at 20pt
+    EXPECT_EQ(ink(canvas, 0, base + 1, 120, 60), 0); // H has no depth
+    EXPECT_EQ(ink(canvas, 0, 0, 120, base - 20), 0); // and is 13.7pt tall at 20pt
 }
 
 TEST(TexDviRenderer, PagesMadeByTexDraw)
@@ -372,7 +381,7 @@ TEST(TexDviRenderer, PagesMadeByTexDraw)
     EXPECT_GT(ink(canvas), 1000);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -387,7 +396,7 @@ TEST(TexDviRenderer, DrawsThroughAWxGraphicsContext)
     EXPECT_FALSE(is_dark(canvas.pixel(30, 20)));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -424,4 +433,4 @@ TEST(TexDviRenderer, RightToLeftRunsMoveByTheirMeasuredWidth)
     set_font_collection(dvitest::program_fonts());
 }
 
-}  // namespace
+} // namespace

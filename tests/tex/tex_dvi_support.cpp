@@ -48,7 +48,7 @@ bool assigned_value(const std::string& line, const std::string& field, std::int3
     return true;
 }
 
-}  // namespace
+} // namespace
 
 SpecialPositions dvitype_specials(const std::string& dvi_bytes)
 {
@@ -104,4 +104,4 @@ const gfx::PrivateFontCollection* program_fonts()
     return fonts.get();
 }
 
-}  // namespace dvitest
+} // namespace dvitest

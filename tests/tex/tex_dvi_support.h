@@ -29,4 +29,4 @@ SpecialPositions dvitype_specials(const std::string& dvi_bytes);
 // file is missing or holds no fonts.
 const gfx::PrivateFontCollection* program_fonts();
 
-}  // namespace dvitest
+} // namespace dvitest

@@ -36,8 +36,8 @@ TEST_F(TexDviTool, RenderDviWritesThePageOfStoryTex)
     const std::string dvi = dvitest::dvi_from_tex(qmtest::read_file(story), "story");
     ASSERT_FALSE(dvi.empty());
     qmtest::write_file(dir_ / "story.dvi", dvi);
-    const qmtest::RunResult run =
-        qmtest::run_program({qmtool_.string(), "render-dvi", "story.dvi", "story.png", "--dpi", "72"}, dir_);
+    const qmtest::RunResult run = qmtest::run_program(
+        {qmtool_.string(), "render-dvi", "story.dvi", "story.png", "--dpi", "72"}, dir_);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string png = qmtest::read_file(dir_ / "story.png");
     ASSERT_GT(png.size(), 1000u);
@@ -64,4 +64,4 @@ TEST_F(TexDviTool, LabelsListsEveryNameWithItsPositions)
     EXPECT_EQ(y1, y2);
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,10 @@ namespace {
 
 const std::string fixed_date = "\\time=720 \\day=4 \\month=7 \\year=1776 ";
 
-bool installed(const char* name) { return std::filesystem::exists(std::string("/usr/bin/") + name); }
+bool installed(const char* name)
+{
+    return std::filesystem::exists(std::string("/usr/bin/") + name);
+}
 
 std::string listing(const std::filesystem::path& dvi)
 {
@@ -34,15 +37,19 @@ std::string first_difference(const std::string& a, const std::string& b)
     std::string s, t;
     for (int k = 0;; ++k) {
         bool more_x = bool(x >> s), more_y = bool(y >> t);
-        if (!more_x && !more_y) return "";
-        if (more_x != more_y) return "the listings have different lengths";
-        if (s == t) continue;
+        if (!more_x && !more_y)
+            return "";
+        if (more_x != more_y)
+            return "the listings have different lengths";
+        if (s == t)
+            continue;
         char* end_s = nullptr;
         char* end_t = nullptr;
         long u = std::strtol(s.c_str(), &end_s, 10);
         long v = std::strtol(t.c_str(), &end_t, 10);
         bool numbers = end_s && *end_s == 0 && end_t && *end_t == 0 && !s.empty() && !t.empty();
-        if (numbers && std::labs(u - v) <= 2) continue;
+        if (numbers && std::labs(u - v) <= 2)
+            continue;
         return "word " + std::to_string(k) + ": " + s + " vs " + t;
     }
 }
@@ -56,8 +63,10 @@ class SameAsDebianTex : public ::testing::TestWithParam<Source> {};
 
 TEST_P(SameAsDebianTex, DvitypeListingsAgree)
 {
-    if (!installed("tex") || !installed("dvitype")) GTEST_SKIP() << "Debian's tex and dvitype are needed";
-    if (!std::filesystem::exists(whole_run_test::plain_format_path())) GTEST_SKIP() << "the plain format is not built";
+    if (!installed("tex") || !installed("dvitype"))
+        GTEST_SKIP() << "Debian's tex and dvitype are needed";
+    if (!std::filesystem::exists(whole_run_test::plain_format_path()))
+        GTEST_SKIP() << "the plain format is not built";
     const std::string source = fixed_date + GetParam().text + "\n\\bye\n";
     whole_run_test::EngineRun ours = whole_run_test::run_engine(whole_run_test::plain_format(), source);
     ASSERT_EQ(ours.exit_code, 0) << ours.log;
@@ -71,7 +80,8 @@ TEST_P(SameAsDebianTex, DvitypeListingsAgree)
     // Some sources make errors on purpose; Debian's tex then exits with 1.
     ASSERT_TRUE(std::filesystem::exists(dir / "texput.dvi")) << tex.output;
     std::string theirs = qmtest::read_file(dir / "texput.dvi");
-    if (ours.dvi == theirs) return;
+    if (ours.dvi == theirs)
+        return;
     const std::string a = listing(dir / "ours.dvi");
     const std::string b = listing(dir / "texput.dvi");
     std::string why = first_difference(a, b);
@@ -81,13 +91,11 @@ TEST_P(SameAsDebianTex, DvitypeListingsAgree)
 INSTANTIATE_TEST_SUITE_P(
     Sources, SameAsDebianTex,
     ::testing::Values(
-        Source{"periodic_preamble",
-               "\\halign{#\\tabskip=2pt&&\\hfil#\\hfil\\tabskip=1em plus 1fil\\cr"
-               "a&b&c&d&e\\cr aa&bb\\cr\\noalign{\\kern3pt}x&y&z\\cr}"},
-        Source{"spans_and_omit",
-               "\\halign to 3in{\\tabskip=0pt plus 1fil#&#\\hfil&\\hfil#\\cr"
-               "left&middle&right\\cr\\multispan2 a span over two columns&x\\cr"
-               "\\omit\\vrule height 5pt&\\omit\\hrulefill&\\omit\\span\\omit wide span text\\cr}"},
+        Source{"periodic_preamble", "\\halign{#\\tabskip=2pt&&\\hfil#\\hfil\\tabskip=1em plus 1fil\\cr"
+                                    "a&b&c&d&e\\cr aa&bb\\cr\\noalign{\\kern3pt}x&y&z\\cr}"},
+        Source{"spans_and_omit", "\\halign to 3in{\\tabskip=0pt plus 1fil#&#\\hfil&\\hfil#\\cr"
+                                 "left&middle&right\\cr\\multispan2 a span over two columns&x\\cr"
+                                 "\\omit\\vrule height 5pt&\\omit\\hrulefill&\\omit\\span\\omit wide span text\\cr}"},
         Source{"extra_tab_and_unused_column",
                "\\halign{#&#&#\\cr a&b\\cr c&d&e&f\\cr}\\halign{#\\tabskip 5pt&#\\cr a\\cr\\crcr b\\cr}"},
         Source{"valign", "\\valign{\\hbox{#}\\vfil&\\hbox{#}\\cr a&b\\cr c\\cr\\noalign{\\hskip 1em}d&e\\cr}"},
@@ -100,10 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                "if that can be done within the tolerance of the pass.\\par"
                "\\hangindent=1in \\hangafter=-2 Hanging indentation works on the first two lines "
                "here and not on those that follow them in this paragraph.\\par"},
-        Source{"ragged_and_emergency",
-               "\\raggedright\\hsize=2in Ragged right setting gives lines that stretch only at "
-               "the right margin.\\par \\emergencystretch=1em \\tolerance=100 \\hsize=1.5in "
-               "Supercalifragilisticexpialidocious characteristically incomprehensible.\\par"},
+        Source{"ragged_and_emergency", "\\raggedright\\hsize=2in Ragged right setting gives lines that stretch only at "
+                                       "the right margin.\\par \\emergencystretch=1em \\tolerance=100 \\hsize=1.5in "
+                                       "Supercalifragilisticexpialidocious characteristically incomprehensible.\\par"},
         Source{"hyphenation_exceptions",
                "\\hyphenation{dis-tri-bu-tion tab-le-cloth}\\hsize=1in The distribution of "
                "tablecloth in distribution centres.\\par \\lefthyphenmin=1 \\righthyphenmin=1 "
@@ -111,11 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         Source{"discretionaries_and_ligatures",
                "\\hsize=1in office\\-building baffling{}offload dif\\discretionary{f-}{fi}{ffi}cult "
                "waffle-iron affix\\par"},
-        Source{"leaders",
-               "\\hbox to 3in{a\\leaders\\hbox to 7pt{\\hss.\\hss}\\hfil b}"
-               "\\hbox to 3in{a\\cleaders\\hbox to 7pt{\\hss.\\hss}\\hfil b}"
-               "\\hbox to 3in{a\\xleaders\\hbox to 7pt{\\hss.\\hss}\\hfil b}"
-               "\\vbox to 1in{\\cleaders\\vbox to 5pt{\\vss\\hrule\\vss}\\vfil}"},
+        Source{"leaders", "\\hbox to 3in{a\\leaders\\hbox to 7pt{\\hss.\\hss}\\hfil b}"
+                          "\\hbox to 3in{a\\cleaders\\hbox to 7pt{\\hss.\\hss}\\hfil b}"
+                          "\\hbox to 3in{a\\xleaders\\hbox to 7pt{\\hss.\\hss}\\hfil b}"
+                          "\\vbox to 1in{\\cleaders\\vbox to 5pt{\\vss\\hrule\\vss}\\vfil}"},
         Source{"math_delimiters_and_accents",
                "$\\left\\{\\matrix{a&b\\cr c&d\\cr}\\right\\}$ $\\hat x\\tilde{xy}\\bar a$ "
                "$$\\left(\\sum_{k=0}^\\infty{x^k\\over k!}\\right)^{1/2}\\sqrt{\\sqrt{\\sqrt{y}}}$$ "
@@ -124,4 +130,4 @@ INSTANTIATE_TEST_SUITE_P(
                                      "\\vrule\\vbox{\\special{x}\\hrule}\\hbox{\\vrule depth 3pt\\special{label}}"}),
     [](const ::testing::TestParamInfo<Source>& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -6,8 +6,10 @@
 
 #include "tex_initex/tex_initex_harness.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 4096) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > 4096)
+        return 0;
     std::string source(reinterpret_cast<const char*>(data), size);
     texwx::InitexHarness::set_token_budget(20000);
     {

@@ -15,7 +15,8 @@ struct LoggedEngine {
     InitexHarness harness{"", "\\endtest"};
 };
 
-int exit_code_of(void (*fn)()) {
+int exit_code_of(void (*fn)())
+{
     try {
         fn();
     } catch (int code) {
@@ -24,11 +25,13 @@ int exit_code_of(void (*fn)()) {
     return 0;
 }
 
-TEST(TexEngineMemory, VariableSizeMemoryGrowsByThousandWords) {
+TEST(TexEngineMemory, VariableSizeMemoryGrowsByThousandWords)
+{
     LoggedEngine engine;
     pointer start_max = lo_mem_max;
     // Fill the initial free block, then ask for more: the region grows by 1000 words.
-    while (lo_mem_max == start_max) get_node(100);
+    while (lo_mem_max == start_max)
+        get_node(100);
     EXPECT_EQ(lo_mem_max, start_max + 1000);
     pointer p = get_node(100);
     EXPECT_GT(p, mem_bot);
@@ -37,7 +40,8 @@ TEST(TexEngineMemory, VariableSizeMemoryGrowsByThousandWords) {
     EXPECT_EQ(get_node(100), p);
 }
 
-TEST(TexEngineMemory, OneWordNodesComeFromTheTop) {
+TEST(TexEngineMemory, OneWordNodesComeFromTheTop)
+{
     LoggedEngine engine;
     pointer before = hi_mem_min;
     pointer p = get_avail();
@@ -49,28 +53,32 @@ TEST(TexEngineMemory, OneWordNodesComeFromTheTop) {
     EXPECT_EQ(hi_mem_min, before - 1);
 }
 
-TEST(TexEngineMemory, ExhaustedMemoryEndsTheRunWithCode1) {
+TEST(TexEngineMemory, ExhaustedMemoryEndsTheRunWithCode1)
+{
     LoggedEngine engine;
     int code = exit_code_of([] {
-        for (int k = 0; k < 100000; ++k) get_node(1000);
+        for (int k = 0; k < 100000; ++k)
+            get_node(1000);
     });
     EXPECT_EQ(code, 1);
-    EXPECT_NE(engine.harness.log().find("! TeX capacity exceeded, sorry [main memory size=60001]."),
-              std::string::npos)
+    EXPECT_NE(engine.harness.log().find("! TeX capacity exceeded, sorry [main memory size=60001]."), std::string::npos)
         << engine.harness.log();
     EXPECT_EQ(history, fatal_error_stop);
 }
 
-TEST(TexEngineMemory, ExhaustedOneWordMemoryEndsTheRunWithCode1) {
+TEST(TexEngineMemory, ExhaustedOneWordMemoryEndsTheRunWithCode1)
+{
     LoggedEngine engine;
     int code = exit_code_of([] {
-        for (int k = 0; k < 100000; ++k) get_avail();
+        for (int k = 0; k < 100000; ++k)
+            get_avail();
     });
     EXPECT_EQ(code, 1);
     EXPECT_NE(engine.harness.log().find("[main memory size=60001]"), std::string::npos);
 }
 
-pointer wide_char_box(integer code, integer font) {
+pointer wide_char_box(integer code, integer font)
+{
     pointer w = get_node(small_node_size);
     type(w) = whatsit_node;
     subtype(w) = wide_char_node;
@@ -82,7 +90,8 @@ pointer wide_char_box(integer code, integer font) {
     return b;
 }
 
-TEST(TexEngineNodes, WideCharacterWhatsitIsShownWithItsCode) {
+TEST(TexEngineNodes, WideCharacterWhatsitIsShownWithItsCode)
+{
     LoggedEngine engine;
     show_box_depth() = 5;
     show_box_breadth() = 10;
@@ -90,13 +99,13 @@ TEST(TexEngineNodes, WideCharacterWhatsitIsShownWithItsCode) {
     begin_diagnostic();
     show_box(b);
     end_diagnostic(true);
-    EXPECT_NE(engine.harness.log().find("\\hbox(0.0+0.0)x0.0\n.\\widechar 9786"),
-              std::string::npos)
+    EXPECT_NE(engine.harness.log().find("\\hbox(0.0+0.0)x0.0\n.\\widechar 9786"), std::string::npos)
         << engine.harness.log();
     flush_node_list(b);
 }
 
-TEST(TexEngineNodes, CopiesOfWideCharacterWhatsitsAreIndependent) {
+TEST(TexEngineNodes, CopiesOfWideCharacterWhatsitsAreIndependent)
+{
     LoggedEngine engine;
     pointer b = wide_char_box(0x263A, 3);
     pointer c = copy_node_list(b);
@@ -116,7 +125,8 @@ TEST(TexEngineNodes, CopiesOfWideCharacterWhatsitsAreIndependent) {
     flush_node_list(c);
 }
 
-TEST(TexEngineNodes, BoxDisplayShowsGlueSettingsAndItems) {
+TEST(TexEngineNodes, BoxDisplayShowsGlueSettingsAndItems)
+{
     LoggedEngine engine;
     show_box_depth() = 5;
     show_box_breadth() = 10;
@@ -131,7 +141,7 @@ TEST(TexEngineNodes, BoxDisplayShowsGlueSettingsAndItems) {
     link(b) = b2;
     pointer b3 = new_null_box();
     glue_sign(b3) = stretching;
-    glue_set(b3) = 1e-40f;  // too small to show
+    glue_set(b3) = 1e-40f; // too small to show
     link(b2) = b3;
     pointer g = new_glue(zero_glue);
     link(b3) = g;
@@ -156,15 +166,15 @@ TEST(TexEngineNodes, BoxDisplayShowsGlueSettingsAndItems) {
     flush_node_list(outer);
 }
 
-TEST(TexEngineNodes, ContextInsideAMacroShowsItsText) {
+TEST(TexEngineNodes, ContextInsideAMacroShowsItsText)
+{
     InitexHarness harness("\\def\\a#1{[\\undefined]}\\a x");
     harness.expand_all();
-    EXPECT_NE(harness.log().find("\\a #1->[\\undefined \n                   ]\n"),
-              std::string::npos)
-        << harness.log();
+    EXPECT_NE(harness.log().find("\\a #1->[\\undefined \n                   ]\n"), std::string::npos) << harness.log();
 }
 
-TEST(TexEngineNodes, UnknownWhatsitSubtypesAreConfusion) {
+TEST(TexEngineNodes, UnknownWhatsitSubtypesAreConfusion)
+{
     LoggedEngine engine;
     pointer w = get_node(small_node_size);
     type(w) = whatsit_node;
@@ -173,11 +183,11 @@ TEST(TexEngineNodes, UnknownWhatsitSubtypesAreConfusion) {
     static pointer node;
     node = w;
     EXPECT_EQ(exit_code_of([] { copy_node_list(node); }), 1);
-    EXPECT_NE(engine.harness.log().find("This can't happen (ext2)"), std::string::npos)
-        << engine.harness.log();
+    EXPECT_NE(engine.harness.log().find("This can't happen (ext2)"), std::string::npos) << engine.harness.log();
 }
 
-TEST(TexEngineNodes, UnknownWhatsitSubtypesCannotBeFreed) {
+TEST(TexEngineNodes, UnknownWhatsitSubtypesCannotBeFreed)
+{
     LoggedEngine engine;
     pointer w = get_node(small_node_size);
     type(w) = whatsit_node;
@@ -189,18 +199,22 @@ TEST(TexEngineNodes, UnknownWhatsitSubtypesCannotBeFreed) {
     EXPECT_NE(engine.harness.log().find("This can't happen (ext3)"), std::string::npos);
 }
 
-TEST(TexEngineNodes, NestOverflowsAtFortyLevels) {
+TEST(TexEngineNodes, NestOverflowsAtFortyLevels)
+{
     LoggedEngine engine;
     EXPECT_EQ(exit_code_of([] {
-                  for (int k = 0; k < 100; ++k) push_nest();
+                  for (int k = 0; k < 100; ++k)
+                      push_nest();
               }),
               1);
     EXPECT_NE(engine.harness.log().find("[semantic nest size=40]"), std::string::npos);
 }
 
-TEST(TexEngineErrors, TheHundredthErrorEndsTheRun) {
+TEST(TexEngineErrors, TheHundredthErrorEndsTheRun)
+{
     std::string source;
-    for (int k = 0; k < 120; ++k) source += "\\undefined ";
+    for (int k = 0; k < 120; ++k)
+        source += "\\undefined ";
     InitexHarness harness(source);
     int code = 0;
     try {
@@ -213,7 +227,8 @@ TEST(TexEngineErrors, TheHundredthErrorEndsTheRun) {
     EXPECT_EQ(history, fatal_error_stop);
 }
 
-TEST(TexEngineErrors, OverlongLineExceedsTheBuffer) {
+TEST(TexEngineErrors, OverlongLineExceedsTheBuffer)
+{
     InitexHarness harness(std::string(2100, 'a'));
     int code = 0;
     try {
@@ -225,7 +240,8 @@ TEST(TexEngineErrors, OverlongLineExceedsTheBuffer) {
     EXPECT_NE(harness.log().find("[buffer size=2000]"), std::string::npos) << harness.log();
 }
 
-TEST(TexEngineErrors, OverlongLineWithoutFormatStopsAtOnce) {
+TEST(TexEngineErrors, OverlongLineWithoutFormatStopsAtOnce)
+{
     InitexHarness harness(std::string(2100, 'a'));
     format_ident = 0;
     int code = 0;
@@ -239,13 +255,13 @@ TEST(TexEngineErrors, OverlongLineWithoutFormatStopsAtOnce) {
     EXPECT_EQ(harness.log().find("[buffer size=2000]"), std::string::npos);
 }
 
-TEST(TexEngineErrors, ReadingAStreamThatIsNotOpenIsFatalInBatchMode) {
+TEST(TexEngineErrors, ReadingAStreamThatIsNotOpenIsFatalInBatchMode)
+{
     LoggedEngine engine;
     EXPECT_EQ(exit_code_of([] { read_toks(5, null_cs); }), 1);
-    EXPECT_NE(engine.harness.log().find("*** (cannot \\read from terminal in nonstop modes)"),
-              std::string::npos)
+    EXPECT_NE(engine.harness.log().find("*** (cannot \\read from terminal in nonstop modes)"), std::string::npos)
         << engine.harness.log();
 }
 
-}  // namespace
-}  // namespace texwx
+} // namespace
+} // namespace texwx

@@ -8,14 +8,16 @@
 namespace texwx {
 namespace {
 
-std::string pool_text(str_number s) {
+std::string pool_text(str_number s)
+{
     std::string text;
     for (pool_pointer k = str_start[s]; k < str_start[s + 1]; ++k)
         text.push_back(static_cast<char>(str_pool[k]));
     return text;
 }
 
-TEST(TexEnginePool, AnchorsHaveTheirNumbers) {
+TEST(TexEnginePool, AnchorsHaveTheirNumbers)
+{
     InitexHarness harness("");
     const struct {
         str_number number;
@@ -54,7 +56,8 @@ TEST(TexEnginePool, AnchorsHaveTheirNumbers) {
         {1300, "ext4"},
         {1301, "output file name"},
     };
-    for (const auto& a : anchors) EXPECT_EQ(pool_text(a.number), a.text) << "string " << a.number;
+    for (const auto& a : anchors)
+        EXPECT_EQ(pool_text(a.number), a.text) << "string " << a.number;
     // The engine's own two strings sit between tex.web's and differ from each other.
     EXPECT_EQ(S("widechar"), 1284);
     EXPECT_EQ(S("widechar "), 1293);
@@ -62,15 +65,17 @@ TEST(TexEnginePool, AnchorsHaveTheirNumbers) {
     EXPECT_EQ(tex_pool_first + tex_pool_count - 1, 1301);
 }
 
-TEST(TexEnginePool, CharacterStringsArePrintableForms) {
+TEST(TexEnginePool, CharacterStringsArePrintableForms)
+{
     InitexHarness harness("");
     const struct {
         str_number number;
         const char* text;
-    } cases[] = {{0, "^^@"}, {1, "^^A"}, {13, "^^M"}, {31, "^^_"}, {32, " "}, {65, "A"},
+    } cases[] = {{0, "^^@"}, {1, "^^A"},   {13, "^^M"},   {31, "^^_"},   {32, " "},    {65, "A"},
                  {126, "~"}, {127, "^^?"}, {128, "^^80"}, {171, "^^ab"}, {255, "^^ff"}};
-    for (const auto& c : cases) EXPECT_EQ(pool_text(c.number), c.text) << "string " << c.number;
+    for (const auto& c : cases)
+        EXPECT_EQ(pool_text(c.number), c.text) << "string " << c.number;
 }
 
-}  // namespace
-}  // namespace texwx
+} // namespace
+} // namespace texwx

@@ -11,21 +11,27 @@ namespace {
 
 // The terminal line holds the text to scan; the log is open so errors can be read.
 struct ScanFixture {
-    explicit ScanFixture(const std::string& text) : harness("", text + "\\endtest") {
-        open_log_file();
-    }
+    explicit ScanFixture(const std::string& text) : harness("", text + "\\endtest") { open_log_file(); }
     InitexHarness harness;
 };
 
-TEST(TexEngineScan, IntegersInEveryRadix) {
+TEST(TexEngineScan, IntegersInEveryRadix)
+{
     const struct {
         const char* text;
         integer value;
         integer radix;
-    } cases[] = {{"0", 0, 10},           {"42", 42, 10},       {"-42", -42, 10},
-                 {"--42", 42, 10},       {"+ -7", -7, 10},     {"'777", 511, 8},
-                 {"\"7FFFFFFF", 2147483647, 16}, {"\"ff", 0, 16}, {"`a", 97, 0},
-                 {"`\\a", 97, 0},        {"2147483647", 2147483647, 10}};
+    } cases[] = {{"0", 0, 10},
+                 {"42", 42, 10},
+                 {"-42", -42, 10},
+                 {"--42", 42, 10},
+                 {"+ -7", -7, 10},
+                 {"'777", 511, 8},
+                 {"\"7FFFFFFF", 2147483647, 16},
+                 {"\"ff", 0, 16},
+                 {"`a", 97, 0},
+                 {"`\\a", 97, 0},
+                 {"2147483647", 2147483647, 10}};
     for (const auto& c : cases) {
         ScanFixture f(c.text);
         scan_int();
@@ -34,30 +40,44 @@ TEST(TexEngineScan, IntegersInEveryRadix) {
     }
 }
 
-TEST(TexEngineScan, TooBigNumberIsReportedAndClamped) {
+TEST(TexEngineScan, TooBigNumberIsReportedAndClamped)
+{
     ScanFixture f("2147483648");
     scan_int();
     EXPECT_EQ(cur_val, 2147483647);
     EXPECT_NE(f.harness.log().find("! Number too big."), std::string::npos) << f.harness.log();
 }
 
-TEST(TexEngineScan, MissingNumberIsZero) {
+TEST(TexEngineScan, MissingNumberIsZero)
+{
     ScanFixture f("x");
     scan_int();
     EXPECT_EQ(cur_val, 0);
     EXPECT_NE(f.harness.log().find("! Missing number, treated as zero."), std::string::npos);
 }
 
-TEST(TexEngineScan, DimensionsInEveryUnit) {
+TEST(TexEngineScan, DimensionsInEveryUnit)
+{
     const struct {
         const char* text;
         scaled value;
-    } cases[] = {{"1pt", 65536},       {"72.27pt", 4736287}, {"1in", 4736286},
-                 {"1pc", 786432},      {"1cm", 1864679},     {"10mm", 1864679},
-                 {"1mm", 186467},      {"1bp", 65781},       {"1dd", 70124},
-                 {"1cc", 841489},      {"1sp", 1},           {"-.5pt", -32768},
-                 {"1,5pt", 98304},     {"0.99999999pt", 65536}, {"16383.99999pt", 1073741823},
-                 {"2 true pt", 131072}, {"1 PT", 65536}};
+    } cases[] = {{"1pt", 65536},
+                 {"72.27pt", 4736287},
+                 {"1in", 4736286},
+                 {"1pc", 786432},
+                 {"1cm", 1864679},
+                 {"10mm", 1864679},
+                 {"1mm", 186467},
+                 {"1bp", 65781},
+                 {"1dd", 70124},
+                 {"1cc", 841489},
+                 {"1sp", 1},
+                 {"-.5pt", -32768},
+                 {"1,5pt", 98304},
+                 {"0.99999999pt", 65536},
+                 {"16383.99999pt", 1073741823},
+                 {"2 true pt", 131072},
+                 {"1 PT", 65536}};
     for (const auto& c : cases) {
         ScanFixture f(c.text);
         scan_normal_dimen();
@@ -65,7 +85,8 @@ TEST(TexEngineScan, DimensionsInEveryUnit) {
     }
 }
 
-TEST(TexEngineScan, TooLargeDimensionIsReportedAndClamped) {
+TEST(TexEngineScan, TooLargeDimensionIsReportedAndClamped)
+{
     for (const char* text : {"16384pt", "20000in", "-16384pt"}) {
         ScanFixture f(text);
         scan_normal_dimen();
@@ -74,15 +95,16 @@ TEST(TexEngineScan, TooLargeDimensionIsReportedAndClamped) {
     }
 }
 
-TEST(TexEngineScan, MissingUnitIsPoints) {
+TEST(TexEngineScan, MissingUnitIsPoints)
+{
     ScanFixture f("3 x");
     scan_normal_dimen();
     EXPECT_EQ(cur_val, 3 * unity);
-    EXPECT_NE(f.harness.log().find("! Illegal unit of measure (pt inserted)."),
-              std::string::npos);
+    EXPECT_NE(f.harness.log().find("! Illegal unit of measure (pt inserted)."), std::string::npos);
 }
 
-TEST(TexEngineScan, GlueWithStretchAndShrink) {
+TEST(TexEngineScan, GlueWithStretchAndShrink)
+{
     ScanFixture f("3pt plus 2fil minus 1fill");
     scan_glue(glue_val);
     pointer g = cur_val;
@@ -93,14 +115,18 @@ TEST(TexEngineScan, GlueWithStretchAndShrink) {
     EXPECT_EQ(shrink_order(g), fill);
 }
 
-TEST(TexEngineScan, CodesOutOfRangeBecomeZero) {
+TEST(TexEngineScan, CodesOutOfRangeBecomeZero)
+{
     const struct {
         void (*scan)();
         const char* text;
         integer value;
-    } cases[] = {{scan_eight_bit_int, "255", 255},   {scan_eight_bit_int, "256", 0},
-                 {scan_char_num, "-1", 0},           {scan_four_bit_int, "16", 0},
-                 {scan_fifteen_bit_int, "32767", 32767}, {scan_fifteen_bit_int, "32768", 0},
+    } cases[] = {{scan_eight_bit_int, "255", 255},
+                 {scan_eight_bit_int, "256", 0},
+                 {scan_char_num, "-1", 0},
+                 {scan_four_bit_int, "16", 0},
+                 {scan_fifteen_bit_int, "32767", 32767},
+                 {scan_fifteen_bit_int, "32768", 0},
                  {scan_twenty_seven_bit_int, "134217728", 0}};
     for (const auto& c : cases) {
         ScanFixture f(c.text);
@@ -109,7 +135,8 @@ TEST(TexEngineScan, CodesOutOfRangeBecomeZero) {
     }
 }
 
-TEST(TexEngineScan, KeywordsIgnoreCaseAndBackUp) {
+TEST(TexEngineScan, KeywordsIgnoreCaseAndBackUp)
+{
     ScanFixture f("PlUs minx");
     EXPECT_TRUE(scan_keyword(S("plus")));
     EXPECT_FALSE(scan_keyword(S("minus")));
@@ -117,7 +144,8 @@ TEST(TexEngineScan, KeywordsIgnoreCaseAndBackUp) {
     EXPECT_EQ(cur_chr, 'm');
 }
 
-TEST(TexEngineContext, LongLinesAreShownInTwoBoundedLines) {
+TEST(TexEngineContext, LongLinesAreShownInTwoBoundedLines)
+{
     std::string before(100, 'a');
     std::string after(100, '1');
     InitexHarness harness(before + "\\undefinedthing" + after);
@@ -137,13 +165,13 @@ TEST(TexEngineContext, LongLinesAreShownInTwoBoundedLines) {
     EXPECT_EQ(line2.substr(line2.size() - 3), "...");
 }
 
-TEST(TexEngineContext, ShortLinesAreShownWhole) {
+TEST(TexEngineContext, ShortLinesAreShownWhole)
+{
     InitexHarness harness("ab\\undefinedthing cd");
     harness.expand_all();
-    EXPECT_NE(harness.log().find("l.1 ab\\undefinedthing\n" + std::string(21, ' ') + " cd\n"),
-              std::string::npos)
+    EXPECT_NE(harness.log().find("l.1 ab\\undefinedthing\n" + std::string(21, ' ') + " cd\n"), std::string::npos)
         << harness.log();
 }
 
-}  // namespace
-}  // namespace texwx
+} // namespace
+} // namespace texwx

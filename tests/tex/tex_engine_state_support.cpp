@@ -32,9 +32,11 @@ std::map<std::string, std::string>& closed_outputs()
 std::string plain_name(const char* name)
 {
     std::string s = name ? name : "";
-    if (s == "TTY:") return s;
+    if (s == "TTY:")
+        return s;
     auto colon = s.find_last_of(':');
-    if (colon != std::string::npos) s = s.substr(colon + 1);
+    if (colon != std::string::npos)
+        s = s.substr(colon + 1);
     return s;
 }
 
@@ -55,10 +57,11 @@ public:
         std::string contents;
         if (!writing) {
             auto it = served().find(n);
-            if (it == served().end()) return nullptr;
+            if (it == served().end())
+                return nullptr;
             contents = it->second;
         } else if (n != "texput.dvi" && n != "texput.log") {
-            return nullptr;  // like the program's file set: only the run's own outputs
+            return nullptr; // like the program's file set: only the run's own outputs
         }
         auto m = std::ios_base::binary | (writing ? std::ios_base::out : std::ios_base::in);
         open_streams.push_back({n, writing, std::make_unique<std::stringstream>(contents, m)});
@@ -69,7 +72,8 @@ public:
     {
         for (auto it = open_streams.begin(); it != open_streams.end(); ++it) {
             if (it->stream.get() == stream) {
-                if (it->writing) closed_outputs()[it->name] = it->stream->str();
+                if (it->writing)
+                    closed_outputs()[it->name] = it->stream->str();
                 open_streams.erase(it);
                 return;
             }
@@ -89,14 +93,21 @@ TestFileSet& file_set()
 
 namespace engine_state_test {
 
-std::string cm_tfm_dir() { return "/usr/share/texlive/texmf-dist/fonts/tfm/public/cm/"; }
+std::string cm_tfm_dir()
+{
+    return "/usr/share/texlive/texmf-dist/fonts/tfm/public/cm/";
+}
 
-void serve_file(const std::string& name, const std::string& bytes) { served()[name] = bytes; }
+void serve_file(const std::string& name, const std::string& bytes)
+{
+    served()[name] = bytes;
+}
 
 bool serve_cm_tfm(const std::string& font)
 {
     std::ifstream in(cm_tfm_dir() + font + ".tfm", std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     serve_file(font + ".tfm", std::string(std::istreambuf_iterator<char>(in), {}));
     return true;
 }
@@ -104,7 +115,8 @@ bool serve_cm_tfm(const std::string& font)
 std::string written(const std::string& name)
 {
     for (auto& r : file_set().open_streams)
-        if (r.writing && r.name == name) return r.stream->str();
+        if (r.writing && r.name == name)
+            return r.stream->str();
     auto it = closed_outputs().find(name);
     return it == closed_outputs().end() ? std::string() : it->second;
 }
@@ -125,7 +137,8 @@ void start_engine()
     // INITEX's tables and string pool, without any primitive.
     initialize();
     initex_tables();
-    if (!get_strings_started()) throw std::runtime_error("the string pool is too small");
+    if (!get_strings_started())
+        throw std::runtime_error("the string pool is too small");
     init_str_ptr = str_ptr;
     init_pool_ptr = pool_ptr;
     fix_date_and_time();
@@ -169,7 +182,8 @@ std::string take_log()
 
 str_number make_tex_string(const std::string& text)
 {
-    for (char c : text) append_char(static_cast<unsigned char>(c));
+    for (char c : text)
+        append_char(static_cast<unsigned char>(c));
     return make_string();
 }
 
@@ -195,11 +209,14 @@ pointer glue_node_of(scaled w, scaled st, int st_order, scaled sh, int sh_order)
     shrink(g) = sh;
     shrink_order(g) = quarterword(sh_order);
     pointer p = new_glue(g);
-    glue_ref_count(g) = null;  // new_glue added a reference; the spec now has one owner
+    glue_ref_count(g) = null; // new_glue added a reference; the spec now has one owner
     return p;
 }
 
-pointer kern_node_of(scaled w) { return new_kern(w); }
+pointer kern_node_of(scaled w)
+{
+    return new_kern(w);
+}
 
 pointer rule_node_of(scaled w, scaled h, scaled d)
 {
@@ -212,7 +229,8 @@ pointer rule_node_of(scaled w, scaled h, scaled d)
 
 pointer chain(const std::vector<pointer>& nodes)
 {
-    for (std::size_t k = 0; k + 1 < nodes.size(); ++k) link(nodes[k]) = nodes[k + 1];
+    for (std::size_t k = 0; k + 1 < nodes.size(); ++k)
+        link(nodes[k]) = nodes[k + 1];
     return nodes.empty() ? null : nodes.front();
 }
 
@@ -227,7 +245,8 @@ std::string finish_dvi()
         }
         decr(cur_s);
     }
-    if (total_pages == 0) return std::string();
+    if (total_pages == 0)
+        return std::string();
     dvi_out(post);
     dvi_four(last_bop);
     last_bop = dvi_offset + dvi_ptr - 5;
@@ -242,7 +261,8 @@ std::string finish_dvi()
     dvi_out((total_pages / 256) % 256);
     dvi_out(total_pages % 256);
     for (integer f = font_ptr; f > font_base; --f)
-        if (font_used[f]) dvi_font_def(internal_font_number(f));
+        if (font_used[f])
+            dvi_font_def(internal_font_number(f));
     dvi_out(post_post);
     dvi_four(last_bop);
     dvi_out(id_byte);
@@ -251,10 +271,12 @@ std::string finish_dvi()
         dvi_out(223);
         decr(k);
     }
-    if (dvi_limit == half_buf) write_dvi(half_buf, dvi_buf_size - 1);
-    if (dvi_ptr > 0) write_dvi(0, dvi_ptr - 1);
+    if (dvi_limit == half_buf)
+        write_dvi(half_buf, dvi_buf_size - 1);
+    if (dvi_ptr > 0)
+        write_dvi(0, dvi_ptr - 1);
     b_close(dvi_file);
     return written("texput.dvi");
 }
 
-}  // namespace engine_state_test
+} // namespace engine_state_test

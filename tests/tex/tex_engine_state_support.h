@@ -54,4 +54,4 @@ pointer chain(const std::vector<pointer>& nodes);
 // the whole DVI file.
 std::string finish_dvi();
 
-}  // namespace engine_state_test
+} // namespace engine_state_test

@@ -97,8 +97,8 @@ TEST(TexFilesLayerFormat, ReadsIntegersRealsCharactersAndArrays)
     EXPECT_FLOAT_EQ(r, 2.5f);
     EXPECT_EQ(c, ' ');
     EXPECT_EQ(std::string(chars, 5), "xyz  ");
-    EXPECT_EQ(chars[5], '#');       // nothing beyond the array's bounds
-    EXPECT_EQ(f.window[0], '\n');   // the character that ended the array
+    EXPECT_EQ(chars[5], '#');     // nothing beyond the array's bounds
+    EXPECT_EQ(f.window[0], '\n'); // the character that ended the array
     // The line feed of the format skipped "abc"; a line feed read by %c is a blank.
     texio_read(f, "%c", &c);
     EXPECT_EQ(c, ' ');
@@ -130,15 +130,11 @@ TEST(TexFilesLayerFormat, WindowIsFilledLazilyAfterReset)
     struct Case {
         const char* text;
         bool eof_at_start;
-        const char* lines;  // the lines read the way the engine reads them, joined by "|"
+        const char* lines; // the lines read the way the engine reads them, joined by "|"
     };
     const Case cases[] = {
-        {"", true, ""},
-        {"a", false, "a"},
-        {"a\n", false, "a"},
-        {"a\nb", false, "a|b"},
-        {"\n\n", false, "|"},
-        {"one\ntwo\n", false, "one|two"},
+        {"", true, ""},         {"a", false, "a"},    {"a\n", false, "a"},
+        {"a\nb", false, "a|b"}, {"\n\n", false, "|"}, {"one\ntwo\n", false, "one|two"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -167,5 +163,5 @@ TEST(TexFilesLayerFormat, WindowIsFilledLazilyAfterReset)
     }
 }
 
-}  // namespace
-}  // namespace texwx
+} // namespace
+} // namespace texwx

@@ -14,17 +14,29 @@
 namespace texwx {
 namespace {
 
-TEST(TexFilesLayer, RoundHalvesAwayFromZero) {
+TEST(TexFilesLayer, RoundHalvesAwayFromZero)
+{
     const struct {
         float x;
         int r;
-    } cases[] = {{2.5f, 3}, {-2.5f, -3}, {2.49f, 2}, {-0.4f, 0}, {0.0f, 0}, {1e12f, 2147483647},
-                 {-1e12f, -2147483647 - 1}, {0.49999997f, 0}, {-0.49999997f, 0},
-                 {8388609.0f, 8388609}, {1.5f, 2}, {-1.5f, -2}};
-    for (const auto& c : cases) EXPECT_EQ(texio_round(c.x), c.r) << c.x;
+    } cases[] = {{2.5f, 3},
+                 {-2.5f, -3},
+                 {2.49f, 2},
+                 {-0.4f, 0},
+                 {0.0f, 0},
+                 {1e12f, 2147483647},
+                 {-1e12f, -2147483647 - 1},
+                 {0.49999997f, 0},
+                 {-0.49999997f, 0},
+                 {8388609.0f, 8388609},
+                 {1.5f, 2},
+                 {-1.5f, -2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(texio_round(c.x), c.r) << c.x;
 }
 
-TEST(TexFilesLayer, NamesDropTrailingBlanks) {
+TEST(TexFilesLayer, NamesDropTrailingBlanks)
+{
     char field[41];
     std::memset(field, ' ', sizeof field);
     std::memcpy(field + 1, "texput.tex", 10);
@@ -33,7 +45,8 @@ TEST(TexFilesLayer, NamesDropTrailingBlanks) {
     EXPECT_STREQ(texio_name(1, 40, field), "");
 }
 
-TEST(TexFilesLayer, NameRingWrapsAround) {
+TEST(TexFilesLayer, NameRingWrapsAround)
+{
     char field[41];
     std::memset(field, 'a', sizeof field);
     const char* first = nullptr;
@@ -41,15 +54,19 @@ TEST(TexFilesLayer, NameRingWrapsAround) {
     // 41 bytes per name: the ring of 4096 bytes wraps within 100 names.
     for (int k = 0; k < 100; ++k) {
         const char* p = texio_name(1, 40, field);
-        if (first == nullptr) first = p;
-        if (k > 0 && p < first) wrapped = p;
-        if (wrapped == nullptr && k > 0 && p == first) wrapped = p;
+        if (first == nullptr)
+            first = p;
+        if (k > 0 && p < first)
+            wrapped = p;
+        if (wrapped == nullptr && k > 0 && p == first)
+            wrapped = p;
     }
     ASSERT_NE(wrapped, nullptr);
     EXPECT_EQ(std::strlen(wrapped), 40u);
 }
 
-TEST(TexFilesLayer, FileSetKnowsOnlyTheRunsFiles) {
+TEST(TexFilesLayer, FileSetKnowsOnlyTheRunsFiles)
+{
     tex_set_format_bytes("FMT");
     tex_set_source_text("SRC\n");
     tex_begin_run_streams();
@@ -68,11 +85,13 @@ TEST(TexFilesLayer, FileSetKnowsOnlyTheRunsFiles) {
     for (const auto& c : cases) {
         std::basic_ios<char>* s = open_tex_file(c.name, c.mode | texio_mode_binary);
         EXPECT_EQ(s != nullptr, c.opens) << c.name;
-        if (s) close_tex_file(s);
+        if (s)
+            close_tex_file(s);
     }
 }
 
-TEST(TexFilesLayer, RunStreamsGoOnlyToTheEnginesOwnFirstOpens) {
+TEST(TexFilesLayer, RunStreamsGoOnlyToTheEnginesOwnFirstOpens)
+{
     tex_begin_run_streams();
     // Opens that are not the engine's DVI or log file (an \openout of the same name,
     // a direct open) never get the run's streams.
@@ -103,7 +122,8 @@ TEST(TexFilesLayer, RunStreamsGoOnlyToTheEnginesOwnFirstOpens) {
     texio_close(dvi_file);
 }
 
-TEST(TexFilesLayer, WritesGoToTheRunStreams) {
+TEST(TexFilesLayer, WritesGoToTheRunStreams)
+{
     tex_begin_run_streams();
     TexFile& log = log_file;
     texio_rewrite(log, 1, "texput.log");
@@ -121,7 +141,8 @@ TEST(TexFilesLayer, WritesGoToTheRunStreams) {
     texio_write(terminal, "ignored");
 }
 
-TEST(TexFilesLayer, ReadingFollowsPascalWindows) {
+TEST(TexFilesLayer, ReadingFollowsPascalWindows)
+{
     tex_set_source_text("ab\ncd");
     TexFile f;
     texio_reset(f, 1, "texput.tex");
@@ -149,7 +170,8 @@ TEST(TexFilesLayer, ReadingFollowsPascalWindows) {
 
 // A whole line at once steps through exactly what eoln and get would: it stops on the
 // line end, on the first character that does not fit, or at the end of the file.
-TEST(TexFilesLayer, ReadLineStopsAtTheLineEndTheRoomOrTheEnd) {
+TEST(TexFilesLayer, ReadLineStopsAtTheLineEndTheRoomOrTheEnd)
+{
     tex_set_source_text("abc\ndefgh\n\nxy");
     TexFile f;
     texio_reset(f, 1, "texput.tex");
@@ -166,10 +188,10 @@ TEST(TexFilesLayer, ReadLineStopsAtTheLineEndTheRoomOrTheEnd) {
     ASSERT_EQ(texio_read_line(f, line, 16), 2);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(line), 2), "gh");
     texio_get(f, f.window, 1);
-    EXPECT_EQ(texio_read_line(f, line, 16), 0);  // an empty line
+    EXPECT_EQ(texio_read_line(f, line, 16), 0); // an empty line
     EXPECT_TRUE(texio_eoln(f));
     texio_get(f, f.window, 1);
-    ASSERT_EQ(texio_read_line(f, line, 16), 2);  // the last line has no line end
+    ASSERT_EQ(texio_read_line(f, line, 16), 2); // the last line has no line end
     EXPECT_EQ(std::string(reinterpret_cast<char*>(line), 2), "xy");
     EXPECT_TRUE(texio_eoln(f));
     EXPECT_TRUE(texio_eof(f));
@@ -179,21 +201,19 @@ TEST(TexFilesLayer, ReadLineStopsAtTheLineEndTheRoomOrTheEnd) {
 
 // The runner hands the source over as head, body and tail without joining them: the
 // engine must read them as one text, lines running across the joins, empty parts skipped.
-TEST(TexFilesLayer, SourceInPartsReadsAsOneText) {
+TEST(TexFilesLayer, SourceInPartsReadsAsOneText)
+{
     const struct {
         const char* head;
         const char* body;
         const char* tail;
-    } cases[] = {{"", "ab\ncd", "\n\\bye\n"},
-                 {"\\hsize=70mm\n", "", "\n"},
-                 {"a", "b\nc", "d"},
-                 {"", "", ""}};
+    } cases[] = {{"", "ab\ncd", "\n\\bye\n"}, {"\\hsize=70mm\n", "", "\n"}, {"a", "b\nc", "d"}, {"", "", ""}};
     for (const auto& c : cases) {
         const std::string whole = std::string(c.head) + c.body + c.tail;
         tex_set_source_text(c.head, c.body, c.tail);
         TexFile f;
         texio_reset(f, 1, "texput.tex");
-        if (texio_failed(f)) {  // an empty file may fail to open, as a single empty text does
+        if (texio_failed(f)) { // an empty file may fail to open, as a single empty text does
             EXPECT_TRUE(whole.empty());
             continue;
         }
@@ -202,7 +222,8 @@ TEST(TexFilesLayer, SourceInPartsReadsAsOneText) {
         while (!texio_eof(f)) {
             const int n = texio_read_line(f, line, 64);
             read.append(reinterpret_cast<char*>(line), static_cast<std::size_t>(n));
-            if (texio_eof(f)) break;
+            if (texio_eof(f))
+                break;
             read.push_back(static_cast<char>(f.window[0]));
             texio_get(f, f.window, 1);
         }
@@ -212,13 +233,15 @@ TEST(TexFilesLayer, SourceInPartsReadsAsOneText) {
 }
 
 // The DVI is taken out of its stream whole, once; a large one keeps every byte.
-TEST(TexFilesLayer, DviIsTakenWholeOnce) {
+TEST(TexFilesLayer, DviIsTakenWholeOnce)
+{
     for (const std::size_t size : {std::size_t(0), std::size_t(5), std::size_t(3) << 20}) {
         tex_begin_run_streams();
         texio_rewrite(dvi_file, 1, "texput.dvi");
         ASSERT_FALSE(texio_failed(dvi_file));
         std::string expected(size, '\0');
-        for (std::size_t i = 0; i < size; ++i) expected[i] = static_cast<char>(i * 7 + i / 251);
+        for (std::size_t i = 0; i < size; ++i)
+            expected[i] = static_cast<char>(i * 7 + i / 251);
         for (std::size_t at = 0; at < size; at += 400)
             texio_write_bytes(dvi_file, expected.data() + at, std::min<std::size_t>(400, size - at));
         texio_close(dvi_file);
@@ -227,7 +250,8 @@ TEST(TexFilesLayer, DviIsTakenWholeOnce) {
     }
 }
 
-TEST(TexFilesLayer, EmptyFileIsAtItsEndAtOnce) {
+TEST(TexFilesLayer, EmptyFileIsAtItsEndAtOnce)
+{
     tex_set_source_text("");
     TexFile f;
     texio_reset(f, 1, "texput.tex");
@@ -237,9 +261,13 @@ TEST(TexFilesLayer, EmptyFileIsAtItsEndAtOnce) {
 }
 
 int hook_count = 0;
-void counting_hook() { ++hook_count; }
+void counting_hook()
+{
+    ++hook_count;
+}
 
-TEST(TexFilesLayer, GetNextHookIsReplaceable) {
+TEST(TexFilesLayer, GetNextHookIsReplaceable)
+{
     hook_count = 0;
     call_get_next_hook();
     EXPECT_EQ(hook_count, 0);
@@ -252,7 +280,8 @@ TEST(TexFilesLayer, GetNextHookIsReplaceable) {
     EXPECT_EQ(hook_count, 2);
 }
 
-TEST(TexFilesLayer, ExitThrowsTheCode) {
+TEST(TexFilesLayer, ExitThrowsTheCode)
+{
     int code = 0;
     try {
         tex_throw_exit(3);
@@ -262,5 +291,5 @@ TEST(TexFilesLayer, ExitThrowsTheCode) {
     EXPECT_EQ(code, 3);
 }
 
-}  // namespace
-}  // namespace texwx
+} // namespace
+} // namespace texwx

@@ -19,8 +19,8 @@ using namespace engine_state_test;
 // One character of a property list as tftopl writes it.
 struct PlChar {
     double wd = 0, ht = 0, dp = 0, ic = 0;
-    std::vector<std::pair<int, int>> ligs;      // next char -> ligature char
-    std::vector<std::pair<int, double>> kerns;  // next char -> kern
+    std::vector<std::pair<int, int>> ligs;     // next char -> ligature char
+    std::vector<std::pair<int, double>> kerns; // next char -> kern
 };
 
 struct PlFont {
@@ -35,7 +35,8 @@ int read_code(std::istringstream& in)
 {
     std::string kind, value;
     in >> kind >> value;
-    if (kind == "C") return static_cast<unsigned char>(value[0]);
+    if (kind == "C")
+        return static_cast<unsigned char>(value[0]);
     return std::stoi(value, nullptr, 8);
 }
 
@@ -43,7 +44,8 @@ double read_real(std::istringstream& in)
 {
     std::string r, value;
     in >> r >> value;
-    while (!value.empty() && value.back() == ')') value.pop_back();
+    while (!value.empty() && value.back() == ')')
+        value.pop_back();
     return std::stod(value);
 }
 
@@ -56,37 +58,50 @@ PlFont parse_pl(const std::string& text)
     bool in_dimen = false;
     while (std::getline(lines, line)) {
         std::size_t start = line.find_first_not_of(' ');
-        if (start == std::string::npos) continue;
+        if (start == std::string::npos)
+            continue;
         std::istringstream in(line.substr(start));
         std::string word;
         in >> word;
-        if (word == "(DESIGNSIZE") font.design_size = read_real(in);
+        if (word == "(DESIGNSIZE")
+            font.design_size = read_real(in);
         else if (word == "(CHECKSUM") {
             std::string o, value;
             in >> o >> value;
             font.checksum = std::stoul(value, nullptr, 8);
-        } else if (word == "(FONTDIMEN") in_dimen = true;
-        else if (word == "(LIGTABLE") in_dimen = false;
-        else if (in_dimen && word.size() > 1 && word[0] == '(') font.dimens[word.substr(1)] = read_real(in);
+        } else if (word == "(FONTDIMEN")
+            in_dimen = true;
+        else if (word == "(LIGTABLE")
+            in_dimen = false;
+        else if (in_dimen && word.size() > 1 && word[0] == '(')
+            font.dimens[word.substr(1)] = read_real(in);
         else if (word == "(CHARACTER") {
             in_dimen = false;
             cur = &font.chars[read_code(in)];
-        } else if (cur && word == "(CHARWD") cur->wd = read_real(in);
-        else if (cur && word == "(CHARHT") cur->ht = read_real(in);
-        else if (cur && word == "(CHARDP") cur->dp = read_real(in);
-        else if (cur && word == "(CHARIC") cur->ic = read_real(in);
+        } else if (cur && word == "(CHARWD")
+            cur->wd = read_real(in);
+        else if (cur && word == "(CHARHT")
+            cur->ht = read_real(in);
+        else if (cur && word == "(CHARDP")
+            cur->dp = read_real(in);
+        else if (cur && word == "(CHARIC")
+            cur->ic = read_real(in);
         else if (cur && (word == "(LIG" || word == "(KRN")) {
             // A program may name the same next character twice; the first step wins.
             int next = read_code(in);
             bool seen = false;
-            for (auto& l : cur->ligs) seen = seen || l.first == next;
-            for (auto& k : cur->kerns) seen = seen || k.first == next;
+            for (auto& l : cur->ligs)
+                seen = seen || l.first == next;
+            for (auto& k : cur->kerns)
+                seen = seen || k.first == next;
             if (word == "(LIG") {
                 int lig = read_code(in);
-                if (!seen) cur->ligs.emplace_back(next, lig);
+                if (!seen)
+                    cur->ligs.emplace_back(next, lig);
             } else {
                 double kern = read_real(in);
-                if (!seen) cur->kerns.emplace_back(next, kern);
+                if (!seen)
+                    cur->kerns.emplace_back(next, kern);
             }
         }
     }
@@ -98,7 +113,8 @@ PlFont parse_pl(const std::string& text)
 std::optional<four_quarters> lig_kern_step(internal_font_number f, int c, int next)
 {
     four_quarters ci = char_info(f, c);
-    if (char_tag(ci) != lig_tag) return std::nullopt;
+    if (char_tag(ci) != lig_tag)
+        return std::nullopt;
     integer a = lig_kern_start(f, ci);
     four_quarters q = font_info[a].qqqq;
     if (skip_byte(q) > stop_flag()) {
@@ -106,8 +122,10 @@ std::optional<four_quarters> lig_kern_step(internal_font_number f, int c, int ne
         q = font_info[a].qqqq;
     }
     for (;;) {
-        if (next_char(q) == next && skip_byte(q) <= stop_flag()) return q;
-        if (skip_byte(q) >= stop_flag()) return std::nullopt;
+        if (next_char(q) == next && skip_byte(q) <= stop_flag())
+            return q;
+        if (skip_byte(q) >= stop_flag())
+            return std::nullopt;
         a = a + skip_byte(q) + 1;
         q = font_info[a].qqqq;
     }
@@ -118,7 +136,8 @@ protected:
     void SetUp() override
     {
         start_engine();
-        if (!serve_cm_tfm("cmr10")) GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
+        if (!serve_cm_tfm("cmr10"))
+            GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
     }
 };
 
@@ -132,20 +151,20 @@ TEST_F(FontLoading, Cmr10MatchesTftopl)
     internal_font_number f = load_font("cmr10");
     ASSERT_EQ(f, 1);
     EXPECT_EQ(font_ptr, 1);
-    const double unit = expected.design_size * 65536.0;  // sp per design-size unit
+    const double unit = expected.design_size * 65536.0; // sp per design-size unit
     // tftopl rounds to six decimals (up to 1/3 sp here) and TeX truncates the
     // product (under 1 sp), so values agree within 1.5 sp.
     const double tol = 1.5;
     EXPECT_EQ(font_dsize[f], integer(std::lround(unit)));
     EXPECT_EQ(font_size[f], font_dsize[f]);
-    unsigned long check = (unsigned long)font_check[f].b0 << 24 | (unsigned long)font_check[f].b1 << 16
-                          | (unsigned long)font_check[f].b2 << 8 | font_check[f].b3;
+    unsigned long check = (unsigned long)font_check[f].b0 << 24 | (unsigned long)font_check[f].b1 << 16 |
+                          (unsigned long)font_check[f].b2 << 8 | font_check[f].b3;
     EXPECT_EQ(check, expected.checksum);
 
     // Parameters: slant is a pure number, the others scale with the size.
     const std::vector<std::pair<std::string, int>> params = {
-        {"SLANT", slant_code},   {"SPACE", space_code},   {"STRETCH", space_stretch_code},
-        {"SHRINK", space_shrink_code}, {"XHEIGHT", x_height_code}, {"QUAD", quad_code},
+        {"SLANT", slant_code},           {"SPACE", space_code},      {"STRETCH", space_stretch_code},
+        {"SHRINK", space_shrink_code},   {"XHEIGHT", x_height_code}, {"QUAD", quad_code},
         {"EXTRASPACE", extra_space_code}};
     EXPECT_EQ(font_params[f], 7);
     for (const auto& [name, code] : params) {
@@ -160,7 +179,8 @@ TEST_F(FontLoading, Cmr10MatchesTftopl)
         four_quarters ci = char_info(f, c);
         auto it = expected.chars.find(c);
         ASSERT_EQ(char_exists(ci), it != expected.chars.end()) << "char " << c;
-        if (it == expected.chars.end()) continue;
+        if (it == expected.chars.end())
+            continue;
         const PlChar& pc = it->second;
         integer hd = height_depth(ci);
         EXPECT_NEAR(char_width(f, ci), pc.wd * unit, tol) << "width of " << c;
@@ -268,7 +288,7 @@ TEST_F(FontLoading, DamagedMetricFilesAreRefused)
 TEST_F(FontLoading, FullFontTableIsReported)
 {
     load_font("cmr10");
-    font_ptr = font_max;  // pretend every slot is taken
+    font_ptr = font_max; // pretend every slot is taken
     EXPECT_EQ(load_font("cmr10"), null_font);
     EXPECT_NE(take_log().find("=cmr10 not loaded: Not enough room left"), std::string::npos);
 }
@@ -288,4 +308,4 @@ TEST_F(FontLoading, NewCharacterOfAMissingCharacter)
     EXPECT_NE(take_log().find("Missing character: There is no ^^c8 in font cmr10!"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

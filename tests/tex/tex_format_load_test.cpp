@@ -23,19 +23,19 @@ TEST(FormatLayout, StartsWithTheCheckWordAndTheConstants)
     const std::string& f = plain_format();
     ASSERT_GE(f.size(), 24u);
     EXPECT_EQ(format_word(f, 0), 528022900);
-    EXPECT_EQ(format_word(f, 1), 0);      // mem_bot
-    EXPECT_EQ(format_word(f, 2), 60000);  // mem_top
-    EXPECT_EQ(format_word(f, 3), 6106);   // eqtb_size
-    EXPECT_EQ(format_word(f, 4), 1777);   // hash_prime
-    EXPECT_EQ(format_word(f, 5), 307);    // hyph_size
-    EXPECT_EQ(format_word(f, f.size() / 4 - 1), 69069);  // the closing check word
+    EXPECT_EQ(format_word(f, 1), 0);                    // mem_bot
+    EXPECT_EQ(format_word(f, 2), 60000);                // mem_top
+    EXPECT_EQ(format_word(f, 3), 6106);                 // eqtb_size
+    EXPECT_EQ(format_word(f, 4), 1777);                 // hash_prime
+    EXPECT_EQ(format_word(f, 5), 307);                  // hyph_size
+    EXPECT_EQ(format_word(f, f.size() / 4 - 1), 69069); // the closing check word
     EXPECT_EQ(f.size() % 4, 0u);
 }
 
 struct Damage {
     const char* name;
     std::function<void(std::string&)> apply;
-    const char* message;  // a line before the fatal one, or empty
+    const char* message; // a line before the fatal one, or empty
 };
 
 class DamagedFormat : public ::testing::TestWithParam<Damage> {};
@@ -53,30 +53,31 @@ TEST_P(DamagedFormat, IsRefusedWithTheFatalFormatLine)
     EXPECT_TRUE(run.log.empty());
 }
 
-std::size_t words(const std::string& f) { return f.size() / 4; }
+std::size_t words(const std::string& f)
+{
+    return f.size() / 4;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, DamagedFormat,
-    ::testing::Values(
-        Damage{"bad_first_word", [](std::string& f) { set_format_word(f, 0, 117275187); }, ""},
-        Damage{"mem_bot", [](std::string& f) { set_format_word(f, 1, 1); }, ""},
-        Damage{"mem_top_30000", [](std::string& f) { set_format_word(f, 2, 30000); }, ""},
-        Damage{"eqtb_size", [](std::string& f) { set_format_word(f, 3, 6105); }, ""},
-        Damage{"hash_prime", [](std::string& f) { set_format_word(f, 4, 1009); }, ""},
-        Damage{"hyph_size", [](std::string& f) { set_format_word(f, 5, 607); }, ""},
-        Damage{"pool_too_large", [](std::string& f) { set_format_word(f, 6, 32001); },
-               "---! Must increase the string pool size\n"},
-        Damage{"too_many_strings", [](std::string& f) { set_format_word(f, 7, 3001); },
-               "---! Must increase the max strings\n"},
-        Damage{"negative_pool", [](std::string& f) { set_format_word(f, 6, -1); }, ""},
-        Damage{"closing_word_69070",
-               [](std::string& f) { set_format_word(f, words(f) - 1, 69070); }, ""},
-        Damage{"closing_word_missing", [](std::string& f) { f.resize(f.size() - 4); }, ""},
-        Damage{"cut_in_half", [](std::string& f) { f.resize(f.size() / 2); }, ""},
-        Damage{"cut_inside_a_word", [](std::string& f) { f.resize(f.size() - 2); }, ""},
-        Damage{"empty", [](std::string& f) { f.clear(); }, ""},
-        // Checks beyond the counts: a string that starts before the one before it.
-        Damage{"strings_out_of_order", [](std::string& f) { set_format_word(f, 8 + 300, 5); }, ""}),
+    ::testing::Values(Damage{"bad_first_word", [](std::string& f) { set_format_word(f, 0, 117275187); }, ""},
+                      Damage{"mem_bot", [](std::string& f) { set_format_word(f, 1, 1); }, ""},
+                      Damage{"mem_top_30000", [](std::string& f) { set_format_word(f, 2, 30000); }, ""},
+                      Damage{"eqtb_size", [](std::string& f) { set_format_word(f, 3, 6105); }, ""},
+                      Damage{"hash_prime", [](std::string& f) { set_format_word(f, 4, 1009); }, ""},
+                      Damage{"hyph_size", [](std::string& f) { set_format_word(f, 5, 607); }, ""},
+                      Damage{"pool_too_large", [](std::string& f) { set_format_word(f, 6, 32001); },
+                             "---! Must increase the string pool size\n"},
+                      Damage{"too_many_strings", [](std::string& f) { set_format_word(f, 7, 3001); },
+                             "---! Must increase the max strings\n"},
+                      Damage{"negative_pool", [](std::string& f) { set_format_word(f, 6, -1); }, ""},
+                      Damage{"closing_word_69070", [](std::string& f) { set_format_word(f, words(f) - 1, 69070); }, ""},
+                      Damage{"closing_word_missing", [](std::string& f) { f.resize(f.size() - 4); }, ""},
+                      Damage{"cut_in_half", [](std::string& f) { f.resize(f.size() / 2); }, ""},
+                      Damage{"cut_inside_a_word", [](std::string& f) { f.resize(f.size() - 2); }, ""},
+                      Damage{"empty", [](std::string& f) { f.clear(); }, ""},
+                      // Checks beyond the counts: a string that starts before the one before it.
+                      Damage{"strings_out_of_order", [](std::string& f) { set_format_word(f, 8 + 300, 5); }, ""}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 // Where the tail sections of the plain format lie, found from its end: the hyphenation
@@ -91,7 +92,7 @@ struct PlainLayout {
     explicit PlainLayout(const std::string& f)
     {
         const std::size_t n = f.size() / 4;
-        ops = format_word(f, n - 4);                  // the count of language 0's ops
+        ops = format_word(f, n - 4); // the count of language 0's ops
         ops_base = n - 5 - 3 * static_cast<std::size_t>(ops);
         // trie_op_ptr, then before it the trie's 6076 words and trie_max; before
         // those the 14 exceptions (3 words each) after hyph_count.
@@ -109,12 +110,12 @@ TEST(FormatLoading, TheTestLayoutOfThePlainFormatHolds)
     const std::string& f = plain_format();
     PlainLayout at(f);
     EXPECT_EQ(at.ops, 181);
-    EXPECT_EQ(format_word(f, at.ops_base - 1), 181);                   // trie_op_ptr
-    EXPECT_EQ(format_word(f, at.ops_base - 2 - 6076), 6075);           // trie_max
-    EXPECT_EQ(format_word(f, at.hyph_count), 14);                      // hyph_count
-    EXPECT_EQ(format_word(f, at.fonts - 1), 50);                       // font_ptr
-    EXPECT_EQ(format_word(f, at.font(1, 8)), 0);                       // cmr10's bc
-    EXPECT_EQ(format_word(f, at.font(1, 9)), 127);                     // cmr10's ec
+    EXPECT_EQ(format_word(f, at.ops_base - 1), 181);         // trie_op_ptr
+    EXPECT_EQ(format_word(f, at.ops_base - 2 - 6076), 6075); // trie_max
+    EXPECT_EQ(format_word(f, at.hyph_count), 14);            // hyph_count
+    EXPECT_EQ(format_word(f, at.fonts - 1), 50);             // font_ptr
+    EXPECT_EQ(format_word(f, at.font(1, 8)), 0);             // cmr10's bc
+    EXPECT_EQ(format_word(f, at.font(1, 9)), 127);           // cmr10's ec
 }
 
 struct ContentDamage {
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](std::string& f, const PlainLayout& at) { set_format_word(f, at.font(1, 9), 255); }},
         ContentDamage{"font_name_past_the_strings",
                       [](std::string& f, const PlainLayout& at) {
-                          set_format_word(f, at.font(1, 6), format_word(f, 7));  // str_ptr itself
+                          set_format_word(f, at.font(1, 6), format_word(f, 7)); // str_ptr itself
                       }},
         ContentDamage{"font_params_past_font_memory",
                       [](std::string& f, const PlainLayout& at) { set_format_word(f, at.font(50, 3), 60000); }},
@@ -209,7 +210,6 @@ TEST_P(FormatSweep, DamagedWordsAreRefusedOrHarmless)
     EXPECT_GT(refused + loaded, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, FormatSweep,
-                         ::testing::Values(-1, 0x7FFFFFFF, 0xFFFF, 0x00FF00FF, 0x3FFF3FFF, 59999));
+INSTANTIATE_TEST_SUITE_P(Values, FormatSweep, ::testing::Values(-1, 0x7FFFFFFF, 0xFFFF, 0x00FF00FF, 0x3FFF3FFF, 59999));
 
-}  // namespace
+} // namespace

@@ -13,15 +13,18 @@ namespace {
 
 const std::string texmf = "/usr/share/texlive/texmf-dist";
 
-std::filesystem::path texfmt() { return qmtest::binary_dir() / "bin" / "texfmt"; }
+std::filesystem::path texfmt()
+{
+    return qmtest::binary_dir() / "bin" / "texfmt";
+}
 
 qmtest::RunResult run_texfmt(const std::filesystem::path& dir, const std::string& driver_text,
                              const std::string& out = "out.fmt")
 {
     qmtest::write_file(dir / "plain.ini", driver_text);
     return qmtest::run_program({texfmt().string(), "--path", texmf + "/tex/plain/base", "--path",
-                                texmf + "/tex/generic/hyphen", "--path", texmf + "/fonts/tfm/public/cm",
-                                "--path", texmf + "/fonts/tfm/public/knuth-lib", "-o", (dir / out).string(),
+                                texmf + "/tex/generic/hyphen", "--path", texmf + "/fonts/tfm/public/cm", "--path",
+                                texmf + "/fonts/tfm/public/knuth-lib", "-o", (dir / out).string(),
                                 (dir / "plain.ini").string()},
                                dir);
 }
@@ -34,9 +37,11 @@ struct Counts {
 long number_before(const std::string& log, const std::string& phrase)
 {
     std::size_t at = log.find(phrase);
-    if (at == std::string::npos || at == 0) return -1;
+    if (at == std::string::npos || at == 0)
+        return -1;
     std::size_t begin = at;
-    while (begin > 0 && std::isdigit(static_cast<unsigned char>(log[begin - 1]))) --begin;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(log[begin - 1])))
+        --begin;
     return begin == at ? -1 : std::stol(log.substr(begin, at - begin));
 }
 
@@ -44,10 +49,12 @@ long number_before(const std::string& log, const std::string& phrase)
 long number_after_phrase(const std::string& log, const std::string& phrase)
 {
     std::size_t at = log.find(phrase);
-    if (at == std::string::npos) return -1;
+    if (at == std::string::npos)
+        return -1;
     at += phrase.size();
     std::size_t end = at;
-    while (end < log.size() && std::isdigit(static_cast<unsigned char>(log[end]))) ++end;
+    while (end < log.size() && std::isdigit(static_cast<unsigned char>(log[end])))
+        ++end;
     return end == at ? -1 : std::stol(log.substr(at, end - at));
 }
 
@@ -60,7 +67,8 @@ Counts counts_of(const std::string& log)
     c.exceptions = number_before(log, " hyphenation exception");
     c.trie = number_after_phrase(log, "Hyphenation trie of length ");
     std::size_t trie_line = log.find("Hyphenation trie of length ");
-    if (trie_line != std::string::npos) c.ops = number_after_phrase(log.substr(trie_line), " has ");
+    if (trie_line != std::string::npos)
+        c.ops = number_after_phrase(log.substr(trie_line), " has ");
     return c;
 }
 
@@ -76,7 +84,8 @@ TEST(FormatMaker, PlainGivesDebiansCountsPlusTheWidePrimitive)
     EXPECT_EQ(a.ops, 181);
     EXPECT_NE(ours.find("Hyphenation trie of length 6075 has 181 ops out of 500"), std::string::npos);
 
-    if (!std::filesystem::exists("/usr/bin/tex")) GTEST_SKIP() << "Debian's tex is not installed";
+    if (!std::filesystem::exists("/usr/bin/tex"))
+        GTEST_SKIP() << "Debian's tex is not installed";
     auto dir = qmtest::make_temp_dir("ini");
     qmtest::write_file(dir / "plain.ini", "\\input plain \\dump\n");
     qmtest::RunResult r = qmtest::run_program({"tex", "-ini", "plain.ini"}, dir);
@@ -120,19 +129,18 @@ TEST_P(FormatMakerFailures, ExitWithAnErrorAndNoFormat)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drivers, FormatMakerFailures,
-    ::testing::Values(BadDriver{"no_dump", "\\catcode`\\{=1 \\catcode`\\}=2 \\def\\a{}\\end\n"},
-                      BadDriver{"missing_input", "\\input nosuchfile \\dump\n"},
-                      BadDriver{"dump_in_a_group", "\\catcode`\\{=1 \\catcode`\\}=2 {\\dump}\n"},
-                      BadDriver{"error_before_dump", "\\undefinedcommand \\dump\n"}),
-    [](const ::testing::TestParamInfo<BadDriver>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drivers, FormatMakerFailures,
+                         ::testing::Values(BadDriver{"no_dump", "\\catcode`\\{=1 \\catcode`\\}=2 \\def\\a{}\\end\n"},
+                                           BadDriver{"missing_input", "\\input nosuchfile \\dump\n"},
+                                           BadDriver{"dump_in_a_group", "\\catcode`\\{=1 \\catcode`\\}=2 {\\dump}\n"},
+                                           BadDriver{"error_before_dump", "\\undefinedcommand \\dump\n"}),
+                         [](const ::testing::TestParamInfo<BadDriver>& info) { return std::string(info.param.name); });
 
 TEST(FormatMaker, PatternsAfterTheFirstParagraphAreTooLate)
 {
     auto dir = qmtest::make_temp_dir("late");
-    qmtest::RunResult r =
-        run_texfmt(dir, "\\input plain \\hsize=1in \\pretolerance=-1 Some text.\\par \\patterns{a1b}\\dump\n");
+    qmtest::RunResult r = run_texfmt(
+        dir, "\\input plain \\hsize=1in \\pretolerance=-1 Some text.\\par \\patterns{a1b}\\dump\n");
     EXPECT_NE(r.status, 0);
     std::string log = qmtest::read_file(dir / "out.log");
     EXPECT_NE(log.find("! Too late for \\patterns."), std::string::npos) << log;
@@ -150,9 +158,9 @@ TEST(FormatMaker, AFormatWithItsOwnPatternsLoadsAndHyphenates)
     EXPECT_NE(log.find("Hyphenation trie of length"), std::string::npos);
     EXPECT_NE(log.find("has 1 op out of 500"), std::string::npos) << log;
     whole_run_test::EngineRun run = whole_run_test::run_engine(qmtest::read_file(dir / "out.fmt"),
-                                                   "\\showhyphens{xxyyxxyy}\\bye\n");
+                                                               "\\showhyphens{xxyyxxyy}\\bye\n");
     EXPECT_EQ(run.exit_code, 0) << run.log;
     EXPECT_NE(run.log.find("[] \\tenrm xx-yyxxyy"), std::string::npos) << run.log;
 }
 
-}  // namespace
+} // namespace

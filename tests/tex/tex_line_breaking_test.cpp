@@ -20,12 +20,11 @@ using namespace engine_state_test;
 // The words of the test paragraph, lower case, with no ligature or kern between
 // their letters in cmr10 (checked below), so that a list built letter by letter
 // is the list TeX's main loop builds.
-const char* const paragraph_text =
-    "the riddles of reels slide aside as six idle riders resided in deserted sheds "
-    "while sleek seals sized the tides near sliding dire sleds her desire is a silly "
-    "rule made in eerie fields her sister seized sixteen lilies and left a jester "
-    "seller in a daze their eldest rider sells rises slides and hides the eel sled "
-    "since idle deer are lesser riders in lieu of sleds sizzle drizzle sires ride";
+const char* const paragraph_text = "the riddles of reels slide aside as six idle riders resided in deserted sheds "
+                                   "while sleek seals sized the tides near sliding dire sleds her desire is a silly "
+                                   "rule made in eerie fields her sister seized sixteen lilies and left a jester "
+                                   "seller in a daze their eldest rider sells rises slides and hides the eel sled "
+                                   "since idle deer are lesser riders in lieu of sleds sizzle drizzle sires ride";
 
 std::vector<std::string> usable_words(internal_font_number f)
 {
@@ -36,24 +35,29 @@ std::vector<std::string> usable_words(internal_font_number f)
         bool ok = true;
         for (std::size_t k = 0; k + 1 < w.size() && ok; ++k) {
             four_quarters ci = char_info(f, static_cast<unsigned char>(w[k]));
-            if (char_tag(ci) != lig_tag) continue;
+            if (char_tag(ci) != lig_tag)
+                continue;
             integer a = lig_kern_start(f, ci);
             four_quarters q = font_info[a].qqqq;
-            if (skip_byte(q) > stop_flag()) q = font_info[a = lig_kern_restart(f, q)].qqqq;
+            if (skip_byte(q) > stop_flag())
+                q = font_info[a = lig_kern_restart(f, q)].qqqq;
             for (;;) {
-                if (next_char(q) == static_cast<unsigned char>(w[k + 1]) && skip_byte(q) <= stop_flag()) ok = false;
-                if (skip_byte(q) >= stop_flag()) break;
+                if (next_char(q) == static_cast<unsigned char>(w[k + 1]) && skip_byte(q) <= stop_flag())
+                    ok = false;
+                if (skip_byte(q) >= stop_flag())
+                    break;
                 a = a + skip_byte(q) + 1;
                 q = font_info[a].qqqq;
             }
         }
-        if (ok) out.push_back(w);
+        if (ok)
+            out.push_back(w);
     }
     return out;
 }
 
 struct LineReport {
-    std::string kind;  // Loose, Tight, Underfull, Overfull
+    std::string kind; // Loose, Tight, Underfull, Overfull
     std::string amount;
     std::string text;
     bool operator==(const LineReport&) const = default;
@@ -74,13 +78,17 @@ std::vector<LineReport> reports_of(const std::string& log)
     while (std::getline(in, line)) {
         // "Loose \hbox (badness 12) ..." or "Overfull \hbox (1.5pt too wide) ..."
         auto kind_end = line.find(" \\hbox (");
-        if (kind_end == std::string::npos) continue;
+        if (kind_end == std::string::npos)
+            continue;
         std::string kind = line.substr(0, kind_end);
-        if (kind != "Loose" && kind != "Tight" && kind != "Underfull" && kind != "Overfull") continue;
+        if (kind != "Loose" && kind != "Tight" && kind != "Underfull" && kind != "Overfull")
+            continue;
         std::string rest = line.substr(kind_end + 8);
-        if (rest.rfind("badness ", 0) == 0) rest = rest.substr(8);
+        if (rest.rfind("badness ", 0) == 0)
+            rest = rest.substr(8);
         LineReport r{kind, rest.substr(0, rest.find_first_not_of("0123456789.")), ""};
-        while (std::getline(in, line) && !line.empty() && line.rfind("\\hbox(", 0) != 0) r.text += line;
+        while (std::getline(in, line) && !line.empty() && line.rfind("\\hbox(", 0) != 0)
+            r.text += line;
         out.push_back(r);
     }
     return out;
@@ -126,12 +134,14 @@ void append(pointer p)
 {
     link(tail()) = p;
     tail() = p;
-    while (link(tail()) != null) tail() = link(tail());
+    while (link(tail()) != null)
+        tail() = link(tail());
 }
 
 void append_word(internal_font_number f, const std::string& w)
 {
-    for (char c : w) append(char_node(f, static_cast<unsigned char>(c)));
+    for (char c : w)
+        append(char_node(f, static_cast<unsigned char>(c)));
 }
 
 pointer interword_glue(internal_font_number f)
@@ -144,7 +154,8 @@ std::vector<pointer> lines_on_contrib_list()
 {
     std::vector<pointer> out;
     for (pointer p = link(contrib_head); p != null; p = link(p))
-        if (!is_char_node(p) && type(p) == hlist_node) out.push_back(p);
+        if (!is_char_node(p) && type(p) == hlist_node)
+            out.push_back(p);
     return out;
 }
 
@@ -155,7 +166,8 @@ protected:
     void SetUp() override
     {
         start_engine();
-        if (!serve_cm_tfm("cmr10")) GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
+        if (!serve_cm_tfm("cmr10"))
+            GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
         f = load_font("cmr10");
         text(font_id_base + f) = make_tex_string("tenrm");
         hyphen_char[f] = '-';
@@ -168,7 +180,8 @@ TEST_F(LineBreaking, ParagraphBreaksWhereTexBreaksIt)
     std::vector<std::string> words = usable_words(f);
     ASSERT_GT(words.size(), 60u);
     std::string joined;
-    for (const auto& w : words) joined += (joined.empty() ? "" : " ") + w;
+    for (const auto& w : words)
+        joined += (joined.empty() ? "" : " ") + w;
 
     for (int width_pt : {150, 200, 288}) {
         SCOPED_TRACE("hsize " + std::to_string(width_pt) + "pt");
@@ -176,9 +189,11 @@ TEST_F(LineBreaking, ParagraphBreaksWhereTexBreaksIt)
         auto dir = std::filesystem::absolute(qmtest::make_temp_dir("para"));
         qmtest::write_file(dir / "para.tex", "\\hsize=" + std::to_string(width_pt) +
                                                  "pt \\hbadness=-1 \\lefthyphenmin=63 \\righthyphenmin=63\n"
-                                                 "\\noindent " + joined + "\\par\n\\bye\n");
+                                                 "\\noindent " +
+                                                 joined + "\\par\n\\bye\n");
         auto run = qmtest::run_program({"tex", "-interaction=batchmode", "para.tex"}, dir);
-        if (run.status == -1 || !std::filesystem::exists(dir / "para.log")) GTEST_SKIP() << "Debian's tex is needed";
+        if (run.status == -1 || !std::filesystem::exists(dir / "para.log"))
+            GTEST_SKIP() << "Debian's tex is needed";
         std::vector<LineReport> expected = reports_of(qmtest::read_file(dir / "para.log"));
         ASSERT_GT(expected.size(), 3u);
 
@@ -189,7 +204,8 @@ TEST_F(LineBreaking, ParagraphBreaksWhereTexBreaksIt)
         set_plain_paragraph_parameters(width_pt * pt);
         begin_paragraph(63, 63);
         for (std::size_t k = 0; k < words.size(); ++k) {
-            if (k > 0) append(interword_glue(f));
+            if (k > 0)
+                append(interword_glue(f));
             append_word(f, words[k]);
         }
         line_break(widow_penalty());
@@ -197,7 +213,8 @@ TEST_F(LineBreaking, ParagraphBreaksWhereTexBreaksIt)
         EXPECT_EQ(got, expected);
         EXPECT_EQ(lines_on_contrib_list().size(), expected.size() + 1) << "every line but the last is reported";
         EXPECT_EQ(prev_graf(), integer(expected.size() + 1));
-        for (pointer line : lines_on_contrib_list()) EXPECT_EQ(width(line), width_pt * pt);
+        for (pointer line : lines_on_contrib_list())
+            EXPECT_EQ(width(line), width_pt * pt);
     }
 }
 
@@ -228,12 +245,14 @@ TEST_F(LineBreaking, Passes)
         begin_paragraph(63, 63);
         auto words = usable_words(f);
         for (std::size_t k = 0; k < words.size(); ++k) {
-            if (k > 0) append(interword_glue(f));
+            if (k > 0)
+                append(interword_glue(f));
             append_word(f, words[k]);
         }
         line_break(widow_penalty());
         std::vector<std::string> widths;
-        for (pointer line : lines_on_contrib_list()) widths.push_back(std::to_string(glue_set(line)));
+        for (pointer line : lines_on_contrib_list())
+            widths.push_back(std::to_string(glue_set(line)));
         results.push_back(widths);
     }
     EXPECT_EQ(results[0], results[1]);
@@ -247,7 +266,8 @@ TEST_F(LineBreaking, LineWidthsFollowHangIndent)
     begin_paragraph(63, 63);
     auto words = usable_words(f);
     for (std::size_t k = 0; k < words.size(); ++k) {
-        if (k > 0) append(interword_glue(f));
+        if (k > 0)
+            append(interword_glue(f));
         append_word(f, words[k]);
     }
     line_break(widow_penalty());
@@ -267,8 +287,8 @@ TEST_F(LineBreaking, LineWidthsFollowHangIndent)
 void load_patterns(const std::vector<std::string>& patterns)
 {
     struct Node {
-        std::map<int, int> children;  // character -> node index
-        std::vector<std::pair<int, int>> ops;  // (distance, value)
+        std::map<int, int> children;          // character -> node index
+        std::vector<std::pair<int, int>> ops; // (distance, value)
     };
     std::vector<Node> nodes(1);
     for (const auto& pat : patterns) {
@@ -293,9 +313,11 @@ void load_patterns(const std::vector<std::string>& patterns)
         }
         int k = int(letters.size());
         for (int i = 0; i <= k; ++i)
-            if (digits[i] > 0) nodes[n].ops.emplace_back(k - i, digits[i]);
+            if (digits[i] > 0)
+                nodes[n].ops.emplace_back(k - i, digits[i]);
     }
-    for (auto& t : trie) t = two_halves{};
+    for (auto& t : trie)
+        t = two_halves{};
     std::vector<int> base(nodes.size());
     int next_base = 300;
     for (std::size_t k = 0; k < nodes.size(); ++k) {
@@ -305,7 +327,8 @@ void load_patterns(const std::vector<std::string>& patterns)
     int op_count = 0;
     op_start[0] = 0;
     for (std::size_t k = 0; k < nodes.size(); ++k) {
-        for (int c = 0; c <= 256; ++c) trie_char(base[k] + c) = quarterword((c + 1) & 0xff);
+        for (int c = 0; c <= 256; ++c)
+            trie_char(base[k] + c) = quarterword((c + 1) & 0xff);
         for (auto [c, child] : nodes[k].children) {
             int z = base[k] + c;
             trie_char(z) = quarterword(c);
@@ -343,14 +366,15 @@ void add_exception(const std::string& word)
             letters.push_back(lc_code(static_cast<unsigned char>(ch)));
         }
     }
-    letters.push_back(0);  // the language
+    letters.push_back(0); // the language
     integer h = 0;
     for (int c : letters) {
         h = (h + h + c) % hyph_size;
         append_char(c);
     }
     str_number s = make_string();
-    while (hyph_word[h] != 0) h = h > 0 ? h - 1 : hyph_size;
+    while (hyph_word[h] != 0)
+        h = h > 0 ? h - 1 : hyph_size;
     hyph_word[h] = s;
     hyph_list[h] = positions;
     ++hyph_count;
@@ -361,10 +385,12 @@ void add_exception(const std::string& word)
 std::string hyphenated_word()
 {
     auto lines = lines_on_contrib_list();
-    if (lines.size() != 1) return "(lines: " + std::to_string(lines.size()) + ")";
+    if (lines.size() != 1)
+        return "(lines: " + std::to_string(lines.size()) + ")";
     std::string out;
     for (pointer p = list_ptr(lines[0]); p != null; p = link(p)) {
-        if (is_char_node(p)) out += char(character(p));
+        if (is_char_node(p))
+            out += char(character(p));
         else if (type(p) == disc_node) {
             pointer pre = pre_break(p);
             out += (pre != null && is_char_node(pre) && character(pre) == '-') ? "-" : "?";
@@ -384,25 +410,28 @@ TEST_F(LineBreaking, HyphenationWithASmallTrie)
         {{}, {}, "ridlesize"},
         {{"d1l"}, {}, "rid-lesize"},
         {{"d1l", "s1i"}, {}, "rid-les-ize"},
-        {{"d1l", "id2l"}, {}, "ridlesize"},          // the larger value wins; even means no
-        {{"i1d"}, {}, "ri-dlesize"},                 // after two letters: \lefthyphenmin=2 allows it
-        {{"r1i"}, {}, "ridlesize"},                  // after one letter: too close to the start
-        {{"z1e"}, {}, "ridlesize"},                  // one letter before the end: \righthyphenmin=3
-        {{".ri1d"}, {}, "ri-dlesize"},               // anchored at the start of the word
-        {{".id1l"}, {}, "ridlesize"},                // anchored, but the word does not start so
+        {{"d1l", "id2l"}, {}, "ridlesize"}, // the larger value wins; even means no
+        {{"i1d"}, {}, "ri-dlesize"},        // after two letters: \lefthyphenmin=2 allows it
+        {{"r1i"}, {}, "ridlesize"},         // after one letter: too close to the start
+        {{"z1e"}, {}, "ridlesize"},         // one letter before the end: \righthyphenmin=3
+        {{".ri1d"}, {}, "ri-dlesize"},      // anchored at the start of the word
+        {{".id1l"}, {}, "ridlesize"},       // anchored, but the word does not start so
         {{"e1s", "ize."}, {}, "ridle-size"},
-        {{"d1l"}, {"ridle-size"}, "ridle-size"},     // the dictionary overrides the patterns
-        {{"d1l"}, {"rid-dle"}, "rid-lesize"},        // another word in the dictionary changes nothing
+        {{"d1l"}, {"ridle-size"}, "ridle-size"}, // the dictionary overrides the patterns
+        {{"d1l"}, {"rid-dle"}, "rid-lesize"},    // another word in the dictionary changes nothing
     };
     for (const auto& c : cases) {
         std::string what;
-        for (const auto& p : c.patterns) what += p + " ";
-        for (const auto& e : c.exceptions) what += "[" + e + "] ";
+        for (const auto& p : c.patterns)
+            what += p + " ";
+        for (const auto& e : c.exceptions)
+            what += "[" + e + "] ";
         SetUp();
         load_patterns(c.patterns);
-        for (const auto& e : c.exceptions) add_exception(e);
+        for (const auto& e : c.exceptions)
+            add_exception(e);
         set_plain_paragraph_parameters(500 * pt);
-        pretolerance() = -1;  // straight to the pass that hyphenates
+        pretolerance() = -1; // straight to the pass that hyphenates
         begin_paragraph(2, 3);
         append(interword_glue(f));
         append_word(f, "ridlesize");
@@ -422,8 +451,10 @@ TEST_F(LineBreaking, HyphenBreaksAnOtherwiseOverfullLine)
     append_word(f, "ridlesize");
     scaled seed_rid = 0;
     for (char ch : std::string("seed rid-")) {
-        if (ch == ' ') seed_rid += space(f);
-        else seed_rid += char_width(f, char_info(f, static_cast<unsigned char>(ch)));
+        if (ch == ' ')
+            seed_rid += space(f);
+        else
+            seed_rid += char_width(f, char_info(f, static_cast<unsigned char>(ch)));
     }
     hsize() = seed_rid;
     pretolerance() = -1;
@@ -433,16 +464,18 @@ TEST_F(LineBreaking, HyphenBreaksAnOtherwiseOverfullLine)
     ASSERT_EQ(lines.size(), 2u);
     std::string first;
     for (pointer p = list_ptr(lines[0]); p != null; p = link(p))
-        if (is_char_node(p)) first += char(character(p));
+        if (is_char_node(p))
+            first += char(character(p));
     EXPECT_EQ(first, "seedrid-");
     // After a hyphenated line comes \brokenpenalty (plus the club and widow penalties here).
     pointer pen = link(lines[0]);
-    while (pen != null && (is_char_node(pen) || type(pen) != penalty_node)) pen = link(pen);
+    while (pen != null && (is_char_node(pen) || type(pen) != penalty_node))
+        pen = link(pen);
     ASSERT_NE(pen, null);
     EXPECT_EQ(penalty(pen), 150 + 150 + 100);
 }
 
-}  // namespace
+} // namespace
 
 // ---- \hyphenation, read from input ------------------------------------------
 
@@ -455,8 +488,10 @@ void read_exceptions(InitexHarness&)
 {
     for (;;) {
         get_x_token();
-        if (cur_cmd == hyph_data && cur_chr == 0) new_hyph_exceptions();
-        else if (cur_cmd == relax && cur_chr == 1000) return;  // \endtest
+        if (cur_cmd == hyph_data && cur_chr == 0)
+            new_hyph_exceptions();
+        else if (cur_cmd == relax && cur_chr == 1000)
+            return; // \endtest
     }
 }
 
@@ -476,14 +511,16 @@ std::string with_exceptions(const std::string& source, const std::string& word, 
     append(interword_glue(f));
     append_word(f, word);
     line_break(widow_penalty());
-    if (log) *log = harness.log();
+    if (log)
+        *log = harness.log();
     return hyphenated_word();
 }
 
 TEST(HyphenationExceptions, EnteredWordsHyphenateAsGiven)
 {
     std::ifstream probe(cm_tfm_dir() + "cmr10.tfm");
-    if (!probe) GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
+    if (!probe)
+        GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
     struct Case {
         const char* source;
         const char* word;
@@ -492,11 +529,11 @@ TEST(HyphenationExceptions, EnteredWordsHyphenateAsGiven)
     };
     const std::vector<Case> cases = {
         {"\\hyphenation{ta-ble}", "table", 2, 2, "ta-ble"},
-        {"\\hyphenation{ta-ble}", "tables", 2, 2, "tables"},  // only the word itself
-        {"\\hyphenation{Ta-ble}", "table", 2, 2, "ta-ble"},   // stored in lower case
+        {"\\hyphenation{ta-ble}", "tables", 2, 2, "tables"}, // only the word itself
+        {"\\hyphenation{Ta-ble}", "table", 2, 2, "ta-ble"},  // stored in lower case
         {"\\hyphenation{t-a-b-l-e}", "table", 1, 1, "t-a-b-l-e"},
-        {"\\hyphenation{t-a-b-l-e}", "table", 2, 3, "ta-ble"},  // the minima still apply
-        {"\\hyphenation{ta-ble}\\hyphenation{tab-le}", "table", 1, 1, "tab-le"},  // the later entry wins
+        {"\\hyphenation{t-a-b-l-e}", "table", 2, 3, "ta-ble"},                   // the minima still apply
+        {"\\hyphenation{ta-ble}\\hyphenation{tab-le}", "table", 1, 1, "tab-le"}, // the later entry wins
         {"\\hyphenation{tab-le ta-ble}", "table", 1, 1, "ta-ble"},
         {"\\hyphenation{riddle ta-ble}", "table", 1, 1, "ta-ble"},
     };
@@ -508,14 +545,16 @@ TEST(HyphenationExceptions, EnteredWordsHyphenateAsGiven)
 TEST(HyphenationExceptions, LanguageIsPartOfTheEntry)
 {
     std::ifstream probe(cm_tfm_dir() + "cmr10.tfm");
-    if (!probe) GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
+    if (!probe)
+        GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
     InitexHarness harness("\\hyphenation{ta-ble}\\endtest");
     language() = 5;
     read_exceptions(harness);
     ASSERT_EQ(hyph_count, 1);
     str_number s = 0;
     for (integer h = 0; h <= hyph_size; ++h)
-        if (hyph_word[h] != 0) s = hyph_word[h];
+        if (hyph_word[h] != 0)
+            s = hyph_word[h];
     ASSERT_NE(s, 0);
     ASSERT_EQ(length(s), 6);
     EXPECT_EQ(str_pool[str_start[s] + 5], 5) << "the language code follows the letters";
@@ -524,7 +563,8 @@ TEST(HyphenationExceptions, LanguageIsPartOfTheEntry)
 TEST(HyphenationExceptions, ErrorsInTheList)
 {
     std::ifstream probe(cm_tfm_dir() + "cmr10.tfm");
-    if (!probe) GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
+    if (!probe)
+        GTEST_SKIP() << "texlive-base's cmr10.tfm is not installed";
     std::string log;
     EXPECT_EQ(with_exceptions("\\hyphenation{ta-b1le}", "table", 1, 1, &log), "ta-ble");
     EXPECT_NE(log.find("! Not a letter."), std::string::npos) << log;
@@ -532,4 +572,4 @@ TEST(HyphenationExceptions, ErrorsInTheList)
     EXPECT_NE(log.find("! Improper \\hyphenation will be flushed."), std::string::npos) << log;
 }
 
-}  // namespace
+} // namespace

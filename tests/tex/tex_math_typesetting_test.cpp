@@ -23,7 +23,8 @@ scaled parse_printed(const std::string& text)
     integer whole = std::stoi(t.substr(0, dot));
     std::string digits = dot == std::string::npos ? "" : t.substr(dot + 1);
     integer a = 0;
-    for (int k = int(digits.size()) - 1; k >= 0; --k) a = (a + (digits[k] - '0') * two) / 10;
+    for (int k = int(digits.size()) - 1; k >= 0; --k)
+        a = (a + (digits[k] - '0') * two) / 10;
     scaled v = whole * unity + (a + 1) / 2;
     return negative ? -v : v;
 }
@@ -81,7 +82,8 @@ protected:
                                    {"cmex10", "cmex10", "cmex10"}};
         for (int fam_number = 0; fam_number < 4; ++fam_number) {
             for (int size = 0; size < 3; ++size) {
-                if (!serve_cm_tfm(names[fam_number][size])) GTEST_SKIP() << "texlive-base's cm metrics are missing";
+                if (!serve_cm_tfm(names[fam_number][size]))
+                    GTEST_SKIP() << "texlive-base's cm metrics are missing";
                 internal_font_number f = load_font(names[fam_number][size]);
                 ASSERT_NE(f, null_font);
                 fam_fnt(fam_number + 16 * size) = f;
@@ -131,10 +133,15 @@ TEST_F(MathTypesetting, FormulasHaveTheSizesTexGivesThem)
              set_char(subscr(x), 1, 'i');
              return x;
          }},
-        {"a+b=c", [] { return chain({char_noad(ord_noad, 1, 'a'), char_noad(bin_noad, 0, '+'),
-                                     char_noad(ord_noad, 1, 'b'), char_noad(rel_noad, 0, '='),
-                                     char_noad(ord_noad, 1, 'c')}); }},
-        {"+a", [] { return chain({char_noad(bin_noad, 0, '+'), char_noad(ord_noad, 1, 'a')}); }},
+        {"a+b=c",
+         [] {
+             return chain({char_noad(ord_noad, 1, 'a'), char_noad(bin_noad, 0, '+'), char_noad(ord_noad, 1, 'b'),
+                           char_noad(rel_noad, 0, '='), char_noad(ord_noad, 1, 'c')});
+         }},
+        {"+a",
+         [] {
+             return chain({char_noad(bin_noad, 0, '+'), char_noad(ord_noad, 1, 'a')});
+         }},
         {"a\\over b",
          [] {
              pointer q = get_node(fraction_noad_size);
@@ -182,16 +189,16 @@ TEST_F(MathTypesetting, FormulasHaveTheSizesTexGivesThem)
         {"\\displaystyle\\sum_{i=1}^n",
          [] {
              pointer op = char_noad(op_noad, 3, 0x50);
-             set_list(subscr(op), chain({char_noad(ord_noad, 1, 'i'), char_noad(rel_noad, 0, '='),
-                                         char_noad(ord_noad, 0, '1')}));
+             set_list(subscr(op),
+                      chain({char_noad(ord_noad, 1, 'i'), char_noad(rel_noad, 0, '='), char_noad(ord_noad, 0, '1')}));
              set_char(supscr(op), 1, 'n');
              return chain({new_style(display_style), op});
          }},
         {"\\sum_{i=1}^n",
          [] {
              pointer op = char_noad(op_noad, 3, 0x50);
-             set_list(subscr(op), chain({char_noad(ord_noad, 1, 'i'), char_noad(rel_noad, 0, '='),
-                                         char_noad(ord_noad, 0, '1')}));
+             set_list(subscr(op),
+                      chain({char_noad(ord_noad, 1, 'i'), char_noad(rel_noad, 0, '='), char_noad(ord_noad, 0, '1')}));
              set_char(supscr(op), 1, 'n');
              return op;
          }},
@@ -227,12 +234,14 @@ TEST_F(MathTypesetting, FormulasHaveTheSizesTexGivesThem)
 
     // What Debian's TeX makes of the same formulas.
     std::string source = "\\showboxdepth=1 \\showboxbreadth=1\n";
-    for (const auto& f : formulas) source += "\\setbox0\\hbox{$" + std::string(f.tex) + "$}\\showbox0\n";
+    for (const auto& f : formulas)
+        source += "\\setbox0\\hbox{$" + std::string(f.tex) + "$}\\showbox0\n";
     source += "\\bye\n";
     auto dir = std::filesystem::absolute(qmtest::make_temp_dir("math"));
     qmtest::write_file(dir / "math.tex", source);
     auto run = qmtest::run_program({"tex", "-interaction=batchmode", "math.tex"}, dir);
-    if (run.status == -1 || !std::filesystem::exists(dir / "math.log")) GTEST_SKIP() << "Debian's tex is needed";
+    if (run.status == -1 || !std::filesystem::exists(dir / "math.log"))
+        GTEST_SKIP() << "Debian's tex is needed";
     std::string log = qmtest::read_file(dir / "math.log");
     // "> \box0=" and on the next line "\hbox(h+d)xw"
     std::vector<Size> expected;
@@ -242,7 +251,8 @@ TEST_F(MathTypesetting, FormulasHaveTheSizesTexGivesThem)
         std::size_t plus = log.find('+', h);
         std::size_t close = log.find(")x", plus);
         std::size_t end = log.find_first_not_of("-0123456789.", close + 2);
-        expected.push_back({parse_printed(log.substr(h, plus - h)), parse_printed(log.substr(plus + 1, close - plus - 1)),
+        expected.push_back({parse_printed(log.substr(h, plus - h)),
+                            parse_printed(log.substr(plus + 1, close - plus - 1)),
                             parse_printed(log.substr(close + 2, end - close - 2))});
     }
     ASSERT_EQ(expected.size(), formulas.size()) << log;
@@ -290,8 +300,9 @@ TEST_F(MathTypesetting, PenaltiesAfterBinaryAndRelation)
     mlist_to_hlist();
     std::vector<integer> penalties;
     for (pointer p = link(temp_head); p != null; p = link(p))
-        if (!is_char_node(p) && type(p) == penalty_node) penalties.push_back(penalty(p));
+        if (!is_char_node(p) && type(p) == penalty_node)
+            penalties.push_back(penalty(p));
     EXPECT_EQ(penalties, (std::vector<integer>{700, 500}));
 }
 
-}  // namespace
+} // namespace

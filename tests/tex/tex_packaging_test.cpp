@@ -24,7 +24,7 @@ protected:
 
 struct GlueCase {
     const char* what;
-    std::vector<std::array<scaled, 5>> glue;  // width, stretch, order, shrink, order
+    std::vector<std::array<scaled, 5>> glue; // width, stretch, order, shrink, order
     scaled target;
     int sign;
     int order;
@@ -35,22 +35,34 @@ TEST_F(Packaging, GlueIsSetByTheHighestOrder)
 {
     const std::vector<GlueCase> cases = {
         {"natural", {{10 * pt, 2 * pt, normal, pt, normal}}, 10 * pt, normal, normal, 0.0},
-        {"stretch normal", {{10 * pt, 2 * pt, normal, pt, normal}, {5 * pt, 2 * pt, normal, 0, normal}},
-         16 * pt, stretching, normal, 0.25},
-        {"fil beats normal", {{10 * pt, 2 * pt, normal, 0, normal}, {0, pt, fil, 0, normal}}, 13 * pt, stretching,
-         fil, 3.0},
+        {"stretch normal",
+         {{10 * pt, 2 * pt, normal, pt, normal}, {5 * pt, 2 * pt, normal, 0, normal}},
+         16 * pt,
+         stretching,
+         normal,
+         0.25},
+        {"fil beats normal",
+         {{10 * pt, 2 * pt, normal, 0, normal}, {0, pt, fil, 0, normal}},
+         13 * pt,
+         stretching,
+         fil,
+         3.0},
         {"fill beats fil", {{0, pt, fil, 0, normal}, {0, 2 * pt, fill, 0, normal}}, 4 * pt, stretching, fill, 2.0},
-        {"filll beats fill", {{0, pt, fill, 0, normal}, {0, 4 * pt, filll, 0, normal}}, 2 * pt, stretching, filll,
-         0.5},
+        {"filll beats fill", {{0, pt, fill, 0, normal}, {0, 4 * pt, filll, 0, normal}}, 2 * pt, stretching, filll, 0.5},
         {"shrink normal", {{10 * pt, 0, normal, 4 * pt, normal}}, 9 * pt, shrinking, normal, 0.25},
         {"shrink fil", {{10 * pt, 0, normal, 4 * pt, normal}, {0, 0, normal, pt, fil}}, 5 * pt, shrinking, fil, 5.0},
         {"nothing to stretch", {{10 * pt, 0, normal, 0, normal}}, 12 * pt, normal, normal, 0.0},
-        {"stretch cancels out", {{10 * pt, pt, fil, 0, normal}, {0, -pt, fil, 0, normal}, {0, 3 * pt, normal, 0, normal}},
-         13 * pt, stretching, normal, 1.0},
+        {"stretch cancels out",
+         {{10 * pt, pt, fil, 0, normal}, {0, -pt, fil, 0, normal}, {0, 3 * pt, normal, 0, normal}},
+         13 * pt,
+         stretching,
+         normal,
+         1.0},
     };
     for (const auto& c : cases) {
         std::vector<pointer> nodes;
-        for (const auto& g : c.glue) nodes.push_back(glue_node_of(g[0], g[1], int(g[2]), g[3], int(g[4])));
+        for (const auto& g : c.glue)
+            nodes.push_back(glue_node_of(g[0], g[1], int(g[2]), g[3], int(g[4])));
         pointer h = hpack(chain(nodes), c.target, exactly);
         EXPECT_EQ(width(h), c.target) << c.what;
         EXPECT_EQ(glue_sign(h), c.sign) << c.what;
@@ -58,7 +70,8 @@ TEST_F(Packaging, GlueIsSetByTheHighestOrder)
         EXPECT_FLOAT_EQ(glue_set(h), float(c.ratio)) << c.what;
         // the same list stacked vertically gives the same setting
         std::vector<pointer> vnodes;
-        for (const auto& g : c.glue) vnodes.push_back(glue_node_of(g[0], g[1], int(g[2]), g[3], int(g[4])));
+        for (const auto& g : c.glue)
+            vnodes.push_back(glue_node_of(g[0], g[1], int(g[2]), g[3], int(g[4])));
         pointer v = vpack(chain(vnodes), c.target, exactly);
         EXPECT_EQ(height(v), c.target) << c.what;
         EXPECT_EQ(glue_sign(v), c.sign) << c.what;
@@ -75,9 +88,9 @@ TEST_F(Packaging, NaturalSizeOfMixedList)
     width(box) = 7 * pt;
     height(box) = 4 * pt;
     depth(box) = pt;
-    shift_amount(box) = -2 * pt;  // raised: more height, less depth
-    pointer list = chain({rule_node_of(3 * pt, 2 * pt, 3 * pt), kern_node_of(pt), box,
-                          glue_node_of(2 * pt, 0, normal, 0, normal)});
+    shift_amount(box) = -2 * pt; // raised: more height, less depth
+    pointer list = chain(
+        {rule_node_of(3 * pt, 2 * pt, 3 * pt), kern_node_of(pt), box, glue_node_of(2 * pt, 0, normal, 0, normal)});
     pointer h = hpack(list, 0, additional);
     EXPECT_EQ(width(h), 13 * pt);
     EXPECT_EQ(height(h), 6 * pt);
@@ -99,7 +112,7 @@ TEST_F(Packaging, UnderfullAndLooseReports)
         scaled stretch;
         scaled target;
         integer badness_limit;
-        const char* report;  // nullptr: no report
+        const char* report; // nullptr: no report
         integer badness;
     };
     const std::vector<Case> cases = {
@@ -132,7 +145,8 @@ TEST_F(Packaging, OverfullBoxGetsMaximumShrinkAndARule)
     EXPECT_FLOAT_EQ(glue_set(h), 1.0f);
     EXPECT_EQ(last_badness, 1000000);
     pointer last = list_ptr(h);
-    while (link(last) != null) last = link(last);
+    while (link(last) != null)
+        last = link(last);
     ASSERT_EQ(type(last), rule_node);
     EXPECT_EQ(width(last), 5 * pt) << "a rule of \\overfullrule's width marks the box";
     EXPECT_NE(take_log().find("Overfull \\hbox (1.0pt too wide) detected at line 0"), std::string::npos);
@@ -147,11 +161,14 @@ TEST_F(Packaging, OverfullWithinHfuzz)
         pointer h = hpack(list, 10 * pt, exactly);
         EXPECT_EQ(last_badness, 1000000);
         pointer last = list_ptr(h);
-        while (link(last) != null) last = link(last);
+        while (link(last) != null)
+            last = link(last);
         EXPECT_EQ(type(last), glue_node) << "no rule within \\hfuzz";
         std::string log = take_log();
-        if (limit >= 100) EXPECT_EQ(log, "");
-        else EXPECT_NE(log.find("Overfull \\hbox (0.05pt too wide)"), std::string::npos) << log;
+        if (limit >= 100)
+            EXPECT_EQ(log, "");
+        else
+            EXPECT_NE(log.find("Overfull \\hbox (0.05pt too wide)"), std::string::npos) << log;
     }
 }
 
@@ -261,4 +278,4 @@ TEST_F(Packaging, AppendToVlistUsesBaselineskipOrLineskip)
     EXPECT_EQ(link(before), after_rule) << "no interline glue after a rule";
 }
 
-}  // namespace
+} // namespace

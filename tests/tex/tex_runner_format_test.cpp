@@ -14,10 +14,7 @@ namespace {
 
 class QuizmintFormat : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        format_ = qmtest::read_file(std::filesystem::path(QM_DATA_DIR) / "quizmint.fmt");
-    }
+    static void SetUpTestSuite() { format_ = qmtest::read_file(std::filesystem::path(QM_DATA_DIR) / "quizmint.fmt"); }
     void SetUp() override { texwx::load_format_bytes(format_); }
 
     static TexResult labelled(const std::string& source, double hsize)
@@ -93,7 +90,7 @@ TEST_F(QuizmintFormat, ColourAndWideCharactersReachTheDvi)
     const std::string dvi = texwx::run_tex(std::string("\\red{Wrong} and \\U+03A9."), 0).dvi();
     EXPECT_NE(dvi.find("!rgb 255 0 0"), std::string::npos);
     EXPECT_NE(dvi.find("!rgb 0 0 0"), std::string::npos);
-    EXPECT_NE(dvi.find(std::string("\x86\x03\xa9", 3)), std::string::npos);  // put2 U+03A9
+    EXPECT_NE(dvi.find(std::string("\x86\x03\xa9", 3)), std::string::npos); // put2 U+03A9
 }
 
 TEST_F(QuizmintFormat, ListsNumberTheirPartsWithLetters)
@@ -106,4 +103,4 @@ TEST_F(QuizmintFormat, ListsNumberTheirPartsWithLetters)
     EXPECT_EQ(one.find("(b)"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

@@ -17,10 +17,13 @@ struct FloodCase {
     const char* name;
     const char* source;
     const char* capacity;  // the message the log ends with
-    bool last_line = true;  // false: the message is followed by its help and the run's end
+    bool last_line = true; // false: the message is followed by its help and the run's end
 };
 
-void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FloodCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // A box of 2000 letters, shown in full on every \showbox.
 constexpr const char* wide_box =
@@ -73,8 +76,10 @@ TEST_P(TexRunnerFlood, StopsAtTheLimitWithTheHeadAndTailOfTheLog)
         EXPECT_LE(log.size(), texwx::tex_error_log_head + texwx::tex_error_log_tail + 200);
         const std::string ending = std::string(c.capacity) + "\n";
         ASSERT_GE(log.size(), ending.size());
-        if (c.last_line) EXPECT_EQ(log.substr(log.size() - ending.size()), ending);
-        else EXPECT_NE(log.find("\n" + ending), std::string::npos) << log;
+        if (c.last_line)
+            EXPECT_EQ(log.substr(log.size() - ending.size()), ending);
+        else
+            EXPECT_NE(log.find("\n" + ending), std::string::npos) << log;
     }
     // The next run starts afresh.
     EXPECT_FALSE(texwx::run_tex(std::string("Fine.\n"), 0).dvi().empty());
@@ -92,4 +97,4 @@ TEST(TexRunnerErrorLog, KeepsShortLogsWholeAndCutsTheMiddleOfLongOnes)
     EXPECT_EQ(texwx::tex_error_log(log), head + "\n[... 1000 bytes of the log left out ...]\n" + tail);
 }
 
-}  // namespace
+} // namespace

@@ -40,15 +40,14 @@ const char* const changing_runs[] = {
 };
 
 // Checks that see any of those changes.
-const char* const probe =
-    "\\showthe\\count1 \\show\\foo \\showthe\\catcode`\\A \\show\\rm \\showhyphens{exceptionally}"
-    "\\expandafter\\show\\csname a new name\\endcsname \\showbox2 A\\errmessage{end}";
+const char* const probe = "\\showthe\\count1 \\show\\foo \\showthe\\catcode`\\A \\show\\rm \\showhyphens{exceptionally}"
+                          "\\expandafter\\show\\csname a new name\\endcsname \\showbox2 A\\errmessage{end}";
 
 TEST(TexRunnerLoadedFormat, RunsFromTheKeptFormatMatchRunsThatReadIt)
 {
     texwx::set_error_stop_mode(false);
     texwx::load_format_bytes(whole_run_test::plain_format());
-    const Outcome read = outcome(probe);  // the first run after a load reads the format
+    const Outcome read = outcome(probe); // the first run after a load reads the format
     ASSERT_NE(read.log.find("! end."), std::string::npos) << read.log;
     for (const char* changing : changing_runs) {
         SCOPED_TRACE(changing);
@@ -74,4 +73,4 @@ TEST(TexRunnerLoadedFormat, LoadingAnotherFormatIsSeenByTheNextRun)
     EXPECT_EQ(outcome("\\errmessage{which}").log, plain_log);
 }
 
-}  // namespace
+} // namespace

@@ -16,10 +16,7 @@ namespace fs = std::filesystem;
 
 class TexRunnerOverflow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        texwx::load_format_bytes(qmtest::read_file(fs::path(QM_DATA_DIR) / "plain.fmt"));
-    }
+    void SetUp() override { texwx::load_format_bytes(qmtest::read_file(fs::path(QM_DATA_DIR) / "plain.fmt")); }
 };
 
 TEST_F(TexRunnerOverflow, MaxdimenDocumentsRunToTheirEnd)
@@ -48,8 +45,7 @@ TEST_F(TexRunnerOverflow, SumsPastTheLargestIntegerWrapAround)
     } catch (const texwx::TexError& e) {
         texwx::set_error_stop_mode(false);
         const std::string& log = e.log_bytes();
-        EXPECT_NE(log.find("[-2147483648] [-16384.00005pt] [-0.00006pt plus -0.00006pt]"), std::string::npos)
-            << log;
+        EXPECT_NE(log.find("[-2147483648] [-16384.00005pt] [-0.00006pt plus -0.00006pt]"), std::string::npos) << log;
     }
 }
 
@@ -57,9 +53,8 @@ TEST_F(TexRunnerOverflow, SumsPastTheLargestIntegerWrapAround)
 // string pool for the nesting dots is figured without overflow).
 TEST_F(TexRunnerOverflow, ShowboxDepthAtTheLargestInteger)
 {
-    const std::string source =
-        "\\showboxdepth=2147483647 \\showboxbreadth=2147483647\n"
-        "\\setbox1\\hbox{\\hbox{\\vbox{\\hbox{x}}}}\\showbox1 \\errmessage{stop}";
+    const std::string source = "\\showboxdepth=2147483647 \\showboxbreadth=2147483647\n"
+                               "\\setbox1\\hbox{\\hbox{\\vbox{\\hbox{x}}}}\\showbox1 \\errmessage{stop}";
     try {
         texwx::set_error_stop_mode(true);
         texwx::run_tex(source, 0);
@@ -89,4 +84,4 @@ TEST_F(TexRunnerOverflow, TheSmallestIntegerThroughNegationDivisionAndBoxes)
     EXPECT_NO_THROW(texwx::run_tex(source, 0));
 }
 
-}  // namespace
+} // namespace

@@ -42,16 +42,13 @@ TEST_P(TexRunnerHsize, WritesTheWidthLineOnlyAboveTheThreshold)
     EXPECT_EQ(texwx::tex_hsize_line(GetParam().mm), GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, TexRunnerHsize,
-                         ::testing::Values(HsizeCase{0, ""}, HsizeCase{-1, ""}, HsizeCase{0.00001, ""},
-                                           HsizeCase{0.00002, "\\hsize=0.00002mm\n"},
-                                           HsizeCase{0.000123456789, "\\hsize=0.000123457mm\n"},
-                                           HsizeCase{1234567, "\\hsize=1234567mm\n"},
-                                           HsizeCase{99.9999996, "\\hsize=100mm\n"},
-                                           HsizeCase{std::numeric_limits<double>::infinity(), ""},
-                                           HsizeCase{150, "\\hsize=150mm\n"},
-                                           HsizeCase{127.5, "\\hsize=127.5mm\n"},
-                                           HsizeCase{70.1234567, "\\hsize=70.1235mm\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Widths, TexRunnerHsize,
+    ::testing::Values(HsizeCase{0, ""}, HsizeCase{-1, ""}, HsizeCase{0.00001, ""},
+                      HsizeCase{0.00002, "\\hsize=0.00002mm\n"}, HsizeCase{0.000123456789, "\\hsize=0.000123457mm\n"},
+                      HsizeCase{1234567, "\\hsize=1234567mm\n"}, HsizeCase{99.9999996, "\\hsize=100mm\n"},
+                      HsizeCase{std::numeric_limits<double>::infinity(), ""}, HsizeCase{150, "\\hsize=150mm\n"},
+                      HsizeCase{127.5, "\\hsize=127.5mm\n"}, HsizeCase{70.1234567, "\\hsize=70.1235mm\n"}));
 
 struct CommaPoint : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
@@ -85,7 +82,7 @@ TEST_F(TexRunner, TypesetsAPageIntoADviWithPostamble)
 {
     const TexResult r = texwx::run_tex(std::string("Hello world."), 100);
     ASSERT_GT(r.dvi().size(), 40u);
-    EXPECT_EQ(static_cast<unsigned char>(r.dvi()[0]), 247);  // pre
+    EXPECT_EQ(static_cast<unsigned char>(r.dvi()[0]), 247); // pre
     EXPECT_EQ(static_cast<unsigned char>(r.dvi().back()), 223);
     EXPECT_EQ(texwx::texio_open_count(), 0);
 }
@@ -125,8 +122,7 @@ TEST_F(TexRunner, InputOfAnotherFileThrowsWithTheLogUpToTheStop)
     } catch (const texwx::TexError& e) {
         EXPECT_STREQ(e.what(), "TeX returned an error code");
         EXPECT_NE(e.log_bytes().find("foo"), std::string::npos) << e.log_bytes();
-        EXPECT_NE(e.log_bytes().find("job aborted, file error in nonstop mode"), std::string::npos)
-            << e.log_bytes();
+        EXPECT_NE(e.log_bytes().find("job aborted, file error in nonstop mode"), std::string::npos) << e.log_bytes();
         EXPECT_EQ(e.log().length(), e.log_bytes().size());
     }
     EXPECT_EQ(texwx::texio_open_count(), 0);
@@ -136,7 +132,7 @@ TEST_F(TexRunner, InputOfAnotherFileThrowsWithTheLogUpToTheStop)
 TEST_F(TexRunner, ErrorStopModeTurnsRecoverableErrorsIntoFailures)
 {
     const std::string with_error = "Text \\undefinedmacro more text.";
-    EXPECT_FALSE(texwx::run_tex(with_error, 0).dvi().empty());  // batch mode recovers
+    EXPECT_FALSE(texwx::run_tex(with_error, 0).dvi().empty()); // batch mode recovers
     texwx::set_error_stop_mode(true);
     try {
         texwx::run_tex(with_error, 0);
@@ -155,7 +151,10 @@ TEST_F(TexRunner, LoopingSourceEndsAsAnError)
     EXPECT_EQ(texwx::texio_open_count(), 0);
 }
 
-void throw_foreign() { throw std::runtime_error("from a hook"); }
+void throw_foreign()
+{
+    throw std::runtime_error("from a hook");
+}
 
 TEST_F(TexRunner, ForeignExceptionPassesThroughWithEveryFileClosed)
 {
@@ -194,7 +193,10 @@ TEST_P(TexRunnerFormat, MissingOrBadFormatIsAnErrorWithTheTerminalLines)
     EXPECT_EQ(texwx::texio_open_count(), 0);
 }
 
-std::string truncated_plain() { return whole_run_test::plain_format().substr(0, whole_run_test::plain_format().size() / 2); }
+std::string truncated_plain()
+{
+    return whole_run_test::plain_format().substr(0, whole_run_test::plain_format().size() / 2);
+}
 std::string bad_check_word()
 {
     std::string f = whole_run_test::plain_format();
@@ -214,10 +216,10 @@ TEST(TexRunnerLoad, FormatFromAStreamIsTheWholeStream)
 {
     const std::string& fmt = whole_run_test::plain_format();
     wxMemoryInputStream in(fmt.data(), fmt.size());
-    in.SeekI(100);  // wherever the stream stands, the whole entry is taken
+    in.SeekI(100); // wherever the stream stands, the whole entry is taken
     texwx::load_format(in);
     EXPECT_TRUE(texwx::format_loaded());
     EXPECT_FALSE(texwx::run_tex(std::string("Loaded."), 0).dvi().empty());
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,8 @@ protected:
     void SetUp() override
     {
         qmtool_ = qmtest::binary_dir() / "bin" / "qmtool";
-        if (!fs::exists(qmtool_)) GTEST_SKIP() << "qmtool is not built";
+        if (!fs::exists(qmtool_))
+            GTEST_SKIP() << "qmtool is not built";
         dir_ = qmtest::make_temp_dir("qmtooltex");
         format_ = (fs::path(QM_DATA_DIR) / "quizmint.fmt").string();
     }
@@ -56,15 +57,15 @@ TEST_F(QmtoolTex, FailedRunPrintsTheLogAndFails)
 TEST_F(QmtoolTex, RefusesBadArguments)
 {
     qmtest::write_file(dir_ / "q.tex", "x");
-    EXPECT_NE(tex({"q.tex", "q.dvi"}).status, 0);                                   // no format
-    EXPECT_NE(tex({"--fmt", format_, "--hsize", "1,5", "q.tex", "q.dvi"}).status, 0);  // not a C number
+    EXPECT_NE(tex({"q.tex", "q.dvi"}).status, 0);                                     // no format
+    EXPECT_NE(tex({"--fmt", format_, "--hsize", "1,5", "q.tex", "q.dvi"}).status, 0); // not a C number
     EXPECT_NE(tex({"--fmt", format_, "--hsize", "-3", "q.tex", "q.dvi"}).status, 0);
     EXPECT_NE(tex({"--fmt", "nothere.fmt", "q.tex", "q.dvi"}).status, 0);
     EXPECT_NE(tex({"--fmt", format_, "nothere.tex", "q.dvi"}).status, 0);
     EXPECT_FALSE(fs::exists(dir_ / "q.dvi"));
 }
 
-}  // namespace
+} // namespace
 
 // A DVI of more than a megabyte is written in pieces: the file must still be the whole
 // DVI, its postamble where the trailer points and the last page where the postamble does.
@@ -73,7 +74,8 @@ TEST_F(QmtoolTex, WritesALargeDviWholeAndReportsAFailedWrite)
     std::string source = "\\hsize=6.5in \\vsize=8.9in\n";
     for (int i = 0; i < 2000; ++i) {
         source += "Paragraph " + std::to_string(i) + ":";
-        for (int k = 0; k < 7; ++k) source += " the quick brown fox jumps over the lazy dog and runs away,";
+        for (int k = 0; k < 7; ++k)
+            source += " the quick brown fox jumps over the lazy dog and runs away,";
         source += "\n\n";
     }
     source += "\\bye\n";
@@ -90,14 +92,15 @@ TEST_F(QmtoolTex, WritesALargeDviWholeAndReportsAFailedWrite)
         return (std::size_t(byte(at)) << 24) | (std::size_t(byte(at + 1)) << 16) | (std::size_t(byte(at + 2)) << 8) |
                std::size_t(byte(at + 3));
     };
-    EXPECT_EQ(byte(0), 247);  // pre
+    EXPECT_EQ(byte(0), 247); // pre
     std::size_t end = dvi.size() - 1;
-    while (end > 0 && byte(end) == 223) --end;
-    ASSERT_EQ(byte(end), 2);            // the DVI version after post_post's pointer
-    ASSERT_EQ(byte(end - 5), 249);      // post_post
+    while (end > 0 && byte(end) == 223)
+        --end;
+    ASSERT_EQ(byte(end), 2);       // the DVI version after post_post's pointer
+    ASSERT_EQ(byte(end - 5), 249); // post_post
     const std::size_t post = pointer(end - 4);
-    ASSERT_EQ(byte(post), 248);         // post
-    EXPECT_EQ(byte(pointer(post + 1)), 139);  // the last page's bop
+    ASSERT_EQ(byte(post), 248);              // post
+    EXPECT_EQ(byte(pointer(post + 1)), 139); // the last page's bop
 
     // A DVI that cannot be written is an error, not a success.
     const qmtest::RunResult unwritable = tex({"--fmt", plain, "big.tex", "no-such-folder/big.dvi"});

@@ -27,18 +27,24 @@ public:
         std::string name(raw);
         const bool writing = (mode & texwx::texio_mode_write) != 0;
         if (name == "TTY:") {
-            if (writing) return &terminal;
+            if (writing)
+                return &terminal;
             return keep(std::make_unique<std::stringstream>(line_));
         }
         auto colon = name.rfind(':');
-        if (colon != std::string::npos) name.erase(0, colon + 1);
+        if (colon != std::string::npos)
+            name.erase(0, colon + 1);
         if (writing) {
-            if (name == "texput.dvi") return &dvi;
-            if (name == "texput.log") return &log;
+            if (name == "texput.dvi")
+                return &dvi;
+            if (name == "texput.log")
+                return &log;
             return nullptr;
         }
-        if (name == "style.fmt") return keep(std::make_unique<std::stringstream>(format_));
-        if (name == "texput.tex") return keep(std::make_unique<std::stringstream>(source_));
+        if (name == "style.fmt")
+            return keep(std::make_unique<std::stringstream>(format_));
+        if (name == "texput.tex")
+            return keep(std::make_unique<std::stringstream>(source_));
         return nullptr;
     }
 
@@ -64,7 +70,7 @@ private:
     std::vector<std::unique_ptr<std::stringstream>> streams_;
 };
 
-}  // namespace
+} // namespace
 
 EngineRun run_engine(const std::string& format, const std::string& source, const std::string& terminal_line)
 {
@@ -88,7 +94,10 @@ EngineRun run_engine(const std::string& format, const std::string& source, const
     return run;
 }
 
-std::filesystem::path plain_format_path() { return std::filesystem::path(QM_DATA_DIR) / "plain.fmt"; }
+std::filesystem::path plain_format_path()
+{
+    return std::filesystem::path(QM_DATA_DIR) / "plain.fmt";
+}
 
 const std::string& plain_format()
 {
@@ -98,17 +107,21 @@ const std::string& plain_format()
 
 int format_word(const std::string& format, std::size_t index)
 {
-    if ((index + 1) * 4 > format.size()) throw std::out_of_range("format word");
+    if ((index + 1) * 4 > format.size())
+        throw std::out_of_range("format word");
     std::uint32_t w = 0;
-    for (int b = 3; b >= 0; --b) w = (w << 8) | static_cast<unsigned char>(format[index * 4 + b]);
+    for (int b = 3; b >= 0; --b)
+        w = (w << 8) | static_cast<unsigned char>(format[index * 4 + b]);
     return static_cast<int>(w);
 }
 
 void set_format_word(std::string& format, std::size_t index, int value)
 {
-    if ((index + 1) * 4 > format.size()) throw std::out_of_range("format word");
+    if ((index + 1) * 4 > format.size())
+        throw std::out_of_range("format word");
     auto w = static_cast<std::uint32_t>(value);
-    for (int b = 0; b < 4; ++b) format[index * 4 + b] = static_cast<char>((w >> (8 * b)) & 0xFF);
+    for (int b = 0; b < 4; ++b)
+        format[index * 4 + b] = static_cast<char>((w >> (8 * b)) & 0xFF);
 }
 
-}  // namespace whole_run_test
+} // namespace whole_run_test

@@ -8,10 +8,10 @@
 namespace whole_run_test {
 
 struct EngineRun {
-    int exit_code = 0;      // 0 for a run that returned, else the code it stopped with
-    std::string terminal;   // what went to the terminal
-    std::string log;        // texput.log
-    std::string dvi;        // texput.dvi (empty when no page was shipped out)
+    int exit_code = 0;    // 0 for a run that returned, else the code it stopped with
+    std::string terminal; // what went to the terminal
+    std::string log;      // texput.log
+    std::string dvi;      // texput.dvi (empty when no page was shipped out)
 };
 
 // The engine's standard first line: the format "style", batch mode, input texput.
@@ -28,4 +28,4 @@ std::filesystem::path plain_format_path();
 int format_word(const std::string& format, std::size_t index);
 void set_format_word(std::string& format, std::size_t index, int value);
 
-}  // namespace whole_run_test
+} // namespace whole_run_test

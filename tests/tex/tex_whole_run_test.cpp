@@ -25,7 +25,8 @@ const std::string fixed_date = "\\time=720 \\day=4 \\month=7 \\year=1776 ";
 bool have_program(const char* name)
 {
     for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
-        if (std::filesystem::exists(std::string(dir) + name)) return true;
+        if (std::filesystem::exists(std::string(dir) + name))
+            return true;
     return false;
 }
 
@@ -47,9 +48,12 @@ bool listings_agree(const std::string& a, const std::string& b, long tolerance, 
             unsigned char c = static_cast<unsigned char>(s[i]);
             std::size_t j = i + 1;
             if (std::isalpha(c)) {
-                while (j < s.size() && std::isalnum(static_cast<unsigned char>(s[j]))) ++j;
-            } else if (std::isdigit(c) || (c == '-' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
-                while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+                while (j < s.size() && std::isalnum(static_cast<unsigned char>(s[j])))
+                    ++j;
+            } else if (std::isdigit(c) ||
+                       (c == '-' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+                while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+                    ++j;
             }
             out.push_back(s.substr(i, j - i));
             i = j;
@@ -65,7 +69,8 @@ bool listings_agree(const std::string& a, const std::string& b, long tolerance, 
         return false;
     }
     for (std::size_t k = 0; k < x.size(); ++k) {
-        if (x[k] == y[k]) continue;
+        if (x[k] == y[k])
+            continue;
         if (is_number(x[k]) && is_number(y[k]) && std::labs(std::stol(x[k]) - std::stol(y[k])) <= tolerance)
             continue;
         why = "token " + std::to_string(k) + ": " + x[k] + " vs " + y[k];
@@ -83,7 +88,8 @@ class AgainstDebianTex : public ::testing::TestWithParam<Differential> {};
 
 TEST_P(AgainstDebianTex, DvitypeListingsAgree)
 {
-    if (!have_program("tex") || !have_program("dvitype")) GTEST_SKIP() << "tex or dvitype not installed";
+    if (!have_program("tex") || !have_program("dvitype"))
+        GTEST_SKIP() << "tex or dvitype not installed";
     const std::string source = fixed_date + GetParam().source + "\n\\bye\n";
     EngineRun ours = run_engine(plain_format(), source);
     ASSERT_EQ(ours.exit_code, 0) << ours.log;
@@ -93,14 +99,14 @@ TEST_P(AgainstDebianTex, DvitypeListingsAgree)
     qmtest::write_file(dir / "ours.dvi", ours.dvi);
     qmtest::write_file(dir / "texput.tex", source);
     // Debian's TeX with the engine's DVI buffer size, which decides how moves are coded.
-    qmtest::RunResult tex =
-        qmtest::run_program({"env", "dvi_buf_size=800", "tex", "\\batchmode\\input texput"}, dir);
+    qmtest::RunResult tex = qmtest::run_program({"env", "dvi_buf_size=800", "tex", "\\batchmode\\input texput"}, dir);
     ASSERT_EQ(tex.status, 0) << tex.output;
     ASSERT_TRUE(std::filesystem::exists(dir / "texput.dvi"));
 
     const std::string a = dvitype_text(dir / "ours.dvi");
     const std::string b = dvitype_text(dir / "texput.dvi");
-    if (ours.dvi == qmtest::read_file(dir / "texput.dvi")) return;  // identical bytes
+    if (ours.dvi == qmtest::read_file(dir / "texput.dvi"))
+        return; // identical bytes
     // The engine keeps glue ratios in single precision, Debian's TeX in double: a
     // position after stretched or shrunk glue may differ by a scaled point or two.
     std::string why;
@@ -113,19 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
         Differential{"hello_math", "Hello $x^2$"},
         Differential{"ligatures_kerns_accents",
                      "Office affluent flight AVA To{}ward \\'ecole na\\\"\\i ve \\c ca \\v s \\^u"},
-        Differential{"paragraph_with_hyphenation",
-                     "\\hsize=2in The quick brown fox jumps over the lazy dog while the "
-                     "extraordinarily incomprehensible characteristics of typesetting "
-                     "demonstrate hyphenation and justification of paragraphs.\\par"},
-        Differential{"display_math",
-                     "Text before $$\\sum_{k=1}^n k = {n(n+1)\\over 2}\\eqno(1)$$ and "
-                     "$\\sqrt{x^2+y^2}$, $\\left(a\\over b\\right)$."},
+        Differential{"paragraph_with_hyphenation", "\\hsize=2in The quick brown fox jumps over the lazy dog while the "
+                                                   "extraordinarily incomprehensible characteristics of typesetting "
+                                                   "demonstrate hyphenation and justification of paragraphs.\\par"},
+        Differential{"display_math", "Text before $$\\sum_{k=1}^n k = {n(n+1)\\over 2}\\eqno(1)$$ and "
+                                     "$\\sqrt{x^2+y^2}$, $\\left(a\\over b\\right)$."},
         Differential{"alignment_and_rules",
                      "\\halign{#\\hfil\\tabskip=1em&\\hfil#\\cr one&1\\cr two&22\\cr\\noalign{\\hrule}"
                      "three&333\\cr}\\vrule width 1pt height 2pt \\hrule"},
-        Differential{"two_pages_and_marks",
-                     "\\vsize=1in \\mark{a}First page text.\\vfill\\eject \\mark{b}Second page "
-                     "\\footnote*{A note.}\\par"},
+        Differential{"two_pages_and_marks", "\\vsize=1in \\mark{a}First page text.\\vfill\\eject \\mark{b}Second page "
+                                            "\\footnote*{A note.}\\par"},
         Differential{"boxes_and_leaders",
                      "\\setbox1\\hbox to 2in{a\\dotfill b}\\noindent\\copy1 \\hbox to 1in{\\hrulefill}"
                      "\\vbox{\\moveright 1em\\hbox{c}\\hbox{d}} \\raise2pt\\hbox{e}\\special{label}\\vtop{\\hbox{f}}"},
@@ -171,8 +174,7 @@ TEST(EngineRuns, TwoRunsInARowGiveTheSameDvi)
 TEST(EngineRuns, LogHasTheBannerAndTheFormatIdentifier)
 {
     EngineRun run = run_engine(plain_format(), "x\\bye\n");
-    EXPECT_EQ(run.log.rfind("This is PlenkTeX, Version 3.1415926 (preloaded format=plain 1776.7.4)", 0), 0u)
-        << run.log;
+    EXPECT_EQ(run.log.rfind("This is PlenkTeX, Version 3.1415926 (preloaded format=plain 1776.7.4)", 0), 0u) << run.log;
     EXPECT_NE(run.log.find("Output written on texput.dvi (1 page"), std::string::npos) << run.log;
 }
 
@@ -189,8 +191,8 @@ TEST(EngineRuns, ASourceWithoutEndStopsWithAFatalError)
 TEST(EngineRuns, AnAbandonedMacroUseEndsTheScanningOfItsArguments)
 {
     for (const char* use : {"\\T x\\o", "\\p\\par\\o"}) {
-        EngineRun run = run_engine(plain_format(), std::string("\\def\\T.{}\\def\\p#1{}\\outer\\def\\o{}") + use +
-                                                       "\n\\bye\n");
+        EngineRun run = run_engine(plain_format(),
+                                   std::string("\\def\\T.{}\\def\\p#1{}\\outer\\def\\o{}") + use + "\n\\bye\n");
         EXPECT_EQ(run.exit_code, 0) << use;
         EXPECT_EQ(run.log.find("Forbidden control sequence"), std::string::npos) << use << "\n" << run.log;
         EXPECT_EQ(run.log.find("That makes 100 errors"), std::string::npos) << use << "\n" << run.log;
@@ -261,8 +263,7 @@ TEST(RunBudget, ALoopingSourceEndsWithACapacityError)
     EngineRun run = run_engine(plain_format(), "\\def\\a{\\a}\\a\n\\bye\n");
     texwx::tex_set_token_budget(texwx::tex_default_token_budget);
     EXPECT_NE(run.exit_code, 0);
-    EXPECT_NE(run.log.find("! TeX capacity exceeded, sorry [token budget=100000]."), std::string::npos)
-        << run.log;
+    EXPECT_NE(run.log.find("! TeX capacity exceeded, sorry [token budget=100000]."), std::string::npos) << run.log;
 }
 
 TEST(RunBudget, ARealDocumentStaysFarBelowTheBudget)
@@ -292,4 +293,4 @@ INSTANTIATE_TEST_SUITE_P(
                       MakerCommand{"\\patterns{a1b}after\\bye\n", "Output written on texput.dvi (1 page"},
                       MakerCommand{"x\\dump\n", "(\\dump is performed only by INITEX)"}));
 
-}  // namespace
+} // namespace

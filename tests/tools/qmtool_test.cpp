@@ -50,8 +50,7 @@ TEST(Qmtool, FrontNeedsNoGuiLibrary)
 
     std::vector<std::string> needed;
     const std::string marker = "Shared library: [";
-    for (std::size_t at = dynamic.output.find(marker); at != std::string::npos;
-         at = dynamic.output.find(marker, at)) {
+    for (std::size_t at = dynamic.output.find(marker); at != std::string::npos; at = dynamic.output.find(marker, at)) {
         at += marker.size();
         needed.push_back(dynamic.output.substr(at, dynamic.output.find(']', at) - at));
     }

@@ -337,8 +337,10 @@ TEST_F(BrowserTest, NavigationKeysWorkWhereverTheFocusIs)
         const char* uid;
     };
     const Step steps[] = {
-        {WXK_PAGEDOWN, wxMOD_NONE, "lin-2"},   {WXK_PAGEUP, wxMOD_NONE, "lin-1"},
-        {WXK_PAGEDOWN, wxMOD_CONTROL, "are-1"}, {WXK_PAGEUP, wxMOD_CONTROL, "lin-1"},
+        {WXK_PAGEDOWN, wxMOD_NONE, "lin-2"},
+        {WXK_PAGEUP, wxMOD_NONE, "lin-1"},
+        {WXK_PAGEDOWN, wxMOD_CONTROL, "are-1"},
+        {WXK_PAGEUP, wxMOD_CONTROL, "lin-1"},
     };
     for (wxWindow* target : targets) {
         const std::string name = wxString(target->GetClassInfo()->GetClassName()).utf8_string();

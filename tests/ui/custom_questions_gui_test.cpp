@@ -252,13 +252,18 @@ TEST_F(CustomQuestionsTest, ClipboardContentsBecomePictures)
         const char* name;
         std::function<void(platform::MemoryClipboard&)> fill;
         int part;
-        double widthMm;          // 0: no picture, the message
-        bool sameBytes = false;  // the metafile offered, byte for byte
-        const char16_t* words = nullptr;   // written as text records, with no bitmap
-        double heightMm = 0;     // when it matters
+        double widthMm;                  // 0: no picture, the message
+        bool sameBytes = false;          // the metafile offered, byte for byte
+        const char16_t* words = nullptr; // written as text records, with no bitmap
+        double heightMm = 0;             // when it matters
     };
     const Case cases[] = {
-        {"metafile as question", [&](auto& c) { c.Put("image/emf", emf); c.Put("text/plain", "x"); }, 0, 90, true},
+        {"metafile as question",
+         [&](auto& c) {
+             c.Put("image/emf", emf);
+             c.Put("text/plain", "x");
+         },
+         0, 90, true},
         {"metafile as solution", [&](auto& c) { c.Put("image/x-emf", emf); }, 1, 90, true},
         {"windows metafile", [](auto& c) { c.Put("image/x-wmf", wmf_picture()); }, 0, 76.2, false, nullptr, 25.4},
         {"windows metafile, other name", [](auto& c) { c.Put("application/x-wmf", wmf_picture()); }, 1, 76.2},
@@ -405,7 +410,7 @@ TEST_F(CustomQuestionsTest, CancelLeavesTheStoreAndTheListAsTheyWere)
     std::string before;
     CustomDialogScript script;
     script.manage = [&](ManageCustomQuestionsDialog& m) {
-        before = file_bytes(StorePath());   // as the dialog stored it on opening
+        before = file_bytes(StorePath()); // as the dialog stored it on opening
         click(&m, ManageCustomQuestionsDialog::ID_ADD);
         click(&m, ManageCustomQuestionsDialog::ID_EDIT);
     };
@@ -485,7 +490,7 @@ TEST_F(CustomQuestionsTest, SteppingEditingAndTheButtonsStates)
         EXPECT_FALSE(enabled(&m, ManageCustomQuestionsDialog::ID_NEXT));
         EXPECT_TRUE(enabled(&m, ManageCustomQuestionsDialog::ID_PREVIOUS));
         click(&m, ManageCustomQuestionsDialog::ID_EDIT);
-        EXPECT_EQ(m.GetPosition(), 0u);   // every change returns to the first question
+        EXPECT_EQ(m.GetPosition(), 0u); // every change returns to the first question
         click(&m, ManageCustomQuestionsDialog::ID_NEXT);
         EXPECT_EQ(m.GetPosition(), 1u);
         click(&m, ManageCustomQuestionsDialog::ID_PREVIOUS);
@@ -497,7 +502,7 @@ TEST_F(CustomQuestionsTest, SteppingEditingAndTheButtonsStates)
         click(&e, EditCustomQuestionDialog::ID_ACCEPT);
     });
     const std::vector<uint8_t> picture = static_cast<CustomQuestion*>(third)->GetMetafile(0)->GetBytes();
-    Reopen();   // the pictures now come from the store
+    Reopen(); // the pictures now come from the store
     third = Customs()[2];
     Command(ID_CUSTOM_QUESTIONS);
     Reopen();
@@ -521,15 +526,15 @@ TEST_F(CustomQuestionsTest, DeleteAsksFirstAndRemovesFromTheTestToo)
     std::string beforeNo, afterNo;
     script.manage = [&](ManageCustomQuestionsDialog& m) {
         beforeNo = file_bytes(StorePath());
-        click(&m, ManageCustomQuestionsDialog::ID_DELETE);   // answered No
+        click(&m, ManageCustomQuestionsDialog::ID_DELETE); // answered No
         afterNo = file_bytes(StorePath());
         EXPECT_EQ(m.GetCurrent(), first);
-        click(&m, ManageCustomQuestionsDialog::ID_DELETE);   // answered Yes
+        click(&m, ManageCustomQuestionsDialog::ID_DELETE); // answered Yes
         EXPECT_EQ(m.GetCurrent(), second);
     };
     Command(ID_CUSTOM_QUESTIONS);
     EXPECT_EQ(beforeNo, afterNo);
-    ASSERT_EQ(script.seen.size(), 2u);   // the two questions
+    ASSERT_EQ(script.seen.size(), 2u); // the two questions
     EXPECT_EQ(script.seen[0].title, "Delete Custom Question");
     EXPECT_NE(script.seen[0].message.find("removed from the test"), std::string::npos) << script.seen[0].message;
     EXPECT_EQ(Customs(), std::vector<Question*>{second});
@@ -555,7 +560,7 @@ TEST_F(CustomQuestionsTest, AStoreThatCannotBeWrittenIsReported)
         click(&e, EditCustomQuestionDialog::ID_ACCEPT);
     });
     Command(ID_CUSTOM_QUESTIONS);
-    ASSERT_EQ(script.seen.size(), 2u);   // on opening, and after the question was added
+    ASSERT_EQ(script.seen.size(), 2u); // on opening, and after the question was added
     for (const auto& seen : script.seen) {
         EXPECT_EQ(seen.title, "Error");
         EXPECT_NE(seen.message.find("could not be saved"), std::string::npos) << seen.message;

@@ -74,7 +74,7 @@ TEST_F(DialogCommandsTest, TestHeaderEditsTheTestsHeadersOverTheMainWindow)
     test.coverSheet = false;
     test.firstPageDifferent = false;
     test.SetModified(false);
-    {   // Cancel: nothing changes, typed text included.
+    { // Cancel: nothing changes, typed text included.
         DialogCommandHook hook;
         hook.header = [](HeaderEditDialog& d) {
             d.GetTestControl()->GetTextCtrl()->WriteText("typed ");
@@ -87,7 +87,7 @@ TEST_F(DialogCommandsTest, TestHeaderEditsTheTestsHeadersOverTheMainWindow)
         EXPECT_FALSE(test.coverSheet);
         EXPECT_FALSE(test.IsModified());
     }
-    {   // OK: the edited texts as RTF, the chosen style's flags, the headers rendered.
+    { // OK: the edited texts as RTF, the chosen style's flags, the headers rendered.
         DialogCommandHook hook;
         hook.header = [](HeaderEditDialog& d) {
             d.GetTestControl()->GetTextCtrl()->SetInsertionPoint(0);

@@ -157,8 +157,8 @@ TEST_F(VariationTest, AnotherQuestionGetsAFreshInputPanelGenerateKeepsIt)
 {
     wxWindow* inputs = Panel().GetInputPanel();
     ASSERT_NE(inputs, nullptr);
-    auto* engine = static_cast<PanelEngine*>(static_cast<DynamicQuestion*>(Browser().GetCurrentQuestion())
-                                                 ->GetEngineQuestion());
+    auto* engine = static_cast<PanelEngine*>(
+        static_cast<DynamicQuestion*>(Browser().GetCurrentQuestion())->GetEngineQuestion());
     const int before = engine->generated;
     Command(ID_GENERATE_QUESTION); // Ctrl+G
     EXPECT_EQ(engine->generated, before + 1);

@@ -108,14 +108,10 @@ TEST(FileFolders, ANameWithoutExtensionGetsTheDefaultOne)
         const char* expected;
     };
     const Case cases[] = {
-        {"/home/t/teacher", "tst", "/home/t/teacher.tst"},
-        {"/home/t/teacher", "*.ttp", "/home/t/teacher.ttp"},
-        {"/home/t/teacher", ".tst", "/home/t/teacher.tst"},
-        {"/home/t/teacher.tst", "tst", "/home/t/teacher.tst"},
-        {"/home/t/teacher.v2", "tst", "/home/t/teacher.v2"},
-        {"/home/t.d/teacher", "tst", "/home/t.d/teacher.tst"},
-        {"/home/t/teacher", "", "/home/t/teacher"},
-        {"", "tst", ""},
+        {"/home/t/teacher", "tst", "/home/t/teacher.tst"},   {"/home/t/teacher", "*.ttp", "/home/t/teacher.ttp"},
+        {"/home/t/teacher", ".tst", "/home/t/teacher.tst"},  {"/home/t/teacher.tst", "tst", "/home/t/teacher.tst"},
+        {"/home/t/teacher.v2", "tst", "/home/t/teacher.v2"}, {"/home/t.d/teacher", "tst", "/home/t.d/teacher.tst"},
+        {"/home/t/teacher", "", "/home/t/teacher"},          {"", "tst", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WithDefaultExtension(c.path, c.extension), c.expected) << c.path << " " << c.extension;

@@ -118,9 +118,9 @@ TEST_F(HeaderDialogTest, SwitchingStylesRelabelsAndKeepsTheFrontText)
 TEST_F(HeaderDialogTest, EachStyleGivesItsFlagsOnOk)
 {
     struct Case {
-        bool cover, first;   // the test's flags before
-        int shown;           // the style the dialog opens with
-        int chosen;          // the style chosen before OK
+        bool cover, first; // the test's flags before
+        int shown;         // the style the dialog opens with
+        int chosen;        // the style chosen before OK
     } cases[] = {
         {false, false, 0, 0}, {false, false, 0, 1}, {false, false, 0, 2}, {true, false, 1, 0},
         {true, false, 1, 2},  {false, true, 2, 2},  {false, true, 2, 1},  {true, true, 1, 0},
@@ -144,7 +144,7 @@ TEST_F(HeaderDialogTest, EachStyleGivesItsFlagsOnOk)
             << what;
         EXPECT_EQ(test.coverSheet, c.chosen == 1) << what;
         EXPECT_EQ(test.firstPageDifferent, c.chosen == 2) << what;
-        EXPECT_EQ(test.frontHeader, kFront) << what;   // kept whatever the style
+        EXPECT_EQ(test.frontHeader, kFront) << what; // kept whatever the style
         EXPECT_TRUE(test.IsModified()) << what;
     }
 }

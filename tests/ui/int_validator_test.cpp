@@ -26,30 +26,23 @@ TEST(IntValidatorKeys, MarksEditorRangeOneToNinetyNine)
 {
     const int R = wxINTVAL_RANGE;
     const KeyCase cases[] = {
-        {R, 1, 99, "", 0, 0, '0', false},       // zero may not begin the number
-        {R, 1, 99, "5", 0, 0, '0', false},      // nor go in front of it
-        {R, 1, 99, "5", 1, 1, '0', true},       // 50
-        {R, 1, 99, "", 0, 0, '7', true},
-        {R, 1, 99, "9", 1, 1, '9', true},       // 99
-        {R, 1, 99, "10", 2, 2, '0', false},     // 100
-        {R, 1, 99, "12", 0, 2, '4', true},      // typing over the selection: 4
-        {R, 1, 99, "12", 0, 1, '9', true},      // 92
-        {R, 1, 99, "", 0, 0, '-', false},
-        {R, 1, 99, "", 0, 0, 'a', false},
-        {R, 1, 99, "", 0, 0, ' ', false},
-        {R, 1, 99, "12", 2, 2, WXK_BACK, true},
-        {R, 1, 99, "12", 1, 1, WXK_DELETE, true},
-        {R, 1, 99, "12", 1, 1, WXK_LEFT, true},
-        {R, 1, 99, "12", 1, 1, WXK_TAB, true},
-        {R, 1, 99, "12", 1, 1, WXK_RETURN, true},
-        {R, 10, 99, "", 0, 0, '5', false},      // alone it reads below the minimum
-        {R, 10, 99, "", 0, 0, '9', false},
-        {R, 10, 99, "1", 1, 1, '5', true},
-        {R, -20, 20, "", 0, 0, '-', true},      // a negative minimum lets the sign through
-        {R, -20, 20, "-", 1, 1, '0', false},    // "-0"
-        {R, -20, 20, "-", 1, 1, '3', true},
-        {R, -20, 20, "-2", 2, 2, '5', false},   // -25
-        {R, -20, 20, "5", 1, 1, '-', false},    // the sign only in front
+        {R, 1, 99, "", 0, 0, '0', false},                                           // zero may not begin the number
+        {R, 1, 99, "5", 0, 0, '0', false},                                          // nor go in front of it
+        {R, 1, 99, "5", 1, 1, '0', true},                                           // 50
+        {R, 1, 99, "", 0, 0, '7', true},          {R, 1, 99, "9", 1, 1, '9', true}, // 99
+        {R, 1, 99, "10", 2, 2, '0', false},                                         // 100
+        {R, 1, 99, "12", 0, 2, '4', true},                                          // typing over the selection: 4
+        {R, 1, 99, "12", 0, 1, '9', true},                                          // 92
+        {R, 1, 99, "", 0, 0, '-', false},         {R, 1, 99, "", 0, 0, 'a', false},
+        {R, 1, 99, "", 0, 0, ' ', false},         {R, 1, 99, "12", 2, 2, WXK_BACK, true},
+        {R, 1, 99, "12", 1, 1, WXK_DELETE, true}, {R, 1, 99, "12", 1, 1, WXK_LEFT, true},
+        {R, 1, 99, "12", 1, 1, WXK_TAB, true},    {R, 1, 99, "12", 1, 1, WXK_RETURN, true},
+        {R, 10, 99, "", 0, 0, '5', false}, // alone it reads below the minimum
+        {R, 10, 99, "", 0, 0, '9', false},        {R, 10, 99, "1", 1, 1, '5', true},
+        {R, -20, 20, "", 0, 0, '-', true},   // a negative minimum lets the sign through
+        {R, -20, 20, "-", 1, 1, '0', false}, // "-0"
+        {R, -20, 20, "-", 1, 1, '3', true},       {R, -20, 20, "-2", 2, 2, '5', false}, // -25
+        {R, -20, 20, "5", 1, 1, '-', false},                                            // the sign only in front
     };
     for (const KeyCase& c : cases)
         EXPECT_EQ(IntValidatorAcceptsKey(c.style, c.minimum, c.maximum, c.key, c.text, c.from, c.to), c.accepted)
@@ -62,8 +55,8 @@ TEST(IntValidatorKeys, OtherRules)
         {wxINTVAL_ANY, 0, 100, "", 0, 0, '-', true},
         {wxINTVAL_ANY, 0, 100, "", 0, 0, '0', true},
         {wxINTVAL_ANY, 0, 100, "-", 1, 1, '0', false},
-        {wxINTVAL_ANY, 0, 100, "12", 0, 0, '0', true},   // a leading zero is fine here
-        {wxINTVAL_ANY, 0, 100, "5", 0, 0, '9', true},    // no range check
+        {wxINTVAL_ANY, 0, 100, "12", 0, 0, '0', true}, // a leading zero is fine here
+        {wxINTVAL_ANY, 0, 100, "5", 0, 0, '9', true},  // no range check
         {wxINTVAL_POSITIVE, 0, 100, "", 0, 0, '0', false},
         {wxINTVAL_POSITIVE, 0, 100, "", 0, 0, '-', false},
         {wxINTVAL_NEGATIVE, 0, 100, "-", 1, 1, '0', false},

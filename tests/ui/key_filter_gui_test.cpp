@@ -261,7 +261,7 @@ TEST_F(HelpBrowserTest, HelpPagesOpenInTheBrowserThatXdgOpenStarts)
     {
         ScopedPath path(stubs / "with");
         Command(ID_SHOW_HELP);
-        frame->GetHelpController()->DisplaySection("wizard.htm");   // F1 on the wizard
+        frame->GetHelpController()->DisplaySection("wizard.htm"); // F1 on the wizard
     }
     const std::vector<std::string> opened = Opened(2);
     ASSERT_EQ(opened.size(), 2u);

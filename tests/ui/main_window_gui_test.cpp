@@ -46,8 +46,8 @@ TEST(MainWindow, MenusToolbarAndStatusBarWithoutDatabase)
     EXPECT_EQ(style_property_id("stroke"), 1025);
     EXPECT_EQ(style_property_id("text-anchor"), 1040);
     wxMenuBar* bar = frame->GetMenuBar();
-    EXPECT_EQ(titles(bar), (std::vector<std::string>{"&File", "&View", "&Question", "Te&st", "&Navigation", "&Tools",
-                                                     "&Help"}));
+    EXPECT_EQ(titles(bar),
+              (std::vector<std::string>{"&File", "&View", "&Question", "Te&st", "&Navigation", "&Tools", "&Help"}));
     const auto file = items(bar->GetMenu(0));
     ASSERT_GE(file.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(file.end() - 3, file.end()),
@@ -62,8 +62,8 @@ TEST(MainWindow, MenusToolbarAndStatusBarWithoutDatabase)
     EXPECT_TRUE(bar->IsEnabledTop(0));
     EXPECT_TRUE(bar->IsEnabledTop(5));
     EXPECT_TRUE(bar->IsEnabledTop(6));
-    const int databaseCommands[] = {wxID_SAVE, wxID_SAVEAS, Quizmint::ID_SAVE_AS_TEMPLATE, wxID_PAGE_SETUP,
-                                    wxID_PREVIEW, wxID_PRINT};
+    const int databaseCommands[] = {wxID_SAVE,       wxID_SAVEAS,  Quizmint::ID_SAVE_AS_TEMPLATE,
+                                    wxID_PAGE_SETUP, wxID_PREVIEW, wxID_PRINT};
     for (int id : databaseCommands)
         EXPECT_FALSE(bar->IsEnabled(id)) << id;
     EXPECT_TRUE(bar->IsEnabled(wxID_OPEN));
@@ -92,10 +92,10 @@ TEST(MainWindow, MenusToolbarAndStatusBarWithoutDatabase)
     ASSERT_TRUE(fs::exists(prefs));
     const std::string written = qmtest::read_file(prefs);
     EXPECT_NE(written.find("<file>/t/one.tst</file>"), std::string::npos) << written;
-    EXPECT_NE(written.find(wxString::Format("<windowSize>%d,%d,%d,%d</windowSize>", rect.x, rect.y, rect.width,
-                                            rect.height)
-                               .ToStdString()),
-              std::string::npos)
+    EXPECT_NE(
+        written.find(wxString::Format("<windowSize>%d,%d,%d,%d</windowSize>", rect.x, rect.y, rect.width, rect.height)
+                         .ToStdString()),
+        std::string::npos)
         << written;
     fs::current_path(saved);
 }
@@ -138,7 +138,8 @@ public:
             seen = true;
             aboutMode = splash->IsAboutMode();
             hasGauge = splash->GetGauge() != nullptr;
-            okIsDefault = splash->GetOkButton() != nullptr && splash->GetDefaultItem() == static_cast<wxWindow*>(splash->GetOkButton());
+            okIsDefault = splash->GetOkButton() != nullptr &&
+                          splash->GetDefaultItem() == static_cast<wxWindow*>(splash->GetOkButton());
             if (wxBitmap* bitmap = splash->GetBitmap())
                 size = bitmap->GetSize();
         }

@@ -112,7 +112,8 @@ fs::path render_test_page(const fs::path& test, int page, int testPages, int dpi
                           const std::vector<std::string>& extra)
 {
     const fs::path out = dir / ("render-" + test.stem().string() + "-" + std::to_string(page) + ".png");
-    std::vector<std::string> argv = {(qmtest::binary_dir() / "bin" / "qmtool-all").string(), "render-test", test.string()};
+    std::vector<std::string> argv = {(qmtest::binary_dir() / "bin" / "qmtool-all").string(), "render-test",
+                                     test.string()};
     if (page > testPages) {
         argv.push_back(std::to_string(page - testPages));
         argv.push_back(out.string());

@@ -10,7 +10,7 @@
 namespace pagecmp {
 
 struct InkMap {
-    int width = 0;  // pixels of the picture
+    int width = 0; // pixels of the picture
     int height = 0;
     int columns = 0;
     int rows = 0;
@@ -34,8 +34,7 @@ std::vector<std::filesystem::path> pdf_pages(const std::filesystem::path& pdf, i
 // Page `page` (from 1) of a test as `qmtool render-test` draws it at `dpi`: answer pages
 // are counted after the test pages. Extra arguments (--databases, --seed) are passed on.
 std::filesystem::path render_test_page(const std::filesystem::path& test, int page, int testPages, int dpi,
-                                       const std::filesystem::path& dir,
-                                       const std::vector<std::string>& extra = {});
+                                       const std::filesystem::path& dir, const std::vector<std::string>& extra = {});
 
 // True when poppler's pdftoppm runs.
 bool have_pdftoppm();

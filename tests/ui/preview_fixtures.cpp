@@ -36,12 +36,11 @@ dbtest::Bytes solution_picture(const std::u16string& line)
 
 std::filesystem::path write_sample_database(const std::filesystem::path& dir)
 {
-    const std::string body =
-        "<chapter num=\"1\">Linear</chapter><chapter num=\"2\">Quadratic</chapter><questions>"
-        "<question ch=\"1\" uid=\"lin1\" marks=\"2\" qfile=\"q1.emf\" sfile=\"s1.emf\"/>"
-        "<question ch=\"1\" uid=\"lin2\" marks=\"3\" qfile=\"q2.emf\" sfile=\"s2.emf\"/>"
-        "<question ch=\"2\" uid=\"quad1\" marks=\"4\" qfile=\"q3.emf\" sfile=\"s3.emf\"/>"
-        "</questions>";
+    const std::string body = "<chapter num=\"1\">Linear</chapter><chapter num=\"2\">Quadratic</chapter><questions>"
+                             "<question ch=\"1\" uid=\"lin1\" marks=\"2\" qfile=\"q1.emf\" sfile=\"s1.emf\"/>"
+                             "<question ch=\"1\" uid=\"lin2\" marks=\"3\" qfile=\"q2.emf\" sfile=\"s2.emf\"/>"
+                             "<question ch=\"2\" uid=\"quad1\" marks=\"4\" qfile=\"q3.emf\" sfile=\"s3.emf\"/>"
+                             "</questions>";
     std::string catalogue = dbtest::catalogue("ui-sample-db", body);
     const std::filesystem::path path = dir / "sample.qmx";
     dbtest::write_archive(path, {dbtest::entry("database.xml", catalogue),
@@ -61,8 +60,8 @@ std::filesystem::path write_sample_test(const std::filesystem::path& dir, double
     std::string questions;
     const char* const uids[] = {"lin1", "lin2", "quad1"};
     for (int i = 0; i < 3; ++i)
-        questions += std::string("<question uid=\"") + uids[i] + "\" marks=\"" + std::to_string(i + 2) +
-                     "\" space=\"" + spaceText + "\"/>";
+        questions += std::string("<question uid=\"") + uids[i] + "\" marks=\"" + std::to_string(i + 2) + "\" space=\"" +
+                     spaceText + "\"/>";
     const std::filesystem::path path = dir / "sample.tst";
     qmtest::write_file(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
                              "<database id=\"ui-sample-db\">UI Sample</database><paper><size>" +

@@ -305,8 +305,10 @@ namespace {
 TEST_F(PreviewWindow, SaveAndTheHeaderDialogAreTheMainWindows)
 {
     std::vector<int> reached;
-    main->Bind(wxEVT_MENU, [&](wxCommandEvent& e) { reached.push_back(e.GetId()); }, wxID_SAVE);
-    main->Bind(wxEVT_MENU, [&](wxCommandEvent& e) { reached.push_back(e.GetId()); }, ID_TEST_HEADER);
+    main->Bind(
+        wxEVT_MENU, [&](wxCommandEvent& e) { reached.push_back(e.GetId()); }, wxID_SAVE);
+    main->Bind(
+        wxEVT_MENU, [&](wxCommandEvent& e) { reached.push_back(e.GetId()); }, ID_TEST_HEADER);
     for (int id : {int(wxID_SAVE), int(ID_TEST_HEADER)}) {
         wxCommandEvent command(wxEVT_MENU, id);
         command.SetEventObject(panel);

@@ -142,15 +142,15 @@ TEST_F(EditTool, DropDestinations)
         int index;
         double line;
     } const cases[] = {
-        {2, 100, 50, 1, true, 0, 40},    // up onto the first: its upper edge
-        {0, 100, 160, 1, true, 2, 199},  // down onto the third: its lower edge
-        {2, 100, 150, 1, true, 2, 146},  // onto itself
-        {2, 10, 50, 1, false, 0, 0},     // left of the text column
-        {2, 195, 50, 1, false, 0, 0},    // right of it
-        {0, 100, 30, 2, true, 3, 40},    // above page 2's body: just before its first question
-        {4, 100, 258, 1, true, 4, 252},  // below page 1's last, from page 2: after it
-        {0, 100, 258, 1, true, 3, 252},  // below the last on its own page: onto it
-        {0, 100, 100, 2, true, 4, 93},   // below page 2's only question, from page 1: after it
+        {2, 100, 50, 1, true, 0, 40},   // up onto the first: its upper edge
+        {0, 100, 160, 1, true, 2, 199}, // down onto the third: its lower edge
+        {2, 100, 150, 1, true, 2, 146}, // onto itself
+        {2, 10, 50, 1, false, 0, 0},    // left of the text column
+        {2, 195, 50, 1, false, 0, 0},   // right of it
+        {0, 100, 30, 2, true, 3, 40},   // above page 2's body: just before its first question
+        {4, 100, 258, 1, true, 4, 252}, // below page 1's last, from page 2: after it
+        {0, 100, 258, 1, true, 3, 252}, // below the last on its own page: onto it
+        {0, 100, 100, 2, true, 4, 93},  // below page 2's only question, from page 1: after it
     };
     for (const Case& c : cases) {
         const MoveDestination d = FindMoveDestination(doc, q(c.dragged), wxRealPoint(c.x, c.y), c.page);
@@ -168,8 +168,8 @@ TEST_F(EditTool, AbovePageTwoWhoseFirstQuestionIsTheSecond)
     ASSERT_EQ(doc.GetPageOfQuestion(q(1)), 2);
     const MoveDestination d = FindMoveDestination(doc, q(0), wxRealPoint(100, 30), 2);
     ASSERT_TRUE(d.valid);
-    EXPECT_EQ(d.index, 1);                // that question itself: the dragged one goes after it
-    EXPECT_DOUBLE_EQ(d.insertionY, 93);   // its lower edge
+    EXPECT_EQ(d.index, 1);              // that question itself: the dragged one goes after it
+    EXPECT_DOUBLE_EQ(d.insertionY, 93); // its lower edge
 }
 
 TEST_F(EditTool, ResizeStopsAboveTheBodyBottomAndNeverGoesNegative)
@@ -214,8 +214,8 @@ TEST(MarksEditor, TextToMarks)
     struct Case {
         const char* text;
         int marks;
-    } const cases[] = {{"15", 15}, {"15abc", 15}, {" 7", 7}, {"", 4}, {"abc", 4}, {"0", 1},
-                       {"150", 99}, {"-3", 1},   {"99", 99}, {"12345678901234567890", 99}};
+    } const cases[] = {{"15", 15}, {"15abc", 15}, {" 7", 7}, {"", 4},    {"abc", 4},
+                       {"0", 1},   {"150", 99},   {"-3", 1}, {"99", 99}, {"12345678901234567890", 99}};
     for (const Case& c : cases)
         EXPECT_EQ(MarkTextCtrl::MarksOfText(c.text, 4), c.marks) << c.text;
 }

@@ -120,8 +120,8 @@ TEST(PrintThroughGtk, PrintToFileGivesThePagesOfPrintPdf)
     const size_t size = gtkInfo.find("Page size:");
     ASSERT_NE(size, std::string::npos);
     EXPECT_EQ(gtkInfo.substr(size, gtkInfo.find('\n', size) - size),
-              toolInfo.substr(toolInfo.find("Page size:"), toolInfo.find('\n', toolInfo.find("Page size:")) -
-                                                                toolInfo.find("Page size:")));
+              toolInfo.substr(toolInfo.find("Page size:"),
+                              toolInfo.find('\n', toolInfo.find("Page size:")) - toolInfo.find("Page size:")));
     const double gtkX = first_number_x(viaGtk);
     const double toolX = first_number_x(viaTool);
     EXPECT_NEAR(gtkX, 20.0 * 72.0 / 25.4, 0.5 * 72.0 / 25.4);

@@ -158,8 +158,8 @@ TEST(Printout, PageRangeFollowsTheSelection)
 TEST(IntValidatorControl, TransfersAndFiltersTypedCharacters)
 {
     wxFrame frame(nullptr, wxID_ANY, "frame");
-    auto* text = new wxTextCtrl(&frame, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "marks");
+    auto* text = new wxTextCtrl(&frame, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                "marks");
     int value = 42;
     text->SetValidator(wxIntValidator(wxINTVAL_RANGE, &value, 1, 99));
     auto* validator = static_cast<wxIntValidator*>(text->GetValidator());
@@ -191,8 +191,9 @@ TEST(IntValidatorControl, TransfersAndFiltersTypedCharacters)
     text->ChangeValue("100");
     EXPECT_FALSE(validator->Validate(&frame));
     record.Unregister();
-    EXPECT_EQ(record.shown, (std::vector<std::string>{"'marks' should be numeric. | Validation conflict",
-                                                      "'marks' should be in the range 1 to 99. | Validation conflict"}));
+    EXPECT_EQ(record.shown,
+              (std::vector<std::string>{"'marks' should be numeric. | Validation conflict",
+                                        "'marks' should be in the range 1 to 99. | Validation conflict"}));
     text->Disable();
     text->ChangeValue("500"); // a disabled control is not checked
     EXPECT_TRUE(validator->Validate(&frame));
@@ -213,8 +214,8 @@ TEST(IntValidatorControl, TransfersAndFiltersTypedCharacters)
     EXPECT_TRUE(typed('7', '7'));
     EXPECT_FALSE(typed('0', '0'));
     EXPECT_FALSE(typed('a', 'a'));
-    EXPECT_FALSE(typed(0, 0x0416));   // a Cyrillic letter comes with key code 0
-    EXPECT_FALSE(typed(0, 0x0663));   // an Arabic-Indic digit is no decimal digit here
+    EXPECT_FALSE(typed(0, 0x0416)); // a Cyrillic letter comes with key code 0
+    EXPECT_FALSE(typed(0, 0x0663)); // an Arabic-Indic digit is no decimal digit here
     EXPECT_TRUE(typed(WXK_LEFT, WXK_NONE));
     EXPECT_TRUE(typed(WXK_BACK, WXK_BACK));
 }

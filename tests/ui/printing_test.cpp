@@ -112,8 +112,8 @@ TEST_F(PrintPdf, PagesPaperAndTexts)
     EXPECT_NE(info("letter.pdf").find("MediaBox: 0.00 0.00 612.00 792.00"), std::string::npos) << info("letter.pdf");
 
     const std::string both = text("both.pdf");
-    for (const char* expected : {"1 of 2", "2 of 2", "1 of 1", "[2 marks]", "[3 marks]", "[4 marks]",
-                                 "[Total 9 marks]", "Solve 3x + 5 = 20 for x.", "The gradient is 2."})
+    for (const char* expected : {"1 of 2", "2 of 2", "1 of 1", "[2 marks]", "[3 marks]", "[4 marks]", "[Total 9 marks]",
+                                 "Solve 3x + 5 = 20 for x.", "The gradient is 2."})
         EXPECT_NE(both.find(expected), std::string::npos) << expected << "\n" << both;
     // The answer sheet alone is the answer page, numbered as such.
     const std::string answers = text("answers.pdf");
@@ -140,8 +140,8 @@ TEST_F(PrintPdf, HeadersPrintAsEdited)
     // Cairo 1.16's PDF surface never frees the snapshot it takes of a recorded header
     // painted into it, even with every surface destroyed (a bare cairo program that paints
     // a recording surface into a PDF does the same): leaks are not counted for this run.
-    const auto result = qmtest::run_program({"env", "ASAN_OPTIONS=detect_leaks=0", qmtool, "print-pdf", test.string(),
-                                             (dir / "headers.pdf").string()});
+    const auto result = qmtest::run_program(
+        {"env", "ASAN_OPTIONS=detect_leaks=0", qmtool, "print-pdf", test.string(), (dir / "headers.pdf").string()});
     ASSERT_EQ(result.status, 0) << result.output;
     const fs::path page1 = dir / "page1.txt";
     qmtest::run_program({"pdftotext", "-f", "1", "-l", "1", (dir / "headers.pdf").string(), page1.string()});
@@ -256,8 +256,8 @@ struct Word {
 std::vector<Word> page_words(const fs::path& pdf, int page)
 {
     const fs::path html = pdf.string() + "-" + std::to_string(page) + ".html";
-    qmtest::run_program({"pdftotext", "-bbox", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string(),
-                         html.string()});
+    qmtest::run_program(
+        {"pdftotext", "-bbox", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string(), html.string()});
     const std::string text = qmtest::read_file(html);
     std::vector<Word> words;
     for (size_t at = text.find("<word "); at != std::string::npos; at = text.find("<word ", at + 1)) {
@@ -317,8 +317,8 @@ TEST_F(PrintPdfSample, EveryPageHoldsWhatTheProgramDraws)
     const auto pages = pagecmp::pdf_pages(dir / "job.pdf", 100, dir);
     ASSERT_EQ(pages.size(), 3u);
     for (int page = 1; page <= 3; ++page) {
-        const fs::path drawn =
-            pagecmp::render_test_page(test, page, 2, 100, dir, {"--databases", databases, "--seed", "11"});
+        const fs::path drawn = pagecmp::render_test_page(test, page, 2, 100, dir,
+                                                         {"--databases", databases, "--seed", "11"});
         const pagecmp::InkMap expected = pagecmp::ink_map(drawn, 16);
         const pagecmp::InkMap actual = pagecmp::ink_map(pages[size_t(page - 1)], 16);
         ASSERT_GT(expected.total(), 1.0) << "render-test drew nothing on page " << page;
@@ -397,14 +397,15 @@ void check_margin_texts()
     struct Case {
         double value;
         const char* text;
-    } const shown[] = {{25.4, "25.4"}, {20, "20"}, {12.345, "12.3"}, {0, "0"}, {-5, "-5"}, {100.5, "100"}, {7.25, "7.25"}};
+    } const shown[] = {{25.4, "25.4"}, {20, "20"},     {12.345, "12.3"}, {0, "0"},
+                       {-5, "-5"},     {100.5, "100"}, {7.25, "7.25"}};
     for (const Case& c : shown)
         EXPECT_EQ(FormatMargin(c.value), c.text) << c.value;
     struct Read {
         const char* text;
         double value;
-    } const read[] = {{"12.345", 12.345}, {"15abc", 15}, {"-5", -5}, {" 7.5", 7.5}, {"abc", 99}, {"", 99},
-                      {"1,5", 1},         {"inf", 99}, {"nan", 99}};
+    } const read[] = {{"12.345", 12.345}, {"15abc", 15}, {"-5", -5},  {" 7.5", 7.5}, {"abc", 99},
+                      {"", 99},           {"1,5", 1},    {"inf", 99}, {"nan", 99}};
     for (const Read& r : read)
         EXPECT_DOUBLE_EQ(ReadMargin(r.text, 99), r.value) << r.text;
 }
@@ -441,8 +442,8 @@ TEST(PageSetupValues, PaperChoiceHasAFourLetterAndTheCurrentOther)
     struct Size {
         double w, h;
         int id;
-    } const sizes[] = {{210, 297, wxPAPER_A4},   {215, 279, wxPAPER_LETTER}, {279.4, 215.9, wxPAPER_LETTER},
-                       {215.9, 355.6, wxPAPER_LEGAL}, {148, 210, wxPAPER_A5}, {100, 100, wxPAPER_A4}};
+    } const sizes[] = {{210, 297, wxPAPER_A4},        {215, 279, wxPAPER_LETTER}, {279.4, 215.9, wxPAPER_LETTER},
+                       {215.9, 355.6, wxPAPER_LEGAL}, {148, 210, wxPAPER_A5},     {100, 100, wxPAPER_A4}};
     for (const Size& s : sizes)
         EXPECT_EQ(PaperIdOfSize(s.w, s.h), s.id) << s.w << " x " << s.h;
 }
@@ -454,11 +455,9 @@ TEST(PageSetupValues, MarginsKeepTheBodyOnThePage)
         Margins typed;
         Margins safe;
     } const cases[] = {
-        {{10, 15, 40}, {10, 15, 40}},
-        {{-5, 0, -1}, {0, 0, 0}},            // nothing below 0
-        {{150, 150, 20}, {25.4, 25.4, 20}},  // no body left: the old pair stays
-        {{250, 10, 20}, {25.4, 25.4, 20}},
-        {{20, 20, 500}, {20, 20, 287}},      // the cover top stays on the page
+        {{10, 15, 40}, {10, 15, 40}},       {{-5, 0, -1}, {0, 0, 0}},       // nothing below 0
+        {{150, 150, 20}, {25.4, 25.4, 20}},                                 // no body left: the old pair stays
+        {{250, 10, 20}, {25.4, 25.4, 20}},  {{20, 20, 500}, {20, 20, 287}}, // the cover top stays on the page
     };
     for (const Case& c : cases) {
         const Margins safe = SafeMargins(c.typed, old, 297, 20);

@@ -10,8 +10,8 @@ TEST(QmGui, DrivesTheMainWindowAndTakesAScreenshot)
 {
     const fs::path dir = qmtest::make_temp_dir("qmgui");
     const fs::path shot = dir / "main.png";
-    const auto result = qmtest::run_program({QMGUI_PATH, "main", "--size", "800x600", "--step", "cmd:ID_LIMIT_TO_SELECTED",
-                                             "--step", "tree", "--shot", shot.string()});
+    const auto result = qmtest::run_program({QMGUI_PATH, "main", "--size", "800x600", "--step",
+                                             "cmd:ID_LIMIT_TO_SELECTED", "--step", "tree", "--shot", shot.string()});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("label=\"CORVANTA: Lessavant\""), std::string::npos) << result.output;
     ASSERT_TRUE(fs::exists(shot));
@@ -55,7 +55,8 @@ TEST(QmtoolShowQuestion, DrawsTheDisplayPictureAndPrintsItsSize)
             EXPECT_TRUE(fs::exists(dir / "q.png"));
         }
     }
-    EXPECT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "show-question", db, "no-such-id", (dir / "x.png").string()}).status, 1);
+    EXPECT_EQ(
+        qmtest::run_program({QMTOOL_ALL_PATH, "show-question", db, "no-such-id", (dir / "x.png").string()}).status, 1);
 }
 
 TEST(QmtoolShowQuestion, TypesetQuestionsStayInsideTheirPicture)
@@ -88,9 +89,9 @@ TEST(QmGui, CustomQuestionDialogsTakeTheirClipboardFromTheCommandLine)
     qmtest::write_file(text, "x = 4");
     const fs::path shot = dir / "add.png";
     const std::string db = (qmtest::binary_dir() / "data" / "sample.qmx").string();
-    const auto result =
-        qmtest::run_program({QMGUI_PATH, "add-custom-question", "--db", db, "--clip-format", "text/plain", "--clip-file", text.string(),
-                             "--step", "click:Paste solution", "--shot", shot.string()});
+    const auto result = qmtest::run_program({QMGUI_PATH, "add-custom-question", "--db", db, "--clip-format",
+                                             "text/plain", "--clip-file", text.string(), "--step",
+                                             "click:Paste solution", "--shot", shot.string()});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.output.find("can't be converted"), std::string::npos) << result.output;
     EXPECT_TRUE(fs::exists(shot));
@@ -102,7 +103,7 @@ TEST(QmGui, AddCustomQuestionRunsModallyAndStoresWhatWasAdded)
     const std::string db = (qmtest::binary_dir() / "data" / "sample.qmx").string();
     struct Case {
         const char* name;
-        const char* last_step;   // the button that ends the dialog
+        const char* last_step; // the button that ends the dialog
         bool stored;
     };
     const Case cases[] = {

@@ -128,10 +128,16 @@ TEST(FrameBase, CommandsReachTheFocusedControlFirst)
         GTEST_SKIP() << "the display gives no keyboard focus";
     }
     int textCopies = 0, frameCopies = 0, frameOther = 0, textUpdates = 0;
-    text->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++textCopies; }, wxID_COPY);
-    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++frameCopies; }, wxID_COPY);
-    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++frameOther; }, 4242);
-    text->Bind(wxEVT_TEXT, [&](wxCommandEvent& e) { ++textUpdates; e.Skip(); });
+    text->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++textCopies; }, wxID_COPY);
+    frame->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++frameCopies; }, wxID_COPY);
+    frame->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++frameOther; }, 4242);
+    text->Bind(wxEVT_TEXT, [&](wxCommandEvent& e) {
+        ++textUpdates;
+        e.Skip();
+    });
 
     wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
     EXPECT_TRUE(frame->ProcessEvent(copy));
@@ -149,4 +155,3 @@ TEST(FrameBase, CommandsReachTheFocusedControlFirst)
     EXPECT_EQ(textUpdates, 0);
     destroy(frame);
 }
-

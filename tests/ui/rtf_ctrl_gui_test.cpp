@@ -172,32 +172,68 @@ TEST_F(RtfCtrlTest, ToolbarCasesOnGetRTF)
             return true;
         };
     };
-    auto text_is = [](std::string want) -> Check { return [want](const Document& d) { return d.plain_text() == want; }; };
+    auto text_is = [](std::string want) -> Check {
+        return [want](const Document& d) { return d.plain_text() == want; };
+    };
     struct Case {
         const char* what;
         const char* rtf;
-        long from, to;                 // the selection
-        std::vector<int> tools;        // clicked in this order
+        long from, to;          // the selection
+        std::vector<int> tools; // clicked in this order
         Check check;
     } cases[] = {
-        {"italic on a partly italic selection sets it", "{\\rtf1 plain {\\i slanted}\\par}", 0, 13, {5127},
+        {"italic on a partly italic selection sets it",
+         "{\\rtf1 plain {\\i slanted}\\par}",
+         0,
+         13,
+         {5127},
          all_runs([](const auto& f) { return f.italic; })},
-        {"a second italic click clears it", "{\\rtf1 plain {\\i slanted}\\par}", 0, 13, {5127, 5127},
+        {"a second italic click clears it",
+         "{\\rtf1 plain {\\i slanted}\\par}",
+         0,
+         13,
+         {5127, 5127},
          all_runs([](const auto& f) { return !f.italic; })},
-        {"underline on a partly underlined selection sets it", "{\\rtf1 {\\ul under} plain\\par}", 0, 11, {5132},
+        {"underline on a partly underlined selection sets it",
+         "{\\rtf1 {\\ul under} plain\\par}",
+         0,
+         11,
+         {5132},
          all_runs([](const auto& f) { return f.underline; })},
-        {"a second underline click clears it", "{\\rtf1 {\\ul under} plain\\par}", 0, 11, {5132, 5132},
+        {"a second underline click clears it",
+         "{\\rtf1 {\\ul under} plain\\par}",
+         0,
+         11,
+         {5132, 5132},
          all_runs([](const auto& f) { return !f.underline; })},
-        {"bold, italic and underline together", "{\\rtf1 word\\par}", 0, 4, {5126, 5127, 5132},
+        {"bold, italic and underline together",
+         "{\\rtf1 word\\par}",
+         0,
+         4,
+         {5126, 5127, 5132},
          all_runs([](const auto& f) { return f.bold && f.italic && f.underline; })},
-        {"right aligns only the selected paragraph", "{\\rtf1\\pard one\\par\\pard two\\par}", 0, 2, {5130},
+        {"right aligns only the selected paragraph",
+         "{\\rtf1\\pard one\\par\\pard two\\par}",
+         0,
+         2,
+         {5130},
          aligns({richtext::Align::Right, richtext::Align::Left})},
-        {"left undoes a centring", "{\\rtf1\\pard\\qc one\\par\\pard\\qc two\\par}", 0, 7, {5131},
+        {"left undoes a centring",
+         "{\\rtf1\\pard\\qc one\\par\\pard\\qc two\\par}",
+         0,
+         7,
+         {5131},
          aligns({richtext::Align::Left, richtext::Align::Left})},
-        {"centre, then right: the last wins", "{\\rtf1\\pard one\\par}", 0, 3, {5128, 5130}, aligns({richtext::Align::Right})},
+        {"centre, then right: the last wins",
+         "{\\rtf1\\pard one\\par}",
+         0,
+         3,
+         {5128, 5130},
+         aligns({richtext::Align::Right})},
         {"cut takes the selection out", "{\\rtf1 keep cut\\par}", 4, 8, {5031}, text_is("keep\n")},
-        {"a tool of no action changes nothing", "{\\rtf1\\b kept\\par}", 0, 4, {9999},
-         all_runs([](const auto& f) { return f.bold; })},
+        {"a tool of no action changes nothing", "{\\rtf1\\b kept\\par}", 0, 4, {9999}, all_runs([](const auto& f) {
+             return f.bold;
+         })},
     };
     for (const Case& c : cases) {
         ctrl->SetRTF(c.rtf);
@@ -225,7 +261,7 @@ TEST_F(RtfCtrlTest, FaceChoiceSetsTheSelectionsFaceAndAnOverlongNameGivesNone)
     // document's default face.
     struct Case {
         wxString face;
-        std::string expected;   // the face of the selected word afterwards
+        std::string expected; // the face of the selected word afterwards
     } cases[] = {{other, other.ToStdString()}, {overlong, "Times New Roman"}, {other, other.ToStdString()}};
     ctrl->SetRTF("{\\rtf1 word rest\\par}");
     for (const Case& c : cases) {

@@ -51,9 +51,9 @@ TEST_F(RtfCtrlPasteTest, ClipboardContentReplacesTheSelection)
         const char* name;
         const char* format;
         std::vector<uint8_t> bytes;
-        const char* text;     // the text afterwards
-        bool bold_middle;     // the pasted text is bold
-        bool picture;         // a picture was pasted
+        const char* text; // the text afterwards
+        bool bold_middle; // the pasted text is bold
+        bool picture;     // a picture was pasted
     };
     auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
     const Case cases[] = {
@@ -115,7 +115,7 @@ TEST_F(RtfCtrlPasteTest, CopiedTextKeepsItsFormattingInAnotherEditor)
 
 TEST_F(RtfCtrlPasteTest, CopyOffersRichAndPlainText)
 {
-    privateClipboard.Put("image/png", png_bytes());   // replaced, not added to
+    privateClipboard.Put("image/png", png_bytes()); // replaced, not added to
     ctrl->SetRTF("{\\rtf1 {\\b Bold} plain\\par}");
     ctrl->GetTextCtrl()->SetSelection(0, 4);
     ASSERT_TRUE(ctrl->Copy());
@@ -136,9 +136,9 @@ TEST_F(RtfCtrlPasteTest, CopyOrCutThenPasteGivesTheTextBack)
     struct Case {
         const char* name;
         const char* rtf;
-        long from, to;  // the selection copied or cut
+        long from, to; // the selection copied or cut
         bool cut;
-        long pasteFrom, pasteTo;  // the selection pasted over
+        long pasteFrom, pasteTo; // the selection pasted over
         const char* text;
     };
     const Case cases[] = {

@@ -30,9 +30,9 @@ std::string layout_of(wxRichTextCtrl& text)
         out << "para " << para->GetRange().GetStart() << " at " << para->GetPosition().x << ',' << para->GetPosition().y
             << " size " << para->GetCachedSize().x << 'x' << para->GetCachedSize().y << '\n';
         for (const wxRichTextLine* l : para->GetLines()) {
-            out << "  line " << l->GetRange().GetStart() << '-' << l->GetRange().GetEnd() << " at " << l->GetPosition().x
-                << ',' << l->GetPosition().y << " size " << l->GetSize().x << 'x' << l->GetSize().y << " descent "
-                << l->GetDescent() << '\n';
+            out << "  line " << l->GetRange().GetStart() << '-' << l->GetRange().GetEnd() << " at "
+                << l->GetPosition().x << ',' << l->GetPosition().y << " size " << l->GetSize().x << 'x'
+                << l->GetSize().y << " descent " << l->GetDescent() << '\n';
         }
     }
     return out.str();
@@ -122,15 +122,16 @@ TEST_F(RtfTextCtrlTest, LaysOutAsTheToolkitsControl)
 {
     // Faces, sizes, styles, scripts, alignments, indents, bullets, tabs, line spacing and
     // paragraphs that wrap; short paragraphs repeated, as long headers have them.
-    std::string rtf = "{\\rtf1{\\fonttbl{\\f0\\fnil Times New Roman;}{\\f1\\fswiss Arial;}{\\f2\\fmodern Courier New;}}"
-                      "\\pard\\qc\\b\\fs40 Class test\\b0\\par"
-                      "\\pard\\f1\\fs20 Name:\\tab\\tab Date:\\par"
-                      "\\pard\\tx1440\\tqr\\tx8000\\f0\\fs24 Marks\\tab 1\\tab of 40\\par"
-                      "\\pard\\sl480\\slmult1\\qj The quick brown fox jumps over the lazy dog, again and again, until "
-                      "the line is full and wraps onto a second line and even a third one at this width.\\par"
-                      "\\pard{\\*\\pn\\pnlvlblt}\\fi-495\\li990 a bullet point {\\i in italics} and {\\ul underlined}\\par"
-                      "\\pard\\li720\\ri720\\sb240\\sa120 indented x{\\super 2} + y{\\sub 1}\\par"
-                      "\\pard\\qr\\f2\\fs18 right in Courier\\par";
+    std::string rtf =
+        "{\\rtf1{\\fonttbl{\\f0\\fnil Times New Roman;}{\\f1\\fswiss Arial;}{\\f2\\fmodern Courier New;}}"
+        "\\pard\\qc\\b\\fs40 Class test\\b0\\par"
+        "\\pard\\f1\\fs20 Name:\\tab\\tab Date:\\par"
+        "\\pard\\tx1440\\tqr\\tx8000\\f0\\fs24 Marks\\tab 1\\tab of 40\\par"
+        "\\pard\\sl480\\slmult1\\qj The quick brown fox jumps over the lazy dog, again and again, until "
+        "the line is full and wraps onto a second line and even a third one at this width.\\par"
+        "\\pard{\\*\\pn\\pnlvlblt}\\fi-495\\li990 a bullet point {\\i in italics} and {\\ul underlined}\\par"
+        "\\pard\\li720\\ri720\\sb240\\sa120 indented x{\\super 2} + y{\\sub 1}\\par"
+        "\\pard\\qr\\f2\\fs18 right in Courier\\par";
     for (int i = 0; i < 300; ++i)
         rtf += "\\pard\\f0\\fs24 Row " + std::to_string(i % 7) + (i % 3 ? "\\par" : " \\b bold\\b0\\par");
     rtf += "}";
@@ -254,32 +255,37 @@ TEST_F(RtfTextCtrlTest, ALongTextLaidOutInPartTakesEditsAndMovesAsTheToolkitsCon
         std::function<void(wxRichTextCtrl&)> act;
     };
     const Case cases[] = {
-        {"typing at the start", [](wxRichTextCtrl& text) {
+        {"typing at the start",
+         [](wxRichTextCtrl& text) {
              text.SetInsertionPoint(0);
              text.WriteText("Typed at the start, and long enough to make the first row wrap at this width.");
          }},
-        {"typing at the end", [](wxRichTextCtrl& text) {
+        {"typing at the end",
+         [](wxRichTextCtrl& text) {
              text.SetInsertionPointEnd();
              text.WriteText("!");
          }},
-        {"a new paragraph deep inside", [](wxRichTextCtrl& text) {
+        {"a new paragraph deep inside",
+         [](wxRichTextCtrl& text) {
              text.SetInsertionPoint(text.GetLastPosition() / 2);
              text.Newline();
          }},
-        {"deleting across the middle", [](wxRichTextCtrl& text) {
-             text.Remove(text.GetLastPosition() / 3, text.GetLastPosition() / 2);
-         }},
+        {"deleting across the middle",
+         [](wxRichTextCtrl& text) { text.Remove(text.GetLastPosition() / 3, text.GetLastPosition() / 2); }},
         {"deleting nearly all", [](wxRichTextCtrl& text) { text.Remove(10, text.GetLastPosition() - 10); }},
-        {"a larger font over the middle", [](wxRichTextCtrl& text) {
+        {"a larger font over the middle",
+         [](wxRichTextCtrl& text) {
              text.SetStyle(text.GetLastPosition() / 2, text.GetLastPosition() / 2 + 2000,
                            wxRichTextAttr(wxTextAttr(*wxBLACK, wxNullColour, wxFontInfo(20))));
          }},
-        {"a narrower window", [](wxRichTextCtrl& text) {
+        {"a narrower window",
+         [](wxRichTextCtrl& text) {
              text.SetSize(text.GetSize().x - 120, text.GetSize().y);
              text.SendSizeEvent();
          }},
         {"showing the middle", [](wxRichTextCtrl& text) { text.ShowPosition(text.GetLastPosition() / 2); }},
-        {"a picture the text flows around, then a narrower window", [](wxRichTextCtrl& text) {
+        {"a picture the text flows around, then a narrower window",
+         [](wxRichTextCtrl& text) {
              text.SetInsertionPoint(text.GetLastPosition() / 2);
              wxRichTextAttr floating;
              floating.GetTextBoxAttr().SetFloatMode(wxTEXT_BOX_ATTR_FLOAT_LEFT);
@@ -332,7 +338,8 @@ TEST_F(RtfTextCtrlTest, CtrlEndBeforeTheRestIsLaidOutShowsTheEndAndTakesTyping)
     EXPECT_EQ(ours->GetCaretPosition(), theirs->GetCaretPosition());
     // The end is laid out and shown, though the middle still waits.
     EXPECT_TRUE(ours->IsLayoutPending());
-    EXPECT_FALSE(richtext::is_estimated(*ours->GetBuffer().GetLineAtPosition(ours->GetLastPosition(), true)->GetParent()));
+    EXPECT_FALSE(
+        richtext::is_estimated(*ours->GetBuffer().GetLineAtPosition(ours->GetLastPosition(), true)->GetParent()));
     expect_last_line_shown(*ours);
     for (const wxRichTextParagraph* para : shown_paragraphs(*ours))
         EXPECT_FALSE(richtext::is_estimated(*para));

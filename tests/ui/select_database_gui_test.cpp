@@ -251,7 +251,8 @@ TEST_F(SelectDatabaseTest, RegisteredDatabaseIsHandedOverOnceAndAnExistingTarget
 TEST(InstalledDatabases, ListFileIsParsedWithinBounds)
 {
     const std::string longLine(5000, 'x');
-    const auto entries = platform::parse_installed_databases("a=/x/a.mdb\r\n" + longLine + "=/y\n  b =  /x/b.mdb \n#c=/z\n"
+    const auto entries = platform::parse_installed_databases("a=/x/a.mdb\r\n" + longLine +
+                                                             "=/y\n  b =  /x/b.mdb \n#c=/z\n"
                                                              "d\n=e\nf=\n");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "a");

@@ -44,8 +44,7 @@ public:
     std::vector<std::string> folders; // the folders they started in
 
 protected:
-    wxString ChooseFile(const wxString& message, const wxString& folder, const wxString&, const wxString&,
-                        int) override
+    wxString ChooseFile(const wxString& message, const wxString& folder, const wxString&, const wxString&, int) override
     {
         asked.push_back(std::string(message.utf8_str()));
         folders.push_back(std::string(folder.utf8_str()));

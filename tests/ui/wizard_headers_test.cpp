@@ -29,7 +29,8 @@ TEST(WizardHeaders, TestStyleHasTitlesOnTheFirstPageAndAnEmptyHeaderAfter)
 
 TEST(WizardHeaders, ExamStyleCoverSheetHoldsTitlesTenLinesAndTheInstructions)
 {
-    const WizardHeaders h = BuildWizardHeaders({"", "Maths", ""}, true, "{\\rtf1\\ansi{\\fonttbl}\\pard Do it\\par\r\n}\r\n");
+    const WizardHeaders h = BuildWizardHeaders({"", "Maths", ""}, true,
+                                               "{\\rtf1\\ansi{\\fonttbl}\\pard Do it\\par\r\n}\r\n");
     const std::string titles = P + "\\fs32 Maths\\par\r\n";
     std::string lines;
     for (int i = 0; i < 10; ++i)

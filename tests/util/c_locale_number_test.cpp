@@ -32,10 +32,13 @@ private:
 
 TEST(CLocaleNumber, FormatsFixedSixDecimals)
 {
-    struct Case { double value; const char* text; };
-    const std::vector<Case> cases = {{1.5, "1.500000"}, {25.4, "25.400000"}, {-0.25, "-0.250000"},
-                                     {0.0, "0.000000"}, {1e7, "10000000.000000"},
-                                     {0.0000004, "0.000000"}, {0.0000006, "0.000001"}};
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const std::vector<Case> cases = {{1.5, "1.500000"},      {25.4, "25.400000"},      {-0.25, "-0.250000"},
+                                     {0.0, "0.000000"},      {1e7, "10000000.000000"}, {0.0000004, "0.000000"},
+                                     {0.0000006, "0.000001"}};
     for (const auto& c : cases)
         EXPECT_EQ(qmutil::format_fixed(c.value), c.text);
     EXPECT_EQ(qmutil::format_fixed(1e300).size(), 301u + 7u);
@@ -43,9 +46,13 @@ TEST(CLocaleNumber, FormatsFixedSixDecimals)
 
 TEST(CLocaleNumber, ParsesWholeTextsOnly)
 {
-    struct Case { const char* text; bool ok; double value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
     const std::vector<Case> cases = {{"25.400000", true, 25.4}, {" -3.5 ", true, -3.5}, {"+2", true, 2},
-                                     {"1e3", true, 1000},       {"25,4", false, 0},      {"", false, 0},
+                                     {"1e3", true, 1000},       {"25,4", false, 0},     {"", false, 0},
                                      {"abc", false, 0},         {"1.5x", false, 0},     {"+-1", false, 0}};
     for (const auto& c : cases) {
         double out = -999;

@@ -37,9 +37,10 @@ void write_zip(const fs::path& path, const Entries& entries)
 Entries read_all(const fs::path& path, bool& opened)
 {
     Entries seen;
-    opened = qmutil::for_each_archive_entry(path.string(), [&seen](const wxString& name, std::vector<unsigned char>& bytes) {
-        seen.emplace_back(name.ToStdString(), std::string(bytes.begin(), bytes.end()));
-    });
+    opened = qmutil::for_each_archive_entry(
+        path.string(), [&seen](const wxString& name, std::vector<unsigned char>& bytes) {
+            seen.emplace_back(name.ToStdString(), std::string(bytes.begin(), bytes.end()));
+        });
     return seen;
 }
 
@@ -89,8 +90,8 @@ TEST(DataArchive, WhatIsNoArchiveIsRefusedAndAnEmptyArchiveIsNot)
         const char* file;
         bool opened;
     };
-    for (const Case& c : {Case{"missing.dat", false}, Case{"text.dat", false}, Case{"zero.dat", false},
-                          Case{"none.dat", true}}) {
+    for (const Case& c :
+         {Case{"missing.dat", false}, Case{"text.dat", false}, Case{"zero.dat", false}, Case{"none.dat", true}}) {
         bool opened = !c.opened;
         EXPECT_TRUE(read_all(dir / c.file, opened).empty()) << c.file;
         EXPECT_EQ(opened, c.opened) << c.file;
@@ -105,12 +106,11 @@ TEST(DataArchive, FontArchiveGivesEachFontEntryByTexName)
                                   {"lower.font", "dropped"},
                                   {"readme.txt", "dropped"}});
     std::vector<std::pair<std::string, std::string>> fonts;
-    const bool opened = qmutil::read_font_archive((dir / "fonts.dat").string(),
-                                                  [&fonts](const wxString& name, qmutil::FontBytes bytes) {
-                                                      ASSERT_NE(bytes, nullptr);
-                                                      fonts.emplace_back(name.ToStdString(),
-                                                                         std::string(bytes->begin(), bytes->end()));
-                                                  });
+    const bool opened = qmutil::read_font_archive(
+        (dir / "fonts.dat").string(), [&fonts](const wxString& name, qmutil::FontBytes bytes) {
+            ASSERT_NE(bytes, nullptr);
+            fonts.emplace_back(name.ToStdString(), std::string(bytes->begin(), bytes->end()));
+        });
     EXPECT_TRUE(opened);
     const Entries expected = {{"cmr10", "font-bytes-1"}, {"cmmi10", "font-bytes-2"}};
     EXPECT_EQ(fonts, expected);

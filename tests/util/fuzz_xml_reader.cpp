@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static wxInitializer initializer;
     const qmutil::XmlTree tree = qmutil::read_xml(data, size);
     if (!tree.IsOk())
-        return tree.GetError().empty() ? 1 : 0;  // a refusal always says why
+        return tree.GetError().empty() ? 1 : 0; // a refusal always says why
     std::size_t total = 0;
     std::vector<const wxXmlNode*> pending{tree.GetRoot()};
     while (!pending.empty()) {

@@ -93,7 +93,7 @@ TEST(ReplaceFile, ALinkStaysALinkAndItsTargetIsReplaced)
     fs::create_directories(dir / "real");
     qmtest::write_file(dir / "real" / "target", "old");
     ASSERT_EQ(::chmod((dir / "real" / "target").c_str(), 0600), 0);
-    fs::create_symlink("real/target", dir / "relative");  // relative to the link's folder
+    fs::create_symlink("real/target", dir / "relative"); // relative to the link's folder
     fs::create_symlink(dir / "relative", dir / "chained");
     fs::create_symlink("real/later", dir / "dangling");
     struct Case {

@@ -36,9 +36,11 @@ TEST(Rng, SingleValueRangeStillAdvances)
 
 TEST(Rng, IntStaysInRangeIncludingNegativeAndExtremeBounds)
 {
-    struct Range { int a, b; };
-    const std::vector<Range> ranges = {{-3, 3}, {0, 1}, {INT_MIN, INT_MIN + 1000},
-                                       {INT_MAX - 10, INT_MAX}, {-1073741824, 1073741822}};
+    struct Range {
+        int a, b;
+    };
+    const std::vector<Range> ranges = {
+        {-3, 3}, {0, 1}, {INT_MIN, INT_MIN + 1000}, {INT_MAX - 10, INT_MAX}, {-1073741824, 1073741822}};
     rng_seed(99);
     for (const auto& r : ranges)
         for (int i = 0; i < 500; ++i) {
@@ -75,12 +77,14 @@ TEST(Rng, ClockSeedWithinOneSecondRepeats)
 
 TEST(Rng, BadRangesAreReportedWithoutDrawing)
 {
-    struct Range { int a, b; };
-    const std::vector<Range> bad = {{1, 0},            // empty: width 0
-                                    {10, -10},         // reversed
+    struct Range {
+        int a, b;
+    };
+    const std::vector<Range> bad = {{1, 0},    // empty: width 0
+                                    {10, -10}, // reversed
                                     {INT_MAX, INT_MIN},
-                                    {0, INT_MAX},      // exactly 2^31 values
-                                    {INT_MIN, INT_MAX},// 2^32 values
+                                    {0, INT_MAX},       // exactly 2^31 values
+                                    {INT_MIN, INT_MAX}, // 2^32 values
                                     {-1073741824, 1073741824}};
     for (const auto& r : bad) {
         rng_seed(42);

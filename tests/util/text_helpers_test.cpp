@@ -41,7 +41,10 @@ TEST(TextConversion, RoundTripsThroughStdString)
 
 TEST(XmlEscape, EscapesAllFiveAndEscapesEntitiesAgain)
 {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const std::vector<Case> cases = {
         {"plain", "plain"},
         {"a<b>c", "a&lt;b&gt;c"},
@@ -57,9 +60,16 @@ TEST(XmlEscape, EscapesAllFiveAndEscapesEntitiesAgain)
 
 TEST(Base64, EncodesRfc4648Vectors)
 {
-    struct Case { std::string in; const char* out; };
-    const std::vector<Case> cases = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                                     {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+    struct Case {
+        std::string in;
+        const char* out;
+    };
+    const std::vector<Case> cases = {{"", ""},
+                                     {"f", "Zg=="},
+                                     {"fo", "Zm8="},
+                                     {"foo", "Zm9v"},
+                                     {"foob", "Zm9vYg=="},
+                                     {"fooba", "Zm9vYmE="},
                                      {"foobar", "Zm9vYmFy"},
                                      {std::string("\xff\xfe\x00", 3), "//4A"}};
     for (const auto& c : cases) {
@@ -73,13 +83,15 @@ TEST(Base64, EncodesRfc4648Vectors)
 
 TEST(Base64, DecodedSizeNeverExceedsWhatWasDecoded)
 {
-    struct Case { const char* in; size_t size; };
+    struct Case {
+        const char* in;
+        size_t size;
+    };
     const std::vector<Case> cases = {
-        {"QQ==", 1}, {"QUI=", 2}, {"QUJD", 3},
-        {"QQ", 0},     // incomplete group only
-        {"QQ=", 0},    // incomplete group with padding
-        {"QUJDRA", 3}, // trailing incomplete group ignored
-        {"=", 0},      {"==", 0}, {"====", 1},
+        {"QQ==", 1},   {"QUI=", 2}, {"QUJD", 3}, {"QQ", 0}, // incomplete group only
+        {"QQ=", 0},                                         // incomplete group with padding
+        {"QUJDRA", 3},                                      // trailing incomplete group ignored
+        {"=", 0},      {"==", 0},   {"====", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(base64_decode_bytes(c.in).size(), c.size) << c.in;
@@ -97,8 +109,9 @@ TEST(Base64, AllByteValuesRoundTrip)
 
 TEST(Base64, StringRoundTripsLatin1Texts)
 {
-    const std::vector<wxString> texts = {wxString(), wxString("{\\rtf1 Hello}"), wxString(L"\u00e9t\u00e9 \u00ff\u0080"),
-                                         wxString(L"ab"), wxString(L"a\u00e4")};
+    const std::vector<wxString> texts = {wxString(), wxString("{\\rtf1 Hello}"),
+                                         wxString(L"\u00e9t\u00e9 \u00ff\u0080"), wxString(L"ab"),
+                                         wxString(L"a\u00e4")};
     for (const auto& t : texts)
         EXPECT_EQ(base64_decode_string(base64_encode_string(t)), t);
     // Latin-1 bytes, standard base64.

@@ -6,12 +6,22 @@
 
 TEST(VersionNumber, ParsesText)
 {
-    struct Case { const char* text; int major, minor, patch; };
+    struct Case {
+        const char* text;
+        int major, minor, patch;
+    };
     const std::vector<Case> cases = {
-        {"2.0.12", 2, 0, 12}, {"2.1", 2, 1, 0},     {"3", 3, 0, 0},
-        {"", 0, 0, 0},        {"2.0.12beta", 2, 0, 12}, {"x.y", 0, 0, 0},
-        {"1..5", 1, 0, 5},    {"1.2.3.4", 1, 2, 3}, {"-1.2.3", -1, 2, 3},
-        {" 4.5.6", 4, 5, 6},  {"99999999999.1.1", INT_MAX, 1, 1},
+        {"2.0.12", 2, 0, 12},
+        {"2.1", 2, 1, 0},
+        {"3", 3, 0, 0},
+        {"", 0, 0, 0},
+        {"2.0.12beta", 2, 0, 12},
+        {"x.y", 0, 0, 0},
+        {"1..5", 1, 0, 5},
+        {"1.2.3.4", 1, 2, 3},
+        {"-1.2.3", -1, 2, 3},
+        {" 4.5.6", 4, 5, 6},
+        {"99999999999.1.1", INT_MAX, 1, 1},
     };
     for (const auto& c : cases) {
         VersionNumber v{wxString(c.text)};
@@ -23,14 +33,14 @@ TEST(VersionNumber, ParsesText)
 
 TEST(VersionNumber, ComparesPartByPart)
 {
-    struct Case { VersionNumber a, b; bool greater, less, equal; };
+    struct Case {
+        VersionNumber a, b;
+        bool greater, less, equal;
+    };
     const std::vector<Case> cases = {
-        {{2, 0, 12}, {2, 0, 12}, false, false, true},
-        {{2, 1, 0}, {2, 0, 12}, true, false, false},
-        {{10, 0, 0}, {9, 9, 9}, true, false, false},
-        {{2, 0, 3}, {2, 0, 12}, false, true, false},
-        {{1, 9, 9}, {2, 0, 0}, false, true, false},
-        {{-1, 0, 0}, {0, 0, 0}, false, true, false},
+        {{2, 0, 12}, {2, 0, 12}, false, false, true}, {{2, 1, 0}, {2, 0, 12}, true, false, false},
+        {{10, 0, 0}, {9, 9, 9}, true, false, false},  {{2, 0, 3}, {2, 0, 12}, false, true, false},
+        {{1, 9, 9}, {2, 0, 0}, false, true, false},   {{-1, 0, 0}, {0, 0, 0}, false, true, false},
     };
     for (const auto& c : cases) {
         const wxString label = c.a.ToString() + " vs " + c.b.ToString();

@@ -69,7 +69,7 @@ TEST(XmlReader, BuildsElementsTextsAndAttributesInDocumentOrder)
     const wxXmlNode* pi = comment->GetNext();
     EXPECT_EQ(pi->GetType(), wxXML_PI_NODE);
     EXPECT_EQ(pi->GetContent(), "data");
-    EXPECT_EQ(pi->GetNext()->GetChildren(), nullptr);  // <y>  </y>
+    EXPECT_EQ(pi->GetNext()->GetChildren(), nullptr); // <y>  </y>
     EXPECT_EQ(pi->GetNext()->GetNext()->GetNodeContent(), "in z");
     EXPECT_EQ(root->GetChildren()->GetNext()->GetParent(), root);
     EXPECT_EQ(root->GetLineNumber(), 2);
@@ -80,7 +80,7 @@ TEST(XmlReader, HonoursTheDeclaredEncoding)
     struct Case {
         const char* name;
         std::string bytes;
-        const char* text;  // UTF-8; null when the document must be refused
+        const char* text; // UTF-8; null when the document must be refused
     };
     const Case cases[] = {
         {"utf-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><r>caf\xC3\xA9</r>", "caf\xC3\xA9"},
@@ -88,7 +88,8 @@ TEST(XmlReader, HonoursTheDeclaredEncoding)
         {"iso-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xE9</r>", "caf\xC3\xA9"},
         {"us-ascii", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r>plain</r>", "plain"},
         {"us-ascii with a high byte", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r>caf\xE9</r>", nullptr},
-        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x80 caf\xE9</r>", "\xE2\x82\xAC caf\xC3\xA9"},
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x80 caf\xE9</r>",
+         "\xE2\x82\xAC caf\xC3\xA9"},
         {"utf-16 with BOM", std::string("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18), "\xC3\xA9"},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-no-such-code\"?><r/>", nullptr},
         {"bad utf-8", "<r>\xC3(</r>", nullptr},
@@ -111,7 +112,7 @@ TEST(XmlReader, RefusesBrokenDocumentsWithTheLine)
     struct Case {
         const char* name;
         const char* xml;
-        const char* error;  // a part of the message
+        const char* error; // a part of the message
     };
     const Case cases[] = {
         {"empty", "", "XML error in line 1: no element found"},
@@ -142,7 +143,7 @@ TEST(XmlReader, EnforcesEachLimitJustBeyondIt)
     struct Case {
         const char* name;
         std::string xml;
-        const char* error;  // null: within the limits
+        const char* error; // null: within the limits
     };
     const Case cases[] = {
         {"depth at the limit", nested(4), nullptr},

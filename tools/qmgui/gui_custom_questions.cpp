@@ -90,8 +90,8 @@ wxWindow* create_add(const qmgui::GuiContext& context)
         }
         // Unless the custom chapter took it, the question is the window's to release.
         Chapter* chapter = database->GetCustomChapter();
-        if (chapter == nullptr || std::find(chapter->GetQuestions().begin(), chapter->GetQuestions().end(),
-                                            question) == chapter->GetQuestions().end())
+        if (chapter == nullptr || std::find(chapter->GetQuestions().begin(), chapter->GetQuestions().end(), question) ==
+                                      chapter->GetQuestions().end())
             question->Release();
         std::fflush(stdout);
         if (alive)
@@ -104,7 +104,8 @@ QMGUI_WINDOW("custom-questions",
              "custom-questions --db DB.qmx [--clip-format MIME --clip-file FILE]... - Manage Custom Questions "
              "(its store is written in the user's data folder)",
              create_manage);
-QMGUI_WINDOW("add-custom-question", "add-custom-question --db DB.qmx [--clip-format MIME --clip-file FILE]... - Add Custom Question",
+QMGUI_WINDOW("add-custom-question",
+             "add-custom-question --db DB.qmx [--clip-format MIME --clip-file FILE]... - Add Custom Question",
              create_add);
 
 } // namespace

@@ -126,16 +126,17 @@ wxWindow* create_graph(const qmgui::GuiContext& context)
         frame->Destroy();
         return nullptr;
     }
-    frame->graph->drawSize = wxSize(-1, -1);  // the window's client size
+    frame->graph->drawSize = wxSize(-1, -1); // the window's client size
     frame->graph->layout();
     if (context.option("properties") == "yes")
         frame->CallAfter([frame] { frame->graph->showProperties(); });
     return frame;
 }
 
-QMGUI_WINDOW("graph",
-             "graph GRAPH.xml | --settings GRAPH.xml [--keys|--actions f2,click:X;Y,band:X0;Y0;X1;Y1,hover:X;Y,trace:ID,...] "
-             "[--properties yes] - the interactive graph window",
-             create_graph);
+QMGUI_WINDOW(
+    "graph",
+    "graph GRAPH.xml | --settings GRAPH.xml [--keys|--actions f2,click:X;Y,band:X0;Y0;X1;Y1,hover:X;Y,trace:ID,...] "
+    "[--properties yes] - the interactive graph window",
+    create_graph);
 
 } // namespace

@@ -28,6 +28,7 @@ wxWindow* create_headers(const qmgui::GuiContext& context)
     return dialog;
 }
 
-QMGUI_WINDOW("headers", "headers [--template TEST.ttp] - the Test Headers dialog over a test's headers", create_headers);
+QMGUI_WINDOW("headers", "headers [--template TEST.ttp] - the Test Headers dialog over a test's headers",
+             create_headers);
 
 } // namespace

@@ -48,7 +48,8 @@ wxWindow* create_main_window(const qmgui::GuiContext& context)
     return frame;
 }
 
-QMGUI_WINDOW("main", "main [--db DB.qmx] [--open TEST.tst] - the main window (key filter installed unless a test is opened)",
+QMGUI_WINDOW("main",
+             "main [--db DB.qmx] [--open TEST.tst] - the main window (key filter installed unless a test is opened)",
              create_main_window);
 
 } // namespace

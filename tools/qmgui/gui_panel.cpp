@@ -225,8 +225,8 @@ wxWindow* create_panel(const qmgui::GuiContext& context)
         return nullptr;
     }
     Quizmint::DynamicQuestion* entry = findDynamic(frame->db, wxString::FromUTF8(uid));
-    std::unique_ptr<wxInputStream> stream =
-        entry != nullptr ? frame->db.GetReader()->Open(entry->GetQuestionFile()) : nullptr;
+    std::unique_ptr<wxInputStream> stream = entry != nullptr ? frame->db.GetReader()->Open(entry->GetQuestionFile())
+                                                             : nullptr;
     if (stream)
         frame->definition = qm::parseQuestionXml(*stream);
     if (!frame->definition.IsOk()) {

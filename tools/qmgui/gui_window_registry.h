@@ -32,5 +32,5 @@ const std::vector<GuiWindow>& windows();
 
 #define QMGUI_CONCAT_(a, b) a##b
 #define QMGUI_CONCAT(a, b) QMGUI_CONCAT_(a, b)
-#define QMGUI_WINDOW(name, usage, function) \
+#define QMGUI_WINDOW(name, usage, function)                                                                            \
     static const bool QMGUI_CONCAT(qmgui_registered_, __COUNTER__) = ::qmgui::register_window(name, usage, function)

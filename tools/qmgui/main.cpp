@@ -87,10 +87,10 @@ bool parse_key(const std::string& spec, int& code, int& modifiers)
         rest = rest.substr(plus + 1);
     }
     static const std::map<std::string, int> named = {
-        {"pgup", WXK_PAGEUP},   {"pgdn", WXK_PAGEDOWN}, {"insert", WXK_INSERT}, {"delete", WXK_DELETE},
-        {"up", WXK_UP},         {"down", WXK_DOWN},     {"left", WXK_LEFT},     {"right", WXK_RIGHT},
-        {"home", WXK_HOME},     {"end", WXK_END},       {"return", WXK_RETURN}, {"escape", WXK_ESCAPE},
-        {"tab", WXK_TAB},       {"space", WXK_SPACE},
+        {"pgup", WXK_PAGEUP}, {"pgdn", WXK_PAGEDOWN}, {"insert", WXK_INSERT}, {"delete", WXK_DELETE},
+        {"up", WXK_UP},       {"down", WXK_DOWN},     {"left", WXK_LEFT},     {"right", WXK_RIGHT},
+        {"home", WXK_HOME},   {"end", WXK_END},       {"return", WXK_RETURN}, {"escape", WXK_ESCAPE},
+        {"tab", WXK_TAB},     {"space", WXK_SPACE},
     };
     const std::string key = lower(rest);
     if (auto found = named.find(key); found != named.end()) {
@@ -117,8 +117,9 @@ std::string absolute_if_file(const std::string& value)
 {
     const wxString path = wxString::FromUTF8(value);
     wxFileName name(path);
-    if (value.empty() || name.IsAbsolute() || (!wxFileName::FileExists(path) && !wxFileName::DirExists(path) &&
-                                               !wxFileName::DirExists(name.GetPath(wxPATH_GET_VOLUME))))
+    if (value.empty() || name.IsAbsolute() ||
+        (!wxFileName::FileExists(path) && !wxFileName::DirExists(path) &&
+         !wxFileName::DirExists(name.GetPath(wxPATH_GET_VOLUME))))
         return value;
     name.MakeAbsolute();
     return std::string(name.GetFullPath().utf8_str());
@@ -268,9 +269,8 @@ bool QmGuiApp::OnInit()
             chosen = &w;
     if (chosen == nullptr)
         return false;
-    m_state = new AppState(m_dataDir, [](const wxString& message) {
-        std::fprintf(stderr, "qmgui: %s\n", message.utf8_str().data());
-    });
+    m_state = new AppState(
+        m_dataDir, [](const wxString& message) { std::fprintf(stderr, "qmgui: %s\n", message.utf8_str().data()); });
     m_state->LoadImages();
     m_state->LoadPrefs();
     SetState(m_state);
@@ -407,7 +407,6 @@ bool QmGuiApp::RunStep(const std::string& step)
 }
 
 } // namespace
-
 
 int main(int argc, char** argv)
 {

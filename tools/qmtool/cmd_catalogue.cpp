@@ -63,8 +63,9 @@ int run_catalogue(const std::vector<std::string>& args)
             if (const auto* dyn = dynamic_cast<const Quizmint::DynamicQuestion*>(q)) {
                 std::printf(" qfile=%s\n", file_text(db.GetReader(), dyn->GetQuestionFile()).c_str());
             } else if (const auto* wmf = dynamic_cast<const Quizmint::WmfQuestion*>(q)) {
-                Quizmint::ZipFileReader* reader =
-                    dynamic_cast<const Quizmint::CustomQuestion*>(q) != nullptr ? db.GetCustomReader() : db.GetReader();
+                Quizmint::ZipFileReader* reader = dynamic_cast<const Quizmint::CustomQuestion*>(q) != nullptr
+                                                      ? db.GetCustomReader()
+                                                      : db.GetReader();
                 std::printf(" qfile=%s sfile=%s\n", file_text(reader, wmf->GetQuestionFile()).c_str(),
                             file_text(reader, wmf->GetSolutionFile()).c_str());
             } else {

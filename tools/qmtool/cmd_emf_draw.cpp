@@ -64,11 +64,15 @@ struct EmfOut {
         put32(p, 0x10000);
         put32(p, 0); // total bytes, set at the end
         put32(p, 0); // records, set at the end
-        put16(p, 8);  // handles
+        put16(p, 8); // handles
         put16(p, 0);
-        put32(p, 0); put32(p, 0); put32(p, 0); // description, palette
-        put32(p, 2100); put32(p, 2970);        // reference device in pixels
-        put32(p, 210); put32(p, 297);          // and in millimetres
+        put32(p, 0);
+        put32(p, 0);
+        put32(p, 0); // description, palette
+        put32(p, 2100);
+        put32(p, 2970); // reference device in pixels
+        put32(p, 210);
+        put32(p, 297); // and in millimetres
         record(1, p);
     }
     std::vector<std::uint8_t> finish()
@@ -121,18 +125,18 @@ void text_record(EmfOut& emf, std::int32_t x, std::int32_t y, const std::u16stri
 {
     std::vector<std::uint8_t> p;
     for (int i = 0; i < 4; ++i)
-        EmfOut::put32(p, 0);       // bounds
-    EmfOut::put32(p, 1);           // GM_COMPATIBLE
-    EmfOut::put32(p, 0);           // exScale
-    EmfOut::put32(p, 0);           // eyScale
+        EmfOut::put32(p, 0); // bounds
+    EmfOut::put32(p, 1);     // GM_COMPATIBLE
+    EmfOut::put32(p, 0);     // exScale
+    EmfOut::put32(p, 0);     // eyScale
     EmfOut::put32(p, std::uint32_t(x));
     EmfOut::put32(p, std::uint32_t(y));
     EmfOut::put32(p, std::uint32_t(s.size()));
-    EmfOut::put32(p, 8 + 68);      // string offset from the record start
-    EmfOut::put32(p, 0);           // options
+    EmfOut::put32(p, 8 + 68); // string offset from the record start
+    EmfOut::put32(p, 0);      // options
     for (int i = 0; i < 4; ++i)
-        EmfOut::put32(p, 0);       // clip rectangle
-    EmfOut::put32(p, 0);           // no spacing array
+        EmfOut::put32(p, 0); // clip rectangle
+    EmfOut::put32(p, 0);     // no spacing array
     for (char16_t c : s)
         EmfOut::put16(p, std::uint16_t(c));
     emf.record(84, p);

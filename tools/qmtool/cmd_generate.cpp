@@ -110,13 +110,14 @@ int run_generate(const std::vector<std::string>& args)
     std::unique_ptr<wxInputStream> stream = db.GetReader()->Open(entry->GetQuestionFile());
     const qmutil::XmlTree definition = stream ? qm::parseQuestionXml(*stream) : qmutil::XmlTree();
     if (!definition.IsOk()) {
-        std::fprintf(stderr, "generate: the definition %s cannot be read\n", entry->GetQuestionFile().utf8_str().data());
+        std::fprintf(stderr, "generate: the definition %s cannot be read\n",
+                     entry->GetQuestionFile().utf8_str().data());
         return 1;
     }
 
     wxString failure;
-    const qm::GenerationErrorReporter previousReporter =
-        qm::setGenerationErrorReporter([&](const wxString& message) { failure = message; });
+    const qm::GenerationErrorReporter previousReporter = qm::setGenerationErrorReporter(
+        [&](const wxString& message) { failure = message; });
     struct RestoreReporter {
         qm::GenerationErrorReporter previous;
         ~RestoreReporter() { qm::setGenerationErrorReporter(previous); }
@@ -147,15 +148,13 @@ int run_generate(const std::vector<std::string>& args)
     }
     question.generate();
     if (!failure.empty() || question.getLayout(answers) == nullptr) {
-        std::fprintf(stderr, "%s\n", (failure.empty() ? wxString("The question could not be generated.") : failure)
-                                         .utf8_str()
-                                         .data());
+        std::fprintf(stderr, "%s\n",
+                     (failure.empty() ? wxString("The question could not be generated.") : failure).utf8_str().data());
         return 1;
     }
     if (tex) {
         wxString source;
-        question.getDefinition()->buildLayout(*question.getQuestionScope(), question.getPartScopes(), &source,
-                                              answers);
+        question.getDefinition()->buildLayout(*question.getQuestionScope(), question.getPartScopes(), &source, answers);
         std::printf("%s\n", source.utf8_str().data());
     }
 

@@ -57,8 +57,9 @@ void dump_object(geom_obj* o)
         if (a->get_subtype() == geom_arc::arc)
             std::printf(" start=%.6g end=%.6g", a->get_start_angle(), a->get_end_angle());
     } else if (auto* e = dynamic_cast<geom_ellipse*>(o)) {
-        std::printf(" %s centre=(%.6g, %.6g) w=%.6g h=%.6g r=%.6g", e->get_kind() == geom_ellipse::arc ? "arc" : "ellipse",
-                    e->get_centre().m_x, e->get_centre().m_y, e->get_w(), e->get_h(), e->get_r());
+        std::printf(" %s centre=(%.6g, %.6g) w=%.6g h=%.6g r=%.6g",
+                    e->get_kind() == geom_ellipse::arc ? "arc" : "ellipse", e->get_centre().m_x, e->get_centre().m_y,
+                    e->get_w(), e->get_h(), e->get_r());
     } else if (auto* r = dynamic_cast<geom_region*>(o)) {
         std::printf(" %s", r->is_closed() ? "closed" : "open");
         for (const geom_pt& v : r->get_points())
@@ -109,8 +110,9 @@ int run_geometry(const std::vector<std::string>& args)
         }
     }
     if (outPath.empty()) {
-        std::fprintf(stderr,
-                     "usage: qmtool geometry FIGURE.xml OUT.png [--size WxH] [--step N] [--drag X0,Y0:X1,Y1] [--dump]\n");
+        std::fprintf(
+            stderr,
+            "usage: qmtool geometry FIGURE.xml OUT.png [--size WxH] [--step N] [--drag X0,Y0:X1,Y1] [--dump]\n");
         return 2;
     }
 
@@ -125,8 +127,8 @@ int run_geometry(const std::vector<std::string>& args)
         return 1;
     }
     if (step >= 0 && !figure.go_to_step(step)) {
-        std::fprintf(stderr, "qmtool geometry: cannot go to step %d: the figure has %d steps, numbered from 0\n",
-                     step, figure.step_count());
+        std::fprintf(stderr, "qmtool geometry: cannot go to step %d: the figure has %d steps, numbered from 0\n", step,
+                     figure.step_count());
         return 1;
     }
     if (drag) {

@@ -81,8 +81,8 @@ int draw_through_dc(coordSys& graph, int width, int height, const std::string& o
             std::fprintf(stderr, "qmtool graph: no graphics context for drawing on an image\n");
             return 1;
         }
-        context->EnableOffset(true);  // 1 px lines on whole pixels, as in a window
-        wxGCDC dc(context);  // owns the context; the pixels reach the image when it goes
+        context->EnableOffset(true); // 1 px lines on whole pixels, as in a window
+        wxGCDC dc(context);          // owns the context; the pixels reach the image when it goes
         graph.applyLogicalFunction(dc);
         graph.draw(dc);
     }
@@ -142,9 +142,9 @@ int run_graph(const std::vector<std::string>& args)
     if (throughDc) {
         if (draw_through_dc(graph, width, height, outPath) != 0)
             return 1;
-        std::printf("%s: %dx%d on a device context, %d series, %d points; x %g ... %g, y %g ... %g\n",
-                    outPath.c_str(), width, height, graph.getPlotItemCount(), graph.getLabelledPointCount(),
-                    graph.xAxis.getMin(), graph.xAxis.getMax(), graph.yAxis.getMin(), graph.yAxis.getMax());
+        std::printf("%s: %dx%d on a device context, %d series, %d points; x %g ... %g, y %g ... %g\n", outPath.c_str(),
+                    width, height, graph.getPlotItemCount(), graph.getLabelledPointCount(), graph.xAxis.getMin(),
+                    graph.xAxis.getMax(), graph.yAxis.getMin(), graph.yAxis.getMax());
         return 0;
     }
 

@@ -164,5 +164,7 @@ int run_lua(const std::vector<std::string>& args)
 
 } // namespace
 
-QMTOOL_COMMAND("lua", "lua [--db DIR_OR_QMX] [--seed N] (-e CHUNK | FILE) - run a chunk in the question engine and print its output",
-               run_lua);
+QMTOOL_COMMAND(
+    "lua",
+    "lua [--db DIR_OR_QMX] [--seed N] (-e CHUNK | FILE) - run a chunk in the question engine and print its output",
+    run_lua);

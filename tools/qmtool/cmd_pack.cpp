@@ -114,7 +114,7 @@ bool write_bytes(const fs::path& target, const std::vector<std::uint8_t>& bytes)
                 return true;
         }
     }
-    fs::remove(target, ec);  // no half-written file stays behind
+    fs::remove(target, ec); // no half-written file stays behind
     return false;
 }
 
@@ -169,8 +169,7 @@ int run_unpack(const std::vector<std::string>& args)
             bytes = std::move(*read);
         }
         if (bytes.size() > maxTotal - total) {
-            std::fprintf(stderr,
-                         "unpack: stopped at entry '%s': the entries would write more than %llu bytes in all\n",
+            std::fprintf(stderr, "unpack: stopped at entry '%s': the entries would write more than %llu bytes in all\n",
                          narrow.c_str(), static_cast<unsigned long long>(maxTotal));
             status = 1;
             break;

@@ -55,9 +55,9 @@ int fixed_operand_length(std::uint32_t op)
 }
 
 struct DviLayout {
-    std::string preamble;        // the pre command
-    std::string font_defs;       // the fnt_defs met before the chosen page
-    std::string page;            // bop .. eop of the chosen page
+    std::string preamble;  // the pre command
+    std::string font_defs; // the fnt_defs met before the chosen page
+    std::string page;      // bop .. eop of the chosen page
     std::uint32_t max_v = 0, max_h = 0, mag = 1000;
     int pages = 0;
 };
@@ -79,8 +79,7 @@ DviLayout layout_for_page(const std::string& dvi, int wanted)
     return layout;
 }
 
-void walk_commands(const std::string& dvi, int wanted, texwx::DviReader& in, std::size_t& page_start,
-                   DviLayout& layout)
+void walk_commands(const std::string& dvi, int wanted, texwx::DviReader& in, std::size_t& page_start, DviLayout& layout)
 {
     while (!in.at_end()) {
         const std::size_t start = in.position();
@@ -148,8 +147,7 @@ int run_render_dvi(const std::vector<std::string>& args)
     }
     const DviLayout layout = layout_for_page(dvi, page);
     if (layout.page.empty()) {
-        std::fprintf(stderr, "qmtool render-dvi: %s has no page %d (it has %d)\n", in_path.c_str(), page,
-                     layout.pages);
+        std::fprintf(stderr, "qmtool render-dvi: %s has no page %d (it has %d)\n", in_path.c_str(), page, layout.pages);
         return 1;
     }
     ProgramFonts fonts;
@@ -168,8 +166,8 @@ int run_render_dvi(const std::vector<std::string>& args)
         std::fprintf(stderr, "qmtool render-dvi: cannot write %s\n", out_path.c_str());
         return 1;
     }
-    std::printf("page %d of %d: %dx%d pixels at %d dpi -> %s\n", page, layout.pages, canvas.width(),
-                canvas.height(), dpi, out_path.c_str());
+    std::printf("page %d of %d: %dx%d pixels at %d dpi -> %s\n", page, layout.pages, canvas.width(), canvas.height(),
+                dpi, out_path.c_str());
     return 0;
 }
 
@@ -197,7 +195,7 @@ int run_labels(const std::vector<std::string>& args)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 QMTOOL_COMMAND("render-dvi", "render-dvi IN.dvi OUT.png [--page N] [--dpi N] - draw a page of a DVI file into a PNG",
                run_render_dvi);

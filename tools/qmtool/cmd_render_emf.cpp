@@ -56,14 +56,14 @@ int run_render_emf(const std::vector<std::string>& args)
         return 1;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    auto picture = gfx::Metafile::FromWmf(bytes);   // a Windows metafile, else an enhanced one
+    auto picture = gfx::Metafile::FromWmf(bytes); // a Windows metafile, else an enhanced one
     if (!picture)
         picture = gfx::Metafile::FromEmf(std::move(bytes));
     if (!picture) {
         std::fprintf(stderr, "render-emf: %s is not a metafile (EMF or WMF)\n", in.c_str());
         return 1;
     }
-    gfx::SizeF size = picture->GetPhysicalDimension();   // hundredths of a millimetre
+    gfx::SizeF size = picture->GetPhysicalDimension(); // hundredths of a millimetre
     double w_mm = size.Width / 100.0, h_mm = size.Height / 100.0;
     double w_px = std::ceil(w_mm * dpi / 25.4), h_px = std::ceil(h_mm * dpi / 25.4);
     if (!(w_px >= 1) || !(h_px >= 1) || w_px > kMaxPixels || h_px > kMaxPixels) {

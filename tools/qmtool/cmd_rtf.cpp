@@ -95,5 +95,6 @@ int run_rtf(const std::vector<std::string>& args)
 
 } // namespace
 
-QMTOOL_COMMAND("rtf", "rtf dump|write|render IN.rtf [OUT] [--width MM] - the rich-text model, our RTF, or a PNG and height",
+QMTOOL_COMMAND("rtf",
+               "rtf dump|write|render IN.rtf [OUT] [--width MM] - the rich-text model, our RTF, or a PNG and height",
                run_rtf);

@@ -116,8 +116,8 @@ std::string quoted(const std::string& text)
 }
 
 const char* const kCommonAttributes[] = {"id", "class", "style", "transform"};
-const char* const kOwnAttributes[] = {"width", "height", "viewBox", "x", "y", "rx", "ry", "r", "cx", "cy",
-                                      "x1", "y1", "x2", "y2", "points", "d", "xlink:href", "text"};
+const char* const kOwnAttributes[] = {"width", "height", "viewBox", "x",  "y",  "rx",     "ry", "r",          "cx",
+                                      "cy",    "x1",     "y1",      "x2", "y2", "points", "d",  "xlink:href", "text"};
 
 void dump_node(const SVG::Node& node, int depth, std::string& out)
 {
@@ -164,7 +164,8 @@ void dump_node(const SVG::Node& node, int depth, std::string& out)
            num(m.f) + "\n";
     const SVG::ClipBox& clip = node.GetClipBox();
     if (clip.width > 0.0)
-        out += inner + "clip: " + num(clip.x) + " " + num(clip.y) + " " + num(clip.width) + " " + num(clip.height) + "\n";
+        out += inner + "clip: " + num(clip.x) + " " + num(clip.y) + " " + num(clip.width) + " " + num(clip.height) +
+               "\n";
     if (const auto* shape = dynamic_cast<const SVG::Shape*>(&node)) {
         if (const auto* path = dynamic_cast<const DumpPathData*>(shape->GetPathData())) {
             out += inner + "path:";

@@ -71,8 +71,7 @@ int run_svg_render(const std::vector<std::string>& args)
     double sx = 1.0, sy = 1.0;
     if (width == 0) {
         if (!sized) {
-            std::fprintf(stderr, "qmtool svg-render: '%s' has no width and height; give --size WxH\n",
-                         in_path.c_str());
+            std::fprintf(stderr, "qmtool svg-render: '%s' has no width and height; give --size WxH\n", in_path.c_str());
             return 1;
         }
         const double w = std::ceil(width_pt * dpi / 72.0 - 1e-6);

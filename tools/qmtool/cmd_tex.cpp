@@ -23,10 +23,11 @@ namespace {
 bool read_all(const std::string& path, std::string& bytes)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
+    if (!in)
+        return false;
     // Sized once from the file's length: a megabyte source should not grow by doubling.
     const std::streamoff size = in.tellg();
-    if (size < 0) {   // a pipe: no length to ask for
+    if (size < 0) { // a pipe: no length to ask for
         in.clear();
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return !in.bad();
@@ -81,7 +82,8 @@ int run_tex_command(const std::vector<std::string>& args)
         } else
             files.push_back(args[i]);
     }
-    if (format_path.empty() || files.size() != 2) return tex_usage();
+    if (format_path.empty() || files.size() != 2)
+        return tex_usage();
 
     std::string format;
     std::string source;
@@ -103,7 +105,8 @@ int run_tex_command(const std::vector<std::string>& args)
         result.compute_labels(1.0);
         for (const auto& [name, positions] : result.labels()) {
             std::printf("%s", name.c_str());
-            for (const auto& p : positions) std::printf(" (%.3f,%.3f)", p.first, p.second);
+            for (const auto& p : positions)
+                std::printf(" (%.3f,%.3f)", p.first, p.second);
             std::printf("\n");
         }
         return 0;
@@ -117,7 +120,8 @@ int run_tex_command(const std::vector<std::string>& args)
     }
 }
 
-}  // namespace
+} // namespace
 
-QMTOOL_COMMAND("tex", "tex --fmt F.fmt [--hsize MM] IN.tex OUT.dvi - typeset a source as the program does and list its labels",
+QMTOOL_COMMAND("tex",
+               "tex --fmt F.fmt [--hsize MM] IN.tex OUT.dvi - typeset a source as the program does and list its labels",
                run_tex_command);

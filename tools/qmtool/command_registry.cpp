@@ -19,6 +19,9 @@ bool register_command(const char* name, const char* usage, CommandFunction run)
     return true;
 }
 
-const std::vector<Command>& commands() { return registry(); }
+const std::vector<Command>& commands()
+{
+    return registry();
+}
 
 } // namespace qmtool

@@ -10,7 +10,7 @@ using CommandFunction = int (*)(const std::vector<std::string>& args);
 
 struct Command {
     std::string name;
-    std::string usage;   // one line: "NAME ARGS - what it does"
+    std::string usage; // one line: "NAME ARGS - what it does"
     CommandFunction run;
 };
 
@@ -22,5 +22,5 @@ const std::vector<Command>& commands();
 
 #define QMTOOL_CONCAT_(a, b) a##b
 #define QMTOOL_CONCAT(a, b) QMTOOL_CONCAT_(a, b)
-#define QMTOOL_COMMAND(name, usage, function) \
+#define QMTOOL_COMMAND(name, usage, function)                                                                          \
     static const bool QMTOOL_CONCAT(qmtool_registered_, __COUNTER__) = ::qmtool::register_command(name, usage, function)

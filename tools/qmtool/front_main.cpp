@@ -18,7 +18,8 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty()) {
         for (const auto& c : qmtool::commands()) {
-            if (c.name != args[0]) continue;
+            if (c.name != args[0])
+                continue;
             try {
                 return c.run(args);
             } catch (const std::exception& e) {

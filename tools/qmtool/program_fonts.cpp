@@ -15,11 +15,14 @@ ProgramFonts::ProgramFonts(bool quiet)
         return;
     // The program's own reader, without the rest of its state (which would bring the
     // windowing libraries into the lean front of qmtool).
-    const bool opened = qmutil::read_font_archive(wxString(file.string()), [this](const wxString& tex_name, qmutil::FontBytes bytes) {
-        fonts_.AddMemoryFont(std::move(bytes), tex_name.ToStdString());
-    });
+    const bool opened = qmutil::read_font_archive(wxString(file.string()),
+                                                  [this](const wxString& tex_name, qmutil::FontBytes bytes) {
+                                                      fonts_.AddMemoryFont(std::move(bytes), tex_name.ToStdString());
+                                                  });
     if (!opened)
-        std::fprintf(stderr, "qmtool: Can't load required fonts from the file 'fonts.dat'.\nSome features might be unavailable.\n");
+        std::fprintf(
+            stderr,
+            "qmtool: Can't load required fonts from the file 'fonts.dat'.\nSome features might be unavailable.\n");
     set_font_collection(&fonts_);
     SVG::set_svg_font_collection(&fonts_);
 }

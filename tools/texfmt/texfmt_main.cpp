@@ -15,7 +15,7 @@ int usage()
     std::cerr << "usage: texfmt [--path DIR]... -o OUT.fmt FILE.tex\n";
     return 2;
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,7 +35,8 @@ int main(int argc, char** argv)
         else
             return usage();
     }
-    if (out.empty() || driver.empty()) return usage();
+    if (out.empty() || driver.empty())
+        return usage();
     texwx::FormatMakerResult result = texwx::make_format(driver, path, out, std::cout);
     std::cout << std::endl;
     if (!result.ok) {

@@ -72,7 +72,10 @@ void ensure_handler(wxBitmapType type)
 const std::vector<std::string>& metafile_formats()
 {
     static const std::vector<std::string> formats = {
-        "image/emf", "image/x-emf", "application/x-emf", "application/emf",
+        "image/emf",
+        "image/x-emf",
+        "application/x-emf",
+        "application/emf",
         "application/x-openoffice-emf;windows_formatname=\"Image EMF\"",
     };
     return formats;
@@ -81,7 +84,10 @@ const std::vector<std::string>& metafile_formats()
 const std::vector<std::string>& wmf_formats()
 {
     static const std::vector<std::string> formats = {
-        "image/x-wmf", "application/x-wmf", "image/wmf", "application/wmf",
+        "image/x-wmf",
+        "application/x-wmf",
+        "image/wmf",
+        "application/wmf",
         "application/x-openoffice-wmf;windows_formatname=\"Image WMF\"",
     };
     return formats;
@@ -89,7 +95,8 @@ const std::vector<std::string>& wmf_formats()
 
 const std::vector<std::string>& rtf_formats()
 {
-    static const std::vector<std::string> formats = {"text/rtf", "application/rtf", "text/richtext", "application/x-rtf"};
+    static const std::vector<std::string> formats = {"text/rtf", "application/rtf", "text/richtext",
+                                                     "application/x-rtf"};
     return formats;
 }
 
@@ -101,8 +108,7 @@ const std::vector<std::string>& image_formats()
 
 const std::vector<std::string>& text_formats()
 {
-    static const std::vector<std::string> formats = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain",
-                                                      "STRING"};
+    static const std::vector<std::string> formats = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "STRING"};
     return formats;
 }
 
@@ -173,7 +179,7 @@ std::optional<wxString> read_clipboard_text(ClipboardSource& clipboard)
         const std::string raw(bytes->begin(), end);
         wxString text = format == "STRING" ? wxString(raw.c_str(), wxConvISO8859_1, raw.size())
                                            : wxString::FromUTF8(raw.c_str(), raw.size());
-        if (text.empty() && !raw.empty())   // not UTF-8 after all
+        if (text.empty() && !raw.empty()) // not UTF-8 after all
             text = wxString(raw.c_str(), wxConvISO8859_1, raw.size());
         if (!text.empty())
             return text;

@@ -69,7 +69,8 @@ std::unique_ptr<Bitmap> decode_compressed_image(const uint8_t* data, size_t size
                 for (int x = 0; x < w; ++x) {
                     const guchar* p = pixels + size_t(y) * size_t(stride) + size_t(x) * size_t(channels);
                     uint32_t a = alpha ? p[3] : 0xff;
-                    argb[size_t(y) * size_t(w) + size_t(x)] = a << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+                    argb[size_t(y) * size_t(w) + size_t(x)] = a << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 |
+                                                              p[2];
                 }
             out = Bitmap::FromArgb(w, h, argb);
         }
@@ -97,17 +98,21 @@ std::unique_ptr<Bitmap> decode_dib(const uint8_t* bmi, size_t bmi_size, const ui
     int64_t h = std::llabs(int64_t(height));
     if (int64_t(width) * h > kMaxPixels)
         return nullptr;
-    if (compression == 4 || compression == 5)   // the bits are a JPEG or PNG file
+    if (compression == 4 || compression == 5) // the bits are a JPEG or PNG file
         return decode_compressed_image(bits, bits_size);
     if (compression != 0 && !(compression == 3 && (bpp == 16 || bpp == 32)))
-        return nullptr;   // run-length compressions are not read
+        return nullptr; // run-length compressions are not read
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return nullptr;
     // palette
     std::vector<uint32_t> palette;
     size_t palette_at = header_size;
     uint32_t masks[3] = {0x7c00, 0x03e0, 0x001f};
-    if (bpp == 32) { masks[0] = 0xff0000; masks[1] = 0xff00; masks[2] = 0xff; }
+    if (bpp == 32) {
+        masks[0] = 0xff0000;
+        masks[1] = 0xff00;
+        masks[2] = 0xff;
+    }
     if (compression == 3) {
         size_t at = header_size == 40 ? 40 : 40;
         if (bmi_size < at + 12)
@@ -135,10 +140,14 @@ std::unique_ptr<Bitmap> decode_dib(const uint8_t* bmi, size_t bmi_size, const ui
 
     // crop
     if (src_w <= 0 || src_h <= 0) {
-        src_x = 0; src_y = 0; src_w = width; src_h = int(h);
+        src_x = 0;
+        src_y = 0;
+        src_w = width;
+        src_h = int(h);
     }
     int64_t x0 = std::clamp<int64_t>(src_x, 0, width), y0 = std::clamp<int64_t>(src_y, 0, h);
-    int64_t x1 = std::clamp<int64_t>(int64_t(src_x) + src_w, 0, width), y1 = std::clamp<int64_t>(int64_t(src_y) + src_h, 0, h);
+    int64_t x1 = std::clamp<int64_t>(int64_t(src_x) + src_w, 0, width),
+            y1 = std::clamp<int64_t>(int64_t(src_y) + src_h, 0, h);
     if (x1 <= x0 || y1 <= y0)
         return nullptr;
     int out_w = int(x1 - x0), out_h = int(y1 - y0);
@@ -149,7 +158,8 @@ std::unique_ptr<Bitmap> decode_dib(const uint8_t* bmi, size_t bmi_size, const ui
         if (!mask)
             return 0;
         int shift = 0;
-        while (!((mask >> shift) & 1)) ++shift;
+        while (!((mask >> shift) & 1))
+            ++shift;
         uint32_t m = mask >> shift;
         return m ? ((v >> shift) & m) * 255 / m : 0;
     };
@@ -170,7 +180,9 @@ std::unique_ptr<Bitmap> decode_dib(const uint8_t* bmi, size_t bmi_size, const ui
                 argb = 0xff000000u | (channel(v, masks[0]) << 16) | (channel(v, masks[1]) << 8) | channel(v, masks[2]);
                 break;
             }
-            case 24: argb = 0xff000000u | (uint32_t(line[x * 3 + 2]) << 16) | (uint32_t(line[x * 3 + 1]) << 8) | line[x * 3]; break;
+            case 24:
+                argb = 0xff000000u | (uint32_t(line[x * 3 + 2]) << 16) | (uint32_t(line[x * 3 + 1]) << 8) | line[x * 3];
+                break;
             case 32: {
                 uint32_t v = read_le32(line + x * 4);
                 argb = 0xff000000u | (channel(v, masks[0]) << 16) | (channel(v, masks[1]) << 8) | channel(v, masks[2]);

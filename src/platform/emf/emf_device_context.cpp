@@ -42,7 +42,8 @@ EmfDeviceContext::EmfDeviceContext(Graphics& g, const EmfHeader& h, double x, do
     double fw = h.frame_width_mm(), fh = h.frame_height_mm();
     // device pixels -> millimetres -> the destination rectangle
     device_to_dest_ = Matrix(mm_per_px_x_, 0, 0, mm_per_px_y_, 0, 0);
-    device_to_dest_.Multiply(Matrix(1, 0, 0, 1, -double(h.frame.left) / 100.0, -double(h.frame.top) / 100.0), MatrixOrder::Append);
+    device_to_dest_.Multiply(Matrix(1, 0, 0, 1, -double(h.frame.left) / 100.0, -double(h.frame.top) / 100.0),
+                             MatrixOrder::Append);
     device_to_dest_.Multiply(Matrix(w / fw, 0, 0, h2 / fh, x, y), MatrixOrder::Append);
     dc_.pen = EmfPen::stock_black();
     dc_.brush.color = Color(255, 255, 255);
@@ -57,11 +58,26 @@ Matrix EmfDeviceContext::page_map() const
     double sx = 1, sy = 1;
     double px_per_mm_x = 1 / mm_per_px_x_, px_per_mm_y = 1 / mm_per_px_y_;
     switch (dc_.map_mode) {
-    case 2: sx = px_per_mm_x / 10; sy = -px_per_mm_y / 10; break;          // LOMETRIC
-    case 3: sx = px_per_mm_x / 100; sy = -px_per_mm_y / 100; break;        // HIMETRIC
-    case 4: sx = px_per_mm_x * 0.254; sy = -px_per_mm_y * 0.254; break;    // LOENGLISH
-    case 5: sx = px_per_mm_x * 0.0254; sy = -px_per_mm_y * 0.0254; break;  // HIENGLISH
-    case 6: sx = px_per_mm_x * 25.4 / 1440; sy = -px_per_mm_y * 25.4 / 1440; break;   // TWIPS
+    case 2:
+        sx = px_per_mm_x / 10;
+        sy = -px_per_mm_y / 10;
+        break; // LOMETRIC
+    case 3:
+        sx = px_per_mm_x / 100;
+        sy = -px_per_mm_y / 100;
+        break; // HIMETRIC
+    case 4:
+        sx = px_per_mm_x * 0.254;
+        sy = -px_per_mm_y * 0.254;
+        break; // LOENGLISH
+    case 5:
+        sx = px_per_mm_x * 0.0254;
+        sy = -px_per_mm_y * 0.0254;
+        break; // HIENGLISH
+    case 6:
+        sx = px_per_mm_x * 25.4 / 1440;
+        sy = -px_per_mm_y * 25.4 / 1440;
+        break; // TWIPS
     case 7:
     case 8:
         sx = dc_.win_ext_x != 0 ? dc_.vp_ext_x / dc_.win_ext_x : 1;
@@ -126,10 +142,22 @@ void EmfDeviceContext::select(uint32_t handle)
         case 3: dc_.brush = {false, Color(64, 64, 64)}; break;
         case 4: dc_.brush = {false, Color(0, 0, 0)}; break;
         case 5: dc_.brush = {true, Color()}; break;
-        case 6: dc_.pen = EmfPen::stock_black(); dc_.pen.color = Color(255, 255, 255); break;
+        case 6:
+            dc_.pen = EmfPen::stock_black();
+            dc_.pen.color = Color(255, 255, 255);
+            break;
         case 7: dc_.pen = EmfPen::stock_black(); break;
-        case 8: dc_.pen = EmfPen::stock_black(); dc_.pen.null = true; break;
-        case 10: case 11: case 12: case 13: case 14: case 16: case 17: dc_.font = EmfFont::stock(); break;
+        case 8:
+            dc_.pen = EmfPen::stock_black();
+            dc_.pen.null = true;
+            break;
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 16:
+        case 17: dc_.font = EmfFont::stock(); break;
         default: break;
         }
         return;
@@ -137,9 +165,12 @@ void EmfDeviceContext::select(uint32_t handle)
     auto it = objects_.find(handle);
     if (it == objects_.end())
         return;
-    if (it->second.pen) dc_.pen = *it->second.pen;
-    if (it->second.brush) dc_.brush = *it->second.brush;
-    if (it->second.font) dc_.font = *it->second.font;
+    if (it->second.pen)
+        dc_.pen = *it->second.pen;
+    if (it->second.brush)
+        dc_.brush = *it->second.brush;
+    if (it->second.font)
+        dc_.font = *it->second.font;
 }
 
 EmfBrush EmfDeviceContext::brush_of(uint32_t handle)

@@ -23,10 +23,10 @@ Color emf_colorref(uint32_t v);
 struct EmfPen {
     bool null = false;
     Color color;
-    double width = 0;         // logical units; 0 = one device pixel
+    double width = 0; // logical units; 0 = one device pixel
     bool cosmetic = true;
     DashStyle dash = DashStyle::Solid;
-    std::vector<float> user_dashes;   // logical units
+    std::vector<float> user_dashes; // logical units
     LineCap cap = LineCap::Round;
     LineJoin join = LineJoin::Round;
 
@@ -70,7 +70,7 @@ struct EmfObject {
 };
 
 struct EmfDcState {
-    int map_mode = 1;   // MM_TEXT
+    int map_mode = 1; // MM_TEXT
     double win_org_x = 0, win_org_y = 0, win_ext_x = 1, win_ext_y = 1;
     double vp_org_x = 0, vp_org_y = 0, vp_ext_x = 1, vp_ext_y = 1;
     Matrix xform;
@@ -79,13 +79,13 @@ struct EmfDcState {
     EmfFont font;
     Color text_color = Color(0, 0, 0);
     Color bk_color = Color(255, 255, 255);
-    int bk_mode = 2;   // OPAQUE
+    int bk_mode = 2; // OPAQUE
     uint32_t text_align = 0;
     FillMode fill_mode = FillMode::Alternate;
     double cur_x = 0, cur_y = 0;
     bool clockwise = false;
     float miter_limit = 10;
-    RasterOp rop2;   // how pens and brushes meet the picture
+    RasterOp rop2; // how pens and brushes meet the picture
 };
 
 class EmfDeviceContext {
@@ -168,7 +168,7 @@ private:
     Matrix page_map() const;
 
     Graphics& g_;
-    RectF dest_;   // the picture in the caller's world units
+    RectF dest_; // the picture in the caller's world units
     Matrix world0_;
     Matrix device_to_dest_;
     double mm_per_px_x_ = 25.4 / 96, mm_per_px_y_ = 25.4 / 96;

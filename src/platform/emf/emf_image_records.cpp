@@ -67,8 +67,8 @@ cairo_pattern_t* shaded_triangle(cairo_t* cr, std::vector<ShadedVertex> shape, c
 // the path.
 cairo_pattern_t* shaded_rectangle(cairo_t* cr, const ShadedVertex& p, const ShadedVertex& q, bool horizontal)
 {
-    cairo_pattern_t* pattern =
-        horizontal ? cairo_pattern_create_linear(p.x, 0, q.x, 0) : cairo_pattern_create_linear(0, p.y, 0, q.y);
+    cairo_pattern_t* pattern = horizontal ? cairo_pattern_create_linear(p.x, 0, q.x, 0)
+                                          : cairo_pattern_create_linear(0, p.y, 0, q.y);
     cairo_pattern_add_color_stop_rgb(pattern, 0, p.r, p.g, p.b);
     cairo_pattern_add_color_stop_rgb(pattern, 1, q.r, q.g, q.b);
     cairo_rectangle(cr, std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y));
@@ -185,8 +185,8 @@ void EmfRecordPlayer::draw_dib(const EmfRecord& r, size_t off_bmi, size_t cb_bmi
     }
     if (off_bmi < 8 || off_bits < 8 || !r.has(off_bmi - 8, cb_bmi) || !r.has(off_bits - 8, cb_bits))
         return;
-    std::unique_ptr<Bitmap> bmp =
-        decode_dib(r.params + off_bmi - 8, cb_bmi, r.params + off_bits - 8, cb_bits, sx, sy, sw, sh);
+    std::unique_ptr<Bitmap> bmp = decode_dib(r.params + off_bmi - 8, cb_bmi, r.params + off_bits - 8, cb_bits, sx, sy,
+                                             sw, sh);
     if (!bmp || !dc_.use_logical())
         return;
     bmp->SetSmoothScaling(false);

@@ -140,7 +140,7 @@ void EmfRecordPlayer::play(const uint8_t* data, size_t size)
             (this->*handle)(r);
     }
     dc_.restore_all();
-    cairo_restore(cr);   // the caller's matrix and clip, exactly
+    cairo_restore(cr); // the caller's matrix and clip, exactly
 }
 
 Status play_emf(Graphics& g, const uint8_t* data, size_t size, double x, double y, double width, double height)

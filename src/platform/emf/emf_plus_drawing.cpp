@@ -315,15 +315,14 @@ void EmfPlusPlayer::draw_driver_string(uint16_t flags, const EmfRecord& d)
         return;
     uint32_t options = d.u32(4), count = d.u32(12);
     if (!d.ok || count > 100000 || !d.has(16, size_t(count) * 10) || !(options & 1))
-        return;   // glyph numbers without character lookup need the writer's very font
+        return; // glyph numbers without character lookup need the writer's very font
     std::vector<PointF> origins = emf_plus::read_points(d, 16 + size_t(count) * 2, count, false);
     const Font& font = setup->font;
     double em = setup->em;
     const FontFamily& family = font.GetFamily();
     int style = objects_->fonts.at(uint8_t(flags & 0xff)).style;
-    double ascent = family.GetEmHeight(style) > 0
-                        ? double(family.GetCellAscent(style)) / family.GetEmHeight(style) * em
-                        : 0.8 * em;
+    double ascent = family.GetEmHeight(style) > 0 ? double(family.GetCellAscent(style)) / family.GetEmHeight(style) * em
+                                                  : 0.8 * em;
     StringFormat format = StringFormat::GenericTypographic();
     SolidBrush b(setup->colour);
     for (uint32_t i = 0; i < count && i < origins.size(); ++i) {

@@ -46,11 +46,11 @@ std::optional<Color> read_brush(const EmfRecord& d)
     uint32_t type = d.u32(4);
     std::optional<Color> c;
     switch (type) {
-    case 0: c = Color::FromArgb(d.u32(8)); break;                  // solid
-    case 1: c = mean({d.u32(12), d.u32(16)}); break;               // hatch: fore and back
-    case 2: c = Color(0xC0, 0xC0, 0xC0); break;                    // texture
-    case 3: c = mean({d.u32(16), d.u32(32)}); break;               // path gradient: centre, first surround
-    case 4: c = mean({d.u32(32), d.u32(36)}); break;               // linear gradient: both ends
+    case 0: c = Color::FromArgb(d.u32(8)); break;    // solid
+    case 1: c = mean({d.u32(12), d.u32(16)}); break; // hatch: fore and back
+    case 2: c = Color(0xC0, 0xC0, 0xC0); break;      // texture
+    case 3: c = mean({d.u32(16), d.u32(32)}); break; // path gradient: centre, first surround
+    case 4: c = mean({d.u32(32), d.u32(36)}); break; // linear gradient: both ends
     default: break;
     }
     if (!d.ok)
@@ -72,12 +72,17 @@ std::optional<PenObject> read_pen(const EmfRecord& d)
             at += bytes;
         return has ? std::optional<size_t>(here) : std::nullopt;
     };
-    take(0x0001, 24);   // transform of the pen: not used
-    if (auto o = take(0x0002, 4)) p.start = LineCap(d.u32(*o) & 0xff);
-    if (auto o = take(0x0004, 4)) p.end = LineCap(d.u32(*o) & 0xff);
-    if (auto o = take(0x0008, 4)) p.join = LineJoin(std::min<uint32_t>(d.u32(*o), 3));
-    if (auto o = take(0x0010, 4)) p.miter = d.f32(*o);
-    if (auto o = take(0x0020, 4)) p.dash = DashStyle(std::min<uint32_t>(d.u32(*o), 5));
+    take(0x0001, 24); // transform of the pen: not used
+    if (auto o = take(0x0002, 4))
+        p.start = LineCap(d.u32(*o) & 0xff);
+    if (auto o = take(0x0004, 4))
+        p.end = LineCap(d.u32(*o) & 0xff);
+    if (auto o = take(0x0008, 4))
+        p.join = LineJoin(std::min<uint32_t>(d.u32(*o), 3));
+    if (auto o = take(0x0010, 4))
+        p.miter = d.f32(*o);
+    if (auto o = take(0x0020, 4))
+        p.dash = DashStyle(std::min<uint32_t>(d.u32(*o), 5));
     take(0x0040, 4);
     take(0x0080, 4);
     if (flags & 0x0100) {
@@ -105,8 +110,10 @@ std::optional<PenObject> read_pen(const EmfRecord& d)
     std::optional<Color> c = read_brush(sub(d, at));
     if (!d.ok || !c || !std::isfinite(p.width) || std::fabs(p.width) > 1e6)
         return std::nullopt;
-    if (p.start > LineCap::Triangle) p.start = LineCap::Flat;
-    if (p.end > LineCap::Triangle) p.end = LineCap::Flat;
+    if (p.start > LineCap::Triangle)
+        p.start = LineCap::Flat;
+    if (p.end > LineCap::Triangle)
+        p.end = LineCap::Flat;
     p.color = *c;
     return p;
 }
@@ -194,17 +201,19 @@ GraphicsPath cardinal_spline(const std::vector<PointF>& p, float tension, bool c
 std::unique_ptr<Image> read_image(const EmfRecord& d)
 {
     uint32_t type = d.u32(4);
-    if (type == 1) {   // bitmap
+    if (type == 1) { // bitmap
         int32_t w = d.i32(8), h = d.i32(12), stride = d.i32(16);
         uint32_t format = d.u32(20), kind = d.u32(24);
         if (!d.ok)
             return nullptr;
-        if (kind == 1) {   // compressed: an image file (PNG, JPEG, GIF, ...)
+        if (kind == 1) { // compressed: an image file (PNG, JPEG, GIF, ...)
             if (!d.has(28, 8))
                 return nullptr;
             return decode_compressed_image(d.params + 28, d.param_size - 28);
         }
-        int bytes_per_pixel = format == 0x00021808 ? 3 : (format == 0x0026200A || format == 0x00022009 || format == 0x000E200B) ? 4 : 0;
+        int bytes_per_pixel = format == 0x00021808                                                     ? 3
+                              : (format == 0x0026200A || format == 0x00022009 || format == 0x000E200B) ? 4
+                                                                                                       : 0;
         if (bytes_per_pixel == 0 || w <= 0 || h <= 0 || w > 16384 || h > 16384 || stride < w * bytes_per_pixel ||
             !d.has(28, size_t(stride) * size_t(h)))
             return nullptr;
@@ -214,7 +223,7 @@ std::unique_ptr<Image> read_image(const EmfRecord& d)
                 const uint8_t* s = d.params + 28 + size_t(y) * size_t(stride) + size_t(x) * bytes_per_pixel;
                 uint32_t a = bytes_per_pixel == 4 && format != 0x00022009 ? s[3] : 0xff;
                 uint32_t r = s[2], g = s[1], b = s[0];
-                if (format == 0x000E200B && a > 0 && a < 255) {   // premultiplied
+                if (format == 0x000E200B && a > 0 && a < 255) { // premultiplied
                     r = std::min(255u, r * 255 / a);
                     g = std::min(255u, g * 255 / a);
                     b = std::min(255u, b * 255 / a);
@@ -223,7 +232,7 @@ std::unique_ptr<Image> read_image(const EmfRecord& d)
             }
         return Bitmap::FromArgb(w, h, px);
     }
-    if (type == 2) {   // metafile: an EMF of its own
+    if (type == 2) { // metafile: an EMF of its own
         uint32_t kind = d.u32(8), size = d.u32(12);
         if (!d.ok || kind < 3 || kind > 5 || !d.has(16, size))
             return nullptr;
@@ -266,7 +275,7 @@ void EmfPlusPlayer::object(uint16_t flags, const EmfRecord& d)
     EmfRecord whole = d;
     std::vector<uint8_t> joined;
     auto pending = objects_->pending.find(id);
-    if (flags & 0x8000) {   // continued in the next records: total size, then a part
+    if (flags & 0x8000) { // continued in the next records: total size, then a part
         size_t total = d.u32(0);
         if (!d.ok || total > kMaxPlusObjectBytes)
             return;
@@ -278,7 +287,7 @@ void EmfPlusPlayer::object(uint16_t flags, const EmfRecord& d)
             return;
         joined = std::move(p.bytes);
         objects_->pending.erase(id);
-    } else if (pending != objects_->pending.end()) {   // the last part
+    } else if (pending != objects_->pending.end()) { // the last part
         joined = std::move(pending->second.bytes);
         joined.insert(joined.end(), d.params, d.params + d.param_size);
         objects_->pending.erase(pending);
@@ -290,19 +299,24 @@ void EmfPlusPlayer::object(uint16_t flags, const EmfRecord& d)
     objects_->erase(id);
     switch (type) {
     case 1:
-        if (auto c = emf_plus::read_brush(whole)) objects_->brushes[id] = *c;
+        if (auto c = emf_plus::read_brush(whole))
+            objects_->brushes[id] = *c;
         break;
     case 2:
-        if (auto p = emf_plus::read_pen(whole)) objects_->pens[id] = *p;
+        if (auto p = emf_plus::read_pen(whole))
+            objects_->pens[id] = *p;
         break;
     case 3:
-        if (auto p = emf_plus::read_path(whole)) objects_->paths[id] = std::move(*p);
+        if (auto p = emf_plus::read_path(whole))
+            objects_->paths[id] = std::move(*p);
         break;
     case 5:
-        if (auto img = emf_plus::read_image(whole)) objects_->images[id] = std::shared_ptr<Image>(std::move(img));
+        if (auto img = emf_plus::read_image(whole))
+            objects_->images[id] = std::shared_ptr<Image>(std::move(img));
         break;
     case 6:
-        if (auto f = emf_plus::read_font(whole)) objects_->fonts[id] = *f;
+        if (auto f = emf_plus::read_font(whole))
+            objects_->fonts[id] = *f;
         break;
     case 7: {
         emf_plus::FormatObject f;
@@ -312,7 +326,7 @@ void EmfPlusPlayer::object(uint16_t flags, const EmfRecord& d)
             objects_->formats[id] = f;
         break;
     }
-    default: break;   // regions, image attributes, custom caps: not drawn
+    default: break; // regions, image attributes, custom caps: not drawn
     }
 }
 

@@ -13,7 +13,7 @@ namespace gfx {
 
 namespace {
 
-constexpr uint32_t kEmfPlusSignature = 0x2B464D45;   // "EMF+"
+constexpr uint32_t kEmfPlusSignature = 0x2B464D45; // "EMF+"
 
 } // namespace
 
@@ -30,13 +30,15 @@ EmfPlusInfo scan_emf_plus(const uint8_t* data, size_t size)
         if (r.u32(0) < 4 + 28 || r.u32(4) != kEmfPlusSignature || r.u16(8) != emf_plus::rec::Header)
             return info;
         uint16_t flags = r.u16(10);
-        uint32_t dx = r.u32(28), dy = r.u32(32);   // logical dots per inch
+        uint32_t dx = r.u32(28), dy = r.u32(32); // logical dots per inch
         if (!r.ok)
             return info;
         info.present = true;
         info.dual = (flags & 1) != 0;
-        if (dx >= 1 && dx <= 10000) info.dpi_x = float(dx);
-        if (dy >= 1 && dy <= 10000) info.dpi_y = float(dy);
+        if (dx >= 1 && dx <= 10000)
+            info.dpi_x = float(dx);
+        if (dy >= 1 && dy <= 10000)
+            info.dpi_y = float(dy);
         return info;
     }
     return info;
@@ -45,28 +47,65 @@ EmfPlusInfo scan_emf_plus(const uint8_t* data, size_t size)
 bool is_drawing_record(const EmfRecord& r)
 {
     switch (r.type) {
-    case emr::POLYBEZIER: case emr::POLYGON: case emr::POLYLINE: case emr::POLYBEZIERTO: case emr::POLYLINETO:
-    case emr::POLYPOLYLINE: case emr::POLYPOLYGON: case emr::SETPIXELV: case emr::ANGLEARC: case emr::ELLIPSE:
-    case emr::RECTANGLE: case emr::ROUNDRECT: case emr::ARC: case emr::CHORD: case emr::PIE: case emr::LINETO:
-    case emr::ARCTO: case emr::POLYDRAW: case emr::FILLPATH: case emr::STROKEANDFILLPATH: case emr::STROKEPATH:
-    case emr::FILLRGN: case emr::FRAMERGN: case emr::INVERTRGN: case emr::PAINTRGN: case emr::MASKBLT:
-    case emr::PLGBLT: case emr::SETDIBITSTODEVICE: case emr::STRETCHDIBITS: case emr::EXTTEXTOUTA:
-    case emr::EXTTEXTOUTW: case emr::POLYBEZIER16: case emr::POLYGON16: case emr::POLYLINE16:
-    case emr::POLYBEZIERTO16: case emr::POLYLINETO16: case emr::POLYPOLYLINE16: case emr::POLYPOLYGON16:
-    case emr::POLYDRAW16: case emr::POLYTEXTOUTA: case emr::POLYTEXTOUTW: case emr::SMALLTEXTOUT:
-    case emr::ALPHABLEND: case emr::TRANSPARENTBLT: case emr::GRADIENTFILL:
-        return true;
+    case emr::POLYBEZIER:
+    case emr::POLYGON:
+    case emr::POLYLINE:
+    case emr::POLYBEZIERTO:
+    case emr::POLYLINETO:
+    case emr::POLYPOLYLINE:
+    case emr::POLYPOLYGON:
+    case emr::SETPIXELV:
+    case emr::ANGLEARC:
+    case emr::ELLIPSE:
+    case emr::RECTANGLE:
+    case emr::ROUNDRECT:
+    case emr::ARC:
+    case emr::CHORD:
+    case emr::PIE:
+    case emr::LINETO:
+    case emr::ARCTO:
+    case emr::POLYDRAW:
+    case emr::FILLPATH:
+    case emr::STROKEANDFILLPATH:
+    case emr::STROKEPATH:
+    case emr::FILLRGN:
+    case emr::FRAMERGN:
+    case emr::INVERTRGN:
+    case emr::PAINTRGN:
+    case emr::MASKBLT:
+    case emr::PLGBLT:
+    case emr::SETDIBITSTODEVICE:
+    case emr::STRETCHDIBITS:
+    case emr::EXTTEXTOUTA:
+    case emr::EXTTEXTOUTW:
+    case emr::POLYBEZIER16:
+    case emr::POLYGON16:
+    case emr::POLYLINE16:
+    case emr::POLYBEZIERTO16:
+    case emr::POLYLINETO16:
+    case emr::POLYPOLYLINE16:
+    case emr::POLYPOLYGON16:
+    case emr::POLYDRAW16:
+    case emr::POLYTEXTOUTA:
+    case emr::POLYTEXTOUTW:
+    case emr::SMALLTEXTOUT:
+    case emr::ALPHABLEND:
+    case emr::TRANSPARENTBLT:
+    case emr::GRADIENTFILL: return true;
     case emr::BITBLT:
-    case emr::STRETCHBLT:
-        return r.u32(80) != 0 || raster_op_without_source(r.u32(32)).draws;
-    default:
-        return false;
+    case emr::STRETCHBLT: return r.u32(80) != 0 || raster_op_without_source(r.u32(32)).draws;
+    default: return false;
     }
 }
 
 EmfPlusPlayer::EmfPlusPlayer(Graphics& g, const Matrix& device_to_world, const Matrix& world0, const RectF& picture,
                              const EmfPlusInfo& info)
-    : g_(g), device_to_world_(device_to_world), world0_(world0), picture_(picture), info_(info), objects_(std::make_unique<Objects>()),
+    : g_(g),
+      device_to_world_(device_to_world),
+      world0_(world0),
+      picture_(picture),
+      info_(info),
+      objects_(std::make_unique<Objects>()),
       state_(std::make_unique<State>())
 {
     state_->initial_clip = g.GetClip();
@@ -78,11 +117,11 @@ double EmfPlusPlayer::unit_to_device(uint32_t unit) const
 {
     double dpi = info_.dpi_x;
     switch (unit) {
-    case 3: return dpi / 72;       // point
-    case 4: return dpi;            // inch
-    case 5: return dpi / 300;      // document
-    case 6: return dpi / 25.4;     // millimetre
-    default: return 1;             // world, display and pixel: device pixels
+    case 3: return dpi / 72;   // point
+    case 4: return dpi;        // inch
+    case 5: return dpi / 300;  // document
+    case 6: return dpi / 25.4; // millimetre
+    default: return 1;         // world, display and pixel: device pixels
     }
 }
 
@@ -110,7 +149,7 @@ void EmfPlusPlayer::comment(const uint8_t* data, size_t size)
         uint16_t type = h.u16(0), flags = h.u16(2);
         uint32_t rec_size = h.u32(4), data_size = h.u32(8);
         if (rec_size < 12 || rec_size > size - pos || data_size > rec_size - 12)
-            return;   // a malformed record ends the comment
+            return; // a malformed record ends the comment
         EmfRecord d;
         d.type = type;
         d.params = data + pos + 12;
@@ -188,10 +227,16 @@ void EmfPlusPlayer::restore_state(uint32_t index)
     s.saved.erase(it, s.saved.end());
 }
 
-void EmfPlusPlayer::save(uint16_t, const EmfRecord& d) { save_state(d.u32(0)); }
+void EmfPlusPlayer::save(uint16_t, const EmfRecord& d)
+{
+    save_state(d.u32(0));
+}
 
 // Restore and EndContainer: back to the state saved under the index.
-void EmfPlusPlayer::restore(uint16_t, const EmfRecord& d) { restore_state(d.u32(0)); }
+void EmfPlusPlayer::restore(uint16_t, const EmfRecord& d)
+{
+    restore_state(d.u32(0));
+}
 
 void EmfPlusPlayer::begin_container_no_params(uint16_t, const EmfRecord& d)
 {
@@ -234,7 +279,10 @@ void EmfPlusPlayer::set_world_transform(uint16_t, const EmfRecord& d)
         state_->world = m;
 }
 
-void EmfPlusPlayer::reset_world_transform(uint16_t, const EmfRecord&) { state_->world = Matrix(); }
+void EmfPlusPlayer::reset_world_transform(uint16_t, const EmfRecord&)
+{
+    state_->world = Matrix();
+}
 
 void EmfPlusPlayer::multiply_world_transform(uint16_t flags, const EmfRecord& d)
 {
@@ -277,14 +325,17 @@ void EmfPlusPlayer::set_page_transform(uint16_t flags, const EmfRecord& d)
 
 void EmfPlusPlayer::clip(uint16_t flags, const GraphicsPath& path)
 {
-    unsigned mode = (flags >> 8) & 0xf;   // 0 replace, 1 intersect, others: kept as intersect
+    unsigned mode = (flags >> 8) & 0xf; // 0 replace, 1 intersect, others: kept as intersect
     if (mode == 0)
         g_.SetClip(state_->initial_clip);
     if (use_world())
         g_.SetClip(path, CombineMode::Intersect);
 }
 
-void EmfPlusPlayer::reset_clip(uint16_t, const EmfRecord&) { g_.SetClip(state_->initial_clip); }
+void EmfPlusPlayer::reset_clip(uint16_t, const EmfRecord&)
+{
+    g_.SetClip(state_->initial_clip);
+}
 
 void EmfPlusPlayer::set_clip_rect(uint16_t flags, const EmfRecord& d)
 {

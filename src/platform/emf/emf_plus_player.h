@@ -21,7 +21,7 @@ namespace gfx {
 // The EMF+ header of a metafile's first comment, when there is one.
 struct EmfPlusInfo {
     bool present = false;
-    bool dual = false;   // the plain records draw the same picture
+    bool dual = false; // the plain records draw the same picture
     float dpi_x = 96, dpi_y = 96;
 };
 EmfPlusInfo scan_emf_plus(const uint8_t* data, size_t size);
@@ -94,7 +94,7 @@ private:
     // A size of a pen or font (in `unit`, 0 for world units) in world units.
     double in_page_units(double size, uint32_t unit) const;
     struct StringSetup {
-        Font font;   // at its size in world units
+        Font font; // at its size in world units
         Color colour;
         double em;
     };
@@ -102,7 +102,7 @@ private:
 
     Matrix world_to_device() const;
     bool use_world();
-    double unit_to_device(uint32_t unit) const;   // device pixels per unit
+    double unit_to_device(uint32_t unit) const; // device pixels per unit
 
     Graphics& g_;
     Matrix device_to_world_;

@@ -20,22 +20,57 @@ namespace emf_plus {
 
 namespace rec {
 enum : uint16_t {
-    Header = 0x4001, EndOfFile = 0x4002, GetDC = 0x4004, Object = 0x4008, Clear = 0x4009, FillRects = 0x400A,
-    DrawRects = 0x400B, FillPolygon = 0x400C, DrawLines = 0x400D, FillEllipse = 0x400E, DrawEllipse = 0x400F,
-    FillPie = 0x4010, DrawPie = 0x4011, DrawArc = 0x4012, FillPath = 0x4014, DrawPath = 0x4015,
-    FillClosedCurve = 0x4016, DrawClosedCurve = 0x4017, DrawCurve = 0x4018, DrawBeziers = 0x4019,
-    DrawImage = 0x401A, DrawImagePoints = 0x401B, DrawString = 0x401C, Save = 0x4025, Restore = 0x4026,
-    BeginContainer = 0x4027, BeginContainerNoParams = 0x4028, EndContainer = 0x4029, SetWorldTransform = 0x402A,
-    ResetWorldTransform = 0x402B, MultiplyWorldTransform = 0x402C, TranslateWorldTransform = 0x402D,
-    ScaleWorldTransform = 0x402E, RotateWorldTransform = 0x402F, SetPageTransform = 0x4030, ResetClip = 0x4031,
-    SetClipRect = 0x4032, SetClipPath = 0x4033, DrawDriverString = 0x4036,
+    Header = 0x4001,
+    EndOfFile = 0x4002,
+    GetDC = 0x4004,
+    Object = 0x4008,
+    Clear = 0x4009,
+    FillRects = 0x400A,
+    DrawRects = 0x400B,
+    FillPolygon = 0x400C,
+    DrawLines = 0x400D,
+    FillEllipse = 0x400E,
+    DrawEllipse = 0x400F,
+    FillPie = 0x4010,
+    DrawPie = 0x4011,
+    DrawArc = 0x4012,
+    FillPath = 0x4014,
+    DrawPath = 0x4015,
+    FillClosedCurve = 0x4016,
+    DrawClosedCurve = 0x4017,
+    DrawCurve = 0x4018,
+    DrawBeziers = 0x4019,
+    DrawImage = 0x401A,
+    DrawImagePoints = 0x401B,
+    DrawString = 0x401C,
+    Save = 0x4025,
+    Restore = 0x4026,
+    BeginContainer = 0x4027,
+    BeginContainerNoParams = 0x4028,
+    EndContainer = 0x4029,
+    SetWorldTransform = 0x402A,
+    ResetWorldTransform = 0x402B,
+    MultiplyWorldTransform = 0x402C,
+    TranslateWorldTransform = 0x402D,
+    ScaleWorldTransform = 0x402E,
+    RotateWorldTransform = 0x402F,
+    SetPageTransform = 0x4030,
+    ResetClip = 0x4031,
+    SetClipRect = 0x4032,
+    SetClipPath = 0x4033,
+    DrawDriverString = 0x4036,
 };
 } // namespace rec
 
 // Flags of records: a colour in place of a brush object, 16-bit points, relative points,
 // closed figures (also the winding fill of FillClosedCurve), appending transforms.
-enum : uint16_t { kFlagColour = 0x8000, kFlagCompressed = 0x4000, kFlagRelative = 0x0800, kFlagClosed = 0x2000,
-                  kFlagAppend = 0x2000 };
+enum : uint16_t {
+    kFlagColour = 0x8000,
+    kFlagCompressed = 0x4000,
+    kFlagRelative = 0x0800,
+    kFlagClosed = 0x2000,
+    kFlagAppend = 0x2000
+};
 
 constexpr uint32_t kMaxPoints = 1u << 20;
 

@@ -26,19 +26,19 @@ RasterOp raster_op_from_table(unsigned table)
 {
     using P = RasterOp::Paint;
     switch (table & 15u) {
-    case 0b1100: return paint(P::Operand);                                  // X
-    case 0b1010: return RasterOp::nothing();                                // D
+    case 0b1100: return paint(P::Operand);   // X
+    case 0b1010: return RasterOp::nothing(); // D
     case 0b0000: return paint(P::Black);
     case 0b1111: return paint(P::White);
-    case 0b0101: return paint(P::White, RasterBlend::Difference);           // not D
-    case 0b0011: return paint(P::InvertedOperand);                          // not X
-    case 0b0110: return paint(P::Operand, RasterBlend::Difference);         // X xor D
-    case 0b1001: return paint(P::Operand, RasterBlend::Difference, true);   // not (X xor D)
-    case 0b1000: return paint(P::Operand, RasterBlend::Multiply);           // X and D
-    case 0b1110: return paint(P::Operand, RasterBlend::Lighten);            // X or D
-    case 0b0010: return paint(P::InvertedOperand, RasterBlend::Multiply);   // not X and D
-    case 0b1011: return paint(P::InvertedOperand, RasterBlend::Lighten);    // not X or D
-    default: return RasterOp::nothing();   // X and not D, and the like: no sound blend
+    case 0b0101: return paint(P::White, RasterBlend::Difference);         // not D
+    case 0b0011: return paint(P::InvertedOperand);                        // not X
+    case 0b0110: return paint(P::Operand, RasterBlend::Difference);       // X xor D
+    case 0b1001: return paint(P::Operand, RasterBlend::Difference, true); // not (X xor D)
+    case 0b1000: return paint(P::Operand, RasterBlend::Multiply);         // X and D
+    case 0b1110: return paint(P::Operand, RasterBlend::Lighten);          // X or D
+    case 0b0010: return paint(P::InvertedOperand, RasterBlend::Multiply); // not X and D
+    case 0b1011: return paint(P::InvertedOperand, RasterBlend::Lighten);  // not X or D
+    default: return RasterOp::nothing();                                  // X and not D, and the like: no sound blend
     }
 }
 
@@ -57,7 +57,7 @@ RasterOp raster_op_without_source(uint32_t rop)
         for (unsigned d = 0; d < 2; ++d) {
             unsigned without = bit3(rop, x, 0, d), with = bit3(rop, x, 1, d);
             if (without != with)
-                return RasterOp::nothing();   // needs a source that is not there
+                return RasterOp::nothing(); // needs a source that is not there
             table |= without << (x << 1 | d);
         }
     return raster_op_from_table(table);

@@ -16,9 +16,14 @@ struct RasterOp {
     // black or white.
     enum class Paint { Operand, InvertedOperand, Black, White } paint = Paint::Operand;
     RasterBlend blend = RasterBlend::Over;
-    bool invert_after = false;   // then the same shape is inverted (a difference with white)
+    bool invert_after = false; // then the same shape is inverted (a difference with white)
 
-    static RasterOp nothing() { RasterOp op; op.draws = false; return op; }
+    static RasterOp nothing()
+    {
+        RasterOp op;
+        op.draws = false;
+        return op;
+    }
 };
 
 // From a truth table over the operand X and the destination D: bit (x << 1 | d) holds the

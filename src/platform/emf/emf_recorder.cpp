@@ -15,13 +15,13 @@ namespace gfx {
 
 namespace {
 
-constexpr uint32_t kAnisotropic = 8;      // MM_ANISOTROPIC
-constexpr uint32_t kTransparent = 1;      // SETBKMODE
-constexpr uint32_t kBaselineLeft = 24;    // TA_BASELINE | TA_LEFT | TA_NOUPDATECP
+constexpr uint32_t kAnisotropic = 8;   // MM_ANISOTROPIC
+constexpr uint32_t kTransparent = 1;   // SETBKMODE
+constexpr uint32_t kBaselineLeft = 24; // TA_BASELINE | TA_LEFT | TA_NOUPDATECP
 constexpr uint32_t kDefaultCharset = 1;
-constexpr uint32_t kCompatibleMode = 1;   // GM_COMPATIBLE
+constexpr uint32_t kCompatibleMode = 1; // GM_COMPATIBLE
 constexpr size_t kLogFontBytes = 92;
-constexpr size_t kFaceChars = 32;         // with the terminating zero
+constexpr size_t kFaceChars = 32; // with the terminating zero
 constexpr size_t kTextOutFixedBytes = 76;
 constexpr uint32_t kSolidPen = 0;
 // Texts up to this long have every prefix measured (kerning and all).
@@ -140,14 +140,14 @@ uint32_t EmfRecorder::FontHandle(const FontKey& key)
     out.u32(emr::EXTCREATEFONTINDIRECTW);
     out.u32(uint32_t(12 + kLogFontBytes));
     out.u32(handle);
-    out.i32(-height);                 // the em, not the cell
-    out.i32(0), out.i32(0), out.i32(0);   // width, escapement, orientation
+    out.i32(-height);                   // the em, not the cell
+    out.i32(0), out.i32(0), out.i32(0); // width, escapement, orientation
     out.i32(weight);
     out.bytes.push_back(italic ? 1 : 0);
-    out.bytes.push_back(0);           // underline and strike-out are drawn as lines
+    out.bytes.push_back(0); // underline and strike-out are drawn as lines
     out.bytes.push_back(0);
     out.bytes.push_back(uint8_t(kDefaultCharset));
-    out.u32(0);                       // precisions, quality, pitch and family: defaults
+    out.u32(0); // precisions, quality, pitch and family: defaults
     std::u16string name;
     const std::wstring wide_face = wxString::FromUTF8(face.c_str()).ToStdWstring();
     for (wchar_t c : wide_face)
@@ -240,11 +240,11 @@ Status EmfRecorder::DrawString(std::wstring_view text, const Font& font, PointF 
     out.rect(device(origin.X), device(origin.Y), device(origin.X + placed / 100.0),
              device(origin.Y + ascent + descent));
     out.u32(kCompatibleMode);
-    out.u32(0), out.u32(0);           // no scaling
+    out.u32(0), out.u32(0); // no scaling
     out.i32(x), out.i32(baseline);
     out.u32(uint32_t(units.size()));
     out.u32(uint32_t(kTextOutFixedBytes));
-    out.u32(0);                       // no options: no clipping, no opaque box
+    out.u32(0); // no options: no clipping, no opaque box
     out.rect(0, 0, -1, -1);
     out.u32(uint32_t(kTextOutFixedBytes + string_bytes));
     for (char16_t c : units)
@@ -284,7 +284,7 @@ Status EmfRecorder::DrawImage(const Image& image, double x, double y, double wid
                       std::max<int32_t>(1, emf_hundredths(height))};
     const EmfBox box{device(x), device(y), std::max<int32_t>(1, device(width)), std::max<int32_t>(1, device(height))};
     return write_stretch_dibits(*out_, dest, box, pixels_w, pixels_h, argb, width) ? Status::Ok
-                                                                                  : Status::InvalidParameter;
+                                                                                   : Status::InvalidParameter;
 }
 
 std::vector<uint8_t> EmfRecorder::finish()

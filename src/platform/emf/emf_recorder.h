@@ -55,7 +55,7 @@ private:
     double width_mm_ = 0, height_mm_ = 0;
     std::map<FontKey, uint32_t> fonts_;
     std::map<PenKey, uint32_t> pens_;
-    uint32_t next_handle_ = 1;   // 0 is the metafile's own
+    uint32_t next_handle_ = 1; // 0 is the metafile's own
     uint32_t font_ = 0, pen_ = 0;
     int64_t text_color_ = -1;
     bool finished_ = false;

@@ -90,7 +90,7 @@ void EmfRecordPlayer::clip_device_rects(const std::vector<RectF>& rects, uint32_
     if (mode == kRgnCopy || mode == kRgnOr || mode == kRgnXor)
         dc_.reset_clip();
     if (mode == kRgnDiff)
-        return;   // excluding parts is not kept
+        return; // excluding parts is not kept
     if (rects.empty())
         return;
     if (!dc_.use_device())
@@ -165,7 +165,8 @@ void EmfRecordPlayer::frame_region(const std::vector<RectF>& rects, Color color,
         double bw = std::min(std::fabs(w), rc.Width / 2.0), bh = std::min(std::fabs(h), rc.Height / 2.0);
         p.AddRectangle(rc);
         if (rc.Width - 2 * bw > 0 && rc.Height - 2 * bh > 0)
-            p.AddRectangle(RectF(float(rc.X + bw), float(rc.Y + bh), float(rc.Width - 2 * bw), float(rc.Height - 2 * bh)));
+            p.AddRectangle(
+                RectF(float(rc.X + bw), float(rc.Y + bh), float(rc.Width - 2 * bw), float(rc.Height - 2 * bh)));
     }
     dc_.graphics().FillPath(SolidBrush(color), p);
 }

@@ -28,11 +28,14 @@ void read_emf_points(const EmfRecord& r, size_t at, uint32_t count, bool short_p
 bool has_short_points(uint32_t type)
 {
     switch (type) {
-    case emr::POLYGON16: case emr::POLYLINE16: case emr::POLYBEZIER16: case emr::POLYBEZIERTO16:
-    case emr::POLYLINETO16: case emr::POLYPOLYGON16: case emr::POLYPOLYLINE16:
-        return true;
-    default:
-        return false;
+    case emr::POLYGON16:
+    case emr::POLYLINE16:
+    case emr::POLYBEZIER16:
+    case emr::POLYBEZIERTO16:
+    case emr::POLYLINETO16:
+    case emr::POLYPOLYGON16:
+    case emr::POLYPOLYLINE16: return true;
+    default: return false;
     }
 }
 
@@ -275,9 +278,18 @@ void EmfRecordPlayer::polypoly(const EmfRecord& r)
 
 // ---- paths ----
 
-void EmfRecordPlayer::begin_path(const EmfRecord&) { dc_.begin_path(); }
-void EmfRecordPlayer::end_path(const EmfRecord&) { dc_.end_path(); }
-void EmfRecordPlayer::abort_path(const EmfRecord&) { dc_.take_path(); }
+void EmfRecordPlayer::begin_path(const EmfRecord&)
+{
+    dc_.begin_path();
+}
+void EmfRecordPlayer::end_path(const EmfRecord&)
+{
+    dc_.end_path();
+}
+void EmfRecordPlayer::abort_path(const EmfRecord&)
+{
+    dc_.take_path();
+}
 
 void EmfRecordPlayer::close_figure(const EmfRecord&)
 {

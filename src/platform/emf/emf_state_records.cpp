@@ -42,13 +42,28 @@ void read_pair(const EmfRecord& r, double& x, double& y)
 
 // ---- mapping ----
 
-void EmfRecordPlayer::set_map_mode(const EmfRecord& r) { dc_.state().map_mode = int(r.u32(0)); }
+void EmfRecordPlayer::set_map_mode(const EmfRecord& r)
+{
+    dc_.state().map_mode = int(r.u32(0));
+}
 
 // An extent or origin: x and y.
-void EmfRecordPlayer::set_window_ext(const EmfRecord& r) { read_pair(r, dc_.state().win_ext_x, dc_.state().win_ext_y); }
-void EmfRecordPlayer::set_window_org(const EmfRecord& r) { read_pair(r, dc_.state().win_org_x, dc_.state().win_org_y); }
-void EmfRecordPlayer::set_viewport_ext(const EmfRecord& r) { read_pair(r, dc_.state().vp_ext_x, dc_.state().vp_ext_y); }
-void EmfRecordPlayer::set_viewport_org(const EmfRecord& r) { read_pair(r, dc_.state().vp_org_x, dc_.state().vp_org_y); }
+void EmfRecordPlayer::set_window_ext(const EmfRecord& r)
+{
+    read_pair(r, dc_.state().win_ext_x, dc_.state().win_ext_y);
+}
+void EmfRecordPlayer::set_window_org(const EmfRecord& r)
+{
+    read_pair(r, dc_.state().win_org_x, dc_.state().win_org_y);
+}
+void EmfRecordPlayer::set_viewport_ext(const EmfRecord& r)
+{
+    read_pair(r, dc_.state().vp_ext_x, dc_.state().vp_ext_y);
+}
+void EmfRecordPlayer::set_viewport_org(const EmfRecord& r)
+{
+    read_pair(r, dc_.state().vp_org_x, dc_.state().vp_org_y);
+}
 
 // SCALEVIEWPORTEXTEX and SCALEWINDOWEXTEX: x and y numerators and denominators.
 void EmfRecordPlayer::scale_extent(const EmfRecord& r)
@@ -85,12 +100,18 @@ void EmfRecordPlayer::modify_world_transform(const EmfRecord& r)
     }
     if (!m.IsInvertible())
         return;
-    if (mode == 2) xform.Multiply(m, MatrixOrder::Prepend);
-    else if (mode == 3) xform.Multiply(m, MatrixOrder::Append);
-    else if (mode == 4) xform = m;
+    if (mode == 2)
+        xform.Multiply(m, MatrixOrder::Prepend);
+    else if (mode == 3)
+        xform.Multiply(m, MatrixOrder::Append);
+    else if (mode == 4)
+        xform = m;
 }
 
-void EmfRecordPlayer::save_dc(const EmfRecord&) { dc_.save(); }
+void EmfRecordPlayer::save_dc(const EmfRecord&)
+{
+    dc_.save();
+}
 
 void EmfRecordPlayer::restore_dc(const EmfRecord& r)
 {
@@ -101,18 +122,36 @@ void EmfRecordPlayer::restore_dc(const EmfRecord& r)
 
 // ---- colours and modes ----
 
-void EmfRecordPlayer::set_text_color(const EmfRecord& r) { dc_.state().text_color = emf_colorref(r.u32(0)); }
-void EmfRecordPlayer::set_bk_color(const EmfRecord& r) { dc_.state().bk_color = emf_colorref(r.u32(0)); }
-void EmfRecordPlayer::set_bk_mode(const EmfRecord& r) { dc_.state().bk_mode = int(r.u32(0)); }
-void EmfRecordPlayer::set_text_align(const EmfRecord& r) { dc_.state().text_align = r.u32(0); }
+void EmfRecordPlayer::set_text_color(const EmfRecord& r)
+{
+    dc_.state().text_color = emf_colorref(r.u32(0));
+}
+void EmfRecordPlayer::set_bk_color(const EmfRecord& r)
+{
+    dc_.state().bk_color = emf_colorref(r.u32(0));
+}
+void EmfRecordPlayer::set_bk_mode(const EmfRecord& r)
+{
+    dc_.state().bk_mode = int(r.u32(0));
+}
+void EmfRecordPlayer::set_text_align(const EmfRecord& r)
+{
+    dc_.state().text_align = r.u32(0);
+}
 
 void EmfRecordPlayer::set_poly_fill_mode(const EmfRecord& r)
 {
     dc_.state().fill_mode = r.u32(0) == 2 ? FillMode::Winding : FillMode::Alternate;
 }
 
-void EmfRecordPlayer::set_arc_direction(const EmfRecord& r) { dc_.state().clockwise = r.u32(0) == 2; }
-void EmfRecordPlayer::set_rop2(const EmfRecord& r) { dc_.state().rop2 = raster_op_from_rop2(r.u32(0)); }
+void EmfRecordPlayer::set_arc_direction(const EmfRecord& r)
+{
+    dc_.state().clockwise = r.u32(0) == 2;
+}
+void EmfRecordPlayer::set_rop2(const EmfRecord& r)
+{
+    dc_.state().rop2 = raster_op_from_rop2(r.u32(0));
+}
 
 void EmfRecordPlayer::set_miter_limit(const EmfRecord& r)
 {
@@ -188,7 +227,7 @@ void EmfRecordPlayer::create_brush(const EmfRecord& r)
         return;
     EmfObject o;
     Color c = emf_colorref(color);
-    if (style == 2)   // hatched: thin lines of the colour, seen as a light tint of it
+    if (style == 2) // hatched: thin lines of the colour, seen as a light tint of it
         c = Color(80, c.GetR(), c.GetG(), c.GetB());
     o.brush = EmfBrush{style == 1, c};
     dc_.store(ih, o);
@@ -233,7 +272,13 @@ void EmfRecordPlayer::create_font(const EmfRecord& r)
     dc_.store(ih, o);
 }
 
-void EmfRecordPlayer::select_object(const EmfRecord& r) { dc_.select(r.u32(0)); }
-void EmfRecordPlayer::delete_object(const EmfRecord& r) { dc_.erase(r.u32(0)); }
+void EmfRecordPlayer::select_object(const EmfRecord& r)
+{
+    dc_.select(r.u32(0));
+}
+void EmfRecordPlayer::delete_object(const EmfRecord& r)
+{
+    dc_.erase(r.u32(0));
+}
 
 } // namespace gfx

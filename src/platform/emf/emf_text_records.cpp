@@ -31,10 +31,10 @@ std::string lower_ascii(std::string v)
 const char* charset_language(unsigned charset, const std::string& face)
 {
     switch (charset) {
-    case 128: return "ja";      // SHIFTJIS_CHARSET
-    case 129: return "ko";      // HANGUL_CHARSET
-    case 134: return "zh-cn";   // GB2312_CHARSET
-    case 136: return "zh-tw";   // CHINESEBIG5_CHARSET
+    case 128: return "ja";    // SHIFTJIS_CHARSET
+    case 129: return "ko";    // HANGUL_CHARSET
+    case 134: return "zh-cn"; // GB2312_CHARSET
+    case 136: return "zh-tw"; // CHINESEBIG5_CHARSET
     default: break;
     }
     std::string l = lower_ascii(face);
@@ -77,7 +77,7 @@ Font logical_font(const EmfFont& f, double& em_logical, bool& dingbats)
     } else {
         em_logical = -h;
     }
-    return Font(family, 1.0f, style, Unit::World);   // sized by the transform
+    return Font(family, 1.0f, style, Unit::World); // sized by the transform
 }
 
 // ETO_CLIPPED: the characters are cut at the record's rectangle (logical units) while
@@ -90,8 +90,8 @@ public:
             return;
         saved_ = g_.GetClip();
         active_ = true;
-        g_.IntersectClip(RectF(float(std::min(l, r)), float(std::min(t, b)), float(std::fabs(r - l)),
-                               float(std::fabs(b - t))));
+        g_.IntersectClip(
+            RectF(float(std::min(l, r)), float(std::min(t, b)), float(std::fabs(r - l)), float(std::fabs(b - t))));
     }
     ~ClipToTextBox()
     {
@@ -214,7 +214,7 @@ void EmfRecordPlayer::draw_text(double rx, double ry, uint32_t options, std::u16
     if (dingbats && !(options & kEtoGlyphIndex))
         for (char16_t& c : text) {
             char32_t u = dingbat_to_unicode(dc.font.face, c);
-            c = u && u < 0x10000 ? char16_t(u) : u' ';   // unknown symbols are left out
+            c = u && u < 0x10000 ? char16_t(u) : u' '; // unknown symbols are left out
         }
     if (g.SetTransform(text_frame(l2w, rx, ry, em)) != Status::Ok)
         return;
@@ -238,10 +238,14 @@ void EmfRecordPlayer::draw_text(double rx, double ry, uint32_t options, std::u16
     // TA_CENTER 6, TA_RIGHT 2; TA_BASELINE 24, TA_BOTTOM 8
     double x0 = 0, y0 = 0;
     uint32_t h = dc.text_align & 6, v = dc.text_align & 24;
-    if (h == 6) x0 = -width / 2;
-    else if (h == 2) x0 = -width;
-    if (v == 24) y0 = -ascent;
-    else if (v == 8) y0 = -(ascent + descent);
+    if (h == 6)
+        x0 = -width / 2;
+    else if (h == 2)
+        x0 = -width;
+    if (v == 24)
+        y0 = -ascent;
+    else if (v == 8)
+        y0 = -(ascent + descent);
     if (dc.bk_mode == 2 && !(options & kEtoOpaque))
         g.FillRectangle(SolidBrush(dc.bk_color), x0, y0, width, ascent + descent);
     if (options & kEtoGlyphIndex) {
@@ -266,8 +270,8 @@ void EmfRecordPlayer::draw_text(double rx, double ry, uint32_t options, std::u16
 
 // ETO_GLYPH_INDEX: glyph numbers of the writer's font. They mean something only in that
 // very font; with a stand-in nothing is drawn.
-void EmfRecordPlayer::draw_glyph_numbers(const std::u16string& glyphs, const std::vector<double>& dx,
-                                         const Font& font, double em, PointF origin)
+void EmfRecordPlayer::draw_glyph_numbers(const std::u16string& glyphs, const std::vector<double>& dx, const Font& font,
+                                         double em, PointF origin)
 {
     const EmfDcState& dc = dc_.state();
     if (lower_ascii(dc.font.face) != lower_ascii(font.face()->family_name()))

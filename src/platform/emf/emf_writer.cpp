@@ -38,21 +38,21 @@ void begin_emf(EmfOut& out, double width_mm, double height_mm)
     out.rect(0, 0, emf_hundredths(width_mm), emf_hundredths(height_mm));
     out.u32(kEmfSignature);
     out.u32(0x10000);
-    out.u32(0);          // nBytes, filled in by finish_emf
-    out.u32(0);          // nRecords, likewise
-    out.u16(1);          // nHandles, likewise
+    out.u32(0); // nBytes, filled in by finish_emf
+    out.u32(0); // nRecords, likewise
+    out.u16(1); // nHandles, likewise
     out.u16(0);
-    out.u32(0), out.u32(0), out.u32(0);   // no description, no palette
+    out.u32(0), out.u32(0), out.u32(0); // no description, no palette
     out.i32(kEmfDevicePixels), out.i32(kEmfDevicePixels);
     out.i32(kEmfDeviceMillimetres), out.i32(kEmfDeviceMillimetres);
-    out.u32(0), out.u32(0), out.u32(0);   // no pixel format, no OpenGL
+    out.u32(0), out.u32(0), out.u32(0); // no pixel format, no OpenGL
     out.i32(kEmfDeviceMillimetres * 1000), out.i32(kEmfDeviceMillimetres * 1000);
     out.records = 1;
 }
 
 void finish_emf(EmfOut& out, uint16_t handles)
 {
-    out.record(emr::EOF_, {0, 16, 20});   // no palette
+    out.record(emr::EOF_, {0, 16, 20}); // no palette
     constexpr size_t kBytesAt = 48, kRecordsAt = 52, kHandlesAt = 56;
     out.patch32(kBytesAt, uint32_t(out.bytes.size()));
     out.patch32(kRecordsAt, out.records);
@@ -95,30 +95,30 @@ bool write_stretch_dibits(EmfOut& out, const EmfBox& dest, const EmfBox& device,
     out.u32(emr::STRETCHDIBITS);
     out.u32(uint32_t(kStretchDibitsFixedBytes + info_bytes + bits_bytes));
     out.rect(device.x, device.y, device.x + device.width - 1, device.y + device.height - 1);
-    out.i32(dest.x), out.i32(dest.y);         // destination
-    out.i32(0), out.i32(0);                   // source corner
-    out.i32(width), out.i32(height);          // source size
-    out.u32(kStretchDibitsFixedBytes);        // bitmap info right after the fixed part
+    out.i32(dest.x), out.i32(dest.y);  // destination
+    out.i32(0), out.i32(0);            // source corner
+    out.i32(width), out.i32(height);   // source size
+    out.u32(kStretchDibitsFixedBytes); // bitmap info right after the fixed part
     out.u32(uint32_t(info_bytes));
     out.u32(uint32_t(kStretchDibitsFixedBytes + info_bytes));
     out.u32(uint32_t(bits_bytes));
-    out.u32(0);                               // DIB_RGB_COLORS
+    out.u32(0); // DIB_RGB_COLORS
     out.u32(kSrcCopy);
-    out.i32(dest.width), out.i32(dest.height);   // destination size
+    out.i32(dest.width), out.i32(dest.height); // destination size
     ++out.records;
 
     const int32_t pixels_per_metre = width_mm > 0 ? int32_t(std::lround(width / (width_mm / 1000.0))) : 3780;
     out.u32(kBitmapInfoBytes);
     out.i32(width);
-    out.i32(height);                          // positive: bottom row first
+    out.i32(height); // positive: bottom row first
     out.u16(1);
     out.u16(uint16_t(bits_per_pixel));
-    out.u32(0);                               // BI_RGB
+    out.u32(0); // BI_RGB
     out.u32(uint32_t(bits_bytes));
     out.i32(pixels_per_metre), out.i32(pixels_per_metre);
     out.u32(uint32_t(palette.size())), out.u32(0);
     for (uint32_t c : palette)
-        out.u32(c);                           // RGBQUAD: blue, green, red, 0
+        out.u32(c); // RGBQUAD: blue, green, red, 0
 
     const size_t bits_at = out.bytes.size();
     out.bytes.resize(bits_at + bits_bytes, 0);
@@ -143,8 +143,8 @@ std::vector<uint8_t> write_raster_emf(int width, int height, const std::vector<u
                                       double height_mm)
 {
     if (width <= 0 || height <= 0 || int64_t(width) * height > kMaxEmfRasterPixels ||
-        argb.size() != size_t(width) * size_t(height) || !(width_mm > 0) || !(height_mm > 0) ||
-        width_mm > 1e6 || height_mm > 1e6)
+        argb.size() != size_t(width) * size_t(height) || !(width_mm > 0) || !(height_mm > 0) || width_mm > 1e6 ||
+        height_mm > 1e6)
         return {};
     const EmfBox device{0, 0, emf_device_pixels(width_mm), emf_device_pixels(height_mm)};
     EmfOut out;
@@ -152,7 +152,7 @@ std::vector<uint8_t> write_raster_emf(int width, int height, const std::vector<u
     out.record(emr::SETSTRETCHBLTMODE, {kHalftone});
     if (!write_stretch_dibits(out, device, device, width, height, argb, width_mm))
         return {};
-    finish_emf(out, 1);   // the metafile's own slot
+    finish_emf(out, 1); // the metafile's own slot
     return std::move(out.bytes);
 }
 

@@ -16,13 +16,15 @@ const GdkPixbufLibrary* load_pixbuf()
     static GdkPixbufLibrary library;
     // dlsym looks through the library's own dependencies too: GObject's functions come
     // from the libgobject it loaded.
-    const bool complete = platform::resolve_symbol(handle, "gdk_pixbuf_loader_new_with_type", library.loader_new_with_type) &&
+    const bool complete = platform::resolve_symbol(handle, "gdk_pixbuf_loader_new_with_type",
+                                                   library.loader_new_with_type) &&
                           platform::resolve_symbol(handle, "gdk_pixbuf_loader_set_size", library.loader_set_size) &&
                           platform::resolve_symbol(handle, "gdk_pixbuf_loader_write", library.loader_write) &&
                           platform::resolve_symbol(handle, "gdk_pixbuf_loader_close", library.loader_close) &&
                           platform::resolve_symbol(handle, "gdk_pixbuf_loader_get_pixbuf", library.loader_get_pixbuf) &&
                           platform::resolve_symbol(handle, "gdk_pixbuf_get_colorspace", library.get_colorspace) &&
-                          platform::resolve_symbol(handle, "gdk_pixbuf_get_bits_per_sample", library.get_bits_per_sample) &&
+                          platform::resolve_symbol(handle, "gdk_pixbuf_get_bits_per_sample",
+                                                   library.get_bits_per_sample) &&
                           platform::resolve_symbol(handle, "gdk_pixbuf_get_width", library.get_width) &&
                           platform::resolve_symbol(handle, "gdk_pixbuf_get_height", library.get_height) &&
                           platform::resolve_symbol(handle, "gdk_pixbuf_get_n_channels", library.get_n_channels) &&

@@ -21,16 +21,16 @@ size_t dib_info_size(const uint8_t* p, size_t n, uint16_t usage)
     auto u16 = [&](size_t at) { return uint32_t(read_le16(p + at)); };
     auto u32 = [&](size_t at) { return read_le32(p + at); };
     uint64_t colours = 0, entry = usage == 1 ? 2 : 4, masks = 0;
-    if (header == 12) {   // BITMAPCOREHEADER
+    if (header == 12) { // BITMAPCOREHEADER
         uint32_t bits = u16(10);
         colours = bits <= 8 ? (uint64_t(1) << bits) : 0;
         entry = usage == 1 ? 2 : 3;
     } else if (header >= 40 && header <= n) {
         uint32_t bits = u16(14), compression = u32(16), used = u32(32);
         colours = used ? used : (bits <= 8 ? (uint64_t(1) << bits) : 0);
-        if (header == 40 && compression == 3)   // BI_BITFIELDS: three masks follow
+        if (header == 40 && compression == 3) // BI_BITFIELDS: three masks follow
             masks = 12;
-        else if (header == 40 && compression == 6)   // BI_ALPHABITFIELDS
+        else if (header == 40 && compression == 6) // BI_ALPHABITFIELDS
             masks = 16;
     } else {
         return 0;
@@ -125,13 +125,13 @@ void Translator::text(int32_t x, int32_t y, uint16_t options, const Rect& clip, 
     size_t string_bytes = symbol ? n : wide.size() * 2;
     out_.begin(symbol ? emr::EXTTEXTOUTA : emr::EXTTEXTOUTW);
     out_.no_bounds();
-    out_.u32(1);   // GM_COMPATIBLE
+    out_.u32(1); // GM_COMPATIBLE
     out_.f32(0);
     out_.f32(0);
     out_.i32(x);
     out_.i32(y);
     out_.u32(uint32_t(chars));
-    out_.u32(76);   // the string right after the fixed part
+    out_.u32(76); // the string right after the fixed part
     out_.u32(options);
     out_.rect(clip);
     out_.u32(dx.empty() ? 0 : uint32_t(76 + pad4(string_bytes)));
@@ -167,7 +167,7 @@ void Translator::ext_text_out(const WmfRecord& r)
         return;
     size_t at = 8;
     Rect clip;
-    if (options & 0x0006) {   // ETO_OPAQUE, ETO_CLIPPED: a rectangle comes first
+    if (options & 0x0006) { // ETO_OPAQUE, ETO_CLIPPED: a rectangle comes first
         clip = Rect{r.i16(8), r.i16(10), r.i16(12), r.i16(14)};
         if (!r.ok)
             return;
@@ -181,12 +181,12 @@ void Translator::ext_text_out(const WmfRecord& r)
     if (n > 0 && r.has(dx_at, size_t(n) * 2))
         for (int16_t i = 0; i < n; ++i)
             dx.push_back(r.i16(dx_at + size_t(i) * 2));
-    options &= ~uint16_t(0x0010);   // glyph numbers mean nothing in 8-bit text
+    options &= ~uint16_t(0x0010); // glyph numbers mean nothing in 8-bit text
     text(x, y, options, clip, s, size_t(n), std::move(dx));
 }
 
-void Translator::stretch_dib(const WmfRecord& r, size_t dib_at, uint16_t usage, uint32_t rop, int32_t xd,
-                             int32_t yd, int32_t wd, int32_t hd, int32_t xs, int32_t ys, int32_t ws, int32_t hs)
+void Translator::stretch_dib(const WmfRecord& r, size_t dib_at, uint16_t usage, uint32_t rop, int32_t xd, int32_t yd,
+                             int32_t wd, int32_t hd, int32_t xs, int32_t ys, int32_t ws, int32_t hs)
 {
     if (!r.ok || !r.has(dib_at, 1))
         return;
@@ -229,7 +229,7 @@ void Translator::pattern_blit(int32_t x, int32_t y, int32_t w, int32_t h, uint32
     out_.i32(0);
     for (float v : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
         out_.f32(v);
-    for (int i = 0; i < 6; ++i)   // background colour, usage, no bitmap
+    for (int i = 0; i < 6; ++i) // background colour, usage, no bitmap
         out_.u32(0);
     out_.end();
 }
@@ -257,7 +257,7 @@ void Translator::dib_bit_blt(const WmfRecord& r)
         return;
     }
     if (r.function == meta::BITBLT)
-        return;   // device-dependent bitmaps of 16-bit Windows: not drawn
+        return; // device-dependent bitmaps of 16-bit Windows: not drawn
     int32_t ys = r.i16(4), xs = r.i16(6), h = r.i16(8), w = r.i16(10), yd = r.i16(12), xd = r.i16(14);
     stretch_dib(r, 16, 0, rop, xd, yd, w, h, xs, ys, w, h);
 }
@@ -303,11 +303,26 @@ void Translator::round_rect(const WmfRecord& r)
         word(emr::ROUNDRECT, {rc.left, rc.top, rc.right, rc.bottom, w, h});
 }
 
-void Translator::arc(const WmfRecord& r) { arc_like(r, emr::ARC); }
-void Translator::pie(const WmfRecord& r) { arc_like(r, emr::PIE); }
-void Translator::chord(const WmfRecord& r) { arc_like(r, emr::CHORD); }
-void Translator::polygon(const WmfRecord& r) { poly(r, emr::POLYGON16); }
-void Translator::polyline(const WmfRecord& r) { poly(r, emr::POLYLINE16); }
+void Translator::arc(const WmfRecord& r)
+{
+    arc_like(r, emr::ARC);
+}
+void Translator::pie(const WmfRecord& r)
+{
+    arc_like(r, emr::PIE);
+}
+void Translator::chord(const WmfRecord& r)
+{
+    arc_like(r, emr::CHORD);
+}
+void Translator::polygon(const WmfRecord& r)
+{
+    poly(r, emr::POLYGON16);
+}
+void Translator::polyline(const WmfRecord& r)
+{
+    poly(r, emr::POLYLINE16);
+}
 
 // SETPIXEL: colour, y, x.
 void Translator::set_pixel(const WmfRecord& r)

@@ -114,9 +114,9 @@ void Translator::create_font(const WmfRecord& r)
     s->charset = charset;
     out_.begin(emr::EXTCREATEFONTINDIRECTW);
     out_.u32(last_created_);
-    for (size_t at : {0, 2, 4, 6, 8})   // height, width, escapement, orientation, weight
+    for (size_t at : {0, 2, 4, 6, 8}) // height, width, escapement, orientation, weight
         out_.i32(r.i16(at));
-    for (size_t at = 10; at < 18; ++at)   // italic .. pitch and family
+    for (size_t at = 10; at < 18; ++at) // italic .. pitch and family
         out_.u8(r.u8(at));
     std::u16string face16;
     for (char32_t c : name) {
@@ -145,8 +145,8 @@ void Translator::create_region(const WmfRecord& r)
         at += 6;
         if (!r.has(at, size_t(count) * 2 + 2))
             break;
-        for (uint16_t k = 0; k + 1 < count && rects.size() < kMaxRegionRects &&
-                             live_region_rects_ + rects.size() < kMaxLiveRegionRects;
+        for (uint16_t k = 0;
+             k + 1 < count && rects.size() < kMaxRegionRects && live_region_rects_ + rects.size() < kMaxLiveRegionRects;
              k += 2)
             rects.push_back(Rect{r.i16(at + size_t(k) * 2), top, r.i16(at + size_t(k) * 2 + 2), bottom});
         at += size_t(count) * 2 + 2;
@@ -192,9 +192,9 @@ void Translator::delete_object(const WmfRecord& r)
 
 void Translator::clip_to_region(const std::vector<Rect>& rects)
 {
-    word(emr::EXTSELECTCLIPRGN, {0, 5});   // RGN_COPY without a region: no clip
+    word(emr::EXTSELECTCLIPRGN, {0, 5}); // RGN_COPY without a region: no clip
     if (rects.empty()) {
-        word(emr::INTERSECTCLIPRECT, {0, 0, 0, 0});   // an empty region: nothing shows
+        word(emr::INTERSECTCLIPRECT, {0, 0, 0, 0}); // an empty region: nothing shows
         return;
     }
     if (rects.size() == 1) {
@@ -277,9 +277,18 @@ void Translator::paint_region(const WmfRecord& r)
     out_.end();
 }
 
-void Translator::create_dib_pattern_brush(const WmfRecord& r) { create_pattern_brush(r, true); }
-void Translator::create_bitmap_pattern_brush(const WmfRecord& r) { create_pattern_brush(r, false); }
-void Translator::create_palette(const WmfRecord&) { create(Slot::Kind::Other); }
+void Translator::create_dib_pattern_brush(const WmfRecord& r)
+{
+    create_pattern_brush(r, true);
+}
+void Translator::create_bitmap_pattern_brush(const WmfRecord& r)
+{
+    create_pattern_brush(r, false);
+}
+void Translator::create_palette(const WmfRecord&)
+{
+    create(Slot::Kind::Other);
+}
 
 void Translator::select_clip_region(const WmfRecord& r)
 {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableSize = 22;
-constexpr size_t kHeaderSize = 18;   // nine words
+constexpr size_t kHeaderSize = 18; // nine words
 // The largest metafile we read; the pictures of headers and the clipboard are far smaller.
 constexpr size_t kMaxWmfBytes = size_t(64) * 1024 * 1024;
 

@@ -105,7 +105,7 @@ std::vector<uint8_t> Translator::run(double width_mm, double height_mm)
         if (Handler handle = handler_for(r.function))
             (this->*handle)(r);
 
-    if (!have_box && seen_any_) {   // the window is the extent of the drawing
+    if (!have_box && seen_any_) { // the window is the extent of the drawing
         box_ = Rect{seen_.left, seen_.top, seen_.left + std::max(1, seen_.right - seen_.left),
                     seen_.top + std::max(1, seen_.bottom - seen_.top)};
         out_.patch_i32(window_at + 8, box_.left);
@@ -117,7 +117,7 @@ std::vector<uint8_t> Translator::run(double width_mm, double height_mm)
     picture_size(width_mm, height_mm, w, h);
     int32_t frame_w = std::max<int32_t>(1, int32_t(std::lround(w * 100)));
     int32_t frame_h = std::max<int32_t>(1, int32_t(std::lround(h * 100)));
-    for (size_t at : {16, 32}) {   // bounds and frame of the header
+    for (size_t at : {16, 32}) { // bounds and frame of the header
         out_.patch_i32(at, frame_w);
         out_.patch_i32(at + 4, frame_h);
     }
@@ -195,18 +195,18 @@ void Translator::picture_size(double width_mm, double height_mm, double& w, doub
 void Translator::write_header()
 {
     out_.begin(emr::HEADER);
-    out_.rect(Rect{0, 0, 1, 1});   // bounds, device pixels: written at the end
-    out_.rect(Rect{0, 0, 1, 1});   // frame, hundredths of a millimetre: likewise
-    out_.u32(0x464D4520);                      // " EMF"
+    out_.rect(Rect{0, 0, 1, 1}); // bounds, device pixels: written at the end
+    out_.rect(Rect{0, 0, 1, 1}); // frame, hundredths of a millimetre: likewise
+    out_.u32(0x464D4520);        // " EMF"
     out_.u32(0x10000);
-    out_.u32(0);   // bytes, written at the end
-    out_.u32(0);   // records, likewise
-    out_.u16(0);   // handles, likewise
+    out_.u32(0); // bytes, written at the end
+    out_.u32(0); // records, likewise
+    out_.u16(0); // handles, likewise
     out_.u16(0);
-    out_.u32(0);   // no description
+    out_.u32(0); // no description
     out_.u32(0);
-    out_.u32(0);   // no palette
-    out_.i32(100000);   // a reference device of a hundred pixels per millimetre
+    out_.u32(0);      // no palette
+    out_.i32(100000); // a reference device of a hundred pixels per millimetre
     out_.i32(100000);
     out_.i32(1000);
     out_.i32(1000);
@@ -268,16 +268,28 @@ void Translator::simple(const WmfRecord& r, uint32_t type)
 
 // ---- modes, colours, window and saved contexts ----
 
-void Translator::set_bk_mode(const WmfRecord& r) { simple(r, emr::SETBKMODE); }
-void Translator::set_rop2(const WmfRecord& r) { simple(r, emr::SETROP2); }
-void Translator::set_poly_fill_mode(const WmfRecord& r) { simple(r, emr::SETPOLYFILLMODE); }
-void Translator::set_text_align(const WmfRecord& r) { simple(r, emr::SETTEXTALIGN); }
+void Translator::set_bk_mode(const WmfRecord& r)
+{
+    simple(r, emr::SETBKMODE);
+}
+void Translator::set_rop2(const WmfRecord& r)
+{
+    simple(r, emr::SETROP2);
+}
+void Translator::set_poly_fill_mode(const WmfRecord& r)
+{
+    simple(r, emr::SETPOLYFILLMODE);
+}
+void Translator::set_text_align(const WmfRecord& r)
+{
+    simple(r, emr::SETTEXTALIGN);
+}
 
 void Translator::set_map_mode(const WmfRecord& r)
 {
     uint16_t mode = r.u16(0);
     if (r.ok)
-        word(emr::SETMAPMODE, {mode == 7 ? 7 : 8});   // the host keeps its scalable mapping
+        word(emr::SETMAPMODE, {mode == 7 ? 7 : 8}); // the host keeps its scalable mapping
 }
 
 // SETBKCOLOR and SETTEXTCOLOR.

@@ -18,8 +18,8 @@ namespace gfx::wmf {
 constexpr size_t kMaxOutputBytes = size_t(128) * 1024 * 1024;
 // Handles 1 to 65535 (the EMF player keeps no more).
 constexpr size_t kMaxHandles = 65535;
-constexpr size_t kMaxRegionRects = 65536;          // of one region
-constexpr size_t kMaxLiveRegionRects = 1 << 20;    // of all regions alive at once
+constexpr size_t kMaxRegionRects = 65536;       // of one region
+constexpr size_t kMaxLiveRegionRects = 1 << 20; // of all regions alive at once
 constexpr int kSymbolCharset = 2;
 
 struct Rect {
@@ -73,7 +73,7 @@ public:
         i32(r.right);
         i32(r.bottom);
     }
-    void no_bounds() { rect(Rect{0, 0, -1, -1}); }   // "not computed"
+    void no_bounds() { rect(Rect{0, 0, -1, -1}); } // "not computed"
     void patch(size_t at, uint32_t v)
     {
         for (int i = 0; i < 4; ++i)
@@ -90,7 +90,10 @@ private:
     uint32_t records_ = 0;
 };
 
-inline size_t pad4(size_t n) { return (n + 3) & ~size_t(3); }
+inline size_t pad4(size_t n)
+{
+    return (n + 3) & ~size_t(3);
+}
 
 // The size of a bitmap's BITMAPINFO (header, masks and colour table) at the start of a
 // DIB, or 0 when it cannot be read from the bytes there.
@@ -99,21 +102,18 @@ size_t dib_info_size(const uint8_t* p, size_t n, uint16_t usage);
 struct Slot {
     enum class Kind { Free, Pen, Brush, Font, Region, Other };
     Kind kind = Kind::Free;
-    int charset = 0;             // fonts
-    std::vector<Rect> rects;     // regions, logical units
+    int charset = 0;         // fonts
+    std::vector<Rect> rects; // regions, logical units
 };
 
 struct DcState {
     int32_t win_org_x = 0, win_org_y = 0;
-    int charset = 0;   // of the selected font
+    int charset = 0; // of the selected font
 };
 
 class Translator {
 public:
-    Translator(const uint8_t* data, size_t size, const WmfHeader& header)
-        : data_(data), size_(size), header_(header)
-    {
-    }
+    Translator(const uint8_t* data, size_t size, const WmfHeader& header) : data_(data), size_(size), header_(header) {}
 
     std::vector<uint8_t> run(double width_mm, double height_mm);
 

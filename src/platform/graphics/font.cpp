@@ -47,10 +47,14 @@ std::shared_ptr<std::vector<uint8_t>> read_font_file(const std::string& path)
 // families that stand in for them.
 const char* metric_alias(const std::string& lower_name)
 {
-    if (lower_name == "times new roman") return "Liberation Serif";
-    if (lower_name == "arial") return "Liberation Sans";
-    if (lower_name == "courier new") return "Liberation Mono";
-    if (lower_name == "symbol") return "Standard Symbols PS";
+    if (lower_name == "times new roman")
+        return "Liberation Serif";
+    if (lower_name == "arial")
+        return "Liberation Sans";
+    if (lower_name == "courier new")
+        return "Liberation Mono";
+    if (lower_name == "symbol")
+        return "Standard Symbols PS";
     return nullptr;
 }
 
@@ -224,7 +228,7 @@ public:
     // A name a face answers to, as registered and as compared.
     struct Name {
         std::string as_given;
-        std::string key;   // lower case
+        std::string key; // lower case
         int style;
     };
 
@@ -233,16 +237,16 @@ public:
     // start would cost more than all the drawing most runs do. Other fonts open at once.
     struct Slot {
         std::string added_name;
-        std::shared_ptr<const std::vector<uint8_t>> bytes;   // until opened
+        std::shared_ptr<const std::vector<uint8_t>> bytes; // until opened
         bool opened = false;
-        std::shared_ptr<const FontFace> face;                // null when opening failed
-        std::vector<Name> names;                             // none when opening failed
+        std::shared_ptr<const FontFace> face; // null when opening failed
+        std::vector<Name> names;              // none when opening failed
     };
 
     // In lookup order: the added name (regular style), the family name (the face's
     // style) and, for Type 1, the lower-case PostScript name (regular style).
-    static std::vector<Name> names_of(const std::string& added, const std::string& family, int style,
-                                      bool type1, const std::string& postscript)
+    static std::vector<Name> names_of(const std::string& added, const std::string& family, int style, bool type1,
+                                      const std::string& postscript)
     {
         std::vector<Name> names;
         auto add = [&](const std::string& name, int s) {
@@ -266,11 +270,11 @@ public:
     {
         slot.face = FontFace::load(slot.bytes, 0);
         slot.opened = true;
-        slot.bytes.reset();   // the face keeps them while it needs them
+        slot.bytes.reset(); // the face keeps them while it needs them
         slot.names.clear();
         if (slot.face)
-            slot.names = names_of(slot.added_name, slot.face->family_name(), slot.face->style(),
-                                  slot.face->is_type1(), slot.face->postscript_name());
+            slot.names = names_of(slot.added_name, slot.face->family_name(), slot.face->style(), slot.face->is_type1(),
+                                  slot.face->postscript_name());
     }
 
     std::vector<Slot> slots;

@@ -10,7 +10,7 @@
 
 namespace gfx {
 
-class FontFace;   // one loaded face (internal)
+class FontFace; // one loaded face (internal)
 class FontCollectionData;
 
 // A font name in lower case (ASCII letters only): font names are compared without regard to case.
@@ -86,7 +86,10 @@ public:
          const PrivateFontCollection* collection = nullptr);
 
     bool IsAvailable() const { return face_ != nullptr && size_ok_; }
-    Status GetLastStatus() const { return IsAvailable() ? Status::Ok : (face_ ? Status::InvalidParameter : Status::FontFamilyNotFound); }
+    Status GetLastStatus() const
+    {
+        return IsAvailable() ? Status::Ok : (face_ ? Status::InvalidParameter : Status::FontFamilyNotFound);
+    }
     float GetSize() const { return size_; }
     int GetStyle() const { return style_; }
     Unit GetUnit() const { return unit_; }

@@ -74,7 +74,8 @@ std::shared_ptr<FontFace> FontFace::load(std::shared_ptr<const std::vector<uint8
     f->family_ = face->family_name ? face->family_name : "";
     const char* ps = FT_Get_Postscript_Name(face);
     f->postscript_ = ps ? ps : "";
-    f->style_ = ((face->style_flags & FT_STYLE_FLAG_BOLD) ? 1 : 0) | ((face->style_flags & FT_STYLE_FLAG_ITALIC) ? 2 : 0);
+    f->style_ = ((face->style_flags & FT_STYLE_FLAG_BOLD) ? 1 : 0) |
+                ((face->style_flags & FT_STYLE_FLAG_ITALIC) ? 2 : 0);
     const char* format = FT_Get_Font_Format(face);
     f->type1_ = format && std::string(format) == "Type 1";
     for (int i = 0; i < face->num_charmaps; ++i) {
@@ -83,7 +84,7 @@ std::shared_ptr<FontFace> FontFace::load(std::shared_ptr<const std::vector<uint8
             f->unicode_map_ = cm;
         else if (cm->encoding == FT_ENCODING_MS_SYMBOL && !f->symbol_map_)
             f->symbol_map_ = cm;
-        else if (cm->platform_id == 7 && !f->builtin_map_)   // the font's own (Adobe) encoding
+        else if (cm->platform_id == 7 && !f->builtin_map_) // the font's own (Adobe) encoding
             f->builtin_map_ = cm;
     }
     f->em_ = clamp16(face->units_per_EM);
@@ -147,14 +148,14 @@ unsigned FontFace::glyph_for(char32_t u) const
             if (c >= 0)
                 g = lookup(builtin_map_, FT_ULong(c));
         }
-        if (!g && u >= 0xF000 && u <= 0xF0FF)   // symbol fonts written in the private-use area
+        if (!g && u >= 0xF000 && u <= 0xF0FF) // symbol fonts written in the private-use area
             g = lookup(builtin_map_, u - 0xF000);
         if (!g)
             g = lookup(unicode_map_, u);
         return g;
     }
     g = lookup(unicode_map_, u);
-    if (!g && u == 0x00B7)   // some TrueType CM fonts keep the caron (code 20) at U+2219
+    if (!g && u == 0x00B7) // some TrueType CM fonts keep the caron (code 20) at U+2219
         g = lookup(unicode_map_, 0x2219);
     if (!g && symbol_map_) {
         g = lookup(symbol_map_, u);

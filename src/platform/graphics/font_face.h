@@ -20,7 +20,7 @@ public:
 
     const std::string& family_name() const { return family_; }
     const std::string& postscript_name() const { return postscript_; }
-    int style() const { return style_; }          // FontStyle bits from the face
+    int style() const { return style_; } // FontStyle bits from the face
     bool is_type1() const { return type1_; }
 
     uint16_t em_height() const { return em_; }
@@ -44,8 +44,8 @@ public:
 private:
     FontFace() = default;
     std::shared_ptr<const std::vector<uint8_t>> bytes_;
-    FT_Face metrics_face_ = nullptr;   // ours, for charmaps and advances
-    cairo_font_face_t* cairo_face_ = nullptr;   // owns a second FT_Face on the same bytes
+    FT_Face metrics_face_ = nullptr;          // ours, for charmaps and advances
+    cairo_font_face_t* cairo_face_ = nullptr; // owns a second FT_Face on the same bytes
     std::string family_, postscript_;
     int style_ = 0;
     bool type1_ = false;

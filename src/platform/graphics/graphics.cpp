@@ -98,9 +98,7 @@ bool append_device_path(cairo_t* cr, const std::vector<GraphicsPath::Point>& pts
         double x, y;
         dev(p, x, y);
         switch (p.type & 0x7f) {
-        case GraphicsPath::Start:
-            cairo_move_to(cr, x, y);
-            break;
+        case GraphicsPath::Start: cairo_move_to(cr, x, y); break;
         case GraphicsPath::Bezier:
             if (i + 2 < pts.size()) {
                 double x2, y2, x3, y3;
@@ -210,9 +208,18 @@ void forget_graphics_state(cairo_t* cr)
 
 // ---- units and transforms -----------------------------------------------------------------
 
-Unit Graphics::GetPageUnit() const { return state_ ? state_->unit : Unit::Pixel; }
-float Graphics::GetDpiX() const { return state_ ? float(state_->dpi_x) : 96.0f; }
-float Graphics::GetDpiY() const { return state_ ? float(state_->dpi_y) : 96.0f; }
+Unit Graphics::GetPageUnit() const
+{
+    return state_ ? state_->unit : Unit::Pixel;
+}
+float Graphics::GetDpiX() const
+{
+    return state_ ? float(state_->dpi_x) : 96.0f;
+}
+float Graphics::GetDpiY() const
+{
+    return state_ ? float(state_->dpi_y) : 96.0f;
+}
 
 double Graphics::page_to_device_y() const
 {
@@ -243,8 +250,7 @@ Status Graphics::SetTransform(const Matrix& m)
         return Status::GenericError;
     if (!m.IsInvertible())
         return Status::InvalidParameter;
-    return set_device_matrix(cr_, Matrix::Compose(m, page_to_device(*state_))) ? Status::Ok
-                                                                                : Status::InvalidParameter;
+    return set_device_matrix(cr_, Matrix::Compose(m, page_to_device(*state_))) ? Status::Ok : Status::InvalidParameter;
 }
 
 Status Graphics::SetPageUnit(Unit unit)
@@ -279,7 +285,10 @@ Status Graphics::SetPageScale(float scale)
     return Status::Ok;
 }
 
-Status Graphics::ResetTransform() { return SetTransform(Matrix()); }
+Status Graphics::ResetTransform()
+{
+    return SetTransform(Matrix());
+}
 
 Status Graphics::TranslateTransform(double dx, double dy, MatrixOrder order)
 {
@@ -350,8 +359,8 @@ Status Graphics::SetClip(const GraphicsPath& path, CombineMode mode)
     cairo_identity_matrix(cr_);
     cairo_new_path(cr_);
     append_device_path(cr_, path.points(), w2d);
-    cairo_set_fill_rule(cr_, path.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
-                                                                     : CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_fill_rule(cr_,
+                        path.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     // The clip must outlive the restore: apply it after restoring the other settings.
     cairo_path_t* device_path = cairo_copy_path(cr_);
     cairo_fill_rule_t rule = cairo_get_fill_rule(cr_);
@@ -389,7 +398,8 @@ Status Graphics::SetClip(const Region& region)
         if (platform::all_finite({r.X, r.Y, r.Width, r.Height}))
             cairo_rectangle(cr_, std::clamp<double>(r.X, -kDeviceLimit, kDeviceLimit),
                             std::clamp<double>(r.Y, -kDeviceLimit, kDeviceLimit),
-                            std::clamp<double>(r.Width, 0, kDeviceLimit), std::clamp<double>(r.Height, 0, kDeviceLimit));
+                            std::clamp<double>(r.Width, 0, kDeviceLimit),
+                            std::clamp<double>(r.Height, 0, kDeviceLimit));
     cairo_fill_rule_t old_rule = cairo_get_fill_rule(cr_);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr_);

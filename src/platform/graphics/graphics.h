@@ -87,7 +87,10 @@ public:
     // Filling and stroking.
     Status Clear(Color color);
     Status FillRectangle(const Brush& brush, double x, double y, double width, double height);
-    Status FillRectangle(const Brush& brush, const RectF& r) { return FillRectangle(brush, r.X, r.Y, r.Width, r.Height); }
+    Status FillRectangle(const Brush& brush, const RectF& r)
+    {
+        return FillRectangle(brush, r.X, r.Y, r.Width, r.Height);
+    }
     Status FillEllipse(const Brush& brush, double x, double y, double width, double height);
     Status FillPolygon(const Brush& brush, const PointF* points, int count, FillMode mode = FillMode::Alternate);
     Status FillPie(const Brush& brush, double x, double y, double w, double h, double start, double sweep);

@@ -13,7 +13,7 @@ struct GraphicsState {
     double page_scale = 1.0;
     double dpi_x = 96.0;
     double dpi_y = 96.0;
-    Matrix base;   // the cairo matrix when the cairo_t was first wrapped
+    Matrix base; // the cairo matrix when the cairo_t was first wrapped
     SmoothingMode smoothing = SmoothingMode::AntiAlias;
     TextRenderingHint text_hint = TextRenderingHint::AntiAlias;
 };

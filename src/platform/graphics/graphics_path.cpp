@@ -21,8 +21,10 @@ double ellipse_parameter(double deg, double rx, double ry)
     // keep the number of whole turns of a
     double turns = std::floor((a + std::numbers::pi) / (2 * std::numbers::pi));
     t += turns * 2 * std::numbers::pi;
-    while (t - a > std::numbers::pi) t -= 2 * std::numbers::pi;
-    while (a - t > std::numbers::pi) t += 2 * std::numbers::pi;
+    while (t - a > std::numbers::pi)
+        t -= 2 * std::numbers::pi;
+    while (a - t > std::numbers::pi)
+        t += 2 * std::numbers::pi;
     return t;
 }
 
@@ -153,8 +155,8 @@ void GraphicsPath::AddBeziers(const PointF* pts, int count)
 
 void GraphicsPath::AddArc(double x, double y, double w, double h, double start, double sweep)
 {
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) ||
-        !std::isfinite(start) || !std::isfinite(sweep))
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) || !std::isfinite(start) ||
+        !std::isfinite(sweep))
         return;
     std::vector<Point> curve;
     double fx = 0, fy = 0;
@@ -227,8 +229,10 @@ RectF GraphicsPath::GetBounds(const Matrix* matrix) const
         double x = p.x, y = p.y;
         if (matrix)
             matrix->TransformPoint(x, y);
-        x0 = std::min(x0, x); y0 = std::min(y0, y);
-        x1 = std::max(x1, x); y1 = std::max(y1, y);
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
     }
     return RectF(float(x0), float(y0), float(x1 - x0), float(y1 - y0));
 }

@@ -14,8 +14,7 @@ namespace {
 
 bool is_invisible_mark(char32_t c)
 {
-    return (c >= 0x200B && c <= 0x200F) ||
-           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+    return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
 }
 
 bool is_unicode_space(char32_t c)
@@ -31,10 +30,10 @@ struct GlyphRun {
 
 struct Layout {
     std::vector<GlyphRun> runs;
-    double width = 0;                    // world units, trailing spaces as asked
-    double ascent = 0, height = 0;       // world units
-    double padding = 0;                  // left padding of GenericDefault
-    std::vector<std::shared_ptr<const FontFace>> fallbacks;   // kept while the layout lives
+    double width = 0;                                       // world units, trailing spaces as asked
+    double ascent = 0, height = 0;                          // world units
+    double padding = 0;                                     // left padding of GenericDefault
+    std::vector<std::shared_ptr<const FontFace>> fallbacks; // kept while the layout lives
 
     void add(const FontFace* face, unsigned glyph, double x)
     {
@@ -94,8 +93,7 @@ std::u32string to_code_points(std::wstring_view text)
     return out;
 }
 
-Status draw_text(cairo_t* cr, const GraphicsState& state, const Layout& l, double size, double x, double y,
-                 Color color)
+Status draw_text(cairo_t* cr, const GraphicsState& state, const Layout& l, double size, double x, double y, Color color)
 {
     if (l.empty())
         return Status::Ok;

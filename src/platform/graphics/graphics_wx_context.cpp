@@ -34,4 +34,4 @@ Graphics Graphics::FromContextForNewPage(wxGraphicsContext* context, double dpi_
     return FromContext(context, dpi_x, dpi_y);
 }
 
-}  // namespace gfx
+} // namespace gfx

@@ -107,8 +107,7 @@ std::unique_ptr<Bitmap> Bitmap::FromPng(const void* data, size_t size)
 
 std::unique_ptr<Bitmap> Bitmap::FromArgb(int width, int height, const std::vector<uint32_t>& pixels)
 {
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767 ||
-        pixels.size() != size_t(width) * size_t(height))
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || pixels.size() != size_t(width) * size_t(height))
         return nullptr;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -175,7 +174,7 @@ std::unique_ptr<Metafile> Metafile::CreateRecording(double width_mm, double heig
     m->recording_ = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     cairo_t* cr = cairo_create(m->recording_);
     m->recorder_ = Graphics::FromCairo(cr, kRecordingDpi, kRecordingDpi);
-    cairo_destroy(cr);   // the Graphics keeps its reference
+    cairo_destroy(cr); // the Graphics keeps its reference
     m->SetFrameMillimetres(width_mm, height_mm);
     return m;
 }

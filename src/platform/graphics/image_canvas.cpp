@@ -15,8 +15,8 @@ ImageCanvas::ImageCanvas(int width, int height, double dpi) : impl_(std::make_un
     // Beyond a gigabyte of pixels the canvas stays unusable: it draws nothing and says so.
     constexpr int64_t kMaxPixels = int64_t(1) << 28;
     bool too_large = int64_t(impl_->width) * impl_->height > kMaxPixels;
-    impl_->surface = cairo_image_surface_create(too_large ? CAIRO_FORMAT_INVALID : CAIRO_FORMAT_ARGB32,
-                                                impl_->width, impl_->height);
+    impl_->surface = cairo_image_surface_create(too_large ? CAIRO_FORMAT_INVALID : CAIRO_FORMAT_ARGB32, impl_->width,
+                                                impl_->height);
     impl_->cr = cairo_create(impl_->surface);
     impl_->graphics = Graphics::FromCairo(impl_->cr, impl_->dpi, impl_->dpi);
     clear();
@@ -30,10 +30,22 @@ ImageCanvas::~ImageCanvas()
     cairo_surface_destroy(impl_->surface);
 }
 
-int ImageCanvas::width() const { return impl_->width; }
-int ImageCanvas::height() const { return impl_->height; }
-double ImageCanvas::dpi() const { return impl_->dpi; }
-Graphics& ImageCanvas::graphics() { return impl_->graphics; }
+int ImageCanvas::width() const
+{
+    return impl_->width;
+}
+int ImageCanvas::height() const
+{
+    return impl_->height;
+}
+double ImageCanvas::dpi() const
+{
+    return impl_->dpi;
+}
+Graphics& ImageCanvas::graphics()
+{
+    return impl_->graphics;
+}
 
 void ImageCanvas::clear(Color color)
 {
@@ -46,7 +58,7 @@ Color ImageCanvas::pixel(int x, int y) const
         return Color(0, 0, 0, 0);
     cairo_surface_flush(impl_->surface);
     const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
-    if (!data)   // the surface could not be made (too large for memory)
+    if (!data) // the surface could not be made (too large for memory)
         return Color(0, 0, 0, 0);
     int stride = cairo_image_surface_get_stride(impl_->surface);
     uint32_t v = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);

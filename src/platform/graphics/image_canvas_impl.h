@@ -24,4 +24,4 @@ struct ImageCanvas::Impl {
     bool context_tried = false;
 };
 
-}  // namespace gfx
+} // namespace gfx

@@ -18,4 +18,4 @@ wxGraphicsContext* ImageCanvas::context()
     return impl_->context.get();
 }
 
-}  // namespace gfx
+} // namespace gfx

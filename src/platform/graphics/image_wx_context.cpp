@@ -17,4 +17,4 @@ std::unique_ptr<wxGraphicsContext> Metafile::CreateRecordingContext()
     return std::unique_ptr<wxGraphicsContext>(renderer->CreateContextFromNativeContext(recorder_.native()));
 }
 
-}  // namespace gfx
+} // namespace gfx

@@ -6,16 +6,20 @@ namespace gfx {
 
 void Matrix::SetElements(double m11, double m12, double m21, double m22, double dx, double dy)
 {
-    m_[0] = m11; m_[1] = m12; m_[2] = m21; m_[3] = m22; m_[4] = dx; m_[5] = dy;
+    m_[0] = m11;
+    m_[1] = m12;
+    m_[2] = m21;
+    m_[3] = m22;
+    m_[4] = dx;
+    m_[5] = dy;
 }
 
 Matrix Matrix::Compose(const Matrix& a, const Matrix& b)
 {
     const double* p = a.m_;
     const double* q = b.m_;
-    return Matrix(p[0] * q[0] + p[1] * q[2], p[0] * q[1] + p[1] * q[3],
-                  p[2] * q[0] + p[3] * q[2], p[2] * q[1] + p[3] * q[3],
-                  p[4] * q[0] + p[5] * q[2] + q[4], p[4] * q[1] + p[5] * q[3] + q[5]);
+    return Matrix(p[0] * q[0] + p[1] * q[2], p[0] * q[1] + p[1] * q[3], p[2] * q[0] + p[3] * q[2],
+                  p[2] * q[1] + p[3] * q[3], p[4] * q[0] + p[5] * q[2] + q[4], p[4] * q[1] + p[5] * q[3] + q[5]);
 }
 
 void Matrix::Multiply(const Matrix& other, MatrixOrder order)

@@ -9,8 +9,7 @@ namespace gfx {
 class Matrix {
 public:
     Matrix() = default;
-    Matrix(double m11, double m12, double m21, double m22, double dx, double dy)
-        : m_{m11, m12, m21, m22, dx, dy} {}
+    Matrix(double m11, double m12, double m21, double m22, double dx, double dy) : m_{m11, m12, m21, m22, dx, dy} {}
 
     const double* elements() const { return m_; }
     double M11() const { return m_[0]; }

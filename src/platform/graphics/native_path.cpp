@@ -32,9 +32,7 @@ bool read_native_path(const void* native, std::vector<NativePathSegment>& out)
             segment.kind = NativePathSegment::Curve;
             points = 3;
             break;
-        case CAIRO_PATH_CLOSE_PATH:
-            segment.kind = NativePathSegment::Close;
-            break;
+        case CAIRO_PATH_CLOSE_PATH: segment.kind = NativePathSegment::Close; break;
         }
         if (length < points + 1) {
             out.clear();

@@ -63,7 +63,10 @@ bool PdfCanvas::ok() const
     return cairo_surface_status(impl_->surface) == CAIRO_STATUS_SUCCESS;
 }
 
-double PdfCanvas::dpi() const { return impl_->dpi; }
+double PdfCanvas::dpi() const
+{
+    return impl_->dpi;
+}
 
 void PdfCanvas::set_creation_time(std::time_t when)
 {
@@ -90,7 +93,10 @@ bool PdfCanvas::begin_page(double width_mm, double height_mm)
     return impl_->graphics.IsValid();
 }
 
-Graphics& PdfCanvas::graphics() { return impl_->graphics; }
+Graphics& PdfCanvas::graphics()
+{
+    return impl_->graphics;
+}
 
 wxGraphicsContext* PdfCanvas::context()
 {
@@ -103,7 +109,10 @@ wxGraphicsContext* PdfCanvas::context()
     return impl_->context.get();
 }
 
-int PdfCanvas::page_count() const { return impl_->pages; }
+int PdfCanvas::page_count() const
+{
+    return impl_->pages;
+}
 
 bool PdfCanvas::finish()
 {

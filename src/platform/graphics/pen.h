@@ -11,8 +11,9 @@ namespace gfx {
 // head grows with the pen. The tip sits on the end of the line.
 class AdjustableArrowCap {
 public:
-    AdjustableArrowCap(float height, float width, bool filled = true)
-        : height_(height), width_(width), filled_(filled) {}
+    AdjustableArrowCap(float height, float width, bool filled = true) : height_(height), width_(width), filled_(filled)
+    {
+    }
     float GetHeight() const { return height_; }
     float GetWidth() const { return width_; }
     bool IsFilled() const { return filled_; }
@@ -33,13 +34,26 @@ public:
     float GetWidth() const { return width_; }
 
     void SetStartCap(LineCap cap) { start_cap_ = cap; }
-    void SetLineCap(LineCap start, LineCap end, DashCap dash) { start_cap_ = start; end_cap_ = end; dash_cap_ = dash; }
+    void SetLineCap(LineCap start, LineCap end, DashCap dash)
+    {
+        start_cap_ = start;
+        end_cap_ = end;
+        dash_cap_ = dash;
+    }
     LineCap GetStartCap() const { return start_cap_; }
     LineCap GetEndCap() const { return end_cap_; }
     DashCap GetDashCap() const { return dash_cap_; }
     // Setting a custom cap also sets the cap kind to Custom.
-    void SetCustomStartCap(const AdjustableArrowCap& cap) { custom_start_ = cap; start_cap_ = LineCap::Custom; }
-    void SetCustomEndCap(const AdjustableArrowCap& cap) { custom_end_ = cap; end_cap_ = LineCap::Custom; }
+    void SetCustomStartCap(const AdjustableArrowCap& cap)
+    {
+        custom_start_ = cap;
+        start_cap_ = LineCap::Custom;
+    }
+    void SetCustomEndCap(const AdjustableArrowCap& cap)
+    {
+        custom_end_ = cap;
+        end_cap_ = LineCap::Custom;
+    }
     const std::optional<AdjustableArrowCap>& GetCustomStartCap() const { return custom_start_; }
     const std::optional<AdjustableArrowCap>& GetCustomEndCap() const { return custom_end_; }
 

@@ -10,7 +10,7 @@ namespace gfx {
 // save and restore a clip around drawing of its own.
 class Region {
 public:
-    Region() = default;   // infinite
+    Region() = default; // infinite
     explicit Region(const std::vector<RectF>& device_rects) : infinite_(false), rects_(device_rects) {}
     bool IsInfinite() const { return infinite_; }
     const std::vector<RectF>& device_rects() const { return rects_; }

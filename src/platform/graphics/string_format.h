@@ -19,7 +19,13 @@ enum class StringAlignment { Near = 0, Center = 1, Far = 2 };
 class StringFormat {
 public:
     StringFormat() = default;
-    static StringFormat GenericTypographic() { StringFormat f; f.typographic_ = true; f.flags_ = StringFormatFlagsLineLimit | StringFormatFlagsNoClip | StringFormatFlagsNoFitBlackBox; return f; }
+    static StringFormat GenericTypographic()
+    {
+        StringFormat f;
+        f.typographic_ = true;
+        f.flags_ = StringFormatFlagsLineLimit | StringFormatFlagsNoClip | StringFormatFlagsNoFitBlackBox;
+        return f;
+    }
     static StringFormat GenericDefault() { return StringFormat(); }
     int GetFormatFlags() const { return flags_; }
     void SetFormatFlags(int flags) { flags_ = flags; }

@@ -35,7 +35,7 @@ std::vector<Figure> split_figures(const std::vector<Pt>& pts)
 
 struct CapShape {
     bool arrow = false;
-    double height = 0, width = 0;   // in pen widths
+    double height = 0, width = 0; // in pen widths
     bool filled = true;
 };
 
@@ -169,21 +169,27 @@ void add_basic_cap(std::vector<Pt>& fills, LineCap cap, const Pt& tip, double dx
         break;
     }
     case LineCap::Square:
-        add_polygon(fills, {{tip.x + nx * h, tip.y + ny * h}, {tip.x + nx * h + dx * h, tip.y + ny * h + dy * h},
-                            {tip.x - nx * h + dx * h, tip.y - ny * h + dy * h}, {tip.x - nx * h, tip.y - ny * h}});
+        add_polygon(fills, {{tip.x + nx * h, tip.y + ny * h},
+                            {tip.x + nx * h + dx * h, tip.y + ny * h + dy * h},
+                            {tip.x - nx * h + dx * h, tip.y - ny * h + dy * h},
+                            {tip.x - nx * h, tip.y - ny * h}});
         break;
     case LineCap::SquareAnchor:
-        add_polygon(fills, {{tip.x - w, tip.y - w}, {tip.x + w, tip.y - w}, {tip.x + w, tip.y + w}, {tip.x - w, tip.y + w}});
+        add_polygon(fills,
+                    {{tip.x - w, tip.y - w}, {tip.x + w, tip.y - w}, {tip.x + w, tip.y + w}, {tip.x - w, tip.y + w}});
         break;
     case LineCap::DiamondAnchor:
-        add_polygon(fills, {{tip.x + dx * w, tip.y + dy * w}, {tip.x + nx * w, tip.y + ny * w},
-                            {tip.x - dx * w, tip.y - dy * w}, {tip.x - nx * w, tip.y - ny * w}});
+        add_polygon(fills, {{tip.x + dx * w, tip.y + dy * w},
+                            {tip.x + nx * w, tip.y + ny * w},
+                            {tip.x - dx * w, tip.y - dy * w},
+                            {tip.x - nx * w, tip.y - ny * w}});
         break;
     case LineCap::Triangle:
-        add_polygon(fills, {{tip.x + nx * h, tip.y + ny * h}, {tip.x + dx * h, tip.y + dy * h}, {tip.x - nx * h, tip.y - ny * h}});
+        add_polygon(
+            fills,
+            {{tip.x + nx * h, tip.y + ny * h}, {tip.x + dx * h, tip.y + dy * h}, {tip.x - nx * h, tip.y - ny * h}});
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -224,7 +230,7 @@ Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen, co
     bool cosmetic = width * device_scale < 1.0;
     if (width * device_scale > kDeviceLimit)
         width = kDeviceLimit / device_scale;
-    double cap_width = cosmetic ? 1.0 / device_scale : width;   // world units
+    double cap_width = cosmetic ? 1.0 / device_scale : width; // world units
 
     std::vector<Figure> figures = split_figures(points);
     std::vector<Pt> stroke_pts;
@@ -256,7 +262,8 @@ Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen, co
                     double bx = tip.x - dx * len, by = tip.y - dy * len;
                     double nx = -dy, ny = dx;
                     auto& target = arrow.filled ? fills : outline_arrows;
-                    add_polygon(target, {{tip.x, tip.y}, {bx + nx * half, by + ny * half}, {bx - nx * half, by - ny * half}});
+                    add_polygon(target,
+                                {{tip.x, tip.y}, {bx + nx * half, by + ny * half}, {bx - nx * half, by - ny * half}});
                     if (arrow.filled)
                         shorten(f.pts, at_end, std::min(len, arrow.height * cap_width / arrow.width));
                 } else if (cairo_cap(cap) != main_cap || cap >= LineCap::NoAnchor || cap == LineCap::Triangle) {
@@ -284,7 +291,7 @@ Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen, co
     if (!outline_arrows.empty())
         append_device_path(cr, outline_arrows, w2d);
     double line_width = 1.0;
-    double unit = 1.0;   // user units per pen width
+    double unit = 1.0; // user units per pen width
     if (!cosmetic) {
         set_device_matrix(cr, w2d);
         line_width = width;

@@ -40,7 +40,11 @@ class Scanner {
 public:
     explicit Scanner(std::string_view text) : text_(text) {}
 
-    bool at_end() { skip_space(); return pos_ >= text_.size(); }
+    bool at_end()
+    {
+        skip_space();
+        return pos_ >= text_.size();
+    }
 
     // The next token: "/name", "(string)" as written, a word, or one delimiter.
     std::string_view next()

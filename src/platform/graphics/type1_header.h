@@ -9,9 +9,9 @@
 namespace gfx {
 
 struct Type1Names {
-    std::string font_name;     // /FontName without the slash: FreeType's PostScript name
-    std::string family_name;   // /FamilyName, or the font name when there is none
-    int style = 0;             // FontStyle bits as FreeType derives them (Weight, ItalicAngle)
+    std::string font_name;   // /FontName without the slash: FreeType's PostScript name
+    std::string family_name; // /FamilyName, or the font name when there is none
+    int style = 0;           // FontStyle bits as FreeType derives them (Weight, ItalicAngle)
 };
 
 // The names of a Type 1 font (PFB segments or PFA text); nothing when the bytes do not

@@ -10,8 +10,19 @@
 
 namespace gfx {
 
-enum class Status { Ok = 0, GenericError, InvalidParameter, OutOfMemory, ObjectBusy, NotImplemented,
-                    FontFamilyNotFound, FontStyleNotFound, NotTrueTypeFont, FileNotFound, UnknownImageFormat };
+enum class Status {
+    Ok = 0,
+    GenericError,
+    InvalidParameter,
+    OutOfMemory,
+    ObjectBusy,
+    NotImplemented,
+    FontFamilyNotFound,
+    FontStyleNotFound,
+    NotTrueTypeFont,
+    FileNotFound,
+    UnknownImageFormat
+};
 
 enum class Unit { World = 0, Display = 1, Pixel = 2, Point = 3, Inch = 4, Document = 5, Millimeter = 6 };
 
@@ -19,11 +30,27 @@ enum class MatrixOrder { Prepend = 0, Append = 1 };
 enum class FillMode { Alternate = 0, Winding = 1 };
 enum class CombineMode { Replace = 0, Intersect = 1 };
 enum class SmoothingMode { Default = 0, HighSpeed, HighQuality, None, AntiAlias };
-enum class TextRenderingHint { SystemDefault = 0, SingleBitPerPixelGridFit, SingleBitPerPixel, AntiAliasGridFit,
-                               AntiAlias, ClearTypeGridFit };
+enum class TextRenderingHint {
+    SystemDefault = 0,
+    SingleBitPerPixelGridFit,
+    SingleBitPerPixel,
+    AntiAliasGridFit,
+    AntiAlias,
+    ClearTypeGridFit
+};
 
-enum class LineCap { Flat = 0, Square = 1, Round = 2, Triangle = 3, NoAnchor = 0x10, SquareAnchor = 0x11,
-                     RoundAnchor = 0x12, DiamondAnchor = 0x13, ArrowAnchor = 0x14, Custom = 0xff };
+enum class LineCap {
+    Flat = 0,
+    Square = 1,
+    Round = 2,
+    Triangle = 3,
+    NoAnchor = 0x10,
+    SquareAnchor = 0x11,
+    RoundAnchor = 0x12,
+    DiamondAnchor = 0x13,
+    ArrowAnchor = 0x14,
+    Custom = 0xff
+};
 enum class DashCap { Flat = 0, Round = 2, Triangle = 3 };
 enum class LineJoin { Miter = 0, Bevel = 1, Round = 2, MiterClipped = 3 };
 enum class DashStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Custom = 5 };
@@ -59,8 +86,15 @@ public:
     Color() = default;
     Color(uint8_t r, uint8_t g, uint8_t b) : argb_(0xff000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b) {}
     Color(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
-        : argb_((uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b) {}
-    static Color FromArgb(uint32_t argb) { Color c; c.argb_ = argb; return c; }
+        : argb_((uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b)
+    {
+    }
+    static Color FromArgb(uint32_t argb)
+    {
+        Color c;
+        c.argb_ = argb;
+        return c;
+    }
     uint8_t GetA() const { return uint8_t(argb_ >> 24); }
     uint8_t GetR() const { return uint8_t(argb_ >> 16); }
     uint8_t GetG() const { return uint8_t(argb_ >> 8); }

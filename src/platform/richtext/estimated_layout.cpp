@@ -248,7 +248,8 @@ void mark_for_layout(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& r
     if (marked == wxRICHTEXT_NONE)
         marked = range;
     else
-        marked = wxRichTextRange(std::min(marked.GetStart(), range.GetStart()), std::max(marked.GetEnd(), range.GetEnd()));
+        marked = wxRichTextRange(std::min(marked.GetStart(), range.GetStart()),
+                                 std::max(marked.GetEnd(), range.GetEnd()));
 }
 
 void clear_invalid_range(wxRichTextParagraphLayoutBox& box)

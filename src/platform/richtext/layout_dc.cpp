@@ -37,8 +37,7 @@ struct FontMetrics {
 
 class LayoutDCImpl : public wxDCImpl {
 public:
-    LayoutDCImpl(wxDC* owner, wxDC& target)
-        : wxDCImpl(owner), m_target(*target.GetImpl()), m_ppi(target.GetPPI())
+    LayoutDCImpl(wxDC* owner, wxDC& target) : wxDCImpl(owner), m_target(*target.GetImpl()), m_ppi(target.GetPPI())
     {
         m_window = target.GetWindow();
         m_ok = target.IsOk();
@@ -199,9 +198,6 @@ private:
 
 } // namespace
 
-LayoutDC::LayoutDC(wxDC& target)
-    : wxDC(new LayoutDCImpl(this, target))
-{
-}
+LayoutDC::LayoutDC(wxDC& target) : wxDC(new LayoutDCImpl(this, target)) {}
 
 } // namespace richtext

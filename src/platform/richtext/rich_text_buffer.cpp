@@ -56,8 +56,7 @@ wxRichTextAttr char_attr(const CharFormat& f)
     a.SetTextEffects(effects);
     a.SetTextEffectFlags(wxTEXT_ATTR_EFFECT_STRIKETHROUGH | wxTEXT_ATTR_EFFECT_SUPERSCRIPT |
                          wxTEXT_ATTR_EFFECT_SUBSCRIPT);
-    a.SetTextColour(f.color >= 0 ? wxColour((f.color >> 16) & 255, (f.color >> 8) & 255, f.color & 255)
-                                 : *wxBLACK);
+    a.SetTextColour(f.color >= 0 ? wxColour((f.color >> 16) & 255, (f.color >> 8) & 255, f.color & 255) : *wxBLACK);
     return a;
 }
 
@@ -87,8 +86,8 @@ CharFormat char_format(const wxRichTextAttr& a)
 
 void set_para_attr(wxRichTextAttr& a, const ParaFormat& p)
 {
-    static const wxTextAttrAlignment aligns[] = {wxTEXT_ALIGNMENT_LEFT, wxTEXT_ALIGNMENT_CENTRE,
-                                                 wxTEXT_ALIGNMENT_RIGHT, wxTEXT_ALIGNMENT_JUSTIFIED};
+    static const wxTextAttrAlignment aligns[] = {wxTEXT_ALIGNMENT_LEFT, wxTEXT_ALIGNMENT_CENTRE, wxTEXT_ALIGNMENT_RIGHT,
+                                                 wxTEXT_ALIGNMENT_JUSTIFIED};
     a.SetAlignment(aligns[int(p.align)]);
     // The editor's left indent is the first line's, its sub-indent that of the others
     // relative to it.

@@ -19,7 +19,7 @@ namespace richtext {
 namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
-constexpr double kTabMm = 720 / kTwipsPerMm;   // default tab stops every half inch
+constexpr double kTabMm = 720 / kTwipsPerMm; // default tab stops every half inch
 constexpr double kMaxWidthMm = 10000;
 
 double mm(double twips)
@@ -94,16 +94,16 @@ struct Piece {
     const Run* run = nullptr;
     std::u32string text;
     double x = 0;
-    double width = 0;       // with trailing blanks
-    double ink_width = 0;   // without them
+    double width = 0;     // with trailing blanks
+    double ink_width = 0; // without them
     double ascent = 0, descent = 0;
     bool tab = false;
-    TabLeader leader = TabLeader::None;   // of a tab: what fills it
+    TabLeader leader = TabLeader::None; // of a tab: what fills it
 };
 
 struct Line {
     std::vector<Piece> pieces;
-    double left = 0, right = 0;   // the line's box, mm from the picture's left
+    double left = 0, right = 0; // the line's box, mm from the picture's left
     double y = 0, ascent = 0, height = 0;
     Align align = Align::Left;
     bool last_of_paragraph = false;
@@ -407,8 +407,7 @@ void draw_leader(Canvas& g, const Piece& piece, double x, double baseline, doubl
     const CharFormat& f = piece.run->format;
     const gfx::Pen pen(brush.GetColor(), float(stroke));
     switch (piece.leader) {
-    case TabLeader::None:
-        return;
+    case TabLeader::None: return;
     case TabLeader::Dots:
     case TabLeader::Hyphens: {
         const std::wstring mark = piece.leader == TabLeader::Dots ? L"." : L"-";
@@ -436,7 +435,8 @@ void draw_leader(Canvas& g, const Piece& piece, double x, double baseline, doubl
         return;
     case TabLeader::Equals:
         g.DrawLine(pen, x, baseline - ascent * 0.25, x + piece.width, baseline - ascent * 0.25);
-        g.DrawLine(pen, x, baseline - ascent * 0.25 - stroke * 3, x + piece.width, baseline - ascent * 0.25 - stroke * 3);
+        g.DrawLine(pen, x, baseline - ascent * 0.25 - stroke * 3, x + piece.width,
+                   baseline - ascent * 0.25 - stroke * 3);
         return;
     }
 }
@@ -474,8 +474,9 @@ void draw_line(Canvas& g, const Line& line, double width)
             continue;
         }
         const CharFormat& f = run.format;
-        const gfx::Color color = f.color >= 0 ? gfx::Color(uint8_t(f.color >> 16), uint8_t(f.color >> 8), uint8_t(f.color))
-                                              : gfx::Color(0, 0, 0);
+        const gfx::Color color = f.color >= 0
+                                     ? gfx::Color(uint8_t(f.color >> 16), uint8_t(f.color >> 8), uint8_t(f.color))
+                                     : gfx::Color(0, 0, 0);
         const gfx::SolidBrush brush(color);
         double h = 0, a = 0;
         metrics(f, h, a);
@@ -498,7 +499,8 @@ void draw_line(Canvas& g, const Line& line, double width)
         g.DrawString(wide(piece.text), font_of(f), gfx::PointF(float(x), float(baseline - small_ascent + shift)),
                      typographic(), brush);
         if (f.underline)
-            g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline + stroke * 2, x + piece.width, baseline + stroke * 2);
+            g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline + stroke * 2, x + piece.width,
+                       baseline + stroke * 2);
         if (f.strike)
             g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline - a / 3, x + piece.width, baseline - a / 3);
     }

@@ -70,7 +70,9 @@ std::string dump(const Document& document)
             const CharFormat& c = run.format;
             std::snprintf(line, sizeof line, "  [%s %gpt%s%s%s%s%s", c.face.c_str(), c.points(), c.bold ? " b" : "",
                           c.italic ? " i" : "", c.underline ? " ul" : "", c.strike ? " strike" : "",
-                          c.script == 1 ? " super" : c.script == 2 ? " sub" : "");
+                          c.script == 1   ? " super"
+                          : c.script == 2 ? " sub"
+                                          : "");
             out += line;
             if (c.color >= 0) {
                 std::snprintf(line, sizeof line, " #%06x", unsigned(c.color));

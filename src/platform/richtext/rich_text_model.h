@@ -14,14 +14,14 @@ constexpr double kTwipsPerMm = 1440.0 / 25.4;
 
 struct CharFormat {
     std::string face = "Times New Roman";
-    int charset = 0;            // of the face's font table entry (2: Symbol)
-    int half_points = 24;       // \fs: size in half points
+    int charset = 0;      // of the face's font table entry (2: Symbol)
+    int half_points = 24; // \fs: size in half points
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strike = false;
-    int script = 0;             // 0 normal, 1 superscript, 2 subscript
-    int32_t color = -1;         // 0xRRGGBB, or -1 for the automatic colour
+    int script = 0;     // 0 normal, 1 superscript, 2 subscript
+    int32_t color = -1; // 0xRRGGBB, or -1 for the automatic colour
 
     double points() const { return half_points / 2.0; }
     bool operator==(const CharFormat&) const = default;
@@ -35,7 +35,7 @@ enum class TabKind { Left, Center, Right, Decimal };
 enum class TabLeader { None, Dots, Hyphens, Underline, Thick, Equals };
 
 struct TabStop {
-    int position = 0;           // twips from the text's left edge
+    int position = 0; // twips from the text's left edge
     TabKind kind = TabKind::Left;
     TabLeader leader = TabLeader::None;
     bool operator==(const TabStop&) const = default;
@@ -46,9 +46,9 @@ constexpr size_t kMaxTabStops = 64;
 
 struct ParaFormat {
     Align align = Align::Left;
-    int left_indent = 0;        // twips, of every line
+    int left_indent = 0; // twips, of every line
     int right_indent = 0;
-    int first_indent = 0;       // twips, of the first line relative to left_indent
+    int first_indent = 0; // twips, of the first line relative to left_indent
     int space_before = 0;
     int space_after = 0;
     int line_spacing = 0;       // \sl: 0 single, > 0 at least, < 0 exactly (twips)
@@ -67,7 +67,7 @@ struct Picture {
     int picw = 0, pich = 0;     // \picw, \pich (pixels or 0.01 mm, by kind)
     int goal_w = 0, goal_h = 0; // \picwgoal, \pichgoal (twips)
     int scale_x = 100, scale_y = 100;
-    std::string source;         // the RTF group that held the picture, "{\pict...}"
+    std::string source; // the RTF group that held the picture, "{\pict...}"
 
     // The displayed size in twips: goal size (or the picture's own) times the scale.
     double width_twips() const;
@@ -88,7 +88,7 @@ struct Run {
 struct Paragraph {
     ParaFormat format;
     std::vector<Run> runs;
-    CharFormat end_format;      // the format at the paragraph mark (height of an empty one)
+    CharFormat end_format; // the format at the paragraph mark (height of an empty one)
     bool operator==(const Paragraph&) const = default;
 };
 

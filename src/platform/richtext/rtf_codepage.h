@@ -6,7 +6,7 @@
 
 namespace richtext {
 
-constexpr int kSymbolCodePage = 42;   // the Symbol font's own encoding (charset 2)
+constexpr int kSymbolCodePage = 42;    // the Symbol font's own encoding (charset 2)
 constexpr int kLatin1CodePage = 28591; // each byte its own code point (dingbat fonts)
 
 // Whether a font writes its text in the Symbol font's encoding: the Symbol face whatever

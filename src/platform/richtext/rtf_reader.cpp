@@ -30,12 +30,12 @@ struct FontEntry {
 
 struct State {
     Dest dest = Dest::Text;
-    int font = -1;            // index into the font table, -1 the default font
-    CharFormat format;        // face and charset resolved when text is added
-    int color = 0;            // index into the colour table, 0 automatic
+    int font = -1;     // index into the font table, -1 the default font
+    CharFormat format; // face and charset resolved when text is added
+    int color = 0;     // index into the colour table, 0 automatic
     int unicode_skip = 1;
     bool in_object = false;
-    size_t group_start = 0;   // offset of this group's '{'
+    size_t group_start = 0; // offset of this group's '{'
     bool owns_picture = false;
 };
 
@@ -51,13 +51,15 @@ bool is_digit(char32_t c)
 
 bool is_skipped_destination(const std::string& word)
 {
-    static const char* const names[] = {
-        "stylesheet", "info",      "header",     "footer",     "headerl",      "headerr",
-        "headerf",    "footerl",   "footerr",    "footerf",    "listtable",    "listoverridetable",
-        "rsidtbl",    "generator", "themedata",  "colorschememapping",           "latentstyles",
-        "datastore",  "xmlnstbl",  "nonshppict", "revtbl",     "filetbl",      "pgdsctbl",
-        "fldinst",    "objdata",   "objclass",   "footnote",   "annotation",   "atnid",
-        "mmathPr",    "bkmkstart", "bkmkend",    "pnseclvl",   "template",     "userprops"};
+    static const char* const names[] = {"stylesheet",   "info",      "header",    "footer",
+                                        "headerl",      "headerr",   "headerf",   "footerl",
+                                        "footerr",      "footerf",   "listtable", "listoverridetable",
+                                        "rsidtbl",      "generator", "themedata", "colorschememapping",
+                                        "latentstyles", "datastore", "xmlnstbl",  "nonshppict",
+                                        "revtbl",       "filetbl",   "pgdsctbl",  "fldinst",
+                                        "objdata",      "objclass",  "footnote",  "annotation",
+                                        "atnid",        "mmathPr",   "bkmkstart", "bkmkend",
+                                        "pnseclvl",     "template",  "userprops"};
     for (const char* name : names)
         if (word == name)
             return true;
@@ -71,8 +73,7 @@ class CharView {
 public:
     CharView(std::u32string_view wide) : wide_(wide.data()), size_(wide.size()) {}
     CharView(const wchar_t* chars, size_t size) : chars_(chars), size_(size) {}
-    CharView(std::string_view bytes)
-        : bytes_(reinterpret_cast<const unsigned char*>(bytes.data())), size_(bytes.size())
+    CharView(std::string_view bytes) : bytes_(reinterpret_cast<const unsigned char*>(bytes.data())), size_(bytes.size())
     {
     }
     size_t size() const { return size_; }
@@ -197,9 +198,7 @@ private:
     void text(std::u32string_view chars)
     {
         switch (state_.dest) {
-        case Dest::Text:
-            append_text(runs_, chars);
-            break;
+        case Dest::Text: append_text(runs_, chars); break;
         case Dest::FontTable:
             for (char32_t c : chars) {
                 if (!is_text_char(c))
@@ -215,11 +214,8 @@ private:
                 if (c == ';')
                     commit_color();
             break;
-        case Dest::NumberingText:
-            append_text(numbering_text_, chars);
-            break;
-        default:
-            break;
+        case Dest::NumberingText: append_text(numbering_text_, chars); break;
+        default: break;
         }
     }
 
@@ -523,29 +519,16 @@ private:
             return;
         flush_bytes();
         switch (s) {
-        case '*':
-            star_ = true;
-            break;
+        case '*': star_ = true; break;
         case '\\':
         case '{':
-        case '}':
-            character_escaped(s);
-            break;
-        case '~':
-            character_escaped(0xA0);
-            break;
-        case '_':
-            character_escaped(0x2011);
-            break;
+        case '}': character_escaped(s); break;
+        case '~': character_escaped(0xA0); break;
+        case '_': character_escaped(0x2011); break;
         case '\r':
-        case '\n':
-            end_paragraph_if_text();
-            break;
-        case '\t':
-            character_escaped('\t');
-            break;
-        default:
-            break;   // \- (optional hyphen), \| and others draw nothing
+        case '\n': end_paragraph_if_text(); break;
+        case '\t': character_escaped('\t'); break;
+        default: break; // \- (optional hyphen), \| and others draw nothing
         }
     }
 
@@ -699,7 +682,7 @@ private:
         } else if (w == "tx" && has) {
             add_tab_stop(twips(v));
         } else if (w == "tb") {
-            pending_tab_ = TabStop{};   // bar tabs draw a rule, not a stop: not kept
+            pending_tab_ = TabStop{}; // bar tabs draw a rule, not a stop: not kept
         } else if (w == "ls" && has && v > 0) {
             para_.bullet = true;
         }

@@ -17,8 +17,8 @@ constexpr int kBulletIndent = 990;
 constexpr int kBulletHang = -495;
 
 struct Tables {
-    std::vector<std::pair<std::string, int>> fonts;   // face and charset, in order of use
-    std::vector<int32_t> colors;                      // \cf1 onwards
+    std::vector<std::pair<std::string, int>> fonts; // face and charset, in order of use
+    std::vector<int32_t> colors;                    // \cf1 onwards
 
     int font(const CharFormat& f)
     {

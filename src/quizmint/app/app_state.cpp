@@ -76,9 +76,9 @@ void AppState::Report(const wxString& message) const
 
 void AppState::LoadFonts()
 {
-    const bool opened = qmutil::read_font_archive(m_programDir + "/fonts.dat", [this](const wxString& texName, FontBytes bytes) {
-        AddFont(texName, std::move(bytes));
-    });
+    const bool opened = qmutil::read_font_archive(
+        m_programDir + "/fonts.dat",
+        [this](const wxString& texName, FontBytes bytes) { AddFont(texName, std::move(bytes)); });
     if (!opened)
         Report("Can't load required fonts from the file 'fonts.dat'.\nSome features might be unavailable.");
     // The drawing layer's collection is handed to the TeX and SVG renderers here, once
@@ -97,12 +97,13 @@ void AppState::LoadImages()
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    const bool opened = qmutil::for_each_archive_entry(m_programDir + "/graphics.dat", [this](const wxString& entryName, std::vector<unsigned char>& bytes) {
-        const wxString name = qmutil::archive_entry_base_name(entryName);
-        if (m_images.count(name) != 0 || m_encodedImages.count(name) != 0)
-            return; // the first entry of a name stays
-        m_encodedImages.emplace(name, std::move(bytes));
-    });
+    const bool opened = qmutil::for_each_archive_entry(
+        m_programDir + "/graphics.dat", [this](const wxString& entryName, std::vector<unsigned char>& bytes) {
+            const wxString name = qmutil::archive_entry_base_name(entryName);
+            if (m_images.count(name) != 0 || m_encodedImages.count(name) != 0)
+                return; // the first entry of a name stays
+            m_encodedImages.emplace(name, std::move(bytes));
+        });
     if (!opened)
         Report("Can't load required images from the file 'graphics.dat'.\nSome features might be unavailable.");
     if (!gui_available())

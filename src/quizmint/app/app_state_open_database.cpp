@@ -47,9 +47,9 @@ bool AppState::OpenDatabase(const wxString& path)
                          "Convert old format?", wxYES_NO | wxICON_QUESTION, nullptr) != wxYES)
             return false;
         const wxString proposed = wxFileName(path.Left(path.length() - 4) + ".qmx").GetName();
-        const wxString target =
-            wxFileSelector("Save converted file as", databaseDir, proposed, ".qmx", "Quizmint Database(*.qmx)|*.qmx",
-                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr);
+        const wxString target = wxFileSelector("Save converted file as", databaseDir, proposed, ".qmx",
+                                               "Quizmint Database(*.qmx)|*.qmx", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                                               nullptr);
         if (target.empty())
             return false;
         int exitCode = -1;

@@ -34,12 +34,18 @@ void coordSys::readProperties(const wxXmlNode* node)
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
         const wxString& name = child->GetName();
-        if (name == "cutxMin") cutxMin = settingNumber(child);
-        else if (name == "cutxMax") cutxMax = settingNumber(child);
-        else if (name == "cutyMin") cutyMin = settingNumber(child);
-        else if (name == "cutyMax") cutyMax = settingNumber(child);
-        else if (name == "arrowStyle") arrowStyle = settingInteger(child);
-        else if (name == "actualExtents" && child->GetNodeContent() == "1") actualExtents = true;
+        if (name == "cutxMin")
+            cutxMin = settingNumber(child);
+        else if (name == "cutxMax")
+            cutxMax = settingNumber(child);
+        else if (name == "cutyMin")
+            cutyMin = settingNumber(child);
+        else if (name == "cutyMax")
+            cutyMax = settingNumber(child);
+        else if (name == "arrowStyle")
+            arrowStyle = settingInteger(child);
+        else if (name == "actualExtents" && child->GetNodeContent() == "1")
+            actualExtents = true;
     }
 }
 

@@ -60,7 +60,10 @@ std::string savedText(SVG::SVGContext& context)
     return text;
 }
 
-int clampSide(double v) { return platform::clamped_int(v, 1, largestRasterSide, 1); }
+int clampSide(double v)
+{
+    return platform::clamped_int(v, 1, largestRasterSide, 1);
+}
 
 // The figure without its movable labels, rasterised the way the placement reads it.
 std::vector<std::uint8_t> rasterOf(const SvgInstance& picture, int width, int height, double offX, double offY)
@@ -116,8 +119,8 @@ LabelMask maskOf(tex_label& label, coordSys& cs)
             // Transparent pixels are white paper.
             const double a = c.GetA() / 255.0;
             const double grey = 0.299 * c.GetR() + 0.587 * c.GetG() + 0.114 * c.GetB();
-            mask.pixels[static_cast<std::size_t>(y) * mask.width + x] =
-                static_cast<std::uint8_t>(std::lround(grey * a + 255 * (1 - a)));
+            mask.pixels[static_cast<std::size_t>(y) * mask.width + x] = static_cast<std::uint8_t>(
+                std::lround(grey * a + 255 * (1 - a)));
         }
     return mask;
 }
@@ -130,8 +133,11 @@ bool isMovable(const tex_label& label)
 } // namespace
 
 GeomData::GeomData(FileReader* reader, const wxXmlNode& node)
-    : ImageData(reader, node), function(compileGeomTemplate(reader, node)), width(node.GetAttribute("width", "0")),
-      height(node.GetAttribute("height", "0")), padding(node.GetAttribute("padding", "0")),
+    : ImageData(reader, node),
+      function(compileGeomTemplate(reader, node)),
+      width(node.GetAttribute("width", "0")),
+      height(node.GetAttribute("height", "0")),
+      padding(node.GetAttribute("padding", "0")),
       rot(node.GetAttribute("rot", "0"))
 {
 }

@@ -84,9 +84,9 @@ struct GeomLabelOutcome {
 };
 
 struct GeomOutcome {
-    std::string svg;            // the final picture
-    std::string hiddenTextSvg;  // the figure without its movable labels, uncropped
-    double pageWidth = 0, pageHeight = 0;  // millimetres of the uncropped page
+    std::string svg;                      // the final picture
+    std::string hiddenTextSvg;            // the figure without its movable labels, uncropped
+    double pageWidth = 0, pageHeight = 0; // millimetres of the uncropped page
     std::vector<GeomLabelOutcome> labels;
 };
 

@@ -17,8 +17,10 @@
 namespace qm {
 
 GraphData::GraphData(FileReader* reader, const wxXmlNode& node)
-    : ImageData(reader, node), function(compilePictureTemplate(reader, node, "graph")),
-      width(node.GetAttribute("width", "0")), height(node.GetAttribute("height", "0"))
+    : ImageData(reader, node),
+      function(compilePictureTemplate(reader, node, "graph")),
+      width(node.GetAttribute("width", "0")),
+      height(node.GetAttribute("height", "0"))
 {
 }
 

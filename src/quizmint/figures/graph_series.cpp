@@ -11,10 +11,14 @@ namespace {
 
 int decoration(const wxString& text)
 {
-    if (text == "arrow") return decorationArrow;
-    if (text == "filled") return decorationFilledCircle;
-    if (text == "circle") return decorationOpenCircle;
-    if (text == "smallarrow") return decorationSmallArrow;
+    if (text == "arrow")
+        return decorationArrow;
+    if (text == "filled")
+        return decorationFilledCircle;
+    if (text == "circle")
+        return decorationOpenCircle;
+    if (text == "smallarrow")
+        return decorationSmallArrow;
     return decorationNone;
 }
 
@@ -49,11 +53,16 @@ plotItem readGraphSeries(const wxXmlNode& series)
 
     plotItem item;
     item.points.emplace_back();
-    if (type == "line") item.type = plotLine;
-    else if (type == "scatter") item.type = plotScatter;
-    else if (type == "column") item.type = plotColumn;
-    else if (type == "spline") item.type = plotSpline;
-    else if (type == "bar") item.type = plotBar;
+    if (type == "line")
+        item.type = plotLine;
+    else if (type == "scatter")
+        item.type = plotScatter;
+    else if (type == "column")
+        item.type = plotColumn;
+    else if (type == "spline")
+        item.type = plotSpline;
+    else if (type == "bar")
+        item.type = plotBar;
 
     // A colour the colour rule cannot read draws black.
     wxColour colour;
@@ -69,9 +78,12 @@ plotItem readGraphSeries(const wxXmlNode& series)
         item.penWidth = 1;
     if (!colwidth.empty())
         item.columnWidth = std::strtod(colwidth.utf8_string().c_str(), nullptr);
-    if (colpos == "left") item.columnPosition = 0;
-    else if (colpos == "right") item.columnPosition = 2;
-    else item.columnPosition = 1;
+    if (colpos == "left")
+        item.columnPosition = 0;
+    else if (colpos == "right")
+        item.columnPosition = 2;
+    else
+        item.columnPosition = 1;
     item.startDecoration = decoration(start);
     item.endDecoration = decoration(end);
 

@@ -24,10 +24,10 @@ const char* const kTimes = "Times New Roman";
 // control codes 0-9 at 161-170 and 10-32 at 173-195.
 constexpr char16_t kCmmiPeriod = 58;
 constexpr char16_t kCmmiSlash = 61;
-constexpr char16_t kCmsyMinus = 161;     // code 0
-constexpr char16_t kCmsyAsterisk = 164;  // code 3
-constexpr char16_t kCmmiPi = 188;        // code 25
-constexpr char16_t kPiMark = 0x00F0;     // the π of trigonometric axis labels
+constexpr char16_t kCmsyMinus = 161;    // code 0
+constexpr char16_t kCmsyAsterisk = 164; // code 3
+constexpr char16_t kCmmiPi = 188;       // code 25
+constexpr char16_t kPiMark = 0x00F0;    // the π of trigonometric axis labels
 
 bool isAsciiSpace(wxUniChar c)
 {
@@ -175,7 +175,7 @@ std::vector<PlainGlyph> plainLabelGlyphs(const wxString& text)
 }
 
 PlainLabelSize typeset_plain_label(const wxString& text, double& baseline, wxGraphicsContext* gc,
-                                 const wxString& faceName, bool baselineFlag)
+                                   const wxString& faceName, bool baselineFlag)
 {
     if (faceName == kTimes || font_collection() == nullptr)
         return wholeText(text, baseline, gc, kTimes);
@@ -195,7 +195,7 @@ PlainLabelSize typeset_plain_label(const wxString& text, double& baseline, wxGra
     gfx::Graphics& measure = measuringGraphics();
     const gfx::SolidBrush black(gfx::Color(0, 0, 0));
 
-    double x = 0;  // figure pixels, or device pixels on a drawing layer context
+    double x = 0; // figure pixels, or device pixels on a drawing layer context
     double largestAscent = 0;
     for (const PlainGlyph& glyph : plainLabelGlyphs(text)) {
         const gfx::FontFamily family = familyOf(glyph);

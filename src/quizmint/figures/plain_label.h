@@ -17,15 +17,15 @@ constexpr double plainLabelMeasure = -10000.0;
 constexpr double plainLabelHeightMm = 3.175;
 
 struct PlainLabelSize {
-    double width = 0;   // millimetres
-    double height = 0;  // millimetres
+    double width = 0;  // millimetres
+    double height = 0; // millimetres
 };
 
 // One glyph as the typesetter sets it: the family, the character code in that family,
 // and whether its width is widened when drawn (math mode, and the minus sign).
 struct PlainGlyph {
     std::string family;
-    bool system = false;  // from the installed fonts rather than the program's TeX fonts
+    bool system = false; // from the installed fonts rather than the program's TeX fonts
     char16_t code = 0;
     bool widened = false;
 };
@@ -40,6 +40,6 @@ std::vector<PlainGlyph> plainLabelGlyphs(const wxString& text);
 // every other face sets it glyph by glyph. baselineFlag places the baseline at 120
 // instead of 160 pixels per inch on an SVG context.
 PlainLabelSize typeset_plain_label(const wxString& text, double& baseline, wxGraphicsContext* gc,
-                                 const wxString& faceName, bool baselineFlag);
+                                   const wxString& faceName, bool baselineFlag);
 
 } // namespace qm

@@ -110,10 +110,8 @@ void DebugWindow::addTable(const wxTreeItemId& parent)
 wxString DebugWindow::valueText(lua_State* L, int index)
 {
     switch (lua_type(L, index)) {
-    case LUA_TNIL:
-        return "nil";
-    case LUA_TBOOLEAN:
-        return lua_toboolean(L, index) ? "true" : "false";
+    case LUA_TNIL: return "nil";
+    case LUA_TBOOLEAN: return lua_toboolean(L, index) ? "true" : "false";
     case LUA_TNUMBER: {
         const double number = lua_tonumber(L, index);
         if (number == 0)
@@ -131,8 +129,7 @@ wxString DebugWindow::valueText(lua_State* L, int index)
         const char* text = lua_tolstring(L, index, &length);
         return "'" + fromLuaText(text, length) + "'";
     }
-    default:
-        break;
+    default: break;
     }
     if (luaextra::isDecimal(L, index))
         return wxString::FromAscii(luaextra::getDecimal(L, index).toString().c_str());

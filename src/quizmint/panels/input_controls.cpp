@@ -134,9 +134,8 @@ void onExpressionLeftDown(wxMouseEvent& event)
 {
     auto* clicked = dynamic_cast<wxWindow*>(event.GetEventObject());
     wxWindow* focus = wxWindow::FindFocus();
-    if (clicked == nullptr ||
-        (focus != nullptr && (focus == clicked || focus->GetParent() == clicked->GetParent() ||
-                              focus->GetParent() == clicked))) {
+    if (clicked == nullptr || (focus != nullptr && (focus == clicked || focus->GetParent() == clicked->GetParent() ||
+                                                    focus->GetParent() == clicked))) {
         event.Skip();
         return;
     }
@@ -176,9 +175,8 @@ void onExpressionNavigation(wxNavigationKeyEvent& event, int controlId)
 void bindExpressionEvents(wxWindow* window, int controlId)
 {
     window->Bind(wxEVT_LEFT_DOWN, &onExpressionLeftDown);
-    window->Bind(wxEVT_NAVIGATION_KEY, [controlId](wxNavigationKeyEvent& event) {
-        onExpressionNavigation(event, controlId);
-    });
+    window->Bind(wxEVT_NAVIGATION_KEY,
+                 [controlId](wxNavigationKeyEvent& event) { onExpressionNavigation(event, controlId); });
     for (wxWindow* child : window->GetChildren())
         bindExpressionEvents(child, controlId);
 }
@@ -206,8 +204,8 @@ wxWindow* exprComboControl(const DropDownExprComponent& input, wxWindow* parent)
             tallest = std::max(tallest, height);
         auto* combo = new exprComboBox(panel, input.getControlId(), wxEmptyString, wxDefaultPosition,
                                        wxSize(-1, static_cast<int>(tallest)), dropDownChoices(input), results,
-                                       input.getItemHeights(), input.getItemWidths(), wxCB_READONLY,
-                                       wxDefaultValidator, "comboBox");
+                                       input.getItemHeights(), input.getItemWidths(), wxCB_READONLY, wxDefaultValidator,
+                                       "comboBox");
         sizer->Add(combo, 1, wxEXPAND | wxRIGHT, 4);
     });
 }
@@ -278,8 +276,8 @@ wxWindow* checkGroupControl(const CheckInputGroup& group, wxWindow* parent, wxWi
     auto* box = new wxCheckBox(panel, group.getControlId(), wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "check");
     sizer->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-    box->Bind(wxEVT_CHECKBOX, [panel, box](wxCommandEvent& event) { onCheck(event, panel, box); },
-              group.getControlId());
+    box->Bind(
+        wxEVT_CHECKBOX, [panel, box](wxCommandEvent& event) { onCheck(event, panel, box); }, group.getControlId());
     const bool shared = shownChildren(group) < 2 || group.isHorizontal();
     wxSizer* inner = sizer;
     if (!shared) {
@@ -332,8 +330,8 @@ wxWindow* radioGroupControl(const RadioInputGroup& group, wxWindow* parent)
         row->Add(4, 1);
         // The buttons of one group form one native group in the group's own panel: GTK
         // cannot clear a lone radio button.
-        auto* button = new wxRadioButton(panel, group.getControlId(), wxEmptyString, wxDefaultPosition,
-                                         wxDefaultSize, first ? wxRB_GROUP : 0, wxDefaultValidator, "radioButton");
+        auto* button = new wxRadioButton(panel, group.getControlId(), wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                         first ? wxRB_GROUP : 0, wxDefaultValidator, "radioButton");
         row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 10);
         row->Add(4, 1);
         row->Add(w, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);

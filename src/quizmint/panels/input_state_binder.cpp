@@ -309,18 +309,16 @@ std::size_t InputStateBinder::partPageCount() const
 
 void InputStateBinder::bind(const QuestionDefinition& definition, InputStates& states, int level)
 {
-    wxWindow* window = level < 0                                          ? questionWindow
+    wxWindow* window = level < 0                                            ? questionWindow
                        : static_cast<std::size_t>(level) < partPages.size() ? partPages[level]
                                                                             : nullptr;
     bindTo(definition, states, level >= 0, window);
 }
 
-void InputStateBinder::bindTo(const QuestionDefinition& definition, InputStates& states, bool isPart,
-                              wxWindow* window)
+void InputStateBinder::bindTo(const QuestionDefinition& definition, InputStates& states, bool isPart, wxWindow* window)
 {
-    definition.bindStates(&states, isPart, [this, window](int controlId) {
-        return controlFor(findControl(window, controlId));
-    });
+    definition.bindStates(&states, isPart,
+                          [this, window](int controlId) { return controlFor(findControl(window, controlId)); });
 }
 
 InputStateControl* InputStateBinder::controlFor(wxWindow* window)

@@ -105,7 +105,9 @@ wxEND_EVENT_TABLE()
 
 RestrictionWindow::RestrictionWindow(InputPanel* panel, const wxPoint& anchor,
                                      std::shared_ptr<const RestrictionWindowData> data)
-    : wxPopupWindow(wxGetTopLevelParent(panel), wxBORDER_SIMPLE), content(std::move(data)), panel(panel),
+    : wxPopupWindow(wxGetTopLevelParent(panel), wxBORDER_SIMPLE),
+      content(std::move(data)),
+      panel(panel),
       topLevel(wxGetTopLevelParent(panel))
 {
     anchorOffset = anchor - topLevel->GetPosition();
@@ -241,11 +243,8 @@ void RestrictionWindow::OnLeftDown(wxMouseEvent& event)
         if (wxHelpProvider* help = wxHelpProvider::Get())
             help->ShowHelp(panel);
         break;
-    case Hit::close:
-        close();
-        break;
-    case Hit::nothing:
-        break;
+    case Hit::close: close(); break;
+    case Hit::nothing: break;
     }
 }
 
@@ -254,15 +253,9 @@ void RestrictionWindow::OnMotion(wxMouseEvent& event)
     static const wxCursor question(wxCURSOR_QUESTION_ARROW);
     static const wxCursor hand(wxCURSOR_HAND);
     switch (hitTest(GetClientSize().GetWidth(), event.GetPosition())) {
-    case Hit::help:
-        SetCursor(question);
-        break;
-    case Hit::close:
-        SetCursor(hand);
-        break;
-    case Hit::nothing:
-        SetCursor(wxNullCursor);
-        break;
+    case Hit::help: SetCursor(question); break;
+    case Hit::close: SetCursor(hand); break;
+    case Hit::nothing: SetCursor(wxNullCursor); break;
     }
 }
 

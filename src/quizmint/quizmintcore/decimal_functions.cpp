@@ -226,8 +226,8 @@ std::optional<Decimal> exactIntegerPower(const Decimal& x, long long n, bool neg
         long long exponent = k * n;
         if (coefficient.size() <= static_cast<std::size_t>(Decimal::digits)) {
             // as close to the ideal exponent as the digits allow
-            const long long pad = std::min(exponent - idealExponent,
-                                           static_cast<long long>(Decimal::digits) - static_cast<long long>(coefficient.size()));
+            const long long pad = std::min(exponent - idealExponent, static_cast<long long>(Decimal::digits) -
+                                                                         static_cast<long long>(coefficient.size()));
             if (pad > 0) {
                 coefficient.append(static_cast<std::size_t>(pad), '0');
                 exponent -= pad;
@@ -361,7 +361,9 @@ Decimal power(const Decimal& x, const Decimal& y)
         // the full 34 digits), and all 34 digits for any other power
         long long exponent = 1 - Decimal::digits;
         if (yInteger) {
-            const long long times = !yPositive ? 0 : y.less(Decimal::fromInt(Decimal::digits)) ? *smallInteger(y) : Decimal::digits;
+            const long long times = !yPositive                                  ? 0
+                                    : y.less(Decimal::fromInt(Decimal::digits)) ? *smallInteger(y)
+                                                                                : Decimal::digits;
             exponent = std::max(static_cast<long long>(base.exponent()) * times, exponent);
         }
         return withSign("1" + std::string(static_cast<std::size_t>(-exponent), '0'), exponent, negative);

@@ -199,7 +199,7 @@ void DynamicQuestion::updateControls()
 
 void DynamicQuestion::updateStates(Environment& scope, int index)
 {
-    InputStates* states = index < 0 ? questionStates.get()
+    InputStates* states = index < 0                                             ? questionStates.get()
                           : static_cast<std::size_t>(index) < partStates.size() ? partStates[index].get()
                                                                                 : nullptr;
     if (states == nullptr)

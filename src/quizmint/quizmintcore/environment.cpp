@@ -111,8 +111,7 @@ Environment::Environment(Environment* parent) : parent(parent)
     ref = newScopeTable(LUA_NOREF);
 }
 
-Environment::Environment(const Environment& other, Environment* parent)
-    : parent(parent ? parent : other.parent)
+Environment::Environment(const Environment& other, Environment* parent) : parent(parent ? parent : other.parent)
 {
     ref = newScopeTable(other.ref);
 }
@@ -210,7 +209,7 @@ int findIndex(lua_State* L)
     auto* q = static_cast<IndexOfQuery*>(lua_touserdata(L, 1));
     lua_rawgeti(L, LUA_REGISTRYINDEX, q->scopeRef);
     lua_pushlstring(L, q->key->data(), q->key->size());
-    lua_rawget(L, -2); // value at 3
+    lua_rawget(L, -2);                              // value at 3
     lua_rawgeti(L, LUA_REGISTRYINDEX, q->tableRef); // table at 4
     if (!lua_istable(L, 4))
         return 0;

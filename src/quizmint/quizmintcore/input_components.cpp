@@ -20,8 +20,10 @@ void InputComponentInterface::bindState(InputStates& root, const ControlLookup& 
 }
 
 InputComponent::InputComponent(const wxXmlNode& element)
-    : pre(element.GetAttribute("pre", wxString())), post(element.GetAttribute("post", wxString())),
-      var(element.GetAttribute("var", wxString())), name(element.GetAttribute("name", wxString()))
+    : pre(element.GetAttribute("pre", wxString())),
+      post(element.GetAttribute("post", wxString())),
+      var(element.GetAttribute("var", wxString())),
+      name(element.GetAttribute("name", wxString()))
 {
     if (name.empty()) {
         if (pre.empty())
@@ -164,10 +166,7 @@ std::unique_ptr<InputState> CurrencyInputComponent::createState() const
     return std::make_unique<CurrencyInputState>(this);
 }
 
-StaticTextComponent::StaticTextComponent(const wxXmlNode& element)
-    : text(nodeText(element).Strip(wxString::both))
-{
-}
+StaticTextComponent::StaticTextComponent(const wxXmlNode& element) : text(nodeText(element).Strip(wxString::both)) {}
 
 std::unique_ptr<InputState> StaticTextComponent::createState() const
 {
@@ -192,7 +191,8 @@ void InputGroup::bindState(InputStates& root, const ControlLookup& lookup) const
 
 namespace {
 
-std::vector<std::unique_ptr<InputState>> childStates(const std::vector<std::unique_ptr<InputComponentInterface>>& children)
+std::vector<std::unique_ptr<InputState>>
+childStates(const std::vector<std::unique_ptr<InputComponentInterface>>& children)
 {
     std::vector<std::unique_ptr<InputState>> states;
     for (const auto& child : children)

@@ -293,9 +293,7 @@ void TextInputState::loadXml(const wxXmlNode& node)
 
 // --- expression ---
 
-ExpressionInputState::ExpressionInputState(const ExpressionInputComponent* input) : InputState(input), input(input)
-{
-}
+ExpressionInputState::ExpressionInputState(const ExpressionInputComponent* input) : InputState(input), input(input) {}
 
 void ExpressionInputState::writeToLua(Environment& scope)
 {
@@ -397,7 +395,8 @@ void CurrencyInputState::applyPreset(CurrencyRecord& record, int index)
 {
     static const struct {
         wxString symbol, name, cent;
-    } presets[] = {{"$", "dollar", "cent"}, {wxString(wxUniChar(0x20AC)), "euro", "cent"},
+    } presets[] = {{"$", "dollar", "cent"},
+                   {wxString(wxUniChar(0x20AC)), "euro", "cent"},
                    {wxString(wxUniChar(0xA3)), "pound", "penny"}};
     if (index < 0 || index > 2) {
         wxLogWarning("%s", wxString::Format("Invalid currency: %d", index));

@@ -56,8 +56,7 @@ private:
 
 } // namespace
 
-LayoutInstance::LayoutInstance(const wxString& source, ImageList pictures, double widthMm)
-    : images(std::move(pictures))
+LayoutInstance::LayoutInstance(const wxString& source, ImageList pictures, double widthMm) : images(std::move(pictures))
 {
     typeset(expandFigures(source, imageSizes()), widthMm);
 }
@@ -226,8 +225,8 @@ void LayoutInstance::save(XmlWriter& writer) const
     writer.BeginChildren();
     writer.OpenElement("dvi");
     const std::string& dvi = result->dvi();
-    writer.WriteText(base64_encode_bytes(reinterpret_cast<const unsigned char*>(dvi.data()),
-                                         static_cast<unsigned>(dvi.size())));
+    writer.WriteText(
+        base64_encode_bytes(reinterpret_cast<const unsigned char*>(dvi.data()), static_cast<unsigned>(dvi.size())));
     for (const auto& picture : images) {
         writer.OpenElement("image");
         writer.AddAttribute("tag", picture->getName());

@@ -160,7 +160,8 @@ void TeXData::instantiate(Environment& parent, wxString& tex, ImageList&) const
 // --- picture items ---
 
 ImageData::ImageData(FileReader*, const wxXmlNode& node)
-    : pos(node.GetAttribute("pos", wxString())), cond(node.GetAttribute("cond", wxString())),
+    : pos(node.GetAttribute("pos", wxString())),
+      cond(node.GetAttribute("cond", wxString())),
       inputCode(readInputCode(node))
 {
 }

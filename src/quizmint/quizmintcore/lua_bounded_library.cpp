@@ -60,8 +60,7 @@ int boundedInsert(lua_State* L)
     long long e = tableLength(L) + 1; // first empty element
     long long pos = e;
     switch (lua_gettop(L)) {
-    case 2:
-        break;
+    case 2: break;
     case 3:
         pos = wideInteger(L, 2);
         luaL_argcheck(L, pos >= 1 && pos <= INT_MAX, 2, "position out of bounds");
@@ -73,8 +72,7 @@ int boundedInsert(lua_State* L)
             lua_rawseti(L, 1, static_cast<int>(i));
         }
         break;
-    default:
-        return luaL_error(L, "wrong number of arguments to 'insert'");
+    default: return luaL_error(L, "wrong number of arguments to 'insert'");
     }
     lua_rawseti(L, 1, static_cast<int>(pos));
     return 0;
@@ -139,12 +137,8 @@ int boundedCollectgarbage(lua_State* L)
     static const char* const options[] = {"collect", "count", "step", nullptr};
     const int option = luaL_checkoption(L, 1, "collect", options);
     switch (option) {
-    case 0:
-        lua_pushnumber(L, lua_gc(L, LUA_GCCOLLECT, 0));
-        return 1;
-    case 1:
-        lua_pushnumber(L, lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0);
-        return 1;
+    case 0: lua_pushnumber(L, lua_gc(L, LUA_GCCOLLECT, 0)); return 1;
+    case 1: lua_pushnumber(L, lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0); return 1;
     default: {
         const long long size = optWideInteger(L, 2, 0);
         const int data = static_cast<int>(size < 0 ? 0 : size > (1 << 20) ? (1 << 20) : size);

@@ -228,17 +228,14 @@ Decimal toDecimal(lua_State* L, int index, int precision)
         return getDecimal(L, index);
     Decimal value;
     switch (lua_type(L, index)) {
-    case LUA_TNUMBER:
-        value = Decimal::fromDouble(lua_tonumber(L, index), precision);
-        break;
+    case LUA_TNUMBER: value = Decimal::fromDouble(lua_tonumber(L, index), precision); break;
     case LUA_TSTRING: {
         size_t length = 0;
         const char* text = lua_tolstring(L, index, &length);
         value = Decimal::fromString(std::string_view(text, length));
         break;
     }
-    default:
-        luaL_error(L, "cannot convert argument %d (type %s) to a decimal", index, luaL_typename(L, index));
+    default: luaL_error(L, "cannot convert argument %d (type %s) to a decimal", index, luaL_typename(L, index));
     }
     pushDecimal(L, value);
     lua_replace(L, index);

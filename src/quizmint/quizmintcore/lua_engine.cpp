@@ -342,7 +342,8 @@ wxString LuaEngine::toString(int index)
         // Lua's own conversion, without making a Lua string (which would allocate
         // outside a protected call).
         char text[LUAI_MAXNUMBER2STR];
-        const int length = std::snprintf(text, sizeof text, LUA_NUMBER_FMT, static_cast<double>(lua_tonumber(L, index)));
+        const int length = std::snprintf(text, sizeof text, LUA_NUMBER_FMT,
+                                         static_cast<double>(lua_tonumber(L, index)));
         return fromLuaText(text, static_cast<std::size_t>(length < 0 ? 0 : length));
     }
     if (type != LUA_TSTRING)

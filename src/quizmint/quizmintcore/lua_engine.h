@@ -20,7 +20,7 @@ public:
     // error like any other, so an endless loop or a runaway allocation in database
     // code cannot freeze or exhaust the program.
     struct Limits {
-        std::size_t instructionBudget = 200'000'000; // Lua VM instructions per call
+        std::size_t instructionBudget = 200'000'000;  // Lua VM instructions per call
         std::size_t memoryCap = 256u * 1024u * 1024u; // bytes held by the state
         std::size_t outputCap = 16u * 1024u * 1024u;  // characters collected by print
         // Wall-clock bound per top-level call, for loops whose steps are expensive

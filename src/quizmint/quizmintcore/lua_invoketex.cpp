@@ -32,10 +32,9 @@ int invokeTex(lua_State* L)
         return luaL_error(L, "%s", failure.c_str());
 
     const std::string& dvi = result->dvi();
-    const std::string uri =
-        "data:application/x-dvi;base64," +
-        qm::toLuaText(base64_encode_bytes(reinterpret_cast<const unsigned char*>(dvi.data()),
-                                          static_cast<unsigned>(dvi.size())));
+    const std::string uri = "data:application/x-dvi;base64," +
+                            qm::toLuaText(base64_encode_bytes(reinterpret_cast<const unsigned char*>(dvi.data()),
+                                                              static_cast<unsigned>(dvi.size())));
     lua_pushlstring(L, uri.data(), uri.size());
     lua_newtable(L);
     for (const auto& [name, positions] : result->labels()) {

@@ -45,16 +45,26 @@ bool inClass(unsigned char c, char letter)
 {
     bool in = false;
     switch (letter) {
-    case 'a': case 'A': in = std::isalpha(c); break;
-    case 'c': case 'C': in = std::iscntrl(c); break;
-    case 'd': case 'D': in = std::isdigit(c); break;
-    case 'l': case 'L': in = std::islower(c); break;
-    case 'p': case 'P': in = std::ispunct(c); break;
-    case 's': case 'S': in = std::isspace(c); break;
-    case 'u': case 'U': in = std::isupper(c); break;
-    case 'w': case 'W': in = std::isalnum(c); break;
-    case 'x': case 'X': in = std::isxdigit(c); break;
-    case 'z': case 'Z': in = c == 0; break;
+    case 'a':
+    case 'A': in = std::isalpha(c); break;
+    case 'c':
+    case 'C': in = std::iscntrl(c); break;
+    case 'd':
+    case 'D': in = std::isdigit(c); break;
+    case 'l':
+    case 'L': in = std::islower(c); break;
+    case 'p':
+    case 'P': in = std::ispunct(c); break;
+    case 's':
+    case 'S': in = std::isspace(c); break;
+    case 'u':
+    case 'U': in = std::isupper(c); break;
+    case 'w':
+    case 'W': in = std::isalnum(c); break;
+    case 'x':
+    case 'X': in = std::isxdigit(c); break;
+    case 'z':
+    case 'Z': in = c == 0; break;
     default: return patternByte(letter) == c;
     }
     return letter >= 'A' && letter <= 'Z' ? !in : in;
@@ -160,14 +170,12 @@ bool PatternMatcher::matchesItem(const char* s, const char* p, const char* itemE
 {
     for (;;) {
         switch (*p) {
-        case '\0':
-            return s;
+        case '\0': return s;
         case '(':
             if (p[1] == ')')
                 return openCapture(s, p + 2, PatternCapture::position);
             return openCapture(s, p + 1, PatternCapture::unfinished);
-        case ')':
-            return closeCapture(s, p + 1);
+        case ')': return closeCapture(s, p + 1);
         case '$':
             if (p[1] == '\0')
                 return s == end ? s : nullptr;
@@ -183,14 +191,10 @@ bool PatternMatcher::matchesItem(const char* s, const char* p, const char* itemE
         }
         const char* ep = singleItemEnd(p);
         switch (*ep) {
-        case '?':
-            return matchOptional(s, p, ep);
-        case '*':
-            return matchLongest(s, p, ep);
-        case '+':
-            return s < end && matchesItem(s, p, ep) ? matchLongest(s + 1, p, ep) : nullptr;
-        case '-':
-            return matchShortest(s, p, ep);
+        case '?': return matchOptional(s, p, ep);
+        case '*': return matchLongest(s, p, ep);
+        case '+': return s < end && matchesItem(s, p, ep) ? matchLongest(s + 1, p, ep) : nullptr;
+        case '-': return matchShortest(s, p, ep);
         }
         if (s == end || !matchesItem(s, p, ep))
             return nullptr;

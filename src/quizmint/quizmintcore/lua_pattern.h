@@ -90,7 +90,7 @@ private:
     unsigned maxDepth;
     unsigned depth = 0;
     StepMeter& meter;
-    int level = 0; // captures opened so far, finished or not
+    int level = 0;                                    // captures opened so far, finished or not
     std::array<PatternCapture, maxCaptures> captures; // [0, level) in use
 };
 

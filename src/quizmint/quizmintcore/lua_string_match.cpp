@@ -314,7 +314,8 @@ int stringGsub(lua_State* L)
 void openBoundedStringMatching(lua_State* L)
 {
     lua_getfield(L, LUA_GLOBALSINDEX, "string");
-    const luaL_Reg functions[] = {{"find", stringFind}, {"match", stringMatch}, {"gmatch", stringGmatch}, {"gsub", stringGsub}};
+    const luaL_Reg functions[] = {
+        {"find", stringFind}, {"match", stringMatch}, {"gmatch", stringGmatch}, {"gsub", stringGsub}};
     for (const luaL_Reg& f : functions) {
         lua_pushcfunction(L, f.func);
         lua_setfield(L, -2, f.name);

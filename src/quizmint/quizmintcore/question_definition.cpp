@@ -102,9 +102,9 @@ void QuestionDefinition::bindStates(InputStates* states, bool isPart, const Cont
         (isPart ? partInputs : questionInputs).bindStates(*states, lookup);
 }
 
-std::unique_ptr<LayoutInstance> QuestionDefinition::buildLayout(
-    Environment& questionScope, const std::vector<std::unique_ptr<Environment>>& partScopes, wxString* textOut,
-    bool solution) const
+std::unique_ptr<LayoutInstance>
+QuestionDefinition::buildLayout(Environment& questionScope, const std::vector<std::unique_ptr<Environment>>& partScopes,
+                                wxString* textOut, bool solution) const
 {
     const LayoutTemplate* templates = solution ? solutionTemplates : questionTemplates;
     wxString tex;

@@ -5,10 +5,7 @@
 
 namespace Quizmint {
 
-ContextHelpProvider::ContextHelpProvider(wxHelpControllerBase* controller)
-    : wxHelpControllerHelpProvider(controller)
-{
-}
+ContextHelpProvider::ContextHelpProvider(wxHelpControllerBase* controller) : wxHelpControllerHelpProvider(controller) {}
 
 wxString ContextHelpProvider::FindTopic(wxWindowBase* window)
 {

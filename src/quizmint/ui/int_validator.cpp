@@ -52,8 +52,8 @@ bool IntValidatorAcceptsKey(int style, int minimum, int maximum, int key, const 
     if (key >= 32 && key <= 300 && key != 127) {
         if (!digit && key != '-')
             return false;
-        const bool nonNegativeStyle =
-            style == wxINTVAL_NON_NEGATIVE || style == wxINTVAL_POSITIVE || style == wxINTVAL_RANGE;
+        const bool nonNegativeStyle = style == wxINTVAL_NON_NEGATIVE || style == wxINTVAL_POSITIVE ||
+                                      style == wxINTVAL_RANGE;
         if (nonNegativeStyle && !digit && minimum >= 0)
             return false;
     } else {
@@ -95,20 +95,16 @@ wxString IntValidatorProblem(int style, int minimum, int maximum, bool numeric, 
     if (!numeric)
         return "'%s' should be numeric.";
     switch (style) {
-    case wxINTVAL_NEGATIVE:
-        return value < 0 ? wxString() : wxString("'%s' should be less than zero.");
-    case wxINTVAL_NON_POSITIVE:
-        return value <= 0 ? wxString() : wxString("'%s' should be less than or equal to zero.");
+    case wxINTVAL_NEGATIVE: return value < 0 ? wxString() : wxString("'%s' should be less than zero.");
+    case wxINTVAL_NON_POSITIVE: return value <= 0 ? wxString() : wxString("'%s' should be less than or equal to zero.");
     case wxINTVAL_NON_NEGATIVE:
         return value >= 0 ? wxString() : wxString("'%s' should be greater than or equal to zero.");
-    case wxINTVAL_POSITIVE:
-        return value >= 1 ? wxString() : wxString("'%s' should be greater than zero.");
+    case wxINTVAL_POSITIVE: return value >= 1 ? wxString() : wxString("'%s' should be greater than zero.");
     case wxINTVAL_RANGE:
         if (value >= minimum && value <= maximum)
             return wxString();
         return wxString::Format("'%%s' should be in the range %d to %d.", minimum, maximum);
-    default:
-        return wxString();
+    default: return wxString();
     }
 }
 

@@ -61,14 +61,10 @@ int KeyFilterCommand(int keyCode, int modifiers)
     if (keyCode != WXK_INSERT)
         return 0;
     switch (modifiers) {
-    case wxMOD_NONE:
-        return ID_INSERT_QUESTION;
-    case wxMOD_SHIFT:
-        return ID_INSERT_AT_BEGINNING;
-    case wxMOD_CONTROL:
-        return ID_INSERT_AT;
-    default:
-        return 0;
+    case wxMOD_NONE: return ID_INSERT_QUESTION;
+    case wxMOD_SHIFT: return ID_INSERT_AT_BEGINNING;
+    case wxMOD_CONTROL: return ID_INSERT_AT;
+    default: return 0;
     }
 }
 
@@ -78,9 +74,12 @@ int NavigationKeyCommand(int keyCode, int modifiers)
         int key, modifiers, command;
     };
     static const Accelerator accelerators[] = {
-        {WXK_PAGEUP, wxMOD_NONE, ID_PREVIOUS_QUESTION},  {WXK_PAGEDOWN, wxMOD_NONE, ID_NEXT_QUESTION},
-        {WXK_PAGEUP, wxMOD_CONTROL, ID_PREVIOUS_IN_TEST}, {WXK_PAGEDOWN, wxMOD_CONTROL, ID_NEXT_IN_TEST},
-        {WXK_UP, wxMOD_CONTROL, ID_SHIFT_UP},             {WXK_DOWN, wxMOD_CONTROL, ID_SHIFT_DOWN},
+        {WXK_PAGEUP, wxMOD_NONE, ID_PREVIOUS_QUESTION},
+        {WXK_PAGEDOWN, wxMOD_NONE, ID_NEXT_QUESTION},
+        {WXK_PAGEUP, wxMOD_CONTROL, ID_PREVIOUS_IN_TEST},
+        {WXK_PAGEDOWN, wxMOD_CONTROL, ID_NEXT_IN_TEST},
+        {WXK_UP, wxMOD_CONTROL, ID_SHIFT_UP},
+        {WXK_DOWN, wxMOD_CONTROL, ID_SHIFT_DOWN},
     };
     for (const Accelerator& a : accelerators)
         if (a.key == keyCode && a.modifiers == modifiers)

@@ -43,10 +43,7 @@ wxString MakeArgumentAbsolute(const wxString& argument, const wxString& startFol
     return name.GetFullPath();
 }
 
-PlenkApp::PlenkApp(MainFrameFactory factory)
-    : m_factory(factory)
-{
-}
+PlenkApp::PlenkApp(MainFrameFactory factory) : m_factory(factory) {}
 
 void PlenkApp::SetState(AppState* state)
 {

@@ -117,7 +117,8 @@ PrefsDialog::PrefsDialog(wxWindow* parent)
     Bind(wxEVT_BUTTON, &PrefsDialog::OnDefaults, this, ID_DEFAULTS);
     Bind(wxEVT_BUTTON, &PrefsDialog::OnChooseFolder, this, ID_CHOOSE_SAVE_DIR);
     Bind(wxEVT_BUTTON, &PrefsDialog::OnChooseFolder, this, ID_CHOOSE_TEMPLATE_DIR);
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, ID_CHOOSE_DATABASE_DIR); // the database folder is not chosen here
+    Bind(
+        wxEVT_BUTTON, [](wxCommandEvent&) {}, ID_CHOOSE_DATABASE_DIR); // the database folder is not chosen here
     Bind(wxEVT_BUTTON, &PrefsDialog::OnOk, this, wxID_OK);
 }
 

@@ -14,12 +14,11 @@ wxBEGIN_EVENT_TABLE(QuestionDisplay, wxScrolledWindow)
     EVT_MOTION(QuestionDisplay::OnMotion)
 wxEND_EVENT_TABLE()
 
-QuestionDisplay::QuestionDisplay(wxWindow* parent, DisplayMode mode)
-    : m_mode(mode)
+QuestionDisplay::QuestionDisplay(wxWindow* parent, DisplayMode mode) : m_mode(mode)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT); // the paint covers the whole window
-    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxFULL_REPAINT_ON_RESIZE | wxHSCROLL |
-               wxVSCROLL, "Question");
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+           wxSUNKEN_BORDER | wxFULL_REPAINT_ON_RESIZE | wxHSCROLL | wxVSCROLL, "Question");
     SetBackgroundColour(*wxWHITE);
 }
 

@@ -135,14 +135,13 @@ void QuestionPanel::CreateControls()
     auto* navigation = new wxStaticBoxSizer(wxHORIZONTAL, m_leftPane, "Question Navigation");
     wxWindow* navBox = navigation->GetStaticBox();
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_previousButton = new wxBitmapButton(navBox, ID_PREVIOUS_QUESTION, browser_image("go-previous"),
-                                          wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator,
-                                          "previous");
+    m_previousButton = new wxBitmapButton(navBox, ID_PREVIOUS_QUESTION, browser_image("go-previous"), wxDefaultPosition,
+                                          wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "previous");
     m_previousButton->SetToolTip("Go to previous question in database");
     buttons->Add(m_previousButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     buttons->AddStretchSpacer();
-    m_positionBox = new wxTextCtrl(navBox, ID_GO_TO, wxString(), wxDefaultPosition, wxSize(40, -1),
-                                   wxTE_PROCESS_ENTER, wxDefaultValidator, "position");
+    m_positionBox = new wxTextCtrl(navBox, ID_GO_TO, wxString(), wxDefaultPosition, wxSize(40, -1), wxTE_PROCESS_ENTER,
+                                   wxDefaultValidator, "position");
     m_positionBox->SetToolTip("Current navigation position");
     buttons->Add(m_positionBox, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     buttons->Add(new wxStaticText(navBox, wxID_ANY, "of"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
@@ -175,8 +174,8 @@ void QuestionPanel::CreateControls()
     auto* right = new wxBoxSizer(wxVERTICAL);
     auto* details = new wxStaticBoxSizer(wxVERTICAL, m_rightPane, "Question Details");
     wxWindow* detailsBox = details->GetStaticBox();
-    m_includeBox = new wxCheckBox(detailsBox, ID_INCLUDE_IN_TEST, "Include In Test", wxDefaultPosition,
-                                  wxDefaultSize, 0, wxDefaultValidator, "include");
+    m_includeBox = new wxCheckBox(detailsBox, ID_INCLUDE_IN_TEST, "Include In Test", wxDefaultPosition, wxDefaultSize,
+                                  0, wxDefaultValidator, "include");
     m_includeBox->SetToolTip("Check this to include the question in the test");
     details->Add(m_includeBox, 0, wxALL, 4);
     auto* numbers = new wxBoxSizer(wxHORIZONTAL);
@@ -186,8 +185,8 @@ void QuestionPanel::CreateControls()
     m_numberControl->SetToolTip("Question number in test");
     numbers->Add(m_numberControl, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     numbers->Add(new wxStaticText(detailsBox, wxID_ANY, "Marks:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-    m_marksControl = new wxSpinCtrl(detailsBox, ID_MARKS, wxString(), wxDefaultPosition, wxDefaultSize,
-                                    wxSP_ARROW_KEYS, 1, 99, 1, "marks");
+    m_marksControl = new wxSpinCtrl(detailsBox, ID_MARKS, wxString(), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                    1, 99, 1, "marks");
     m_marksControl->SetToolTip("Allocated marks for this question");
     numbers->Add(m_marksControl, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     m_suggestedMarksButton = new wxBitmapButton(detailsBox, ID_SUGGESTED_MARKS, browser_image("view-refresh"),
@@ -446,7 +445,8 @@ void QuestionPanel::UpdateDetails()
         m_codesLabel->SetLabel(q->GetCode());
         if (auto* dynamic = dynamic_cast<DynamicQuestion*>(q)) {
             m_rightSizer->Show(m_dynamicPanel, true);
-            const int width = m_dynamicPanel->GetSizer() != nullptr ? m_dynamicPanel->GetSizer()->GetSize().GetWidth() : 0;
+            const int width = m_dynamicPanel->GetSizer() != nullptr ? m_dynamicPanel->GetSizer()->GetSize().GetWidth()
+                                                                    : 0;
             m_splitter->SetMinimumPaneSize(std::max(m_rightPane->GetMinSize().GetWidth(), width));
             m_splitter->OnDoubleClickSash(0, 0);
             if (dynamic->HasEngineQuestion())

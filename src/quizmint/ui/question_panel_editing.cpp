@@ -93,8 +93,8 @@ void QuestionPanel::OnShiftTo(wxCommandEvent&)
     TestDocument& test = BrowserTest();
     if (!m_current || !test.Contains(m_current.get()))
         return;
-    const long number =
-        ask_number(this, "Shift question to:", "Shift Question To", static_cast<long>(test.GetQuestions().size()));
+    const long number = ask_number(this, "Shift question to:", "Shift Question To",
+                                   static_cast<long>(test.GetQuestions().size()));
     if (number < 0)
         return;
     test.MoveTo(m_current.get(), static_cast<int>(number - 1));

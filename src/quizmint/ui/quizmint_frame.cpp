@@ -181,7 +181,8 @@ void QuizmintFrame::CreateToolBarAndStatusBar()
         {ID_TEST_HEADER, "Test Header", "font-x-generic", "Edit Test Header", wxITEM_NORMAL},
         {0, nullptr, nullptr, nullptr, wxITEM_SEPARATOR},
         {ID_LIMIT_TO_SELECTED, "Limit", "emblem-readonly", "Limit To Selected Questions", wxITEM_CHECK},
-        {ID_PREVIOUS_QUESTION, "Previous Question", "go-previous", "Go to previous question in database", wxITEM_NORMAL},
+        {ID_PREVIOUS_QUESTION, "Previous Question", "go-previous", "Go to previous question in database",
+         wxITEM_NORMAL},
         {ID_NEXT_QUESTION, "Next Question", "go-next", "Go to next question in database", wxITEM_NORMAL},
         {ID_PREVIOUS_IN_TEST, "Previous Question In Test", "media-seek-backward", "Go to previous question in test",
          wxITEM_NORMAL},
@@ -209,9 +210,9 @@ void QuizmintFrame::CreateToolBarAndStatusBar()
 void QuizmintFrame::LayoutContent()
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticLine(m_contentPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL,
-                                "staticLine"),
-               0, wxEXPAND);
+    sizer->Add(
+        new wxStaticLine(m_contentPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine"), 0,
+        wxEXPAND);
     if (m_questionPanel != nullptr)
         sizer->Add(m_questionPanel, 1, wxEXPAND);
     m_contentSizer->Add(sizer, 1, wxEXPAND);

@@ -114,7 +114,8 @@ void PlenkAppFrame::CreateMenus()
                 edit->Append(wxID_PASTE, "&Paste\tCtrl+V");
             if (editMenuItems & EDIT_DELETE)
                 edit->Append(wxID_CLEAR, "&Delete");
-            if ((editMenuItems & (EDIT_CUT | EDIT_COPY | EDIT_PASTE | EDIT_DELETE)) && (editMenuItems & EDIT_SELECT_ALL))
+            if ((editMenuItems & (EDIT_CUT | EDIT_COPY | EDIT_PASTE | EDIT_DELETE)) &&
+                (editMenuItems & EDIT_SELECT_ALL))
                 edit->AppendSeparator();
             if (editMenuItems & EDIT_SELECT_ALL)
                 edit->Append(wxID_SELECTALL, "Select &All\tCtrl+A");
@@ -141,8 +142,7 @@ bool PlenkAppFrame::ProcessEvent(wxEvent& event)
     if (&event == g_event_in_progress)
         return false; // came back from the focused control's handler chain
     const wxEventType type = event.GetEventType();
-    if (event.IsCommandEvent() && type != wxEVT_CHILD_FOCUS && type != wxEVT_CONTEXT_MENU &&
-        type != wxEVT_TEXT) {
+    if (event.IsCommandEvent() && type != wxEVT_CHILD_FOCUS && type != wxEVT_CONTEXT_MENU && type != wxEVT_TEXT) {
         wxEvent* previous = g_event_in_progress;
         g_event_in_progress = &event;
         bool handled = false;
@@ -197,16 +197,15 @@ wxString PlenkAppFrame::SelectFile(const wxString& message, const wxString& exte
 
 void PlenkAppFrame::ShowOpenDialog()
 {
-    const wxString path =
-        SelectFile("Choose a file to open", m_openExtension, m_openWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString path = SelectFile("Choose a file to open", m_openExtension, m_openWildcard,
+                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (!path.empty())
         OpenFile(path);
 }
 
 void PlenkAppFrame::ShowSaveDialog()
 {
-    const wxString path =
-        SelectFile("Save as", m_saveExtension, m_saveWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path = SelectFile("Save as", m_saveExtension, m_saveWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (!path.empty())
         SaveFile(path);
 }

@@ -34,9 +34,9 @@ public:
     virtual void ShowOpenDialog();
     virtual void ShowSaveDialog();
     virtual void ShowAbout();
-    virtual void Exit();                               // Close(false): may be vetoed
-    virtual void CreateControls();                     // CreateLayout, then CreateMenus
-    virtual void LayoutContent();                      // a 100 x 100 spacer
+    virtual void Exit();           // Close(false): may be vetoed
+    virtual void CreateControls(); // CreateLayout, then CreateMenus
+    virtual void LayoutContent();  // a 100 x 100 spacer
     virtual bool BeginFileMenu(wxMenu*) { return true; }
     virtual void EndFileMenu(wxMenu*) {}
     virtual bool BeginEditMenu(wxMenu*) { return true; }

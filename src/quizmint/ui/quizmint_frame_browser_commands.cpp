@@ -17,8 +17,8 @@ namespace Quizmint {
 
 void QuizmintFrame::BindBrowserCommands()
 {
-    for (int id : {ID_PREVIOUS_QUESTION, ID_NEXT_QUESTION, ID_SHIFT_UP, ID_SHIFT_DOWN, ID_NEXT_IN_TEST,
-                   ID_PREVIOUS_IN_TEST}) {
+    for (int id :
+         {ID_PREVIOUS_QUESTION, ID_NEXT_QUESTION, ID_SHIFT_UP, ID_SHIFT_DOWN, ID_NEXT_IN_TEST, ID_PREVIOUS_IN_TEST}) {
         Bind(wxEVT_MENU, &QuizmintFrame::ForwardToQuestionPanel, this, id);
         Bind(wxEVT_BUTTON, &QuizmintFrame::ForwardToQuestionPanel, this, id);
     }

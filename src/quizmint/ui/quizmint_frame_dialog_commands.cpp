@@ -89,10 +89,14 @@ void manage_custom_questions(QuizmintFrame* frame)
 
 void BindDialogCommands(QuizmintFrame* frame)
 {
-    frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { select_database(frame); }, ID_SELECT_DATABASE);
-    frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { run_test_wizard(frame); }, ID_TEST_WIZARD);
-    frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { edit_preferences(frame); }, ID_PREFERENCES);
-    frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { manage_custom_questions(frame); }, ID_CUSTOM_QUESTIONS);
+    frame->Bind(
+        wxEVT_MENU, [frame](wxCommandEvent&) { select_database(frame); }, ID_SELECT_DATABASE);
+    frame->Bind(
+        wxEVT_MENU, [frame](wxCommandEvent&) { run_test_wizard(frame); }, ID_TEST_WIZARD);
+    frame->Bind(
+        wxEVT_MENU, [frame](wxCommandEvent&) { edit_preferences(frame); }, ID_PREFERENCES);
+    frame->Bind(
+        wxEVT_MENU, [frame](wxCommandEvent&) { manage_custom_questions(frame); }, ID_CUSTOM_QUESTIONS);
 }
 
 } // namespace Quizmint

@@ -82,8 +82,8 @@ bool QuizmintFrame::SaveTestAs()
 
 bool QuizmintFrame::SaveTestAsTemplate()
 {
-    const wxString path = AskForFile("Save test template as", FileKind::Template, "ttp",
-                                     "Test template (*.ttp)|*.ttp", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path = AskForFile("Save test template as", FileKind::Template, "ttp", "Test template (*.ttp)|*.ttp",
+                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     return !path.empty() && state().GetTest().SaveFile(path);
 }
 
@@ -137,8 +137,8 @@ void QuizmintFrame::OnNewFromTemplate(wxCommandEvent&)
     } else if (!SaveBeforeContinuing()) {
         return;
     }
-    const wxString path = AskForFile("Select a template", FileKind::Template, "*.ttp",
-                                     "Test templates (*.ttp)|*.ttp", wxFD_OPEN);
+    const wxString path = AskForFile("Select a template", FileKind::Template, "*.ttp", "Test templates (*.ttp)|*.ttp",
+                                     wxFD_OPEN);
     if (path.empty() || !wxFileName::FileExists(path))
         return;
     LoadTemplate(path);

@@ -17,19 +17,22 @@ void QuizmintFrame::BindHelpCommands()
 {
     Bind(wxEVT_MENU, &QuizmintFrame::OnShowHelp, this, ID_SHOW_HELP);
     Bind(wxEVT_MENU, &QuizmintFrame::OnViewManual, this, ID_VIEW_MANUAL);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { CheckForUpdates(this, false); }, ID_CHECK_FOR_UPDATES);
-    Bind(wxEVT_MENU,
-         [this](wxCommandEvent&) {
-             FeedbackDialog dialog(this);
-             dialog.ShowModal();
-         },
-         ID_CUSTOMER_FEEDBACK);
-    Bind(wxEVT_MENU,
-         [this](wxCommandEvent&) {
-             BugReportDialog dialog(this);
-             dialog.ShowModal();
-         },
-         ID_REPORT_PROBLEM);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { CheckForUpdates(this, false); }, ID_CHECK_FOR_UPDATES);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            FeedbackDialog dialog(this);
+            dialog.ShowModal();
+        },
+        ID_CUSTOMER_FEEDBACK);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            BugReportDialog dialog(this);
+            dialog.ShowModal();
+        },
+        ID_REPORT_PROBLEM);
 }
 
 void QuizmintFrame::OnShowHelp(wxCommandEvent&)
@@ -41,9 +44,8 @@ void QuizmintFrame::OnShowHelp(wxCommandEvent&)
 void QuizmintFrame::OnViewManual(wxCommandEvent&)
 {
     const AppState* state = GetAppState();
-    const wxString path =
-        wxFileName(state != nullptr ? state->GetProgramDir() : wxString(), wxString()).GetPath() +
-        "/HelpFiles/Manual.pdf";
+    const wxString path = wxFileName(state != nullptr ? state->GetProgramDir() : wxString(), wxString()).GetPath() +
+                          "/HelpFiles/Manual.pdf";
     if (!wxFileName::FileExists(path)) {
         wxLogError("Can't find '/HelpFiles/Manual.pdf'.");
         return;

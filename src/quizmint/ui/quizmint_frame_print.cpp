@@ -15,12 +15,13 @@ void QuizmintFrame::Print()
 
 void BindPreviewAndPrintCommands(QuizmintFrame* frame)
 {
-    auto preview = [frame](bool answers) {
-        ShowPreview(frame, answers, [frame] { frame->RefreshAfterPreview(); });
-    };
-    frame->Bind(wxEVT_MENU, [preview](wxCommandEvent&) { preview(false); }, wxID_PREVIEW);
-    frame->Bind(wxEVT_MENU, [preview](wxCommandEvent&) { preview(false); }, ID_TEST_PAPER);
-    frame->Bind(wxEVT_MENU, [preview](wxCommandEvent&) { preview(true); }, ID_ANSWER_SHEET);
+    auto preview = [frame](bool answers) { ShowPreview(frame, answers, [frame] { frame->RefreshAfterPreview(); }); };
+    frame->Bind(
+        wxEVT_MENU, [preview](wxCommandEvent&) { preview(false); }, wxID_PREVIEW);
+    frame->Bind(
+        wxEVT_MENU, [preview](wxCommandEvent&) { preview(false); }, ID_TEST_PAPER);
+    frame->Bind(
+        wxEVT_MENU, [preview](wxCommandEvent&) { preview(true); }, ID_ANSWER_SHEET);
     frame->Bind(
         wxEVT_MENU,
         [frame](wxCommandEvent&) {

@@ -71,9 +71,12 @@ RTFCtrl::RTFCtrl(wxWindow* parent, bool toolbar)
     // and all of them again two seconds later.
     m_text->SetDelayedLayoutThreshold(std::numeric_limits<long>::max());
     // The editor's keys for the clipboard go the same way as the tools.
-    m_text->Bind(wxEVT_MENU, [this](wxCommandEvent&) { Copy(); }, wxID_COPY);
-    m_text->Bind(wxEVT_MENU, [this](wxCommandEvent&) { Cut(); }, wxID_CUT);
-    m_text->Bind(wxEVT_MENU, [this](wxCommandEvent&) { Paste(); }, wxID_PASTE);
+    m_text->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Copy(); }, wxID_COPY);
+    m_text->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Cut(); }, wxID_CUT);
+    m_text->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Paste(); }, wxID_PASTE);
     sizer->SetItemMinSize(m_text, 50, 50);
     SetSizer(sizer);
     Layout();
@@ -90,12 +93,18 @@ void RTFCtrl::BuildToolBar()
         const char* image;
     };
     static const Tool tools[] = {
-        {ID_CUT, "Cut", "edit-cut"},          {ID_COPY, "Copy", "edit-copy"},
-        {ID_PASTE, "Paste", "edit-paste"},    {ID_PASTE_AS_PICTURE, "Paste as picture", "drawing"},
-        {0, nullptr, nullptr},                {ID_BOLD, "Bold", "bold"},
-        {ID_ITALIC, "Italic", "italic"},      {ID_UNDERLINE, "Underline", "underline"},
-        {ID_LEFT, "Left", "left"},            {ID_CENTER, "Center", "center"},
-        {ID_RIGHT, "Right", "right"},         {ID_BULLETS, "Bullets", "bullets"},
+        {ID_CUT, "Cut", "edit-cut"},
+        {ID_COPY, "Copy", "edit-copy"},
+        {ID_PASTE, "Paste", "edit-paste"},
+        {ID_PASTE_AS_PICTURE, "Paste as picture", "drawing"},
+        {0, nullptr, nullptr},
+        {ID_BOLD, "Bold", "bold"},
+        {ID_ITALIC, "Italic", "italic"},
+        {ID_UNDERLINE, "Underline", "underline"},
+        {ID_LEFT, "Left", "left"},
+        {ID_CENTER, "Center", "center"},
+        {ID_RIGHT, "Right", "right"},
+        {ID_BULLETS, "Bullets", "bullets"},
     };
     for (const Tool& tool : tools) {
         if (!tool.label) {
@@ -121,7 +130,8 @@ void RTFCtrl::BuildToolBar()
         m_faceChoice->SetSelection(0);
     }
 
-    static const char* const sizes[] = {"7", "8", "9", "10", "11", "12", "14", "16", "18", "24", "28", "32", "48", "72"};
+    static const char* const sizes[] = {"7",  "8",  "9",  "10", "11", "12", "14",
+                                        "16", "18", "24", "28", "32", "48", "72"};
     wxArrayString sizeItems;
     for (const char* size : sizes)
         sizeItems.Add(size);
@@ -246,9 +256,9 @@ bool RTFCtrl::Copy()
     // A clipboard of memory standing in for the system's takes the copy instead.
     if (!platform::IsSystemClipboard()) {
         const std::string text = m_text->GetStringSelection().utf8_string();
-        return platform::GetClipboard().Replace({{"text/rtf", std::vector<uint8_t>(rtf.begin(), rtf.end())},
-                                                 {"text/plain;charset=utf-8",
-                                                  std::vector<uint8_t>(text.begin(), text.end())}});
+        return platform::GetClipboard().Replace(
+            {{"text/rtf", std::vector<uint8_t>(rtf.begin(), rtf.end())},
+             {"text/plain;charset=utf-8", std::vector<uint8_t>(text.begin(), text.end())}});
     }
     if (!wxTheClipboard->Open())
         return false;
@@ -329,8 +339,8 @@ bool RTFCtrl::PasteAsPicture()
         richtext::load_into_buffer(document, pasted);
         pasted.SetPartialParagraph(true);
         // Buffer positions are one past the caret's.
-        m_text->GetFocusObject()->InsertParagraphsWithUndo(&m_text->GetBuffer(), m_text->GetCaretPosition() + 1,
-                                                          pasted, m_text, 0);
+        m_text->GetFocusObject()->InsertParagraphsWithUndo(&m_text->GetBuffer(), m_text->GetCaretPosition() + 1, pasted,
+                                                           m_text, 0);
     }
     if (selection.GetStart() != selection.GetEnd() && selection.GetStart() >= 0)
         m_text->SetSelection(selection.GetStart(), selection.GetEnd());
@@ -363,8 +373,9 @@ void RTFCtrl::OnCommand(wxCommandEvent& event)
 
 void RTFCtrl::ToggleBullets()
 {
-    wxRichTextRange range = m_text->HasSelection() ? m_text->GetSelectionRange()
-                                                   : wxRichTextRange(m_text->GetInsertionPoint(), m_text->GetInsertionPoint());
+    wxRichTextRange range = m_text->HasSelection()
+                                ? m_text->GetSelectionRange()
+                                : wxRichTextRange(m_text->GetInsertionPoint(), m_text->GetInsertionPoint());
     wxRichTextBuffer& buffer = m_text->GetBuffer();
     // Every paragraph the selection touches.
     bool all = true;

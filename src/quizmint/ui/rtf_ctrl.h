@@ -73,7 +73,7 @@ private:
     wxChoice* m_faceChoice = nullptr;
     wxComboBox* m_sizeBox = nullptr;
     wxRichTextCtrl* m_text = nullptr;
-    wxString m_setRtf;   // the text as last set, given back while nothing was edited
+    wxString m_setRtf; // the text as last set, given back while nothing was edited
 };
 
 } // namespace Quizmint

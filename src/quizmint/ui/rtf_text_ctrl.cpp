@@ -129,7 +129,8 @@ void RTFTextCtrl::LayOutAround(long position, bool caretPosition)
     FlagScope layingOut(m_layingOut);
     const int screen = std::max(1, GetUnscaledSize(GetClientSize()).y);
     for (int pass = 0; pass < kMaxShownPasses && m_partial; ++pass) {
-        const wxRichTextParagraph* paragraph = GetBuffer().GetParagraphAtPosition(std::max(0L, position), caretPosition);
+        const wxRichTextParagraph* paragraph = GetBuffer().GetParagraphAtPosition(std::max(0L, position),
+                                                                                  caretPosition);
         if (!paragraph || !richtext::is_estimated(*paragraph))
             return;
         const int top = paragraph->GetPosition().y;
@@ -246,7 +247,8 @@ void RTFTextCtrl::LayOutNextChunk()
     LayOutMarked(chunk);
     const long elapsed = std::max(1L, watch.Time());
     // Grows at most twofold a step, so that one quick step does not make the next a long one.
-    m_chunk = int(std::clamp<long>(std::min(long(m_chunk) * kIdleStepMs / elapsed, 2L * m_chunk), kMinChunk, kMaxChunk));
+    m_chunk = int(
+        std::clamp<long>(std::min(long(m_chunk) * kIdleStepMs / elapsed, 2L * m_chunk), kMinChunk, kMaxChunk));
     if (KeepShown(anchor))
         Refresh(false);
 }

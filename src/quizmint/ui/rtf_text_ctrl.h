@@ -57,10 +57,10 @@ private:
     void OnIdleLayout(wxIdleEvent& event);
 
     size_t m_partialThreshold = 1000;
-    bool m_partial = false;      // some paragraphs hold estimated lines
-    bool m_floats = false;       // the text holds floating objects: laid out by the toolkit's layout only
-    int m_lineHeight = 0;        // estimated height of a line, from the last laid-out lines
-    int m_chunk = 200;           // paragraphs laid out in one idle step
+    bool m_partial = false; // some paragraphs hold estimated lines
+    bool m_floats = false;  // the text holds floating objects: laid out by the toolkit's layout only
+    int m_lineHeight = 0;   // estimated height of a line, from the last laid-out lines
+    int m_chunk = 200;      // paragraphs laid out in one idle step
     bool m_painting = false;
     bool m_layingOut = false;
 };

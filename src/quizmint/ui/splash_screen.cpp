@@ -133,12 +133,11 @@ void PlenkAppSplashScreen::OnLoadRequest(wxCommandEvent&)
 void PlenkAppSplashScreen::Init()
 {
     auto* outer = new wxBoxSizer(wxHORIZONTAL);
-    m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN,
-                          "panel");
+    m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN, "panel");
     m_bitmapCtrl = new wxBitmapCtrl(m_panel, wxID_ANY, GetBitmap());
     if (m_aboutMode)
-        m_okButton = new wxButton(m_panel, wxID_OK, "OK", wxDefaultPosition, wxDefaultSize, 0,
-                                  wxDefaultValidator, "button");
+        m_okButton = new wxButton(m_panel, wxID_OK, "OK", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                  "button");
     else
         m_gauge = new wxGauge(m_panel, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL,
                               wxDefaultValidator, "gauge");
@@ -172,8 +171,7 @@ void PlenkAppSplashScreen::Init()
 // ---------------------------------------------------------------------------------------
 // PlenkAppLoaderThread
 
-PlenkAppLoaderThread::PlenkAppLoaderThread(PlenkAppSplashScreen* splash)
-    : wxThread(wxTHREAD_DETACHED), m_splash(splash)
+PlenkAppLoaderThread::PlenkAppLoaderThread(PlenkAppSplashScreen* splash) : wxThread(wxTHREAD_DETACHED), m_splash(splash)
 {
 }
 

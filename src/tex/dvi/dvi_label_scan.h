@@ -12,4 +12,4 @@ namespace texwx {
 // special and for anything the measuring pass would refuse.
 bool dvi_may_have_labels(std::string_view dvi);
 
-}  // namespace texwx
+} // namespace texwx

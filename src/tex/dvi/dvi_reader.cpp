@@ -41,4 +41,4 @@ void DviReader::skip(std::uint64_t count)
     pos_ += static_cast<std::size_t>(count);
 }
 
-}  // namespace texwx
+} // namespace texwx

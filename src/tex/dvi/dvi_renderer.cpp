@@ -51,7 +51,7 @@ private:
     gfx::Matrix transform_;
 };
 
-}  // namespace
+} // namespace
 
 DviRenderer::DviRenderer(int mode, gfx::Graphics* graphics, std::string_view dvi, double scale, DviLabelMap* labels)
     : dvi_(dvi),
@@ -152,50 +152,30 @@ void DviRenderer::step()
         return;
     }
     switch (op) {
-    case dvi::set_rule:
-        rule(true);
-        return;
-    case dvi::put_rule:
-        rule(false);
-        return;
+    case dvi::set_rule: rule(true); return;
+    case dvi::put_rule: rule(false); return;
     case dvi::nop:
-    case dvi::eop:
-        return;
+    case dvi::eop: return;
     case dvi::bop:
         r_ = Registers();
         stack_.clear();
         input_.skip(44);
         return;
-    case dvi::push:
-        stack_.push_back(r_);
-        return;
+    case dvi::push: stack_.push_back(r_); return;
     case dvi::pop:
         if (stack_.empty())
             throw DviError("DVI pop without a matching push");
         r_ = stack_.back();
         stack_.pop_back();
         return;
-    case dvi::w0:
-        r_.h = add(r_.h, r_.w);
-        return;
-    case dvi::x0:
-        r_.h = add(r_.h, r_.x);
-        return;
-    case dvi::y0:
-        r_.v = add(r_.v, r_.y);
-        return;
-    case dvi::z0:
-        r_.v = add(r_.v, r_.z);
-        return;
-    case dvi::pre:
-        preamble();
-        return;
+    case dvi::w0: r_.h = add(r_.h, r_.w); return;
+    case dvi::x0: r_.h = add(r_.h, r_.x); return;
+    case dvi::y0: r_.v = add(r_.v, r_.y); return;
+    case dvi::z0: r_.v = add(r_.v, r_.z); return;
+    case dvi::pre: preamble(); return;
     case dvi::post:
-    case dvi::post_post:
-        finished_ = true;
-        return;
-    default:
-        throw DviError("unknown opcode encountered");
+    case dvi::post_post: finished_ = true; return;
+    default: throw DviError("unknown opcode encountered");
     }
 }
 
@@ -222,17 +202,17 @@ void DviRenderer::preamble()
 
 void DviRenderer::define_font(std::uint32_t number)
 {
-    input_.u4();  // checksum
+    input_.u4(); // checksum
     const std::uint32_t size = input_.u4();
-    input_.u4();  // design size
+    input_.u4(); // design size
     const std::uint32_t area_length = input_.u1();
     const std::uint32_t name_length = input_.u1();
     input_.skip(area_length);
     const std::string name = input_.bytes(name_length);
     if (fonts_.count(number) != 0)
         throw DviError("DVI file attempted to redefine a font");
-    fonts_.emplace(number, std::make_unique<DviFont>(std::string_view(name), size / 65536.0,
-                                                     graphics_->GetDpiY() / 72.0));
+    fonts_.emplace(number,
+                   std::make_unique<DviFont>(std::string_view(name), size / 65536.0, graphics_->GetDpiY() / 72.0));
 }
 
 void DviRenderer::select_font(std::uint32_t number)
@@ -307,12 +287,8 @@ void DviRenderer::rule(bool move)
             stroke_x_ = p.X;
             stroke_y_ = p.Y;
             break;
-        case 2:
-            graphics_->DrawLine(gfx::Pen(*brush_, wp), stroke_x_, stroke_y_, p.X, p.Y - hp);
-            break;
-        default:
-            graphics_->FillRectangle(*brush_, p.X, p.Y - hp, wp, hp);
-            break;
+        case 2: graphics_->DrawLine(gfx::Pen(*brush_, wp), stroke_x_, stroke_y_, p.X, p.Y - hp); break;
+        default: graphics_->FillRectangle(*brush_, p.X, p.Y - hp, wp, hp); break;
         }
         stroke_state_ = 0;
     }
@@ -405,4 +381,4 @@ void DviRenderer::draw_arrow(std::istream& words)
     graphics_->DrawArc(pen, start.X, top, end.X - start.X, 2 * ry, 0, sweep);
 }
 
-}  // namespace texwx
+} // namespace texwx

@@ -87,4 +87,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace texwx
+} // namespace texwx

@@ -12,4 +12,4 @@ void DviRenderer::render(const wxColour& colour)
     render(gfx::Color(colour.Red(), colour.Green(), colour.Blue()));
 }
 
-}  // namespace texwx
+} // namespace texwx

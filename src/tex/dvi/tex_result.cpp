@@ -7,7 +7,8 @@
 
 void TexResult::compute_labels(double scale)
 {
-    if (!texwx::dvi_may_have_labels(dvi_)) return;  // nothing to place: no fonts needed
+    if (!texwx::dvi_may_have_labels(dvi_))
+        return; // nothing to place: no fonts needed
     // A screen-resolution surface of our own: label positions need no display.
     gfx::ImageCanvas screen(1, 1, 96.0);
     texwx::DviRenderer renderer(texwx::DviRenderer::measuring, &screen.graphics(), dvi_, scale, &labels_);

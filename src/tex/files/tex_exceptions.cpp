@@ -11,4 +11,4 @@ wxString TexError::log() const
     return text;
 }
 
-}  // namespace texwx
+} // namespace texwx

@@ -36,4 +36,4 @@ public:
     explicit DviError(std::string message) : TexException(std::move(message)) {}
 };
 
-}  // namespace texwx
+} // namespace texwx

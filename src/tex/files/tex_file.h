@@ -69,7 +69,7 @@ const TexFile* texio_file_being_opened();
 // until it is cleared (at the start of every run).
 constexpr int texio_exit_output_full = 4;
 struct TexOutputFull {
-    const char* what = nullptr;  // "log size", "terminal size", "DVI size"; null: none
+    const char* what = nullptr; // "log size", "terminal size", "DVI size"; null: none
     std::int64_t limit = 0;
 };
 TexOutputFull texio_output_full();
@@ -79,4 +79,4 @@ void texio_clear_output_full();
 int texio_open_count();
 void texio_close_all();
 
-}  // namespace texwx
+} // namespace texwx

@@ -23,18 +23,22 @@ public:
     explicit TextsInBuf(std::vector<std::string_view> texts) : texts_(std::move(texts)) { next_text(); }
 
 protected:
-    int_type underflow() override {
+    int_type underflow() override
+    {
         while (gptr() == egptr()) {
-            if (!next_text()) return traits_type::eof();
+            if (!next_text())
+                return traits_type::eof();
         }
         return traits_type::to_int_type(*gptr());
     }
 
 private:
-    bool next_text() {
-        if (next_ >= texts_.size()) return false;
+    bool next_text()
+    {
+        if (next_ >= texts_.size())
+            return false;
         const std::string_view text = texts_[next_++];
-        char* begin = const_cast<char*>(text.data());  // never written: the stream only reads
+        char* begin = const_cast<char*>(text.data()); // never written: the stream only reads
         setg(begin, begin, begin + text.size());
         return true;
     }
@@ -45,7 +49,8 @@ private:
 
 class TextsInStream final : public std::iostream {
 public:
-    explicit TextsInStream(std::vector<std::string_view> texts) : std::iostream(nullptr), buf_(std::move(texts)) {
+    explicit TextsInStream(std::vector<std::string_view> texts) : std::iostream(nullptr), buf_(std::move(texts))
+    {
         rdbuf(&buf_);
     }
 
@@ -61,11 +66,14 @@ public:
     std::string bytes;
 
 protected:
-    int_type overflow(int_type c) override {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) bytes.push_back(traits_type::to_char_type(c));
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            bytes.push_back(traits_type::to_char_type(c));
         return traits_type::not_eof(c);
     }
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
         bytes.append(s, static_cast<std::size_t>(n));
         return n;
     }
@@ -73,7 +81,8 @@ protected:
 
 class StringOutStream final : public std::iostream {
 public:
-    explicit StringOutStream(std::size_t reserve) : std::iostream(nullptr) {
+    explicit StringOutStream(std::size_t reserve) : std::iostream(nullptr)
+    {
         buf_.bytes.reserve(reserve);
         rdbuf(&buf_);
     }
@@ -96,28 +105,39 @@ public:
     bool log_given = false;
     std::vector<std::unique_ptr<std::iostream>> others;
 
-    std::basic_ios<char>* open(const char* name, int mode) override {
+    std::basic_ios<char>* open(const char* name, int mode) override
+    {
         std::string n(name);
         if (n == "TTY:") {
-            if ((mode & texio_mode_read) == 0) return nullptr;
+            if ((mode & texio_mode_read) == 0)
+                return nullptr;
             return make({tex_terminal_line}, mode);
         }
         std::string::size_type colon = n.rfind(':');
-        if (colon != std::string::npos) n.erase(0, colon + 1);
-        if (n == "style.fmt") return make({format_bytes}, mode);
-        if (n == "texput.tex") return make({source_parts.begin(), source_parts.end()}, mode);
-        if (n == "texput.dvi") return give(dvi, dvi_given, mode, &dvi_file);
-        if (n == "texput.log") return give(log, log_given, mode, &log_file);
+        if (colon != std::string::npos)
+            n.erase(0, colon + 1);
+        if (n == "style.fmt")
+            return make({format_bytes}, mode);
+        if (n == "texput.tex")
+            return make({source_parts.begin(), source_parts.end()}, mode);
+        if (n == "texput.dvi")
+            return give(dvi, dvi_given, mode, &dvi_file);
+        if (n == "texput.log")
+            return give(log, log_given, mode, &log_file);
         return nullptr;
     }
 
-    OutputLimit output_limit(const std::basic_ios<char>* stream) const override {
-        if (stream != nullptr && stream == dvi.get()) return {tex_dvi_limit, "DVI size"};
-        if (stream != nullptr && stream == log.get()) return {tex_log_limit, "log size"};
+    OutputLimit output_limit(const std::basic_ios<char>* stream) const override
+    {
+        if (stream != nullptr && stream == dvi.get())
+            return {tex_dvi_limit, "DVI size"};
+        if (stream != nullptr && stream == log.get())
+            return {tex_log_limit, "log size"};
         return {};
     }
 
-    void close(std::basic_ios<char>* stream) override {
+    void close(std::basic_ios<char>* stream) override
+    {
         for (auto it = others.begin(); it != others.end(); ++it)
             if (it->get() == stream) {
                 others.erase(it);
@@ -126,14 +146,16 @@ public:
     }
 
 private:
-    std::basic_ios<char>* make(std::vector<std::string_view> texts, int mode) {
+    std::basic_ios<char>* make(std::vector<std::string_view> texts, int mode)
+    {
         std::unique_ptr<std::iostream> s;
         if ((mode & texio_mode_write) == 0) {
             s = std::make_unique<TextsInStream>(std::move(texts));
         } else {
             // Writing over an input file goes into a scratch copy that nobody reads.
             std::string contents;
-            for (std::string_view t : texts) contents += t;
+            for (std::string_view t : texts)
+                contents += t;
             s = std::make_unique<std::stringstream>(
                 contents, std::ios_base::binary | std::ios_base::out |
                               ((mode & texio_mode_read) != 0 ? std::ios_base::in : std::ios_base::openmode()));
@@ -143,16 +165,19 @@ private:
         return result;
     }
 
-    static std::basic_ios<char>* give(std::unique_ptr<StringOutStream>& s, bool& given, int mode,
-                                      const TexFile* owner) {
-        if (!s || given || (mode & texio_mode_write) == 0) return nullptr;
-        if (texio_file_being_opened() != owner) return nullptr;
+    static std::basic_ios<char>* give(std::unique_ptr<StringOutStream>& s, bool& given, int mode, const TexFile* owner)
+    {
+        if (!s || given || (mode & texio_mode_write) == 0)
+            return nullptr;
+        if (texio_file_being_opened() != owner)
+            return nullptr;
         given = true;
         return s.get();
     }
 };
 
-MemoryFileSet& memory_set() {
+MemoryFileSet& memory_set()
+{
     static MemoryFileSet set;
     return set;
 }
@@ -160,41 +185,56 @@ MemoryFileSet& memory_set() {
 TexFileProvider* current_provider = nullptr;
 TexGetNextHook get_next_hook = &tex_get_next_hook_default;
 
-TexFileProvider& provider() {
+TexFileProvider& provider()
+{
     return current_provider != nullptr ? *current_provider : memory_set();
 }
 
-}  // namespace
+} // namespace
 
-void set_tex_file_provider(TexFileProvider* p) { current_provider = p; }
+void set_tex_file_provider(TexFileProvider* p)
+{
+    current_provider = p;
+}
 
-std::basic_ios<char>* open_tex_file(const char* name, int mode) {
+std::basic_ios<char>* open_tex_file(const char* name, int mode)
+{
     return provider().open(name, mode);
 }
 
-void close_tex_file(std::basic_ios<char>* stream) { provider().close(stream); }
+void close_tex_file(std::basic_ios<char>* stream)
+{
+    provider().close(stream);
+}
 
-TexFileProvider::OutputLimit tex_file_output_limit(const std::basic_ios<char>* stream) {
+TexFileProvider::OutputLimit tex_file_output_limit(const std::basic_ios<char>* stream)
+{
     return provider().output_limit(stream);
 }
 
 namespace {
 std::uint64_t format_generation = 0;
-}  // namespace
+} // namespace
 
-void tex_set_format_bytes(std::string bytes) {
+void tex_set_format_bytes(std::string bytes)
+{
     memory_set().format_bytes = std::move(bytes);
     ++format_generation;
 }
 
-std::uint64_t tex_format_generation() { return format_generation; }
-void tex_set_source_text(std::string text) {
+std::uint64_t tex_format_generation()
+{
+    return format_generation;
+}
+void tex_set_source_text(std::string text)
+{
     std::vector<std::string>& parts = memory_set().source_parts;
     parts.clear();
     parts.push_back(std::move(text));
 }
 
-void tex_set_source_text(std::string head, std::string body, std::string tail) {
+void tex_set_source_text(std::string head, std::string body, std::string tail)
+{
     std::vector<std::string>& parts = memory_set().source_parts;
     parts.clear();
     parts.push_back(std::move(head));
@@ -202,7 +242,8 @@ void tex_set_source_text(std::string head, std::string body, std::string tail) {
     parts.push_back(std::move(tail));
 }
 
-void tex_begin_run_streams() {
+void tex_begin_run_streams()
+{
     MemoryFileSet& set = memory_set();
     set.dvi = std::make_unique<StringOutStream>(static_cast<std::size_t>(tex_dvi_limit));
     set.log = std::make_unique<StringOutStream>(0);
@@ -210,29 +251,42 @@ void tex_begin_run_streams() {
     set.log_given = false;
 }
 
-std::string tex_take_dvi_bytes() {
+std::string tex_take_dvi_bytes()
+{
     MemoryFileSet& set = memory_set();
-    if (!set.dvi) return {};
+    if (!set.dvi)
+        return {};
     std::string bytes = std::move(set.dvi->bytes());
     set.dvi->bytes().clear();
     // A question's few kilobytes live on in a result as long as the test: they should not
     // hold the whole reservation. A large DVI goes as it is (its untouched tail costs no memory).
-    if (bytes.size() < 64 * 1024) bytes.shrink_to_fit();
+    if (bytes.size() < 64 * 1024)
+        bytes.shrink_to_fit();
     return bytes;
 }
 
-std::string tex_log_text() { return memory_set().log ? memory_set().log->bytes() : std::string(); }
+std::string tex_log_text()
+{
+    return memory_set().log ? memory_set().log->bytes() : std::string();
+}
 
-void tex_throw_exit(int code) { throw code; }
+void tex_throw_exit(int code)
+{
+    throw code;
+}
 
 void tex_start_hook(int, int) {}
 
 void tex_get_next_hook_default() {}
 
-void set_get_next_hook(TexGetNextHook hook) {
+void set_get_next_hook(TexGetNextHook hook)
+{
     get_next_hook = hook != nullptr ? hook : &tex_get_next_hook_default;
 }
 
-void call_get_next_hook() { get_next_hook(); }
+void call_get_next_hook()
+{
+    get_next_hook();
+}
 
-}  // namespace texwx
+} // namespace texwx

@@ -33,25 +33,25 @@ constexpr std::int64_t tex_log_limit = 4 << 20;
 constexpr std::int64_t tex_terminal_limit = 1 << 20;
 constexpr std::int64_t tex_dvi_limit = 4 << 20;
 
-void set_tex_file_provider(TexFileProvider* provider);  // null: the in-memory set
+void set_tex_file_provider(TexFileProvider* provider); // null: the in-memory set
 
 std::basic_ios<char>* open_tex_file(const char* name, int mode);
 TexFileProvider::OutputLimit tex_file_output_limit(const std::basic_ios<char>* stream);
 void close_tex_file(std::basic_ios<char>* stream);
 
 // The in-memory file set.
-void tex_set_format_bytes(std::string bytes);           // "style.fmt"
+void tex_set_format_bytes(std::string bytes); // "style.fmt"
 // Counts the calls of tex_set_format_bytes: a run under the same number reads the
 // same format bytes (0: none set yet).
 std::uint64_t tex_format_generation();
-void tex_set_source_text(std::string text);             // "texput.tex"
+void tex_set_source_text(std::string text); // "texput.tex"
 // "texput.tex" read as head, body and tail one after another, none of them copied.
 void tex_set_source_text(std::string head, std::string body, std::string tail);
-void tex_begin_run_streams();                            // fresh "texput.dvi" and "texput.log"
+void tex_begin_run_streams(); // fresh "texput.dvi" and "texput.log"
 // The run's DVI, moved out of its stream (a second call answers nothing).
 std::string tex_take_dvi_bytes();
 std::string tex_log_text();
-extern const char* const tex_terminal_line;             // the only line the terminal gives
+extern const char* const tex_terminal_line; // the only line the terminal gives
 
 // A fatal stop: throws the exit code as an int.
 [[noreturn]] void tex_throw_exit(int code);
@@ -64,4 +64,4 @@ void tex_get_next_hook_default();
 void set_get_next_hook(TexGetNextHook hook);
 void call_get_next_hook();
 
-}  // namespace texwx
+} // namespace texwx

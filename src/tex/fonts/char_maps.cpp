@@ -88,7 +88,7 @@ constexpr std::array<std::uint16_t, 256> make_arabic_table()
 
 constexpr std::array<std::uint16_t, 256> kArabicTable = make_arabic_table();
 
-}  // namespace
+} // namespace
 
 std::uint16_t arabic_to_unicode(std::uint8_t c)
 {

@@ -59,7 +59,7 @@ double cell_ascent(const gfx::FontFamily& family, int style, double size, double
     return platform::finite_or(ascent, 0);
 }
 
-}  // namespace
+} // namespace
 
 HostFontChoice choose_host_font(std::string_view name)
 {

@@ -16,8 +16,8 @@
 // Which host font stands for a TeX font name.
 struct HostFontChoice {
     std::string family;
-    bool from_private_collection = false;  // else the installed fonts
-    CharMap char_map = nullptr;            // none: codes pass unchanged
+    bool from_private_collection = false; // else the installed fonts
+    CharMap char_map = nullptr;           // none: codes pass unchanged
     bool right_to_left = false;
     int style = gfx::FontStyleRegular;
 };

@@ -29,23 +29,25 @@ constexpr long long max_format_bytes = 64LL * 1024 * 1024;
 bool error_stop = false;
 bool have_format = false;
 
-}  // namespace
+} // namespace
 
 // Six significant digits in fixed notation (TeX reads no exponents), without trailing
 // zeros; std::to_chars ignores the locale.
 std::string tex_hsize_line(double hsize_mm)
 {
-    if (!(hsize_mm > 0.00001) || !std::isfinite(hsize_mm)) return {};
+    if (!(hsize_mm > 0.00001) || !std::isfinite(hsize_mm))
+        return {};
     const int magnitude = static_cast<int>(std::floor(std::log10(hsize_mm)));
     const int decimals = std::max(0, 5 - magnitude);
     char digits[400];
-    const auto [end, ec] =
-        std::to_chars(digits, digits + sizeof digits, hsize_mm, std::chars_format::fixed, decimals);
-    if (ec != std::errc()) return {};
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, hsize_mm, std::chars_format::fixed, decimals);
+    if (ec != std::errc())
+        return {};
     std::string number(digits, end);
     if (number.find('.') != std::string::npos) {
         number.erase(number.find_last_not_of('0') + 1);
-        if (number.back() == '.') number.pop_back();
+        if (number.back() == '.')
+            number.pop_back();
     }
     return "\\hsize=" + number + "mm\n";
 }
@@ -57,12 +59,13 @@ constexpr const char* run_source_tail = "\n\\bye\n";
 std::string run_source_head(double hsize_mm, bool stop)
 {
     std::string head;
-    if (stop) head += error_stop_prefix;
+    if (stop)
+        head += error_stop_prefix;
     head += tex_hsize_line(hsize_mm);
     return head;
 }
 
-}  // namespace
+} // namespace
 
 std::string tex_run_source(const std::string& source, double hsize_mm, bool stop)
 {
@@ -82,7 +85,8 @@ std::string tex_ascii_source(const wxString& source)
 
 std::string tex_error_log(const std::string& log)
 {
-    if (log.size() <= tex_error_log_head + tex_error_log_tail) return log;
+    if (log.size() <= tex_error_log_head + tex_error_log_tail)
+        return log;
     const std::size_t left_out = log.size() - tex_error_log_head - tex_error_log_tail;
     std::string text = log.substr(0, tex_error_log_head);
     text += "\n[... " + std::to_string(left_out) + " bytes of the log left out ...]\n";
@@ -92,14 +96,14 @@ std::string tex_error_log(const std::string& log)
 
 int tex_engine_run()
 {
-    TerminalCapture capture;  // restores the file set and closes every file on the way out
+    TerminalCapture capture; // restores the file set and closes every file on the way out
     texio_clear_output_full();
     // The format of the file set is loaded once; later runs on it copy the loaded state.
     struct LoadedFormatKey {
         LoadedFormatKey() { tex_set_loaded_format_key(tex_format_generation()); }
         ~LoadedFormatKey() { tex_set_loaded_format_key(0); }
     } key;
-    ready_already = 0;        // every run starts from the initial state
+    ready_already = 0; // every run starts from the initial state
     int code = 0;
     try {
         code = tex_main_body();
@@ -108,12 +112,16 @@ int tex_engine_run()
     }
     // The main body returns normally also when it never got going (no format, a
     // format that failed its checks): that is not a successful run.
-    if (code == 0 && history == fatal_error_stop) code = tex_exit_not_started;
+    if (code == 0 && history == fatal_error_stop)
+        code = tex_exit_not_started;
     capture.finish();
     return code;
 }
 
-std::string tex_terminal_text() { return TerminalCapture::last_text(); }
+std::string tex_terminal_text()
+{
+    return TerminalCapture::last_text();
+}
 
 TexResult run_tex(std::string source, double hsize_mm)
 {
@@ -122,9 +130,11 @@ TexResult run_tex(std::string source, double hsize_mm)
     set_get_next_hook(&tex_token_budget_hook);
     const int code = tex_engine_run();
     std::string dvi = tex_take_dvi_bytes();
-    if (code == 0) return TexResult(std::move(dvi));
+    if (code == 0)
+        return TexResult(std::move(dvi));
     const std::string log = tex_log_text();
-    if (code == tex_exit_not_started) throw TexError(tex_error_log(tex_terminal_text()));
+    if (code == tex_exit_not_started)
+        throw TexError(tex_error_log(tex_terminal_text()));
     if (code == texio_exit_output_full) {
         const TexOutputFull full = texio_output_full();
         std::string text = tex_error_log(log.empty() ? tex_terminal_text() : log);
@@ -147,18 +157,23 @@ void load_format_bytes(std::string bytes)
     tex_set_format_bytes(std::move(bytes));
 }
 
-bool format_loaded() { return have_format; }
+bool format_loaded()
+{
+    return have_format;
+}
 
 void load_format(wxInputStream& stream)
 {
     std::string bytes;
     const wxFileOffset end = stream.SeekI(0, wxFromEnd);
     if (end != wxInvalidOffset && stream.SeekI(0, wxFromStart) == 0) {
-        if (end > max_format_bytes) throw TexException("The TeX format is too large");
+        if (end > max_format_bytes)
+            throw TexException("The TeX format is too large");
         bytes.resize(static_cast<std::size_t>(end));
         if (!bytes.empty()) {
             stream.Read(bytes.data(), bytes.size());
-            if (stream.LastRead() != bytes.size()) throw TexException("The TeX format cannot be read");
+            if (stream.LastRead() != bytes.size())
+                throw TexException("The TeX format cannot be read");
         }
     } else {
         // A stream that cannot seek: read it to its end.
@@ -166,7 +181,8 @@ void load_format(wxInputStream& stream)
         while (true) {
             stream.Read(buffer, sizeof buffer);
             const std::size_t n = stream.LastRead();
-            if (n == 0) break;
+            if (n == 0)
+                break;
             if (static_cast<long long>(bytes.size() + n) > max_format_bytes)
                 throw TexException("The TeX format is too large");
             bytes.append(buffer, n);
@@ -175,6 +191,9 @@ void load_format(wxInputStream& stream)
     load_format_bytes(std::move(bytes));
 }
 
-void set_error_stop_mode(bool on) { error_stop = on; }
+void set_error_stop_mode(bool on)
+{
+    error_stop = on;
+}
 
-}  // namespace texwx
+} // namespace texwx

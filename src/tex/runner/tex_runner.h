@@ -14,7 +14,7 @@ namespace texwx {
 
 // Exit codes of a run besides 0 (a run that reached its end) and the codes of a fatal
 // stop thrown by the engine (1).
-constexpr int tex_exit_not_started = 3;  // no format, or a format that did not load
+constexpr int tex_exit_not_started = 3; // no format, or a format that did not load
 
 // Typesets source at hsize_mm millimetres (0 or less keeps the format's own \hsize).
 // Throws TexError with the TeX log (or, when the run never started, the terminal
@@ -56,4 +56,4 @@ std::string tex_hsize_line(double hsize_mm);
 // source with every character above 127 as "_".
 std::string tex_ascii_source(const wxString& source);
 
-}  // namespace texwx
+} // namespace texwx

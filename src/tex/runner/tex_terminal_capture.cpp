@@ -26,26 +26,30 @@ auto through_file_set(TexFileProvider* p, F f)
     return f();
 }
 
-}  // namespace
+} // namespace
 
-TerminalCapture::TerminalCapture()
-    : terminal_(std::ios_base::in | std::ios_base::out | std::ios_base::binary)
+TerminalCapture::TerminalCapture() : terminal_(std::ios_base::in | std::ios_base::out | std::ios_base::binary)
 {
-    texio_close_all();  // nothing of an earlier run may linger
+    texio_close_all(); // nothing of an earlier run may linger
     set_tex_file_provider(this);
 }
 
-TerminalCapture::~TerminalCapture() { finish(); }
+TerminalCapture::~TerminalCapture()
+{
+    finish();
+}
 
 std::basic_ios<char>* TerminalCapture::open(const char* name, int mode)
 {
-    if (std::strcmp(name, "TTY:") == 0 && (mode & texio_mode_read) == 0) return &terminal_;
+    if (std::strcmp(name, "TTY:") == 0 && (mode & texio_mode_read) == 0)
+        return &terminal_;
     return through_file_set(this, [&] { return open_tex_file(name, mode); });
 }
 
 void TerminalCapture::close(std::basic_ios<char>* stream)
 {
-    if (stream == &terminal_) return;
+    if (stream == &terminal_)
+        return;
     through_file_set(this, [&] {
         close_tex_file(stream);
         return 0;
@@ -54,14 +58,16 @@ void TerminalCapture::close(std::basic_ios<char>* stream)
 
 TexFileProvider::OutputLimit TerminalCapture::output_limit(const std::basic_ios<char>* stream) const
 {
-    if (stream == &terminal_) return {tex_terminal_limit, "terminal size"};
+    if (stream == &terminal_)
+        return {tex_terminal_limit, "terminal size"};
     TexFileProvider* self = const_cast<TerminalCapture*>(this);
     return through_file_set(self, [&] { return tex_file_output_limit(stream); });
 }
 
 void TerminalCapture::finish()
 {
-    if (finished_) return;
+    if (finished_)
+        return;
     finished_ = true;
     try {
         texio_close_all();
@@ -71,6 +77,9 @@ void TerminalCapture::finish()
     kept_text() = terminal_.str();
 }
 
-const std::string& TerminalCapture::last_text() { return kept_text(); }
+const std::string& TerminalCapture::last_text()
+{
+    return kept_text();
+}
 
-}  // namespace texwx
+} // namespace texwx

@@ -33,4 +33,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace texwx
+} // namespace texwx

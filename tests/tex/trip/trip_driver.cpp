@@ -39,7 +39,8 @@ int main(int argc, char** argv)
         texio_close_all();
         set_tex_file_provider(&files);
         set_get_next_hook(nullptr);
-        if (ini) install_initex_hooks();
+        if (ini)
+            install_initex_hooks();
         ready_already = 0;
         try {
             tex_main_body();
@@ -47,12 +48,15 @@ int main(int argc, char** argv)
             exit_code = code;
         }
         // Closing a text file completes its last line, as the terminal did.
-        if (term_offset > 0) std::cout.put('\n');
+        if (term_offset > 0)
+            std::cout.put('\n');
         texio_close_all();
-        if (ini) remove_initex_hooks();
+        if (ini)
+            remove_initex_hooks();
         set_tex_file_provider(nullptr);
     }
     std::cout.flush();
-    if (exit_code != 0) std::cerr << "tex_trip_driver: the run stopped with exit code " << exit_code << "\n";
+    if (exit_code != 0)
+        std::cerr << "tex_trip_driver: the run stopped with exit code " << exit_code << "\n";
     return 0;
 }

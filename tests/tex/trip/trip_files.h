@@ -32,4 +32,4 @@ private:
     std::vector<std::unique_ptr<std::basic_ios<char>>> streams_;
 };
 
-}  // namespace texwx
+} // namespace texwx

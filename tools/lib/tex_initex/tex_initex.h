@@ -27,7 +27,10 @@ extern bool trie_taken[trie_size + 1];
 extern trie_pointer trie_min[256];
 extern trie_pointer trie_max;
 extern bool trie_not_ready;
-inline trie_pointer& trie_root() { return trie_l[0]; }
+inline trie_pointer& trie_root()
+{
+    return trie_l[0];
+}
 
 // Strings 0-255 (the printable forms of the character codes) and the fixed strings
 // of the engine, in their numbering. False when the pool is too small.
@@ -45,4 +48,4 @@ void init_prim();
 // Returns false when the strings do not fit.
 bool initex_start();
 
-}  // namespace texwx
+} // namespace texwx

@@ -19,4 +19,4 @@ trie_pointer trie_min[256];
 trie_pointer trie_max;
 bool trie_not_ready;
 
-}  // namespace texwx
+} // namespace texwx

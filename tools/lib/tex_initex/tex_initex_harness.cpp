@@ -5,28 +5,39 @@ namespace texwx {
 namespace {
 long hook_counter = 0;
 long hook_budget = 0;
-void counting_hook() {
+void counting_hook()
+{
     ++hook_counter;
-    if (hook_budget > 0 && hook_counter > hook_budget) tex_throw_exit(2);
+    if (hook_budget > 0 && hook_counter > hook_budget)
+        tex_throw_exit(2);
 }
 constexpr halfword end_test_chr = 1000;
-}  // namespace
+} // namespace
 
-long InitexHarness::hook_calls() { return hook_counter; }
-void InitexHarness::set_token_budget(long calls) { hook_budget = calls; }
+long InitexHarness::hook_calls()
+{
+    return hook_counter;
+}
+void InitexHarness::set_token_budget(long calls)
+{
+    hook_budget = calls;
+}
 
 InitexHarness::InitexHarness(std::string source, std::string terminal_line)
-    : terminal_line_(std::move(terminal_line) + "\n") {
+    : terminal_line_(std::move(terminal_line) + "\n")
+{
     files_["texput.tex"] = std::move(source);
     texio_close_all();
     set_tex_file_provider(this);
     hook_counter = 0;
     set_get_next_hook(&counting_hook);
 
-    if (!initex_start()) throw 1;
+    if (!initex_start())
+        throw 1;
     // The marker that ends expand_all: a relax with its own modifier.
     str_room(7);
-    for (const char* c = "endtest"; *c != 0; ++c) append_char(static_cast<unsigned char>(*c));
+    for (const char* c = "endtest"; *c != 0; ++c)
+        append_char(static_cast<unsigned char>(*c));
     no_new_control_sequence = false;
     primitive(make_string(), relax, end_test_chr);
     no_new_control_sequence = true;
@@ -62,7 +73,8 @@ InitexHarness::InitexHarness(std::string source, std::string terminal_line)
     max_buf_stack = 0;
     param_ptr = 0;
     max_param_stack = 0;
-    for (integer k = 0; k <= buf_size; ++k) buffer[k] = 0;
+    for (integer k = 0; k <= buf_size; ++k)
+        buffer[k] = 0;
     scanner_status = normal;
     warning_index = null;
     first = 1;
@@ -73,7 +85,8 @@ InitexHarness::InitexHarness(std::string source, std::string terminal_line)
     name() = 0;
     force_eof = false;
     align_state = 1000000;
-    if (!init_terminal()) throw 1;
+    if (!init_terminal())
+        throw 1;
     limit() = last;
     first = last + 1;
     if (end_line_char_inactive())
@@ -86,17 +99,20 @@ InitexHarness::InitexHarness(std::string source, std::string terminal_line)
     history = spotless;
 }
 
-InitexHarness::~InitexHarness() {
+InitexHarness::~InitexHarness()
+{
     texio_close_all();
     set_tex_file_provider(nullptr);
     set_get_next_hook(nullptr);
 }
 
-void InitexHarness::add_file(const std::string& name, std::string contents) {
+void InitexHarness::add_file(const std::string& name, std::string contents)
+{
     files_[name] = std::move(contents);
 }
 
-std::string InitexHarness::take_current_string() {
+std::string InitexHarness::take_current_string()
+{
     std::string text;
     for (pool_pointer k = str_start[str_ptr]; k < pool_ptr; ++k)
         text.push_back(static_cast<char>(str_pool[k]));
@@ -104,11 +120,13 @@ std::string InitexHarness::take_current_string() {
     return text;
 }
 
-std::string InitexHarness::expand_all() {
+std::string InitexHarness::expand_all()
+{
     std::string result;
     while (true) {
         get_x_token();
-        if (cur_cmd == relax && cur_chr == end_test_chr) break;
+        if (cur_cmd == relax && cur_chr == end_test_chr)
+            break;
         if (cur_cmd == def) {
             bool global = odd(cur_chr);
             bool xpand = cur_chr >= 2;
@@ -130,24 +148,31 @@ std::string InitexHarness::expand_all() {
     return result;
 }
 
-std::basic_ios<char>* InitexHarness::open(const char* name, int mode) {
+std::basic_ios<char>* InitexHarness::open(const char* name, int mode)
+{
     std::string n(name);
-    if ((mode & texio_mode_read) != 0) read_opens_.push_back(n);
+    if ((mode & texio_mode_read) != 0)
+        read_opens_.push_back(n);
     if (n == "TTY:") {
-        if ((mode & texio_mode_write) != 0) return &terminal_;
+        if ((mode & texio_mode_write) != 0)
+            return &terminal_;
         streams_.push_back(std::make_unique<std::stringstream>(terminal_line_));
         return streams_.back().get();
     }
     std::string::size_type colon = n.rfind(':');
-    if (colon != std::string::npos) n.erase(0, colon + 1);
-    if (n == "texput.log" && (mode & texio_mode_write) != 0) return &log_;
+    if (colon != std::string::npos)
+        n.erase(0, colon + 1);
+    if (n == "texput.log" && (mode & texio_mode_write) != 0)
+        return &log_;
     auto it = files_.find(n);
-    if (it == files_.end() || (mode & texio_mode_read) == 0) return nullptr;
+    if (it == files_.end() || (mode & texio_mode_read) == 0)
+        return nullptr;
     streams_.push_back(std::make_unique<std::stringstream>(it->second));
     return streams_.back().get();
 }
 
-void InitexHarness::close(std::basic_ios<char>* stream) {
+void InitexHarness::close(std::basic_ios<char>* stream)
+{
     for (auto it = streams_.begin(); it != streams_.end(); ++it)
         if (it->get() == stream) {
             streams_.erase(it);
@@ -155,4 +180,4 @@ void InitexHarness::close(std::basic_ios<char>* stream) {
         }
 }
 
-}  // namespace texwx
+} // namespace texwx

@@ -17,8 +17,7 @@ namespace texwx {
 class InitexHarness final : public TexFileProvider {
 public:
     // source: the contents of "texput.tex"; terminal_line: the first line of input.
-    explicit InitexHarness(std::string source,
-                           std::string terminal_line = "\\input texput\\endtest");
+    explicit InitexHarness(std::string source, std::string terminal_line = "\\input texput\\endtest");
     ~InitexHarness() override;
     InitexHarness(const InitexHarness&) = delete;
     InitexHarness& operator=(const InitexHarness&) = delete;
@@ -42,7 +41,8 @@ public:
     static void set_token_budget(long calls);
 
     // Everything printed while fn runs with the selector set to new_string.
-    template <class F> static std::string printed(F fn);
+    template <class F>
+    static std::string printed(F fn);
     static std::string take_current_string();
 
     std::basic_ios<char>* open(const char* name, int mode) override;
@@ -57,7 +57,9 @@ private:
     std::vector<std::string> read_opens_;
 };
 
-template <class F> std::string InitexHarness::printed(F fn) {
+template <class F>
+std::string InitexHarness::printed(F fn)
+{
     integer old = selector;
     selector = new_string;
     fn();
@@ -65,4 +67,4 @@ template <class F> std::string InitexHarness::printed(F fn) {
     return take_current_string();
 }
 
-}  // namespace texwx
+} // namespace texwx

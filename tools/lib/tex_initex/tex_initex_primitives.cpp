@@ -5,7 +5,8 @@
 
 namespace texwx {
 
-void primitive(str_number s, quarterword c, halfword o) {
+void primitive(str_number s, quarterword c, halfword o)
+{
     pool_pointer k;
     small_number j;
     small_number l;
@@ -18,7 +19,8 @@ void primitive(str_number s, quarterword c, halfword o) {
         {
             const integer for_end = l - 1;
             j = 0;
-            if (j <= for_end) do
+            if (j <= for_end)
+                do
                     buffer[j] = so(str_pool[k + j]);
                 while (j++ < for_end);
         }
@@ -31,7 +33,8 @@ void primitive(str_number s, quarterword c, halfword o) {
     equiv(cur_val) = o;
 }
 
-void init_prim() {
+void init_prim()
+{
     no_new_control_sequence = false;
     primitive(S("lineskip"), assign_glue, glue_base + line_skip_code);
     primitive(S("baselineskip"), assign_glue, glue_base + baseline_skip_code);
@@ -384,4 +387,4 @@ void init_prim() {
     no_new_control_sequence = true;
 }
 
-}  // namespace texwx
+} // namespace texwx

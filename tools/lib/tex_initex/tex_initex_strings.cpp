@@ -4,15 +4,17 @@
 namespace texwx {
 
 namespace {
-void app_lc_hex(integer l) {
+void app_lc_hex(integer l)
+{
     if (l < 10)
         append_char(l + '0');
     else
         append_char(l - 10 + 'a');
 }
-}  // namespace
+} // namespace
 
-bool get_strings_started() {
+bool get_strings_started()
+{
     integer k;
     pool_ptr = 0;
     str_ptr = 0;
@@ -36,19 +38,23 @@ bool get_strings_started() {
     for (k = 0; k < tex_pool_count; incr(k)) {
         const char* text = tex_pool_strings[k];
         integer length = 0;
-        while (text[length] != 0) ++length;
+        while (text[length] != 0)
+            ++length;
         if (pool_ptr + length + string_vacancies > pool_size || str_ptr + 1 >= max_strings)
             return false;
-        for (integer j = 0; j < length; ++j) append_char(static_cast<unsigned char>(text[j]));
+        for (integer j = 0; j < length; ++j)
+            append_char(static_cast<unsigned char>(text[j]));
         make_string();
     }
     return true;
 }
 
-bool initex_start() {
+bool initex_start()
+{
     initialize();
     initex_tables();
-    if (!get_strings_started()) return false;
+    if (!get_strings_started())
+        return false;
     init_prim();
     init_str_ptr = str_ptr;
     init_pool_ptr = pool_ptr;
@@ -56,4 +62,4 @@ bool initex_start() {
     return true;
 }
 
-}  // namespace texwx
+} // namespace texwx

@@ -5,10 +5,12 @@
 
 namespace texwx {
 
-void initex_tables() {
+void initex_tables()
+{
     integer k;
 
-    for (k = mem_bot + 1; k <= lo_mem_stat_max; incr(k)) mem[k].int_ = 0;
+    for (k = mem_bot + 1; k <= lo_mem_stat_max; incr(k))
+        mem[k].int_ = 0;
     k = mem_bot;
     while (k <= lo_mem_stat_max) {
         glue_ref_count(k) = null + 1;
@@ -34,7 +36,8 @@ void initex_tables() {
     lo_mem_max = rover + 1000;
     link(lo_mem_max) = null;
     info(lo_mem_max) = null;
-    for (k = hi_mem_stat_min; k <= mem_top; incr(k)) mem[k] = mem[lo_mem_max];
+    for (k = hi_mem_stat_min; k <= mem_top; incr(k))
+        mem[k] = mem[lo_mem_max];
     info(omit_template) = end_template_token;
     link(end_span) = max_quarterword + 1;
     info(end_span) = null;
@@ -59,7 +62,8 @@ void initex_tables() {
     equiv(glue_base) = zero_glue;
     eq_level(glue_base) = level_one;
     eq_type(glue_base) = glue_ref;
-    for (k = glue_base + 1; k <= local_base - 1; incr(k)) eqtb[k] = eqtb[glue_base];
+    for (k = glue_base + 1; k <= local_base - 1; incr(k))
+        eqtb[k] = eqtb[glue_base];
     glue_ref_count(zero_glue) = glue_ref_count(zero_glue) + local_base - glue_base;
     par_shape_ptr() = null;
     eq_type(par_shape_loc) = shape_ref;
@@ -69,15 +73,18 @@ void initex_tables() {
     box(0) = null;
     eq_type(box_base) = box_ref;
     eq_level(box_base) = level_one;
-    for (k = box_base + 1; k <= box_base + 255; incr(k)) eqtb[k] = eqtb[box_base];
+    for (k = box_base + 1; k <= box_base + 255; incr(k))
+        eqtb[k] = eqtb[box_base];
     cur_font() = null_font;
     eq_type(cur_font_loc) = data;
     eq_level(cur_font_loc) = level_one;
-    for (k = math_font_base; k <= math_font_base + 47; incr(k)) eqtb[k] = eqtb[cur_font_loc];
+    for (k = math_font_base; k <= math_font_base + 47; incr(k))
+        eqtb[k] = eqtb[cur_font_loc];
     equiv(cat_code_base) = 0;
     eq_type(cat_code_base) = data;
     eq_level(cat_code_base) = level_one;
-    for (k = cat_code_base + 1; k <= int_base - 1; incr(k)) eqtb[k] = eqtb[cat_code_base];
+    for (k = cat_code_base + 1; k <= int_base - 1; incr(k))
+        eqtb[k] = eqtb[cat_code_base];
     for (k = 0; k <= 255; incr(k)) {
         cat_code(k) = other_char;
         math_code(k) = hi(k);
@@ -89,7 +96,8 @@ void initex_tables() {
     cat_code('%') = comment;
     cat_code(invalid_code) = invalid_char;
     cat_code(null_code) = ignore;
-    for (k = '0'; k <= '9'; incr(k)) math_code(k) = hi(k + var_code);
+    for (k = '0'; k <= '9'; incr(k))
+        math_code(k) = hi(k + var_code);
     for (k = 'A'; k <= 'Z'; incr(k)) {
         cat_code(k) = letter;
         cat_code(k + 'a' - 'A') = letter;
@@ -101,16 +109,19 @@ void initex_tables() {
         uc_code(k + 'a' - 'A') = k;
         sf_code(k) = 999;
     }
-    for (k = int_base; k <= del_code_base - 1; incr(k)) eqtb[k].int_ = 0;
+    for (k = int_base; k <= del_code_base - 1; incr(k))
+        eqtb[k].int_ = 0;
     mag() = 1000;
     tolerance() = 10000;
     hang_after() = 1;
     max_dead_cycles() = 25;
     escape_char() = '\\';
     end_line_char() = carriage_return;
-    for (k = 0; k <= 255; incr(k)) del_code(k) = -1;
+    for (k = 0; k <= 255; incr(k))
+        del_code(k) = -1;
     del_code('.') = 0;
-    for (k = dimen_base; k <= eqtb_size; incr(k)) eqtb[k].int_ = 0;
+    for (k = dimen_base; k <= eqtb_size; incr(k))
+        eqtb[k].int_ = 0;
     hash_used = frozen_control_sequence;
     cs_count = 0;
     eq_type(frozen_dont_expand) = dont_expand;
@@ -139,9 +150,12 @@ void initex_tables() {
     font_glue[null_font] = null;
     font_params[null_font] = 7;
     param_base[null_font] = -1;
-    for (k = 0; k <= 6; incr(k)) font_info[k].int_ = 0;
-    for (k = -trie_op_size; k <= trie_op_size; incr(k)) trie_op_hash[k] = 0;
-    for (k = 0; k <= 255; incr(k)) trie_used[k] = min_quarterword;
+    for (k = 0; k <= 6; incr(k))
+        font_info[k].int_ = 0;
+    for (k = -trie_op_size; k <= trie_op_size; incr(k))
+        trie_op_hash[k] = 0;
+    for (k = 0; k <= 255; incr(k))
+        trie_used[k] = min_quarterword;
     trie_op_ptr = 0;
     trie_not_ready = true;
     trie_root() = 0;
@@ -155,4 +169,4 @@ void initex_tables() {
     equiv(end_write) = null;
 }
 
-}  // namespace texwx
+} // namespace texwx

@@ -12,11 +12,10 @@ bool ends_with(const std::string& s, const std::string& tail)
 {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
-}  // namespace
+} // namespace
 
 TexDiskFiles::TexDiskFiles(std::vector<std::filesystem::path> search_path, std::string terminal_line,
-                           std::filesystem::path format_out, std::filesystem::path log_out,
-                           std::ostream& terminal)
+                           std::filesystem::path format_out, std::filesystem::path log_out, std::ostream& terminal)
     : search_path_(std::move(search_path)),
       terminal_line_(std::move(terminal_line) + "\n"),
       format_out_(std::move(format_out)),
@@ -35,7 +34,8 @@ std::filesystem::path TexDiskFiles::find(const std::string& name) const
     for (const auto& dir : search_path_) {
         std::filesystem::path candidate = dir / name;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        if (std::filesystem::is_regular_file(candidate, ec))
+            return candidate;
     }
     return {};
 }
@@ -45,13 +45,15 @@ std::basic_ios<char>* TexDiskFiles::open(const char* raw_name, int mode)
     std::string name(raw_name);
     const bool writing = (mode & texio_mode_write) != 0;
     if (name == "TTY:") {
-        if (writing) return &terminal_;
+        if (writing)
+            return &terminal_;
         streams_.push_back(std::make_unique<std::istringstream>(terminal_line_));
         return streams_.back().get();
     }
     // The area (up to the last colon) only says what kind of file it is.
     std::string::size_type colon = name.rfind(':');
-    if (colon != std::string::npos) name.erase(0, colon + 1);
+    if (colon != std::string::npos)
+        name.erase(0, colon + 1);
     if (writing) {
         std::filesystem::path target;
         if (ends_with(name, ".fmt"))
@@ -61,14 +63,17 @@ std::basic_ios<char>* TexDiskFiles::open(const char* raw_name, int mode)
         else
             return nullptr;
         auto out = std::make_unique<std::ofstream>(target, std::ios::binary | std::ios::trunc);
-        if (!*out) return nullptr;
+        if (!*out)
+            return nullptr;
         streams_.push_back(std::move(out));
         return streams_.back().get();
     }
     std::filesystem::path found = find(name);
-    if (found.empty()) return nullptr;
+    if (found.empty())
+        return nullptr;
     auto in = std::make_unique<std::ifstream>(found, std::ios::binary);
-    if (!*in) return nullptr;
+    if (!*in)
+        return nullptr;
     streams_.push_back(std::move(in));
     return streams_.back().get();
 }
@@ -77,11 +82,13 @@ void TexDiskFiles::close(std::basic_ios<char>* stream)
 {
     for (auto it = streams_.begin(); it != streams_.end(); ++it)
         if (it->get() == stream) {
-            if (auto* out = dynamic_cast<std::ofstream*>(stream)) out->flush();
+            if (auto* out = dynamic_cast<std::ofstream*>(stream))
+                out->flush();
             streams_.erase(it);
             return;
         }
-    if (stream == &terminal_) terminal_.flush();
+    if (stream == &terminal_)
+        terminal_.flush();
 }
 
-}  // namespace texwx
+} // namespace texwx

@@ -17,8 +17,7 @@ namespace texwx {
 class TexDiskFiles final : public TexFileProvider {
 public:
     TexDiskFiles(std::vector<std::filesystem::path> search_path, std::string terminal_line,
-                 std::filesystem::path format_out, std::filesystem::path log_out,
-                 std::ostream& terminal);
+                 std::filesystem::path format_out, std::filesystem::path log_out, std::ostream& terminal);
     ~TexDiskFiles() override;
     TexDiskFiles(const TexDiskFiles&) = delete;
     TexDiskFiles& operator=(const TexDiskFiles&) = delete;
@@ -38,4 +37,4 @@ private:
     std::vector<std::unique_ptr<std::basic_ios<char>>> streams_;
 };
 
-}  // namespace texwx
+} // namespace texwx

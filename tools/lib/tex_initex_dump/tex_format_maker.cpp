@@ -8,8 +8,7 @@
 
 namespace texwx {
 
-FormatMakerResult make_format(const std::filesystem::path& driver,
-                              std::vector<std::filesystem::path> search_path,
+FormatMakerResult make_format(const std::filesystem::path& driver, std::vector<std::filesystem::path> search_path,
                               const std::filesystem::path& format_out, std::ostream& terminal)
 {
     FormatMakerResult result;
@@ -54,4 +53,4 @@ FormatMakerResult make_format(const std::filesystem::path& driver,
     return result;
 }
 
-}  // namespace texwx
+} // namespace texwx

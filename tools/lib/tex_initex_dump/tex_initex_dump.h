@@ -25,4 +25,4 @@ void store_fmt_file();
 void install_initex_hooks();
 void remove_initex_hooks();
 
-}  // namespace texwx
+} // namespace texwx

@@ -6,8 +6,11 @@
 namespace texwx {
 
 namespace {
-inline trie_pointer& trie_ref(trie_pointer p) { return trie_hash[p]; }
-}  // namespace
+inline trie_pointer& trie_ref(trie_pointer p)
+{
+    return trie_hash[p];
+}
+} // namespace
 
 quarterword new_trie_op(small_number d, small_number n, quarterword v)
 {
@@ -16,8 +19,9 @@ quarterword new_trie_op(small_number d, small_number n, quarterword v)
     integer u;
     while (true) {
         l = trie_op_hash[h];
-        if (l == 0) {  // empty position found for a new op
-            if (trie_op_ptr == trie_op_size) overflow(S("pattern memory ops"), trie_op_size);
+        if (l == 0) { // empty position found for a new op
+            if (trie_op_ptr == trie_op_size)
+                overflow(S("pattern memory ops"), trie_op_size);
             u = trie_used[cur_lang];
             if (u == max_quarterword)
                 overflow(S("pattern memory ops per language"), max_quarterword - min_quarterword);
@@ -51,8 +55,7 @@ trie_pointer trie_node(trie_pointer p)
             trie_hash[h] = p;
             return p;
         }
-        if (trie_c[q] == trie_c[p] && trie_o[q] == trie_o[p] && trie_l[q] == trie_l[p] &&
-            trie_r[q] == trie_r[p])
+        if (trie_c[q] == trie_c[p] && trie_o[q] == trie_o[p] && trie_l[q] == trie_l[p] && trie_r[q] == trie_r[p])
             return q;
         if (h > 0)
             decr(h);
@@ -63,7 +66,8 @@ trie_pointer trie_node(trie_pointer p)
 
 trie_pointer compress_trie(trie_pointer p)
 {
-    if (p == 0) return 0;
+    if (p == 0)
+        return 0;
     trie_l[p] = compress_trie(trie_l[p]);
     trie_r[p] = compress_trie(trie_r[p]);
     return trie_node(p);
@@ -76,12 +80,13 @@ void first_fit(trie_pointer p)
     trie_pointer l, r;
     integer ll;
     c = so(trie_c[p]);
-    z = trie_min[c];  // get the first conceivably good hole
+    z = trie_min[c]; // get the first conceivably good hole
     while (true) {
         h = z - c;
         // Ensure that trie_max >= h + 256.
         if (trie_max < h + 256) {
-            if (trie_size <= h + 256) overflow(S("pattern memory"), trie_size);
+            if (trie_size <= h + 256)
+                overflow(S("pattern memory"), trie_size);
             do {
                 incr(trie_max);
                 trie_taken[trie_max] = false;
@@ -89,16 +94,18 @@ void first_fit(trie_pointer p)
                 trie_back(trie_max) = trie_max - 1;
             } while (trie_max != h + 256);
         }
-        if (trie_taken[h]) goto not_found;
+        if (trie_taken[h])
+            goto not_found;
         // If all characters of the family fit relative to h, found.
         q = trie_r[p];
         while (q > 0) {
-            if (trie_link(h + so(trie_c[q])) == 0) goto not_found;
+            if (trie_link(h + so(trie_c[q])) == 0)
+                goto not_found;
             q = trie_r[q];
         }
         goto found;
     not_found:
-        z = trie_link(z);  // move to the next hole
+        z = trie_link(z); // move to the next hole
     }
 found:
     // Pack the family into trie relative to h.
@@ -150,7 +157,8 @@ void trie_fix(trie_pointer p)
         trie_link(z + c) = trie_ref(q);
         trie_char(z + c) = qi(c);
         trie_op(z + c) = trie_o[p];
-        if (q > 0) trie_fix(q);
+        if (q > 0)
+            trie_fix(q);
         p = trie_r[p];
     } while (p != 0);
 }
@@ -165,7 +173,7 @@ void new_patterns()
     integer c;
     if (trie_not_ready) {
         set_cur_lang();
-        scan_left_brace();  // a left brace must follow \patterns
+        scan_left_brace(); // a left brace must follow \patterns
         // Enter all of the patterns into a linked trie, until a right brace.
         k = 0;
         hyf[0] = 0;
@@ -178,7 +186,7 @@ void new_patterns()
                 // Append a new letter or a hyphen level.
                 if (digit_sensed || cur_chr < '0' || cur_chr > '9') {
                     if (cur_chr == '.')
-                        cur_chr = 0;  // edge-of-word delimiter
+                        cur_chr = 0; // edge-of-word delimiter
                     else {
                         cur_chr = lc_code(cur_chr);
                         if (cur_chr == 0) {
@@ -202,14 +210,15 @@ void new_patterns()
             case right_brace:
                 if (k > 0) {
                     // Insert a new pattern into the linked trie: first its op code.
-                    if (hc[1] == 0) hyf[0] = 0;
-                    if (hc[k] == 0) hyf[k] = 0;
+                    if (hc[1] == 0)
+                        hyf[0] = 0;
+                    if (hc[k] == 0)
+                        hyf[k] = 0;
                     l = k;
                     v = min_quarterword;
                     while (true) {
                         if (hyf[l] != 0)
-                            v = new_trie_op(static_cast<small_number>(k - l),
-                                            static_cast<small_number>(hyf[l]), v);
+                            v = new_trie_op(static_cast<small_number>(k - l), static_cast<small_number>(hyf[l]), v);
                         if (l > 0)
                             decr(l);
                         else
@@ -229,7 +238,8 @@ void new_patterns()
                         }
                         if (p == 0 || c < so(trie_c[p])) {
                             // Insert a new trie node between q and p.
-                            if (trie_ptr == trie_size) overflow(S("pattern memory"), trie_size);
+                            if (trie_ptr == trie_size)
+                                overflow(S("pattern memory"), trie_size);
                             incr(trie_ptr);
                             trie_r[trie_ptr] = p;
                             p = trie_ptr;
@@ -241,7 +251,7 @@ void new_patterns()
                             trie_c[p] = si(c);
                             trie_o[p] = min_quarterword;
                         }
-                        q = p;  // now node q represents p_1...p_{l-1}
+                        q = p; // now node q represents p_1...p_{l-1}
                     }
                     if (trie_o[q] != min_quarterword) {
                         print_err(S("Duplicate pattern"));
@@ -250,7 +260,8 @@ void new_patterns()
                     }
                     trie_o[q] = v;
                 }
-                if (cur_cmd == right_brace) return;
+                if (cur_cmd == right_brace)
+                    return;
                 k = 0;
                 hyf[0] = 0;
                 digit_sensed = false;
@@ -281,8 +292,10 @@ void init_trie()
     two_halves h;
     // Get ready to compress the trie: sort the hyphenation op tables into order.
     op_start[0] = -min_quarterword;
-    for (j = 1; j <= 255; ++j) op_start[j] = op_start[j - 1] + qo(trie_used[j - 1]);
-    for (j = 1; j <= trie_op_ptr; ++j) trie_op_hash[j] = op_start[trie_op_lang[j]] + trie_op_val[j];
+    for (j = 1; j <= 255; ++j)
+        op_start[j] = op_start[j - 1] + qo(trie_used[j - 1]);
+    for (j = 1; j <= trie_op_ptr; ++j)
+        trie_op_hash[j] = op_start[trie_op_lang[j]] + trie_op_val[j];
     for (j = 1; j <= trie_op_ptr; ++j)
         while (trie_op_hash[j] > j) {
             k = trie_op_hash[j];
@@ -298,10 +311,13 @@ void init_trie()
             trie_op_hash[j] = trie_op_hash[k];
             trie_op_hash[k] = k;
         }
-    for (p = 0; p <= trie_size; ++p) trie_hash[p] = 0;
-    trie_root() = compress_trie(trie_root());  // identify equivalent subtries
-    for (p = 0; p <= trie_ptr; ++p) trie_ref(p) = 0;
-    for (p = 0; p <= 255; ++p) trie_min[p] = p + 1;
+    for (p = 0; p <= trie_size; ++p)
+        trie_hash[p] = 0;
+    trie_root() = compress_trie(trie_root()); // identify equivalent subtries
+    for (p = 0; p <= trie_ptr; ++p)
+        trie_ref(p) = 0;
+    for (p = 0; p <= 255; ++p)
+        trie_min[p] = p + 1;
     trie_link(0) = 1;
     trie_max = 0;
     if (trie_root() != 0) {
@@ -312,20 +328,21 @@ void init_trie()
     h.rh = 0;
     h.b0 = min_quarterword;
     h.b1 = min_quarterword;
-    if (trie_root() == 0) {  // no patterns were given
-        for (r = 0; r <= 256; ++r) trie[r] = h;
+    if (trie_root() == 0) { // no patterns were given
+        for (r = 0; r <= 256; ++r)
+            trie[r] = h;
         trie_max = 256;
     } else {
-        trie_fix(trie_root());  // this fixes the non-holes in trie
-        r = 0;                  // now zero out all the holes
+        trie_fix(trie_root()); // this fixes the non-holes in trie
+        r = 0;                 // now zero out all the holes
         do {
             s = trie_link(r);
             trie[r] = h;
             r = s;
         } while (r <= trie_max);
     }
-    trie_char(0) = qi('?');  // make trie_char(c) != c for all c
+    trie_char(0) = qi('?'); // make trie_char(c) != c for all c
     trie_not_ready = false;
 }
 
-}  // namespace texwx
+} // namespace texwx

@@ -8,7 +8,10 @@ namespace texwx {
 
 namespace {
 
-void dump_wd(memory_word w) { texio_write_block(fmt_file, fmt_file.window, 4, &w); }
+void dump_wd(memory_word w)
+{
+    texio_write_block(fmt_file, fmt_file.window, 4, &w);
+}
 void dump_int(integer x)
 {
     memory_word w;
@@ -37,13 +40,13 @@ void dump_four_ASCII(integer k)
     dump_qqqq(w);
 }
 
-}  // namespace
+} // namespace
 
 void sort_avail()
 {
     pointer p, q, r;
     pointer old_rover;
-    p = get_node(010000000000);  // merge adjacent free areas
+    p = get_node(010000000000); // merge adjacent free areas
     p = rlink(rover);
     rlink(rover) = max_halfword;
     old_rover = rover;
@@ -56,7 +59,8 @@ void sort_avail()
             rover = q;
         } else {
             q = rover;
-            while (rlink(q) < p) q = rlink(q);
+            while (rlink(q) < p)
+                q = rlink(q);
             r = rlink(p);
             rlink(p) = rlink(q);
             rlink(q) = p;
@@ -101,7 +105,8 @@ void store_fmt_file()
     str_room(1);
     format_ident = make_string();
     pack_job_name(format_extension);
-    while (!w_open_out(fmt_file)) prompt_file_name(S("format file name"), format_extension);
+    while (!w_open_out(fmt_file))
+        prompt_file_name(S("format file name"), format_extension);
     print_nl(S("Beginning to dump on file "));
     slow_print(w_make_name_string(fmt_file));
     flush_string();
@@ -119,7 +124,8 @@ void store_fmt_file()
     // The string pool.
     dump_int(pool_ptr);
     dump_int(str_ptr);
-    for (k = 0; k <= str_ptr; ++k) dump_int(str_start[k]);
+    for (k = 0; k <= str_ptr; ++k)
+        dump_int(str_start[k]);
     k = 0;
     while (k + 4 < pool_ptr) {
         dump_four_ASCII(k);
@@ -141,7 +147,8 @@ void store_fmt_file()
     q = rover;
     x = 0;
     do {
-        for (k = p; k <= q + 1; ++k) dump_wd(mem[k]);
+        for (k = p; k <= q + 1; ++k)
+            dump_wd(mem[k]);
         x = x + q + 2 - p;
         var_used = var_used + q - p;
         p = q + node_size(q);
@@ -149,11 +156,13 @@ void store_fmt_file()
     } while (q != rover);
     var_used = var_used + lo_mem_max - p;
     dyn_used = mem_end + 1 - hi_mem_min;
-    for (k = p; k <= lo_mem_max; ++k) dump_wd(mem[k]);
+    for (k = p; k <= lo_mem_max; ++k)
+        dump_wd(mem[k]);
     x = x + lo_mem_max + 1 - p;
     dump_int(hi_mem_min);
     dump_int(avail);
-    for (k = hi_mem_min; k <= mem_end; ++k) dump_wd(mem[k]);
+    for (k = hi_mem_min; k <= mem_end; ++k)
+        dump_wd(mem[k]);
     x = x + mem_end + 1 - hi_mem_min;
     p = avail;
     while (p != null) {
@@ -179,7 +188,7 @@ void store_fmt_file()
             incr(j);
         }
         l = int_base;
-        goto done1;  // j = int_base - 1
+        goto done1; // j = int_base - 1
     found1:
         incr(j);
         l = j;
@@ -201,16 +210,18 @@ void store_fmt_file()
     do {
         j = k;
         while (j < eqtb_size) {
-            if (eqtb[j].int_ == eqtb[j + 1].int_) goto found2;
+            if (eqtb[j].int_ == eqtb[j + 1].int_)
+                goto found2;
             incr(j);
         }
         l = eqtb_size + 1;
-        goto done2;  // j = eqtb_size
+        goto done2; // j = eqtb_size
     found2:
         incr(j);
         l = j;
         while (j < eqtb_size) {
-            if (eqtb[j].int_ != eqtb[j + 1].int_) goto done2;
+            if (eqtb[j].int_ != eqtb[j + 1].int_)
+                goto done2;
             incr(j);
         }
     done2:
@@ -233,7 +244,8 @@ void store_fmt_file()
             dump_hh(hash[p]);
             incr(cs_count);
         }
-    for (p = hash_used + 1; p <= undefined_control_sequence - 1; ++p) dump_hh(hash[p]);
+    for (p = hash_used + 1; p <= undefined_control_sequence - 1; ++p)
+        dump_hh(hash[p]);
     dump_int(cs_count);
     print_ln();
     print_int(cs_count);
@@ -241,7 +253,8 @@ void store_fmt_file()
 
     // The font information.
     dump_int(fmem_ptr);
-    for (k = 0; k <= fmem_ptr - 1; ++k) dump_wd(font_info[k]);
+    for (k = 0; k <= fmem_ptr - 1; ++k)
+        dump_wd(font_info[k]);
     dump_int(font_ptr);
     for (k = null_font; k <= font_ptr; ++k) {
         dump_qqqq(font_check[k]);
@@ -282,7 +295,8 @@ void store_fmt_file()
     print(S(" words of font info for "));
     print_int(font_ptr - font_base);
     print(S(" preloaded font"));
-    if (font_ptr != font_base + 1) print_char('s');
+    if (font_ptr != font_base + 1)
+        print_char('s');
 
     // The hyphenation tables.
     dump_int(hyph_count);
@@ -295,10 +309,13 @@ void store_fmt_file()
     print_ln();
     print_int(hyph_count);
     print(S(" hyphenation exception"));
-    if (hyph_count != 1) print_char('s');
-    if (trie_not_ready) init_trie();
+    if (hyph_count != 1)
+        print_char('s');
+    if (trie_not_ready)
+        init_trie();
     dump_int(trie_max);
-    for (k = 0; k <= trie_max; ++k) dump_hh(trie[k]);
+    for (k = 0; k <= trie_max; ++k)
+        dump_hh(trie[k]);
     dump_int(trie_op_ptr);
     for (k = 1; k <= trie_op_ptr; ++k) {
         dump_int(hyf_distance[k]);
@@ -310,7 +327,8 @@ void store_fmt_file()
     print(S(" has "));
     print_int(trie_op_ptr);
     print(S(" op"));
-    if (trie_op_ptr != 1) print_char('s');
+    if (trie_op_ptr != 1)
+        print_char('s');
     print(S(" out of "));
     print_int(trie_op_size);
     for (k = 255; k >= 0; --k)
@@ -334,9 +352,10 @@ void store_fmt_file()
 namespace {
 void init_trie_when_not_ready()
 {
-    if (trie_not_ready) init_trie();
+    if (trie_not_ready)
+        init_trie();
 }
-}  // namespace
+} // namespace
 
 void install_initex_hooks()
 {
@@ -354,4 +373,4 @@ void remove_initex_hooks()
     tex_initex_start_hook = nullptr;
 }
 
-}  // namespace texwx
+} // namespace texwx

@@ -11,8 +11,8 @@ class wxOutputStream;
 namespace Quizmint {
 
 struct ArchiveEntry {
-    wxString name;                    // internal name, forward slashes
-    std::vector<std::uint8_t> bytes;  // the plain content
+    wxString name;                   // internal name, forward slashes
+    std::vector<std::uint8_t> bytes; // the plain content
     bool encipher = true;
 };
 

@@ -152,8 +152,7 @@ namespace {
 // that of deciphering the whole entry at once.
 class EntryStream : public wxInputStream {
 public:
-    EntryStream(wxZipInputStream& zip, std::size_t size, bool decipher)
-        : m_zip(zip), m_size(size), m_decipher(decipher)
+    EntryStream(wxZipInputStream& zip, std::size_t size, bool decipher) : m_zip(zip), m_size(size), m_decipher(decipher)
     {
     }
     ~EntryStream() override
@@ -174,7 +173,7 @@ protected:
     }
 
 private:
-    static constexpr std::size_t kPiece = 64 * 1024;  // a multiple of the cipher block
+    static constexpr std::size_t kPiece = 64 * 1024; // a multiple of the cipher block
 
     bool Refill()
     {

@@ -13,9 +13,7 @@ bool MakeBugReportAttachment(int subject, const Quizmint::Question* shownQuestio
     TestDocument empty;
     TestDocument* attached = &empty;
     switch (subject) {
-    case kSubjectGeneral:
-        attachment.related = "general";
-        break;
+    case kSubjectGeneral: attachment.related = "general"; break;
     case kSubjectQuestion:
         attachment.related = "question [" + (shownQuestion != nullptr ? shownQuestion->GetUid() : wxString()) + "]";
         // A copy goes into the report's test, so that adding it (which sets the answer
@@ -27,11 +25,8 @@ bool MakeBugReportAttachment(int subject, const Quizmint::Question* shownQuestio
         attachment.related = "test";
         attached = &currentTest;
         break;
-    case kSubjectDatabase:
-        attachment.related = "database";
-        break;
-    default:
-        return false;
+    case kSubjectDatabase: attachment.related = "database"; break;
+    default: return false;
     }
     const bool modified = attached->IsModified();
     const bool saved = attached->SaveToBytes(attachment.test, true);

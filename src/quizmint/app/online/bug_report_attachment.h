@@ -11,11 +11,17 @@ class Question;
 }
 
 // Positions of the "Problem related to:" choice.
-enum BugReportSubject { kSubjectNone = 0, kSubjectGeneral = 1, kSubjectQuestion = 2, kSubjectTest = 3, kSubjectDatabase = 4 };
+enum BugReportSubject {
+    kSubjectNone = 0,
+    kSubjectGeneral = 1,
+    kSubjectQuestion = 2,
+    kSubjectTest = 3,
+    kSubjectDatabase = 4
+};
 
 struct BugReportAttachment {
-    wxString related;                 // "general", "question [uid]", "test", "database"
-    std::vector<unsigned char> test;  // the attached test, saved enciphered
+    wxString related;                // "general", "question [uid]", "test", "database"
+    std::vector<unsigned char> test; // the attached test, saved enciphered
 };
 
 // False for "(Pick one)" or any other position, or when the test could not be saved.

@@ -135,8 +135,7 @@ MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& up
                      advance) &&
                  copy_entries(
                      database, out,
-                     [&](const wxZipEntry& entry) { return updated.count(entry.GetInternalName()) == 0; },
-                     advance);
+                     [&](const wxZipEntry& entry) { return updated.count(entry.GetInternalName()) == 0; }, advance);
         closed = out.Close() && merged.IsOk();
     }
     if (!copied)
@@ -144,7 +143,8 @@ MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& up
     if (!closed)
         return refused("The merged database could not be written; the database was left as it was.");
     if (!deletesNeeded.empty())
-        return refused("The update deletes " + deletesNeeded + ", which the database needs; the database was left as it was.");
+        return refused("The update deletes " + deletesNeeded +
+                       ", which the database needs; the database was left as it was.");
     std::string bytes(merged.GetLength(), '\0');
     merged.CopyTo(bytes.data(), bytes.size());
     if (!every_entry_reads_whole(bytes))

@@ -36,8 +36,7 @@ void ReadOnlineSettings(const wxXmlNode& online, OnlineSettings& settings);
 // The "online" element for the user's preferences file, holding the values that differ
 // from `inherited` (what the defaults and the program folder's file give), each line
 // ended by eol; empty when nothing differs, so that such a file is written as before.
-std::string OnlineSettingsElement(const OnlineSettings& settings, const OnlineSettings& inherited,
-                                  const char* eol);
+std::string OnlineSettingsElement(const OnlineSettings& settings, const OnlineSettings& inherited, const char* eol);
 
 // The settings in effect: the application state's when the program runs, else read
 // from the two preferences files the way the program reads them (the command line).

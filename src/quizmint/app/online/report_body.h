@@ -7,7 +7,7 @@
 #include <wx/string.h>
 
 struct FeedbackFields {
-    wxDateTime date;   // the local date, sent as the tag
+    wxDateTime date; // the local date, sent as the tag
     wxString email;
     wxString statistics; // UsageStatistics text
     wxString message;
@@ -15,12 +15,12 @@ struct FeedbackFields {
 
 struct BugReportFields {
     wxDateTime date;
-    wxString databaseId;      // empty with no database open
+    wxString databaseId; // empty with no database open
     wxString databaseVersion;
     wxString osDescription;
     wxString description;
     wxString email;
-    wxString related;          // "general", "question [uid]", "test" or "database"
+    wxString related;                // "general", "question [uid]", "test" or "database"
     std::vector<unsigned char> test; // the attached test, saved enciphered
 };
 

@@ -8,7 +8,7 @@
 
 struct ReportSendResult {
     bool sent = false;
-    wxString error;  // why it was not sent
+    wxString error;     // why it was not sent
     std::string answer; // what the server answered
 };
 

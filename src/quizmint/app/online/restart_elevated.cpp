@@ -27,8 +27,7 @@ bool StartElevatedInstance(const wxString& switchText, wxString& error, const st
         error = "Could not determine application path.";
         return false;
     }
-    const std::vector<std::string> argv =
-        platform::elevated_restart_argv(program.string(), {switchText.utf8_string()});
+    const std::vector<std::string> argv = platform::elevated_restart_argv(program.string(), {switchText.utf8_string()});
     std::string why;
     const platform::ElevatedStart started = platform::start_elevated(argv, idle, why);
     if (started == platform::ElevatedStart::Started)

@@ -6,7 +6,7 @@
 
 struct UpdateCheckResult {
     bool ok = false;
-    wxString error;                  // the message for the user when not ok
+    wxString error; // the message for the user when not ok
     std::vector<UpdateEntry> offered;
 };
 

@@ -36,19 +36,18 @@ DownloadResult DownloadFile(const OnlineSettings& settings, const DownloadReques
 {
     const wxString expected = request.sha256.Lower();
     if (expected.length() != 64 || !expected.IsAscii()) {
-        DownloadResult result = failed("The update carries no valid sha256 in the list of updates, so it cannot be verified.");
+        DownloadResult result = failed(
+            "The update carries no valid sha256 in the list of updates, so it cannot be verified.");
         result.unverified = true;
         return result;
     }
 
     std::string error;
-    const std::filesystem::path folder = request.folder.empty()
-                                             ? platform::updates_cache_dir()
-                                             : std::filesystem::path(request.folder.utf8_string());
+    const std::filesystem::path folder = request.folder.empty() ? platform::updates_cache_dir()
+                                                                : std::filesystem::path(request.folder.utf8_string());
     if (!platform::ensure_private_folder(folder, error))
         return failed(wxString::FromUTF8(error));
-    platform::PrivateFile file =
-        platform::PrivateFile::Create(folder, request.namePrefix.utf8_string(), ".exe", error);
+    platform::PrivateFile file = platform::PrivateFile::Create(folder, request.namePrefix.utf8_string(), ".exe", error);
     if (!file.valid())
         return failed(wxString::FromUTF8(error));
     const wxString path = wxString::FromUTF8(file.path().string());

@@ -11,16 +11,16 @@ enum class DownloadStatus { Failed = 0, Downloaded = 1, Cancelled = 2 };
 
 struct DownloadResult {
     DownloadStatus status = DownloadStatus::Failed;
-    wxString path;  // the verified file (only when Downloaded); the caller removes it
-    wxString error; // why it failed, for the log
+    wxString path;           // the verified file (only when Downloaded); the caller removes it
+    wxString error;          // why it failed, for the log
     bool unverified = false; // it came, but is not the update the list describes
 };
 
 struct DownloadRequest {
     wxString url;
-    wxString sha256;      // lower- or upper-case hex the contents must hash to
-    wxString namePrefix;  // start of the file's name (the entry's id)
-    wxString folder;      // where the file is made; empty for the updates cache folder
+    wxString sha256;     // lower- or upper-case hex the contents must hash to
+    wxString namePrefix; // start of the file's name (the entry's id)
+    wxString folder;     // where the file is made; empty for the updates cache folder
     // Told the bytes received so far; returning false cancels the download.
     std::function<bool(std::size_t received)> progress;
 };

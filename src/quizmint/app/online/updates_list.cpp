@@ -54,8 +54,8 @@ struct Walk {
             const bool offer = (input.programVersion < version || input.force) && entry.IsStable();
             wxLogVerbose("%s", "Application update version: " + version_text(version));
             wxLogVerbose("%s", "Current version: " + version_text(input.programVersion));
-            wxLogVerbose("%s", (offer ? "Application update available: " : "Application update removed: ") +
-                                   entry.GetLink());
+            wxLogVerbose("%s",
+                         (offer ? "Application update available: " : "Application update removed: ") + entry.GetLink());
             if (offer) {
                 offered.push_back(entry);
                 return;
@@ -65,8 +65,8 @@ struct Walk {
 
     void database_section(const wxXmlNode* section)
     {
-        const std::vector<InstalledArchive> installed =
-            input.listDatabases ? input.listDatabases() : std::vector<InstalledArchive>();
+        const std::vector<InstalledArchive> installed = input.listDatabases ? input.listDatabases()
+                                                                            : std::vector<InstalledArchive>();
         for (const wxXmlNode* dbElement = section->GetChildren(); dbElement; dbElement = dbElement->GetNext()) {
             if (dbElement->GetType() != wxXML_ELEMENT_NODE)
                 continue;
@@ -126,8 +126,7 @@ std::vector<UpdateEntry> collect_offered_updates(const wxXmlNode* root, const Up
     return walk.offered;
 }
 
-bool verify_updates_signature(const std::string& message, const std::string& signature,
-                              const std::string& publicKeyHex)
+bool verify_updates_signature(const std::string& message, const std::string& signature, const std::string& publicKeyHex)
 {
     if (signature.size() != ED25519_SIGNATURE_SIZE || publicKeyHex.size() != 2 * ED25519_KEY_SIZE)
         return false;

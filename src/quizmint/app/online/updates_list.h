@@ -20,8 +20,8 @@ struct InstalledArchive {
 
 struct UpdatesListInput {
     VersionNumber programVersion{0, 0, 0};
-    bool force = false;       // offer the first stable program entry even when not newer
-    wxString scriptUrl;       // download-script address that bare file names are appended to
+    bool force = false; // offer the first stable program entry even when not newer
+    wxString scriptUrl; // download-script address that bare file names are appended to
     // Lists the installed archives ("*.qmx" of the database folder, headers that read).
     std::function<std::vector<InstalledArchive>()> listDatabases;
     // Told the progress (a position out of 100) while the entries are walked.

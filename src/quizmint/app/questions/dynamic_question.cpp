@@ -20,7 +20,9 @@ DynamicQuestion::DynamicQuestion(QuestionDatabase* database, const wxXmlNode* el
 }
 
 DynamicQuestion::DynamicQuestion(const DynamicQuestion& other)
-    : Question(other), m_qFile(other.m_qFile), m_engine(other.m_engine ? other.m_engine->Clone() : nullptr),
+    : Question(other),
+      m_qFile(other.m_qFile),
+      m_engine(other.m_engine ? other.m_engine->Clone() : nullptr),
       m_saved(other.m_saved)
 {
 }

@@ -96,8 +96,8 @@ wxString AppStateDatabaseHost::LocateDatabase(const wxString& title, const wxStr
                      wxYES_NO | wxICON_ERROR) != wxYES)
         return {};
     for (;;) {
-        const wxString path = wxFileSelector("Please locate the database '" + title + "'", wxEmptyString,
-                                             wxEmptyString, wxEmptyString, "Quizmint Databases (*.qmx)|*.qmx");
+        const wxString path = wxFileSelector("Please locate the database '" + title + "'", wxEmptyString, wxEmptyString,
+                                             wxEmptyString, "Quizmint Databases (*.qmx)|*.qmx");
         if (path.empty())
             return {};
         QuestionDatabase chosen;

@@ -152,13 +152,10 @@ TestPaper TestDocument::GetPaper() const
 {
     if (AppState* state = GetAppState(); state != nullptr && state->GetPrintData() != nullptr) {
         switch (state->GetPrintData()->GetPaperId()) {
-        case wxPAPER_LETTER:
-            return TestPaper::Letter;
+        case wxPAPER_LETTER: return TestPaper::Letter;
         case wxPAPER_NONE:
-        case wxPAPER_A4:
-            return TestPaper::A4;
-        default:
-            return TestPaper::Other;
+        case wxPAPER_A4: return TestPaper::A4;
+        default: return TestPaper::Other;
         }
     }
     return m_paper;
@@ -223,8 +220,8 @@ void TestDocument::AutospaceQuestion(Question* question)
 {
     if (question == nullptr)
         return;
-    const double available =
-        testBodyBottom - (std::max(GetBodyTop(1), GetBodyTop(2)) + question->GetPartSize(0, -1).height) - 10;
+    const double available = testBodyBottom -
+                             (std::max(GetBodyTop(1), GetBodyTop(2)) + question->GetPartSize(0, -1).height) - 10;
     if (available >= 0)
         question->SetSpace(std::min(available, question->GetSpace()));
 }

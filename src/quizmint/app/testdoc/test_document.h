@@ -28,8 +28,8 @@ class TestDatabaseHost;
 // One placed item of the walk: page from 1, y in page millimetres, question (none for the
 // cover sheet), piece (-1 for a whole part), column (0 test pages, 1 and 2 the answer
 // columns). Answers whether the walk goes on.
-using PaginateCallback = bool (*)(TestDocument& document, int page, double y, Quizmint::Question* question,
-                                  int piece, int column, void* userData);
+using PaginateCallback = bool (*)(TestDocument& document, int page, double y, Quizmint::Question* question, int piece,
+                                  int column, void* userData);
 
 // Paper of a test when no application state holds the print data.
 enum class TestPaper { A4, Letter, Other };

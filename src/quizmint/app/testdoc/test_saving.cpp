@@ -105,8 +105,8 @@ bool TestDocument::SaveFile(const wxString& path, wxString* error)
         return false;
     }
     if (path.empty() || wxFileName::DirExists(path) || !replace_file_contents(path, bytes.data(), bytes.size(), why)) {
-        const wxString message =
-            wxString::Format("Could not save test (%s).", why.empty() ? wxString("not a file name") : why);
+        const wxString message = wxString::Format("Could not save test (%s).",
+                                                  why.empty() ? wxString("not a file name") : why);
         wxLogError("%s", message);
         if (error != nullptr)
             *error = message;

@@ -36,8 +36,14 @@ float projectedDistance(Point p, Point a, Point b, bool clampToSegment)
 
 } // namespace
 
-float distanceToLine(Point p, Point a, Point b) { return projectedDistance(p, a, b, false); }
-float distanceToSegment(Point p, Point a, Point b) { return projectedDistance(p, a, b, true); }
+float distanceToLine(Point p, Point a, Point b)
+{
+    return projectedDistance(p, a, b, false);
+}
+float distanceToSegment(Point p, Point a, Point b)
+{
+    return projectedDistance(p, a, b, true);
+}
 
 bool sameSide(Point p, Point a, Point b, Point q)
 {
@@ -52,7 +58,10 @@ bool sameSide(Point p, Point a, Point b, Point q)
     return (sp < 0) == (sq < 0);
 }
 
-bool insideAngle(Point p, Point a, Point v, Point b) { return sameSide(p, v, a, b) && sameSide(p, v, b, a); }
+bool insideAngle(Point p, Point a, Point v, Point b)
+{
+    return sameSide(p, v, a, b) && sameSide(p, v, b, a);
+}
 
 bool insideWedge(Point p, Point a, Point v, Point b, float sign)
 {

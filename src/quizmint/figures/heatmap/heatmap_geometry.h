@@ -31,10 +31,16 @@ inline long long squaredDistance(Point a, Point b)
     const long long dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy;
 }
-inline float distance(Point a, Point b) { return std::sqrt(static_cast<float>(squaredDistance(a, b))); }
+inline float distance(Point a, Point b)
+{
+    return std::sqrt(static_cast<float>(squaredDistance(a, b)));
+}
 
 // |dx| <= t and |dy| <= t.
-inline bool near(Point p, Point q, int t) { return std::abs(p.x - q.x) <= t && std::abs(p.y - q.y) <= t; }
+inline bool near(Point p, Point q, int t)
+{
+    return std::abs(p.x - q.x) <= t && std::abs(p.y - q.y) <= t;
+}
 
 // y of the line AB at x (A.x != B.x), the slope in single precision.
 int lineY(Point a, Point b, int x);

@@ -19,8 +19,8 @@ const std::array<float, kernelSide * kernelSide>& kernel()
         std::array<float, kernelSide * kernelSide> k{};
         for (int dy = -kernelReach; dy <= kernelReach; ++dy)
             for (int dx = -kernelReach; dx <= kernelReach; ++dx)
-                k[(dy + kernelReach) * kernelSide + dx + kernelReach] =
-                    std::pow(0.7f, std::sqrt(static_cast<float>(dx * dx + dy * dy)));
+                k[(dy + kernelReach) * kernelSide + dx + kernelReach] = std::pow(
+                    0.7f, std::sqrt(static_cast<float>(dx * dx + dy * dy)));
         return k;
     }();
     return values;
@@ -254,8 +254,7 @@ void HeatMapSolver::placementMap(HeatMapLabel& label)
             if (n <= 0)
                 continue;
             const double total = sum[at(c1, r1)] - sum[at(c0, r1)] - sum[at(c1, r0)] + sum[at(c0, r0)];
-            label.placement[static_cast<std::size_t>(dy + ry) * gw + dx + rx] =
-                static_cast<float>(total / n);
+            label.placement[static_cast<std::size_t>(dy + ry) * gw + dx + rx] = static_cast<float>(total / n);
         }
 }
 
@@ -296,7 +295,8 @@ void HeatMapSolver::alignedPreference(HeatMapLabel& label)
 
 void HeatMapSolver::registerWedge(HeatMapLabel& label)
 {
-    const HeatMapWedge wedge{label.wedgeFirst, label.wedgeVertex, label.wedgeLast, static_cast<float>(label.bisectorSign)};
+    const HeatMapWedge wedge{label.wedgeFirst, label.wedgeVertex, label.wedgeLast,
+                             static_cast<float>(label.bisectorSign)};
     for (const auto& v : vertices)
         if (squaredDistance(v->point, label.wedgeVertex) < 5) {
             v->wedges.push_back(wedge);

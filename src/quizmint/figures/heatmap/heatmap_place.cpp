@@ -7,9 +7,9 @@
 
 namespace qm {
 
-std::vector<const tex_label*> place_figure_labels(geom_figure& figure, const std::uint8_t* rgb, int w, int h, int offsetX, int offsetY,
-                         const std::vector<LabelMask>& masks, int margin, double& x, double& y, double& width,
-                         double& height)
+std::vector<const tex_label*> place_figure_labels(geom_figure& figure, const std::uint8_t* rgb, int w, int h,
+                                                  int offsetX, int offsetY, const std::vector<LabelMask>& masks,
+                                                  int margin, double& x, double& y, double& width, double& height)
 {
     using namespace heatmap;
     heatmap_log("============= >Enter Heatmap> =============");

@@ -11,7 +11,10 @@ namespace qm::heatmap {
 
 namespace {
 
-bool hasLabels(const HeatMapSegment& s) { return s.labels.size() > 1; }
+bool hasLabels(const HeatMapSegment& s)
+{
+    return s.labels.size() > 1;
+}
 
 } // namespace
 
@@ -319,10 +322,10 @@ void HeatMapSolver::searchGroup(const std::vector<HeatMapGroup*>& component)
                 heatmap_log("Fitness = %.6f", static_cast<double>(bestTotal));
                 for (const HeatMapPlacement& p : bestSolution)
                     heatmap_log("%s = %.6f", p.label->text.c_str(), static_cast<double>(p.score));
-                heatmap_log("min = %.6f, max = %.6f, deviation = %.6f", static_cast<double>(lo), static_cast<double>(hi),
-                    static_cast<double>(lo > 0 ? hi / lo - 1 : 0));
+                heatmap_log("min = %.6f, max = %.6f, deviation = %.6f", static_cast<double>(lo),
+                            static_cast<double>(hi), static_cast<double>(lo > 0 ? hi / lo - 1 : 0));
                 heatmap_log("AM = %.6f, GM = %.6f, spectral flatness = %.6f", static_cast<double>(am),
-                    static_cast<double>(gm), static_cast<double>(am > 0 ? gm / am : 0));
+                            static_cast<double>(gm), static_cast<double>(am > 0 ? gm / am : 0));
                 for (const auto& c : copies)
                     logGroup(*c);
                 heatmap_log("%s", "");
@@ -374,15 +377,16 @@ bool HeatMapSolver::isFree(const std::vector<HeatMapLabel*>& list, const HeatMap
             continue;
         const Point s = r->placed ? r->finalPosition : r->position;
         // Boxes closer than 4 pixels overlap.
-        if (right >= s.x - r->halfSize.x - 4 && s.x + r->halfSize.x + 4 >= left &&
-            bottom >= s.y - r->halfSize.y - 4 && s.y + r->halfSize.y + 4 >= top)
+        if (right >= s.x - r->halfSize.x - 4 && s.x + r->halfSize.x + 4 >= left && bottom >= s.y - r->halfSize.y - 4 &&
+            s.y + r->halfSize.y + 4 >= top)
             return false;
     }
     return true;
 }
 
-void HeatMapSolver::tryCandidate(HeatMapLabel& label, Point candidate, std::size_t index, const std::vector<HeatMapGroup*>& activated,
-                          bool raiseBest, const std::vector<HeatMapLabel*>& against)
+void HeatMapSolver::tryCandidate(HeatMapLabel& label, Point candidate, std::size_t index,
+                                 const std::vector<HeatMapGroup*>& activated, bool raiseBest,
+                                 const std::vector<HeatMapLabel*>& against)
 {
     if (++spent > budget) {
         budgetHit = true;
@@ -506,7 +510,8 @@ void HeatMapSolver::fitSingles(const std::vector<HeatMapLabel*>& list)
             const int reachX = label->searchHalf.x + label->halfSize.x + r->searchHalf.x + r->halfSize.x + 4;
             const int reachY = label->searchHalf.y + label->halfSize.y + r->searchHalf.y + r->halfSize.y + 4;
             const Point p = r->placed ? r->finalPosition : r->position;
-            if ((std::abs(r->anchor.x - label->anchor.x) <= reachX && std::abs(r->anchor.y - label->anchor.y) <= reachY) ||
+            if ((std::abs(r->anchor.x - label->anchor.x) <= reachX &&
+                 std::abs(r->anchor.y - label->anchor.y) <= reachY) ||
                 (std::abs(p.x - label->anchor.x) <= reachX && std::abs(p.y - label->anchor.y) <= reachY))
                 near.push_back(r);
         }

@@ -37,9 +37,15 @@ std::string narrowText(const wxString& text)
 
 } // namespace
 
-void heatmap_set_log_hook(std::function<void(const std::string&)> hook) { logHook() = std::move(hook); }
+void heatmap_set_log_hook(std::function<void(const std::string&)> hook)
+{
+    logHook() = std::move(hook);
+}
 
-bool heatmap_log_enabled() { return static_cast<bool>(logHook()); }
+bool heatmap_log_enabled()
+{
+    return static_cast<bool>(logHook());
+}
 
 void heatmap_log(const char* format, ...)
 {

@@ -62,7 +62,7 @@ struct HeatMapLabel {
     int searchRadius = 0;
     long long searchRadius2 = 0;
     float score = 0, bestScore = 0;
-    std::vector<std::uint8_t> mask;  // the ink box, rows of inkSize.x bytes
+    std::vector<std::uint8_t> mask; // the ink box, rows of inkSize.x bytes
     std::string text;
     int searchMode = 0;
     tex_label* object = nullptr;
@@ -206,8 +206,9 @@ private:
     void searchGroup(const std::vector<HeatMapGroup*>& component);
     bool tryGroups(std::vector<std::unique_ptr<HeatMapGroup>>& copies);
     void searchLabel(std::size_t index);
-    void tryCandidate(HeatMapLabel& label, Point candidate, std::size_t index, const std::vector<HeatMapGroup*>& activated,
-                      bool raiseBest, const std::vector<HeatMapLabel*>& against);
+    void tryCandidate(HeatMapLabel& label, Point candidate, std::size_t index,
+                      const std::vector<HeatMapGroup*>& activated, bool raiseBest,
+                      const std::vector<HeatMapLabel*>& against);
     void logGroup(const HeatMapGroup& group) const;
 
     const std::vector<LabelMask>& masks;
@@ -236,8 +237,8 @@ private:
 
 // Moves the movable labels of the figure to free places; the crop box (bitmap pixels)
 // of the final picture comes back in x, y, width, height. Returns the labels placed.
-std::vector<const tex_label*> place_figure_labels(geom_figure& figure, const std::uint8_t* rgb, int w, int h, int offsetX, int offsetY,
-                         const std::vector<LabelMask>& masks, int margin, double& x, double& y, double& width,
-                         double& height);
+std::vector<const tex_label*> place_figure_labels(geom_figure& figure, const std::uint8_t* rgb, int w, int h,
+                                                  int offsetX, int offsetY, const std::vector<LabelMask>& masks,
+                                                  int margin, double& x, double& y, double& width, double& height);
 
 } // namespace qm

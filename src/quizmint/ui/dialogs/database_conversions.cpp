@@ -27,8 +27,8 @@ void RunDatabaseConversions()
             continue;
         if (!platform::mark_converted(entry.name))
             continue;
-        const wxString target =
-            state->databaseDir + wxFileName::GetPathSeparator() + wxFileName(oldPath).GetName() + ".qmx";
+        const wxString target = state->databaseDir + wxFileName::GetPathSeparator() + wxFileName(oldPath).GetName() +
+                                ".qmx";
         if (wxFileName::FileExists(target) || !wxFileName::IsDirWritable(state->databaseDir))
             continue;
         if (!wxFileName::IsFileExecutable(converter))

@@ -45,8 +45,8 @@ wxBEGIN_EVENT_TABLE(EditCustomQuestionDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 EditCustomQuestionDialog::EditCustomQuestionDialog(wxWindow* parent, bool add, CustomQuestion* question)
-    : wxDialog(parent, wxID_ANY, add ? "Add Custom Question" : "Edit Custom Question", wxDefaultPosition,
-               wxDefaultSize, wxCAPTION | wxRESIZE_BORDER),
+    : wxDialog(parent, wxID_ANY, add ? "Add Custom Question" : "Edit Custom Question", wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxRESIZE_BORDER),
       m_target(question),
       m_copy(static_cast<CustomQuestion*>(question->Clone())),
       m_add(add)
@@ -105,8 +105,8 @@ void EditCustomQuestionDialog::OnPaste(wxCommandEvent& event)
     const int part = event.GetId() == ID_PASTE_SOLUTION ? 1 : 0;
     std::unique_ptr<Metafile> picture = MetafileFromClipboard(this, part == 0 ? kQuestionWidthMm : kSolutionWidthMm);
     if (!picture) {
-        wxMessageBox("Current clipboard can't be converted to Windows Enhanced Metafile.", "Message",
-                     wxOK | wxCENTRE, this);
+        wxMessageBox("Current clipboard can't be converted to Windows Enhanced Metafile.", "Message", wxOK | wxCENTRE,
+                     this);
         return;
     }
     m_copy->SetMetafile(std::move(picture), part);

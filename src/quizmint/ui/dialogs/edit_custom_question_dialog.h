@@ -35,7 +35,7 @@ private:
     wxTextCtrl* m_marks = nullptr;
     CustomQuestionPanel* m_panel = nullptr;
     CustomQuestion* m_target = nullptr;
-    CustomQuestion* m_copy = nullptr;   // one reference of the dialog's own
+    CustomQuestion* m_copy = nullptr; // one reference of the dialog's own
     bool m_add = false;
 
     wxDECLARE_EVENT_TABLE();

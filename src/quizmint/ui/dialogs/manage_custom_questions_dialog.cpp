@@ -222,7 +222,7 @@ void ManageCustomQuestionsDialog::OnDelete(wxCommandEvent&)
         if (test.Contains(question))
             test.RemoveQuestion(question, true);
     }
-    question->Release();   // the chapter's reference
+    question->Release(); // the chapter's reference
     SaveAndRewind();
     ShowCurrent();
 }

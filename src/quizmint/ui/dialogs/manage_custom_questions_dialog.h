@@ -60,7 +60,7 @@ private:
     wxButton* m_close = nullptr;
     wxStaticText* m_marksValue = nullptr;
     wxStaticText* m_chapterValue = nullptr;
-    std::vector<Question*>* m_list = nullptr;   // the custom chapter's own list
+    std::vector<Question*>* m_list = nullptr; // the custom chapter's own list
     size_t m_position = 0;
 
     wxDECLARE_EVENT_TABLE();

@@ -42,8 +42,8 @@ wxArrayString SelectDatabaseDialog::ListDatabases(const wxString& folder)
 }
 
 SelectDatabaseDialog::SelectDatabaseDialog(const wxString& databaseDir, wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Select Question Database", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE, "dialog")
+    : wxDialog(parent, wxID_ANY, "Select Question Database", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+               "dialog")
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, "Select Database");
@@ -68,8 +68,8 @@ SelectDatabaseDialog::SelectDatabaseDialog(const wxString& databaseDir, wxWindow
                               wxDefaultValidator, "button"),
                  0, wxTOP | wxBOTTOM, 4);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(box->GetStaticBox(), ID_BROWSE_DATABASE, "&Browse...", wxDefaultPosition,
-                              wxDefaultSize, 0, wxDefaultValidator, "button"),
+    buttons->Add(new wxButton(box->GetStaticBox(), ID_BROWSE_DATABASE, "&Browse...", wxDefaultPosition, wxDefaultSize,
+                              0, wxDefaultValidator, "button"),
                  0, wxTOP | wxBOTTOM, 4);
     box->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
     top->Add(box, 1, wxEXPAND | wxALL, 4);

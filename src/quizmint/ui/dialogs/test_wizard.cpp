@@ -213,8 +213,8 @@ bool TestWizard::IsTemplateMode() const
 
 void TestWizard::SetTemplateMode(bool templateMode)
 {
-    for (wxWindow* window : std::initializer_list<wxWindow*>{m_styleButtons, m_school, m_subject, m_title,
-                                                             m_autospace, m_marks})
+    for (wxWindow* window :
+         std::initializer_list<wxWindow*>{m_styleButtons, m_school, m_subject, m_title, m_autospace, m_marks})
         window->Enable(!templateMode);
     m_templateList->Enable(templateMode);
     m_browse->Enable(templateMode);

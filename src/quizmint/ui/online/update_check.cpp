@@ -17,8 +17,7 @@ bool CheckForUpdates(wxWindow* parent, bool offerSameVersion)
 {
     if (!RestartElevated("/UPDATE"))
         return false;
-    wxProgressDialog progress("Checking for updates", "Downloading list of updates", 100, parent,
-                              wxPD_APP_MODAL);
+    wxProgressDialog progress("Checking for updates", "Downloading list of updates", 100, parent, wxPD_APP_MODAL);
     progress.Pulse();
 
     const OnlineSettings settings = LoadOnlineSettings();

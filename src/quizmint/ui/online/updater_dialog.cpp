@@ -17,11 +17,11 @@ constexpr int kIdInstall = 5100;
 
 } // namespace
 
-UpdaterDialog::UpdaterDialog(wxWindow* parent, const std::vector<UpdateEntry>& updates,
-                             const OnlineSettings& settings)
+UpdaterDialog::UpdaterDialog(wxWindow* parent, const std::vector<UpdateEntry>& updates, const OnlineSettings& settings)
     : wxDialog(parent, wxID_ANY, "Checking for updates", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
-      m_updates(updates), m_settings(settings)
+      m_updates(updates),
+      m_settings(settings)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY, "Select the updates you wish to install:"), 0, wxALL, 4);

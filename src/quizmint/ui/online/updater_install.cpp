@@ -85,10 +85,9 @@ bool UpdaterDialog::MergeDatabaseUpdate(const wxString& databasePath, const wxSt
 {
     std::unique_ptr<wxProgressDialog> progress;
     if (!quiet) {
-        progress = std::make_unique<wxProgressDialog>("Updating Test Database", "Please wait while updating database...",
-                                                      100, nullptr,
-                                                      wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
-                                                          wxPD_REMAINING_TIME);
+        progress = std::make_unique<wxProgressDialog>(
+            "Updating Test Database", "Please wait while updating database...", 100, nullptr,
+            wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
         progress->SetFocus();
     }
     const MergeResult result = ::MergeDatabaseUpdate(databasePath, updatePath, [&](const wxString& name, int position) {
@@ -209,8 +208,7 @@ void UpdaterDialog::OnInstall(wxCommandEvent&)
         EndModal(currentDatabase ? kUpdatedOpenDatabase : kFinished);
         return;
     }
-    wxMessageBox("No updates have been selected for installation.", "No updates selected",
-                 wxOK | wxICON_EXCLAMATION);
+    wxMessageBox("No updates have been selected for installation.", "No updates selected", wxOK | wxICON_EXCLAMATION);
 }
 
 } // namespace Quizmint

@@ -11,8 +11,8 @@
 namespace Quizmint {
 
 MarkTextCtrl::MarkTextCtrl(wxWindow* panel, Question* question)
-    : wxTextCtrl(panel, wxID_ANY, wxString::Format("%i", question->GetMarks()), wxDefaultPosition, wxDefaultSize,
-                 0, wxDefaultValidator, "text"),
+    : wxTextCtrl(panel, wxID_ANY, wxString::Format("%i", question->GetMarks()), wxDefaultPosition, wxDefaultSize, 0,
+                 wxDefaultValidator, "text"),
       m_question(question)
 {
     SetFocus();
@@ -69,6 +69,5 @@ void MarkTextCtrl::OnKillFocus(wxFocusEvent& event)
     event.Skip();
     Finish();
 }
-
 
 } // namespace Quizmint

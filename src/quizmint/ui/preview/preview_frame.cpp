@@ -77,8 +77,8 @@ wxBEGIN_EVENT_TABLE(PreviewFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 PreviewFrame::PreviewFrame(wxWindow* mainWindow, bool answers)
-    : wxFrame(mainWindow, wxID_ANY, "CORVANTA - Print Preview", wxDefaultPosition, wxDefaultSize,
-              wxDEFAULT_FRAME_STYLE, "frame"),
+    : wxFrame(mainWindow, wxID_ANY, "CORVANTA - Print Preview", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+              "frame"),
       m_mainWindow(mainWindow)
 {
     BuildToolBar();

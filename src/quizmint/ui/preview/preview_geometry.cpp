@@ -7,8 +7,8 @@ namespace Quizmint {
 
 namespace {
 
-constexpr int kFitRim = 64;   // pixels left free around a fitted page
-constexpr int kMinFit = 16;   // smallest fitted side, in pixels
+constexpr int kFitRim = 64; // pixels left free around a fitted page
+constexpr int kMinFit = 16; // smallest fitted side, in pixels
 constexpr double kZooms[] = {0.5, 0.75, 1.0, 1.5, 2.0, 3.0, 4.0, kZoomPageWidth, kZoomPageHeight};
 
 bool usable_page(double w, double h)

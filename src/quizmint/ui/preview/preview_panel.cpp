@@ -52,8 +52,7 @@ wxEND_EVENT_TABLE()
 
 PreviewPanel::PreviewPanel(PreviewFrame* frame)
     : wxScrolledCanvas(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                       wxHSCROLL | wxVSCROLL | wxALWAYS_SHOW_SB | wxSUNKEN_BORDER | wxFULL_REPAINT_ON_RESIZE,
-                       "panel"),
+                       wxHSCROLL | wxVSCROLL | wxALWAYS_SHOW_SB | wxSUNKEN_BORDER | wxFULL_REPAINT_ON_RESIZE, "panel"),
       m_frame(frame)
 {
     BuildMenus();
@@ -248,10 +247,10 @@ void PreviewPanel::PaintSelection(wxGraphicsContext* gc, TestDocument& test, int
         const double right = test.pageWidth - test.rightMargin;
         graphics.DrawLine(red, L, i - 0.5, right, i - 0.5);
         const gfx::SolidBrush redFill(gfx::Color(255, 0, 0));
-        const gfx::PointF left[] = {{float(L - 0.5), float(i - 1.5)}, {float(L + 2.5), float(i)},
-                                    {float(L - 0.5), float(i + 1.5)}};
-        const gfx::PointF mirrored[] = {{float(right + 0.5), float(i - 1.5)}, {float(right - 2.5), float(i)},
-                                        {float(right + 0.5), float(i + 1.5)}};
+        const gfx::PointF left[] = {
+            {float(L - 0.5), float(i - 1.5)}, {float(L + 2.5), float(i)}, {float(L - 0.5), float(i + 1.5)}};
+        const gfx::PointF mirrored[] = {
+            {float(right + 0.5), float(i - 1.5)}, {float(right - 2.5), float(i)}, {float(right + 0.5), float(i + 1.5)}};
         graphics.FillPolygon(redFill, left, 3);
         graphics.FillPolygon(redFill, mirrored, 3);
     } else {

@@ -30,9 +30,7 @@ void PreviewPanel::OnKeyDown(wxKeyEvent& event)
         m_frame->NextPage();
         Refresh();
         break;
-    case WXK_DELETE:
-        RemoveSelected();
-        break;
+    case WXK_DELETE: RemoveSelected(); break;
     case WXK_ESCAPE:
         if (!m_dragging) {
             m_frame->Close(false);
@@ -103,8 +101,7 @@ void PreviewPanel::OnKeyDown(wxKeyEvent& event)
         m_frame->SetTool(0);
         Refresh();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -89,8 +89,8 @@ void PreviewPanel::OnMouse(wxMouseEvent& event)
             UpdateVirtualSize();
             Refresh();
         } else {
-            SetPanelCursor(app_cursor(m_frame->GetZoom() == kZoomPageWidth ? &AppState::zoomOutCursor
-                                                                             : &AppState::zoomInCursor));
+            SetPanelCursor(
+                app_cursor(m_frame->GetZoom() == kZoomPageWidth ? &AppState::zoomOutCursor : &AppState::zoomInCursor));
         }
         return;
     }
@@ -139,8 +139,7 @@ bool PreviewPanel::HandleWheel(wxMouseEvent& event, TestDocument& test)
     if (rotation < 0) {
         if (view.y + u < virtualHeight / u)
             view.y += u;
-        if (view.y == m_lastWheelY && page < test.GetPageCount() &&
-            (!m_dragging || page < test.GetTestPageCount())) {
+        if (view.y == m_lastWheelY && page < test.GetPageCount() && (!m_dragging || page < test.GetTestPageCount())) {
             Freeze();
             m_frame->NextPage();
             Scroll(view.x, 0);

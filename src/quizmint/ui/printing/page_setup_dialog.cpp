@@ -79,8 +79,8 @@ void PageSetupDialog::TransferFromControls(wxPrintData& printData, TestDocument&
         if (size.y > 0)
             pageHeight = size.y / 10.0;
     }
-    const double header = std::max({test.testHeaderHeight, test.answerHeaderHeight,
-                                     test.firstPageDifferent ? test.frontHeaderHeight : 0.0});
+    const double header = std::max(
+        {test.testHeaderHeight, test.answerHeaderHeight, test.firstPageDifferent ? test.frontHeaderHeight : 0.0});
     const Margins safe = SafeMargins(typed, old, pageHeight, header);
     test.topMargin = safe.top;
     test.bottomMargin = safe.bottom;

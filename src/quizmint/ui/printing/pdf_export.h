@@ -12,8 +12,8 @@ class TestDocument;
 namespace Quizmint {
 
 struct PdfExportResult {
-    int pages = 0;       // pages written
-    std::string error;   // why nothing was written; empty on success
+    int pages = 0;     // pages written
+    std::string error; // why nothing was written; empty on success
 };
 
 // Updates nothing in the test: the caller sets the paper and the page geometry first.

@@ -82,8 +82,7 @@ bool Printout::OnPrintPage(int page)
     gc->Translate(paper.x, paper.y);
     // GTK hands every page of a job the same Cairo context: the millimetre page of the
     // previous page must not carry over, or later pages come out at a fraction of the size.
-    gfx::Graphics graphics =
-        gfx::Graphics::FromContextForNewPage(gc.get(), ppiX > 0 ? ppiX : 0, ppiY > 0 ? ppiY : 0);
+    gfx::Graphics graphics = gfx::Graphics::FromContextForNewPage(gc.get(), ppiX > 0 ? ppiX : 0, ppiY > 0 ? ppiY : 0);
     graphics.SetPageUnit(gfx::Unit::Millimeter);
     m_test.DrawPage(gc.get(), PreviewPageOfJobPage(page, m_test.GetTestPageCount(), Selection()));
     return true;

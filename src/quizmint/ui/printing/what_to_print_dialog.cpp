@@ -13,8 +13,8 @@ WhatToPrintDialog::WhatToPrintDialog(wxWindow* parent)
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "What to print?");
     m_testPaper = new wxCheckBox(box->GetStaticBox(), wxID_ANY, "Test Paper", wxDefaultPosition, wxDefaultSize, 0,
                                  wxDefaultValidator, "check");
-    m_answerSheet = new wxCheckBox(box->GetStaticBox(), wxID_ANY, "Answer Sheet", wxDefaultPosition, wxDefaultSize,
-                                   0, wxDefaultValidator, "check");
+    m_answerSheet = new wxCheckBox(box->GetStaticBox(), wxID_ANY, "Answer Sheet", wxDefaultPosition, wxDefaultSize, 0,
+                                   wxDefaultValidator, "check");
     m_testPaper->SetValue(true);
     m_answerSheet->SetValue(true);
     box->Add(m_testPaper, 0, wxALL, 4);
@@ -24,7 +24,13 @@ WhatToPrintDialog::WhatToPrintDialog(wxWindow* parent)
     SetSizerAndFit(sizer);
 }
 
-bool WhatToPrintDialog::GetTestPaper() const { return m_testPaper->GetValue(); }
-bool WhatToPrintDialog::GetAnswerSheet() const { return m_answerSheet->GetValue(); }
+bool WhatToPrintDialog::GetTestPaper() const
+{
+    return m_testPaper->GetValue();
+}
+bool WhatToPrintDialog::GetAnswerSheet() const
+{
+    return m_answerSheet->GetValue();
+}
 
 } // namespace Quizmint
