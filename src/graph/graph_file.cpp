@@ -23,19 +23,6 @@ wxColour to_colour(const wxString& text, const wxColour& fallback)
     return fallback;
 }
 
-int decoration(const wxString& text)
-{
-    if (text == "arrow")
-        return decorationArrow;
-    if (text == "filled")
-        return decorationFilledCircle;
-    if (text == "circle")
-        return decorationOpenCircle;
-    if (text == "smallarrow")
-        return decorationSmallArrow;
-    return decorationNone;
-}
-
 plotItem read_series(const wxXmlNode* e)
 {
     plotItem item;
@@ -74,8 +61,8 @@ plotItem read_series(const wxXmlNode* e)
         item.columnPosition = 0;
     else if (pos == "right")
         item.columnPosition = 2;
-    item.startDecoration = decoration(e->GetAttribute("start", ""));
-    item.endDecoration = decoration(e->GetAttribute("end", ""));
+    item.startDecoration = plotDecorationNamed(e->GetAttribute("start", ""));
+    item.endDecoration = plotDecorationNamed(e->GetAttribute("end", ""));
 
     std::vector<double> numbers;
     std::string token;

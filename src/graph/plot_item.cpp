@@ -44,3 +44,16 @@ viewRect plotItem::getExtents() const
         widen(r.ymin, r.ymax);
     return r;
 }
+
+int plotDecorationNamed(const wxString& name)
+{
+    if (name == "arrow")
+        return decorationArrow;
+    if (name == "filled")
+        return decorationFilledCircle;
+    if (name == "circle")
+        return decorationOpenCircle;
+    if (name == "smallarrow")
+        return decorationSmallArrow;
+    return decorationNone;
+}

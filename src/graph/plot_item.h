@@ -27,6 +27,10 @@ enum plotDecoration {
     decorationSmallArrow = 4,
 };
 
+// The decoration a series' "start"/"end" attribute names ("arrow", "filled", "circle",
+// "smallarrow"); anything else is none.
+int plotDecorationNamed(const wxString& name);
+
 // Marker shapes of scatter series and labelled points.
 enum markerShape {
     markerDiamond = 0,

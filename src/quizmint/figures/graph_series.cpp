@@ -9,19 +9,6 @@ namespace qm {
 
 namespace {
 
-int decoration(const wxString& text)
-{
-    if (text == "arrow")
-        return decorationArrow;
-    if (text == "filled")
-        return decorationFilledCircle;
-    if (text == "circle")
-        return decorationOpenCircle;
-    if (text == "smallarrow")
-        return decorationSmallArrow;
-    return decorationNone;
-}
-
 std::vector<double> seriesNumbers(const std::string& d)
 {
     std::vector<double> numbers;
@@ -84,8 +71,8 @@ plotItem readGraphSeries(const wxXmlNode& series)
         item.columnPosition = 2;
     else
         item.columnPosition = 1;
-    item.startDecoration = decoration(start);
-    item.endDecoration = decoration(end);
+    item.startDecoration = plotDecorationNamed(start);
+    item.endDecoration = plotDecorationNamed(end);
 
     const std::vector<double> numbers = seriesNumbers(d.utf8_string());
     for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
