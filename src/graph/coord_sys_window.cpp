@@ -416,25 +416,34 @@ void coordSysWindow::OnTimer(wxTimerEvent&)
         traceStep(tracedItemId);
 }
 
-void coordSysWindow::traceStep(int id)
+plotItem* coordSysWindow::tracedLine(int id)
 {
     plotItem* item = getPlotItem(id);
     if (!item)
-        return;
+        return nullptr;
     if (item->type != plotLine) {
         redrawPlotItem(id);
-        return;
+        return nullptr;
     }
-    const int n = traceStepSize(item->getPointCount(), drawingTime, timerInterval);
     if (!isAnimating()) {
         tracedItemId = id;
         if (!findTraceStart(*item, traceList_, tracePoint_)) {
             stopAnimation();
             wxMessageBox("This data does not show in the current window.", "Message", wxOK, this);
-            return;
+            return nullptr;
         }
+        slowStep_ = 1.0;
         timer_.Start(timerInterval);
     }
+    return item;
+}
+
+void coordSysWindow::traceStep(int id)
+{
+    plotItem* item = tracedLine(id);
+    if (!item)
+        return;
+    const int n = traceStepSize(item->getPointCount(), drawingTime, timerInterval);
     const auto lines = takeTraceStep(*item, n, traceList_, tracePoint_);
     if (lines.empty()) {
         stopAnimation();
@@ -454,23 +463,9 @@ void coordSysWindow::traceStep(int id)
 
 void coordSysWindow::traceStepSlow(int id)
 {
-    plotItem* item = getPlotItem(id);
+    plotItem* item = tracedLine(id);
     if (!item)
         return;
-    if (item->type != plotLine) {
-        redrawPlotItem(id);
-        return;
-    }
-    if (!isAnimating()) {
-        tracedItemId = id;
-        if (!findTraceStart(*item, traceList_, tracePoint_)) {
-            stopAnimation();
-            wxMessageBox("This data does not show in the current window.", "Message", wxOK, this);
-            return;
-        }
-        slowStep_ = 1.0;
-        timer_.Start(timerInterval);
-    }
     wxMemoryDC dc(backBuffer());
     applyLogicalFunction(dc);
     const wxColour colour = item->penColour.IsOk() ? item->penColour : *wxBLACK;

@@ -50,6 +50,9 @@ public:
     void restartTimer() { timer_.Start(timerInterval); }
     void traceStep(int id);
     void traceStepSlow(int id);
+    // The line a trace step draws, the trace started on its first step; null when there is
+    // nothing to trace (another kind of item is redrawn whole; a line out of view is said so).
+    plotItem* tracedLine(int id);
 
     void showProperties();
     void sendPropertiesEvent();
