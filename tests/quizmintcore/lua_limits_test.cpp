@@ -57,6 +57,16 @@ TEST_F(LuaLimitsTest, EndlessLoopsAreStopped)
     }
 }
 
+TEST_F(LuaLimitsTest, CopyingReplacementsCountsAgainstTheBudget)
+{
+    // One call, little matching: an empty match at every position, each copying a long
+    // replacement. Without the clock's help, the budget alone must stop it.
+    EXPECT_EQ(errorOf("local s = string.gsub(string.rep('a', 1e4), '(x*)', string.rep('%1', 1e4))"),
+              "instruction limit exceeded (endless loop?)")
+        << log.all();
+    expectStillUsable();
+}
+
 TEST_F(LuaLimitsTest, TheBudgetIsPerCallNotPerState)
 {
     // Many calls that each stay within the budget all succeed.

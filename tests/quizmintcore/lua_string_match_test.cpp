@@ -369,3 +369,17 @@ TEST(LuaStringMatchTest, TooDeepAPatternIsAnErrorInEveryFunction)
     for (const ProbeCall& call : calls)
         EXPECT_NE(ours.run(call).find(": pattern too complex"), std::string::npos) << call.kind;
 }
+
+TEST(LuaStringMatchTest, AReplacementLimitBeyondAnIntMeansAll)
+{
+    // Narrowed to an int, 2^32 would be 0 and replace nothing; no subject has that many
+    // positions, so it can only mean every match. Below zero is none.
+    ProbeState ours(true);
+    const auto gsubLimited = [&](ProbeArg limit) {
+        return ours.run({"gsub", "abcb", "b", std::string("x"), std::move(limit)});
+    };
+    const std::string all = gsubLimited({});
+    EXPECT_NE(all.find("axcx"), std::string::npos) << all;
+    EXPECT_EQ(gsubLimited(lua_Integer{4294967296}), all);
+    EXPECT_EQ(gsubLimited(lua_Integer{-4294967296}), gsubLimited(lua_Integer{0}));
+}

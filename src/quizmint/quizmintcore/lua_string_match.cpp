@@ -219,11 +219,14 @@ int stringGmatch(lua_State* L)
 
 // The replacement string (argument 3) for the match [s, e): %0 is the whole match,
 // %1..%9 its captures, '%' before anything else that character. A '%' at the very
-// end stands for the NUL that ends every Lua string, as Lua 5.1 reads it.
-void addExpanded(lua_State* L, luaL_Buffer* buffer, const PatternMatcher& matcher, const char* s, const char* e)
+// end stands for the NUL that ends every Lua string, as Lua 5.1 reads it. Copying the
+// replacement is charged by its length: a short match with a long replacement is work too.
+void addExpanded(lua_State* L, luaL_Buffer* buffer, const PatternMatcher& matcher, StepMeter& meter, const char* s,
+                 const char* e)
 {
     std::size_t length = 0;
     const char* replacement = lua_tolstring(L, 3, &length);
+    meter.add(length);
     for (std::size_t i = 0; i < length; ++i) {
         if (replacement[i] != '%') {
             luaL_addchar(buffer, replacement[i]);
@@ -242,10 +245,13 @@ void addExpanded(lua_State* L, luaL_Buffer* buffer, const PatternMatcher& matche
 }
 
 // The value a table or function gives for the match [s, e): false or nil keeps the
-// matched text, a string or number replaces it, anything else is an error.
-void addLookedUp(lua_State* L, luaL_Buffer* buffer, const PatternMatcher& matcher, const char* s, const char* e)
+// matched text, a string or number replaces it, anything else is an error. The work so
+// far is charged before a function runs, so that its own count starts from it.
+void addLookedUp(lua_State* L, luaL_Buffer* buffer, const PatternMatcher& matcher, StepMeter& meter, const char* s,
+                 const char* e)
 {
     if (lua_type(L, 3) == LUA_TFUNCTION) {
+        meter.flush();
         lua_pushvalue(L, 3);
         const int count = pushCaptures(L, matcher, s, e);
         lua_call(L, count, 1);
@@ -268,7 +274,11 @@ int stringGsub(lua_State* L)
     const char* subject = luaL_checklstring(L, 1, &length);
     const char* pattern = luaL_checkstring(L, 2);
     const int replacementType = lua_type(L, 3);
-    const int maxReplacements = luaL_optint(L, 4, static_cast<int>(length + 1));
+    // More replacements than positions are impossible; the clamp keeps the count an int,
+    // so 2^32 or math.huge mean "all" rather than whatever a narrowing would make of them.
+    const lua_Number bound = static_cast<lua_Number>(length) + 1;
+    const lua_Number limit = luaL_optnumber(L, 4, bound);
+    const int maxReplacements = static_cast<int>(limit < bound ? (limit > 0 ? limit : 0) : bound);
     luaL_argcheck(L,
                   replacementType == LUA_TNUMBER || replacementType == LUA_TSTRING ||
                       replacementType == LUA_TFUNCTION || replacementType == LUA_TTABLE,
@@ -287,9 +297,9 @@ int stringGsub(lua_State* L)
         if (e) {
             ++replaced;
             if (replacementType == LUA_TNUMBER || replacementType == LUA_TSTRING)
-                addExpanded(L, &buffer, matcher, at, e);
+                addExpanded(L, &buffer, matcher, meter, at, e);
             else
-                addLookedUp(L, &buffer, matcher, at, e);
+                addLookedUp(L, &buffer, matcher, meter, at, e);
         }
         if (e && e > at)
             at = e;
