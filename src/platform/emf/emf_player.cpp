@@ -17,9 +17,6 @@ namespace gfx {
 
 namespace {
 
-// The "EMF+" identifier of a comment that holds EMF+ records.
-constexpr uint32_t kEmfPlusComment = 0x2B464D45;
-
 bool has_plain_drawing(const uint8_t* data, size_t size)
 {
     EmfRecordReader reader(data, size);
@@ -130,7 +127,7 @@ void EmfRecordPlayer::play(const uint8_t* data, size_t size)
     EmfRecordReader reader(data, size);
     EmfRecord r;
     while (reader.next(r)) {
-        if (plus && r.type == emr::GDICOMMENT && r.u32(4) == kEmfPlusComment) {
+        if (plus && r.type == emr::GDICOMMENT && r.u32(4) == kEmfPlusSignature) {
             uint32_t n = r.u32(0);
             if (r.ok && n >= 4 && r.has(8, n - 4))
                 plus->comment(r.params + 8, n - 4);

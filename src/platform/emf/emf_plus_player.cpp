@@ -11,12 +11,6 @@
 
 namespace gfx {
 
-namespace {
-
-constexpr uint32_t kEmfPlusSignature = 0x2B464D45; // "EMF+"
-
-} // namespace
-
 EmfPlusInfo scan_emf_plus(const uint8_t* data, size_t size)
 {
     EmfPlusInfo info;

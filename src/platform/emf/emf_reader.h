@@ -8,6 +8,8 @@ namespace gfx {
 
 // The signature of an EMF header (" EMF").
 constexpr uint32_t kEmfSignature = 0x464D4520;
+// The signature of an EMF+ comment ("EMF+"): GDI+ records inside a GDI comment.
+constexpr uint32_t kEmfPlusSignature = 0x2B464D45;
 // The SRCCOPY raster operation and the HALFTONE stretch mode, as records carry them.
 constexpr uint32_t kSrcCopy = 0x00CC0020;
 constexpr uint32_t kHalftone = 4;

@@ -8,7 +8,6 @@
 #include "platform/graphics/graphics_internal.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -18,13 +17,6 @@ namespace {
 
 // The text options of the records.
 enum : uint32_t { kEtoOpaque = 2, kEtoClipped = 4, kEtoGlyphIndex = 0x10, kEtoNoRect = 0x100, kEtoSmallChars = 0x200 };
-
-std::string lower_ascii(std::string v)
-{
-    for (char& c : v)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return v;
-}
 
 // The language a font's character set writes, for choosing a stand-in that has its
 // letters; empty for the Western sets.
@@ -37,7 +29,7 @@ const char* charset_language(unsigned charset, const std::string& face)
     case 136: return "zh-tw"; // CHINESEBIG5_CHARSET
     default: break;
     }
-    std::string l = lower_ascii(face);
+    std::string l = font_name_lower(face);
     for (const char* japanese : {"ms gothic", "ms pgothic", "ms ui gothic", "ms mincho", "ms pmincho",
                                  "\uff2d\uff33 \u30b4\u30b7\u30c3\u30af", "\uff2d\uff33 \u660e\u671d",
                                  "\uff2d\uff33 \uff30\u30b4\u30b7\u30c3\u30af", "\uff2d\uff33 \uff30\u660e\u671d"})
@@ -274,7 +266,7 @@ void EmfRecordPlayer::draw_glyph_numbers(const std::u16string& glyphs, const std
                                          double em, PointF origin)
 {
     const EmfDcState& dc = dc_.state();
-    if (lower_ascii(dc.font.face) != lower_ascii(font.face()->family_name()))
+    if (font_name_lower(dc.font.face) != font_name_lower(font.face()->family_name()))
         return;
     std::vector<unsigned> ids(glyphs.begin(), glyphs.end());
     std::vector<double> advances;

@@ -124,18 +124,7 @@ std::vector<uint8_t> Translator::run(double width_mm, double height_mm)
     out_.patch_i32(viewport_at + 8, frame_w);
     out_.patch_i32(viewport_at + 12, frame_h);
 
-    out_.begin(emr::EOF_);
-    out_.u32(0);
-    out_.u32(16);
-    out_.u32(20);
-    out_.end();
-    out_.patch(48, uint32_t(out_.size()));
-    out_.patch(52, out_.records());
-    size_t handles = std::min(next_slot_ + 1, size_t(0xFFFF));
-    std::vector<uint8_t> bytes = out_.take();
-    bytes[56] = uint8_t(handles);
-    bytes[57] = uint8_t(handles >> 8);
-    return bytes;
+    return out_.finish(uint16_t(std::min(next_slot_ + 1, size_t(0xFFFF))));
 }
 
 bool Translator::find_box()

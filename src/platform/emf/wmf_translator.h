@@ -3,6 +3,7 @@
 // handler a record function, found through a table. The picture's box, the header and
 // the modes are translated in wmf_to_emf.cpp, objects, regions and clipping in
 // wmf_object_records.cpp, shapes, text and bitmaps in wmf_drawing_records.cpp.
+#include "platform/emf/emf_record_buffer.h"
 #include "platform/emf/wmf_reader.h"
 
 #include <cstddef>
@@ -26,68 +27,54 @@ struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The EMF being written: records are begun, filled and ended (which pads them to four
-// bytes and writes their size).
+// The EMF being written, in the record buffer our metafile writers share: records are
+// begun, filled and ended (which pads them to four bytes and writes their size), and
+// finish() closes the metafile as the other writers do.
 class EmfRecordWriter {
 public:
     void begin(uint32_t type)
     {
-        start_ = buf_.size();
-        u32(type);
-        u32(0);
+        start_ = out_.bytes.size();
+        out_.u32(type);
+        out_.u32(0);
     }
     void end()
     {
         pad4();
-        patch(start_ + 4, uint32_t(buf_.size() - start_));
-        ++records_;
+        out_.patch32(start_ + 4, uint32_t(out_.bytes.size() - start_));
+        ++out_.records;
     }
-    void u32(uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            buf_.push_back(uint8_t(v >> (8 * i)));
-    }
-    void i32(int32_t v) { u32(uint32_t(v)); }
-    void u16(uint16_t v)
-    {
-        buf_.push_back(uint8_t(v));
-        buf_.push_back(uint8_t(v >> 8));
-    }
-    void u8(uint8_t v) { buf_.push_back(v); }
+    void u32(uint32_t v) { out_.u32(v); }
+    void i32(int32_t v) { out_.i32(v); }
+    void u16(uint16_t v) { out_.u16(v); }
+    void u8(uint8_t v) { out_.bytes.push_back(v); }
     void f32(float v)
     {
         uint32_t bits;
         std::memcpy(&bits, &v, 4);
-        u32(bits);
+        out_.u32(bits);
     }
-    void bytes(const uint8_t* p, size_t n) { buf_.insert(buf_.end(), p, p + n); }
+    void bytes(const uint8_t* p, size_t n) { out_.bytes.insert(out_.bytes.end(), p, p + n); }
     void pad4()
     {
-        while (buf_.size() % 4)
-            buf_.push_back(0);
+        while (out_.bytes.size() % 4)
+            out_.bytes.push_back(0);
     }
-    void rect(const Rect& r)
-    {
-        i32(r.left);
-        i32(r.top);
-        i32(r.right);
-        i32(r.bottom);
-    }
+    void rect(const Rect& r) { out_.rect(r.left, r.top, r.right, r.bottom); }
     void no_bounds() { rect(Rect{0, 0, -1, -1}); } // "not computed"
-    void patch(size_t at, uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            buf_[at + i] = uint8_t(v >> (8 * i));
-    }
+    void patch(size_t at, uint32_t v) { out_.patch32(at, v); }
     void patch_i32(size_t at, int32_t v) { patch(at, uint32_t(v)); }
-    size_t size() const { return buf_.size(); }
-    uint32_t records() const { return records_; }
-    std::vector<uint8_t> take() { return std::move(buf_); }
+    size_t size() const { return out_.bytes.size(); }
+    // EMR_EOF and the header's totals; the bytes of the metafile.
+    std::vector<uint8_t> finish(uint16_t handles)
+    {
+        finish_emf(out_, handles);
+        return std::move(out_.bytes);
+    }
 
 private:
-    std::vector<uint8_t> buf_;
+    EmfOut out_;
     size_t start_ = 0;
-    uint32_t records_ = 0;
 };
 
 inline size_t pad4(size_t n)
