@@ -40,13 +40,8 @@ std::optional<CipherKey> parse_cipher_key(const std::string& hex)
     if (hex.size() != 16)
         return std::nullopt;
     CipherKey key{};
-    for (std::size_t i = 0; i < 8; ++i) {
-        const int high = platform::hex_digit_value(hex[2 * i]);
-        const int low = platform::hex_digit_value(hex[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        key[i] = static_cast<std::uint8_t>(high * 16 + low);
-    }
+    if (!platform::parse_hex_bytes(hex, key.data(), key.size()))
+        return std::nullopt;
     return key;
 }
 

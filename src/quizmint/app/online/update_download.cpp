@@ -15,14 +15,6 @@ namespace {
 // No update of ours comes near this size.
 constexpr std::size_t kMaxUpdateBytes = std::size_t(1) << 30;
 
-std::string hex(const uint8_t* bytes, std::size_t size)
-{
-    std::string out;
-    for (std::size_t i = 0; i < size; ++i)
-        platform::append_hex_byte(out, bytes[i]);
-    return out;
-}
-
 DownloadResult failed(const wxString& error)
 {
     DownloadResult result;
@@ -79,7 +71,7 @@ DownloadResult DownloadFile(const OnlineSettings& settings, const DownloadReques
     } else {
         uint8_t digest[SHA256_DIGEST_SIZE];
         sha256_digest(&hash, SHA256_DIGEST_SIZE, digest);
-        if (hex(digest, sizeof digest) == expected.utf8_string()) {
+        if (platform::hex_string(digest, sizeof digest) == expected.utf8_string()) {
             result.status = DownloadStatus::Downloaded;
             result.path = path;
             return result;

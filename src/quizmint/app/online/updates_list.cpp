@@ -131,13 +131,8 @@ bool verify_updates_signature(const std::string& message, const std::string& sig
     if (signature.size() != ED25519_SIGNATURE_SIZE || publicKeyHex.size() != 2 * ED25519_KEY_SIZE)
         return false;
     uint8_t key[ED25519_KEY_SIZE];
-    for (size_t i = 0; i < ED25519_KEY_SIZE; ++i) {
-        const int hi = platform::hex_digit_value(publicKeyHex[2 * i]);
-        const int lo = platform::hex_digit_value(publicKeyHex[2 * i + 1]);
-        if (hi < 0 || lo < 0)
-            return false;
-        key[i] = uint8_t(hi * 16 + lo);
-    }
+    if (!platform::parse_hex_bytes(publicKeyHex, key, ED25519_KEY_SIZE))
+        return false;
     return ed25519_sha512_verify(key, message.size(), reinterpret_cast<const uint8_t*>(message.data()),
                                  reinterpret_cast<const uint8_t*>(signature.data())) == 1;
 }
@@ -149,8 +144,5 @@ std::string sha256_hex(const std::string& bytes)
     sha256_update(&ctx, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
     uint8_t digest[SHA256_DIGEST_SIZE];
     sha256_digest(&ctx, SHA256_DIGEST_SIZE, digest);
-    std::string out;
-    for (uint8_t b : digest)
-        platform::append_hex_byte(out, b);
-    return out;
+    return platform::hex_string(digest, SHA256_DIGEST_SIZE);
 }
