@@ -3,6 +3,7 @@
 #include "figure_fonts.h"
 #include "platform/graphics/image_canvas.h"
 #include "quizmint/figures/figure_coord_sys.h"
+#include "recording_fingerprint.h"
 #include "svg/svg_context.h"
 #include "svg/svg_recording_renderer.h"
 
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <wx/graphics.h>
-#include <wx/mstream.h>
 
 namespace {
 
@@ -150,17 +150,7 @@ std::uint64_t recordedFingerprint(qm::coordSys& cs)
     SVG::SVGRenderer renderer;
     std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(0, 0));
     cs.draw(context.get());
-    wxMemoryOutputStream out;
-    context->GetDocument().Save(out);
-    std::string text(out.GetLength(), '\0');
-    if (!text.empty())
-        out.CopyTo(text.data(), text.size());
-    std::uint64_t h = 14695981039346656037ull; // FNV-1a
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
+    return qmtest::fingerprint(qmtest::saved_recording(*context));
 }
 
 struct RecordedFigureCase {

@@ -3,6 +3,7 @@
 // brush, font or of the order they come in shows here. The device context is recorded
 // through a graphics-context DC over the same recording context.
 #include "fixed_metrics.h"
+#include "recording_fingerprint.h"
 #include "svg/svg_context.h"
 #include "svg/svg_recording_renderer.h"
 
@@ -12,26 +13,15 @@
 #include <limits>
 #include <memory>
 #include <wx/dcgraph.h>
-#include <wx/mstream.h>
 
 namespace {
-
-std::string saved_recording(SVG::SVGContext& context)
-{
-    wxMemoryOutputStream out;
-    context.GetDocument().Save(out);
-    std::string text(out.GetLength(), '\0');
-    if (!text.empty())
-        out.CopyTo(text.data(), text.size());
-    return text;
-}
 
 std::string record_gc(coordSys& cs)
 {
     SVG::SVGRenderer renderer;
     std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(0, 0));
     cs.draw(context.get());
-    return saved_recording(*context);
+    return qmtest::saved_recording(*context);
 }
 
 std::string record_dc(coordSys& cs)
@@ -40,17 +30,7 @@ std::string record_dc(coordSys& cs)
     SVG::SVGContext* context = renderer.CreateSizedContext(0, 0);
     wxGCDC dc(context); // the DC owns the context
     cs.draw(dc);
-    return saved_recording(*context);
-}
-
-std::uint64_t recording_fingerprint(const std::string& text)
-{
-    std::uint64_t h = 14695981039346656037ull; // FNV-1a
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
+    return qmtest::saved_recording(*context);
 }
 
 plotItem item_of(int type, std::vector<wxRealPoint> points)
@@ -207,8 +187,8 @@ TEST_P(RecordedDrawing, BothBackendsDrawWhatTheyDrewBefore)
     cs.layout();
     const std::string gc = record_gc(cs);
     const std::string dc = record_dc(cs);
-    EXPECT_EQ(recording_fingerprint(gc), GetParam().gc) << gc;
-    EXPECT_EQ(recording_fingerprint(dc), GetParam().dc) << dc;
+    EXPECT_EQ(qmtest::fingerprint(gc), GetParam().gc) << gc;
+    EXPECT_EQ(qmtest::fingerprint(dc), GetParam().dc) << dc;
 }
 
 INSTANTIATE_TEST_SUITE_P(Graphs, RecordedDrawing, ::testing::ValuesIn(recordedCases), [](const auto& info) {

@@ -5,6 +5,7 @@
 #include "graph/coord_sys_properties.h"
 #include "graph/coord_sys_window.h"
 #include "platform/window_capture.h"
+#include "recording_fingerprint.h"
 
 #include <gtest/gtest.h>
 
@@ -404,12 +405,7 @@ TEST_F(PropertiesWindow, KeepsItsLayout)
 {
     std::string layout;
     describe_sizer(props->GetSizer(), 0, layout);
-    std::uint64_t h = 14695981039346656037ull; // FNV-1a
-    for (unsigned char c : layout) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    EXPECT_EQ(h, 2880641398807499585ull) << layout;
+    EXPECT_EQ(qmtest::fingerprint(layout), 2880641398807499585ull) << layout;
 }
 
 TEST_F(PropertiesWindow, LoadsTheViewInAxisUnitsAndTheTickUnitWithoutAutoscale)

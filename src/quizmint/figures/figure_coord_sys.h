@@ -48,8 +48,8 @@ public:
 private:
     // The figure's tick and arrow-head sizes and label gaps, with its heads and cut ranges.
     axesMetrics figureAxesMetrics() const;
-    bool cutsX(double v) const { return cutxMax > cutxMin && (v < cutxMin || v > cutxMax); }
-    bool cutsY(double v) const { return cutyMax > cutyMin && (v < cutyMin || v > cutyMax); }
+    // Where the grid's lines run: inside the cut rectangle when there is one.
+    gridWindow figureGridWindow() const;
 };
 
 } // namespace qm

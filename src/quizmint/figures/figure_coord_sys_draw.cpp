@@ -89,17 +89,17 @@ void coordSys::drawAxes(wxGraphicsContext* context)
 
 void coordSys::drawGrid(wxGraphicsContext* context)
 {
-    if (cutxMax < cutxMin || cutyMax < cutyMin) {
-        ::coordSys::drawGrid(context);
-        return;
-    }
+    gc_draw_geometry(context, gridGeometry(figureGridWindow()));
+}
+
+gridWindow coordSys::figureGridWindow() const
+{
+    if (cutxMax < cutxMin || cutyMax < cutyMin)
+        return gridArea();
     // Lines only inside the cut rectangle; the circles of a polar grid are not cut.
-    const int x1 = worldToPixelX(cutxMin), x2 = worldToPixelX(cutxMax);
-    const int y1 = worldToPixelY(cutyMax), y2 = worldToPixelY(cutyMin);
-    context->PushState();
-    gc_draw_geometry(context, gridGeometry({double(x1), double(x2), double(y1), double(y2), double(y1), double(y2),
-                                            double(x1), double(x2)}));
-    context->PopState();
+    const double x1 = worldToPixelX(cutxMin), x2 = worldToPixelX(cutxMax);
+    const double y1 = worldToPixelY(cutyMax), y2 = worldToPixelY(cutyMin);
+    return {x1, x2, y1, y2, y1, y2, x1, x2};
 }
 
 } // namespace qm
