@@ -14,7 +14,6 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/msgdlg.h>
-#include <wx/sstream.h>
 #include <wx/tooltip.h>
 
 wxDEFINE_EVENT(EVT_COORDSYS_LAYOUT_CHANGED, wxCommandEvent);
@@ -254,9 +253,7 @@ bool coordSysWindow::copyToClipboard()
         renderer.CreateSizedContext(size.GetWidth() * pixelMm, size.GetHeight() * pixelMm));
     context->Scale(pixelMm, pixelMm);
     draw(context.get());
-    wxStringOutputStream text;
-    context->GetDocument().Save(text);
-    const wxScopedCharBuffer svg = text.GetString().utf8_str();
+    const std::string svg = context->GetDocument().SaveToString();
 
     auto* both = new wxDataObjectComposite;
     both->Add(new wxBitmapDataObject(picture), true);

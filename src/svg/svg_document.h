@@ -43,6 +43,8 @@ public:
     void WriteXml(XmlWriter& writer, const Node& node) const;
     void ToXml(XmlWriter& writer) const;
     void Save(wxOutputStream& stream) const;
+    // The document as Save writes it.
+    std::string SaveToString() const;
 
 private:
     double x_scale_ = 1.0;

@@ -7,6 +7,7 @@
 #include "util/xml_writer.h"
 
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
@@ -202,6 +203,16 @@ void Document::Save(wxOutputStream& stream) const
     XmlWriter writer;
     ToXml(writer);
     writer.Save(stream);
+}
+
+std::string Document::SaveToString() const
+{
+    wxMemoryOutputStream out;
+    Save(out);
+    std::string text(out.GetLength(), '\0');
+    if (!text.empty())
+        out.CopyTo(text.data(), text.size());
+    return text;
 }
 
 } // namespace SVG

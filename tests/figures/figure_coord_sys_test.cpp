@@ -150,7 +150,7 @@ std::uint64_t recordedFingerprint(qm::coordSys& cs)
     SVG::SVGRenderer renderer;
     std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(0, 0));
     cs.draw(context.get());
-    return qmtest::fingerprint(qmtest::saved_recording(*context));
+    return qmtest::fingerprint(context->GetDocument().SaveToString());
 }
 
 struct RecordedFigureCase {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <wx/mstream.h>
 
 namespace {
 
@@ -78,10 +77,7 @@ TEST(PlainLabelTypesetter, DrawingWidensMathGlyphsMeasuringDoesNot)
     EXPECT_NEAR(drawn.width, measuredPx * 1.05, 0.01);
 
     // The recorded glyphs start where the widened widths put them, on one baseline.
-    wxMemoryOutputStream out;
-    context->GetDocument().Save(out);
-    std::string svg(out.GetLength(), '\0');
-    out.CopyTo(svg.data(), svg.size());
+    const std::string svg = context->GetDocument().SaveToString();
     EXPECT_NE(svg.find("font-family:cmsy9"), std::string::npos);
     EXPECT_NE(svg.find("font-family:cmr9"), std::string::npos);
     EXPECT_EQ(svg.find("x=\"0.000000\" y=\"0.000000\""), std::string::npos) << "baseline below the top";

@@ -21,7 +21,7 @@ std::string record_gc(coordSys& cs)
     SVG::SVGRenderer renderer;
     std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(0, 0));
     cs.draw(context.get());
-    return qmtest::saved_recording(*context);
+    return context->GetDocument().SaveToString();
 }
 
 std::string record_dc(coordSys& cs)
@@ -30,7 +30,7 @@ std::string record_dc(coordSys& cs)
     SVG::SVGContext* context = renderer.CreateSizedContext(0, 0);
     wxGCDC dc(context); // the DC owns the context
     cs.draw(dc);
-    return qmtest::saved_recording(*context);
+    return context->GetDocument().SaveToString();
 }
 
 plotItem item_of(int type, std::vector<wxRealPoint> points)

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <wx/graphics.h>
-#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 namespace qm {
@@ -48,16 +47,6 @@ const wxXmlNode* firstChild(const wxXmlNode* root, const char* name)
         if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == name)
             return child;
     return nullptr;
-}
-
-std::string savedText(SVG::SVGContext& context)
-{
-    wxMemoryOutputStream out;
-    context.GetDocument().Save(out);
-    std::string text(out.GetLength(), '\0');
-    if (!text.empty())
-        out.CopyTo(text.data(), text.size());
-    return text;
 }
 
 int clampSide(double v)
@@ -104,7 +93,7 @@ LabelMask maskOf(tex_label& label, coordSys& cs)
     label.set_measuring(true);
     label.draw(context.get(), true);
     label.set_measuring(false);
-    const SvgInstance picture(savedText(*context), wxString());
+    const SvgInstance picture(context->GetDocument().SaveToString(), wxString());
 
     gfx::ImageCanvas canvas(mask.width, mask.height, 96.0);
     canvas.clear();
@@ -381,7 +370,7 @@ bool drawGeometryFile(const std::string& utf8Text, double W, double H, double P,
     std::unique_ptr<SVG::SVGContext> first(renderer.CreateSizedContext(outcome.pageWidth, outcome.pageHeight));
     first->Scale(figurePixelMm, figurePixelMm);
     instance.drawFigure(first.get(), true);
-    outcome.hiddenTextSvg = savedText(*first);
+    outcome.hiddenTextSvg = first->GetDocument().SaveToString();
     const SvgInstance hidden(outcome.hiddenTextSvg, wxString());
 
     PlacementInput input = preparePlacement(instance, hidden, offX, offY);
@@ -414,7 +403,7 @@ bool drawGeometryFile(const std::string& utf8Text, double W, double H, double P,
     last->Translate(cropX / 6.0, cropY / 5.0);
     last->Scale(figurePixelMm, figurePixelMm);
     instance.drawFigure(last.get(), false);
-    outcome.svg = savedText(*last);
+    outcome.svg = last->GetDocument().SaveToString();
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include "util/xml_reader.h"
 
 #include <cmath>
-#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 namespace qm {
@@ -51,11 +50,7 @@ bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm,
     std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(widthMm, heightMm));
     context->Scale(figurePixelMm, figurePixelMm);
     graph.draw(context.get());
-    wxMemoryOutputStream out;
-    context->GetDocument().Save(out);
-    svgText.assign(out.GetLength(), '\0');
-    if (!svgText.empty())
-        out.CopyTo(svgText.data(), svgText.size());
+    svgText = context->GetDocument().SaveToString();
     return true;
 }
 
