@@ -39,7 +39,7 @@ public:
     void setStatic(bool value) override { m_static = value; }
     void saveInputStates(XmlWriter&) override {}
     void saveLayout(XmlWriter&, bool) override {}
-    wxWindow* createPanel(wxWindow* parent, wxButton*) override
+    wxWindow* createPanel(const Quizmint::InputPanelMaker&, wxWindow* parent, wxButton*) override
     {
         destroyPanel();
         m_panel = new wxPanel(parent, wxID_ANY);

@@ -5,6 +5,7 @@
 #include "gui_window_registry.h"
 #include "quizmint/figures/figure_items.h"
 #include "quizmint/panels/generation_error_box.h"
+#include "quizmint/ui/dialog_interaction.h"
 
 #include "platform/window_capture.h"
 #include "quizmint/app/app_state.h"
@@ -261,6 +262,7 @@ bool QmGuiApp::OnInit()
     wxInitAllImageHandlers();
     qm::registerFigureItems();
     qm::reportGenerationErrorsInBoxes();
+    Quizmint::useDialogsForUserInteraction();
     if (!ParseArguments())
         return false;
     const qmgui::GuiWindow* chosen = nullptr;

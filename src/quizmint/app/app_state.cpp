@@ -1,5 +1,7 @@
 #include "quizmint/app/app_state.h"
 
+#include "quizmint/app/user_interaction.h"
+
 #include "platform/graphics/font.h"
 #include "platform/user_paths.h"
 #include "svg/gdiplus_renderer.h"
@@ -13,7 +15,6 @@
 #include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/msgdlg.h>
 
 namespace {
 
@@ -23,7 +24,7 @@ void default_report(const wxString& message)
 {
     std::fprintf(stderr, "quizmint: %s\n", static_cast<const char*>(message.utf8_str()));
     if (gui_available())
-        wxMessageBox(message, "Error", wxOK | wxICON_ERROR);
+        Quizmint::user_interaction().Report(message, "Error", Quizmint::MessageIcon::Error);
 }
 
 } // namespace

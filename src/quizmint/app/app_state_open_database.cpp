@@ -3,17 +3,14 @@
 #include "quizmint/app/app_state.h"
 
 #include "quizmint/app/shell_execute.h"
+#include "quizmint/app/user_interaction.h"
 #include "util/gui_available.h"
 #include "util/version_number.h"
 
 #include <memory>
-#include <wx/app.h>
 #include <wx/dir.h>
-#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
-#include <wx/progdlg.h>
 
 namespace {
 
@@ -33,23 +30,28 @@ bool AppState::OpenDatabase(const wxString& path)
     if (HasExtension(path, "mdb")) {
         if (!gui_available())
             return false;
+        Quizmint::UserInteraction& user = Quizmint::user_interaction();
         const wxString converter = GetProgramDir() + "/" + kConverterName;
         if (!wxFileName::IsFileExecutable(converter)) {
-            wxMessageBox("This database appears to be in the old format. Converting it needs the separate "
-                         "converter program \"" +
-                             wxString(kConverterName) + "\", which is not installed in the program folder (" +
-                             GetProgramDir() + "), so the database cannot be opened.",
-                         "Convert old format?", wxOK | wxICON_INFORMATION, nullptr);
+            user.Report("This database appears to be in the old format. Converting it needs the separate "
+                        "converter program \"" +
+                            wxString(kConverterName) + "\", which is not installed in the program folder (" +
+                            GetProgramDir() + "), so the database cannot be opened.",
+                        "Convert old format?", Quizmint::MessageIcon::Information);
             return false;
         }
-        if (wxMessageBox("This database appears to be in the old format. Do you wish to convert it to the new "
-                         "format and open it?",
-                         "Convert old format?", wxYES_NO | wxICON_QUESTION, nullptr) != wxYES)
+        if (!user.Ask("This database appears to be in the old format. Do you wish to convert it to the new "
+                      "format and open it?",
+                      "Convert old format?", Quizmint::MessageIcon::Question))
             return false;
-        const wxString proposed = wxFileName(path.Left(path.length() - 4) + ".qmx").GetName();
-        const wxString target = wxFileSelector("Save converted file as", databaseDir, proposed, ".qmx",
-                                               "Quizmint Database(*.qmx)|*.qmx", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                                               nullptr);
+        Quizmint::FileChoice choice;
+        choice.message = "Save converted file as";
+        choice.folder = databaseDir;
+        choice.fileName = wxFileName(path.Left(path.length() - 4) + ".qmx").GetName();
+        choice.extension = ".qmx";
+        choice.wildcard = "Quizmint Database(*.qmx)|*.qmx";
+        choice.forSaving = true;
+        const wxString target = user.ChooseFile(choice);
         if (target.empty())
             return false;
         int exitCode = -1;
@@ -63,10 +65,10 @@ bool AppState::OpenDatabase(const wxString& path)
     }
 
     m_database.Close();
-    std::unique_ptr<wxProgressDialog> progress;
-    if (gui_available())
-        progress = std::make_unique<wxProgressDialog>("Loading database", "Please wait while loading database...", 100,
-                                                      nullptr, 0);
+    Quizmint::ProgressRequest request;
+    request.title = "Loading database";
+    request.message = "Please wait while loading database...";
+    const std::unique_ptr<Quizmint::ProgressReport> progress = Quizmint::user_interaction().ShowProgress(request);
     if (!m_database.Open(std::make_unique<Quizmint::ZipFileReader>(path, false), true, progress.get()))
         return false;
     const wxString minVersion = m_database.GetMinVersion();

@@ -4,6 +4,7 @@
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/input_panel_maker.h"
 #include "quizmint/ui/question_display.h"
 #include "quizmint/ui/question_panel.h"
 
@@ -105,7 +106,7 @@ void DynamicPanel::UpdateVariation()
             m_generateButton->Enable(changeable);
             m_duplicateButton->Enable(changeable);
             if (m_inputPanel == nullptr && engine != nullptr) {
-                m_inputPanel = engine->createPanel(m_scrollArea, m_generateButton);
+                m_inputPanel = engine->createPanel(input_panels(), m_scrollArea, m_generateButton);
                 if (m_inputPanel != nullptr)
                     m_scrollSizer->Add(m_inputPanel, 1, wxEXPAND);
             }

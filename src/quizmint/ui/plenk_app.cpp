@@ -3,6 +3,7 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/figures/figure_items.h"
 #include "quizmint/panels/generation_error_box.h"
+#include "quizmint/ui/dialog_interaction.h"
 #include "quizmint/ui/quizmint_frame_base.h"
 #include "quizmint/ui/splash_screen.h"
 #include "util/text_helpers.h"
@@ -72,6 +73,7 @@ bool PlenkApp::OnInit()
     wxInitAllImageHandlers();
     qm::registerFigureItems();
     qm::reportGenerationErrorsInBoxes();
+    Quizmint::useDialogsForUserInteraction();
     m_mainFrame = nullptr;
     m_state = nullptr;
     m_startMode = -1;

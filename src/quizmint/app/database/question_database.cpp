@@ -7,6 +7,7 @@
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/app/questions/question_engine.h"
 #include "quizmint/app/questions/question_factory.h"
+#include "quizmint/app/user_interaction.h"
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "util/xml_reader.h"
 
@@ -14,18 +15,17 @@
 #include <climits>
 #include <cmath>
 #include <wx/log.h>
-#include <wx/progdlg.h>
 #include <wx/xml/xml.h>
 
 using Quizmint::Question;
 
 namespace {
 
-QuestionDatabase::GaugeSink gauge_of(wxProgressDialog* progress)
+QuestionDatabase::GaugeSink gauge_of(Quizmint::ProgressReport* progress)
 {
     if (progress == nullptr)
         return {};
-    return [progress](int value) { progress->Update(value, wxEmptyString); };
+    return [progress](int value) { progress->Update(value); };
 }
 
 } // namespace
@@ -52,7 +52,7 @@ void QuestionDatabase::ResetHeader()
 }
 
 bool QuestionDatabase::Open(std::unique_ptr<Quizmint::ZipFileReader> reader, bool headerOnly,
-                            wxProgressDialog* progress)
+                            Quizmint::ProgressReport* progress)
 {
     return OpenWithGauge(std::move(reader), headerOnly, gauge_of(progress));
 }
@@ -166,7 +166,7 @@ bool QuestionDatabase::ReadHeader(const wxXmlNode* root)
     return true;
 }
 
-bool QuestionDatabase::ReadChapters(const wxXmlNode* root, wxProgressDialog* progress, int start, int limit)
+bool QuestionDatabase::ReadChapters(const wxXmlNode* root, Quizmint::ProgressReport* progress, int start, int limit)
 {
     return ReadChaptersWithGauge(root, gauge_of(progress), start, limit);
 }

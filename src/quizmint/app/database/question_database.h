@@ -11,7 +11,9 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
-class wxProgressDialog;
+namespace Quizmint {
+class ProgressReport;
+}
 class wxXmlNode;
 
 namespace Quizmint {
@@ -30,7 +32,8 @@ public:
     // Takes the reader and opens the database through it; header-only stops after the
     // catalogue's header. False (without a message of its own) when there is no reader,
     // no catalogue, or the catalogue does not parse or has the wrong root.
-    bool Open(std::unique_ptr<Quizmint::ZipFileReader> reader, bool headerOnly, wxProgressDialog* progress = nullptr);
+    bool Open(std::unique_ptr<Quizmint::ZipFileReader> reader, bool headerOnly,
+              Quizmint::ProgressReport* progress = nullptr);
     // The same with the gauge values handed to a function (none: no progress shown).
     using GaugeSink = std::function<void(int value)>;
     bool OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> reader, bool headerOnly, const GaugeSink& gauge);
@@ -39,7 +42,7 @@ public:
     bool IsHeaderOnly() const { return m_headerOnly; }
 
     bool ReadHeader(const wxXmlNode* root);
-    bool ReadChapters(const wxXmlNode* root, wxProgressDialog* progress, int start, int limit);
+    bool ReadChapters(const wxXmlNode* root, Quizmint::ProgressReport* progress, int start, int limit);
     bool ReadChaptersWithGauge(const wxXmlNode* root, const GaugeSink& gauge, int start, int limit);
 
     wxString GetTitle() const { return m_title; }

@@ -4,11 +4,10 @@
 #include "platform/user_paths.h"
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/app/user_interaction.h"
 
 #include <cstdlib>
-#include <wx/app.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 bool IsProcessElevated()
@@ -40,10 +39,11 @@ bool RestartElevated(const wxString& switchText)
 {
     if (IsProcessElevated())
         return true;
-    if (wxMessageBox("In order to perform this operation, Corvanta must have elevated priveleges. Would you like to "
-                     "restart Corvanta with the required priveleges? Please note that this will close any open files "
-                     "without saving.",
-                     "Restart Corvanta?", wxYES_NO | wxICON_EXCLAMATION) != wxYES)
+    Quizmint::UserInteraction& user = Quizmint::user_interaction();
+    if (!user.Ask("In order to perform this operation, Corvanta must have elevated priveleges. Would you like to "
+                  "restart Corvanta with the required priveleges? Please note that this will close any open files "
+                  "without saving.",
+                  "Restart Corvanta?", Quizmint::MessageIcon::Warning))
         return false;
     if (platform::executable_path().empty()) {
         wxLogError("Could not determine application path.");
@@ -51,20 +51,16 @@ bool RestartElevated(const wxString& switchText)
     }
     wxString error;
     bool started = false;
-    {
-        // The window keeps painting while the system asks for the password.
-        wxBusyCursor busy;
-        started = StartElevatedInstance(switchText, error, [] {
-            if (wxTheApp != nullptr)
-                wxTheApp->Yield(true);
-        });
-    }
+    // The window keeps painting while the system asks for the password.
+    user.WaitBusy([&](const std::function<void()>& keepPainting) {
+        started = StartElevatedInstance(switchText, error, keepPainting);
+    });
     if (!started) {
         if (!error.empty())
             wxLogVerbose("%s", error);
-        wxMessageBox("Corvanta was unable to restart with elevated permissions. Please contact your network "
-                     "administrator.",
-                     "Error", wxOK | wxICON_ERROR);
+        user.Report("Corvanta was unable to restart with elevated permissions. Please contact your network "
+                    "administrator.",
+                    "Error", Quizmint::MessageIcon::Error);
         return false;
     }
     if (AppState* state = GetAppState()) {

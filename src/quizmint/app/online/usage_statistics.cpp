@@ -1,12 +1,6 @@
 #include "quizmint/app/online/usage_statistics.h"
 
-#include "quizmint/app/main_window.h"
 #include "util/text_helpers.h"
-
-#include <wx/frame.h>
-#include <wx/gdicmn.h>
-#include <wx/menu.h>
-#include <wx/utils.h>
 
 UsageStatistics& UsageStatistics::Global()
 {
@@ -67,16 +61,4 @@ wxString UsageStatistics::ToXml(const wxString& osDescription, int screenWidth, 
     }
     xml += "</stats>\r\n";
     return xml;
-}
-
-wxString UsageStatistics::ToXml() const
-{
-    const wxSize screen = wxGetDisplaySize();
-    return ToXml(wxGetOsDescription(), screen.GetWidth(), screen.GetHeight(), [](int id) {
-        wxFrame* frame = GetMainWindow();
-        wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
-        if (bar == nullptr || bar->FindItem(id) == nullptr)
-            return wxString();
-        return bar->GetLabel(id);
-    });
 }

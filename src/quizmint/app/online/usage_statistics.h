@@ -21,11 +21,9 @@ public:
     // empty for any other event type.
     static wxString EventTypeName(wxEventType type);
 
-    // The statistics text, with this system's description, the primary screen's size
-    // and the main window's menu labels.
-    wxString ToXml() const;
-    // The same from given facts; controlLabel answers the menu text of an identifier,
-    // or empty when there is none (the identifier is then written in decimal).
+    // The statistics text, with this system's description and screen size; controlLabel
+    // answers the menu text of an identifier, or empty when there is none (the identifier
+    // is then written in decimal).
     wxString ToXml(const wxString& osDescription, int screenWidth, int screenHeight,
                    const std::function<wxString(int)>& controlLabel) const;
 

@@ -3,11 +3,7 @@
 #include "quizmint/app/questions/question_engine.h"
 
 #include "quizmint/quizmintcore/dynamic_question.h"
-#include "quizmint/panels/input_panel.h"
 #include "quizmint/quizmintcore/restrictions.h"
-
-#include <wx/button.h>
-#include <wx/weakref.h>
 
 namespace Quizmint {
 
@@ -35,30 +31,19 @@ public:
     void loadInputStates(const wxXmlNode& uistate) override { question.loadInputStates(uistate); }
     void loadLayouts(const wxXmlNode& node, bool solution) override { question.loadLayouts(node, solution); }
     unsigned long variationStamp() const override { return question.getVariationStamp(); }
-    qm::DynamicQuestion* engineQuestion() override { return &question; }
 
-    wxWindow* createPanel(wxWindow* parent, wxButton* generate) override
+    wxWindow* createPanel(const InputPanelMaker& maker, wxWindow* parent, wxButton* generate) override
     {
         destroyPanel();
-        auto* window = new qm::InputPanel(parent);
-        panel = window;
-        window->build(question, generate);
-        return window;
+        panel = maker.Make(question, parent, generate);
+        return panel ? panel->GetWindow() : nullptr;
     }
 
-    void destroyPanel() override
-    {
-        if (!panel)
-            return;
-        qm::InputPanel* window = panel.get();
-        panel = nullptr;
-        window->release();
-        window->Destroy();
-    }
+    void destroyPanel() override { panel.reset(); }
 
 private:
     qm::DynamicQuestion question;
-    wxWeakRef<qm::InputPanel> panel; // owned by its parent window
+    std::unique_ptr<InputPanelHandle> panel;
 };
 
 } // namespace

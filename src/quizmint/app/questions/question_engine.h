@@ -19,6 +19,24 @@ class FileReader;
 
 namespace Quizmint {
 
+// A question's input panel, made by the window layer. Destroying the handle detaches the
+// question's inputs from their controls and deletes the panel (unless its parent window
+// went first).
+class InputPanelHandle {
+public:
+    virtual ~InputPanelHandle() = default;
+    virtual wxWindow* GetWindow() const = 0;
+};
+
+// The window layer's maker of input panels: builds the panel of `question` as a child of
+// `parent`, handing the generate button to the question-level inputs.
+class InputPanelMaker {
+public:
+    virtual ~InputPanelMaker() = default;
+    virtual std::unique_ptr<InputPanelHandle> Make(qm::DynamicQuestion& question, wxWindow* parent,
+                                                   wxButton* generate) const = 0;
+};
+
 // One generated dynamic question. Parts: false = question, true = solution; sizes and
 // positions in millimetres.
 class EngineQuestion {
@@ -47,14 +65,13 @@ public:
     // Changes whenever the engine makes or restores a variation, so that what a test saved
     // is written back unchanged until then.
     virtual unsigned long variationStamp() const { return 0; }
-    // The question engine's own object, for its input panel (null in test doubles).
-    virtual qm::DynamicQuestion* engineQuestion() { return nullptr; }
-    // The question's input panel, made as a child of `parent` (the generate button goes to
-    // the question-level inputs). The engine object keeps it until destroyPanel, which
-    // detaches the inputs from their controls and deletes it; a copy has no panel. An
-    // engine object without inputs to show may answer none.
-    virtual wxWindow* createPanel(wxWindow* parent, wxButton* generate)
+    // The question's input panel, made by `maker` as a child of `parent` (the generate
+    // button goes to the question-level inputs). The engine object keeps it until
+    // destroyPanel, which detaches the inputs from their controls and deletes it; a copy has
+    // no panel. An engine object without inputs to show may answer none.
+    virtual wxWindow* createPanel(const InputPanelMaker& maker, wxWindow* parent, wxButton* generate)
     {
+        (void)maker;
         (void)parent;
         (void)generate;
         return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // Turns a header's rich text into a picture at a width in millimetres. The renderer in use
 // reads the RTF into the rich-text model and lays it out through the drawing layer, with
-// no display; another may be installed (tests).
+// no display.
 #include <memory>
 #include <wx/string.h>
 
@@ -18,10 +18,8 @@ public:
     virtual std::unique_ptr<gfx::Metafile> Render(const wxString& rtf, double widthMm, double& heightMm) = 0;
 };
 
-// The renderer in use (the rich-text one unless another has been installed).
+// The renderer in use (the rich-text one).
 HeaderRenderer& header_renderer();
-// Installs a renderer; none puts the rich-text one back. Returns the one replaced.
-std::unique_ptr<HeaderRenderer> set_header_renderer(std::unique_ptr<HeaderRenderer> renderer);
 
 class RichTextHeaderRenderer : public HeaderRenderer {
 public:

@@ -5,22 +5,21 @@
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/app/testdoc/header_renderer.h"
 #include "platform/graphics/image.h"
-#include "util/gui_available.h"
+#include "quizmint/app/user_interaction.h"
 
 #include <memory>
-#include <wx/app.h>
-#include <wx/progdlg.h>
-#include <wx/window.h>
 
 void TestDocument::RenderHeaders()
 {
     m_frontPicture.reset();
     m_testPicture.reset();
     m_answerPicture.reset();
-    std::unique_ptr<wxProgressDialog> progress;
-    if (gui_available())
-        progress = std::make_unique<wxProgressDialog>("Please wait...", "Processing page headers...", 100, nullptr,
-                                                      wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    Quizmint::ProgressRequest request;
+    request.title = "Please wait...";
+    request.message = "Processing page headers...";
+    request.modal = true;
+    request.hideWhenDone = true;
+    const std::unique_ptr<Quizmint::ProgressReport> progress = Quizmint::user_interaction().ShowProgress(request);
     auto step = [&](int value) {
         if (progress)
             progress->Update(value);
@@ -41,11 +40,17 @@ void TestDocument::RenderHeaders()
 
 void TestDocument::RegenerateQuestions()
 {
-    std::unique_ptr<wxProgressDialog> progress;
-    if (gui_available() && !m_questions.empty())
-        progress = std::make_unique<wxProgressDialog>("Generating", "Please wait while generating questions...",
-                                                      int(m_questions.size()), wxGetActiveWindow(),
-                                                      wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    std::unique_ptr<Quizmint::ProgressReport> progress;
+    if (!m_questions.empty()) {
+        Quizmint::ProgressRequest request;
+        request.title = "Generating";
+        request.message = "Please wait while generating questions...";
+        request.maximum = int(m_questions.size());
+        request.modal = true;
+        request.hideWhenDone = true;
+        request.overActiveWindow = true;
+        progress = Quizmint::user_interaction().ShowProgress(request);
+    }
     int done = 0;
     for (Quizmint::Question* question : m_questions) {
         if (auto* dynamic = dynamic_cast<Quizmint::DynamicQuestion*>(question);
@@ -53,6 +58,6 @@ void TestDocument::RegenerateQuestions()
             dynamic->GetEngineQuestion()->generate();
         }
         if (progress)
-            progress->Update(++done, wxEmptyString);
+            progress->Update(++done);
     }
 }

@@ -6,6 +6,7 @@
 #include "quizmint/app/questions/question.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/app/user_interaction.h"
 #include "quizmint/app/testdoc/test_file_limits.h"
 #include "util/version_number.h"
 
@@ -13,7 +14,6 @@
 #include <utility>
 #include <vector>
 #include <wx/filename.h>
-#include <wx/progdlg.h>
 #include <wx/strconv.h>
 #include <wx/stream.h>
 
@@ -114,7 +114,7 @@ Question* GetQuestionByIndex(QuestionDatabase* database, long index)
     return nullptr;
 }
 
-bool TestDocument::LoadOldFormat(wxInputStream& stream, bool asTemplate, wxProgressDialog* progress)
+bool TestDocument::LoadOldFormat(wxInputStream& stream, bool asTemplate, Quizmint::ProgressReport* progress)
 {
     std::vector<unsigned char> bytes;
     unsigned char chunk[4096];

@@ -3,12 +3,9 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/zip_file_reader.h"
-#include "util/gui_available.h"
+#include "quizmint/app/user_interaction.h"
 
-#include <wx/app.h>
 #include <wx/dir.h>
-#include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -90,28 +87,26 @@ bool AppStateDatabaseHost::OpenDatabase(const wxString& path)
 
 wxString AppStateDatabaseHost::LocateDatabase(const wxString& title, const wxString& id)
 {
-    if (!gui_available())
+    Quizmint::UserInteraction& user = Quizmint::user_interaction();
+    if (!user.Ask("Can't find the database '" + title + "'.\nWould you like to browse for it?.", "File Not Found",
+                  Quizmint::MessageIcon::Error))
         return {};
-    if (wxMessageBox("Can't find the database '" + title + "'.\nWould you like to browse for it?.", "File Not Found",
-                     wxYES_NO | wxICON_ERROR) != wxYES)
-        return {};
+    Quizmint::FileChoice choice;
+    choice.message = "Please locate the database '" + title + "'";
+    choice.wildcard = "Quizmint Databases (*.qmx)|*.qmx";
     for (;;) {
-        const wxString path = wxFileSelector("Please locate the database '" + title + "'", wxEmptyString, wxEmptyString,
-                                             wxEmptyString, "Quizmint Databases (*.qmx)|*.qmx");
+        const wxString path = user.ChooseFile(choice);
         if (path.empty())
             return {};
         QuestionDatabase chosen;
         if (AppState::ReadDatabaseHeader(chosen, path) && chosen.GetId() == id)
             return path;
-        wxMessageBox("This database ('" + chosen.GetTitle() + "') is not the required database '" + title + "'.",
-                     "Not correct database", wxOK | wxICON_ERROR);
+        user.Report("This database ('" + chosen.GetTitle() + "') is not the required database '" + title + "'.",
+                    "Not correct database", Quizmint::MessageIcon::Error);
     }
 }
 
 void AppStateDatabaseHost::ShowError(const wxString& message, const wxString& caption)
 {
-    if (gui_available())
-        wxMessageBox(message, caption, wxOK | wxICON_ERROR);
-    else
-        TestDatabaseHost::ShowError(message, caption);
+    Quizmint::user_interaction().Report(message, caption, Quizmint::MessageIcon::Error);
 }

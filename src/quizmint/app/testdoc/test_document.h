@@ -13,7 +13,9 @@ class QuestionDatabase;
 class wxGraphicsContext;
 class wxInputStream;
 class wxOutputStream;
-class wxProgressDialog;
+namespace Quizmint {
+class ProgressReport;
+}
 
 namespace gfx {
 class Metafile;
@@ -106,9 +108,9 @@ public:
 
     // Loading (the caller resets the test first; the loaders add to it).
     bool LoadFile(const wxString& path, bool asTemplate);
-    bool LoadFromStream(wxInputStream& stream, bool asTemplate, wxProgressDialog* progress);
-    bool LoadXml(wxInputStream& stream, bool asTemplate, wxProgressDialog* progress);
-    bool LoadOldFormat(wxInputStream& stream, bool asTemplate, wxProgressDialog* progress);
+    bool LoadFromStream(wxInputStream& stream, bool asTemplate, Quizmint::ProgressReport* progress);
+    bool LoadXml(wxInputStream& stream, bool asTemplate, Quizmint::ProgressReport* progress);
+    bool LoadOldFormat(wxInputStream& stream, bool asTemplate, Quizmint::ProgressReport* progress);
     // Why the last load failed, for callers without message boxes (tools, tests).
     const wxString& GetLoadError() const { return m_loadError; }
 
@@ -148,7 +150,8 @@ public:
 
 private:
     bool LoadDatabaseElement(const class wxXmlNode* element, wxString& savedId);
-    bool LoadQuestionsElement(const class wxXmlNode* element, const wxString& savedId, wxProgressDialog* progress);
+    bool LoadQuestionsElement(const class wxXmlNode* element, const wxString& savedId,
+                              Quizmint::ProgressReport* progress);
     void AppendLoadedQuestion(Quizmint::Question* question, bool fromDatabase, long marks, double space);
     void SetLoadError(const wxString& message);
 

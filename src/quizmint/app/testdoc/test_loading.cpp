@@ -16,15 +16,13 @@
 #include "util/text_helpers.h"
 #include "util/version_number.h"
 #include "util/xml_reader.h"
-#include "util/gui_available.h"
+#include "quizmint/app/user_interaction.h"
 
 #include <cmath>
 #include <map>
 #include <memory>
-#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
-#include <wx/progdlg.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
@@ -59,16 +57,16 @@ double read_real(const wxString& text)
     return value;
 }
 
-void set_gauge(wxProgressDialog* progress, int value)
+void set_gauge(Quizmint::ProgressReport* progress, int value)
 {
     if (progress != nullptr)
         progress->Update(value);
 }
 
-void pulse(wxProgressDialog* progress)
+void pulse(Quizmint::ProgressReport* progress)
 {
     if (progress != nullptr)
-        progress->Pulse(wxEmptyString);
+        progress->Pulse();
 }
 
 } // namespace testfile
@@ -86,10 +84,12 @@ bool TestDocument::LoadFile(const wxString& path, bool asTemplate)
         SetLoadError("Could not load test file.");
         return false;
     }
-    std::unique_ptr<wxProgressDialog> progress;
-    if (gui_available())
-        progress = std::make_unique<wxProgressDialog>("Loading test...", "Please wait while loading test...", 100,
-                                                      nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    Quizmint::ProgressRequest request;
+    request.title = "Loading test...";
+    request.message = "Please wait while loading test...";
+    request.modal = true;
+    request.hideWhenDone = true;
+    const std::unique_ptr<Quizmint::ProgressReport> progress = Quizmint::user_interaction().ShowProgress(request);
     testfile::set_gauge(progress.get(), 5);
     wxFFileInputStream stream(path, "rb");
     if (!stream.IsOk()) {
@@ -110,7 +110,7 @@ bool TestDocument::LoadFile(const wxString& path, bool asTemplate)
     return true;
 }
 
-bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, wxProgressDialog* progress)
+bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, Quizmint::ProgressReport* progress)
 {
     const wxFileOffset size = stream.GetLength();
     std::vector<unsigned char> bytes;
@@ -142,7 +142,7 @@ bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, wxProg
     return LoadXml(memory, asTemplate, progress);
 }
 
-bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, wxProgressDialog* progress)
+bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, Quizmint::ProgressReport* progress)
 {
     LogLevelScope quiet(wxLOG_FatalError);
     const qmutil::XmlTree document = qmutil::read_xml(stream);
@@ -256,7 +256,8 @@ void TestDocument::AppendLoadedQuestion(Question* question, bool fromDatabase, l
         question->SetSpace(std::min(space, testfile::kMaxSpace));
 }
 
-bool TestDocument::LoadQuestionsElement(const wxXmlNode* element, const wxString& savedId, wxProgressDialog* progress)
+bool TestDocument::LoadQuestionsElement(const wxXmlNode* element, const wxString& savedId,
+                                        Quizmint::ProgressReport* progress)
 {
     QuestionDatabase* database = GetDatabase();
     if (savedId.empty() || database == nullptr) {

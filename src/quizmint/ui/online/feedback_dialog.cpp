@@ -1,7 +1,13 @@
 #include "quizmint/ui/online/feedback_dialog.h"
 
 #include "quizmint/app/online/report_body.h"
+#include "quizmint/app/main_window.h"
 #include "quizmint/app/online/usage_statistics.h"
+
+#include <wx/frame.h>
+#include <wx/gdicmn.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
 
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -17,6 +23,20 @@ const char* const kFeedbackIntroduction =
     "No personal information is sent.\n\nPlease note that this is not a support request. If you need support for "
     "CORVANTA please contact us by going to our website.\nThis is also not for reporting a bug/issue. Please select "
     "the 'Report A Problem' option from the Help menu if you wish to do so.";
+
+// The usage statistics with this system's description, the primary screen's size and the
+// main window's menu labels.
+wxString usage_statistics_text()
+{
+    const wxSize screen = wxGetDisplaySize();
+    return UsageStatistics::Global().ToXml(wxGetOsDescription(), screen.GetWidth(), screen.GetHeight(), [](int id) {
+        wxFrame* frame = GetMainWindow();
+        wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+        if (bar == nullptr || bar->FindItem(id) == nullptr)
+            return wxString();
+        return bar->GetLabel(id);
+    });
+}
 
 } // namespace
 
@@ -50,7 +70,7 @@ void FeedbackDialog::OnSend(wxCommandEvent&)
     FeedbackFields fields;
     fields.date = wxDateTime::Now();
     fields.email = GetEmailField()->GetValue();
-    fields.statistics = UsageStatistics::Global().ToXml();
+    fields.statistics = usage_statistics_text();
     fields.message = m_message->GetValue();
     SendBody("/feedback.php", FeedbackBody(fields));
 }
