@@ -293,9 +293,11 @@ private:
         return true;
     }
 
-    // %letter: a class, or the letter itself.
+    // %letter: a class, or the letter itself. Counting needs no sets.
     void addEscaped(ByteSet& set, char letter)
     {
+        if (storage.empty())
+            return;
         const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
         const char* known = lower != '\0' ? std::strchr(classLetters, lower) : nullptr;
         if (!known || !std::isalpha(static_cast<unsigned char>(letter))) {

@@ -5,14 +5,15 @@
 // program inside one C call, where no hook fires.
 //
 // A Lua error raised in the middle (the budget, a replacement function) may leave by
-// longjmp where Lua is built as C: the compiled pattern and the choice stack are Lua
-// userdata, left to the collector, and nothing here has a destructor to run.
+// longjmp where Lua is built as C: the compiled pattern and the choice stack are on the
+// C stack or Lua userdata, left to the collector, and nothing here has a destructor to run.
 #include "quizmint/quizmintcore/lua_string_match.h"
 
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/quizmintcore/lua_pattern.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstddef>
 #include <cstring>
@@ -43,19 +44,39 @@ StepMeter engineMeter(lua_State* L)
     return StepMeter(chargeEngine, L);
 }
 
-// --- Compiled patterns in Lua memory ------------------------------------------
+// --- Compiled patterns -------------------------------------------------------
 
-// The compiled pattern heads its userdata; the items follow it.
+// Room on the C stack for the items and choices of a short pattern; a longer one goes
+// to Lua memory. Either way nothing needs freeing when a Lua error leaves by longjmp.
+struct PatternRoom {
+    static constexpr std::size_t size = 24;
+    std::array<PatternItem, size> items;
+    std::array<PatternChoice, size> choices;
+};
+
+// The compiled pattern heads a userdata block; the items follow it.
 constexpr std::size_t itemsOffset = (sizeof(LuaPattern) + alignof(PatternItem) - 1) / alignof(PatternItem) *
                                     alignof(PatternItem);
 
-// Compiles text into a new userdata on the stack. text must stay alive as long as it.
+// Compiles text into a new userdata on the stack, for a pattern that outlives the call
+// (string.gmatch). text must stay alive as long as it.
 const LuaPattern& pushCompiled(lua_State* L, const char* text, bool anchorable, StepMeter& meter)
 {
     const std::size_t count = LuaPattern::itemCount(text, anchorable);
     void* block = lua_newuserdata(L, itemsOffset + count * sizeof(PatternItem));
     auto* items = reinterpret_cast<PatternItem*>(static_cast<char*>(block) + itemsOffset);
     return *std::construct_at(static_cast<LuaPattern*>(block), text, anchorable, std::span(items, count), meter);
+}
+
+// Compiles text, with its anchor, for this call: in room when it fits, else in a new
+// userdata on the stack.
+LuaPattern compileForCall(lua_State* L, const char* text, PatternRoom& room, StepMeter& meter)
+{
+    const std::size_t count = LuaPattern::itemCount(text, true);
+    PatternItem* items = count <= room.items.size()
+                             ? room.items.data()
+                             : static_cast<PatternItem*>(lua_newuserdata(L, count * sizeof(PatternItem)));
+    return LuaPattern(text, true, std::span(items, count), meter);
 }
 
 // A choice stack for pattern, a new userdata on the stack.
@@ -70,6 +91,13 @@ std::span<PatternChoice> pushStack(lua_State* L, const LuaPattern& pattern)
 std::span<PatternChoice> stackAt(lua_State* L, int index)
 {
     return {static_cast<PatternChoice*>(lua_touserdata(L, index)), lua_objlen(L, index) / sizeof(PatternChoice)};
+}
+
+// A choice stack for this call: in room when it fits, else a new userdata on the stack.
+std::span<PatternChoice> stackForCall(lua_State* L, const LuaPattern& pattern, PatternRoom& room)
+{
+    const std::size_t size = PatternMatcher::stackSize(pattern, luaEngine.limits().patternDepth);
+    return size <= room.choices.size() ? std::span(room.choices.data(), size) : pushStack(L, pattern);
 }
 
 // --- Searching ----------------------------------------------------------------
@@ -189,8 +217,9 @@ int findOrMatch(lua_State* L, bool find)
         lua_pushinteger(L, static_cast<lua_Integer>(at - subject + patternLength));
         return 2;
     }
-    const LuaPattern& pattern = pushCompiled(L, text, true, meter);
-    PatternMatcher matcher(pattern, subject, length, pushStack(L, pattern), meter);
+    PatternRoom room;
+    const LuaPattern pattern = compileForCall(L, text, room, meter);
+    PatternMatcher matcher(pattern, subject, length, stackForCall(L, pattern, room), meter);
     const Match m = firstMatch(L, matcher, from, pattern.anchored());
     meter.flush();
     if (!m.start)
@@ -352,8 +381,9 @@ int stringGsub(lua_State* L)
     luaL_argcheck(L, type == LUA_TNUMBER || type == LUA_TSTRING || type == LUA_TFUNCTION || type == LUA_TTABLE, 3,
                   "string/function/table expected");
     StepMeter meter = engineMeter(L);
-    const LuaPattern& pattern = pushCompiled(L, text, true, meter);
-    PatternMatcher matcher(pattern, subject, length, pushStack(L, pattern), meter);
+    PatternRoom room;
+    const LuaPattern pattern = compileForCall(L, text, room, meter);
+    PatternMatcher matcher(pattern, subject, length, stackForCall(L, pattern, room), meter);
     luaL_Buffer buffer;
     luaL_buffinit(L, &buffer);
     Replacer replacer(L, buffer, meter);
