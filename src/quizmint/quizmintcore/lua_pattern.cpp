@@ -59,6 +59,18 @@ const char* PatternMatcher::matchAt(const char* at)
     }
 }
 
+const char* PatternMatcher::candidateFrom(const char* from)
+{
+    if (!pattern.needsLead() || from > end)
+        return from;
+    const ByteSet& lead = pattern.leadBytes();
+    const char* at = from;
+    while (at < end && !lead.contains(static_cast<unsigned char>(*at)))
+        ++at;
+    meter.add(static_cast<std::size_t>(at - from) * pattern.leadWeight());
+    return at < end ? at : end + 1;
+}
+
 // Where the subject goes on after item `index` taken at s (its first choice), or
 // nullptr when it cannot be taken there.
 const char* PatternMatcher::advance(std::uint32_t index, const char* s)

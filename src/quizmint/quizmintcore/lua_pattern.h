@@ -126,7 +126,15 @@ public:
     bool isPosition(int i) const { return (positionMask >> i) & 1u; }
     bool isFinished(int i) const { return (finishedMask >> i) & 1u; }
 
+    // Whether every match starts with a byte of leadBytes(); a byte is tested at the
+    // cost of leadWeight(), as the item that needs it would charge.
+    bool needsLead() const { return hasLead; }
+    const ByteSet& leadBytes() const { return lead; }
+    std::size_t leadWeight() const { return leadCost; }
+
 private:
+    void findLead();
+
     const char* source;
     PatternItem* items;
     std::size_t count = 0;
@@ -134,6 +142,9 @@ private:
     int captures = 0;
     std::uint64_t positionMask = 0;
     std::uint64_t finishedMask = 0;
+    bool hasLead = false;
+    std::uint32_t leadCost = 1;
+    ByteSet lead;
 };
 
 // A point the matcher can come back to: the item at `item` may take another run, the
@@ -165,6 +176,9 @@ public:
     // caller's business). The end of the matched text, or nullptr; the captures are
     // those of this match.
     const char* matchAt(const char* at);
+    // The first position from `from` on where a match can start, as far as its first
+    // byte tells; subjectEnd() + 1 when there is none.
+    const char* candidateFrom(const char* from);
 
     const char* subjectBegin() const { return begin; }
     const char* subjectEnd() const { return end; }

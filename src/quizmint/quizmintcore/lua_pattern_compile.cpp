@@ -16,8 +16,10 @@
 #include "quizmint/quizmintcore/lua_pattern.h"
 
 #include <cctype>
+#include <clocale>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace qm {
 
@@ -50,6 +52,25 @@ ByteSet classBytes(char letter)
 }
 
 constexpr const char* classLetters = "acdlpsuwxz";
+
+// The byte sets of all classes, built again only when the character classification
+// (LC_CTYPE) has changed since the last pattern.
+const std::array<ByteSet, 10>& currentClasses()
+{
+    thread_local std::string locale;
+    thread_local std::array<ByteSet, 10> classes;
+    const char* now = std::setlocale(LC_CTYPE, nullptr);
+    if (!now)
+        now = "";
+    if (locale.empty() || locale != now) {
+        locale = now;
+        if (locale.empty())
+            locale = "?";
+        for (std::size_t i = 0; i < classes.size(); ++i)
+            classes[i] = classBytes(classLetters[i]);
+    }
+    return classes;
+}
 
 bool isSpecial(char c)
 {
@@ -304,12 +325,9 @@ private:
             set.insert(static_cast<unsigned char>(letter));
             return;
         }
-        const auto slot = static_cast<std::size_t>(known - classLetters);
-        if (!((classesBuilt >> slot) & 1u)) {
-            classes[slot] = classBytes(lower);
-            classesBuilt |= 1u << slot;
-        }
-        ByteSet members = classes[slot];
+        if (!classes)
+            classes = &currentClasses();
+        ByteSet members = (*classes)[static_cast<std::size_t>(known - classLetters)];
         if (letter != lower)
             members.invert();
         set.insertAll(members);
@@ -323,8 +341,7 @@ private:
     std::size_t literalEnd = noLiteral;
     std::array<std::uint8_t, LuaPattern::maxCaptures> openNow{};
     int openDepth = 0;
-    std::array<ByteSet, 10> classes{};
-    unsigned classesBuilt = 0;
+    const std::array<ByteSet, 10>* classes = nullptr;
 };
 
 } // namespace
@@ -365,6 +382,26 @@ LuaPattern::LuaPattern(const char* text, bool anchorable, std::span<PatternItem>
     captures = compiler.opened;
     positionMask = compiler.positions;
     finishedMask = compiler.finished;
+    findLead();
+}
+
+// The bytes a match can start with, when the first item that reads the subject (after
+// captures that open, which cannot fail) needs one.
+void LuaPattern::findLead()
+{
+    std::size_t i = 0;
+    while (i < count && (items[i].step == PatternStep::Open || items[i].step == PatternStep::Position))
+        ++i;
+    const PatternItem& first = items[i];
+    if (first.step == PatternStep::Literal) {
+        lead.insert(static_cast<unsigned char>(source[first.textStart]));
+        hasLead = true;
+    } else if (first.step == PatternStep::Byte &&
+               (first.repetition == Repetition::Once || first.repetition == Repetition::Plus)) {
+        lead = first.set;
+        leadCost = first.weight;
+        hasLead = true;
+    }
 }
 
 } // namespace qm

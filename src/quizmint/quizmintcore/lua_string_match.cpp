@@ -13,7 +13,6 @@
 #include "quizmint/quizmintcore/lua_pattern.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstddef>
 #include <cstring>
@@ -48,10 +47,16 @@ StepMeter engineMeter(lua_State* L)
 
 // Room on the C stack for the items and choices of a short pattern; a longer one goes
 // to Lua memory. Either way nothing needs freeing when a Lua error leaves by longjmp.
-struct PatternRoom {
+// The bytes are left uninitialised: the compiler and the matcher construct what they use.
+class PatternRoom {
+public:
     static constexpr std::size_t size = 24;
-    std::array<PatternItem, size> items;
-    std::array<PatternChoice, size> choices;
+    PatternItem* items() { return reinterpret_cast<PatternItem*>(itemBytes); }
+    PatternChoice* choices() { return reinterpret_cast<PatternChoice*>(choiceBytes); }
+
+private:
+    alignas(PatternItem) std::byte itemBytes[size * sizeof(PatternItem)];
+    alignas(PatternChoice) std::byte choiceBytes[size * sizeof(PatternChoice)];
 };
 
 // The compiled pattern heads a userdata block; the items follow it.
@@ -73,8 +78,8 @@ const LuaPattern& pushCompiled(lua_State* L, const char* text, bool anchorable, 
 LuaPattern compileForCall(lua_State* L, const char* text, PatternRoom& room, StepMeter& meter)
 {
     const std::size_t count = LuaPattern::itemCount(text, true);
-    PatternItem* items = count <= room.items.size()
-                             ? room.items.data()
+    PatternItem* items = count <= PatternRoom::size
+                             ? room.items()
                              : static_cast<PatternItem*>(lua_newuserdata(L, count * sizeof(PatternItem)));
     return LuaPattern(text, true, std::span(items, count), meter);
 }
@@ -97,7 +102,7 @@ std::span<PatternChoice> stackAt(lua_State* L, int index)
 std::span<PatternChoice> stackForCall(lua_State* L, const LuaPattern& pattern, PatternRoom& room)
 {
     const std::size_t size = PatternMatcher::stackSize(pattern, luaEngine.limits().patternDepth);
-    return size <= room.choices.size() ? std::span(room.choices.data(), size) : pushStack(L, pattern);
+    return size <= PatternRoom::size ? std::span(room.choices(), size) : pushStack(L, pattern);
 }
 
 // --- Searching ----------------------------------------------------------------
@@ -114,11 +119,15 @@ Match firstMatch(lua_State* L, PatternMatcher& matcher, const char* from, bool a
 {
     const char* fault = nullptr;
     try {
-        for (const char* at = from; at <= matcher.subjectEnd(); ++at) {
+        if (anchored) {
+            if (const char* e = matcher.matchAt(from))
+                return {from, e};
+            return {nullptr, nullptr};
+        }
+        for (const char* at = matcher.candidateFrom(from); at <= matcher.subjectEnd();
+             at = matcher.candidateFrom(at + 1)) {
             if (const char* e = matcher.matchAt(at))
                 return {at, e};
-            if (anchored)
-                break;
         }
         return {nullptr, nullptr};
     } catch (const PatternError& error) {
