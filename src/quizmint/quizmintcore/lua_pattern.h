@@ -12,8 +12,8 @@
 //
 // The meter's sink may leave by a Lua error, which is a longjmp where Lua is built as
 // C. Nothing here owns memory: the items and the choice stack live in storage the
-// caller hands in (Lua memory, from the string functions), and every type is trivially
-// destructible.
+// caller hands in (the C stack or Lua memory, from the string functions), and every
+// type is trivially destructible.
 #include <array>
 #include <cstddef>
 #include <cstdint>
