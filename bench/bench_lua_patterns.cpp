@@ -1,8 +1,9 @@
 // bench-libs: qm_quizmintcore
 // Lua string matching as question code uses it: our find, match, gmatch and gsub
 // (argument 1) against the installed Lua library's own (argument 0), each chunk run in
-// a state of its own. The bounds cost a counter per step: ours should stay within
-// about 1.5 times the installed library's time.
+// a state of its own. The bounds cost a counter per step and ours compiles the pattern
+// on each call (a cost that many short anchored checks feel most): ours should stay
+// within about 1.5 times the installed library's time.
 #include "quizmint/quizmintcore/lua_string_match.h"
 
 #include <benchmark/benchmark.h>

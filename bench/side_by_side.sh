@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Side by side on this machine, in one run: the program's costs against the tools a user
 # would compare them with. Medians of alternating runs (ours, theirs, ours, ...).
-#   svg-render   `qmtool svg-render` of a small SVG against rsvg-convert      goal: ratio <= 2
+#   svg-render   `qmtool svg-render` of a small SVG against rsvg-convert, both drawing
+#                the same 200x120 pixels                                      goal: ratio <= 2
 #   start        start to the enabled main window, minus the splash's 1.5 s  goal: < 0.3 s
 #                beside it, start to the shown window of a bare wxWidgets frame (bench/
 #                bare_wx_frame): what loading GTK and opening the display cost here
-#   idle RSS     the program idle with the sample database and a 20-question test open
+#   idle RSS     the program idle with a test of every question of the sample database
 #                                                                              goal: < 100 MB
 #   tex 40/400   `qmtool tex` on plain TeX documents of about 40 and 400 pages against
-#                Knuth's tex (Debian's, its file index left out: TEXMFDBS=)  goal: ratio <= 1
+#                Knuth's tex as Debian builds it, run bare: a texmf.cnf of our own names
+#                only the folders of plain.tex and its fonts (no file index, no ls-R is
+#                opened) and sets no sizes, so tex runs with its built-in ones and a
+#                plain format made with them                                 goal: ratio <= 1
+#                beside it, Debian's tex as installed (its ls-R indexes and its large
+#                memory set-up), and from the two documents each side's cost per page
+#                and fixed cost per process
 # Usage: bench/side_by_side.sh [BUILD_DIR]   (default build-rel: a Release build without
 # sanitizers). The window figures need a display: run it under
 #   xvfb-run -a -s "-screen 0 1280x1024x24" bench/side_by_side.sh build-rel
@@ -35,37 +42,51 @@ seconds() {
     "$@" >/dev/null 2>&1 || return 1
     awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.4f\n", b - a}'
 }
-# Alternating runs of two commands given as strings; prints "ours theirs ratio".
-compare() {
-    local ours=$1 theirs=$2 i
-    : >"$work/ours.txt"
-    : >"$work/theirs.txt"
+# Runs of commands given as strings, in turn (first, second, ..., first, ...); prints the
+# median seconds of each, in the order given.
+alternate() {
+    local i k command medians=()
+    for ((k = 1; k <= $#; k++)); do : >"$work/times$k.txt"; done
     for ((i = 0; i < runs; i++)); do
-        seconds bash -c "$ours" >>"$work/ours.txt" || { echo "failed: $ours" >&2; return 1; }
-        seconds bash -c "$theirs" >>"$work/theirs.txt" || { echo "failed: $theirs" >&2; return 1; }
+        k=0
+        for command in "$@"; do
+            k=$((k + 1))
+            seconds bash -c "$command" >>"$work/times$k.txt" || { echo "failed: $command" >&2; return 1; }
+        done
     done
+    for ((k = 1; k <= $#; k++)); do medians+=("$(median <"$work/times$k.txt")"); done
+    echo "${medians[*]}"
+}
+# Two commands, ours first; prints "ours theirs ratio".
+compare() {
     local a b
-    a=$(median <"$work/ours.txt")
-    b=$(median <"$work/theirs.txt")
+    read -r a b < <(alternate "$1" "$2") || return 1
     echo "$a $b $(ratio "$a" "$b")"
 }
+# "ours ahead" or "ours behind by N %", for our time against theirs.
+standing() { awk -v a="$1" -v b="$2" 'BEGIN {if (a <= b) print "ours ahead"; else printf "ours behind by %.0f %%", 100 * (a / b - 1)}'; }
 report() { printf '%-12s %s\n' "$1" "$2"; }
 
 # ---- svg-render against rsvg-convert ------------------------------------------------------
 cat >"$work/small.svg" <<'EOF'
 <svg xmlns="http://www.w3.org/2000/svg" width="200" height="120" viewBox="0 0 200 120">
-  <rect x="10" y="10" width="80" height="50" fill="#8cf" stroke="#036" stroke-width="2"/>
-  <circle cx="140" cy="40" r="30" fill="none" stroke="#c00" stroke-width="3"/>
-  <path d="M10 100 C 60 70, 120 130, 190 90" fill="none" stroke="#090" stroke-width="2"/>
+  <rect x="10" y="10" width="80" height="50" fill="#88ccff" stroke="#003366" stroke-width="2"/>
+  <circle cx="140" cy="40" r="30" fill="none" stroke="#cc0000" stroke-width="3"/>
+  <path d="M10 100 C 60 70, 120 130, 190 90" fill="none" stroke="#009900" stroke-width="2"/>
   <text x="20" y="112" font-family="Arial" font-size="14">y = 2x + 1</text>
 </svg>
 EOF
+# The pixel size of a PNG image, from its header.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8}'; }
 if command -v rsvg-convert >/dev/null && [ -x "$bin/qmtool" ]; then
-    read -r a b r < <(compare "'$bin/qmtool' svg-render '$work/small.svg' '$work/ours.png'" \
-        "rsvg-convert -o '$work/theirs.png' '$work/small.svg'")
+    # Our reader takes a unitless width as millimetres and rsvg-convert as pixels: both
+    # are told the pixel size, so that they draw the same.
+    read -r a b r < <(compare "'$bin/qmtool' svg-render '$work/small.svg' '$work/ours.png' --size 200x120" \
+        "rsvg-convert -w 200 -h 120 -o '$work/theirs.png' '$work/small.svg'")
     # The front draws it itself: what it loads is most of a short run's cost.
     libraries=$(ldd "$bin/qmtool" 2>/dev/null | grep -c '=>')
-    report svg-render "qmtool ${a}s  rsvg-convert ${b}s  ratio $r (goal <= 2; $libraries shared libraries)"
+    report svg-render "qmtool ${a}s  rsvg-convert ${b}s  ratio $r (goal <= 2; $(png_size "$work/ours.png") and \
+$(png_size "$work/theirs.png") px; $libraries shared libraries)"
 else
     report svg-render "skipped (needs rsvg-convert and $bin/qmtool)"
 fi
@@ -77,8 +98,8 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && [ -x "$program" ] &
     export HOME=$work/home
     mkdir -p "$HOME"
     "$bin/qmtool" catalogue "$data/sample.qmx" >"$work/catalogue.txt" 2>/dev/null
-    # Up to 20 questions of the sample database (it has 15; a test holds each question once).
-    uids=$(grep -o ' uid=[^ ]*' "$work/catalogue.txt" | sed 's/ uid=//' | head -n 20)
+    # Every question of the sample database (a test holds each question once).
+    uids=$(grep -o ' uid=[^ ]*' "$work/catalogue.txt" | sed 's/ uid=//')
     db_id=$(sed -n 's/^id: //p' "$work/catalogue.txt")
     db_title=$(sed -n 's/^title: //p' "$work/catalogue.txt")
     {
@@ -86,7 +107,7 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && [ -x "$program" ] &
         printf '<database id="%s">%s</database><questions>' "$db_id" "$db_title"
         for uid in $uids; do printf '<question uid="%s" space="20"/>' "$uid"; done
         printf '</questions></test>\n'
-    } >"$work/twenty.tst"
+    } >"$work/every.tst"
     count=$(echo "$uids" | grep -c .)
 
     # The names of a process's visible windows, one a line, from one run of xdotool: each
@@ -156,7 +177,7 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && [ -x "$program" ] &
     report start "$(median <"$work/start.txt")s after the splash minimum (goal < 0.3 s; median of $runs)$yardstick"
 
     # Idle: started with the test, then left alone until it uses no more CPU for 2 s.
-    if start_once "$work/twenty.tst" >/dev/null; then
+    if start_once "$work/every.tst" >/dev/null; then
         ticks() { awk '{print $14 + $15}' "/proc/$program_pid/stat"; }
         last=$(ticks)
         for ((i = 0; i < 120; i++)); do
@@ -166,7 +187,7 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && [ -x "$program" ] &
             last=$now
         done
         rss=$(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$program_pid/status")
-        report "idle RSS" "${rss} MB with the sample database and a $count-question test (goal < 100 MB)"
+        report "idle RSS" "${rss} MB with the sample database and a test of its $count questions (goal < 100 MB)"
         stop_program
     else
         report "idle RSS" "skipped (the program did not show its window)"
@@ -212,17 +233,63 @@ doc.append("\\bye\n")
 open(out, "w").write("".join(doc))
 EOF
 }
-if command -v tex >/dev/null && [ -x "$bin/qmtool" ] && [ -f "$data/plain.fmt" ]; then
+# Knuth's tex run bare: kpathsea reads only this texmf.cnf, which names the folders of
+# plain.tex, hyphen.tex and the fonts plain.tex loads and sets no size, so no ls-R index
+# is read and tex keeps its built-in sizes; the format is made with them. dvi_buf_size
+# is tex.web's own 800, as ours.
+make_bare_tex() {
+    local dir=$1
+    folder() { dirname "$(kpsewhich "$1")"; }
+    mkdir -p "$dir"
+    cat >"$dir/texmf.cnf" <<EOF
+TEXINPUTS = .;$(folder plain.tex);$(folder hyphen.tex)
+TFMFONTS = .;$(folder cmr10.tfm);$(folder manfnt.tfm)
+TEXFORMATS = $dir
+dvi_buf_size = 800
+MKTEXTFM = 0
+MKTEXFMT = 0
+MKTEXTEX = 0
+EOF
+    (cd "$dir" && TEXMFCNF=$dir tex -ini -interaction=batchmode -jobname=plain '\input plain \dump' >/dev/null 2>&1)
+    [ -f "$dir/plain.fmt" ]
+}
+# How many ls-R files a command opens ("?" without strace).
+index_files() {
+    command -v strace >/dev/null || { echo "?"; return; }
+    strace -f -e trace=openat -o "$work/strace.txt" bash -c "$1" >/dev/null 2>&1
+    grep -v ENOENT "$work/strace.txt" | grep -c 'ls-R"'
+}
+# From the pages and seconds of the two documents: the cost of a page and of a run.
+cost_line() {
+    awk -v p="$1" -v q="$2" -v a="$3" -v b="$4" 'BEGIN {
+        page = (b - a) / (q - p); printf "%.2f ms a page + %.3f s a run", 1000 * page, a - page * p }'
+}
+knuth=$work/knuth-tex
+if command -v tex >/dev/null && command -v kpsewhich >/dev/null && [ -x "$bin/qmtool" ] && [ -f "$data/plain.fmt" ] &&
+    make_bare_tex "$knuth"; then
+    declare -A pages_of ours_of bare_of installed_of
     for pages in 40 400; do
         dir=$work/tex$pages
         mkdir -p "$dir"
         make_document $((pages * 64 / 40)) "$dir/doc.tex"
-        read -r a b r < <(compare \
-            "cd '$dir' && '$bin/qmtool' tex --fmt '$data/plain.fmt' doc.tex ours.dvi" \
-            "cd '$dir' && TEXMFDBS= dvi_buf_size=800 tex '\\batchmode\\input doc'")
-        shipped=$(grep -o '[0-9]* pages\?' "$dir/doc.log" 2>/dev/null | tail -n 1)
-        report "tex $pages" "qmtool ${a}s  tex ${b}s  ratio $r (goal <= 1; ${shipped:-? pages})"
+        ours="cd '$dir' && '$bin/qmtool' tex --fmt '$data/plain.fmt' doc.tex ours.dvi"
+        bare_tex="cd '$dir' && TEXMFCNF='$knuth' tex -fmt=plain '\\batchmode\\input doc'"
+        installed_tex="cd '$dir' && tex '\\batchmode\\input doc'"
+        read -r a b c < <(alternate "$ours" "$bare_tex" "$installed_tex")
+        shipped=$(grep -o 'doc.dvi ([0-9]*' "$dir/doc.log" 2>/dev/null | tail -n 1 | grep -o '[0-9]*$')
+        report "tex $pages" "qmtool ${a}s  tex ${b}s  ratio $(ratio "$a" "$b") (goal <= 1; ${shipped:-?} pages): \
+$(standing "$a" "$b")"
+        report "" "beside it Debian's tex as installed ${c}s: ratio $(ratio "$a" "$c"), $(standing "$a" "$c")"
+        pages_of[$pages]=${shipped:-0}
+        ours_of[$pages]=$a
+        bare_of[$pages]=$b
+        installed_of[$pages]=$c
     done
+    both() { cost_line "${pages_of[40]}" "${pages_of[400]}" "$1" "$2"; }
+    report "tex cost" "qmtool $(both "${ours_of[40]}" "${ours_of[400]}")"
+    report "" "tex $(both "${bare_of[40]}" "${bare_of[400]}")"
+    report "" "Debian's tex as installed $(both "${installed_of[40]}" "${installed_of[400]}")"
+    report "" "ls-R files opened: tex run bare $(index_files "$bare_tex"), as installed $(index_files "$installed_tex")"
 else
-    report tex "skipped (needs Debian's tex, $bin/qmtool and $data/plain.fmt)"
+    report tex "skipped (needs Debian's tex and kpsewhich, $bin/qmtool and $data/plain.fmt)"
 fi

@@ -1,11 +1,13 @@
 // The matcher's two bounds: the work it reports grows with the work it does, in every
-// construct that can repeated work, and its nesting stops at the limit with an error
-// instead of running off the C stack.
+// construct that can repeat work, and the choice points it holds stop at the limit
+// with an error.
 #include "quizmint/quizmintcore/lua_pattern.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,15 +29,30 @@ struct PatternSearch {
     std::size_t charged;
 };
 
+// A compiled pattern with its text and storage.
+struct Compiled {
+    Compiled(std::string source, qm::StepMeter& meter)
+        : text(std::move(source)),
+          items(qm::LuaPattern::itemCount(text.c_str(), true)),
+          pattern(text.c_str(), true, items, meter)
+    {
+    }
+    std::string text;
+    std::vector<qm::PatternItem> items;
+    qm::LuaPattern pattern;
+};
+
 // Tries the pattern at every position, as string.find does, and adds up the work.
-PatternSearch searchEverywhere(const std::string& subject, const std::string& pattern, unsigned maxDepth = 200)
+PatternSearch searchEverywhere(const std::string& subject, const std::string& text, unsigned maxDepth = 200)
 {
     std::size_t total = 0;
     qm::StepMeter meter(addUp, &total);
-    qm::PatternMatcher matcher(subject.data(), subject.size(), maxDepth, meter);
+    const Compiled compiled(text, meter);
+    std::vector<qm::PatternChoice> stack(qm::PatternMatcher::stackSize(compiled.pattern, maxDepth));
+    qm::PatternMatcher matcher(compiled.pattern, subject.data(), subject.size(), stack, meter);
     bool found = false;
     for (std::size_t at = 0; at <= subject.size() && !found; ++at)
-        found = matcher.match(subject.data() + at, pattern.c_str()) != nullptr;
+        found = matcher.matchAt(subject.data() + at) != nullptr;
     meter.flush();
     return {found, total};
 }
@@ -71,7 +88,7 @@ TEST(LuaPatternTest, ChargedWorkFollowsTheWorkDone)
     }
 }
 
-TEST(LuaPatternTest, NestingStopsAtTheLimit)
+TEST(LuaPatternTest, ChoicePointsStopAtTheLimit)
 {
     const std::string as(1000, 'a');
     const struct {
@@ -79,6 +96,8 @@ TEST(LuaPatternTest, NestingStopsAtTheLimit)
         bool tooDeep;
     } cases[] = {
         {repeated("a?", 150), false},
+        {repeated("b?", 5000) + "a", false}, // an optional item that is skipped leaves no choice
+        {repeated("a?", 5000) + "a", true},
         {repeated("a?", 5000), true},
         {repeated("a-", 150) + "$", false},
         {repeated("a-", 5000) + "$", true},
@@ -109,8 +128,10 @@ TEST(LuaPatternTest, AMeterThatGivesUpEndsTheMatch)
     };
     qm::StepMeter meter(stopAfterAMillion, &total);
     const std::string subject(3000, 'a');
-    qm::PatternMatcher matcher(subject.data(), subject.size(), 200, meter);
+    const Compiled compiled(".-.-.-.-.-.-b", meter);
+    std::vector<qm::PatternChoice> stack(qm::PatternMatcher::stackSize(compiled.pattern, 200));
+    qm::PatternMatcher matcher(compiled.pattern, subject.data(), subject.size(), stack, meter);
     // Six nested shortest runs: about 3000^6 steps if nothing stopped them.
-    EXPECT_THROW(matcher.match(subject.data(), ".-.-.-.-.-.-b"), Stop);
+    EXPECT_THROW(matcher.matchAt(subject.data()), Stop);
     EXPECT_LT(total, 1'000'000u + 2 * 4096u);
 }

@@ -26,7 +26,7 @@ public:
         // Wall-clock bound per top-level call, for loops whose steps are expensive
         // library calls rather than many instructions.
         unsigned timeLimitMs = 10'000;
-        // Nesting of the pattern matcher (each level is a frame on the C stack).
+        // Choice points the pattern matcher may hold at once (backtracking state).
         unsigned patternDepth = 200;
     };
 

@@ -1,130 +1,17 @@
-// Lua 5.1 patterns, read straight from the pattern text as the matcher goes. A pattern
-// is a sequence of items:
-//   x        a character that is not one of ^$()%.[]*+-? stands for itself
-//   .        any character
-//   %a ...   a class (a c d l p s u w x z), its upper-case letter the complement
-//   %x       any other character after '%' stands for itself ("%%", "%.", "%q")
-//   [set]    a set of characters, ranges and classes; [^set] its complement
-// each optionally followed by * (longest run), + (longest, at least one), - (shortest
-// run) or ? (zero or one), and
-//   (...)    a capture, () the position it stands at
-//   %1..%9   the text of an earlier finished capture
-//   %bxy     a balanced run from x to the matching y
-//   %f[set]  the frontier where the previous character is outside the set and the
-//            next inside (the subject's edges count as NUL)
-//   $        at the very end of the pattern: the end of the subject
-// A '^' at the start anchors the match; the string functions that honour it strip it
-// before the matcher sees the pattern.
+// The matcher of compiled Lua 5.1 patterns: a loop over the items with an explicit
+// stack of choice points. An item that can take runs of more than one length (?, *, +,
+// -) goes on with its first choice and leaves a choice point for the others; when an
+// item fails, the matcher goes back to the newest choice point and takes its next run.
+// Capture bookkeeping needs no undoing: which captures are open or finished at an item
+// is fixed by the pattern, and a span written after a choice point is written again
+// before anything reads it.
 #include "quizmint/quizmintcore/lua_pattern.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace qm {
-
-namespace {
-
-constexpr char patternEscape = '%';
-
-unsigned char patternByte(char c)
-{
-    return static_cast<unsigned char>(c);
-}
-
-[[noreturn]] void throwPatternError(const char* message)
-{
-    throw PatternError{message};
-}
-
-// --- Classes and sets ---------------------------------------------------------
-
-// Whether c is in the class named by letter (after '%'), its upper-case letter naming
-// the complement; a letter that names no class, or any other character, stands for
-// itself.
-bool inClass(unsigned char c, char letter)
-{
-    bool in = false;
-    switch (letter) {
-    case 'a':
-    case 'A': in = std::isalpha(c); break;
-    case 'c':
-    case 'C': in = std::iscntrl(c); break;
-    case 'd':
-    case 'D': in = std::isdigit(c); break;
-    case 'l':
-    case 'L': in = std::islower(c); break;
-    case 'p':
-    case 'P': in = std::ispunct(c); break;
-    case 's':
-    case 'S': in = std::isspace(c); break;
-    case 'u':
-    case 'U': in = std::isupper(c); break;
-    case 'w':
-    case 'W': in = std::isalnum(c); break;
-    case 'x':
-    case 'X': in = std::isxdigit(c); break;
-    case 'z':
-    case 'Z': in = c == 0; break;
-    default: return patternByte(letter) == c;
-    }
-    return letter >= 'A' && letter <= 'Z' ? !in : in;
-}
-
-// The ']' that closes the set opening at open. The first character after "[" or "[^"
-// belongs to the set even when it is ']', and "%]" is an escaped ']'.
-const char* setClose(const char* open)
-{
-    const char* q = open + 1;
-    if (*q == '^')
-        ++q;
-    do {
-        if (*q == '\0')
-            throwPatternError("malformed pattern (missing ']')");
-        if (*q++ == patternEscape && *q != '\0')
-            ++q;
-    } while (*q != ']');
-    return q;
-}
-
-// Whether c is in the set [open, close].
-bool inSet(unsigned char c, const char* open, const char* close)
-{
-    const char* q = open + 1;
-    const bool complement = *q == '^';
-    if (complement)
-        ++q;
-    for (; q < close; ++q) {
-        if (*q == patternEscape) {
-            ++q;
-            if (inClass(c, *q))
-                return !complement;
-        } else if (q[1] == '-' && q + 2 < close) {
-            if (patternByte(q[0]) <= c && c <= patternByte(q[2]))
-                return !complement;
-            q += 2;
-        } else if (patternByte(*q) == c) {
-            return !complement;
-        }
-    }
-    return complement;
-}
-
-// The end of the single-character item starting at p.
-const char* singleItemEnd(const char* p)
-{
-    if (*p == patternEscape) {
-        if (p[1] == '\0')
-            throwPatternError("malformed pattern (ends with '%')");
-        return p + 2;
-    }
-    if (*p == '[')
-        return setClose(p) + 1;
-    return p + 1;
-}
-
-} // namespace
-
-// --- Work metering ------------------------------------------------------------
 
 void StepMeter::flush()
 {
@@ -134,215 +21,185 @@ void StepMeter::flush()
         sink(context, units);
 }
 
-// --- Matching -----------------------------------------------------------------
+std::size_t PatternMatcher::stackSize(const LuaPattern& pattern, unsigned maxChoices)
+{
+    return std::min<std::size_t>(pattern.size(), maxChoices);
+}
 
-PatternMatcher::PatternMatcher(const char* subject, std::size_t length, unsigned maxDepth, StepMeter& meter)
-    : begin(subject), end(subject + length), maxDepth(maxDepth), meter(meter)
+PatternMatcher::PatternMatcher(const LuaPattern& pattern, const char* subject, std::size_t length,
+                               std::span<PatternChoice> stack, StepMeter& meter)
+    : pattern(pattern), begin(subject), end(subject + length), stack(stack), meter(meter)
 {
 }
 
-const char* PatternMatcher::match(const char* at, const char* pattern)
+CaptureText PatternMatcher::capture(int i) const
 {
-    level = 0;
-    depth = 0;
-    return matchFrom(at, pattern);
+    const Span& span = spans[static_cast<std::size_t>(i)];
+    if (pattern.isPosition(i))
+        return {CaptureText::Kind::Position, span.start, 0};
+    if (!pattern.isFinished(i))
+        return {CaptureText::Kind::Unfinished, span.start, 0};
+    return {CaptureText::Kind::Text, span.start, span.length};
 }
 
-// Whether the character at s (which is before the end) matches the item [p, itemEnd).
-// A set is charged at its length, the most it can cost, so a long set is no cheaper
-// to repeat than the items it spells out.
-bool PatternMatcher::matchesItem(const char* s, const char* p, const char* itemEnd)
+const char* PatternMatcher::matchAt(const char* at)
 {
-    meter.add(static_cast<std::size_t>(itemEnd - p));
-    const unsigned char c = patternByte(*s);
-    switch (*p) {
-    case '.': return true;
-    case patternEscape: return inClass(c, p[1]);
-    case '[': return inSet(c, p, itemEnd - 1);
-    default: return patternByte(*p) == c;
-    }
-}
-
-// Plain items advance in the loop; whatever may have to be undone when the rest of
-// the pattern fails (a quantifier's choice, a capture) recurses through matchFrom.
-// Inlined into matchFrom, so that a level of nesting is one frame.
-[[gnu::always_inline]] inline const char* PatternMatcher::matchSequence(const char* s, const char* p)
-{
+    held = 0;
+    std::uint32_t index = 0;
+    const char* s = at;
     for (;;) {
-        switch (*p) {
-        case '\0': return s;
-        case '(':
-            if (p[1] == ')')
-                return openCapture(s, p + 2, PatternCapture::position);
-            return openCapture(s, p + 1, PatternCapture::unfinished);
-        case ')': return closeCapture(s, p + 1);
-        case '$':
-            if (p[1] == '\0')
-                return s == end ? s : nullptr;
-            break; // a '$' before the end stands for itself
-        case patternEscape:
-            if (p[1] == 'b' || p[1] == 'f' || std::isdigit(patternByte(p[1]))) {
-                s = matchEscapedItem(s, p);
-                if (!s)
-                    return nullptr;
-                continue;
-            }
-            break;
-        }
-        const char* ep = singleItemEnd(p);
-        switch (*ep) {
-        case '?': return matchOptional(s, p, ep);
-        case '*': return matchLongest(s, p, ep);
-        case '+': return s < end && matchesItem(s, p, ep) ? matchLongest(s + 1, p, ep) : nullptr;
-        case '-': return matchShortest(s, p, ep);
-        }
-        if (s == end || !matchesItem(s, p, ep))
+        if (pattern.item(index).step == PatternStep::Matched)
+            return s;
+        if (const char* next = advance(index, s)) {
+            s = next;
+            ++index;
+        } else if (!comeBack(index, s)) {
             return nullptr;
-        ++s;
-        p = ep;
+        }
     }
 }
 
-// One level of nesting, bounded by maxDepth, each charged a step.
-const char* PatternMatcher::matchFrom(const char* s, const char* p)
+const char* PatternMatcher::candidateFrom(const char* from)
 {
-    if (++depth > maxDepth)
-        throwPatternError("pattern too complex");
+    if (!pattern.needsLead() || from > end)
+        return from;
+    const ByteSet& lead = pattern.leadBytes();
+    const char* at = from;
+    while (at < end && !lead.contains(static_cast<unsigned char>(*at)))
+        ++at;
+    meter.add(static_cast<std::size_t>(at - from) * pattern.leadWeight());
+    return at < end ? at : end + 1;
+}
+
+// Where the subject goes on after item `index` taken at s (its first choice), or
+// nullptr when it cannot be taken there.
+const char* PatternMatcher::advance(std::uint32_t index, const char* s)
+{
+    const PatternItem& item = pattern.item(index);
+    switch (item.step) {
+    case PatternStep::Byte: return advanceRun(index, item, s);
+    case PatternStep::Literal: {
+        const std::size_t length = item.textLength;
+        if (static_cast<std::size_t>(end - s) < length)
+            return nullptr;
+        const char* text = pattern.text() + item.textStart;
+        const auto differs = std::mismatch(text, text + length, s);
+        meter.add(static_cast<std::size_t>(differs.first - text) + 1);
+        return differs.first == text + length ? s + length : nullptr;
+    }
+    case PatternStep::Balanced: return balancedEnd(item, s);
+    case PatternStep::Frontier: {
+        meter.add(2 * std::size_t{item.weight});
+        const auto before = static_cast<unsigned char>(s == begin ? '\0' : s[-1]);
+        const auto after = static_cast<unsigned char>(s == end ? '\0' : *s);
+        return !item.set.contains(before) && item.set.contains(after) ? s : nullptr;
+    }
+    case PatternStep::BackRef: return repeatedEnd(item, s);
+    case PatternStep::Open:
+    case PatternStep::Position: spans[item.capture] = {s, 0}; return s;
+    case PatternStep::Close:
+        spans[item.capture].length = static_cast<std::size_t>(s - spans[item.capture].start);
+        return s;
+    case PatternStep::SubjectEnd: return s == end ? s : nullptr;
+    case PatternStep::Fault: throw PatternError{item.fault};
+    case PatternStep::Matched: break;
+    }
+    return s;
+}
+
+bool PatternMatcher::takes(const PatternItem& item, const char* s)
+{
+    meter.add(item.weight);
+    return item.set.contains(static_cast<unsigned char>(*s));
+}
+
+// A single-byte item with its repetition: the longest run that the repetition allows,
+// or for '-' the empty one, leaving a choice point when there are other runs to try.
+const char* PatternMatcher::advanceRun(std::uint32_t index, const PatternItem& item, const char* s)
+{
+    switch (item.repetition) {
+    case Repetition::Once: return s < end && takes(item, s) ? s + 1 : nullptr;
+    case Repetition::Lazy: hold(index, s, s); return s;
+    case Repetition::Optional:
+    case Repetition::Greedy:
+    case Repetition::Plus: break;
+    }
+    const char* limit = item.repetition == Repetition::Optional ? std::min(end, s + 1) : end;
+    const char* runEnd = s;
+    while (runEnd < limit && takes(item, runEnd))
+        ++runEnd;
+    const char* shortest = item.repetition == Repetition::Plus ? s + 1 : s;
+    if (runEnd < shortest)
+        return nullptr;
+    if (runEnd > shortest)
+        hold(index, shortest, runEnd - 1);
+    return runEnd;
+}
+
+void PatternMatcher::hold(std::uint32_t index, const char* shortest, const char* next)
+{
+    if (held == stack.size())
+        throw PatternError{"pattern too complex"};
     meter.add(1);
-    const char* result = matchSequence(s, p);
-    --depth;
-    return result;
+    std::construct_at(&stack[held++], PatternChoice{index, shortest, next});
 }
 
-// %bxy, %f[set] and %1..%9 at p: where the subject goes on after them (or nullptr),
-// with p moved past them.
-const char* PatternMatcher::matchEscapedItem(const char* s, const char*& p)
+// Takes the next run of the newest choice point that has one, dropping those that are
+// spent: index and s are where matching goes on. False when none is left.
+bool PatternMatcher::comeBack(std::uint32_t& index, const char*& s)
 {
-    const char* result = nullptr;
-    if (p[1] == 'b') {
-        result = matchBalanced(s, p + 2);
-        p += 4;
-    } else if (p[1] == 'f') {
-        p += 2;
-        if (*p != '[')
-            throwPatternError("missing '[' after '%f' in pattern");
-        const char* close = setClose(p);
-        result = atFrontier(s, p, close) ? s : nullptr;
-        p = close + 1;
-    } else {
-        result = matchBackReference(s, p[1]);
-        p += 2;
+    while (held > 0) {
+        PatternChoice& choice = stack[held - 1];
+        const PatternItem& item = pattern.item(choice.item);
+        meter.add(1);
+        index = choice.item + 1;
+        if (item.repetition == Repetition::Lazy) {
+            if (choice.next < end && takes(item, choice.next)) {
+                s = ++choice.next;
+                return true;
+            }
+            --held;
+            continue;
+        }
+        s = choice.next;
+        if (choice.next == choice.shortest)
+            --held;
+        else
+            --choice.next;
+        return true;
     }
-    return result;
+    return false;
 }
 
-const char* PatternMatcher::matchOptional(const char* s, const char* p, const char* itemEnd)
+// %bxy: from an opener at s to the closer that balances it (a closer is looked for
+// first, so %bxx ends at the next x).
+const char* PatternMatcher::balancedEnd(const PatternItem& item, const char* s)
 {
-    if (s < end && matchesItem(s, p, itemEnd))
-        if (const char* result = matchFrom(s + 1, itemEnd + 1))
-            return result;
-    return matchFrom(s, itemEnd + 1);
-}
-
-// The longest run of the item first, then shorter ones.
-const char* PatternMatcher::matchLongest(const char* s, const char* p, const char* itemEnd)
-{
-    std::ptrdiff_t run = 0;
-    while (s + run < end && matchesItem(s + run, p, itemEnd))
-        ++run;
-    for (; run >= 0; --run)
-        if (const char* result = matchFrom(s + run, itemEnd + 1))
-            return result;
+    if (s == end || *s != item.opener)
+        return nullptr;
+    int open = 1;
+    for (const char* q = s + 1; q < end; ++q) {
+        meter.add(1);
+        if (*q == item.closer) {
+            if (--open == 0)
+                return q + 1;
+        } else if (*q == item.opener) {
+            ++open;
+        }
+    }
     return nullptr;
-}
-
-// The empty run first, then one more character at a time.
-const char* PatternMatcher::matchShortest(const char* s, const char* p, const char* itemEnd)
-{
-    for (;;) {
-        if (const char* result = matchFrom(s, itemEnd + 1))
-            return result;
-        if (s == end || !matchesItem(s, p, itemEnd))
-            return nullptr;
-        ++s;
-    }
-}
-
-// --- Captures -----------------------------------------------------------------
-
-const char* PatternMatcher::openCapture(const char* s, const char* p, std::ptrdiff_t kind)
-{
-    if (level >= maxCaptures)
-        throwPatternError("too many captures");
-    captures[static_cast<std::size_t>(level)] = {s, kind};
-    ++level;
-    const char* result = matchFrom(s, p);
-    if (!result)
-        --level;
-    return result;
-}
-
-// Closes the innermost capture still open.
-const char* PatternMatcher::closeCapture(const char* s, const char* p)
-{
-    int open = level - 1;
-    while (open >= 0 && captures[static_cast<std::size_t>(open)].length != PatternCapture::unfinished)
-        --open;
-    if (open < 0)
-        throwPatternError("invalid pattern capture");
-    PatternCapture& capture = captures[static_cast<std::size_t>(open)];
-    capture.length = s - capture.start;
-    const char* result = matchFrom(s, p);
-    if (!result)
-        capture.length = PatternCapture::unfinished;
-    return result;
 }
 
 // %1..%9: the same text again. A position capture has no text and matches nothing.
-const char* PatternMatcher::matchBackReference(const char* s, char digit)
+const char* PatternMatcher::repeatedEnd(const PatternItem& item, const char* s)
 {
-    const int index = digit - '1';
-    if (index < 0 || index >= level || captures[static_cast<std::size_t>(index)].length == PatternCapture::unfinished)
-        throwPatternError("invalid capture index");
-    const PatternCapture& capture = captures[static_cast<std::size_t>(index)];
-    if (capture.length == PatternCapture::position || end - s < capture.length)
+    if (pattern.isPosition(item.capture))
         return nullptr;
-    const auto length = static_cast<std::size_t>(capture.length);
-    meter.add(length);
-    return std::memcmp(capture.start, s, length) == 0 ? s + length : nullptr;
-}
-
-// --- Balance and frontier -----------------------------------------------------
-
-// %bxy with p at x: from an x at s to the y that balances it.
-const char* PatternMatcher::matchBalanced(const char* s, const char* p)
-{
-    if (p[0] == '\0' || p[1] == '\0')
-        throwPatternError("unbalanced pattern");
-    const char open = p[0];
-    const char close = p[1];
-    if (s == end || *s != open)
+    const Span& span = spans[item.capture];
+    if (static_cast<std::size_t>(end - s) < span.length)
         return nullptr;
-    int nesting = 1;
-    for (const char* q = s + 1; q < end; ++q) {
-        meter.add(1);
-        if (*q == close) {
-            if (--nesting == 0)
-                return q + 1;
-        } else if (*q == open) {
-            ++nesting;
-        }
-    }
-    return nullptr;
-}
-
-bool PatternMatcher::atFrontier(const char* s, const char* set, const char* close)
-{
-    const std::size_t cost = static_cast<std::size_t>(close - set) + 1;
-    meter.add(2 * cost);
-    const unsigned char previous = s == begin ? 0 : patternByte(s[-1]);
-    const unsigned char next = s == end ? 0 : patternByte(*s);
-    return !inSet(previous, set, close) && inSet(next, set, close);
+    meter.add(span.length);
+    return std::memcmp(span.start, s, span.length) == 0 ? s + span.length : nullptr;
 }
 
 } // namespace qm

@@ -1,11 +1,12 @@
 // string.find, string.match, string.gmatch and string.gsub over our pattern matcher,
-// with Lua 5.1's arguments, results and messages. The matcher's nesting is bounded by
-// the engine's pattern depth and its work is charged to the engine's instruction
-// budget, so neither a long pattern nor a backtracking one can stall the program
-// inside one C call, where no hook fires.
+// with Lua 5.1's arguments, results and messages. The matcher's choice points are
+// bounded by the engine's pattern depth and its work is charged to the engine's
+// instruction budget, so neither a long pattern nor a backtracking one can stall the
+// program inside one C call, where no hook fires.
 //
 // A Lua error raised in the middle (the budget, a replacement function) may leave by
-// longjmp where Lua is built as C: nothing here has a destructor to run.
+// longjmp where Lua is built as C: the compiled pattern and the choice stack are on the
+// C stack or Lua userdata, left to the collector, and nothing here has a destructor to run.
 #include "quizmint/quizmintcore/lua_string_match.h"
 
 #include "quizmint/quizmintcore/lua_engine.h"
@@ -15,6 +16,8 @@
 #include <cctype>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -23,7 +26,9 @@ namespace qm {
 
 namespace {
 
-static_assert(PatternMatcher::maxCaptures == LUA_MAXCAPTURES);
+static_assert(LuaPattern::maxCaptures == LUA_MAXCAPTURES);
+static_assert(std::is_trivially_destructible_v<LuaPattern> && std::is_trivially_destructible_v<PatternItem> &&
+              std::is_trivially_destructible_v<PatternChoice> && std::is_trivially_destructible_v<PatternMatcher>);
 
 // Characters that make a pattern more than plain text (as far as its first NUL).
 constexpr const char* patternSpecials = "^$*+?.([%-";
@@ -38,27 +43,105 @@ StepMeter engineMeter(lua_State* L)
     return StepMeter(chargeEngine, L);
 }
 
-PatternMatcher matcherFor(const char* subject, std::size_t length, StepMeter& meter)
+// --- Compiled patterns -------------------------------------------------------
+
+// Room on the C stack for the items and choices of a short pattern; a longer one goes
+// to Lua memory. Either way nothing needs freeing when a Lua error leaves by longjmp.
+// The bytes are left uninitialised: the compiler and the matcher construct what they use.
+class PatternRoom {
+public:
+    static constexpr std::size_t size = 24;
+    PatternItem* items() { return reinterpret_cast<PatternItem*>(itemBytes); }
+    PatternChoice* choices() { return reinterpret_cast<PatternChoice*>(choiceBytes); }
+
+private:
+    alignas(PatternItem) std::byte itemBytes[size * sizeof(PatternItem)];
+    alignas(PatternChoice) std::byte choiceBytes[size * sizeof(PatternChoice)];
+};
+
+// The compiled pattern heads a userdata block; the items follow it.
+constexpr std::size_t itemsOffset = (sizeof(LuaPattern) + alignof(PatternItem) - 1) / alignof(PatternItem) *
+                                    alignof(PatternItem);
+
+// Compiles text into a new userdata on the stack, for a pattern that outlives the call
+// (string.gmatch). text must stay alive as long as it.
+const LuaPattern& pushCompiled(lua_State* L, const char* text, bool anchorable, StepMeter& meter)
 {
-    return PatternMatcher(subject, length, luaEngine.limits().patternDepth, meter);
+    const std::size_t count = LuaPattern::itemCount(text, anchorable);
+    void* block = lua_newuserdata(L, itemsOffset + count * sizeof(PatternItem));
+    auto* items = reinterpret_cast<PatternItem*>(static_cast<char*>(block) + itemsOffset);
+    return *std::construct_at(static_cast<LuaPattern*>(block), text, anchorable, std::span(items, count), meter);
 }
 
-// Runs the matcher, turning its PatternError into a Lua error once the matcher's
+// Compiles text, with its anchor, for this call: in room when it fits, else in a new
+// userdata on the stack.
+LuaPattern compileForCall(lua_State* L, const char* text, PatternRoom& room, StepMeter& meter)
+{
+    const std::size_t count = LuaPattern::itemCount(text, true);
+    PatternItem* items = count <= PatternRoom::size
+                             ? room.items()
+                             : static_cast<PatternItem*>(lua_newuserdata(L, count * sizeof(PatternItem)));
+    return LuaPattern(text, true, std::span(items, count), meter);
+}
+
+// A choice stack for pattern, a new userdata on the stack.
+std::span<PatternChoice> pushStack(lua_State* L, const LuaPattern& pattern)
+{
+    const std::size_t size = PatternMatcher::stackSize(pattern, luaEngine.limits().patternDepth);
+    void* block = lua_newuserdata(L, size * sizeof(PatternChoice));
+    return {static_cast<PatternChoice*>(block), size};
+}
+
+// The choice stack that pushStack made, at index.
+std::span<PatternChoice> stackAt(lua_State* L, int index)
+{
+    return {static_cast<PatternChoice*>(lua_touserdata(L, index)), lua_objlen(L, index) / sizeof(PatternChoice)};
+}
+
+// A choice stack for this call: in room when it fits, else a new userdata on the stack.
+std::span<PatternChoice> stackForCall(lua_State* L, const LuaPattern& pattern, PatternRoom& room)
+{
+    const std::size_t size = PatternMatcher::stackSize(pattern, luaEngine.limits().patternDepth);
+    return size <= PatternRoom::size ? std::span(room.choices(), size) : pushStack(L, pattern);
+}
+
+// --- Searching ----------------------------------------------------------------
+
+struct Match {
+    const char* start;
+    const char* end;
+};
+
+// The first match at `from` or after it (only at `from` when the pattern is anchored),
+// or {nullptr, nullptr}. A fault of the pattern becomes a Lua error once the matcher's
 // frames are gone.
-template <class Attempt>
-const char* guardedMatch(lua_State* L, Attempt attempt)
+Match firstMatch(lua_State* L, PatternMatcher& matcher, const char* from, bool anchored)
 {
-    const char* message = nullptr;
+    const char* fault = nullptr;
     try {
-        return attempt();
+        if (anchored) {
+            if (const char* e = matcher.matchAt(from))
+                return {from, e};
+            return {nullptr, nullptr};
+        }
+        for (const char* at = matcher.candidateFrom(from); at <= matcher.subjectEnd();
+             at = matcher.candidateFrom(at + 1)) {
+            if (const char* e = matcher.matchAt(at))
+                return {at, e};
+        }
+        return {nullptr, nullptr};
     } catch (const PatternError& error) {
-        message = error.message;
+        fault = error.message;
     }
-    luaL_error(L, "%s", message);
-    return nullptr;
+    luaL_error(L, "%s", fault);
+    return {nullptr, nullptr};
 }
 
-// --- Positions and plain search -----------------------------------------------
+// Where the search for the match after m goes on: after an empty match, one byte on.
+const char* afterMatch(const Match& m)
+{
+    return m.end > m.start ? m.end : m.start + 1;
+}
 
 // A 1-based position, negative from the end, as a 0-based offset within [0, length].
 std::size_t startOffset(lua_Integer position, std::size_t length)
@@ -96,31 +179,31 @@ const char* findPlain(const char* haystack, std::size_t length, const char* need
 
 // --- Captures as results ------------------------------------------------------
 
-// Capture i of the last match [s, e); with no captures, capture 0 is the whole match.
-void pushCapture(lua_State* L, const PatternMatcher& matcher, int i, const char* s, const char* e)
+// Capture i of match m; a pattern without captures has the whole match as capture 0.
+void pushCapture(lua_State* L, const PatternMatcher& matcher, int i, const Match& m)
 {
     if (i >= matcher.captureCount()) {
         if (i != 0)
             luaL_error(L, "invalid capture index");
-        lua_pushlstring(L, s, static_cast<std::size_t>(e - s));
+        lua_pushlstring(L, m.start, static_cast<std::size_t>(m.end - m.start));
         return;
     }
-    const PatternCapture& capture = matcher.capture(i);
-    if (capture.length == PatternCapture::unfinished)
-        luaL_error(L, "unfinished capture");
-    if (capture.length == PatternCapture::position)
-        lua_pushinteger(L, capture.start - matcher.subjectBegin() + 1);
-    else
-        lua_pushlstring(L, capture.start, static_cast<std::size_t>(capture.length));
+    const CaptureText capture = matcher.capture(i);
+    switch (capture.kind) {
+    case CaptureText::Kind::Unfinished: luaL_error(L, "unfinished capture"); break;
+    case CaptureText::Kind::Position: lua_pushinteger(L, capture.start - matcher.subjectBegin() + 1); break;
+    case CaptureText::Kind::Text: lua_pushlstring(L, capture.start, capture.length); break;
+    }
 }
 
-// All captures of the last match; the whole match when there are none and s is given.
-int pushCaptures(lua_State* L, const PatternMatcher& matcher, const char* s, const char* e)
+// The captures of match m, or the whole match when the pattern has none and
+// wholeIfNone is set. The number of values pushed.
+int pushCaptures(lua_State* L, const PatternMatcher& matcher, const Match& m, bool wholeIfNone)
 {
-    const int count = matcher.captureCount() == 0 && s ? 1 : matcher.captureCount();
+    const int count = matcher.captureCount() == 0 && wholeIfNone ? 1 : matcher.captureCount();
     luaL_checkstack(L, count, "too many captures");
     for (int i = 0; i < count; ++i)
-        pushCapture(L, matcher, i, s, e);
+        pushCapture(L, matcher, i, m);
     return count;
 }
 
@@ -131,11 +214,11 @@ int findOrMatch(lua_State* L, bool find)
     std::size_t length = 0;
     std::size_t patternLength = 0;
     const char* subject = luaL_checklstring(L, 1, &length);
-    const char* pattern = luaL_checklstring(L, 2, &patternLength);
-    const std::size_t init = startOffset(luaL_optinteger(L, 3, 1), length);
+    const char* text = luaL_checklstring(L, 2, &patternLength);
+    const char* from = subject + startOffset(luaL_optinteger(L, 3, 1), length);
     StepMeter meter = engineMeter(L);
-    if (find && (lua_toboolean(L, 4) || !std::strpbrk(pattern, patternSpecials))) {
-        const char* at = findPlain(subject + init, length - init, pattern, patternLength, meter);
+    if (find && (lua_toboolean(L, 4) || !std::strpbrk(text, patternSpecials))) {
+        const char* at = findPlain(from, length - static_cast<std::size_t>(from - subject), text, patternLength, meter);
         meter.flush();
         if (!at)
             return lua_pushnil(L), 1;
@@ -143,27 +226,18 @@ int findOrMatch(lua_State* L, bool find)
         lua_pushinteger(L, static_cast<lua_Integer>(at - subject + patternLength));
         return 2;
     }
-    const bool anchored = *pattern == '^';
-    if (anchored)
-        ++pattern;
-    PatternMatcher matcher = matcherFor(subject, length, meter);
-    const char* at = subject + init;
-    const char* e = guardedMatch(L, [&]() -> const char* {
-        for (;; ++at) {
-            if (const char* found = matcher.match(at, pattern))
-                return found;
-            if (anchored || at == matcher.subjectEnd())
-                return nullptr;
-        }
-    });
+    PatternRoom room;
+    const LuaPattern pattern = compileForCall(L, text, room, meter);
+    PatternMatcher matcher(pattern, subject, length, stackForCall(L, pattern, room), meter);
+    const Match m = firstMatch(L, matcher, from, pattern.anchored());
     meter.flush();
-    if (!e)
+    if (!m.start)
         return lua_pushnil(L), 1;
     if (!find)
-        return pushCaptures(L, matcher, at, e);
-    lua_pushinteger(L, at - subject + 1);
-    lua_pushinteger(L, e - subject);
-    return 2 + pushCaptures(L, matcher, nullptr, nullptr);
+        return pushCaptures(L, matcher, m, true);
+    lua_pushinteger(L, m.start - subject + 1);
+    lua_pushinteger(L, m.end - subject);
+    return 2 + pushCaptures(L, matcher, m, false);
 }
 
 int stringFind(lua_State* L)
@@ -178,140 +252,168 @@ int stringMatch(lua_State* L)
 
 // --- gmatch -------------------------------------------------------------------
 
-// The iterator: upvalues are the subject, the pattern (a leading '^' is an ordinary
-// character here) and the offset to go on from.
+// The iterator's upvalues: the subject, the pattern's text, the compiled pattern (in
+// which '^' is an ordinary byte), its choice stack and the offset to go on from.
 int gmatchNext(lua_State* L)
 {
     std::size_t length = 0;
     const char* subject = lua_tolstring(L, lua_upvalueindex(1), &length);
-    const char* pattern = lua_tostring(L, lua_upvalueindex(2));
-    auto offset = static_cast<std::size_t>(lua_tointeger(L, lua_upvalueindex(3)));
-    StepMeter meter = engineMeter(L);
-    PatternMatcher matcher = matcherFor(subject, length, meter);
-    const char* e = guardedMatch(L, [&]() -> const char* {
-        for (; offset <= length; ++offset)
-            if (const char* found = matcher.match(subject + offset, pattern))
-                return found;
-        return nullptr;
-    });
-    meter.flush();
-    if (!e)
+    const auto& pattern = *static_cast<const LuaPattern*>(lua_touserdata(L, lua_upvalueindex(3)));
+    const auto offset = static_cast<std::size_t>(lua_tointeger(L, lua_upvalueindex(5)));
+    if (offset > length)
         return 0;
-    const char* at = subject + offset;
-    // After an empty match the next search starts one character on.
-    const std::size_t next = static_cast<std::size_t>(e - subject) + (e == at ? 1 : 0);
-    lua_pushinteger(L, static_cast<lua_Integer>(next));
-    lua_replace(L, lua_upvalueindex(3));
-    return pushCaptures(L, matcher, at, e);
+    StepMeter meter = engineMeter(L);
+    PatternMatcher matcher(pattern, subject, length, stackAt(L, lua_upvalueindex(4)), meter);
+    const Match m = firstMatch(L, matcher, subject + offset, false);
+    meter.flush();
+    if (!m.start) {
+        lua_pushinteger(L, static_cast<lua_Integer>(length) + 1);
+        lua_replace(L, lua_upvalueindex(5));
+        return 0;
+    }
+    lua_pushinteger(L, afterMatch(m) - subject);
+    lua_replace(L, lua_upvalueindex(5));
+    return pushCaptures(L, matcher, m, true);
 }
 
 int stringGmatch(lua_State* L)
 {
     luaL_checkstring(L, 1);
-    luaL_checkstring(L, 2);
+    const char* text = luaL_checkstring(L, 2);
     lua_settop(L, 2);
+    StepMeter meter = engineMeter(L);
+    pushStack(L, pushCompiled(L, text, false, meter));
+    meter.flush();
     lua_pushinteger(L, 0);
-    lua_pushcclosure(L, gmatchNext, 3);
+    lua_pushcclosure(L, gmatchNext, 5);
     return 1;
 }
 
 // --- gsub ---------------------------------------------------------------------
 
-// The replacement string (argument 3) for the match [s, e): %0 is the whole match,
-// %1..%9 its captures, '%' before anything else that character. A '%' at the very
-// end stands for the NUL that ends every Lua string, as Lua 5.1 reads it. Copying the
-// replacement is charged by its length: a short match with a long replacement is work too.
-void addExpanded(lua_State* L, luaL_Buffer* buffer, const PatternMatcher& matcher, StepMeter& meter, const char* s,
-                 const char* e)
-{
-    std::size_t length = 0;
-    const char* replacement = lua_tolstring(L, 3, &length);
-    meter.add(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        if (replacement[i] != '%') {
-            luaL_addchar(buffer, replacement[i]);
-            continue;
-        }
-        const char c = replacement[++i];
-        if (!std::isdigit(static_cast<unsigned char>(c))) {
-            luaL_addchar(buffer, c);
-        } else if (c == '0') {
-            luaL_addlstring(buffer, s, static_cast<std::size_t>(e - s));
-        } else {
-            pushCapture(L, matcher, c - '1', s, e);
-            luaL_addvalue(buffer);
-        }
+// How a match is replaced: by the replacement string (argument 3) with its %-items
+// expanded, or by what a table or function (argument 3) gives for it.
+class Replacer {
+public:
+    Replacer(lua_State* L, luaL_Buffer& buffer, StepMeter& meter) : L(L), buffer(buffer), meter(meter)
+    {
+        const int type = lua_type(L, 3);
+        byString = type == LUA_TSTRING || type == LUA_TNUMBER;
+        byFunction = type == LUA_TFUNCTION;
     }
-}
 
-// The value a table or function gives for the match [s, e): false or nil keeps the
-// matched text, a string or number replaces it, anything else is an error. The work so
-// far is charged before a function runs, so that its own count starts from it.
-void addLookedUp(lua_State* L, luaL_Buffer* buffer, const PatternMatcher& matcher, StepMeter& meter, const char* s,
-                 const char* e)
+    void add(const PatternMatcher& matcher, const Match& m)
+    {
+        if (byString)
+            addExpanded(matcher, m);
+        else
+            addLookedUp(matcher, m);
+    }
+
+private:
+    // %0 is the whole match, %1..%9 its captures, '%' before anything else that byte.
+    // A '%' at the very end stands for the NUL that ends every Lua string, as Lua 5.1
+    // reads it. Copying is charged by the replacement's length: a short match with a
+    // long replacement is work too.
+    void addExpanded(const PatternMatcher& matcher, const Match& m)
+    {
+        std::size_t length = 0;
+        const char* replacement = lua_tolstring(L, 3, &length);
+        const char* const stop = replacement + length;
+        meter.add(length);
+        for (const char* piece = replacement; piece < stop;) {
+            const auto* escape = static_cast<const char*>(
+                std::memchr(piece, '%', static_cast<std::size_t>(stop - piece)));
+            const char* plainEnd = escape ? escape : stop;
+            luaL_addlstring(&buffer, piece, static_cast<std::size_t>(plainEnd - piece));
+            if (!escape)
+                break;
+            const char selector = escape[1];
+            piece = escape + 2;
+            if (selector == '0') {
+                luaL_addlstring(&buffer, m.start, static_cast<std::size_t>(m.end - m.start));
+            } else if (std::isdigit(static_cast<unsigned char>(selector))) {
+                pushCapture(L, matcher, selector - '1', m);
+                luaL_addvalue(&buffer);
+            } else {
+                luaL_addchar(&buffer, selector);
+            }
+        }
+    }
+
+    // False or nil keeps the matched text, a string or number replaces it, anything
+    // else is an error. The work so far is charged before a function runs, so that its
+    // own count starts from it.
+    void addLookedUp(const PatternMatcher& matcher, const Match& m)
+    {
+        if (byFunction) {
+            meter.flush();
+            lua_pushvalue(L, 3);
+            lua_call(L, pushCaptures(L, matcher, m, true), 1);
+        } else {
+            pushCapture(L, matcher, 0, m);
+            lua_gettable(L, 3);
+        }
+        if (!lua_toboolean(L, -1)) {
+            lua_pop(L, 1);
+            lua_pushlstring(L, m.start, static_cast<std::size_t>(m.end - m.start));
+        } else if (!lua_isstring(L, -1)) {
+            luaL_error(L, "invalid replacement value (a %s)", luaL_typename(L, -1));
+        }
+        luaL_addvalue(&buffer);
+    }
+
+    lua_State* L;
+    luaL_Buffer& buffer;
+    StepMeter& meter;
+    bool byString = false;
+    bool byFunction = false;
+};
+
+// The most replacements argument 4 allows. More than positions are impossible; the
+// clamp keeps the count an int, so 2^32 or math.huge mean "all" rather than whatever a
+// narrowing would make of them.
+int replacementLimit(lua_State* L, std::size_t length)
 {
-    if (lua_type(L, 3) == LUA_TFUNCTION) {
-        meter.flush();
-        lua_pushvalue(L, 3);
-        const int count = pushCaptures(L, matcher, s, e);
-        lua_call(L, count, 1);
-    } else {
-        pushCapture(L, matcher, 0, s, e);
-        lua_gettable(L, 3);
-    }
-    if (!lua_toboolean(L, -1)) {
-        lua_pop(L, 1);
-        lua_pushlstring(L, s, static_cast<std::size_t>(e - s));
-    } else if (!lua_isstring(L, -1)) {
-        luaL_error(L, "invalid replacement value (a %s)", luaL_typename(L, -1));
-    }
-    luaL_addvalue(buffer);
+    const lua_Number bound = static_cast<lua_Number>(length) + 1;
+    const lua_Number limit = luaL_optnumber(L, 4, bound);
+    return static_cast<int>(limit < bound ? (limit > 0 ? limit : 0) : bound);
 }
 
 int stringGsub(lua_State* L)
 {
     std::size_t length = 0;
     const char* subject = luaL_checklstring(L, 1, &length);
-    const char* pattern = luaL_checkstring(L, 2);
-    const int replacementType = lua_type(L, 3);
-    // More replacements than positions are impossible; the clamp keeps the count an int,
-    // so 2^32 or math.huge mean "all" rather than whatever a narrowing would make of them.
-    const lua_Number bound = static_cast<lua_Number>(length) + 1;
-    const lua_Number limit = luaL_optnumber(L, 4, bound);
-    const int maxReplacements = static_cast<int>(limit < bound ? (limit > 0 ? limit : 0) : bound);
-    luaL_argcheck(L,
-                  replacementType == LUA_TNUMBER || replacementType == LUA_TSTRING ||
-                      replacementType == LUA_TFUNCTION || replacementType == LUA_TTABLE,
-                  3, "string/function/table expected");
-    const bool anchored = *pattern == '^';
-    if (anchored)
-        ++pattern;
+    const char* text = luaL_checkstring(L, 2);
+    const int type = lua_type(L, 3);
+    const int limit = replacementLimit(L, length);
+    luaL_argcheck(L, type == LUA_TNUMBER || type == LUA_TSTRING || type == LUA_TFUNCTION || type == LUA_TTABLE, 3,
+                  "string/function/table expected");
     StepMeter meter = engineMeter(L);
-    PatternMatcher matcher = matcherFor(subject, length, meter);
+    PatternRoom room;
+    const LuaPattern pattern = compileForCall(L, text, room, meter);
+    PatternMatcher matcher(pattern, subject, length, stackForCall(L, pattern, room), meter);
     luaL_Buffer buffer;
     luaL_buffinit(L, &buffer);
-    const char* at = subject;
+    Replacer replacer(L, buffer, meter);
+    // Matches are searched from `from`; the subject is copied up to `copied`.
+    const char* from = subject;
+    const char* copied = subject;
     int replaced = 0;
-    while (replaced < maxReplacements) {
-        const char* e = guardedMatch(L, [&] { return matcher.match(at, pattern); });
-        if (e) {
-            ++replaced;
-            if (replacementType == LUA_TNUMBER || replacementType == LUA_TSTRING)
-                addExpanded(L, &buffer, matcher, meter, at, e);
-            else
-                addLookedUp(L, &buffer, matcher, meter, at, e);
-        }
-        if (e && e > at)
-            at = e;
-        else if (at < matcher.subjectEnd())
-            luaL_addchar(&buffer, *at++);
-        else
+    while (replaced < limit && from <= matcher.subjectEnd()) {
+        const Match m = firstMatch(L, matcher, from, pattern.anchored());
+        if (!m.start)
             break;
-        if (anchored)
+        luaL_addlstring(&buffer, copied, static_cast<std::size_t>(m.start - copied));
+        replacer.add(matcher, m);
+        ++replaced;
+        copied = m.end;
+        from = afterMatch(m);
+        if (pattern.anchored())
             break;
     }
     meter.flush();
-    luaL_addlstring(&buffer, at, static_cast<std::size_t>(matcher.subjectEnd() - at));
+    luaL_addlstring(&buffer, copied, static_cast<std::size_t>(matcher.subjectEnd() - copied));
     luaL_pushresult(&buffer);
     lua_pushinteger(L, replaced);
     return 2;
