@@ -1,7 +1,7 @@
 #include "svg/gdiplus_data.h"
 
-#include "platform/byte_reader.h"
 #include "platform/finite_numbers.h"
+#include "platform/graphics/picture_header.h"
 #include "svg/gdiplus_renderer.h"
 #include "svg/paint_style.h"
 #include "svg/svg_base64.h"
@@ -9,7 +9,6 @@
 #include "tex/dvi/tex_result.h"
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 namespace SVG {
@@ -220,16 +219,6 @@ void GdiplusStyleData::Set(const PaintStyle& style)
 
 // ---- images -----------------------------------------------------------------------------
 
-bool png_header_size(const unsigned char* data, std::size_t size, unsigned& width, unsigned& height)
-{
-    // Signature, then the IHDR chunk: length, "IHDR", width and height (big-endian).
-    if (size < 24 || std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
-        return false;
-    width = gfx::read_be32(data + 16);
-    height = gfx::read_be32(data + 20);
-    return true;
-}
-
 GdiplusImageData::GdiplusImageData() = default;
 GdiplusImageData::~GdiplusImageData() = default;
 
@@ -246,13 +235,10 @@ void GdiplusImageData::Set(const std::string& reference)
             typeset_ = std::make_unique<TexResult>(std::string(bytes.begin(), bytes.end()));
     } else if (text.substr(0, kPng.size()) == kPng) {
         const std::vector<unsigned char> bytes = base64_decode_buffer(text.substr(kPng.size()));
-        unsigned width = 0;
-        unsigned height = 0;
         // The picture comes from outside: its size is checked before anything is decoded.
-        if (!png_header_size(bytes.data(), bytes.size(), width, height))
-            return;
-        if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide ||
-            static_cast<unsigned long long>(width) * height > kMaxImagePixels)
+        const gfx::PictureHeader header = gfx::read_picture_header(bytes.data(), bytes.size());
+        if (header.format != gfx::PictureFormat::Png || !header.decodable() || header.width > kMaxImageSide ||
+            header.height > kMaxImageSide)
             return;
         image_ = gfx::Bitmap::FromPng(bytes.data(), bytes.size());
     }

@@ -76,11 +76,8 @@ private:
     std::unique_ptr<TexResult> typeset_;
 };
 
-// PNG pictures larger than this are not decoded (their header says how large they are).
+// PNG pictures wider or taller than this are not decoded (their header says how large
+// they are), nor any beyond the drawing layer's pixel cap.
 constexpr unsigned kMaxImageSide = 16384;
-constexpr unsigned long long kMaxImagePixels = 1ull << 24;
-
-// Width and height from a PNG header; false when the bytes do not start like a PNG.
-bool png_header_size(const unsigned char* data, std::size_t size, unsigned& width, unsigned& height);
 
 } // namespace SVG

@@ -13,6 +13,16 @@
 
 namespace qmutil {
 
+XmlLimits XmlLimits::SmallFile()
+{
+    XmlLimits limits;
+    limits.maxNodes = 100'000;
+    limits.maxTextBytes = std::size_t(4) << 20;
+    limits.maxTokenBytes = std::size_t(1) << 20;
+    limits.maxInputBytes = std::size_t(8) << 20;
+    return limits;
+}
+
 // ---------------------------------------------------------------------------------
 // XmlTree
 
@@ -93,7 +103,45 @@ namespace {
 
 wxString megabytes(std::size_t bytes)
 {
+    if (bytes < 1024 * 1024)
+        return wxString::Format("%zu bytes", bytes);
     return wxString::Format("%.1f MB", double(bytes) / (1024.0 * 1024.0));
+}
+
+// UTF-8 (as expat gives it: always well-formed) as a toolkit string, converted piece by
+// piece into the string's own storage: the toolkit's FromUTF8 makes a whole second
+// copy of four bytes a character first.
+wxString from_utf8(const char* text, std::size_t length)
+{
+    constexpr std::size_t piece = 16384;
+    if (length <= piece)
+        return wxString::FromUTF8(text, length);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        characters += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    wxString out;
+    out.reserve(characters);
+    std::vector<wchar_t> wide(piece + 1);
+    for (std::size_t at = 0; at < length;) {
+        std::size_t end = std::min(length, at + piece);
+        // Never split a character: back up to the start of the one the piece cuts.
+        while (end < length && end > at && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        const std::size_t n = wxConvUTF8.ToWChar(wide.data(), wide.size(), text + at, end - at);
+        if (n == wxCONV_FAILED)
+            return wxString();
+        out.append(wide.data(), n);
+        at = end;
+    }
+    return out;
+}
+
+// Moves a converted text into a node's content or an attribute's value without a copy:
+// the toolkit's strings have no move, and its nodes take only copies. The node is ours
+// and not const, so its string may be swapped.
+void move_into(const wxString& target, wxString& text)
+{
+    const_cast<wxString&>(target).swap(text);
 }
 
 bool is_white_only(const std::string& text)
@@ -158,6 +206,7 @@ private:
     void Link(wxXmlNode* node);
     bool CountNode();
     bool CountText(std::size_t bytes);
+    bool CheckToken(std::size_t bytes);
     void Refuse(const wxString& reason);
     unsigned long Line() const { return static_cast<unsigned long>(XML_GetCurrentLineNumber(m_parser)); }
 
@@ -221,6 +270,16 @@ bool TreeBuilder::CountText(std::size_t bytes)
     return true;
 }
 
+bool TreeBuilder::CheckToken(std::size_t bytes)
+{
+    if (bytes > m_limits.maxTokenBytes) {
+        Refuse(wxString::Format("The XML holds a text, attribute or comment of more than %s (line %lu).",
+                                megabytes(m_limits.maxTokenBytes), Line()));
+        return false;
+    }
+    return true;
+}
+
 void TreeBuilder::Link(wxXmlNode* node)
 {
     if (m_open.empty()) {
@@ -243,15 +302,18 @@ void TreeBuilder::Start(const char* name, const char** attributes)
     }
     std::size_t count = 0;
     std::size_t bytes = 0;
+    std::size_t longest = 0;
     for (const char** a = attributes; a[0] != nullptr; a += 2) {
         ++count;
-        bytes += std::strlen(a[1]);
+        const std::size_t length = std::strlen(a[1]);
+        bytes += length;
+        longest = std::max(longest, length);
     }
     if (count > m_limits.maxAttributes) {
         Refuse(wxString::Format("An element has more than %zu attributes (line %lu).", m_limits.maxAttributes, Line()));
         return;
     }
-    if (!CountNode() || !CountText(bytes))
+    if (!CountNode() || !CountText(bytes) || !CheckToken(longest))
         return;
 
     // Attributes in document order, chained by hand (the toolkit's AddAttribute walks
@@ -259,7 +321,9 @@ void TreeBuilder::Start(const char* name, const char** attributes)
     std::unique_ptr<wxXmlAttribute> first;
     wxXmlAttribute* last = nullptr;
     for (const char** a = attributes; a[0] != nullptr; a += 2) {
-        auto* attribute = new wxXmlAttribute(wxString::FromUTF8(a[0]), wxString::FromUTF8(a[1]));
+        auto* attribute = new wxXmlAttribute(wxString::FromUTF8(a[0]), wxString());
+        wxString value = from_utf8(a[1], std::strlen(a[1]));
+        move_into(attribute->GetValue(), value);
         if (last == nullptr)
             first.reset(attribute);
         else
@@ -283,7 +347,7 @@ void TreeBuilder::Text(const char* text, int length)
 {
     if (!m_refusal.empty() || length <= 0)
         return;
-    if (!CountText(static_cast<std::size_t>(length)))
+    if (!CountText(static_cast<std::size_t>(length)) || !CheckToken(m_text.size() + static_cast<std::size_t>(length)))
         return;
     if (m_text.empty())
         m_textLine = Line();
@@ -297,9 +361,12 @@ void TreeBuilder::Other(wxXmlNodeType type, const char* name, const char* conten
     if (!m_refusal.empty() || m_open.empty())
         return;
     const std::size_t length = std::strlen(content);
-    if (!CountNode() || !CountText(length))
+    if (!CountNode() || !CountText(length) || !CheckToken(length))
         return;
-    Link(new wxXmlNode(type, wxString::FromUTF8(name), wxString::FromUTF8(content, length), static_cast<int>(Line())));
+    auto* node = new wxXmlNode(type, wxString::FromUTF8(name), wxString(), static_cast<int>(Line()));
+    wxString text = from_utf8(content, length);
+    move_into(node->GetContent(), text);
+    Link(node);
 }
 
 void TreeBuilder::FlushText()
@@ -307,11 +374,14 @@ void TreeBuilder::FlushText()
     if (m_text.empty())
         return;
     if (m_refusal.empty() && !m_open.empty() && !is_white_only(m_text) && CountNode()) {
-        auto* node = new wxXmlNode(wxXML_TEXT_NODE, "text", wxString::FromUTF8(m_text.data(), m_text.size()),
-                                   static_cast<int>(m_textLine));
+        auto* node = new wxXmlNode(wxXML_TEXT_NODE, "text", wxString(), static_cast<int>(m_textLine));
+        wxString text = from_utf8(m_text.data(), m_text.size());
+        move_into(node->GetContent(), text);
         Link(node);
     }
     m_text.clear();
+    if (m_text.capacity() > (std::size_t(1) << 20))
+        m_text.shrink_to_fit();
 }
 
 bool TreeBuilder::Begin()

@@ -49,8 +49,16 @@ struct XmlLimits {
     // Character data and attribute values together, in UTF-8 bytes after entity
     // expansion.
     std::size_t maxTextBytes = std::size_t(64) << 20;
+    // Any one text, attribute value, comment or processing instruction, in UTF-8 bytes
+    // after entity expansion: the tree holds each as one string of four bytes a
+    // character, so one huge token costs many times its size.
+    std::size_t maxTokenBytes = std::size_t(32) << 20;
     // The raw input.
     std::size_t maxInputBytes = std::size_t(256) << 20;
+
+    // Preferences, update lists and restriction files: a few hundred kilobytes at
+    // most, written by the program or its server.
+    static XmlLimits SmallFile();
 };
 
 // The result of reading: the root element, or why there is none. Owns the tree.

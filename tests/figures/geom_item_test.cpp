@@ -327,6 +327,26 @@ TEST(GeomPlacement, FixtureFiguresGetClearLabelsAndTheSameBytesEveryRun)
     }
 }
 
+// An angle label as wide as a line of text still ends in a picture: its search reaches
+// no further than a text label's (the time is in bench/).
+TEST(GeomPlacement, AWideAngleLabelEndsInAPicture)
+{
+    if (!figtest::label_fonts())
+        GTEST_SKIP() << "no fonts.dat in this build";
+    const std::string text = R"(<geomfigure><point id="1" x="-25" y="-15"/><point id="2" x="25" y="-15"/>
+        <point id="3" x="-5" y="18"/>
+        <line id="4"><parent ref="1"/><parent ref="2"/><constraint line="pt2pt"/></line>
+        <line id="5"><parent ref="3"/><parent ref="1"/><constraint line="pt2pt"/></line>
+        <angle id="6"><parent ref="2"/><parent ref="1"/><parent ref="3"/></angle>
+        <text id="7" type="attached" label=")" +
+                             std::string(50, 'x') + R"("><parent ref="6"/></text></geomfigure>)";
+    qm::GeomOutcome outcome;
+    ASSERT_TRUE(qm::drawGeometryFile(text, 80, 60, 5, 0, outcome));
+    ASSERT_EQ(outcome.labels.size(), 1u);
+    EXPECT_GT(outcome.labels[0].width, 200);
+    EXPECT_NE(outcome.svg.find("<svg"), std::string::npos);
+}
+
 TEST(GeomPlacement, LabelsWithoutTextOrOnlyAnAtSignAreNotMoved)
 {
     figtest::label_fonts();

@@ -1,5 +1,6 @@
 // The label placement on small synthetic bitmaps: heat and its kernel, fitness and
 // preferences, the integer geometry, label sets, angle anchors and group search.
+#include "geometry/geom_label_placement.h"
 #include "quizmint/figures/heatmap/heatmap_solver.h"
 #include "quizmint/figures/tex_label.h"
 
@@ -236,6 +237,66 @@ TEST(HeatMapSearch, AnAngleLabelStaysInsideItsAngle)
     // Right of the vertical arm and above the horizontal one, clear of both.
     EXPECT_GT(c.x - label->halfSize.x, 60) << c.x << "," << c.y;
     EXPECT_LT(c.y + label->halfSize.y, 60) << c.x << "," << c.y;
+}
+
+// A right angle with its arms drawn, and one angle label of `width` x 12 pixels at its
+// vertex (60, 60) of a 400 x 140 bitmap.
+struct RightAngle {
+    Bitmap bitmap{400, 140};
+    Labels labels;
+    std::unique_ptr<HeatMapSolver> solver;
+    HeatMapLabel* label = nullptr;
+    explicit RightAngle(int width)
+    {
+        bitmap.hline(60, 390, 60);
+        for (int y = 0; y <= 60; ++y)
+            bitmap.set(60, y, 0);
+        qm::tex_label* object = labels.add(width, 12, 0);
+        solver = std::make_unique<HeatMapSolver>(labels.masks, 50, 0, 0);
+        solver->setImage(bitmap.rgb.data(), bitmap.w, bitmap.h);
+        label = solver->addLabel(Point(0, 0), "a", object);
+        auto figure = [](int b) { return static_cast<int>(std::lround((b - 66.5) * 1.277)); };
+        solver->makeAngleLabel(*label, Point(figure(390), figure(60)), Point(figure(60), figure(60)),
+                               Point(figure(60), figure(0)), 3.14159265358979 / 2);
+    }
+};
+
+// A wide angle label searches as far as a text label of its size, no further: its
+// search grew with the square of its width before.
+TEST(HeatMapSearch, AWideAngleLabelSearchesAsFarAsATextLabel)
+{
+    for (const int width : {10, 40, 300}) {
+        RightAngle angle(width);
+        const Point textSearch = angle.label->halfSize + Point(searchReach, searchReach);
+        EXPECT_LE(angle.label->searchHalf.x, textSearch.x) << width;
+        EXPECT_LE(angle.label->searchHalf.y, textSearch.y) << width;
+        angle.solver->run();
+        ASSERT_TRUE(angle.label->placed) << width;
+        const Point c = angle.label->finalPosition - Point(border, border);
+        EXPECT_GT(c.x - angle.label->halfSize.x, 60) << width << ": " << c.x << "," << c.y;
+        EXPECT_LT(c.y + angle.label->halfSize.y, 60) << width << ": " << c.x << "," << c.y;
+    }
+}
+
+// Angle labels take their candidates from the figure's shared label budget; one it
+// cannot pay for keeps the place its object gave it.
+TEST(HeatMapSearch, AngleLabelsAreChargedToTheFiguresLabelBudget)
+{
+    RightAngle paid(40);
+    geom_label_budget budget;
+    paid.solver->setLabelBudget(&budget);
+    paid.solver->run();
+    EXPECT_TRUE(paid.label->placed);
+    const Point r = paid.label->searchHalf;
+    EXPECT_EQ(budget.work_left, geom_label_budget::full - static_cast<long long>(2 * r.x + 1) * (2 * r.y + 1));
+
+    RightAngle unpaid(40);
+    geom_label_budget spent;
+    spent.work_left = 100;
+    unpaid.solver->setLabelBudget(&spent);
+    unpaid.solver->run();
+    EXPECT_FALSE(unpaid.label->placed);
+    EXPECT_EQ(spent.work_left, 0);
 }
 
 TEST(HeatMapSearch, TwoLabelsOnAHorizontalLineShareTheirTopEdge)

@@ -57,6 +57,14 @@ const FloodCase flood_cases[] = {
      "\\emergencystretch=-1sp \\pretolerance=-1\n"
      "Some words here to break a paragraph over-several lines of text so that it goes on.\\par\\end",
      "! TeX capacity exceeded, sorry [line breaking passes=1000001].", false},
+    // A paragraph shape of n lines takes 2n + 1 words of memory; for the larger counts
+    // 2n + 1 is beyond the largest integer.
+    {"ParshapeBeyondMemory", "\\parshape=40000 0pt 100pt", "! TeX capacity exceeded, sorry [main memory size=60001].",
+     false},
+    {"ParshapeOfTwoToTheThirtyLines", "\\parshape=1073741824 0pt 100pt",
+     "! TeX capacity exceeded, sorry [main memory size=60001].", false},
+    {"ParshapeOfTheLargestInteger", "\\parshape=2147483647 0pt 100pt",
+     "! TeX capacity exceeded, sorry [main memory size=60001].", false},
 };
 
 class TexRunnerFlood : public ::testing::TestWithParam<FloodCase> {

@@ -139,6 +139,7 @@ TEST(XmlReader, EnforcesEachLimitJustBeyondIt)
     tight.maxNodes = 5;
     tight.maxAttributes = 2;
     tight.maxTextBytes = 10;
+    tight.maxTokenBytes = 6;
     tight.maxInputBytes = 200;
     struct Case {
         const char* name;
@@ -155,7 +156,12 @@ TEST(XmlReader, EnforcesEachLimitJustBeyondIt)
         {"text at the limit", "<r a=\"12345\">67890</r>", nullptr},
         {"text beyond in an attribute", "<r a=\"12345678901\"/>", "of text"},
         {"text beyond through an entity", "<!DOCTYPE r [<!ENTITY e \"123456\">]><r>&e;&e;</r>", "of text"},
-        {"white space counts as text", "<r>         <a/>  </r>", "of text"},
+        {"white space counts as text", "<r>      <a/>     </r>", "of text"},
+        {"attribute at the token limit", "<r a=\"123456\"/>", nullptr},
+        {"attribute beyond the token limit", "<r a=\"1\" b=\"1234567\"/>", "of more than 6 bytes"},
+        {"text beyond the token limit in pieces", "<r>123<![CDATA[4]]>&#53;67</r>", "of more than"},
+        {"comment beyond the token limit", "<r><!--1234567--></r>", "of more than"},
+        {"instruction beyond the token limit", "<r><?pi 1234567?></r>", "of more than"},
         {"input beyond", "<r>" + std::string(200, ' ') + "</r>", "larger than"},
     };
     for (const Case& c : cases) {
@@ -185,6 +191,43 @@ TEST(XmlReader, ReadsStreamsAndBoundsThem)
     const XmlTree refused = read_xml(bigStream, limits);
     EXPECT_FALSE(refused.IsOk());
     EXPECT_TRUE(refused.GetError().Contains("larger than")) << refused.GetError();
+}
+
+// One huge token is refused with a message; one just within the limit reads whole,
+// characters beyond one byte included, however the converting pieces cut it.
+TEST(XmlReader, HugeTokensAreRefusedAndLongOnesReadWhole)
+{
+    const std::size_t limit = XmlLimits().maxTokenBytes;
+    const XmlTree refused = read_xml("<svg><path d=\"" + std::string(limit + 1, 'a') + "\"/></svg>");
+    EXPECT_FALSE(refused.IsOk());
+    EXPECT_TRUE(refused.GetError().Contains("attribute or comment of more than 32.0 MB")) << refused.GetError();
+
+    std::string text;
+    while (text.size() + 7 <= 100000)
+        text += "a\xC3\xA9\xE2\x82\xAC\x31"; // a, e acute, euro sign, 1
+    const XmlTree read = read_xml("<r x=\"" + text + "\"><!--" + text + "-->" + text + "</r>");
+    ASSERT_TRUE(read.IsOk()) << read.GetError();
+    const wxString expected = wxString::FromUTF8(text);
+    EXPECT_EQ(read.GetRoot()->GetAttribute("x"), expected);
+    EXPECT_EQ(read.GetRoot()->GetChildren()->GetContent(), expected);
+    EXPECT_EQ(read.GetRoot()->GetChildren()->GetNext()->GetContent(), expected);
+}
+
+// Preferences, update lists and restriction files are small: a large one is refused
+// after its first megabytes.
+TEST(XmlReader, SmallFilesAreRefusedEarly)
+{
+    std::string big = "<config>";
+    while (big.size() < (std::size_t(20) << 20))
+        big += "<setting" + std::string(1000, 's') + "/>";
+    big += "</config>";
+    wxMemoryInputStream stream(big.data(), big.size());
+    const XmlTree refused = read_xml(stream, XmlLimits::SmallFile());
+    EXPECT_FALSE(refused.IsOk());
+    EXPECT_TRUE(refused.GetError().Contains("larger than 8.0 MB")) << refused.GetError();
+    const XmlTree comment = read_xml("<config><!--" + std::string(std::size_t(2) << 20, 'c') + "--></config>",
+                                     XmlLimits::SmallFile());
+    EXPECT_TRUE(comment.GetError().Contains("of more than 1.0 MB")) << comment.GetError();
 }
 
 TEST(XmlReader, FreesVeryDeepTreesWithoutRecursion)

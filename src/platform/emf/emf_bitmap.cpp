@@ -14,18 +14,7 @@ namespace gfx {
 namespace {
 
 constexpr int64_t kMaxPixels = int64_t(64) * 1024 * 1024;
-constexpr double kMaxDecodedPixels = 16.0 * 1024 * 1024;
 constexpr size_t kMaxCompressedBytes = size_t(64) * 1024 * 1024;
-
-// Asks the loader for a smaller picture when the file's is too large.
-void limit_size(GdkPixbufLoader* loader, int width, int height, gpointer)
-{
-    double pixels = double(width) * height;
-    if (width > 0 && height > 0 && pixels > kMaxDecodedPixels) {
-        double k = std::sqrt(kMaxDecodedPixels / pixels);
-        gdk_pixbuf_library()->loader_set_size(loader, std::max(1, int(width * k)), std::max(1, int(height * k)));
-    }
-}
 
 } // namespace
 
@@ -33,27 +22,20 @@ std::unique_ptr<Bitmap> decode_compressed_image(const uint8_t* data, size_t size
 {
     if (!data || size < 8 || size > kMaxCompressedBytes)
         return nullptr;
-    // Only the formats pictures carry go to a decoder, each to its own.
-    const char* type = nullptr;
-    uint32_t png_width = 0, png_height = 0;
-    if (png_header_size(data, size, png_width, png_height)) {
-        // The PNG loader decodes at full size before it scales down: refuse what is too large.
-        if (int64_t(png_width) * int64_t(png_height) > kMaxDecodedPicturePixels)
-            return nullptr;
-        type = "png";
-    } else if (data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
-        type = "jpeg";
-    else if (std::memcmp(data, "GIF8", 4) == 0)
-        type = "gif";
-    if (!type)
+    // Only the formats pictures carry go to a decoder, each to its own, and only at a size
+    // the header gives and the cap allows: decoders make room for the whole picture first.
+    const PictureHeader header = read_picture_header(data, size);
+    if (!header.decodable())
         return nullptr;
+    const char* type = header.format == PictureFormat::Png    ? "png"
+                       : header.format == PictureFormat::Jpeg ? "jpeg"
+                                                              : "gif";
     const GdkPixbufLibrary* pixbufs = gdk_pixbuf_library();
     if (!pixbufs)
         return nullptr;
     GdkPixbufLoader* loader = pixbufs->loader_new_with_type(type, nullptr);
     if (!loader)
         return nullptr;
-    pixbufs->signal_connect_data(loader, "size-prepared", G_CALLBACK(limit_size), nullptr, nullptr, GConnectFlags(0));
     bool ok = pixbufs->loader_write(loader, data, size, nullptr) != FALSE;
     ok = pixbufs->loader_close(loader, nullptr) != FALSE && ok;
     std::unique_ptr<Bitmap> out;

@@ -14,8 +14,9 @@ namespace gfx {
 std::unique_ptr<Bitmap> decode_dib(const uint8_t* bmi, size_t bmi_size, const uint8_t* bits, size_t bits_size,
                                    int src_x, int src_y, int src_w, int src_h);
 
-// Decodes a compressed picture as image files hold it (PNG, JPEG or GIF), scaled down
-// when it has more than 16 million pixels. Null for anything else.
+// Decodes a compressed picture as image files hold it (PNG, JPEG or GIF). Null for
+// anything else, and for a picture whose header gives more than kMaxDecodedPicturePixels
+// pixels (or no size at all).
 std::unique_ptr<Bitmap> decode_compressed_image(const uint8_t* data, size_t size);
 
 } // namespace gfx

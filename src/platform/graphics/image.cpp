@@ -1,6 +1,5 @@
 #include "platform/graphics/image.h"
 
-#include "platform/byte_reader.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/emf/wmf_to_emf.h"
@@ -75,22 +74,10 @@ Status paint_surface(Graphics& g, cairo_surface_t* surface, double sw, double sh
 
 // ---- Bitmap ------------------------------------------------------------------------------
 
-bool png_header_size(const void* data, size_t size, uint32_t& width, uint32_t& height)
-{
-    // Signature, then the IHDR chunk: length, "IHDR", width and height (big-endian).
-    const auto* p = static_cast<const uint8_t*>(data);
-    if (!p || size < 24 || std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0)
-        return false;
-    width = read_be32(p + 16);
-    height = read_be32(p + 20);
-    return true;
-}
-
 std::unique_ptr<Bitmap> Bitmap::FromPng(const void* data, size_t size)
 {
-    uint32_t width = 0, height = 0;
-    if (!png_header_size(data, size, width, height) || width == 0 || height == 0 ||
-        int64_t(width) * int64_t(height) > kMaxDecodedPicturePixels)
+    const PictureHeader header = read_picture_header(data, size);
+    if (header.format != PictureFormat::Png || !header.decodable())
         return nullptr;
     PngSource src{static_cast<const uint8_t*>(data), size, 0};
     cairo_surface_t* s = cairo_image_surface_create_from_png_stream(read_png, &src);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/picture_header.h"
 #include "platform/graphics/types.h"
 
 #include <cstdint>
@@ -21,13 +22,6 @@ public:
     virtual SizeF GetPhysicalDimension() const = 0;
     virtual Status draw_into(Graphics& g, double x, double y, double width, double height) const = 0;
 };
-
-// Pictures from outside are decoded only up to this many pixels: a small compressed
-// file can name a picture of gigabytes.
-constexpr int64_t kMaxDecodedPicturePixels = int64_t(1) << 24;
-
-// The width and height a PNG file's header gives; false when the bytes do not start as a PNG.
-bool png_header_size(const void* data, size_t size, uint32_t& width, uint32_t& height);
 
 // A raster picture (32-bit ARGB).
 class Bitmap : public Image {

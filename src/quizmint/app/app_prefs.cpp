@@ -123,7 +123,7 @@ qmutil::XmlTree ReadPrefsTree(const wxString& path)
     wxFileInputStream in(path);
     if (!in.IsOk())
         return {};
-    return qmutil::read_xml(in);
+    return qmutil::read_xml(in, qmutil::XmlLimits::SmallFile());
 }
 
 void AppState::ReadPrefsFile(const wxString& path)

@@ -319,6 +319,8 @@ void prefixed_command()
         if (n <= 0)
             p = null;
         else {
+            // A shape that memory as a whole cannot hold: 2n + 1 might not even fit an integer.
+            if (n > (mem_max - mem_min) / 2) overflow(S("main memory size"), mem_max + 1 - mem_min);
             p = get_node(2 * n + 1);
             info(p) = n;
             for (j = 1; j <= n; ++j) {

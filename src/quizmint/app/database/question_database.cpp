@@ -102,7 +102,7 @@ bool QuestionDatabase::OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> re
             wxLogNull quiet; // a restriction file that is absent or unreadable simply defines none
             if (m_reader->HasEntry(dbvocab::kRestrictionsEntry))
                 if (auto restrictions = m_reader->OpenEntry(dbvocab::kRestrictionsEntry, true))
-                    restrictDoc = qmutil::read_xml(*restrictions);
+                    restrictDoc = qmutil::read_xml(*restrictions, qmutil::XmlLimits::SmallFile());
         }
         // What the file defines wrongly is worth the database author's warning.
         if (restrictDoc.GetRoot() != nullptr)

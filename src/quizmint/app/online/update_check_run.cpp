@@ -51,7 +51,7 @@ UpdateCheckResult run_update_check(const OnlineSettings& settings, UpdatesListIn
         result.error = kBadSignature;
         return result;
     }
-    const qmutil::XmlTree tree = qmutil::read_xml(list.body);
+    const qmutil::XmlTree tree = qmutil::read_xml(list.body, qmutil::XmlLimits::SmallFile());
     if (!tree) {
         result.error = kParseFailed;
         return result;

@@ -15,6 +15,7 @@ std::vector<const tex_label*> place_figure_labels(geom_figure& figure, const std
     heatmap_log("============= >Enter Heatmap> =============");
     HeatMapSolver solver(masks, margin, offsetX, offsetY);
     solver.setImage(rgb, w, h);
+    solver.setLabelBudget(figure.label_budget());
     const ::coordSys* cs = figure.get_coord_sys();
     solver.setGridFlag(cs != nullptr && (cs->gridStyle != 0 || cs->axesAlwaysViewable));
     solver.collect(figure);

@@ -3,6 +3,8 @@
 // are placed one by one.
 #include "quizmint/figures/heatmap/heatmap_solver.h"
 
+#include "geometry/geom_label_placement.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -500,9 +502,17 @@ void HeatMapSolver::fitSingles(const std::vector<HeatMapLabel*>& list)
         if (label->kind == HeatMapLabel::angle)
             registerWedge(*label);
     for (HeatMapLabel* label : list) {
-        if (label->kind == HeatMapLabel::angle)
+        if (label->kind == HeatMapLabel::angle) {
+            const long long candidates = static_cast<long long>(2 * label->searchHalf.x + 1) *
+                                         (2 * label->searchHalf.y + 1);
+            if (labelBudget != nullptr && !labelBudget->take(candidates)) {
+                heatmap_log("Label budget spent: '%s' keeps its place.", label->text.c_str());
+                label->processed = true;
+                label->position = label->anchor + label->searchHalf;
+                continue;
+            }
             restrictToAngle(*label);
-        else if (label->kind == HeatMapLabel::awayFromLines)
+        } else if (label->kind == HeatMapLabel::awayFromLines)
             levelPreference(*label);
         // Only labels whose search boxes can reach this one's can overlap it.
         std::vector<HeatMapLabel*> near;

@@ -168,7 +168,7 @@ HeatMapLabel* HeatMapSolver::addLabel(Point bitmapAnchor, const std::string& tex
     label->halfSize = Point((label->inkSize.x + 1) / 2, (label->inkSize.y + 1) / 2);
     label->cornerOffset = label->inkSize / 2;
     label->inkCentre = Point((right - left) / 2 + left, (bottom - top) / 2 + top);
-    label->searchHalf = label->halfSize + Point(15, 15);
+    label->searchHalf = label->halfSize + Point(searchReach, searchReach);
     const float hx = static_cast<float>(label->halfSize.x), hy = static_cast<float>(label->halfSize.y);
     label->radius = truncInt(std::sqrt(hx * hx + hy * hy)) + 1;
     label->radius2 = static_cast<long long>(label->radius) * label->radius;
@@ -190,7 +190,10 @@ void HeatMapSolver::makeAngleLabel(HeatMapLabel& label, Point figA, Point figV, 
     const int w = label.inkSize.x, h = label.inkSize.y;
     const double ratio = std::max(w, h) / 15.0;
     const float s = static_cast<float>(ratio > 1 ? ratio : 1.0);
-    label.searchHalf = Point(truncInt(label.halfSize.x * s), truncInt(label.halfSize.y * s));
+    // The search grows with the label, but no further than a text label's: it grew with
+    // the square of the label's width, and its cost with the fourth power.
+    label.searchHalf = Point(std::min(truncInt(label.halfSize.x * s), label.halfSize.x + searchReach),
+                             std::min(truncInt(label.halfSize.y * s), label.halfSize.y + searchReach));
     label.searchRadius = std::max(label.searchHalf.x, label.searchHalf.y);
     label.searchRadius2 = static_cast<long long>(label.searchRadius) * label.searchRadius;
 

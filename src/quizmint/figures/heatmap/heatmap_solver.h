@@ -18,6 +18,7 @@
 
 class geom_figure;
 class geom_obj;
+struct geom_label_budget;
 
 namespace qm {
 
@@ -34,6 +35,8 @@ struct LabelMask {
 namespace heatmap {
 
 constexpr int border = 200;
+// How far beyond its own half size a label's search reaches, in map pixels each way.
+constexpr int searchReach = 15;
 constexpr float freeLimitAngle = 0.28f;
 constexpr float freeLimitOther = 0.2f;
 
@@ -189,6 +192,9 @@ public:
     // Candidate evaluations the group search may spend per component before it keeps its
     // best so far.
     void setSearchBudget(long long n) { budget = n; }
+    // The figure's shared label budget: each angle label's search takes its candidates
+    // from it, and a label it cannot pay for keeps the place its object gave it.
+    void setLabelBudget(geom_label_budget* shared) { labelBudget = shared; }
     // Figures beyond these sizes are placed more simply: lines are not joined, and label
     // groups are left to the single placement.
     static constexpr std::size_t maxJoinedSegments = 1000;
@@ -231,6 +237,7 @@ private:
     long long budget = 2'000'000;
     long long spent = 0;
     bool budgetHit = false;
+    geom_label_budget* labelBudget = nullptr;
 };
 
 } // namespace heatmap
