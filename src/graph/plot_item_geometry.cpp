@@ -86,17 +86,13 @@ plotGeometry coordSys::plotItemGeometry(const plotItem& item, const seriesForm& 
                     g.steps.push_back(std::move(step));
             break;
         case plotColumn:
-            for (const auto& p : list)
-                if (graph_detail::finite_point(p)) {
-                    const pixelBox b = placer.column(p);
-                    rectangle(b, b.height == 0);
-                }
-            break;
         case plotBar:
+            // A column of no height or a bar of no width is flat.
             for (const auto& p : list)
                 if (graph_detail::finite_point(p)) {
-                    const pixelBox b = placer.bar(p);
-                    rectangle(b, b.width == 0);
+                    const bool column = item.type == plotColumn;
+                    const pixelBox b = column ? placer.column(p) : placer.bar(p);
+                    rectangle(b, column ? b.height == 0 : b.width == 0);
                 }
             break;
         case plotDots:
