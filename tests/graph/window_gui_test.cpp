@@ -337,6 +337,7 @@ TEST_F(GraphWindow, CtrlCPutsAMetafileThatPlaysBackToTheGraph)
     EXPECT_GT(ink, 500); // axes, ticks and labels
     EXPECT_EQ(differ, 0);
     canvas.save_png("graph_window_metafile.png");
+    qmtest::write_file("graph_window_metafile.emf", std::string(copiedMetafile.begin(), copiedMetafile.end()));
 
     // LibreOffice, where installed, draws the same picture: the ink of the axes and the
     // grid in the same proportions.
