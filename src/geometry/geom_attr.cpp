@@ -131,7 +131,11 @@ wxColour geom_parse_colour(wxString& value, unsigned char alpha, const wxColour&
     if (value == "NULL")
         return wxNullColour;
     wxColour c = colour_names().Find(value);
-    if (!c.IsOk() && value.length() == 7 && value[0] == '#')
+    if (!c.IsOk() && value.length() == 7 && value[0] == '#') {
         c = wxColour(hex_pair(value.Mid(1, 2)), hex_pair(value.Mid(3, 2)), hex_pair(value.Mid(5, 2)), alpha);
+        // Kept under its text for the rest of the run: a later colour or fill with the
+        // same text, in any figure, finds it with this alpha.
+        colour_names().AddColour(value, c);
+    }
     return c.IsOk() ? c : fallback;
 }

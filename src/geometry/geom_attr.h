@@ -37,8 +37,9 @@ inline bool geom_bool(const wxString& text)
     return text == "true";
 }
 // Colour syntax of `colour` and `fill`: the value is upper-cased in place; "NULL" is
-// the null colour; a standard colour name; "#rrggbb" with the given alpha (parsed for
-// this use only, never registered); else the fallback.
+// the null colour; a colour name, standard or registered earlier in the run; "#rrggbb"
+// with the given alpha, which is then registered under that text for the rest of the
+// run (so a later use of the text gets the first use's alpha); else the fallback.
 wxColour geom_parse_colour(wxString& value, unsigned char alpha, const wxColour& fallback);
 // A standard colour by name ("STEEL BLUE"); the null colour for an unknown name. Works
 // before the GUI is up.

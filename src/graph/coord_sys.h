@@ -220,6 +220,9 @@ public:
     plotGeometry markerGeometry(double x, double y, int style, int size) const;
     // The markers of the visible labelled points, each in its colour.
     plotGeometry labelledPointsGeometry() const;
+    // A plot item's lines, shapes, markers and end decorations, in the form of the
+    // backend that draws them.
+    plotGeometry plotItemGeometry(const plotItem& item, const seriesForm& form) const;
 
     // ---- drawing on a graphics context ----
     // Coordinates are pixels of the drawing area. Callers drawing onto pixels (images,
@@ -233,8 +236,6 @@ public:
     virtual void drawPlotItemById(wxGraphicsContext* context, int id);
     virtual void drawPlotItem(wxGraphicsContext* context, plotItem& item);
     virtual void drawLabelledPoints(wxGraphicsContext* context);
-    virtual void drawMarker(wxGraphicsContext* context, double x, double y, int style, int size);
-    void drawArrowHead(wxGraphicsContext* context, double a, double x, double y, double d);
 
     // ---- drawing on a device context (the window's painting) ----
     // The same picture in integer pixels; no end decorations on lines and splines.
@@ -247,7 +248,6 @@ public:
     virtual void drawPlotItemById(wxDC& dc, int id);
     virtual void drawPlotItem(wxDC& dc, plotItem& item);
     virtual void drawLabelledPoints(wxDC& dc);
-    virtual void drawMarker(wxDC& dc, double x, double y, int style, int size);
     // Gives a device context the graph's logicalFunction. Cairo-backed contexts have no
     // mode for most raster operations (AND among them) and would then draw nothing at
     // all; those are applied as a plain copy, which on a white ground is the same picture.

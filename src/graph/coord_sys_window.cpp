@@ -3,6 +3,8 @@
 #include "graph/coord_sys_window.h"
 
 #include "graph/coord_sys_properties.h"
+#include "platform/clipboard/clipboard_formats.h"
+#include "platform/emf/emf_writer.h"
 #include "svg/svg_context.h"
 #include "svg/svg_recording_renderer.h"
 
@@ -235,6 +237,31 @@ void coordSysWindow::OnSize(wxSizeEvent& event)
 
 // ---- clipboard ----
 
+namespace {
+
+// Screen pixels, at 96 per inch, in millimetres.
+constexpr double screenPixelMm = 25.4 / 96.0;
+
+// The picture as an enhanced metafile of its pixels, one screen pixel each.
+std::vector<uint8_t> metafile_of(const wxBitmap& picture)
+{
+    const wxImage image = picture.ConvertToImage();
+    if (!image.IsOk())
+        return {};
+    const int width = image.GetWidth(), height = image.GetHeight();
+    std::vector<uint32_t> argb;
+    argb.reserve(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t alpha = image.HasAlpha() ? image.GetAlpha(x, y) : 255;
+            argb.push_back(alpha << 24 | uint32_t(image.GetRed(x, y)) << 16 | uint32_t(image.GetGreen(x, y)) << 8 |
+                           image.GetBlue(x, y));
+        }
+    return gfx::write_raster_emf(width, height, argb, width * screenPixelMm, height * screenPixelMm);
+}
+
+} // namespace
+
 bool coordSysWindow::copyToClipboard()
 {
     const wxSize size = getDrawSize();
@@ -247,11 +274,10 @@ bool coordSysWindow::copyToClipboard()
     }
 
     // The same drawing recorded as SVG, in pixels at 96 per inch.
-    constexpr double pixelMm = 25.4 / 96.0;
     SVG::SVGRenderer renderer;
     std::unique_ptr<SVG::SVGContext> context(
-        renderer.CreateSizedContext(size.GetWidth() * pixelMm, size.GetHeight() * pixelMm));
-    context->Scale(pixelMm, pixelMm);
+        renderer.CreateSizedContext(size.GetWidth() * screenPixelMm, size.GetHeight() * screenPixelMm));
+    context->Scale(screenPixelMm, screenPixelMm);
     draw(context.get());
     const std::string svg = context->GetDocument().SaveToString();
 
@@ -260,6 +286,14 @@ bool coordSysWindow::copyToClipboard()
     auto* svgData = new wxCustomDataObject(wxDataFormat("image/svg+xml"));
     svgData->SetData(svg.length(), svg.data());
     both->Add(svgData);
+    // And as an enhanced metafile, under each name the programs that paste one look for.
+    const std::vector<uint8_t> metafile = metafile_of(picture);
+    if (!metafile.empty())
+        for (const std::string& format : platform::metafile_copy_formats()) {
+            auto* metafileData = new wxCustomDataObject(wxDataFormat(format));
+            metafileData->SetData(metafile.size(), metafile.data());
+            both->Add(metafileData);
+        }
     if (!wxTheClipboard->Open()) {
         delete both;
         return false;

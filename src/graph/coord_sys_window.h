@@ -38,7 +38,8 @@ public:
     void redraw();
     void redrawPlotItems();
     void redrawPlotItem(int id);
-    // A PNG of the drawing and its SVG text ("image/svg+xml") on the clipboard.
+    // A bitmap of the drawing, its SVG text ("image/svg+xml") and an enhanced metafile
+    // of the bitmap (platform::metafile_copy_formats) on the clipboard.
     bool copyToClipboard();
     // The picture the window shows, drawn afresh at its client size.
     wxImage renderImage();

@@ -7,9 +7,9 @@
 
 class wxGraphicsContext;
 
-// A closed polygon through the points, filled with the odd-even rule and then stroked
-// with the context's current pen and brush.
-void gc_draw_polygon(wxGraphicsContext* context, const std::vector<wxPoint2DDouble>& points);
+// A closed polygon through the points, filled with the odd-even rule and then, when
+// outlined, stroked with the context's current pen and brush.
+void gc_draw_polygon(wxGraphicsContext* context, const std::vector<wxPoint2DDouble>& points, bool outlined = true);
 
 // Replays a computed picture on the context; texts go to drawText when it is given.
 void gc_draw_geometry(wxGraphicsContext* context, const plotGeometry& geometry,

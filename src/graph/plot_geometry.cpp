@@ -4,7 +4,9 @@ namespace plotStep {
 
 wxPen penOf(const pen& p)
 {
-    return p.colour.IsOk() ? wxPen(p.colour, p.width, wxPENSTYLE_SOLID) : wxNullPen;
+    if (p.colour.IsOk())
+        return wxPen(p.colour, p.width, wxPENSTYLE_SOLID);
+    return p.transparent ? *wxTRANSPARENT_PEN : wxNullPen;
 }
 
 wxBrush brushOf(const brush& b)

@@ -1,6 +1,6 @@
 #pragma once
-// The picture of a graph's grid and axes in pixels of the drawing area: what to draw, in
-// drawing order, with the pens, brushes and fonts as plain values. It is computed once
+// The picture of a graph's grid, axes and plot items in pixels of the drawing area: what
+// to draw, in drawing order, with the pens, brushes and fonts as plain values. It is computed once
 // from the settings; each backend (graphics context, device context, the figures' labels)
 // only replays it.
 #include <variant>
@@ -14,10 +14,12 @@
 
 namespace plotStep {
 
-// The outline pen from here on; no colour is the null pen.
+// The outline pen from here on; no colour is the null pen, or the transparent pen when
+// `transparent` is set.
 struct pen {
     wxColour colour;
     int width = 1;
+    bool transparent = false;
 };
 // The fill from here on: none (the null brush), transparent or a solid colour.
 struct brush {
@@ -32,9 +34,25 @@ struct font {
 struct line {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
-// A closed polygon, filled with the odd-even rule and outlined.
+// A closed polygon, filled with the odd-even rule and, unless told otherwise, outlined.
 struct polygon {
     std::vector<wxPoint2DDouble> points;
+    bool outlined = true;
+};
+// An open line through the points.
+struct polyline {
+    std::vector<wxPoint2DDouble> points;
+};
+// A dot of one pixel at (x, y): a point on a device context, a 1 x 1 ellipse on a
+// graphics context.
+struct point {
+    double x = 0, y = 0;
+};
+// A circle about (x, y), filled and/or outlined.
+struct circle {
+    double x = 0, y = 0, radius = 0;
+    bool filled = true;
+    bool outlined = false;
 };
 // The ellipse inside the box (x, y, width, height).
 struct ellipse {
@@ -56,8 +74,9 @@ wxBrush brushOf(const brush& b);
 
 } // namespace plotStep
 
-using plotGeometryStep = std::variant<plotStep::pen, plotStep::brush, plotStep::font, plotStep::line, plotStep::polygon,
-                                      plotStep::ellipse, plotStep::rectangle, plotStep::text>;
+using plotGeometryStep =
+    std::variant<plotStep::pen, plotStep::brush, plotStep::font, plotStep::line, plotStep::polygon, plotStep::polyline,
+                 plotStep::point, plotStep::circle, plotStep::ellipse, plotStep::rectangle, plotStep::text>;
 
 // A visitor of the steps made of one callable per kind of step.
 template <class... Steps>
@@ -84,6 +103,32 @@ struct plotGeometry {
     void addBrush(plotStep::brush::kind fill, const wxColour& colour = wxColour())
     {
         add(plotStep::brush{fill, colour});
+    }
+};
+
+// How the graphics-context and device-context drawings of a plot item differ; everything
+// else about a series is drawn alike.
+struct seriesForm {
+    bool wholePixels = false;         // points rounded to whole pixels
+    bool decoratesEnds = true;        // arrows and circles at the ends of lines and splines
+    bool splineBreaksAtGaps = true;   // else one spline through every finite point
+    bool drawsBrokenLines = false;    // broken lines (x at or beyond 1e7 marks a break)
+    int rectangleGrowth = 0;          // columns and bars this much wider and taller, for their outline
+    bool drawsFlatRectangles = false; // columns of no height, bars of no width
+    double wideDotLength = 1;         // a dot of a wider pen: a line this long
+    bool pilesOfCircles = false;      // stacked ellipses as centred circles, else ellipses filling the column
+
+    static seriesForm graphicsContext() { return {}; }
+    static seriesForm deviceContext()
+    {
+        return {.wholePixels = true,
+                .decoratesEnds = false,
+                .splineBreaksAtGaps = false,
+                .drawsBrokenLines = true,
+                .rectangleGrowth = 1,
+                .drawsFlatRectangles = true,
+                .wideDotLength = 0,
+                .pilesOfCircles = true};
     }
 };
 

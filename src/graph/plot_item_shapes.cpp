@@ -12,12 +12,16 @@ plotItemPaint::plotItemPaint(const coordSys& cs, const plotItem& item)
     const bool columnsOrBars = item.type == plotColumn || item.type == plotBar;
     const wxColour penColour = columnsOrBars && item.penColour == item.fillColour ? wxNullColour : item.penColour;
     penVisible = penColour.IsOk();
-    pen = penVisible ? wxPen(penColour, item.penWidth, wxPENSTYLE_SOLID) : *wxTRANSPARENT_PEN;
+    pen = penVisible ? plotStep::pen{penColour, item.penWidth} : plotStep::pen{wxNullColour, 1, true};
     if (columnsOrBars && penVisible && cs.worldLengthToPixelX(item.columnWidth) - 2 * item.penWidth < 2 &&
         item.fillColour.IsOk())
-        pen.SetColour(item.fillColour);
-    fill = item.fillColour.IsOk() ? wxBrush(item.fillColour, wxBRUSHSTYLE_SOLID) : *wxTRANSPARENT_BRUSH;
-    penFill = penColour.IsOk() ? wxBrush(penColour, wxBRUSHSTYLE_SOLID) : *wxTRANSPARENT_BRUSH;
+        pen.colour = item.fillColour;
+    const auto solidOr = [](const wxColour& colour) {
+        return colour.IsOk() ? plotStep::brush{plotStep::brush::kind::solid, colour}
+                             : plotStep::brush{plotStep::brush::kind::transparent, wxColour()};
+    };
+    fill = solidOr(item.fillColour);
+    penFill = solidOr(penColour);
 }
 
 columnPlacer::columnPlacer(const coordSys& cs, const plotItem& item, bool penVisible)

@@ -1,12 +1,10 @@
 #pragma once
-// What the graphics-context and device-context drawings of a plot item share: its pen
-// and brushes, the rectangles of its columns and bars, its finite runs and its spline
-// pieces.
+// The parts of a plot item's picture: its pen and brushes, the rectangles of its columns
+// and bars, its finite runs and its spline pieces.
+#include "graph/plot_geometry.h"
 #include "graph/plot_item.h"
 
 #include <vector>
-#include <wx/brush.h>
-#include <wx/pen.h>
 
 class coordSys;
 
@@ -14,9 +12,9 @@ class coordSys;
 // colour get no outline; columns too narrow for one are outlined in the fill's colour.
 struct plotItemPaint {
     bool penVisible = false;
-    wxPen pen;
-    wxBrush fill;
-    wxBrush penFill; // the pen's colour, for end decorations
+    plotStep::pen pen;       // the transparent pen when not visible
+    plotStep::brush fill;    // transparent without a fill colour
+    plotStep::brush penFill; // the pen's colour, for end decorations
 
     plotItemPaint(const coordSys& cs, const plotItem& item);
 };

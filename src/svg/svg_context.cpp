@@ -5,6 +5,7 @@
 #include "svg/svg_elements.h"
 #include "svg/svg_path.h"
 #include "svg/svg_recording_data.h"
+#include "svg/svg_recording_path.h"
 
 #include "util/text_helpers.h"
 
@@ -223,8 +224,9 @@ std::string SVGContext::ShapeStyle() const
 void SVGContext::StrokePath(const wxGraphicsPath& path)
 {
     const SVGPenData* pen = SVGPenData::Of(m_pen);
+    const SVGPathData* data = SVGPathData::Of(path);
     std::string d;
-    if (!pen || !path_text(path, d))
+    if (!pen || !data || !data->GetText(d))
         return;
     auto* element = new Path(&document_, current_);
     element->SetAttribute("style", pen->GetStyleText() + "fill: none;");
@@ -234,8 +236,9 @@ void SVGContext::StrokePath(const wxGraphicsPath& path)
 void SVGContext::FillPath(const wxGraphicsPath& path, wxPolygonFillMode)
 {
     const SVGBrushData* brush = SVGBrushData::Of(m_brush);
+    const SVGPathData* data = SVGPathData::Of(path);
     std::string d;
-    if (!brush || !path_text(path, d))
+    if (!brush || !data || !data->GetText(d))
         return;
     auto* element = new Path(&document_, current_);
     element->SetAttribute("style", brush->GetStyleText() + "stroke: none;");

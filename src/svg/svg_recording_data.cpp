@@ -1,7 +1,6 @@
 #include "svg/svg_recording_data.h"
 
 #include "platform/finite_numbers.h"
-#include "platform/graphics/native_path.h"
 #include "util/c_locale_number.h"
 
 #include <wx/brush.h>
@@ -189,57 +188,6 @@ std::string SVGFontData::GetStyleText() const
     text += "font-size:" + format_number(font.GetSize()) + ";";
     text += style_.GetFill().IsSet() ? "fill: " + colour_text(style_.GetFill()) + ";" : "fill: none;";
     return text;
-}
-
-// ---- paths --------------------------------------------------------------------------
-
-bool path_text(const wxGraphicsPath& path, std::string& text)
-{
-    text.clear();
-    if (path.IsNull())
-        return false;
-    void* native = path.GetNativePath();
-    std::vector<gfx::NativePathSegment> segments;
-    const bool read = gfx::read_native_path(native, segments);
-    path.UnGetNativePath(native);
-    if (!read)
-        return false;
-    auto pair = [&](double x, double y) {
-        if (!platform::all_finite({x, y}))
-            return false;
-        text += format_number(x) + " " + format_number(y) + " ";
-        return true;
-    };
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        const gfx::NativePathSegment& s = segments[i];
-        switch (s.kind) {
-        case gfx::NativePathSegment::Move: {
-            // Cairo starts every figure after a close with a move to the figure's start;
-            // one that nothing follows draws nothing and is left out.
-            const bool last_of_figure = i + 1 == segments.size() ||
-                                        segments[i + 1].kind == gfx::NativePathSegment::Move;
-            if (last_of_figure && i > 0 && segments[i - 1].kind == gfx::NativePathSegment::Close)
-                break;
-            text += "M";
-            if (!pair(s.x[0], s.y[0]))
-                return false;
-            break;
-        }
-        case gfx::NativePathSegment::Line:
-            text += "L";
-            if (!pair(s.x[0], s.y[0]))
-                return false;
-            break;
-        case gfx::NativePathSegment::Curve:
-            text += "C";
-            for (int p = 0; p < 3; ++p)
-                if (!pair(s.x[p], s.y[p]))
-                    return false;
-            break;
-        case gfx::NativePathSegment::Close: text += "Z"; break;
-        }
-    }
-    return true;
 }
 
 } // namespace SVG

@@ -64,9 +64,4 @@ private:
     PaintStyle style_;
 };
 
-// The path text of a path made by the toolkit's Cairo renderer ("M", "L", "C" and "Z";
-// arcs come as curves). False when the path cannot be read or holds a number that is not
-// finite: such a path is not recorded.
-bool path_text(const wxGraphicsPath& path, std::string& text);
-
 } // namespace SVG

@@ -2,6 +2,8 @@
 
 #include "svg/svg_context.h"
 #include "svg/svg_recording_data.h"
+#include "svg/svg_recording_matrix.h"
+#include "svg/svg_recording_path.h"
 
 #include <wx/font.h>
 #include <wx/image.h>
@@ -74,12 +76,16 @@ wxGraphicsContext* SVGRenderer::CreateMeasuringContext()
 
 wxGraphicsPath SVGRenderer::CreatePath()
 {
-    return Cairo().CreatePath();
+    wxGraphicsPath path;
+    path.SetRefData(new SVGPathData(this));
+    return path;
 }
 
 wxGraphicsMatrix SVGRenderer::CreateMatrix(wxDouble a, wxDouble b, wxDouble c, wxDouble d, wxDouble tx, wxDouble ty)
 {
-    return Cairo().CreateMatrix(a, b, c, d, tx, ty);
+    wxGraphicsMatrix matrix;
+    matrix.SetRefData(new SVGMatrixData(this, Matrix2D(a, b, c, d, tx, ty)));
+    return matrix;
 }
 
 wxGraphicsPen SVGRenderer::CreatePen(const wxGraphicsPenInfo& info)

@@ -1,7 +1,8 @@
 #pragma once
-// The toolkit renderer whose contexts record SVG (SVGContext). Paths, matrices and
-// bitmaps are made by the toolkit's Cairo renderer; pens, brushes and fonts carry the
-// style records of svg_recording_data.h. A renderer must outlive the contexts it makes.
+// The toolkit renderer whose contexts record SVG (SVGContext). Paths keep SVG path
+// commands (svg_recording_path.h), matrices are Matrix2D values (svg_recording_matrix.h),
+// pens, brushes and fonts carry the style records of svg_recording_data.h; bitmaps are
+// made by the toolkit's Cairo renderer. A renderer must outlive the contexts it makes.
 #include <wx/graphics.h>
 
 namespace SVG {
@@ -58,7 +59,7 @@ public:
     void GetVersion(int* major, int* minor = nullptr, int* micro = nullptr) const override;
 
 private:
-    // The toolkit's own renderer, which makes paths, matrices and bitmaps.
+    // The toolkit's own renderer, which makes bitmaps.
     static wxGraphicsRenderer& Cairo();
 };
 

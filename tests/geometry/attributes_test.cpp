@@ -100,13 +100,6 @@ TEST(Colours, SyntaxAndAlphaPerUse)
     EXPECT_FALSE(r.object.style.colour.IsOk());
     EXPECT_FALSE(r.object.is_shown());
 
-    // The same text gives its attribute's alpha every time, in any order.
-    for (int round = 0; round < 2; ++round) {
-        Reader c;
-        c.read("colour", "#ff8000").read("fill", "#ff8000");
-        EXPECT_EQ(c.object.style.colour, wxColour(255, 128, 0, 255));
-        EXPECT_EQ(c.object.style.fill, wxColour(255, 128, 0, 64));
-    }
     Reader named;
     named.read("colour", "steel blue").read("fill", "grey");
     EXPECT_EQ(named.object.style.colour, wxColour(35, 107, 142));
@@ -118,6 +111,39 @@ TEST(Colours, SyntaxAndAlphaPerUse)
     Reader half;
     half.read("colour", "#1G2z3x"); // pairs read by their leading hex digits
     EXPECT_EQ(half.object.style.colour, wxColour(1, 2, 3));
+}
+
+TEST(Colours, AHexColourIsRegisteredUnderItsTextForTheRun)
+{
+    // Each case uses texts of its own: the registrations last for the whole process.
+    struct Case {
+        const char* first_attribute;
+        const char* first_text;
+        const char* later_attribute;
+        const char* later_text;
+        unsigned char first_alpha, later_alpha;
+    } cases[] = {
+        {"colour", "#ff8000", "fill", "#ff8000", 255, 255}, // a fill after a colour is opaque
+        {"fill", "#108010", "colour", "#108010", 64, 64},   // a colour after a fill keeps alpha 64
+        {"fill", "#203040", "fill", "#203040", 64, 64},     // the same fill again
+        {"colour", "#a0b0c0", "fill", "#A0B0C0", 255, 255}, // found whatever the case of the text
+        {"fill", "#0a0b0c", "fill", "#0A0B0D", 64, 64},     // another text is parsed for itself
+    };
+    for (const Case& c : cases) {
+        Reader first;
+        first.read(c.first_attribute, c.first_text);
+        const wxColour& made = std::string(c.first_attribute) == "fill" ? first.object.style.fill
+                                                                        : first.object.style.colour;
+        EXPECT_EQ(made.Alpha(), c.first_alpha) << c.first_text;
+        // A later object, as in another figure read in the same run.
+        Reader later;
+        later.read(c.later_attribute, c.later_text);
+        const wxColour& found = std::string(c.later_attribute) == "fill" ? later.object.style.fill
+                                                                         : later.object.style.colour;
+        EXPECT_EQ(found.Alpha(), c.later_alpha) << c.later_text;
+        EXPECT_EQ(found.GetRGB(), wxColour(wxString(c.later_text)).GetRGB()) << c.later_text;
+    }
+    EXPECT_EQ(geom_named_colour("#FF8000"), wxColour(255, 128, 0, 255));
 }
 
 TEST(Colours, ValueIsUpperCasedInTheList)

@@ -147,3 +147,89 @@ INSTANTIATE_TEST_SUITE_P(
         ExtentCase{"scatter", item_of(plotScatter, {{{5, 5}}}), viewRect(5, 5, 5, 5)}));
 
 } // namespace
+
+// ---- a series' picture in the two backends' forms ----
+
+namespace {
+
+struct StepCounts {
+    int polylines = 0, arrowHeads = 0, circles = 0, rectangles = 0, points = 0, lines = 0, ellipses = 0;
+    double lastRectangleWidth = 0, lastLineLength = 0;
+};
+
+StepCounts count_steps(const plotGeometry& g)
+{
+    StepCounts n;
+    const stepVisitor visit{
+        [&](const plotStep::polyline&) { ++n.polylines; },
+        [&](const plotStep::polygon& p) { n.arrowHeads += p.outlined ? 0 : 1; },
+        [&](const plotStep::circle&) { ++n.circles; },
+        [&](const plotStep::rectangle& r) {
+            ++n.rectangles;
+            n.lastRectangleWidth = r.width;
+        },
+        [&](const plotStep::point&) { ++n.points; },
+        [&](const plotStep::line& l) {
+            ++n.lines;
+            n.lastLineLength = l.x2 - l.x1;
+        },
+        [&](const plotStep::ellipse&) { ++n.ellipses; },
+        [](const auto&) {},
+    };
+    for (const plotGeometryStep& step : g.steps)
+        std::visit(visit, step);
+    return n;
+}
+
+TEST(SeriesForms, TheBackendsDifferOnlyAsNamed)
+{
+    coordSys cs;
+    cs.setDrawSize(400, 300);
+    cs.layout();
+    plotItem line = item_of(plotLine, {{{-3, 1}, {-1, 2}, {1, 0}}});
+    line.startDecoration = decorationArrow;
+    line.endDecoration = decorationOpenCircle;
+    plotItem gappedSpline = item_of(plotSpline, {{{-3, 1}, {-2, 2}, {NAN, 0}, {1, 0}, {2, 1}}});
+    plotItem dots = item_of(plotDots, {{{1, 1}}});
+    dots.penWidth = 3;
+    plotItem thinDots = dots;
+    thinDots.penWidth = 1;
+    struct Case {
+        const char* name;
+        plotItem item;
+        StepCounts graphics, device;
+    } cases[] = {
+        {"a decorated line", line, {.polylines = 1, .arrowHeads = 1, .circles = 1}, {.polylines = 1}},
+        {"a spline across a gap", gappedSpline, {.polylines = 2}, {.polylines = 3}},
+        {"a broken line",
+         item_of(plotBrokenLine, {{{-3, 1}, {-2, 2}, {1e7, 0}, {1, 0}, {2, 1}}}),
+         {},
+         {.polylines = 2}},
+        {"a flat column", item_of(plotColumn, {{{1, 0}, {3, 2}}}), {.rectangles = 1}, {.rectangles = 2}},
+        {"wide dots", dots, {.lines = 1}, {.lines = 1}},
+        {"thin dots", thinDots, {.points = 1}, {.points = 1}},
+        {"stacked ellipses", item_of(plotStackedEllipses, {{{1, 2}}}), {.ellipses = 3}, {.ellipses = 2}},
+    };
+    for (const Case& c : cases) {
+        const StepCounts graphics = count_steps(cs.plotItemGeometry(c.item, seriesForm::graphicsContext()));
+        const StepCounts device = count_steps(cs.plotItemGeometry(c.item, seriesForm::deviceContext()));
+        for (const auto& [got, want, form] :
+             {std::tuple{graphics, c.graphics, "graphics"}, std::tuple{device, c.device, "device"}}) {
+            EXPECT_EQ(got.polylines, want.polylines) << c.name << " " << form;
+            EXPECT_EQ(got.arrowHeads, want.arrowHeads) << c.name << " " << form;
+            EXPECT_EQ(got.circles, want.circles) << c.name << " " << form;
+            EXPECT_EQ(got.rectangles, want.rectangles) << c.name << " " << form;
+            EXPECT_EQ(got.points, want.points) << c.name << " " << form;
+            EXPECT_EQ(got.lines, want.lines) << c.name << " " << form;
+            EXPECT_EQ(got.ellipses, want.ellipses) << c.name << " " << form;
+        }
+        if (c.item.type == plotColumn) { // the outline is counted in on a device context
+            EXPECT_EQ(device.lastRectangleWidth, graphics.lastRectangleWidth + 1);
+        }
+        if (c.item.type == plotDots && c.item.penWidth > 1) { // a wide dot: a pixel long, or a point
+            EXPECT_EQ(std::tuple(graphics.lastLineLength, device.lastLineLength), std::tuple(1.0, 0.0));
+        }
+    }
+}
+
+} // namespace

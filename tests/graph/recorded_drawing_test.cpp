@@ -174,7 +174,7 @@ const RecordedCase recordedCases[] = {
          p.visible = false;
          cs.addLabelledPoint(p);
      },
-     11013160585886769309ull, 4602951981857176726ull},
+     3084848938964810461ull, 4602951981857176726ull},
 };
 
 class RecordedDrawing : public ::testing::TestWithParam<RecordedCase> {};

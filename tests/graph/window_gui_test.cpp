@@ -4,6 +4,11 @@
 // tick fields. Screenshots of the window are kept in the build folder.
 #include "graph/coord_sys_properties.h"
 #include "graph/coord_sys_window.h"
+#include "emf_reference.h"
+#include "platform/clipboard/clipboard_formats.h"
+#include "platform/emf/emf_player.h"
+#include "platform/emf/emf_reader.h"
+#include "platform/graphics/image_canvas.h"
 #include "platform/window_capture.h"
 #include "recording_fingerprint.h"
 
@@ -294,6 +299,62 @@ TEST_F(GraphWindow, CtrlCPutsAPictureAndItsSvgOnTheClipboard)
     const std::string text(static_cast<const char*>(svg.GetData()), svg.GetSize());
     EXPECT_NE(text.find("<svg"), std::string::npos);
     EXPECT_NE(text.find("<text"), std::string::npos) << text.substr(0, 600); // the tick labels
+}
+
+TEST_F(GraphWindow, CtrlCPutsAMetafileThatPlaysBackToTheGraph)
+{
+    std::vector<uint8_t> copiedMetafile;
+    key('C', true);
+    pump(100);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    for (const std::string& format : platform::metafile_copy_formats())
+        EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat(format))) << format;
+    wxBitmapDataObject bitmap;
+    ASSERT_TRUE(wxTheClipboard->GetData(bitmap));
+    wxTheClipboard->Close();
+    const wxImage picture = bitmap.GetBitmap().ConvertToImage();
+
+    // Read as the program's own paste reads a metafile, and played back at the picture's
+    // size: the graph's pixels.
+    const std::optional<std::vector<uint8_t>> emf = platform::read_clipboard_metafile(platform::GetClipboard());
+    ASSERT_TRUE(emf.has_value());
+    copiedMetafile = *emf;
+    const std::optional<gfx::EmfHeader> header = gfx::parse_emf_header(emf->data(), emf->size());
+    ASSERT_TRUE(header.has_value());
+    const int width = picture.GetWidth(), height = picture.GetHeight();
+    gfx::ImageCanvas canvas(width, height);
+    canvas.clear(gfx::Color(255, 0, 255));
+    ASSERT_EQ(gfx::play_emf(canvas.graphics(), emf->data(), emf->size(), 0, 0, width, height), gfx::Status::Ok);
+    int differ = 0, ink = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const gfx::Color c = canvas.pixel(x, y);
+            ink += c.GetR() < 128 ? 1 : 0;
+            if (std::abs(c.GetR() - picture.GetRed(x, y)) > 8 || std::abs(c.GetG() - picture.GetGreen(x, y)) > 8 ||
+                std::abs(c.GetB() - picture.GetBlue(x, y)) > 8)
+                ++differ;
+        }
+    EXPECT_GT(ink, 500); // axes, ticks and labels
+    EXPECT_EQ(differ, 0);
+    canvas.save_png("graph_window_metafile.png");
+    qmtest::write_file("graph_window_metafile.emf", std::string(copiedMetafile.begin(), copiedMetafile.end()));
+
+    // LibreOffice, where installed, draws the same picture: the ink of the axes and the
+    // grid in the same proportions.
+    if (!qmtest::libreoffice_available())
+        return;
+    const std::filesystem::path file = qmtest::make_temp_dir("graph") / "graph_copy.emf";
+    qmtest::write_file(file, std::string(copiedMetafile.begin(), copiedMetafile.end()));
+    const std::unique_ptr<gfx::ImageCanvas> office = qmtest::libreoffice_render(file);
+    if (!office)
+        GTEST_SKIP() << "LibreOffice cannot draw here: " << qmtest::libreoffice_cannot_draw();
+    const qmtest::InkBox ours = qmtest::ink_box(canvas), theirs = qmtest::ink_box(*office);
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_NEAR(theirs.aspect(), ours.aspect(), 0.05 * ours.aspect());
+    // The y axis in the middle of the ink, as in ours.
+    const qmtest::InkPart axis = qmtest::ink_in_part(*office, 0.45, 0.2, 0.55, 0.8);
+    const qmtest::InkPart ourAxis = qmtest::ink_in_part(canvas, 0.45, 0.2, 0.55, 0.8);
+    EXPECT_NEAR((axis.x0 + axis.x1) / 2, (ourAxis.x0 + ourAxis.x1) / 2, 0.02);
 }
 
 // ---- the properties window ----

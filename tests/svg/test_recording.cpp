@@ -1,7 +1,6 @@
 // The SVG-recording context and renderer: the document's size, groups for transforms and
-// clips, shapes and their styles, pens, brushes and fonts as style text, paths read back
-// from Cairo, text, images, refused numbers, the write-read-write round trip, and a
-// recorded scene drawn back against the same scene drawn directly.
+// clips, shapes and their styles, pens, brushes and fonts as style text, paths as text, images, refused numbers, the
+// write-read-write round trip, and a recorded scene drawn back against the same scene drawn directly.
 #include "render_test_util.h"
 #include "svg_test_util.h"
 
@@ -282,16 +281,13 @@ TEST_F(SvgRecording, PathsAreReadBackAsText)
     context->FillPath(path);
     EXPECT_EQ(child(document(), 1).GetAttribute("style"), "fill: #00ff00;stroke: none;");
 
-    // Arcs and circles come as curves; a line the toolkit draws is a two-point path.
-    wxGraphicsPath circle = context->CreatePath();
-    circle.AddCircle(10, 10, 5);
-    context->StrokePath(circle);
-    const std::string d = child(document(), 2).GetAttribute("d");
-    EXPECT_EQ(d.substr(0, 21), "M15.000000 10.000000 ");
-    EXPECT_NE(d.find('C'), std::string::npos);
-    EXPECT_EQ(d.find('A'), std::string::npos);
+    // A line the toolkit draws is a two-point path.
     context->StrokeLine(0, 0, 5, 5);
-    EXPECT_EQ(child(document(), 3).GetAttribute("d"), "M0.000000 0.000000 L5.000000 5.000000 ");
+    EXPECT_EQ(child(document(), 2).GetAttribute("d"), "M0.000000 0.000000 L5.000000 5.000000 ");
+
+    // Paths of another renderer are not recorded.
+    context->StrokePath(wxGraphicsRenderer::GetCairoRenderer()->CreatePath());
+    EXPECT_EQ(document().Children().size(), 3u);
 }
 
 TEST_F(SvgRecording, NumbersThatCannotBeWrittenRecordNothing)
@@ -312,6 +308,10 @@ TEST_F(SvgRecording, NumbersThatCannotBeWrittenRecordNothing)
     context->DrawLines(2, points);
     context->SetFontByName(9, "Arial", *wxBLACK, false, false);
     context->DrawTextAtBaseline("x", nan, 0);
+    wxGraphicsPath path = context->CreatePath();
+    path.MoveToPoint(0, 0);
+    path.AddArc(0, 0, 1, 0, nan, false);
+    context->StrokePath(path);
     EXPECT_TRUE(document().Children().empty());
     wxDouble tx = -1;
     context->GetTransform().Get(nullptr, nullptr, nullptr, nullptr, &tx, nullptr);

@@ -81,6 +81,15 @@ const std::vector<std::string>& metafile_formats()
     return formats;
 }
 
+const std::vector<std::string>& metafile_copy_formats()
+{
+    static const std::vector<std::string> formats = {
+        "image/emf",
+        "application/x-openoffice-emf;windows_formatname=\"Image EMF\"",
+    };
+    return formats;
+}
+
 const std::vector<std::string>& wmf_formats()
 {
     static const std::vector<std::string> formats = {

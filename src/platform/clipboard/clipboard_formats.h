@@ -24,6 +24,9 @@ constexpr int kMaxClipboardImageSide = 16384;
 
 // The formats of each family, in the order they are tried.
 const std::vector<std::string>& metafile_formats();
+// The formats a copied enhanced metafile is offered under: the registered type, then the
+// office suites' own, which they paste as a picture.
+const std::vector<std::string>& metafile_copy_formats();
 const std::vector<std::string>& wmf_formats();
 const std::vector<std::string>& rtf_formats();
 const std::vector<std::string>& image_formats();
