@@ -352,10 +352,15 @@ private:
             if (is_text(pieces[i]) && pieces[i].ink_width > line.right - line.left - x) {
                 const size_t cut = fitting_prefix(pieces[i], line.right - line.left - x);
                 if (cut < pieces[i].text.size()) {
-                    Piece rest = word(*pieces[i].run, pieces[i].text.substr(cut));
+                    // Advances add up, and a letter keeps its marks: the rest is as wide as
+                    // the word less its head.
+                    Piece rest = pieces[i];
+                    rest.text.erase(0, cut);
                     Piece& head = pieces[i];
                     head.text.resize(cut);
                     head.width = head.ink_width = text_width(head.text, head.run->format);
+                    rest.width -= head.width;
+                    rest.ink_width -= head.width;
                     pieces.insert(pieces.begin() + std::ptrdiff_t(i) + 1, std::move(rest));
                 }
             }
@@ -511,15 +516,22 @@ private:
             return n;
         };
         auto fits = [&](size_t n) { return text_width(t.substr(0, whole(n)), piece.run->format) <= room; };
-        size_t lo = 1, hi = t.size(); // the longest prefix that fits is at lo or up to hi
+        // Doubling from one letter, then halving, measures about as much as the line
+        // holds, however long the word: lo fits, hi does not (the whole word does not).
+        size_t lo = 1, hi = 2;
         if (!fits(lo))
             return whole(lo);
-        while (lo < hi) {
-            const size_t mid = lo + (hi - lo + 1) / 2;
+        while (hi < t.size() && fits(hi)) {
+            lo = hi;
+            hi *= 2;
+        }
+        hi = std::min(hi, t.size());
+        while (hi - lo > 1) {
+            const size_t mid = lo + (hi - lo) / 2;
             if (fits(mid))
                 lo = mid;
             else
-                hi = mid - 1;
+                hi = mid;
         }
         return whole(lo);
     }
