@@ -203,6 +203,32 @@ TEST(EmfPlayback, TextIsDrawnWithTheSelectedFont)
     EXPECT_EQ(count(*c, is_dark, 0, 36, 100, 100), 0);
 }
 
+TEST(EmfPlayback, CharactersPastTheBasicPlaneTakeBothAdvancesOfTheirPair)
+{
+    // "A", a grinning face (U+1F600, two UTF-16 units) and "B" 20 mm apart, with an advance
+    // for each unit (the pair's second one 0, as writers give it), look as each drawn by
+    // a record of its own: the face whole in its place, nothing over the "B".
+    auto picture = [](const std::vector<std::pair<std::u16string, std::vector<int32_t>>>& records) {
+        EmfWriter w = emf_picture();
+        w.create_font(1, -80, 400, false, "DejaVu Sans"); // em 20 mm
+        w.select(1);
+        w.words(18, {1});
+        int32_t x = 40;
+        for (const auto& [text, dx] : records) {
+            w.text(x, 40, text, dx);
+            x += 80;
+        }
+        return render_emf(w.finish());
+    };
+    auto one = picture({{u"A\U0001F600B", {80, 80, 0, 80}}});
+    auto each = picture({{u"A", {}}, {u"\U0001F600", {}}, {u"B", {}}});
+    for (int x0 : {10, 30, 50}) {
+        const int expected = count(*each, is_dark, x0, 10, x0 + 20, 40);
+        EXPECT_GT(expected, 40) << x0;
+        EXPECT_NEAR(count(*one, is_dark, x0, 10, x0 + 20, 40), expected, expected / 10 + 2) << x0;
+    }
+}
+
 TEST(EmfPlayback, StretchedBitmapsKeepTheirPixelOrder)
 {
     EmfWriter w = emf_picture();

@@ -1,6 +1,6 @@
 #pragma once
-// PNG files written for tests: a blank 1-bit grey picture of any size, deflated row by row
-// so that a picture of gigapixels takes kilobytes and no more memory to write.
+// PNG files written for tests: a blank (or black) 1-bit grey picture of any size, deflated
+// row by row so that a picture of gigapixels takes kilobytes and no more memory to write.
 #include <zlib.h>
 
 #include <cstdint>
@@ -23,7 +23,7 @@ inline void chunk(std::string& out, const char* type, const std::string& data)
     put32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
 }
 
-inline std::string blank_1bit(uint32_t width, uint32_t height)
+inline std::string blank_1bit(uint32_t width, uint32_t height, bool black = false)
 {
     std::string out = "\x89PNG\r\n\x1a\n";
     std::string header;
@@ -34,8 +34,8 @@ inline std::string blank_1bit(uint32_t width, uint32_t height)
 
     z_stream z{};
     deflateInit(&z, 9);
-    std::vector<unsigned char> row(1 + (width + 7) / 8, 0xff); // white
-    row[0] = 0;                                                // filter: none
+    std::vector<unsigned char> row(1 + (width + 7) / 8, black ? 0x00 : 0xff);
+    row[0] = 0; // filter: none
     std::string compressed;
     std::vector<unsigned char> buffer(1 << 16);
     for (uint32_t y = 0; y <= height; ++y) {

@@ -280,9 +280,9 @@ TEST(RichTextLayout, JustifiedLinesReachTheRightEdgeButTheLastOne)
     for (double top = 0; top + line < height - line / 2; top += line)
         EXPECT_NEAR(ink_between(*justified, top + 0.5, top + line - 0.5).right, 60, 0.4) << top;
     EXPECT_LT(ink_between(*justified, height - line + 0.5, height - 0.5).right, 55);
-    // A line ended by a line break is not stretched.
+    // A line ended by a line break is stretched too, as word processors do.
     auto broken = render_to_picture(read_rtf_bytes("{\\rtf1\\qj two words\\line next\\par}"), 60, &height);
-    EXPECT_LT(ink_between(*broken, 0.5, line - 0.5).right, 30);
+    EXPECT_NEAR(ink_between(*broken, 0.5, line - 0.5).right, 60, 0.4);
 }
 
 TEST(RichTextLayout, TabStopsPlaceTheTextAfterThem)

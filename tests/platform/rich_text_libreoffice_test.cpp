@@ -1,7 +1,9 @@
 // Rich text as we lay it out beside LibreOffice Writer's layout of the same RTF (where
-// LibreOffice is installed): Symbol letters, justified lines, tab stops, line spacing and
-// a picture wider than the text. Every case also checks that what we write keeps what we
-// read.
+// LibreOffice is installed): Symbol letters, justified lines, tab stops, line spacing, a
+// picture wider than the text, and what teachers paste from word processors: long words,
+// characters past U+FFFF, decimal tabs, math and script-named fonts, underlined
+// superscripts, combining accents, justified lines ended by a line break. Every case also
+// checks that what we write keeps what we read.
 #include "emf_reference.h"
 
 #include "platform/graphics/image.h"
@@ -117,6 +119,9 @@ std::unique_ptr<gfx::ImageCanvas> first_page(const fs::path& pdf)
 }
 
 const std::string kFonts = "{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fnil\\fcharset2 Symbol;}}";
+// Faces of pasted text: a math font, a face named for its script.
+const std::string kPastedFonts = "{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}{\\f2\\froman\\fcharset0 "
+                                 "Cambria Math;}{\\f3\\froman\\fcharset204 Times New Roman Cyr;}}";
 const std::string kWords = "Each test paper has a header and an answer sheet, printed with the marks of every "
                            "question and the space left for working. ";
 
@@ -126,6 +131,7 @@ struct Case {
     std::vector<const char*> kept; // what the written RTF must still say
     double tolerance_mm;           // for the edges of the ink beside LibreOffice's
     std::string oracle_rtf = {};   // what LibreOffice is given, when not the same text
+    bool same_top = false;         // the first line's ink starts as far down as LibreOffice's
 };
 
 std::vector<Case> cases()
@@ -155,6 +161,61 @@ std::vector<Case> cases()
          {"\\sl480\\slmult1"},
          1.0},
         {"wide picture", "{\\rtf1\\ansi" + kFonts + "\\pard\\f0\\fs24 " + png + "\\par}", {"\\picwgoal13608"}, -1},
+        // Text as word processors lay out what is pasted from them.
+        {"word wider than the line",
+         "{\\rtf1\\ansi" + kFonts +
+             "\\pard\\f0\\fs24 Short Pneumonoultramicroscopicsilicovolcanoconiosis0123456789abcdefghijklmnopqrstuvwxyz"
+             "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 end\\par}",
+         {"Pneumonoultramicroscopicsilicovolcanoconiosis"},
+         0.6},
+        // The two pick their fallback faces for these a little differently.
+        {"characters past U+FFFF",
+         "{\\rtf1\\ansi" + kFonts + "\\pard\\f0\\fs40 A\\u-10187?\\u-8699?B\\u-10179?\\u-8704?C\\par}",
+         {"\\u-10187?\\u-8699?", "\\u-10179?\\u-8704?"},
+         1.0},
+        {"decimal tab",
+         "{\\rtf1\\ansi" + kFonts + "\\pard\\tqdec\\tx3402\\f0\\fs24\\tab 12,345.67\\par\\tab 3.5\\par}",
+         {"\\tqdec\\tx3402"},
+         0.6},
+        {"math font line",
+         "{\\rtf1\\ansi" + kPastedFonts + "\\pard\\f0\\fs24 Before\\par x {\\f2 x} y\\par After\\par}",
+         {"Cambria Math"},
+         0.6,
+         {},
+         true},
+        {"line spacing rules",
+         "{\\rtf1\\ansi" + kFonts +
+             "\\pard\\sl480\\slmult1\\f0\\fs24 Double\\par\\pard\\sl-720\\slmult0 Exactly\\par\\pard\\sl720\\slmult0 At "
+             "least\\par\\pard Single\\par}",
+         {"\\sl480\\slmult1", "\\sl-720\\slmult0", "\\sl720\\slmult0"},
+         0.4,
+         {},
+         true},
+        {"exact spacing first",
+         "{\\rtf1\\ansi" + kFonts + "\\pard\\sl-720\\slmult0\\f0\\fs24 Exactly\\par Again\\par}",
+         {"\\sl-720\\slmult0"},
+         0.4,
+         {},
+         true},
+        {"at-least spacing first",
+         "{\\rtf1\\ansi" + kFonts + "\\pard\\sl720\\slmult0\\f0\\fs24 At least\\par Again\\par}",
+         {"\\sl720\\slmult0"},
+         0.4,
+         {},
+         true},
+        {"face named for its script", "{\\rtf1\\ansi" + kPastedFonts + "\\pard\\f3\\fs40 Serif Text\\par}", {}, 1.0},
+        {"underlined superscript",
+         "{\\rtf1\\ansi" + kFonts + "\\pard\\f0\\fs40 x{\\super\\ul 2}\\par}",
+         {"\\super"},
+         0.4},
+        {"combining accents",
+         "{\\rtf1\\ansi" + kFonts + "\\pard\\f0\\fs48 e\\u769?a\\u768?x\\u770?\\par}",
+         {"\\u769?", "\\u770?"},
+         0.4},
+        {"justified line break",
+         "{\\rtf1\\ansi" + kFonts + "\\pard\\qj\\f0\\fs24 two words here\\line next line\\par}",
+         {"\\qj", "\\line"},
+         0.6},
     };
 }
 
@@ -208,5 +269,8 @@ TEST(RichTextBesideLibreOffice, InkLiesWhereLibreOfficePutsIt)
         const TextInk first_b = ink_in(*lo, kMarginMm, kMarginMm, b.top, b.top + 3.0);
         EXPECT_NEAR(first_a.left, first_b.left, c.tolerance_mm);
         EXPECT_NEAR(first_a.right, first_b.right, c.tolerance_mm);
+        if (c.same_top) {
+            EXPECT_NEAR(a.top, b.top, c.tolerance_mm);
+        }
     }
 }

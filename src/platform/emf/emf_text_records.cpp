@@ -38,6 +38,12 @@ const char* charset_language(unsigned charset, const std::string& face)
     return "";
 }
 
+bool is_surrogate_pair(const std::u16string& text, size_t i)
+{
+    return i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00 && text[i + 1] >= 0xDC00 &&
+           text[i + 1] < 0xE000;
+}
+
 // The font of a logical font: the family itself when installed, else its stand-in.
 // dingbats: the text's codes must go through dingbat_to_unicode first.
 Font logical_font(const EmfFont& f, double& em_logical, bool& dingbats)
@@ -248,10 +254,15 @@ void EmfRecordPlayer::draw_text(double rx, double ry, uint32_t options, std::u16
     if (dx.empty()) {
         g.DrawString(text, font, PointF(float(x0), float(y0)), fmt, brush);
     } else {
+        // One advance per UTF-16 unit: a character past U+FFFF is its two units drawn
+        // together, moved on by both advances.
         double x = x0;
-        for (size_t i = 0; i < text.size(); ++i) {
-            g.DrawString(std::u16string_view(&text[i], 1), font, PointF(float(x), float(y0)), fmt, brush);
-            x += dx[i] / em;
+        for (size_t i = 0; i < text.size();) {
+            const size_t units = is_surrogate_pair(text, i) ? 2 : 1;
+            g.DrawString(std::u16string_view(&text[i], units), font, PointF(float(x), float(y0)), fmt, brush);
+            for (size_t k = i; k < i + units && k < dx.size(); ++k)
+                x += dx[k] / em;
+            i += units;
         }
     }
     if (update_cp) {

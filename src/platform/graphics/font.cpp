@@ -432,6 +432,17 @@ std::shared_ptr<const FontFace> FontFamily::face(int style) const
     return nullptr;
 }
 
+bool FontFamily::GetTypoLineMetrics(int style, uint16_t& ascent, uint16_t& descent, uint16_t& line_gap) const
+{
+    auto f = face(style);
+    if (!f || f->typo_line_metrics().ascent == 0)
+        return false;
+    ascent = f->typo_line_metrics().ascent;
+    descent = f->typo_line_metrics().descent;
+    line_gap = f->typo_line_metrics().line_gap;
+    return true;
+}
+
 uint16_t FontFamily::GetEmHeight(int style) const
 {
     auto f = face(style);

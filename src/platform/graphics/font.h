@@ -70,6 +70,10 @@ public:
     uint16_t GetCellAscent(int style) const;
     uint16_t GetCellDescent(int style) const;
     uint16_t GetLineSpacing(int style) const;
+    // The typographic ascent, descent and line gap in font units when the font asks for
+    // its lines to be spaced by them (OpenType USE_TYPO_METRICS, as math fonts do), as
+    // word processors then space them; false otherwise.
+    bool GetTypoLineMetrics(int style, uint16_t& ascent, uint16_t& descent, uint16_t& line_gap) const;
 
     // The face used for a style (falls back to the regular face, then to any).
     std::shared_ptr<const FontFace> face(int style) const;
@@ -103,6 +107,9 @@ private:
     std::shared_ptr<const FontFace> face_;
     bool size_ok_ = false;
 };
+
+// Whether a character is a combining mark: drawn over the letter before it.
+bool is_combining_mark(char32_t c);
 
 // Unicode code points of a UTF-16 string (unpaired surrogates become U+FFFD).
 std::u32string utf16_to_code_points(std::u16string_view text);

@@ -37,6 +37,14 @@ void release_cairo_face(void* p)
     delete holder;
 }
 
+// A Unicode map of the whole repertoire (Windows UCS-4 or Unicode full repertoire), not
+// only of the Basic Multilingual Plane: an emoji or a mathematical letter is found in it.
+bool covers_all_planes(FT_CharMap map)
+{
+    return (map->platform_id == 3 && map->encoding_id == 10) ||
+           (map->platform_id == 0 && (map->encoding_id == 4 || map->encoding_id == 6));
+}
+
 uint16_t clamp16(long v)
 {
     return static_cast<uint16_t>(std::clamp<long>(v, 0, 65535));
@@ -80,7 +88,7 @@ std::shared_ptr<FontFace> FontFace::load(std::shared_ptr<const std::vector<uint8
     f->type1_ = format && std::string(format) == "Type 1";
     for (int i = 0; i < face->num_charmaps; ++i) {
         FT_CharMap cm = face->charmaps[i];
-        if (cm->encoding == FT_ENCODING_UNICODE && !f->unicode_map_)
+        if (cm->encoding == FT_ENCODING_UNICODE && (!f->unicode_map_ || covers_all_planes(cm)))
             f->unicode_map_ = cm;
         else if (cm->encoding == FT_ENCODING_MS_SYMBOL && !f->symbol_map_)
             f->symbol_map_ = cm;
@@ -96,6 +104,10 @@ std::shared_ptr<FontFace> FontFace::load(std::shared_ptr<const std::vector<uint8
         if (auto* hh = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA)))
             hhea += hh->Line_Gap;
         f->line_spacing_ = clamp16(std::max<long>(hhea, long(f->ascent_) + f->descent_));
+        // OpenType's USE_TYPO_METRICS: lines are to be spaced by the typographic values
+        // (math fonts, whose Windows values cover their tallest operators).
+        if ((os2->fsSelection & 0x80) && os2->sTypoAscender > 0 && os2->sTypoDescender <= 0 && os2->sTypoLineGap >= 0)
+            f->typo_ = {clamp16(os2->sTypoAscender), clamp16(-os2->sTypoDescender), clamp16(os2->sTypoLineGap)};
     } else if (f->type1_) {
         f->ascent_ = clamp16(face->bbox.yMax);
         f->descent_ = clamp16(-face->bbox.yMin);
@@ -175,6 +187,14 @@ double FontFace::advance(unsigned glyph) const
         a = double(metrics_face_->glyph->metrics.horiAdvance);
     advances_.emplace(glyph, a);
     return a;
+}
+
+double FontFace::ink_centre(unsigned glyph) const
+{
+    if (FT_Load_Glyph(metrics_face_, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_IGNORE_TRANSFORM) != 0)
+        return 0;
+    const FT_Glyph_Metrics& m = metrics_face_->glyph->metrics;
+    return double(m.horiBearingX) + double(m.width) / 2;
 }
 
 } // namespace gfx

@@ -27,12 +27,19 @@ public:
     uint16_t cell_ascent() const { return ascent_; }
     uint16_t cell_descent() const { return descent_; }
     uint16_t line_spacing() const { return line_spacing_; }
+    // Font units; all 0 unless the font asks for its lines to be spaced by them.
+    struct TypoMetrics {
+        uint16_t ascent = 0, descent = 0, line_gap = 0;
+    };
+    const TypoMetrics& typo_line_metrics() const { return typo_; }
 
     // Glyph index for a code point, 0 when the face has none.
     unsigned glyph_for(char32_t code) const;
     unsigned glyph_count() const { return metrics_face_ ? unsigned(metrics_face_->num_glyphs) : 0; }
     // Unhinted advance in font units.
     double advance(unsigned glyph) const;
+    // The middle of the glyph's ink from its origin, in font units.
+    double ink_centre(unsigned glyph) const;
 
     cairo_font_face_t* cairo_face() const { return cairo_face_; }
 
@@ -54,6 +61,7 @@ private:
     FT_CharMap unicode_map_ = nullptr;
     FT_CharMap symbol_map_ = nullptr;
     uint16_t em_ = 0, ascent_ = 0, descent_ = 0, line_spacing_ = 0;
+    TypoMetrics typo_;
     mutable std::unordered_map<unsigned, double> advances_;
 };
 

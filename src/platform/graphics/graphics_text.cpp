@@ -4,6 +4,8 @@
 #include "platform/graphics/font_face.h"
 #include "platform/graphics/graphics_internal.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -21,6 +23,16 @@ bool is_unicode_space(char32_t c)
 {
     return c == 0x20 || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200A);
 }
+
+} // namespace
+
+bool is_combining_mark(char32_t c)
+{
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+namespace {
 
 // Glyphs of one face; x relative to the start of the text, y 0.
 struct GlyphRun {
@@ -44,8 +56,26 @@ struct Layout {
     bool empty() const { return runs.empty(); }
 };
 
-Layout layout_text(const std::u32string& text, const FontFace& face, double size, const StringFormat& format)
+// A letter and the combining marks after it as one character where Unicode has it and the
+// face holds it ("e" and U+0301 as "é"), as shaped text shows them.
+std::u32string with_marks_composed(const std::u32string& text, const FontFace& face)
 {
+    std::u32string out;
+    out.reserve(text.size());
+    for (const char32_t c : text) {
+        gunichar composed = 0;
+        if (!out.empty() && is_combining_mark(c) && g_unichar_compose(gunichar(out.back()), gunichar(c), &composed) &&
+            face.glyph_for(composed) != 0)
+            out.back() = char32_t(composed);
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+Layout layout_text(const std::u32string& given, const FontFace& face, double size, const StringFormat& format)
+{
+    const std::u32string text = with_marks_composed(given, face);
     Layout l;
     double scale = size / face.em_height();
     l.ascent = face.cell_ascent() * scale;
@@ -54,23 +84,39 @@ Layout layout_text(const std::u32string& text, const FontFace& face, double size
     bool measure_trailing = (format.GetFormatFlags() & StringFormatFlagsMeasureTrailingSpaces) != 0;
     double x = 0;
     double width_without_trailing = 0;
+    const FontFace* last_face = nullptr; // the last letter drawn, for the marks after it
+    unsigned last_glyph = 0;
+    double last_x = 0;
     for (char32_t c : text) {
         if (is_invisible_mark(c))
             continue;
         unsigned g = face.glyph_for(c);
+        const FontFace* from = &face;
         double adv = 0;
         if (g) {
             adv = face.advance(g) * scale;
-            l.add(&face, g, x);
         } else if (c >= 0x20 && !is_unicode_space(c)) {
             // A character the face lacks comes from another installed font, as on screen.
             if (std::shared_ptr<const FontFace> other = fallback_face(face, c)) {
-                const unsigned og = other->glyph_for(c);
-                adv = other->advance(og) * size / other->em_height();
-                l.add(other.get(), og, x);
+                g = other->glyph_for(c);
+                from = other.get();
+                adv = other->advance(g) * size / other->em_height();
                 if (std::find(l.fallbacks.begin(), l.fallbacks.end(), other) == l.fallbacks.end())
                     l.fallbacks.push_back(other);
             }
+        }
+        if (from != &face || g) {
+            // A combining mark stands over the letter before it, the middles of their ink
+            // lined up, and takes no room of its own.
+            if (is_combining_mark(c) && last_face && g) {
+                const double centre = last_x + last_face->ink_centre(last_glyph) * size / last_face->em_height();
+                l.add(from, g, centre - from->ink_centre(g) * size / from->em_height());
+                continue;
+            }
+            l.add(from, g, x);
+            last_face = g ? from : nullptr;
+            last_glyph = g;
+            last_x = x;
         }
         x += adv;
         if (!is_unicode_space(c))

@@ -8,7 +8,9 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
+#include "platform/emf/emf_symbol_fonts.h"
 #include "platform/richtext/picture_decoder.h"
+#include "platform/richtext/rtf_codepage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,19 +29,62 @@ double mm(double twips)
     return twips / kTwipsPerMm;
 }
 
-gfx::FontFamily family_of(const std::string& face)
+// The face a name of one of its scripts stands for ("Times New Roman Cyr", "Arial
+// Greek", "Courier New CE"), or the name itself.
+std::string_view without_script_suffix(std::string_view face)
 {
-    static std::map<std::string, gfx::FontFamily> cache;
+    for (const std::string_view suffix :
+         {" Cyr", " Greek", " CE", " Baltic", " Tur", " (Hebrew)", " (Arabic)", " (Vietnamese)"})
+        if (face.size() > suffix.size() && face.ends_with(suffix))
+            return face.substr(0, face.size() - suffix.size());
+    return face;
+}
+
+struct FaceChoice {
+    gfx::FontFamily family;
+    bool installed = false; // the face itself, not a stand-in
+};
+
+const FaceChoice& face_choice(const std::string& face)
+{
+    static std::map<std::string, FaceChoice> cache;
     auto it = cache.find(face);
     if (it == cache.end()) {
-        gfx::FontFamily family(face);
-        if (!family.IsAvailable())
-            family = gfx::FontFamily::Substitute(face);
-        if (!family.IsAvailable())
-            family = gfx::FontFamily("Times New Roman");
-        it = cache.emplace(face, family).first;
+        FaceChoice choice{gfx::FontFamily(face), false};
+        choice.installed = choice.family.IsAvailable();
+        const std::string_view base = without_script_suffix(face);
+        if (!choice.family.IsAvailable())
+            choice.family = gfx::FontFamily(base);
+        if (!choice.family.IsAvailable())
+            choice.family = gfx::FontFamily::Substitute(base);
+        if (!choice.family.IsAvailable())
+            choice.family = gfx::FontFamily("Times New Roman");
+        it = cache.emplace(face, choice).first;
     }
     return it->second;
+}
+
+// Text in a dingbat font (Wingdings) keeps the font's own codes; where the font is not
+// installed its characters are drawn from another dingbat font at their Unicode places,
+// not as the letters that share their codes.
+bool drawn_as_dingbats(const CharFormat& f)
+{
+    return gfx::needs_dingbat_mapping(f.face, unsigned(f.charset)) && !symbol_encoded(f.face, f.charset) &&
+           !face_choice(f.face).installed;
+}
+
+gfx::FontFamily family_of(const CharFormat& f)
+{
+    if (drawn_as_dingbats(f)) {
+        static const gfx::FontFamily dingbats = [] {
+            for (const char* name : gfx::kDingbatFamilies)
+                if (gfx::FontFamily family(name); family.IsAvailable())
+                    return family;
+            return gfx::FontFamily("Times New Roman");
+        }();
+        return dingbats;
+    }
+    return face_choice(f.face).family;
 }
 
 int style_of(const CharFormat& f)
@@ -54,24 +99,39 @@ double drawn_points(const CharFormat& f)
 
 gfx::Font font_of(const CharFormat& f)
 {
-    return gfx::Font(family_of(f.face), float(drawn_points(f)), style_of(f));
+    return gfx::Font(family_of(f), float(drawn_points(f)), style_of(f));
 }
 
 // Line height and ascent of a format in millimetres (of the full size: super- and
-// subscripts keep the line's height).
+// subscripts keep the line's height), by the font's typographic values where it asks
+// for them, as word processors space lines.
 void metrics(const CharFormat& f, double& height, double& ascent)
 {
-    const gfx::FontFamily family = family_of(f.face);
+    const gfx::FontFamily family = family_of(f);
     const int style = style_of(f);
     const double em = family.GetEmHeight(style);
     const double size = f.points() * kMmPerPoint;
-    if (em > 0) {
+    uint16_t typo_ascent = 0, typo_descent = 0, typo_gap = 0;
+    if (em > 0 && family.GetTypoLineMetrics(style, typo_ascent, typo_descent, typo_gap)) {
+        height = size * (double(typo_ascent) + typo_descent + typo_gap) / em;
+        ascent = size * typo_ascent / em;
+    } else if (em > 0) {
         height = size * family.GetLineSpacing(style) / em;
         ascent = size * family.GetCellAscent(style) / em;
     } else {
         height = size * 1.15;
         ascent = size * 0.9;
     }
+}
+
+// Where the drawing layer puts the baseline below a string's origin, in millimetres: the
+// font's own cell ascent, which differs from the line's ascent of a font spaced by its
+// typographic values.
+double drawing_ascent(const CharFormat& f)
+{
+    const gfx::FontFamily family = family_of(f);
+    const double em = family.GetEmHeight(style_of(f));
+    return em > 0 ? drawn_points(f) * kMmPerPoint * family.GetCellAscent(style_of(f)) / em : 0;
 }
 
 const gfx::StringFormat& typographic()
@@ -84,9 +144,24 @@ const gfx::StringFormat& typographic()
     return format;
 }
 
-std::wstring wide(const std::u32string& s)
+// Combining marks, variation selectors and joiners: they belong to the letter before them.
+bool combines_with_previous(char32_t c)
 {
-    return std::wstring(s.begin(), s.end());
+    return gfx::is_combining_mark(c) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// The characters drawn for text of a format: dingbat codes at their Unicode places
+// (a space for those we know no place of).
+std::wstring shown(const std::u32string& s, const CharFormat& f)
+{
+    if (!drawn_as_dingbats(f))
+        return std::wstring(s.begin(), s.end());
+    std::wstring out;
+    for (const char32_t c : s) {
+        const char32_t u = gfx::dingbat_to_unicode(f.face, c);
+        out.push_back(wchar_t(u ? u : U' '));
+    }
+    return out;
 }
 
 // One piece of a line: a word with its trailing blanks, a tab, or a picture.
@@ -133,14 +208,20 @@ public:
     const std::vector<Line>& lines() const { return lines_; }
     double height() const { return height_; }
 
-    // The height of the lines that fit within the cap.
+    // The height of the lines that fit within the cap. A line taller than the cap itself
+    // (a picture of more than the cap) fits on no page: it is drawn down to the cap.
     double capped_height(size_t* line_count) const
     {
         double h = 0;
         size_t n = 0;
         for (const Line& line : lines_) {
-            if (line.y + line.height > kMaxRenderHeightMm + 1e-9)
+            if (line.y + line.height > kMaxRenderHeightMm + 1e-9) {
+                if (line.height > kMaxRenderHeightMm && line.y < kMaxRenderHeightMm) {
+                    ++n;
+                    h = kMaxRenderHeightMm;
+                }
                 break;
+            }
             ++n;
             h = std::max(h, line.y + line.height);
         }
@@ -155,7 +236,7 @@ private:
     double text_width(const std::u32string& text, const CharFormat& f)
     {
         gfx::RectF box;
-        measure_->graphics().MeasureString(wide(text), font_of(f), gfx::PointF(0, 0), typographic(), &box);
+        measure_->graphics().MeasureString(shown(text, f), font_of(f), gfx::PointF(0, 0), typographic(), &box);
         return box.Width;
     }
 
@@ -185,20 +266,27 @@ private:
     }
 
     // The width of the text after the tab at pieces[i], up to the next tab or line break;
-    // for a decimal stop only up to the decimal point.
+    // for a decimal stop only up to the decimal point: the first '.', or where the text
+    // has none, the first ',' (a decimal comma). "12,345.67" stands on its point.
     double tab_segment(const std::vector<Piece>& pieces, size_t i, TabKind kind)
     {
-        double width = 0;
-        for (size_t j = i + 1; j < pieces.size() && !pieces[j].tab && pieces[j].text != U"\n"; ++j) {
-            const Piece& piece = pieces[j];
-            if (kind == TabKind::Decimal && !piece.run->is_picture) {
-                const size_t point = piece.text.find_first_of(U".,");
-                if (point != std::u32string::npos)
-                    return width + text_width(piece.text.substr(0, point), piece.run->format);
+        size_t end = i + 1;
+        while (end < pieces.size() && !pieces[end].tab && pieces[end].text != U"\n")
+            ++end;
+        if (kind == TabKind::Decimal)
+            for (const char32_t point : {U'.', U','}) {
+                double width = 0;
+                for (size_t j = i + 1; j < end; ++j) {
+                    const Piece& piece = pieces[j];
+                    const size_t at = piece.run->is_picture ? std::u32string::npos : piece.text.find(point);
+                    if (at != std::u32string::npos)
+                        return width + text_width(piece.text.substr(0, at), piece.run->format);
+                    width += piece.width;
+                }
             }
-            const bool last = j + 1 == pieces.size() || pieces[j + 1].tab || pieces[j + 1].text == U"\n";
-            width += last ? piece.ink_width : piece.width;
-        }
+        double width = 0;
+        for (size_t j = i + 1; j < end; ++j)
+            width += j + 1 == end ? pieces[j].ink_width : pieces[j].width;
         return width;
     }
 
@@ -207,8 +295,8 @@ private:
         const ParaFormat& f = p.format;
         const double left = mm(f.left_indent);
         const double right = std::max(left + 1.0, width_ - mm(f.right_indent));
-        double first = left + (f.bullet ? 0 : mm(f.first_indent));
-        first = std::clamp(first, 0.0, right - 1.0);
+        // A hanging first line may reach into the margin, left of the picture's edge.
+        const double first = std::min(left + (f.bullet ? 0 : mm(f.first_indent)), right - 1.0);
 
         std::vector<Piece> pieces;
         for (const Run& run : p.runs)
@@ -220,15 +308,15 @@ private:
         line.align = f.align;
         if (f.bullet) {
             line.bullet_of = &p;
-            line.bullet_x = std::max(0.0, left + mm(f.first_indent));
+            line.bullet_x = left + mm(f.first_indent);
         }
         double x = 0;
-        // Lines of a justified paragraph fill their box, but the last one and those ended
-        // by a line break.
-        auto finish = [&](bool last, bool wrapped = false) {
+        // Lines of a justified paragraph fill their box, but the last one: those ended by a
+        // line break too, as word processors spread them.
+        auto finish = [&](bool last, bool spread = false) {
             line.last_of_paragraph = last;
             size_line(line, f, p.end_format);
-            if (wrapped && f.align == Align::Justify)
+            if (spread && f.align == Align::Justify)
                 justify(line);
             line.y = y;
             y += line.height;
@@ -240,12 +328,12 @@ private:
             x = 0;
         };
         for (size_t i = 0; i < pieces.size(); ++i) {
-            Piece& piece = pieces[i];
-            if (piece.text == U"\n") {
-                finish(false);
+            if (pieces[i].text == U"\n") {
+                finish(false, true);
                 continue;
             }
-            if (piece.tab) {
+            if (pieces[i].tab) {
+                Piece& tab = pieces[i];
                 const double at = line.left + x;
                 const TabStop stop = next_stop(f, at, left);
                 double gap = mm(stop.position) - at;
@@ -253,13 +341,30 @@ private:
                     gap -= tab_segment(pieces, i, stop.kind);
                 else if (stop.kind == TabKind::Center)
                     gap -= tab_segment(pieces, i, stop.kind) / 2;
-                piece.width = std::max(0.0, gap);
-                piece.ink_width = 0;
-                piece.leader = stop.leader;
+                tab.width = std::max(0.0, gap);
+                tab.ink_width = 0;
+                tab.leader = stop.leader;
             }
-            const double available = line.right - line.left;
-            if (!line.pieces.empty() && x + piece.ink_width > available)
+            if (!line.pieces.empty() && x + pieces[i].ink_width > line.right - line.left)
                 finish(false, true);
+            // A word wider than a whole line is broken after its last letter that fits
+            // (at least one); the rest goes on as a word of its own.
+            if (is_text(pieces[i]) && pieces[i].ink_width > line.right - line.left - x) {
+                const size_t cut = fitting_prefix(pieces[i], line.right - line.left - x);
+                if (cut < pieces[i].text.size()) {
+                    // Advances add up, and a letter keeps its marks: the rest is as wide as
+                    // the word less its head.
+                    Piece rest = pieces[i];
+                    rest.text.erase(0, cut);
+                    Piece& head = pieces[i];
+                    head.text.resize(cut);
+                    head.width = head.ink_width = text_width(head.text, head.run->format);
+                    rest.width -= head.width;
+                    rest.ink_width -= head.width;
+                    pieces.insert(pieces.begin() + std::ptrdiff_t(i) + 1, std::move(rest));
+                }
+            }
+            Piece& piece = pieces[i];
             // A picture wider than its line is shrunk to the line's width, keeping its
             // shape, so that none of it falls outside the text.
             if (piece.run != nullptr && piece.run->is_picture) {
@@ -277,7 +382,8 @@ private:
     }
 
     // The line's height by its fonts and the paragraph's spacing rule. A multiple of the
-    // single height puts the extra space above the text, as the word processors do.
+    // single height adds its extra space below the text, an at-least height above it; a
+    // shorter line loses it at the top.
     static void size_line(Line& line, const ParaFormat& f, const CharFormat& end_format)
     {
         double ascent = 0, descent = 0;
@@ -292,15 +398,18 @@ private:
         }
         line.ascent = ascent;
         line.height = ascent + descent;
-        if (f.line_spacing > 0 && f.line_multiple) {
-            const double height = line.height * std::min(f.line_spacing, 240 * 100) / 240.0;
+        double height = line.height;
+        if (f.line_spacing > 0 && f.line_multiple)
+            height = line.height * std::min(f.line_spacing, 240 * 100) / 240.0;
+        else if (f.line_spacing > 0)
+            height = std::max(line.height, mm(f.line_spacing));
+        else if (f.line_spacing < 0)
+            height = mm(-f.line_spacing);
+        if (f.line_spacing < 0)
+            line.ascent = height * 0.8; // an exact height keeps four fifths above the baseline
+        else if (!f.line_multiple || height < line.height)
             line.ascent = std::max(0.0, ascent + height - line.height);
-            line.height = height;
-        } else if (f.line_spacing > 0) {
-            line.height = std::max(line.height, mm(f.line_spacing));
-        } else if (f.line_spacing < 0) {
-            line.height = mm(-f.line_spacing);
-        }
+        line.height = height;
     }
 
     // Spreads the room left on a line over its spaces after the last tab, so that the
@@ -350,16 +459,11 @@ private:
             out.push_back(piece);
             return;
         }
-        double h = 0, a = 0;
-        metrics(run.format, h, a);
         const std::u32string& t = run.text;
         size_t start = 0;
         while (start < t.size()) {
-            Piece piece;
-            piece.run = &run;
-            piece.ascent = a;
-            piece.descent = h - a;
             if (t[start] == '\t' || t[start] == '\n') {
+                Piece piece = with_metrics(run);
                 piece.text = t.substr(start, 1);
                 piece.tab = t[start] == '\t';
                 ++start;
@@ -369,15 +473,67 @@ private:
             size_t end = start;
             while (end < t.size() && t[end] != ' ' && t[end] != '\t' && t[end] != '\n')
                 ++end;
-            const size_t word_end = end;
             while (end < t.size() && t[end] == ' ')
                 ++end;
-            piece.text = t.substr(start, end - start);
-            piece.width = text_width(piece.text, run.format);
-            piece.ink_width = word_end == end ? piece.width : text_width(t.substr(start, word_end - start), run.format);
-            out.push_back(piece);
+            out.push_back(word(run, t.substr(start, end - start)));
             start = end;
         }
+    }
+
+    static Piece with_metrics(const Run& run)
+    {
+        Piece piece;
+        piece.run = &run;
+        double h = 0, a = 0;
+        metrics(run.format, h, a);
+        piece.ascent = a;
+        piece.descent = h - a;
+        return piece;
+    }
+
+    // A word of a run with the blanks after it.
+    Piece word(const Run& run, std::u32string text)
+    {
+        Piece piece = with_metrics(run);
+        piece.text = std::move(text);
+        piece.width = text_width(piece.text, run.format);
+        const size_t ink_end = piece.text.find_last_not_of(U' ') + 1;
+        piece.ink_width = ink_end == piece.text.size() ? piece.width
+                                                       : text_width(piece.text.substr(0, ink_end), run.format);
+        return piece;
+    }
+
+    static bool is_text(const Piece& piece) { return !piece.tab && !piece.run->is_picture && piece.text != U"\n"; }
+
+    // How many characters of the word fit in `room`: at least its first letter, and never
+    // a letter without the marks that combine with it.
+    size_t fitting_prefix(const Piece& piece, double room)
+    {
+        const std::u32string& t = piece.text;
+        auto whole = [&](size_t n) {
+            while (n < t.size() && combines_with_previous(t[n]))
+                ++n;
+            return n;
+        };
+        auto fits = [&](size_t n) { return text_width(t.substr(0, whole(n)), piece.run->format) <= room; };
+        // Doubling from one letter, then halving, measures about as much as the line
+        // holds, however long the word: lo fits, hi does not (the whole word does not).
+        size_t lo = 1, hi = 2;
+        if (!fits(lo))
+            return whole(lo);
+        while (hi < t.size() && fits(hi)) {
+            lo = hi;
+            hi *= 2;
+        }
+        hi = std::min(hi, t.size());
+        while (hi - lo > 1) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (fits(mid))
+                lo = mid;
+            else
+                hi = mid;
+        }
+        return whole(lo);
     }
 
     const Document& doc_;
@@ -414,15 +570,14 @@ void draw_leader(Canvas& g, const Piece& piece, double x, double baseline, doubl
         const double mark_width = width_of(mark, f);
         if (!(mark_width > 0))
             return;
-        const int count = int(std::floor(piece.width / mark_width)) - 1;
+        const int count = int(std::floor(piece.width / mark_width + 1e-6));
         if (count <= 0)
             return;
         std::wstring marks;
         for (int i = 0; i < count && i < 2000; ++i)
             marks += mark;
-        double h = 0, a = 0;
-        metrics(f, h, a);
-        g.DrawString(marks, font_of(f), gfx::PointF(float(x + piece.width - count * mark_width), float(baseline - a)),
+        g.DrawString(marks, font_of(f),
+                     gfx::PointF(float(x + piece.width - count * mark_width), float(baseline - drawing_ascent(f))),
                      typographic(), brush);
         return;
     }
@@ -441,9 +596,34 @@ void draw_leader(Canvas& g, const Piece& piece, double x, double baseline, doubl
     }
 }
 
-// Onto the drawing layer or into metafile records.
+// A picture of the text; only its part above `bottom` when it reaches below (a picture
+// taller than the cap).
 template <class Canvas>
-void draw_line(Canvas& g, const Line& line, double width)
+void draw_picture(Canvas& g, const Picture& picture, double x, double top, double width, double height, double bottom)
+{
+    const std::unique_ptr<gfx::Image> image = decode_picture(picture);
+    if (!image)
+        return;
+    if (top + height <= bottom) {
+        g.DrawImage(*image, x, top, width, height);
+        return;
+    }
+    const double shown = bottom - top;
+    if (!(shown > 0))
+        return;
+    const std::unique_ptr<gfx::Metafile> part = gfx::Metafile::CreateRecording(width, shown);
+    if (!part)
+        return;
+    gfx::Graphics& pg = part->recording_graphics();
+    pg.SetPageUnit(gfx::Unit::Millimeter);
+    pg.SetClip(gfx::RectF(0, 0, float(width), float(shown)));
+    pg.DrawImage(*image, 0, 0, width, height);
+    g.DrawImage(*part, x, top, width, shown);
+}
+
+// Onto the drawing layer or into metafile records; nothing below `bottom`.
+template <class Canvas>
+void draw_line(Canvas& g, const Line& line, double bottom)
 {
     double used = 0;
     for (const Piece& piece : line.pieces)
@@ -459,20 +639,19 @@ void draw_line(Canvas& g, const Line& line, double width)
         CharFormat f = line.pieces.empty() ? line.bullet_of->end_format : line.pieces.front().run->format;
         f.underline = f.strike = false;
         f.script = 0;
-        double h = 0, a = 0;
-        metrics(f, h, a);
-        g.DrawString(std::wstring(1, L'\x2022'), font_of(f), gfx::PointF(float(line.bullet_x), float(baseline - a)),
-                     typographic(), gfx::SolidBrush(gfx::Color(0, 0, 0)));
+        g.DrawString(std::wstring(1, L'\x2022'), font_of(f),
+                     gfx::PointF(float(line.bullet_x), float(baseline - drawing_ascent(f))), typographic(),
+                     gfx::SolidBrush(gfx::Color(0, 0, 0)));
     }
-    (void)width;
     for (const Piece& piece : line.pieces) {
         const Run& run = *piece.run;
         const double x = x0 + piece.x;
         if (run.is_picture) {
-            if (auto image = decode_picture(run.picture))
-                g.DrawImage(*image, x, baseline - piece.ascent, piece.width, piece.ascent);
+            draw_picture(g, run.picture, x, baseline - piece.ascent, piece.width, piece.ascent, bottom);
             continue;
         }
+        if (baseline - piece.ascent >= bottom)
+            continue;
         const CharFormat& f = run.format;
         const gfx::Color color = f.color >= 0
                                      ? gfx::Color(uint8_t(f.color >> 16), uint8_t(f.color >> 8), uint8_t(f.color))
@@ -490,17 +669,14 @@ void draw_line(Canvas& g, const Line& line, double width)
                 draw_leader(g, piece, x, baseline, a, stroke, brush);
             continue;
         }
-        double small_ascent = a;
         double shift = 0;
-        if (f.script != 0) {
-            small_ascent = a * 2 / 3;
+        if (f.script != 0)
             shift = f.script == 1 ? -a / 3 : a / 5;
-        }
-        g.DrawString(wide(piece.text), font_of(f), gfx::PointF(float(x), float(baseline - small_ascent + shift)),
-                     typographic(), brush);
-        if (f.underline)
-            g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline + stroke * 2, x + piece.width,
-                       baseline + stroke * 2);
+        g.DrawString(shown(piece.text, f), font_of(f),
+                     gfx::PointF(float(x), float(baseline - drawing_ascent(f) + shift)), typographic(), brush);
+        if (f.underline) // under the raised or lowered text
+            g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline + shift + stroke * 2, x + piece.width,
+                       baseline + shift + stroke * 2);
         if (f.strike)
             g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline - a / 3, x + piece.width, baseline - a / 3);
     }
@@ -534,7 +710,7 @@ std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, doubl
     gfx::Graphics& g = picture->recording_graphics();
     g.SetPageUnit(gfx::Unit::Millimeter);
     for (size_t i = 0; i < count; ++i)
-        draw_line(g, layout.lines()[i], width_mm);
+        draw_line(g, layout.lines()[i], height);
     if (height_mm)
         *height_mm = height;
     return picture;
@@ -552,7 +728,7 @@ std::vector<uint8_t> render_to_emf(const Document& document, double width_mm, do
     const double height = layout.capped_height(&count);
     gfx::EmfRecorder recorder(width_mm, height);
     for (size_t i = 0; i < count; ++i)
-        draw_line(recorder, layout.lines()[i], width_mm);
+        draw_line(recorder, layout.lines()[i], height);
     if (height_mm)
         *height_mm = height;
     return recorder.finish();
