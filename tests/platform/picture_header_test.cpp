@@ -123,7 +123,10 @@ const HeaderCase header_cases[] = {
     {"JpegClaimingGigapixels", jpeg_claiming(65500, 65500), PictureFormat::Jpeg, 65500, 65500, false},
     {"ProgressiveJpegClaimingGigapixels", jpeg_claiming(65500, 65500, 0xC2), PictureFormat::Jpeg, 65500, 65500, false},
     {"JpegAtTheCap", jpeg_claiming(4096, 4096), PictureFormat::Jpeg, 4096, 4096, true},
-    {"JpegJustPastTheCap", jpeg_claiming(4096, 4097), PictureFormat::Jpeg, 4096, 4097, false},
+    // A JPEG past the cap is read at a fraction of its size, down to an eighth of each side.
+    {"JpegPastTheCap", jpeg_claiming(4096, 4097), PictureFormat::Jpeg, 4096, 4097, true},
+    {"JpegAnEighthOfWhichFillsTheCap", jpeg_claiming(32768, 32768), PictureFormat::Jpeg, 32768, 32768, true},
+    {"JpegPastWhatAnEighthBringsDown", jpeg_claiming(32768, 32769), PictureFormat::Jpeg, 32768, 32769, false},
     {"JpegWithoutAFrameHeader", first_bytes(red_jpeg(), 0x9E), PictureFormat::Jpeg, 0, 0, false},
     {"JpegOfZeroHeight", jpeg_claiming(8, 0), PictureFormat::Jpeg, 8, 0, false},
     {"Gif", tiny_gif(), PictureFormat::Gif, 1, 1, true},
@@ -145,6 +148,25 @@ TEST(CompressedPictures, SmallOnesDecodeAtTheirOwnSize)
         ASSERT_NE(bitmap, nullptr);
         EXPECT_EQ(bitmap->GetWidth(), bytes == tiny_gif() ? 1 : 8);
     }
+}
+
+// A photograph of more pixels than the cap is drawn scaled down to the cap, as before the
+// header check; its decoder reads it at a fraction of its size.
+TEST(CompressedPictures, AJpegPastTheCapIsScaledDown)
+{
+    const std::filesystem::path dir = qmtest::make_temp_dir("large-jpeg");
+    const std::filesystem::path file = dir / "photo.jpg";
+    const qmtest::RunResult made = qmtest::run_program(
+        {"convert", "-size", "6000x4000", "gradient:red-blue", "-quality", "70", file.string()});
+    if (made.status != 0 || !std::filesystem::exists(file))
+        GTEST_SKIP() << "ImageMagick's convert is needed to make the photograph";
+    const std::string bytes = qmtest::read_file(file);
+    const std::unique_ptr<Bitmap> bitmap = decode_compressed_image(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                                   bytes.size());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_LE(int64_t(bitmap->GetWidth()) * bitmap->GetHeight(), kMaxDecodedPicturePixels);
+    EXPECT_GT(int64_t(bitmap->GetWidth()) * bitmap->GetHeight(), kMaxDecodedPicturePixels / 2);
+    EXPECT_NEAR(double(bitmap->GetWidth()) / bitmap->GetHeight(), 1.5, 0.01);
 }
 
 // Rich text (and so a test's headers) draws its pictures through the same decoder: a

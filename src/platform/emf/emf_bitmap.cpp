@@ -16,6 +16,18 @@ namespace {
 constexpr int64_t kMaxPixels = int64_t(64) * 1024 * 1024;
 constexpr size_t kMaxCompressedBytes = size_t(64) * 1024 * 1024;
 
+// Asks the loader for a picture within the cap when the file's is larger (a JPEG, which
+// its decoder then reads at a fraction of its size).
+void limit_size(GdkPixbufLoader* loader, int width, int height, gpointer)
+{
+    const double pixels = double(width) * height;
+    const double cap = double(kMaxDecodedPicturePixels);
+    if (width > 0 && height > 0 && pixels > cap) {
+        const double k = std::sqrt(cap / pixels);
+        gdk_pixbuf_library()->loader_set_size(loader, std::max(1, int(width * k)), std::max(1, int(height * k)));
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Bitmap> decode_compressed_image(const uint8_t* data, size_t size)
@@ -36,6 +48,7 @@ std::unique_ptr<Bitmap> decode_compressed_image(const uint8_t* data, size_t size
     GdkPixbufLoader* loader = pixbufs->loader_new_with_type(type, nullptr);
     if (!loader)
         return nullptr;
+    pixbufs->signal_connect_data(loader, "size-prepared", G_CALLBACK(limit_size), nullptr, nullptr, GConnectFlags(0));
     bool ok = pixbufs->loader_write(loader, data, size, nullptr) != FALSE;
     ok = pixbufs->loader_close(loader, nullptr) != FALSE && ok;
     std::unique_ptr<Bitmap> out;

@@ -119,8 +119,9 @@ bool png_header_size(const void* data, size_t size, uint32_t& width, uint32_t& h
 
 bool PictureHeader::decodable() const
 {
-    return format != PictureFormat::None && width > 0 && height > 0 &&
-           int64_t(width) * int64_t(height) <= kMaxDecodedPicturePixels;
+    const int64_t limit = format == PictureFormat::Jpeg ? kMaxDecodedPicturePixels * kJpegScaleDownFactor
+                                                        : kMaxDecodedPicturePixels;
+    return format != PictureFormat::None && width > 0 && height > 0 && int64_t(width) * int64_t(height) <= limit;
 }
 
 PictureHeader read_picture_header(const void* data, size_t size)

@@ -9,6 +9,10 @@ namespace gfx {
 
 // Pictures from outside are decoded only up to this many pixels.
 constexpr int64_t kMaxDecodedPicturePixels = int64_t(1) << 24;
+// A JPEG decoder reads a picture at a half, a quarter or an eighth of its size without
+// holding it whole: a JPEG (a photograph of many megapixels) may name this many times
+// more pixels and is decoded scaled down to the cap.
+constexpr int64_t kJpegScaleDownFactor = 64;
 
 // The width and height a PNG file's header gives; false when the bytes do not start as a PNG.
 bool png_header_size(const void* data, size_t size, uint32_t& width, uint32_t& height);
@@ -22,7 +26,8 @@ enum class PictureFormat { None, Png, Jpeg, Gif };
 struct PictureHeader {
     PictureFormat format = PictureFormat::None;
     uint32_t width = 0, height = 0;
-    // A size of at least one pixel and at most kMaxDecodedPicturePixels.
+    // A size of at least one pixel and at most kMaxDecodedPicturePixels (for a JPEG,
+    // kJpegScaleDownFactor times that).
     bool decodable() const;
 };
 PictureHeader read_picture_header(const void* data, size_t size);
