@@ -1,7 +1,6 @@
 #include "platform/http_client.h"
 
 #include "platform/curl_library.h"
-#include "platform/hex_digits.h"
 
 #include <memory>
 
@@ -55,22 +54,6 @@ bool is_http_url(const std::string& url)
 }
 
 } // namespace
-
-std::string percent_encode(const std::string& value)
-{
-    std::string out;
-    for (unsigned char c : value) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += char(c);
-        } else {
-            out += '%';
-            append_hex_byte(out, c, HexCase::Upper);
-        }
-    }
-    return out;
-}
 
 HttpResponse http_request(const HttpRequest& request)
 {

@@ -48,7 +48,4 @@ struct HttpResponse {
 // whole body (as long as Content-Length said) within maxBodyBytes.
 HttpResponse http_request(const HttpRequest& request);
 
-// The value with every byte except unreserved ones (A-Z a-z 0-9 - . _ ~) written %XX.
-std::string percent_encode(const std::string& value);
-
 } // namespace platform

@@ -103,11 +103,4 @@ TEST(HttpClient, HttpsVerifiesThePeer)
     EXPECT_EQ(r.body, "<list/>");
 }
 
-TEST(PercentEncode, EncodesAllButUnreservedBytes)
-{
-    EXPECT_EQ(platform::percent_encode("rul57_demo.zip"), "rul57_demo.zip");
-    EXPECT_EQ(platform::percent_encode("a b&c=d/\xC3\xA9~"), "a%20b%26c%3Dd%2F%C3%A9~");
-    EXPECT_EQ(platform::percent_encode(""), "");
-}
-
 } // namespace

@@ -90,6 +90,39 @@ TEST_F(UpdateCheckRun, FailuresEndTheCheckWithTheirMessage)
     }
 }
 
+TEST_F(UpdateCheckRun, PublicKeySettingIsTrimmedAndAMalformedOneIsASettingsError)
+{
+    publish(kList, key.sign(kList));
+    const std::string hex = key.public_hex();
+    struct Case {
+        std::string key;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"  " + hex + "\n", true},
+        {"\n\t" + hex + "\r\n  ", true},
+        {wxString(hex).Upper().ToStdString(), true},
+        {hex.substr(0, 63), false},
+        {hex + "00", false},
+        {hex.substr(0, 32) + " " + hex.substr(32), false},
+        {"g" + hex.substr(1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        settings.updatesPublicKey = c.key;
+        const std::string requestsBefore = server.requests();
+        const UpdateCheckResult result = run_update_check(settings, input);
+        EXPECT_EQ(result.ok, c.ok) << result.error;
+        if (c.ok) {
+            EXPECT_EQ(result.offered.size(), 1u);
+        } else {
+            EXPECT_EQ(result.error,
+                      "Could not check for updates: the setting UpdatesPublicKey is not a key of 64 hex digits.");
+            EXPECT_EQ(server.requests().size(), requestsBefore.size()) << "refused before anything is fetched";
+        }
+    }
+}
+
 TEST_F(UpdateCheckRun, UntrustedServerIsRefused)
 {
     publish(kList, key.sign(kList));

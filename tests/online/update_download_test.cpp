@@ -4,7 +4,9 @@
 #include "test_environment.h"
 
 #include "quizmint/app/online/update_download.h"
+#include "quizmint/app/online/update_entry.h"
 #include "quizmint/app/online/updates_list.h"
+#include "util/xml_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -93,6 +95,53 @@ TEST_F(UpdateDownload, EverythingButTheVerifiedFileIsRefusedAndRemoved)
         EXPECT_FALSE(result.error.empty());
         EXPECT_TRUE(result.path.empty());
         EXPECT_EQ(files_left(), 0u);
+    }
+}
+
+TEST_F(UpdateDownload, ScriptLinksReachTheServerAsWrittenOrNotAtAll)
+{
+    // The download script answers every file with the same update.
+    std::filesystem::create_directories(server.root() / "downloads/quizmint");
+    qmtest::write_file(server.root() / "downloads/quizmint/dbdownloader.asp", kPayload);
+    const wxString script = server.url() + "/downloads/quizmint/dbdownloader.asp?File=";
+    struct Case {
+        std::string link;       // as the list's attribute holds it
+        std::string query;      // the request's query; empty: nothing is sent
+        std::string notInQuery; // a request of the link must not show this
+    };
+    const Case cases[] = {
+        {"rul57_demo.zip", "?File=rul57_demo.zip", ""},
+        {"a&amp;b=c.zip", "?File=a&b=c.zip", ""},
+        {"HTTP://other/x.zip", "?File=HTTP://other/x.zip", ""},
+        // What would change the request (a blank, a line break) is refused unsent.
+        {"two words.zip", "", "words"},
+        {"x.zip&#13;&#10;X-Injected: yes", "", "X-Injected"},
+        {"x.zip&#10;X-Injected: yes", "", "X-Injected"},
+        {"x.zip&#9;y", "", "\ty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const qmutil::XmlTree tree = qmutil::read_xml("<e link=\"" + c.link + "\"/>");
+        ASSERT_TRUE(tree.IsOk());
+        const UpdateEntry entry(tree.GetRoot(), script);
+        DownloadRequest request;
+        request.url = entry.GetLink();
+        request.sha256 = sha256_hex(kPayload);
+        request.folder = folder.string();
+        const std::string before = server.requests();
+        const DownloadResult result = DownloadFile(settings, request);
+        const std::string sent = server.requests().substr(before.size());
+        if (c.query.empty()) {
+            EXPECT_EQ(result.status, DownloadStatus::Failed);
+            EXPECT_EQ(sent, "");
+        } else {
+            EXPECT_EQ(result.status, DownloadStatus::Downloaded) << result.error;
+            EXPECT_EQ(sent.rfind("GET /downloads/quizmint/dbdownloader.asp" + c.query + "\n", 0), 0u) << sent;
+            std::filesystem::remove(result.path.utf8_string());
+        }
+        if (!c.notInQuery.empty()) {
+            EXPECT_EQ(server.requests().find(c.notInQuery), std::string::npos);
+        }
     }
 }
 

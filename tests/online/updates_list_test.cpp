@@ -72,8 +72,9 @@ TEST(UpdateEntry, AttributesLinksAndSizes)
         {"link=\"rul57_demo.zip\" size=\"12kb\"", kScript + "rul57_demo.zip", 12},
         {"link=\"http://other/x.exe\" size=\"kb\"", "http://other/x.exe", 0},
         {"link=\"https://other/x.exe\" size=\"42\"", "https://other/x.exe", 42},
-        {"link=\"HTTP://other/x\"", kScript + "HTTP%3A%2F%2Fother%2Fx", 15000},
-        {"link=\"a b&amp;c.zip\"", kScript + "a%20b%26c.zip", 15000},
+        // Links without the scheme go after "File=" as written, not URL-encoded.
+        {"link=\"HTTP://other/x\"", kScript + "HTTP://other/x", 15000},
+        {"link=\"a b&amp;c=d/\xC3\xA9.zip\"", kScript + wxString::FromUTF8("a b&c=d/\xC3\xA9.zip"), 15000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);

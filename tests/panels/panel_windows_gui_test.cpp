@@ -22,7 +22,10 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/app.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
@@ -55,6 +58,16 @@ void loadProgramFonts()
 }
 
 using qmtest::kErrorColour;
+
+// Lets the toolkit deliver what the display sends for a while.
+void yieldFor(int ms)
+{
+    wxStopWatch watch;
+    while (watch.Time() < ms) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
 
 class WindowsTest : public QuestionTest {
 protected:
@@ -290,6 +303,57 @@ TEST_F(WindowsTest, ClicksAndTabOpenAndCloseTheExpressionBoxesOfAnInput)
     second->preview->SetFocus();
     wxYield();
     EXPECT_TRUE(second->isEditing());
+}
+
+TEST_F(WindowsTest, RealClicksOpenTheExpressionEditorWithTheWholeTextSelectedForTyping)
+{
+    show("<question><defs file='d.lua'/><defsgui>"
+         "<input type='expression' var='e' name='Function'/></defsgui></question>");
+    auto* box = control<qm::ExprBox>(1);
+    ASSERT_NE(box, nullptr);
+    frame->Raise();
+    yieldFor(200);
+    wxUIActionSimulator simulator;
+    const auto clickAt = [&](const wxRect& area, int x, bool slowly) {
+        simulator.MouseMove(area.x + x, area.y + area.height / 2);
+        yieldFor(100);
+        simulator.MouseDown();
+        if (slowly)
+            yieldFor(150); // the box opens on the press, before the button comes up
+        simulator.MouseUp();
+        yieldFor(200);
+    };
+    const auto typeOver = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(box->isEditing());
+        long from = -1, to = -1;
+        box->textCtrl->GetSelection(&from, &to);
+        EXPECT_EQ(from, 0);
+        EXPECT_EQ(to, 11);
+        simulator.Text("z");
+        yieldFor(200);
+        EXPECT_EQ(box->textCtrl->GetValue(), "z");
+    };
+
+    // Ticking the input gives it the focus: the editor opens with everything selected.
+    box->setValue("(x+1)*(x-2)");
+    const wxRect tick = control<wxCheckBox>(2)->GetScreenRect();
+    clickAt(tick, tick.height / 2, false);
+    typeOver("ticked");
+
+    // Pressed and released on the preview, left or right of its middle, quickly or with
+    // the editor shown before the button comes up: the release moves no caret.
+    for (const bool slowly : {false, true}) {
+        for (const int quarter : {1, 3}) {
+            generate->SetFocus(); // the editor closes and typesets
+            yieldFor(200);
+            box->setValue("(x+1)*(x-2)");
+            ASSERT_FALSE(box->isEditing());
+            const wxRect area = box->preview->GetScreenRect();
+            clickAt(area, area.width * quarter / 4, slowly);
+            typeOver(slowly ? "slow click" : "quick click");
+        }
+    }
 }
 
 // --- the typeset drop-down ---

@@ -266,12 +266,11 @@ TEST_F(StatesTest, RestrictionsDescribeThemselvesAndFailWhenTheCheckFails)
     EXPECT_EQ(input->getRestrictions()[0].getDescription(), "t");
     EXPECT_EQ(input->getRestrictions()[1].getDescription(), "one\n-two\n\t-three");
     qm::Environment scope;
-    try {
-        input->getRestrictions()[0].check(scope, "x");
-        ADD_FAILURE();
-    } catch (const qm::RestrictionError& e) {
-        EXPECT_EQ(e.getMessage(), "'x' could not be checked.");
-    }
+    // The check raises a Lua error (value is nil): the value passes, the error is logged.
+    const std::size_t warnings = log.count(wxLOG_Warning);
+    EXPECT_NO_THROW(input->getRestrictions()[0].check(scope, "x"));
+    EXPECT_EQ(log.count(wxLOG_Warning), warnings + 1);
+    EXPECT_TRUE(log.contains(wxLOG_Warning, "attempt to index"));
     input->getRestrictions()[1].check(scope, "x"); // text only: never fails
 
     EXPECT_EQ(qm::RestrictionDef::checkSource({"min", "max"}, "C", "E"),

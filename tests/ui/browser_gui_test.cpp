@@ -159,10 +159,7 @@ TEST_F(BrowserTest, EditingTheTestKeepsDetailsAndTotals)
     Command(ID_SHIFT_TO);
     EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2", "lin-1", "fra-1"}));
 
-    // Shift+Insert on a question of the test moves it to the front; it stays in the test.
-    Command(ID_INSERT_AT_BEGINNING);
-    EXPECT_EQ(test_uids(), (std::vector<std::string>{"fra-1", "lin-2", "lin-1"}));
-    Command(ID_SHIFT_DOWN);
+    Command(ID_SHIFT_UP);
     EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2", "fra-1", "lin-1"}));
 
     Command(ID_REMOVE_QUESTION);
@@ -171,6 +168,33 @@ TEST_F(BrowserTest, EditingTheTestKeepsDetailsAndTotals)
     EXPECT_EQ(Status(1), "Total questions: 2");
     EXPECT_EQ(Status(2), "Total marks: 5");
     EXPECT_TRUE(State().GetTest().IsModified());
+}
+
+TEST_F(BrowserTest, InsertAtBeginningTakesAQuestionOfTheTestOut)
+{
+    for (int i = 0; i < 3; ++i) {
+        Command(ID_INSERT_QUESTION);
+        Command(ID_NEXT_QUESTION);
+    }
+    GoTo("2"); // lin-2, second in the test
+    State().GetTest().SetModified(false);
+    Command(ID_INSERT_AT_BEGINNING);
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-1", "fra-1"}));
+    EXPECT_EQ(current_uid(Browser()), "lin-2") << "the browser stays on the question";
+    EXPECT_FALSE(Browser().GetIncludeBox()->GetValue());
+    EXPECT_EQ(Status(1), "Total questions: 2");
+    EXPECT_TRUE(State().GetTest().IsModified());
+    Command(ID_INSERT_AT_BEGINNING); // out of the test: in at the front
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2", "lin-1", "fra-1"}));
+
+    // In test-only mode the browser moves on to the question now in its place.
+    Browser().SelectChapter(QuestionPanel::kChoiceTestOnly);
+    Command(ID_NEXT_QUESTION);
+    ASSERT_EQ(current_uid(Browser()), "lin-1");
+    Command(ID_INSERT_AT_BEGINNING);
+    EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2", "fra-1"}));
+    EXPECT_EQ(current_uid(Browser()), "fra-1");
+    EXPECT_EQ(Browser().GetTotalLabel()->GetLabel(), "2");
 }
 
 TEST_F(BrowserTest, NumberRangeUpdateMovesNothingButANewNumberDoes)

@@ -180,11 +180,9 @@ void InputRestriction::check(Environment& scope, const wxString& name) const
     if (checkFunction == -2)
         return;
     const wxString arguments = luaStringLiteral(name) + ", " + argumentExpressions;
-    const std::size_t errorsBefore = luaEngine.errorCount();
+    // A check that raises a Lua error prints nothing: the error goes to the log as a
+    // warning and the value passes.
     const wxString output = scope.callFunction(checkFunction, arguments);
-    // A check that raised an error proves nothing about the value.
-    if (luaEngine.errorCount() != errorsBefore)
-        throw RestrictionError("'" + name + "' could not be checked.");
     if (!output.empty())
         throw RestrictionError(output);
 }

@@ -63,14 +63,15 @@ void QuestionPanel::OnInsertAtEnd(wxCommandEvent&)
     UpdateDetails();
 }
 
-void QuestionPanel::OnInsertAtBeginning(wxCommandEvent&)
+void QuestionPanel::OnInsertAtBeginning(wxCommandEvent& event)
 {
-    // A question already in the test moves to the front rather than leaving the test.
-    TestDocument& test = BrowserTest();
-    if (m_current && test.Contains(m_current.get()))
-        test.MoveTo(m_current.get(), 0);
-    else
-        test.AddQuestion(m_current.get(), 0, true);
+    // The command toggles: a question already in the test leaves it, the way Remove
+    // takes it out (the browser moves on before the test lets go of it).
+    if (m_current && BrowserTest().Contains(m_current.get())) {
+        OnRemove(event);
+        return;
+    }
+    BrowserTest().AddQuestion(m_current.get(), 0, true);
     UpdateDetails();
 }
 

@@ -16,6 +16,8 @@ const char* const kDownloadFailed =
 const char* const kBadSignature = "Could not download list of available updates (invalid signature).";
 const char* const kNoSignature = "Could not download list of available updates (missing signature).";
 const char* const kParseFailed = "Could not download list of available updates (unable to parse XML).";
+const char* const kBadKeySetting =
+    "Could not check for updates: the setting UpdatesPublicKey is not a key of 64 hex digits.";
 
 // The list is small; anything far larger is not a list of ours.
 constexpr std::size_t kMaxListBytes = std::size_t(4) << 20;
@@ -34,6 +36,15 @@ platform::HttpResponse get(const OnlineSettings& settings, const wxString& url, 
 UpdateCheckResult run_update_check(const OnlineSettings& settings, UpdatesListInput input)
 {
     UpdateCheckResult result;
+    // A key pasted into prefs.dat on a line of its own keeps its line breaks: they are
+    // not part of it. A key that is there but malformed is the settings' fault, not the
+    // list's.
+    wxString publicKey = settings.updatesPublicKey;
+    publicKey.Trim(true).Trim(false);
+    if (!publicKey.empty() && !is_updates_public_key(publicKey.ToStdString(wxConvUTF8))) {
+        result.error = kBadKeySetting;
+        return result;
+    }
     const wxString listUrl = settings.UpdatesListUrl();
     const platform::HttpResponse list = get(settings, listUrl, kMaxListBytes);
     if (!list.ok()) {
@@ -47,7 +58,7 @@ UpdateCheckResult run_update_check(const OnlineSettings& settings, UpdatesListIn
         result.error = signature.status != 0 ? kNoSignature : kDownloadFailed;
         return result;
     }
-    if (!verify_updates_signature(list.body, signature.body, settings.updatesPublicKey.ToStdString(wxConvUTF8))) {
+    if (!verify_updates_signature(list.body, signature.body, publicKey.ToStdString(wxConvUTF8))) {
         result.error = kBadSignature;
         return result;
     }

@@ -1,7 +1,5 @@
 #include "quizmint/app/online/update_entry.h"
 
-#include "platform/http_client.h"
-
 #include <wx/xml/xml.h>
 
 #include <cerrno>
@@ -32,10 +30,13 @@ UpdateEntry::UpdateEntry(const wxXmlNode* element, const wxString& scriptUrl)
         return;
     }
     const wxString link = element->GetAttribute("link", "");
+    // Any other link names a file of the download script and goes after its "File=" as
+    // the list writes it. A link that would not make a well-formed address (a blank, a
+    // line break) is refused by the HTTP client, so it never reaches the server.
     if (link.StartsWith("http://") || link.StartsWith("https://"))
         m_link = link;
     else
-        m_link = scriptUrl + wxString::FromUTF8(platform::percent_encode(link.ToStdString(wxConvUTF8)));
+        m_link = scriptUrl + link;
     m_version = element->GetAttribute("version", "");
     m_id = element->GetAttribute("id", "");
     m_desc = element->GetAttribute("desc", "");

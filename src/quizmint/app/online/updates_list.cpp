@@ -126,6 +126,12 @@ std::vector<UpdateEntry> collect_offered_updates(const wxXmlNode* root, const Up
     return walk.offered;
 }
 
+bool is_updates_public_key(const std::string& text)
+{
+    uint8_t key[ED25519_KEY_SIZE];
+    return platform::parse_hex_bytes(text, key, ED25519_KEY_SIZE);
+}
+
 bool verify_updates_signature(const std::string& message, const std::string& signature, const std::string& publicKeyHex)
 {
     if (signature.size() != ED25519_SIGNATURE_SIZE || publicKeyHex.size() != 2 * ED25519_KEY_SIZE)

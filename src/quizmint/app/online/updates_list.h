@@ -32,6 +32,9 @@ struct UpdatesListInput {
 // most one entry per installed database ("database", with its localPath set).
 std::vector<UpdateEntry> collect_offered_updates(const wxXmlNode* root, const UpdatesListInput& input);
 
+// True when text is an Ed25519 public key written as 64 hex digits (either case).
+bool is_updates_public_key(const std::string& text);
+
 // True when signature (64 bytes) is a valid Ed25519 signature of message by publicKey
 // (32 bytes, given as 64 hex digits).
 bool verify_updates_signature(const std::string& message, const std::string& signature,
