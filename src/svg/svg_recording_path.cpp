@@ -135,9 +135,14 @@ void SVGPathData::GetCurrentPoint(wxDouble* x, wxDouble* y) const
 void SVGPathData::AddArc(wxDouble x, wxDouble y, wxDouble r, wxDouble startAngle, wxDouble endAngle, bool clockwise)
 {
     const double s = normalised(startAngle), e = normalised(endAngle);
+    // A turn or more in the arc's own direction is a full circle wherever it starts (the
+    // toolkit draws growing angles when asked to go clockwise or a turn or more onwards).
+    const bool growing = clockwise || endAngle - startAngle >= kTurn;
+    const bool fullTurn = std::fabs(e - s) >= kTurn ||
+                          (growing ? endAngle - startAngle : startAngle - endAngle) >= kTurn;
     // Anything but a full turn, and angles that are not numbers (which leave the path
     // unwritable rather than quietly short).
-    if (!(std::fabs(e - s) >= kTurn)) {
+    if (!fullTurn) {
         // The span in the arc's own sense: clockwise (y down) is the direction of growing
         // angles, SVG's positive sweep.
         const double span = clockwise ? normalised(e - s) : normalised(kTurn - (e - s));

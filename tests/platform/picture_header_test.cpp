@@ -50,6 +50,19 @@ Bytes jpeg_claiming(uint16_t width, uint16_t height, uint8_t frame = 0xC0)
     return b;
 }
 
+// The same whose first scan holds one component only (the others would follow in scans
+// of their own).
+Bytes jpeg_in_separate_scans(uint16_t width, uint16_t height)
+{
+    Bytes b = jpeg_claiming(width, height);
+    for (size_t i = 2; i + 4 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xDA) {
+            b[i + 4] = 1;
+            break;
+        }
+    return b;
+}
+
 // A 1 x 1 GIF: screen, a two-colour table, one image and its LZW data.
 Bytes tiny_gif()
 {
@@ -127,6 +140,10 @@ const HeaderCase header_cases[] = {
     {"JpegPastTheCap", jpeg_claiming(4096, 4097), PictureFormat::Jpeg, 4096, 4097, true},
     {"JpegAnEighthOfWhichFillsTheCap", jpeg_claiming(32768, 32768), PictureFormat::Jpeg, 32768, 32768, true},
     {"JpegPastWhatAnEighthBringsDown", jpeg_claiming(32768, 32769), PictureFormat::Jpeg, 32768, 32769, false},
+    // A progressive picture is held whole by its decoder whatever size is asked for.
+    {"ProgressiveJpegPastTheCap", jpeg_claiming(4096, 4097, 0xC2), PictureFormat::Jpeg, 4096, 4097, false},
+    {"JpegInSeparateScansPastTheCap", jpeg_in_separate_scans(4096, 4097), PictureFormat::Jpeg, 4096, 4097, false},
+    {"ProgressiveJpegAtTheCap", jpeg_claiming(4096, 4096, 0xC2), PictureFormat::Jpeg, 4096, 4096, true},
     {"JpegWithoutAFrameHeader", first_bytes(red_jpeg(), 0x9E), PictureFormat::Jpeg, 0, 0, false},
     {"JpegOfZeroHeight", jpeg_claiming(8, 0), PictureFormat::Jpeg, 8, 0, false},
     {"Gif", tiny_gif(), PictureFormat::Gif, 1, 1, true},

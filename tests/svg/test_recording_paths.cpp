@@ -101,6 +101,32 @@ TEST(SvgRecordingPath, AFullTurnIsFourQuartersFromTheTop)
     EXPECT_NEAR(y, 0, 1e-12);
 }
 
+// A turn in the arc's own direction is a whole circle whatever angle it starts at: the
+// geometry figures draw a full arc from 0 to -2 pi anticlockwise.
+TEST(SvgRecordingPath, EveryFullTurnIsACircleWhereverItStarts)
+{
+    SVG::SVGRenderer renderer;
+    struct Case {
+        const char* name;
+        double start, end;
+        bool clockwise;
+    } cases[] = {
+        {"clockwise from a quarter", kHalfTurn / 2, 5 * kHalfTurn / 2, true},
+        {"clockwise from a negative quarter", -kHalfTurn / 2, 3 * kHalfTurn / 2, true},
+        {"anticlockwise from a half turn", kHalfTurn, -kHalfTurn, false},
+        {"anticlockwise from 0 to minus a turn", 0, -2 * kHalfTurn, false},
+        {"more than a turn", 0, 3 * kHalfTurn, false},
+    };
+    for (const Case& c : cases) {
+        wxGraphicsPath path = renderer.CreatePath();
+        path.AddArc(0, 0, 10, c.start, c.end, c.clockwise);
+        const std::string text = text_of(path);
+        EXPECT_EQ(text.substr(0, 21), "M0.000000 -10.000000 ") << c.name << ": " << text;
+        EXPECT_NE(text.find("A10.000000 10.000000 0 0 1 -10.000000 0.000000 "), std::string::npos)
+            << c.name << ": " << text;
+    }
+}
+
 TEST(SvgRecordingPath, AddPathAppendsTextOnly)
 {
     SVG::SVGRenderer renderer;

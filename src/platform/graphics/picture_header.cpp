@@ -21,11 +21,13 @@ bool is_frame_marker(uint8_t marker)
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-// Walks the marker segments up to the first frame header; the scan data after SOS is
-// never reached, as every decoder needs the frame header before it.
+// Walks the marker segments up to the first scan: the frame header gives the size, and
+// the first scan header tells whether the picture is one scan of all its components.
+// The scan data after it is never reached.
 void read_jpeg_size(const uint8_t* p, size_t size, PictureHeader& header)
 {
     size_t at = 2;
+    uint8_t frame = 0, components = 0;
     while (at + 4 <= size) {
         if (p[at] != 0xFF)
             return;
@@ -38,17 +40,24 @@ void read_jpeg_size(const uint8_t* p, size_t size, PictureHeader& header)
             at += 2;
             continue;
         }
-        if (marker == 0xD9 || marker == 0xDA) // end of image, start of scan
+        if (marker == 0xD9) // end of image
             return;
+        if (marker == 0xDA) { // start of scan: its count of components follows the length
+            // Only a sequential picture read in one scan can be decoded at a fraction of
+            // its size without the decoder holding all of it.
+            header.scalable = (frame == 0xC0 || frame == 0xC1) && at + 4 < size && p[at + 4] == components;
+            return;
+        }
         const size_t length = read_be16(p + at + 2);
         if (length < 2)
             return;
-        if (is_frame_marker(marker)) {
-            if (length < 7 || at + 9 > size)
+        if (is_frame_marker(marker) && frame == 0) {
+            if (length < 8 || at + 10 > size)
                 return;
             header.height = read_be16(p + at + 5);
             header.width = read_be16(p + at + 7);
-            return;
+            frame = marker;
+            components = p[at + 9];
         }
         at += 2 + length;
     }
@@ -119,8 +128,8 @@ bool png_header_size(const void* data, size_t size, uint32_t& width, uint32_t& h
 
 bool PictureHeader::decodable() const
 {
-    const int64_t limit = format == PictureFormat::Jpeg ? kMaxDecodedPicturePixels * kJpegScaleDownFactor
-                                                        : kMaxDecodedPicturePixels;
+    const int64_t limit = format == PictureFormat::Jpeg && scalable ? kMaxDecodedPicturePixels * kJpegScaleDownFactor
+                                                                    : kMaxDecodedPicturePixels;
     return format != PictureFormat::None && width > 0 && height > 0 && int64_t(width) * int64_t(height) <= limit;
 }
 

@@ -9,9 +9,9 @@ namespace gfx {
 
 // Pictures from outside are decoded only up to this many pixels.
 constexpr int64_t kMaxDecodedPicturePixels = int64_t(1) << 24;
-// A JPEG decoder reads a picture at a half, a quarter or an eighth of its size without
-// holding it whole: a JPEG (a photograph of many megapixels) may name this many times
-// more pixels and is decoded scaled down to the cap.
+// A JPEG decoder reads a sequential picture of one scan at a half, a quarter or an eighth
+// of its size without holding it whole: such a JPEG (a photograph of many megapixels) may
+// name this many times more pixels and is decoded scaled down to the cap.
 constexpr int64_t kJpegScaleDownFactor = 64;
 
 // The width and height a PNG file's header gives; false when the bytes do not start as a PNG.
@@ -26,8 +26,11 @@ enum class PictureFormat { None, Png, Jpeg, Gif };
 struct PictureHeader {
     PictureFormat format = PictureFormat::None;
     uint32_t width = 0, height = 0;
-    // A size of at least one pixel and at most kMaxDecodedPicturePixels (for a JPEG,
-    // kJpegScaleDownFactor times that).
+    // A sequential JPEG read in one scan of all its components, which its decoder can
+    // read at a fraction of its size.
+    bool scalable = false;
+    // A size of at least one pixel and at most kMaxDecodedPicturePixels (for a scalable
+    // JPEG, kJpegScaleDownFactor times that).
     bool decodable() const;
 };
 PictureHeader read_picture_header(const void* data, size_t size);
