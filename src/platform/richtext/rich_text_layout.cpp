@@ -8,7 +8,9 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
+#include "platform/richtext/letter_case.h"
 #include "platform/richtext/picture_decoder.h"
+#include "platform/richtext/text_decorations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +54,26 @@ double drawn_points(const CharFormat& f)
     return f.script != 0 ? f.points() * 2 / 3 : f.points();
 }
 
-gfx::Font font_of(const CharFormat& f)
+// The run's font; `scale` of its size for the small letters of small capitals.
+gfx::Font font_of(const CharFormat& f, double scale = 1.0)
 {
-    return gfx::Font(family_of(f.face), float(drawn_points(f)), style_of(f));
+    return gfx::Font(family_of(f.face), float(drawn_points(f) * scale), style_of(f));
+}
+
+double span_scale(const CaseSpan& span)
+{
+    return span.small ? kSmallCapitalsScale : 1.0;
+}
+
+// How far \up and \dn move the text's baseline up, in millimetres.
+double raise_mm(const CharFormat& f)
+{
+    return f.raise * 0.5 * kMmPerPoint;
+}
+
+gfx::Color rgb(int32_t color)
+{
+    return gfx::Color(uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color));
 }
 
 // Line height and ascent of a format in millimetres (of the full size: super- and
@@ -152,11 +171,17 @@ public:
     }
 
 private:
+    // The text's width as drawn: in capitals or small capitals where the format says so.
     double text_width(const std::u32string& text, const CharFormat& f)
     {
-        gfx::RectF box;
-        measure_->graphics().MeasureString(wide(text), font_of(f), gfx::PointF(0, 0), typographic(), &box);
-        return box.Width;
+        double width = 0;
+        for (const CaseSpan& span : case_spans(text, f.caps, f.small_caps)) {
+            gfx::RectF box;
+            measure_->graphics().MeasureString(wide(span.text), font_of(f, span_scale(span)), gfx::PointF(0, 0),
+                                               typographic(), &box);
+            width += box.Width;
+        }
+        return width;
     }
 
     // The stop a tab at x (mm from the picture's left) goes to: the paragraph's next stop,
@@ -352,13 +377,15 @@ private:
         }
         double h = 0, a = 0;
         metrics(run.format, h, a);
+        // Raised and lowered text makes room for itself in its line.
+        const double raise = raise_mm(run.format);
         const std::u32string& t = run.text;
         size_t start = 0;
         while (start < t.size()) {
             Piece piece;
             piece.run = &run;
-            piece.ascent = a;
-            piece.descent = h - a;
+            piece.ascent = a + std::max(0.0, raise);
+            piece.descent = h - a + std::max(0.0, -raise);
             if (t[start] == '\t' || t[start] == '\n') {
                 piece.text = t.substr(start, 1);
                 piece.tab = t[start] == '\t';
@@ -387,15 +414,41 @@ private:
     double height_ = 0;
 };
 
-// A leader mark's width, measured as the layout measures text (a metafile recorder
-// has no measuring of its own).
-double width_of(const std::wstring& mark, const CharFormat& f)
+// A text's width, measured as the layout measures text (a metafile recorder has no
+// measuring of its own).
+double width_of(const std::wstring& text, const gfx::Font& font)
 {
     gfx::ImageCanvas canvas(1, 1, 96.0);
     canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
     gfx::RectF box;
-    canvas.graphics().MeasureString(mark, font_of(f), gfx::PointF(0, 0), typographic(), &box);
+    canvas.graphics().MeasureString(text, font, gfx::PointF(0, 0), typographic(), &box);
     return box.Width;
+}
+
+double width_of(const std::wstring& mark, const CharFormat& f)
+{
+    return width_of(mark, font_of(f));
+}
+
+// The text in its spans of capitals and small capitals, each on the baseline; the width
+// of the whole is the layout's.
+template <class Canvas>
+void draw_text(Canvas& g, const std::u32string& text, const CharFormat& f, double x, double baseline, double ascent,
+               const gfx::SolidBrush& brush)
+{
+    if (!f.caps && !f.small_caps) {
+        g.DrawString(wide(text), font_of(f), gfx::PointF(float(x), float(baseline - ascent)), typographic(), brush);
+        return;
+    }
+    const std::vector<CaseSpan> spans = case_spans(text, f.caps, f.small_caps);
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const gfx::Font font = font_of(f, span_scale(spans[i]));
+        const std::wstring shown = wide(spans[i].text);
+        g.DrawString(shown, font, gfx::PointF(float(x), float(baseline - ascent * span_scale(spans[i]))), typographic(),
+                     brush);
+        if (i + 1 < spans.size())
+            x += width_of(shown, font);
+    }
 }
 
 // What fills a tab up to its stop: dots or hyphens of the tab's font, ending at the stop,
@@ -474,18 +527,18 @@ void draw_line(Canvas& g, const Line& line, double width)
             continue;
         }
         const CharFormat& f = run.format;
-        const gfx::Color color = f.color >= 0
-                                     ? gfx::Color(uint8_t(f.color >> 16), uint8_t(f.color >> 8), uint8_t(f.color))
-                                     : gfx::Color(0, 0, 0);
+        const gfx::Color color = f.color >= 0 ? rgb(f.color) : gfx::Color(0, 0, 0);
         const gfx::SolidBrush brush(color);
         double h = 0, a = 0;
         metrics(f, h, a);
         const double stroke = std::max(0.05, f.points() * kMmPerPoint / 18);
+        if (f.highlight >= 0 && piece.width > 0)
+            g.FillRectangle(gfx::SolidBrush(rgb(f.highlight)), x, baseline - raise_mm(f) - a, piece.width, h);
         if (piece.tab || piece.text == U"\n") {
             // An underlined tab draws its line: "Name: ____".
-            if (piece.tab && f.underline)
-                g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline + stroke * 2, x + piece.width,
-                           baseline + stroke * 2);
+            if (piece.tab && f.underline && f.underline_style != UnderlineStyle::Words)
+                draw_strokes(g, underline_strokes(f.underline_style, x, x + piece.width, baseline + stroke * 2, stroke),
+                             color);
             if (piece.tab)
                 draw_leader(g, piece, x, baseline, a, stroke, brush);
             continue;
@@ -496,13 +549,16 @@ void draw_line(Canvas& g, const Line& line, double width)
             small_ascent = a * 2 / 3;
             shift = f.script == 1 ? -a / 3 : a / 5;
         }
-        g.DrawString(wide(piece.text), font_of(f), gfx::PointF(float(x), float(baseline - small_ascent + shift)),
-                     typographic(), brush);
-        if (f.underline)
-            g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline + stroke * 2, x + piece.width,
-                       baseline + stroke * 2);
-        if (f.strike)
-            g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline - a / 3, x + piece.width, baseline - a / 3);
+        shift -= raise_mm(f);
+        draw_text(g, piece.text, f, x, baseline + shift, small_ascent, brush);
+        if (f.underline) {
+            // Words alone leave the blanks after a word without a line.
+            const double end = x + (f.underline_style == UnderlineStyle::Words ? piece.ink_width : piece.width);
+            draw_strokes(g, underline_strokes(f.underline_style, x, end, baseline + stroke * 2, stroke), color);
+        }
+        if (f.strike || f.double_strike)
+            draw_strokes(g, strike_strokes(f.double_strike, x, x + piece.width, baseline - raise_mm(f) - a / 3, stroke),
+                         color);
     }
 }
 

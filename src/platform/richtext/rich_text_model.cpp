@@ -19,6 +19,15 @@ double own_twips(const Picture& p, int size)
 
 } // namespace
 
+const char* underline_keyword(UnderlineStyle style)
+{
+    static const char* const keywords[kUnderlineStyles] = {
+        "ul",     "ulw",     "uldb",       "ulth",  "uld",      "uldash",    "uldashd",    "uldashdd", "ulldash",
+        "ulwave", "ulhwave", "ululdbwave", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash"};
+    const int i = int(style);
+    return i >= 0 && i < kUnderlineStyles ? keywords[i] : "ul";
+}
+
 double Picture::width_twips() const
 {
     return (goal_w > 0 ? goal_w : own_twips(*this, picw)) * scale_x / 100.0;
@@ -74,6 +83,24 @@ std::string dump(const Document& document)
                           : c.script == 2 ? " sub"
                                           : "");
             out += line;
+            if (c.underline && c.underline_style != UnderlineStyle::Single) {
+                out += " ";
+                out += underline_keyword(c.underline_style);
+            }
+            if (c.double_strike)
+                out += " striked";
+            if (c.caps)
+                out += " caps";
+            if (c.small_caps)
+                out += " scaps";
+            if (c.raise != 0) {
+                std::snprintf(line, sizeof line, " raise=%d", c.raise);
+                out += line;
+            }
+            if (c.highlight >= 0) {
+                std::snprintf(line, sizeof line, " highlight=#%06x", unsigned(c.highlight));
+                out += line;
+            }
             if (c.color >= 0) {
                 std::snprintf(line, sizeof line, " #%06x", unsigned(c.color));
                 out += line;

@@ -12,6 +12,33 @@ namespace richtext {
 // Twips: 1440 per inch, 56.69 per millimetre.
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
 
+// How an underlined run is underlined: \ul, \ulw (words only), \uldb, \ulth, \uld, \uldash,
+// \uldashd, \uldashdd, \ulldash, \ulwave, \ulhwave, \ululdbwave and the thick broken lines
+// \ulthd, \ulthdash, \ulthdashd, \ulthdashdd, \ulthldash.
+enum class UnderlineStyle {
+    Single,
+    Words,
+    Double,
+    Thick,
+    Dotted,
+    Dash,
+    DashDot,
+    DashDotDot,
+    LongDash,
+    Wave,
+    HeavyWave,
+    DoubleWave,
+    ThickDotted,
+    ThickDash,
+    ThickDashDot,
+    ThickDashDotDot,
+    ThickLongDash,
+};
+constexpr int kUnderlineStyles = int(UnderlineStyle::ThickLongDash) + 1;
+
+// The RTF control word of an underline style, without its backslash.
+const char* underline_keyword(UnderlineStyle style);
+
 struct CharFormat {
     std::string face = "Times New Roman";
     int charset = 0;      // of the face's font table entry (2: Symbol)
@@ -19,9 +46,15 @@ struct CharFormat {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    UnderlineStyle underline_style = UnderlineStyle::Single; // Single when not underlined
     bool strike = false;
-    int script = 0;     // 0 normal, 1 superscript, 2 subscript
-    int32_t color = -1; // 0xRRGGBB, or -1 for the automatic colour
+    bool double_strike = false; // \striked1
+    bool caps = false;          // \caps: drawn in capitals
+    bool small_caps = false;    // \scaps: small letters drawn as smaller capitals
+    int script = 0;             // 0 normal, 1 superscript, 2 subscript
+    int raise = 0;              // \up (> 0) or \dn (< 0): the baseline moved, in half points
+    int32_t color = -1;         // 0xRRGGBB, or -1 for the automatic colour
+    int32_t highlight = -1;     // \highlight: 0xRRGGBB behind the text, or -1 for none
 
     double points() const { return half_points / 2.0; }
     bool operator==(const CharFormat&) const = default;

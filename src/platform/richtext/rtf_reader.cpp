@@ -35,6 +35,7 @@ struct State {
     int font = -1;     // index into the font table, -1 the default font
     CharFormat format; // face and charset resolved when text is added
     int color = 0;     // index into the colour table, 0 automatic
+    int highlight = 0; // index into the colour table, 0 none
     int unicode_skip = 1;
     bool in_object = false;
     size_t group_start = 0; // offset of this group's '{'
@@ -242,11 +243,17 @@ private:
                 f.face = it->second.face;
             f.charset = it->second.charset;
         }
-        if (auto it = colors_.find(state_.color); state_.color > 0 && it != colors_.end())
-            f.color = it->second;
-        else
-            f.color = -1;
+        f.color = table_color(state_.color);
+        f.highlight = table_color(state_.highlight);
         return f;
+    }
+
+    // The colour of an entry of the colour table; -1 for entry 0, an automatic entry or
+    // one the table lacks.
+    int32_t table_color(int index) const
+    {
+        const auto it = colors_.find(index);
+        return index > 0 && it != colors_.end() ? it->second : -1;
     }
 
     // The resolved format and its code page, worked out once for the characters between
@@ -549,6 +556,7 @@ private:
         // Of the picture's sizes and scales.
         int size() const { return int(std::clamp<long>(value, 0, 1000000)); }
         int color_part() const { return int(std::clamp<long>(value, 0, 255)); }
+        int half_points() const { return int(std::clamp<long>(value, -kMaxHalfPoints, kMaxHalfPoints)); }
     };
     using KeywordHandler = void (*)(Reader&, const Param&);
     using KeywordTable = gfx::RecordTable<KeywordHandler, std::string_view>;
@@ -601,6 +609,14 @@ private:
         color_set_ = false;
     }
 
+    // An underline of a style, or none (\ul0, \uldb0...).
+    template <UnderlineStyle style>
+    static void underline_as(Reader& r, const Param& p)
+    {
+        r.state_.format.underline = p.on();
+        r.state_.format.underline_style = p.on() ? style : UnderlineStyle::Single;
+    }
+
     void set_color_part(int& part, const Param& p)
     {
         part = p.color_part();
@@ -622,6 +638,7 @@ private:
         state_.format = CharFormat{};
         state_.font = -1;
         state_.color = 0;
+        state_.highlight = 0;
         state_.unicode_skip = skip;
     }
 
@@ -899,9 +916,40 @@ const Reader::KeywordTable& Reader::text_words()
          }},
         {"b", [](Reader& r, const Param& p) { r.state_.format.bold = p.on(); }},
         {"i", [](Reader& r, const Param& p) { r.state_.format.italic = p.on(); }},
-        {"ul", [](Reader& r, const Param& p) { r.state_.format.underline = p.on(); }},
-        {"ulnone", [](Reader& r, const Param&) { r.state_.format.underline = false; }},
+        {"ul", &Reader::underline_as<UnderlineStyle::Single>},
+        {"ulw", &Reader::underline_as<UnderlineStyle::Words>},
+        {"uldb", &Reader::underline_as<UnderlineStyle::Double>},
+        {"ulth", &Reader::underline_as<UnderlineStyle::Thick>},
+        {"uld", &Reader::underline_as<UnderlineStyle::Dotted>},
+        {"uldash", &Reader::underline_as<UnderlineStyle::Dash>},
+        {"uldashd", &Reader::underline_as<UnderlineStyle::DashDot>},
+        {"uldashdd", &Reader::underline_as<UnderlineStyle::DashDotDot>},
+        {"ulldash", &Reader::underline_as<UnderlineStyle::LongDash>},
+        {"ulwave", &Reader::underline_as<UnderlineStyle::Wave>},
+        {"ulhwave", &Reader::underline_as<UnderlineStyle::HeavyWave>},
+        {"ululdbwave", &Reader::underline_as<UnderlineStyle::DoubleWave>},
+        {"ulthd", &Reader::underline_as<UnderlineStyle::ThickDotted>},
+        {"ulthdash", &Reader::underline_as<UnderlineStyle::ThickDash>},
+        {"ulthdashd", &Reader::underline_as<UnderlineStyle::ThickDashDot>},
+        {"ulthdashdd", &Reader::underline_as<UnderlineStyle::ThickDashDotDot>},
+        {"ulthldash", &Reader::underline_as<UnderlineStyle::ThickLongDash>},
+        {"ulnone",
+         [](Reader& r, const Param&) {
+             r.state_.format.underline = false;
+             r.state_.format.underline_style = UnderlineStyle::Single;
+         }},
         {"strike", [](Reader& r, const Param& p) { r.state_.format.strike = p.on(); }},
+        {"striked", [](Reader& r, const Param& p) { r.state_.format.double_strike = p.on(); }},
+        {"caps", [](Reader& r, const Param& p) { r.state_.format.caps = p.on(); }},
+        {"scaps", [](Reader& r, const Param& p) { r.state_.format.small_caps = p.on(); }},
+        // Raised and lowered text: six half points unless told.
+        {"up", [](Reader& r, const Param& p) { r.state_.format.raise = p.has ? p.half_points() : 6; }},
+        {"dn", [](Reader& r, const Param& p) { r.state_.format.raise = -(p.has ? p.half_points() : 6); }},
+        {"highlight",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.state_.highlight = int(std::clamp<long>(p.value, 0, 4096));
+         }},
         {"super", [](Reader& r, const Param& p) { r.state_.format.script = p.on() ? 1 : 0; }},
         {"sub", [](Reader& r, const Param& p) { r.state_.format.script = p.on() ? 2 : 0; }},
         {"nosupersub", [](Reader& r, const Param&) { r.state_.format.script = 0; }},

@@ -252,14 +252,24 @@ private:
             out += f.bold ? "\\b" : "\\b0";
         if (f.italic != c.italic)
             out += f.italic ? "\\i" : "\\i0";
-        if (f.underline != c.underline)
-            out += f.underline ? "\\ul" : "\\ulnone";
+        if (f.underline != c.underline || (f.underline && f.underline_style != c.underline_style))
+            out += f.underline ? std::string("\\") + underline_keyword(f.underline_style) : "\\ulnone";
         if (f.strike != c.strike)
             out += f.strike ? "\\strike" : "\\strike0";
+        if (f.double_strike != c.double_strike)
+            out += f.double_strike ? "\\striked1" : "\\striked0";
+        if (f.caps != c.caps)
+            out += f.caps ? "\\caps" : "\\caps0";
+        if (f.small_caps != c.small_caps)
+            out += f.small_caps ? "\\scaps" : "\\scaps0";
         if (f.script != c.script)
             out += f.script == 1 ? "\\super" : f.script == 2 ? "\\sub" : "\\nosupersub";
+        if (f.raise != c.raise)
+            out += f.raise < 0 ? "\\dn" + num(-f.raise) : "\\up" + num(f.raise);
         if (f.color != c.color)
             out += "\\cf" + num(tables_.color(f.color));
+        if (f.highlight != c.highlight)
+            out += "\\highlight" + num(tables_.color(f.highlight));
         if (out.size() != before)
             need_space_ = true;
         current_ = f;
