@@ -10,10 +10,12 @@
 #include "platform/graphics/image_canvas.h"
 #include "platform/richtext/letter_case.h"
 #include "platform/richtext/picture_decoder.h"
+#include "platform/richtext/table_layout.h"
 #include "platform/richtext/text_decorations.h"
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 
 namespace richtext {
@@ -143,13 +145,18 @@ public:
         double y = 0;
         for (const Paragraph& p : doc_.paragraphs) {
             y += mm(p.format.space_before);
-            paragraph(p, y);
+            if (p.format.row.cells.empty())
+                paragraph(p, y);
+            else
+                row(p, y);
             y += mm(p.format.space_after);
         }
         height_ = y;
     }
 
     const std::vector<Line>& lines() const { return lines_; }
+    // Lines that are no text's: the borders of table cells.
+    const std::vector<Stroke>& rules() const { return rules_; }
     double height() const { return height_; }
 
     // The height of the lines that fit within the cap.
@@ -301,6 +308,24 @@ private:
         finish(true);
     }
 
+    // A table row: each cell laid out in its column from the row's top; the row is as tall
+    // as its tallest cell.
+    void row(const Paragraph& p, double& y)
+    {
+        RowCells cells = split_row(p, width_);
+        const double top = y;
+        double bottom = y;
+        for (Paragraph& cell : cells.paragraphs) {
+            cells_.push_back(std::move(cell));
+            double cell_y = top;
+            paragraph(cells_.back(), cell_y);
+            bottom = std::max(bottom, cell_y);
+        }
+        for (const Stroke& border : cell_borders(p.format.row, cells.edges, top, bottom))
+            rules_.push_back(border);
+        y = bottom;
+    }
+
     // The line's height by its fonts and the paragraph's spacing rule. A multiple of the
     // single height puts the extra space above the text, as the word processors do.
     static void size_line(Line& line, const ParaFormat& f, const CharFormat& end_format)
@@ -411,6 +436,8 @@ private:
     double width_;
     std::unique_ptr<gfx::ImageCanvas> measure_;
     std::vector<Line> lines_;
+    std::deque<Paragraph> cells_; // the paragraphs of table cells, which lines point into
+    std::vector<Stroke> rules_;
     double height_ = 0;
 };
 
@@ -562,6 +589,17 @@ void draw_line(Canvas& g, const Line& line, double width)
     }
 }
 
+// The rules that lie within the picture's height.
+template <class Canvas>
+void draw_rules(Canvas& g, const std::vector<Stroke>& rules, double height)
+{
+    std::vector<Stroke> shown;
+    for (const Stroke& rule : rules)
+        if (std::max(rule.y1, rule.y2) <= height + 1e-6)
+            shown.push_back(rule);
+    draw_strokes(g, shown, gfx::Color(0, 0, 0));
+}
+
 } // namespace
 
 double layout_height(const Document& document, double width_mm)
@@ -591,6 +629,7 @@ std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, doubl
     g.SetPageUnit(gfx::Unit::Millimeter);
     for (size_t i = 0; i < count; ++i)
         draw_line(g, layout.lines()[i], width_mm);
+    draw_rules(g, layout.rules(), height);
     if (height_mm)
         *height_mm = height;
     return picture;
@@ -609,6 +648,7 @@ std::vector<uint8_t> render_to_emf(const Document& document, double width_mm, do
     gfx::EmfRecorder recorder(width_mm, height);
     for (size_t i = 0; i < count; ++i)
         draw_line(recorder, layout.lines()[i], width_mm);
+    draw_rules(recorder, layout.rules(), height);
     if (height_mm)
         *height_mm = height;
     return recorder.finish();

@@ -44,7 +44,7 @@ std::string Document::plain_text() const
     for (const Paragraph& p : paragraphs) {
         for (const Run& run : p.runs)
             for (char32_t c : run.text)
-                gfx::append_utf8(out, c);
+                gfx::append_utf8(out, c == kCellEnd ? U'\t' : c);
         out += '\n';
     }
     return out;
@@ -67,6 +67,15 @@ std::string dump(const Document& document)
         if (f.line_multiple) {
             out.pop_back();
             out += " (multiple)\n";
+        }
+        if (!f.row.cells.empty()) {
+            std::snprintf(line, sizeof line, "  row left=%d gap=%d\n", f.row.left, f.row.gap);
+            out += line;
+            for (const TableCell& cell : f.row.cells) {
+                std::snprintf(line, sizeof line, "  cell %s right=%d borders=%d width=%d\n", aligns[int(cell.align)],
+                              cell.right, int(cell.borders), cell.border_width);
+                out += line;
+            }
         }
         for (const TabStop& tab : f.tabs) {
             static const char* const tab_kinds[] = {"left", "center", "right", "decimal"};
@@ -113,8 +122,12 @@ std::string dump(const Document& document)
                 out += line;
             } else {
                 out += '"';
-                for (char32_t ch : run.text)
-                    gfx::append_utf8(out, ch);
+                for (char32_t ch : run.text) {
+                    if (ch == kCellEnd)
+                        out += "|";
+                    else
+                        gfx::append_utf8(out, ch);
+                }
                 out += '"';
             }
             out += '\n';

@@ -77,6 +77,31 @@ struct TabStop {
 // More stops than this in one paragraph are not read (RichEdit keeps 32).
 constexpr size_t kMaxTabStops = 64;
 
+// The end of a table cell in a row's text (\cell).
+constexpr char32_t kCellEnd = 0x07;
+
+// Sides of a cell that have a border.
+enum CellBorder : uint8_t { kBorderTop = 1, kBorderLeft = 2, kBorderBottom = 4, kBorderRight = 8 };
+
+// A cell of a table row: where it ends (\cellx, twips from the text's left edge), its
+// borders and how its text is aligned.
+struct TableCell {
+    int right = 0;
+    uint8_t borders = 0;  // CellBorder bits
+    int border_width = 0; // twips (\brdrw); 0 the thinnest line
+    Align align = Align::Left;
+    bool operator==(const TableCell&) const = default;
+};
+
+// A paragraph that is a table row holds its cells' texts one after another, each ended by
+// kCellEnd; a line break inside a cell stands for a paragraph of the cell.
+struct TableRow {
+    std::vector<TableCell> cells; // none: the paragraph is no row
+    int gap = 0;                  // \trgaph: from a cell's edges to its text (twips)
+    int left = 0;                 // \trleft: the first cell's left edge
+    bool operator==(const TableRow&) const = default;
+};
+
 struct ParaFormat {
     Align align = Align::Left;
     int left_indent = 0; // twips, of every line
@@ -88,6 +113,7 @@ struct ParaFormat {
     bool line_multiple = false; // \slmult1: a positive line_spacing is in 240ths of a single line
     std::vector<TabStop> tabs;  // by position
     bool bullet = false;
+    TableRow row;
     bool operator==(const ParaFormat&) const = default;
 };
 

@@ -22,6 +22,8 @@ namespace {
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxTwips = 31680;
 constexpr int kMaxUnicodeSkip = 16;
+// Word's tables have at most 63 columns.
+constexpr size_t kMaxTableCells = 64;
 
 enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Numbering, NumberingText };
 
@@ -213,16 +215,21 @@ private:
         for (char32_t c : chars) {
             if (!is_text_char(c))
                 continue;
-            if (!run) {
-                const CharFormat& f = format();
-                if (runs.empty() || runs.back().is_picture || !(runs.back().format == f)) {
-                    runs.emplace_back();
-                    runs.back().format = f;
-                }
-                run = &runs.back();
-            }
+            if (!run)
+                run = &current_run(runs);
             run->text += c;
         }
+    }
+
+    // The run text in the current format joins.
+    Run& current_run(std::vector<Run>& runs)
+    {
+        const CharFormat& f = format();
+        if (runs.empty() || runs.back().is_picture || !(runs.back().format == f)) {
+            runs.emplace_back();
+            runs.back().format = f;
+        }
+        return runs.back();
     }
 
     static void add_run(std::vector<Run>& runs, Run run)
@@ -319,6 +326,75 @@ private:
             sink_(std::move(p));
         else
             doc_.paragraphs.push_back(std::move(p));
+    }
+
+    // Tables. A row's text is read as one paragraph: its cells end at \cell, paragraphs
+    // inside a cell become line breaks, and \row ends the paragraph with the row's cells as
+    // the last row definition (\trowd ... \cellx) gave them.
+    void end_cell()
+    {
+        if (skip_ > 0) {
+            --skip_;
+            return;
+        }
+        if (state_.dest != Dest::Text)
+            return;
+        if (!in_table_) {
+            character_escaped('\t');
+            return;
+        }
+        flush_bytes();
+        current_run(runs_).text += kCellEnd;
+        if (cell_aligns_.size() < kMaxTableCells)
+            cell_aligns_.push_back(para_.align);
+    }
+
+    void end_table_paragraph()
+    {
+        if (in_table_)
+            character_escaped('\n');
+        else
+            end_paragraph_if_text();
+    }
+
+    void end_row()
+    {
+        if (state_.dest != Dest::Text)
+            return;
+        if (row_.cells.empty()) {
+            // Cells without columns stay apart by tabs.
+            for (Run& run : runs_)
+                std::replace(run.text.begin(), run.text.end(), kCellEnd, U'\t');
+        } else {
+            ParaFormat row_format = para_;
+            row_format.row = row_;
+            row_format.align = Align::Left; // each cell has its own
+            for (size_t i = 0; i < row_format.row.cells.size() && i < cell_aligns_.size(); ++i)
+                row_format.row.cells[i].align = cell_aligns_[i];
+            std::swap(para_, row_format);
+            end_paragraph();
+            std::swap(para_, row_format);
+            cell_aligns_.clear();
+            return;
+        }
+        cell_aligns_.clear();
+        end_paragraph();
+    }
+
+    // The side of the cell whose border the next \brdr words describe.
+    void cell_border(uint8_t side)
+    {
+        border_side_ = side;
+        cell_.borders |= side;
+    }
+
+    void add_cell(int right)
+    {
+        cell_.right = right;
+        if (row_.cells.size() < kMaxTableCells)
+            row_.cells.push_back(cell_);
+        cell_ = TableCell{};
+        border_side_ = 0;
     }
 
     void add_tab_stop(int position)
@@ -518,7 +594,7 @@ private:
         case '~': character_escaped(0xA0); break;
         case '_': character_escaped(0x2011); break;
         case '\r':
-        case '\n': end_paragraph_if_text(); break;
+        case '\n': end_table_paragraph(); break;
         case '\t': character_escaped('\t'); break;
         default: break; // \- (optional hyphen), \| and others draw nothing
         }
@@ -679,6 +755,11 @@ private:
 
     ParaFormat para_;
     TabStop pending_tab_;
+    bool in_table_ = false;          // \intbl: the paragraph is in a table's cell
+    TableRow row_;                   // the last row definition
+    TableCell cell_;                 // the cell being defined
+    uint8_t border_side_ = 0;        // the border the \brdr words describe
+    std::vector<Align> cell_aligns_; // of the cells of the row read so far
     std::vector<Run> runs_;
     std::vector<Run> numbering_text_;
 
@@ -845,7 +926,49 @@ const Reader::KeywordTable& Reader::text_words()
          [](Reader& r, const Param&) {
              r.para_ = ParaFormat{};
              r.pending_tab_ = TabStop{};
+             r.in_table_ = false;
          }},
+        // Tables.
+        {"intbl", [](Reader& r, const Param&) { r.in_table_ = true; }},
+        {"trowd",
+         [](Reader& r, const Param&) {
+             r.row_ = TableRow{};
+             r.cell_ = TableCell{};
+             r.border_side_ = 0;
+         }},
+        {"trgaph",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.row_.gap = std::max(0, p.twips());
+         }},
+        {"trleft",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.row_.left = p.twips();
+         }},
+        {"cellx",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.add_cell(p.twips());
+         }},
+        {"clbrdrt", [](Reader& r, const Param&) { r.cell_border(kBorderTop); }},
+        {"clbrdrl", [](Reader& r, const Param&) { r.cell_border(kBorderLeft); }},
+        {"clbrdrb", [](Reader& r, const Param&) { r.cell_border(kBorderBottom); }},
+        {"clbrdrr", [](Reader& r, const Param&) { r.cell_border(kBorderRight); }},
+        {"brdrw",
+         [](Reader& r, const Param& p) {
+             if (r.border_side_ != 0 && p.has)
+                 r.cell_.border_width = std::clamp(p.twips(), 0, 255);
+         }},
+        {"brdrnone", [](Reader& r, const Param&) { r.cell_.borders = uint8_t(r.cell_.borders & ~r.border_side_); }},
+        {"brdrtbl", [](Reader& r, const Param&) { r.cell_.borders = uint8_t(r.cell_.borders & ~r.border_side_); }},
+        // Borders of rows and paragraphs are not drawn.
+        {"trbrdrt", [](Reader& r, const Param&) { r.border_side_ = 0; }},
+        {"trbrdrl", [](Reader& r, const Param&) { r.border_side_ = 0; }},
+        {"trbrdrb", [](Reader& r, const Param&) { r.border_side_ = 0; }},
+        {"trbrdrr", [](Reader& r, const Param&) { r.border_side_ = 0; }},
+        {"trbrdrh", [](Reader& r, const Param&) { r.border_side_ = 0; }},
+        {"trbrdrv", [](Reader& r, const Param&) { r.border_side_ = 0; }},
         {"ql", [](Reader& r, const Param&) { r.para_.align = Align::Left; }},
         {"qc", [](Reader& r, const Param&) { r.para_.align = Align::Center; }},
         {"qr", [](Reader& r, const Param&) { r.para_.align = Align::Right; }},
@@ -959,12 +1082,12 @@ const Reader::KeywordTable& Reader::text_words()
                  r.state_.color = int(std::clamp<long>(p.value, 0, 4096));
          }},
         // Special characters.
-        {"par", [](Reader& r, const Param&) { r.end_paragraph_if_text(); }},
+        {"par", [](Reader& r, const Param&) { r.end_table_paragraph(); }},
         {"sect", [](Reader& r, const Param&) { r.end_paragraph_if_text(); }},
-        {"row", [](Reader& r, const Param&) { r.end_paragraph_if_text(); }},
+        {"row", [](Reader& r, const Param&) { r.end_row(); }},
         {"line", [](Reader& r, const Param&) { r.character_escaped('\n'); }},
         {"tab", [](Reader& r, const Param&) { r.character_escaped('\t'); }},
-        {"cell", [](Reader& r, const Param&) { r.character_escaped('\t'); }},
+        {"cell", [](Reader& r, const Param&) { r.end_cell(); }},
         {"emdash", [](Reader& r, const Param&) { r.character_escaped(0x2014); }},
         {"endash", [](Reader& r, const Param&) { r.character_escaped(0x2013); }},
         {"bullet", [](Reader& r, const Param&) { r.character_escaped(0x2022); }},
