@@ -446,6 +446,14 @@ void BufferBuilder::add(const Paragraph& p)
 
 } // namespace
 
+std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph)
+{
+    const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
+    if (!attr.HasTabs())
+        return {};
+    return tabs_from(attr.GetTabs(), paragraph.GetProperties().GetPropertyString(kTabsProperty));
+}
+
 void load_into_buffer(const Document& document, wxRichTextBuffer& buffer)
 {
     BufferBuilder builder(buffer);
