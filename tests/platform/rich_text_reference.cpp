@@ -87,13 +87,7 @@ std::string on_page(const std::string& rtf)
 // LibreOffice's PDFs of RTF files, all made by one run of the office (it starts slowly).
 bool convert_to_pdf(const std::vector<fs::path>& rtfs, const fs::path& dir)
 {
-    std::vector<std::string> argv = {"soffice",    "-env:UserInstallation=file://" + (dir / "profile").string(),
-                                     "--headless", "--convert-to",
-                                     "pdf",        "--outdir",
-                                     dir.string()};
-    for (const fs::path& rtf : rtfs)
-        argv.push_back(rtf.string());
-    return run_program(argv).status == 0;
+    return libreoffice_convert(rtfs, "pdf", dir).status == 0;
 }
 
 // The first page of a PDF at 10 px/mm, or null.
@@ -106,13 +100,7 @@ std::unique_ptr<gfx::ImageCanvas> first_page(const fs::path& pdf)
                                "-l", "1", pdf.string(), png.string()});
     if (r.status != 0 || !fs::exists(png.string() + ".png"))
         return nullptr;
-    const std::string bytes = read_file(png.string() + ".png");
-    auto bitmap = gfx::Bitmap::FromPng(bytes.data(), bytes.size());
-    if (!bitmap)
-        return nullptr;
-    auto canvas = std::make_unique<gfx::ImageCanvas>(bitmap->GetWidth(), bitmap->GetHeight());
-    canvas->graphics().DrawImage(*bitmap, 0, 0, bitmap->GetWidth(), bitmap->GetHeight());
-    return canvas;
+    return read_png_canvas(png.string() + ".png");
 }
 
 } // namespace

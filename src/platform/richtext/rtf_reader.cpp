@@ -685,6 +685,14 @@ private:
         color_set_ = false;
     }
 
+    // A distance of the paragraph's or the row's format, when the word gives one.
+    template <auto owner, auto field, bool not_negative = false>
+    static void set_twips(Reader& r, const Param& p)
+    {
+        if (p.has)
+            (r.*owner).*field = not_negative ? std::max(0, p.twips()) : p.twips();
+    }
+
     // An underline of a style, or none (\ul0, \uldb0...).
     template <UnderlineStyle style>
     static void underline_as(Reader& r, const Param& p)
@@ -920,6 +928,10 @@ const Reader::KeywordTable& Reader::numbering_words()
 
 const Reader::KeywordTable& Reader::text_words()
 {
+    static const KeywordHandler no_cell_border = [](Reader& r, const Param&) {
+        r.cell_.borders = uint8_t(r.cell_.borders & ~r.border_side_);
+    };
+    static const KeywordHandler not_a_cell_border = [](Reader& r, const Param&) { r.border_side_ = 0; };
     static const KeywordTable table = {
         // Paragraph formatting (not scoped by groups, as RichEdit writes it).
         {"pard",
@@ -936,16 +948,8 @@ const Reader::KeywordTable& Reader::text_words()
              r.cell_ = TableCell{};
              r.border_side_ = 0;
          }},
-        {"trgaph",
-         [](Reader& r, const Param& p) {
-             if (p.has)
-                 r.row_.gap = std::max(0, p.twips());
-         }},
-        {"trleft",
-         [](Reader& r, const Param& p) {
-             if (p.has)
-                 r.row_.left = p.twips();
-         }},
+        {"trgaph", &Reader::set_twips<&Reader::row_, &TableRow::gap, true>},
+        {"trleft", &Reader::set_twips<&Reader::row_, &TableRow::left>},
         {"cellx",
          [](Reader& r, const Param& p) {
              if (p.has)
@@ -960,49 +964,25 @@ const Reader::KeywordTable& Reader::text_words()
              if (r.border_side_ != 0 && p.has)
                  r.cell_.border_width = std::clamp(p.twips(), 0, 255);
          }},
-        {"brdrnone", [](Reader& r, const Param&) { r.cell_.borders = uint8_t(r.cell_.borders & ~r.border_side_); }},
-        {"brdrtbl", [](Reader& r, const Param&) { r.cell_.borders = uint8_t(r.cell_.borders & ~r.border_side_); }},
+        {"brdrnone", no_cell_border},
+        {"brdrtbl", no_cell_border},
         // Borders of rows and paragraphs are not drawn.
-        {"trbrdrt", [](Reader& r, const Param&) { r.border_side_ = 0; }},
-        {"trbrdrl", [](Reader& r, const Param&) { r.border_side_ = 0; }},
-        {"trbrdrb", [](Reader& r, const Param&) { r.border_side_ = 0; }},
-        {"trbrdrr", [](Reader& r, const Param&) { r.border_side_ = 0; }},
-        {"trbrdrh", [](Reader& r, const Param&) { r.border_side_ = 0; }},
-        {"trbrdrv", [](Reader& r, const Param&) { r.border_side_ = 0; }},
+        {"trbrdrt", not_a_cell_border},
+        {"trbrdrl", not_a_cell_border},
+        {"trbrdrb", not_a_cell_border},
+        {"trbrdrr", not_a_cell_border},
+        {"trbrdrh", not_a_cell_border},
+        {"trbrdrv", not_a_cell_border},
         {"ql", [](Reader& r, const Param&) { r.para_.align = Align::Left; }},
         {"qc", [](Reader& r, const Param&) { r.para_.align = Align::Center; }},
         {"qr", [](Reader& r, const Param&) { r.para_.align = Align::Right; }},
         {"qj", [](Reader& r, const Param&) { r.para_.align = Align::Justify; }},
-        {"li",
-         [](Reader& r, const Param& p) {
-             if (p.has)
-                 r.para_.left_indent = p.twips();
-         }},
-        {"ri",
-         [](Reader& r, const Param& p) {
-             if (p.has)
-                 r.para_.right_indent = p.twips();
-         }},
-        {"fi",
-         [](Reader& r, const Param& p) {
-             if (p.has)
-                 r.para_.first_indent = p.twips();
-         }},
-        {"sb",
-         [](Reader& r, const Param& p) {
-             if (p.has)
-                 r.para_.space_before = std::max(0, p.twips());
-         }},
-        {"sa",
-         [](Reader& r, const Param& p) {
-             if (p.has)
-                 r.para_.space_after = std::max(0, p.twips());
-         }},
-        {"sl",
-         [](Reader& r, const Param& p) {
-             if (p.has)
-                 r.para_.line_spacing = p.twips();
-         }},
+        {"li", &Reader::set_twips<&Reader::para_, &ParaFormat::left_indent>},
+        {"ri", &Reader::set_twips<&Reader::para_, &ParaFormat::right_indent>},
+        {"fi", &Reader::set_twips<&Reader::para_, &ParaFormat::first_indent>},
+        {"sb", &Reader::set_twips<&Reader::para_, &ParaFormat::space_before, true>},
+        {"sa", &Reader::set_twips<&Reader::para_, &ParaFormat::space_after, true>},
+        {"sl", &Reader::set_twips<&Reader::para_, &ParaFormat::line_spacing>},
         {"slmult", [](Reader& r, const Param& p) { r.para_.line_multiple = p.has && p.value == 1; }},
         {"tqc", [](Reader& r, const Param&) { r.pending_tab_.kind = TabKind::Center; }},
         {"tqr", [](Reader& r, const Param&) { r.pending_tab_.kind = TabKind::Right; }},
