@@ -99,8 +99,11 @@ TEST(RichTextTables, RowsKeepTheirCells)
     const Document no_columns = richtext::read_rtf_bytes(table_rtf("a\\cell b\\cell", {}, ""));
     EXPECT_TRUE(no_columns.paragraphs[1].format.row.cells.empty());
     EXPECT_EQ(no_columns.plain_text(), "Before\na\tb\t\nAfter\n");
-    const Document loose = richtext::read_rtf_bytes("{\\rtf1\\pard a\\cell b\\par}");
-    EXPECT_EQ(loose.paragraphs[0].runs[0].text, U"a\tb");
+    for (const char* loose_cells : {"{\\rtf1\\pard a\\cell b\\par}", "{\\rtf1\\pard\\intbl a\\cell b"}) {
+        const Document loose = richtext::read_rtf_bytes(loose_cells);
+        ASSERT_EQ(loose.paragraphs.size(), 1u) << loose_cells;
+        EXPECT_EQ(loose.paragraphs[0].runs[0].text, U"a\tb") << loose_cells;
+    }
 
     // Borders switched off and row borders leave the cell without them.
     const Document none = richtext::read_rtf_bytes(

@@ -322,6 +322,10 @@ private:
         }
         runs_.clear();
         numbering_text_.clear();
+        // Cells of no row (no \cellx, or a row never ended) stay apart by tabs.
+        if (p.format.row.cells.empty())
+            for (Run& run : p.runs)
+                std::replace(run.text.begin(), run.text.end(), kCellEnd, U'\t');
         if (sink_)
             sink_(std::move(p));
         else
@@ -362,23 +366,19 @@ private:
         if (state_.dest != Dest::Text)
             return;
         if (row_.cells.empty()) {
-            // Cells without columns stay apart by tabs.
-            for (Run& run : runs_)
-                std::replace(run.text.begin(), run.text.end(), kCellEnd, U'\t');
-        } else {
-            ParaFormat row_format = para_;
-            row_format.row = row_;
-            row_format.align = Align::Left; // each cell has its own
-            for (size_t i = 0; i < row_format.row.cells.size() && i < cell_aligns_.size(); ++i)
-                row_format.row.cells[i].align = cell_aligns_[i];
-            std::swap(para_, row_format);
-            end_paragraph();
-            std::swap(para_, row_format);
             cell_aligns_.clear();
+            end_paragraph();
             return;
         }
+        ParaFormat row_format = para_;
+        row_format.row = row_;
+        row_format.align = Align::Left; // each cell has its own
+        for (size_t i = 0; i < row_format.row.cells.size() && i < cell_aligns_.size(); ++i)
+            row_format.row.cells[i].align = cell_aligns_[i];
         cell_aligns_.clear();
+        std::swap(para_, row_format);
         end_paragraph();
+        std::swap(para_, row_format);
     }
 
     // The side of the cell whose border the next \brdr words describe.
