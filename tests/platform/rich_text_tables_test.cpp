@@ -1,7 +1,9 @@
 // Table rows in rich text: read with their columns, borders and cell alignment, written
 // back, and laid out in their columns where LibreOffice lays them out.
+#include "emf_reference.h"
 #include "rich_text_reference.h"
 
+#include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
