@@ -73,8 +73,6 @@ std::string libreoffice_cannot_draw()
     return why;
 }
 
-namespace {
-
 std::unique_ptr<gfx::ImageCanvas> read_png_canvas(const fs::path& png)
 {
     std::string bytes = read_file(png);
@@ -85,8 +83,6 @@ std::unique_ptr<gfx::ImageCanvas> read_png_canvas(const fs::path& png)
     canvas->graphics().DrawImage(*bitmap, 0, 0, bitmap->GetWidth(), bitmap->GetHeight());
     return canvas;
 }
-
-} // namespace
 
 std::unique_ptr<gfx::ImageCanvas> libreoffice_render(const fs::path& emf)
 {

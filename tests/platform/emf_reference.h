@@ -39,6 +39,9 @@ RunResult libreoffice_convert(const std::vector<std::filesystem::path>& inputs, 
 // so a complete installation pays for no extra run.
 std::string libreoffice_cannot_draw();
 
+// A PNG file as a canvas, or null when it cannot be read.
+std::unique_ptr<gfx::ImageCanvas> read_png_canvas(const std::filesystem::path& png);
+
 bool is_ink(gfx::Color c); // anything clearly darker or more coloured than paper
 
 // Bounding box of the pixels that satisfy pred inside [x0, x1) x [y0, y1).

@@ -30,6 +30,12 @@ const std::string kRoundTrips[] = {
     std::string(kFonts) + "\\pard\\li567\\ri283\\sb113\\sa227 indented\\par\\pard\\fi-567\\li1134 hanging\\par"
                           "\\pard\\fs20\\par\\pard\\fs24 after an empty one\\par}",
     std::string(kFonts) + "\\pard\\f2 abg\\f0  roots\\line next\\par\\pard\\super 2\\nosupersub  {\\strike s} t\\par}",
+    // Effects the editor shows in its own way or only keeps, and a table row.
+    std::string(kFonts) +
+        "\\pard{\\highlight1 marked} {\\caps caps} {\\scaps Small} {\\striked1 twice} {\\uldb db}"
+        " {\\ulwave wave} {\\uldash dash} {\\ulw w} {\\up6 up} {\\dn4 down} {\\uldashd\\up2 both} end\\par}",
+    std::string(kFonts) + "\\pard before\\par\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw10\\cellx2000"
+                          "\\cellx4000\\pard\\intbl a\\cell\\qc b\\cell\\row\\pard after\\par}",
 };
 
 TEST(RichTextBuffer, TextsComeBackAsTheyWentIn)

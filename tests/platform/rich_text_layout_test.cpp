@@ -179,6 +179,10 @@ TEST(RichTextLayout, MetafileRecordsLayTheTextOutAsThePictureDoes)
         "{\\rtf1\\fs24 Name: {\\ul\\tab\\tab}\\par {\\b Bold} and {\\i italic} x{\\super 2}\\par}",
         "{\\rtf1\\qr\\fs22 A line long enough to be broken into several lines at this narrow width of the "
         "solution column.\\par}",
+        // A highlight is a filled box, the borders of table cells are lines.
+        "{\\rtf1{\\colortbl ;\\red0\\green0\\blue255;}\\fs24 plain {\\highlight1 marked} {\\ulwave wave}\\par}",
+        "{\\rtf1\\trowd\\trgaph108\\clbrdrb\\brdrs\\brdrw30\\cellx2000\\clbrdrr\\brdrs\\cellx3600\\pard\\intbl a\\cell "
+        "b\\cell\\row}",
     };
     for (const char* rtf : cases) {
         SCOPED_TRACE(rtf);

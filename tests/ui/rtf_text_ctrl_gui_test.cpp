@@ -5,11 +5,13 @@
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
+#include "platform/window_capture.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/richtext/richtextctrl.h>
 
 #include <functional>
@@ -117,6 +119,45 @@ protected:
     Quizmint::RTFTextCtrl* ours = nullptr;
     wxRichTextCtrl* theirs = nullptr;
 };
+
+// Dark pixels of the window as the screen shows it.
+long dark_pixels(wxWindow* window, const std::string& png)
+{
+    std::string error;
+    if (!platform::capture_window_png(window, png, &error)) {
+        ADD_FAILURE() << error;
+        return 0;
+    }
+    wxImage image;
+    if (!image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG))
+        return 0;
+    long dark = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128)
+                ++dark;
+    return dark;
+}
+
+TEST_F(RtfTextCtrlTest, UnderlinedTabsAndLeadersAreDrawnAsTheyPrint)
+{
+    // "Name: ____" and a dotted leader up to a stop two inches further on, beside the same
+    // text with plain tabs.
+    const std::string dir = testing::TempDir();
+    long dark[2] = {0, 0};
+    const char* const marks[2] = {"\\tldot", ""};
+    const char* const underline[2] = {"\\ul", ""};
+    for (int i = 0; i < 2; ++i) {
+        load(std::string("{\\rtf1{\\fonttbl{\\f0\\fnil Times New Roman;}}\\pard\\tx2880") + marks[i] +
+             "\\tx5760\\f0\\fs24 Name:" + underline[i] + "\\tab\\ulnone  Mark\\tab 40\\par}");
+        ours->Refresh();
+        ours->Update();
+        wxYield();
+        dark[i] = dark_pixels(ours, dir + "/rtf-tabs-" + std::to_string(i) + ".png");
+    }
+    // The line under the first tab alone is more than a hundred pixels long.
+    EXPECT_GT(dark[0], dark[1] + 150) << dir;
+}
 
 TEST_F(RtfTextCtrlTest, LaysOutAsTheToolkitsControl)
 {

@@ -24,6 +24,8 @@ constexpr size_t kLogFontBytes = 92;
 constexpr size_t kFaceChars = 32; // with the terminating zero
 constexpr size_t kTextOutFixedBytes = 76;
 constexpr uint32_t kSolidPen = 0;
+constexpr uint32_t kSolidBrush = 0;       // BS_SOLID
+constexpr uint32_t kNullPen = 0x80000008; // the stock NULL_PEN
 // Texts up to this long have every prefix measured (kerning and all).
 constexpr size_t kExactPrefixChars = 64;
 
@@ -171,6 +173,16 @@ uint32_t EmfRecorder::PenHandle(const PenKey& key)
     return handle;
 }
 
+uint32_t EmfRecorder::BrushHandle(uint32_t color)
+{
+    if (auto found = brushes_.find(color); found != brushes_.end())
+        return found->second;
+    const uint32_t handle = next_handle_++;
+    out_->record(emr::CREATEBRUSHINDIRECT, {handle, kSolidBrush, color, 0});
+    brushes_.emplace(color, handle);
+    return handle;
+}
+
 Status EmfRecorder::DrawString(std::wstring_view text, const Font& font, PointF origin, const StringFormat& format,
                                const Brush& brush)
 {
@@ -267,6 +279,19 @@ Status EmfRecorder::DrawLine(const Pen& pen, double x1, double y1, double x2, do
     Select(PenHandle({colorref(pen.GetColor()), width}), pen_);
     out_->record(emr::MOVETOEX, {uint32_t(emf_hundredths(x1)), uint32_t(emf_hundredths(y1))});
     out_->record(emr::LINETO, {uint32_t(emf_hundredths(x2)), uint32_t(emf_hundredths(y2))});
+    return Status::Ok;
+}
+
+Status EmfRecorder::FillRectangle(const Brush& brush, double x, double y, double width, double height)
+{
+    if (finished_)
+        return Status::InvalidParameter;
+    if (!finite(x) || !finite(y) || !finite(width) || !finite(height) || !(width > 0) || !(height > 0))
+        return Status::InvalidParameter;
+    Select(BrushHandle(colorref(brush.GetColor())), brush_);
+    Select(kNullPen, pen_);
+    out_->record(emr::RECTANGLE, {uint32_t(emf_hundredths(x)), uint32_t(emf_hundredths(y)),
+                                  uint32_t(emf_hundredths(x + width)), uint32_t(emf_hundredths(y + height))});
     return Status::Ok;
 }
 

@@ -36,6 +36,8 @@ public:
     Status DrawString(std::wstring_view text, const Font& font, PointF origin, const StringFormat& format,
                       const Brush& brush);
     Status DrawLine(const Pen& pen, double x1, double y1, double x2, double y2);
+    // A rectangle filled with the brush's colour, without an outline.
+    Status FillRectangle(const Brush& brush, double x, double y, double width, double height);
     // A bitmap keeps its own pixels; any other picture is embedded as pixels of
     // kEmfRasterDpi at the size it is drawn.
     Status DrawImage(const Image& image, double x, double y, double width, double height);
@@ -48,6 +50,7 @@ private:
     using PenKey = std::pair<uint32_t, int32_t>;
     uint32_t FontHandle(const FontKey& key);
     uint32_t PenHandle(const PenKey& key);
+    uint32_t BrushHandle(uint32_t color);
     void Select(uint32_t handle, uint32_t& selected);
 
     std::unique_ptr<EmfOut> out_;
@@ -55,8 +58,9 @@ private:
     double width_mm_ = 0, height_mm_ = 0;
     std::map<FontKey, uint32_t> fonts_;
     std::map<PenKey, uint32_t> pens_;
-    uint32_t next_handle_ = 1; // 0 is the metafile's own
-    uint32_t font_ = 0, pen_ = 0;
+    std::map<uint32_t, uint32_t> brushes_; // by colour
+    uint32_t next_handle_ = 1;             // 0 is the metafile's own
+    uint32_t font_ = 0, pen_ = 0, brush_ = 0;
     int64_t text_color_ = -1;
     bool finished_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <wx/arrstr.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -24,6 +25,12 @@ const char* const kLineMultipleProperty = "qm-rtf-slmult";
 // for each stop, separated by ';'. The editor's own tab positions decide which stops there
 // are (a paragraph split in the editor takes those along).
 const char* const kTabsProperty = "qm-rtf-tabs";
+// A table row, which the editor shows as text with tabs between the cells: "left gap" and
+// then "right borders width align" for each cell, separated by ';'.
+const char* const kRowProperty = "qm-rtf-row";
+// Formats the editor cannot show are kept in a run's character style name, which the
+// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N".
+const char* const kKeptFormatPrefix = "qm-rtf ";
 constexpr double kEditorPxPerMm = 96 / 25.4;
 
 // Tenths of a millimetre, the editor's unit of indents and spacing.
@@ -37,6 +44,61 @@ int twips_of(int tenths_mm)
     return int(std::lround(tenths_mm / 10.0 * kTwipsPerMm));
 }
 
+constexpr int kEffects = wxTEXT_ATTR_EFFECT_STRIKETHROUGH | wxTEXT_ATTR_EFFECT_DOUBLE_STRIKETHROUGH |
+                         wxTEXT_ATTR_EFFECT_SUPERSCRIPT | wxTEXT_ATTR_EFFECT_SUBSCRIPT | wxTEXT_ATTR_EFFECT_CAPITALS |
+                         wxTEXT_ATTR_EFFECT_SMALL_CAPITALS;
+
+wxColour colour_of(int32_t rgb)
+{
+    return wxColour((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
+}
+
+int32_t rgb_of(const wxColour& c)
+{
+    return (int32_t(c.Red()) << 16) | (int32_t(c.Green()) << 8) | c.Blue();
+}
+
+// The editor's nearest underline: double, wavy or a single line.
+wxTextAttrUnderlineType underline_type(const CharFormat& f)
+{
+    if (!f.underline)
+        return wxTEXT_ATTR_UNDERLINE_NONE;
+    switch (f.underline_style) {
+    case UnderlineStyle::Double: return wxTEXT_ATTR_UNDERLINE_DOUBLE;
+    case UnderlineStyle::Wave:
+    case UnderlineStyle::HeavyWave:
+    case UnderlineStyle::DoubleWave: return wxTEXT_ATTR_UNDERLINE_SPECIAL;
+    default: return wxTEXT_ATTR_UNDERLINE_SOLID;
+    }
+}
+
+// What the editor's attributes cannot say of the format, as a character style name.
+wxString kept_format(const CharFormat& f)
+{
+    wxString kept;
+    if (f.underline && f.underline_style != UnderlineStyle::Single && f.underline_style != UnderlineStyle::Double &&
+        f.underline_style != UnderlineStyle::Wave)
+        kept << " ul=" << underline_keyword(f.underline_style);
+    if (f.raise != 0)
+        kept << " up=" << f.raise;
+    return kept.empty() ? kept : kKeptFormatPrefix + kept.Mid(1);
+}
+
+void read_kept_format(const wxString& name, CharFormat& f)
+{
+    if (!name.StartsWith(kKeptFormatPrefix))
+        return;
+    for (const wxString& item : wxSplit(name.Mid(strlen(kKeptFormatPrefix)), ' ', '\0')) {
+        long n = 0;
+        if (item.StartsWith("up=") && item.Mid(3).ToLong(&n))
+            f.raise = int(std::clamp<long>(n, -3276, 3276));
+        else if (item.StartsWith("ul=") && f.underline)
+            for (int i = 0; i < kUnderlineStyles; ++i)
+                if (item.Mid(3) == underline_keyword(UnderlineStyle(i)))
+                    f.underline_style = UnderlineStyle(i);
+    }
+}
+
 wxRichTextAttr char_attr(const CharFormat& f)
 {
     wxRichTextAttr a;
@@ -45,18 +107,28 @@ wxRichTextAttr char_attr(const CharFormat& f)
     a.SetFontPointSize(std::max(1, (f.half_points + 1) / 2));
     a.SetFontWeight(f.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
     a.SetFontStyle(f.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
-    a.SetFontUnderlined(f.underline);
+    a.SetFontUnderlined(underline_type(f));
     int effects = 0;
     if (f.strike)
         effects |= wxTEXT_ATTR_EFFECT_STRIKETHROUGH;
+    if (f.double_strike)
+        effects |= wxTEXT_ATTR_EFFECT_DOUBLE_STRIKETHROUGH;
+    if (f.caps)
+        effects |= wxTEXT_ATTR_EFFECT_CAPITALS;
+    if (f.small_caps)
+        effects |= wxTEXT_ATTR_EFFECT_SMALL_CAPITALS;
     if (f.script == 1)
         effects |= wxTEXT_ATTR_EFFECT_SUPERSCRIPT;
     if (f.script == 2)
         effects |= wxTEXT_ATTR_EFFECT_SUBSCRIPT;
     a.SetTextEffects(effects);
-    a.SetTextEffectFlags(wxTEXT_ATTR_EFFECT_STRIKETHROUGH | wxTEXT_ATTR_EFFECT_SUPERSCRIPT |
-                         wxTEXT_ATTR_EFFECT_SUBSCRIPT);
-    a.SetTextColour(f.color >= 0 ? wxColour((f.color >> 16) & 255, (f.color >> 8) & 255, f.color & 255) : *wxBLACK);
+    a.SetTextEffectFlags(kEffects);
+    a.SetTextColour(f.color >= 0 ? colour_of(f.color) : *wxBLACK);
+    if (f.highlight >= 0)
+        a.SetBackgroundColour(colour_of(f.highlight));
+    const wxString kept = kept_format(f);
+    if (!kept.empty())
+        a.SetCharacterStyleName(kept);
     return a;
 }
 
@@ -72,15 +144,24 @@ CharFormat char_format(const wxRichTextAttr& a)
     f.bold = a.HasFontWeight() && a.GetFontWeight() >= wxFONTWEIGHT_BOLD;
     f.italic = a.HasFontItalic() && a.GetFontStyle() == wxFONTSTYLE_ITALIC;
     f.underline = a.HasFontUnderlined() && a.GetFontUnderlined();
+    if (f.underline && a.GetUnderlineType() == wxTEXT_ATTR_UNDERLINE_DOUBLE)
+        f.underline_style = UnderlineStyle::Double;
+    else if (f.underline && a.GetUnderlineType() == wxTEXT_ATTR_UNDERLINE_SPECIAL)
+        f.underline_style = UnderlineStyle::Wave;
     if (a.HasTextEffects()) {
         const int e = a.GetTextEffects() & a.GetTextEffectFlags();
         f.strike = (e & wxTEXT_ATTR_EFFECT_STRIKETHROUGH) != 0;
+        f.double_strike = (e & wxTEXT_ATTR_EFFECT_DOUBLE_STRIKETHROUGH) != 0;
+        f.caps = (e & wxTEXT_ATTR_EFFECT_CAPITALS) != 0;
+        f.small_caps = (e & wxTEXT_ATTR_EFFECT_SMALL_CAPITALS) != 0;
         f.script = (e & wxTEXT_ATTR_EFFECT_SUPERSCRIPT) ? 1 : (e & wxTEXT_ATTR_EFFECT_SUBSCRIPT) ? 2 : 0;
     }
-    if (a.HasTextColour() && a.GetTextColour().IsOk() && a.GetTextColour() != *wxBLACK) {
-        const wxColour c = a.GetTextColour();
-        f.color = (int32_t(c.Red()) << 16) | (int32_t(c.Green()) << 8) | c.Blue();
-    }
+    if (a.HasTextColour() && a.GetTextColour().IsOk() && a.GetTextColour() != *wxBLACK)
+        f.color = rgb_of(a.GetTextColour());
+    if (a.HasBackgroundColour())
+        f.highlight = rgb_of(a.GetBackgroundColour());
+    if (a.HasCharacterStyleName())
+        read_kept_format(a.GetCharacterStyleName(), f);
     return f;
 }
 
@@ -110,6 +191,44 @@ void set_para_attr(wxRichTextAttr& a, const ParaFormat& p)
     } else {
         a.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_NONE);
     }
+}
+
+wxString row_property(const TableRow& row)
+{
+    wxString out;
+    out << row.left << ' ' << row.gap;
+    for (const TableCell& cell : row.cells)
+        out << ';' << cell.right << ' ' << int(cell.borders) << ' ' << cell.border_width << ' ' << int(cell.align);
+    return out;
+}
+
+TableRow row_from(const wxString& property)
+{
+    TableRow row;
+    const wxArrayString items = wxSplit(property, ';', '\0');
+    for (size_t i = 0; i < items.size(); ++i) {
+        const wxArrayString parts = wxSplit(items[i], ' ', '\0');
+        long v[4] = {0, 0, 0, 0};
+        const size_t wanted = i == 0 ? 2 : 4;
+        if (parts.size() != wanted)
+            return TableRow{};
+        for (size_t k = 0; k < wanted; ++k)
+            if (!parts[k].ToLong(&v[k]))
+                return TableRow{};
+        if (i == 0) {
+            row.left = int(std::clamp<long>(v[0], -31680, 31680));
+            row.gap = int(std::clamp<long>(v[1], 0, 31680));
+            continue;
+        }
+        TableCell cell;
+        cell.right = int(std::clamp<long>(v[0], -31680, 31680));
+        cell.borders = uint8_t(v[1] & 15);
+        cell.border_width = int(std::clamp<long>(v[2], 0, 255));
+        cell.align = Align(std::clamp<long>(v[3], 0, long(Align::Justify)));
+        if (row.cells.size() < 64)
+            row.cells.push_back(cell);
+    }
+    return row;
 }
 
 wxString tabs_property(const std::vector<TabStop>& tabs)
@@ -271,6 +390,9 @@ private:
             para_end_format_ = p.end_format;
             para_format_ = p.format;
             para_attr_ = char_attr(p.end_format);
+            // A paragraph's highlight and kept formats would pass to every run in it.
+            para_attr_.SetFlags(para_attr_.GetFlags() &
+                                ~(wxTEXT_ATTR_BACKGROUND_COLOUR | wxTEXT_ATTR_CHARACTER_STYLE_NAME));
             set_para_attr(para_attr_, p.format);
             para_known_ = true;
         }
@@ -297,6 +419,8 @@ void BufferBuilder::add(const Paragraph& p)
     }
     if (!p.format.tabs.empty())
         para->GetProperties().SetProperty(kTabsProperty, tabs_property(p.format.tabs));
+    if (!p.format.row.cells.empty())
+        para->GetProperties().SetProperty(kRowProperty, row_property(p.format.row));
     for (const Run& run : p.runs) {
         if (run.is_picture) {
             add_picture(para, run);
@@ -305,7 +429,9 @@ void BufferBuilder::add(const Paragraph& p)
         wxString text;
         text.reserve(run.text.size());
         for (char32_t c : run.text)
-            text += c == '\n' ? wxUniChar(wxRichTextLineBreakChar) : wxUniChar(unsigned(c));
+            text += c == '\n'       ? wxUniChar(wxRichTextLineBreakChar)
+                    : c == kCellEnd ? wxUniChar('\t')
+                                    : wxUniChar(unsigned(c));
         auto* object = new wxRichTextPlainText(text, para);
         object->SetAttributes(char_attributes(run.format));
         para->AppendChild(object);
@@ -319,6 +445,14 @@ void BufferBuilder::add(const Paragraph& p)
 }
 
 } // namespace
+
+std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph)
+{
+    const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
+    if (!attr.HasTabs())
+        return {};
+    return tabs_from(attr.GetTabs(), paragraph.GetProperties().GetPropertyString(kTabsProperty));
+}
 
 void load_into_buffer(const Document& document, wxRichTextBuffer& buffer)
 {
@@ -366,6 +500,10 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         }
         if (pattr.HasTabs())
             p.format.tabs = tabs_from(pattr.GetTabs(), tab_kinds);
+        // In a table row the tabs are the ends of the cells.
+        if (properties.HasProperty(kRowProperty))
+            p.format.row = row_from(properties.GetPropertyString(kRowProperty));
+        const char32_t tab = p.format.row.cells.empty() ? U'\t' : kCellEnd;
         p.end_format = char_format(pattr);
         for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;
              child = child->GetNext()) {
@@ -386,7 +524,7 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             run.format = char_format(cattr);
             p.end_format = run.format;
             for (wxUniChar c : text->GetText())
-                run.text += c == wxRichTextLineBreakChar ? U'\n' : char32_t(c.GetValue());
+                run.text += c == wxRichTextLineBreakChar ? U'\n' : c == '\t' ? tab : char32_t(c.GetValue());
             if (run.text.empty())
                 continue;
             if (!p.runs.empty() && !p.runs.back().is_picture && p.runs.back().format == run.format)

@@ -5,6 +5,7 @@
 #include "platform/richtext/rich_text_model.h"
 
 class wxRichTextBuffer;
+class wxRichTextParagraph;
 class wxString;
 
 namespace richtext {
@@ -17,6 +18,10 @@ void load_into_buffer(const Document& document, wxRichTextBuffer& buffer);
 void load_rtf_into_buffer(const wxString& rtf, wxRichTextBuffer& buffer);
 // The buffer's content as a document.
 Document document_from_buffer(const wxRichTextBuffer& buffer);
+
+// The paragraph's tab stops with their kinds and leaders, which the editor keeps beside
+// its own stops (positions only).
+std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph);
 
 // Indents of a bullet set in the editor when the paragraph has none (RichEdit's).
 constexpr int kBulletLeftTwips = 990;

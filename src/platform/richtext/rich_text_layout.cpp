@@ -9,11 +9,15 @@
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
 #include "platform/emf/emf_symbol_fonts.h"
+#include "platform/richtext/letter_case.h"
 #include "platform/richtext/picture_decoder.h"
 #include "platform/richtext/rtf_codepage.h"
+#include "platform/richtext/table_layout.h"
+#include "platform/richtext/text_decorations.h"
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 
 namespace richtext {
@@ -97,9 +101,26 @@ double drawn_points(const CharFormat& f)
     return f.script != 0 ? f.points() * 2 / 3 : f.points();
 }
 
-gfx::Font font_of(const CharFormat& f)
+// The run's font; `scale` of its size for the small letters of small capitals.
+gfx::Font font_of(const CharFormat& f, double scale = 1.0)
 {
-    return gfx::Font(family_of(f), float(drawn_points(f)), style_of(f));
+    return gfx::Font(family_of(f), float(drawn_points(f) * scale), style_of(f));
+}
+
+double span_scale(const CaseSpan& span)
+{
+    return span.small ? kSmallCapitalsScale : 1.0;
+}
+
+// How far \up and \dn move the text's baseline up, in millimetres.
+double raise_mm(const CharFormat& f)
+{
+    return f.raise * 0.5 * kMmPerPoint;
+}
+
+gfx::Color rgb(int32_t color)
+{
+    return gfx::Color(uint8_t(color >> 16), uint8_t(color >> 8), uint8_t(color));
 }
 
 // Line height and ascent of a format in millimetres (of the full size: super- and
@@ -199,13 +220,18 @@ public:
         double y = 0;
         for (const Paragraph& p : doc_.paragraphs) {
             y += mm(p.format.space_before);
-            paragraph(p, y);
+            if (p.format.row.cells.empty())
+                paragraph(p, y);
+            else
+                row(p, y);
             y += mm(p.format.space_after);
         }
         height_ = y;
     }
 
     const std::vector<Line>& lines() const { return lines_; }
+    // Lines that are no text's: the borders of table cells.
+    const std::vector<Stroke>& rules() const { return rules_; }
     double height() const { return height_; }
 
     // The height of the lines that fit within the cap. A line taller than the cap itself
@@ -233,11 +259,17 @@ public:
     }
 
 private:
+    // The text's width as drawn: in capitals or small capitals where the format says so.
     double text_width(const std::u32string& text, const CharFormat& f)
     {
-        gfx::RectF box;
-        measure_->graphics().MeasureString(shown(text, f), font_of(f), gfx::PointF(0, 0), typographic(), &box);
-        return box.Width;
+        double width = 0;
+        for (const CaseSpan& span : case_spans(text, f.caps, f.small_caps)) {
+            gfx::RectF box;
+            measure_->graphics().MeasureString(shown(span.text, f), font_of(f, span_scale(span)), gfx::PointF(0, 0),
+                                               typographic(), &box);
+            width += box.Width;
+        }
+        return width;
     }
 
     // The stop a tab at x (mm from the picture's left) goes to: the paragraph's next stop,
@@ -381,6 +413,24 @@ private:
         finish(true);
     }
 
+    // A table row: each cell laid out in its column from the row's top; the row is as tall
+    // as its tallest cell.
+    void row(const Paragraph& p, double& y)
+    {
+        RowCells cells = split_row(p, width_);
+        const double top = y;
+        double bottom = y;
+        for (Paragraph& cell : cells.paragraphs) {
+            cells_.push_back(std::move(cell));
+            double cell_y = top;
+            paragraph(cells_.back(), cell_y);
+            bottom = std::max(bottom, cell_y);
+        }
+        for (const Stroke& border : cell_borders(p.format.row, cells.edges, top, bottom))
+            rules_.push_back(border);
+        y = bottom;
+    }
+
     // The line's height by its fonts and the paragraph's spacing rule. A multiple of the
     // single height adds its extra space below the text, an at-least height above it; a
     // shorter line loses it at the top.
@@ -480,14 +530,17 @@ private:
         }
     }
 
+    // A piece of a run with the run's ascent and descent; raised and lowered text makes
+    // room for itself in its line.
     static Piece with_metrics(const Run& run)
     {
         Piece piece;
         piece.run = &run;
         double h = 0, a = 0;
         metrics(run.format, h, a);
-        piece.ascent = a;
-        piece.descent = h - a;
+        const double raise = raise_mm(run.format);
+        piece.ascent = a + std::max(0.0, raise);
+        piece.descent = h - a + std::max(0.0, -raise);
         return piece;
     }
 
@@ -540,18 +593,47 @@ private:
     double width_;
     std::unique_ptr<gfx::ImageCanvas> measure_;
     std::vector<Line> lines_;
+    std::deque<Paragraph> cells_; // the paragraphs of table cells, which lines point into
+    std::vector<Stroke> rules_;
     double height_ = 0;
 };
 
-// A leader mark's width, measured as the layout measures text (a metafile recorder
-// has no measuring of its own).
-double width_of(const std::wstring& mark, const CharFormat& f)
+// A text's width, measured as the layout measures text (a metafile recorder has no
+// measuring of its own).
+double width_of(const std::wstring& text, const gfx::Font& font)
 {
     gfx::ImageCanvas canvas(1, 1, 96.0);
     canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
     gfx::RectF box;
-    canvas.graphics().MeasureString(mark, font_of(f), gfx::PointF(0, 0), typographic(), &box);
+    canvas.graphics().MeasureString(text, font, gfx::PointF(0, 0), typographic(), &box);
     return box.Width;
+}
+
+double width_of(const std::wstring& mark, const CharFormat& f)
+{
+    return width_of(mark, font_of(f));
+}
+
+// The text in its spans of capitals and small capitals, each on the baseline; the width
+// of the whole is the layout's.
+template <class Canvas>
+void draw_text(Canvas& g, const std::u32string& text, const CharFormat& f, double x, double baseline,
+               const gfx::SolidBrush& brush)
+{
+    const double ascent = drawing_ascent(f);
+    if (!f.caps && !f.small_caps) {
+        g.DrawString(shown(text, f), font_of(f), gfx::PointF(float(x), float(baseline - ascent)), typographic(), brush);
+        return;
+    }
+    const std::vector<CaseSpan> spans = case_spans(text, f.caps, f.small_caps);
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const gfx::Font font = font_of(f, span_scale(spans[i]));
+        const std::wstring drawn = shown(spans[i].text, f);
+        g.DrawString(drawn, font, gfx::PointF(float(x), float(baseline - ascent * span_scale(spans[i]))), typographic(),
+                     brush);
+        if (i + 1 < spans.size())
+            x += width_of(drawn, font);
+    }
 }
 
 // What fills a tab up to its stop: dots or hyphens of the tab's font, ending at the stop,
@@ -653,18 +735,18 @@ void draw_line(Canvas& g, const Line& line, double bottom)
         if (baseline - piece.ascent >= bottom)
             continue;
         const CharFormat& f = run.format;
-        const gfx::Color color = f.color >= 0
-                                     ? gfx::Color(uint8_t(f.color >> 16), uint8_t(f.color >> 8), uint8_t(f.color))
-                                     : gfx::Color(0, 0, 0);
+        const gfx::Color color = f.color >= 0 ? rgb(f.color) : gfx::Color(0, 0, 0);
         const gfx::SolidBrush brush(color);
         double h = 0, a = 0;
         metrics(f, h, a);
         const double stroke = std::max(0.05, f.points() * kMmPerPoint / 18);
+        if (f.highlight >= 0 && piece.width > 0)
+            g.FillRectangle(gfx::SolidBrush(rgb(f.highlight)), x, baseline - raise_mm(f) - a, piece.width, h);
         if (piece.tab || piece.text == U"\n") {
             // An underlined tab draws its line: "Name: ____".
-            if (piece.tab && f.underline)
-                g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline + stroke * 2, x + piece.width,
-                           baseline + stroke * 2);
+            if (piece.tab && f.underline && f.underline_style != UnderlineStyle::Words)
+                draw_strokes(g, underline_strokes(f.underline_style, x, x + piece.width, baseline + stroke * 2, stroke),
+                             color);
             if (piece.tab)
                 draw_leader(g, piece, x, baseline, a, stroke, brush);
             continue;
@@ -672,14 +754,29 @@ void draw_line(Canvas& g, const Line& line, double bottom)
         double shift = 0;
         if (f.script != 0)
             shift = f.script == 1 ? -a / 3 : a / 5;
-        g.DrawString(shown(piece.text, f), font_of(f),
-                     gfx::PointF(float(x), float(baseline - drawing_ascent(f) + shift)), typographic(), brush);
-        if (f.underline) // under the raised or lowered text
-            g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline + shift + stroke * 2, x + piece.width,
-                       baseline + shift + stroke * 2);
-        if (f.strike)
-            g.DrawLine(gfx::Pen(color, float(stroke)), x, baseline - a / 3, x + piece.width, baseline - a / 3);
+        shift -= raise_mm(f);
+        draw_text(g, piece.text, f, x, baseline + shift, brush);
+        if (f.underline) {
+            // Under the raised or lowered text; words alone leave the blanks after a word
+            // without a line.
+            const double end = x + (f.underline_style == UnderlineStyle::Words ? piece.ink_width : piece.width);
+            draw_strokes(g, underline_strokes(f.underline_style, x, end, baseline + shift + stroke * 2, stroke), color);
+        }
+        if (f.strike || f.double_strike)
+            draw_strokes(g, strike_strokes(f.double_strike, x, x + piece.width, baseline - raise_mm(f) - a / 3, stroke),
+                         color);
     }
+}
+
+// The rules that lie within the picture's height.
+template <class Canvas>
+void draw_rules(Canvas& g, const std::vector<Stroke>& rules, double height)
+{
+    std::vector<Stroke> shown;
+    for (const Stroke& rule : rules)
+        if (std::max(rule.y1, rule.y2) <= height + 1e-6)
+            shown.push_back(rule);
+    draw_strokes(g, shown, gfx::Color(0, 0, 0));
 }
 
 } // namespace
@@ -711,6 +808,7 @@ std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, doubl
     g.SetPageUnit(gfx::Unit::Millimeter);
     for (size_t i = 0; i < count; ++i)
         draw_line(g, layout.lines()[i], height);
+    draw_rules(g, layout.rules(), height);
     if (height_mm)
         *height_mm = height;
     return picture;
@@ -729,6 +827,7 @@ std::vector<uint8_t> render_to_emf(const Document& document, double width_mm, do
     gfx::EmfRecorder recorder(width_mm, height);
     for (size_t i = 0; i < count; ++i)
         draw_line(recorder, layout.lines()[i], height);
+    draw_rules(recorder, layout.rules(), height);
     if (height_mm)
         *height_mm = height;
     return recorder.finish();

@@ -19,6 +19,15 @@ double own_twips(const Picture& p, int size)
 
 } // namespace
 
+const char* underline_keyword(UnderlineStyle style)
+{
+    static const char* const keywords[kUnderlineStyles] = {
+        "ul",     "ulw",     "uldb",       "ulth",  "uld",      "uldash",    "uldashd",    "uldashdd", "ulldash",
+        "ulwave", "ulhwave", "ululdbwave", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash"};
+    const int i = int(style);
+    return i >= 0 && i < kUnderlineStyles ? keywords[i] : "ul";
+}
+
 double Picture::width_twips() const
 {
     return (goal_w > 0 ? goal_w : own_twips(*this, picw)) * scale_x / 100.0;
@@ -35,7 +44,7 @@ std::string Document::plain_text() const
     for (const Paragraph& p : paragraphs) {
         for (const Run& run : p.runs)
             for (char32_t c : run.text)
-                gfx::append_utf8(out, c);
+                gfx::append_utf8(out, c == kCellEnd ? U'\t' : c);
         out += '\n';
     }
     return out;
@@ -59,6 +68,15 @@ std::string dump(const Document& document)
             out.pop_back();
             out += " (multiple)\n";
         }
+        if (!f.row.cells.empty()) {
+            std::snprintf(line, sizeof line, "  row left=%d gap=%d\n", f.row.left, f.row.gap);
+            out += line;
+            for (const TableCell& cell : f.row.cells) {
+                std::snprintf(line, sizeof line, "  cell %s right=%d borders=%d width=%d\n", aligns[int(cell.align)],
+                              cell.right, int(cell.borders), cell.border_width);
+                out += line;
+            }
+        }
         for (const TabStop& tab : f.tabs) {
             static const char* const tab_kinds[] = {"left", "center", "right", "decimal"};
             static const char* const leaders[] = {"", " dots", " hyphens", " underline", " thick", " equals"};
@@ -74,6 +92,24 @@ std::string dump(const Document& document)
                           : c.script == 2 ? " sub"
                                           : "");
             out += line;
+            if (c.underline && c.underline_style != UnderlineStyle::Single) {
+                out += " ";
+                out += underline_keyword(c.underline_style);
+            }
+            if (c.double_strike)
+                out += " striked";
+            if (c.caps)
+                out += " caps";
+            if (c.small_caps)
+                out += " scaps";
+            if (c.raise != 0) {
+                std::snprintf(line, sizeof line, " raise=%d", c.raise);
+                out += line;
+            }
+            if (c.highlight >= 0) {
+                std::snprintf(line, sizeof line, " highlight=#%06x", unsigned(c.highlight));
+                out += line;
+            }
             if (c.color >= 0) {
                 std::snprintf(line, sizeof line, " #%06x", unsigned(c.color));
                 out += line;
@@ -86,8 +122,12 @@ std::string dump(const Document& document)
                 out += line;
             } else {
                 out += '"';
-                for (char32_t ch : run.text)
-                    gfx::append_utf8(out, ch);
+                for (char32_t ch : run.text) {
+                    if (ch == kCellEnd)
+                        out += "|";
+                    else
+                        gfx::append_utf8(out, ch);
+                }
                 out += '"';
             }
             out += '\n';

@@ -12,6 +12,33 @@ namespace richtext {
 // Twips: 1440 per inch, 56.69 per millimetre.
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
 
+// How an underlined run is underlined: \ul, \ulw (words only), \uldb, \ulth, \uld, \uldash,
+// \uldashd, \uldashdd, \ulldash, \ulwave, \ulhwave, \ululdbwave and the thick broken lines
+// \ulthd, \ulthdash, \ulthdashd, \ulthdashdd, \ulthldash.
+enum class UnderlineStyle {
+    Single,
+    Words,
+    Double,
+    Thick,
+    Dotted,
+    Dash,
+    DashDot,
+    DashDotDot,
+    LongDash,
+    Wave,
+    HeavyWave,
+    DoubleWave,
+    ThickDotted,
+    ThickDash,
+    ThickDashDot,
+    ThickDashDotDot,
+    ThickLongDash,
+};
+constexpr int kUnderlineStyles = int(UnderlineStyle::ThickLongDash) + 1;
+
+// The RTF control word of an underline style, without its backslash.
+const char* underline_keyword(UnderlineStyle style);
+
 struct CharFormat {
     std::string face = "Times New Roman";
     int charset = 0;      // of the face's font table entry (2: Symbol)
@@ -19,9 +46,15 @@ struct CharFormat {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    UnderlineStyle underline_style = UnderlineStyle::Single; // Single when not underlined
     bool strike = false;
-    int script = 0;     // 0 normal, 1 superscript, 2 subscript
-    int32_t color = -1; // 0xRRGGBB, or -1 for the automatic colour
+    bool double_strike = false; // \striked1
+    bool caps = false;          // \caps: drawn in capitals
+    bool small_caps = false;    // \scaps: small letters drawn as smaller capitals
+    int script = 0;             // 0 normal, 1 superscript, 2 subscript
+    int raise = 0;              // \up (> 0) or \dn (< 0): the baseline moved, in half points
+    int32_t color = -1;         // 0xRRGGBB, or -1 for the automatic colour
+    int32_t highlight = -1;     // \highlight: 0xRRGGBB behind the text, or -1 for none
 
     double points() const { return half_points / 2.0; }
     bool operator==(const CharFormat&) const = default;
@@ -44,6 +77,31 @@ struct TabStop {
 // More stops than this in one paragraph are not read (RichEdit keeps 32).
 constexpr size_t kMaxTabStops = 64;
 
+// The end of a table cell in a row's text (\cell).
+constexpr char32_t kCellEnd = 0x07;
+
+// Sides of a cell that have a border.
+enum CellBorder : uint8_t { kBorderTop = 1, kBorderLeft = 2, kBorderBottom = 4, kBorderRight = 8 };
+
+// A cell of a table row: where it ends (\cellx, twips from the text's left edge), its
+// borders and how its text is aligned.
+struct TableCell {
+    int right = 0;
+    uint8_t borders = 0;  // CellBorder bits
+    int border_width = 0; // twips (\brdrw); 0 the thinnest line
+    Align align = Align::Left;
+    bool operator==(const TableCell&) const = default;
+};
+
+// A paragraph that is a table row holds its cells' texts one after another, each ended by
+// kCellEnd; a line break inside a cell stands for a paragraph of the cell.
+struct TableRow {
+    std::vector<TableCell> cells; // none: the paragraph is no row
+    int gap = 0;                  // \trgaph: from a cell's edges to its text (twips)
+    int left = 0;                 // \trleft: the first cell's left edge
+    bool operator==(const TableRow&) const = default;
+};
+
 struct ParaFormat {
     Align align = Align::Left;
     int left_indent = 0; // twips, of every line
@@ -55,6 +113,7 @@ struct ParaFormat {
     bool line_multiple = false; // \slmult1: a positive line_spacing is in 240ths of a single line
     std::vector<TabStop> tabs;  // by position
     bool bullet = false;
+    TableRow row;
     bool operator==(const ParaFormat&) const = default;
 };
 

@@ -2,12 +2,14 @@
 // and colour tables are taken wherever they stand and merged into the tables read so far.
 #include "platform/richtext/rtf_reader.h"
 
+#include "platform/emf/emf_record_table.h"
 #include "platform/hex_digits.h"
 #include "platform/richtext/rtf_codepage.h"
 
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <string_view>
 #include <vector>
 #include <wx/string.h>
 
@@ -20,6 +22,8 @@ namespace {
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxTwips = 31680;
 constexpr int kMaxUnicodeSkip = 16;
+// Word's tables have at most 63 columns.
+constexpr size_t kMaxTableCells = 64;
 
 enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Numbering, NumberingText };
 
@@ -33,6 +37,7 @@ struct State {
     int font = -1;     // index into the font table, -1 the default font
     CharFormat format; // face and charset resolved when text is added
     int color = 0;     // index into the colour table, 0 automatic
+    int highlight = 0; // index into the colour table, 0 none
     int unicode_skip = 1;
     bool in_object = false;
     size_t group_start = 0; // offset of this group's '{'
@@ -47,23 +52,6 @@ bool is_letter(char32_t c)
 bool is_digit(char32_t c)
 {
     return c >= '0' && c <= '9';
-}
-
-bool is_skipped_destination(const std::string& word)
-{
-    static const char* const names[] = {"stylesheet",   "info",      "header",    "footer",
-                                        "headerl",      "headerr",   "headerf",   "footerl",
-                                        "footerr",      "footerf",   "listtable", "listoverridetable",
-                                        "rsidtbl",      "generator", "themedata", "colorschememapping",
-                                        "latentstyles", "datastore", "xmlnstbl",  "nonshppict",
-                                        "revtbl",       "filetbl",   "pgdsctbl",  "fldinst",
-                                        "objdata",      "objclass",  "footnote",  "annotation",
-                                        "atnid",        "mmathPr",   "bkmkstart", "bkmkend",
-                                        "pnseclvl",     "template",  "userprops"};
-    for (const char* name : names)
-        if (word == name)
-            return true;
-    return false;
 }
 
 // The characters being read, either 32-bit code points or bytes taken one character each:
@@ -227,16 +215,21 @@ private:
         for (char32_t c : chars) {
             if (!is_text_char(c))
                 continue;
-            if (!run) {
-                const CharFormat& f = format();
-                if (runs.empty() || runs.back().is_picture || !(runs.back().format == f)) {
-                    runs.emplace_back();
-                    runs.back().format = f;
-                }
-                run = &runs.back();
-            }
+            if (!run)
+                run = &current_run(runs);
             run->text += c;
         }
+    }
+
+    // The run text in the current format joins.
+    Run& current_run(std::vector<Run>& runs)
+    {
+        const CharFormat& f = format();
+        if (runs.empty() || runs.back().is_picture || !(runs.back().format == f)) {
+            runs.emplace_back();
+            runs.back().format = f;
+        }
+        return runs.back();
     }
 
     static void add_run(std::vector<Run>& runs, Run run)
@@ -257,11 +250,17 @@ private:
                 f.face = it->second.face;
             f.charset = it->second.charset;
         }
-        if (auto it = colors_.find(state_.color); state_.color > 0 && it != colors_.end())
-            f.color = it->second;
-        else
-            f.color = -1;
+        f.color = table_color(state_.color);
+        f.highlight = table_color(state_.highlight);
         return f;
+    }
+
+    // The colour of an entry of the colour table; -1 for entry 0, an automatic entry or
+    // one the table lacks.
+    int32_t table_color(int index) const
+    {
+        const auto it = colors_.find(index);
+        return index > 0 && it != colors_.end() ? it->second : -1;
     }
 
     // The resolved format and its code page, worked out once for the characters between
@@ -323,10 +322,79 @@ private:
         }
         runs_.clear();
         numbering_text_.clear();
+        // Cells of no row (no \cellx, or a row never ended) stay apart by tabs.
+        if (p.format.row.cells.empty())
+            for (Run& run : p.runs)
+                std::replace(run.text.begin(), run.text.end(), kCellEnd, U'\t');
         if (sink_)
             sink_(std::move(p));
         else
             doc_.paragraphs.push_back(std::move(p));
+    }
+
+    // Tables. A row's text is read as one paragraph: its cells end at \cell, paragraphs
+    // inside a cell become line breaks, and \row ends the paragraph with the row's cells as
+    // the last row definition (\trowd ... \cellx) gave them.
+    void end_cell()
+    {
+        if (skip_ > 0) {
+            --skip_;
+            return;
+        }
+        if (state_.dest != Dest::Text)
+            return;
+        if (!in_table_) {
+            character_escaped('\t');
+            return;
+        }
+        flush_bytes();
+        current_run(runs_).text += kCellEnd;
+        if (cell_aligns_.size() < kMaxTableCells)
+            cell_aligns_.push_back(para_.align);
+    }
+
+    void end_table_paragraph()
+    {
+        if (in_table_)
+            character_escaped('\n');
+        else
+            end_paragraph_if_text();
+    }
+
+    void end_row()
+    {
+        if (state_.dest != Dest::Text)
+            return;
+        if (row_.cells.empty()) {
+            cell_aligns_.clear();
+            end_paragraph();
+            return;
+        }
+        ParaFormat row_format = para_;
+        row_format.row = row_;
+        row_format.align = Align::Left; // each cell has its own
+        for (size_t i = 0; i < row_format.row.cells.size() && i < cell_aligns_.size(); ++i)
+            row_format.row.cells[i].align = cell_aligns_[i];
+        cell_aligns_.clear();
+        std::swap(para_, row_format);
+        end_paragraph();
+        std::swap(para_, row_format);
+    }
+
+    // The side of the cell whose border the next \brdr words describe.
+    void cell_border(uint8_t side)
+    {
+        border_side_ = side;
+        cell_.borders |= side;
+    }
+
+    void add_cell(int right)
+    {
+        cell_.right = right;
+        if (row_.cells.size() < kMaxTableCells)
+            row_.cells.push_back(cell_);
+        cell_ = TableCell{};
+        border_side_ = 0;
     }
 
     void add_tab_stop(int position)
@@ -526,7 +594,7 @@ private:
         case '~': character_escaped(0xA0); break;
         case '_': character_escaped(0x2011); break;
         case '\r':
-        case '\n': end_paragraph_if_text(); break;
+        case '\n': end_table_paragraph(); break;
         case '\t': character_escaped('\t'); break;
         default: break; // \- (optional hyphen), \| and others draw nothing
         }
@@ -547,218 +615,137 @@ private:
             end_paragraph();
     }
 
+    // A destination that only the document's text may open.
+    void enter_from_text(Dest dest)
+    {
+        if (state_.dest == Dest::Text)
+            state_.dest = dest;
+    }
+
+    // A control word's parameter.
+    struct Param {
+        bool has = false;
+        long value = 0;
+        // A toggle: on without a parameter or with one other than 0.
+        bool on() const { return !has || value != 0; }
+        int twips() const { return int(std::clamp<long>(value, -kMaxTwips, kMaxTwips)); }
+        // Of the picture's sizes and scales.
+        int size() const { return int(std::clamp<long>(value, 0, 1000000)); }
+        int color_part() const { return int(std::clamp<long>(value, 0, 255)); }
+        int half_points() const { return int(std::clamp<long>(value, -kMaxHalfPoints, kMaxHalfPoints)); }
+    };
+    using KeywordHandler = void (*)(Reader&, const Param&);
+    using KeywordTable = gfx::RecordTable<KeywordHandler, std::string_view>;
+
+    // What the words mean depends on where they stand: destinations and the document's
+    // settings mean the same everywhere; in the font table, colour table, picture and old
+    // numbering only their own words count; elsewhere the words format and add text.
+    static const KeywordTable& anywhere_words();
+    static const KeywordTable& font_table_words();
+    static const KeywordTable& color_table_words();
+    static const KeywordTable& picture_words();
+    static const KeywordTable& numbering_words();
+    static const KeywordTable& text_words();
+
     void word_(const std::string& w, bool has, long v)
     {
-        CharFormat& f = state_.format;
-        const bool on = !has || v != 0;
-        const auto twips = [&](long t) { return int(std::clamp<long>(t, -kMaxTwips, kMaxTwips)); };
+        const Param param{has, v};
+        if (const KeywordHandler handler = anywhere_words().find(w)) {
+            handler(*this, param);
+            return;
+        }
+        const KeywordTable* table = &text_words();
+        switch (state_.dest) {
+        case Dest::FontTable: table = &font_table_words(); break;
+        case Dest::ColorTable: table = &color_table_words(); break;
+        case Dest::Picture: table = &picture_words(); break;
+        case Dest::Numbering: table = &numbering_words(); break;
+        default: break;
+        }
+        if (const KeywordHandler handler = table->find(w))
+            handler(*this, param);
+    }
 
-        // Destinations.
-        const bool in_text = state_.dest == Dest::Text;
-        if (w == "fonttbl" && state_.dest != Dest::Picture) {
-            state_.dest = Dest::FontTable;
-            font_name_.clear();
-            pending_font_ = -1;
-        } else if (w == "colortbl" && state_.dest != Dest::Picture) {
-            state_.dest = Dest::ColorTable;
-            color_index_ = 0;
-            red_ = green_ = blue_ = 0;
-            color_set_ = false;
-        } else if (w == "pict") {
-            if (state_.dest == Dest::Text)
-                start_picture();
-        } else if (w == "object" && in_text) {
-            state_.in_object = true;
-            state_.dest = Dest::Skip;
-        } else if (w == "result") {
-            if (state_.in_object && state_.dest == Dest::Skip)
-                state_.dest = Dest::Text;
-        } else if ((w == "pntext" || w == "listtext") && in_text) {
-            state_.dest = Dest::NumberingText;
-        } else if (w == "pn" && in_text) {
-            state_.dest = Dest::Numbering;
-        } else if (is_skipped_destination(w)) {
-            state_.dest = Dest::Skip;
-        }
-        // Header.
-        else if (w == "ansicpg" && has && v > 0 && v < 65536) {
-            ansicpg_ = int(v);
-        } else if (w == "deff" && has) {
-            default_font_ = int(v);
-        } else if (w == "uc" && has) {
-            state_.unicode_skip = int(std::clamp<long>(v, 0, kMaxUnicodeSkip));
-        }
-        // Font table entries.
-        else if (state_.dest == Dest::FontTable) {
-            if (w == "f" && has) {
-                if (!font_name_.empty())
-                    commit_font();
-                pending_font_ = int(v);
-            } else if (w == "fcharset" && has) {
-                pending_charset_ = int(v);
+    void start_font_table()
+    {
+        if (state_.dest == Dest::Picture)
+            return;
+        state_.dest = Dest::FontTable;
+        font_name_.clear();
+        pending_font_ = -1;
+    }
+
+    void start_color_table()
+    {
+        if (state_.dest == Dest::Picture)
+            return;
+        state_.dest = Dest::ColorTable;
+        color_index_ = 0;
+        red_ = green_ = blue_ = 0;
+        color_set_ = false;
+    }
+
+    // A distance of the paragraph's or the row's format, when the word gives one.
+    template <auto owner, auto field, bool not_negative = false>
+    static void set_twips(Reader& r, const Param& p)
+    {
+        if (p.has)
+            (r.*owner).*field = not_negative ? std::max(0, p.twips()) : p.twips();
+    }
+
+    // An underline of a style, or none (\ul0, \uldb0...).
+    template <UnderlineStyle style>
+    static void underline_as(Reader& r, const Param& p)
+    {
+        r.state_.format.underline = p.on();
+        r.state_.format.underline_style = p.on() ? style : UnderlineStyle::Single;
+    }
+
+    void set_color_part(int& part, const Param& p)
+    {
+        part = p.color_part();
+        color_set_ = true;
+    }
+
+    void font_entry(const Param& p)
+    {
+        if (!p.has)
+            return;
+        if (!font_name_.empty())
+            commit_font();
+        pending_font_ = int(p.value);
+    }
+
+    void plain()
+    {
+        const int skip = state_.unicode_skip;
+        state_.format = CharFormat{};
+        state_.font = -1;
+        state_.color = 0;
+        state_.highlight = 0;
+        state_.unicode_skip = skip;
+    }
+
+    void unicode_character(const Param& p)
+    {
+        if (!p.has)
+            return;
+        long code = p.value < 0 ? p.value + 65536 : p.value;
+        if (code >= 0xD800 && code < 0xDC00) {
+            high_surrogate_ = char32_t(code);
+        } else {
+            if (code >= 0xDC00 && code < 0xE000 && high_surrogate_ != 0)
+                code = 0x10000 + ((long(high_surrogate_) - 0xD800) << 10) + (code - 0xDC00);
+            high_surrogate_ = 0;
+            // Symbol's codes are also written in the private-use area at 0xF020-0xF0FF.
+            if (code >= 0xF020 && code <= 0xF0FF && symbol_font())
+                code = long(symbol_to_unicode(char32_t(code - 0xF000)));
+            if (code > 0 && code < 0x110000 && !(code >= 0xD800 && code < 0xE000)) {
+                const char32_t c = char32_t(code);
+                text(std::u32string_view(&c, 1));
             }
         }
-        // Colour table entries.
-        else if (state_.dest == Dest::ColorTable) {
-            const int c = int(std::clamp<long>(v, 0, 255));
-            if (w == "red")
-                red_ = c, color_set_ = true;
-            else if (w == "green")
-                green_ = c, color_set_ = true;
-            else if (w == "blue")
-                blue_ = c, color_set_ = true;
-        }
-        // Picture properties.
-        else if (state_.dest == Dest::Picture) {
-            const int n = int(std::clamp<long>(v, 0, 1000000));
-            if (w == "emfblip")
-                picture_.kind = Picture::Kind::Emf;
-            else if (w == "wmetafile")
-                picture_.kind = Picture::Kind::Wmf;
-            else if (w == "pngblip")
-                picture_.kind = Picture::Kind::Png;
-            else if (w == "jpegblip")
-                picture_.kind = Picture::Kind::Jpeg;
-            else if (w == "picw")
-                picture_.picw = n;
-            else if (w == "pich")
-                picture_.pich = n;
-            else if (w == "picwgoal")
-                picture_.goal_w = n;
-            else if (w == "pichgoal")
-                picture_.goal_h = n;
-            else if (w == "picscalex")
-                picture_.scale_x = std::clamp(n, 1, 10000);
-            else if (w == "picscaley")
-                picture_.scale_y = std::clamp(n, 1, 10000);
-        }
-        // Numbering (the old bullets).
-        else if (state_.dest == Dest::Numbering) {
-            if (w == "pnlvlblt")
-                para_.bullet = true;
-        }
-        // Paragraph formatting (not scoped by groups, as RichEdit writes it).
-        else if (w == "pard") {
-            para_ = ParaFormat{};
-            pending_tab_ = TabStop{};
-        } else if (w == "ql") {
-            para_.align = Align::Left;
-        } else if (w == "qc") {
-            para_.align = Align::Center;
-        } else if (w == "qr") {
-            para_.align = Align::Right;
-        } else if (w == "qj") {
-            para_.align = Align::Justify;
-        } else if (w == "li" && has) {
-            para_.left_indent = twips(v);
-        } else if (w == "ri" && has) {
-            para_.right_indent = twips(v);
-        } else if (w == "fi" && has) {
-            para_.first_indent = twips(v);
-        } else if (w == "sb" && has) {
-            para_.space_before = std::max(0, twips(v));
-        } else if (w == "sa" && has) {
-            para_.space_after = std::max(0, twips(v));
-        } else if (w == "sl" && has) {
-            para_.line_spacing = twips(v);
-        } else if (w == "slmult") {
-            para_.line_multiple = has && v == 1;
-        } else if (w == "tqc") {
-            pending_tab_.kind = TabKind::Center;
-        } else if (w == "tqr") {
-            pending_tab_.kind = TabKind::Right;
-        } else if (w == "tqdec") {
-            pending_tab_.kind = TabKind::Decimal;
-        } else if (w == "tldot" || w == "tlmdot") {
-            pending_tab_.leader = TabLeader::Dots;
-        } else if (w == "tlhyph") {
-            pending_tab_.leader = TabLeader::Hyphens;
-        } else if (w == "tlul") {
-            pending_tab_.leader = TabLeader::Underline;
-        } else if (w == "tlth") {
-            pending_tab_.leader = TabLeader::Thick;
-        } else if (w == "tleq") {
-            pending_tab_.leader = TabLeader::Equals;
-        } else if (w == "tx" && has) {
-            add_tab_stop(twips(v));
-        } else if (w == "tb") {
-            pending_tab_ = TabStop{}; // bar tabs draw a rule, not a stop: not kept
-        } else if (w == "ls" && has && v > 0) {
-            para_.bullet = true;
-        }
-        // Character formatting.
-        else if (w == "plain") {
-            const int skip = state_.unicode_skip;
-            f = CharFormat{};
-            state_.font = -1;
-            state_.color = 0;
-            state_.unicode_skip = skip;
-        } else if (w == "f" && has) {
-            state_.font = int(v);
-        } else if (w == "fs" && has) {
-            if (v > 0)
-                f.half_points = int(std::clamp<long>(v, 2, kMaxHalfPoints));
-        } else if (w == "b") {
-            f.bold = on;
-        } else if (w == "i") {
-            f.italic = on;
-        } else if (w == "ul") {
-            f.underline = on;
-        } else if (w == "ulnone") {
-            f.underline = false;
-        } else if (w == "strike") {
-            f.strike = on;
-        } else if (w == "super") {
-            f.script = on ? 1 : 0;
-        } else if (w == "sub") {
-            f.script = on ? 2 : 0;
-        } else if (w == "nosupersub") {
-            f.script = 0;
-        } else if (w == "cf" && has) {
-            state_.color = int(std::clamp<long>(v, 0, 4096));
-        }
-        // Special characters.
-        else if (w == "par" || w == "sect" || w == "row") {
-            if (state_.dest == Dest::Text)
-                end_paragraph();
-        } else if (w == "line") {
-            character_escaped('\n');
-        } else if (w == "tab" || w == "cell") {
-            character_escaped('\t');
-        } else if (w == "emdash") {
-            character_escaped(0x2014);
-        } else if (w == "endash") {
-            character_escaped(0x2013);
-        } else if (w == "bullet") {
-            character_escaped(0x2022);
-        } else if (w == "lquote") {
-            character_escaped(0x2018);
-        } else if (w == "rquote") {
-            character_escaped(0x2019);
-        } else if (w == "ldblquote") {
-            character_escaped(0x201C);
-        } else if (w == "rdblquote") {
-            character_escaped(0x201D);
-        } else if (w == "emspace" || w == "enspace" || w == "qmspace") {
-            character_escaped(' ');
-        } else if (w == "u" && has) {
-            long code = v < 0 ? v + 65536 : v;
-            if (code >= 0xD800 && code < 0xDC00) {
-                high_surrogate_ = char32_t(code);
-            } else {
-                if (code >= 0xDC00 && code < 0xE000 && high_surrogate_ != 0)
-                    code = 0x10000 + ((long(high_surrogate_) - 0xD800) << 10) + (code - 0xDC00);
-                high_surrogate_ = 0;
-                // Symbol's codes are also written in the private-use area at 0xF020-0xF0FF.
-                if (code >= 0xF020 && code <= 0xF0FF && symbol_font())
-                    code = long(symbol_to_unicode(char32_t(code - 0xF000)));
-                if (code > 0 && code < 0x110000 && !(code >= 0xD800 && code < 0xE000)) {
-                    const char32_t c = char32_t(code);
-                    text(std::u32string_view(&c, 1));
-                }
-            }
-            skip_ = state_.unicode_skip;
-        }
+        skip_ = state_.unicode_skip;
     }
 
     CharView text_;
@@ -776,6 +763,11 @@ private:
 
     ParaFormat para_;
     TabStop pending_tab_;
+    bool in_table_ = false;          // \intbl: the paragraph is in a table's cell
+    TableRow row_;                   // the last row definition
+    TableCell cell_;                 // the cell being defined
+    uint8_t border_side_ = 0;        // the border the \brdr words describe
+    std::vector<Align> cell_aligns_; // of the cells of the row read so far
     std::vector<Run> runs_;
     std::vector<Run> numbering_text_;
 
@@ -801,6 +793,295 @@ private:
     bool picture_own_group_ = false;
     size_t word_start_ = 0;
 };
+
+// The keyword tables. Each handler is a small function of the reader and the word's
+// parameter; words without an entry are ignored where they stand.
+const Reader::KeywordTable& Reader::anywhere_words()
+{
+    static const KeywordHandler skip_destination = [](Reader& r, const Param&) { r.state_.dest = Dest::Skip; };
+    static const KeywordTable table = {
+        {"fonttbl", [](Reader& r, const Param&) { r.start_font_table(); }},
+        {"colortbl", [](Reader& r, const Param&) { r.start_color_table(); }},
+        {"pict",
+         [](Reader& r, const Param&) {
+             if (r.state_.dest == Dest::Text)
+                 r.start_picture();
+         }},
+        {"object",
+         [](Reader& r, const Param&) {
+             if (r.state_.dest != Dest::Text)
+                 return;
+             r.state_.in_object = true;
+             r.state_.dest = Dest::Skip;
+         }},
+        {"result",
+         [](Reader& r, const Param&) {
+             if (r.state_.in_object && r.state_.dest == Dest::Skip)
+                 r.state_.dest = Dest::Text;
+         }},
+        {"pntext", [](Reader& r, const Param&) { r.enter_from_text(Dest::NumberingText); }},
+        {"listtext", [](Reader& r, const Param&) { r.enter_from_text(Dest::NumberingText); }},
+        {"pn", [](Reader& r, const Param&) { r.enter_from_text(Dest::Numbering); }},
+        // Destinations whose text is not the document's.
+        {"stylesheet", skip_destination},
+        {"info", skip_destination},
+        {"header", skip_destination},
+        {"footer", skip_destination},
+        {"headerl", skip_destination},
+        {"headerr", skip_destination},
+        {"headerf", skip_destination},
+        {"footerl", skip_destination},
+        {"footerr", skip_destination},
+        {"footerf", skip_destination},
+        {"listtable", skip_destination},
+        {"listoverridetable", skip_destination},
+        {"rsidtbl", skip_destination},
+        {"generator", skip_destination},
+        {"themedata", skip_destination},
+        {"colorschememapping", skip_destination},
+        {"latentstyles", skip_destination},
+        {"datastore", skip_destination},
+        {"xmlnstbl", skip_destination},
+        {"nonshppict", skip_destination},
+        {"revtbl", skip_destination},
+        {"filetbl", skip_destination},
+        {"pgdsctbl", skip_destination},
+        {"fldinst", skip_destination},
+        {"objdata", skip_destination},
+        {"objclass", skip_destination},
+        {"footnote", skip_destination},
+        {"annotation", skip_destination},
+        {"atnid", skip_destination},
+        {"mmathPr", skip_destination},
+        {"bkmkstart", skip_destination},
+        {"bkmkend", skip_destination},
+        {"pnseclvl", skip_destination},
+        {"template", skip_destination},
+        {"userprops", skip_destination},
+        // The document's settings.
+        {"ansicpg",
+         [](Reader& r, const Param& p) {
+             if (p.has && p.value > 0 && p.value < 65536)
+                 r.ansicpg_ = int(p.value);
+         }},
+        {"deff",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.default_font_ = int(p.value);
+         }},
+        {"uc",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.state_.unicode_skip = int(std::clamp<long>(p.value, 0, kMaxUnicodeSkip));
+         }},
+    };
+    return table;
+}
+
+const Reader::KeywordTable& Reader::font_table_words()
+{
+    static const KeywordTable table = {
+        {"f", [](Reader& r, const Param& p) { r.font_entry(p); }},
+        {"fcharset",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.pending_charset_ = int(p.value);
+         }},
+    };
+    return table;
+}
+
+const Reader::KeywordTable& Reader::color_table_words()
+{
+    static const KeywordTable table = {
+        {"red", [](Reader& r, const Param& p) { r.set_color_part(r.red_, p); }},
+        {"green", [](Reader& r, const Param& p) { r.set_color_part(r.green_, p); }},
+        {"blue", [](Reader& r, const Param& p) { r.set_color_part(r.blue_, p); }},
+    };
+    return table;
+}
+
+const Reader::KeywordTable& Reader::picture_words()
+{
+    static const KeywordTable table = {
+        {"emfblip", [](Reader& r, const Param&) { r.picture_.kind = Picture::Kind::Emf; }},
+        {"wmetafile", [](Reader& r, const Param&) { r.picture_.kind = Picture::Kind::Wmf; }},
+        {"pngblip", [](Reader& r, const Param&) { r.picture_.kind = Picture::Kind::Png; }},
+        {"jpegblip", [](Reader& r, const Param&) { r.picture_.kind = Picture::Kind::Jpeg; }},
+        {"picw", [](Reader& r, const Param& p) { r.picture_.picw = p.size(); }},
+        {"pich", [](Reader& r, const Param& p) { r.picture_.pich = p.size(); }},
+        {"picwgoal", [](Reader& r, const Param& p) { r.picture_.goal_w = p.size(); }},
+        {"pichgoal", [](Reader& r, const Param& p) { r.picture_.goal_h = p.size(); }},
+        {"picscalex", [](Reader& r, const Param& p) { r.picture_.scale_x = std::clamp(p.size(), 1, 10000); }},
+        {"picscaley", [](Reader& r, const Param& p) { r.picture_.scale_y = std::clamp(p.size(), 1, 10000); }},
+    };
+    return table;
+}
+
+const Reader::KeywordTable& Reader::numbering_words()
+{
+    static const KeywordTable table = {
+        {"pnlvlblt", [](Reader& r, const Param&) { r.para_.bullet = true; }},
+    };
+    return table;
+}
+
+const Reader::KeywordTable& Reader::text_words()
+{
+    static const KeywordHandler no_cell_border = [](Reader& r, const Param&) {
+        r.cell_.borders = uint8_t(r.cell_.borders & ~r.border_side_);
+    };
+    static const KeywordHandler not_a_cell_border = [](Reader& r, const Param&) { r.border_side_ = 0; };
+    static const KeywordTable table = {
+        // Paragraph formatting (not scoped by groups, as RichEdit writes it).
+        {"pard",
+         [](Reader& r, const Param&) {
+             r.para_ = ParaFormat{};
+             r.pending_tab_ = TabStop{};
+             r.in_table_ = false;
+         }},
+        // Tables.
+        {"intbl", [](Reader& r, const Param&) { r.in_table_ = true; }},
+        {"trowd",
+         [](Reader& r, const Param&) {
+             r.row_ = TableRow{};
+             r.cell_ = TableCell{};
+             r.border_side_ = 0;
+         }},
+        {"trgaph", &Reader::set_twips<&Reader::row_, &TableRow::gap, true>},
+        {"trleft", &Reader::set_twips<&Reader::row_, &TableRow::left>},
+        {"cellx",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.add_cell(p.twips());
+         }},
+        {"clbrdrt", [](Reader& r, const Param&) { r.cell_border(kBorderTop); }},
+        {"clbrdrl", [](Reader& r, const Param&) { r.cell_border(kBorderLeft); }},
+        {"clbrdrb", [](Reader& r, const Param&) { r.cell_border(kBorderBottom); }},
+        {"clbrdrr", [](Reader& r, const Param&) { r.cell_border(kBorderRight); }},
+        {"brdrw",
+         [](Reader& r, const Param& p) {
+             if (r.border_side_ != 0 && p.has)
+                 r.cell_.border_width = std::clamp(p.twips(), 0, 255);
+         }},
+        {"brdrnone", no_cell_border},
+        {"brdrtbl", no_cell_border},
+        // Borders of rows and paragraphs are not drawn.
+        {"trbrdrt", not_a_cell_border},
+        {"trbrdrl", not_a_cell_border},
+        {"trbrdrb", not_a_cell_border},
+        {"trbrdrr", not_a_cell_border},
+        {"trbrdrh", not_a_cell_border},
+        {"trbrdrv", not_a_cell_border},
+        {"ql", [](Reader& r, const Param&) { r.para_.align = Align::Left; }},
+        {"qc", [](Reader& r, const Param&) { r.para_.align = Align::Center; }},
+        {"qr", [](Reader& r, const Param&) { r.para_.align = Align::Right; }},
+        {"qj", [](Reader& r, const Param&) { r.para_.align = Align::Justify; }},
+        {"li", &Reader::set_twips<&Reader::para_, &ParaFormat::left_indent>},
+        {"ri", &Reader::set_twips<&Reader::para_, &ParaFormat::right_indent>},
+        {"fi", &Reader::set_twips<&Reader::para_, &ParaFormat::first_indent>},
+        {"sb", &Reader::set_twips<&Reader::para_, &ParaFormat::space_before, true>},
+        {"sa", &Reader::set_twips<&Reader::para_, &ParaFormat::space_after, true>},
+        {"sl", &Reader::set_twips<&Reader::para_, &ParaFormat::line_spacing>},
+        {"slmult", [](Reader& r, const Param& p) { r.para_.line_multiple = p.has && p.value == 1; }},
+        {"tqc", [](Reader& r, const Param&) { r.pending_tab_.kind = TabKind::Center; }},
+        {"tqr", [](Reader& r, const Param&) { r.pending_tab_.kind = TabKind::Right; }},
+        {"tqdec", [](Reader& r, const Param&) { r.pending_tab_.kind = TabKind::Decimal; }},
+        {"tldot", [](Reader& r, const Param&) { r.pending_tab_.leader = TabLeader::Dots; }},
+        {"tlmdot", [](Reader& r, const Param&) { r.pending_tab_.leader = TabLeader::Dots; }},
+        {"tlhyph", [](Reader& r, const Param&) { r.pending_tab_.leader = TabLeader::Hyphens; }},
+        {"tlul", [](Reader& r, const Param&) { r.pending_tab_.leader = TabLeader::Underline; }},
+        {"tlth", [](Reader& r, const Param&) { r.pending_tab_.leader = TabLeader::Thick; }},
+        {"tleq", [](Reader& r, const Param&) { r.pending_tab_.leader = TabLeader::Equals; }},
+        {"tx",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.add_tab_stop(p.twips());
+         }},
+        // Bar tabs draw a rule, not a stop: not kept.
+        {"tb", [](Reader& r, const Param&) { r.pending_tab_ = TabStop{}; }},
+        {"ls",
+         [](Reader& r, const Param& p) {
+             if (p.has && p.value > 0)
+                 r.para_.bullet = true;
+         }},
+        // Character formatting.
+        {"plain", [](Reader& r, const Param&) { r.plain(); }},
+        {"f",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.state_.font = int(p.value);
+         }},
+        {"fs",
+         [](Reader& r, const Param& p) {
+             if (p.has && p.value > 0)
+                 r.state_.format.half_points = int(std::clamp<long>(p.value, 2, kMaxHalfPoints));
+         }},
+        {"b", [](Reader& r, const Param& p) { r.state_.format.bold = p.on(); }},
+        {"i", [](Reader& r, const Param& p) { r.state_.format.italic = p.on(); }},
+        {"ul", &Reader::underline_as<UnderlineStyle::Single>},
+        {"ulw", &Reader::underline_as<UnderlineStyle::Words>},
+        {"uldb", &Reader::underline_as<UnderlineStyle::Double>},
+        {"ulth", &Reader::underline_as<UnderlineStyle::Thick>},
+        {"uld", &Reader::underline_as<UnderlineStyle::Dotted>},
+        {"uldash", &Reader::underline_as<UnderlineStyle::Dash>},
+        {"uldashd", &Reader::underline_as<UnderlineStyle::DashDot>},
+        {"uldashdd", &Reader::underline_as<UnderlineStyle::DashDotDot>},
+        {"ulldash", &Reader::underline_as<UnderlineStyle::LongDash>},
+        {"ulwave", &Reader::underline_as<UnderlineStyle::Wave>},
+        {"ulhwave", &Reader::underline_as<UnderlineStyle::HeavyWave>},
+        {"ululdbwave", &Reader::underline_as<UnderlineStyle::DoubleWave>},
+        {"ulthd", &Reader::underline_as<UnderlineStyle::ThickDotted>},
+        {"ulthdash", &Reader::underline_as<UnderlineStyle::ThickDash>},
+        {"ulthdashd", &Reader::underline_as<UnderlineStyle::ThickDashDot>},
+        {"ulthdashdd", &Reader::underline_as<UnderlineStyle::ThickDashDotDot>},
+        {"ulthldash", &Reader::underline_as<UnderlineStyle::ThickLongDash>},
+        {"ulnone",
+         [](Reader& r, const Param&) {
+             r.state_.format.underline = false;
+             r.state_.format.underline_style = UnderlineStyle::Single;
+         }},
+        {"strike", [](Reader& r, const Param& p) { r.state_.format.strike = p.on(); }},
+        {"striked", [](Reader& r, const Param& p) { r.state_.format.double_strike = p.on(); }},
+        {"caps", [](Reader& r, const Param& p) { r.state_.format.caps = p.on(); }},
+        {"scaps", [](Reader& r, const Param& p) { r.state_.format.small_caps = p.on(); }},
+        // Raised and lowered text: six half points unless told.
+        {"up", [](Reader& r, const Param& p) { r.state_.format.raise = p.has ? p.half_points() : 6; }},
+        {"dn", [](Reader& r, const Param& p) { r.state_.format.raise = -(p.has ? p.half_points() : 6); }},
+        {"highlight",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.state_.highlight = int(std::clamp<long>(p.value, 0, 4096));
+         }},
+        {"super", [](Reader& r, const Param& p) { r.state_.format.script = p.on() ? 1 : 0; }},
+        {"sub", [](Reader& r, const Param& p) { r.state_.format.script = p.on() ? 2 : 0; }},
+        {"nosupersub", [](Reader& r, const Param&) { r.state_.format.script = 0; }},
+        {"cf",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.state_.color = int(std::clamp<long>(p.value, 0, 4096));
+         }},
+        // Special characters.
+        {"par", [](Reader& r, const Param&) { r.end_table_paragraph(); }},
+        {"sect", [](Reader& r, const Param&) { r.end_paragraph_if_text(); }},
+        {"row", [](Reader& r, const Param&) { r.end_row(); }},
+        {"line", [](Reader& r, const Param&) { r.character_escaped('\n'); }},
+        {"tab", [](Reader& r, const Param&) { r.character_escaped('\t'); }},
+        {"cell", [](Reader& r, const Param&) { r.end_cell(); }},
+        {"emdash", [](Reader& r, const Param&) { r.character_escaped(0x2014); }},
+        {"endash", [](Reader& r, const Param&) { r.character_escaped(0x2013); }},
+        {"bullet", [](Reader& r, const Param&) { r.character_escaped(0x2022); }},
+        {"lquote", [](Reader& r, const Param&) { r.character_escaped(0x2018); }},
+        {"rquote", [](Reader& r, const Param&) { r.character_escaped(0x2019); }},
+        {"ldblquote", [](Reader& r, const Param&) { r.character_escaped(0x201C); }},
+        {"rdblquote", [](Reader& r, const Param&) { r.character_escaped(0x201D); }},
+        {"emspace", [](Reader& r, const Param&) { r.character_escaped(' '); }},
+        {"enspace", [](Reader& r, const Param&) { r.character_escaped(' '); }},
+        {"qmspace", [](Reader& r, const Param&) { r.character_escaped(' '); }},
+        {"u", [](Reader& r, const Param& p) { r.unicode_character(p); }},
+    };
+    return table;
+}
 
 Document read_plain_text(CharView text)
 {

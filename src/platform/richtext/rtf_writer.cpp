@@ -184,10 +184,30 @@ private:
         return out;
     }
 
+    // The row definition before a row's paragraph.
+    static void row_definition(std::string& out, const TableRow& row)
+    {
+        out += "\\trowd\\trgaph" + num(row.gap) + "\\trleft" + num(row.left);
+        static const std::pair<uint8_t, const char*> sides[] = {{kBorderTop, "\\clbrdrt"},
+                                                                {kBorderLeft, "\\clbrdrl"},
+                                                                {kBorderBottom, "\\clbrdrb"},
+                                                                {kBorderRight, "\\clbrdrr"}};
+        for (const TableCell& cell : row.cells) {
+            for (const auto& [side, word] : sides)
+                if (cell.borders & side)
+                    out += std::string(word) + "\\brdrs\\brdrw" + num(cell.border_width);
+            out += "\\cellx" + num(cell.right);
+        }
+        out += "\r\n";
+    }
+
     void paragraph(std::string& out, const Paragraph& p)
     {
         const ParaFormat& f = p.format;
-        out += "\\pard";
+        const std::vector<TableCell>& cells = f.row.cells;
+        if (!cells.empty())
+            row_definition(out, f.row);
+        out += cells.empty() ? "\\pard" : "\\pard\\intbl";
         need_space_ = true;
         if (f.bullet) {
             CharFormat symbol;
@@ -219,6 +239,24 @@ private:
         static const char* const aligns[] = {"", "\\qc", "\\qr", "\\qj"};
         out += aligns[int(f.align)];
         need_space_ = out.back() != '}';
+        // Each cell of a row says how its text is aligned before its text.
+        size_t cell = 0;
+        const auto cell_align = [&]() {
+            if (cell < cells.size() && cells[cell].align != Align::Left) {
+                out += aligns[int(cells[cell].align)];
+                need_space_ = true;
+            }
+        };
+        const auto end_cell = [&]() {
+            out += "\\cell";
+            need_space_ = true;
+            ++cell;
+            if (cell < cells.size())
+                out += "\\ql";
+            cell_align();
+        };
+        if (!cells.empty())
+            cell_align();
         for (const Run& run : p.runs) {
             format(out, run.format);
             if (run.is_picture) {
@@ -229,14 +267,16 @@ private:
             const int charset = run.format.charset;
             const bool symbol = symbol_encoded(run.format.face, charset);
             for (char32_t c : run.text) {
-                if (symbol)
+                if (c == kCellEnd)
+                    end_cell();
+                else if (symbol)
                     escape_symbol_char(out, c, need_space_);
                 else
                     escape_char(out, c, need_space_, charset == 0 || charset == 1);
             }
         }
         format(out, p.end_format);
-        out += "\\par\r\n";
+        out += cells.empty() ? "\\par\r\n" : "\\row\r\n";
         need_space_ = false;
     }
 
@@ -252,14 +292,24 @@ private:
             out += f.bold ? "\\b" : "\\b0";
         if (f.italic != c.italic)
             out += f.italic ? "\\i" : "\\i0";
-        if (f.underline != c.underline)
-            out += f.underline ? "\\ul" : "\\ulnone";
+        if (f.underline != c.underline || (f.underline && f.underline_style != c.underline_style))
+            out += f.underline ? std::string("\\") + underline_keyword(f.underline_style) : "\\ulnone";
         if (f.strike != c.strike)
             out += f.strike ? "\\strike" : "\\strike0";
+        if (f.double_strike != c.double_strike)
+            out += f.double_strike ? "\\striked1" : "\\striked0";
+        if (f.caps != c.caps)
+            out += f.caps ? "\\caps" : "\\caps0";
+        if (f.small_caps != c.small_caps)
+            out += f.small_caps ? "\\scaps" : "\\scaps0";
         if (f.script != c.script)
             out += f.script == 1 ? "\\super" : f.script == 2 ? "\\sub" : "\\nosupersub";
+        if (f.raise != c.raise)
+            out += f.raise < 0 ? "\\dn" + num(-f.raise) : "\\up" + num(f.raise);
         if (f.color != c.color)
             out += "\\cf" + num(tables_.color(f.color));
+        if (f.highlight != c.highlight)
+            out += "\\highlight" + num(tables_.color(f.highlight));
         if (out.size() != before)
             need_space_ = true;
         current_ = f;

@@ -1,5 +1,6 @@
 #include "quizmint/ui/rtf_text_ctrl.h"
 
+#include "platform/richtext/editor_tab_marks.h"
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/layout_dc.h"
 
@@ -229,6 +230,14 @@ void RTFTextCtrl::OnPaintLaidOut(wxPaintEvent& event)
         KeepShown(anchor);
         Refresh(false);
     }
+}
+
+void RTFTextCtrl::PaintAboveContent(wxDC& dc)
+{
+    const int top = GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))).y;
+    const int height = std::max(1, GetUnscaledSize(GetClientSize()).y);
+    wxRichTextDrawingContext context(&GetBuffer());
+    richtext::draw_tab_marks(dc, GetBuffer(), context, top, top + height);
 }
 
 void RTFTextCtrl::LayOutNextChunk()

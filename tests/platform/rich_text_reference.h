@@ -1,0 +1,31 @@
+#pragma once
+// Rich text as we lay it out beside LibreOffice Writer's layout of the same RTF (where
+// LibreOffice is installed): each case is an RTF text, what the written RTF must still
+// say, and how near the ink's edges must lie to LibreOffice's.
+#include <string>
+#include <vector>
+
+namespace qmtest {
+
+struct RichTextCase {
+    const char* name;
+    std::string rtf;
+    std::vector<const char*> kept; // what the written RTF must still say
+    double tolerance_mm;           // for the edges of the ink beside LibreOffice's; < 0: not compared
+    std::string oracle_rtf = {};   // what LibreOffice is given, when not the same text
+    bool same_top = false;         // the first line's ink starts as far down as LibreOffice's
+};
+
+// The font table of the cases: Times New Roman (f0) and Symbol (f1).
+extern const std::string kRichTextFonts;
+
+// Written and read back, each case keeps its paragraphs, and the written RTF says what
+// `kept` lists.
+void expect_written_rtf_keeps(const std::vector<RichTextCase>& cases);
+
+// The ink of our layout at 120 mm beside LibreOffice's PDF of the same text on a page with
+// a text 120 mm wide: left and right edges, height, the first line's ends, and where the
+// case asks for it the ink's top. Skips the test where LibreOffice or pdftoppm is missing.
+void expect_ink_beside_libreoffice(const std::vector<RichTextCase>& cases);
+
+} // namespace qmtest

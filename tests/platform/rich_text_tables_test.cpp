@@ -1,0 +1,149 @@
+// Table rows in rich text: read with their columns, borders and cell alignment, written
+// back, and laid out in their columns where LibreOffice lays them out.
+#include "emf_reference.h"
+#include "rich_text_reference.h"
+
+#include "platform/graphics/image.h"
+#include "platform/graphics/image_canvas.h"
+#include "platform/richtext/rich_text_layout.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
+
+#include <gtest/gtest.h>
+
+using namespace qmtest;
+using richtext::Align;
+using richtext::Document;
+
+namespace {
+
+const std::string kBorders = "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr"
+                             "\\brdrs\\brdrw10";
+
+// A row as word processors write it: the row's definition, then the cells' paragraphs.
+// The cells' edges (\trleft, \cellx) lie `shift` twips to the right.
+std::string table_rtf(const std::string& cells, const std::vector<int>& edges, const std::string& borders,
+                      int shift = 0)
+{
+    std::string definition = "\\trowd\\trgaph108\\trleft" + std::to_string(shift);
+    for (int edge : edges)
+        definition += borders + "\\cellx" + std::to_string(edge + shift);
+    return "{\\rtf1\\ansi" + kRichTextFonts + "\\pard\\f0\\fs24 Before\\par\r\n" + definition + "\r\n\\pard\\intbl " +
+           cells + "\\row\r\n\\pard After\\par}";
+}
+
+const std::vector<int> kThreeColumns = {2268, 4536, 6804};
+
+// A case of a row. A word processor draws a cell's borders at \trleft and \cellx and its
+// text \trgaph inside them; LibreOffice draws the whole row \trgaph further left, so it
+// is given the row that far to the right.
+RichTextCase row_case(const char* name, const std::string& cells, const std::vector<int>& edges,
+                      const std::string& borders, std::vector<const char*> kept, double tolerance_mm)
+{
+    return {name, table_rtf(cells, edges, borders), std::move(kept), tolerance_mm,
+            table_rtf(cells, edges, borders, 108)};
+}
+
+std::vector<RichTextCase> table_cases()
+{
+    return {
+        row_case("table cells", "Name\\cell\\qc Centred\\cell\\qr 12.5\\cell", kThreeColumns, kBorders,
+                 {"\\trowd", "\\cellx2268", "\\clbrdrt\\brdrs\\brdrw10", "\\intbl", "\\cell", "\\row"}, 0.6),
+        row_case("wrapping cell",
+                 "Short\\cell A longer text that needs more than one line in its column\\cell\\par Second "
+                 "paragraph\\cell",
+                 kThreeColumns, kBorders, {"\\cellx4536"}, 0.8),
+        row_case("cells without borders", "one\\cell two\\cell three\\cell", {2000, 4000, 6804}, "", {"\\cellx2000"},
+                 0.6),
+    };
+}
+
+// Ink columns (mm) of a rendering at 10 px/mm, between two heights.
+struct Span {
+    double left = 1e9, right = -1e9;
+};
+
+Span ink_between(const gfx::ImageCanvas& c, double x0, double x1, double y0, double y1)
+{
+    Span s;
+    for (int y = int(y0 * 10); y < std::min(c.height(), int(y1 * 10)); ++y)
+        for (int x = std::max(0, int(x0 * 10)); x < std::min(c.width(), int(x1 * 10)); ++x)
+            if (is_ink(c.pixel(x, y))) {
+                s.left = std::min(s.left, x / 10.0);
+                s.right = std::max(s.right, (x + 1) / 10.0);
+            }
+    return s;
+}
+
+} // namespace
+
+TEST(RichTextTables, RowsKeepTheirCells)
+{
+    const Document doc = richtext::read_rtf_bytes(
+        table_rtf("Name\\cell\\qc Centred\\cell\\qr 12.5\\cell", kThreeColumns, kBorders));
+    ASSERT_EQ(doc.paragraphs.size(), 3u) << dump(doc);
+    const richtext::Paragraph& row = doc.paragraphs[1];
+    EXPECT_EQ(row.format.row.gap, 108);
+    ASSERT_EQ(row.format.row.cells.size(), 3u);
+    EXPECT_EQ(row.format.row.cells[1].right, 4536);
+    EXPECT_EQ(row.format.row.cells[1].borders, 15);
+    EXPECT_EQ(row.format.row.cells[1].border_width, 10);
+    EXPECT_EQ(row.format.row.cells[0].align, Align::Left);
+    EXPECT_EQ(row.format.row.cells[1].align, Align::Center);
+    EXPECT_EQ(row.format.row.cells[2].align, Align::Right);
+    EXPECT_EQ(doc.plain_text(), "Before\nName\tCentred\t12.5\t\nAfter\n");
+    EXPECT_TRUE(doc.paragraphs[2].format.row.cells.empty());
+
+    // A cell's paragraphs become lines of the cell; cells without columns and cells out of
+    // a table stay tabs, as a reader of plain tabs would show them.
+    const Document paragraphs = richtext::read_rtf_bytes(table_rtf("a\\par b\\cell c\\cell", kThreeColumns, kBorders));
+    EXPECT_EQ(paragraphs.plain_text(), "Before\na\nb\tc\t\nAfter\n");
+    const Document no_columns = richtext::read_rtf_bytes(table_rtf("a\\cell b\\cell", {}, ""));
+    EXPECT_TRUE(no_columns.paragraphs[1].format.row.cells.empty());
+    EXPECT_EQ(no_columns.plain_text(), "Before\na\tb\t\nAfter\n");
+    for (const char* loose_cells : {"{\\rtf1\\pard a\\cell b\\par}", "{\\rtf1\\pard\\intbl a\\cell b"}) {
+        const Document loose = richtext::read_rtf_bytes(loose_cells);
+        ASSERT_EQ(loose.paragraphs.size(), 1u) << loose_cells;
+        EXPECT_EQ(loose.paragraphs[0].runs[0].text, U"a\tb") << loose_cells;
+    }
+
+    // Borders switched off and row borders leave the cell without them.
+    const Document none = richtext::read_rtf_bytes(
+        table_rtf("x\\cell", {2000}, "\\clbrdrt\\brdrnone\\trbrdrb\\brdrs\\brdrw30\\clbrdrb\\brdrs"));
+    ASSERT_EQ(none.paragraphs[1].format.row.cells.size(), 1u);
+    EXPECT_EQ(none.paragraphs[1].format.row.cells[0].borders, richtext::kBorderBottom);
+    EXPECT_EQ(none.paragraphs[1].format.row.cells[0].border_width, 0);
+}
+
+TEST(RichTextTables, CellsLieInTheirColumns)
+{
+    const Document doc = richtext::read_rtf_bytes(
+        table_rtf("Name\\cell\\qc Centred\\cell\\qr 12.5\\cell", kThreeColumns, ""));
+    const double width = 6804 / richtext::kTwipsPerMm;
+    double height = 0;
+    auto picture = richtext::render_to_picture(doc, width, &height);
+    ASSERT_TRUE(picture);
+    gfx::ImageCanvas canvas(int(width * 10) + 1, int(height * 10) + 1, 254);
+    canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+    canvas.graphics().DrawImage(*picture, 0, 0, width, height);
+    // The row is the second of three lines of the same height.
+    const double line = height / 3;
+    const double column = 2268 / richtext::kTwipsPerMm, gap = 108 / richtext::kTwipsPerMm;
+    const Span first = ink_between(canvas, 0, column, line, 2 * line);
+    const Span second = ink_between(canvas, column, 2 * column, line, 2 * line);
+    const Span third = ink_between(canvas, 2 * column, width, line, 2 * line);
+    // Left at its cell's text edge, centred in its cell, right at its cell's text edge.
+    EXPECT_NEAR(first.left, gap, 0.4);
+    EXPECT_NEAR((second.left + second.right) / 2, 1.5 * column, 0.4);
+    EXPECT_NEAR(third.right, width - gap, 0.4);
+}
+
+TEST(RichTextTables, WrittenRtfKeepsWhatWasRead)
+{
+    expect_written_rtf_keeps(table_cases());
+}
+
+TEST(RichTextTables, InkLiesWhereLibreOfficePutsIt)
+{
+    expect_ink_beside_libreoffice(table_cases());
+}
