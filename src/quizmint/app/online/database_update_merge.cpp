@@ -76,6 +76,19 @@ bool every_entry_reads_whole(const std::string& archive)
     }
 }
 
+// What the entries of the archive claim to hold in all, without inflating any.
+std::uint64_t claimed_total(const std::string& archive)
+{
+    wxMemoryInputStream memory(archive.data(), archive.size());
+    wxZipInputStream zip(memory);
+    std::uint64_t total = 0;
+    while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()}) {
+        const wxFileOffset size = entry->GetSize();
+        total += size > 0 ? std::uint64_t(size) : 0;
+    }
+    return total;
+}
+
 // True when the archive at path opens as a question database.
 bool opens_as_database(const wxString& path)
 {
@@ -147,6 +160,11 @@ MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& up
                        ", which the database needs; the database was left as it was.");
     std::string bytes(merged.GetLength(), '\0');
     merged.CopyTo(bytes.data(), bytes.size());
+    if (const std::uint64_t total = claimed_total(bytes); total > Quizmint::ZipFileReader::kMaxTotalSize)
+        return refused("The update is too large: the merged database would hold " +
+                       Quizmint::ZipFileReader::SizeText(total) + " in all, and a database may hold at most " +
+                       Quizmint::ZipFileReader::SizeText(Quizmint::ZipFileReader::kMaxTotalSize) +
+                       "; the database was left as it was.");
     if (!every_entry_reads_whole(bytes))
         return refused("An entry of the update or of " + databasePath +
                        " is damaged (its checksum or length does not hold); the database was left as it was.");
