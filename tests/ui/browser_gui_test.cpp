@@ -1,5 +1,6 @@
 // The question browser on the sample database: the typed position, the chapter filter
 // and test-only mode, editing the test with the status-bar totals, the slider.
+#include "quizmint/app/questions/question.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/go_to_text.h"
@@ -171,6 +172,17 @@ TEST_F(BrowserTest, EditingTheTestKeepsDetailsAndTotals)
     EXPECT_EQ(Status(1), "Total questions: 2");
     EXPECT_EQ(Status(2), "Total marks: 5");
     EXPECT_TRUE(State().GetTest().IsModified());
+}
+
+// A test may hold a question without marks (a catalogue's, or a saved test's marks that
+// are no number): the marks box shows 0 as the total counts it.
+TEST_F(BrowserTest, MarksBoxShowsNoMarksAsTheTotalCountsThem)
+{
+    Command(ID_INSERT_QUESTION); // lin-1 (2 marks)
+    State().GetTest().GetQuestions()[0]->SetMarks(0);
+    Browser().UpdateDetails();
+    EXPECT_EQ(Browser().GetMarksControl()->GetValue(), 0);
+    EXPECT_EQ(State().GetTest().GetTotalMarks(), 0);
 }
 
 TEST_F(BrowserTest, NumberRangeUpdateMovesNothingButANewNumberDoes)
