@@ -32,6 +32,9 @@ struct UpdatesListInput {
 // most one entry per installed database ("database", with its localPath set).
 std::vector<UpdateEntry> collect_offered_updates(const wxXmlNode* root, const UpdatesListInput& input);
 
+// The elements the walk looks at: sections, database elements and entries.
+std::size_t count_list_elements(const wxXmlNode* root);
+
 // True when signature (64 bytes) is a valid Ed25519 signature of message by publicKey
 // (32 bytes, given as 64 hex digits).
 bool verify_updates_signature(const std::string& message, const std::string& signature,
