@@ -88,6 +88,10 @@ HttpResponse http_request(const HttpRequest& request)
     lib->easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.c_str());
     lib->easy_setopt(h, CURLOPT_TIMEOUT, request.timeoutSeconds);
     lib->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.timeoutSeconds < 30 ? request.timeoutSeconds : 30L);
+    if (request.stallSeconds > 0) {
+        lib->easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, request.stallBytesPerSecond);
+        lib->easy_setopt(h, CURLOPT_LOW_SPEED_TIME, request.stallSeconds);
+    }
     lib->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     lib->easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     lib->easy_setopt(h, CURLOPT_WRITEFUNCTION, on_data);
@@ -136,6 +140,7 @@ HttpResponse http_request(const HttpRequest& request)
     }
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.error = "The answer is larger than expected.";
+        response.tooLarge = true;
         return response;
     }
     if (code != CURLE_OK) {

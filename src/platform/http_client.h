@@ -17,6 +17,10 @@ struct HttpRequest {
     std::string body;                 // sent with POST, byte for byte
     std::string userAgent = "Quizmint";
     long timeoutSeconds = 120;
+    // A transfer that moves fewer than stallBytesPerSecond on average for stallSeconds is
+    // given up as stalled, well before the time-out; 0 seconds leaves only the time-out.
+    long stallBytesPerSecond = 1;
+    long stallSeconds = 30;
     std::size_t maxBodyBytes = std::size_t(64) << 20;
     long maxRedirects = 5;
     // Extra certificate authorities (a PEM file) trusted besides the system's; empty for
@@ -41,6 +45,7 @@ struct HttpResponse {
     std::string body;          // the body received (complete only when outcome is Ok; empty with a sink)
     std::size_t bodyBytes = 0; // bytes of body received, kept or handed to the sink
     std::string error;         // why the request failed, one sentence
+    bool tooLarge = false;     // the body was (or was announced) larger than maxBodyBytes
     bool ok() const { return outcome == HttpOutcome::Ok; }
 };
 

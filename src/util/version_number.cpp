@@ -38,6 +38,30 @@ int leading_int(const wxString& part)
     return static_cast<int>(value);
 }
 
+// The leading (optionally signed) digits of a part as written, without leading zeros and
+// cut after `most` digits; for a part whose value is beyond the int range.
+wxString leading_digits(const wxString& part, std::size_t most)
+{
+    size_t i = 0;
+    const size_t n = part.length();
+    while (i < n && (part[i] == ' ' || part[i] == '\t'))
+        ++i;
+    wxString sign;
+    if (i < n && (part[i] == '+' || part[i] == '-'))
+        sign = part[i++] == '-' ? "-" : "";
+    while (i + 1 < n && part[i] == '0' && part[i + 1] >= '0' && part[i + 1] <= '9')
+        ++i;
+    wxString digits;
+    for (; i < n && part[i] >= '0' && part[i] <= '9'; ++i) {
+        if (digits.length() == most) {
+            digits += "...";
+            break;
+        }
+        digits += part[i];
+    }
+    return sign + digits;
+}
+
 } // namespace
 
 VersionNumber::VersionNumber(const wxString& text)
@@ -48,9 +72,17 @@ VersionNumber::VersionNumber(const wxString& text)
     m_major = leading_int(parts[0]);
     m_minor = leading_int(parts[1]);
     m_patch = leading_int(parts[2]);
+    const int values[3] = {m_major, m_minor, m_patch};
+    for (int i = 0; i < 3; ++i) {
+        const bool clamped = values[i] == INT_MAX || values[i] == INT_MIN;
+        m_read += (i > 0 ? "." : "") + (clamped ? leading_digits(parts[i], 20) : wxString::Format("%i", values[i]));
+    }
 }
 
-VersionNumber::VersionNumber(int major, int minor, int patch) : m_major(major), m_minor(minor), m_patch(patch) {}
+VersionNumber::VersionNumber(int major, int minor, int patch)
+    : m_major(major), m_minor(minor), m_patch(patch), m_read(ToString())
+{
+}
 
 bool VersionNumber::operator>(const VersionNumber& other) const
 {

@@ -17,6 +17,10 @@ public:
 
     // "major.minor.patch".
     wxString ToString() const;
+    // The version as it was read, for messages: ToString() unless a part was beyond the int
+    // range, then that part's digits as written (leading zeros dropped, cut after 20
+    // digits with "..."), so that "4294967298.0.0" shows as such.
+    const wxString& Describe() const { return m_read; }
 
     int GetMajor() const { return m_major; }
     int GetMinor() const { return m_minor; }
@@ -26,6 +30,7 @@ private:
     int m_major = 0;
     int m_minor = 0;
     int m_patch = 0;
+    wxString m_read;
 };
 
 // This program's version, written into saved tests and the custom-question store, and

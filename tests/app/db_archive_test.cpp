@@ -146,11 +146,12 @@ TEST_F(DbArchive, SizesFromHeadersAreNotTrusted)
     struct Case {
         const char* what;
         std::uint32_t claimed;
+        const char* logged;
     };
     const Case cases[] = {
-        {"claims four gigabytes", 0xFFFFFFF0u},
-        {"claims more than it holds", 400},
-        {"claims less than it holds", 5},
+        {"claims four gigabytes", 0xFFFFFFF0u, "too large"},
+        {"claims more than it holds", 400, "damaged"},
+        {"claims less than it holds", 5, "damaged"},
     };
     for (const Case& c : cases) {
         write_archive(path, {entry("database.xml", "<database/>"), entry("big.bin", std::string(100, 'x'))});
@@ -158,10 +159,53 @@ TEST_F(DbArchive, SizesFromHeadersAreNotTrusted)
         ZipFileReader reader(wx(path.string()), false);
         LogCapture log;
         EXPECT_EQ(reader.Open("big.bin"), nullptr) << c.what;
-        EXPECT_TRUE(log.contains("damaged")) << c.what << ": " << log.text();
+        EXPECT_TRUE(log.contains(c.logged)) << c.what << ": " << log.text();
         // The reader is still usable for the other entries.
         EXPECT_NE(reader.Open("database.xml"), nullptr) << c.what;
     }
+}
+
+TEST_F(DbArchive, EntriesLargerThanTheirKindAreRefusedBeforeReading)
+{
+    using Kind = ZipFileReader::EntryKind;
+    constexpr std::uint32_t kMegabyte = 1024 * 1024;
+    struct Case {
+        Kind kind;
+        std::uint32_t claimed;
+        const char* logged; // "too large": refused unread; "damaged": read, and found short
+    };
+    const Case cases[] = {
+        {Kind::Source, 8 * kMegabyte + 1, "too large"},     {Kind::Catalogue, 8 * kMegabyte + 1, "damaged"},
+        {Kind::Catalogue, 32 * kMegabyte + 1, "too large"}, {Kind::Format, 16 * kMegabyte + 1, "too large"},
+        {Kind::Picture, 16 * kMegabyte + 1, "damaged"},     {Kind::Picture, 64 * kMegabyte + 1, "too large"},
+        {Kind::Any, 64 * kMegabyte + 1, "damaged"},         {Kind::Any, 256 * kMegabyte + 1, "too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " claiming " << c.claimed);
+        write_archive(path, {entry("database.xml", "<database/>"), entry("q/add/q.tex", "\\hbox{}")});
+        patch_entry_size(path, "q/add/q.tex", c.claimed);
+        ZipFileReader reader(wx(path.string()), false);
+        LogCapture log;
+        EXPECT_FALSE(reader.ReadEntry("q/add/q.tex", true, c.kind).has_value());
+        EXPECT_TRUE(log.contains(c.logged)) << log.text();
+        EXPECT_EQ(reader.TooLargeMessage("q/add/q.tex", c.kind).empty(), std::string(c.logged) == "damaged");
+    }
+
+    // The question engine is told why: a source of 250 MB is too large, not missing.
+    write_archive(path, {entry("database.xml", "<database/>"), entry("q/add/q.tex", "\\hbox{}")});
+    patch_entry_size(path, "q/add/q.tex", 250 * kMegabyte);
+    ZipFileReader reader(wx(path.string()), false);
+    LogCapture log;
+    EXPECT_EQ(reader.Open("q/add/q.tex"), nullptr);
+    EXPECT_EQ(reader.StreamEntry("q/add/q.tex", true, Kind::Source), nullptr);
+    const std::string refusal = qm::notOpenedMessage(&reader, "q/add/q.tex").utf8_string();
+    EXPECT_NE(refusal.find("The entry 'q/add/q.tex' of the database"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("is too large to read: it holds 250.0 MB, and a TeX, Lua or XML source may hold at most "
+                           "8.0 MB."),
+              std::string::npos)
+        << refusal;
+    EXPECT_TRUE(log.contains(refusal)) << log.text();
+    EXPECT_EQ(qm::notOpenedMessage(&reader, "q/add/missing.tex"), "Could not find q/add/missing.tex");
 }
 
 TEST_F(DbArchive, CorruptedDataIsReportedNotReturned)

@@ -170,15 +170,50 @@ TEST_F(TestFiles, QuestionElementsAndTheirValues)
         "<question uid=\"w2\"/>"                          // missing marks: 1
         "<question uid=\"gone\" marks=\"99999999999\"/>"  // missing: placeholder, marks bounded
         "<question uid=\"w2\" marks=\"2\" space=\"-4\"/>" // negative space keeps what it had
+        "<question uid=\"x1\" marks=\"-99999999999\"/>"
+        "<question uid=\"x2\" marks=\"zero\"/>"
         "<other/></questions>";
     ASSERT_TRUE(load(write("values.tst", tdtest::encipher(test_xml("2.0.12", body))))) << loaded.GetLoadError();
-    ASSERT_EQ(loaded.GetQuestions().size(), 3u);
-    EXPECT_EQ(uids_and_marks(loaded), "w1:7 w2:2 gone:1000000 ");
+    ASSERT_EQ(loaded.GetQuestions().size(), 5u);
+    // Marks stay within what the marks boxes show, so the total counts what they show.
+    EXPECT_EQ(uids_and_marks(loaded), "w1:7 w2:2 gone:99 x1:0 x2:0 ");
+    EXPECT_EQ(loaded.GetTotalMarks(), 108);
     EXPECT_DOUBLE_EQ(loaded.GetQuestions()[0]->GetSpace(), 5);
     EXPECT_NE(dynamic_cast<Quizmint::BrokenQuestion*>(loaded.GetQuestions()[2]), nullptr);
-    EXPECT_DOUBLE_EQ(loaded.topMargin, 0);       // no number
-    EXPECT_DOUBLE_EQ(loaded.bottomMargin, 1000); // bounded
     EXPECT_EQ(loaded.GetPaper(), TestPaper::A4);
+}
+
+TEST_F(TestFiles, MarginsThatLeaveNoBodyGiveWayToTheDefaults)
+{
+    struct Case {
+        const char* what;
+        const char* paper; // the children of "paper"
+        double top, bottom, coverTop;
+    };
+    const Case cases[] = {
+        {"usable", "<margintop>30</margintop><marginbottom>15</marginbottom><firsttop>40</firsttop>", 30, 15, 40},
+        {"no numbers give 0", "<margintop>abc</margintop><marginbottom></marginbottom><firsttop>x</firsttop>", 0, 0, 0},
+        {"negative ones give 0", "<margintop>-5</margintop><marginbottom>-1e300</marginbottom>", 0, 0, 25.4},
+        {"top beyond the page", "<margintop>400</margintop><marginbottom>15</marginbottom>", 25.4, 25.4, 25.4},
+        {"bottom leaves no body", "<margintop>20</margintop><marginbottom>258</marginbottom>", 25.4, 25.4, 25.4},
+        {"huge", "<margintop>1e308</margintop><marginbottom>1e308</marginbottom><firsttop>1e308</firsttop>", 25.4, 25.4,
+         287},
+        {"not a number", "<margintop>nan</margintop><marginbottom>inf</marginbottom><firsttop>nan</firsttop>", 25.4,
+         25.4, 25.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDocument fresh;
+        fresh.SetDatabaseHost(host.get());
+        const std::string body = std::string("<paper><size>A4</size>") + c.paper + "</paper><questions/>";
+        ASSERT_TRUE(fresh.LoadFile(wxString::FromUTF8(write("margins.tst", test_xml("2.0.12", body)).string()), false))
+            << fresh.GetLoadError();
+        EXPECT_DOUBLE_EQ(fresh.topMargin, c.top);
+        EXPECT_DOUBLE_EQ(fresh.bottomMargin, c.bottom);
+        EXPECT_DOUBLE_EQ(fresh.coverSheetTop, c.coverTop);
+        // The pages have room for questions.
+        EXPECT_GE(fresh.testBodyBottom - fresh.testBodyTop, 10);
+    }
 }
 
 TEST_F(TestFiles, VersionsAndRefusedFiles)
@@ -195,6 +230,8 @@ TEST_F(TestFiles, VersionsAndRefusedFiles)
         {"newer patch", tdtest::encipher(test_xml("2.0.13", "<questions/>")), false,
          "Test saved in v2.0.13 which is newer"},
         {"newer minor", test_xml("2.1.0", ""), false, "newer than current version (v2.0.12)"},
+        {"version beyond the int range", test_xml("4294967298.0.0", ""), false,
+         "Test saved in v4294967298.0.0 which is newer than current version (v2.0.12)."},
         {"not a test root", tdtest::encipher("<?xml version=\"1.0\"?><other/>"), false,
          "not recognized as a test file"},
         {"garbage", std::string(1000, '\x9c'), false, "not recognized as a test file"},

@@ -158,9 +158,17 @@ TEST_F(DatabaseUpdateMerge, FailedMergeLeavesTheArchiveAsItWas)
     ASSERT_NE(central, std::string::npos);
     spoilt[central + 16] ^= 0x5a;
     qmtest::write_file(badChecksum, spoilt);
+    // Three entries that claim 200 MB each: more than a database may hold in all, refused
+    // before any is inflated.
+    const auto tooLarge = dir / "too-large.zip";
+    dbtest::write_archive(tooLarge,
+                          {dbtest::entry("a.emf", "a"), dbtest::entry("b.emf", "b"), dbtest::entry("c.emf", "c")});
+    for (const char* name : {"a.emf", "b.emf", "c.emf"})
+        dbtest::patch_entry_size(tooLarge, name, 200u << 20);
     struct Case {
         const char* what;
         std::filesystem::path update;
+        const char* error = ""; // part of the error
     };
     const Case cases[] = {
         {"the result would not open", removesCatalogue},
@@ -170,12 +178,16 @@ TEST_F(DatabaseUpdateMerge, FailedMergeLeavesTheArchiveAsItWas)
         {"update is not an archive", notZip},
         {"update is cut short", truncated},
         {"update missing", dir / "missing.zip"},
+        {"entries hold too much in all", tooLarge,
+         "The update is too large: the merged database would hold 600.0 MB in all, and a database may hold at most "
+         "512.0 MB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const MergeResult result = MergeDatabaseUpdate(wxString(database.string()), wxString(c.update.string()));
         EXPECT_FALSE(result.committed);
         EXPECT_FALSE(result.error.empty());
+        EXPECT_NE(result.error.utf8_string().find(c.error), std::string::npos) << result.error;
         EXPECT_EQ(database_hash(), hash);
     }
     // No half-written archive is left beside the database.
@@ -183,8 +195,9 @@ TEST_F(DatabaseUpdateMerge, FailedMergeLeavesTheArchiveAsItWas)
     for (const auto& file : std::filesystem::directory_iterator(dir))
         names.push_back(file.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"alg.qmx", "bad-checksum.zip", "not-zip.zip", "removes-catalogue.zip",
-                                               "removes-format.zip", "removes-lua.zip", "truncated.zip"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"alg.qmx", "bad-checksum.zip", "not-zip.zip", "removes-catalogue.zip",
+                                        "removes-format.zip", "removes-lua.zip", "too-large.zip", "truncated.zip"}));
 }
 
 } // namespace

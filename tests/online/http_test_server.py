@@ -8,12 +8,14 @@ files of ROOT. A few paths behave specially:
   /status/NNN      answers with status NNN and a short body
   /redirect/PATH   answers 302 with Location: /PATH
   /truncated       promises 100 bytes and sends 10, then closes
+A file F with a file F.trickle beside it is sent one byte every half second.
 Every request (method, path, headers, body) is appended to ROOT/../requests.log.
 """
 import http.server
 import os
 import ssl
 import sys
+import time
 
 ROOT, PORTFILE = sys.argv[1], sys.argv[2]
 LOG = os.path.join(os.path.dirname(os.path.abspath(ROOT)), "requests.log")
@@ -64,11 +66,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
         else:
             full = os.path.join(ROOT, path.lstrip("/"))
-            if os.path.isfile(full):
+            if os.path.isfile(full) and os.path.isfile(full + ".trickle"):
+                self.trickle(full)
+            elif os.path.isfile(full):
                 with open(full, "rb") as f:
                     self.answer(200, f.read())
             else:
                 self.answer(404, b"not found")
+
+    def trickle(self, full):
+        with open(full, "rb") as f:
+            body = f.read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            for i in range(len(body)):
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.5)
+        except OSError:
+            pass  # the client gave up
+        self.close_connection = True
 
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)

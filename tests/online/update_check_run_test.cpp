@@ -123,6 +123,63 @@ TEST_F(UpdateCheckRun, PublicKeySettingIsTrimmedAndAMalformedOneIsASettingsError
     }
 }
 
+TEST_F(UpdateCheckRun, ListsTooLargeOrTooLongSayWhy)
+{
+    std::string manyEntries = "<list><qm>";
+    for (std::size_t i = 0; i < kMaxUpdatesListElements; ++i)
+        manyEntries += "<e/>";
+    manyEntries += "</qm></list>";
+    const std::string tooLarge = "<list>" + std::string(kMaxUpdatesListBytes, ' ') + "</list>";
+    struct Case {
+        const char* what;
+        std::string list;
+        wxString error;
+    };
+    const Case cases[] = {
+        {"larger than 4 MB", tooLarge, "Could not download list of available updates (the list is larger than 4 MB)."},
+        {"more than 10000 entries", manyEntries,
+         "Could not download list of available updates (the list has more than 10000 entries)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        publish(c.list, key.sign(c.list));
+        const UpdateCheckResult result = run_update_check(settings, input);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, c.error);
+    }
+    // One entry fewer is read.
+    const std::string fewer = manyEntries.substr(0, manyEntries.size() - std::string("<e/></qm></list>").size()) +
+                              "</qm></list>";
+    publish(fewer, key.sign(fewer));
+    EXPECT_TRUE(run_update_check(settings, input).ok);
+}
+
+// A server that sends one byte every half second: the transfer is given up as stalled, or
+// the check's time runs out; either way the check ends with the connection message.
+TEST_F(UpdateCheckRun, StalledServerEndsTheCheck)
+{
+    struct Case {
+        const char* what;
+        const char* trickled;
+        UpdateCheckTimes times;
+        wxString error;
+    };
+    const Case cases[] = {
+        {"the list stalls", "qmupdates.xml", {100, 1, 60}, kDownloadFailed},
+        {"the signature stalls", "qmupdates.xml.sig", {100, 1, 60}, kDownloadFailed},
+        {"the check runs out of time", "qmupdates.xml", {1, 0, 2}, kDownloadFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        publish(kList, key.sign(kList));
+        qmtest::write_file(listDir() / (std::string(c.trickled) + ".trickle"), "");
+        const UpdateCheckResult result = run_update_check(settings, input, c.times);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, c.error);
+        std::filesystem::remove(listDir() / (std::string(c.trickled) + ".trickle"));
+    }
+}
+
 TEST_F(UpdateCheckRun, UntrustedServerIsRefused)
 {
     publish(kList, key.sign(kList));

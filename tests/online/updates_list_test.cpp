@@ -107,6 +107,9 @@ TEST(DatabaseUpdates, FirstMatchingArchiveAndFirstNewerStableEntry)
          "/db/alg.qmx", "New", "1.3"},
         {"<db><alg><e version=\"1.9.0\" status=\"beta\"/><e version=\"1.4.0\" status=\"stable\"/></alg></db>",
          "/db/alg.qmx", "Algebra v1.4.0", "1.4.0"},
+        // A version beyond the int range is described as it was written.
+        {"<db><alg><e version=\"4294967298.0.0\" status=\"stable\"/></alg></db>", "/db/alg.qmx",
+         "Algebra v4294967298.0.0", "4294967298.0.0"},
         // Only the first archive with the id is looked at, though the copy is older.
         {"<db><alg><e version=\"1.1.0\" status=\"stable\"/></alg></db>", "", "", ""},
         {"<db><geo><e version=\"9.0.0\" status=\"stable\"/></geo></db>", "", "", ""},

@@ -1,5 +1,6 @@
 // The question browser on the sample database: the typed position, the chapter filter
 // and test-only mode, editing the test with the status-bar totals, the slider.
+#include "quizmint/app/questions/question.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/go_to_text.h"
@@ -195,6 +196,17 @@ TEST_F(BrowserTest, InsertAtBeginningTakesAQuestionOfTheTestOut)
     EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2", "fra-1"}));
     EXPECT_EQ(current_uid(Browser()), "fra-1");
     EXPECT_EQ(Browser().GetTotalLabel()->GetLabel(), "2");
+}
+
+// A test may hold a question without marks (a catalogue's, or a saved test's marks that
+// are no number): the marks box shows 0 as the total counts it.
+TEST_F(BrowserTest, MarksBoxShowsNoMarksAsTheTotalCountsThem)
+{
+    Command(ID_INSERT_QUESTION); // lin-1 (2 marks)
+    State().GetTest().GetQuestions()[0]->SetMarks(0);
+    Browser().UpdateDetails();
+    EXPECT_EQ(Browser().GetMarksControl()->GetValue(), 0);
+    EXPECT_EQ(State().GetTest().GetTotalMarks(), 0);
 }
 
 TEST_F(BrowserTest, NumberRangeUpdateMovesNothingButANewNumberDoes)

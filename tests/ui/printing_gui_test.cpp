@@ -73,8 +73,8 @@ void page_setup_round_trip()
     EXPECT_EQ(dialog.GetBottomText()->GetValue(), "20");
     EXPECT_EQ(dialog.GetCoverTopText()->GetValue(), "12.3");
 
-    // A4 chosen, margins typed: "15abc" is 15, letters alone keep the old value, digits
-    // after a point are all kept.
+    // A4 chosen, margins typed: "15abc" is 15, letters alone are 0, digits after a point
+    // are all kept.
     paper->SetSelection(0);
     dialog.GetTopText()->SetValue("15abc");
     dialog.GetBottomText()->SetValue("abc");
@@ -83,7 +83,7 @@ void page_setup_round_trip()
     dialog.TransferFromControls(printData, test);
     EXPECT_EQ(printData.GetPaperId(), wxPAPER_A4);
     EXPECT_DOUBLE_EQ(test.topMargin, 15);
-    EXPECT_DOUBLE_EQ(test.bottomMargin, 20);
+    EXPECT_DOUBLE_EQ(test.bottomMargin, 0);
     EXPECT_DOUBLE_EQ(test.coverSheetTop, 12.345);
     EXPECT_TRUE(test.IsModified());
 

@@ -14,6 +14,7 @@
 #include "quizmint/ui/printing/print_job.h"
 #include "util/text_helpers.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>
 #include <wx/paper.h>
@@ -404,10 +405,12 @@ void check_margin_texts()
     struct Read {
         const char* text;
         double value;
-    } const read[] = {{"12.345", 12.345}, {"15abc", 15}, {"-5", -5},  {" 7.5", 7.5}, {"abc", 99},
-                      {"", 99},           {"1,5", 1},    {"inf", 99}, {"nan", 99}};
+    } const read[] = {{"12.345", 12.345}, {"15abc", 15}, {"-5", -5}, {" 7.5", 7.5}, {"abc", 0}, {"", 0}, {"1,5", 1}};
     for (const Read& r : read)
-        EXPECT_DOUBLE_EQ(ReadMargin(r.text, 99), r.value) << r.text;
+        EXPECT_DOUBLE_EQ(ReadMargin(r.text), r.value) << r.text;
+    // Read as the C library reads them; SafeMargins does not take them.
+    EXPECT_TRUE(std::isinf(ReadMargin("inf")));
+    EXPECT_TRUE(std::isnan(ReadMargin("nan")));
 }
 
 TEST(PageSetupValues, MarginTextsUseAPointWhateverTheLocale)
@@ -458,6 +461,7 @@ TEST(PageSetupValues, MarginsKeepTheBodyOnThePage)
         {{10, 15, 40}, {10, 15, 40}},       {{-5, 0, -1}, {0, 0, 0}},       // nothing below 0
         {{150, 150, 20}, {25.4, 25.4, 20}},                                 // no body left: the old pair stays
         {{250, 10, 20}, {25.4, 25.4, 20}},  {{20, 20, 500}, {20, 20, 287}}, // the cover top stays on the page
+        {{NAN, 20, NAN}, {25.4, 25.4, 30}}, {{20, INFINITY, -INFINITY}, {25.4, 25.4, 30}}, // no numbers
     };
     for (const Case& c : cases) {
         const Margins safe = SafeMargins(c.typed, old, 297, 20);

@@ -57,3 +57,23 @@ TEST(VersionNumber, ToStringFillsMissingParts)
     EXPECT_EQ(VersionNumber(3, -1, 7).ToString(), "3.-1.7");
     EXPECT_EQ(ProgramVersion().ToString(), "2.0.12");
 }
+
+TEST(VersionNumber, DescribeShowsTheVersionAsRead)
+{
+    struct Case {
+        const char* text;
+        const char* described;
+    };
+    const std::vector<Case> cases = {
+        {"2.0.12", "2.0.12"},
+        {"2.1", "2.1.0"},
+        {"2.0.12beta", "2.0.12"},
+        {"4294967298.0.0", "4294967298.0.0"},
+        {"1.-99999999999.007", "1.-99999999999.7"},
+        {"0004294967298x.1", "4294967298.1.0"},
+        {"123456789012345678901234567890.0.0", "12345678901234567890....0.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VersionNumber(wxString(c.text)).Describe(), c.described) << c.text;
+    EXPECT_EQ(VersionNumber(2, 0, 12).Describe(), "2.0.12");
+}

@@ -96,9 +96,9 @@ bool safe_entry_name(const std::string& name)
     return true;
 }
 
-// What unpack writes in all, at most: twice the largest entry the program reads. The
-// directory of a small archive may list many entries over one large compressed block.
-constexpr std::uint64_t kMaxUnpackedTotal = 2 * std::uint64_t(Quizmint::ZipFileReader::kMaxEntrySize);
+// What unpack writes in all, at most: what the program reads of one archive. The directory
+// of a small archive may list many entries over one large compressed block.
+constexpr std::uint64_t kMaxUnpackedTotal = Quizmint::ZipFileReader::kMaxTotalSize;
 
 bool write_bytes(const fs::path& target, const std::vector<std::uint8_t>& bytes)
 {

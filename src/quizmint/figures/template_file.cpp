@@ -19,10 +19,10 @@ int compilePictureTemplate(FileReader* reader, const wxXmlNode& node, const wxSt
         throw LoadError("<%s> element has no file attribute", kind);
     std::unique_ptr<wxInputStream> stream = reader != nullptr ? reader->Open(file) : nullptr;
     if (!stream)
-        throw LoadError("Could not find %s", file);
+        throw LoadError(notOpenedMessage(reader, file));
     wxString text;
     if (!readSourceText(*stream, text))
-        throw LoadError("Could not find %s", file);
+        throw LoadError("%s is too large to read", file);
     stream.reset();
     return luaEngine.compileChunk(ImageData::compileTemplate(text), "<" + file + ">");
 }

@@ -262,7 +262,8 @@ wxString Environment::runFile(FileReader& reader, const wxString& fileName)
     {
         std::unique_ptr<wxInputStream> stream = reader.Open(fileName);
         if (!stream) {
-            wxLogWarning("Can't find file '%s'!", fileName);
+            if (reader.Refusal(fileName).empty()) // the reader has said why it refused
+                wxLogWarning("Can't find file '%s'!", fileName);
             return wxString();
         }
         if (!readSourceText(*stream, text)) {

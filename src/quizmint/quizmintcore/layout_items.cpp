@@ -60,10 +60,10 @@ TeXData::TeXData(FileReader* reader, const wxXmlNode& node)
     const wxString input = readInputCode(node);
     std::unique_ptr<wxInputStream> stream = reader != nullptr ? reader->Open(file) : nullptr;
     if (!stream)
-        throw LoadError("Could not find %s", file);
+        throw LoadError(notOpenedMessage(reader, file));
     wxString text;
     if (!readSourceText(*stream, text))
-        throw LoadError("Could not find %s", file);
+        throw LoadError("%s is too large to read", file);
     stream.reset();
     if (!text.empty() && text.Last() == '\n')
         text.RemoveLast();
@@ -247,7 +247,7 @@ IncludeData::IncludeData(FileReader* reader, const wxXmlNode& node, int includeD
     --budget.filesLeft;
     std::unique_ptr<wxInputStream> stream = reader != nullptr ? reader->Open(file) : nullptr;
     if (!stream)
-        throw LoadError("Could not find %s", file);
+        throw LoadError(notOpenedMessage(reader, file));
     const qmutil::XmlTree document = parseQuestionXml(*stream);
     stream.reset();
     if (document.IsOk())

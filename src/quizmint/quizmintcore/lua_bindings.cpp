@@ -260,7 +260,8 @@ void runDatabaseFile(lua_State* L, const wxString& name)
     {
         std::unique_ptr<wxInputStream> stream = reader->Open(name);
         if (!stream) {
-            wxLogWarning("Can't find file '%s'", name);
+            if (reader->Refusal(name).empty()) // the reader has said why it refused
+                wxLogWarning("Can't find file '%s'", name);
             return;
         }
         if (!readSourceText(*stream, text)) {

@@ -185,8 +185,10 @@ void QuestionPanel::CreateControls()
     m_numberControl->SetToolTip("Question number in test");
     numbers->Add(m_numberControl, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     numbers->Add(new wxStaticText(detailsBox, wxID_ANY, "Marks:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    // From 0: a question may carry no marks (a catalogue's, or a saved test's that are no
+    // number), and the box shows what the total counts.
     m_marksControl = new wxSpinCtrl(detailsBox, ID_MARKS, wxString(), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                                    1, 99, 1, "marks");
+                                    0, 99, 1, "marks");
     m_marksControl->SetToolTip("Allocated marks for this question");
     numbers->Add(m_marksControl, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     m_suggestedMarksButton = new wxBitmapButton(detailsBox, ID_SUGGESTED_MARKS, browser_image("view-refresh"),

@@ -113,7 +113,8 @@ bool QuestionDatabase::LoadCustomQuestions()
     if (!wxFileName::FileExists(path))
         return false;
     m_customReader = std::make_unique<Quizmint::ZipFileReader>(path, false);
-    std::unique_ptr<wxInputStream> stream = m_customReader->OpenEntry(dbvocab::kCustomCatalogueEntry, false);
+    std::unique_ptr<wxInputStream> stream = m_customReader->OpenEntry(dbvocab::kCustomCatalogueEntry, false,
+                                                                      Quizmint::ZipFileReader::EntryKind::Catalogue);
     if (!stream)
         return false;
     const qmutil::XmlTree document = qmutil::read_xml(*stream);

@@ -69,7 +69,8 @@ bool QuestionDatabase::OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> re
     m_reader = std::move(reader);
 
     // Streamed: a catalogue the XML reader refuses early is not inflated to its end.
-    std::unique_ptr<wxInputStream> stream = m_reader->StreamEntry(dbvocab::kCatalogueEntry, true);
+    std::unique_ptr<wxInputStream> stream = m_reader->StreamEntry(dbvocab::kCatalogueEntry, true,
+                                                                  Quizmint::ZipFileReader::EntryKind::Catalogue);
     if (!stream)
         return false;
     const qmutil::XmlTree document = qmutil::read_xml(*stream);
@@ -91,8 +92,9 @@ bool QuestionDatabase::OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> re
     m_open = true;
     // A database without a format must not typeset on the previous database's one:
     // hand over an empty format, which makes every run fail with a clear error.
-    auto format = m_reader->HasEntry(dbvocab::kFormatEntry) ? m_reader->ReadEntry(dbvocab::kFormatEntry, true)
-                                                            : std::nullopt;
+    auto format = m_reader->HasEntry(dbvocab::kFormatEntry)
+                      ? m_reader->ReadEntry(dbvocab::kFormatEntry, true, Quizmint::ZipFileReader::EntryKind::Format)
+                      : std::nullopt;
     Quizmint::HandOverTexFormat(format ? std::move(*format) : std::vector<std::uint8_t>{});
     qm::luaEngine.init(m_reader.get());
     qm::luaEngine.runFile(dbvocab::kLuaLibraryEntry);
@@ -101,7 +103,8 @@ bool QuestionDatabase::OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> re
         {
             wxLogNull quiet; // a restriction file that is absent or unreadable simply defines none
             if (m_reader->HasEntry(dbvocab::kRestrictionsEntry))
-                if (auto restrictions = m_reader->OpenEntry(dbvocab::kRestrictionsEntry, true))
+                if (auto restrictions = m_reader->OpenEntry(dbvocab::kRestrictionsEntry, true,
+                                                            Quizmint::ZipFileReader::EntryKind::Source))
                     restrictDoc = qmutil::read_xml(*restrictions, qmutil::XmlLimits::SmallFile());
         }
         // What the file defines wrongly is worth the database author's warning.

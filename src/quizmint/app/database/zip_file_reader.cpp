@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/strconv.h>
@@ -116,23 +117,98 @@ std::vector<wxString> ZipFileReader::GetEntryNames() const
     return names;
 }
 
-std::optional<std::vector<std::uint8_t>> ZipFileReader::ReadEntry(const wxString& name, bool decipher)
+std::size_t ZipFileReader::MaxEntrySize(EntryKind kind)
+{
+    constexpr std::size_t kMegabyte = 1024 * 1024;
+    switch (kind) {
+    case EntryKind::Source: return 8 * kMegabyte;
+    case EntryKind::Catalogue: return 32 * kMegabyte;
+    case EntryKind::Format: return 16 * kMegabyte;
+    case EntryKind::Picture: return 64 * kMegabyte;
+    case EntryKind::Any: break;
+    }
+    return kMaxEntrySize;
+}
+
+namespace {
+
+const char* kind_description(ZipFileReader::EntryKind kind)
+{
+    switch (kind) {
+    case ZipFileReader::EntryKind::Source: return "a TeX, Lua or XML source";
+    case ZipFileReader::EntryKind::Catalogue: return "a catalogue";
+    case ZipFileReader::EntryKind::Format: return "a TeX format";
+    case ZipFileReader::EntryKind::Picture: return "a picture";
+    case ZipFileReader::EntryKind::Any: break;
+    }
+    return "an entry";
+}
+
+} // namespace
+
+wxString ZipFileReader::SizeText(std::uint64_t bytes)
+{
+    return wxFileName::GetHumanReadableSize(wxULongLong(bytes), "0 B", 1, wxSIZE_CONV_TRADITIONAL);
+}
+
+wxString ZipFileReader::TooLargeMessage(const wxString& name, EntryKind kind) const
+{
+    const auto found = m_index.find(InternalName(name));
+    if (found == m_index.end())
+        return wxString();
+    const wxFileOffset size = found->second->GetSize();
+    const std::size_t most = MaxEntrySize(kind);
+    if (size <= 0 || static_cast<std::uint64_t>(size) <= most)
+        return wxString();
+    return wxString::Format("The entry '%s' of the database '%s' is too large to read: it holds %s, and %s may hold "
+                            "at most %s.",
+                            name, m_path, SizeText(std::uint64_t(size)), kind_description(kind), SizeText(most));
+}
+
+wxString ZipFileReader::Refusal(const wxString& name) const
+{
+    return TooLargeMessage(name, EntryKind::Source);
+}
+
+wxZipEntry* ZipFileReader::FindForReading(const wxString& name) const
 {
     const auto found = m_index.find(InternalName(name));
     if (found == m_index.end() || !m_zip) {
         wxLogWarning("Tried to open '%s' but failed to find it.", name);
+        return nullptr;
+    }
+    return found->second.get();
+}
+
+std::optional<std::size_t> ZipFileReader::SizeForReading(const wxString& name, EntryKind kind) const
+{
+    const wxZipEntry* entry = FindForReading(name);
+    if (entry == nullptr)
+        return std::nullopt;
+    const wxFileOffset size = entry->GetSize();
+    if (size < 0) {
+        wxLogWarning("The entry '%s' of the database '%s' is damaged and cannot be read.", name, m_path);
         return std::nullopt;
     }
-    wxZipEntry& entry = *found->second;
-    const wxFileOffset size = entry.GetSize();
-    if (size == 0)
+    if (const wxString tooLarge = TooLargeMessage(name, kind); !tooLarge.empty()) {
+        wxLogWarning("%s", tooLarge);
         return std::nullopt;
+    }
+    return static_cast<std::size_t>(size);
+}
+
+std::optional<std::vector<std::uint8_t>> ZipFileReader::ReadEntry(const wxString& name, bool decipher, EntryKind kind)
+{
+    const std::optional<std::size_t> size = SizeForReading(name, kind);
+    if (!size || *size == 0)
+        return std::nullopt;
+    wxZipEntry& entry = *m_index.find(InternalName(name))->second;
     std::vector<std::uint8_t> bytes;
     bool ok = false;
-    if (size > 0 && static_cast<std::uint64_t>(size) <= kMaxEntrySize) {
+    {
         wxLogNull quiet;
         m_zip->Reset();
-        ok = m_zip->OpenEntry(entry) && read_whole_entry(*m_zip, bytes, static_cast<std::size_t>(size));
+        ok = m_zip->OpenEntry(entry) && read_whole_entry(*m_zip, bytes, *size);
         m_zip->CloseEntry();
         m_zip->Reset();
     }
@@ -220,21 +296,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<wxInputStream> ZipFileReader::StreamEntry(const wxString& name, bool decipher)
+std::unique_ptr<wxInputStream> ZipFileReader::StreamEntry(const wxString& name, bool decipher, EntryKind kind)
 {
-    const auto found = m_index.find(InternalName(name));
-    if (found == m_index.end() || !m_zip) {
-        wxLogWarning("Tried to open '%s' but failed to find it.", name);
+    const std::optional<std::size_t> size = SizeForReading(name, kind);
+    if (!size || *size == 0)
         return nullptr;
-    }
-    wxZipEntry& entry = *found->second;
-    const wxFileOffset size = entry.GetSize();
-    if (size == 0)
-        return nullptr;
-    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxEntrySize) {
-        wxLogWarning("The entry '%s' of the database '%s' is damaged and cannot be read.", name, m_path);
-        return nullptr;
-    }
+    wxZipEntry& entry = *m_index.find(InternalName(name))->second;
     {
         wxLogNull quiet;
         m_zip->Reset();
@@ -244,22 +311,39 @@ std::unique_ptr<wxInputStream> ZipFileReader::StreamEntry(const wxString& name, 
             return nullptr;
         }
     }
-    return std::make_unique<EntryStream>(*m_zip, static_cast<std::size_t>(size), decipher);
+    return std::make_unique<EntryStream>(*m_zip, *size, decipher);
 }
 
-std::unique_ptr<wxInputStream> ZipFileReader::OpenEntry(const wxString& name, bool decipher)
+namespace {
+
+// A memory stream that owns the bytes it reads: the entry is held once.
+class OwnedBytes {
+protected:
+    explicit OwnedBytes(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+    std::vector<std::uint8_t> m_bytes;
+};
+
+class OwnedBytesStream : private OwnedBytes, public wxMemoryInputStream {
+public:
+    explicit OwnedBytesStream(std::vector<std::uint8_t> bytes)
+        : OwnedBytes(std::move(bytes)), wxMemoryInputStream(m_bytes.data(), m_bytes.size())
+    {
+    }
+};
+
+} // namespace
+
+std::unique_ptr<wxInputStream> ZipFileReader::OpenEntry(const wxString& name, bool decipher, EntryKind kind)
 {
-    auto bytes = ReadEntry(name, decipher);
+    auto bytes = ReadEntry(name, decipher, kind);
     if (!bytes)
         return nullptr;
-    wxMemoryOutputStream copy;
-    copy.Write(bytes->data(), bytes->size());
-    return std::make_unique<wxMemoryInputStream>(copy);
+    return std::make_unique<OwnedBytesStream>(std::move(*bytes));
 }
 
 std::unique_ptr<wxInputStream> ZipFileReader::Open(const wxString& name)
 {
-    return OpenEntry(name, true);
+    return OpenEntry(name, true, EntryKind::Source);
 }
 
 } // namespace Quizmint

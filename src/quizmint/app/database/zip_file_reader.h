@@ -21,8 +21,21 @@ namespace Quizmint {
 
 class ZipFileReader : public qm::FileReader {
 public:
-    // No entry may claim more than this many bytes; a larger one reads as damaged.
+    // No entry may claim more than this many bytes, whatever it holds.
     static constexpr std::size_t kMaxEntrySize = 256u * 1024u * 1024u;
+    // What all entries of one archive may hold together when every one is read.
+    static constexpr std::uint64_t kMaxTotalSize = 2 * std::uint64_t(kMaxEntrySize);
+
+    // What an entry is read as. Each kind is bounded by what a real one needs, far
+    // beyond it: an entry that claims more is refused before anything is inflated.
+    enum class EntryKind {
+        Source,    // TeX, Lua and XML sources: question files, templates, the Lua library, restrictions
+        Catalogue, // the catalogue "database.xml" and the custom store's "custom.xml"
+        Format,    // the TeX format "quizmint.fmt"
+        Picture,   // the metafiles of questions and custom questions
+        Any,       // whatever the entry holds (tools): up to kMaxEntrySize
+    };
+    static std::size_t MaxEntrySize(EntryKind kind);
 
     // Opens the archive and indexes its entries in archive order; the first entry of a
     // name wins. `headerOnly` stops the indexing after "database.xml". An archive that
@@ -33,20 +46,27 @@ public:
     ZipFileReader(const ZipFileReader&) = delete;
     ZipFileReader& operator=(const ZipFileReader&) = delete;
 
-    // The entry deciphered (the question engine's way in).
+    // The entry deciphered, read as a source (the question engine's way in).
     std::unique_ptr<wxInputStream> Open(const wxString& name) override;
-    // A memory stream over the entry's whole content, deciphered when asked; none for a
-    // missing entry (with a warning), an empty one (silently) or a damaged one (with a
-    // warning).
-    std::unique_ptr<wxInputStream> OpenEntry(const wxString& name, bool decipher);
+    // Why Open refuses the entry: the sentence of TooLargeMessage for a source; empty
+    // when it may be read or is missing.
+    wxString Refusal(const wxString& name) const override;
+    // A stream over the entry's whole content, read into memory once and deciphered
+    // when asked; none for a missing entry (with a warning), an empty one (silently), one
+    // larger than its kind allows or a damaged one (with a warning).
+    std::unique_ptr<wxInputStream> OpenEntry(const wxString& name, bool decipher, EntryKind kind = EntryKind::Any);
     // The same content as bytes.
-    std::optional<std::vector<std::uint8_t>> ReadEntry(const wxString& name, bool decipher);
+    std::optional<std::vector<std::uint8_t>> ReadEntry(const wxString& name, bool decipher,
+                                                       EntryKind kind = EntryKind::Any);
     // The entry read piece by piece as the stream is read, deciphered when asked: a
     // reader that stops early (a refused catalogue) never inflates the rest. Damage shows
     // as a read error of the stream. The stream reads through the archive's own zip
     // stream: drop it before anything else is read from this reader. None for a missing
-    // or empty entry, or one larger than kMaxEntrySize.
-    std::unique_ptr<wxInputStream> StreamEntry(const wxString& name, bool decipher);
+    // or empty entry, or one larger than its kind allows.
+    std::unique_ptr<wxInputStream> StreamEntry(const wxString& name, bool decipher, EntryKind kind = EntryKind::Any);
+    // The warning for an indexed entry that claims more than its kind allows; empty
+    // when it does not (or is not indexed).
+    wxString TooLargeMessage(const wxString& name, EntryKind kind) const;
 
     bool HasEntry(const wxString& name) const;
     // Indexed names in index order (not archive order).
@@ -65,11 +85,19 @@ public:
     int GetListedEntryCount() const { return m_listed; }
     int GetReadEntryCount() const { return m_read; }
 
+    // A size for messages: "250.0 MB".
+    static wxString SizeText(std::uint64_t bytes);
+
     // A looked-up name in the archive's internal form: "\" becomes "/".
     static wxString InternalName(const wxString& name);
 
 private:
     void BuildIndex(bool headerOnly);
+    // The indexed entry of a name, or null with the missing-entry warning.
+    wxZipEntry* FindForReading(const wxString& name) const;
+    // The entry's claimed size when it may be read as the kind (0 for an empty one);
+    // nullopt, with the warning, when it is missing, too large or damaged.
+    std::optional<std::size_t> SizeForReading(const wxString& name, EntryKind kind) const;
 
     wxString m_path;
     std::unique_ptr<wxMBConv> m_nameConv;

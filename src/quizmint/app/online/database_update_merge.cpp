@@ -76,6 +76,43 @@ bool every_entry_reads_whole(const std::string& archive)
     }
 }
 
+// Each entry of the archive in archive order: its name, the size it claims and whether its
+// comment deletes it; read from the headers alone.
+struct ClaimedEntry {
+    wxString name;
+    std::uint64_t size = 0;
+    bool deletes = false;
+};
+std::vector<ClaimedEntry> claimed_entries(const wxString& path)
+{
+    std::vector<ClaimedEntry> entries;
+    wxFFileInputStream file(path);
+    if (!file.IsOk())
+        return entries;
+    wxZipInputStream zip(file);
+    while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()}) {
+        const wxFileOffset size = entry->GetSize();
+        entries.push_back(
+            {entry->GetInternalName(), size > 0 ? std::uint64_t(size) : 0, entry->GetComment() == "delete"});
+    }
+    return entries;
+}
+
+// What the merged archive's entries would claim to hold in all. Copying an entry checks its
+// checksum, which inflates it, so this is known before anything is copied.
+std::uint64_t merged_claimed_total(const wxString& databasePath, const wxString& updatePath)
+{
+    std::set<wxString> updated;
+    std::uint64_t total = 0;
+    for (const ClaimedEntry& entry : claimed_entries(updatePath)) {
+        updated.insert(entry.name);
+        total += entry.deletes ? 0 : entry.size;
+    }
+    for (const ClaimedEntry& entry : claimed_entries(databasePath))
+        total += updated.count(entry.name) != 0 ? 0 : entry.size;
+    return total;
+}
+
 // True when the archive at path opens as a question database.
 bool opens_as_database(const wxString& path)
 {
@@ -105,6 +142,12 @@ MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& up
         return refused("The database archive " + databasePath + " could not be read.");
     if (!updateFile.IsOk())
         return refused("The update " + updatePath + " could not be read.");
+    if (const std::uint64_t total = merged_claimed_total(databasePath, updatePath);
+        total > Quizmint::ZipFileReader::kMaxTotalSize)
+        return refused("The update is too large: the merged database would hold " +
+                       Quizmint::ZipFileReader::SizeText(total) + " in all, and a database may hold at most " +
+                       Quizmint::ZipFileReader::SizeText(Quizmint::ZipFileReader::kMaxTotalSize) +
+                       "; the database was left as it was.");
     wxZipInputStream database(databaseFile);
     wxZipInputStream update(updateFile);
 

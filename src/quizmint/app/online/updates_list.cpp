@@ -8,13 +8,9 @@
 #include <wx/xml/xml.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
-
-wxString version_text(const VersionNumber& v)
-{
-    return wxString::Format("%i.%i.%i", v.GetMajor(), v.GetMinor(), v.GetPatch());
-}
 
 int count_entries(const wxXmlNode* root)
 {
@@ -34,6 +30,8 @@ struct Walk {
     double pos = 5;
     double step = 0;
     std::vector<UpdateEntry> offered;
+    // The database folder is listed once, however many "db" sections the list holds.
+    std::optional<std::vector<InstalledArchive>> installed;
 
     void report(double at) const
     {
@@ -52,8 +50,8 @@ struct Walk {
             entry.SetType("executable");
             const VersionNumber version(entry.GetVersion());
             const bool offer = (input.programVersion < version || input.force) && entry.IsStable();
-            wxLogVerbose("%s", "Application update version: " + version_text(version));
-            wxLogVerbose("%s", "Current version: " + version_text(input.programVersion));
+            wxLogVerbose("%s", "Application update version: " + version.Describe());
+            wxLogVerbose("%s", "Current version: " + input.programVersion.Describe());
             wxLogVerbose("%s",
                          (offer ? "Application update available: " : "Application update removed: ") + entry.GetLink());
             if (offer) {
@@ -65,12 +63,12 @@ struct Walk {
 
     void database_section(const wxXmlNode* section)
     {
-        const std::vector<InstalledArchive> installed = input.listDatabases ? input.listDatabases()
-                                                                            : std::vector<InstalledArchive>();
+        if (!installed)
+            installed = input.listDatabases ? input.listDatabases() : std::vector<InstalledArchive>();
         for (const wxXmlNode* dbElement = section->GetChildren(); dbElement; dbElement = dbElement->GetNext()) {
             if (dbElement->GetType() != wxXML_ELEMENT_NODE)
                 continue;
-            for (const InstalledArchive& db : installed) {
+            for (const InstalledArchive& db : *installed) {
                 if (db.id != dbElement->GetName())
                     continue;
                 database_entries(dbElement, db);
@@ -95,10 +93,10 @@ struct Walk {
                 continue;
             entry.SetLocalPath(db.path);
             if (entry.GetDesc().empty())
-                entry.SetDesc(db.title + " v" + version_text(version));
+                entry.SetDesc(db.title + " v" + version.Describe());
             wxLogVerbose("%s", "Updating Database: " + db.title);
-            wxLogVerbose("%s", "Current version: " + version_text(current));
-            wxLogVerbose("%s", "Database update version: " + version_text(version));
+            wxLogVerbose("%s", "Current version: " + current.Describe());
+            wxLogVerbose("%s", "Database update version: " + version.Describe());
             offered.push_back(entry);
             return;
         }
@@ -107,9 +105,26 @@ struct Walk {
 
 } // namespace
 
+std::size_t count_list_elements(const wxXmlNode* root)
+{
+    std::size_t n = 0;
+    const auto count_below = [&n](const wxXmlNode* parent, int levels, const auto& self) -> void {
+        for (const wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            ++n;
+            if (levels > 1)
+                self(child, levels - 1, self);
+        }
+    };
+    if (root)
+        count_below(root, 3, count_below);
+    return n;
+}
+
 std::vector<UpdateEntry> collect_offered_updates(const wxXmlNode* root, const UpdatesListInput& input)
 {
-    Walk walk{input, 5, 0, {}};
+    Walk walk{input, 5, 0, {}, {}};
     if (!root)
         return {};
     const int n = count_entries(root);

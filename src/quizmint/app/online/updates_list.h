@@ -35,6 +35,9 @@ std::vector<UpdateEntry> collect_offered_updates(const wxXmlNode* root, const Up
 // True when text is an Ed25519 public key written as 64 hex digits (either case).
 bool is_updates_public_key(const std::string& text);
 
+// The elements the walk looks at: sections, database elements and entries.
+std::size_t count_list_elements(const wxXmlNode* root);
+
 // True when signature (64 bytes) is a valid Ed25519 signature of message by publicKey
 // (32 bytes, given as 64 hex digits).
 bool verify_updates_signature(const std::string& message, const std::string& signature,

@@ -60,7 +60,7 @@ void WmfQuestion::ReadMetafile(ZipFileReader* reader, const wxString& name, int 
     std::unique_ptr<Metafile>& slot = part == 0 ? m_qMetafile : m_sMetafile;
     if (slot)
         return;
-    auto bytes = reader->ReadEntry(name, true);
+    auto bytes = reader->ReadEntry(name, true, ZipFileReader::EntryKind::Picture);
     if (!bytes)
         return;
     slot = Metafile::FromBytes(std::move(*bytes));

@@ -11,6 +11,13 @@
 
 void TestDocument::RenderHeaders()
 {
+    RenderHeaderPictures();
+    UpdatePageGeometry();
+    AutospaceAll();
+}
+
+void TestDocument::RenderHeaderPictures()
+{
     m_frontPicture.reset();
     m_testPicture.reset();
     m_answerPicture.reset();
@@ -32,10 +39,7 @@ void TestDocument::RenderHeaders()
     m_testPicture = renderer.Render(testHeader, width, testHeaderHeight);
     step(66);
     m_answerPicture = renderer.Render(answerHeader, width, answerHeaderHeight);
-    step(99);
-    UpdatePageGeometry();
     step(100);
-    AutospaceAll();
 }
 
 void TestDocument::RegenerateQuestions()

@@ -208,7 +208,7 @@ bool TestDocument::LoadOldFormat(wxInputStream& stream, bool asTemplate, Quizmin
                 MoveTo(question, int(where));
             }
             if (hasMarks) {
-                const long marks = testfile::read_long(lines.Next());
+                const long marks = testfile::read_marks(lines.Next());
                 if (question != nullptr)
                     question->SetMarks(int(marks));
             }

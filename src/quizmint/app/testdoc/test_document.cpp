@@ -2,6 +2,7 @@
 
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/questions/question.h"
+#include "quizmint/app/testdoc/page_margins.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "platform/graphics/image.h"
 
@@ -27,11 +28,11 @@ TestDocument::~TestDocument()
 void TestDocument::Reset()
 {
     ClearQuestions();
-    topMargin = 25.4;
-    bottomMargin = 25.4;
+    topMargin = Quizmint::kDefaultMargin;
+    bottomMargin = Quizmint::kDefaultMargin;
     leftMargin = 20.0;
     rightMargin = 20.0;
-    coverSheetTop = 25.4;
+    coverSheetTop = Quizmint::kDefaultMargin;
     m_modified = false;
     frontHeader = testHeader = answerHeader = kBlankHeader;
     firstPageDifferent = false;
@@ -193,6 +194,11 @@ void TestDocument::UpdatePageGeometry()
     answerBodyTop = topMargin + answerHeaderHeight + 6;
     answerBodyBottom = testBodyBottom;
     answerColumnWidth = pageWidth / 2;
+}
+
+double TestDocument::GetTallestHeaderHeight() const
+{
+    return std::max({testHeaderHeight, answerHeaderHeight, firstPageDifferent ? frontHeaderHeight : 0.0});
 }
 
 double TestDocument::GetBodyTop(int page) const

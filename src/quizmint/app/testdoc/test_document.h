@@ -64,6 +64,9 @@ public:
     void UpdatePageGeometry();
     double GetBodyTop(int page) const;
     double GetTextWidth() const { return pageWidth - leftMargin - rightMargin; }
+    // The header the body is measured under: the taller of the test and answer headers,
+    // and the front header when the first page has its own.
+    double GetTallestHeaderHeight() const;
     // The paper: the application's print data when there is an application state, else
     // the document's own setting.
     TestPaper GetPaper() const;
@@ -149,6 +152,7 @@ public:
     double frontHeaderHeight = 0;
 
 private:
+    void RenderHeaderPictures();
     bool LoadDatabaseElement(const class wxXmlNode* element, wxString& savedId);
     bool LoadQuestionsElement(const class wxXmlNode* element, const wxString& savedId,
                               Quizmint::ProgressReport* progress);

@@ -8,6 +8,7 @@
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/app/questions/question.h"
 #include "quizmint/app/questions/question_factory.h"
+#include "quizmint/app/testdoc/page_margins.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_file_limits.h"
 #include "quizmint/quizmintcore/errors.h"
@@ -55,6 +56,12 @@ double read_real(const wxString& text)
     if (!qmutil::parse_double(text, value) || !std::isfinite(value))
         return 0;
     return value;
+}
+
+double read_length(const wxString& text)
+{
+    double value = 0;
+    return qmutil::parse_double(text, value) ? value : 0;
 }
 
 void set_gauge(Quizmint::ProgressReport* progress, int value)
@@ -154,7 +161,7 @@ bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, Quizmint::Pro
     const VersionNumber version(root->GetAttribute("version", "1.0"));
     if (version > ProgramVersion()) {
         const wxString message = wxString::Format("Test saved in v%s which is newer than current version (v%s).",
-                                                  version.ToString(), ProgramVersion().ToString());
+                                                  version.Describe(), ProgramVersion().ToString());
         quiet.SetLevel(1000);
         wxLogError("%s", message);
         quiet.SetLevel(wxLOG_FatalError);
@@ -163,6 +170,8 @@ bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, Quizmint::Pro
     }
 
     wxString savedId;
+    // Margins are taken once the headers they leave room for are known.
+    Quizmint::Margins margins{topMargin, bottomMargin, coverSheetTop};
     for (wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
@@ -189,11 +198,11 @@ bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, Quizmint::Pro
                 if (item->GetName() == "size")
                     SetPaper(text == "letter" ? TestPaper::Letter : TestPaper::A4);
                 else if (item->GetName() == "firsttop")
-                    coverSheetTop = testfile::clamp_length(testfile::read_real(text));
+                    margins.coverTop = testfile::read_length(text);
                 else if (item->GetName() == "margintop")
-                    topMargin = testfile::clamp_length(testfile::read_real(text));
+                    margins.top = testfile::read_length(text);
                 else if (item->GetName() == "marginbottom")
-                    bottomMargin = testfile::clamp_length(testfile::read_real(text));
+                    margins.bottom = testfile::read_length(text);
             }
         } else if (name == "headers") {
             coverSheet = child->GetAttribute("coversheet", "false") == "true";
@@ -216,7 +225,15 @@ bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, Quizmint::Pro
         testfile::set_gauge(progress, 90);
     }
     UpdatePageGeometry();
-    RenderHeaders();
+    RenderHeaderPictures();
+    // Margins the page setup would not take give way to a new test's.
+    const Quizmint::Margins safe = Quizmint::SafeMargins(margins, Quizmint::Margins(), pageHeight,
+                                                         GetTallestHeaderHeight());
+    topMargin = safe.top;
+    bottomMargin = safe.bottom;
+    coverSheetTop = safe.coverTop;
+    UpdatePageGeometry();
+    AutospaceAll();
     return true;
 }
 
@@ -279,7 +296,7 @@ bool TestDocument::LoadQuestionsElement(const wxXmlNode* element, const wxString
         if (++count > testfile::kMaxQuestions)
             break;
         const wxString uid = child->GetAttribute("uid", wxString());
-        const long marks = testfile::read_long(child->GetAttribute("marks", "1"));
+        const long marks = testfile::read_marks(child->GetAttribute("marks", "1"));
         const double space = testfile::read_real(child->GetAttribute("space", "0"));
         const wxString type = child->GetAttribute("type", wxString());
 

@@ -70,8 +70,8 @@ void PageSetupDialog::TransferFromControls(wxPrintData& printData, TestDocument&
 {
     printData.SetPaperId(wxPaperSize(PaperIdOfName(m_paper->GetStringSelection())));
     const Margins old{test.topMargin, test.bottomMargin, test.coverSheetTop};
-    const Margins typed{ReadMargin(m_top->GetValue(), old.top), ReadMargin(m_bottom->GetValue(), old.bottom),
-                        ReadMargin(m_coverTop->GetValue(), old.coverTop)};
+    const Margins typed{ReadMargin(m_top->GetValue()), ReadMargin(m_bottom->GetValue()),
+                        ReadMargin(m_coverTop->GetValue())};
     // The body is measured on the new paper with the taller of the two headers.
     double pageHeight = test.pageHeight;
     if (wxThePrintPaperDatabase != nullptr) {
@@ -79,9 +79,7 @@ void PageSetupDialog::TransferFromControls(wxPrintData& printData, TestDocument&
         if (size.y > 0)
             pageHeight = size.y / 10.0;
     }
-    const double header = std::max(
-        {test.testHeaderHeight, test.answerHeaderHeight, test.firstPageDifferent ? test.frontHeaderHeight : 0.0});
-    const Margins safe = SafeMargins(typed, old, pageHeight, header);
+    const Margins safe = SafeMargins(typed, old, pageHeight, test.GetTallestHeaderHeight());
     test.topMargin = safe.top;
     test.bottomMargin = safe.bottom;
     test.coverSheetTop = safe.coverTop;

@@ -20,8 +20,6 @@ wxString paper_name(int paperId)
                                               : wxString();
 }
 
-constexpr double kMinimumBody = 10.0;
-
 } // namespace
 
 PaperChoice MakePaperChoice(int paperId)
@@ -77,26 +75,11 @@ wxString FormatMargin(double millimetres)
     return wxString::FromAscii(std::string(buffer.data(), end).c_str());
 }
 
-double ReadMargin(const wxString& text, double oldValue)
+double ReadMargin(const wxString& text)
 {
     double value = 0;
-    if (read_c_double(text.utf8_string(), value) == 0 || !std::isfinite(value))
-        return oldValue;
+    read_c_double(text.utf8_string(), value);
     return value;
-}
-
-Margins SafeMargins(const Margins& typed, const Margins& old, double pageHeight, double headerHeight)
-{
-    Margins result = typed;
-    result.top = std::max(0.0, typed.top);
-    result.bottom = std::max(0.0, typed.bottom);
-    result.coverTop = std::clamp(typed.coverTop, 0.0, std::max(0.0, pageHeight - kMinimumBody));
-    auto body = [&](double top, double bottom) { return (pageHeight - bottom - 7) - (top + headerHeight + 6); };
-    if (body(result.top, result.bottom) < kMinimumBody) {
-        result.top = old.top;
-        result.bottom = old.bottom;
-    }
-    return result;
 }
 
 } // namespace Quizmint

@@ -1,6 +1,8 @@
 #pragma once
 // What the page setup dialog shows and takes: the paper names of its choice and the
 // margins as text, written and read with a decimal point whatever the locale says.
+#include "quizmint/app/testdoc/page_margins.h"
+
 #include <wx/string.h>
 
 #include <vector>
@@ -22,18 +24,8 @@ int PaperIdOfSize(double widthMm, double heightMm);
 
 // Three significant digits: 25.4 -> "25.4", 20 -> "20", 12.345 -> "12.3".
 wxString FormatMargin(double millimetres);
-// The number at the start of the text (the C library's reading); the old value when the
-// text does not start with one.
-double ReadMargin(const wxString& text, double oldValue);
-
-// Margins as typed, made safe for the page: none below 0, and top and bottom leave the test
-// body (between top + header + 6 and height - bottom - 7) at least 10 mm; a pair that would
-// not is not taken and the old pair stays. The cover-sheet top stays on the page.
-struct Margins {
-    double top = 0;
-    double bottom = 0;
-    double coverTop = 0;
-};
-Margins SafeMargins(const Margins& typed, const Margins& old, double pageHeight, double headerHeight);
+// The number at the start of the text (the C library's reading, so "inf" and "nan" too);
+// 0 when the text does not start with one. SafeMargins decides what is taken.
+double ReadMargin(const wxString& text);
 
 } // namespace Quizmint
