@@ -28,14 +28,18 @@ void install_style()
     installed = true;
 }
 
+GtkWidget* gtk_widget_of(wxWindow* window)
+{
+    auto* widget = window != nullptr ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+    return widget != nullptr && GTK_IS_WIDGET(widget) ? widget : nullptr;
+}
+
 } // namespace
 
 void MakeToolBarCompact(wxWindow* toolBar)
 {
-    if (toolBar == nullptr)
-        return;
-    auto* widget = static_cast<GtkWidget*>(toolBar->GetHandle());
-    if (widget == nullptr || !GTK_IS_WIDGET(widget))
+    GtkWidget* widget = gtk_widget_of(toolBar);
+    if (widget == nullptr)
         return;
     install_style();
     gtk_widget_set_name(widget, kCompactName);
@@ -43,10 +47,8 @@ void MakeToolBarCompact(wxWindow* toolBar)
 
 int ToolBarFullWidth(wxWindow* toolBar)
 {
-    if (toolBar == nullptr)
-        return 0;
-    auto* widget = static_cast<GtkWidget*>(toolBar->GetHandle());
-    if (widget == nullptr || !GTK_IS_WIDGET(widget))
+    GtkWidget* widget = gtk_widget_of(toolBar);
+    if (widget == nullptr)
         return 0;
     int minimum = 0, natural = 0;
     gtk_widget_get_preferred_width(widget, &minimum, &natural);
