@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/graphics/brush.h"
 #include "platform/graphics/image_canvas.h"
+#include "platform/graphics/string_format.h"
 #include "tex/dvi/dvi_renderer.h"
 #include "tex/dvi/tex_result.h"
 #include "tex/files/tex_exceptions.h"
@@ -290,33 +292,28 @@ TEST(TexDviRenderer, ArrowsArchAboveOrBelowTheirEnds)
     EXPECT_GT(ink(canvas, 0, 40, 200, 62), 0);
 }
 
-TEST(TexDviRenderer, MapSwitchDecidesWhetherPutCodesGoThroughTheFontsMap)
+TEST(TexDviRenderer, MapSwitchDecidesWhetherPutCodesNameCharactersOrTheFontsOwnCodes)
 {
-    if (!DviFont(std::string_view("swtimes"), 10, 1).available())
-        GTEST_SKIP() << "no system serif font";
-    // Code 123 of the OT1 layout is an en dash; unmapped it is a brace reaching below
-    // the baseline.
-    auto page = [](bool toggle) {
+    if (dvitest::program_fonts() == nullptr)
+        GTEST_SKIP() << "no fonts.dat";
+    // Code 163 names the pound sign; the TeX font's own place 163 holds its Theta.
+    auto page = [](bool toggle, std::uint32_t code) {
         DviBuilder b;
-        b.pre().bop().fnt_def(0, "swtimes", 30).fnt_num(0).down(40 * kPoint).right(5 * kPoint);
+        b.pre().bop().fnt_def(0, "cmr10", 30).fnt_num(0).down(40 * kPoint).right(5 * kPoint);
         if (toggle)
             b.special("!tx");
-        b.put2(123).eop();
+        b.put2(code).eop();
         return b.bytes();
     };
-    gfx::ImageCanvas mapped(60, 80), unmapped(60, 80);
-    draw(mapped, page(false));
-    draw(unmapped, page(true));
-    const int base = static_cast<int>(40 * kPixelsPerPoint);
-    EXPECT_GT(ink(mapped), 10);
-    EXPECT_EQ(ink(mapped, 0, base + 2, 60, 80), 0);
-    EXPECT_GT(ink(unmapped, 0, base + 2, 60, 80), 5);
-    // Codes above 255 pass the map either way.
-    gfx::ImageCanvas wide(60, 80);
+    gfx::ImageCanvas named(60, 80), own(60, 80), theta(60, 80);
+    draw(named, page(false, 0xA3));
+    draw(own, page(true, 0xA3));
     DviBuilder b;
-    b.pre().bop().fnt_def(0, "swtimes", 30).fnt_num(0).down(40 * kPoint).right(5 * kPoint).put2(0x2013).eop();
-    draw(wide, b.bytes());
-    EXPECT_EQ(ink(wide), ink(mapped));
+    b.pre().bop().fnt_def(0, "cmr10", 30).fnt_num(0).down(40 * kPoint).right(5 * kPoint).set_char(2).eop();
+    draw(theta, b.bytes());
+    EXPECT_GT(ink(named), 10);
+    EXPECT_EQ(ink(own), ink(theta));
+    EXPECT_NE(ink(named), ink(theta));
 }
 
 TEST(TexDviRenderer, WideCharactersBeyondATexFontComeFromAStandIn)
@@ -350,6 +347,64 @@ TEST(TexDviRenderer, WideCharactersBeyondATexFontComeFromAStandIn)
     draw(own, put.bytes());
     draw(set, plain.bytes());
     EXPECT_EQ(ink(own), ink(set));
+}
+
+// Pixels where the two canvases differ.
+int differing_pixels(const gfx::ImageCanvas& a, const gfx::ImageCanvas& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += is_dark(a.pixel(x, y)) != is_dark(b.pixel(x, y));
+    return count;
+}
+
+TEST(TexDviRenderer, WideCharactersAreDrawnAsTheCharactersTheyName)
+{
+    if (dvitest::program_fonts() == nullptr)
+        GTEST_SKIP() << "no fonts.dat";
+    // Characters a teacher types (they reach TeX as \U+XXXX): those the TeX font's layout
+    // lacks come out exactly as the stand-in that draws the euro sign draws them, whatever
+    // their code, also where the TeX font's own place of that code holds another glyph.
+    const std::u16string typed = u"\u00A3\u00A5\u00A7\u00A9\u00B1\u00B5\u00C0\u00C4\u00E9\u00F1"
+                                 u"\u0141\u0151\u0161\u017E<>{|}\"^_\u20AC";
+    for (const char* font : {"cmr10", "cmbx10", "cmti10", "cmmi10"}) {
+        const DviFont tex_font(std::string_view(font), 20, 96.0 / 72.0);
+        const DviFont::Glyph euro = tex_font.wide_glyph(0x20AC);
+        ASSERT_NE(euro.font, &tex_font.font()) << font;
+        for (const char16_t c : typed) {
+            gfx::ImageCanvas drawn(60, 80), expected(60, 80);
+            DviBuilder b;
+            b.pre().bop().fnt_def(0, font, 20).fnt_num(0).down(40 * kPoint).right(5 * kPoint).put2(c).eop();
+            draw(drawn, b.bytes());
+            const gfx::PointF at(static_cast<float>(5 * kPixelsPerPoint),
+                                 static_cast<float>(40 * kPixelsPerPoint - euro.ascent));
+            gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
+            format.SetFormatFlags(gfx::StringFormatFlagsNoFitBlackBox);
+            expected.graphics().DrawString(std::u16string(1, c), *euro.font, at, format,
+                                           gfx::SolidBrush(gfx::Color(0, 0, 0)));
+            EXPECT_GT(ink(expected), 5) << font << " U+" << std::hex << int(c);
+            EXPECT_LE(differing_pixels(drawn, expected), 2) << font << " U+" << std::hex << int(c);
+            // Measured as drawn, so the engine leaves it the room it takes.
+            int width = 0, height = 0, depth = 0;
+            measure_glyph(font, c, 20, &width, &height, &depth);
+            EXPECT_GT(width, 2 * 65536) << font << " U+" << std::hex << int(c);
+        }
+    }
+    // Characters the text font's own layout holds stay the TeX font's: a comma, an inverted
+    // question mark, a sharp s, an OE.
+    for (const auto& [unicode, tex_code] :
+         {std::pair<char16_t, int>{u',', 44}, {u'\u00BF', 62}, {u'\u00DF', 25}, {u'\u0152', 30}}) {
+        gfx::ImageCanvas put(60, 80), set(60, 80);
+        DviBuilder wide, plain;
+        wide.pre().bop().fnt_def(0, "cmr10", 20).fnt_num(0).down(40 * kPoint).right(5 * kPoint).put2(unicode).eop();
+        plain.pre().bop().fnt_def(0, "cmr10", 20).fnt_num(0).down(40 * kPoint).right(5 * kPoint);
+        plain.set_char(static_cast<std::uint32_t>(tex_code)).eop();
+        draw(put, wide.bytes());
+        draw(set, plain.bytes());
+        EXPECT_GT(ink(set), 3) << tex_code;
+        EXPECT_EQ(differing_pixels(put, set), 0) << tex_code;
+    }
 }
 
 TEST(TexDviRenderer, TextRunsSitOnTheirBaseline)

@@ -1,3 +1,4 @@
+#include "platform/compact_toolbar.h"
 #include "platform/user_paths.h"
 #include "quizmint/app/app_state.h"
 #include "quizmint/ui/splash_screen.h"
@@ -230,6 +231,9 @@ TEST_F(PreviewFromTheMainWindow, OpensWideEnoughForEveryControlOfItsToolbar)
     EXPECT_GE(left, 0);
     EXPECT_LE(left + close->GetSize().x, width) << left << "+" << close->GetSize().x << " in " << width;
     EXPECT_GE(preview->GetSize().y, 500) << "at least the main window's height";
+    // Every tool and control, Close included, fits a netbook's screen 1024 pixels wide.
+    EXPECT_GE(preview->GetSize().x, platform::ToolBarFullWidth(tools));
+    EXPECT_LE(platform::ToolBarFullWidth(tools), 1000);
     preview->Close(true);
     Flush(200);
 }

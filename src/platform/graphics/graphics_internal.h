@@ -14,6 +14,9 @@ struct GraphicsState {
     double dpi_x = 96.0;
     double dpi_y = 96.0;
     Matrix base; // the cairo matrix when the cairo_t was first wrapped
+    // One output pixel in Cairo's device units: the width of the thinnest line. A printer's
+    // context counts its own pixels in user units over a device in points.
+    double device_pixel = 1.0;
     SmoothingMode smoothing = SmoothingMode::AntiAlias;
     TextRenderingHint text_hint = TextRenderingHint::AntiAlias;
 };

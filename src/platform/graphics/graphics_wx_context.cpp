@@ -7,6 +7,8 @@
 
 #include <wx/graphics.h>
 
+#include <cmath>
+
 namespace gfx {
 
 Graphics Graphics::FromContext(wxGraphicsContext* context, double dpi_x, double dpi_y)
@@ -31,7 +33,15 @@ Graphics Graphics::FromContextForNewPage(wxGraphicsContext* context, double dpi_
     if (!context || !context->GetRenderer() || context->GetRenderer()->GetName() != "cairo")
         return Graphics();
     forget_graphics_state(static_cast<cairo_t*>(context->GetNativeContext()));
-    return FromContext(context, dpi_x, dpi_y);
+    Graphics graphics = FromContext(context, dpi_x, dpi_y);
+    // The page starts in printer pixels: a line thinner than one keeps its width, as on the
+    // printer, rather than widening to one unit of the device (a point on GTK's surfaces).
+    if (GraphicsState* state = GraphicsAccess::state(graphics)) {
+        const double pixel = std::sqrt(std::fabs(state->base.Determinant()));
+        if (std::isfinite(pixel) && pixel > 0 && pixel < 1)
+            state->device_pixel = pixel;
+    }
+    return graphics;
 }
 
 } // namespace gfx

@@ -227,10 +227,11 @@ Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen, co
     if (!(device_scale > 0) || !std::isfinite(device_scale))
         return Status::InvalidParameter;
     // Width 0 (and anything thinner than a pixel) draws one device pixel wide.
-    bool cosmetic = width * device_scale < 1.0;
+    const double pixel = std::isfinite(s.device_pixel) && s.device_pixel > 0 ? s.device_pixel : 1.0;
+    bool cosmetic = width * device_scale < pixel;
     if (width * device_scale > kDeviceLimit)
         width = kDeviceLimit / device_scale;
-    double cap_width = cosmetic ? 1.0 / device_scale : width; // world units
+    double cap_width = cosmetic ? pixel / device_scale : width; // world units
 
     std::vector<Figure> figures = split_figures(points);
     std::vector<Pt> stroke_pts;
@@ -290,8 +291,8 @@ Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen, co
     append_device_path(cr, stroke_pts, w2d);
     if (!outline_arrows.empty())
         append_device_path(cr, outline_arrows, w2d);
-    double line_width = 1.0;
-    double unit = 1.0; // user units per pen width
+    double line_width = pixel;
+    double unit = pixel; // user units per pen width
     if (!cosmetic) {
         set_device_matrix(cr, w2d);
         line_width = width;
@@ -310,7 +311,7 @@ Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen, co
         double period = 0;
         for (double d : dashes)
             period += d;
-        double period_device = period * (cosmetic ? 1.0 : width * device_scale);
+        double period_device = period * (cosmetic ? pixel : width * device_scale);
         double length_device = control_length(stroke_pts, w2d);
         if (period_device >= 0.25 && length_device / period_device < 2e5) {
             std::vector<double> user(dashes.size());

@@ -241,20 +241,22 @@ void DviRenderer::set_char(std::uint32_t code)
 
 void DviRenderer::put_char(std::uint32_t code)
 {
-    if (current_font_ == nullptr)
+    if (current_font_ == nullptr || mode_ != drawing)
         return;
-    const char16_t c = map_switch_ ? static_cast<char16_t>(current_font_->map_char(code))
-                                   : static_cast<char16_t>(code & 0xFFFF);
-    if (mode_ != drawing)
-        return;
+    // The engine's wide characters: a put names a Unicode character, drawn as that
+    // character whatever its code, by the font the engine measured it in. With the map
+    // switch off the code is the font's own, drawn as it stands.
+    const DviFont::Glyph glyph = map_switch_ ? current_font_->wide_glyph(code & 0xFFFF)
+                                             : DviFont::Glyph{&current_font_->font_for(code & 0xFFFF),
+                                                              static_cast<char16_t>(code & 0xFFFF),
+                                                              current_font_->ascent_for(code & 0xFFFF)};
     std::u16string text;
     if (current_font_->right_to_left())
         text.push_back(kLeftToRightOverride);
-    text.push_back(c);
-    // A wide character the TeX font lacks is drawn by the stand-in it was measured in.
+    text.push_back(glyph.code);
     const gfx::PointF p = pixel_position();
-    graphics_->DrawString(text, current_font_->font_for(c), gfx::PointF(p.X, float(p.Y - current_font_->ascent_for(c))),
-                          run_format(), *brush_);
+    graphics_->DrawString(text, *glyph.font, gfx::PointF(p.X, static_cast<float>(p.Y - glyph.ascent)), run_format(),
+                          *brush_);
 }
 
 void DviRenderer::flush_run()

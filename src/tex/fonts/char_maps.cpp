@@ -48,6 +48,17 @@ std::uint16_t ot1_to_unicode(std::uint8_t c)
     return c;
 }
 
+int ot1_code_of(char32_t unicode)
+{
+    // The layout has 128 places; its empty ones read as "?", and only code 63 is one.
+    for (int c = 0; c < 128; ++c) {
+        const std::uint16_t there = ot1_to_unicode(static_cast<std::uint8_t>(c));
+        if (there == unicode && (there != '?' || c == '?'))
+            return c;
+    }
+    return -1;
+}
+
 namespace {
 
 constexpr std::pair<std::uint8_t, std::uint16_t> kArabicCodes[] = {

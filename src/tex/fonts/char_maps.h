@@ -9,6 +9,9 @@
 std::uint16_t cm_to_unicode(std::uint8_t c);
 // System text families set with TeX's OT1 text layout.
 std::uint16_t ot1_to_unicode(std::uint8_t c);
+// Where TeX's OT1 text layout holds a Unicode character: its code there, or -1 when the
+// layout has no such character (a pound sign, an ASCII "<", a letter with a circumflex).
+int ot1_code_of(char32_t unicode);
 // The two Arabic fonts (presentation forms); 0 for the unused codes.
 std::uint16_t arabic_to_unicode(std::uint8_t c);
 

@@ -50,6 +50,18 @@ HostFontChoice stand_in_for(std::string_view name)
     return choice;
 }
 
+// TeX's text fonts of Computer Modern, laid out as OT1: not the math fonts (math italic,
+// symbols, extension) and not the typewriter fonts, whose layout differs in its punctuation.
+bool has_ot1_text_layout(std::string_view name)
+{
+    if (name.substr(0, 2) != "cm")
+        return false;
+    for (std::string_view other : {"cmmi", "cmsy", "cmex", "cmbsy"})
+        if (starts_with(name, other))
+            return false;
+    return name.find("tt") == std::string_view::npos;
+}
+
 double cell_ascent(const gfx::FontFamily& family, int style, double size, double units_per_point)
 {
     const double em = family.GetEmHeight(style);
@@ -111,6 +123,8 @@ DviFont::DviFont(std::string_view name, double size, double units_per_point)
     }
     // The host's own families (Times New Roman, Arial) have every character they can
     // have; the TeX fonts of the collection get a stand-in.
+    tex_layout_ = choice.char_map == &cm_to_unicode;
+    ot1_text_layout_ = tex_layout_ && has_ot1_text_layout(name);
     if (choice.from_private_collection && choice.family != "spec_no") {
         const HostFontChoice other = stand_in_for(name);
         gfx::FontFamily stand_in_family(other.family);
@@ -138,6 +152,23 @@ double DviFont::ascent_for(char32_t code) const
     return &font_for(code) == stand_in_.get() ? stand_in_ascent_ : ascent_;
 }
 
+DviFont::Glyph DviFont::wide_glyph(char32_t unicode) const
+{
+    const auto code = static_cast<char16_t>(unicode);
+    if (!tex_layout_)
+        return {&font_for(code), code, ascent_for(code)};
+    const int tex_code = ot1_text_layout_ ? ot1_code_of(unicode) : -1;
+    if (tex_code >= 0) {
+        const char16_t own = cm_to_unicode(static_cast<std::uint8_t>(tex_code));
+        if (has_glyph(own))
+            return {font_.get(), own, ascent_};
+    }
+    // A TeX font that is missing altogether stays missing: its text draws nothing.
+    if (stand_in_ != nullptr && stand_in_->IsAvailable() && font_->IsAvailable())
+        return {stand_in_.get(), code, stand_in_ascent_};
+    return {font_.get(), code, ascent_};
+}
+
 std::uint16_t DviFont::map_char(std::uint32_t code) const
 {
     if (char_map_ != nullptr && code < 256)
@@ -153,13 +184,14 @@ void measure_glyph(const char* name, std::uint16_t code, double size, int* width
     DviFont font(std::string_view(name != nullptr ? name : ""), size, 1.0);
     gfx::StringFormat format = gfx::StringFormat::GenericTypographic();
     format.SetFormatFlags(gfx::StringFormatFlagsNoFitBlackBox);
-    const char16_t text[1] = {static_cast<char16_t>(code)};
+    const DviFont::Glyph glyph = font.wide_glyph(code);
+    const char16_t text[1] = {glyph.code};
     gfx::RectF box;
-    if (graphics.MeasureString(std::u16string_view(text, 1), font.font_for(code), gfx::PointF(0, 0), format, &box) !=
+    if (graphics.MeasureString(std::u16string_view(text, 1), *glyph.font, gfx::PointF(0, 0), format, &box) !=
         gfx::Status::Ok)
         box = gfx::RectF();
     *width = platform::truncated_saturating(static_cast<double>(box.Width) * 65536.0);
-    *height = platform::truncated_saturating(font.ascent_for(code) * 65536.0);
+    *height = platform::truncated_saturating(glyph.ascent * 65536.0);
     *depth = platform::truncated_saturating(font.descent() * 65536.0);
 }
 

@@ -42,10 +42,21 @@ public:
     const gfx::Font& font() const { return *font_; }
     // The font that draws one character given by its host code, and that font's ascent:
     // this font when it has the glyph, else (when this font exists) an installed stand-in
-    // of the same size and style. TeX's own fonts hold 256 characters; a wide character beyond them (a euro
-    // sign, a Greek letter in running text) comes from the stand-in.
+    // of the same size and style.
     const gfx::Font& font_for(char32_t code) const;
     double ascent_for(char32_t code) const;
+
+    // How the engine's wide character with a Unicode code is drawn: the character it names,
+    // whatever its code. A TeX text font draws it when its own layout holds that character
+    // (a comma, an en dash, an ß); otherwise, and for every code of a TeX math font, the
+    // stand-in does (a pound sign, a euro sign, an "<", whose places in a TeX font hold other
+    // glyphs). Fonts of the host's own families hold Unicode characters and draw it themselves.
+    struct Glyph {
+        const gfx::Font* font = nullptr;
+        char16_t code = 0; // in that font
+        double ascent = 0;
+    };
+    Glyph wide_glyph(char32_t unicode) const;
     bool right_to_left() const { return right_to_left_; }
     // Whether the family was found (a missing one has ascent and descent 0 and draws nothing).
     bool available() const { return font_->IsAvailable(); }
@@ -59,11 +70,16 @@ private:
     std::unique_ptr<gfx::Font> stand_in_;
     double stand_in_ascent_ = 0;
     CharMap char_map_ = nullptr;
+    // Set for the TeX fonts of the collection, whose codes are TeX's own layout; the text
+    // layout only for the roman, bold, italic, slanted and sans fonts (not typewriter, not math).
+    bool tex_layout_ = false;
+    bool ot1_text_layout_ = false;
     bool right_to_left_ = false;
 };
 
-// Width, height and depth of one character (the code itself, not mapped) of a TeX font
-// at a size in points, each in points times 65536 (truncated). Needs no display.
+// Width, height and depth of one wide character (a Unicode code, drawn as
+// DviFont::wide_glyph draws it) of a TeX font at a size in points, each in points times 65536 (truncated). Needs no
+// display.
 void measure_glyph(const char* name, std::uint16_t code, double size, int* width, int* height, int* depth);
 
 // The engine's wide characters measured in the host font of their TeX font: name is the

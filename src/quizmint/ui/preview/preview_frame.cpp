@@ -1,5 +1,7 @@
 #include "quizmint/ui/preview/preview_frame.h"
 
+#include "platform/compact_toolbar.h"
+
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/testdoc/test_document.h"
@@ -167,6 +169,8 @@ void PreviewFrame::BuildToolBar()
     m_toolBar->AddControl(m_showChoice);
     m_toolBar->AddSeparator();
     m_toolBar->AddControl(new wxButton(m_toolBar, wxID_CLOSE, "Close"));
+    // The whole toolbar, Close included, fits a screen 1024 pixels wide.
+    platform::MakeToolBarCompact(m_toolBar);
     m_toolBar->Realize();
 }
 
@@ -176,7 +180,8 @@ wxSize PreviewFrame::GetNeededSize() const
     // sizer, and GTK folds the tools that do not fit into an overflow menu.
     const wxSize decorations = GetSize() - GetClientSize();
     wxSize needed = GetBestSize();
-    needed.x = std::max(needed.x, m_toolBar->GetBestSize().x + decorations.x);
+    needed.x = std::max(
+        {needed.x, m_toolBar->GetBestSize().x + decorations.x, platform::ToolBarFullWidth(m_toolBar) + decorations.x});
     return needed;
 }
 

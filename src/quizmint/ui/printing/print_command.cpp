@@ -1,5 +1,6 @@
 #include "quizmint/ui/printing/print_command.h"
 
+#include "platform/print_page_range.h"
 #include "platform/print_to_file.h"
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/testdoc/test_document.h"
@@ -42,7 +43,19 @@ void RunPrintCommand(wxWindow* parent)
     test.UpdatePageGeometry();
 
     wxPrinter printer(&dialogData);
-    const bool printed = printer.Print(parent, &printout, true);
+    bool printed = false;
+    {
+        // GTK's dialog offers a page range whatever the dialog data say: print exactly it.
+        const platform::PrintedPageRange range(printout);
+        printed = printer.Print(parent, &printout, true);
+    }
+    if (printout.JobStarted() && printout.GetPrintedPageCount() == 0) {
+        // The range chosen lies outside the job: say so rather than end with nothing.
+        wxMessageBox(wxString::Format("None of the pages chosen is in this print job, which has pages 1 to %d.\n"
+                                      "Nothing was printed.",
+                                      printout.GetJobPageCount()),
+                     "Printing", wxOK | wxICON_INFORMATION);
+    }
     if (printed) {
         // Printer, paper, copies and print-to-file as chosen become the program's settings.
         // The paper is the one the job was laid out on (set when the job started).

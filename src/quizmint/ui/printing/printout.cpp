@@ -60,6 +60,13 @@ void Printout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageT
     *pageTo = count;
 }
 
+void Printout::OnBeginPrinting()
+{
+    m_jobStarted = true;
+    m_printedPages = 0;
+    wxPrintout::OnBeginPrinting();
+}
+
 bool Printout::HasPage(int page)
 {
     return page >= 1 && page <= GetJobPageCount();
@@ -85,6 +92,7 @@ bool Printout::OnPrintPage(int page)
     gfx::Graphics graphics = gfx::Graphics::FromContextForNewPage(gc.get(), ppiX > 0 ? ppiX : 0, ppiY > 0 ? ppiY : 0);
     graphics.SetPageUnit(gfx::Unit::Millimeter);
     m_test.DrawPage(gc.get(), PreviewPageOfJobPage(page, m_test.GetTestPageCount(), Selection()));
+    ++m_printedPages;
     return true;
 }
 

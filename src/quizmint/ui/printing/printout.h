@@ -27,9 +27,16 @@ public:
 
     int GetJobPageCount();
 
+    // Whether a job started (its dialog was confirmed) and how many pages it printed.
+    void OnBeginPrinting() override;
+    bool JobStarted() const { return m_jobStarted; }
+    int GetPrintedPageCount() const { return m_printedPages; }
+
 private:
     PrintSelection Selection() const { return {printTestPaper, printAnswerSheet}; }
     TestDocument& m_test;
+    bool m_jobStarted = false;
+    int m_printedPages = 0;
 };
 
 } // namespace Quizmint

@@ -1,0 +1,235 @@
+// The print path: a Printout handed to the toolkit's printer, GTK's print dialog confirmed
+// with "Print to File" writing the job as a PDF. A page range chosen for the job prints exactly
+// those pages, and lines keep the widths print-pdf gives them.
+#include "preview_fixtures.h"
+
+#include "app/db_fixtures.h"
+#include "platform/emf_writer.h"
+
+#include "test_environment.h"
+#include "platform/print_page_range.h"
+#include "platform/print_to_file.h"
+#include "quizmint/app/app_state.h"
+#include "quizmint/app/database/chapter.h"
+#include "quizmint/app/database/question_database.h"
+#include "quizmint/app/questions/question.h"
+#include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/printing/pdf_export.h"
+#include "quizmint/ui/printing/printout.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/cmndata.h>
+#include <wx/frame.h>
+#include <wx/print.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A job that asks for pages from ... to of its pages, as a range typed into the dialog does.
+class RangePrintout : public Quizmint::Printout {
+public:
+    RangePrintout(TestDocument& test, int from, int to) : Printout(test, "range"), m_from(from), m_to(to) {}
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override
+    {
+        Printout::GetPageInfo(minPage, maxPage, pageFrom, pageTo);
+        if (m_from > 0) {
+            *pageFrom = m_from;
+            *pageTo = m_to;
+        }
+    }
+
+private:
+    int m_from;
+    int m_to;
+};
+
+// Presses the Print button of GTK's print dialog when it is shown and can be pressed.
+void confirm_gtk_print_dialog()
+{
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        auto* window = static_cast<GtkWidget*>(item->data);
+        if (std::string(G_OBJECT_TYPE_NAME(window)) != "GtkPrintUnixDialog" || !gtk_widget_get_visible(window))
+            continue;
+        GtkWidget* print = gtk_dialog_get_widget_for_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+        if (print != nullptr && gtk_widget_is_sensitive(print))
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_OK);
+    }
+    g_list_free(windows);
+}
+
+class PrintPath : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::system("pdfinfo -v >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "poppler-utils missing";
+        // Printing without the dialog waits until every print backend has listed its
+        // printers: only the file printer's backend is wanted.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        g_object_set(gtk_settings_get_default(), "gtk-print-backends", "file", nullptr);
+        dir = qmtest::make_temp_dir("printpath");
+        const fs::path database = pvtest::write_sample_database(dir);
+        state = std::make_unique<AppState>((qmtest::binary_dir() / "data").string(), [](const wxString&) {});
+        SetAppState(state.get());
+        ASSERT_TRUE(state->OpenDatabase(wxString::FromUTF8(database.string())));
+        for (auto& [key, chapter] : state->GetDatabase()->GetChapters())
+            for (Quizmint::Question* question : chapter->GetQuestions()) {
+                state->GetTest().AddQuestion(question, -1, true);
+                question->SetSpace(90);
+            }
+        state->GetTest().UpdatePageGeometry();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "main window", wxPoint(0, 0), wxSize(600, 400));
+        m_frame->Show();
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+    }
+    void TearDown() override
+    {
+        if (m_frame != nullptr) {
+            m_frame->Destroy();
+            wxTheApp->Yield(true);
+        }
+        if (state != nullptr)
+            state->GetTest().ClearQuestions();
+        SetAppState(nullptr);
+        state.reset();
+    }
+
+    // Prints the job through the toolkit's printer into a PDF; false when GTK refused.
+    bool print(Quizmint::Printout& printout, const fs::path& pdf)
+    {
+        wxPrintData data(*state->GetPrintData());
+        if (!platform::SetPrintToFile(data, pdf.string()))
+            return false;
+        wxPrintDialogData dialogData(data);
+        wxPrinter printer(&dialogData);
+        const platform::PrintedPageRange range(printout);
+        // GTK prints without its dialog only once every backend has listed its printers,
+        // which may be never: its dialog is confirmed as soon as its Print button can be
+        // pressed (a printer is listed and chosen).
+        wxTimer confirm;
+        confirm.Bind(wxEVT_TIMER, [](wxTimerEvent&) { confirm_gtk_print_dialog(); });
+        confirm.Start(300);
+        const bool printed = printer.Print(m_frame, &printout, true);
+        confirm.Stop();
+        return printed;
+    }
+
+    static std::string page_text(const fs::path& pdf, int page)
+    {
+        const fs::path text = pdf.string() + "." + std::to_string(page) + ".txt";
+        qmtest::run_program(
+            {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string(), text.string()});
+        return qmtest::read_file(text);
+    }
+
+    static int page_count(const fs::path& pdf)
+    {
+        if (!fs::exists(pdf))
+            return 0;
+        const std::string info = qmtest::run_program({"pdfinfo", pdf.string()}).output;
+        const size_t at = info.find("Pages:");
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+    }
+
+    fs::path dir;
+    std::unique_ptr<AppState> state;
+    wxFrame* m_frame = nullptr;
+};
+
+TEST_F(PrintPath, ARangePrintsExactlyThePagesAsked)
+{
+    TestDocument& test = state->GetTest();
+    const fs::path whole = dir / "whole.pdf";
+    ASSERT_EQ(Quizmint::WriteTestPdf(test, {}, whole.string()).error, "");
+    const int count = page_count(whole);
+    ASSERT_EQ(count, 4) << "the sample should make three test pages and one answer page";
+    struct Case {
+        int from, to;
+    };
+    for (const Case range : {Case{1, 4}, Case{1, 2}, Case{2, 3}, Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{3, 4}}) {
+        const std::string name = std::to_string(range.from) + "-" + std::to_string(range.to);
+        const fs::path pdf = dir / ("range" + name + ".pdf");
+        RangePrintout printout(test, range.from, range.to);
+        EXPECT_TRUE(print(printout, pdf)) << name;
+        ASSERT_EQ(page_count(pdf), range.to - range.from + 1) << name;
+        for (int page = range.from; page <= range.to; ++page)
+            EXPECT_EQ(page_text(pdf, page - range.from + 1), page_text(whole, page)) << name << " page " << page;
+        EXPECT_EQ(printout.GetPrintedPageCount(), range.to - range.from + 1) << name;
+    }
+}
+
+// The stroke widths of every page of a PDF, in points, as poppler reads them (rounded to
+// a hundredth), in the order drawn.
+std::vector<std::string> stroke_widths(const fs::path& pdf)
+{
+    const fs::path svg = pdf.string() + ".svg";
+    qmtest::run_program({"pdftocairo", "-svg", pdf.string(), svg.string()});
+    const std::string text = qmtest::read_file(svg);
+    std::vector<std::string> widths;
+    const std::string key = "stroke-width:";
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        char rounded[32];
+        std::snprintf(rounded, sizeof rounded, "%.2f", std::strtod(text.c_str() + at + key.size(), nullptr));
+        widths.push_back(rounded);
+    }
+    return widths;
+}
+
+TEST_F(PrintPath, KeepsTheLineWidthsOfPrintPdf)
+{
+    if (std::system("pdftocairo -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftocairo missing";
+    // A question picture with lines from a third of a point to a point wide (a device of 16
+    // pixels to the millimetre; widths 2 to 6 pixels), as graph grids and axes draw them.
+    qmtest::EmfWriter picture(15000, 3000, 4000, 250);
+    for (int i = 0; i < 5; ++i) {
+        picture.create_pen(static_cast<uint32_t>(i + 1), 0, 2 + i, 0x000000);
+        picture.select(static_cast<uint32_t>(i + 1));
+        picture.move_to(0, 60 + 80 * i);
+        picture.line_to(2000, 60 + 80 * i);
+    }
+    const fs::path database = dir / "lines.qmx";
+    dbtest::write_archive(
+        database, {dbtest::entry("database.xml", dbtest::catalogue("lines-db", "<chapter num=\"1\">Lines</chapter>"
+                                                                               "<questions><question ch=\"1\" "
+                                                                               "uid=\"lines\" marks=\"1\" "
+                                                                               "qfile=\"q.emf\"/></questions>")),
+                   dbtest::entry("q.emf", picture.finish())});
+    TestDocument& test = state->GetTest();
+    test.ClearQuestions();
+    ASSERT_TRUE(state->OpenDatabase(wxString::FromUTF8(database.string())));
+    for (auto& [key, chapter] : state->GetDatabase()->GetChapters())
+        for (Quizmint::Question* question : chapter->GetQuestions())
+            test.AddQuestion(question, -1, true);
+    test.UpdatePageGeometry();
+    const Quizmint::PrintSelection testPaper{true, false};
+    const fs::path viaTool = dir / "tool.pdf";
+    ASSERT_EQ(Quizmint::WriteTestPdf(test, testPaper, viaTool.string()).error, "");
+    const fs::path viaGtk = dir / "gtk.pdf";
+    Quizmint::Printout printout(test, "widths");
+    printout.printAnswerSheet = false;
+    ASSERT_TRUE(print(printout, viaGtk));
+    const std::vector<std::string> expected = stroke_widths(viaTool);
+    std::string listed;
+    for (const std::string& width : expected)
+        listed += width + " ";
+    ASSERT_GE(expected.size(), 5u) << listed;
+    for (const char* thin : {"0.35", "0.53", "0.71", "0.89"})
+        EXPECT_NE(std::find(expected.begin(), expected.end(), thin), expected.end()) << thin << " in " << listed;
+    EXPECT_EQ(stroke_widths(viaGtk), expected);
+}
+
+} // namespace
