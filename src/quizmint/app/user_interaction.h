@@ -34,6 +34,18 @@ struct ProgressRequest {
     bool hideWhenDone = false;
     // Shown over the window the user works in, rather than on its own.
     bool overActiveWindow = false;
+
+    // A step the rest of the program waits for, whose gauge goes away when it is done.
+    static ProgressRequest Modal(const wxString& title, const wxString& message, int maximum = 100)
+    {
+        ProgressRequest request;
+        request.title = title;
+        request.message = message;
+        request.maximum = maximum;
+        request.modal = true;
+        request.hideWhenDone = true;
+        return request;
+    }
 };
 
 struct FileChoice {

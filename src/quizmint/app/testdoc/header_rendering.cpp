@@ -21,12 +21,8 @@ void TestDocument::RenderHeaderPictures()
     m_frontPicture.reset();
     m_testPicture.reset();
     m_answerPicture.reset();
-    Quizmint::ProgressRequest request;
-    request.title = "Please wait...";
-    request.message = "Processing page headers...";
-    request.modal = true;
-    request.hideWhenDone = true;
-    const std::unique_ptr<Quizmint::ProgressReport> progress = Quizmint::user_interaction().ShowProgress(request);
+    const std::unique_ptr<Quizmint::ProgressReport> progress = Quizmint::user_interaction().ShowProgress(
+        Quizmint::ProgressRequest::Modal("Please wait...", "Processing page headers..."));
     auto step = [&](int value) {
         if (progress)
             progress->Update(value);
@@ -46,12 +42,8 @@ void TestDocument::RegenerateQuestions()
 {
     std::unique_ptr<Quizmint::ProgressReport> progress;
     if (!m_questions.empty()) {
-        Quizmint::ProgressRequest request;
-        request.title = "Generating";
-        request.message = "Please wait while generating questions...";
-        request.maximum = int(m_questions.size());
-        request.modal = true;
-        request.hideWhenDone = true;
+        Quizmint::ProgressRequest request = Quizmint::ProgressRequest::Modal(
+            "Generating", "Please wait while generating questions...", int(m_questions.size()));
         request.overActiveWindow = true;
         progress = Quizmint::user_interaction().ShowProgress(request);
     }

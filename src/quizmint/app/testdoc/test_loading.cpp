@@ -91,12 +91,8 @@ bool TestDocument::LoadFile(const wxString& path, bool asTemplate)
         SetLoadError("Could not load test file.");
         return false;
     }
-    Quizmint::ProgressRequest request;
-    request.title = "Loading test...";
-    request.message = "Please wait while loading test...";
-    request.modal = true;
-    request.hideWhenDone = true;
-    const std::unique_ptr<Quizmint::ProgressReport> progress = Quizmint::user_interaction().ShowProgress(request);
+    const std::unique_ptr<Quizmint::ProgressReport> progress = Quizmint::user_interaction().ShowProgress(
+        Quizmint::ProgressRequest::Modal("Loading test...", "Please wait while loading test..."));
     testfile::set_gauge(progress.get(), 5);
     wxFFileInputStream stream(path, "rb");
     if (!stream.IsOk()) {
