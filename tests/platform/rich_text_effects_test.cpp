@@ -55,6 +55,11 @@ std::vector<RichTextCase> effect_cases()
 
 } // namespace
 
+std::vector<RichTextCase> qmtest::rich_text_effect_cases()
+{
+    return effect_cases();
+}
+
 TEST(RichTextEffects, ReadFromTheirControlWords)
 {
     struct Expectation {
@@ -173,9 +178,4 @@ TEST(RichTextEffects, CapitalsAndSmallCapitals)
 TEST(RichTextEffects, WrittenRtfKeepsWhatWasRead)
 {
     expect_written_rtf_keeps(effect_cases());
-}
-
-TEST(RichTextEffects, InkLiesWhereLibreOfficePutsIt)
-{
-    expect_ink_beside_libreoffice(effect_cases());
 }

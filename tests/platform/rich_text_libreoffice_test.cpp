@@ -113,5 +113,8 @@ TEST(RichTextBesideLibreOffice, WrittenRtfKeepsWhatWasRead)
 
 TEST(RichTextBesideLibreOffice, InkLiesWhereLibreOfficePutsIt)
 {
-    expect_ink_beside_libreoffice(cases());
+    std::vector<RichTextCase> all = cases();
+    for (auto more : {rich_text_effect_cases(), rich_text_table_cases()})
+        all.insert(all.end(), more.begin(), more.end());
+    expect_ink_beside_libreoffice(all);
 }

@@ -77,6 +77,11 @@ Span ink_between(const gfx::ImageCanvas& c, double x0, double x1, double y0, dou
 
 } // namespace
 
+std::vector<RichTextCase> qmtest::rich_text_table_cases()
+{
+    return table_cases();
+}
+
 TEST(RichTextTables, RowsKeepTheirCells)
 {
     const Document doc = richtext::read_rtf_bytes(
@@ -141,9 +146,4 @@ TEST(RichTextTables, CellsLieInTheirColumns)
 TEST(RichTextTables, WrittenRtfKeepsWhatWasRead)
 {
     expect_written_rtf_keeps(table_cases());
-}
-
-TEST(RichTextTables, InkLiesWhereLibreOfficePutsIt)
-{
-    expect_ink_beside_libreoffice(table_cases());
 }
