@@ -9,11 +9,6 @@ namespace gfx {
 
 namespace {
 
-uint16_t read_be16(const uint8_t* p)
-{
-    return uint16_t((p[0] << 8) | p[1]);
-}
-
 // Frame headers (SOF0 to SOF15) are the markers C0 to CF but for C4 (Huffman tables),
 // C8 (reserved) and CC (arithmetic coding conditions).
 bool is_frame_marker(uint8_t marker)

@@ -154,9 +154,11 @@ wxString ZipFileReader::SizeText(std::uint64_t bytes)
 wxString ZipFileReader::TooLargeMessage(const wxString& name, EntryKind kind) const
 {
     const auto found = m_index.find(InternalName(name));
-    if (found == m_index.end())
-        return wxString();
-    const wxFileOffset size = found->second->GetSize();
+    return found == m_index.end() ? wxString() : TooLargeText(name, found->second->GetSize(), kind);
+}
+
+wxString ZipFileReader::TooLargeText(const wxString& name, wxFileOffset size, EntryKind kind) const
+{
     const std::size_t most = MaxEntrySize(kind);
     if (size <= 0 || static_cast<std::uint64_t>(size) <= most)
         return wxString();
@@ -170,45 +172,38 @@ wxString ZipFileReader::Refusal(const wxString& name) const
     return TooLargeMessage(name, EntryKind::Source);
 }
 
-wxZipEntry* ZipFileReader::FindForReading(const wxString& name) const
+wxZipEntry* ZipFileReader::FindForReading(const wxString& name, EntryKind kind, std::size_t& size) const
 {
     const auto found = m_index.find(InternalName(name));
     if (found == m_index.end() || !m_zip) {
         wxLogWarning("Tried to open '%s' but failed to find it.", name);
         return nullptr;
     }
-    return found->second.get();
-}
-
-std::optional<std::size_t> ZipFileReader::SizeForReading(const wxString& name, EntryKind kind) const
-{
-    const wxZipEntry* entry = FindForReading(name);
-    if (entry == nullptr)
-        return std::nullopt;
-    const wxFileOffset size = entry->GetSize();
-    if (size < 0) {
+    const wxFileOffset claimed = found->second->GetSize();
+    if (claimed < 0) {
         wxLogWarning("The entry '%s' of the database '%s' is damaged and cannot be read.", name, m_path);
-        return std::nullopt;
+        return nullptr;
     }
-    if (const wxString tooLarge = TooLargeMessage(name, kind); !tooLarge.empty()) {
+    if (const wxString tooLarge = TooLargeText(name, claimed, kind); !tooLarge.empty()) {
         wxLogWarning("%s", tooLarge);
-        return std::nullopt;
+        return nullptr;
     }
-    return static_cast<std::size_t>(size);
+    size = static_cast<std::size_t>(claimed);
+    return found->second.get();
 }
 
 std::optional<std::vector<std::uint8_t>> ZipFileReader::ReadEntry(const wxString& name, bool decipher, EntryKind kind)
 {
-    const std::optional<std::size_t> size = SizeForReading(name, kind);
-    if (!size || *size == 0)
+    std::size_t size = 0;
+    wxZipEntry* const entry = FindForReading(name, kind, size);
+    if (entry == nullptr || size == 0)
         return std::nullopt;
-    wxZipEntry& entry = *m_index.find(InternalName(name))->second;
     std::vector<std::uint8_t> bytes;
     bool ok = false;
     {
         wxLogNull quiet;
         m_zip->Reset();
-        ok = m_zip->OpenEntry(entry) && read_whole_entry(*m_zip, bytes, *size);
+        ok = m_zip->OpenEntry(*entry) && read_whole_entry(*m_zip, bytes, size);
         m_zip->CloseEntry();
         m_zip->Reset();
     }
@@ -298,20 +293,20 @@ private:
 
 std::unique_ptr<wxInputStream> ZipFileReader::StreamEntry(const wxString& name, bool decipher, EntryKind kind)
 {
-    const std::optional<std::size_t> size = SizeForReading(name, kind);
-    if (!size || *size == 0)
+    std::size_t size = 0;
+    wxZipEntry* const entry = FindForReading(name, kind, size);
+    if (entry == nullptr || size == 0)
         return nullptr;
-    wxZipEntry& entry = *m_index.find(InternalName(name))->second;
     {
         wxLogNull quiet;
         m_zip->Reset();
-        if (!m_zip->OpenEntry(entry)) {
+        if (!m_zip->OpenEntry(*entry)) {
             m_zip->Reset();
             wxLogWarning("The entry '%s' of the database '%s' is damaged and cannot be read.", name, m_path);
             return nullptr;
         }
     }
-    return std::make_unique<EntryStream>(*m_zip, *size, decipher);
+    return std::make_unique<EntryStream>(*m_zip, size, decipher);
 }
 
 namespace {

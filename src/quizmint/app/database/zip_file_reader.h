@@ -93,11 +93,11 @@ public:
 
 private:
     void BuildIndex(bool headerOnly);
-    // The indexed entry of a name, or null with the missing-entry warning.
-    wxZipEntry* FindForReading(const wxString& name) const;
-    // The entry's claimed size when it may be read as the kind (0 for an empty one);
-    // nullopt, with the warning, when it is missing, too large or damaged.
-    std::optional<std::size_t> SizeForReading(const wxString& name, EntryKind kind) const;
+    // The indexed entry of a name and its claimed size (0 for an empty one) when it may be
+    // read as the kind; null, with the warning, when it is missing, damaged or too large.
+    wxZipEntry* FindForReading(const wxString& name, EntryKind kind, std::size_t& size) const;
+    // TooLargeMessage for an entry's claimed size.
+    wxString TooLargeText(const wxString& name, wxFileOffset size, EntryKind kind) const;
 
     wxString m_path;
     std::unique_ptr<wxMBConv> m_nameConv;
