@@ -1,8 +1,10 @@
-// bench-libs: qm_app
+// bench-libs: qm_app qm_figures qm_tex
 // Reading outside input: catalogues and saved tests through the bounded XML reader, a
 // catalogue through the database's header open, and expressions with long runs of
 // letters. Each is measured at two sizes, the second twice the first: linear reading
 // takes about twice the time for it.
+// The cases of bench_outside_input_limits.cpp and bench_outside_input_sizes.cpp run in this
+// executable too.
 #include "mathcore/parse.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"

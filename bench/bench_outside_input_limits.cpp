@@ -1,4 +1,4 @@
-// bench-libs: qm_app
+// bench-part-of: bench_outside_input
 // Outside input that once cost seconds or hundreds of megabytes: a database entry that
 // inflates to 250 MB, a saved test whose margins leave no page body, an update server that
 // sends one byte every two seconds, an update list larger than any real one, and an update
@@ -270,5 +270,3 @@ void BM_MergeUpdateOfInflatingEntries(benchmark::State& state)
 BENCHMARK(BM_MergeUpdateOfInflatingEntries)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

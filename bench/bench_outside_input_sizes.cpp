@@ -1,4 +1,4 @@
-// bench-libs: qm_app qm_figures qm_tex
+// bench-part-of: bench_outside_input
 // Outside input that names a size: a paragraph shape of 2^31 - 1 lines, an angle label as
 // wide as a line of text, a JPEG whose header claims 65500 x 65500 pixels, XML with one
 // huge attribute or comment, and a prefs.dat of 200 MB. Each ends in a message or a picture; the times here
@@ -151,5 +151,3 @@ void BM_ReadHugePrefsFile(benchmark::State& state)
 BENCHMARK(BM_ReadHugePrefsFile)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-BENCHMARK_MAIN();
