@@ -36,6 +36,9 @@ const std::string kRoundTrips[] = {
         " {\\ulwave wave} {\\uldash dash} {\\ulw w} {\\up6 up} {\\dn4 down} {\\uldashd\\up2 both} end\\par}",
     std::string(kFonts) + "\\pard before\\par\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw10\\cellx2000"
                           "\\cellx4000\\pard\\intbl a\\cell\\qc b\\cell\\row\\pard after\\par}",
+    // The kinds of faces the font table names, kept for faces that are not installed.
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Nowhere Roman;}{\\f1\\fswiss\\fcharset0 Nowhere Sans;}"
+    "{\\f2\\fmodern\\fcharset0 Nowhere Mono;}}\\pard roman {\\f1 sans} {\\f2\\up4 mono} end\\par}",
 };
 
 TEST(RichTextBuffer, TextsComeBackAsTheyWentIn)

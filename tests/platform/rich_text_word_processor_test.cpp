@@ -206,6 +206,37 @@ TEST(RichTextAsWordProcessors, FacesNamedForAScriptAreTheFaceItself)
     EXPECT_GT(std::abs(arial.right - times.right), 0.5);
 }
 
+TEST(RichTextAsWordProcessors, AFaceNotInstalledIsReplacedByOneOfItsKind)
+{
+    // A face nobody has is drawn in a serif where the font table says \froman, in a sans
+    // where it says \fswiss or nothing, in a fixed-pitch face for \fmodern, as word
+    // processors replace it; written back, the table says what it said.
+    auto drawn = [](const std::string& family, const std::string& text = "Serif Text") {
+        double height = 0;
+        const auto picture = render_to_picture(read_rtf_bytes("{\\rtf1{\\fonttbl{\\f0" + family +
+                                                              " Quizmint Nowhere Face;}}\\f0\\fs40 " + text + "\\par}"),
+                                               100, &height);
+        return picture ? ink_of(*picture) : Ink{};
+    };
+    const Ink roman = drawn("\\froman"), swiss = drawn("\\fswiss"), nil = drawn("");
+    ASSERT_TRUE(roman.any());
+    EXPECT_NEAR(swiss.right, nil.right, 0.05);
+    EXPECT_GT(std::abs(roman.right - swiss.right), 0.5);
+    // Fixed pitch: four i take the room of four M.
+    EXPECT_NEAR(drawn("\\fmodern", "i|iiii|").right, drawn("\\fmodern", "i|MMMM|").right, 0.3);
+    EXPECT_GT(drawn("\\fswiss", "i|MMMM|").right - drawn("\\fswiss", "i|iiii|").right, 5);
+
+    const richtext::Document doc = read_rtf_bytes(
+        "{\\rtf1{\\fonttbl{\\f0\\froman Nowhere;}{\\f1\\fmodern\\fcharset0 Elsewhere;}}\\f0 a\\f1 b\\par}");
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    ASSERT_EQ(doc.paragraphs[0].runs.size(), 2u);
+    EXPECT_EQ(doc.paragraphs[0].runs[0].format.family, richtext::FaceFamily::Roman);
+    EXPECT_EQ(doc.paragraphs[0].runs[1].format.family, richtext::FaceFamily::Modern);
+    const std::string written = richtext::write_rtf(doc);
+    EXPECT_NE(written.find("\\froman\\fcharset0 Nowhere;"), std::string::npos) << written;
+    EXPECT_EQ(read_rtf_bytes(written).paragraphs, doc.paragraphs);
+}
+
 TEST(RichTextAsWordProcessors, AMathFontSpacesItsLinesByItsTypographicValues)
 {
     // Cambria Math's stand-in keeps tall values for its operators; a word processor spaces

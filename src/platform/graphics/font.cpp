@@ -119,12 +119,15 @@ std::shared_ptr<const FontFace> system_face(const std::string& family, int style
 
 // The family fontconfig chooses for a name, following its substitutions; empty when it
 // chooses none.
-std::string substitute_family(const std::string& family, const std::string& lang)
+std::string substitute_family(const std::string& family, const std::string& lang, const std::string& generic)
 {
     if (!FcInit())
         return {};
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    // After the name: fontconfig's stand-ins for the name itself come first.
+    if (!generic.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(generic.c_str()));
     if (!lang.empty())
         FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang.c_str()));
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -393,7 +396,7 @@ FontFamily::FontFamily(std::string_view name, const PrivateFontCollection* colle
             status_ = Status::Ok;
 }
 
-FontFamily FontFamily::Substitute(std::string_view name, std::string_view lang)
+FontFamily FontFamily::Substitute(std::string_view name, std::string_view lang, std::string_view generic)
 {
     FontFamily exact(name);
     if (exact.IsAvailable() || name.empty())
@@ -403,10 +406,11 @@ FontFamily FontFamily::Substitute(std::string_view name, std::string_view lang)
     std::string substitute;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        std::string key = font_name_lower(name) + '\n' + std::string(lang);
+        std::string key = font_name_lower(name) + '\n' + std::string(lang) + '\n' + std::string(generic);
         auto it = cache.find(key);
         if (it == cache.end())
-            it = cache.emplace(key, substitute_family(std::string(name), std::string(lang))).first;
+            it =
+                cache.emplace(key, substitute_family(std::string(name), std::string(lang), std::string(generic))).first;
         substitute = it->second;
     }
     if (substitute.empty())

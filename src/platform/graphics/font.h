@@ -57,8 +57,10 @@ public:
     // For text of other programs' pictures: the family when it is installed, otherwise
     // the one fontconfig puts in its place (Calibri: Carlito, Cambria: Caladea, Tahoma or
     // Segoe UI: a sans, ...); lang (such as "ja") asks for a family that writes that
-    // language. The constructor's exact-name rule stays for everything else.
-    static FontFamily Substitute(std::string_view name, std::string_view lang = {});
+    // language; generic (such as "serif") is the kind of face taken where fontconfig knows
+    // no stand-in for the name itself. The constructor's exact-name rule stays for
+    // everything else.
+    static FontFamily Substitute(std::string_view name, std::string_view lang = {}, std::string_view generic = {});
 
     Status GetLastStatus() const { return status_; }
     bool IsAvailable() const { return status_ == Status::Ok; }

@@ -29,7 +29,7 @@ const char* const kTabsProperty = "qm-rtf-tabs";
 // then "right borders width align" for each cell, separated by ';'.
 const char* const kRowProperty = "qm-rtf-row";
 // Formats the editor cannot show are kept in a run's character style name, which the
-// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N".
+// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD".
 const char* const kKeptFormatPrefix = "qm-rtf ";
 constexpr double kEditorPxPerMm = 96 / 25.4;
 
@@ -81,6 +81,8 @@ wxString kept_format(const CharFormat& f)
         kept << " ul=" << underline_keyword(f.underline_style);
     if (f.raise != 0)
         kept << " up=" << f.raise;
+    if (f.family != FaceFamily::Nil)
+        kept << " fam=" << face_family_keyword(f.family);
     return kept.empty() ? kept : kKeptFormatPrefix + kept.Mid(1);
 }
 
@@ -90,12 +92,17 @@ void read_kept_format(const wxString& name, CharFormat& f)
         return;
     for (const wxString& item : wxSplit(name.Mid(strlen(kKeptFormatPrefix)), ' ', '\0')) {
         long n = 0;
-        if (item.StartsWith("up=") && item.Mid(3).ToLong(&n))
+        if (item.StartsWith("up=") && item.Mid(3).ToLong(&n)) {
             f.raise = int(std::clamp<long>(n, -3276, 3276));
-        else if (item.StartsWith("ul=") && f.underline)
+        } else if (item.StartsWith("fam=")) {
+            for (int i = 0; i < kFaceFamilies; ++i)
+                if (item.Mid(4) == face_family_keyword(FaceFamily(i)))
+                    f.family = FaceFamily(i);
+        } else if (item.StartsWith("ul=") && f.underline) {
             for (int i = 0; i < kUnderlineStyles; ++i)
                 if (item.Mid(3) == underline_keyword(UnderlineStyle(i)))
                     f.underline_style = UnderlineStyle(i);
+        }
     }
 }
 

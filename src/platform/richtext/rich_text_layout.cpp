@@ -44,15 +44,29 @@ std::string_view without_script_suffix(std::string_view face)
     return face;
 }
 
+// The generic family a face of the font table's kind is replaced by when neither it nor a
+// face known to stand for it is installed: a serif for \froman, a sans for \fswiss...
+std::string_view generic_family(FaceFamily family)
+{
+    switch (family) {
+    case FaceFamily::Roman: return "serif";
+    case FaceFamily::Swiss: return "sans-serif";
+    case FaceFamily::Modern: return "monospace";
+    case FaceFamily::Script: return "cursive";
+    case FaceFamily::Decor: return "fantasy";
+    default: return {};
+    }
+}
+
 struct FaceChoice {
     gfx::FontFamily family;
     bool installed = false; // the face itself, not a stand-in
 };
 
-const FaceChoice& face_choice(const std::string& face)
+const FaceChoice& face_choice(const std::string& face, FaceFamily kind)
 {
-    static std::map<std::string, FaceChoice> cache;
-    auto it = cache.find(face);
+    static std::map<std::pair<std::string, FaceFamily>, FaceChoice> cache;
+    auto it = cache.find({face, kind});
     if (it == cache.end()) {
         FaceChoice choice{gfx::FontFamily(face), false};
         choice.installed = choice.family.IsAvailable();
@@ -60,10 +74,10 @@ const FaceChoice& face_choice(const std::string& face)
         if (!choice.family.IsAvailable())
             choice.family = gfx::FontFamily(base);
         if (!choice.family.IsAvailable())
-            choice.family = gfx::FontFamily::Substitute(base);
+            choice.family = gfx::FontFamily::Substitute(base, {}, generic_family(kind));
         if (!choice.family.IsAvailable())
             choice.family = gfx::FontFamily("Times New Roman");
-        it = cache.emplace(face, choice).first;
+        it = cache.emplace(std::pair{face, kind}, choice).first;
     }
     return it->second;
 }
@@ -74,7 +88,7 @@ const FaceChoice& face_choice(const std::string& face)
 bool drawn_as_dingbats(const CharFormat& f)
 {
     return gfx::needs_dingbat_mapping(f.face, unsigned(f.charset)) && !symbol_encoded(f.face, f.charset) &&
-           !face_choice(f.face).installed;
+           !face_choice(f.face, f.family).installed;
 }
 
 gfx::FontFamily family_of(const CharFormat& f)
@@ -88,7 +102,7 @@ gfx::FontFamily family_of(const CharFormat& f)
         }();
         return dingbats;
     }
-    return face_choice(f.face).family;
+    return face_choice(f.face, f.family).family;
 }
 
 int style_of(const CharFormat& f)

@@ -28,6 +28,14 @@ const char* underline_keyword(UnderlineStyle style)
     return i >= 0 && i < kUnderlineStyles ? keywords[i] : "ul";
 }
 
+const char* face_family_keyword(FaceFamily family)
+{
+    static const char* const keywords[kFaceFamilies] = {"fnil",    "froman", "fswiss", "fmodern",
+                                                        "fscript", "fdecor", "ftech",  "fbidi"};
+    const int i = int(family);
+    return i >= 0 && i < kFaceFamilies ? keywords[i] : "fnil";
+}
+
 double Picture::width_twips() const
 {
     return (goal_w > 0 ? goal_w : own_twips(*this, picw)) * scale_x / 100.0;
@@ -92,6 +100,10 @@ std::string dump(const Document& document)
                           : c.script == 2 ? " sub"
                                           : "");
             out += line;
+            if (c.family != FaceFamily::Nil) {
+                out += " ";
+                out += face_family_keyword(c.family);
+            }
             if (c.underline && c.underline_style != UnderlineStyle::Single) {
                 out += " ";
                 out += underline_keyword(c.underline_style);

@@ -39,10 +39,19 @@ constexpr int kUnderlineStyles = int(UnderlineStyle::ThickLongDash) + 1;
 // The RTF control word of an underline style, without its backslash.
 const char* underline_keyword(UnderlineStyle style);
 
+// The kind of face a font table entry names (\fnil, \froman, \fswiss, \fmodern, \fscript,
+// \fdecor, \ftech, \fbidi): what a face that is not installed is drawn in instead.
+enum class FaceFamily { Nil, Roman, Swiss, Modern, Script, Decor, Tech, Bidi };
+constexpr int kFaceFamilies = int(FaceFamily::Bidi) + 1;
+
+// The RTF control word of a face family, without its backslash.
+const char* face_family_keyword(FaceFamily family);
+
 struct CharFormat {
     std::string face = "Times New Roman";
-    int charset = 0;      // of the face's font table entry (2: Symbol)
-    int half_points = 24; // \fs: size in half points
+    int charset = 0;                     // of the face's font table entry (2: Symbol)
+    FaceFamily family = FaceFamily::Nil; // of the face's font table entry
+    int half_points = 24;                // \fs: size in half points
     bool bold = false;
     bool italic = false;
     bool underline = false;

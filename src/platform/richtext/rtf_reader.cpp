@@ -30,6 +30,7 @@ enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Numbering, Numberi
 struct FontEntry {
     std::string face;
     int charset = 0;
+    FaceFamily family = FaceFamily::Nil;
 };
 
 struct State {
@@ -249,6 +250,7 @@ private:
             if (!it->second.face.empty())
                 f.face = it->second.face;
             f.charset = it->second.charset;
+            f.family = it->second.family;
         }
         f.color = table_color(state_.color);
         f.highlight = table_color(state_.highlight);
@@ -425,10 +427,11 @@ private:
         while (!face.empty() && face.front() == ' ')
             face.erase(face.begin());
         if (pending_font_ >= 0)
-            fonts_[pending_font_] = FontEntry{face, pending_charset_};
+            fonts_[pending_font_] = FontEntry{face, pending_charset_, pending_family_};
         font_name_.clear();
         pending_font_ = -1;
         pending_charset_ = 0;
+        pending_family_ = FaceFamily::Nil;
         forget_format();
     }
 
@@ -777,6 +780,7 @@ private:
     std::u32string font_name_;
     int pending_font_ = -1;
     int pending_charset_ = 0;
+    FaceFamily pending_family_ = FaceFamily::Nil;
     std::map<int, int32_t> colors_;
     int color_index_ = 0;
     int red_ = 0, green_ = 0, blue_ = 0;
@@ -887,6 +891,14 @@ const Reader::KeywordTable& Reader::font_table_words()
              if (p.has)
                  r.pending_charset_ = int(p.value);
          }},
+        {"fnil", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Nil; }},
+        {"froman", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Roman; }},
+        {"fswiss", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Swiss; }},
+        {"fmodern", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Modern; }},
+        {"fscript", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Script; }},
+        {"fdecor", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Decor; }},
+        {"ftech", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Tech; }},
+        {"fbidi", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Bidi; }},
     };
     return table;
 }

@@ -16,16 +16,24 @@ namespace {
 constexpr int kBulletIndent = 990;
 constexpr int kBulletHang = -495;
 
+struct WrittenFont {
+    std::string face;
+    int charset = 0;
+    FaceFamily family = FaceFamily::Nil;
+    bool operator==(const WrittenFont&) const = default;
+};
+
 struct Tables {
-    std::vector<std::pair<std::string, int>> fonts; // face and charset, in order of use
-    std::vector<int32_t> colors;                    // \cf1 onwards
+    std::vector<WrittenFont> fonts; // in order of use
+    std::vector<int32_t> colors;    // \cf1 onwards
 
     int font(const CharFormat& f)
     {
+        const WrittenFont entry{f.face, f.charset, f.family};
         for (size_t i = 0; i < fonts.size(); ++i)
-            if (fonts[i].first == f.face && fonts[i].second == f.charset)
+            if (fonts[i] == entry)
                 return int(i);
-        fonts.emplace_back(f.face, f.charset);
+        fonts.push_back(entry);
         return int(fonts.size() - 1);
     }
     int color(int32_t c)
@@ -149,9 +157,11 @@ public:
 
         std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
         for (size_t i = 0; i < tables_.fonts.size(); ++i) {
-            out += "{\\f" + num(long(i)) + "\\fnil\\fcharset" + num(tables_.fonts[i].second) + " ";
+            const WrittenFont& font = tables_.fonts[i];
+            out += "{\\f" + num(long(i)) + "\\" + face_family_keyword(font.family) + "\\fcharset" + num(font.charset) +
+                   " ";
             bool space = false;
-            for (char32_t c : utf8_to_u32(tables_.fonts[i].first))
+            for (char32_t c : utf8_to_u32(font.face))
                 escape_char(out, c, space);
             out += ";}";
         }
@@ -284,7 +294,7 @@ private:
     {
         const size_t before = out.size();
         const CharFormat& c = current_;
-        if (f.face != c.face || f.charset != c.charset)
+        if (f.face != c.face || f.charset != c.charset || f.family != c.family)
             out += "\\f" + num(tables_.font(f));
         if (f.half_points != c.half_points)
             out += "\\fs" + num(f.half_points);
