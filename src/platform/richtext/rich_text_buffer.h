@@ -6,6 +6,7 @@
 
 class wxRichTextBuffer;
 class wxRichTextParagraph;
+class wxRichTextParagraphLayoutBox;
 class wxString;
 
 namespace richtext {
@@ -22,6 +23,13 @@ Document document_from_buffer(const wxRichTextBuffer& buffer);
 // The paragraph's tab stops with their kinds and leaders, which the editor keeps beside
 // its own stops (positions only).
 std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph);
+
+// The paragraph's format as the editor holds it, its tab stops with their kinds.
+ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
+
+// Turns the tabs typed or pasted as characters into the editor's tab objects, but in
+// table rows, whose tab characters end their cells.
+void tabs_to_fields(wxRichTextParagraphLayoutBox& box);
 
 // Indents of a bullet set in the editor when the paragraph has none (RichEdit's).
 constexpr int kBulletLeftTwips = 990;
