@@ -5,7 +5,9 @@
 #include "platform/richtext/rtf_reader.h"
 
 #include <gtest/gtest.h>
+#include <wx/mstream.h>
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/richtext/richtextxml.h>
 
 #include <string>
 
@@ -82,6 +84,24 @@ TEST(RichTextBuffer, EachTabIsATabObjectButTheEndsOfCells)
     EXPECT_EQ(tab_characters, 2);
     EXPECT_EQ(buffer.GetText(), "a\tb\tc\nx\ty\tz\t\nend");
     EXPECT_EQ(richtext::document_from_buffer(buffer).paragraphs, doc.paragraphs) << dump(doc);
+}
+
+TEST(RichTextBuffer, TabsComeBackThroughTheToolkitsOwnFormat)
+{
+    // Text moved or copied between editors in the toolkit's own format keeps its tabs.
+    wxRichTextBuffer buffer;
+    richtext::load_rtf_into_buffer("{\\rtf1\\pard\\tqr\\tx5000 a\\tab{\\b b}\\par}", buffer);
+    wxRichTextXMLHandler xml;
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(xml.SaveFile(&buffer, out));
+    wxMemoryInputStream in(out);
+    wxRichTextBuffer back;
+    ASSERT_TRUE(xml.LoadFile(&back, in));
+    EXPECT_EQ(back.GetText(), "a\tb");
+    const wxRichTextObject* tab = back.GetLeafObjectAtPosition(1);
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(richtext::is_tab_field(*tab));
+    EXPECT_EQ(richtext::document_from_buffer(back).paragraphs, richtext::document_from_buffer(buffer).paragraphs);
 }
 
 TEST(RichTextBuffer, ReadingStraightInBuildsWhatTheDocumentWould)

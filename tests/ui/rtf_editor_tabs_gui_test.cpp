@@ -6,7 +6,6 @@
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/rtf_reader.h"
-#include "platform/window_capture.h"
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
 
@@ -150,6 +149,14 @@ TEST_F(RtfEditorTabsTest, ATypedTabReachesItsStopAndIsUndoneAsOne)
     ASSERT_TRUE(tab);
     EXPECT_TRUE(richtext::is_tab_field(*tab));
     EXPECT_NEAR(anchor_x({"Total", Edge::End, 7200}), stop_x(7200), 2);
+    // A click on the tab's right half or on the text after it finds the characters there.
+    wxRect caret;
+    ASSERT_TRUE(text().GetCaretPositionForIndex(6, caret));
+    long clicked = -1;
+    EXPECT_EQ(text().HitTest(wxPoint(caret.x + 1, caret.y + caret.height / 2), &clicked), wxTE_HT_ON_TEXT);
+    EXPECT_EQ(clicked, 7);
+    EXPECT_EQ(text().HitTest(wxPoint(caret_x(5) - 3, caret.y + caret.height / 2), &clicked), wxTE_HT_ON_TEXT);
+    EXPECT_EQ(clicked, 4);
 
     text().Undo();
     EXPECT_EQ(text().GetValue(), "Name\t");
