@@ -133,6 +133,17 @@ TEST_F(RtfEditorTabsTest, TextAfterATabStandsWhereThePrintedHeaderPutsIt)
     }
 }
 
+TEST_F(RtfEditorTabsTest, ATabReachingPastTheLineBreaksNoLineItselfButTheTextAfterItGoesOn)
+{
+    // As in the printed header: the text before the tab stays on its line, the text after
+    // a stop beyond the line's end starts the next line.
+    load(std::string(kHead) + "\\tqr\\tx14400\\f0\\fs24 Marks 1\\tab of 40\\par}");
+    const long of = long(text().GetValue().find("of"));
+    const wxRichTextParagraph* paragraph = text().GetBuffer().GetParagraphAtLine(0);
+    ASSERT_EQ(paragraph->GetLines().size(), 2u);
+    EXPECT_EQ(paragraph->GetLines()[0]->GetAbsoluteRange(), wxRichTextRange(0, of - 1));
+}
+
 TEST_F(RtfEditorTabsTest, ATypedTabReachesItsStopAndIsUndoneAsOne)
 {
     load(std::string(kHead) + "\\tqr\\tx7200\\f0\\fs24 Name\\par}");

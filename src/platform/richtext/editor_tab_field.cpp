@@ -290,7 +290,7 @@ public:
     }
 
     bool GetRangeSize(wxRichTextField* tab, const wxRichTextRange& range, wxSize& size, int& descent, wxDC& dc,
-                      wxRichTextDrawingContext& context, int flags, const wxPoint& position, const wxSize&,
+                      wxRichTextDrawingContext& context, int flags, const wxPoint& position, const wxSize& parentSize,
                       wxArrayInt* partialExtents) const override
     {
         if (!range.IsWithin(tab->GetRange()))
@@ -307,7 +307,18 @@ public:
         // The paragraph measures its text for a layout with this flag, from where the
         // paragraph starts.
         const bool in_layout = (flags & wxRICHTEXT_CACHE_SIZE) != 0;
-        size = wxSize(reach(*tab, unaligned_x(*tab, position.x, dc, in_layout), dc, context).width, height);
+        const int x = unaligned_x(*tab, position.x, dc, in_layout);
+        size = wxSize(reach(*tab, x, dc, context).width, height);
+        // A tab never breaks its line, as in the printed text: one reaching past the line's
+        // end takes what room is left in the layout, and the text after it goes on the next
+        // line.
+        const wxRichTextParagraph* paragraph = paragraph_of(*tab);
+        if (in_layout && parentSize.x > 0 && paragraph && paragraph->GetParent()) {
+            const int box =
+                paragraph->GetParent()->GetAvailableContentArea(dc, context, wxRect(wxPoint(0, 0), parentSize)).width;
+            const int right = paragraph->ConvertTenthsMMToPixels(dc, attr.GetRightIndent());
+            size.x = std::min(size.x, std::max(0, box - right - x));
+        }
         if (partialExtents)
             partialExtents->Add(size.x);
         return true;
