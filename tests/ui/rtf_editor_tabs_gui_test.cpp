@@ -6,12 +6,14 @@
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/rtf_reader.h"
+#include "platform/window_capture.h"
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/richtext/richtextctrl.h>
 
 #include <cmath>
@@ -218,6 +220,34 @@ TEST_F(RtfEditorTabsTest, PastedTabsReachTheirStops)
         const richtext::Document doc = richtext::read_rtf(ctrl->GetRTF());
         EXPECT_EQ(doc.plain_text(), "Name x\tTotal\n") << richtext::dump(doc);
     }
+}
+
+TEST_F(RtfEditorTabsTest, AnUnderlinedTabDrawsItsLineInItsStyleAsThePrintedHeader)
+{
+    // Dark pixels of the editor showing a text whose two tabs are underlined in a style.
+    auto ink = [&](const char* underline) {
+        load(std::string(kHead) + "\\f0\\fs24 Name:{" + underline + "\\tab\\tab}x\\par}");
+        text().Refresh();
+        text().Update();
+        wxYield();
+        const std::string png = testing::TempDir() + "/rtf-editor-tabs.png";
+        std::string error;
+        EXPECT_TRUE(platform::capture_window_png(&text(), png, &error)) << error;
+        wxImage image;
+        if (!image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG))
+            return 0L;
+        long dark = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
+        return dark;
+    };
+    const long plain = ink(""), single = ink("\\ul"), twice = ink("\\uldb"), words = ink("\\ulw");
+    // The two tabs reach from the end of "Name:" to an inch: a line of some fifty pixels,
+    // two of them for a double line; a line under words alone leaves the tabs blank.
+    EXPECT_GT(single, plain + 40);
+    EXPECT_GT(twice, single + 40);
+    EXPECT_EQ(words, plain);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/tab_stops.h"
+#include "platform/richtext/text_decorations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -269,9 +270,17 @@ public:
         const int baseline = rect.y + rect.height - descent;
         const int ascent = std::max(1, rect.height - descent);
         const int x0 = rect.x, x1 = rect.x + rect.width;
-        // An underlined tab draws its line, as the printed text does.
-        if (attr.HasFontUnderlined() && attr.GetFontUnderlined())
-            draw_leader(dc, TabLeader::Underline, colour, x0, x1, baseline, ascent);
+        // An underlined tab draws its line in its style, as the printed text does; a line
+        // under words alone leaves it blank.
+        const CharFormat format = editor_char_format(attr);
+        if (format.underline && format.underline_style != UnderlineStyle::Words) {
+            const int stroke = std::max(1, ascent / 12);
+            for (const Stroke& s : underline_strokes(format.underline_style, x0, x1, baseline + stroke * 2, stroke)) {
+                dc.SetPen(wxPen(colour, std::max(1, int(std::lround(s.width)))));
+                dc.DrawLine(int(std::lround(s.x1)), int(std::lround(s.y1)), int(std::lround(s.x2)),
+                            int(std::lround(s.y2)));
+            }
+        }
         const TabLeader leader = reach(*tab, unaligned_x(*tab, rect.x, dc, false), dc, context).stop.leader;
         draw_leader(dc, leader, colour, x0, x1, baseline, ascent);
         return true;

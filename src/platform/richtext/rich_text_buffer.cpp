@@ -473,6 +473,11 @@ std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph)
     return tabs_from(attr.GetTabs(), paragraph.GetProperties().GetPropertyString(kTabsProperty));
 }
 
+CharFormat editor_char_format(const wxRichTextAttr& attributes)
+{
+    return char_format(attributes);
+}
+
 ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
 {
     ParaFormat format = para_format(paragraph.GetCombinedAttributes());

@@ -4,6 +4,7 @@
 // in; pictures pasted in the editor come back as PNG.
 #include "platform/richtext/rich_text_model.h"
 
+class wxRichTextAttr;
 class wxRichTextBuffer;
 class wxRichTextParagraph;
 class wxRichTextParagraphLayoutBox;
@@ -23,6 +24,10 @@ Document document_from_buffer(const wxRichTextBuffer& buffer);
 // The paragraph's tab stops with their kinds and leaders, which the editor keeps beside
 // its own stops (positions only).
 std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph);
+
+// The character format of the editor's attributes (those it cannot show kept in the
+// character style name included).
+CharFormat editor_char_format(const wxRichTextAttr& attributes);
 
 // The paragraph's format as the editor holds it, its tab stops with their kinds.
 ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
