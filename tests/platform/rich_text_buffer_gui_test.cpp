@@ -1,10 +1,13 @@
 // The rich-text model in the editor's buffer and back: what goes in comes back out, and
 // reading RTF straight into the buffer builds what reading it whole first would.
+#include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
 
 #include <gtest/gtest.h>
+#include <wx/mstream.h>
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/richtext/richtextxml.h>
 
 #include <string>
 
@@ -34,6 +37,13 @@ const std::string kRoundTrips[] = {
     std::string(kFonts) +
         "\\pard{\\highlight1 marked} {\\caps caps} {\\scaps Small} {\\striked1 twice} {\\uldb db}"
         " {\\ulwave wave} {\\uldash dash} {\\ulw w} {\\up6 up} {\\dn4 down} {\\uldashd\\up2 both} end\\par}",
+    // Tabs of every kind and leader, underlined tabs, tabs between runs of other formats,
+    // tabs at a paragraph's start and end and side by side.
+    std::string(kFonts) + "\\pard\\tx1440\\tqc\\tldot\\tx2880\\tqr\\tlhyph\\tx4320\\tqdec\\tlul\\tx5760"
+                          "\\tlth\\tx7200\\tleq\\tx8640 a\\tab b\\tab c\\tab 1.5\\tab d\\tab e\\par}",
+    std::string(kFonts) + "\\pard Name:{\\ul\\tab\\tab} Date:{\\uldb\\tab} end\\par\\pard\\tab first\\par"
+                          "\\pard last\\tab\\par}",
+    std::string(kFonts) + "\\pard\\tqr\\tx8640 {\\b bold}\\tab{\\i italic}{\\f1\\cf1\\tab}\\fs32 big\\par}",
     std::string(kFonts) + "\\pard before\\par\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw10\\cellx2000"
                           "\\cellx4000\\pard\\intbl a\\cell\\qc b\\cell\\row\\pard after\\par}",
     // The kinds of faces the font table names, kept for faces that are not installed.
@@ -51,6 +61,50 @@ TEST(RichTextBuffer, TextsComeBackAsTheyWentIn)
         const Document back = richtext::document_from_buffer(buffer);
         EXPECT_EQ(back.paragraphs, doc.paragraphs) << rtf << "\n" << dump(back) << "\n" << dump(doc);
     }
+}
+
+TEST(RichTextBuffer, EachTabIsATabObjectButTheEndsOfCells)
+{
+    // The editor's tabs reach to their stops as objects of their own; a table row's text
+    // keeps its cell ends as tab characters, and a tab inside a cell is a tab object too.
+    const std::string rtf = std::string(kFonts) +
+                            "\\pard\\tqr\\tx5000 a\\tab{\\b b\\tab}c\\par\\trowd\\cellx2000\\cellx4000"
+                            "\\pard\\intbl x\\tab y\\cell z\\cell\\row\\pard end\\par}";
+    const Document doc = richtext::read_rtf_bytes(rtf);
+    wxRichTextBuffer buffer;
+    richtext::load_rtf_into_buffer(wxString::FromUTF8(rtf), buffer);
+    int tabs = 0, tab_characters = 0;
+    for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
+         node = node->GetNext())
+        for (wxRichTextObjectList::compatibility_iterator child =
+                 static_cast<wxRichTextCompositeObject*>(node->GetData())->GetChildren().GetFirst();
+             child; child = child->GetNext()) {
+            tabs += richtext::is_tab_field(*child->GetData());
+            if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(child->GetData()))
+                tab_characters += int(text->GetText().Freq('\t'));
+        }
+    EXPECT_EQ(tabs, 3);
+    EXPECT_EQ(tab_characters, 2);
+    EXPECT_EQ(buffer.GetText(), "a\tb\tc\nx\ty\tz\t\nend");
+    EXPECT_EQ(richtext::document_from_buffer(buffer).paragraphs, doc.paragraphs) << dump(doc);
+}
+
+TEST(RichTextBuffer, TabsComeBackThroughTheToolkitsOwnFormat)
+{
+    // Text moved or copied between editors in the toolkit's own format keeps its tabs.
+    wxRichTextBuffer buffer;
+    richtext::load_rtf_into_buffer("{\\rtf1\\pard\\tqr\\tx5000 a\\tab{\\b b}\\par}", buffer);
+    wxRichTextXMLHandler xml;
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(xml.SaveFile(&buffer, out));
+    wxMemoryInputStream in(out);
+    wxRichTextBuffer back;
+    ASSERT_TRUE(xml.LoadFile(&back, in));
+    EXPECT_EQ(back.GetText(), "a\tb");
+    const wxRichTextObject* tab = back.GetLeafObjectAtPosition(1);
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(richtext::is_tab_field(*tab));
+    EXPECT_EQ(richtext::document_from_buffer(back).paragraphs, richtext::document_from_buffer(buffer).paragraphs);
 }
 
 TEST(RichTextBuffer, ReadingStraightInBuildsWhatTheDocumentWould)

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
+#include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/picture_decoder.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
@@ -367,7 +368,11 @@ wxString next_tab_kinds(wxRichTextObjectList::compatibility_iterator node)
 // does.
 class BufferBuilder {
 public:
-    explicit BufferBuilder(wxRichTextBuffer& buffer) : buffer_(buffer) { buffer_.Clear(); }
+    explicit BufferBuilder(wxRichTextBuffer& buffer) : buffer_(buffer)
+    {
+        register_tab_field();
+        buffer_.Clear();
+    }
 
     void add(const Paragraph& p);
 
@@ -433,15 +438,29 @@ void BufferBuilder::add(const Paragraph& p)
             add_picture(para, run);
             continue;
         }
+        // Each tab is an object of its own; the text between them one object.
+        const wxRichTextAttr& attributes = char_attributes(run.format);
         wxString text;
         text.reserve(run.text.size());
-        for (char32_t c : run.text)
+        auto add_text = [&] {
+            if (text.empty())
+                return;
+            auto* object = new wxRichTextPlainText(text, para);
+            object->SetAttributes(attributes);
+            para->AppendChild(object);
+            text.clear();
+        };
+        for (char32_t c : run.text) {
+            if (c == '\t') {
+                add_text();
+                para->AppendChild(new_tab_field(attributes, para));
+                continue;
+            }
             text += c == '\n'       ? wxUniChar(wxRichTextLineBreakChar)
                     : c == kCellEnd ? wxUniChar('\t')
                                     : wxUniChar(unsigned(c));
-        auto* object = new wxRichTextPlainText(text, para);
-        object->SetAttributes(char_attributes(run.format));
-        para->AppendChild(object);
+        }
+        add_text();
     }
     if (p.runs.empty()) {
         auto* object = new wxRichTextPlainText(wxEmptyString, para);
@@ -459,6 +478,69 @@ std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph)
     if (!attr.HasTabs())
         return {};
     return tabs_from(attr.GetTabs(), paragraph.GetProperties().GetPropertyString(kTabsProperty));
+}
+
+CharFormat editor_char_format(const wxRichTextAttr& attributes)
+{
+    return char_format(attributes);
+}
+
+ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
+{
+    ParaFormat format = para_format(paragraph.GetCombinedAttributes());
+    format.tabs = editor_tab_stops(paragraph);
+    return format;
+}
+
+void tabs_to_fields(wxRichTextParagraphLayoutBox& box)
+{
+    register_tab_field();
+    // The content of an edit may stand anywhere in the text: its ranges start where they did.
+    const long start = box.GetChildren().GetFirst() ? box.GetChildren().GetFirst()->GetData()->GetRange().GetStart()
+                                                    : 0;
+    bool changed = false;
+    for (wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        auto* para = dynamic_cast<wxRichTextParagraph*>(node->GetData());
+        if (!para || para->GetProperties().HasProperty(kRowProperty))
+            continue;
+        for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;) {
+            auto* text = dynamic_cast<wxRichTextPlainText*>(child->GetData());
+            const size_t at = text ? text->GetText().find('\t') : wxString::npos;
+            if (at == wxString::npos) {
+                child = child->GetNext();
+                continue;
+            }
+            // The text before the tab stays, the tab and the text after it follow.
+            const wxString after = text->GetText().Mid(at + 1);
+            text->SetText(text->GetText().Left(at));
+            wxRichTextObject* tab = new_tab_field(text->GetAttributes(), para);
+            wxRichTextObjectList::compatibility_iterator next = child->GetNext();
+            wxRichTextObject* before = next ? next->GetData() : nullptr;
+            auto insert = [&](wxRichTextObject* object) {
+                if (before)
+                    para->InsertChild(object, before);
+                else
+                    para->AppendChild(object);
+            };
+            insert(tab);
+            changed = true;
+            if (!after.empty()) {
+                auto* rest = new wxRichTextPlainText(after, para);
+                rest->SetAttributes(text->GetAttributes());
+                rest->GetProperties() = text->GetProperties();
+                insert(rest);
+            }
+            child = child->GetNext();
+            // An object emptied by the tab goes.
+            if (text->GetText().empty())
+                para->RemoveChild(text, true);
+        }
+    }
+    if (changed) {
+        long end = 0;
+        box.CalculateRange(std::max(0L, start), end);
+    }
 }
 
 void load_into_buffer(const Document& document, wxRichTextBuffer& buffer)
@@ -507,10 +589,10 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         }
         if (pattr.HasTabs())
             p.format.tabs = tabs_from(pattr.GetTabs(), tab_kinds);
-        // In a table row the tabs are the ends of the cells.
+        // In a table row the tab characters are the ends of the cells (its tabs are tab objects).
         if (properties.HasProperty(kRowProperty))
             p.format.row = row_from(properties.GetPropertyString(kRowProperty));
-        const char32_t tab = p.format.row.cells.empty() ? U'\t' : kCellEnd;
+        const char32_t cell_end = p.format.row.cells.empty() ? U'\t' : kCellEnd;
         p.end_format = char_format(pattr);
         for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;
              child = child->GetNext()) {
@@ -525,13 +607,17 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
                 continue;
             }
             const auto* text = dynamic_cast<const wxRichTextPlainText*>(object);
-            if (!text)
+            const bool tab_field = is_tab_field(*object);
+            if (!text && !tab_field)
                 continue;
             Run run;
             run.format = char_format(cattr);
             p.end_format = run.format;
-            for (wxUniChar c : text->GetText())
-                run.text += c == wxRichTextLineBreakChar ? U'\n' : c == '\t' ? tab : char32_t(c.GetValue());
+            if (tab_field)
+                run.text = U"\t";
+            else
+                for (wxUniChar c : text->GetText())
+                    run.text += c == wxRichTextLineBreakChar ? U'\n' : c == '\t' ? cell_end : char32_t(c.GetValue());
             if (run.text.empty())
                 continue;
             if (!p.runs.empty() && !p.runs.back().is_picture && p.runs.back().format == run.format)

@@ -4,8 +4,10 @@
 // in; pictures pasted in the editor come back as PNG.
 #include "platform/richtext/rich_text_model.h"
 
+class wxRichTextAttr;
 class wxRichTextBuffer;
 class wxRichTextParagraph;
+class wxRichTextParagraphLayoutBox;
 class wxString;
 
 namespace richtext {
@@ -22,6 +24,17 @@ Document document_from_buffer(const wxRichTextBuffer& buffer);
 // The paragraph's tab stops with their kinds and leaders, which the editor keeps beside
 // its own stops (positions only).
 std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph);
+
+// The character format of the editor's attributes (those it cannot show kept in the
+// character style name included).
+CharFormat editor_char_format(const wxRichTextAttr& attributes);
+
+// The paragraph's format as the editor holds it, its tab stops with their kinds.
+ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
+
+// Turns the tabs typed or pasted as characters into the editor's tab objects, but in
+// table rows, whose tab characters end their cells.
+void tabs_to_fields(wxRichTextParagraphLayoutBox& box);
 
 // Indents of a bullet set in the editor when the paragraph has none (RichEdit's).
 constexpr int kBulletLeftTwips = 990;

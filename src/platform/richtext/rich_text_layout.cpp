@@ -12,6 +12,7 @@
 #include "platform/richtext/letter_case.h"
 #include "platform/richtext/picture_decoder.h"
 #include "platform/richtext/rtf_codepage.h"
+#include "platform/richtext/tab_stops.h"
 #include "platform/richtext/table_layout.h"
 #include "platform/richtext/text_decorations.h"
 
@@ -25,7 +26,6 @@ namespace richtext {
 namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
-constexpr double kTabMm = 720 / kTwipsPerMm; // default tab stops every half inch
 constexpr double kMaxWidthMm = 10000;
 
 double mm(double twips)
@@ -286,42 +286,20 @@ private:
         return width;
     }
 
-    // The stop a tab at x (mm from the picture's left) goes to: the paragraph's next stop,
-    // the left indent of a hanging first line, or the next default stop.
-    TabStop next_stop(const ParaFormat& f, double x, double left) const
-    {
-        TabStop stop;
-        stop.position = -1;
-        for (const TabStop& tab : f.tabs)
-            if (mm(tab.position) > x + 1e-6) {
-                stop = tab;
-                break;
-            }
-        if (f.first_indent < 0 && left > x + 1e-6 && (stop.position < 0 || left < mm(stop.position))) {
-            stop = TabStop{};
-            stop.position = f.left_indent;
-        }
-        if (stop.position >= 0)
-            return stop;
-        // Default stops every half inch, after the last stop of the paragraph's own.
-        double from = x;
-        if (!f.tabs.empty())
-            from = std::max(from, mm(f.tabs.back().position));
-        stop.position = int(std::lround((std::floor(from / kTabMm + 1e-6) + 1) * kTabMm * kTwipsPerMm));
-        return stop;
-    }
-
     // The width of the text after the tab at pieces[i], up to the next tab or line break;
-    // for a decimal stop only up to the decimal point: the first '.', or where the text
-    // has none, the first ',' (a decimal comma). "12,345.67" stands on its point.
+    // for a decimal stop only up to its decimal point.
     double tab_segment(const std::vector<Piece>& pieces, size_t i, TabKind kind)
     {
         size_t end = i + 1;
         while (end < pieces.size() && !pieces[end].tab && pieces[end].text != U"\n")
             ++end;
-        if (kind == TabKind::Decimal)
-            for (const char32_t point : {U'.', U','}) {
-                double width = 0;
+        if (kind == TabKind::Decimal) {
+            std::u32string text;
+            for (size_t j = i + 1; j < end; ++j)
+                if (!pieces[j].run->is_picture)
+                    text += pieces[j].text;
+            double width = 0;
+            if (const char32_t point = decimal_point(text))
                 for (size_t j = i + 1; j < end; ++j) {
                     const Piece& piece = pieces[j];
                     const size_t at = piece.run->is_picture ? std::u32string::npos : piece.text.find(point);
@@ -329,7 +307,7 @@ private:
                         return width + text_width(piece.text.substr(0, at), piece.run->format);
                     width += piece.width;
                 }
-            }
+        }
         double width = 0;
         for (size_t j = i + 1; j < end; ++j)
             width += j + 1 == end ? pieces[j].ink_width : pieces[j].width;
@@ -381,7 +359,7 @@ private:
             if (pieces[i].tab) {
                 Piece& tab = pieces[i];
                 const double at = line.left + x;
-                const TabStop stop = next_stop(f, at, left);
+                const TabStop stop = next_tab_stop(f, at);
                 double gap = mm(stop.position) - at;
                 if (stop.kind == TabKind::Right || stop.kind == TabKind::Decimal)
                     gap -= tab_segment(pieces, i, stop.kind);

@@ -1,8 +1,9 @@
 #include "quizmint/ui/rtf_text_ctrl.h"
 
-#include "platform/richtext/editor_tab_marks.h"
+#include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/layout_dc.h"
+#include "platform/richtext/rich_text_buffer.h"
 
 #include <algorithm>
 #include <climits>
@@ -39,6 +40,7 @@ RTFTextCtrl::RTFTextCtrl(wxWindow* parent)
     : wxRichTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, 200),
                      wxRE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN)
 {
+    richtext::register_tab_field();
     Bind(wxEVT_PAINT, &RTFTextCtrl::OnPaintLaidOut, this);
     Bind(wxEVT_IDLE, &RTFTextCtrl::OnIdleLayout, this);
 }
@@ -232,12 +234,9 @@ void RTFTextCtrl::OnPaintLaidOut(wxPaintEvent& event)
     }
 }
 
-void RTFTextCtrl::PaintAboveContent(wxDC& dc)
+void RTFTextCtrl::PrepareContent(wxRichTextParagraphLayoutBox& container)
 {
-    const int top = GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))).y;
-    const int height = std::max(1, GetUnscaledSize(GetClientSize()).y);
-    wxRichTextDrawingContext context(&GetBuffer());
-    richtext::draw_tab_marks(dc, GetBuffer(), context, top, top + height);
+    richtext::tabs_to_fields(container);
 }
 
 void RTFTextCtrl::LayOutNextChunk()

@@ -32,8 +32,8 @@ public:
 protected:
     void DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect,
                         const wxRect& parentRect, int flags) override;
-    // The lines of underlined tabs and the leaders of tab stops, which the toolkit does not draw.
-    void PaintAboveContent(wxDC& dc) override;
+    // Tabs typed or pasted become the editor's tab objects, which reach to their stops.
+    void PrepareContent(wxRichTextParagraphLayoutBox& container) override;
 
 private:
     struct Band {

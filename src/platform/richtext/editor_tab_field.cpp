@@ -1,0 +1,363 @@
+#include "platform/richtext/editor_tab_field.h"
+
+#include "platform/richtext/estimated_layout.h"
+#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/tab_stops.h"
+#include "platform/richtext/text_decorations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+#include <wx/dc.h>
+#include <wx/richtext/richtextxml.h>
+#include <wx/settings.h>
+
+namespace richtext {
+
+// The tab's object: its text is a tab.
+class EditorTabField : public wxRichTextField {
+    wxDECLARE_DYNAMIC_CLASS(EditorTabField);
+
+public:
+    EditorTabField() : wxRichTextField(kTabFieldType) {}
+    EditorTabField(const EditorTabField& other) = default;
+    EditorTabField& operator=(const EditorTabField&) = delete;
+
+    wxString GetTextForRange(const wxRichTextRange&) const override { return "\t"; }
+    wxRichTextObject* Clone() const override { return new EditorTabField(*this); }
+    // The toolkit's clipboard format names the object so that it comes back as a tab.
+    wxString GetXMLNodeName() const override { return "qmtab"; }
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(EditorTabField, wxRichTextField);
+
+namespace {
+
+const wxRichTextParagraph* paragraph_of(const wxRichTextObject& object)
+{
+    return dynamic_cast<const wxRichTextParagraph*>(object.GetParent());
+}
+
+wxRichTextAttr attributes_of(const wxRichTextObject& object)
+{
+    if (const wxRichTextParagraph* paragraph = paragraph_of(object))
+        return paragraph->GetCombinedAttributes(object.GetAttributes());
+    return object.GetAttributes();
+}
+
+double pixels_per_mm(const wxRichTextObject& object, wxDC& dc)
+{
+    double scale = 1.0;
+    if (const wxRichTextBuffer* buffer = object.GetBuffer())
+        if (buffer->GetDimensionScale() > 0)
+            scale = buffer->GetScale() / buffer->GetDimensionScale();
+    return dc.GetPPI().x / 25.4 / (scale > 0 ? scale : 1.0);
+}
+
+// Where the toolkit starts a line of the paragraph (not aligned), from the paragraph's left.
+int line_start(const wxRichTextParagraph& paragraph, wxDC& dc, bool first)
+{
+    const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
+    const int left = paragraph.ConvertTenthsMMToPixels(dc, attr.GetLeftIndent());
+    const int sub = paragraph.ConvertTenthsMMToPixels(dc, attr.GetLeftSubIndent());
+    const bool bullet = attr.HasBulletStyle() && attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
+    return first && !bullet ? left : left + sub;
+}
+
+// The laid-out line holding the position and whether it is the paragraph's first.
+const wxRichTextLine* line_of(const wxRichTextParagraph& paragraph, long position, bool* first)
+{
+    const wxRichTextLineVector& lines = paragraph.GetLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const wxRichTextRange range = lines[i]->GetAbsoluteRange();
+        if (position >= range.GetStart() && position <= range.GetEnd()) {
+            *first = i == 0;
+            return lines[i];
+        }
+    }
+    return nullptr;
+}
+
+// The width of a text object's first `count` characters.
+int text_width(const wxRichTextObject& object, long count, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    if (count <= 0)
+        return 0;
+    const long start = object.GetRange().GetStart();
+    wxSize size;
+    int descent = 0;
+    object.GetRangeSize(wxRichTextRange(start, start + count - 1), size, descent, dc, context, wxRICHTEXT_UNFORMATTED);
+    return size.x;
+}
+
+int object_width(const wxRichTextObject& object, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    if (object.IsTopLevel())
+        return object.GetCachedSize().x;
+    wxSize size;
+    int descent = 0;
+    object.GetRangeSize(object.GetRange(), size, descent, dc, context, wxRICHTEXT_UNFORMATTED);
+    return size.x;
+}
+
+// The width of what follows the tab up to the next tab, line break or the paragraph's end,
+// without the blanks it ends in; for a decimal stop only up to its decimal point.
+int segment_width(const wxRichTextField& tab, TabKind kind, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    const wxRichTextParagraph* paragraph = paragraph_of(tab);
+    if (!paragraph)
+        return 0;
+    struct Part {
+        const wxRichTextObject* object;
+        long count; // of a text: its characters taken; -1 for another object
+    };
+    std::vector<Part> parts;
+    std::u32string text; // of the text parts
+    wxRichTextObjectList::compatibility_iterator node = paragraph->GetChildren().Find(
+        const_cast<wxRichTextField*>(&tab));
+    if (node)
+        node = node->GetNext();
+    for (; node; node = node->GetNext()) {
+        const wxRichTextObject* object = node->GetData();
+        if (is_tab_field(*object) || (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode()))
+            break;
+        const auto* plain = dynamic_cast<const wxRichTextPlainText*>(object);
+        if (!plain) {
+            parts.push_back({object, -1});
+            continue;
+        }
+        long count = 0;
+        bool ended = false;
+        for (wxUniChar c : plain->GetText()) {
+            if (c == wxRichTextLineBreakChar || c == '\t') {
+                ended = true;
+                break;
+            }
+            text += char32_t(c.GetValue());
+            ++count;
+        }
+        parts.push_back({object, count});
+        if (ended)
+            break;
+    }
+    if (kind == TabKind::Decimal)
+        if (const char32_t point = decimal_point(text)) {
+            int width = 0;
+            for (const Part& part : parts) {
+                if (part.count < 0) {
+                    width += object_width(*part.object, dc, context);
+                    continue;
+                }
+                const wxString s = static_cast<const wxRichTextPlainText*>(part.object)->GetText();
+                for (long i = 0; i < part.count; ++i)
+                    if (char32_t(s[size_t(i)].GetValue()) == point)
+                        return width + text_width(*part.object, i, dc, context);
+                width += text_width(*part.object, part.count, dc, context);
+            }
+        }
+    if (!parts.empty() && parts.back().count > 0) {
+        const wxString s = static_cast<const wxRichTextPlainText*>(parts.back().object)->GetText();
+        while (parts.back().count > 0 && s[size_t(parts.back().count - 1)] == ' ')
+            --parts.back().count;
+    }
+    int width = 0;
+    for (const Part& part : parts)
+        width += part.count < 0 ? object_width(*part.object, dc, context)
+                                : text_width(*part.object, part.count, dc, context);
+    return width;
+}
+
+struct Reach {
+    TabStop stop;
+    int width = 0;
+};
+
+// The stop the tab goes to and its width, for a tab at x from its paragraph's left edge
+// (on its line as laid out before it is aligned).
+Reach reach(const wxRichTextField& tab, int x, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    const wxRichTextParagraph* paragraph = paragraph_of(tab);
+    if (!paragraph)
+        return {};
+    const double px_per_mm = pixels_per_mm(tab, dc);
+    if (!(px_per_mm > 0))
+        return {};
+    const ParaFormat format = editor_paragraph_format(*paragraph);
+    Reach reach;
+    reach.stop = next_tab_stop(format, x / px_per_mm);
+    int gap = int(std::lround(reach.stop.position / kTwipsPerMm * px_per_mm)) - x;
+    if (reach.stop.kind == TabKind::Right || reach.stop.kind == TabKind::Decimal)
+        gap -= segment_width(tab, reach.stop.kind, dc, context);
+    else if (reach.stop.kind == TabKind::Center)
+        gap -= segment_width(tab, reach.stop.kind, dc, context) / 2;
+    reach.width = std::max(0, gap);
+    return reach;
+}
+
+// The tab's x from its paragraph's left edge, as its line stands before it is aligned, for
+// a tab at `x` in the buffer; in a layout, from where the layout measures.
+int unaligned_x(const wxRichTextField& tab, int x, wxDC& dc, bool in_layout)
+{
+    const wxRichTextParagraph* paragraph = paragraph_of(tab);
+    if (!paragraph)
+        return 0;
+    const int paragraph_x = paragraph->GetPosition().x;
+    // The toolkit measures a paragraph for its layout from the paragraph's left, as if all
+    // of it stood on its first line.
+    if (in_layout)
+        return x - paragraph_x + line_start(*paragraph, dc, true);
+    bool first = true;
+    const wxRichTextLine* line = line_of(*paragraph, tab.GetRange().GetStart(), &first);
+    if (!line || is_estimated(*paragraph))
+        return x - paragraph_x + line_start(*paragraph, dc, true);
+    return x - line->GetAbsolutePosition().x + line_start(*paragraph, dc, first);
+}
+
+void draw_leader(wxDC& dc, TabLeader leader, const wxColour& colour, int x0, int x1, int baseline, int ascent)
+{
+    const int stroke = std::max(1, ascent / 12);
+    dc.SetPen(wxPen(colour, leader == TabLeader::Thick ? stroke * 3 : stroke));
+    switch (leader) {
+    case TabLeader::None: return;
+    case TabLeader::Dots:
+    case TabLeader::Hyphens: {
+        const wxString mark = leader == TabLeader::Dots ? "." : "-";
+        int width = 0, height = 0, descent = 0;
+        dc.GetTextExtent(mark, &width, &height, &descent);
+        if (width <= 0)
+            return;
+        const int count = std::min((x1 - x0) / width, 2000);
+        if (count <= 0)
+            return;
+        dc.SetTextForeground(colour);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.DrawText(wxString(mark[0], size_t(count)), x1 - count * width, baseline - (height - descent));
+        return;
+    }
+    case TabLeader::Underline:
+    case TabLeader::Thick: dc.DrawLine(x0, baseline + stroke * 2, x1, baseline + stroke * 2); return;
+    case TabLeader::Equals:
+        dc.DrawLine(x0, baseline - ascent / 4, x1, baseline - ascent / 4);
+        dc.DrawLine(x0, baseline - ascent / 4 - stroke * 3, x1, baseline - ascent / 4 - stroke * 3);
+        return;
+    }
+}
+
+class TabFieldType : public wxRichTextFieldType {
+public:
+    TabFieldType() : wxRichTextFieldType(kTabFieldType) {}
+
+    bool Draw(wxRichTextField* tab, wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange&,
+              const wxRichTextSelection& selection, const wxRect& rect, int descent, int) override
+    {
+        const wxRichTextAttr attr = attributes_of(*tab);
+        const bool selected = selection.WithinSelection(tab->GetRange().GetStart(), tab);
+        if (selected || attr.HasBackgroundColour()) {
+            const wxColour fill = selected ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)
+                                           : attr.GetBackgroundColour();
+            dc.SetBrush(wxBrush(fill));
+            dc.SetPen(wxPen(fill));
+            dc.DrawRectangle(rect);
+        }
+        if (rect.width <= 0)
+            return true;
+        wxColour colour = attr.HasTextColour() && attr.GetTextColour().IsOk() ? attr.GetTextColour() : *wxBLACK;
+        if (selected)
+            colour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+        if (const wxRichTextBuffer* buffer = tab->GetBuffer())
+            dc.SetFont(const_cast<wxRichTextBuffer*>(buffer)->GetFontTable().FindFont(attr));
+        const int baseline = rect.y + rect.height - descent;
+        const int ascent = std::max(1, rect.height - descent);
+        const int x0 = rect.x, x1 = rect.x + rect.width;
+        // An underlined tab draws its line in its style, as the printed text does; a line
+        // under words alone leaves it blank.
+        const CharFormat format = editor_char_format(attr);
+        if (format.underline && format.underline_style != UnderlineStyle::Words) {
+            const int stroke = std::max(1, ascent / 12);
+            for (const Stroke& s : underline_strokes(format.underline_style, x0, x1, baseline + stroke * 2, stroke)) {
+                dc.SetPen(wxPen(colour, std::max(1, int(std::lround(s.width)))));
+                dc.DrawLine(int(std::lround(s.x1)), int(std::lround(s.y1)), int(std::lround(s.x2)),
+                            int(std::lround(s.y2)));
+            }
+        }
+        const TabLeader leader = reach(*tab, unaligned_x(*tab, rect.x, dc, false), dc, context).stop.leader;
+        draw_leader(dc, leader, colour, x0, x1, baseline, ascent);
+        return true;
+    }
+
+    bool Layout(wxRichTextField* tab, wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect&,
+                int) override
+    {
+        wxSize size;
+        int descent = 0;
+        GetRangeSize(tab, tab->GetRange(), size, descent, dc, context, wxRICHTEXT_UNFORMATTED, rect.GetPosition(),
+                     wxDefaultSize, nullptr);
+        tab->SetCachedSize(size);
+        tab->SetDescent(descent);
+        return true;
+    }
+
+    bool GetRangeSize(wxRichTextField* tab, const wxRichTextRange& range, wxSize& size, int& descent, wxDC& dc,
+                      wxRichTextDrawingContext& context, int flags, const wxPoint& position, const wxSize& parentSize,
+                      wxArrayInt* partialExtents) const override
+    {
+        if (!range.IsWithin(tab->GetRange()))
+            return false;
+        const wxRichTextAttr attr = attributes_of(*tab);
+        int width = 0, height = 0;
+        descent = 0;
+        if (const wxRichTextBuffer* buffer = tab->GetBuffer()) {
+            const wxFont font = const_cast<wxRichTextBuffer*>(buffer)->GetFontTable().FindFont(attr);
+            if (font.IsOk())
+                dc.SetFont(font);
+        }
+        dc.GetTextExtent(" ", &width, &height, &descent);
+        // The paragraph measures its text for a layout with this flag, from where the
+        // paragraph starts.
+        const bool in_layout = (flags & wxRICHTEXT_CACHE_SIZE) != 0;
+        const int x = unaligned_x(*tab, position.x, dc, in_layout);
+        size = wxSize(reach(*tab, x, dc, context).width, height);
+        // A tab never breaks its line, as in the printed text: one reaching past the line's
+        // end takes what room is left in the layout, and the text after it goes on the next
+        // line.
+        const wxRichTextParagraph* paragraph = paragraph_of(*tab);
+        if (in_layout && parentSize.x > 0 && paragraph && paragraph->GetParent()) {
+            const int box =
+                paragraph->GetParent()->GetAvailableContentArea(dc, context, wxRect(wxPoint(0, 0), parentSize)).width;
+            const int right = paragraph->ConvertTenthsMMToPixels(dc, attr.GetRightIndent());
+            size.x = std::min(size.x, std::max(0, box - right - x));
+        }
+        if (partialExtents)
+            partialExtents->Add(size.x);
+        return true;
+    }
+
+    bool IsTopLevel(wxRichTextField*) const override { return false; }
+};
+
+} // namespace
+
+void register_tab_field()
+{
+    if (wxRichTextBuffer::FindFieldType(kTabFieldType))
+        return;
+    wxRichTextBuffer::AddFieldType(new TabFieldType);
+    wxRichTextXMLHandler::RegisterNodeName("qmtab", "EditorTabField");
+}
+
+wxRichTextObject* new_tab_field(const wxRichTextAttr& attributes, wxRichTextObject* parent)
+{
+    auto* tab = new EditorTabField;
+    tab->SetParent(parent);
+    tab->SetAttributes(attributes);
+    return tab;
+}
+
+bool is_tab_field(const wxRichTextObject& object)
+{
+    const auto* field = dynamic_cast<const wxRichTextField*>(&object);
+    return field && field->GetFieldType() == kTabFieldType;
+}
+
+} // namespace richtext

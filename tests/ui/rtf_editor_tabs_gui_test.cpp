@@ -1,0 +1,253 @@
+// Tabs in the editor on a display: the text after a left, centre, right or decimal tab
+// stands where the printed header puts it (on the stop, centred on it, ending on it, its
+// decimal point on it), measured where the caret goes; a typed tab reaches its stop and is
+// undone as one; the editor's text and the clipboard's plain text keep their tab
+// characters; pasted tabs reach their stops too.
+#include "platform/clipboard/clipboard_source.h"
+#include "platform/richtext/editor_tab_field.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/window_capture.h"
+#include "quizmint/ui/rtf_ctrl.h"
+#include "quizmint/ui/rtf_text_ctrl.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/richtext/richtextctrl.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The text's place after its stop: where its first character starts, its middle, where its
+// last character ends.
+enum class Edge { Start, Middle, End };
+
+struct Anchor {
+    const char* text; // found after the paragraph's last tab before it
+    Edge edge;
+    int stop_twips;
+};
+
+class RtfEditorTabsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "tabs", wxDefaultPosition, wxSize(900, 300));
+        ctrl = new Quizmint::RTFCtrl(frame, false);
+        ctrl->SetSize(0, 0, 880, 260);
+        frame->Show();
+    }
+    void TearDown() override { frame->Destroy(); }
+
+    Quizmint::RTFTextCtrl& text() const { return *static_cast<Quizmint::RTFTextCtrl*>(ctrl->GetTextCtrl()); }
+
+    void load(const std::string& rtf)
+    {
+        ctrl->SetRTF(wxString::FromUTF8(rtf));
+        text().CompleteLayout();
+    }
+
+    // Where the caret stands before the character at the position (buffer pixels).
+    int caret_x(long position)
+    {
+        wxRect rect;
+        EXPECT_TRUE(text().GetCaretPositionForIndex(position - 1, rect)) << position;
+        return rect.x;
+    }
+
+    int stop_x(int twips)
+    {
+        wxClientDC dc(&text());
+        const wxRichTextParagraph* paragraph = text().GetBuffer().GetParagraphAtLine(0);
+        return paragraph->GetPosition().x + int(std::lround(twips / 1440.0 * dc.GetPPI().x));
+    }
+
+    // The anchor's x as the edge takes it.
+    int anchor_x(const Anchor& anchor)
+    {
+        const wxString value = text().GetValue();
+        const size_t at = value.find(wxString::FromUTF8(anchor.text));
+        EXPECT_NE(at, wxString::npos) << anchor.text;
+        if (at == wxString::npos)
+            return 0;
+        const long start = long(at), end = long(at + strlen(anchor.text));
+        switch (anchor.edge) {
+        case Edge::Start: return caret_x(start);
+        case Edge::Middle: return (caret_x(start) + caret_x(end)) / 2;
+        case Edge::End: return caret_x(end);
+        }
+        return 0;
+    }
+
+    wxFrame* frame = nullptr;
+    Quizmint::RTFCtrl* ctrl = nullptr;
+    platform::MemoryClipboard clipboard;
+    platform::ClipboardReplacement useClipboard{clipboard};
+};
+
+const char* const kHead = "{\\rtf1{\\fonttbl{\\f0\\fnil Times New Roman;}}\\pard";
+
+TEST_F(RtfEditorTabsTest, TextAfterATabStandsWhereThePrintedHeaderPutsIt)
+{
+    struct Case {
+        const char* name;
+        const char* paragraph; // after \pard, up to \par
+        std::vector<Anchor> anchors;
+    };
+    const Case cases[] = {
+        {"left stop", "\\tx1440\\f0\\fs24 a\\tab Left", {{"Left", Edge::Start, 1440}}},
+        {"centre stop", "\\tqc\\tx4320\\f0\\fs24 a\\tab Centred", {{"Centred", Edge::Middle, 4320}}},
+        {"right stop", "\\tqr\\tx7200\\f0\\fs24 a\\tab Right", {{"Right", Edge::End, 7200}}},
+        {"right stop, the blanks at the end not counted",
+         "\\tqr\\tx7200\\f0\\fs24 a\\tab Right   ",
+         {{"Right", Edge::End, 7200}}},
+        {"right stop, runs of other formats after the tab",
+         "\\tqr\\tx7200\\f0\\fs24 a\\tab {\\b Bold} {\\fs40 big}",
+         {{"big", Edge::End, 7200}}},
+        {"decimal point", "\\tqdec\\tx7200\\f0\\fs24 a\\tab 12.50", {{".", Edge::Start, 7200}}},
+        {"decimal comma", "\\tqdec\\tx7200\\f0\\fs24 a\\tab 3,5", {{",", Edge::Start, 7200}}},
+        {"thousands and a point", "\\tqdec\\tx7200\\f0\\fs24 a\\tab 12,345.67", {{".", Edge::Start, 7200}}},
+        {"decimal stop, no point: ends on it", "\\tqdec\\tx7200\\f0\\fs24 a\\tab 1250", {{"1250", Edge::End, 7200}}},
+        {"every kind on one line",
+         "\\tx1440\\tqc\\tx4320\\tqr\\tx7200\\tqdec\\tx8640\\f0\\fs24 L\\tab Left\\tab Centre\\tab Right\\tab 9.75",
+         {{"Left", Edge::Start, 1440},
+          {"Centre", Edge::Middle, 4320},
+          {"Right", Edge::End, 7200},
+          {".", Edge::Start, 8640}}},
+        {"leaders change nothing of the place",
+         "\\tqr\\tldot\\tx7200\\f0\\fs24 Name\\tab {\\ul 40}",
+         {{"40", Edge::End, 7200}}},
+        {"an indented paragraph", "\\li720\\tqr\\tx7200\\f0\\fs24 a\\tab Right", {{"Right", Edge::End, 7200}}},
+        {"default stops after the last own stop",
+         "\\tx720\\f0\\fs24 a\\tab b\\tab Next",
+         {{"Next", Edge::Start, 1440}}},
+        {"the hanging indent", "\\fi-720\\li1440\\f0\\fs24 1.\\tab Item", {{"Item", Edge::Start, 1440}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(std::string(kHead) + c.paragraph + "\\par}");
+        for (const Anchor& anchor : c.anchors)
+            EXPECT_NEAR(anchor_x(anchor), stop_x(anchor.stop_twips), 2) << anchor.text;
+    }
+}
+
+TEST_F(RtfEditorTabsTest, ATabReachingPastTheLineBreaksNoLineItselfButTheTextAfterItGoesOn)
+{
+    // As in the printed header: the text before the tab stays on its line, the text after
+    // a stop beyond the line's end starts the next line.
+    load(std::string(kHead) + "\\tqr\\tx14400\\f0\\fs24 Marks 1\\tab of 40\\par}");
+    const long of = long(text().GetValue().find("of"));
+    const wxRichTextParagraph* paragraph = text().GetBuffer().GetParagraphAtLine(0);
+    ASSERT_EQ(paragraph->GetLines().size(), 2u);
+    EXPECT_EQ(paragraph->GetLines()[0]->GetAbsoluteRange(), wxRichTextRange(0, of - 1));
+}
+
+TEST_F(RtfEditorTabsTest, ATypedTabReachesItsStopAndIsUndoneAsOne)
+{
+    load(std::string(kHead) + "\\tqr\\tx7200\\f0\\fs24 Name\\par}");
+    text().SetInsertionPoint(4);
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = WXK_TAB;
+    key.m_uniChar = '\t';
+    key.SetEventObject(&text());
+    text().ProcessWindowEvent(key);
+    text().WriteText("Total");
+    text().LayoutContent();
+    EXPECT_EQ(text().GetValue(), "Name\tTotal");
+    const wxRichTextObject* tab = text().GetBuffer().GetLeafObjectAtPosition(4);
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(richtext::is_tab_field(*tab));
+    EXPECT_NEAR(anchor_x({"Total", Edge::End, 7200}), stop_x(7200), 2);
+    // A click on the tab's right half or on the text after it finds the characters there.
+    wxRect caret;
+    ASSERT_TRUE(text().GetCaretPositionForIndex(6, caret));
+    long clicked = -1;
+    EXPECT_EQ(text().HitTest(wxPoint(caret.x + 1, caret.y + caret.height / 2), &clicked), wxTE_HT_ON_TEXT);
+    EXPECT_EQ(clicked, 7);
+    EXPECT_EQ(text().HitTest(wxPoint(caret_x(5) - 3, caret.y + caret.height / 2), &clicked), wxTE_HT_ON_TEXT);
+    EXPECT_EQ(clicked, 4);
+
+    text().Undo();
+    EXPECT_EQ(text().GetValue(), "Name\t");
+    text().Undo();
+    EXPECT_EQ(text().GetValue(), "Name");
+    text().Redo();
+    EXPECT_EQ(text().GetValue(), "Name\t");
+    ASSERT_TRUE(text().GetBuffer().GetLeafObjectAtPosition(4));
+    EXPECT_TRUE(richtext::is_tab_field(*text().GetBuffer().GetLeafObjectAtPosition(4)));
+}
+
+TEST_F(RtfEditorTabsTest, TheTextAndThePlainTextCopiedKeepTheirTabs)
+{
+    load(std::string(kHead) + "\\tqr\\tx7200\\f0\\fs24 Name\\tab {\\b 40}\\par}");
+    EXPECT_EQ(text().GetValue(), "Name\t40");
+    EXPECT_EQ(text().GetRange(2, 6), "me\t4");
+    text().SetSelection(2, 6);
+    EXPECT_EQ(text().GetStringSelection(), "me\t4");
+    ASSERT_TRUE(ctrl->Copy());
+    const auto plain = clipboard.Read("text/plain;charset=utf-8", 100);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(std::string(plain->begin(), plain->end()), "me\t4");
+}
+
+TEST_F(RtfEditorTabsTest, PastedTabsReachTheirStops)
+{
+    struct Case {
+        const char* name;
+        const char* format;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"plain text", "text/plain;charset=utf-8", "x\tTotal"},
+        {"rich text", "text/rtf", "{\\rtf1 x\\tab Total}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(std::string(kHead) + "\\tqr\\tx7200\\f0\\fs24 Name \\par}");
+        clipboard.Clear();
+        clipboard.Put(c.format, c.bytes);
+        text().SetInsertionPoint(5);
+        ASSERT_TRUE(ctrl->Paste());
+        text().LayoutContent();
+        EXPECT_EQ(text().GetValue(), "Name x\tTotal");
+        ASSERT_TRUE(text().GetBuffer().GetLeafObjectAtPosition(6));
+        EXPECT_TRUE(richtext::is_tab_field(*text().GetBuffer().GetLeafObjectAtPosition(6)));
+        EXPECT_NEAR(anchor_x({"Total", Edge::End, 7200}), stop_x(7200), 2);
+        const richtext::Document doc = richtext::read_rtf(ctrl->GetRTF());
+        EXPECT_EQ(doc.plain_text(), "Name x\tTotal\n") << richtext::dump(doc);
+    }
+}
+
+TEST_F(RtfEditorTabsTest, AnUnderlinedTabDrawsItsLineInItsStyleAsThePrintedHeader)
+{
+    // Dark pixels of the editor showing a text whose two tabs are underlined in a style.
+    auto ink = [&](const char* underline) {
+        load(std::string(kHead) + "\\f0\\fs24 Name:{" + underline + "\\tab\\tab}x\\par}");
+        text().Refresh();
+        text().Update();
+        wxYield();
+        const std::string png = testing::TempDir() + "/rtf-editor-tabs.png";
+        std::string error;
+        EXPECT_TRUE(platform::capture_window_png(&text(), png, &error)) << error;
+        wxImage image;
+        if (!image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG))
+            return 0L;
+        long dark = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
+        return dark;
+    };
+    const long plain = ink(""), single = ink("\\ul"), twice = ink("\\uldb"), words = ink("\\ulw");
+    // The two tabs reach from the end of "Name:" to an inch: a line of some fifty pixels,
+    // two of them for a double line; a line under words alone leaves the tabs blank.
+    EXPECT_GT(single, plain + 40);
+    EXPECT_GT(twice, single + 40);
+    EXPECT_EQ(words, plain);
+}
+
+} // namespace
