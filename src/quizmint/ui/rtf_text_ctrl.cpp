@@ -2,10 +2,12 @@
 
 #include "platform/richtext/editor_tab_marks.h"
 #include "platform/richtext/estimated_layout.h"
+#include "platform/richtext/justified_lines.h"
 #include "platform/richtext/layout_dc.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <wx/dcclient.h>
 #include <wx/stopwatch.h>
 
@@ -41,6 +43,8 @@ RTFTextCtrl::RTFTextCtrl(wxWindow* parent)
 {
     Bind(wxEVT_PAINT, &RTFTextCtrl::OnPaintLaidOut, this);
     Bind(wxEVT_IDLE, &RTFTextCtrl::OnIdleLayout, this);
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_MOTION})
+        Bind(type, &RTFTextCtrl::OnMouseOnSpreadLine, this);
 }
 
 RTFTextCtrl::Band RTFTextCtrl::ShownBand() const
@@ -183,6 +187,7 @@ void RTFTextCtrl::PositionCaret(wxRichTextParagraphLayoutBox* container)
     if (!m_painting && (!container || container == &GetBuffer()))
         LayOutAround(GetCaretPosition(), true);
     wxRichTextCtrl::PositionCaret(container);
+    ShowCaretSpread();
 }
 
 bool RTFTextCtrl::ScrollIntoView(long position, int keyCode)
@@ -237,7 +242,47 @@ void RTFTextCtrl::PaintAboveContent(wxDC& dc)
     const int top = GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))).y;
     const int height = std::max(1, GetUnscaledSize(GetClientSize()).y);
     wxRichTextDrawingContext context(&GetBuffer());
+    // The lines to spread are drawn again where the window is painted.
+    const wxRect painted = GetUpdateRegion().GetBox();
+    const int paintedTop = GetUnscaledPoint(GetLogicalPoint(painted.GetTopLeft())).y;
+    richtext::draw_spread_lines(dc, GetBuffer(), context, GetSelection(), wxRect(GetUnscaledSize(GetClientSize())),
+                                GetBackgroundColour(), paintedTop, paintedTop + GetUnscaledSize(painted.GetSize()).y);
     richtext::draw_tab_marks(dc, GetBuffer(), context, top, top + height);
+}
+
+std::optional<richtext::LineSpread> RTFTextCtrl::SpreadAt(const wxPoint& bufferPoint)
+{
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    dc.SetUserScale(GetScale(), GetScale());
+    dc.SetFont(GetFont());
+    wxRichTextDrawingContext context(&GetBuffer());
+    return richtext::spread_at(GetBuffer(), bufferPoint, dc, context, wxRect(GetUnscaledSize(GetClientSize())));
+}
+
+void RTFTextCtrl::ShowCaretSpread()
+{
+    wxCaret* caret = GetCaret();
+    if (!caret || GetFocusObject() != &GetBuffer())
+        return;
+    const wxPoint shownAt = caret->GetPosition();
+    const wxPoint at = GetUnscaledPoint(GetLogicalPoint(shownAt));
+    if (const std::optional<richtext::LineSpread> spread = SpreadAt(at)) {
+        const int shift = int(std::lround((spread->shown_x(at.x) - at.x) * GetScale()));
+        if (shift != 0)
+            caret->Move(shownAt.x + shift, shownAt.y);
+    }
+}
+
+void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
+{
+    // The toolkit's handlers take the event after this one, at the laid-out place.
+    event.Skip();
+    if (event.GetEventType() == wxEVT_MOTION && !event.Dragging())
+        return;
+    const wxPoint at = GetUnscaledPoint(GetLogicalPoint(event.GetPosition()));
+    if (const std::optional<richtext::LineSpread> spread = SpreadAt(at))
+        event.m_x += int(std::lround((spread->laid_out_x(at.x) - at.x) * GetScale()));
 }
 
 void RTFTextCtrl::LayOutNextChunk()

@@ -11,6 +11,11 @@
 #include <wx/richtext/richtextctrl.h>
 
 #include <cstddef>
+#include <optional>
+
+namespace richtext {
+class LineSpread;
+}
 
 namespace Quizmint {
 
@@ -57,6 +62,12 @@ private:
     void LayOutNextChunk();
     void OnPaintLaidOut(wxPaintEvent& event);
     void OnIdleLayout(wxIdleEvent& event);
+
+    // Justified lines are shown spread (the toolkit lays them out as left): the caret and
+    // the mouse go between the x a line shows and the x it is laid out at.
+    std::optional<richtext::LineSpread> SpreadAt(const wxPoint& bufferPoint);
+    void ShowCaretSpread();
+    void OnMouseOnSpreadLine(wxMouseEvent& event);
 
     size_t m_partialThreshold = 1000;
     bool m_partial = false; // some paragraphs hold estimated lines

@@ -1,0 +1,282 @@
+// The header editor shows a justified paragraph as it prints: each line but the paragraph's
+// last (a line ended by a line break too) reaches the text's right edge, the room going to
+// the spaces after the line's last tab; the caret, a click and the selection go with the
+// words where they are shown. Checked on the screen's picture of the editor.
+#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/window_capture.h"
+#include "quizmint/ui/rtf_text_ctrl.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/caret.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kWords = "Write your name and your class at the top of every sheet, answer each question in the "
+                           "space below it and show how you found your answers, as marks are given for the working. ";
+
+std::string paragraph_rtf(const std::string& body, const char* align = "\\qj")
+{
+    return std::string("{\\rtf1{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\\pard") + align + "\\f0\\fs24 " + body + "\\par}";
+}
+
+bool is_dark(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
+}
+
+class RtfEditorJustifyTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "justify", wxDefaultPosition, wxSize(560, 420));
+        text = new Quizmint::RTFTextCtrl(frame);
+        // A second window keeps the frame from stretching the editor over its whole area.
+        new wxWindow(frame, wxID_ANY, wxPoint(530, 0), wxSize(20, 20));
+        text->SetSize(0, 0, 520, 380);
+        frame->Show();
+        Flush(50);
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        Flush();
+    }
+
+    static void Flush(int milliseconds = 0)
+    {
+        const wxLongLong until = wxGetLocalTimeMillis() + milliseconds;
+        do {
+            wxTheApp->ProcessPendingEvents();
+            while (wxTheApp->Pending())
+                wxTheApp->Dispatch();
+            wxTheApp->ProcessIdle();
+            if (milliseconds > 0)
+                wxMilliSleep(5);
+        } while (wxGetLocalTimeMillis() < until);
+    }
+
+    void load(const std::string& rtf)
+    {
+        richtext::load_into_buffer(richtext::read_rtf(rtf), text->GetBuffer());
+        text->LayoutContent();
+        text->CompleteLayout();
+        text->SetInsertionPoint(0);
+        text->Refresh();
+        text->Update();
+        Flush(50);
+    }
+
+    // The editor as the screen shows it, in the editor's window coordinates.
+    wxImage shown(const std::string& name)
+    {
+        text->Refresh();
+        text->Update();
+        Flush(300);
+        wxYield();
+        const std::string png = testing::TempDir() + "/justify-" + name + ".png";
+        std::string error;
+        wxImage image;
+        if (!platform::capture_window_png(text, png, &error)) {
+            ADD_FAILURE() << error;
+            return image;
+        }
+        EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG)) << png;
+        return image;
+    }
+
+    wxRichTextParagraph& paragraph(int index = 0)
+    {
+        return *wxDynamicCast(text->GetBuffer().GetChild(size_t(index)), wxRichTextParagraph);
+    }
+
+    std::vector<const wxRichTextLine*> lines(int index = 0)
+    {
+        std::vector<const wxRichTextLine*> out;
+        for (const wxRichTextLine* line : paragraph(index).GetLines())
+            out.push_back(line);
+        return out;
+    }
+
+    // The text's right edge (the first column past it).
+    int edge()
+    {
+        wxClientDC dc(text);
+        wxRichTextDrawingContext context(&text->GetBuffer());
+        const wxRect area = text->GetBuffer().GetAvailableContentArea(dc, context, wxRect(text->GetClientSize()));
+        return area.x + area.width;
+    }
+
+    // The rightmost column with ink in the line's band; -1 if none.
+    static int ink_right(const wxImage& image, const wxRichTextLine& line)
+    {
+        const int top = line.GetAbsolutePosition().y;
+        for (int x = image.GetWidth() - 1; x >= 0; --x)
+            for (int y = top; y < top + line.GetSize().y && y < image.GetHeight(); ++y)
+                if (is_dark(image, x, y))
+                    return x;
+        return -1;
+    }
+
+    // Where the toolkit lays out the place after the character at `position`.
+    int laid_out_x(long position)
+    {
+        wxClientDC dc(text);
+        wxRichTextDrawingContext context(&text->GetBuffer());
+        wxPoint at;
+        int height = 0;
+        paragraph().FindPosition(dc, context, position, at, &height, false);
+        return at.x;
+    }
+
+    struct Word {
+        long start = 0, end = 0; // positions of its first letter and past its last
+    };
+    // The last word of a line.
+    Word last_word(const wxRichTextLine& line)
+    {
+        const wxRichTextRange range = line.GetAbsoluteRange();
+        const wxString chars = paragraph().GetTextForRange(range);
+        long end = long(chars.find_last_not_of(wxString(" ") + wxRichTextLineBreakChar)) + 1;
+        long start = end;
+        while (start > 0 && chars[size_t(start - 1)] != ' ')
+            --start;
+        return {range.GetStart() + start, range.GetStart() + end};
+    }
+
+    wxFrame* frame = nullptr;
+    Quizmint::RTFTextCtrl* text = nullptr;
+};
+
+TEST_F(RtfEditorJustifyTest, EachLineButTheLastReachesTheRightEdge)
+{
+    load(paragraph_rtf(kWords + kWords + "The end."));
+    const wxImage image = shown("lines");
+    const std::vector<const wxRichTextLine*> laid_out = lines();
+    ASSERT_GE(laid_out.size(), 4u);
+    const int right = edge();
+    for (size_t i = 0; i + 1 < laid_out.size(); ++i)
+        EXPECT_NEAR(ink_right(image, *laid_out[i]), right - 1, 2) << "line " << i << ", " << testing::TempDir();
+    // The last line keeps its words as laid out.
+    const wxRichTextLine& last = *laid_out.back();
+    ASSERT_LT(last.GetSize().x, right - 20);
+    EXPECT_LE(ink_right(image, last), last.GetAbsolutePosition().x + last.GetSize().x + 1);
+}
+
+TEST_F(RtfEditorJustifyTest, ALineEndedByALineBreakIsSpread)
+{
+    load(paragraph_rtf("School of the town, class of the year\\line " + kWords + "\\line Date and name"));
+    const wxImage image = shown("break");
+    const std::vector<const wxRichTextLine*> laid_out = lines();
+    ASSERT_GE(laid_out.size(), 3u);
+    ASSERT_LT(laid_out[0]->GetSize().x, edge() - 150);
+    EXPECT_NEAR(ink_right(image, *laid_out[0]), edge() - 1, 2);
+    const wxRichTextLine& last = *laid_out.back();
+    EXPECT_LE(ink_right(image, last), last.GetAbsolutePosition().x + last.GetSize().x + 1);
+    // The line before the last break is spread too.
+    EXPECT_NEAR(ink_right(image, *laid_out[laid_out.size() - 2]), edge() - 1, 2);
+}
+
+TEST_F(RtfEditorJustifyTest, OnlyTheSpacesAfterALinesLastTabAreSpread)
+{
+    // The same line left-aligned and justified: up to the end of the first word after the
+    // tab, the two look alike; the justified one reaches the edge.
+    const std::string body = "\\tx2880 Name: Ann Lee\\tab Class " + kWords;
+    load(paragraph_rtf(body, "\\ql"));
+    const wxImage left = shown("tab-left");
+    load(paragraph_rtf(body));
+    const wxImage spread = shown("tab-justified");
+    const wxRichTextLine& line = *lines().front();
+    const wxString chars = paragraph().GetTextForRange(line.GetAbsoluteRange());
+    const long tab = long(chars.find('\t'));
+    ASSERT_GE(tab, 0);
+    const long class_end = long(chars.find(' ', size_t(tab) + 2));
+    const int same_until = laid_out_x(class_end - 1);
+    ASSERT_GT(same_until, laid_out_x(tab) + 10);
+    const int top = line.GetAbsolutePosition().y;
+    int differing = 0;
+    for (int y = top; y < top + line.GetSize().y; ++y)
+        for (int x = 0; x < same_until; ++x)
+            if (is_dark(left, x, y) != is_dark(spread, x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0) << testing::TempDir();
+    EXPECT_NEAR(ink_right(spread, line), edge() - 1, 2);
+    // Left-aligned, the line stops short of the edge.
+    EXPECT_LT(ink_right(left, line), edge() - 10);
+}
+
+TEST_F(RtfEditorJustifyTest, TheCaretAfterALinesLastWordIsAtTheRightEdge)
+{
+    load(paragraph_rtf(kWords + kWords));
+    text->SetFocus();
+    const Word word = last_word(*lines().front());
+    text->SetInsertionPoint(word.end);
+    text->PositionCaret();
+    Flush(50);
+    ASSERT_TRUE(text->GetCaret());
+    EXPECT_NEAR(text->GetCaret()->GetPosition().x, edge(), 2);
+    // At the start of a line the caret stays where the line starts.
+    text->SetInsertionPoint(lines()[1]->GetAbsoluteRange().GetStart());
+    text->PositionCaret();
+    EXPECT_EQ(text->GetCaret()->GetPosition().x, lines()[1]->GetAbsolutePosition().x);
+}
+
+TEST_F(RtfEditorJustifyTest, AClickOnAShownWordPutsTheCaretInIt)
+{
+    load(paragraph_rtf(kWords + kWords));
+    const wxRichTextLine& line = *lines().front();
+    const Word word = last_word(line);
+    const int width = laid_out_x(word.end - 1) - laid_out_x(word.start - 1);
+    ASSERT_GT(width, 10);
+    const wxPoint shown_middle(edge() - width / 2, line.GetAbsolutePosition().y + line.GetSize().y / 2);
+    // Pressed and let go at the word where it is shown, through the editor's own handling of
+    // the mouse.
+    for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent click(type);
+        click.SetPosition(shown_middle);
+        click.SetLeftDown(type == wxEVT_LEFT_DOWN);
+        click.SetEventObject(text);
+        text->ProcessWindowEvent(click);
+        Flush(20);
+    }
+    const long at = text->GetInsertionPoint();
+    EXPECT_GT(at, word.start);
+    EXPECT_LT(at, word.end);
+}
+
+TEST_F(RtfEditorJustifyTest, ASelectionIsHighlightedUnderTheShownWords)
+{
+    load(paragraph_rtf(kWords + kWords));
+    const wxRichTextLine& line = *lines().front();
+    const Word word = last_word(line);
+    const int width = laid_out_x(word.end - 1) - laid_out_x(word.start - 1);
+    text->SetSelection(word.start, word.end);
+    const wxImage image = shown("selection");
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    auto highlighted = [&](int x) {
+        for (int y = line.GetAbsolutePosition().y; y < line.GetAbsolutePosition().y + line.GetSize().y; ++y)
+            if (std::abs(image.GetRed(x, y) - highlight.Red()) + std::abs(image.GetGreen(x, y) - highlight.Green()) +
+                    std::abs(image.GetBlue(x, y) - highlight.Blue()) <
+                30)
+                return true;
+        return false;
+    };
+    int under_word = 0;
+    for (int x = edge() - width + 1; x < edge() - 1; ++x)
+        under_word += highlighted(x) ? 1 : 0;
+    EXPECT_EQ(under_word, width - 2) << testing::TempDir();
+    // Left of the word as shown, nothing is highlighted.
+    EXPECT_FALSE(highlighted(edge() - width - 4));
+}
+
+} // namespace
