@@ -2,6 +2,7 @@
 // last (a line ended by a line break too) reaches the text's right edge, the room going to
 // the spaces after the line's last tab; the caret, a click and the selection go with the
 // words where they are shown. Checked on the screen's picture of the editor.
+#include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window_capture.h"
@@ -277,6 +278,41 @@ TEST_F(RtfEditorJustifyTest, ASelectionIsHighlightedUnderTheShownWords)
     EXPECT_EQ(under_word, width - 2) << testing::TempDir();
     // Left of the word as shown, nothing is highlighted.
     EXPECT_FALSE(highlighted(edge() - width - 4));
+}
+
+TEST_F(RtfEditorJustifyTest, ALongTextLaidOutInPartIsShownSpreadWhereverItIsShown)
+{
+    // Paragraphs waiting for their layout are not spread; those laid out when they are
+    // shown are, at the top and at the end.
+    text->SetPartialLayoutThreshold(50);
+    std::string body;
+    for (int i = 0; i < 400; ++i)
+        body += kWords + "\\par ";
+    richtext::load_into_buffer(richtext::read_rtf(paragraph_rtf(body)), text->GetBuffer());
+    text->SetInsertionPoint(0);
+    text->LayoutContent();
+    ASSERT_TRUE(text->IsLayoutPending());
+    const wxImage top = shown("long-top");
+    const wxRichTextLine& first = *lines().front();
+    EXPECT_NEAR(ink_right(top, first), edge() - 1, 2) << testing::TempDir();
+
+    text->ShowPosition(text->GetLastPosition());
+    const wxImage end = shown("long-end");
+    const int last = int(text->GetBuffer().GetChildCount()) - 2; // the text ends with an empty paragraph
+    const wxPoint scrolled = text->GetViewStart();
+    int unitX = 0, unitY = 0;
+    text->GetScrollPixelsPerUnit(&unitX, &unitY);
+    const wxRichTextLine& line = *lines(last).front();
+    ASSERT_FALSE(richtext::is_estimated(paragraph(last)));
+    const int y = line.GetAbsolutePosition().y - scrolled.y * unitY;
+    ASSERT_GE(y, 0);
+    ASSERT_LT(y + line.GetSize().y, end.GetHeight());
+    int right = -1;
+    for (int x = end.GetWidth() - 1; x >= 0 && right < 0; --x)
+        for (int row = y; row < y + line.GetSize().y; ++row)
+            if (is_dark(end, x, row))
+                right = x;
+    EXPECT_NEAR(right, edge() - 1, 2) << testing::TempDir();
 }
 
 } // namespace
