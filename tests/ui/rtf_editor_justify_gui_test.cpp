@@ -78,11 +78,14 @@ protected:
         Flush(50);
     }
 
-    // The editor as the screen shows it, in the editor's window coordinates.
-    wxImage shown(const std::string& name)
+    // The editor as the screen shows it, in the editor's window coordinates; drawn again
+    // whole first, or as it has drawn itself.
+    wxImage shown(const std::string& name, bool redrawn = true)
     {
-        text->Refresh();
-        text->Update();
+        if (redrawn) {
+            text->Refresh();
+            text->Update();
+        }
         Flush(300);
         wxYield();
         const std::string png = testing::TempDir() + "/justify-" + name + ".png";
@@ -172,6 +175,23 @@ TEST_F(RtfEditorJustifyTest, EachLineButTheLastReachesTheRightEdge)
     const wxRichTextLine& last = *laid_out.back();
     ASSERT_LT(last.GetSize().x, right - 20);
     EXPECT_LE(ink_right(image, last), last.GetAbsolutePosition().x + last.GetSize().x + 1);
+}
+
+TEST_F(RtfEditorJustifyTest, AnEditedLineIsShownSpreadAgain)
+{
+    // Typed words move the line's breaks; each line is drawn spread where it now ends.
+    load(paragraph_rtf(kWords + kWords + "The end."));
+    text->SetFocus();
+    text->SetInsertionPoint(5);
+    text->WriteText("down ");
+    Flush(50);
+    text->SetInsertionPoint(20);
+    text->WriteText("and ");
+    Flush(50);
+    const wxImage image = shown("edited", false);
+    const std::vector<const wxRichTextLine*> laid_out = lines();
+    for (size_t i = 0; i + 1 < laid_out.size(); ++i)
+        EXPECT_NEAR(ink_right(image, *laid_out[i]), edge() - 1, 2) << "line " << i << ", " << testing::TempDir();
 }
 
 TEST_F(RtfEditorJustifyTest, ALineEndedByALineBreakIsSpread)
