@@ -7,6 +7,7 @@
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window_capture.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
+#include "ui_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -54,18 +55,7 @@ protected:
         Flush();
     }
 
-    static void Flush(int milliseconds = 0)
-    {
-        const wxLongLong until = wxGetLocalTimeMillis() + milliseconds;
-        do {
-            wxTheApp->ProcessPendingEvents();
-            while (wxTheApp->Pending())
-                wxTheApp->Dispatch();
-            wxTheApp->ProcessIdle();
-            if (milliseconds > 0)
-                wxMilliSleep(5);
-        } while (wxGetLocalTimeMillis() < until);
-    }
+    static void Flush(int milliseconds = 0) { uitest::run_events(milliseconds); }
 
     void load(const std::string& rtf)
     {

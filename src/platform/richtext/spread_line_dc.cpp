@@ -1,6 +1,7 @@
 #include "platform/richtext/spread_line_dc.h"
 
 #include "platform/richtext/justified_lines.h"
+#include "platform/richtext/layout_dc.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,15 +25,7 @@ public:
         m_backgroundMode = target.GetBackgroundMode();
         m_textForegroundColour = target.GetTextForeground();
         m_textBackgroundColour = target.GetTextBackground();
-        wxDCImpl::SetMapMode(target.GetMapMode());
-        double x = 1, y = 1;
-        target.GetLogicalScale(&x, &y);
-        wxDCImpl::SetLogicalScale(x, y);
-        target.GetUserScale(&x, &y);
-        wxDCImpl::SetUserScale(x, y);
-        const wxPoint logical = target.GetLogicalOrigin(), device = target.GetDeviceOrigin();
-        wxDCImpl::SetLogicalOrigin(logical.x, logical.y);
-        wxDCImpl::SetDeviceOrigin(device.x, device.y);
+        take_coordinates(*this, target);
     }
 
     // The tools are set on the target as well.
