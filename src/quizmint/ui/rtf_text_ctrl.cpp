@@ -186,8 +186,15 @@ void RTFTextCtrl::PositionCaret(wxRichTextParagraphLayoutBox* container)
     // While painting, the shown part has just been laid out; a caret outside it is not seen.
     if (!m_painting && (!container || container == &GetBuffer()))
         LayOutAround(GetCaretPosition(), true);
+    // A caret already where its spread line shows it stays: placing it again would restart
+    // its blinking.
+    const std::optional<wxPoint> spread = SpreadCaretPoint(container);
+    if (spread && GetCaret()->GetPosition() == *spread)
+        return;
     wxRichTextCtrl::PositionCaret(container);
-    ShowCaretSpread();
+    // A caret the toolkit clipped at a margin is left as placed.
+    if (spread && GetCaret()->GetPosition().y == spread->y)
+        GetCaret()->Move(*spread);
 }
 
 bool RTFTextCtrl::ScrollIntoView(long position, int keyCode)
@@ -260,18 +267,17 @@ std::optional<richtext::LineSpread> RTFTextCtrl::SpreadAt(const wxPoint& bufferP
     return richtext::spread_at(GetBuffer(), bufferPoint, dc, context, wxRect(GetUnscaledSize(GetClientSize())));
 }
 
-void RTFTextCtrl::ShowCaretSpread()
+std::optional<wxPoint> RTFTextCtrl::SpreadCaretPoint(wxRichTextParagraphLayoutBox* container)
 {
-    wxCaret* caret = GetCaret();
-    if (!caret || GetFocusObject() != &GetBuffer())
-        return;
-    const wxPoint shownAt = caret->GetPosition();
-    const wxPoint at = GetUnscaledPoint(GetLogicalPoint(shownAt));
-    if (const std::optional<richtext::LineSpread> spread = SpreadAt(at)) {
-        const int shift = int(std::lround((spread->shown_x(at.x) - at.x) * GetScale()));
-        if (shift != 0)
-            caret->Move(shownAt.x + shift, shownAt.y);
-    }
+    wxRect laidOut;
+    if (!GetCaret() || (container && container != &GetBuffer()) || GetFocusObject() != &GetBuffer() ||
+        !GetCaretPositionForIndex(GetCaretPosition(), laidOut, container))
+        return std::nullopt;
+    const std::optional<richtext::LineSpread> spread = SpreadAt(laidOut.GetTopLeft());
+    const int shownX = spread ? spread->shown_x(laidOut.x) : laidOut.x;
+    if (shownX == laidOut.x)
+        return std::nullopt;
+    return GetPhysicalPoint(wxPoint(shownX, laidOut.y));
 }
 
 void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)

@@ -66,7 +66,8 @@ private:
     // Justified lines are shown spread (the toolkit lays them out as left): the caret and
     // the mouse go between the x a line shows and the x it is laid out at.
     std::optional<richtext::LineSpread> SpreadAt(const wxPoint& bufferPoint);
-    void ShowCaretSpread();
+    // Where the caret is shown (window coordinates) when its line is spread and that moves it.
+    std::optional<wxPoint> SpreadCaretPoint(wxRichTextParagraphLayoutBox* container);
     void OnMouseOnSpreadLine(wxMouseEvent& event);
 
     size_t m_partialThreshold = 1000;
