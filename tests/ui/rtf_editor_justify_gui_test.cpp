@@ -18,6 +18,7 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -182,6 +183,23 @@ TEST_F(RtfEditorJustifyTest, AnEditedLineIsShownSpreadAgain)
     const std::vector<const wxRichTextLine*> laid_out = lines();
     for (size_t i = 0; i + 1 < laid_out.size(); ++i)
         EXPECT_NEAR(ink_right(image, *laid_out[i]), edge() - 1, 2) << "line " << i << ", " << testing::TempDir();
+}
+
+TEST_F(RtfEditorJustifyTest, AnUnderlinedLineKeepsItsLineAcrossTheWidenedSpaces)
+{
+    load(paragraph_rtf(std::string("\\ul ") + kWords + kWords));
+    const wxImage image = shown("underlined");
+    const wxRichTextLine& line = *lines().front();
+    const int left = line.GetAbsolutePosition().x, top = line.GetAbsolutePosition().y;
+    // Some row below the letters is dark from the line's start to the text's edge.
+    int longest = 0;
+    for (int y = top + line.GetSize().y / 2; y < top + line.GetSize().y; ++y) {
+        int run = 0;
+        for (int x = left + 1; x < edge() - 1; ++x)
+            run = is_dark(image, x, y) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_EQ(longest, edge() - left - 2) << testing::TempDir();
 }
 
 TEST_F(RtfEditorJustifyTest, ALineEndedByALineBreakIsSpread)

@@ -37,7 +37,8 @@ public:
 protected:
     void DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect,
                         const wxRect& parentRect, int flags) override;
-    // The lines of underlined tabs and the leaders of tab stops, which the toolkit does not draw.
+    // Justified lines spread, the lines of underlined tabs and the leaders of tab stops, which
+    // the toolkit does not draw.
     void PaintAboveContent(wxDC& dc) override;
 
 private:
