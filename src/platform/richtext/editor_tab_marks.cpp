@@ -105,18 +105,8 @@ void draw_paragraph_marks(wxDC& dc, wxRichTextParagraph& paragraph, wxRichTextDr
 
 void draw_tab_marks(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context, int top, int bottom)
 {
-    for (wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetFirst(); node;
-         node = node->GetNext()) {
-        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
-        if (!paragraph || is_estimated(*paragraph))
-            continue;
-        const wxRect rect = paragraph->GetRect();
-        if (rect.GetBottom() < top)
-            continue;
-        if (rect.GetTop() > bottom)
-            break;
-        draw_paragraph_marks(dc, *paragraph, context);
-    }
+    for_each_laid_out_paragraph(box, top, bottom,
+                                [&](wxRichTextParagraph& paragraph) { draw_paragraph_marks(dc, paragraph, context); });
 }
 
 } // namespace richtext

@@ -225,29 +225,20 @@ void draw_spread_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDr
                        const wxRichTextSelection& selection, const wxRect& available, const wxColour& background,
                        int top, int bottom)
 {
-    for (wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetFirst(); node;
-         node = node->GetNext()) {
-        auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
-        if (!paragraph)
-            continue;
-        const wxRect rect = paragraph->GetRect();
-        if (rect.GetBottom() < top)
-            continue;
-        if (rect.GetTop() > bottom)
-            break;
-        if (is_estimated(*paragraph) || !is_justified(*paragraph))
-            continue;
-        const wxRichTextAttr attr = paragraph->GetCombinedAttributes();
+    for_each_laid_out_paragraph(box, top, bottom, [&](wxRichTextParagraph& paragraph) {
+        if (!is_justified(paragraph))
+            return;
+        const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
         const wxColour fill = attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background;
-        const int right = text_right(*paragraph, dc, context, available);
-        for (const wxRichTextLine* line : paragraph->GetLines()) {
+        const int right = text_right(paragraph, dc, context, available);
+        for (const wxRichTextLine* line : paragraph.GetLines()) {
             const int y = line->GetAbsolutePosition().y;
             if (y + line->GetSize().y < top || y > bottom)
                 continue;
-            if (const std::optional<LineSpread> spread = line_spread(*paragraph, *line, dc, context, available))
-                draw_spread_line(dc, *paragraph, *line, *spread, right, context, selection, fill);
+            if (const std::optional<LineSpread> spread = line_spread(paragraph, *line, dc, context, available))
+                draw_spread_line(dc, paragraph, *line, *spread, right, context, selection, fill);
         }
-    }
+    });
 }
 
 } // namespace richtext
