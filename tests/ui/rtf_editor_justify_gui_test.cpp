@@ -149,6 +149,17 @@ protected:
         return {range.GetStart() + start, range.GetStart() + end};
     }
 
+    // The mouse at a place of the editor's window, through the editor's own handling.
+    void mouse(wxEventType type, const wxPoint& at, bool leftDown)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetLeftDown(leftDown);
+        event.SetEventObject(text);
+        text->ProcessWindowEvent(event);
+        Flush(20);
+    }
+
     wxFrame* frame = nullptr;
     Quizmint::RTFTextCtrl* text = nullptr;
 };
@@ -268,19 +279,41 @@ TEST_F(RtfEditorJustifyTest, AClickOnAShownWordPutsTheCaretInIt)
     const int width = laid_out_x(word.end - 1) - laid_out_x(word.start - 1);
     ASSERT_GT(width, 10);
     const wxPoint shown_middle(edge() - width / 2, line.GetAbsolutePosition().y + line.GetSize().y / 2);
-    // Pressed and let go at the word where it is shown, through the editor's own handling of
-    // the mouse.
-    for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-        wxMouseEvent click(type);
-        click.SetPosition(shown_middle);
-        click.SetLeftDown(type == wxEVT_LEFT_DOWN);
-        click.SetEventObject(text);
-        text->ProcessWindowEvent(click);
-        Flush(20);
-    }
+    // Pressed and let go at the word where it is shown.
+    mouse(wxEVT_LEFT_DOWN, shown_middle, true);
+    mouse(wxEVT_LEFT_UP, shown_middle, false);
     const long at = text->GetInsertionPoint();
     EXPECT_GT(at, word.start);
     EXPECT_LT(at, word.end);
+}
+
+TEST_F(RtfEditorJustifyTest, ADoubleClickAndADragSelectInTheShownWord)
+{
+    load(paragraph_rtf(kWords + kWords));
+    const wxRichTextLine& line = *lines().front();
+    const Word word = last_word(line);
+    const int width = laid_out_x(word.end - 1) - laid_out_x(word.start - 1);
+    const int middle_y = line.GetAbsolutePosition().y + line.GetSize().y / 2;
+    mouse(wxEVT_LEFT_DOWN, wxPoint(edge() - width / 2, middle_y), true);
+    mouse(wxEVT_LEFT_UP, wxPoint(edge() - width / 2, middle_y), false);
+    mouse(wxEVT_LEFT_DCLICK, wxPoint(edge() - width / 2, middle_y), true);
+    mouse(wxEVT_LEFT_UP, wxPoint(edge() - width / 2, middle_y), false);
+    long from = 0, to = 0;
+    text->GetSelection(&from, &to);
+    // The word's letters ("sheet" of "sheet,"), the space after it at most.
+    EXPECT_EQ(from, word.start);
+    EXPECT_GE(to, word.end - 1);
+    EXPECT_LE(to, word.end + 1);
+
+    // Dragged from the middle of the word as shown to its end.
+    text->SelectNone();
+    mouse(wxEVT_LEFT_DOWN, wxPoint(edge() - width / 2, middle_y), true);
+    mouse(wxEVT_MOTION, wxPoint(edge() - 1, middle_y), true);
+    mouse(wxEVT_LEFT_UP, wxPoint(edge() - 1, middle_y), false);
+    text->GetSelection(&from, &to);
+    EXPECT_GT(from, word.start);
+    EXPECT_LT(from, word.end);
+    EXPECT_EQ(to, word.end);
 }
 
 TEST_F(RtfEditorJustifyTest, ASelectionIsHighlightedUnderTheShownWords)
