@@ -166,17 +166,25 @@ protected:
 
 TEST_F(RtfEditorJustifyTest, EachLineButTheLastReachesTheRightEdge)
 {
-    load(paragraph_rtf(kWords + kWords + "The end."));
-    const wxImage image = shown("lines");
-    const std::vector<const wxRichTextLine*> laid_out = lines();
-    ASSERT_GE(laid_out.size(), 4u);
-    const int right = edge();
-    for (size_t i = 0; i + 1 < laid_out.size(); ++i)
-        EXPECT_NEAR(ink_right(image, *laid_out[i]), right - 1, 2) << "line " << i << ", " << testing::TempDir();
-    // The last line keeps its words as laid out.
-    const wxRichTextLine& last = *laid_out.back();
-    ASSERT_LT(last.GetSize().x, right - 20);
-    EXPECT_LE(ink_right(image, last), last.GetAbsolutePosition().x + last.GetSize().x + 1);
+    // The text's edge, and an inch short of it in a paragraph indented on the right.
+    struct Case {
+        const char* indents;
+        int inches_short;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"\\ri1440\\li720\\fi360 ", 1}}) {
+        load(paragraph_rtf(c.indents + kWords + kWords + "The end."));
+        const wxImage image = shown("lines-" + std::to_string(c.inches_short));
+        const std::vector<const wxRichTextLine*> laid_out = lines();
+        ASSERT_GE(laid_out.size(), 4u);
+        const int right = edge() - c.inches_short * wxClientDC(text).GetPPI().x;
+        for (size_t i = 0; i + 1 < laid_out.size(); ++i)
+            EXPECT_NEAR(ink_right(image, *laid_out[i]), right - 1, 2)
+                << c.indents << "line " << i << ", " << testing::TempDir();
+        // The last line keeps its words as laid out.
+        const wxRichTextLine& last = *laid_out.back();
+        ASSERT_LT(last.GetSize().x, right - 20);
+        EXPECT_LE(ink_right(image, last), last.GetAbsolutePosition().x + last.GetSize().x + 1);
+    }
 }
 
 TEST_F(RtfEditorJustifyTest, AnEditedLineIsShownSpreadAgain)
