@@ -149,6 +149,22 @@ protected:
         return {range.GetStart() + start, range.GetStart() + end};
     }
 
+    // The last word of the first line, where the spread line shows it: ending at the edge.
+    struct ShownWord {
+        Word word;
+        int width = 0;
+        wxPoint middle;
+    };
+    ShownWord shown_last_word()
+    {
+        const wxRichTextLine& line = *lines().front();
+        ShownWord shown;
+        shown.word = last_word(line);
+        shown.width = laid_out_x(shown.word.end - 1) - laid_out_x(shown.word.start - 1);
+        shown.middle = wxPoint(edge() - shown.width / 2, line.GetAbsolutePosition().y + line.GetSize().y / 2);
+        return shown;
+    }
+
     // The mouse at a place of the editor's window, through the editor's own handling.
     void mouse(wxEventType type, const wxPoint& at, bool leftDown)
     {
@@ -282,14 +298,11 @@ TEST_F(RtfEditorJustifyTest, TheCaretAfterALinesLastWordIsAtTheRightEdge)
 TEST_F(RtfEditorJustifyTest, AClickOnAShownWordPutsTheCaretInIt)
 {
     load(paragraph_rtf(kWords + kWords));
-    const wxRichTextLine& line = *lines().front();
-    const Word word = last_word(line);
-    const int width = laid_out_x(word.end - 1) - laid_out_x(word.start - 1);
+    const auto [word, width, middle] = shown_last_word();
     ASSERT_GT(width, 10);
-    const wxPoint shown_middle(edge() - width / 2, line.GetAbsolutePosition().y + line.GetSize().y / 2);
     // Pressed and let go at the word where it is shown.
-    mouse(wxEVT_LEFT_DOWN, shown_middle, true);
-    mouse(wxEVT_LEFT_UP, shown_middle, false);
+    mouse(wxEVT_LEFT_DOWN, middle, true);
+    mouse(wxEVT_LEFT_UP, middle, false);
     const long at = text->GetInsertionPoint();
     EXPECT_GT(at, word.start);
     EXPECT_LT(at, word.end);
@@ -298,14 +311,11 @@ TEST_F(RtfEditorJustifyTest, AClickOnAShownWordPutsTheCaretInIt)
 TEST_F(RtfEditorJustifyTest, ADoubleClickAndADragSelectInTheShownWord)
 {
     load(paragraph_rtf(kWords + kWords));
-    const wxRichTextLine& line = *lines().front();
-    const Word word = last_word(line);
-    const int width = laid_out_x(word.end - 1) - laid_out_x(word.start - 1);
-    const int middle_y = line.GetAbsolutePosition().y + line.GetSize().y / 2;
-    mouse(wxEVT_LEFT_DOWN, wxPoint(edge() - width / 2, middle_y), true);
-    mouse(wxEVT_LEFT_UP, wxPoint(edge() - width / 2, middle_y), false);
-    mouse(wxEVT_LEFT_DCLICK, wxPoint(edge() - width / 2, middle_y), true);
-    mouse(wxEVT_LEFT_UP, wxPoint(edge() - width / 2, middle_y), false);
+    const auto [word, width, middle] = shown_last_word();
+    mouse(wxEVT_LEFT_DOWN, middle, true);
+    mouse(wxEVT_LEFT_UP, middle, false);
+    mouse(wxEVT_LEFT_DCLICK, middle, true);
+    mouse(wxEVT_LEFT_UP, middle, false);
     long from = 0, to = 0;
     text->GetSelection(&from, &to);
     // The word's letters ("sheet" of "sheet,"), the space after it at most.
@@ -315,9 +325,10 @@ TEST_F(RtfEditorJustifyTest, ADoubleClickAndADragSelectInTheShownWord)
 
     // Dragged from the middle of the word as shown to its end.
     text->SelectNone();
-    mouse(wxEVT_LEFT_DOWN, wxPoint(edge() - width / 2, middle_y), true);
-    mouse(wxEVT_MOTION, wxPoint(edge() - 1, middle_y), true);
-    mouse(wxEVT_LEFT_UP, wxPoint(edge() - 1, middle_y), false);
+    const wxPoint end(edge() - 1, middle.y);
+    mouse(wxEVT_LEFT_DOWN, middle, true);
+    mouse(wxEVT_MOTION, end, true);
+    mouse(wxEVT_LEFT_UP, end, false);
     text->GetSelection(&from, &to);
     EXPECT_GT(from, word.start);
     EXPECT_LT(from, word.end);
@@ -328,8 +339,7 @@ TEST_F(RtfEditorJustifyTest, ASelectionIsHighlightedUnderTheShownWords)
 {
     load(paragraph_rtf(kWords + kWords));
     const wxRichTextLine& line = *lines().front();
-    const Word word = last_word(line);
-    const int width = laid_out_x(word.end - 1) - laid_out_x(word.start - 1);
+    const auto [word, width, middle] = shown_last_word();
     text->SetSelection(word.start, word.end);
     const wxImage image = shown("selection");
     const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
