@@ -113,7 +113,7 @@ bool MainWindowTest::OpenDatabase(const std::filesystem::path& path)
     return opened;
 }
 
-void MainWindowTest::Flush(int milliseconds)
+void run_events(int milliseconds)
 {
     const wxLongLong until = wxGetLocalTimeMillis() + milliseconds;
     do {

@@ -56,6 +56,10 @@ protected:
     }
 };
 
+// Runs the event loop until nothing is pending (queued commands, timers due), for at
+// least the given time.
+void run_events(int milliseconds = 0);
+
 // A main window built as the program builds it, shown, with the sample database open.
 class MainWindowTest : public testing::Test {
 protected:
@@ -64,7 +68,7 @@ protected:
     // Opens a database as Select Database does (true when it opened).
     bool OpenDatabase(const std::filesystem::path& path);
     // Runs the event loop until nothing is pending (queued commands, timers due).
-    static void Flush(int milliseconds = 0);
+    static void Flush(int milliseconds = 0) { run_events(milliseconds); }
     // Sends a menu command to the window as a menu click does.
     void Command(int id);
     std::string Status(int field) const;

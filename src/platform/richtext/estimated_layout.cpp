@@ -149,6 +149,18 @@ wxRichTextParagraph* paragraph_at_y(const wxRichTextParagraphLayoutBox& box, int
     return found;
 }
 
+void for_each_laid_out_paragraph(const wxRichTextParagraphLayoutBox& box, int top, int bottom,
+                                 const std::function<void(wxRichTextParagraph&)>& visit)
+{
+    for_each_paragraph(box, [&](wxRichTextParagraph& paragraph) {
+        if (paragraph.GetPosition().y > bottom)
+            return false;
+        if (bottom_of(paragraph) > top && !is_estimated(paragraph))
+            visit(paragraph);
+        return true;
+    });
+}
+
 int laid_out_line_height(const wxRichTextParagraphLayoutBox& box, int top, int bottom)
 {
     long height = 0, lines = 0;

@@ -4,6 +4,7 @@
 // tall as the lines it is expected to take; the toolkit's layout then moves it as it moves
 // laid-out paragraphs, and lays out only the paragraphs it is asked to (and those without
 // lines). Laying such a paragraph out replaces its line by real ones.
+#include <functional>
 #include <wx/richtext/richtextbuffer.h>
 
 namespace richtext {
@@ -39,6 +40,11 @@ wxRichTextRange first_estimated_run(const wxRichTextParagraphLayoutBox& box, int
 
 // The paragraph that reaches down past `y` first, or null.
 wxRichTextParagraph* paragraph_at_y(const wxRichTextParagraphLayoutBox& box, int y);
+
+// Calls `visit` with each laid-out paragraph of the box that reaches into the band from
+// `top` to `bottom` (buffer coordinates, both included), in order.
+void for_each_laid_out_paragraph(const wxRichTextParagraphLayoutBox& box, int top, int bottom,
+                                 const std::function<void(wxRichTextParagraph&)>& visit);
 
 // Average height of a laid-out line over the laid-out paragraphs in the band from `top`
 // to `bottom`, paragraph spacing included; 0 when the band holds none.

@@ -44,15 +44,7 @@ public:
         m_contentScaleFactor = target.GetContentScaleFactor();
         m_font = target.GetFont();
         m_fontId = FontId(m_font);
-        wxDCImpl::SetMapMode(target.GetMapMode());
-        double x = 1, y = 1;
-        target.GetLogicalScale(&x, &y);
-        wxDCImpl::SetLogicalScale(x, y);
-        target.GetUserScale(&x, &y);
-        wxDCImpl::SetUserScale(x, y);
-        const wxPoint logical = target.GetLogicalOrigin(), device = target.GetDeviceOrigin();
-        wxDCImpl::SetLogicalOrigin(logical.x, logical.y);
-        wxDCImpl::SetDeviceOrigin(device.x, device.y);
+        take_coordinates(*this, target);
     }
 
     wxSize GetPPI() const override { return m_ppi; }
@@ -197,6 +189,19 @@ private:
 };
 
 } // namespace
+
+void take_coordinates(wxDCImpl& impl, const wxDC& target)
+{
+    impl.wxDCImpl::SetMapMode(target.GetMapMode());
+    double x = 1, y = 1;
+    target.GetLogicalScale(&x, &y);
+    impl.wxDCImpl::SetLogicalScale(x, y);
+    target.GetUserScale(&x, &y);
+    impl.wxDCImpl::SetUserScale(x, y);
+    const wxPoint logical = target.GetLogicalOrigin(), device = target.GetDeviceOrigin();
+    impl.wxDCImpl::SetLogicalOrigin(logical.x, logical.y);
+    impl.wxDCImpl::SetDeviceOrigin(device.x, device.y);
+}
 
 LayoutDC::LayoutDC(wxDC& target) : wxDC(new LayoutDCImpl(this, target)) {}
 

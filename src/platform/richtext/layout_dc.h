@@ -8,6 +8,10 @@
 
 namespace richtext {
 
+// Gives a context standing in for the target the target's mapping: mode, scales and
+// origins.
+void take_coordinates(wxDCImpl& impl, const wxDC& target);
+
 class LayoutDC : public wxDC {
 public:
     // The target is measured with and must outlive this context; its font follows the

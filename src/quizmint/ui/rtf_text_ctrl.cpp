@@ -2,11 +2,13 @@
 
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/estimated_layout.h"
+#include "platform/richtext/justified_lines.h"
 #include "platform/richtext/layout_dc.h"
 #include "platform/richtext/rich_text_buffer.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <wx/dcclient.h>
 #include <wx/stopwatch.h>
 
@@ -43,6 +45,8 @@ RTFTextCtrl::RTFTextCtrl(wxWindow* parent)
     richtext::register_tab_field();
     Bind(wxEVT_PAINT, &RTFTextCtrl::OnPaintLaidOut, this);
     Bind(wxEVT_IDLE, &RTFTextCtrl::OnIdleLayout, this);
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_MOTION})
+        Bind(type, &RTFTextCtrl::OnMouseOnSpreadLine, this);
 }
 
 RTFTextCtrl::Band RTFTextCtrl::ShownBand() const
@@ -184,7 +188,15 @@ void RTFTextCtrl::PositionCaret(wxRichTextParagraphLayoutBox* container)
     // While painting, the shown part has just been laid out; a caret outside it is not seen.
     if (!m_painting && (!container || container == &GetBuffer()))
         LayOutAround(GetCaretPosition(), true);
+    // A caret already where its spread line shows it stays: placing it again would restart
+    // its blinking.
+    const std::optional<wxPoint> spread = SpreadCaretPoint(container);
+    if (spread && GetCaret()->GetPosition() == *spread)
+        return;
     wxRichTextCtrl::PositionCaret(container);
+    // A caret the toolkit clipped at a margin is left as placed.
+    if (spread && GetCaret()->GetPosition().y == spread->y)
+        GetCaret()->Move(*spread);
 }
 
 bool RTFTextCtrl::ScrollIntoView(long position, int keyCode)
@@ -237,6 +249,50 @@ void RTFTextCtrl::OnPaintLaidOut(wxPaintEvent& event)
 void RTFTextCtrl::PrepareContent(wxRichTextParagraphLayoutBox& container)
 {
     richtext::tabs_to_fields(container);
+}
+
+void RTFTextCtrl::PaintAboveContent(wxDC& dc)
+{
+    wxRichTextDrawingContext context(&GetBuffer());
+    // The lines to spread are drawn again where the window is painted.
+    const wxRect painted = GetUpdateRegion().GetBox();
+    const int paintedTop = GetUnscaledPoint(GetLogicalPoint(painted.GetTopLeft())).y;
+    richtext::draw_spread_lines(dc, GetBuffer(), context, GetSelection(), wxRect(GetUnscaledSize(GetClientSize())),
+                                GetBackgroundColour(), paintedTop, paintedTop + GetUnscaledSize(painted.GetSize()).y);
+}
+
+std::optional<richtext::LineSpread> RTFTextCtrl::SpreadAt(const wxPoint& bufferPoint)
+{
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    dc.SetUserScale(GetScale(), GetScale());
+    dc.SetFont(GetFont());
+    wxRichTextDrawingContext context(&GetBuffer());
+    return richtext::spread_at(GetBuffer(), bufferPoint, dc, context, wxRect(GetUnscaledSize(GetClientSize())));
+}
+
+std::optional<wxPoint> RTFTextCtrl::SpreadCaretPoint(wxRichTextParagraphLayoutBox* container)
+{
+    wxRect laidOut;
+    if (!GetCaret() || (container && container != &GetBuffer()) || GetFocusObject() != &GetBuffer() ||
+        !GetCaretPositionForIndex(GetCaretPosition(), laidOut, container))
+        return std::nullopt;
+    const std::optional<richtext::LineSpread> spread = SpreadAt(laidOut.GetTopLeft());
+    const int shownX = spread ? spread->shown_x(laidOut.x) : laidOut.x;
+    if (shownX == laidOut.x)
+        return std::nullopt;
+    return GetPhysicalPoint(wxPoint(shownX, laidOut.y));
+}
+
+void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
+{
+    // The toolkit's handlers take the event after this one, at the laid-out place.
+    event.Skip();
+    if (event.GetEventType() == wxEVT_MOTION && !event.Dragging())
+        return;
+    const wxPoint at = GetUnscaledPoint(GetLogicalPoint(event.GetPosition()));
+    if (const std::optional<richtext::LineSpread> spread = SpreadAt(at))
+        event.m_x += int(std::lround((spread->laid_out_x(at.x) - at.x) * GetScale()));
 }
 
 void RTFTextCtrl::LayOutNextChunk()

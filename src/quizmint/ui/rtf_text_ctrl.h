@@ -11,6 +11,11 @@
 #include <wx/richtext/richtextctrl.h>
 
 #include <cstddef>
+#include <optional>
+
+namespace richtext {
+class LineSpread;
+}
 
 namespace Quizmint {
 
@@ -34,6 +39,8 @@ protected:
                         const wxRect& parentRect, int flags) override;
     // Tabs typed or pasted become the editor's tab objects, which reach to their stops.
     void PrepareContent(wxRichTextParagraphLayoutBox& container) override;
+    // Justified lines spread, which the toolkit does not draw.
+    void PaintAboveContent(wxDC& dc) override;
 
 private:
     struct Band {
@@ -57,6 +64,13 @@ private:
     void LayOutNextChunk();
     void OnPaintLaidOut(wxPaintEvent& event);
     void OnIdleLayout(wxIdleEvent& event);
+
+    // Justified lines are shown spread (the toolkit lays them out as left): the caret and
+    // the mouse go between the x a line shows and the x it is laid out at.
+    std::optional<richtext::LineSpread> SpreadAt(const wxPoint& bufferPoint);
+    // Where the caret is shown (window coordinates) when its line is spread and that moves it.
+    std::optional<wxPoint> SpreadCaretPoint(wxRichTextParagraphLayoutBox* container);
+    void OnMouseOnSpreadLine(wxMouseEvent& event);
 
     size_t m_partialThreshold = 1000;
     bool m_partial = false; // some paragraphs hold estimated lines

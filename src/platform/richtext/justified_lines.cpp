@@ -1,0 +1,241 @@
+#include "platform/richtext/justified_lines.h"
+
+#include "platform/richtext/editor_tab_field.h"
+
+#include "platform/richtext/estimated_layout.h"
+#include "platform/richtext/spread_line_dc.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <wx/dc.h>
+
+namespace richtext {
+
+LineSpread::LineSpread(std::vector<LineGap> gaps, int room) : gaps_(std::move(gaps)), widening_(gaps_.size(), 0)
+{
+    const long long n = static_cast<long long>(gaps_.size());
+    for (long long i = 0; i < n && room > 0; ++i)
+        widening_[size_t(i)] = int(room * (i + 1) / n - room * i / n);
+}
+
+int LineSpread::shown_x(int x) const
+{
+    int shift = 0;
+    for (size_t i = 0; i < gaps_.size(); ++i) {
+        const LineGap& gap = gaps_[i];
+        if (x <= gap.left)
+            break;
+        if (x < gap.right)
+            return x + shift + int((long long)(x - gap.left) * widening_[i] / (gap.right - gap.left));
+        shift += widening_[i];
+    }
+    return x + shift;
+}
+
+int LineSpread::laid_out_x(int x) const
+{
+    int shift = 0;
+    for (size_t i = 0; i < gaps_.size(); ++i) {
+        const LineGap& gap = gaps_[i];
+        if (x <= gap.left + shift)
+            break;
+        const int shown_width = gap.right - gap.left + widening_[i];
+        if (x < gap.left + shift + shown_width)
+            return gap.left + int((long long)(x - gap.left - shift) * (gap.right - gap.left) / shown_width);
+        shift += widening_[i];
+    }
+    return x - shift;
+}
+
+namespace {
+
+// What a position of a line holds, for spreading.
+enum class Mark { Ink, Space, Tab, Blank };
+
+// Calls `visit` with each object of the line that the toolkit draws in it, its part of the
+// line, and where that part is drawn, as the toolkit's paragraph places them.
+void for_each_line_object(
+    wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc, wxRichTextDrawingContext& context,
+    const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&)>& visit)
+{
+    const wxRichTextRange lineRange = line.GetAbsoluteRange();
+    wxPoint at = line.GetAbsolutePosition();
+    for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        wxRichTextObject* child = node->GetData();
+        if (child->GetRange().GetStart() > lineRange.GetEnd())
+            break;
+        if ((child->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode()) || child->GetRange().GetLength() <= 0 ||
+            child->GetRange().IsOutside(lineRange))
+            continue;
+        wxRichTextRange range = child->GetRange();
+        range.LimitTo(lineRange);
+        wxSize size;
+        int descent = 0;
+        child->GetRangeSize(range, size, descent, dc, context, wxRICHTEXT_UNFORMATTED, at);
+        visit(*child, range, at, size);
+        at.x += size.x;
+    }
+}
+
+bool is_justified(const wxRichTextParagraph& paragraph)
+{
+    return paragraph.GetCombinedAttributes().GetAlignment() == wxTEXT_ALIGNMENT_JUSTIFIED;
+}
+
+// The text's right edge in the paragraph's lines.
+int text_right(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context, const wxRect& available)
+{
+    wxRichTextParagraphLayoutBox* box = paragraph.GetParentContainer();
+    const wxRect area = box ? box->GetAvailableContentArea(dc, context, available) : available;
+    return area.x + area.width -
+           paragraph.ConvertTenthsMMToPixels(dc, paragraph.GetCombinedAttributes().GetRightIndent());
+}
+
+bool is_last_line(const wxRichTextParagraph& paragraph, const wxRichTextLine& line)
+{
+    const auto& lines = paragraph.GetLines();
+    return lines.empty() || lines.back() == &line;
+}
+
+} // namespace
+
+std::optional<LineSpread> line_spread(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
+                                      wxRichTextDrawingContext& context, const wxRect& available)
+{
+    if (is_estimated(paragraph) || !is_justified(paragraph) || is_last_line(paragraph, line))
+        return std::nullopt;
+    const wxRichTextRange lineRange = line.GetAbsoluteRange();
+    const long start = lineRange.GetStart();
+    if (lineRange.GetLength() <= 0)
+        return std::nullopt;
+    // What each position holds; a box of its own (a table, a text box) is not spread over.
+    std::vector<Mark> marks(size_t(lineRange.GetLength()), Mark::Blank);
+    for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        wxRichTextObject* child = node->GetData();
+        if (child->GetRange().IsOutside(lineRange) || child->GetRange().GetLength() <= 0 ||
+            (child->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode()))
+            continue;
+        if (child->IsTopLevel())
+            return std::nullopt;
+        wxRichTextRange range = child->GetRange();
+        range.LimitTo(lineRange);
+        const bool text = wxDynamicCast(child, wxRichTextPlainText) != nullptr;
+        const wxString chars = text ? child->GetTextForRange(range) : wxString();
+        for (long i = range.GetStart(); i <= range.GetEnd(); ++i) {
+            Mark& mark = marks[size_t(i - start)];
+            if (!text)
+                mark = is_tab_field(*child) ? Mark::Tab : Mark::Ink;
+            else if (size_t(i - range.GetStart()) < chars.length()) {
+                const wxUniChar c = chars[size_t(i - range.GetStart())];
+                mark = c == ' '                       ? Mark::Space
+                       : c == '\t'                    ? Mark::Tab
+                       : c == wxRichTextLineBreakChar ? Mark::Blank
+                                                      : Mark::Ink;
+            }
+        }
+    }
+    const auto last_ink = std::find(marks.rbegin(), marks.rend(), Mark::Ink);
+    if (last_ink == marks.rend())
+        return std::nullopt;
+    const long ink_end = start + long(marks.rend() - last_ink) - 1;
+    const auto last_tab = std::find(marks.rbegin(), marks.rend(), Mark::Tab);
+    const long after_tab = start + long(marks.rend() - last_tab);
+    auto spreads = [&](long i) { return i >= after_tab && i < ink_end && marks[size_t(i - start)] == Mark::Space; };
+
+    // The edges of the spreading spaces and of the last ink, as laid out.
+    std::vector<LineGap> gaps;
+    int ink_right = 0;
+    for_each_line_object(
+        paragraph, line, dc, context,
+        [&](wxRichTextObject& child, const wxRichTextRange& range, const wxPoint& at, const wxSize& size) {
+            auto right_of = [&](long i) {
+                if (i == range.GetEnd())
+                    return at.x + size.x;
+                wxSize part;
+                int descent = 0;
+                child.GetRangeSize(wxRichTextRange(range.GetStart(), i), part, descent, dc, context,
+                                   wxRICHTEXT_UNFORMATTED, at);
+                return at.x + part.x;
+            };
+            int left = at.x;
+            for (long i = range.GetStart(); i <= range.GetEnd(); ++i) {
+                if (!spreads(i) && i != ink_end)
+                    continue;
+                if (i > range.GetStart() && !spreads(i - 1))
+                    left = right_of(i - 1);
+                const int right = right_of(i);
+                if (i == ink_end)
+                    ink_right = right;
+                else
+                    gaps.push_back({left, std::max(left, right)});
+                left = right;
+            }
+        });
+    const int room = text_right(paragraph, dc, context, available) - ink_right;
+    if (gaps.empty() || room <= 0)
+        return std::nullopt;
+    return LineSpread(std::move(gaps), room);
+}
+
+std::optional<LineSpread> spread_at(wxRichTextParagraphLayoutBox& box, const wxPoint& point, wxDC& dc,
+                                    wxRichTextDrawingContext& context, const wxRect& available)
+{
+    wxRichTextParagraph* paragraph = paragraph_at_y(box, point.y);
+    if (!paragraph || is_estimated(*paragraph) || !is_justified(*paragraph))
+        return std::nullopt;
+    for (const wxRichTextLine* line : paragraph->GetLines()) {
+        const int top = line->GetAbsolutePosition().y;
+        if (point.y >= top && point.y < top + line->GetSize().y)
+            return line_spread(*paragraph, *line, dc, context, available);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+void draw_spread_line(wxDC& dc, wxRichTextParagraph& paragraph, const wxRichTextLine& line, const LineSpread& spread,
+                      int right, wxRichTextDrawingContext& context, const wxRichTextSelection& selection,
+                      const wxColour& background)
+{
+    const wxPoint at = line.GetAbsolutePosition();
+    const wxRect box(at, wxSize(std::max(0, right - at.x), line.GetSize().y));
+    dc.SetClippingRegion(box);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(background));
+    dc.DrawRectangle(box);
+    SpreadLineDC shown(dc, spread);
+    for_each_line_object(
+        paragraph, line, dc, context,
+        [&](wxRichTextObject& child, const wxRichTextRange& range, const wxPoint& from, const wxSize& size) {
+            child.Draw(shown, context, range, selection, wxRect(from, wxSize(size.x, box.height)), line.GetDescent(),
+                       0);
+        });
+    dc.DestroyClippingRegion();
+}
+
+} // namespace
+
+void draw_spread_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,
+                       const wxRichTextSelection& selection, const wxRect& available, const wxColour& background,
+                       int top, int bottom)
+{
+    for_each_laid_out_paragraph(box, top, bottom, [&](wxRichTextParagraph& paragraph) {
+        if (!is_justified(paragraph))
+            return;
+        const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
+        const wxColour fill = attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background;
+        const int right = text_right(paragraph, dc, context, available);
+        for (const wxRichTextLine* line : paragraph.GetLines()) {
+            const int y = line->GetAbsolutePosition().y;
+            if (y + line->GetSize().y < top || y > bottom)
+                continue;
+            if (const std::optional<LineSpread> spread = line_spread(paragraph, *line, dc, context, available))
+                draw_spread_line(dc, paragraph, *line, *spread, right, context, selection, fill);
+        }
+    });
+}
+
+} // namespace richtext

@@ -1,0 +1,54 @@
+#pragma once
+// Justified paragraphs in the editor. The toolkit lays a justified paragraph out as a left
+// one; each of its lines but the last (a line ended by a line break too) is shown spread
+// to the text's right edge, as the printed text has it: the room left on the line goes to
+// its spaces after the line's last tab, in whole pixels. Line breaks stay where the
+// toolkit put them (spreading only widens spaces); drawing, the caret and the mouse go
+// between a line's laid-out x and the x it is shown at.
+#include <optional>
+#include <vector>
+#include <wx/richtext/richtextbuffer.h>
+
+namespace richtext {
+
+// A space of a line as laid out, from its left edge to its right edge.
+struct LineGap {
+    int left = 0, right = 0;
+};
+
+// How a line laid out as left is shown: each gap widened by its share of the room.
+class LineSpread {
+public:
+    // The gaps in order along the line; the room (pixels) is shared among them in whole
+    // pixels that add up to it.
+    LineSpread(std::vector<LineGap> gaps, int room);
+
+    // Where a laid-out x is shown: what follows a gap moves by the widening of the gaps
+    // before it and its own; a point inside a gap moves in proportion.
+    int shown_x(int x) const;
+    // The laid-out x shown at `x` (the inverse of shown_x).
+    int laid_out_x(int x) const;
+
+private:
+    std::vector<LineGap> gaps_;
+    std::vector<int> widening_; // each gap's share of the room
+};
+
+// How the line is shown if it is spread: a line of a laid-out justified paragraph, not its
+// last, with spaces after its last tab before its last ink, and room before the text's
+// right edge. `available` is the area the box was laid out in (as given to its layout).
+std::optional<LineSpread> line_spread(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
+                                      wxRichTextDrawingContext& context, const wxRect& available);
+
+// The spread of the line of the box at `point` (buffer coordinates), if it is spread.
+std::optional<LineSpread> spread_at(wxRichTextParagraphLayoutBox& box, const wxPoint& point, wxDC& dc,
+                                    wxRichTextDrawingContext& context, const wxRect& available);
+
+// Draws the spread lines of the box reaching into the band from `top` to `bottom` again,
+// spread, over what the toolkit drew: each line's box filled with the background, then its
+// objects, with the selection.
+void draw_spread_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,
+                       const wxRichTextSelection& selection, const wxRect& available, const wxColour& background,
+                       int top, int bottom);
+
+} // namespace richtext
