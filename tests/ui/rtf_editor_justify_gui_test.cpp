@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/caret.h>
+#include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -53,6 +54,11 @@ protected:
     void TearDown() override
     {
         frame->Destroy();
+        // A selection made with the mouse went to the primary selection; the toolkit frees
+        // what it holds there only when it is cleared.
+        wxTheClipboard->UsePrimarySelection(true);
+        wxTheClipboard->Clear();
+        wxTheClipboard->UsePrimarySelection(false);
         Flush();
     }
 

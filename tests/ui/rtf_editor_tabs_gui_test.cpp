@@ -126,6 +126,9 @@ TEST_F(RtfEditorTabsTest, TextAfterATabStandsWhereThePrintedHeaderPutsIt)
          "\\tx720\\f0\\fs24 a\\tab b\\tab Next",
          {{"Next", Edge::Start, 1440}}},
         {"the hanging indent", "\\fi-720\\li1440\\f0\\fs24 1.\\tab Item", {{"Item", Edge::Start, 1440}}},
+        {"two tabs in a row, the second to a right stop with a leader",
+         "\\tx1400\\tqr\\tldot\\tx6500\\f0\\fs24 Name:\\tab\\tab Class",
+         {{"Class", Edge::End, 6500}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -185,7 +185,9 @@ Reach reach(const wxRichTextField& tab, int x, wxDC& dc, wxRichTextDrawingContex
         return {};
     const ParaFormat format = editor_paragraph_format(*paragraph);
     Reach reach;
-    reach.stop = next_tab_stop(format, x / px_per_mm);
+    // A stop the text reaches to within half a pixel is reached: a tab ending on it, at the
+    // whole pixel nearest to it, leaves the next tab to go on to the next stop.
+    reach.stop = next_tab_stop(format, (x + 0.5) / px_per_mm);
     int gap = int(std::lround(reach.stop.position / kTwipsPerMm * px_per_mm)) - x;
     if (reach.stop.kind == TabKind::Right || reach.stop.kind == TabKind::Decimal)
         gap -= segment_width(tab, reach.stop.kind, dc, context);

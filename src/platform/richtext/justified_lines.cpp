@@ -122,7 +122,7 @@ std::optional<LineSpread> line_spread(wxRichTextParagraph& paragraph, const wxRi
             return std::nullopt;
         wxRichTextRange range = child->GetRange();
         range.LimitTo(lineRange);
-        const bool text = wxDynamicCast(child, wxRichTextPlainText) != nullptr;
+        const bool text = dynamic_cast<const wxRichTextPlainText*>(child) != nullptr;
         const wxString chars = text ? child->GetTextForRange(range) : wxString();
         for (long i = range.GetStart(); i <= range.GetEnd(); ++i) {
             Mark& mark = marks[size_t(i - start)];
