@@ -57,6 +57,11 @@ function(qm_add_gtest name)
     set(label headless)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # In the sanitizer build a test's own code compiles in about half the time unoptimised;
+  # the code it tests is built optimised in its libraries.
+  if(QM_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   qm_test_unity_build(${name})
   if(name IN_LIST QM_TESTS_IN_ONE_PROCESS AND NOT ARG_GUI)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
