@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 #include <wx/dc.h>
@@ -168,33 +169,32 @@ int segment_width(const wxRichTextField& tab, TabKind kind, wxDC& dc, wxRichText
     return width;
 }
 
-struct Reach {
-    TabStop stop;
-    int width = 0;
-};
-
-// The stop the tab goes to and its width, for a tab at x from its paragraph's left edge
-// (on its line as laid out before it is aligned).
-Reach reach(const wxRichTextField& tab, int x, wxDC& dc, wxRichTextDrawingContext& context)
+// The stop a tab at x from its paragraph's left edge (on its line as laid out before it is
+// aligned) goes to; none outside a paragraph.
+std::optional<TabStop> stop_of(const wxRichTextField& tab, int x, double px_per_mm)
 {
     const wxRichTextParagraph* paragraph = paragraph_of(tab);
-    if (!paragraph)
-        return {};
-    const double px_per_mm = pixels_per_mm(tab, dc);
-    if (!(px_per_mm > 0))
-        return {};
-    const ParaFormat format = editor_paragraph_format(*paragraph);
-    Reach reach;
+    if (!paragraph || !(px_per_mm > 0))
+        return std::nullopt;
     // A stop the text reaches to within half a pixel is reached: a tab ending on it, at the
     // whole pixel nearest to it, leaves the next tab to go on to the next stop.
-    reach.stop = next_tab_stop(format, (x + 0.5) / px_per_mm);
-    int gap = int(std::lround(reach.stop.position / kTwipsPerMm * px_per_mm)) - x;
-    if (reach.stop.kind == TabKind::Right || reach.stop.kind == TabKind::Decimal)
-        gap -= segment_width(tab, reach.stop.kind, dc, context);
-    else if (reach.stop.kind == TabKind::Center)
-        gap -= segment_width(tab, reach.stop.kind, dc, context) / 2;
-    reach.width = std::max(0, gap);
-    return reach;
+    return next_tab_stop(editor_paragraph_format(*paragraph), (x + 0.5) / px_per_mm);
+}
+
+// The width of a tab at x from its paragraph's left edge: up to its stop, less the text
+// after it that the stop puts before it.
+int tab_width(const wxRichTextField& tab, int x, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    const double px_per_mm = pixels_per_mm(tab, dc);
+    const std::optional<TabStop> stop = stop_of(tab, x, px_per_mm);
+    if (!stop)
+        return 0;
+    int gap = int(std::lround(stop->position / kTwipsPerMm * px_per_mm)) - x;
+    if (stop->kind == TabKind::Right || stop->kind == TabKind::Decimal)
+        gap -= segment_width(tab, stop->kind, dc, context);
+    else if (stop->kind == TabKind::Center)
+        gap -= segment_width(tab, stop->kind, dc, context) / 2;
+    return std::max(0, gap);
 }
 
 // The tab's x from its paragraph's left edge, as its line stands before it is aligned, for
@@ -250,7 +250,7 @@ class TabFieldType : public wxRichTextFieldType {
 public:
     TabFieldType() : wxRichTextFieldType(kTabFieldType) {}
 
-    bool Draw(wxRichTextField* tab, wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange&,
+    bool Draw(wxRichTextField* tab, wxDC& dc, wxRichTextDrawingContext&, const wxRichTextRange&,
               const wxRichTextSelection& selection, const wxRect& rect, int descent, int) override
     {
         const wxRichTextAttr attr = attributes_of(*tab);
@@ -283,8 +283,9 @@ public:
                             int(std::lround(s.y2)));
             }
         }
-        const TabLeader leader = reach(*tab, unaligned_x(*tab, rect.x, dc, false), dc, context).stop.leader;
-        draw_leader(dc, leader, colour, x0, x1, baseline, ascent);
+        if (const std::optional<TabStop> stop = stop_of(*tab, unaligned_x(*tab, rect.x, dc, false),
+                                                        pixels_per_mm(*tab, dc)))
+            draw_leader(dc, stop->leader, colour, x0, x1, baseline, ascent);
         return true;
     }
 
@@ -319,7 +320,7 @@ public:
         // paragraph starts.
         const bool in_layout = (flags & wxRICHTEXT_CACHE_SIZE) != 0;
         const int x = unaligned_x(*tab, position.x, dc, in_layout);
-        size = wxSize(reach(*tab, x, dc, context).width, height);
+        size = wxSize(tab_width(*tab, x, dc, context), height);
         // A tab never breaks its line, as in the printed text: one reaching past the line's
         // end takes what room is left in the layout, and the text after it goes on the next
         // line.

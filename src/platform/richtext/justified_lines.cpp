@@ -180,16 +180,19 @@ std::optional<LineSpread> line_spread(wxRichTextParagraph& paragraph, const wxRi
     return LineSpread(std::move(gaps), room);
 }
 
-std::optional<LineSpread> spread_at(wxRichTextParagraphLayoutBox& box, const wxPoint& point, wxDC& dc,
+wxRichTextParagraph* justified_paragraph_at(const wxRichTextParagraphLayoutBox& box, int y)
+{
+    wxRichTextParagraph* paragraph = paragraph_at_y(box, y);
+    return paragraph && !is_estimated(*paragraph) && is_justified(*paragraph) ? paragraph : nullptr;
+}
+
+std::optional<LineSpread> spread_at(wxRichTextParagraph& paragraph, const wxPoint& point, wxDC& dc,
                                     wxRichTextDrawingContext& context, const wxRect& available)
 {
-    wxRichTextParagraph* paragraph = paragraph_at_y(box, point.y);
-    if (!paragraph || is_estimated(*paragraph) || !is_justified(*paragraph))
-        return std::nullopt;
-    for (const wxRichTextLine* line : paragraph->GetLines()) {
+    for (const wxRichTextLine* line : paragraph.GetLines()) {
         const int top = line->GetAbsolutePosition().y;
         if (point.y >= top && point.y < top + line->GetSize().y)
-            return line_spread(*paragraph, *line, dc, context, available);
+            return line_spread(paragraph, *line, dc, context, available);
     }
     return std::nullopt;
 }

@@ -40,8 +40,12 @@ private:
 std::optional<LineSpread> line_spread(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
                                       wxRichTextDrawingContext& context, const wxRect& available);
 
-// The spread of the line of the box at `point` (buffer coordinates), if it is spread.
-std::optional<LineSpread> spread_at(wxRichTextParagraphLayoutBox& box, const wxPoint& point, wxDC& dc,
+// The laid-out justified paragraph of the box at `y` (buffer coordinates), or null: the
+// only kind whose lines may be spread.
+wxRichTextParagraph* justified_paragraph_at(const wxRichTextParagraphLayoutBox& box, int y);
+
+// The spread of the paragraph's line at `point` (buffer coordinates), if it is spread.
+std::optional<LineSpread> spread_at(wxRichTextParagraph& paragraph, const wxPoint& point, wxDC& dc,
                                     wxRichTextDrawingContext& context, const wxRect& available);
 
 // Draws the spread lines of the box reaching into the band from `top` to `bottom` again,

@@ -263,12 +263,16 @@ void RTFTextCtrl::PaintAboveContent(wxDC& dc)
 
 std::optional<richtext::LineSpread> RTFTextCtrl::SpreadAt(const wxPoint& bufferPoint)
 {
+    // Most text is not justified: it needs no context to be measured with.
+    wxRichTextParagraph* paragraph = richtext::justified_paragraph_at(GetBuffer(), bufferPoint.y);
+    if (!paragraph)
+        return std::nullopt;
     wxClientDC dc(this);
     PrepareDC(dc);
     dc.SetUserScale(GetScale(), GetScale());
     dc.SetFont(GetFont());
     wxRichTextDrawingContext context(&GetBuffer());
-    return richtext::spread_at(GetBuffer(), bufferPoint, dc, context, wxRect(GetUnscaledSize(GetClientSize())));
+    return richtext::spread_at(*paragraph, bufferPoint, dc, context, wxRect(GetUnscaledSize(GetClientSize())));
 }
 
 std::optional<wxPoint> RTFTextCtrl::SpreadCaretPoint(wxRichTextParagraphLayoutBox* container)
