@@ -2,7 +2,8 @@
 // LibreOffice is installed): Symbol letters, justified lines, tab stops, line spacing, a
 // picture wider than the text, and what teachers paste from word processors: long words,
 // characters past U+FFFF, decimal tabs, math and script-named fonts, underlined
-// superscripts, combining accents, justified lines ended by a line break. Every case also
+// superscripts, combining accents, justified lines ended by a line break, a right stop on
+// the margin and the text's own default stops. Every case also
 // checks that what we write keeps what we read.
 #include "rich_text_reference.h"
 
@@ -58,6 +59,15 @@ std::vector<RichTextCase> cases()
          "{\\rtf1\\ansi" + kFonts + "\\pard\\f0\\fs40 A\\u-10187?\\u-8699?B\\u-10179?\\u-8704?C\\par}",
          {"\\u-10187?\\u-8699?", "\\u-10179?\\u-8704?"},
          1.0},
+        // Word's right stop on the margin, a fraction of a twip past it.
+        {"right stop past the margin",
+         "{\\rtf1\\ansi" + kFonts + "\\pard\\tqr\\tldot\\tx6805\\f0\\fs24 Name\\tab Date\\par}",
+         {"\\tqr\\tldot\\tx6805"},
+         0.6},
+        {"default stops of the text",
+         "{\\rtf1\\ansi\\deftab1134" + kFonts + "\\pard\\f0\\fs24 a\\tab b\\tab c\\par}",
+         {"\\deftab1134"},
+         0.6},
         {"decimal tab",
          "{\\rtf1\\ansi" + kFonts + "\\pard\\tqdec\\tx3402\\f0\\fs24\\tab 12,345.67\\par\\tab 3.5\\par}",
          {"\\tqdec\\tx3402"},
