@@ -3,9 +3,8 @@
 // common others print as typed, and the text after them stays in the text font. The DVI
 // tells which font and code each character is set in; a wide character is drawn from the
 // font the DVI renderer picks for it, which must have it.
-#include "engine_fixture.h"
 #include "figure_fonts.h"
-#include "test_environment.h"
+#include "question_fixture.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/font_face.h"
 #include "tex/dvi/dvi_reader.h"
@@ -105,21 +104,15 @@ std::string as_input(const std::u16string& typed)
     return out;
 }
 
-class TypedText : public qmtest::EngineTest {
+// The question engine and the program's format, with the sample database's own library.
+class TypedText : public qmtest::QuestionTest {
 protected:
-    static void SetUpTestSuite() { format() = qmtest::read_file(fs::path(QM_DATA_DIR) / "quizmint.fmt"); }
     void SetUp() override
     {
-        EngineTest::SetUp();
+        QuestionTest::SetUp();
         reader.files["quizmint.lua"] = qmtest::read_file(fs::path(QM_SOURCE_DIR) / "data/sample/quizmint.lua");
         qm::luaEngine.runFile("quizmint.lua");
-        texwx::load_format_bytes(format());
         fonts = figtest::label_fonts();
-    }
-    static std::string& format()
-    {
-        static std::string bytes;
-        return bytes;
     }
 
     // The TeX the sample's conversion makes of the typed text.
