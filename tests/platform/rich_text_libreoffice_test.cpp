@@ -7,6 +7,11 @@
 // checks that what we write keeps what we read.
 #include "rich_text_reference.h"
 
+#include "emf_reference.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
+#include "test_environment.h"
+
 #include <gtest/gtest.h>
 
 using namespace qmtest;
@@ -127,4 +132,23 @@ TEST(RichTextBesideLibreOffice, InkLiesWhereLibreOfficePutsIt)
     for (auto more : {rich_text_effect_cases(), rich_text_table_cases()})
         all.insert(all.end(), more.begin(), more.end());
     expect_ink_beside_libreoffice(all);
+}
+
+TEST(RichTextBesideLibreOffice, ADingbatFontsCharactersReachAnotherProgramAsThatFonts)
+{
+    // Wingdings' check mark is its byte 0xFC: written as Unicode, another program reads the
+    // letter "u" with dots in its place. LibreOffice keeps a symbol font's bytes in the
+    // private-use area, at 0xF000 on.
+    if (!libreoffice_available())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const std::filesystem::path dir = make_temp_dir("rtf-lo-dingbats");
+    const std::filesystem::path rtf = dir / "dingbats.rtf";
+    write_file(rtf, richtext::write_rtf(richtext::read_rtf_bytes(
+                        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fnil\\fcharset2 "
+                        "Wingdings;}}\\pard\\f1\\'fc\\f0  done\\par}")));
+    if (libreoffice_convert(rtf, "txt:Text", dir).status != 0)
+        GTEST_SKIP() << "LibreOffice could not convert RTF";
+    const std::string text = read_file(dir / "dingbats.txt");
+    EXPECT_NE(text.find("\xEF\x83\xBC done"), std::string::npos) << text; // U+F0FC
+    EXPECT_EQ(text.find("\xC3\xBC"), std::string::npos) << text;          // not U+00FC
 }
