@@ -26,4 +26,24 @@ constexpr long tex_max_line_break_steps = 4000000;
 // Stops the run as "TeX capacity exceeded, sorry [line breaking passes=...]".
 [[noreturn]] void tex_line_break_passes_exceeded(int passes);
 
+// Expansion recurses on the C stack: expand calls the scanners (\number, \ifnum,
+// \csname, \the) that call expand again for the next token, \expandafter calls expand
+// directly, and a register's number may be another register (\count\count...), which
+// scan_int reads by recursion without expanding. Each level of expand and of the
+// scanning of an internal quantity counts here; past this depth the run stops as
+// "TeX capacity exceeded, sorry [expansion depth=10000]", long before the stack ends
+// (a level takes at most a few hundred bytes of stack, a sanitizer build's included).
+constexpr int tex_max_expand_depth = 10000;
+
+// One level of that recursion, for the length of a call of expand or of the scanner.
+class TexExpandLevel {
+public:
+    TexExpandLevel();
+    ~TexExpandLevel();
+    TexExpandLevel(const TexExpandLevel&) = delete;
+    TexExpandLevel& operator=(const TexExpandLevel&) = delete;
+};
+// The depth now; zero between runs.
+int tex_expand_depth();
+
 }  // namespace texwx
