@@ -29,10 +29,16 @@ constexpr long tex_max_line_break_steps = 4000000;
 // Expansion recurses on the C stack: expand calls the scanners (\number, \ifnum,
 // \csname, \the) that call expand again for the next token, \expandafter calls expand
 // directly, and a register's number may be another register (\count\count...), which
-// scan_int reads by recursion without expanding. Each level of expand and of the
-// scanning of an internal quantity counts here; past this depth the run stops as
-// "TeX capacity exceeded, sorry [expansion depth=10000]", long before the stack ends
-// (a level takes at most a few hundred bytes of stack, a sanitizer build's included).
+// scan_int reads by recursion without expanding. Each call of expand and of the scanning
+// of an internal quantity is one level; so is each box that hlist_out or vlist_out enter
+// while shipping out, since a \write at the bottom of nested boxes expands on the stack
+// they leave. Past this depth the run stops as "TeX capacity exceeded, sorry [expansion
+// depth=10000]". The engine runs on the program's main thread (8 MB of stack): the
+// deepest form, \ifdim with signs, takes some 5.5 MB there in the sanitizer build, far
+// less in the program's. Every other recursion of the engine is bounded by its own
+// capacities: groups, math and alignments by the semantic nest and the save stack,
+// nested boxes by main memory (some 7,700 levels), the display of a box by \showboxdepth
+// and the string pool.
 constexpr int tex_max_expand_depth = 10000;
 
 // One level of that recursion, for the length of a call of expand or of the scanner.
