@@ -1,9 +1,14 @@
 // bench-part-of: bench_outside_input
-// TeX sources that recurse without end (each once overflowed the stack and killed the
-// program): `qmtool tex` typesets each once as a process of its own, which must end with
-// TeX's capacity message and a failure status. The time is the whole process's, start-up
-// and format load included; peak_MB is its peak resident memory as /usr/bin/time measures
-// it (a child started from this process itself would count this process's memory too).
+// TeX sources that recurse without end (expansion that once ran off the stack and killed
+// the program, and nestings of boxes, math, alignments and copies that TeX's own
+// capacities stop): `qmtool tex` typesets each once as a process of its own, which must
+// end with TeX's capacity message and a failure status. The time is the whole process's,
+// start-up and format load included; peak_MB is its peak resident memory as /usr/bin/time
+// measures it (a child started from this process itself would count this process's
+// memory too).
+// In the program's build each ends in 0.2 to 0.5 s at 11 to 16 MB (in the sanitizer
+// build in 0.8 to 1.5 s at 42 to 49 MB); the expansion forms used to end with a
+// segmentation fault.
 #include <benchmark/benchmark.h>
 
 #include <cerrno>

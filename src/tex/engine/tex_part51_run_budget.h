@@ -34,8 +34,8 @@ constexpr long tex_max_line_break_steps = 4000000;
 // while shipping out, since a \write at the bottom of nested boxes expands on the stack
 // they leave. Past this depth the run stops as "TeX capacity exceeded, sorry [expansion
 // depth=10000]". The engine runs on the program's main thread (8 MB of stack): the
-// deepest form, \ifdim with signs, takes some 5.5 MB there in the sanitizer build, far
-// less in the program's. Every other recursion of the engine is bounded by its own
+// deepest form, \ifdim with signs, takes some 5.5 MB there in the sanitizer build and
+// under 3 MB in the program's. Every other recursion of the engine is bounded by its own
 // capacities: groups, math and alignments by the semantic nest and the save stack,
 // nested boxes by main memory (some 7,700 levels), the display of a box by \showboxdepth
 // and the string pool.
