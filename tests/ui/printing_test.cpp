@@ -5,6 +5,7 @@
 #include "preview_fixtures.h"
 
 #include "test_environment.h"
+#include "platform/print_page_range.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/app/database/question_database.h"
@@ -506,6 +507,51 @@ TEST(PageSetupValues, MarginsKeepTheBodyOnThePage)
         EXPECT_DOUBLE_EQ(safe.bottom, c.safe.bottom) << c.typed.bottom;
         EXPECT_DOUBLE_EQ(safe.coverTop, c.safe.coverTop) << c.typed.coverTop;
     }
+}
+
+TEST(PageSetupValues, EveryMarginKeptOtherThanTypedIsExplained)
+{
+    const Margins old{25.4, 25.4, 30};
+    struct Case {
+        Margins typed;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {{20, 20, 40}, {}},
+        {{-5, 20, 40}, {"All pages top: 0 mm kept instead of -5: a margin cannot be below 0."}},
+        {{150, 140, 40},
+         {"All pages top: 25.4 mm kept instead of 150: top and bottom must leave at least 10 mm of the page for the "
+          "questions, so the previous top and bottom stay.",
+          "All pages bottom: 25.4 mm kept instead of 140: top and bottom must leave at least 10 mm of the page for "
+          "the questions, so the previous top and bottom stay."}},
+        {{20, 20, 400},
+         {"Cover sheet top: 287 mm kept instead of 400: the cover sheet top must lie on the page, at most 287 mm."}},
+        {{NAN, 20, 40},
+         {"All pages top: 25.4 mm kept instead of what was typed: a margin typed is not a number, so the previous "
+          "top and bottom stay.",
+          "All pages bottom: 25.4 mm kept instead of 20: a margin typed is not a number, so the previous top and "
+          "bottom stay."}},
+    };
+    for (const Case& c : cases) {
+        const Margins kept = SafeMargins(c.typed, old, 297, 20);
+        std::string expected;
+        for (const std::string& line : c.lines)
+            expected += (expected.empty() ? "" : "\n") + line;
+        EXPECT_EQ(ExplainKeptMargins(c.typed, kept, 297).utf8_string(), expected) << c.typed.top;
+    }
+}
+
+TEST(PrintPageRange, OnlyRangesGtkReadsAsTypedArePlain)
+{
+    struct Case {
+        const char* text;
+        bool plain;
+    } const cases[] = {
+        {"1", true},   {"2-3", true},   {" 1 - 2 , 4 ", true}, {"3-", true},   {"-2", true},   {"1,3,", true},
+        {"3-3", true}, {"0", false},    {"abc", false},        {"3-2", false}, {"2x", false},  {"", false},
+        {" ", false},  {"1,,3", false}, {"-", false},          {"0-2", false}, {"2-0", false}, {"1;2", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::IsPlainPageRange(c.text), c.plain) << '"' << c.text << '"';
 }
 
 } // namespace
