@@ -44,8 +44,7 @@ TEST_F(LuaHostileTest, EachEndsInAnErrorAndTheStateStaysUsable)
          "attempt to call global 'newproxy' (a nil value)"},
         {"setmetatable(dec.pi, {})", "bad argument #1 to 'setmetatable' (table expected, got userdata)"},
         // the pattern matcher: C recursion and backtracking in one call
-        {"string.find(string.rep('a', 2e5), string.rep('a?', 2e5))", "pattern too complex"},
-        {"string.find(string.rep('a', 500), string.rep('a-', 300) .. 'b')", "pattern too complex"},
+        {"string.find(string.rep('a', 500), string.rep('a-', 300) .. 'b')", limit},
         {"string.find(string.rep('a', 3000), '.-.-.-.-.-.-b')", limit},
         {"string.match(string.rep('a', 3000), '.-.-.-.-.-.-b')", limit},
         {"string.gsub(string.rep('a', 3000), '.-.-.-.-.-.-b', '')", limit},

@@ -26,8 +26,6 @@ public:
         // Wall-clock bound per top-level call, for loops whose steps are expensive
         // library calls rather than many instructions.
         unsigned timeLimitMs = 10'000;
-        // Choice points the pattern matcher may hold at once (backtracking state).
-        unsigned patternDepth = 200;
     };
 
     LuaEngine();
