@@ -7,6 +7,7 @@
 #include "quizmint/quizmintcore/lua_string_match.h"
 #include "quizmint/quizmintcore/lua_text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -248,7 +249,7 @@ void LuaEngine::reportError()
     ++errors;
     size_t length = 0;
     const char* message = lua_tolstring(L, -1, &length);
-    const wxString text = message ? fromLuaText(message, length) : wxString("(error object is not a string)");
+    const wxString text = message ? fromLuaMessage(message, length) : wxString("(error object is not a string)");
     wxLogWarning("%s", text);
     lua_pop(L, 1);
 }
@@ -444,8 +445,11 @@ int stackTrace(lua_State* L)
     const int type = lua_type(L, 1);
     luaL_buffinit(L, &buffer);
     if (type == LUA_TSTRING || type == LUA_TNUMBER) {
-        lua_pushvalue(L, 1);
-        luaL_addvalue(&buffer);
+        // A message is cut where it leaves Lua; what lies beyond the cut need not be
+        // copied here (one byte more tells the cut that there was more).
+        std::size_t length = 0;
+        const char* message = lua_tolstring(L, 1, &length);
+        luaL_addlstring(&buffer, message, std::min(length, qm::maxLuaMessageLength + 1));
     }
     luaL_addstring(&buffer, "\nStack trace:");
     lua_Debug info;
