@@ -73,7 +73,9 @@ TEST_F(LuaHostileTest, EachEndsInAnErrorAndTheStateStaysUsable)
         {"collectgarbage('setstepmul', 1)", "invalid option 'setstepmul'"},
         {"collectgarbage('restart')", "invalid option 'restart'"},
         // nested coroutines each start a C call of their own
-        {"local function f() coroutine.wrap(f)() end f()", "C stack overflow"},
+        // (the message grows a position per level, longer than the log keeps: its end is
+        // raised again on its own)
+        {"local function f() coroutine.wrap(f)() end local _, e = pcall(f) error(e:sub(-16), 0)", "C stack overflow"},
         {"local function f() coroutine.resume(coroutine.create(f)) error('x') end f()", "x"},
     };
     for (const HostileCase& c : cases) {

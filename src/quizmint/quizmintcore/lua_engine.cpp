@@ -142,6 +142,7 @@ LuaEngine::~LuaEngine()
 
 void LuaEngine::close()
 {
+    startOfQuestions = SharedStateSnapshot();
     if (L) {
         lua_close(L);
         L = nullptr;
@@ -187,6 +188,7 @@ void LuaEngine::buildState()
         throw std::runtime_error("cannot set up the Lua state");
     }
     lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
+    startOfQuestions = SharedStateSnapshot::record();
 }
 
 bool LuaEngine::runProtected(lua_CFunction f, void* data)
@@ -374,6 +376,7 @@ void LuaEngine::runFile(const wxString& name)
     runDatabaseFile(L, name);
     currentScope = saved;
     lua_settop(L, top);
+    startOfQuestions = SharedStateSnapshot::record();
 }
 
 LuaErrorGuard::LuaErrorGuard()
