@@ -373,6 +373,43 @@ TEST_F(PrintPdfSample, NewVariationsEachRunAndTheSameOnesForASeed)
         EXPECT_EQ(print_new("bad.pdf", {"--seed", bad}).status, 2) << bad;
 }
 
+// A database whose generated question recurses in TeX without end: the printout and the
+// drawn page show that question's error and every other question as before.
+TEST_F(PrintPdfSample, EndlessTeXRecursionPrintsTheQuestionsError)
+{
+    const fs::path stage = dir / "stage";
+    const fs::path sample = qmtest::source_dir() / "data" / "sample";
+    fs::create_directories(stage);
+    for (const char* name : {"database.xml", "quizmint.lua", "restrict.xml"})
+        fs::copy_file(sample / name, stage / name);
+    fs::copy(sample / "q", stage / "q", fs::copy_options::recursive);
+    fs::copy(sample / "common", stage / "common", fs::copy_options::recursive);
+    fs::copy_file(fs::path(databases) / "quizmint.fmt", stage / "quizmint.fmt");
+    qmtest::write_file(stage / "q" / "add" / "q.tex", "\\def\\a{\\number\\a}\\a");
+    const fs::path folder = dir / "databases";
+    fs::create_directories(folder);
+    const auto packed = qmtest::run_program({qmtool, "pack", stage.string(), (folder / "sample.qmx").string()});
+    ASSERT_EQ(packed.status, 0) << packed.output;
+    fs::copy_file(fs::path(databases) / "fonts.dat", folder / "fonts.dat");
+
+    std::string questions;
+    for (const char* uid : {"gen-add", "gen-money"})
+        questions += std::string("<question uid=\"") + uid + "\" marks=\"2\" space=\"30\"/>";
+    const fs::path deep = dir / "deep.tst";
+    qmtest::write_file(deep, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
+                             "<database id=\"quizmint-sample\">Quizmint Sample Questions</database>"
+                             "<paper><size>a4</size></paper><questions>" +
+                                 questions + "</questions></test>");
+    const auto printed = print(deep, "deep.pdf", {"--databases", folder.string(), "--seed", "3", "--test-paper"});
+    ASSERT_EQ(printed.status, 0) << printed.output;
+    const std::string page = squeezed(text("deep.pdf"));
+    EXPECT_NE(page.find("Error in generation!"), std::string::npos) << page;
+    EXPECT_NE(page.find("A shop sells"), std::string::npos) << page; // the other question is typeset
+    const auto drawn = qmtest::run_program({qmtool, "render-test", deep.string(), "1", (dir / "deep.png").string(),
+                                            "--databases", folder.string(), "--seed", "3"});
+    EXPECT_EQ(drawn.status, 0) << drawn.output;
+}
+
 // ---- page setup values --------------------------------------------------------------------
 
 class CommaLocale {
