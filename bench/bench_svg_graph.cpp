@@ -6,7 +6,6 @@
 #include "sample_graph.h"
 #include "platform/graphics/image_canvas.h"
 #include "svg/gdiplus_renderer.h"
-#include "svg/style_property.h"
 #include "svg/svg_context.h"
 #include "svg/svg_recording_renderer.h"
 
@@ -51,7 +50,6 @@ std::size_t count_nodes(const SVG::Node& root)
 
 void BM_DrawRecordedGraph96Dpi(benchmark::State& state)
 {
-    register_svg_presentation_attributes();
     coordSys graph = full_graph();
     SVG::SVGRenderer recorder;
     auto context = record(recorder, graph);

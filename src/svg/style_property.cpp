@@ -155,19 +155,23 @@ constexpr const char* kSvgNames[] = {
     "writing-mode",
 };
 
+// Both parts are in the table from its first use on, so every road that reads a picture
+// turns presentation attributes into style declarations alike, with no set-up call first.
 StylePropertyMap& table()
 {
     static StylePropertyMap map = [] {
         StylePropertyMap m;
         for (const auto& entry : kCssNames)
             m.emplace(entry.id, StyleProperty(entry.id, entry.name, entry.inherited));
+        int id = 1000;
+        for (const char* name : kSvgNames) {
+            m.emplace(id, StyleProperty(id, name, id == kPropFill));
+            ++id;
+        }
         return m;
     }();
     return map;
 }
-
-// Fill the CSS part during static initialisation, as the rest of the program expects.
-const bool kCssTableReady = (table(), true);
 
 } // namespace
 
@@ -195,15 +199,6 @@ std::string style_property_name(int id)
 {
     const auto it = table().find(id);
     return it == table().end() ? std::string() : it->second.name;
-}
-
-void register_svg_presentation_attributes()
-{
-    int id = 1000;
-    for (const char* name : kSvgNames) {
-        add_style_property(StyleProperty(id, name, id == kPropFill));
-        ++id;
-    }
 }
 
 const StylePropertyMap& style_property_table()

@@ -44,8 +44,5 @@ bool style_property_inherited(int id);
 // The name of an id, or the empty text (used by diagnostics).
 std::string style_property_name(int id);
 
-// Adds the SVG presentation attributes (ids 1000 to 1041). Registering twice changes nothing.
-void register_svg_presentation_attributes();
-
 // Read-only view of the whole table.
 const StylePropertyMap& style_property_table();

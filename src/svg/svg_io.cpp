@@ -142,6 +142,10 @@ bool Document::LoadXml(const wxXmlNode* root)
             node->SetAttribute(key, to_utf8(element->GetAttribute(key, wxString())));
         for (const wxXmlAttribute* attribute = element->GetAttributes(); attribute; attribute = attribute->GetNext())
             node->SetAttribute(to_utf8(attribute->GetName()), to_utf8(attribute->GetValue()));
+        // SVG 2 writes an image's reference as plain "href"; the model keeps it as "xlink:href",
+        // which wins where both are given.
+        if (name == "image" && !element->HasAttribute("xlink:href") && element->HasAttribute("href"))
+            node->SetAttribute("xlink:href", to_utf8(element->GetAttribute("href")));
         // Children of elements at the depth limit are dropped with their subtrees.
         if (pending.depth >= kMaxNestingDepth)
             continue;

@@ -181,6 +181,57 @@ TEST(Pagination, CallbackStopEndsTheWalkAtOnce)
     EXPECT_EQ(calls, 2);
 }
 
+TEST(Pagination, HeadersTallerThanThePageLeaveTheQuestionsARoom)
+{
+    // Body bottom 265 mm; a header may push the body down to 215 mm, no further.
+    struct Case {
+        const char* name;
+        double testHeader, answerHeader, frontHeader;
+        bool firstPageDifferent;
+        std::vector<Placed> expected;
+    } const cases[] = {
+        {"tall test header", 400, 10, 30, false, {{1, 215, 0, -1, 0}, {2, 215, 1, -1, 0}, {3, 40, 0, 0, 1}}},
+        {"tall front header", 10, 10, 400, true, {{1, 215, 0, -1, 0}, {2, 40, 1, -1, 0}, {3, 40, 0, 0, 1}}},
+        {"tall answer header", 10, 400, 30, false, {{1, 40, 0, -1, 0}, {1, 73, 1, -1, 0}, {2, 215, 0, 0, 1}}},
+        {"header that leaves the room is kept whole",
+         160,
+         10,
+         30,
+         false,
+         {{1, 190, 0, -1, 0}, {1, 223, 1, -1, 0}, {2, 40, 0, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDocument doc;
+        tdtest::use_round_geometry(doc);
+        doc.testHeaderHeight = c.testHeader;
+        doc.answerHeaderHeight = c.answerHeader;
+        doc.frontHeaderHeight = c.frontHeader;
+        doc.firstPageDifferent = c.firstPageDifferent;
+        doc.UpdatePageGeometry();
+        std::vector<Quizmint::Question*> questions;
+        for (int i = 0; i < 2; ++i) {
+            questions.push_back(new FakeQuestion("q" + std::to_string(i), q(30, {0}, 20)));
+            doc.AddQuestion(questions.back(), -1, false);
+        }
+        const std::vector<Placed> got = tdtest::trace(doc, questions);
+        SCOPED_TRACE(tdtest::describe(got));
+        ASSERT_GE(got.size(), c.expected.size());
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(got[i].page, c.expected[i].page) << "item " << i;
+            EXPECT_NEAR(got[i].y, c.expected[i].y, 1e-9) << "item " << i;
+            EXPECT_EQ(got[i].question, c.expected[i].question) << "item " << i;
+            EXPECT_EQ(got[i].column, c.expected[i].column) << "item " << i;
+        }
+        // Every question is on a counted test page, above the body bottom.
+        for (const Placed& p : got) {
+            if (p.column == 0) {
+                EXPECT_LE(p.page, doc.GetTestPageCount());
+            }
+        }
+    }
+}
+
 class PaginationLookups : public ::testing::Test {
 protected:
     void SetUp() override

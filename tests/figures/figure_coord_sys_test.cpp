@@ -160,20 +160,20 @@ struct RecordedFigureCase {
 };
 
 const RecordedFigureCase recordedFigureCases[] = {
-    {"plain axes", [](qm::coordSys&) {}, 13234691221948264152ull},
+    {"plain axes", [](qm::coordSys&) {}, 14676125592006804936ull},
     {"half axes and a grid",
      [](qm::coordSys& cs) {
          cs.arrowStyle = 9;
          cs.gridStyle = 3;
      },
-     17933713763139782815ull},
+     16207460370055058077ull},
     {"heads at the other ends",
      [](qm::coordSys& cs) {
          cs.arrowStyle = 6;
          cs.xAxis.showMinorTicks = true;
          cs.yAxis.showMinorTicks = true;
      },
-     15693316709624803071ull},
+     3506213529551875687ull},
     {"no heads, labels on the other sides",
      [](qm::coordSys& cs) {
          cs.arrowStyle = 0;
@@ -184,7 +184,7 @@ const RecordedFigureCase recordedFigureCases[] = {
          cs.setXAxisLabelPosition(5);
          cs.setYAxisLabelPosition(6);
      },
-     248222604027405418ull},
+     2018880732262266090ull},
     {"axis labels beside tick labels",
      [](qm::coordSys& cs) {
          cs.setXAxisLabel("t");
@@ -192,7 +192,7 @@ const RecordedFigureCase recordedFigureCases[] = {
          cs.setXAxisLabelPosition(9);
          cs.setYAxisLabelPosition(5);
      },
-     2909970937524665383ull},
+     11645550544523247482ull},
     {"cut ranges with grid and minor ticks",
      [](qm::coordSys& cs) {
          cs.cutxMin = -2;
@@ -205,7 +205,7 @@ const RecordedFigureCase recordedFigureCases[] = {
          cs.yAxis.showMinorTicks = true;
      },
      5002783100290771328ull},
-    {"polar grid", [](qm::coordSys& cs) { cs.gridStyle = 4; }, 9243209614921198034ull},
+    {"polar grid", [](qm::coordSys& cs) { cs.gridStyle = 4; }, 14235277374814768650ull},
     {"custom labels, rotated below the axis",
      [](qm::coordSys& cs) {
          cs.setCustomXTickLabels({"a", "b", "c"});
@@ -219,14 +219,14 @@ const RecordedFigureCase recordedFigureCases[] = {
          cs.setXTickLabelPosition(2);
          cs.setXTickLabelRotation(30);
      },
-     3544972102909120265ull},
-    {"trig scale", [](qm::coordSys& cs) { cs.xTrigScale = true; }, 9046730343855041720ull},
+     10980697546343978835ull},
+    {"trig scale", [](qm::coordSys& cs) { cs.xTrigScale = true; }, 14451906612412326168ull},
     {"crossing off the origin",
      [](qm::coordSys& cs) {
          cs.originAlwaysViewable = false;
          cs.axisIntersection = wxRealPoint(1, -2);
      },
-     15402132233948268300ull},
+     16936655804960688525ull},
     {"range off zero",
      [](qm::coordSys& cs) {
          cs.xAxis.setRange(2, 9);
@@ -236,14 +236,14 @@ const RecordedFigureCase recordedFigureCases[] = {
          cs.ymin = 1;
          cs.ymax = 6;
      },
-     3819401583804375437ull},
+     17240402180505824178ull},
     {"origin kept in view",
      [](qm::coordSys& cs) {
          cs.originAlwaysViewable = true;
          cs.xmin = 2;
          cs.xmax = 9;
      },
-     14863596772489993911ull},
+     71690439870606106ull},
     {"fitted to the plot extents",
      [](qm::coordSys& cs) {
          cs.actualExtents = true;
@@ -253,9 +253,9 @@ const RecordedFigureCase recordedFigureCases[] = {
          line.points = {{{1, 1}, {2, 3}, {6, 2}}};
          cs.addPlotItem(line);
      },
-     3466198673839109102ull},
-    {"x axis only", [](qm::coordSys& cs) { cs.setAxesStyle(1); }, 16354269150305655560ull},
-    {"y axis only", [](qm::coordSys& cs) { cs.setAxesStyle(2); }, 6402275623299914931ull},
+     13636466492206802225ull},
+    {"x axis only", [](qm::coordSys& cs) { cs.setAxesStyle(1); }, 9427149951458352196ull},
+    {"y axis only", [](qm::coordSys& cs) { cs.setAxesStyle(2); }, 14027789036131826819ull},
 };
 
 class RecordedFigure : public ::testing::TestWithParam<RecordedFigureCase> {};

@@ -1,15 +1,20 @@
 // The graph item: series read from a graph file, the figure settings, sizes in figure
 // pixels, and the recorded SVG picture.
 #include "engine_fixture.h"
+#include "figure_fonts.h"
+#include "platform/graphics/image_canvas.h"
 #include "quizmint/figures/figure_coord_sys.h"
 #include "quizmint/figures/figure_units.h"
 #include "quizmint/figures/graph_item.h"
 #include "quizmint/figures/graph_series.h"
 #include "quizmint/quizmintcore/errors.h"
+#include "quizmint/quizmintcore/svg_instance.h"
 #include "util/xml_reader.h"
 
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -138,6 +143,69 @@ TEST(GraphFile, RangesAndUnitsBeyondAnyPageStillMakeAPicture)
             << setting;
         EXPECT_TRUE(qmutil::read_xml(svg).IsOk()) << setting;
         EXPECT_LT(svg.size(), 1000000u) << setting;
+    }
+}
+
+// The first and last tick labels stand centred on ticks at the view's edges: the layout
+// widens the ranges until no label reaches past an edge of the picture, which is drawn
+// as a question's picture is.
+TEST(GraphFile, LabelsAtTheEndsOfTheAxesStayWhole)
+{
+    if (!figtest::label_fonts())
+        GTEST_SKIP() << "no fonts.dat in this build";
+    struct Case {
+        const char* name;
+        const char* view;
+        double width, height; // millimetres
+    } const cases[] = {
+        {"a square graph", "<xmin>-5</xmin><xmax>5</xmax><ymin>-6</ymin><ymax>6</ymax>", 60, 60},
+        {"a wide graph", "<xmin>-10</xmin><xmax>10</xmax><ymin>-3</ymin><ymax>3</ymax>", 80, 32},
+        {"a view off the origin", "<xmin>2</xmin><xmax>9</xmax><ymin>1</ymin><ymax>6</ymax>", 48, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string svg;
+        ASSERT_TRUE(qm::drawGraphFile(std::string("<graph><gridProperties>") + c.view +
+                                          "<xAutoScale>0</xAutoScale><yAutoScale>0</yAutoScale>"
+                                          "<xAxisLabel>x</xAxisLabel><yAxisLabel>y</yAxisLabel>"
+                                          "</gridProperties></graph>",
+                                      c.width, c.height, svg));
+        const qm::SvgInstance picture(svg, "graph");
+        // One canvas pixel per figure pixel.
+        const int width = qm::figurePixels(c.width), height = qm::figurePixels(c.height);
+        gfx::ImageCanvas canvas(width, height, qm::figurePixelsPerInch);
+        canvas.clear();
+        canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+        picture.draw(canvas.context());
+        auto dark = [&](int x, int y) {
+            const gfx::Color colour = canvas.pixel(x, y);
+            return colour.GetR() + colour.GetG() + colour.GetB() < 3 * 160;
+        };
+        // The axes are the row and the column with the most ink; they and their arrow heads
+        // run to the edges, nothing else may touch one.
+        auto most_inked = [&](int count, int length, auto at) {
+            int best = 0, bestInk = -1;
+            for (int i = 0; i < count; ++i) {
+                int ink = 0;
+                for (int j = 0; j < length; ++j)
+                    ink += at(i, j) ? 1 : 0;
+                if (ink > bestInk) {
+                    best = i;
+                    bestInk = ink;
+                }
+            }
+            return best;
+        };
+        const int axisRow = most_inked(height, width, [&](int y, int x) { return dark(x, y); });
+        const int axisColumn = most_inked(width, height, [&](int x, int y) { return dark(x, y); });
+        for (int y = 0; y < height; ++y) {
+            for (int x : {0, width - 1})
+                EXPECT_FALSE(std::abs(y - axisRow) > 6 && dark(x, y)) << "ink at the edge, at " << x << "," << y;
+        }
+        for (int x = 0; x < width; ++x) {
+            for (int y : {0, height - 1})
+                EXPECT_FALSE(std::abs(x - axisColumn) > 6 && dark(x, y)) << "ink at the edge, at " << x << "," << y;
+        }
     }
 }
 

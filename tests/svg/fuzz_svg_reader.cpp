@@ -2,7 +2,6 @@
 #include "logging_renderer.h"
 #include "svg_test_util.h"
 
-#include "svg/style_property.h"
 #include "svg/svg_document.h"
 #include "util/xml_reader.h"
 
@@ -15,8 +14,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static wxInitializer initializer;
-    static const bool registered = (register_svg_presentation_attributes(), true);
-    (void)registered;
     wxLogNull quiet;
     const qmutil::XmlTree xml = qmutil::read_xml(data, size);
     SVG::Document document;

@@ -1,6 +1,5 @@
 #include "svg_test_util.h"
 
-#include "svg/style_property.h"
 #include "util/xml_reader.h"
 
 #include <wx/mstream.h>
@@ -10,7 +9,6 @@ namespace svgtest {
 
 bool load_svg_text(SVG::Document& document, const std::string& text)
 {
-    register_svg_presentation_attributes();
     const qmutil::XmlTree xml = qmutil::read_xml(text);
     return document.LoadXml(xml.GetRoot());
 }

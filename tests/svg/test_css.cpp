@@ -32,8 +32,6 @@ private:
 
 class SvgCss : public ::testing::Test {
 protected:
-    void SetUp() override { register_svg_presentation_attributes(); }
-
     static std::string fill_of(const CSS::Stylesheet& sheet, const CSS::Node& node)
     {
         const ComputedStyle style = sheet.ComputeStyle(&node, true);

@@ -190,4 +190,67 @@ TEST(SvgIo, LoadFile)
     EXPECT_FALSE(missing.LoadFile((dir / "missing.svg").string()));
 }
 
+// What a picture draws, as the logging renderer records it.
+std::vector<std::string> drawn(const std::string& text)
+{
+    SVG::Document document;
+    EXPECT_TRUE(svgtest::load_svg_text(document, text)) << text;
+    svgtest::LoggingRenderer renderer;
+    document.Build(renderer);
+    renderer.log.clear();
+    document.Draw(renderer);
+    return renderer.log;
+}
+
+TEST(SvgIo, PresentationAttributesDrawAsTheirStyle)
+{
+    // Nothing is set up first: a reader of its own knows the presentation attributes.
+    struct Case {
+        const char* attributes;
+        const char* style;
+    } const cases[] = {
+        {R"(fill="none" stroke="black")", "fill:none;stroke:black"},
+        {R"(stroke="red" fill="blue")", "stroke:red;fill:blue"},
+        {R"(fill="none" stroke="#00ff00" stroke-width="2" stroke-dasharray="1 1")",
+         "fill:none;stroke:#00ff00;stroke-width:2;stroke-dasharray:1 1"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> byAttributes = drawn(std::string("<svg><circle cx=\"50\" cy=\"50\" r=\"30\" ") +
+                                                            c.attributes + "/></svg>");
+        const std::vector<std::string> byStyle = drawn(
+            std::string("<svg><circle cx=\"50\" cy=\"50\" r=\"30\" style=\"") + c.style + "\"/></svg>");
+        EXPECT_EQ(byAttributes, byStyle) << c.attributes;
+        EXPECT_NE(byAttributes, drawn("<svg><circle cx=\"50\" cy=\"50\" r=\"30\"/></svg>")) << c.attributes;
+    }
+    // A group's text anchor reaches its text.
+    EXPECT_EQ(drawn(R"(<svg><g text-anchor="middle"><text x="50" y="5">ab</text></g></svg>)"),
+              drawn(R"(<svg><g style="text-anchor:middle"><text x="50" y="5">ab</text></g></svg>)"));
+}
+
+TEST(SvgIo, ImageReferenceFromHrefOrXlinkHref)
+{
+    struct Case {
+        const char* attributes;
+        const char* reference;
+    } const cases[] = {
+        {R"(xlink:href="data:a")", "data:a"},
+        {R"(href="data:b")", "data:b"},
+        {R"(href="data:b" xlink:href="data:a")", "data:a"},
+        {R"(xlink:href="data:a" href="data:b")", "data:a"},
+        {R"(xlink:href="" href="data:b")", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SVG::Document document;
+        ASSERT_TRUE(
+            svgtest::load_svg_text(document, std::string("<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><image ") +
+                                                 c.attributes + " width=\"1\" height=\"1\"/></svg>"));
+        ASSERT_EQ(document.Children().size(), 1u);
+        EXPECT_EQ(document.Children()[0]->GetAttribute("xlink:href"), c.reference) << c.attributes;
+        // Written back, the reference keeps the name every reader knows.
+        const std::string written = svgtest::save_svg_text(document);
+        EXPECT_EQ(written.find(" href="), std::string::npos) << written;
+    }
+}
+
 } // namespace

@@ -4,7 +4,6 @@
 #include "svg_test_util.h"
 
 #include "svg/svg_elements.h"
-#include "svg/style_property.h"
 #include "svg/svg_path.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +31,6 @@ std::string picture(const std::string& body)
 
 class SvgNodes : public ::testing::Test {
 protected:
-    void SetUp() override { register_svg_presentation_attributes(); }
-
     // Loads, builds and draws; returns the draw log.
     std::vector<std::string> draw(const std::string& text)
     {

@@ -11,7 +11,6 @@
 #include "svg/svg_elements.h"
 #include "svg/svg_recording_data.h"
 #include "svg/svg_recording_renderer.h"
-#include "svg/style_property.h"
 
 #include <gtest/gtest.h>
 
@@ -393,7 +392,6 @@ TEST(SvgRecordingScene, DrawsBackLikeTheDirectDrawing)
 
     gfx::ImageCanvas back(kWidth, kHeight);
     SVG::Document& document = recording->GetDocument();
-    register_svg_presentation_attributes();
     SVG::GdiplusRenderer builder(nullptr);
     document.Build(builder);
     back.graphics().SetPageUnit(gfx::Unit::Point);

@@ -8,8 +8,6 @@ namespace {
 
 class SvgStyle : public ::testing::Test {
 protected:
-    void SetUp() override { register_svg_presentation_attributes(); }
-
     static ComputedStyle css(std::initializer_list<std::pair<const char*, const char*>> declarations)
     {
         ComputedStyle style;

@@ -146,7 +146,6 @@ TEST(SvgValues, ColourParsing)
 
 TEST(SvgPropertyTable, LookupsAndFlags)
 {
-    register_svg_presentation_attributes();
     struct Case {
         const char* name;
         int id;
@@ -192,11 +191,9 @@ TEST(SvgPropertyTable, LookupsAndFlags)
     EXPECT_EQ(svg, 42);
 }
 
-TEST(SvgPropertyTable, RegisteringTwiceAndAddingAKnownIdChangeNothing)
+TEST(SvgPropertyTable, AddingAKnownIdChangesNothing)
 {
-    register_svg_presentation_attributes();
     const StylePropertyMap before = style_property_table();
-    register_svg_presentation_attributes();
     add_style_property(StyleProperty(1016, "paint", false));
     const StylePropertyMap& after = style_property_table();
     ASSERT_EQ(before.size(), after.size());

@@ -5,7 +5,6 @@
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/preview/preview_frame.h"
 #include "quizmint/ui/quizmint_frame.h"
-#include "svg/style_property.h"
 #include "gui_window_helpers.h"
 #include "test_environment.h"
 #include "ui_fixtures.h"
@@ -41,11 +40,6 @@ TEST(MainWindow, MenusToolbarAndStatusBarWithoutDatabase)
     auto* frame = static_cast<Quizmint::QuizmintFrame*>(Quizmint::CreateMainFrame());
     EXPECT_EQ(frame->GetTitle(), "CORVANTA: Lessavant");
     frame->CreateControls();
-    // The SVG presentation attributes are known from here on, so figures keep their
-    // fill, stroke and text anchor (nothing else in this program registers them).
-    EXPECT_EQ(style_property_id("fill"), 1016);
-    EXPECT_EQ(style_property_id("stroke"), 1025);
-    EXPECT_EQ(style_property_id("text-anchor"), 1040);
     wxMenuBar* bar = frame->GetMenuBar();
     EXPECT_EQ(titles(bar),
               (std::vector<std::string>{"&File", "&View", "&Question", "Te&st", "&Navigation", "&Tools", "&Help"}));

@@ -24,6 +24,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -153,6 +154,30 @@ TEST_F(PrintPdf, HeadersPrintAsEdited)
     const std::string all = text("headers.pdf");
     EXPECT_NE(all.find("Algebra"), std::string::npos);
     EXPECT_NE(all.find("Answers"), std::string::npos);
+}
+
+TEST_F(PrintPdf, HeaderTallerThanThePageLeavesEveryQuestionPrinted)
+{
+    // Ninety numbered lines of 12 points: more than a page of header on every test page.
+    wxString lines = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 ";
+    for (int i = 1; i <= 90; ++i)
+        lines += wxString::Format("Header line %d\\par ", i);
+    lines += "}";
+    std::string xml = qmtest::read_file(pvtest::write_sample_test(dir, 10));
+    xml.insert(xml.find("<questions>"), "<headers coversheet=\"false\" firstdifferent=\"false\"><front/><test>" +
+                                            base64_encode_string(lines).utf8_string() + "</test><answer/></headers>");
+    const fs::path test = dir / "tall.tst";
+    qmtest::write_file(test, xml);
+    // Leaks are not counted, as for every printed header (see above).
+    const auto result = qmtest::run_program({"env", "ASAN_OPTIONS=detect_leaks=0", qmtool, "print-pdf", test.string(),
+                                             (dir / "tall.pdf").string(), "--test-paper"});
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::string printed = squeezed(text("tall.pdf"));
+    for (const char* question : {"Solve 3x + 5 = 20 for x.", "Find the gradient of y = 2x - 7.", "Factorise x"})
+        EXPECT_NE(printed.find(question), std::string::npos) << question << "\n" << printed;
+    // The header is cut above the questions.
+    EXPECT_NE(printed.find("Header line 2"), std::string::npos);
+    EXPECT_EQ(printed.find("Header line 90"), std::string::npos);
 }
 
 TEST_F(PrintPdf, CustomQuestionOfPastedTextPrintsAsText)
@@ -409,6 +434,150 @@ TEST_F(PrintPdfSample, EndlessTeXRecursionPrintsTheQuestionsError)
     const auto drawn = qmtest::run_program({qmtool, "render-test", deep.string(), "1", (dir / "deep.png").string(),
                                             "--databases", folder.string(), "--seed", "3"});
     EXPECT_EQ(drawn.status, 0) << drawn.output;
+}
+
+// The sample database with questions of its own added: unpacked, the files written, and
+// packed again under the same id in a folder of its own.
+fs::path sample_database_with(const std::string& qmtool, const fs::path& sample, const fs::path& dir,
+                              const std::vector<std::pair<std::string, std::string>>& files,
+                              const std::string& catalogueEntries)
+{
+    const fs::path source = dir / "source";
+    EXPECT_EQ(qmtest::run_program({qmtool, "unpack", sample.string(), source.string()}).status, 0);
+    for (const auto& [name, text] : files) {
+        fs::create_directories((source / name).parent_path());
+        qmtest::write_file(source / name, text);
+    }
+    std::string catalogue = qmtest::read_file(source / "database.xml");
+    const size_t end = catalogue.find("</questions>");
+    EXPECT_NE(end, std::string::npos);
+    catalogue.insert(end, catalogueEntries);
+    qmtest::write_file(source / "database.xml", catalogue);
+    const fs::path folder = dir / "databases";
+    fs::create_directories(folder);
+    const auto packed = qmtest::run_program({qmtool, "pack", source.string(), (folder / "sample.qmx").string()});
+    EXPECT_EQ(packed.status, 0) << packed.output;
+    return folder;
+}
+
+fs::path test_of(const fs::path& dir, const std::string& name, const std::vector<std::string>& uids)
+{
+    std::string questions;
+    for (const std::string& uid : uids)
+        questions += "<question uid=\"" + uid + "\" marks=\"2\" space=\"10\"/>";
+    const fs::path path = dir / (name + ".tst");
+    qmtest::write_file(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
+                             "<database id=\"quizmint-sample\">Quizmint Sample Questions</database>"
+                             "<paper><size>a4</size></paper><questions>" +
+                                 questions + "</questions></test>");
+    return path;
+}
+
+TEST_F(PrintPdfSample, PictureAttributesPrintAsTheirStyle)
+{
+    if (!pagecmp::have_pdftoppm())
+        GTEST_SKIP() << "pdftoppm missing";
+    // The same three circles written with presentation attributes, with styles, and with
+    // neither (filled black, the largest one over the whole page).
+    const auto picture = [](const std::string& a, const std::string& b, const std::string& c) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"60mm\" height=\"60mm\" viewBox=\"0 0 100 100\">"
+               "<circle cx=\"50\" cy=\"50\" r=\"30\" " +
+               a + "/><circle cx=\"20\" cy=\"20\" r=\"10\" " + b + "/><circle cx=\"50\" cy=\"50\" r=\"400\" " + c +
+               "/></svg>";
+    };
+    const std::vector<std::pair<std::string, std::string>> kinds = {
+        {"attributes",
+         picture(R"(fill="none" stroke="black")", R"(stroke="red" fill="blue")", R"(fill="none" stroke="black")")},
+        {"styles", picture(R"(style="fill:none;stroke:black")", R"(style="stroke:red;fill:blue")",
+                           R"(style="fill:none;stroke:black")")},
+        {"plain", picture("", "", "")},
+    };
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"q/pictures/q.tex", "\\qnum A picture.\\par\n\\figure{pic}\n"}};
+    std::string entries;
+    for (const auto& [kind, svg] : kinds) {
+        files.push_back({"q/pictures/" + kind + ".svg", svg});
+        files.push_back(
+            {"q/pictures/" + kind + ".xml",
+             "<question><qdata><tex file=\"q/pictures/q.tex\"/><svg file=\"q/pictures/" + kind +
+                 ".svg\" pos=\"'pic'\"/></qdata><sdata><tex file=\"q/pictures/q.tex\"/></sdata></question>"});
+        entries += "<question ch=\"4\" type=\"dynamic\" uid=\"pic-" + kind + "\" qfile=\"q/pictures/" + kind +
+                   ".xml\"/>";
+    }
+    const fs::path folder = sample_database_with(qmtool, databases + "/sample.qmx", dir, files, entries);
+
+    std::map<std::string, std::string> pages;
+    for (const auto& [kind, svg] : kinds) {
+        const fs::path pdf = dir / (kind + ".pdf");
+        const auto run = qmtest::run_program({qmtool, "print-pdf", test_of(dir, kind, {"pic-" + kind}).string(),
+                                              pdf.string(), "--test-paper", "--databases", folder.string(), "--seed",
+                                              "3"});
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto png = pagecmp::pdf_pages(pdf, 40, dir);
+        ASSERT_EQ(png.size(), 1u) << kind;
+        pages[kind] = qmtest::read_file(png[0]);
+    }
+    EXPECT_TRUE(pages["attributes"] == pages["styles"]) << "the attributes were not read as the styles";
+    EXPECT_TRUE(pages["attributes"] != pages["plain"]) << "the attributes changed nothing";
+}
+
+TEST_F(PrintPdfSample, StaticQuestionNumbersStandOnTheirFirstLine)
+{
+    const fs::path statics = test_of(dir, "statics", {"lin-1", "lin-2", "fra-1", "fra-2", "are-1"});
+    const auto run = print(statics, "statics.pdf", {"--databases", databases});
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The numbers and the pictures' text are one family, whose words pdftotext boxes from
+    // ascent to descent: the baseline lies at the same share of every box.
+    const double baselineShare = 0.891 / (0.891 + 0.216);
+    auto baseline = [&](const Word& w) { return w.yMin + (w.yMax - w.yMin) * baselineShare; };
+    const double numberX = 20 * 72 / 25.4;
+    for (int page = 1; page <= 2; ++page) {
+        const std::vector<Word> words = page_words(dir / "statics.pdf", page);
+        int numbers = 0;
+        for (const Word& number : words) {
+            if (std::abs(number.xMin - numberX) > 1 || number.text.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            ++numbers;
+            double nearest = 1e9;
+            // The first word of the picture's first line stands a few millimetres right of it.
+            for (const Word& w : words)
+                if (w.xMin > number.xMax && w.xMin < number.xMax + 30)
+                    nearest = std::min(nearest, std::abs(baseline(w) - baseline(number)));
+            EXPECT_LT(nearest, 0.3) << "page " << page << ": question " << number.text
+                                    << " stands off the baseline of its first line";
+        }
+        EXPECT_GT(numbers, 0) << "page " << page;
+    }
+}
+
+TEST_F(PrintPdfSample, TriangleOfTheLabelsQuestionPrintsItsSideLabels)
+{
+    // Its picture names the typeset labels with "href".
+    const fs::path labels = test_of(dir, "labels", {"gen-labels"});
+    const auto run = print(labels, "labels.pdf", {"--test-paper", "--databases", databases, "--seed", "5"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<Word> words = page_words(dir / "labels.pdf", 1);
+    // "... triangle are P cm and Q cm long." on the first line; the labels stand below it,
+    // above "Work out ...".
+    double lineBottom = -1, workTop = -1;
+    std::string p, q;
+    for (size_t i = 0; i + 4 < words.size(); ++i)
+        if (words[i].text == "are" && words[i + 2].text == "cm" && words[i + 3].text == "and") {
+            p = words[i + 1].text;
+            q = words[i + 4].text;
+            lineBottom = words[i].yMax;
+        }
+    for (const Word& w : words)
+        if (w.text == "Work")
+            workTop = w.yMin;
+    ASSERT_FALSE(p.empty()) << "the question's text is not on the page";
+    ASSERT_GT(workTop, lineBottom);
+    for (const std::string& side : {p, q}) {
+        const bool labelled = std::any_of(words.begin(), words.end(), [&](const Word& w) {
+            return w.text == side && w.yMin > lineBottom && w.yMax < workTop;
+        });
+        EXPECT_TRUE(labelled) << "no label " << side << " on the triangle";
+    }
 }
 
 // ---- page setup values --------------------------------------------------------------------

@@ -189,7 +189,6 @@ int run_svg_dump(const std::vector<std::string>& args)
         std::fprintf(stderr, "usage: qmtool svg-dump IN.svg\n");
         return 2;
     }
-    register_svg_presentation_attributes();
     SVG::Document document;
     if (!document.LoadFile(args[1])) {
         std::fprintf(stderr, "svg-dump: %s is not an SVG file\n", args[1].c_str());
@@ -209,7 +208,6 @@ int run_svg_write(const std::vector<std::string>& args)
         std::fprintf(stderr, "usage: qmtool svg-write IN.svg OUT.svg\n");
         return 2;
     }
-    register_svg_presentation_attributes();
     SVG::Document document;
     if (!document.LoadFile(args[1])) {
         std::fprintf(stderr, "svg-write: %s is not an SVG file\n", args[1].c_str());

@@ -9,7 +9,6 @@
 
 #include "platform/graphics/image_canvas.h"
 #include "svg/gdiplus_renderer.h"
-#include "svg/style_property.h"
 #include "svg/svg_document.h"
 #include "tex/files/tex_exceptions.h"
 
@@ -55,7 +54,6 @@ int run_svg_render(const std::vector<std::string>& args)
         return 2;
     }
 
-    register_svg_presentation_attributes();
     SVG::Document document;
     if (!document.LoadFile(in_path)) {
         std::fprintf(stderr, "qmtool svg-render: '%s' is not an SVG document\n", in_path.c_str());

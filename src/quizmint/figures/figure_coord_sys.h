@@ -48,6 +48,12 @@ public:
 private:
     // The figure's tick and arrow-head sizes and label gaps, with its heads and cut ranges.
     axesMetrics figureAxesMetrics() const;
+    // The axes, ticks and labels as drawn with the present ranges.
+    plotGeometry figureAxes(wxGraphicsContext* context);
+    // Widens the working ranges so that no upright label of the axes reaches past an edge
+    // of the drawing (the first and last tick labels stand centred on their ticks); true
+    // when they changed.
+    bool widenForLabels(wxGraphicsContext* context, double& a, double& b, double& c, double& d);
     // Where the grid's lines run: inside the cut rectangle when there is one.
     gridWindow figureGridWindow() const;
 };

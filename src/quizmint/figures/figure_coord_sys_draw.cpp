@@ -80,10 +80,15 @@ axesMetrics coordSys::figureAxesMetrics() const
     return mt;
 }
 
-void coordSys::drawAxes(wxGraphicsContext* context)
+plotGeometry coordSys::figureAxes(wxGraphicsContext* context)
 {
     auto margins = [&] { return actualExtents ? measureMargins(context, false) : measureAxisMargins(context, false); };
-    gc_draw_geometry(context, axesGeometry(figureAxesMetrics(), margins),
+    return axesGeometry(figureAxesMetrics(), margins);
+}
+
+void coordSys::drawAxes(wxGraphicsContext* context)
+{
+    gc_draw_geometry(context, figureAxes(context),
                      [&](const plotStep::text& t) { drawLabel(context, t.content, t.x, t.y, t.rotation); });
 }
 

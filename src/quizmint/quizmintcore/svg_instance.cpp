@@ -2,7 +2,6 @@
 
 #include "platform/graphics/graphics.h"
 #include "svg/gdiplus_renderer.h"
-#include "svg/style_property.h"
 #include "util/xml_reader.h"
 
 #include <wx/graphics.h>
@@ -32,9 +31,6 @@ SvgInstance::SvgInstance(const SvgInstance& other) : ImageInstance(other), doc(o
 
 void SvgInstance::build()
 {
-    // Pictures read their styles from the presentation attributes too.
-    static const bool registered = (register_svg_presentation_attributes(), true);
-    (void)registered;
     SVG::GdiplusRenderer builder(nullptr);
     doc.Build(builder);
 }

@@ -13,7 +13,6 @@
 #include "quizmint/ui/question_display.h"
 #include "quizmint/ui/question_panel.h"
 #include "quizmint/ui/window_placement.h"
-#include "svg/style_property.h"
 #include "util/log_level_scope.h"
 #include "util/rng.h"
 
@@ -104,7 +103,6 @@ void QuizmintFrame::CreateControls()
     if (const AppState* state = GetAppState())
         qm::RestrictionWindow::setIcons(state->GetImage("help-browser"), state->GetImage("cross"));
     rng_seed(0);
-    register_svg_presentation_attributes(); // before any figure is built
     CreateToolBarAndStatusBar();
     BindPreviewAndPrintCommands(this);
     BindHeaderCommands(this);

@@ -11,6 +11,8 @@
 
 #include <wx/graphics.h>
 
+#include <algorithm>
+
 using Quizmint::Question;
 
 namespace {
@@ -69,8 +71,10 @@ wxString marks_label(int marks)
 
 } // namespace
 
-// The picture at the header top, scaled to fill the text width.
-static void draw_header_picture(gfx::Graphics& g, const gfx::Metafile* picture, double top, double textWidth)
+// The picture at the header top, scaled to fill the text width; a picture taller than
+// `room` is cut there.
+static void draw_header_picture(gfx::Graphics& g, const gfx::Metafile* picture, double top, double textWidth,
+                                double room)
 {
     if (picture == nullptr)
         return;
@@ -78,7 +82,10 @@ static void draw_header_picture(gfx::Graphics& g, const gfx::Metafile* picture, 
     if (!(size.Width > 0) || !(size.Height >= 0))
         return;
     const double s = textWidth / (size.Width / 100.0);
-    g.DrawImage(*picture, 0, top, size.Width * s / 100.0, size.Height * s / 100.0);
+    const double height = size.Height * s / 100.0;
+    if (height > room)
+        g.IntersectClip(gfx::RectF(0, float(top), float(textWidth), float(std::max(room, 0.0))));
+    g.DrawImage(*picture, 0, top, size.Width * s / 100.0, height);
 }
 
 bool TestDocument::DrawPage(wxGraphicsContext* gc, int page)
@@ -116,7 +123,8 @@ bool TestDocument::DrawPageItem(TestDocument& doc, int page, double y, Question*
     if (question == nullptr) {
         // The cover sheet shows its header and nothing else.
         if (page == 1 && doc.coverSheet)
-            draw_header_picture(g, doc.m_frontPicture.get(), doc.testHeaderTop, textWidth);
+            draw_header_picture(g, doc.m_frontPicture.get(), doc.testHeaderTop, textWidth,
+                                doc.pageHeight - doc.testHeaderTop);
         return true;
     }
 
@@ -134,8 +142,11 @@ bool TestDocument::DrawPageItem(TestDocument& doc, int page, double y, Question*
             if (page == 1 && doc.firstPageDifferent)
                 header = doc.m_frontPicture.get();
         }
+        const double bodyTop = answer ? doc.answerBodyTop : doc.GetBodyTop(page);
         gc->PushState();
-        draw_header_picture(g, header, doc.testHeaderTop, textWidth);
+        draw_header_picture(g, header, doc.testHeaderTop, textWidth, bodyTop - 6 - doc.testHeaderTop);
+        gc->PopState();
+        gc->PushState();
         const double footerY = doc.pageHeight - doc.bottomMargin;
         const double w = text_width(g, "1 of 000 ", page_number_font());
         draw_text(g, wxString::Format("%i of %i", number, total), page_number_font(), textWidth - w, footerY);

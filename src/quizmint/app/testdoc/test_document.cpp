@@ -187,11 +187,11 @@ void TestDocument::UpdatePageGeometry()
         }
     }
     testHeaderTop = topMargin;
-    testBodyTop = topMargin + testHeaderHeight + 6;
     pageBottom = pageHeight - bottomMargin - 7;
+    testBodyTop = BodyTopBelowHeader(testHeaderHeight);
     testBodyBottom = pageBottom;
     answerHeaderTop = topMargin;
-    answerBodyTop = topMargin + answerHeaderHeight + 6;
+    answerBodyTop = BodyTopBelowHeader(answerHeaderHeight);
     answerBodyBottom = testBodyBottom;
     answerColumnWidth = pageWidth / 2;
 }
@@ -204,8 +204,16 @@ double TestDocument::GetTallestHeaderHeight() const
 double TestDocument::GetBodyTop(int page) const
 {
     if (page == 1 && firstPageDifferent && !coverSheet)
-        return testHeaderTop + frontHeaderHeight + 6;
+        return BodyTopBelowHeader(frontHeaderHeight);
     return testBodyTop;
+}
+
+double TestDocument::BodyTopBelowHeader(double headerHeight) const
+{
+    // A header never takes the room the body needs: a taller one is cut where the body
+    // begins, so that questions still have a place on every page.
+    const double deepest = std::max(pageBottom - kMinimumBodyHeight, testHeaderTop + 6);
+    return std::min(testHeaderTop + headerHeight + 6, deepest);
 }
 
 void TestDocument::SetAutospace(int mode)

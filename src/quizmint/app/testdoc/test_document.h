@@ -63,6 +63,10 @@ public:
     // Geometry.
     void UpdatePageGeometry();
     double GetBodyTop(int page) const;
+    // Where the body begins under a header of that height; a header taller than the page
+    // leaves the body at least `kMinimumBodyHeight` millimetres.
+    double BodyTopBelowHeader(double headerHeight) const;
+    static constexpr double kMinimumBodyHeight = 50.0;
     double GetTextWidth() const { return pageWidth - leftMargin - rightMargin; }
     // The header the body is measured under: the taller of the test and answer headers,
     // and the front header when the first page has its own.
