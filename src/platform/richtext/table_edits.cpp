@@ -1,0 +1,104 @@
+#include "platform/richtext/table_edits.h"
+
+#include "platform/richtext/rich_text_buffer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace richtext {
+
+namespace {
+
+wxRichTextParagraph* paragraph_at(const wxRichTextParagraphLayoutBox& box, long position)
+{
+    return position < 0 ? nullptr : box.GetParagraphAtPosition(position);
+}
+
+bool is_row(const wxRichTextParagraph* paragraph)
+{
+    return paragraph && is_table_row(*paragraph);
+}
+
+// The positions of the row's cell ends, in order (tab objects are tabs inside cells).
+std::vector<long> cell_ends(const wxRichTextParagraph& row)
+{
+    std::vector<long> ends;
+    for (wxRichTextObjectList::compatibility_iterator node = row.GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        const auto* text = dynamic_cast<const wxRichTextPlainText*>(node->GetData());
+        if (!text)
+            continue;
+        const long start = text->GetRange().GetStart();
+        const wxString& chars = text->GetText();
+        for (size_t i = chars.find('\t'); i != wxString::npos; i = chars.find('\t', i + 1))
+            ends.push_back(start + long(i));
+    }
+    return ends;
+}
+
+bool holds_cell_end(const wxRichTextParagraph& row, long first, long last)
+{
+    const std::vector<long> ends = cell_ends(row);
+    return std::any_of(ends.begin(), ends.end(), [&](long end) { return end >= first && end <= last; });
+}
+
+} // namespace
+
+wxRichTextParagraph* row_at(const wxRichTextParagraphLayoutBox& box, long position)
+{
+    wxRichTextParagraph* paragraph = paragraph_at(box, position);
+    return is_row(paragraph) ? paragraph : nullptr;
+}
+
+bool deletion_keeps_rows(const wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range)
+{
+    const long first = range.GetStart(), last = range.GetEnd() - 1;
+    if (last < first)
+        return true;
+    // The text before the range (in its first paragraph) and the text after it (in the
+    // paragraph of the first character kept) become one paragraph.
+    const wxRichTextParagraph* head = paragraph_at(box, first);
+    const wxRichTextParagraph* tail = paragraph_at(box, last + 1);
+    if (!head)
+        return true;
+    if (head == tail)
+        return !is_row(head) || !holds_cell_end(*head, first, last);
+    // Paragraphs between the two go whole, rows among them too.
+    const bool headKept = first > head->GetRange().GetStart();
+    if (headKept)
+        return !is_row(head) && !is_row(tail);
+    // The head goes whole: what is left of the tail must be all of it if it is a row.
+    return !is_row(tail) || last + 1 == tail->GetRange().GetStart();
+}
+
+bool insertion_keeps_rows(const wxRichTextParagraphLayoutBox& box, long position)
+{
+    const wxRichTextParagraph* row = row_at(box, position);
+    return !row || position != row->GetRange().GetEnd();
+}
+
+long neighbour_cell_start(const wxRichTextParagraphLayoutBox& box, long position, bool back)
+{
+    const wxRichTextParagraph* row = row_at(box, position);
+    if (!row)
+        return -1;
+    const std::vector<long> ends = cell_ends(*row);
+    const long rowStart = row->GetRange().GetStart(), rowEnd = row->GetRange().GetEnd();
+    // The starts of the cells, then what follows the row.
+    std::vector<long> starts{rowStart};
+    for (long end : ends)
+        if (end + 1 < rowEnd)
+            starts.push_back(end + 1);
+    // The cell the position is in: the last that starts at or before it; the row's end is
+    // past the last cell.
+    const auto cell = std::upper_bound(starts.begin(), starts.end(), position) - 1;
+    if (back && position == rowEnd)
+        return starts.back();
+    if (back)
+        return cell == starts.begin() ? -1 : *(cell - 1);
+    if (cell + 1 != starts.end())
+        return *(cell + 1);
+    return rowEnd + 1 <= box.GetOwnRange().GetEnd() ? rowEnd + 1 : -1;
+}
+
+} // namespace richtext
