@@ -207,6 +207,100 @@ TEST_F(RtfEditorTablesTest, DeletingASelectionTakesWholeRowsOrTextInsideOneCell)
         text().LayoutContent();
         EXPECT_EQ(editor(), kLoaded);
     }
+
+    SCOPED_TRACE("over a selection from a paragraph into a row");
+    ctrl->SetRTF(wxString::FromUTF8(kTable));
+    text().CompleteLayout();
+    clipboard.Put("UTF8_STRING", std::string("P"));
+    text().SetSelection(at("Before", 3), at("B1"));
+    EXPECT_FALSE(ctrl->Paste());
+    EXPECT_EQ(editor(), kLoaded);
+}
+
+} // namespace
+
+namespace {
+
+const std::string kRowOnly = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}"
+                             "\\trowd\\trgaph108\\trleft0\\cellx2000\\cellx4000"
+                             "\\pard\\intbl\\f0\\fs24 X\\cell Y\\cell\\row}";
+const std::string kTwoParagraphs = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 P\\par Q\\par}";
+
+TEST_F(RtfEditorTablesTest, PastingKeepsRowsRows)
+{
+    struct Case {
+        const char* name;
+        const char* found; // the caret stands before this text, moved by the offset
+        long offset;
+        const char* format;
+        std::string content;
+        std::vector<std::string> after; // empty: nothing changes
+    };
+    const Case cases[] = {
+        {"a row into a paragraph",
+         "Before",
+         3,
+         "text/rtf",
+         kRowOnly,
+         {"Bef", "2:X|Y|", "ore", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"}},
+        {"a row at a paragraph's start",
+         "After",
+         0,
+         "text/rtf",
+         kRowOnly,
+         {"Before", "3:A1|B1|C1|", "3:A2|B2|C2|", "2:X|Y|", "After"}},
+        {"a row at a paragraph's end",
+         "A1",
+         -1,
+         "text/rtf",
+         kRowOnly,
+         {"Before", "2:X|Y|", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"}},
+        {"paragraphs into a cell",
+         "B1",
+         1,
+         "text/rtf",
+         kTwoParagraphs,
+         {"Before", "3:A1|BP/Q/1|C1|", "3:A2|B2|C2|", "After"}},
+        {"lines and a tab into a cell",
+         "B1",
+         1,
+         "UTF8_STRING",
+         "P\tQ\nR",
+         {"Before", "3:A1|BP>Q/R1|C1|", "3:A2|B2|C2|", "After"}},
+        {"a row into a cell", "B1", 1, "text/rtf", kRowOnly, {"Before", "3:A1|BX>Y1|C1|", "3:A2|B2|C2|", "After"}},
+        {"a row at the text's end",
+         "After",
+         5,
+         "text/rtf",
+         kRowOnly,
+         {"Before", "3:A1|B1|C1|", "3:A2|B2|C2|", "After", "2:X|Y|", ""}},
+        {"text at a row's end", "A2", -1, "UTF8_STRING", "P", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(kTable));
+        text().CompleteLayout();
+        platform::MemoryClipboard pasted;
+        platform::ClipboardReplacement use(pasted);
+        pasted.Put(c.format, std::vector<uint8_t>(c.content.begin(), c.content.end()));
+        text().SetInsertionPoint(at(c.found, c.offset));
+        ctrl->Paste();
+        text().LayoutContent();
+        const std::vector<std::string> expected = c.after.empty() ? kLoaded : c.after;
+        EXPECT_EQ(editor(), expected);
+        EXPECT_EQ(printed(), editor());
+        text().Undo();
+        text().LayoutContent();
+        EXPECT_EQ(editor(), kLoaded);
+    }
+
+    SCOPED_TRACE("over a selection from a paragraph into a row");
+    ctrl->SetRTF(wxString::FromUTF8(kTable));
+    text().CompleteLayout();
+    clipboard.Put("UTF8_STRING", std::string("P"));
+    text().SetSelection(at("Before", 3), at("B1"));
+    EXPECT_FALSE(ctrl->Paste());
+    EXPECT_EQ(editor(), kLoaded);
 }
 
 } // namespace

@@ -101,4 +101,50 @@ long neighbour_cell_start(const wxRichTextParagraphLayoutBox& box, long position
     return rowEnd + 1 <= box.GetOwnRange().GetEnd() ? rowEnd + 1 : -1;
 }
 
+Document as_cell_text(const Document& document, bool ends_with_paragraph)
+{
+    Paragraph cell;
+    const auto add = [&cell](Run run) {
+        if (!cell.runs.empty() && !run.is_picture && !cell.runs.back().is_picture &&
+            cell.runs.back().format == run.format)
+            cell.runs.back().text += run.text;
+        else
+            cell.runs.push_back(std::move(run));
+    };
+    const auto line_break = [&](const CharFormat& format) {
+        Run run;
+        run.format = format;
+        run.text = U"\n";
+        add(std::move(run));
+    };
+    for (size_t i = 0; i < document.paragraphs.size(); ++i) {
+        const Paragraph& p = document.paragraphs[i];
+        if (i > 0)
+            line_break(document.paragraphs[i - 1].end_format);
+        const bool row = !p.format.row.cells.empty();
+        for (size_t r = 0; r < p.runs.size(); ++r) {
+            Run run = p.runs[r];
+            // The row's last cell end ends the text; the others become tabs.
+            if (row && r + 1 == p.runs.size() && !run.is_picture && !run.text.empty() && run.text.back() == kCellEnd)
+                run.text.pop_back();
+            if (!run.is_picture)
+                std::replace(run.text.begin(), run.text.end(), kCellEnd, U'\t');
+            if (run.is_picture || !run.text.empty())
+                add(std::move(run));
+        }
+        cell.end_format = p.end_format;
+    }
+    if (ends_with_paragraph && !document.paragraphs.empty())
+        line_break(cell.end_format);
+    Document out;
+    out.paragraphs.push_back(std::move(cell));
+    return out;
+}
+
+bool has_rows(const Document& document)
+{
+    return std::any_of(document.paragraphs.begin(), document.paragraphs.end(),
+                       [](const Paragraph& p) { return !p.format.row.cells.empty(); });
+}
+
 } // namespace richtext

@@ -4,6 +4,8 @@
 // its last cell end, holds nothing. A row goes whole or keeps every cell end: no key joins
 // a paragraph to a row or a row to a paragraph, and no text stands after a row's last
 // cell, where the printed row has no cell to show it.
+#include "platform/richtext/rich_text_model.h"
+
 #include <wx/richtext/richtextbuffer.h>
 
 namespace richtext {
@@ -22,5 +24,13 @@ bool insertion_keeps_rows(const wxRichTextParagraphLayoutBox& box, long position
 // previous one): the cell's start; after the last cell the start of what follows the row,
 // -1 when nothing does.
 long neighbour_cell_start(const wxRichTextParagraphLayoutBox& box, long position, bool back);
+
+// The document as the text of one cell, to be pasted into a cell: its paragraphs become
+// line breaks (a last one too when the text ended its paragraph), the cells of its rows
+// stand apart by tabs.
+Document as_cell_text(const Document& document, bool ends_with_paragraph);
+
+// Whether the document holds a table row.
+bool has_rows(const Document& document);
 
 } // namespace richtext
