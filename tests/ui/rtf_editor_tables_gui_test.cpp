@@ -54,8 +54,7 @@ protected:
         ctrl = new Quizmint::RTFCtrl(frame, true);
         ctrl->SetSize(0, 0, 880, 360);
         frame->Show();
-        ctrl->SetRTF(wxString::FromUTF8(kTable));
-        text().CompleteLayout();
+        reload();
     }
     void TearDown() override { frame->Destroy(); }
 
@@ -84,6 +83,24 @@ protected:
         event.SetEventObject(&text());
         text().ProcessWindowEvent(event);
         text().LayoutContent();
+    }
+
+    void reload()
+    {
+        ctrl->SetRTF(wxString::FromUTF8(kTable));
+        text().CompleteLayout();
+    }
+
+    // The editor holds what was expected (nothing changed when nothing is expected), the
+    // print shows it, and undo brings back the table as loaded.
+    void expect_edit(const std::vector<std::string>& after)
+    {
+        text().LayoutContent();
+        EXPECT_EQ(editor(), after.empty() ? kLoaded : after);
+        EXPECT_EQ(printed(), editor());
+        text().Undo();
+        text().LayoutContent();
+        EXPECT_EQ(editor(), kLoaded);
     }
 
     std::vector<std::string> editor() const { return shape(richtext::document_from_buffer(text().GetBuffer())); }
@@ -131,20 +148,14 @@ TEST_F(RtfEditorTablesTest, EachKeyAtEachEdgeKeepsTheRowsAndPrintsWhatTheEditorS
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ctrl->SetRTF(wxString::FromUTF8(kTable));
-        text().CompleteLayout();
+        reload();
         ASSERT_EQ(editor(), kLoaded);
         text().SetInsertionPoint(at(c.found, c.offset));
         press(c.key);
-        const std::vector<std::string> expected = c.after.empty() ? kLoaded : c.after;
-        EXPECT_EQ(editor(), expected);
-        EXPECT_EQ(printed(), editor());
-        text().Undo();
-        text().LayoutContent();
-        EXPECT_EQ(editor(), kLoaded);
+        expect_edit(c.after);
         text().Redo();
         text().LayoutContent();
-        EXPECT_EQ(editor(), expected);
+        EXPECT_EQ(editor(), c.after.empty() ? kLoaded : c.after);
     }
 }
 
@@ -194,32 +205,12 @@ TEST_F(RtfEditorTablesTest, DeletingASelectionTakesWholeRowsOrTextInsideOneCell)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ctrl->SetRTF(wxString::FromUTF8(kTable));
-        text().CompleteLayout();
+        reload();
         text().SetSelection(at(c.from_found, c.from_offset), at(c.to_found, c.to_offset));
         press(Key::Delete);
-        const std::vector<std::string> expected = c.after.empty() ? kLoaded : c.after;
-        EXPECT_EQ(editor(), expected);
-        EXPECT_EQ(printed(), editor());
-        if (c.after.empty())
-            continue;
-        text().Undo();
-        text().LayoutContent();
-        EXPECT_EQ(editor(), kLoaded);
+        expect_edit(c.after);
     }
-
-    SCOPED_TRACE("over a selection from a paragraph into a row");
-    ctrl->SetRTF(wxString::FromUTF8(kTable));
-    text().CompleteLayout();
-    clipboard.Put("UTF8_STRING", std::string("P"));
-    text().SetSelection(at("Before", 3), at("B1"));
-    EXPECT_FALSE(ctrl->Paste());
-    EXPECT_EQ(editor(), kLoaded);
 }
-
-} // namespace
-
-namespace {
 
 const std::string kRowOnly = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}"
                              "\\trowd\\trgaph108\\trleft0\\cellx2000\\cellx4000"
@@ -278,25 +269,17 @@ TEST_F(RtfEditorTablesTest, PastingKeepsRowsRows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ctrl->SetRTF(wxString::FromUTF8(kTable));
-        text().CompleteLayout();
+        reload();
         platform::MemoryClipboard pasted;
         platform::ClipboardReplacement use(pasted);
         pasted.Put(c.format, std::vector<uint8_t>(c.content.begin(), c.content.end()));
         text().SetInsertionPoint(at(c.found, c.offset));
-        ctrl->Paste();
-        text().LayoutContent();
-        const std::vector<std::string> expected = c.after.empty() ? kLoaded : c.after;
-        EXPECT_EQ(editor(), expected);
-        EXPECT_EQ(printed(), editor());
-        text().Undo();
-        text().LayoutContent();
-        EXPECT_EQ(editor(), kLoaded);
+        EXPECT_EQ(ctrl->Paste(), !c.after.empty());
+        expect_edit(c.after);
     }
 
     SCOPED_TRACE("over a selection from a paragraph into a row");
-    ctrl->SetRTF(wxString::FromUTF8(kTable));
-    text().CompleteLayout();
+    reload();
     clipboard.Put("UTF8_STRING", std::string("P"));
     text().SetSelection(at("Before", 3), at("B1"));
     EXPECT_FALSE(ctrl->Paste());
