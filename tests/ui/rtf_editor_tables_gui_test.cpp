@@ -184,7 +184,7 @@ TEST_F(RtfEditorTablesTest, TabGoesFromCellToCell)
     }
 }
 
-TEST_F(RtfEditorTablesTest, DeletingASelectionTakesWholeRowsOrTextInsideOneCell)
+TEST_F(RtfEditorTablesTest, DeletingOrCuttingASelectionTakesWholeRowsOrTextInsideOneCell)
 {
     struct Case {
         const char* name;
@@ -193,9 +193,12 @@ TEST_F(RtfEditorTablesTest, DeletingASelectionTakesWholeRowsOrTextInsideOneCell)
         const char* to_found;
         long to_offset;
         std::vector<std::string> after; // empty: nothing changes
+        bool cut = false;               // cut instead of deleted
     };
     const Case cases[] = {
         {"a whole row", "A1", 0, "A2", 0, {"Before", "3:A2|B2|C2|", "After"}},
+        {"a whole row cut", "A1", 0, "A2", 0, {"Before", "3:A2|B2|C2|", "After"}, true},
+        {"cut from a paragraph into a row", "Before", 3, "A1", 1, {}, true},
         {"both rows and the text after them", "A1", 0, "After", 3, {"Before", "er"}},
         {"text inside a cell", "B1", 0, "B1", 1, {"Before", "3:A1|1|C1|", "3:A2|B2|C2|", "After"}},
         {"from a paragraph into a row", "Before", 3, "A1", 1, {}},
@@ -207,7 +210,10 @@ TEST_F(RtfEditorTablesTest, DeletingASelectionTakesWholeRowsOrTextInsideOneCell)
         SCOPED_TRACE(c.name);
         reload();
         text().SetSelection(at(c.from_found, c.from_offset), at(c.to_found, c.to_offset));
-        press(Key::Delete);
+        if (c.cut)
+            ctrl->Cut();
+        else
+            press(Key::Delete);
         expect_edit(c.after);
     }
 }

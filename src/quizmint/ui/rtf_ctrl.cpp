@@ -337,7 +337,7 @@ bool RTFCtrl::Copy()
 
 void RTFCtrl::Cut()
 {
-    if (m_text->IsEditable() && Copy()) {
+    if (m_text->IsEditable() && m_text->CanDeleteSelection() && Copy()) {
         m_text->DeleteSelection();
         m_text->SetModified(true);
     }

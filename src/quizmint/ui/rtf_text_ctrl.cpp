@@ -273,6 +273,11 @@ bool RTFTextCtrl::CanInsertContent(wxRichTextParagraphLayoutBox& container, long
     return richtext::insertion_keeps_rows(container, pos) && wxRichTextCtrl::CanInsertContent(container, pos);
 }
 
+bool RTFTextCtrl::CanDeleteSelection() const
+{
+    return wxRichTextCtrl::CanDeleteSelection() && CanDeleteRange(*GetFocusObject(), GetSelectionRange());
+}
+
 void RTFTextCtrl::OnCharInRow(wxKeyEvent& event)
 {
     event.Skip();

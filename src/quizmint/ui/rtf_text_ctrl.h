@@ -45,6 +45,7 @@ protected:
     // paragraph, or two cells, does nothing; nothing is typed after a row's last cell.
     bool CanDeleteRange(wxRichTextParagraphLayoutBox& container, const wxRichTextRange& range) const override;
     bool CanInsertContent(wxRichTextParagraphLayoutBox& container, long pos) const override;
+    bool CanDeleteSelection() const override;
 
 private:
     struct Band {
