@@ -159,6 +159,31 @@ TEST_F(RtfEditorTablesTest, EachKeyAtEachEdgeKeepsTheRowsAndPrintsWhatTheEditorS
     }
 }
 
+TEST_F(RtfEditorTablesTest, AnEmptyParagraphBeforeARowGoesWithBackspaceOrWithTheTextBeforeIt)
+{
+    const std::vector<std::string> withEmpty = {"Before", "", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"};
+    text().SetInsertionPoint(at("A1", -1));
+    press(Key::Enter);
+    ASSERT_EQ(editor(), withEmpty);
+    // Delete in it would join the row to it: nothing changes.
+    press(Key::Delete);
+    EXPECT_EQ(editor(), withEmpty);
+    press(Key::Backspace);
+    EXPECT_EQ(editor(), kLoaded);
+    EXPECT_EQ(printed(), editor());
+    text().Undo();
+    text().LayoutContent();
+    EXPECT_EQ(editor(), withEmpty);
+
+    text().SetSelection(0, at("A1"));
+    press(Key::Delete);
+    EXPECT_EQ(editor(), std::vector<std::string>({"3:A1|B1|C1|", "3:A2|B2|C2|", "After"}));
+    EXPECT_EQ(printed(), editor());
+    text().Undo();
+    text().LayoutContent();
+    EXPECT_EQ(editor(), withEmpty);
+}
+
 TEST_F(RtfEditorTablesTest, TabGoesFromCellToCell)
 {
     struct Case {
@@ -198,6 +223,8 @@ TEST_F(RtfEditorTablesTest, DeletingOrCuttingASelectionTakesWholeRowsOrTextInsid
     const Case cases[] = {
         {"a whole row", "A1", 0, "A2", 0, {"Before", "3:A2|B2|C2|", "After"}},
         {"a whole row cut", "A1", 0, "A2", 0, {"Before", "3:A2|B2|C2|", "After"}, true},
+        {"a whole paragraph before a row", "Before", 0, "A1", 0, {"3:A1|B1|C1|", "3:A2|B2|C2|", "After"}},
+        {"the last row and the text after it", "A2", 0, "After", 5, {"Before", "3:A1|B1|C1|", ""}},
         {"cut from a paragraph into a row", "Before", 3, "A1", 1, {}, true},
         {"both rows and the text after them", "A1", 0, "After", 3, {"Before", "er"}},
         {"text inside a cell", "B1", 0, "B1", 1, {"Before", "3:A1|1|C1|", "3:A2|B2|C2|", "After"}},

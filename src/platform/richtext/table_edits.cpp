@@ -67,8 +67,13 @@ bool deletion_keeps_rows(const wxRichTextParagraphLayoutBox& box, const wxRichTe
     const bool headKept = first > head->GetRange().GetStart();
     if (headKept)
         return !is_row(head) && !is_row(tail);
-    // The head goes whole: what is left of the tail must be all of it if it is a row.
-    return !is_row(tail) || last + 1 == tail->GetRange().GetStart();
+    // The head goes whole: what is left of the tail must be all of it if it is a row. An
+    // empty paragraph going alone before a row would come back on undo as the row's
+    // properties on an empty paragraph and the row's text without them.
+    if (!is_row(tail))
+        return true;
+    const bool emptyHeadAlone = head->GetRange().GetStart() == head->GetRange().GetEnd() && last == first;
+    return last + 1 == tail->GetRange().GetStart() && !emptyHeadAlone;
 }
 
 bool insertion_keeps_rows(const wxRichTextParagraphLayoutBox& box, long position)

@@ -278,11 +278,25 @@ bool RTFTextCtrl::CanDeleteSelection() const
     return wxRichTextCtrl::CanDeleteSelection() && CanDeleteRange(*GetFocusObject(), GetSelectionRange());
 }
 
+bool RTFTextCtrl::ProcessBackKey(wxKeyEvent& event, int flags)
+{
+    // Every paragraph read from RTF says it has no bullet, which the toolkit takes for a
+    // bullet to remove instead of joining the paragraphs: a paragraph that has none says
+    // nothing of bullets (which reads the same).
+    wxRichTextParagraph* paragraph = HasSelection()
+                                         ? nullptr
+                                         : GetFocusObject()->GetParagraphAtPosition(GetCaretPosition(), true);
+    if (paragraph && paragraph->GetAttributes().HasBulletStyle() &&
+        paragraph->GetAttributes().GetBulletStyle() == wxTEXT_ATTR_BULLET_STYLE_NONE)
+        paragraph->GetAttributes().RemoveFlag(wxTEXT_ATTR_BULLET_STYLE);
+    return wxRichTextCtrl::ProcessBackKey(event, flags);
+}
+
 void RTFTextCtrl::OnCharInRow(wxKeyEvent& event)
 {
     event.Skip();
     const int key = event.GetKeyCode();
-    const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+    const bool enter = key == WXK_RETURN;
     if (!IsEditable() || (!enter && key != WXK_TAB) || event.CmdDown() || event.AltDown())
         return;
     wxRichTextParagraphLayoutBox& box = *GetFocusObject();

@@ -46,6 +46,9 @@ protected:
     bool CanDeleteRange(wxRichTextParagraphLayoutBox& container, const wxRichTextRange& range) const override;
     bool CanInsertContent(wxRichTextParagraphLayoutBox& container, long pos) const override;
     bool CanDeleteSelection() const override;
+    // Backspace at a paragraph's start joins it to the paragraph before, as in a word
+    // processor; only a paragraph with a bullet loses its bullet first.
+    bool ProcessBackKey(wxKeyEvent& event, int flags) override;
 
 private:
     struct Band {
