@@ -28,11 +28,20 @@ function qm.unescape(s)
   end))
 end
 
-local texSpecials = { ["&"] = "\\&", ["%"] = "\\%", ["$"] = "\\$", ["#"] = "\\#", ["_"] = "\\_",
-  ["{"] = "\\{", ["}"] = "\\}", ["~"] = "\\~{}", ["^"] = "\\^{}", ["\\"] = "$\\backslash$",
-  ["<"] = "$<$", [">"] = "$>$", ["|"] = "$|$" }
+-- The number of characters of a text input's value: \U+XXXX counts as the one it stands for.
+function qm.textlength(s)
+  local _, escapes = string.gsub(s, "\\U%+%x%x%x%x", "")
+  return #s - 6 * escapes
+end
 
--- Plain text as TeX: TeX's special characters quoted, other characters kept.
+-- TeX's special characters that the text font draws as they are typed.
+local texSpecials = { ["&"] = "\\&", ["%"] = "\\%", ["$"] = "\\$", ["#"] = "\\#" }
+-- Characters that TeX reads otherwise or the text font draws otherwise (curly quotes,
+-- accents, dashes, inverted marks): set as the character itself, in the current font.
+local asTyped = {}
+for c in string.gmatch("{}\\^_~\"'`<>|", ".") do asTyped[c] = true end
+
+-- Plain text as TeX: typed characters (\U+XXXX) print as typed, other characters are kept.
 function qm.textToTex(s)
   local out = {}
   local i = 1
@@ -40,9 +49,15 @@ function qm.textToTex(s)
     local hex = string.match(s, "^\\U%+(%x%x%x%x)", i)
     if hex then
       local code = tonumber(hex, 16)
-      if code < 128 then
-        local c = string.char(code)
-        out[#out + 1] = texSpecials[c] or c
+      local c = code < 128 and string.char(code)
+      if c and (code < 32 or code == 127) then
+        -- control characters print nothing
+      elseif c and texSpecials[c] then
+        out[#out + 1] = texSpecials[c]
+      elseif c and not asTyped[c] then
+        out[#out + 1] = c
+        -- "--" would join into a dash
+        if c == "-" and string.match(s, "^\\U%+002[Dd]", i + 7) then out[#out + 1] = "{}" end
       else
         out[#out + 1] = "\\U+" .. string.upper(hex)
       end

@@ -187,6 +187,10 @@ TEST(GeomLabels, DollarTextsAreTypesetOnceByTeX)
     failed->get_extents(xmin, ymin, xmax, ymax);
     EXPECT_EQ(xmax - xmin, 0.0);
     EXPECT_EQ(ymax - ymin, 0.0);
+    // So does a text that recurses without end (the engine stops it at its expansion depth).
+    failed->set_text("$$\\def\\a{\\number\\a}\\a");
+    EXPECT_TRUE(failed->tex_failed());
+    EXPECT_FALSE(failed->has_tex_result());
     // Another text is set again.
     failed->set_text("plain");
     EXPECT_FALSE(failed->tex_failed());

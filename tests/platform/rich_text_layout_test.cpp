@@ -304,6 +304,7 @@ TEST(RichTextLayout, TabStopsPlaceTheTextAfterThem)
         {"", 12.7, -1, -1},                // default stops every half inch
         {"\\tx1440\\tx2880", 25.4, -1, -1},
         {"\\li1440\\fi-1440", 25.4, -1, -1}, // a hanging first line tabs to the indent
+        {"\\deftab1134", 20.0, -1, -1},      // the text's own default spacing
     };
     for (const Case& c : cases) {
         double height = 0;
@@ -335,6 +336,45 @@ TEST(RichTextLayout, TabStopsPlaceTheTextAfterThem)
     const Ink d = ink_between(*dotted, 0, height);
     EXPECT_LT(d.left, 4);
     EXPECT_NEAR(d.right, 50.8, 0.5);
+}
+
+TEST(RichTextLayout, TextAfterAStopAtOrPastTheRightEdgeStaysOnItsLine)
+{
+    // A4 with 2 cm margins: the text is 170 mm wide, 9637.8 twips, and word processors put
+    // their right stop at 9638.
+    constexpr double kWidth = 170;
+    const auto text = [](const std::string& tabs) {
+        return read_rtf_bytes("{\\rtf1{\\fonttbl{\\f0 Times New Roman;}}\\pard" + tabs +
+                              "\\f0\\fs24 Name\\tab Date\\par}");
+    };
+    const double one_line = richtext::layout_height(text(""), kWidth);
+    struct Case {
+        const char* tabs;
+        bool one_line;
+        double right; // mm, where the ink ends (-1: not checked)
+    };
+    const Case cases[] = {
+        {"\\tqr\\tldot\\tx9638", true, kWidth},
+        {"\\tqr\\tx9637", true, 9637 / richtext::kTwipsPerMm},
+        {"\\tqr\\tx12000", true, kWidth},
+        {"\\tqc\\tx9638", true, kWidth},
+        {"\\tqdec\\tx9638", true, kWidth},
+        {"\\tx9638", false, -1}, // a left stop past the edge: the text goes on the next line
+    };
+    for (const Case& c : cases) {
+        double height = 0;
+        auto picture = render_to_picture(text(c.tabs), kWidth, &height);
+        ASSERT_TRUE(picture) << c.tabs;
+        if (c.one_line) {
+            EXPECT_NEAR(height, one_line, 1e-6) << c.tabs;
+        } else {
+            EXPECT_GT(height, one_line * 1.5) << c.tabs;
+        }
+        if (c.right >= 0) {
+            const Ink ink = ink_between(*picture, 0, height);
+            EXPECT_NEAR(ink.right, c.right, 0.3) << c.tabs;
+        }
+    }
 }
 
 TEST(RichTextLayout, LineSpacingRules)

@@ -2,9 +2,15 @@
 // LibreOffice is installed): Symbol letters, justified lines, tab stops, line spacing, a
 // picture wider than the text, and what teachers paste from word processors: long words,
 // characters past U+FFFF, decimal tabs, math and script-named fonts, underlined
-// superscripts, combining accents, justified lines ended by a line break. Every case also
+// superscripts, combining accents, justified lines ended by a line break, a right stop on
+// the margin and the text's own default stops. Every case also
 // checks that what we write keeps what we read.
 #include "rich_text_reference.h"
+
+#include "emf_reference.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
+#include "test_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +64,15 @@ std::vector<RichTextCase> cases()
          "{\\rtf1\\ansi" + kFonts + "\\pard\\f0\\fs40 A\\u-10187?\\u-8699?B\\u-10179?\\u-8704?C\\par}",
          {"\\u-10187?\\u-8699?", "\\u-10179?\\u-8704?"},
          1.0},
+        // Word's right stop on the margin, a fraction of a twip past it.
+        {"right stop past the margin",
+         "{\\rtf1\\ansi" + kFonts + "\\pard\\tqr\\tldot\\tx6805\\f0\\fs24 Name\\tab Date\\par}",
+         {"\\tqr\\tldot\\tx6805"},
+         0.6},
+        {"default stops of the text",
+         "{\\rtf1\\ansi\\deftab1134" + kFonts + "\\pard\\f0\\fs24 a\\tab b\\tab c\\par}",
+         {"\\deftab1134"},
+         0.6},
         {"decimal tab",
          "{\\rtf1\\ansi" + kFonts + "\\pard\\tqdec\\tx3402\\f0\\fs24\\tab 12,345.67\\par\\tab 3.5\\par}",
          {"\\tqdec\\tx3402"},
@@ -117,4 +132,23 @@ TEST(RichTextBesideLibreOffice, InkLiesWhereLibreOfficePutsIt)
     for (auto more : {rich_text_effect_cases(), rich_text_table_cases()})
         all.insert(all.end(), more.begin(), more.end());
     expect_ink_beside_libreoffice(all);
+}
+
+TEST(RichTextBesideLibreOffice, ADingbatFontsCharactersReachAnotherProgramAsThatFonts)
+{
+    // Wingdings' check mark is its byte 0xFC: written as Unicode, another program reads the
+    // letter "u" with dots in its place. LibreOffice keeps a symbol font's bytes in the
+    // private-use area, at 0xF000 on.
+    if (!libreoffice_available())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const std::filesystem::path dir = make_temp_dir("rtf-lo-dingbats");
+    const std::filesystem::path rtf = dir / "dingbats.rtf";
+    write_file(rtf, richtext::write_rtf(richtext::read_rtf_bytes(
+                        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fnil\\fcharset2 "
+                        "Wingdings;}}\\pard\\f1\\'fc\\f0  done\\par}")));
+    if (libreoffice_convert(rtf, "txt:Text", dir).status != 0)
+        GTEST_SKIP() << "LibreOffice could not convert RTF";
+    const std::string text = read_file(dir / "dingbats.txt");
+    EXPECT_NE(text.find("\xEF\x83\xBC done"), std::string::npos) << text; // U+F0FC
+    EXPECT_EQ(text.find("\xC3\xBC"), std::string::npos) << text;          // not U+00FC
 }

@@ -146,12 +146,13 @@ TEST(RtfReader, ParagraphByParagraphReadsTheSameDocument)
         const wxString text = wxString::FromUTF8(rtf);
         const Document whole = richtext::read_rtf(text);
         Document handed;
-        handed.complete = richtext::read_rtf(
-            text, [&handed](richtext::Paragraph&& p) { handed.paragraphs.push_back(std::move(p)); });
+        handed.complete = richtext::read_rtf(text, [&handed](richtext::Paragraph&& p) {
+                              handed.paragraphs.push_back(std::move(p));
+                          }).complete;
         EXPECT_EQ(handed.paragraphs, whole.paragraphs) << rtf << "\n" << dump(handed) << "\n" << dump(whole);
         EXPECT_EQ(handed.complete, whole.complete) << rtf;
     }
-    EXPECT_FALSE(richtext::read_rtf(wxString::FromUTF8(deep), [](richtext::Paragraph&&) {}));
+    EXPECT_FALSE(richtext::read_rtf(wxString::FromUTF8(deep), [](richtext::Paragraph&&) {}).complete);
 }
 
 TEST(RtfReader, NumbersEndAtTheFirstNonDigit)
@@ -332,6 +333,41 @@ TEST(RtfReader, SymbolFontCodesBecomeUnicode)
     }
     const std::string out = write_rtf(read_rtf_bytes(fonts + "\\f1 a\\'b7\\'d6\\par}"));
     EXPECT_NE(out.find("a\\'b7\\'d6"), std::string::npos) << out;
+    // A dingbat font's characters go back as its bytes: read as Unicode by another program,
+    // Wingdings' check mark would show as a "u" with dots.
+    const std::string dingbats = write_rtf(read_rtf_bytes(fonts + "\\f3 J\\'fc\\'a8\\par}"));
+    EXPECT_NE(dingbats.find("J\\'fc\\'a8"), std::string::npos) << dingbats;
+    EXPECT_EQ(dingbats.find("\\u252"), std::string::npos) << dingbats;
+}
+
+TEST(RtfReader, DefaultTabSpacingIsReadAndWrittenBack)
+{
+    struct Case {
+        const char* header;
+        int twips;
+        const char* written; // what the writer says of it ("": nothing)
+    };
+    const Case cases[] = {
+        {"", 720, ""},
+        {"\\deftab708", 708, "\\deftab708"},
+        {"\\deftab1134", 1134, "\\deftab1134"},
+        {"\\deftab720", 720, ""},
+        {"\\deftab0", 720, ""},
+        {"\\deftab-5", 720, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string rtf = std::string("{\\rtf1\\ansi") + c.header +
+                                "{\\fonttbl{\\f0 Arial;}}\\pard a\\tab b\\par}";
+        const Document doc = read_rtf_bytes(rtf);
+        EXPECT_EQ(doc.default_tab, c.twips) << rtf;
+        EXPECT_EQ(richtext::read_rtf(wxString(rtf), [](richtext::Paragraph&&) {}).default_tab, c.twips) << rtf;
+        const std::string out = write_rtf(doc);
+        EXPECT_EQ(out.find("\\deftab") != std::string::npos, *c.written != 0) << out;
+        if (*c.written) {
+            EXPECT_NE(out.find(c.written), std::string::npos) << out;
+        }
+        EXPECT_EQ(read_rtf_bytes(out).default_tab, c.twips) << out;
+    }
 }
 
 TEST(RtfReader, TabStopsAndLineSpacing)

@@ -170,4 +170,32 @@ TEST_F(GenerationTest, InvokeTexReturnsTheDviAndItsLabels)
     EXPECT_EQ(failed.rfind("TeX returned an error code\n", 0), 0u) << failed;
 }
 
+// TeX that recurses without end stops at the engine's expansion depth: the question keeps
+// no typeset text (it draws "Error in generation!"), invoketex fails with the TeX log,
+// and the next question typesets as before.
+TEST_F(GenerationTest, EndlessTeXRecursionIsTheEnginesError)
+{
+    const char* const capacity = "! TeX capacity exceeded, sorry [expansion depth=10000].";
+    for (const char* source : {"\\def\\a{\\number\\a}\\a", "\\def\\a{\\ifnum\\a}\\a", "\\def\\a{\\csname\\a}\\a"}) {
+        SCOPED_TRACE(source);
+        reader.files["q.tex"] = source;
+        qm::DynamicQuestion q(&reader, xml("<question><qdata><tex file='q.tex'/></qdata></question>"));
+        q.generate();
+        const qm::LayoutInstance* layout = q.getLayout(false);
+        ASSERT_NE(layout, nullptr);
+        EXPECT_FALSE(layout->hasResult());
+        EXPECT_TRUE(log.contains(wxLOG_Warning, capacity)) << log.all();
+        std::string quoted; // a Lua string literal of the source
+        for (const char* s = source; *s != 0; ++s)
+            quoted += *s == '\\' ? std::string("\\\\") : std::string(1, *s);
+        const std::string failed = errorOf("invoketex('" + quoted + "')");
+        EXPECT_NE(failed.find(capacity), std::string::npos) << failed;
+    }
+    reader.files["q.tex"] = "\\qnum Fine.\\par";
+    qm::DynamicQuestion fine(&reader, xml("<question><qdata><tex file='q.tex'/></qdata></question>"));
+    fine.generate();
+    ASSERT_NE(fine.getLayout(false), nullptr);
+    EXPECT_TRUE(fine.getLayout(false)->hasResult()) << log.all();
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "quizmint/quizmintcore/dynamic_question.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/input_states.h"
+#include "quizmint/quizmintcore/lua_text.h"
 #include "quizmint/quizmintcore/question_definition.h"
 #include "util/xml_writer.h"
 
@@ -147,6 +148,30 @@ TEST_F(StatesTest, WritingChecksValuesAndRestrictions)
         EXPECT_EQ(error, c.error) << c.text;
         child<qm::CheckGroupInputState>(c.index)->setChecked(false);
     }
+}
+
+TEST_F(StatesTest, ALongRestrictionMessageIsCutForItsMessageBox)
+{
+    qm::loadRestrictions(xml("<restrictions><restrict id='long'><cond>false</cond>"
+                             "<error>string.rep('r', 1e5)</error><text>'any'</text></restrict></restrictions>"));
+    qm::QuestionDefinition longer(
+        &reader, xml("<question><defsgui><input type='number' var='n'><restrict ref='long'/></input></defsgui>"
+                     "</question>"));
+    const std::unique_ptr<qm::InputStates> own = longer.createStates(false, -1);
+    auto* group = dynamic_cast<qm::CheckGroupInputState*>(own->getChildren().at(0).get());
+    ASSERT_NE(group, nullptr);
+    group->setChecked(true);
+    auto* number = dynamic_cast<qm::TextInputState*>(group->getChildren().at(0).get());
+    ASSERT_NE(number, nullptr);
+    number->setText("5");
+    qm::Environment scope(&longer.environment);
+    wxString error;
+    try {
+        number->writeToLua(scope);
+    } catch (const qm::RestrictionError& e) {
+        error = e.getMessage();
+    }
+    EXPECT_EQ(error, wxString('r', qm::maxLuaMessageLength) + wxString::FromUTF8("\xe2\x80\xa6"));
 }
 
 TEST_F(StatesTest, StatesSurviveTheirXmlUnchanged)

@@ -107,6 +107,47 @@ TEST_F(LuaEngineTest, LogdebugAndUsererror)
     EXPECT_EQ(qm::luaEngine.userError(), "");
 }
 
+TEST_F(LuaEngineTest, LongMessagesLeaveLuaCut)
+{
+    // Every road from Lua to a message box or the log: the text keeps its start and
+    // is cut with an ellipsis, whatever its length in Lua.
+    const wxString ellipsis = wxString::FromUTF8("\xe2\x80\xa6");
+    const std::size_t cutLength = qm::maxLuaMessageLength + ellipsis.length();
+    const auto expectCut = [&](const wxString& text, const wxString& start) {
+        EXPECT_EQ(text.length(), cutLength) << text.Left(80);
+        EXPECT_TRUE(text.StartsWith(start)) << text.Left(80);
+        EXPECT_TRUE(text.EndsWith(ellipsis)) << text.Right(80);
+    };
+
+    qm::luaEngine.clearUserError();
+    run("usererror(string.rep('u', 1e6))");
+    expectCut(qm::luaEngine.userError(), "uuu");
+
+    log.clear();
+    run("logdebug(string.rep('d', 1e6))");
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_TRUE(log.entries[0].text.StartsWith("Lua: "));
+    expectCut(log.entries[0].text.Mid(5), "ddd");
+
+    const char* errors[] = {"error(string.rep('e', 1e6))", "error(string.rep('e', 1e6), 0)",
+                            "assert(false, string.rep('a', 1e6))",
+                            "error(12345678901234567890 .. string.rep('5', 1e6))"};
+    for (const char* code : errors) {
+        log.clear();
+        run(code);
+        ASSERT_EQ(log.entries.size(), 1u) << code;
+        EXPECT_LE(log.entries[0].text.length(), cutLength) << code;
+    }
+    log.clear();
+    run("error(string.rep('e', 1e6), 0)");
+    expectCut(log.entries.at(0).text, "eee");
+
+    // a short message keeps its stack trace
+    log.clear();
+    run("error('short')");
+    EXPECT_TRUE(log.entries.at(0).text.EndsWith("short\nStack trace:\n  [C]\n  [string \"<test>\"]:1")) << log.all();
+}
+
 TEST_F(LuaEngineTest, DofileRunsDatabaseFilesAndReportsMissingOnes)
 {
     reader.files["lib.lua"] = "libvalue = 41 + 1\nreturn 'dropped'\n";

@@ -80,6 +80,9 @@ TEST_F(LuaLimitsTest, MemoryHogsAreStopped)
     const char* hogs[] = {
         "local t = {} for i = 1, 1e8 do t[i] = {i} end",
         "local s = string.rep('x', 2^30)",
+        // under the cap, but not twice: the result and the block it is written in
+        "local s = string.rep('x', 25 * 2^20)",
+        "local keep = string.rep('y', 12 * 2^20) local s = string.rep('xy', 5 * 2^20)",
         "local s = 'x' while true do s = s .. s end",
     };
     for (const char* code : hogs) {
@@ -88,6 +91,13 @@ TEST_F(LuaLimitsTest, MemoryHogsAreStopped)
         EXPECT_LT(qm::luaEngine.memoryInUse(), 16u * 1024u * 1024u) << code;
         expectStillUsable();
     }
+}
+
+TEST_F(LuaLimitsTest, ALongStringThatFitsIsMade)
+{
+    EXPECT_EQ(run("local s = string.rep('abc', 4 * 2^20) print(#s .. s:sub(-4))"), "12582912cabc") << log.all();
+    // the garbage of an earlier one is collected to make room
+    EXPECT_EQ(run("for i = 1, 4 do local s = string.rep('x', 10 * 2^20) end print('done')"), "done") << log.all();
 }
 
 TEST_F(LuaLimitsTest, OutputIsBounded)

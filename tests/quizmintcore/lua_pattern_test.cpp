@@ -1,6 +1,6 @@
-// The matcher's two bounds: the work it reports grows with the work it does, in every
-// construct that can repeat work, and the choice points it holds stop at the limit
-// with an error.
+// The matcher's bounds: the work it reports grows with the work it does, in every
+// construct that can repeat work, and its choice points fit in a stack as long as the
+// pattern.
 #include "quizmint/quizmintcore/lua_pattern.h"
 
 #include <cstring>
@@ -42,16 +42,18 @@ struct Compiled {
     qm::LuaPattern pattern;
 };
 
-// Tries the pattern at every position, as string.find does, and adds up the work.
-PatternSearch searchEverywhere(const std::string& subject, const std::string& text, unsigned maxDepth = 200)
+// Tries the pattern at every position (only the first when it is anchored), as
+// string.find does, and adds up the work.
+PatternSearch searchEverywhere(const std::string& subject, const std::string& text)
 {
     std::size_t total = 0;
     qm::StepMeter meter(addUp, &total);
     const Compiled compiled(text, meter);
-    std::vector<qm::PatternChoice> stack(qm::PatternMatcher::stackSize(compiled.pattern, maxDepth));
+    std::vector<qm::PatternChoice> stack(qm::PatternMatcher::stackSize(compiled.pattern));
     qm::PatternMatcher matcher(compiled.pattern, subject.data(), subject.size(), stack, meter);
     bool found = false;
-    for (std::size_t at = 0; at <= subject.size() && !found; ++at)
+    const std::size_t lastStart = compiled.pattern.anchored() ? 0 : subject.size();
+    for (std::size_t at = 0; at <= lastStart && !found; ++at)
         found = matcher.matchAt(subject.data() + at) != nullptr;
     meter.flush();
     return {found, total};
@@ -88,32 +90,30 @@ TEST(LuaPatternTest, ChargedWorkFollowsTheWorkDone)
     }
 }
 
-TEST(LuaPatternTest, ChoicePointsStopAtTheLimit)
+TEST(LuaPatternTest, ChoicePointsFitInAStackAsLongAsThePattern)
 {
-    const std::string as(1000, 'a');
-    const struct {
-        std::string pattern;
-        bool tooDeep;
-    } cases[] = {
-        {repeated("a?", 150), false},
-        {repeated("b?", 5000) + "a", false}, // an optional item that is skipped leaves no choice
-        {repeated("a?", 5000) + "a", true},
-        {repeated("a?", 5000), true},
-        {repeated("a-", 150) + "$", false},
-        {repeated("a-", 5000) + "$", true},
-        {repeated("a*", 150), false},
-        {repeated("(", 32) + "a" + repeated(")", 32), false}, // every capture allowed still fits
-        {repeated("()a", 32), false},
+    const std::string as(6000, 'a');
+    const std::string patterns[] = {
+        repeated("a?", 5000) + "a",
+        repeated("a?", 5000),
+        repeated("a-", 5000) + "$",
+        repeated("a*", 5000),
+        repeated("b?", 5000) + "a", // an optional item that is skipped leaves no choice
+        repeated("(", 32) + "a" + repeated(")", 32),
+        repeated("()a", 32),
     };
-    for (const auto& c : cases) {
-        try {
-            EXPECT_TRUE(searchEverywhere(as, c.pattern).found) << c.pattern.size();
-            EXPECT_FALSE(c.tooDeep) << c.pattern.size();
-        } catch (const qm::PatternError& error) {
-            EXPECT_TRUE(c.tooDeep) << c.pattern.size() << ": " << error.message;
-            EXPECT_STREQ(error.message, "pattern too complex");
-        }
-    }
+    for (const std::string& pattern : patterns)
+        EXPECT_TRUE(searchEverywhere(as, pattern).found) << pattern.substr(0, 10) << " x" << pattern.size();
+}
+
+TEST(LuaPatternTest, ABackReferenceIsChargedForTheBytesItCompares)
+{
+    // The capture grows to the whole subject, and each time differs from what follows
+    // it at its first byte: a byte or two a try, not the capture's length.
+    const std::string subject = "x" + std::string(6000, 'a');
+    const PatternSearch search = searchEverywhere(subject, "^(.-)%1$");
+    EXPECT_FALSE(search.found);
+    EXPECT_LT(search.charged, 20 * subject.size());
 }
 
 TEST(LuaPatternTest, AMeterThatGivesUpEndsTheMatch)
@@ -129,7 +129,7 @@ TEST(LuaPatternTest, AMeterThatGivesUpEndsTheMatch)
     qm::StepMeter meter(stopAfterAMillion, &total);
     const std::string subject(3000, 'a');
     const Compiled compiled(".-.-.-.-.-.-b", meter);
-    std::vector<qm::PatternChoice> stack(qm::PatternMatcher::stackSize(compiled.pattern, 200));
+    std::vector<qm::PatternChoice> stack(qm::PatternMatcher::stackSize(compiled.pattern));
     qm::PatternMatcher matcher(compiled.pattern, subject.data(), subject.size(), stack, meter);
     // Six nested shortest runs: about 3000^6 steps if nothing stopped them.
     EXPECT_THROW(matcher.matchAt(subject.data()), Stop);

@@ -302,6 +302,12 @@ std::vector<ProbeCall> chosenCalls()
         {"match", std::string(200, 'a'), copies("a?", 150), {}, {}},
         {"find", std::string(200, 'a'), copies("(a-)", 60) + "$", {}, {}},
         {"gsub", std::string(200, 'a'), copies("a*", 150), std::string("x"), {}},
+        // many choice points held at once, as Lua 5.1 holds them on its C stack
+        {"find", copies("12,", 201), "^" + copies("%d+,", 201) + "$", {}, {}},
+        {"find", std::string(300, 'a'), copies("a?", 300), {}, {}},
+        {"match", std::string(300, 'a'), copies("(a-)", 31) + copies("a-", 250) + "$", {}, {}},
+        // a back reference to a long capture that differs at its first byte
+        {"find", "x" + std::string(6000, 'a'), "^(.-)%1$", {}, {}},
         // optional items that are skipped hold nothing, however many there are
         {"find", "b", copies("a?", 250) + "b", {}, {}},
         {"match", "xxb", copies("(a?)", 30) + copies("a?", 250) + "b$", {}, {}},
@@ -369,18 +375,26 @@ TEST(LuaStringMatchTest, ChosenCallsAgreeWithTheInstalledLibrary)
     expectSameAsStock(chosenCalls());
 }
 
-TEST(LuaStringMatchTest, TooDeepAPatternIsAnErrorInEveryFunction)
+TEST(LuaStringMatchTest, APatternTooLongForLuasOwnRecursionMatchesInEveryFunction)
 {
+    // Lua 5.1 would recurse once per item here; our choice stack grows with the pattern.
     ProbeState ours(true);
     const std::string subject(100'000, 'a');
     const std::string deep = copies("a?", 100'000);
-    const ProbeCall calls[] = {
-        {"find", subject, deep, {}, {}},       {"match", subject, deep, {}, {}},
-        {"gmatch", subject, deep, {}, {}},     {"gsub", subject, deep, std::string("x"), {}},
-        {"gsub table", subject, deep, {}, {}}, {"gsub function", subject, deep, {}, {}},
+    const std::string whole = "\"" + subject + "\"";
+    const struct {
+        ProbeCall call;
+        std::string result;
+    } cases[] = {
+        {{"find", subject, deep, {}, {}}, "2 number:1 number:100000"},
+        {{"match", subject, deep, {}, {}}, "1 " + whole},
+        {{"gmatch", subject, deep, {}, {}}, "1 " + whole + " | 1 \"\" | 0"},
+        {{"gsub", subject, deep, std::string("x"), {}}, "2 \"xx\" number:2"},
+        {{"gsub table", subject, deep, {}, {}}, "2 " + whole + " number:2"},
+        {{"gsub function", subject, deep, {}, {}}, "2 \"<" + subject + "><>\" number:2"},
     };
-    for (const ProbeCall& call : calls)
-        EXPECT_NE(ours.run(call).find(": pattern too complex"), std::string::npos) << call.kind;
+    for (const auto& c : cases)
+        EXPECT_EQ(ours.run(c.call), c.result) << c.call.kind;
 }
 
 TEST(LuaStringMatchTest, AReplacementLimitBeyondAnIntMeansAll)

@@ -22,6 +22,23 @@ TEST(LuaText, TextFromLuaIsWidenedByteByByte)
     EXPECT_EQ(qm::toLuaBytes(wide), std::string(bytes, sizeof bytes));
 }
 
+TEST(LuaText, MessagesAreCutWithAnEllipsis)
+{
+    const std::size_t most = qm::maxLuaMessageLength;
+    const wxString ellipsis = wxString::FromUTF8("\xe2\x80\xa6");
+    const struct {
+        std::size_t length;
+        std::size_t kept;
+        bool cut;
+    } cases[] = {{0, 0, false}, {10, 10, false}, {most, most, false}, {most + 1, most, true}, {50 * most, most, true}};
+    for (const auto& c : cases) {
+        const std::string bytes(c.length, '\xe9');
+        const wxString expected = wxString(wxUniChar(0xe9), c.kept) + (c.cut ? ellipsis : wxString());
+        EXPECT_EQ(qm::fromLuaMessage(bytes.data(), bytes.size()), expected) << c.length;
+        EXPECT_EQ(qm::fromLuaMessage(qm::fromLuaText(bytes)), expected) << c.length;
+    }
+}
+
 TEST(LuaText, SourceFilesAreReadLineByLine)
 {
     struct Case {

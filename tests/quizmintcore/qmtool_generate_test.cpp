@@ -62,6 +62,33 @@ TEST(QmtoolGenerate, SavedStatesSteerTheVariationAndFailuresExitWithOne)
     EXPECT_EQ(unknown.status, 2);
 }
 
+TEST(QmtoolGenerate, ATextInputsLengthCountsTheCharactersTyped)
+{
+    // The money question takes an item name of at most 20 characters.
+    const fs::path dir = qmtest::make_temp_dir("generate");
+    const std::string png = (dir / "q.png").string();
+    auto item = [&](const std::string& text) {
+        const fs::path path = dir / "uistate.xml";
+        qmtest::write_file(path, "<uistate><inputstates part=\"-1\"><checkgroupstate checked=\"true\"><textstate "
+                                 "var=\"item\">" +
+                                     text +
+                                     "</textstate></checkgroupstate><checkgroupstate checked=\"false\"><currencystate "
+                                     "var=\"money\"><selection>0</selection></currencystate></checkgroupstate>"
+                                     "<checkgroupstate checked=\"false\"><hiddenstate var=\"maxqty\">9</hiddenstate>"
+                                     "</checkgroupstate></inputstates></uistate>");
+        return generate("gen-money --seed 2 --tex --states '" + path.string() + "' '" + png + "'");
+    };
+    auto nine = item("\u20ac coins \u00e9");
+    EXPECT_EQ(nine.status, 0) << nine.output;
+    EXPECT_NE(nine.output.find("sells \\U+20AC coins \\U+00E9 at"), std::string::npos) << nine.output;
+    auto twenty = item("{a} &quot;b&quot; ^~\\ &lt;x&gt;--|_x");
+    EXPECT_EQ(twenty.status, 0) << twenty.output;
+    auto longer = item("abcdefghijklmnopqrs\u00e9\u00e9");
+    EXPECT_EQ(longer.status, 1) << longer.output;
+    EXPECT_NE(longer.output.find("'Item (plural)' must be at most 20 characters long."), std::string::npos)
+        << longer.output;
+}
+
 TEST(QmtoolGenerate, AGraphItemDrawsItsGraphIntoTheQuestion)
 {
     const fs::path dir = qmtest::make_temp_dir("generate");

@@ -85,11 +85,13 @@ TEST(QmtoolLua, SampleLibraryHelpers)
     };
     const Case cases[] = {
         {R"(qm.textToTex("a\\U+0026b"))", R"(a\&b)"},
-        {R"(qm.textToTex("\\U+0025\\U+005F\\U+0041"))", R"(\%\_A)"},
+        {R"(qm.textToTex("\\U+0025\\U+005F\\U+0041"))", R"(\%\U+005FA)"},
         {R"(qm.textToTex("x\\U+00e9y"))", R"(x\U+00E9y)"},
-        {R"(qm.textToTex("\\U+005C"))", R"($\backslash$)"},
+        {R"(qm.textToTex("\\U+005C"))", R"(\U+005C)"},
+        {R"(qm.textToTex("a\\U+002D\\U+002Db"))", R"(a-{}-b)"},
+        {R"(qm.textlength("\\U+20AC coins \\U+00e9"))", "9"},
         {R"(qm.textToTex("\\U+12"))", R"(\U+12)"},
-        {R"(texform("1\\U+003C2"))", R"(1$<$2)"},
+        {R"(texform("1\\U+003C2"))", R"(1\U+003C2)"},
         {R"(qm.unescape("1\\U+002B2\\U+00e9"))", R"(1+2\U+00e9)"},
         {R"(qm.plain(2.50))", "2.5"},
         {R"(qm.plain(1/3, 4))", "0.3333"},

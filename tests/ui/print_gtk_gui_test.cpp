@@ -73,6 +73,11 @@ TEST(PrintThroughGtk, PrintToFileGivesThePagesOfPrintPdf)
             test.AddQuestion(question, -1, true);
             question->SetSpace(60);
         }
+    // A teacher's header pasted from a word processor: its right stop on the margin keeps
+    // "Date" beside "Name".
+    test.testHeader = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}\\pard\\tqr\\tldot\\tx9638"
+                      "\\f0\\fs20 Name\\tab Date\\par}";
+    test.RenderHeaders();
     const fs::path viaGtk = dir / "gtk.pdf";
     ASSERT_TRUE(platform::SetPrintToFile(*state->GetPrintData(), viaGtk.string()));
 
@@ -131,6 +136,9 @@ TEST(PrintThroughGtk, PrintToFileGivesThePagesOfPrintPdf)
     const std::string printed = qmtest::read_file(text);
     for (const char* expected : {"1 of 2", "[2 marks]", "[Total 9 marks]", "The gradient is 2."})
         EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+    const size_t name = printed.find("Name");
+    ASSERT_NE(name, std::string::npos) << printed;
+    EXPECT_LT(printed.find("Date", name), printed.find('\n', name)) << printed;
     // Every page, not only the first: later pages of a job must not shrink or move.
     if (pagecmp::have_pdftoppm()) {
         const auto gtkPages = pagecmp::pdf_pages(viaGtk, 50, dir);

@@ -171,6 +171,81 @@ TEST_F(PrintPath, ARangePrintsExactlyThePagesAsked)
     }
 }
 
+// The widget of GTK's print dialog with the given builder name.
+GtkWidget* named_widget(GtkWidget* widget, const char* name)
+{
+    const char* own = GTK_IS_BUILDABLE(widget) ? gtk_buildable_get_name(GTK_BUILDABLE(widget)) : nullptr;
+    if (own != nullptr && std::string(own) == name)
+        return widget;
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* item = children; item != nullptr && found == nullptr; item = item->next)
+            found = named_widget(static_cast<GtkWidget*>(item->data), name);
+        g_list_free(children);
+    }
+    return found;
+}
+
+// Types a page range into the Pages field of GTK's print dialog, as the teacher does.
+bool type_pages(const char* text)
+{
+    bool typed = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+        auto* window = static_cast<GtkWidget*>(item->data);
+        if (std::string(G_OBJECT_TYPE_NAME(window)) != "GtkPrintUnixDialog" || !gtk_widget_get_visible(window))
+            continue;
+        GtkWidget* pages = named_widget(window, "page_range_radio");
+        GtkWidget* entry = named_widget(window, "page_range_entry");
+        if (pages == nullptr || entry == nullptr)
+            continue;
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(pages), TRUE);
+        gtk_entry_set_text(GTK_ENTRY(entry), text);
+        typed = true;
+    }
+    g_list_free(windows);
+    return typed;
+}
+
+TEST_F(PrintPath, PagesGtkWouldReadOtherwisePrintNothing)
+{
+    TestDocument& test = state->GetTest();
+    struct Case {
+        const char* typed;
+        int pages; // printed; 0: refused
+    } const cases[] = {{"0", 0}, {"abc", 0}, {"3-2", 0}, {"2-3", 2}};
+    for (const Case& c : cases) {
+        const fs::path pdf = dir / (std::string("typed") + std::to_string(&c - cases) + ".pdf");
+        Quizmint::Printout printout(test, "typed");
+        wxPrintData data(*state->GetPrintData());
+        ASSERT_TRUE(platform::SetPrintToFile(data, pdf.string()));
+        wxPrintDialogData dialogData(data);
+        wxPrinter printer(&dialogData);
+        const platform::PrintedPageRange range(printout);
+        bool typed = false;
+        wxTimer confirm;
+        confirm.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!typed)
+                typed = type_pages(c.typed);
+            else
+                confirm_gtk_print_dialog();
+        });
+        confirm.Start(300);
+        printer.Print(m_frame, &printout, true);
+        confirm.Stop();
+        ASSERT_TRUE(typed) << c.typed;
+        if (c.pages == 0) {
+            EXPECT_TRUE(!fs::exists(pdf) || fs::file_size(pdf) == 0) << c.typed << ": something was printed";
+            ASSERT_TRUE(range.RefusedRange().has_value()) << c.typed;
+            EXPECT_EQ(*range.RefusedRange(), c.typed);
+        } else {
+            EXPECT_EQ(page_count(pdf), c.pages) << c.typed;
+            EXPECT_FALSE(range.RefusedRange().has_value()) << c.typed;
+        }
+    }
+}
+
 // The stroke widths of every page of a PDF, in points, as poppler reads them (rounded to
 // a hundredth), in the order drawn.
 std::vector<std::string> stroke_widths(const fs::path& pdf)

@@ -30,6 +30,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 
@@ -104,6 +105,53 @@ TEST(PageSetupDialog, TransfersTheSameUnderACommaLocale)
     if (!comma.active)
         GTEST_SKIP() << "no comma locale installed";
     page_setup_round_trip();
+}
+
+// OK with margins the test would not keep as typed: the dialog stays, each field shows the
+// value kept and the note says why; OK again takes what is shown.
+TEST(PageSetupDialog, MarginsNotKeptAsTypedAreShownBeforeTheDialogCloses)
+{
+    wxFrame parent(nullptr, wxID_ANY, "parent");
+    parent.Show();
+    PageSetupDialog dialog(&parent);
+    wxPrintData printData;
+    printData.SetPaperId(wxPAPER_A4);
+    TestDocument test;
+    dialog.TransferToControls(printData, test);
+    auto press_ok = [&dialog] {
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog.FindWindow(wxID_OK));
+        dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+    };
+    bool stayed = false;
+    std::string shown[3];
+    std::string note;
+    dialog.CallAfter([&] {
+        dialog.GetTopText()->SetValue("-5");
+        dialog.GetBottomText()->SetValue("20");
+        dialog.GetCoverTopText()->SetValue("400");
+        press_ok();
+        stayed = dialog.IsModal();
+        shown[0] = dialog.GetTopText()->GetValue().utf8_string();
+        shown[1] = dialog.GetBottomText()->GetValue().utf8_string();
+        shown[2] = dialog.GetCoverTopText()->GetValue().utf8_string();
+        note = dialog.GetNote()->IsShown() ? dialog.GetNote()->GetLabel().utf8_string() : "";
+        std::replace(note.begin(), note.end(), '\n', ' '); // the note is wrapped to the dialog
+        if (dialog.IsModal())
+            press_ok();
+    });
+    ASSERT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(shown[0], "0");
+    EXPECT_EQ(shown[1], "20");
+    EXPECT_EQ(shown[2], "287");
+    EXPECT_NE(note.find("All pages top: 0 mm kept instead of -5: a margin cannot be below 0."), std::string::npos)
+        << note;
+    EXPECT_NE(note.find("Cover sheet top: 287 mm kept instead of 400"), std::string::npos) << note;
+    dialog.TransferFromControls(printData, test);
+    EXPECT_DOUBLE_EQ(test.topMargin, 0);
+    EXPECT_DOUBLE_EQ(test.bottomMargin, 20);
+    EXPECT_DOUBLE_EQ(test.coverSheetTop, 287);
 }
 
 TEST(WhatToPrint, BothBoxesStartTicked)

@@ -5,6 +5,7 @@
 #include "preview_fixtures.h"
 
 #include "test_environment.h"
+#include "platform/print_page_range.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/app/database/question_database.h"
@@ -373,6 +374,43 @@ TEST_F(PrintPdfSample, NewVariationsEachRunAndTheSameOnesForASeed)
         EXPECT_EQ(print_new("bad.pdf", {"--seed", bad}).status, 2) << bad;
 }
 
+// A database whose generated question recurses in TeX without end: the printout and the
+// drawn page show that question's error and every other question as before.
+TEST_F(PrintPdfSample, EndlessTeXRecursionPrintsTheQuestionsError)
+{
+    const fs::path stage = dir / "stage";
+    const fs::path sample = qmtest::source_dir() / "data" / "sample";
+    fs::create_directories(stage);
+    for (const char* name : {"database.xml", "quizmint.lua", "restrict.xml"})
+        fs::copy_file(sample / name, stage / name);
+    fs::copy(sample / "q", stage / "q", fs::copy_options::recursive);
+    fs::copy(sample / "common", stage / "common", fs::copy_options::recursive);
+    fs::copy_file(fs::path(databases) / "quizmint.fmt", stage / "quizmint.fmt");
+    qmtest::write_file(stage / "q" / "add" / "q.tex", "\\def\\a{\\number\\a}\\a");
+    const fs::path folder = dir / "databases";
+    fs::create_directories(folder);
+    const auto packed = qmtest::run_program({qmtool, "pack", stage.string(), (folder / "sample.qmx").string()});
+    ASSERT_EQ(packed.status, 0) << packed.output;
+    fs::copy_file(fs::path(databases) / "fonts.dat", folder / "fonts.dat");
+
+    std::string questions;
+    for (const char* uid : {"gen-add", "gen-money"})
+        questions += std::string("<question uid=\"") + uid + "\" marks=\"2\" space=\"30\"/>";
+    const fs::path deep = dir / "deep.tst";
+    qmtest::write_file(deep, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
+                             "<database id=\"quizmint-sample\">Quizmint Sample Questions</database>"
+                             "<paper><size>a4</size></paper><questions>" +
+                                 questions + "</questions></test>");
+    const auto printed = print(deep, "deep.pdf", {"--databases", folder.string(), "--seed", "3", "--test-paper"});
+    ASSERT_EQ(printed.status, 0) << printed.output;
+    const std::string page = squeezed(text("deep.pdf"));
+    EXPECT_NE(page.find("Error in generation!"), std::string::npos) << page;
+    EXPECT_NE(page.find("A shop sells"), std::string::npos) << page; // the other question is typeset
+    const auto drawn = qmtest::run_program({qmtool, "render-test", deep.string(), "1", (dir / "deep.png").string(),
+                                            "--databases", folder.string(), "--seed", "3"});
+    EXPECT_EQ(drawn.status, 0) << drawn.output;
+}
+
 // ---- page setup values --------------------------------------------------------------------
 
 class CommaLocale {
@@ -469,6 +507,51 @@ TEST(PageSetupValues, MarginsKeepTheBodyOnThePage)
         EXPECT_DOUBLE_EQ(safe.bottom, c.safe.bottom) << c.typed.bottom;
         EXPECT_DOUBLE_EQ(safe.coverTop, c.safe.coverTop) << c.typed.coverTop;
     }
+}
+
+TEST(PageSetupValues, EveryMarginKeptOtherThanTypedIsExplained)
+{
+    const Margins old{25.4, 25.4, 30};
+    struct Case {
+        Margins typed;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {{20, 20, 40}, {}},
+        {{-5, 20, 40}, {"All pages top: 0 mm kept instead of -5: a margin cannot be below 0."}},
+        {{150, 140, 40},
+         {"All pages top: 25.4 mm kept instead of 150: top and bottom must leave at least 10 mm of the page for the "
+          "questions, so the previous top and bottom stay.",
+          "All pages bottom: 25.4 mm kept instead of 140: top and bottom must leave at least 10 mm of the page for "
+          "the questions, so the previous top and bottom stay."}},
+        {{20, 20, 400},
+         {"Cover sheet top: 287 mm kept instead of 400: the cover sheet top must lie on the page, at most 287 mm."}},
+        {{NAN, 20, 40},
+         {"All pages top: 25.4 mm kept instead of what was typed: a margin typed is not a number, so the previous "
+          "top and bottom stay.",
+          "All pages bottom: 25.4 mm kept instead of 20: a margin typed is not a number, so the previous top and "
+          "bottom stay."}},
+    };
+    for (const Case& c : cases) {
+        const Margins kept = SafeMargins(c.typed, old, 297, 20);
+        std::string expected;
+        for (const std::string& line : c.lines)
+            expected += (expected.empty() ? "" : "\n") + line;
+        EXPECT_EQ(ExplainKeptMargins(c.typed, kept, 297).utf8_string(), expected) << c.typed.top;
+    }
+}
+
+TEST(PrintPageRange, OnlyRangesGtkReadsAsTypedArePlain)
+{
+    struct Case {
+        const char* text;
+        bool plain;
+    } const cases[] = {
+        {"1", true},   {"2-3", true},   {" 1 - 2 , 4 ", true}, {"3-", true},   {"-2", true},   {"1,3,", true},
+        {"3-3", true}, {"0", false},    {"abc", false},        {"3-2", false}, {"2x", false},  {"", false},
+        {" ", false},  {"1,,3", false}, {"-", false},          {"0-2", false}, {"2-0", false}, {"1;2", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::IsPlainPageRange(c.text), c.plain) << '"' << c.text << '"';
 }
 
 } // namespace

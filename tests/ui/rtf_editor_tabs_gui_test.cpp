@@ -141,12 +141,38 @@ TEST_F(RtfEditorTabsTest, TextAfterATabStandsWhereThePrintedHeaderPutsIt)
 TEST_F(RtfEditorTabsTest, ATabReachingPastTheLineBreaksNoLineItselfButTheTextAfterItGoesOn)
 {
     // As in the printed header: the text before the tab stays on its line, the text after
-    // a stop beyond the line's end starts the next line.
-    load(std::string(kHead) + "\\tqr\\tx14400\\f0\\fs24 Marks 1\\tab of 40\\par}");
+    // a left stop beyond the line's end starts the next line.
+    load(std::string(kHead) + "\\tx14400\\f0\\fs24 Marks 1\\tab of 40\\par}");
     const long of = long(text().GetValue().find("of"));
     const wxRichTextParagraph* paragraph = text().GetBuffer().GetParagraphAtLine(0);
     ASSERT_EQ(paragraph->GetLines().size(), 2u);
     EXPECT_EQ(paragraph->GetLines()[0]->GetAbsoluteRange(), wxRichTextRange(0, of - 1));
+}
+
+TEST_F(RtfEditorTabsTest, TextAfterARightCentreOrDecimalStopPastTheLineEndsAtItsEdge)
+{
+    // As in the printed header: Word's right stop on the margin, or one beyond the window,
+    // keeps "Date" on its line, ending at the line's right edge.
+    for (const char* tabs : {"\\tqr\\tldot\\tx14400", "\\tqc\\tx14400", "\\tqdec\\tx14400"}) {
+        SCOPED_TRACE(tabs);
+        load(std::string(kHead) + tabs + "\\f0\\fs24 Name\\tab Date\\par}");
+        const wxRichTextParagraph* paragraph = text().GetBuffer().GetParagraphAtLine(0);
+        ASSERT_EQ(paragraph->GetLines().size(), 1u);
+        const long end = long(text().GetValue().find("Date")) + 4;
+        const int edge = paragraph->GetPosition().x + paragraph->GetCachedSize().x;
+        EXPECT_LE(caret_x(end), edge);
+        EXPECT_GE(caret_x(end), edge - 3);
+    }
+}
+
+TEST_F(RtfEditorTabsTest, DefaultStopsFollowTheTextsSpacingAndAreWrittenBack)
+{
+    load("{\\rtf1\\deftab1134{\\fonttbl{\\f0\\fnil Times New Roman;}}\\pard\\f0\\fs24 a\\tab b\\tab c\\par}");
+    EXPECT_NEAR(anchor_x({"b", Edge::Start, 0}), stop_x(1134), 2);
+    EXPECT_NEAR(anchor_x({"c", Edge::Start, 0}), stop_x(2268), 2);
+    EXPECT_NE(ctrl->GetRTF().Find("\\deftab1134"), wxNOT_FOUND) << ctrl->GetRTF();
+    load(std::string(kHead) + "\\f0\\fs24 a\\tab b\\par}");
+    EXPECT_NEAR(anchor_x({"b", Edge::Start, 0}), stop_x(720), 2) << "a new text: half an inch";
 }
 
 TEST_F(RtfEditorTabsTest, ATypedTabReachesItsStopAndIsUndoneAsOne)

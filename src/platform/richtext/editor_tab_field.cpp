@@ -178,23 +178,40 @@ std::optional<TabStop> stop_of(const wxRichTextField& tab, int x, double px_per_
         return std::nullopt;
     // A stop the text reaches to within half a pixel is reached: a tab ending on it, at the
     // whole pixel nearest to it, leaves the next tab to go on to the next stop.
-    return next_tab_stop(editor_paragraph_format(*paragraph), (x + 0.5) / px_per_mm);
+    const int default_tab = tab.GetBuffer() ? editor_default_tab(*tab.GetBuffer()) : kDefaultTabTwips;
+    return next_tab_stop(editor_paragraph_format(*paragraph), (x + 0.5) / px_per_mm, default_tab);
+}
+
+// The right edge of the tab's lines, from its paragraph's left edge, in a box `box_width`
+// wide (the width the box was laid out at when 0); none when it is not known.
+std::optional<int> right_edge(const wxRichTextField& tab, wxDC& dc, wxRichTextDrawingContext& context, int box_width)
+{
+    const wxRichTextParagraph* paragraph = paragraph_of(tab);
+    if (!paragraph || !paragraph->GetParent())
+        return std::nullopt;
+    if (box_width <= 0)
+        box_width = paragraph->GetParent()->GetCachedSize().x;
+    if (box_width <= 0)
+        return std::nullopt;
+    const wxRichTextAttr attr = paragraph->GetCombinedAttributes();
+    const wxRect box = paragraph->GetParent()->GetAvailableContentArea(dc, context, wxRect(0, 0, box_width, 1));
+    return box.width - paragraph->ConvertTenthsMMToPixels(dc, attr.GetRightIndent());
 }
 
 // The width of a tab at x from its paragraph's left edge: up to its stop, less the text
 // after it that the stop puts before it.
-int tab_width(const wxRichTextField& tab, int x, wxDC& dc, wxRichTextDrawingContext& context)
+int tab_width(const wxRichTextField& tab, int x, wxDC& dc, wxRichTextDrawingContext& context, int box_width)
 {
     const double px_per_mm = pixels_per_mm(tab, dc);
     const std::optional<TabStop> stop = stop_of(tab, x, px_per_mm);
     if (!stop)
         return 0;
-    int gap = int(std::lround(stop->position / kTwipsPerMm * px_per_mm)) - x;
-    if (stop->kind == TabKind::Right || stop->kind == TabKind::Decimal)
-        gap -= segment_width(tab, stop->kind, dc, context);
-    else if (stop->kind == TabKind::Center)
-        gap -= segment_width(tab, stop->kind, dc, context) / 2;
-    return std::max(0, gap);
+    const int at = int(std::lround(stop->position / kTwipsPerMm * px_per_mm));
+    const int whole = stop->kind == TabKind::Left ? 0 : segment_width(tab, TabKind::Right, dc, context);
+    const int before_point = stop->kind == TabKind::Decimal ? segment_width(tab, TabKind::Decimal, dc, context) : whole;
+    // Without a known edge the stop is taken as it stands.
+    const int edge = right_edge(tab, dc, context, box_width).value_or(std::max(at, x) + whole + 1);
+    return int(tab_gap(stop->kind, at, x, whole, before_point, edge));
 }
 
 // The tab's x from its paragraph's left edge, as its line stands before it is aligned, for
@@ -320,17 +337,13 @@ public:
         // paragraph starts.
         const bool in_layout = (flags & wxRICHTEXT_CACHE_SIZE) != 0;
         const int x = unaligned_x(*tab, position.x, dc, in_layout);
-        size = wxSize(tab_width(*tab, x, dc, context), height);
+        size = wxSize(tab_width(*tab, x, dc, context, in_layout ? parentSize.x : 0), height);
         // A tab never breaks its line, as in the printed text: one reaching past the line's
         // end takes what room is left in the layout, and the text after it goes on the next
         // line.
-        const wxRichTextParagraph* paragraph = paragraph_of(*tab);
-        if (in_layout && parentSize.x > 0 && paragraph && paragraph->GetParent()) {
-            const int box =
-                paragraph->GetParent()->GetAvailableContentArea(dc, context, wxRect(wxPoint(0, 0), parentSize)).width;
-            const int right = paragraph->ConvertTenthsMMToPixels(dc, attr.GetRightIndent());
-            size.x = std::min(size.x, std::max(0, box - right - x));
-        }
+        if (in_layout && parentSize.x > 0)
+            if (const std::optional<int> edge = right_edge(*tab, dc, context, parentSize.x))
+                size.x = std::min(size.x, std::max(0, *edge - x));
         if (partialExtents)
             partialExtents->Add(size.x);
         return true;

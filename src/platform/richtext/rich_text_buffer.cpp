@@ -29,6 +29,8 @@ const char* const kTabsProperty = "qm-rtf-tabs";
 // A table row, which the editor shows as text with tabs between the cells: "left gap" and
 // then "right borders width align" for each cell, separated by ';'.
 const char* const kRowProperty = "qm-rtf-row";
+// The buffer's: twips between the default tab stops.
+const char* const kDefaultTabProperty = "qm-rtf-deftab";
 // Formats the editor cannot show are kept in a run's character style name, which the
 // editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD".
 const char* const kKeptFormatPrefix = "qm-rtf ";
@@ -554,18 +556,30 @@ void load_into_buffer(const Document& document, wxRichTextBuffer& buffer)
     for (const Paragraph& p : document.paragraphs)
         builder.add(p);
     builder.finish();
+    buffer.GetProperties().SetProperty(kDefaultTabProperty, long(document.default_tab));
 }
 
 void load_rtf_into_buffer(const wxString& rtf, wxRichTextBuffer& buffer)
 {
     BufferBuilder builder(buffer);
-    read_rtf(rtf, [&builder](Paragraph&& p) { builder.add(p); });
+    const Document rest = read_rtf(rtf, [&builder](Paragraph&& p) { builder.add(p); });
     builder.finish();
+    buffer.GetProperties().SetProperty(kDefaultTabProperty, long(rest.default_tab));
+}
+
+int editor_default_tab(const wxRichTextBuffer& buffer)
+{
+    const wxRichTextProperties& properties = buffer.GetProperties();
+    if (!properties.HasProperty(kDefaultTabProperty))
+        return kDefaultTabTwips;
+    const long twips = properties.GetPropertyLong(kDefaultTabProperty);
+    return twips > 0 ? int(twips) : kDefaultTabTwips;
 }
 
 Document document_from_buffer(const wxRichTextBuffer& buffer)
 {
     Document doc;
+    doc.default_tab = editor_default_tab(buffer);
     wxString tab_kinds;
     bool looked_ahead = false;
     for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;

@@ -21,6 +21,9 @@ void load_rtf_into_buffer(const wxString& rtf, wxRichTextBuffer& buffer);
 // The buffer's content as a document.
 Document document_from_buffer(const wxRichTextBuffer& buffer);
 
+// Twips between the default tab stops of the buffer's text.
+int editor_default_tab(const wxRichTextBuffer& buffer);
+
 // The paragraph's tab stops with their kinds and leaders, which the editor keeps beside
 // its own stops (positions only).
 std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph);

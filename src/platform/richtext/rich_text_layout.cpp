@@ -359,17 +359,16 @@ private:
             if (pieces[i].tab) {
                 Piece& tab = pieces[i];
                 const double at = line.left + x;
-                const TabStop stop = next_tab_stop(f, at);
-                double gap = mm(stop.position) - at;
-                if (stop.kind == TabKind::Right || stop.kind == TabKind::Decimal)
-                    gap -= tab_segment(pieces, i, stop.kind);
-                else if (stop.kind == TabKind::Center)
-                    gap -= tab_segment(pieces, i, stop.kind) / 2;
-                tab.width = std::max(0.0, gap);
+                const TabStop stop = next_tab_stop(f, at, doc_.default_tab);
+                const double whole = stop.kind == TabKind::Left ? 0 : tab_segment(pieces, i, TabKind::Right);
+                const double before_point = stop.kind == TabKind::Decimal ? tab_segment(pieces, i, TabKind::Decimal)
+                                                                          : whole;
+                tab.width = tab_gap(stop.kind, mm(stop.position), at, whole, before_point, line.right);
                 tab.ink_width = 0;
                 tab.leader = stop.leader;
             }
-            if (!line.pieces.empty() && x + pieces[i].ink_width > line.right - line.left)
+            // (what a tab ends at the right edge stays on the line, whatever the rounding)
+            if (!line.pieces.empty() && x + pieces[i].ink_width > line.right - line.left + 1e-9)
                 finish(false, true);
             // A word wider than a whole line is broken after its last letter that fits
             // (at least one); the rest goes on as a word of its own.

@@ -83,6 +83,9 @@ struct TabStop {
     bool operator==(const TabStop&) const = default;
 };
 
+// Default tab stops are this far apart (\deftab) where a text does not say (half an inch).
+constexpr int kDefaultTabTwips = 720;
+
 // More stops than this in one paragraph are not read (RichEdit keeps 32).
 constexpr size_t kMaxTabStops = 64;
 
@@ -165,6 +168,7 @@ struct Document {
     // False when the reader stopped at one of its bounds: what was read is kept, but the
     // text should not be written back in place of the original.
     bool complete = true;
+    int default_tab = kDefaultTabTwips; // \deftab: twips between the default tab stops
     // The whole text as UTF-8, paragraphs ended by '\n' (tests and the dump).
     std::string plain_text() const;
 };

@@ -368,4 +368,13 @@ int cp1252_byte(char32_t c)
     return -1;
 }
 
+int codepage_byte(char32_t c, int codepage)
+{
+    if (codepage == 1252)
+        return cp1252_byte(c);
+    if (codepage == kLatin1CodePage && c <= 0xFF)
+        return int(c);
+    return -1;
+}
+
 } // namespace richtext

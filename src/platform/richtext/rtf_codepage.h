@@ -26,5 +26,8 @@ int codepage_for_charset(int charset, int ansicpg);
 std::u32string decode_bytes(const std::string& bytes, int codepage);
 // The byte of c in code page 1252, or -1.
 int cp1252_byte(char32_t c);
+// The byte of c in code page 1252 or in a dingbat font's (kLatin1CodePage); -1 in any other
+// code page or when the page has none.
+int codepage_byte(char32_t c, int codepage);
 
 } // namespace richtext

@@ -868,6 +868,11 @@ const Reader::KeywordTable& Reader::anywhere_words()
              if (p.has && p.value > 0 && p.value < 65536)
                  r.ansicpg_ = int(p.value);
          }},
+        {"deftab",
+         [](Reader& r, const Param& p) {
+             if (p.has && p.value > 0)
+                 r.doc_.default_tab = p.twips();
+         }},
         {"deff",
          [](Reader& r, const Param& p) {
              if (p.has)
@@ -1170,10 +1175,10 @@ Document read_rtf(const wxString& rtf)
     return read_chars(chars_of(rtf, storage));
 }
 
-bool read_rtf(const wxString& rtf, const ParagraphSink& each_paragraph)
+Document read_rtf(const wxString& rtf, const ParagraphSink& each_paragraph)
 {
     std::u32string storage;
-    return read_chars(chars_of(rtf, storage), each_paragraph).complete;
+    return read_chars(chars_of(rtf, storage), each_paragraph);
 }
 
 Document read_rtf_bytes(std::string_view bytes)

@@ -22,9 +22,9 @@ Document read_rtf_bytes(std::string_view bytes);
 // Receives the paragraphs one by one, in order, as they are read.
 using ParagraphSink = std::function<void(Paragraph&&)>;
 // Reads the text as read_rtf does but hands each paragraph to the sink as soon as it ends
-// and keeps none: a long text never exists whole in the model. False when the reader
-// stopped at one of its bounds (Document::complete).
-bool read_rtf(const wxString& rtf, const ParagraphSink& each_paragraph);
+// and keeps none: a long text never exists whole in the model. Answers the rest of the
+// document: whether it was read whole (Document::complete) and its settings, no paragraphs.
+Document read_rtf(const wxString& rtf, const ParagraphSink& each_paragraph);
 
 // Bounds of the reader.
 constexpr int kMaxGroupDepth = 256;

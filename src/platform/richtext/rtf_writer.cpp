@@ -54,8 +54,9 @@ std::string num(long v)
 }
 
 // Text of a face name or of the document: 7-bit, with the RTF specials escaped. \'hh is
-// read in the current font's code page, so it is written only for fonts of code page 1252.
-void escape_char(std::string& out, char32_t c, bool& need_space, bool ansi = true)
+// read in the current font's code page, so it is written only for fonts of code page 1252
+// and for the dingbat fonts, whose bytes are their characters.
+void escape_char(std::string& out, char32_t c, bool& need_space, int codepage = 1252)
 {
     auto word = [&](const std::string& w) {
         out += w;
@@ -79,7 +80,7 @@ void escape_char(std::string& out, char32_t c, bool& need_space, bool ansi = tru
         plain(char(c));
     } else if (c < 0x20) {
         // other control characters are dropped
-    } else if (const int b = cp1252_byte(c); b >= 0 && ansi) {
+    } else if (const int b = codepage_byte(c, codepage); b >= 0) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "\\'%02x", b);
         out += hex;
@@ -116,7 +117,7 @@ void escape_symbol_char(std::string& out, char32_t c, bool& need_space)
         out += "\\u" + num(long(c)) + "?";
         need_space = false;
     } else {
-        escape_char(out, c, need_space, false);
+        escape_char(out, c, need_space, kSymbolCodePage);
     }
 }
 
@@ -172,6 +173,8 @@ public:
                 out += "\\red" + num((c >> 16) & 255) + "\\green" + num((c >> 8) & 255) + "\\blue" + num(c & 255) + ";";
             out += "}\r\n";
         }
+        if (doc_.default_tab != kDefaultTabTwips)
+            out += "\\deftab" + num(doc_.default_tab);
         out += "\\viewkind4\\uc1";
         out += body;
         out += "}\r\n";
@@ -282,7 +285,7 @@ private:
                 else if (symbol)
                     escape_symbol_char(out, c, need_space_);
                 else
-                    escape_char(out, c, need_space_, charset == 0 || charset == 1);
+                    escape_char(out, c, need_space_, codepage_for_font(run.format.face, charset, 1252));
             }
         }
         format(out, p.end_format);

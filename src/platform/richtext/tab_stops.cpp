@@ -10,8 +10,11 @@ static double twips_to_mm(double twips)
     return twips / kTwipsPerMm;
 }
 
-TabStop next_tab_stop(const ParaFormat& f, double x)
+TabStop next_tab_stop(const ParaFormat& f, double x, int default_tab)
 {
+    if (default_tab <= 0)
+        default_tab = kDefaultTabTwips;
+    const double every = twips_to_mm(default_tab);
     const double left = twips_to_mm(f.left_indent);
     TabStop stop;
     stop.position = -1;
@@ -29,8 +32,22 @@ TabStop next_tab_stop(const ParaFormat& f, double x)
     double from = x;
     if (!f.tabs.empty())
         from = std::max(from, twips_to_mm(f.tabs.back().position));
-    stop.position = int(std::lround((std::floor(from / kDefaultTabMm + 1e-6) + 1) * kDefaultTabMm * kTwipsPerMm));
+    stop.position = int(std::lround((std::floor(from / every + 1e-6) + 1) * every * kTwipsPerMm));
     return stop;
+}
+
+double tab_gap(TabKind kind, double stop, double x, double whole, double before_point, double right_edge)
+{
+    double gap = stop - x;
+    switch (kind) {
+    case TabKind::Left: return std::max(0.0, gap);
+    case TabKind::Center: gap -= whole / 2; break;
+    case TabKind::Right: gap -= whole; break;
+    case TabKind::Decimal: gap -= before_point; break;
+    }
+    if (stop >= right_edge)
+        gap = std::min(gap, right_edge - x - whole);
+    return std::max(0.0, gap);
 }
 
 char32_t decimal_point(std::u32string_view text)

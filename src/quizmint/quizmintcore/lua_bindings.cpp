@@ -63,7 +63,7 @@ int luaLogdebug(lua_State* L)
 {
     size_t length = 0;
     const char* text = luaL_checklstring(L, 1, &length);
-    wxLogMessage("Lua: %s", fromLuaText(text, length));
+    wxLogMessage("Lua: %s", fromLuaMessage(text, length));
     return 0;
 }
 
@@ -71,7 +71,7 @@ int luaUsererror(lua_State* L)
 {
     size_t length = 0;
     const char* text = luaL_checklstring(L, 1, &length);
-    luaEngine.userError() = fromLuaText(text, length);
+    luaEngine.userError() = fromLuaMessage(text, length);
     return luaL_error(L, "usererror() called");
 }
 

@@ -3,9 +3,11 @@
 #include "quizmint/quizmintcore/lua_cfunction.h"
 #include "quizmint/quizmintcore/lua_engine.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -109,6 +111,24 @@ int boundedSort(lua_State* L)
     return 0;
 }
 
+// Whether a block of `bytes` fits under the engine's memory cap now, after a full
+// collection if it does not at first (Lua 5.1 collects nothing before it gives up).
+bool fitsInMemory(lua_State* L, std::size_t bytes)
+{
+    const auto roomLeft = [] {
+        const std::size_t cap = luaEngine.limits().memoryCap;
+        const std::size_t used = luaEngine.memoryInUse();
+        return used < cap ? cap - used : 0;
+    };
+    if (bytes <= roomLeft())
+        return true;
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return bytes <= roomLeft();
+}
+
+// string.rep: the result is written into one block, doubling what is written so far,
+// and copied into a Lua string. Both must fit under the memory cap, which is checked
+// before any work is done, so a result too large ends in the memory error at once.
 int boundedRep(lua_State* L)
 {
     std::size_t length = 0;
@@ -118,15 +138,17 @@ int boundedRep(lua_State* L)
         lua_pushliteral(L, "");
         return 1;
     }
-    const std::size_t count = static_cast<std::size_t>(n);
-    if (count > luaEngine.limits().memoryCap / length)
+    const auto count = static_cast<std::size_t>(n);
+    const std::size_t maxBytes = luaEngine.limits().memoryCap;
+    if (count > maxBytes / length || !fitsInMemory(L, 2 * count * length))
         return luaL_error(L, "not enough memory");
-    luaEngine.chargeWork(L, count + count * length / 64);
-    luaL_Buffer b;
-    luaL_buffinit(L, &b);
-    for (std::size_t i = 0; i < count; ++i)
-        luaL_addlstring(&b, s, length);
-    luaL_pushresult(&b);
+    const std::size_t total = count * length;
+    luaEngine.chargeWork(L, total / 64 + 1);
+    auto* block = static_cast<char*>(lua_newuserdata(L, total));
+    std::memcpy(block, s, length);
+    for (std::size_t written = length; written < total; written *= 2)
+        std::memcpy(block + written, block, std::min(written, total - written));
+    lua_pushlstring(L, block, total);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "quizmint/quizmintcore/lua_string_match.h"
 #include "quizmint/quizmintcore/lua_text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -141,6 +142,7 @@ LuaEngine::~LuaEngine()
 
 void LuaEngine::close()
 {
+    startOfQuestions = SharedStateSnapshot();
     if (L) {
         lua_close(L);
         L = nullptr;
@@ -186,6 +188,7 @@ void LuaEngine::buildState()
         throw std::runtime_error("cannot set up the Lua state");
     }
     lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
+    startOfQuestions = SharedStateSnapshot::record();
 }
 
 bool LuaEngine::runProtected(lua_CFunction f, void* data)
@@ -248,7 +251,7 @@ void LuaEngine::reportError()
     ++errors;
     size_t length = 0;
     const char* message = lua_tolstring(L, -1, &length);
-    const wxString text = message ? fromLuaText(message, length) : wxString("(error object is not a string)");
+    const wxString text = message ? fromLuaMessage(message, length) : wxString("(error object is not a string)");
     wxLogWarning("%s", text);
     lua_pop(L, 1);
 }
@@ -373,6 +376,7 @@ void LuaEngine::runFile(const wxString& name)
     runDatabaseFile(L, name);
     currentScope = saved;
     lua_settop(L, top);
+    startOfQuestions = SharedStateSnapshot::record();
 }
 
 LuaErrorGuard::LuaErrorGuard()
@@ -444,8 +448,11 @@ int stackTrace(lua_State* L)
     const int type = lua_type(L, 1);
     luaL_buffinit(L, &buffer);
     if (type == LUA_TSTRING || type == LUA_TNUMBER) {
-        lua_pushvalue(L, 1);
-        luaL_addvalue(&buffer);
+        // A message is cut where it leaves Lua; what lies beyond the cut need not be
+        // copied here (one byte more tells the cut that there was more).
+        std::size_t length = 0;
+        const char* message = lua_tolstring(L, 1, &length);
+        luaL_addlstring(&buffer, message, std::min(length, qm::maxLuaMessageLength + 1));
     }
     luaL_addstring(&buffer, "\nStack trace:");
     lua_Debug info;

@@ -2,6 +2,8 @@
 // The program's one Lua 5.1 state, made afresh for each question database, with the
 // globals the question code relies on: dofile (files of the database), print (collected
 // output), randint, logdebug, usererror, the scope proxy _TOP and the decimal library.
+#include "quizmint/quizmintcore/lua_shared_state.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <wx/string.h>
@@ -26,8 +28,6 @@ public:
         // Wall-clock bound per top-level call, for loops whose steps are expensive
         // library calls rather than many instructions.
         unsigned timeLimitMs = 10'000;
-        // Choice points the pattern matcher may hold at once (backtracking state).
-        unsigned patternDepth = 200;
     };
 
     LuaEngine();
@@ -42,8 +42,11 @@ public:
     // Forgets the reader if it is the one given.
     void releaseReader(FileReader* reader);
     // Runs a file of the reader as dofile() does, with no scope current, and leaves
-    // the stack as it was.
+    // the stack as it was. What the file leaves in the shared state (the database's
+    // library: its globals and metatables) is where every question starts from.
     void runFile(const wxString& name);
+    // The shared state as the state was built, or as the last runFile left it.
+    const SharedStateSnapshot& questionStart() const { return startOfQuestions; }
     // Loads source as one chunk; true leaves the compiled function on the stack, false
     // (syntax error, logged) leaves nothing.
     bool loadChunk(const wxString& source, const wxString& chunkName);
@@ -118,6 +121,7 @@ private:
     int handler = -2;
     int refMaker = -2; // registry reference to a function that takes references
 
+    SharedStateSnapshot startOfQuestions;
     Limits bounds;
     MemoryAccount memory;
     int callDepth = 0;

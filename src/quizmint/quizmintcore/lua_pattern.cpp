@@ -8,7 +8,6 @@
 #include "quizmint/quizmintcore/lua_pattern.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace qm {
@@ -21,9 +20,9 @@ void StepMeter::flush()
         sink(context, units);
 }
 
-std::size_t PatternMatcher::stackSize(const LuaPattern& pattern, unsigned maxChoices)
+std::size_t PatternMatcher::stackSize(const LuaPattern& pattern)
 {
-    return std::min<std::size_t>(pattern.size(), maxChoices);
+    return pattern.size();
 }
 
 PatternMatcher::PatternMatcher(const LuaPattern& pattern, const char* subject, std::size_t length,
@@ -78,15 +77,7 @@ const char* PatternMatcher::advance(std::uint32_t index, const char* s)
     const PatternItem& item = pattern.item(index);
     switch (item.step) {
     case PatternStep::Byte: return advanceRun(index, item, s);
-    case PatternStep::Literal: {
-        const std::size_t length = item.textLength;
-        if (static_cast<std::size_t>(end - s) < length)
-            return nullptr;
-        const char* text = pattern.text() + item.textStart;
-        const auto differs = std::mismatch(text, text + length, s);
-        meter.add(static_cast<std::size_t>(differs.first - text) + 1);
-        return differs.first == text + length ? s + length : nullptr;
-    }
+    case PatternStep::Literal: return sameTextEnd(pattern.text() + item.textStart, item.textLength, s);
     case PatternStep::Balanced: return balancedEnd(item, s);
     case PatternStep::Frontier: {
         meter.add(2 * std::size_t{item.weight});
@@ -138,6 +129,8 @@ const char* PatternMatcher::advanceRun(std::uint32_t index, const PatternItem& i
 
 void PatternMatcher::hold(std::uint32_t index, const char* shortest, const char* next)
 {
+    // Choices are held in the order of their items, at most one per item, so a stack
+    // of stackSize() never fills; the check keeps a caller's smaller one safe.
     if (held == stack.size())
         throw PatternError{"pattern too complex"};
     meter.add(1);
@@ -191,15 +184,24 @@ const char* PatternMatcher::balancedEnd(const PatternItem& item, const char* s)
 }
 
 // %1..%9: the same text again. A position capture has no text and matches nothing.
+// A long capture that differs at once costs no more than a short one.
 const char* PatternMatcher::repeatedEnd(const PatternItem& item, const char* s)
 {
     if (pattern.isPosition(item.capture))
         return nullptr;
     const Span& span = spans[item.capture];
-    if (static_cast<std::size_t>(end - s) < span.length)
+    return sameTextEnd(span.start, span.length, s);
+}
+
+// Where text[0, length) ends when the subject has it at s, or nullptr. The bytes
+// compared are charged, up to the first that differs.
+const char* PatternMatcher::sameTextEnd(const char* text, std::size_t length, const char* s)
+{
+    if (static_cast<std::size_t>(end - s) < length)
         return nullptr;
-    meter.add(span.length);
-    return std::memcmp(span.start, s, span.length) == 0 ? s + span.length : nullptr;
+    const auto differs = std::mismatch(text, text + length, s);
+    meter.add(static_cast<std::size_t>(differs.first - text) + 1);
+    return differs.first == text + length ? s + length : nullptr;
 }
 
 } // namespace qm

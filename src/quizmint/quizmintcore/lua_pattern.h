@@ -4,7 +4,8 @@
 // references); a matcher runs the list with an explicit stack of choice points, so
 // neither a long pattern nor a backtracking one grows the C stack. Every test of a
 // subject byte and every choice point is reported to a meter, whose owner can end a
-// match that works too long; the number of choice points held at once is bounded too.
+// match that works too long. The choice points need a stack as long as the pattern,
+// which the caller provides, so memory bounds them rather than a count of their own.
 //
 // Faults of the pattern are found as matching reaches them, as Lua does: "a%" fails to
 // match "b" without complaint and raises an error on "a". The compiler turns the first
@@ -21,7 +22,7 @@
 
 namespace qm {
 
-// A malformed pattern or too many choice points; the message is the string library's.
+// A malformed pattern; the message is the string library's.
 struct PatternError {
     const char* message;
 };
@@ -164,9 +165,8 @@ struct CaptureText {
 
 class PatternMatcher {
 public:
-    // The choice stack a pattern needs: at most one choice per item is held at once,
-    // and never more than maxChoices ("pattern too complex" beyond).
-    static std::size_t stackSize(const LuaPattern& pattern, unsigned maxChoices);
+    // The choice stack a pattern needs: at most one choice per item is held at once.
+    static std::size_t stackSize(const LuaPattern& pattern);
 
     // subject[0, length) and stack stay alive and unchanged while the matcher is used.
     PatternMatcher(const LuaPattern& pattern, const char* subject, std::size_t length, std::span<PatternChoice> stack,
@@ -198,6 +198,7 @@ private:
     void hold(std::uint32_t index, const char* shortest, const char* next);
     const char* balancedEnd(const PatternItem& item, const char* s);
     const char* repeatedEnd(const PatternItem& item, const char* s);
+    const char* sameTextEnd(const char* text, std::size_t length, const char* s);
 
     const LuaPattern& pattern;
     const char* begin;

@@ -1,6 +1,6 @@
 // string.find, string.match, string.gmatch and string.gsub over our pattern matcher,
-// with Lua 5.1's arguments, results and messages. The matcher's choice points are
-// bounded by the engine's pattern depth and its work is charged to the engine's
+// with Lua 5.1's arguments, results and messages. The matcher's choice stack lives in
+// Lua memory (under the engine's memory cap) and its work is charged to the engine's
 // instruction budget, so neither a long pattern nor a backtracking one can stall the
 // program inside one C call, where no hook fires.
 //
@@ -87,7 +87,7 @@ LuaPattern compileForCall(lua_State* L, const char* text, PatternRoom& room, Ste
 // A choice stack for pattern, a new userdata on the stack.
 std::span<PatternChoice> pushStack(lua_State* L, const LuaPattern& pattern)
 {
-    const std::size_t size = PatternMatcher::stackSize(pattern, luaEngine.limits().patternDepth);
+    const std::size_t size = PatternMatcher::stackSize(pattern);
     void* block = lua_newuserdata(L, size * sizeof(PatternChoice));
     return {static_cast<PatternChoice*>(block), size};
 }
@@ -101,7 +101,7 @@ std::span<PatternChoice> stackAt(lua_State* L, int index)
 // A choice stack for this call: in room when it fits, else a new userdata on the stack.
 std::span<PatternChoice> stackForCall(lua_State* L, const LuaPattern& pattern, PatternRoom& room)
 {
-    const std::size_t size = PatternMatcher::stackSize(pattern, luaEngine.limits().patternDepth);
+    const std::size_t size = PatternMatcher::stackSize(pattern);
     return size <= PatternRoom::size ? std::span(room.choices(), size) : pushStack(L, pattern);
 }
 

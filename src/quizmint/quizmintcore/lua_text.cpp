@@ -30,6 +30,29 @@ wxString fromLuaText(const std::string& bytes)
     return fromLuaText(bytes.data(), bytes.size());
 }
 
+namespace {
+
+wxString markedCut(wxString kept, bool cut)
+{
+    if (cut)
+        kept += wxString::FromUTF8("\xe2\x80\xa6");
+    return kept;
+}
+
+} // namespace
+
+wxString fromLuaMessage(const char* bytes, std::size_t length)
+{
+    const bool cut = length > maxLuaMessageLength;
+    return markedCut(fromLuaText(bytes, cut ? maxLuaMessageLength : length), cut);
+}
+
+wxString fromLuaMessage(const wxString& widened)
+{
+    const bool cut = widened.length() > maxLuaMessageLength;
+    return markedCut(cut ? widened.Left(maxLuaMessageLength) : widened, cut);
+}
+
 std::string toLuaBytes(const wxString& widened)
 {
     std::string out;

@@ -12,6 +12,15 @@ namespace qm {
 std::string toLuaText(const wxString& text);
 wxString fromLuaText(const char* bytes, std::size_t length);
 wxString fromLuaText(const std::string& bytes);
+// Longest text from Lua that goes into a message box or the log. A longer one is cut
+// there with "…", before more than the part kept is copied.
+constexpr std::size_t maxLuaMessageLength = 4000;
+// A message from Lua (usererror, logdebug, a Lua error with its stack trace, a
+// restriction's text), widened as fromLuaText does and cut to maxLuaMessageLength.
+wxString fromLuaMessage(const char* bytes, std::size_t length);
+// The same cut for a message that was widened already.
+wxString fromLuaMessage(const wxString& widened);
+
 // The bytes of a widened text again (characters above 255 become "_").
 std::string toLuaBytes(const wxString& widened);
 

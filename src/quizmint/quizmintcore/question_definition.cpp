@@ -3,6 +3,7 @@
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/input_states.h"
 #include "quizmint/quizmintcore/layout_instance.h"
+#include "quizmint/quizmintcore/lua_engine.h"
 
 #include <algorithm>
 #include <wx/xml/xml.h>
@@ -54,7 +55,9 @@ QuestionDefinition::QuestionDefinition(FileReader* reader, const wxXmlNode* root
     defaultParts = readCount(*root, "defaultparts");
     normalizePartCounts(minParts, maxParts, defaultParts);
 
-    // Every Lua file runs before any input or item is read, wherever it stands.
+    // Every Lua file runs before any input or item is read, wherever it stands, in the
+    // shared state as the database's library left it.
+    luaEngine.questionStart().restore();
     for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "defs")
             continue;
@@ -64,6 +67,7 @@ QuestionDefinition::QuestionDefinition(FileReader* reader, const wxXmlNode* root
         if (reader != nullptr)
             environment.runFile(*reader, file);
     }
+    sharedState = SharedStateSnapshot::record();
     IncludeBudget includes; // shared by all the sections
     for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext()) {
         if (child->GetType() == wxXML_COMMENT_NODE)

@@ -5,6 +5,7 @@
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/input_components.h"
 #include "quizmint/quizmintcore/layout_items.h"
+#include "quizmint/quizmintcore/lua_shared_state.h"
 
 #include <memory>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     int defaultParts = 0;
     bool isStatic = false;
     Environment environment;
+    // The shared Lua state as the definition's files left it: where each variation of
+    // the question starts from, whatever other questions ran in between.
+    SharedStateSnapshot sharedState;
     LayoutTemplate questionTemplates[3];
     LayoutTemplate solutionTemplates[3];
     InputDefinition questionInputs;

@@ -3,6 +3,7 @@
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/lua_engine.h"
+#include "quizmint/quizmintcore/lua_text.h"
 #include "quizmint/quizmintcore/question_xml.h"
 
 #include <wx/log.h>
@@ -184,7 +185,7 @@ void InputRestriction::check(Environment& scope, const wxString& name) const
     // warning and the value passes.
     const wxString output = scope.callFunction(checkFunction, arguments);
     if (!output.empty())
-        throw RestrictionError(output);
+        throw RestrictionError(fromLuaMessage(output));
 }
 
 } // namespace qm

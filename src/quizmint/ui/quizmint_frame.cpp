@@ -8,6 +8,7 @@
 #include "quizmint/ui/context_help_provider.h"
 #include "quizmint/ui/key_filter.h"
 #include "quizmint/ui/plenk_app.h"
+#include "quizmint/ui/preview/preview_frame.h"
 #include "quizmint/ui/preview/preview_launch.h"
 #include "quizmint/ui/question_display.h"
 #include "quizmint/ui/question_panel.h"
@@ -388,6 +389,13 @@ Question* QuizmintFrame::GetCurrentQuestion() const
     return m_questionPanel != nullptr ? m_questionPanel->GetCurrentQuestion() : nullptr;
 }
 
+wxWindow* QuizmintFrame::DialogParent()
+{
+    if (PreviewFrame* preview = FindShownPreview(this))
+        return preview;
+    return this;
+}
+
 void QuizmintFrame::RefreshAfterPreview()
 {
     UpdateMenus();
@@ -401,7 +409,7 @@ void QuizmintFrame::RefreshAfterPreview()
 wxString QuizmintFrame::ChooseFile(const wxString& message, const wxString& folder, const wxString& extension,
                                    const wxString& wildcard, int flags)
 {
-    return wxFileSelector(message, folder, wxEmptyString, extension, wildcard, flags, nullptr);
+    return wxFileSelector(message, folder, wxEmptyString, extension, wildcard, flags, DialogParent());
 }
 
 wxString QuizmintFrame::SelectFile(const wxString& message, const wxString& extension, const wxString& wildcard,
@@ -422,7 +430,7 @@ wxString QuizmintFrame::AskForFile(const wxString& message, FileKind kind, const
         if (completed != path && (flags & wxFD_OVERWRITE_PROMPT) != 0 && wxFileName::FileExists(completed) &&
             wxMessageBox(wxString::Format("File '%s' already exists.\nDo you want to replace it?",
                                           wxFileName(completed).GetFullName()),
-                         "Confirm", wxYES_NO | wxICON_WARNING, this) != wxYES)
+                         "Confirm", wxYES_NO | wxICON_WARNING, DialogParent()) != wxYES)
             return wxString();
         path = completed;
     }
@@ -438,23 +446,7 @@ void QuizmintFrame::RestoreGeometry()
         Maximize(true);
         return;
     }
-    const wxRect placed = PlaceMainWindow(state != nullptr ? state->windowRect : wxRect(), DisplayClientAreas());
-    SetSize(placed);
-    // A window manager places a new window itself; the rectangle is given again once the
-    // window is on screen, where it is honoured.
-    m_pendingRect = placed;
-    Bind(wxEVT_SHOW, &QuizmintFrame::OnFirstShow, this);
-}
-
-void QuizmintFrame::OnFirstShow(wxShowEvent& event)
-{
-    event.Skip();
-    if (!event.IsShown())
-        return;
-    Unbind(wxEVT_SHOW, &QuizmintFrame::OnFirstShow, this);
-    if (!IsMaximized() && !m_pendingRect.IsEmpty())
-        SetSize(m_pendingRect);
-    m_pendingRect = wxRect();
+    PlaceWhenShown(*this, PlaceMainWindow(state != nullptr ? state->windowRect : wxRect(), DisplayClientAreas()));
 }
 
 void QuizmintFrame::StoreGeometryAndPrefs()

@@ -11,7 +11,6 @@
 
 class wxMenu;
 class wxMenuItem;
-class wxShowEvent;
 class wxToolBar;
 
 namespace Quizmint {
@@ -48,6 +47,10 @@ public:
     // Hands the browser an empty list before the database or the test is replaced.
     void ClearQuestionList();
     Question* GetCurrentQuestion() const;
+    // The parent of the dialogs the window's commands open: the preview while one is on
+    // screen (this window is hidden then, and a dialog of a hidden window would open
+    // behind the preview), else this window.
+    wxWindow* DialogParent();
     // After the preview was hidden or closed: the test may have changed there.
     void RefreshAfterPreview();
 
@@ -107,11 +110,9 @@ private:
     void BindHelpCommands();
     void OnShowHelp(wxCommandEvent& event);
     void OnViewManual(wxCommandEvent& event);
-    void OnFirstShow(wxShowEvent& event);
 
     wxMenu* m_recentMenu = nullptr;
     wxMenuItem* m_recentItem = nullptr;
-    wxRect m_pendingRect; // where the window goes once it is on screen
     wxToolBar* m_toolBar = nullptr;
     QuestionPanel* m_questionPanel = nullptr;
     BrowserHelpController* m_helpController = nullptr;

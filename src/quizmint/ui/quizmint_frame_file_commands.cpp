@@ -218,7 +218,10 @@ void QuizmintFrame::OnGenerateAll(wxCommandEvent&)
                                     "Generate all", wxYES_NO | wxICON_EXCLAMATION, nullptr);
     if (answer != wxYES)
         return;
-    state().GetTest().RegenerateQuestions();
+    TestDocument& test = state().GetTest();
+    test.RegenerateQuestions();
+    if (!test.GetQuestions().empty())
+        test.SetModified(true);
     m_questionPanel->ApplyZoom();
     m_questionPanel->RefreshMarks();
     Refresh();

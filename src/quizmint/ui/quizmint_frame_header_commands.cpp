@@ -16,7 +16,7 @@ void BindHeaderCommands(QuizmintFrame* frame)
             if (GetAppState() == nullptr)
                 return;
             wxBeginBusyCursor();
-            HeaderEditDialog dialog(frame);
+            HeaderEditDialog dialog(frame->DialogParent());
             wxEndBusyCursor();
             if (dialog.ShowModal() == wxID_OK)
                 frame->RefreshAfterPreview();

@@ -10,7 +10,7 @@ namespace Quizmint {
 
 void QuizmintFrame::Print()
 {
-    RunPrintCommand(this);
+    RunPrintCommand(DialogParent());
 }
 
 void BindPreviewAndPrintCommands(QuizmintFrame* frame)
@@ -25,8 +25,8 @@ void BindPreviewAndPrintCommands(QuizmintFrame* frame)
     frame->Bind(
         wxEVT_MENU,
         [frame](wxCommandEvent&) {
-            wxWindow* active = wxGetActiveWindow();
-            RunPageSetup(frame, active != nullptr ? active : frame);
+            wxWindow* parent = frame->DialogParent();
+            RunPageSetup(parent, parent);
         },
         wxID_PAGE_SETUP);
 }

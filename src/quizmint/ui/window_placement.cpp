@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include <wx/display.h>
+#include <wx/toplevel.h>
 
 namespace Quizmint {
 
@@ -93,6 +95,24 @@ wxRect PlaceOverMainWindow(const wxRect& mainWindow, const wxSize& needed, const
     if (areas.empty())
         return window;
     return fit_into(window, display_for(mainWindow, areas));
+}
+
+void PlaceWhenShown(wxTopLevelWindow& window, const wxRect& rect)
+{
+    window.SetSize(rect);
+    auto placed = std::make_shared<bool>(false);
+    window.Bind(wxEVT_SHOW, [&window, rect, placed](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown() || *placed)
+            return;
+        *placed = true;
+        if (window.IsMaximized())
+            return;
+        // The toolkit sends no move to where it believes the window already is: it is
+        // moved aside first, so that the move to the rectangle reaches the manager.
+        window.Move(rect.GetPosition() + wxPoint(1, 1));
+        window.SetSize(rect);
+    });
 }
 
 std::vector<wxRect> DisplayClientAreas()

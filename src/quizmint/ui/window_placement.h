@@ -5,6 +5,8 @@
 
 #include <wx/gdicmn.h>
 
+class wxTopLevelWindow;
+
 namespace Quizmint {
 
 // The first-run size on a screen with room for it.
@@ -26,6 +28,12 @@ wxRect PlaceMainWindow(const wxRect& stored, const std::vector<wxRect>& clientAr
 // grown where the window needs more room (a toolbar wider than the main window would hide
 // its last controls), then kept on the display it overlaps most.
 wxRect PlaceOverMainWindow(const wxRect& mainWindow, const wxSize& needed, const std::vector<wxRect>& clientAreas);
+
+// Gives a top-level window its rectangle now and again once it is on screen: a window
+// manager places a new window itself, whatever the program asked for before (a window
+// asked for at the screen's corner lands where the manager's own placement puts it), and
+// honours only a move of a window it already manages. Not for a maximized window.
+void PlaceWhenShown(wxTopLevelWindow& window, const wxRect& rect);
 
 // The client areas of the connected displays, the primary one first.
 std::vector<wxRect> DisplayClientAreas();

@@ -1,5 +1,6 @@
 // Macro expansion.
 #include "tex/engine/tex_base.h"
+#include "tex/engine/tex_part51_run_budget.h"
 
 namespace texwx {
 
@@ -15,6 +16,7 @@ void expand() {
     small_number co_backup;
     halfword backup_backup;
     small_number save_scanner_status;
+    const TexExpandLevel level;
 
     cv_backup = cur_val;
     cvl_backup = cur_val_level;

@@ -1,5 +1,6 @@
 // Scanning numbers, dimensions and glue.
 #include "tex/engine/tex_base.h"
+#include "tex/engine/tex_part51_run_budget.h"
 
 namespace texwx {
 
@@ -70,6 +71,7 @@ void mu_error() {
 void scan_something_internal(small_number level, bool negative) {
     halfword m;
     integer p;
+    const TexExpandLevel depth;
 
     m = cur_chr;
     switch (cur_cmd) {

@@ -1,6 +1,7 @@
 // Shipping pages out: the DVI buffer, movements, hlist_out/vlist_out,
 // ship_out, and the output of whatsits (specials, writes, wide characters).
 #include "tex/engine/tex_output.h"
+#include "tex/engine/tex_part51_run_budget.h"
 
 namespace texwx {
 
@@ -274,6 +275,7 @@ void hlist_out()
     glue_ratio cur_glue;
     scaled cur_g;
 
+    const TexExpandLevel level;  // a \write inside expands on the stack that is left
     cur_g = 0;
     cur_glue = 0.0f;
     this_box = temp_ptr;
@@ -450,6 +452,7 @@ void vlist_out()
     glue_ratio cur_glue;
     scaled cur_g;
 
+    const TexExpandLevel level;
     cur_g = 0;
     cur_glue = 0.0f;
     this_box = temp_ptr;

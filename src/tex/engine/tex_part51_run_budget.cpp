@@ -7,11 +7,16 @@ namespace texwx {
 namespace {
 long budget = tex_default_token_budget;
 long tokens_read = 0;
+int expand_depth = 0;
 }  // namespace
 
 void tex_set_token_budget(long b) { budget = b; }
 
-void tex_restart_token_count() { tokens_read = 0; }
+void tex_restart_token_count()
+{
+    tokens_read = 0;
+    expand_depth = 0;  // a run that stopped inside the recursion left its count behind
+}
 
 long tex_tokens_read() { return tokens_read; }
 
@@ -38,6 +43,21 @@ void tex_token_budget_hook()
     tokens_read = 0;  // the error below reads no more input, but keep it from recurring
     capacity_exceeded("token budget", static_cast<integer>(budget > 2147483647 ? 2147483647 : budget));
 }
+
+TexExpandLevel::TexExpandLevel()
+{
+    if (++expand_depth > tex_max_expand_depth) {
+        expand_depth = 0;  // the error below expands nothing more
+        capacity_exceeded("expansion depth", tex_max_expand_depth);
+    }
+}
+
+TexExpandLevel::~TexExpandLevel()
+{
+    if (expand_depth > 0) --expand_depth;
+}
+
+int tex_expand_depth() { return expand_depth; }
 
 void tex_line_break_passes_exceeded(int passes)
 {

@@ -26,4 +26,30 @@ constexpr long tex_max_line_break_steps = 4000000;
 // Stops the run as "TeX capacity exceeded, sorry [line breaking passes=...]".
 [[noreturn]] void tex_line_break_passes_exceeded(int passes);
 
+// Expansion recurses on the C stack: expand calls the scanners (\number, \ifnum,
+// \csname, \the) that call expand again for the next token, \expandafter calls expand
+// directly, and a register's number may be another register (\count\count...), which
+// scan_int reads by recursion without expanding. Each call of expand and of the scanning
+// of an internal quantity is one level; so is each box that hlist_out or vlist_out enter
+// while shipping out, since a \write at the bottom of nested boxes expands on the stack
+// they leave. Past this depth the run stops as "TeX capacity exceeded, sorry [expansion
+// depth=10000]". The engine runs on the program's main thread (8 MB of stack): the
+// deepest form, \ifdim with signs, takes some 5.5 MB there in the sanitizer build and
+// under 3 MB in the program's. Every other recursion of the engine is bounded by its own
+// capacities: groups, math and alignments by the semantic nest and the save stack,
+// nested boxes by main memory (some 7,700 levels), the display of a box by \showboxdepth
+// and the string pool.
+constexpr int tex_max_expand_depth = 10000;
+
+// One level of that recursion, for the length of a call of expand or of the scanner.
+class TexExpandLevel {
+public:
+    TexExpandLevel();
+    ~TexExpandLevel();
+    TexExpandLevel(const TexExpandLevel&) = delete;
+    TexExpandLevel& operator=(const TexExpandLevel&) = delete;
+};
+// The depth now; zero between runs.
+int tex_expand_depth();
+
 }  // namespace texwx

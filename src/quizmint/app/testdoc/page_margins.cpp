@@ -5,12 +5,6 @@
 
 namespace Quizmint {
 
-namespace {
-
-constexpr double kMinimumBody = 10.0;
-
-} // namespace
-
 Margins SafeMargins(const Margins& wanted, const Margins& fallback, double pageHeight, double headerHeight)
 {
     Margins result;

@@ -6,6 +6,8 @@ namespace Quizmint {
 
 // A new test's margins, in millimetres.
 inline constexpr double kDefaultMargin = 25.4;
+// The least height of test body the top and bottom margins leave.
+inline constexpr double kMinimumBody = 10.0;
 
 struct Margins {
     double top = kDefaultMargin;

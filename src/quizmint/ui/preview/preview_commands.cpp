@@ -1,6 +1,6 @@
 // The preview's editing commands, from its context menu, test menu and toolbar: each acts
 // on the panel's selected question (and does nothing without one) unless it concerns the
-// whole test.
+// whole test. Each changes what the test prints and saves, so each marks it modified.
 #include "quizmint/ui/preview/preview_frame.h"
 
 #include "quizmint/app/questions/dynamic_question.h"
@@ -21,6 +21,7 @@ void PreviewFrame::OnGenerate(wxCommandEvent&)
     dynamic->GetEngineQuestion()->generate();
     dynamic->UpdateMarks();
     dynamic->ComputeBreaks();
+    GetTest().SetModified(true);
     RefreshPages();
 }
 
@@ -31,6 +32,7 @@ void PreviewFrame::OnQuestionSpace(wxCommandEvent&)
         return;
     const double suggested = q->GetSuggestedSpace();
     q->SetSpace(q->GetSpace() == suggested ? 0.0 : suggested);
+    GetTest().SetModified(true);
     RefreshPages();
 }
 
@@ -38,6 +40,7 @@ void PreviewFrame::OnSuggestedMarks(wxCommandEvent&)
 {
     if (Question* q = m_panel->GetSelectedQuestion(); q != nullptr) {
         q->ResetMarks();
+        GetTest().SetModified(true);
         m_panel->Refresh();
     }
 }
@@ -47,6 +50,7 @@ void PreviewFrame::OnSuggestedMarksForAll(wxCommandEvent&)
     const std::vector<Question*> questions = GetTest().GetQuestions();
     for (Question* q : questions)
         q->ResetMarks();
+    GetTest().SetModified(true);
     m_panel->Refresh();
 }
 
@@ -79,6 +83,7 @@ void PreviewFrame::OnIncludeMarks(wxCommandEvent&)
 {
     TestDocument& test = GetTest();
     test.showMarks = !test.showMarks;
+    test.SetModified(true);
     UpdateTestToggles();
     m_panel->Refresh();
 }
@@ -87,6 +92,7 @@ void PreviewFrame::OnAutospace(wxCommandEvent&)
 {
     TestDocument& test = GetTest();
     test.SetAutospace(test.GetAutospace() == 1 ? 0 : 1);
+    test.SetModified(true);
     UpdateTestToggles();
     RefreshPages();
 }
@@ -95,6 +101,7 @@ void PreviewFrame::OnShowCodes(wxCommandEvent&)
 {
     TestDocument& test = GetTest();
     test.showCodes = !test.showCodes;
+    test.SetModified(true);
     UpdateTestToggles();
     m_panel->Refresh();
 }

@@ -352,9 +352,13 @@ void PreviewFrame::OnPageSetup(wxCommandEvent&)
 
 void PreviewFrame::OnForwarded(wxCommandEvent& event)
 {
-    // Save and the header dialog are the main window's; pages may change meanwhile.
-    event.Skip();
-    CallAfter([this] { RefreshPages(); });
+    // Save and the header dialog are the main window's. They run here, in full, so that
+    // the pages shown are those of the test as they left it. The main window's own handlers
+    // are called alone: it would first offer the command to the focused window, which is
+    // in this preview.
+    if (m_mainWindow != nullptr)
+        m_mainWindow->ProcessWindowEventLocally(event);
+    RefreshPages();
 }
 
 } // namespace Quizmint

@@ -25,10 +25,21 @@ PreviewFrame* ShowPreview(wxFrame* mainWindow, bool answers, std::function<void(
     if (mainWindow->IsMaximized())
         preview->Maximize();
     else
-        preview->SetSize(PlaceOverMainWindow(mainWindow->GetRect(), preview->GetNeededSize(), DisplayClientAreas()));
+        PlaceWhenShown(*preview,
+                       PlaceOverMainWindow(mainWindow->GetRect(), preview->GetNeededSize(), DisplayClientAreas()));
     preview->Show();
     mainWindow->Hide();
     return preview;
+}
+
+PreviewFrame* FindShownPreview(wxFrame* mainWindow)
+{
+    if (mainWindow == nullptr)
+        return nullptr;
+    for (wxWindow* child : mainWindow->GetChildren())
+        if (auto* preview = dynamic_cast<PreviewFrame*>(child); preview != nullptr && preview->IsShown())
+            return preview;
+    return nullptr;
 }
 
 void CloseOpenPreviews(wxFrame* mainWindow)

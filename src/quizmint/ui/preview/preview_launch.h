@@ -11,6 +11,8 @@ class PreviewFrame;
 
 // Null when the test is empty (the user has been told).
 PreviewFrame* ShowPreview(wxFrame* mainWindow, bool answers, std::function<void()> afterClose = {});
+// The preview of the main window that is on screen, or null.
+PreviewFrame* FindShownPreview(wxFrame* mainWindow);
 // Closes every preview of the main window at once, without calling back into it; for the
 // main window's destruction.
 void CloseOpenPreviews(wxFrame* mainWindow);

@@ -53,6 +53,7 @@ void PreviewPanel::OnKeyDown(wxKeyEvent& event)
         if (!m_dragging && m_selected != nullptr) {
             const int page = m_frame->GetCurrentPage();
             m_selected->SetSpace(m_selected->GetSuggestedSpace());
+            test.SetModified(true);
             m_frame->FillPageChoice();
             m_frame->SetCurrentPage(ClampPage(page, test.GetPageCount()));
             Refresh();

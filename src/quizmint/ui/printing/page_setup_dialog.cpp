@@ -48,10 +48,14 @@ PageSetupDialog::PageSetupDialog(wxWindow* parent)
     m_coverTop = addRow("Cover sheet top (mm): ");
     marginBox->Add(grid, 1, wxEXPAND | wxALL, 4);
     sizer->Add(marginBox, 0, wxEXPAND | wxALL, 4);
+    m_note = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, "note");
+    m_note->Hide();
+    sizer->Add(m_note, 0, wxEXPAND | wxALL, 4);
 
     sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 4);
     SetSizerAndFit(sizer);
     Layout();
+    Bind(wxEVT_BUTTON, &PageSetupDialog::OnOk, this, wxID_OK);
 }
 
 void PageSetupDialog::TransferToControls(const wxPrintData& printData, const TestDocument& test)
@@ -64,26 +68,60 @@ void PageSetupDialog::TransferToControls(const wxPrintData& printData, const Tes
     m_top->SetValue(FormatMargin(test.topMargin));
     m_bottom->SetValue(FormatMargin(test.bottomMargin));
     m_coverTop->SetValue(FormatMargin(test.coverSheetTop));
+    m_test = const_cast<TestDocument*>(&test);
+}
+
+PageSetupDialog::Reading PageSetupDialog::ReadMargins(const TestDocument& test) const
+{
+    Reading reading;
+    reading.typed = {ReadMargin(m_top->GetValue()), ReadMargin(m_bottom->GetValue()),
+                     ReadMargin(m_coverTop->GetValue())};
+    // The body is measured on the paper chosen with the taller of the two headers.
+    reading.pageHeight = test.pageHeight;
+    if (wxThePrintPaperDatabase != nullptr) {
+        const wxSize size = wxThePrintPaperDatabase->GetSize(wxPaperSize(PaperIdOfName(m_paper->GetStringSelection())));
+        if (size.y > 0)
+            reading.pageHeight = size.y / 10.0;
+    }
+    const Margins old{test.topMargin, test.bottomMargin, test.coverSheetTop};
+    reading.kept = SafeMargins(reading.typed, old, reading.pageHeight, test.GetTallestHeaderHeight());
+    return reading;
 }
 
 void PageSetupDialog::TransferFromControls(wxPrintData& printData, TestDocument& test)
 {
     printData.SetPaperId(wxPaperSize(PaperIdOfName(m_paper->GetStringSelection())));
-    const Margins old{test.topMargin, test.bottomMargin, test.coverSheetTop};
-    const Margins typed{ReadMargin(m_top->GetValue()), ReadMargin(m_bottom->GetValue()),
-                        ReadMargin(m_coverTop->GetValue())};
-    // The body is measured on the new paper with the taller of the two headers.
-    double pageHeight = test.pageHeight;
-    if (wxThePrintPaperDatabase != nullptr) {
-        const wxSize size = wxThePrintPaperDatabase->GetSize(printData.GetPaperId());
-        if (size.y > 0)
-            pageHeight = size.y / 10.0;
-    }
-    const Margins safe = SafeMargins(typed, old, pageHeight, test.GetTallestHeaderHeight());
-    test.topMargin = safe.top;
-    test.bottomMargin = safe.bottom;
-    test.coverSheetTop = safe.coverTop;
+    const Margins kept = ReadMargins(test).kept;
+    test.topMargin = kept.top;
+    test.bottomMargin = kept.bottom;
+    test.coverSheetTop = kept.coverTop;
     test.SetModified(true);
+}
+
+void PageSetupDialog::OnOk(wxCommandEvent& event)
+{
+    const TestDocument* test = m_test;
+    if (test == nullptr && GetAppState() != nullptr)
+        test = &GetAppState()->GetTest();
+    if (test == nullptr) {
+        event.Skip();
+        return;
+    }
+    const Reading reading = ReadMargins(*test);
+    const wxString why = ExplainKeptMargins(reading.typed, reading.kept, reading.pageHeight);
+    if (why.empty()) {
+        event.Skip(); // the toolkit's OK ends the dialog
+        return;
+    }
+    m_top->SetValue(FormatMarginExactly(reading.kept.top));
+    m_bottom->SetValue(FormatMarginExactly(reading.kept.bottom));
+    m_coverTop->SetValue(FormatMarginExactly(reading.kept.coverTop));
+    m_note->SetLabel(why + "\nOK takes the values shown.");
+    m_note->Wrap(FromDIP(420));
+    m_note->Show();
+    GetSizer()->SetSizeHints(this);
+    Layout();
+    wxBell();
 }
 
 void PageSetupDialog::TransferToControls()

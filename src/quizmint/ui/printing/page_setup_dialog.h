@@ -2,10 +2,13 @@
 // The program's page setup: the paper (A4, Letter, or the paper already set when it is
 // neither) and three margins in millimetres (top and bottom of all pages, top of the cover
 // sheet). The paper goes into the application's print data, the margins into the test.
+#include "quizmint/app/testdoc/page_margins.h"
+
 #include <wx/dialog.h>
 
 class wxChoice;
 class wxPrintData;
+class wxStaticText;
 class wxTextCtrl;
 class TestDocument;
 
@@ -26,12 +29,27 @@ public:
     wxTextCtrl* GetTopText() const { return m_top; }
     wxTextCtrl* GetBottomText() const { return m_bottom; }
     wxTextCtrl* GetCoverTopText() const { return m_coverTop; }
+    // Why the margins shown differ from those typed; hidden while they do not.
+    wxStaticText* GetNote() const { return m_note; }
 
 private:
+    struct Reading {
+        Margins typed;
+        Margins kept;
+        double pageHeight = 0;
+    };
+    // The margins typed and those the test keeps of them on the paper chosen.
+    Reading ReadMargins(const TestDocument& test) const;
+    // OK closes only once every margin shown is the one the test keeps: a margin the test
+    // would not keep as typed is shown as kept, with the reason, and the dialog stays.
+    void OnOk(wxCommandEvent& event);
+
     wxTextCtrl* m_top = nullptr;
     wxTextCtrl* m_bottom = nullptr;
     wxTextCtrl* m_coverTop = nullptr;
     wxChoice* m_paper = nullptr;
+    wxStaticText* m_note = nullptr;
+    TestDocument* m_test = nullptr; // the test the controls were filled from
 };
 
 // The page setup command: the dialog over `parent`; on OK the values are stored, the page

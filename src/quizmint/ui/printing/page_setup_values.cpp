@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace Quizmint {
 
@@ -65,14 +66,71 @@ int PaperIdOfSize(double widthMm, double heightMm)
     return wxPAPER_A4;
 }
 
-wxString FormatMargin(double millimetres)
+namespace {
+
+wxString format_chars(double millimetres, std::optional<int> significant)
 {
     std::array<char, 64> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), millimetres,
-                                         std::chars_format::general, 3);
+    const auto [end, ec] = significant ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), millimetres,
+                                                       std::chars_format::general, *significant)
+                                       : std::to_chars(buffer.data(), buffer.data() + buffer.size(), millimetres);
     if (ec != std::errc())
         return "0";
     return wxString::FromAscii(std::string(buffer.data(), end).c_str());
+}
+
+} // namespace
+
+wxString FormatMargin(double millimetres)
+{
+    return format_chars(millimetres, 3);
+}
+
+wxString FormatMarginExactly(double millimetres)
+{
+    return format_chars(millimetres, std::nullopt);
+}
+
+namespace {
+
+wxString kept_line(const wxString& name, double typed, double kept, const wxString& reason)
+{
+    return wxString::Format("%s: %s mm kept instead of %s: %s.\n", name, FormatMarginExactly(kept),
+                            std::isfinite(typed) ? FormatMarginExactly(typed) : wxString("what was typed"), reason);
+}
+
+} // namespace
+
+wxString ExplainKeptMargins(const Margins& typed, const Margins& kept, double pageHeight)
+{
+    const bool topDiffers = typed.top != kept.top;
+    const bool bottomDiffers = typed.bottom != kept.bottom;
+    // A pair refused as a whole keeps the previous values; a negative one alone becomes 0.
+    const bool pairRefused = kept.top != std::max(0.0, typed.top) || kept.bottom != std::max(0.0, typed.bottom);
+    const bool pairNotNumbers = !std::isfinite(typed.top) || !std::isfinite(typed.bottom);
+    wxString pairReason = "a margin cannot be below 0";
+    if (pairNotNumbers)
+        pairReason = "a margin typed is not a number, so the previous top and bottom stay";
+    else if (pairRefused)
+        pairReason = wxString::Format("top and bottom must leave at least %s mm of the page for the questions, so the "
+                                      "previous top and bottom stay",
+                                      FormatMargin(kMinimumBody));
+    wxString lines;
+    if (topDiffers)
+        lines += kept_line("All pages top", typed.top, kept.top, pairReason);
+    if (bottomDiffers)
+        lines += kept_line("All pages bottom", typed.bottom, kept.bottom, pairReason);
+    if (typed.coverTop != kept.coverTop) {
+        wxString reason = wxString::Format("the cover sheet top must lie on the page, at most %s mm",
+                                           FormatMargin(std::max(0.0, pageHeight - kMinimumBody)));
+        if (!std::isfinite(typed.coverTop))
+            reason = "that is not a number, so the previous value stays";
+        else if (typed.coverTop < 0)
+            reason = "a margin cannot be below 0";
+        lines += kept_line("Cover sheet top", typed.coverTop, kept.coverTop, reason);
+    }
+    lines.Trim();
+    return lines;
 }
 
 double ReadMargin(const wxString& text)

@@ -24,8 +24,14 @@ int PaperIdOfSize(double widthMm, double heightMm);
 
 // Three significant digits: 25.4 -> "25.4", 20 -> "20", 12.345 -> "12.3".
 wxString FormatMargin(double millimetres);
+// As many digits as reading it back needs (12.345 -> "12.345"), for a margin shown as kept.
+wxString FormatMarginExactly(double millimetres);
 // The number at the start of the text (the C library's reading, so "inf" and "nan" too);
 // 0 when the text does not start with one. SafeMargins decides what is taken.
 double ReadMargin(const wxString& text);
+
+// Why a margin is kept other than typed, one line per margin that differs (empty when all
+// are kept as typed). `kept` is what SafeMargins made of `typed` on that page.
+wxString ExplainKeptMargins(const Margins& typed, const Margins& kept, double pageHeight);
 
 } // namespace Quizmint

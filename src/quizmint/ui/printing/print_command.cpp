@@ -12,6 +12,9 @@
 #include <wx/msgdlg.h>
 #include <wx/print.h>
 
+#include <optional>
+#include <string>
+
 namespace Quizmint {
 
 void RunPrintCommand(wxWindow* parent)
@@ -21,7 +24,7 @@ void RunPrintCommand(wxWindow* parent)
         return;
     TestDocument& test = state->GetTest();
     if (test.GetQuestions().empty()) {
-        wxMessageBox("The current test is empty.", "Printing", wxOK | wxICON_ERROR);
+        wxMessageBox("The current test is empty.", "Printing", wxOK | wxICON_ERROR, parent);
         return;
     }
     WhatToPrintDialog what(parent);
@@ -44,17 +47,28 @@ void RunPrintCommand(wxWindow* parent)
 
     wxPrinter printer(&dialogData);
     bool printed = false;
+    std::optional<std::string> refused;
     {
         // GTK's dialog offers a page range whatever the dialog data say: print exactly it.
         const platform::PrintedPageRange range(printout);
         printed = printer.Print(parent, &printout, true);
+        refused = range.RefusedRange();
+    }
+    if (refused) {
+        // GTK would have printed other pages than those typed: print none, and say why.
+        wxMessageBox(wxString::Format("\"%s\" is not a range of pages: this print job has pages 1 to %d.\n"
+                                      "Nothing was printed.",
+                                      wxString::FromUTF8(*refused), printout.GetJobPageCount()),
+                     "Printing", wxOK | wxICON_INFORMATION, parent);
+        test.UpdatePageGeometry();
+        return;
     }
     if (printout.JobStarted() && printout.GetPrintedPageCount() == 0) {
         // The range chosen lies outside the job: say so rather than end with nothing.
         wxMessageBox(wxString::Format("None of the pages chosen is in this print job, which has pages 1 to %d.\n"
                                       "Nothing was printed.",
                                       printout.GetJobPageCount()),
-                     "Printing", wxOK | wxICON_INFORMATION);
+                     "Printing", wxOK | wxICON_INFORMATION, parent);
     }
     if (printed) {
         // Printer, paper, copies and print-to-file as chosen become the program's settings.
@@ -64,7 +78,7 @@ void RunPrintCommand(wxWindow* parent)
         state->GetPrintData()->SetPaperId(paper);
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
         wxMessageBox("There was a problem printing.\nPerhaps your current printer is not set correctly?", "Printing",
-                     wxOK | wxICON_INFORMATION);
+                     wxOK | wxICON_INFORMATION, parent);
     }
     test.UpdatePageGeometry();
     if (parent != nullptr)

@@ -1,0 +1,38 @@
+// Cases that measure a whole process's memory: each runs in a child process, whose peak
+// resident memory is reported as peak_MB (the bench process's own start-up included).
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace bench {
+
+// Runs work in a child process; the child's peak resident memory in megabytes, or -1 when
+// it did not end normally (work may end the child with _exit(1) to say it failed).
+inline double run_in_child(const std::function<void()>& work)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+inline void report_peak(benchmark::State& state, double peak)
+{
+    if (peak < 0)
+        state.SkipWithError("the case did not end normally");
+    state.counters["peak_MB"] = peak;
+}
+
+} // namespace bench

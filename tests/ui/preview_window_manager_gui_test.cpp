@@ -1,0 +1,185 @@
+// The preview under a real window manager: it takes the main window's place, and every
+// dialog reached from it opens above it with the keyboard, whichever window's command
+// opens it; what a dialog confirmed shows in the preview at once.
+#include "ui_fixtures.h"
+#include "x_windows.h"
+
+#include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/header_edit_dialog.h"
+#include "quizmint/ui/preview/preview_frame.h"
+#include "quizmint/ui/preview/preview_launch.h"
+
+#include <functional>
+#include <wx/choice.h>
+#include <wx/stopwatch.h>
+#include <wx/toolbar.h>
+
+using namespace Quizmint;
+
+namespace {
+
+bool wait_until(const std::function<bool()>& done, int milliseconds)
+{
+    wxStopWatch watch;
+    while (!done()) {
+        if (watch.Time() > milliseconds)
+            return false;
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    return true;
+}
+
+// What a dialog found once on screen: whether it was on top of every window and had the
+// keyboard, and its parent. A script may then act in it; without one it is cancelled.
+class StackingProbe : public wxModalDialogHook {
+public:
+    struct Seen {
+        std::string title;
+        bool onTop = false;
+        bool active = false;
+        wxWindow* parent = nullptr;
+    };
+    std::vector<Seen> seen;
+    std::function<void(wxDialog&)> script;
+
+    StackingProbe() { Register(); }
+    ~StackingProbe() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        dialog->CallAfter([this, dialog] {
+            const unsigned long id = uitest::x_window_of(dialog);
+            Seen s;
+            s.title = std::string(dialog->GetTitle().utf8_str());
+            s.parent = dialog->GetParent();
+            wait_until(
+                [&] {
+                    const std::vector<unsigned long> order = uitest::stacking_order();
+                    return !order.empty() && order.back() == id && uitest::active_window() == id;
+                },
+                3000);
+            const std::vector<unsigned long> order = uitest::stacking_order();
+            s.onTop = !order.empty() && order.back() == id;
+            s.active = uitest::active_window() == id;
+            seen.push_back(s);
+            if (script)
+                script(*dialog);
+            else
+                dialog->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+class PreviewUnderWindowManager : public uitest::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        if (!uitest::window_manager_running())
+            GTEST_SKIP() << "no window manager (openbox) on this machine";
+        MainWindowTest::SetUp();
+        Command(ID_INSERT_QUESTION);
+        Flush(100);
+    }
+    void TearDown() override
+    {
+        if (preview != nullptr)
+            preview->Close(true);
+        if (frame != nullptr)
+            Flush(100);
+        MainWindowTest::TearDown();
+    }
+    // The test paper's preview, opened from the main window as its command does.
+    void OpenPreview()
+    {
+        Command(ID_TEST_PAPER);
+        preview = FindShownPreview(frame);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(wait_until([&] { return uitest::active_window() == uitest::x_window_of(preview); }, 3000));
+    }
+    // A tool of the preview's toolbar clicked.
+    void Click(int id)
+    {
+        wxCommandEvent click(wxEVT_MENU, id);
+        click.SetEventObject(preview->GetToolBar());
+        preview->GetToolBar()->GetEventHandler()->ProcessEvent(click);
+        Flush(50);
+    }
+
+    PreviewFrame* preview = nullptr;
+};
+
+TEST_F(PreviewUnderWindowManager, EveryDialogOfItsToolbarOpensAboveItWithTheKeyboard)
+{
+    OpenPreview();
+    EXPECT_EQ(frame->DialogParent(), preview);
+    for (int id : {int(ID_TEST_HEADER), int(wxID_PAGE_SETUP), int(wxID_PRINT)}) {
+        StackingProbe probe;
+        Click(id);
+        ASSERT_EQ(probe.seen.size(), 1u) << id;
+        const StackingProbe::Seen& seen = probe.seen.front();
+        EXPECT_TRUE(seen.onTop) << seen.title;
+        EXPECT_TRUE(seen.active) << seen.title;
+        EXPECT_EQ(seen.parent, preview) << seen.title;
+    }
+    // The preview takes clicks again: Close closes it.
+    wxCommandEvent close(wxEVT_BUTTON, wxID_CLOSE);
+    close.SetEventObject(preview->FindWindow(wxID_CLOSE));
+    preview->GetEventHandler()->ProcessEvent(close);
+    Flush(200);
+    EXPECT_EQ(FindShownPreview(frame), nullptr);
+    preview = nullptr;
+}
+
+TEST_F(PreviewUnderWindowManager, AHeaderConfirmedShowsInThePreviewAtOnce)
+{
+    TestDocument& test = State().GetTest();
+    test.coverSheet = false;
+    test.firstPageDifferent = false;
+    OpenPreview();
+    const int pagesBefore = int(preview->GetPageChoice()->GetCount());
+    StackingProbe probe;
+    probe.script = [](wxDialog& dialog) {
+        auto& header = dynamic_cast<HeaderEditDialog&>(dialog);
+        header.GetStyleChoice()->SetSelection(HeaderEditDialog::CoverSheet);
+        wxCommandEvent style(wxEVT_CHOICE, header.GetStyleChoice()->GetId());
+        style.SetInt(HeaderEditDialog::CoverSheet);
+        style.SetEventObject(header.GetStyleChoice());
+        header.GetStyleChoice()->GetEventHandler()->ProcessEvent(style);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(header.FindWindow(wxID_OK));
+        header.GetEventHandler()->ProcessEvent(ok);
+    };
+    Click(ID_TEST_HEADER);
+    ASSERT_EQ(probe.seen.size(), 1u);
+    ASSERT_TRUE(test.coverSheet);
+    // The cover sheet is a page of the test paper more, listed as soon as the dialog closed.
+    EXPECT_EQ(int(preview->GetPageChoice()->GetCount()), test.GetTestPageCount());
+    EXPECT_EQ(int(preview->GetPageChoice()->GetCount()), pagesBefore + 1);
+}
+
+TEST_F(PreviewUnderWindowManager, TakesTheMainWindowsPlaceEvenInTheScreensCorner)
+{
+    for (const wxRect place : {wxRect(0, 0, 1100, 700), wxRect(150, 90, 1100, 700)}) {
+        frame->SetSize(place);
+        wait_until([&] { return frame->GetRect() == place; }, 3000);
+        Flush(300);
+        const wxPoint mainOrigin = uitest::client_origin_on_screen(uitest::x_window_of(frame));
+        const wxSize mainSize = frame->GetSize();
+        OpenPreview();
+        Flush(300);
+        const wxPoint origin = uitest::client_origin_on_screen(uitest::x_window_of(preview));
+        EXPECT_EQ(origin, mainOrigin) << place.x << "," << place.y << ": " << origin.x << "," << origin.y
+                                      << " instead of " << mainOrigin.x << "," << mainOrigin.y;
+        EXPECT_EQ(preview->GetSize(), mainSize);
+        preview->Close(true);
+        Flush(300);
+        preview = nullptr;
+    }
+}
+
+} // namespace

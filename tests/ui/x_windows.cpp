@@ -1,0 +1,130 @@
+#include "x_windows.h"
+
+#include "test_environment.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/utils.h>
+#include <wx/gdicmn.h>
+#include <wx/window.h>
+
+// Last: X11's headers define macros that clash with names of other headers.
+#include <gtk/gtk.h>
+#include <gdk/gdkx.h>
+
+namespace uitest {
+
+namespace {
+
+// The window ids of an X property of the root window, as xprop lists them.
+std::vector<unsigned long> root_windows(const char* property)
+{
+    const std::string out = qmtest::run_program({"xprop", "-root", property}).output;
+    std::vector<unsigned long> ids;
+    const size_t list = out.find('#');
+    if (list == std::string::npos)
+        return ids;
+    const char* p = out.c_str() + list + 1;
+    for (;;) {
+        char* end = nullptr;
+        const unsigned long id = std::strtoul(p, &end, 16);
+        if (end == p)
+            break;
+        ids.push_back(id);
+        p = end;
+        while (*p == ',' || *p == ' ')
+            ++p;
+    }
+    return ids;
+}
+
+// A window manager announces itself on the root window with a check window that carries
+// the same property; the property alone may outlive a manager that has ended.
+bool manager_announced()
+{
+    const std::vector<unsigned long> check = root_windows("_NET_SUPPORTING_WM_CHECK");
+    if (check.empty())
+        return false;
+    const std::string own =
+        qmtest::run_program({"xprop", "-id", std::to_string(check.front()), "_NET_SUPPORTING_WM_CHECK"}).output;
+    return own.find('#') != std::string::npos;
+}
+
+// openbox started for the tests of this process, stopped when they end.
+class StartedManager {
+public:
+    StartedManager()
+    {
+        pid_t pid = 0;
+        char name[] = "openbox";
+        char* argv[] = {name, nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&pid, "openbox", &quiet, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (spawned != 0)
+            return;
+        m_pid = pid;
+        for (int i = 0; i < 100 && !manager_announced(); ++i)
+            wxMilliSleep(50);
+    }
+    ~StartedManager()
+    {
+        if (m_pid == 0)
+            return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    StartedManager(const StartedManager&) = delete;
+    StartedManager& operator=(const StartedManager&) = delete;
+
+private:
+    pid_t m_pid = 0;
+};
+
+} // namespace
+
+bool window_manager_running()
+{
+    if (manager_announced())
+        return true;
+    static StartedManager started;
+    return manager_announced();
+}
+
+std::vector<unsigned long> stacking_order()
+{
+    return root_windows("_NET_CLIENT_LIST_STACKING");
+}
+
+unsigned long active_window()
+{
+    const std::vector<unsigned long> ids = root_windows("_NET_ACTIVE_WINDOW");
+    return ids.empty() ? 0 : ids.front();
+}
+
+unsigned long x_window_of(const wxWindow* window)
+{
+    GdkWindow* gdk = window != nullptr && window->GetHandle() != nullptr ? gtk_widget_get_window(window->GetHandle())
+                                                                         : nullptr;
+    return gdk != nullptr ? GDK_WINDOW_XID(gdk) : 0;
+}
+
+wxPoint client_origin_on_screen(unsigned long window)
+{
+    const std::string info = qmtest::run_program({"xwininfo", "-id", std::to_string(window)}).output;
+    auto value = [&info](const std::string& key) {
+        const size_t at = info.find(key);
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + key.size());
+    };
+    return wxPoint(value("Absolute upper-left X:"), value("Absolute upper-left Y:"));
+}
+
+} // namespace uitest

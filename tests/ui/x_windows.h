@@ -1,0 +1,25 @@
+#pragma once
+// The X display as a window manager sees it, for the tests of where windows are placed
+// and stacked.
+#include <vector>
+
+class wxWindow;
+class wxPoint;
+
+namespace uitest {
+
+// A window manager on the test's display, for where windows are placed and stacked: the one
+// running, else openbox, started on the first call and stopped when the tests end. False
+// when there is none and openbox is not installed.
+bool window_manager_running();
+
+// X window ids of the display's managed windows from bottom to top, as the window manager
+// stacks them, and of the window that has the keyboard (0 when none).
+std::vector<unsigned long> stacking_order();
+unsigned long active_window();
+// The X window id of a top-level window of ours.
+unsigned long x_window_of(const wxWindow* window);
+// Where the window's own area (inside the window manager's frame) lies on the screen.
+wxPoint client_origin_on_screen(unsigned long window);
+
+} // namespace uitest
