@@ -1,7 +1,8 @@
 // Tables in the header editor on a display: Delete, Backspace, typing, Enter and Tab at
-// each edge of a pasted table keep its rows rows (no paragraph is pulled into a row, no row
-// turns into text, no cells join), what the editor holds is what prints (the RTF it gives
-// read back), and undo brings back what was there.
+// each edge of a pasted table, deleting or cutting a selection and pasting next to or into
+// a row keep its rows rows (no paragraph is pulled into a row, no row turns into text, no
+// cells join), what the editor holds is what prints (the RTF it gives read back), and undo
+// brings back what was there.
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
