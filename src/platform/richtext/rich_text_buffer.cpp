@@ -494,6 +494,11 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
     return format;
 }
 
+bool is_table_row(const wxRichTextParagraph& paragraph)
+{
+    return paragraph.GetProperties().HasProperty(kRowProperty);
+}
+
 void tabs_to_fields(wxRichTextParagraphLayoutBox& box)
 {
     register_tab_field();
@@ -504,7 +509,7 @@ void tabs_to_fields(wxRichTextParagraphLayoutBox& box)
     for (wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetFirst(); node;
          node = node->GetNext()) {
         auto* para = dynamic_cast<wxRichTextParagraph*>(node->GetData());
-        if (!para || para->GetProperties().HasProperty(kRowProperty))
+        if (!para || is_table_row(*para))
             continue;
         for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;) {
             auto* text = dynamic_cast<wxRichTextPlainText*>(child->GetData());

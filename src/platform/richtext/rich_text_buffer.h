@@ -35,6 +35,9 @@ CharFormat editor_char_format(const wxRichTextAttr& attributes);
 // The paragraph's format as the editor holds it, its tab stops with their kinds.
 ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
 
+// Whether the paragraph is a table row, its tab characters the ends of its cells.
+bool is_table_row(const wxRichTextParagraph& paragraph);
+
 // Turns the tabs typed or pasted as characters into the editor's tab objects, but in
 // table rows, whose tab characters end their cells.
 void tabs_to_fields(wxRichTextParagraphLayoutBox& box);

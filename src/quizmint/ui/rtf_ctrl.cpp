@@ -7,6 +7,7 @@
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
+#include "platform/richtext/table_edits.h"
 #include "quizmint/app/app_state.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
 
@@ -52,6 +53,43 @@ wxBitmap rtf_tool_image(const char* name)
         return state->GetImage(name);
     wxBitmap blank(16, 16);
     return blank;
+}
+
+// Pasted rows stand as paragraphs of their own. Text holding rows ends its last paragraph.
+// Pasted so, the first pasted paragraph takes the place (and the format) of the paragraph's
+// part before the position, and the part after it follows the pasted text: rows go before
+// a paragraph they are pasted at the start or end of, and into a paragraph's middle after
+// an empty paragraph in the paragraph's format.
+void keep_pasted_rows(richtext::Document& doc, bool& partial, long& at, const wxRichTextParagraphLayoutBox& target)
+{
+    partial = false;
+    const wxRichTextParagraph* paragraph = target.GetParagraphAtPosition(at);
+    if (doc.paragraphs.empty() || doc.paragraphs.front().format.row.cells.empty() || !paragraph ||
+        at == paragraph->GetRange().GetStart())
+        return;
+    if (at == paragraph->GetRange().GetEnd() && at < target.GetOwnRange().GetEnd()) {
+        ++at;
+        return;
+    }
+    richtext::Paragraph lead;
+    lead.format = richtext::editor_paragraph_format(*paragraph);
+    lead.end_format = doc.paragraphs.front().end_format;
+    doc.paragraphs.insert(doc.paragraphs.begin(), lead);
+}
+
+// Plain text as a cell's text in the format given: its lines are line breaks in the cell.
+richtext::Document text_for_cell(const wxString& text, const richtext::CharFormat& format)
+{
+    richtext::Run run;
+    run.format = format;
+    for (wxUniChar c : text)
+        run.text += char32_t(c.GetValue());
+    richtext::Paragraph cell;
+    cell.end_format = format;
+    cell.runs.push_back(std::move(run));
+    richtext::Document doc;
+    doc.paragraphs.push_back(std::move(cell));
+    return doc;
 }
 
 } // namespace
@@ -202,26 +240,51 @@ bool RTFCtrl::Paste()
     if (!rtf && !image && !text)
         return platform::IsSystemClipboard() && PasteOwnFormat();
 
+    // Table rows stay rows: nothing goes in after a row's last cell, nor where the keys
+    // could not delete the selection; what goes into a cell is the cell's text.
+    wxRichTextParagraphLayoutBox* target = m_text->GetFocusObject();
+    const bool selected = m_text->HasSelection();
+    if ((selected && !m_text->CanDeleteRange(*target, m_text->GetSelectionRange())) ||
+        !m_text->CanInsertContent(*target,
+                                  selected ? m_text->GetSelectionRange().GetStart() : m_text->GetInsertionPoint()))
+        return false;
     m_text->BeginBatchUndo("Paste");
     long position = m_text->GetCaretPosition();
     m_text->DeleteSelectedContent(&position);
     // Buffer positions are one past the caret's.
-    wxRichTextParagraphLayoutBox* target = m_text->GetFocusObject();
-    if (rtf) {
+    long at = position + 1;
+    const bool intoCell = richtext::row_at(*target, at) != nullptr;
+    const auto insert = [&](const richtext::Document& doc, bool partial) {
         wxRichTextBuffer pasted;
-        richtext::load_into_buffer(richtext::read_rtf_bytes(*rtf), pasted);
+        richtext::load_into_buffer(doc, pasted);
+        pasted.SetPartialParagraph(partial);
+        target->InsertParagraphsWithUndo(&m_text->GetBuffer(), at, pasted, m_text, 0);
+    };
+    if (text) {
+        text->Replace("\r\n", "\n");
+        text->Replace("\r", "\n");
+    }
+    if (text && intoCell) {
+        wxRichTextAttr style;
+        m_text->GetStyle(at, style);
+        insert(text_for_cell(*text, richtext::editor_char_format(style)), true);
+    } else if (rtf) {
+        richtext::Document doc = richtext::read_rtf_bytes(*rtf);
         // Text that ends inside a paragraph joins the paragraph it is pasted into.
-        pasted.SetPartialParagraph(!EndsWithParagraph(*rtf));
-        target->InsertParagraphsWithUndo(&m_text->GetBuffer(), position + 1, pasted, m_text, 0);
+        bool partial = !EndsWithParagraph(*rtf);
+        if (intoCell) {
+            doc = richtext::as_cell_text(doc, !partial);
+            partial = true;
+        } else if (richtext::has_rows(doc)) {
+            keep_pasted_rows(doc, partial, at, *target);
+        }
+        insert(doc, partial);
     } else if (image) {
         wxRichTextImageBlock block;
         block.MakeImageBlockDefaultQuality(*image, wxBITMAP_TYPE_PNG);
-        target->InsertImageWithUndo(&m_text->GetBuffer(), position + 1, block, m_text, 0, wxRichTextAttr());
+        target->InsertImageWithUndo(&m_text->GetBuffer(), at, block, m_text, 0, wxRichTextAttr());
     } else {
-        wxString lines = *text;
-        lines.Replace("\r\n", "\n");
-        lines.Replace("\r", "\n");
-        target->InsertTextWithUndo(&m_text->GetBuffer(), position + 1, lines, m_text,
+        target->InsertTextWithUndo(&m_text->GetBuffer(), at, *text, m_text,
                                    wxRICHTEXT_INSERT_WITH_PREVIOUS_PARAGRAPH_STYLE);
     }
     m_text->EndBatchUndo();
@@ -274,7 +337,7 @@ bool RTFCtrl::Copy()
 
 void RTFCtrl::Cut()
 {
-    if (m_text->IsEditable() && Copy()) {
+    if (m_text->IsEditable() && m_text->CanDeleteSelection() && Copy()) {
         m_text->DeleteSelection();
         m_text->SetModified(true);
     }

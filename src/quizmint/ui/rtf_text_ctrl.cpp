@@ -5,6 +5,7 @@
 #include "platform/richtext/justified_lines.h"
 #include "platform/richtext/layout_dc.h"
 #include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/table_edits.h"
 
 #include <algorithm>
 #include <climits>
@@ -45,6 +46,7 @@ RTFTextCtrl::RTFTextCtrl(wxWindow* parent)
     richtext::register_tab_field();
     Bind(wxEVT_PAINT, &RTFTextCtrl::OnPaintLaidOut, this);
     Bind(wxEVT_IDLE, &RTFTextCtrl::OnIdleLayout, this);
+    Bind(wxEVT_CHAR, &RTFTextCtrl::OnCharInRow, this);
     for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_MOTION})
         Bind(type, &RTFTextCtrl::OnMouseOnSpreadLine, this);
 }
@@ -259,6 +261,75 @@ void RTFTextCtrl::PaintAboveContent(wxDC& dc)
     const int paintedTop = GetUnscaledPoint(GetLogicalPoint(painted.GetTopLeft())).y;
     richtext::draw_spread_lines(dc, GetBuffer(), context, GetSelection(), wxRect(GetUnscaledSize(GetClientSize())),
                                 GetBackgroundColour(), paintedTop, paintedTop + GetUnscaledSize(painted.GetSize()).y);
+}
+
+bool RTFTextCtrl::CanDeleteRange(wxRichTextParagraphLayoutBox& container, const wxRichTextRange& range) const
+{
+    return richtext::deletion_keeps_rows(container, range) && wxRichTextCtrl::CanDeleteRange(container, range);
+}
+
+bool RTFTextCtrl::CanInsertContent(wxRichTextParagraphLayoutBox& container, long pos) const
+{
+    return richtext::insertion_keeps_rows(container, pos) && wxRichTextCtrl::CanInsertContent(container, pos);
+}
+
+bool RTFTextCtrl::CanDeleteSelection() const
+{
+    return wxRichTextCtrl::CanDeleteSelection() && CanDeleteRange(*GetFocusObject(), GetSelectionRange());
+}
+
+bool RTFTextCtrl::ProcessBackKey(wxKeyEvent& event, int flags)
+{
+    // Every paragraph read from RTF says it has no bullet, which the toolkit takes for a
+    // bullet to remove instead of joining the paragraphs: a paragraph that has none says
+    // nothing of bullets (which reads the same).
+    wxRichTextParagraph* paragraph = HasSelection()
+                                         ? nullptr
+                                         : GetFocusObject()->GetParagraphAtPosition(GetCaretPosition(), true);
+    if (paragraph && paragraph->GetAttributes().HasBulletStyle() &&
+        paragraph->GetAttributes().GetBulletStyle() == wxTEXT_ATTR_BULLET_STYLE_NONE)
+        paragraph->GetAttributes().RemoveFlag(wxTEXT_ATTR_BULLET_STYLE);
+    return wxRichTextCtrl::ProcessBackKey(event, flags);
+}
+
+void RTFTextCtrl::OnCharInRow(wxKeyEvent& event)
+{
+    event.Skip();
+    const int key = event.GetKeyCode();
+    const bool enter = key == WXK_RETURN;
+    if (!IsEditable() || (!enter && key != WXK_TAB) || event.CmdDown() || event.AltDown())
+        return;
+    wxRichTextParagraphLayoutBox& box = *GetFocusObject();
+    const long position = HasSelection() ? GetSelectionRange().GetStart() : GetInsertionPoint();
+    const wxRichTextParagraph* row = richtext::row_at(box, position);
+    if (!row)
+        return;
+    if (key == WXK_TAB) {
+        event.Skip(false);
+        const long next = richtext::neighbour_cell_start(box, position, event.ShiftDown());
+        if (next >= 0) {
+            SetInsertionPoint(next);
+            ScrollIntoView(GetCaretPosition(), WXK_RIGHT);
+        }
+        return;
+    }
+    if (position == row->GetRange().GetEnd()) {
+        event.Skip(false);
+        if (HasSelection())
+            return;
+        NewParagraphAfterRow(*row);
+        return;
+    }
+    // A paragraph inside a cell is a line break in the row.
+    event.SetShiftDown(true);
+}
+
+void RTFTextCtrl::NewParagraphAfterRow(const wxRichTextParagraph& row)
+{
+    const long end = row.GetRange().GetEnd();
+    GetFocusObject()->InsertNewlineWithUndo(&GetBuffer(), end, this, wxRICHTEXT_INSERT_INTERACTIVE);
+    SetInsertionPoint(end + 1);
+    ScrollIntoView(GetCaretPosition(), WXK_RIGHT);
 }
 
 std::optional<richtext::LineSpread> RTFTextCtrl::SpreadAt(const wxPoint& bufferPoint)

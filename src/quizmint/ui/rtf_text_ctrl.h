@@ -41,6 +41,14 @@ protected:
     void PrepareContent(wxRichTextParagraphLayoutBox& container) override;
     // Justified lines spread, which the toolkit does not draw.
     void PaintAboveContent(wxDC& dc) override;
+    // Table rows stay rows: a key that would join a paragraph to a row, a row to a
+    // paragraph, or two cells, does nothing; nothing is typed after a row's last cell.
+    bool CanDeleteRange(wxRichTextParagraphLayoutBox& container, const wxRichTextRange& range) const override;
+    bool CanInsertContent(wxRichTextParagraphLayoutBox& container, long pos) const override;
+    bool CanDeleteSelection() const override;
+    // Backspace at a paragraph's start joins it to the paragraph before, as in a word
+    // processor; only a paragraph with a bullet loses its bullet first.
+    bool ProcessBackKey(wxKeyEvent& event, int flags) override;
 
 private:
     struct Band {
@@ -71,6 +79,10 @@ private:
     // Where the caret is shown (window coordinates) when its line is spread and that moves it.
     std::optional<wxPoint> SpreadCaretPoint(wxRichTextParagraphLayoutBox* container);
     void OnMouseOnSpreadLine(wxMouseEvent& event);
+    // In a table row Enter breaks the cell's line (at the row's end it starts a paragraph
+    // after the row) and Tab goes to the next cell, Shift+Tab to the one before.
+    void OnCharInRow(wxKeyEvent& event);
+    void NewParagraphAfterRow(const wxRichTextParagraph& row);
 
     size_t m_partialThreshold = 1000;
     bool m_partial = false; // some paragraphs hold estimated lines

@@ -1,0 +1,323 @@
+// Tables in the header editor on a display: Delete, Backspace, typing, Enter and Tab at
+// each edge of a pasted table, deleting or cutting a selection and pasting next to or into
+// a row keep its rows rows (no paragraph is pulled into a row, no row turns into text, no
+// cells join), what the editor holds is what prints (the RTF it gives read back), and undo
+// brings back what was there.
+#include "platform/clipboard/clipboard_source.h"
+#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/rtf_reader.h"
+#include "quizmint/ui/rtf_ctrl.h"
+#include "quizmint/ui/rtf_text_ctrl.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/richtext/richtextctrl.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two rows of three cells between two paragraphs, as a word processor puts them on the
+// clipboard.
+const std::string kTable = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\pard\\f0\\fs24 Before\\par\n"
+                           "\\trowd\\trgaph108\\trleft0\\clbrdrt\\brdrs\\cellx2000\\cellx4000\\cellx6000"
+                           "\\pard\\intbl A1\\cell B1\\cell C1\\cell\\row\n"
+                           "\\trowd\\trgaph108\\trleft0\\cellx2000\\cellx4000\\cellx6000"
+                           "\\pard\\intbl A2\\cell B2\\cell C2\\cell\\row\n"
+                           "\\pard After\\par}";
+
+// Each paragraph's text, cell ends shown as '|', line breaks as '/', a row's paragraph
+// led by its number of cells: "3:A1|B1|C1|".
+std::vector<std::string> shape(const richtext::Document& doc)
+{
+    std::vector<std::string> out;
+    for (const richtext::Paragraph& p : doc.paragraphs) {
+        std::string line = p.format.row.cells.empty() ? "" : std::to_string(p.format.row.cells.size()) + ":";
+        for (const richtext::Run& run : p.runs)
+            for (char32_t c : run.text)
+                line += c == richtext::kCellEnd ? '|' : c == '\n' ? '/' : c == '\t' ? '>' : char(c);
+        out.push_back(line);
+    }
+    return out;
+}
+
+const std::vector<std::string> kLoaded = {"Before", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"};
+
+enum class Key { Delete, Backspace, Enter, Tab, ShiftTab, TypeX };
+
+class RtfEditorTablesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "tables", wxDefaultPosition, wxSize(900, 400));
+        // With its toolbar, as in the "Test Headers" dialog.
+        ctrl = new Quizmint::RTFCtrl(frame, true);
+        ctrl->SetSize(0, 0, 880, 360);
+        frame->Show();
+        reload();
+    }
+    void TearDown() override { frame->Destroy(); }
+
+    Quizmint::RTFTextCtrl& text() const { return *static_cast<Quizmint::RTFTextCtrl*>(ctrl->GetTextCtrl()); }
+
+    // The position of the text's first occurrence, plus an offset.
+    long at(const char* found, long offset = 0) const
+    {
+        const size_t where = text().GetValue().find(found);
+        EXPECT_NE(where, wxString::npos) << found;
+        return long(where) + offset;
+    }
+
+    void press(Key key)
+    {
+        wxKeyEvent event(wxEVT_CHAR);
+        switch (key) {
+        case Key::Delete: event.m_keyCode = WXK_DELETE; break;
+        case Key::Backspace: event.m_keyCode = WXK_BACK; break;
+        case Key::Enter: event.m_keyCode = WXK_RETURN; break;
+        case Key::ShiftTab: event.SetShiftDown(true); [[fallthrough]];
+        case Key::Tab: event.m_keyCode = WXK_TAB; break;
+        case Key::TypeX: event.m_keyCode = 'x'; break;
+        }
+        event.m_uniChar = key == Key::TypeX ? 'x' : key == Key::Tab || key == Key::ShiftTab ? '\t' : 0;
+        event.SetEventObject(&text());
+        text().ProcessWindowEvent(event);
+        text().LayoutContent();
+    }
+
+    void reload()
+    {
+        ctrl->SetRTF(wxString::FromUTF8(kTable));
+        text().CompleteLayout();
+    }
+
+    // The editor holds what was expected (nothing changed when nothing is expected), the
+    // print shows it, and undo brings back the table as loaded.
+    void expect_edit(const std::vector<std::string>& after)
+    {
+        text().LayoutContent();
+        EXPECT_EQ(editor(), after.empty() ? kLoaded : after);
+        EXPECT_EQ(printed(), editor());
+        text().Undo();
+        text().LayoutContent();
+        EXPECT_EQ(editor(), kLoaded);
+    }
+
+    std::vector<std::string> editor() const { return shape(richtext::document_from_buffer(text().GetBuffer())); }
+    // What prints: the RTF the editor gives, read back as the header's rendering reads it.
+    std::vector<std::string> printed() const { return shape(richtext::read_rtf(ctrl->GetRTF())); }
+
+    wxFrame* frame = nullptr;
+    Quizmint::RTFCtrl* ctrl = nullptr;
+    platform::MemoryClipboard clipboard;
+    platform::ClipboardReplacement useClipboard{clipboard};
+};
+
+TEST_F(RtfEditorTablesTest, EachKeyAtEachEdgeKeepsTheRowsAndPrintsWhatTheEditorShows)
+{
+    struct Case {
+        const char* name;
+        const char* found; // the caret stands before this text, moved by the offset
+        long offset;
+        Key key;
+        std::vector<std::string> after; // empty: nothing changes
+    };
+    const Case cases[] = {
+        {"Delete just before a row", "A1", -1, Key::Delete, {}},
+        {"Backspace at a row's start", "A1", 0, Key::Backspace, {}},
+        {"Delete at a row's end", "A2", -1, Key::Delete, {}},
+        {"Backspace at the second row's start", "A2", 0, Key::Backspace, {}},
+        {"Delete at the last row's end", "After", -1, Key::Delete, {}},
+        {"Backspace just after the table", "After", 0, Key::Backspace, {}},
+        {"Delete at a cell's end", "B1", -1, Key::Delete, {}},
+        {"Backspace at a cell's start", "B1", 0, Key::Backspace, {}},
+        {"Delete in an empty cell's place", "C1", 2, Key::Delete, {}},
+        {"Typing at a row's end", "A2", -1, Key::TypeX, {}},
+        {"Delete at a cell's start", "B1", 0, Key::Delete, {"Before", "3:A1|1|C1|", "3:A2|B2|C2|", "After"}},
+        {"Backspace at a cell's end", "B1", 2, Key::Backspace, {"Before", "3:A1|B|C1|", "3:A2|B2|C2|", "After"}},
+        {"Delete just after the table", "After", 0, Key::Delete, {"Before", "3:A1|B1|C1|", "3:A2|B2|C2|", "fter"}},
+        {"Backspace just before the table", "A1", -1, Key::Backspace, {"Befor", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"}},
+        {"Typing in a cell", "B1", 1, Key::TypeX, {"Before", "3:A1|Bx1|C1|", "3:A2|B2|C2|", "After"}},
+        {"Typing at a row's start", "A1", 0, Key::TypeX, {"Before", "3:xA1|B1|C1|", "3:A2|B2|C2|", "After"}},
+        {"Enter in a cell", "B1", 1, Key::Enter, {"Before", "3:A1|B/1|C1|", "3:A2|B2|C2|", "After"}},
+        {"Enter at a row's start", "A1", 0, Key::Enter, {"Before", "3:/A1|B1|C1|", "3:A2|B2|C2|", "After"}},
+        {"Enter at the last row's end", "After", -1, Key::Enter, {"Before", "3:A1|B1|C1|", "3:A2|B2|C2|", "", "After"}},
+        {"Enter at a row's end", "A2", -1, Key::Enter, {"Before", "3:A1|B1|C1|", "", "3:A2|B2|C2|", "After"}},
+        {"Enter just before the table", "A1", -1, Key::Enter, {"Before", "", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"}},
+        {"Tab in a cell", "B1", 1, Key::Tab, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reload();
+        ASSERT_EQ(editor(), kLoaded);
+        text().SetInsertionPoint(at(c.found, c.offset));
+        press(c.key);
+        expect_edit(c.after);
+        text().Redo();
+        text().LayoutContent();
+        EXPECT_EQ(editor(), c.after.empty() ? kLoaded : c.after);
+    }
+}
+
+TEST_F(RtfEditorTablesTest, AnEmptyParagraphBeforeARowGoesWithBackspaceOrWithTheTextBeforeIt)
+{
+    const std::vector<std::string> withEmpty = {"Before", "", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"};
+    text().SetInsertionPoint(at("A1", -1));
+    press(Key::Enter);
+    ASSERT_EQ(editor(), withEmpty);
+    // Delete in it would join the row to it: nothing changes.
+    press(Key::Delete);
+    EXPECT_EQ(editor(), withEmpty);
+    press(Key::Backspace);
+    EXPECT_EQ(editor(), kLoaded);
+    EXPECT_EQ(printed(), editor());
+    text().Undo();
+    text().LayoutContent();
+    EXPECT_EQ(editor(), withEmpty);
+
+    text().SetSelection(0, at("A1"));
+    press(Key::Delete);
+    EXPECT_EQ(editor(), std::vector<std::string>({"3:A1|B1|C1|", "3:A2|B2|C2|", "After"}));
+    EXPECT_EQ(printed(), editor());
+    text().Undo();
+    text().LayoutContent();
+    EXPECT_EQ(editor(), withEmpty);
+}
+
+TEST_F(RtfEditorTablesTest, TabGoesFromCellToCell)
+{
+    struct Case {
+        const char* name;
+        const char* found;
+        long offset;
+        Key key;
+        const char* lands; // the caret lands before this text
+    };
+    const Case cases[] = {
+        {"into the next cell", "A1", 1, Key::Tab, "B1"},
+        {"from the last cell to the next row", "C1", 0, Key::Tab, "A2"},
+        {"from the last row to the text after it", "C2", 1, Key::Tab, "After"},
+        {"back into the cell before", "B1", 1, Key::ShiftTab, "A1"},
+        {"back from a row's end", "A2", -1, Key::ShiftTab, "C1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text().SetInsertionPoint(at(c.found, c.offset));
+        press(c.key);
+        EXPECT_EQ(text().GetInsertionPoint(), at(c.lands));
+        EXPECT_EQ(editor(), kLoaded);
+    }
+}
+
+TEST_F(RtfEditorTablesTest, DeletingOrCuttingASelectionTakesWholeRowsOrTextInsideOneCell)
+{
+    struct Case {
+        const char* name;
+        const char* from_found;
+        long from_offset;
+        const char* to_found;
+        long to_offset;
+        std::vector<std::string> after; // empty: nothing changes
+        bool cut = false;               // cut instead of deleted
+    };
+    const Case cases[] = {
+        {"a whole row", "A1", 0, "A2", 0, {"Before", "3:A2|B2|C2|", "After"}},
+        {"a whole row cut", "A1", 0, "A2", 0, {"Before", "3:A2|B2|C2|", "After"}, true},
+        {"a whole paragraph before a row", "Before", 0, "A1", 0, {"3:A1|B1|C1|", "3:A2|B2|C2|", "After"}},
+        {"the last row and the text after it", "A2", 0, "After", 5, {"Before", "3:A1|B1|C1|", ""}},
+        {"cut from a paragraph into a row", "Before", 3, "A1", 1, {}, true},
+        {"both rows and the text after them", "A1", 0, "After", 3, {"Before", "er"}},
+        {"text inside a cell", "B1", 0, "B1", 1, {"Before", "3:A1|1|C1|", "3:A2|B2|C2|", "After"}},
+        {"from a paragraph into a row", "Before", 3, "A1", 1, {}},
+        {"from a row into the paragraph after", "B2", 0, "After", 2, {}},
+        {"across two cells", "A1", 1, "B1", 1, {}},
+        {"the text before and a whole row", "Before", 3, "A2", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reload();
+        text().SetSelection(at(c.from_found, c.from_offset), at(c.to_found, c.to_offset));
+        if (c.cut)
+            ctrl->Cut();
+        else
+            press(Key::Delete);
+        expect_edit(c.after);
+    }
+}
+
+const std::string kRowOnly = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}"
+                             "\\trowd\\trgaph108\\trleft0\\cellx2000\\cellx4000"
+                             "\\pard\\intbl\\f0\\fs24 X\\cell Y\\cell\\row}";
+const std::string kTwoParagraphs = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 P\\par Q\\par}";
+
+TEST_F(RtfEditorTablesTest, PastingKeepsRowsRows)
+{
+    struct Case {
+        const char* name;
+        const char* found; // the caret stands before this text, moved by the offset
+        long offset;
+        const char* format;
+        std::string content;
+        std::vector<std::string> after; // empty: nothing changes
+    };
+    const Case cases[] = {
+        {"a row into a paragraph",
+         "Before",
+         3,
+         "text/rtf",
+         kRowOnly,
+         {"Bef", "2:X|Y|", "ore", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"}},
+        {"a row at a paragraph's start",
+         "After",
+         0,
+         "text/rtf",
+         kRowOnly,
+         {"Before", "3:A1|B1|C1|", "3:A2|B2|C2|", "2:X|Y|", "After"}},
+        {"a row at a paragraph's end",
+         "A1",
+         -1,
+         "text/rtf",
+         kRowOnly,
+         {"Before", "2:X|Y|", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"}},
+        {"paragraphs into a cell",
+         "B1",
+         1,
+         "text/rtf",
+         kTwoParagraphs,
+         {"Before", "3:A1|BP/Q/1|C1|", "3:A2|B2|C2|", "After"}},
+        {"lines and a tab into a cell",
+         "B1",
+         1,
+         "UTF8_STRING",
+         "P\tQ\nR",
+         {"Before", "3:A1|BP>Q/R1|C1|", "3:A2|B2|C2|", "After"}},
+        {"a row into a cell", "B1", 1, "text/rtf", kRowOnly, {"Before", "3:A1|BX>Y1|C1|", "3:A2|B2|C2|", "After"}},
+        {"a row at the text's end",
+         "After",
+         5,
+         "text/rtf",
+         kRowOnly,
+         {"Before", "3:A1|B1|C1|", "3:A2|B2|C2|", "After", "2:X|Y|", ""}},
+        {"text at a row's end", "A2", -1, "UTF8_STRING", "P", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reload();
+        platform::MemoryClipboard pasted;
+        platform::ClipboardReplacement use(pasted);
+        pasted.Put(c.format, std::vector<uint8_t>(c.content.begin(), c.content.end()));
+        text().SetInsertionPoint(at(c.found, c.offset));
+        EXPECT_EQ(ctrl->Paste(), !c.after.empty());
+        expect_edit(c.after);
+    }
+
+    SCOPED_TRACE("over a selection from a paragraph into a row");
+    reload();
+    clipboard.Put("UTF8_STRING", std::string("P"));
+    text().SetSelection(at("Before", 3), at("B1"));
+    EXPECT_FALSE(ctrl->Paste());
+    EXPECT_EQ(editor(), kLoaded);
+}
+
+} // namespace
