@@ -4,6 +4,7 @@
 // sends one byte every two seconds, an update list larger than any real one, and an update
 // archive whose entries inflate to gigabytes. Each case runs once, in a child process whose
 // peak resident memory is reported as peak_MB (the process's own start-up included).
+#include "child_process_peak.h"
 #include "quizmint/app/database/zip_file_reader.h"
 #include "quizmint/app/online/database_update_merge.h"
 #include "quizmint/app/online/update_check_run.h"
@@ -36,29 +37,8 @@ namespace {
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
 
-// Runs work in a child process; the child's peak resident memory in megabytes, or -1 when
-// it did not end normally.
-double run_in_child(const std::function<void()>& work)
-{
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        work();
-        ::_exit(0);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-void report_peak(benchmark::State& state, double peak)
-{
-    if (peak < 0)
-        state.SkipWithError("the case did not end normally");
-    state.counters["peak_MB"] = peak;
-}
+using benchchild::report_peak;
+using benchchild::run_in_child;
 
 std::filesystem::path scratch_folder()
 {
