@@ -32,7 +32,9 @@ XmlTree::~XmlTree()
 }
 
 XmlTree::XmlTree(XmlTree&& other) noexcept
-    : m_root(std::exchange(other.m_root, nullptr)), m_error(std::move(other.m_error))
+    : m_root(std::exchange(other.m_root, nullptr)),
+      m_error(std::move(other.m_error)),
+      m_exceedsLimit(std::exchange(other.m_exceedsLimit, false))
 {
 }
 
@@ -42,6 +44,7 @@ XmlTree& XmlTree::operator=(XmlTree&& other) noexcept
         free_xml_tree(m_root);
         m_root = std::exchange(other.m_root, nullptr);
         m_error = std::move(other.m_error);
+        m_exceedsLimit = std::exchange(other.m_exceedsLimit, false);
     }
     return *this;
 }
@@ -62,14 +65,23 @@ void XmlTree::Adopt(wxXmlNode* root)
         return;
     free_xml_tree(m_root);
     m_root = root;
-    if (root != nullptr)
+    if (root != nullptr) {
         m_error.clear();
+        m_exceedsLimit = false;
+    }
 }
 
 XmlTree XmlTree::Failure(const wxString& error)
 {
     XmlTree tree;
     tree.m_error = error;
+    return tree;
+}
+
+XmlTree XmlTree::LimitFailure(const wxString& error)
+{
+    XmlTree tree = Failure(error);
+    tree.m_exceedsLimit = true;
     return tree;
 }
 
@@ -417,7 +429,7 @@ XmlTree TreeBuilder::Finish()
     if (m_parser == nullptr)
         return XmlTree::Failure("Out of memory while reading XML.");
     if (!m_refusal.empty())
-        return XmlTree::Failure(m_refusal);
+        return XmlTree::LimitFailure(m_refusal);
     if (m_status != XML_STATUS_OK) {
         return XmlTree::Failure(wxString::Format("XML error in line %lu: %s", Line(),
                                                  wxString::FromUTF8(XML_ErrorString(XML_GetErrorCode(m_parser)))));

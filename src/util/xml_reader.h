@@ -83,6 +83,9 @@ public:
     // Why reading failed, as one sentence for a message box ("XML error in line 3:
     // mismatched tag"); empty after success.
     const wxString& GetError() const { return m_error; }
+    // True when the input was refused at one of its limits (depth, elements, attributes,
+    // text, token or input size) rather than for its syntax; GetError names the limit.
+    bool ExceedsLimit() const { return m_exceedsLimit; }
 
     // Hands the tree over to the caller, who must free it with free_xml_tree (or
     // keep it inside another XmlTree through Adopt).
@@ -92,10 +95,12 @@ public:
 
     // Used by the reader.
     static XmlTree Failure(const wxString& error);
+    static XmlTree LimitFailure(const wxString& error);
 
 private:
     wxXmlNode* m_root = nullptr;
     wxString m_error;
+    bool m_exceedsLimit = false;
 };
 
 // Reads a whole document from memory.

@@ -149,7 +149,8 @@ TEST_F(DbArchive, SizesFromHeadersAreNotTrusted)
         const char* logged;
     };
     const Case cases[] = {
-        {"claims four gigabytes", 0xFFFFFFF0u, "too large"},
+        {"claims four gigabytes", 0xFFFFFFF0u, "too large to read: it holds 4.0 GB"},
+        {"claims the largest size a header holds", 0xFFFFFFFFu, "too large to read: it holds 4.0 GB"},
         {"claims more than it holds", 400, "damaged"},
         {"claims less than it holds", 5, "damaged"},
     };

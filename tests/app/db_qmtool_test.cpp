@@ -85,6 +85,31 @@ TEST_F(DbQmtool, ErrorsGiveNonZeroStatus)
     }
 }
 
+TEST_F(DbQmtool, CatalogueSaysWhichLimitOfTheReaderRefusedIt)
+{
+    std::string deep = "<database>";
+    for (int i = 0; i < 300; ++i)
+        deep += "<chapter>";
+    struct Case {
+        const char* what;
+        std::string catalogue;
+        const char* reported; // the end of the message line
+    };
+    const Case cases[] = {
+        {"nested too deep", deep,
+         "cannot be opened as a question database: The XML is nested more than 256 levels deep (line 1).\n"},
+        {"broken", "<database>", "cannot be opened as a question database\n"},
+        {"another root", "<catalogue/>", "cannot be opened as a question database\n"},
+    };
+    for (const Case& c : cases) {
+        write_archive(dir / "refused.qmx", {entry("database.xml", c.catalogue)});
+        const auto result = qmtest::run_program(
+            {"/bin/sh", "-c", "'" + qmtool() + "' catalogue '" + (dir / "refused.qmx").string() + "' 2>&1"});
+        EXPECT_EQ(result.status, 1) << c.what;
+        EXPECT_NE(result.output.find(c.reported), std::string::npos) << c.what << ": " << result.output;
+    }
+}
+
 TEST_F(DbQmtool, UnpackStaysInsideItsFolder)
 {
     write_archive(dir / "evil.qmx", {entry("database.xml", "<database/>"), entry("../escaped.txt", "outside"),

@@ -225,6 +225,9 @@ TEST_F(TestFiles, VersionsAndRefusedFiles)
         const char* error; // part of the load error
     };
     const std::string ok = test_xml("2.0.12", "<questions/>");
+    std::string too_deep = "<?xml version=\"1.0\"?><test version=\"2.0.12\">";
+    for (int i = 0; i < 300; ++i)
+        too_deep += "<headers>";
     const Case cases[] = {
         {"current", tdtest::encipher(ok), true, ""},
         {"newer patch", tdtest::encipher(test_xml("2.0.13", "<questions/>")), false,
@@ -237,6 +240,10 @@ TEST_F(TestFiles, VersionsAndRefusedFiles)
         {"garbage", std::string(1000, '\x9c'), false, "not recognized as a test file"},
         {"empty", std::string(), false, "not recognized as a test file"},
         {"truncated", tdtest::encipher(ok.substr(0, ok.size() / 2)), false, "not recognized as a test file"},
+        {"nested beyond the reader's bound", tdtest::encipher(too_deep), false,
+         "The file specified is not recognized as a test file. The XML is nested more than 256 levels deep"},
+        {"plain, nested beyond the reader's bound", too_deep, false,
+         "The file specified is not recognized as a test file. The XML is nested more than 256 levels deep"},
         {"unknown database", tdtest::encipher(test_xml("2.0.12", "<questions/>", "no-such-db")), false,
          "Can't find the database"},
         {"questions without a database",

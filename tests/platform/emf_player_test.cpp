@@ -12,6 +12,7 @@
 #include "test_environment.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 
 #include <array>
 #include <bit>
@@ -1245,5 +1246,69 @@ TEST(EmfPlayback, ShapesPathsClipsAndMappingsOfEveryRecordFamily)
         auto canvas = render_emf(w.finish());
         for (const Probe& p : c.probes)
             EXPECT_TRUE(p.expected(canvas->pixel(p.x, p.y))) << c.what << " at " << p.x << ", " << p.y;
+    }
+}
+
+namespace {
+
+// Counts the log lines written while it lives.
+class LogLines : public wxLog {
+public:
+    LogLines() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~LogLines() override { wxLog::SetActiveTarget(previous_); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+    std::vector<wxString> lines;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& text, const wxLogRecordInfo&) override { lines.push_back(text); }
+
+private:
+    wxLog* previous_;
+};
+
+// An EMF+ picture that holds `inner` as image object 4 and draws it `draws` times over
+// its whole frame.
+std::vector<uint8_t> picture_drawing(const std::vector<uint8_t>& inner, int draws)
+{
+    PlusData image;
+    image.u32(kPlusVersion).u32(2).u32(3).u32(uint32_t(inner.size()));
+    image.b.insert(image.b.end(), inner.begin(), inner.end());
+    EmfWriter w = plus_picture(false);
+    w.plus(0x4008, 0x0500 | 4, image.b);
+    for (int i = 0; i < draws; ++i)
+        w.plus(0x401A, 4, PlusData().u32(0xffffffff).u32(2).rect(0, 0, 400, 400).rect(0, 0, 400, 400).b);
+    return w.finish();
+}
+
+// Pictures nested as deep as they may be drawn (four inside the outermost one), each
+// drawing the one below it `draws` times; the innermost fills the frame red.
+std::vector<uint8_t> nested_pictures(int draws)
+{
+    EmfWriter leaf = plus_picture(false);
+    plus_fill_rect(leaf, 0xffff0000, 0, 0, 400, 400);
+    std::vector<uint8_t> picture = leaf.finish();
+    for (int level = 0; level < 4; ++level)
+        picture = picture_drawing(picture, draws);
+    return picture;
+}
+
+} // namespace
+
+TEST(EmfPlus, NestedPicturesShareOneBudgetOfRecordsWithTheirReplays)
+{
+    // Every fan-out draws the innermost picture at least once; those whose replays pass
+    // the budget stop there, with one log line for the picture. Small and large
+    // alternate: a picture drawn after one that spent its budget has a budget of its own.
+    struct Case {
+        int draws;
+        bool over_budget;
+    };
+    const Case cases[] = {{40, true}, {1, false}, {60, true}, {4, false}};
+    for (const Case& c : cases) {
+        LogLines log;
+        auto canvas = render_emf(nested_pictures(c.draws));
+        EXPECT_TRUE(is_red(canvas->pixel(50, 50))) << c.draws << " draws a level";
+        EXPECT_EQ(log.lines.size(), c.over_budget ? 1u : 0u) << c.draws << " draws a level";
     }
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace gfx;
 
@@ -214,6 +215,33 @@ TEST(GraphicsPens, DashesInMultiplesOfTheWidth)
     EXPECT_TRUE(is_dark_opaque(canvas.pixel(5, 10)));
     EXPECT_TRUE(is_near_white(canvas.pixel(15, 10)));
     EXPECT_TRUE(is_dark_opaque(canvas.pixel(25, 10)));
+}
+
+TEST(GraphicsPens, PatternsOfTooManyDashesStrokeSolid)
+{
+    // The bound counts the dashes drawn, not the periods of the pattern: a long pattern
+    // over a long line is as costly as a short one repeated as often.
+    struct Case {
+        const char* what;
+        size_t entries; // of 5 px each: dash, gap, dash, ...
+        double length;  // of the line, most of it beyond the canvas
+        bool dashed;
+    };
+    const Case cases[] = {
+        {"a dash and a gap", 2, 100, true},
+        {"ten thousand entries over a short line", 10000, 100, true},
+        {"a dash and a gap over a long line", 2, 3e6, false},
+        {"ten thousand entries over a long line", 10000, 3e6, false},
+    };
+    for (const Case& c : cases) {
+        ImageCanvas canvas(100, 20);
+        Pen pen(Color(0, 0, 0), 1);
+        const std::vector<float> pattern(c.entries, 5.0f);
+        pen.SetDashPattern(pattern.data(), int(pattern.size()));
+        canvas.graphics().DrawLine(pen, 0, 10.5, c.length, 10.5);
+        EXPECT_TRUE(is_dark_opaque(canvas.pixel(2, 10))) << c.what;
+        EXPECT_EQ(is_near_white(canvas.pixel(7, 10)), c.dashed) << c.what;
+    }
 }
 
 TEST(GraphicsPaths, FillModesAndFigures)

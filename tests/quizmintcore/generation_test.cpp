@@ -158,6 +158,37 @@ TEST_F(GenerationTest, AQuestionWithoutDefinitionDrawsAnErrorAndStaysStatic)
     EXPECT_EQ(q.getMarks(), 0);
 }
 
+TEST_F(GenerationTest, AFormatThatCannotBeLoadedFailsTheGenerationWithItsReason)
+{
+    reader.files["q.tex"] = "Question.";
+    qm::DynamicQuestion q(&reader, xml("<question><qdata><tex file='q.tex'/></qdata></question>"));
+    std::string damaged = format();
+    for (std::size_t i = damaged.size() / 4; i < damaged.size(); i += 997)
+        damaged[i] = char(damaged[i] ^ 0x5a);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {{"no format", ""}, {"damaged", damaged}, {"cut short", format().substr(0, 1000)}};
+    for (const Case& c : cases) {
+        reports.clear();
+        texwx::load_format_bytes(c.bytes);
+        q.generate();
+        ASSERT_EQ(reports.size(), 1u) << c.what;
+        EXPECT_EQ(reports[0].rfind("The TeX format cannot be loaded\n\n", 0), 0u) << c.what << ": " << reports[0];
+        EXPECT_TRUE(reports[0].Contains("(Fatal format file error; I'm stymied)")) << c.what << ": " << reports[0];
+        EXPECT_EQ(q.getLayout(false), nullptr) << c.what;
+        EXPECT_EQ(q.getLayout(true), nullptr) << c.what;
+    }
+    // With the format back, the question is typeset again.
+    reports.clear();
+    texwx::load_format_bytes(format());
+    q.generate();
+    EXPECT_TRUE(reports.empty());
+    ASSERT_NE(q.getLayout(false), nullptr);
+    EXPECT_TRUE(q.getLayout(false)->hasResult());
+}
+
 TEST_F(GenerationTest, InvokeTexReturnsTheDviAndItsLabels)
 {
     EXPECT_EQ(run("local uri, labels = invoketex('\\\\noindent\\\\special{mark}\\\\kern10mm\\\\special{mark}')\n"

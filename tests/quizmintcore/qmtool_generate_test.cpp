@@ -89,6 +89,27 @@ TEST(QmtoolGenerate, ATextInputsLengthCountsTheCharactersTyped)
         << longer.output;
 }
 
+TEST(QmtoolGenerate, ADatabaseWhoseFormatCannotBeLoadedFailsWithTheReason)
+{
+    const fs::path dir = qmtest::make_temp_dir("generate");
+    const std::string sample = (fs::path(QM_DATA_DIR) / "sample.qmx").string();
+    ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "unpack", sample, (dir / "db").string()}).status, 0);
+    std::string format = qmtest::read_file(dir / "db" / "quizmint.fmt");
+    for (std::size_t i = format.size() / 4; i < format.size(); i += 997)
+        format[i] = char(format[i] ^ 0x5a);
+    qmtest::write_file(dir / "db" / "quizmint.fmt", format);
+    const std::string damaged = (dir / "damaged.qmx").string();
+    ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "pack", (dir / "db").string(), damaged}).status, 0);
+
+    const auto r = qmtest::run_program({"/bin/sh", "-c",
+                                        std::string("'") + QMTOOL_ALL_PATH + "' generate '" + damaged +
+                                            "' gen-equation '" + (dir / "q.png").string() + "' 2>&1"});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("The TeX format cannot be loaded"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("(Fatal format file error; I'm stymied)"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "q.png"));
+}
+
 TEST(QmtoolGenerate, AGraphItemDrawsItsGraphIntoTheQuestion)
 {
     const fs::path dir = qmtest::make_temp_dir("generate");

@@ -131,6 +131,33 @@ TEST(SvgTool, SvgRenderDrawsAndRefuses)
     }
 }
 
+TEST(SvgTool, SvgRenderSaysWhichLimitOfTheReaderRefusedAFile)
+{
+    const auto dir = qmtest::make_temp_dir("svg-render");
+    std::string deep = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">";
+    for (int i = 0; i < 300; ++i)
+        deep += "<g>";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reported; // the end of the message line
+    };
+    const Case cases[] = {
+        {"nested too deep", deep, "is not an SVG document: The XML is nested more than 256 levels deep (line 1).\n"},
+        {"broken", "<svg", "is not an SVG document\n"},
+        {"another root", "<html/>", "is not an SVG document\n"},
+    };
+    for (const Case& c : cases) {
+        qmtest::write_file(dir / "in.svg", c.text);
+        const auto result = qmtest::run_program({"/bin/sh", "-c",
+                                                 std::string("'") + QMTOOL_PATH + "' svg-render '" +
+                                                     (dir / "in.svg").string() + "' '" + (dir / "out.png").string() +
+                                                     "' 2>&1"});
+        EXPECT_EQ(result.status, 1) << c.what;
+        EXPECT_NE(result.output.find(c.reported), std::string::npos) << c.what << ": " << result.output;
+    }
+}
+
 // svg-render runs in qmtool's small front; the full tool beside it draws the same picture
 // byte for byte: system families, a family of the program's fonts.dat (when the build has
 // one) and numbers that a comma locale would misread.

@@ -48,6 +48,39 @@ TEST_F(TexDviTool, RenderDviWritesThePageOfStoryTex)
     EXPECT_FALSE(fs::exists(dir_ / "x.png"));
 }
 
+TEST_F(TexDviTool, RenderDviNamesTheDamageThatCutsAPageShort)
+{
+    const std::string dvi = dvitest::dvi_from_tex(dvitest::data_source("tex_dvi_labels.tex"));
+    ASSERT_GT(dvi.size(), 200u);
+    // Page 1's contents start after the preamble (15 bytes and a comment) and its bop.
+    const std::size_t contents = 15 + static_cast<unsigned char>(dvi[14]) + 45;
+    std::string undefined = dvi;
+    undefined[contents] = char(250);
+    struct Case {
+        const char* what;
+        std::string dvi;
+        const char* page;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"cut short in page 1", dvi.substr(0, contents + 4), "1",
+         "is damaged: truncated DVI command after 0 complete pages; page 1 cannot be drawn"},
+        {"cut short, a later page asked for", dvi.substr(0, contents + 4), "2",
+         "is damaged: truncated DVI command after 0 complete pages; page 2 cannot be drawn"},
+        {"an undefined command in page 1", undefined, "1",
+         "is damaged: undefined DVI command 250 after 0 complete pages; page 1 cannot be drawn"},
+        {"whole, a page it does not have", dvi, "3", "has no page 3 (it has 2)"},
+    };
+    for (const Case& c : cases) {
+        qmtest::write_file(dir_ / "d.dvi", c.dvi);
+        const qmtest::RunResult run = qmtest::run_program(
+            {"/bin/sh", "-c", "'" + qmtool_.string() + "' render-dvi d.dvi d.png --page " + c.page + " 2>&1"}, dir_);
+        EXPECT_EQ(run.status, 1) << c.what << ": " << run.output;
+        EXPECT_NE(run.output.find(c.reported), std::string::npos) << c.what << ": " << run.output;
+        EXPECT_FALSE(fs::exists(dir_ / "d.png")) << c.what;
+    }
+}
+
 TEST_F(TexDviTool, LabelsListsEveryNameWithItsPositions)
 {
     qmtest::write_file(dir_ / "labels.dvi", dvitest::dvi_from_tex(dvitest::data_source("tex_dvi_labels.tex")));

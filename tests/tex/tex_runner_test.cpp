@@ -186,8 +186,8 @@ TEST_P(TexRunnerFormat, MissingOrBadFormatIsAnErrorWithTheTerminalLines)
     texwx::load_format_bytes(GetParam().bytes);
     try {
         texwx::run_tex(std::string("Some text."), 0);
-        FAIL() << "no TexError";
-    } catch (const texwx::TexError& e) {
+        FAIL() << "no TexFormatError";
+    } catch (const texwx::TexFormatError& e) {
         EXPECT_NE(e.log_bytes().find(GetParam().terminal_text), std::string::npos) << e.log_bytes();
     }
     EXPECT_EQ(texwx::texio_open_count(), 0);

@@ -192,6 +192,16 @@ TEST_F(FileCommandsTest, DamagedFileLeavesAnEmptyTestWithoutDatabase)
     EXPECT_FALSE(frame->IsDatabaseOpen());
     EXPECT_EQ(Browser().GetCurrentQuestion(), nullptr);
     EXPECT_FALSE(frame->GetMenuBar()->IsEnabledTop(2));
+
+    // A file the XML reader refuses at one of its limits: the box says which.
+    std::string deep = "<?xml version=\"1.0\"?><test version=\"2.0.12\">";
+    for (int i = 0; i < 300; ++i)
+        deep += "<headers>";
+    qmtest::write_file(dir / "deep.tst", deep);
+    frame->OpenFile(Path("deep.tst"));
+    ASSERT_EQ(dialogs.seen.size(), 2u);
+    EXPECT_EQ(dialogs.seen[1].message,
+              "Could not load test file. The XML is nested more than 256 levels deep (line 1).");
 }
 
 TEST_F(FileCommandsTest, OnlyTheExactUpdateSwitchIsTheUpdateCheck)

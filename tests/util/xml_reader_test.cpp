@@ -129,6 +129,7 @@ TEST(XmlReader, RefusesBrokenDocumentsWithTheLine)
         EXPECT_FALSE(tree.IsOk());
         EXPECT_EQ(tree.GetRoot(), nullptr);
         EXPECT_TRUE(tree.GetError().Contains(c.error)) << tree.GetError();
+        EXPECT_FALSE(tree.ExceedsLimit()); // broken, not too large
     }
 }
 
@@ -169,9 +170,16 @@ TEST(XmlReader, EnforcesEachLimitJustBeyondIt)
         const XmlTree tree = read_xml(c.xml, tight);
         if (c.error == nullptr) {
             EXPECT_TRUE(tree.IsOk()) << tree.GetError();
+            EXPECT_FALSE(tree.ExceedsLimit());
         } else {
             EXPECT_FALSE(tree.IsOk());
             EXPECT_TRUE(tree.GetError().Contains(c.error)) << tree.GetError();
+            EXPECT_TRUE(tree.ExceedsLimit());
+            // The refusal stays with the tree wherever it is moved.
+            XmlTree assigned;
+            assigned = read_xml(c.xml, tight);
+            const XmlTree constructed(std::move(assigned));
+            EXPECT_TRUE(constructed.ExceedsLimit());
         }
     }
 }

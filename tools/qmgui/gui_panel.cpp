@@ -20,6 +20,7 @@
 #include "quizmint/panels/input_panel.h"
 #include "quizmint/quizmintcore/question_definition.h"
 #include "quizmint/quizmintcore/question_xml.h"
+#include "tex/files/tex_exceptions.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -154,7 +155,11 @@ void printVariation(const qm::DynamicQuestion& question)
     if (question.getQuestionScope() == nullptr)
         return;
     wxString source;
-    question.getDefinition()->buildLayout(*question.getQuestionScope(), question.getPartScopes(), &source, false);
+    try {
+        question.getDefinition()->buildLayout(*question.getQuestionScope(), question.getPartScopes(), &source, false);
+    } catch (const texwx::TexFormatError&) {
+        // The source is made before it is typeset; generating reported the failure.
+    }
     std::printf("variation %lu:\n%s\n", question.getVariationStamp(), source.utf8_str().data());
     std::fflush(stdout);
 }

@@ -51,7 +51,9 @@ int run_catalogue(const std::vector<std::string>& args)
     const bool opened = db.Open(std::make_unique<Quizmint::ZipFileReader>(path, false), false);
     wxLog::SetActiveTarget(previous);
     if (!opened) {
-        std::fprintf(stderr, "catalogue: '%s' cannot be opened as a question database\n", args[1].c_str());
+        const wxString refusal = db.GetCatalogueRefusal();
+        std::fprintf(stderr, "catalogue: '%s' cannot be opened as a question database%s\n", args[1].c_str(),
+                     refusal.empty() ? "" : (": " + refusal).utf8_str().data());
         return 1;
     }
     std::printf("title: %s\nid: %s\nversion: %s\nminversion: %s\n", u8(db.GetTitle()).c_str(), u8(db.GetId()).c_str(),

@@ -59,7 +59,9 @@ struct DviLayout {
     std::string font_defs; // the fnt_defs met before the chosen page
     std::string page;      // bop .. eop of the chosen page
     std::uint32_t max_v = 0, max_h = 0, mag = 1000;
-    int pages = 0;
+    int pages = 0;          // bop commands met
+    int complete_pages = 0; // of them, ended by their eop
+    std::string damage;     // why the walk stopped short of the postamble
 };
 
 void walk_commands(const std::string& dvi, int wanted, texwx::DviReader& in, std::size_t& page_start,
@@ -73,8 +75,9 @@ DviLayout layout_for_page(const std::string& dvi, int wanted)
     std::size_t page_start = std::string::npos;
     try {
         walk_commands(dvi, wanted, in, page_start, layout);
-    } catch (const texwx::DviError&) {
-        // A damaged tail: what was found before it is drawn (the renderer reports the damage).
+    } catch (const texwx::DviError& e) {
+        // A damaged tail: the pages complete before it can still be drawn.
+        layout.damage = e.what();
     }
     return layout;
 }
@@ -107,13 +110,16 @@ void walk_commands(const std::string& dvi, int wanted, texwx::DviReader& in, std
             layout.max_h = in.u4();
             break;
         } else {
+            layout.damage = "undefined DVI command " + std::to_string(op);
             break;
         }
         if (op == 139) {
             ++layout.pages;
             page_start = start;
-        } else if (op == 140 && layout.pages == wanted && page_start != std::string::npos) {
-            layout.page = dvi.substr(page_start, in.position() - page_start);
+        } else if (op == 140 && page_start != std::string::npos) {
+            ++layout.complete_pages;
+            if (layout.pages == wanted)
+                layout.page = dvi.substr(page_start, in.position() - page_start);
         }
     }
 }
@@ -147,7 +153,13 @@ int run_render_dvi(const std::vector<std::string>& args)
     }
     const DviLayout layout = layout_for_page(dvi, page);
     if (layout.page.empty()) {
-        std::fprintf(stderr, "qmtool render-dvi: %s has no page %d (it has %d)\n", in_path.c_str(), page, layout.pages);
+        if (layout.damage.empty())
+            std::fprintf(stderr, "qmtool render-dvi: %s has no page %d (it has %d)\n", in_path.c_str(), page,
+                         layout.pages);
+        else
+            std::fprintf(stderr,
+                         "qmtool render-dvi: %s is damaged: %s after %d complete pages; page %d cannot be drawn\n",
+                         in_path.c_str(), layout.damage.c_str(), layout.complete_pages, page);
         return 1;
     }
     ProgramFonts fonts;

@@ -11,15 +11,25 @@
 #include "svg/gdiplus_renderer.h"
 #include "svg/svg_document.h"
 #include "tex/files/tex_exceptions.h"
+#include "util/xml_reader.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <wx/log.h>
+#include <wx/wfstream.h>
 
 namespace {
 
 constexpr int kMaxDpi = 2400;
+
+qmutil::XmlTree read_svg_file(const std::string& path)
+{
+    wxLogNull quiet;
+    wxFileInputStream in(wxString::FromUTF8(path));
+    return in.IsOk() ? qmutil::read_xml(in) : qmutil::XmlTree();
+}
 
 int run_svg_render(const std::vector<std::string>& args)
 {
@@ -55,8 +65,11 @@ int run_svg_render(const std::vector<std::string>& args)
     }
 
     SVG::Document document;
-    if (!document.LoadFile(in_path)) {
-        std::fprintf(stderr, "qmtool svg-render: '%s' is not an SVG document\n", in_path.c_str());
+    const qmutil::XmlTree xml = read_svg_file(in_path);
+    if (!document.LoadXml(xml.GetRoot())) {
+        // A file refused at a limit of the XML reader says which.
+        std::fprintf(stderr, "qmtool svg-render: '%s' is not an SVG document%s\n", in_path.c_str(),
+                     xml.ExceedsLimit() ? (": " + xml.GetError()).utf8_str().data() : "");
         return 1;
     }
     ProgramFonts fonts(true);

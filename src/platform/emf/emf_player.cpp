@@ -4,6 +4,7 @@
 // against the record's size before anything is allocated.
 #include "platform/emf/emf_player.h"
 
+#include "platform/emf/emf_play_budget.h"
 #include "platform/emf/emf_plus_player.h"
 #include "platform/emf/emf_record_player.h"
 #include "platform/emf/emf_record_table.h"
@@ -126,7 +127,7 @@ void EmfRecordPlayer::play(const uint8_t* data, size_t size)
                                                info);
     EmfRecordReader reader(data, size);
     EmfRecord r;
-    while (reader.next(r)) {
+    while (reader.next(r) && PictureBudget::charge()) {
         if (plus && r.type == emr::GDICOMMENT && r.u32(4) == kEmfPlusSignature) {
             uint32_t n = r.u32(0);
             if (r.ok && n >= 4 && r.has(8, n - 4))
@@ -151,6 +152,9 @@ Status play_emf(Graphics& g, const uint8_t* data, size_t size, double x, double 
         return Status::InvalidParameter;
     if (header->frame_width_mm() <= 0 || header->frame_height_mm() <= 0 || width == 0 || height == 0)
         return Status::Ok;
+    PictureBudget budget;
+    if (PictureBudget::spent())
+        return Status::Ok; // a picture inside another one whose budget is spent
     EmfRecordPlayer player(g, *header, x, y, width, height);
     player.play(data, size);
     return Status::Ok;

@@ -3,6 +3,7 @@
 // emf_plus_drawing.cpp, and the objects are read in emf_plus_objects.cpp.
 #include "platform/emf/emf_plus_player.h"
 
+#include "platform/emf/emf_play_budget.h"
 #include "platform/emf/emf_plus_records.h"
 #include "platform/emf/emf_record_table.h"
 #include "platform/emf/emf_raster_op.h"
@@ -136,7 +137,7 @@ bool EmfPlusPlayer::use_world()
 void EmfPlusPlayer::comment(const uint8_t* data, size_t size)
 {
     size_t pos = 0;
-    while (pos + 12 <= size) {
+    while (pos + 12 <= size && PictureBudget::charge()) {
         EmfRecord h;
         h.params = data + pos;
         h.param_size = size - pos;

@@ -193,6 +193,9 @@ void add_basic_cap(std::vector<Pt>& fills, LineCap cap, const Pt& tip, double dx
     }
 }
 
+// The most dashes one stroke draws: two hundred thousand periods of a dash and a gap.
+constexpr double kMaxDashes = 4e5;
+
 double control_length(const std::vector<Pt>& pts, const Matrix& m)
 {
     double total = 0;
@@ -313,7 +316,10 @@ Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen, co
             period += d;
         double period_device = period * (cosmetic ? pixel : width * device_scale);
         double length_device = control_length(stroke_pts, w2d);
-        if (period_device >= 0.25 && length_device / period_device < 2e5) {
+        // Dashes finer than a quarter pixel, or more of them than a drawing could
+        // show, stroke the path solid.
+        double dash_count = length_device / period_device * double(dashes.size());
+        if (period_device >= 0.25 && dash_count < kMaxDashes) {
             std::vector<double> user(dashes.size());
             for (size_t i = 0; i < dashes.size(); ++i)
                 user[i] = dashes[i] * unit;

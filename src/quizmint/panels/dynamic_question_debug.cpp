@@ -16,8 +16,7 @@ void DynamicQuestionDebug::updateLayouts()
         return;
     questionTex.clear();
     solutionTex.clear();
-    questionLayout = definition->buildLayout(*questionScope, partScopes, &questionTex, false);
-    solutionLayout = definition->buildLayout(*questionScope, partScopes, &solutionTex, true);
+    buildLayouts(&questionTex, &solutionTex);
 }
 
 wxString DynamicQuestionDebug::combinedTex() const

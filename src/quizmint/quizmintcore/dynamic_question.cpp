@@ -10,6 +10,7 @@
 #include "quizmint/quizmintcore/layout_instance.h"
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/quizmintcore/question_definition.h"
+#include "tex/files/tex_exceptions.h"
 
 #include <cmath>
 #include <map>
@@ -185,8 +186,19 @@ void DynamicQuestion::updateLayouts()
 {
     if (!definition || !questionScope)
         return;
-    questionLayout = definition->buildLayout(*questionScope, partScopes, nullptr, false);
-    solutionLayout = definition->buildLayout(*questionScope, partScopes, nullptr, true);
+    buildLayouts(nullptr, nullptr);
+}
+
+void DynamicQuestion::buildLayouts(wxString* questionTex, wxString* solutionTex)
+{
+    try {
+        questionLayout = definition->buildLayout(*questionScope, partScopes, questionTex, false);
+        solutionLayout = definition->buildLayout(*questionScope, partScopes, solutionTex, true);
+    } catch (const texwx::TexFormatError& e) {
+        questionLayout.reset();
+        solutionLayout.reset();
+        reportGenerationError(wxString(e.what()) + "\n\n" + e.log());
+    }
 }
 
 void DynamicQuestion::updateControls()

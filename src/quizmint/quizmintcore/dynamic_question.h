@@ -85,6 +85,11 @@ protected:
     unsigned long stamp = 0;
     InputControlBinder* binder = nullptr;
 
+    // Typesets the question and solution layouts of the current variation (their TeX
+    // source into the strings given, when given). A TeX format that cannot be loaded
+    // leaves neither layout and is reported as the generation's failure.
+    void buildLayouts(wxString* questionTex, wxString* solutionTex);
+
 private:
     void updateStates(Environment& scope, int index);
     // Binds the states of the question level (-1) or of a part to their controls.

@@ -96,6 +96,8 @@ void LayoutInstance::typeset(const wxString& source, double widthMm)
         return;
     try {
         result = std::make_unique<TexResult>(texwx::run_tex(source, widthMm));
+    } catch (const texwx::TexFormatError&) {
+        throw; // no layout can be typeset: the question's failure, not this source's
     } catch (const texwx::TexError& e) {
         wxLogWarning("%s", wxString(e.what()) + "\n\n" + e.log());
         return;

@@ -18,7 +18,9 @@ namespace qm {
 
 class LayoutInstance {
 public:
-    // Typesets source at widthMm (after expanding \figure{name}); takes the pictures.
+    // Typesets source at widthMm (after expanding \figure{name}); takes the pictures. A
+    // TeX error is logged as a warning and leaves no typeset text; a format that cannot
+    // be loaded throws texwx::TexFormatError.
     LayoutInstance(const wxString& source, ImageList images, double widthMm);
     LayoutInstance(const LayoutInstance& other);
     // From a saved "layout" element. Throws LoadError.

@@ -34,7 +34,9 @@ public:
     void bindStates(InputStates* states, bool isPart, const ControlLookup& lookup) const;
     bool hasPartInputs() const { return !partInputs.isEmpty(); }
 
-    // The typeset question (solution false: 150 mm) or solution (70 mm) of a variation.
+    // The typeset question (solution false: 150 mm) or solution (70 mm) of a variation; its
+    // TeX source goes to textOut first. Throws texwx::TexFormatError when the TeX format
+    // cannot be loaded.
     std::unique_ptr<LayoutInstance> buildLayout(Environment& questionScope,
                                                 const std::vector<std::unique_ptr<Environment>>& partScopes,
                                                 wxString* textOut, bool solution) const;

@@ -154,8 +154,8 @@ void QuizmintFrame::LoadTemplate(const wxString& path)
         state().testPath.clear();
     } else {
         test.Reset();
-        wxMessageBox("The file specified is not recognized as a test file.", "Loading Error", wxOK | wxICON_ERROR,
-                     nullptr);
+        wxMessageBox(test.WithLoadRefusal("The file specified is not recognized as a test file."), "Loading Error",
+                     wxOK | wxICON_ERROR, nullptr);
     }
     m_questionPanel->RefreshDatabase();
     UpdateMenus();
@@ -187,7 +187,7 @@ void QuizmintFrame::OpenFile(const wxString& path)
         ClearQuestionList();
         test.Reset();
         state().GetDatabase()->Close();
-        wxMessageBox("Could not load test file.", "Loading Error", wxOK | wxICON_ERROR, nullptr);
+        wxMessageBox(test.WithLoadRefusal("Could not load test file."), "Loading Error", wxOK | wxICON_ERROR, nullptr);
     }
     m_questionPanel->RefreshDatabase();
     UpdateMenus();

@@ -21,14 +21,25 @@ private:
 // The engine stopped with a non-zero exit code. Holds its own copy of the TeX log.
 class TexError : public TexException {
 public:
-    explicit TexError(std::string log) : TexException("TeX returned an error code"), log_(std::move(log)) {}
+    explicit TexError(std::string log) : TexError("TeX returned an error code", std::move(log)) {}
     // The log as the engine wrote it (bytes).
     const std::string& log_bytes() const { return log_; }
     // The log widened byte by byte.
     wxString log() const;
 
+protected:
+    TexError(std::string message, std::string log) : TexException(std::move(message)), log_(std::move(log)) {}
+
 private:
     std::string log_;
+};
+
+// The run never started: there is no format, or the format did not load. No source can
+// be typeset until another format is loaded, so this is the failure of whatever needed
+// the run, not of its source. Carries the engine's terminal lines as its log.
+class TexFormatError : public TexError {
+public:
+    explicit TexFormatError(std::string terminal) : TexError("The TeX format cannot be loaded", std::move(terminal)) {}
 };
 
 class DviError : public TexException {

@@ -134,7 +134,7 @@ TexResult run_tex(std::string source, double hsize_mm)
         return TexResult(std::move(dvi));
     const std::string log = tex_log_text();
     if (code == tex_exit_not_started)
-        throw TexError(tex_error_log(tex_terminal_text()));
+        throw TexFormatError(tex_error_log(tex_terminal_text()));
     if (code == texio_exit_output_full) {
         const TexOutputFull full = texio_output_full();
         std::string text = tex_error_log(log.empty() ? tex_terminal_text() : log);

@@ -17,8 +17,8 @@ namespace texwx {
 constexpr int tex_exit_not_started = 3; // no format, or a format that did not load
 
 // Typesets source at hsize_mm millimetres (0 or less keeps the format's own \hsize).
-// Throws TexError with the TeX log (or, when the run never started, the terminal
-// lines) when the engine ends with a non-zero exit code. A run whose log, terminal or
+// Throws TexError with the TeX log when the engine ends with a non-zero exit code, and
+// TexFormatError (a TexError) with the terminal lines when the run never started. A run whose log, terminal or
 // DVI passes its limit (tex_file_set.h) ends as "TeX capacity exceeded"; the TexError
 // carries the head and the tail of the log.
 // The source is taken, not copied: pass it with std::move when it is not needed after.

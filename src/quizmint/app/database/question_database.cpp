@@ -60,6 +60,7 @@ bool QuestionDatabase::Open(std::unique_ptr<Quizmint::ZipFileReader> reader, boo
 bool QuestionDatabase::OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> reader, bool headerOnly,
                                      const GaugeSink& gauge)
 {
+    m_catalogueRefusal.clear();
     if (!reader)
         return false;
     Close();
@@ -75,8 +76,11 @@ bool QuestionDatabase::OpenWithGauge(std::unique_ptr<Quizmint::ZipFileReader> re
         return false;
     const qmutil::XmlTree document = qmutil::read_xml(*stream);
     stream.reset();
-    if (!document.HasRoot(dbvocab::kDatabase))
+    if (!document.HasRoot(dbvocab::kDatabase)) {
+        if (document.ExceedsLimit())
+            m_catalogueRefusal = document.GetError();
         return false;
+    }
     wxXmlNode* root = document.GetRoot();
     UpgradeDatabaseXml(root);
     ReadHeader(root);

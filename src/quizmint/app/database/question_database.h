@@ -40,6 +40,9 @@ public:
     void Close();
     bool IsOpen() const { return m_open; }
     bool IsHeaderOnly() const { return m_headerOnly; }
+    // Why the last open failed when the XML reader refused the catalogue at one of its
+    // limits (depth, size, count); empty otherwise.
+    const wxString& GetCatalogueRefusal() const { return m_catalogueRefusal; }
 
     bool ReadHeader(const wxXmlNode* root);
     bool ReadChapters(const wxXmlNode* root, Quizmint::ProgressReport* progress, int start, int limit);
@@ -101,6 +104,7 @@ private:
     bool m_codes = false;
     bool m_headerOnly = true;
     bool m_open = false;
+    wxString m_catalogueRefusal;
     std::unique_ptr<Quizmint::ZipFileReader> m_reader;
     std::unique_ptr<Quizmint::ZipFileReader> m_customReader;
     int m_customChapterNumber = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -148,7 +149,18 @@ const char* kind_description(ZipFileReader::EntryKind kind)
 
 wxString ZipFileReader::SizeText(std::uint64_t bytes)
 {
-    return wxFileName::GetHumanReadableSize(wxULongLong(bytes), "0 B", 1, wxSIZE_CONV_TRADITIONAL);
+    // In steps of 1024, one decimal, as the toolkit writes sizes; its own formatting takes
+    // 4,294,967,295 bytes for "no size".
+    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    if (bytes < 1024)
+        return wxString::Format("%llu B", static_cast<unsigned long long>(bytes));
+    double value = static_cast<double>(bytes) / 1024.0;
+    std::size_t unit = 0;
+    while (value >= 1024.0 && unit + 1 < std::size(units)) {
+        value /= 1024.0;
+        ++unit;
+    }
+    return wxString::Format("%.1f %s", value, units[unit]);
 }
 
 wxString ZipFileReader::TooLargeMessage(const wxString& name, EntryKind kind) const

@@ -120,6 +120,9 @@ public:
     bool LoadOldFormat(wxInputStream& stream, bool asTemplate, Quizmint::ProgressReport* progress);
     // Why the last load failed, for callers without message boxes (tools, tests).
     const wxString& GetLoadError() const { return m_loadError; }
+    // A message about the last load with, when the XML reader refused the file at one of
+    // its limits (depth, size, count), the reader's reason after it.
+    wxString WithLoadRefusal(const wxString& message) const;
 
     // The database the test works with, and how it is found and opened.
     void SetDatabaseHost(TestDatabaseHost* host) { m_host = host; }
@@ -171,4 +174,5 @@ private:
     std::unique_ptr<gfx::Metafile> m_answerPicture;
     TestDatabaseHost* m_host = nullptr;
     wxString m_loadError;
+    wxString m_loadRefusal; // the XML reader's reason, when a limit refused the file
 };

@@ -84,9 +84,15 @@ void TestDocument::SetLoadError(const wxString& message)
         m_loadError = message;
 }
 
+wxString TestDocument::WithLoadRefusal(const wxString& message) const
+{
+    return m_loadRefusal.empty() ? message : message + " " + m_loadRefusal;
+}
+
 bool TestDocument::LoadFile(const wxString& path, bool asTemplate)
 {
     m_loadError.clear();
+    m_loadRefusal.clear();
     if (!wxFileName::FileExists(path)) {
         SetLoadError("Could not load test file.");
         return false;
@@ -105,7 +111,7 @@ bool TestDocument::LoadFile(const wxString& path, bool asTemplate)
     if (!loaded && stream.SeekI(0) == 0)
         loaded = LoadOldFormat(stream, asTemplate, progress.get());
     if (!loaded) {
-        SetLoadError("The file specified is not recognized as a test file.");
+        SetLoadError(WithLoadRefusal("The file specified is not recognized as a test file."));
         return false;
     }
     m_loadError.clear();
@@ -149,8 +155,11 @@ bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, Quizmint::Pro
 {
     LogLevelScope quiet(wxLOG_FatalError);
     const qmutil::XmlTree document = qmutil::read_xml(stream);
-    if (!document.HasRoot("test"))
+    if (!document.HasRoot("test")) {
+        if (document.ExceedsLimit() && m_loadRefusal.empty())
+            m_loadRefusal = document.GetError();
         return false;
+    }
     wxXmlNode* root = document.GetRoot();
     UpgradeTestXml(root);
 
