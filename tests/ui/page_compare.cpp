@@ -108,6 +108,15 @@ std::vector<fs::path> pdf_pages(const fs::path& pdf, int dpi, const fs::path& di
     return pages;
 }
 
+std::string pdf_page_text(const fs::path& pdf, int page)
+{
+    const std::string number = std::to_string(page);
+    fs::path out = pdf;
+    out.replace_extension("page-" + number + ".txt");
+    qmtest::run_program({"pdftotext", "-f", number, "-l", number, pdf.string(), out.string()});
+    return qmtest::read_file(out);
+}
+
 fs::path render_test_page(const fs::path& test, int page, int testPages, int dpi, const fs::path& dir,
                           const std::vector<std::string>& extra)
 {

@@ -31,6 +31,9 @@ std::string differences(const InkMap& expected, const InkMap& actual, double tol
 std::vector<std::filesystem::path> pdf_pages(const std::filesystem::path& pdf, int dpi,
                                              const std::filesystem::path& dir);
 
+// The text of page `page` (from 1) of a PDF (poppler's pdftotext), written beside it.
+std::string pdf_page_text(const std::filesystem::path& pdf, int page);
+
 // Page `page` (from 1) of a test as `qmtool render-test` draws it at `dpi`: answer pages
 // are counted after the test pages. Extra arguments (--databases, --seed) are passed on.
 std::filesystem::path render_test_page(const std::filesystem::path& test, int page, int testPages, int dpi,

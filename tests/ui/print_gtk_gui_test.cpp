@@ -139,6 +139,9 @@ TEST(PrintThroughGtk, PrintToFileGivesThePagesOfPrintPdf)
     const size_t name = printed.find("Name");
     ASSERT_NE(name, std::string::npos) << printed;
     EXPECT_LT(printed.find("Date", name), printed.find('\n', name)) << printed;
+    // The header on both test pages, not only on the last one.
+    for (int page = 1; page <= 2; ++page)
+        EXPECT_NE(pagecmp::pdf_page_text(viaGtk, page).find("Name"), std::string::npos) << "page " << page;
     // Every page, not only the first: later pages of a job must not shrink or move.
     if (pagecmp::have_pdftoppm()) {
         const auto gtkPages = pagecmp::pdf_pages(viaGtk, 50, dir);

@@ -96,6 +96,21 @@ protected:
         qmtest::run_program({"pdftotext", "-layout", (dir / pdf).string(), out.string()});
         return qmtest::read_file(out);
     }
+    // The sample test with `space` mm after each question, its test pages headed by
+    // `lines` lines of 12 points: "Header line 1", "Header line 2" and so on.
+    fs::path write_test_with_header_lines(const std::string& name, int lines, double space)
+    {
+        wxString rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 ";
+        for (int i = 1; i <= lines; ++i)
+            rtf += wxString::Format("Header line %d\\par ", i);
+        rtf += "}";
+        std::string xml = qmtest::read_file(pvtest::write_sample_test(dir, space));
+        xml.insert(xml.find("<questions>"), "<headers coversheet=\"false\" firstdifferent=\"false\"><front/><test>" +
+                                                base64_encode_string(rtf).utf8_string() + "</test><answer/></headers>");
+        const fs::path test = dir / name;
+        qmtest::write_file(test, xml);
+        return test;
+    }
     std::string qmtool;
     fs::path dir;
 };
@@ -158,16 +173,8 @@ TEST_F(PrintPdf, HeadersPrintAsEdited)
 
 TEST_F(PrintPdf, HeaderTallerThanThePageLeavesEveryQuestionPrinted)
 {
-    // Ninety numbered lines of 12 points: more than a page of header on every test page.
-    wxString lines = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 ";
-    for (int i = 1; i <= 90; ++i)
-        lines += wxString::Format("Header line %d\\par ", i);
-    lines += "}";
-    std::string xml = qmtest::read_file(pvtest::write_sample_test(dir, 10));
-    xml.insert(xml.find("<questions>"), "<headers coversheet=\"false\" firstdifferent=\"false\"><front/><test>" +
-                                            base64_encode_string(lines).utf8_string() + "</test><answer/></headers>");
-    const fs::path test = dir / "tall.tst";
-    qmtest::write_file(test, xml);
+    // Ninety lines: more than a page of header on every test page.
+    const fs::path test = write_test_with_header_lines("tall.tst", 90, 10);
     // Leaks are not counted, as for every printed header (see above).
     const auto result = qmtest::run_program({"env", "ASAN_OPTIONS=detect_leaks=0", qmtool, "print-pdf", test.string(),
                                              (dir / "tall.pdf").string(), "--test-paper"});
@@ -178,6 +185,23 @@ TEST_F(PrintPdf, HeaderTallerThanThePageLeavesEveryQuestionPrinted)
     // The header is cut above the questions.
     EXPECT_NE(printed.find("Header line 2"), std::string::npos);
     EXPECT_EQ(printed.find("Header line 90"), std::string::npos);
+}
+
+TEST_F(PrintPdf, HeaderPrintsOnEveryTestPage)
+{
+    // Five lines of header and 120 mm of space after each question: one question a page.
+    const fs::path test = write_test_with_header_lines("five.tst", 5, 120);
+    // Leaks are not counted, as for every printed header (see above).
+    const auto result = qmtest::run_program({"env", "ASAN_OPTIONS=detect_leaks=0", qmtool, "print-pdf", test.string(),
+                                             (dir / "five.pdf").string(), "--test-paper"});
+    ASSERT_EQ(result.status, 0) << result.output;
+    ASSERT_NE(info("five.pdf").find("Pages: 3"), std::string::npos) << info("five.pdf");
+    for (int page = 1; page <= 3; ++page) {
+        const std::string printed = squeezed(pagecmp::pdf_page_text(dir / "five.pdf", page));
+        for (int line = 1; line <= 5; ++line)
+            EXPECT_NE(printed.find("Header line " + std::to_string(line)), std::string::npos) << "page " << page << "\n"
+                                                                                              << printed;
+    }
 }
 
 TEST_F(PrintPdf, CustomQuestionOfPastedTextPrintsAsText)

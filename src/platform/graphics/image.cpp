@@ -215,8 +215,10 @@ Status Metafile::draw_into(Graphics& g, double x, double y, double w, double h) 
         return play_emf(g, emf_->data(), emf_->size(), x, y, w, h);
     if (!recording_ || frame_w_mm_ <= 0 || frame_h_mm_ <= 0)
         return Status::Ok;
-    if (recorder_.IsValid())
-        cairo_surface_flush(recording_);
+    // The recording is never flushed here: a recording keeps nothing pending, and a flush
+    // detaches the snapshots taken of it. A PDF page keeps such a snapshot and writes it
+    // only when the document is finished; detached, it is written empty, so a header drawn
+    // on every page would be left only on the last one.
     double sw = frame_w_mm_ * kRecordingDpi / 25.4, sh = frame_h_mm_ * kRecordingDpi / 25.4;
     return paint_surface(g, recording_, sw, sh, x, y, w, h, false);
 }
