@@ -187,11 +187,11 @@ void TestDocument::UpdatePageGeometry()
         }
     }
     testHeaderTop = topMargin;
-    testBodyTop = topMargin + testHeaderHeight + 6;
-    pageBottom = pageHeight - bottomMargin - 7;
+    testBodyTop = Quizmint::BodyTop(topMargin, testHeaderHeight);
+    pageBottom = Quizmint::BodyBottom(pageHeight, bottomMargin);
     testBodyBottom = pageBottom;
     answerHeaderTop = topMargin;
-    answerBodyTop = topMargin + answerHeaderHeight + 6;
+    answerBodyTop = Quizmint::BodyTop(topMargin, answerHeaderHeight);
     answerBodyBottom = testBodyBottom;
     answerColumnWidth = pageWidth / 2;
 }
@@ -204,7 +204,7 @@ double TestDocument::GetTallestHeaderHeight() const
 double TestDocument::GetBodyTop(int page) const
 {
     if (page == 1 && firstPageDifferent && !coverSheet)
-        return testHeaderTop + frontHeaderHeight + 6;
+        return Quizmint::BodyTop(testHeaderTop, frontHeaderHeight);
     return testBodyTop;
 }
 
