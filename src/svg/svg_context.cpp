@@ -8,7 +8,7 @@
 #include "svg/svg_recording_data.h"
 #include "svg/svg_recording_path.h"
 
-#include "util/text_helpers.h"
+#include "util/plain_text.h"
 
 #include <wx/bitmap.h>
 #include <wx/icon.h>
