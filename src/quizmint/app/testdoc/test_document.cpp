@@ -187,11 +187,11 @@ void TestDocument::UpdatePageGeometry()
         }
     }
     testHeaderTop = topMargin;
-    testBodyTop = Quizmint::BodyTop(topMargin, testHeaderHeight);
-    pageBottom = Quizmint::BodyBottom(pageHeight, bottomMargin);
+    testBodyTop = topMargin + testHeaderHeight + 6;
+    pageBottom = pageHeight - bottomMargin - 7;
     testBodyBottom = pageBottom;
     answerHeaderTop = topMargin;
-    answerBodyTop = Quizmint::BodyTop(topMargin, answerHeaderHeight);
+    answerBodyTop = topMargin + answerHeaderHeight + 6;
     answerBodyBottom = testBodyBottom;
     answerColumnWidth = pageWidth / 2;
 }
@@ -204,7 +204,7 @@ double TestDocument::GetTallestHeaderHeight() const
 double TestDocument::GetBodyTop(int page) const
 {
     if (page == 1 && firstPageDifferent && !coverSheet)
-        return Quizmint::BodyTop(testHeaderTop, frontHeaderHeight);
+        return testHeaderTop + frontHeaderHeight + 6;
     return testBodyTop;
 }
 
