@@ -1,4 +1,4 @@
-// bench-libs: qm_geometry qm_platform
+// bench-libs: qm_geometry qm_platform_gui
 // A labelled geometry figure read, solved and drawn: 40 labelled points, 30 lines and
 // 10 angles whose labels are placed automatically, once drawn by the objects themselves
 // and once handed to attached texts as the geometry item does. The figure text is made

@@ -1,4 +1,4 @@
-// bench-libs: qm_graph qm_platform
+// bench-libs: qm_graph_gui qm_platform_gui
 // Laying out and drawing a full graph (grid, minor grid, axes with labels, a few series,
 // marked points) onto an image.
 #include "graph/coord_sys.h"

@@ -1,4 +1,4 @@
-// bench-libs: qm_graph
+// bench-libs: qm_graph_gui
 // A buffered repaint of the interactive graph window at 800 x 600: the sample parabola
 // (grid, axes, a line, marked points) laid out, drawn into the back buffer and painted.
 // Needs a display (run under xvfb-run). Goal: median under 16 ms.

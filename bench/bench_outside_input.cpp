@@ -1,4 +1,4 @@
-// bench-libs: qm_app qm_figures qm_tex
+// bench-libs: qm_app qm_figures qm_tex_gui
 // Reading outside input: catalogues and saved tests through the bounded XML reader, a
 // catalogue through the database's header open, and expressions with long runs of
 // letters. Each is measured at two sizes, the second twice the first: linear reading

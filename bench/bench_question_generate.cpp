@@ -1,4 +1,4 @@
-// bench-libs: qm_quizmintcore qm_tex qm_platform qm_util
+// bench-libs: qm_quizmintcore qm_tex_gui qm_platform_gui qm_util_gui
 // One variation of a sample question: Lua (inputs, before, parts), the templates, TeX for
 // the question and the solution, and the layouts' labels. A one-line question and one
 // with three parts.

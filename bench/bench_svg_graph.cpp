@@ -1,4 +1,4 @@
-// bench-libs: qm_svg qm_graph qm_platform
+// bench-libs: qm_svg_gui qm_graph_gui qm_platform_gui
 // Drawing a recorded graph (grid, axes with labels, a curve, a spline with an arrow,
 // columns, scatter points, marked points) at 96 dpi through the SVG renderer, as a
 // question figure is drawn on screen; and recording it.

@@ -1,4 +1,4 @@
-// bench-libs: qm_tex qm_platform
+// bench-libs: qm_tex_gui qm_platform_gui
 // One typical question typeset by the program's runner (on a format already loaded, and
 // with the format loaded anew for each run), the same source through Debian's tex as a
 // whole process, and a 40-page plain TeX document through `qmtool tex` and Debian's tex

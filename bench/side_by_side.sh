@@ -5,7 +5,8 @@
 #                the same 200x120 pixels                                      goal: ratio <= 2
 #   start        start to the enabled main window, minus the splash's 1.5 s  goal: < 0.3 s
 #                beside it, start to the shown window of a bare wxWidgets frame (bench/
-#                bare_wx_frame): what loading GTK and opening the display cost here
+#                bare_wx_frame): what loading GTK and opening the display cost here;
+#                both timed by the windows' map events as X reports them (xev)
 #   idle RSS     the program idle with a test of every question of the sample database
 #                                                                              goal: < 100 MB
 #   tex 40/400   `qmtool tex` on plain TeX documents of about 40 and 400 pages against
@@ -28,8 +29,10 @@ data=$build/data
 runs=${RUNS:-9}
 work=$(mktemp -d)
 program_pid=
+watcher_pid=
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$watcher_pid" ] && kill "$watcher_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -93,7 +96,8 @@ fi
 
 # ---- start-up and idle memory of the program -------------------------------------------------
 program=$bin/quizmint
-if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && [ -x "$program" ] && [ -x "$bin/qmtool" ]; then
+if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v xev >/dev/null && [ -x "$program" ] &&
+    [ -x "$bin/qmtool" ]; then
     # A fresh home: default preferences, the database folder is the program folder.
     export HOME=$work/home
     mkdir -p "$HOME"
@@ -110,34 +114,59 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && [ -x "$program" ] &
     } >"$work/every.tst"
     count=$(echo "$uids" | grep -c .)
 
-    # The names of a process's visible windows, one a line, from one run of xdotool: each
-    # run is a process of its own that competes with the start it watches, so a poll makes
-    # one. Fails when the search itself failed: a window that goes away while xdotool walks
-    # the tree ends it with an X error, which says nothing about the windows looked for
-    # (taken as "none", it ended runs early).
-    window_names() {
-        local names
-        names=$(xdotool search --onlyvisible --pid "$1" --name '' getwindowname %@ 2>"$work/xdotool.err")
-        [ -s "$work/xdotool.err" ] && return 1
-        printf '%s' "$names"
-    }
-    has_line() { [[ $'\n'$1$'\n' == *$'\n'$2$'\n'* ]]; }
-    # The main window is enabled right after the splash ("Loading") is closed: the time
-    # is taken when the splash is gone and a window of the program is shown.
-    start_once() {
-        local start=$EPOCHREALTIME shown= names
-        "$program" "$@" >/dev/null 2>&1 &
-        program_pid=$!
-        for ((i = 0; i < 6000; i++)); do
-            if names=$(window_names "$program_pid"); then
-                if has_line "$names" Loading; then
-                    shown=1
-                elif [ -n "$shown" ] && [ -n "$names" ]; then
-                    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.3f\n", b - a - 1.5}'
+    # Top-level windows as X maps and unmaps them, from one xev that watches the display
+    # for the whole run: the program's start is timed by the events X reports, with
+    # nothing polling beside it (a new xdotool every few milliseconds roughly doubled
+    # both figures).
+    exec {events}< <(stdbuf -oL xev -root -event substructure 2>/dev/null)
+    watcher_pid=$!
+    # The next map or unmap of a top-level window: sets event_kind (map or unmap),
+    # event_window and event_time (when it was read, as X sent it); fails when none
+    # comes within 30 s.
+    next_window_event() {
+        local line kind=
+        while IFS= read -r -t 30 -u "$events" line; do
+            case $line in
+            MapNotify*) kind=map ;;
+            UnmapNotify* | DestroyNotify*) kind=unmap ;;
+            *)
+                if [ -n "$kind" ] && [[ $line =~ event\ 0x[0-9a-f]+,\ window\ (0x[0-9a-f]+) ]]; then
+                    event_kind=$kind event_window=${BASH_REMATCH[1]} event_time=$EPOCHREALTIME
                     return 0
                 fi
+                kind=
+                ;;
+            esac
+        done
+        return 1
+    }
+    # Reads away what X reported before a run (the last run's windows closing).
+    drain_window_events() {
+        local line
+        while IFS= read -r -t 0.3 -u "$events" line; do :; done
+    }
+    # The main window is enabled right after the splash ("Loading") is closed: the time
+    # is taken when the splash is gone and another window of the program is shown.
+    start_once() {
+        local start splash= gone= shown=
+        drain_window_events
+        start=$EPOCHREALTIME
+        "$program" "$@" >/dev/null 2>&1 &
+        program_pid=$!
+        while next_window_event; do
+            if [ "$event_kind" = map ]; then
+                if [ "$(xdotool getwindowname "$event_window" 2>/dev/null)" = Loading ]; then
+                    splash=$event_window
+                else
+                    shown=$event_time
+                fi
+            elif [ "$event_window" = "$splash" ] && [ -z "$gone" ]; then
+                gone=$event_time
             fi
-            sleep 0.005
+            if [ -n "$gone" ] && [ -n "$shown" ]; then
+                awk -v a="$start" -v b="$shown" -v c="$gone" 'BEGIN {printf "%.3f\n", (b > c ? b : c) - a - 1.5}'
+                return 0
+            fi
         done
         return 1
     }
@@ -150,15 +179,17 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && [ -x "$program" ] &
     # same for the GUI libraries and the display, and nothing of the program's own.
     bare=$build/bench/bare_wx_frame
     bare_once() {
-        local start=$EPOCHREALTIME names
+        local start
+        drain_window_events
+        start=$EPOCHREALTIME
         "$bare" >/dev/null 2>&1 &
         program_pid=$!
-        for ((i = 0; i < 6000; i++)); do
-            if names=$(window_names "$program_pid") && has_line "$names" 'Bare wxWidgets frame'; then
-                awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.3f\n", b - a}'
+        while next_window_event; do
+            if [ "$event_kind" = map ] &&
+                [ "$(xdotool getwindowname "$event_window" 2>/dev/null)" = 'Bare wxWidgets frame' ]; then
+                awk -v a="$start" -v b="$event_time" 'BEGIN {printf "%.3f\n", b - a}'
                 return 0
             fi
-            sleep 0.01
         done
         return 1
     }
@@ -193,7 +224,7 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && [ -x "$program" ] &
         report "idle RSS" "skipped (the program did not show its window)"
     fi
 else
-    report start "skipped (needs a display, xdotool, $program and $bin/qmtool)"
+    report start "skipped (needs a display, xdotool, xev, $program and $bin/qmtool)"
 fi
 
 # ---- TeX against Knuth's tex -----------------------------------------------------------------

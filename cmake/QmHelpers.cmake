@@ -1,42 +1,15 @@
-# qm_unity_build(TARGET [WINDOW_SOURCES regex])
+# qm_unity_build(TARGET)
 #   With QM_UNITY_BUILD, TARGET's sources are compiled QM_UNITY_BATCH_SIZE at a time, each
 #   batch as one translation unit: the headers they share (wxWidgets, the standard library)
 #   are parsed once a batch instead of once a file. Small batches keep every core busy.
 #   Names with internal linkage must therefore be unique within a target.
-#   The sources matching WINDOW_SOURCES (those that call wxWidgets' GUI or GTK, directly or
-#   through another such source) are batched only among themselves. A program takes a
-#   whole batch's object from a static library when it needs one function of it: qmtool's
-#   front, which links no GUI library, must be able to take the rest without them.
 function(qm_unity_build target)
-  cmake_parse_arguments(ARG "" "WINDOW_SOURCES" "" ${ARGN})
-  if(NOT QM_UNITY_BUILD)
-    return()
-  endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
-  if(NOT ARG_WINDOW_SOURCES)
+  if(QM_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON
       UNITY_BUILD_MODE BATCH
       UNITY_BUILD_BATCH_SIZE ${QM_UNITY_BATCH_SIZE})
-    return()
   endif()
-  # Batches of QM_UNITY_BATCH_SIZE in the order of the sources, as BATCH mode makes
-  # them, but one series for the window sources and one for the others.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
-  get_target_property(sources ${target} SOURCES)
-  set(count_windows 0)
-  set(count_others 0)
-  foreach(source IN LISTS sources)
-    if(source MATCHES "${ARG_WINDOW_SOURCES}")
-      math(EXPR batch "${count_windows} / ${QM_UNITY_BATCH_SIZE}")
-      math(EXPR count_windows "${count_windows} + 1")
-      set(group "windows_${batch}")
-    else()
-      math(EXPR batch "${count_others} / ${QM_UNITY_BATCH_SIZE}")
-      math(EXPR count_others "${count_others} + 1")
-      set(group "${batch}")
-    endif()
-    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${group}")
-  endforeach()
 endfunction()
 
 # qm_add_gtest(NAME SOURCES ... [LIBS ...] [GUI])
@@ -177,20 +150,40 @@ function(qm_library_include_root name)
   set(${name}_INCLUDE_ROOT ${root} PARENT_SCOPE)
 endfunction()
 
-# qm_glob_library(NAME [DEPS ...] [WINDOW_SOURCES regex])
+# qm_glob_library(NAME [DEPS ...] [GUI_SOURCES file... GUI_DEPS ...])
 #   A library made of every .cpp below the current folder (recursively), which it exposes
 #   through qm_library_include_root. Until the folder has sources it is an interface
-#   library, so its dependents already link against it. WINDOW_SOURCES is handed to
-#   qm_unity_build.
+#   library, so its dependents already link against it.
+#   GUI_SOURCES (paths below the current folder) are the library's code that needs the
+#   toolkit's GUI library (wxWidgets' core, GTK): windows, clipboard, printing, drawing on
+#   or measuring through wx contexts. They make a second library, NAME_gui, which links
+#   NAME and GUI_DEPS and shares NAME's include root; NAME itself is left without them. A
+#   program that links only such window-free libraries (qmtool's front) cannot reach
+#   the GUI library at all.
 function(qm_glob_library name)
-  cmake_parse_arguments(ARG "" "WINDOW_SOURCES" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;GUI_SOURCES;GUI_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   qm_library_include_root(${name})
+  if(ARG_GUI_SOURCES)
+    set(gui_sources "")
+    foreach(source IN LISTS ARG_GUI_SOURCES)
+      set(path ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+      if(NOT path IN_LIST sources)
+        message(FATAL_ERROR "${name}: the GUI source ${source} does not exist")
+      endif()
+      list(REMOVE_ITEM sources ${path})
+      list(APPEND gui_sources ${path})
+    endforeach()
+    add_library(${name}_gui STATIC ${gui_sources})
+    target_include_directories(${name}_gui PUBLIC ${${name}_INCLUDE_ROOT})
+    target_link_libraries(${name}_gui PUBLIC ${name} ${ARG_GUI_DEPS})
+    qm_unity_build(${name}_gui)
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${${name}_INCLUDE_ROOT})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    qm_unity_build(${name} WINDOW_SOURCES "${ARG_WINDOW_SOURCES}")
+    qm_unity_build(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${${name}_INCLUDE_ROOT})

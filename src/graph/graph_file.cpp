@@ -1,6 +1,7 @@
 // Reading the graph files of the developer tools.
 #include "graph/graph_file.h"
 
+#include "graph/series_element.h"
 #include "util/xml_reader.h"
 
 #include <cstdlib>
@@ -21,65 +22,6 @@ wxColour to_colour(const wxString& text, const wxColour& fallback)
     if (!text.empty() && c.Set(text))
         return c;
     return fallback;
-}
-
-plotItem read_series(const wxXmlNode* e)
-{
-    plotItem item;
-    item.points.emplace_back();
-    const wxString type = e->GetAttribute("type", "line");
-    if (type == "scatter")
-        item.type = plotScatter;
-    else if (type == "column")
-        item.type = plotColumn;
-    else if (type == "spline")
-        item.type = plotSpline;
-    else if (type == "bar")
-        item.type = plotBar;
-    else if (type == "dots")
-        item.type = plotDots;
-    else if (type == "broken")
-        item.type = plotBrokenLine;
-    else if (type == "ellipses")
-        item.type = plotStackedEllipses;
-
-    const wxColour colour = to_colour(e->GetAttribute("colour", "BLACK"), *wxBLACK);
-    if (item.type == plotLine || item.type == plotSpline || item.type == plotBrokenLine || item.type == plotDots) {
-        item.penColour = colour;
-    } else {
-        item.penColour = *wxBLACK;
-        item.fillColour = colour;
-    }
-    if (item.type == plotBar)
-        item.penWidth = 1;
-
-    const wxString width = e->GetAttribute("colwidth", "");
-    if (!width.empty())
-        item.columnWidth = to_number(width);
-    const wxString pos = e->GetAttribute("colpos", "mid");
-    if (pos == "left")
-        item.columnPosition = 0;
-    else if (pos == "right")
-        item.columnPosition = 2;
-    item.startDecoration = plotDecorationNamed(e->GetAttribute("start", ""));
-    item.endDecoration = plotDecorationNamed(e->GetAttribute("end", ""));
-
-    std::vector<double> numbers;
-    std::string token;
-    const std::string d = e->GetAttribute("d", "").utf8_string();
-    for (std::size_t i = 0; i <= d.size(); ++i) {
-        const char c = i < d.size() ? d[i] : ' ';
-        if (c == ',' || c == ' ' || c == '\r' || c == '\n' || c == '\t') {
-            if (!token.empty())
-                numbers.push_back(std::strtod(token.c_str(), nullptr));
-            token.clear();
-        } else {
-            token += c;
-        }
-    }
-    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
-        item.points.back().emplace_back(numbers[i], numbers[i + 1]);
-    return item;
 }
 
 labelledPoint read_point(const wxXmlNode* e)
@@ -108,7 +50,7 @@ wxString loadGraphFile(coordSys& graph, const std::string& text)
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
         if (child->GetName() == "series")
-            graph.addPlotItem(read_series(child));
+            graph.addPlotItem(readSeriesElement(*child, seriesKinds::all));
         else if (child->GetName() == "point")
             graph.addLabelledPoint(read_point(child));
     }

@@ -3,11 +3,8 @@
 // element with the graph's settings, beside which "series" and "point" elements give
 // plot items and marked points to try the drawing out.
 //
-// Series attributes: d (x y pairs separated by commas or white space), colour (a colour
-// name or #rrggbb, default black), type (line, scatter, column, spline, bar, dots, broken,
-// ellipses), colwidth, colpos (left, mid, right), start and end (arrow, filled, circle,
-// smallarrow). Point attributes: x, y, colour, style (0 diamond, 1 square, 2 circle),
-// size and label.
+// Series elements are read by series_element.h, every kind allowed. Point attributes: x, y, colour, style (0 diamond, 1
+// square, 2 circle), size and label.
 #include "graph/coord_sys.h"
 
 #include <string>

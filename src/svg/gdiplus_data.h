@@ -78,6 +78,6 @@ private:
 
 // PNG pictures wider or taller than this are not decoded (their header says how large
 // they are), nor any beyond the drawing layer's pixel cap.
-constexpr unsigned kMaxImageSide = 16384;
+constexpr unsigned kMaxImageSide = gfx::kMaxDecodedPictureSide;
 
 } // namespace SVG

@@ -1,13 +1,14 @@
 #include "svg/svg_context.h"
 
 #include "platform/finite_numbers.h"
+#include "svg/figure_resolution.h"
 #include "svg/recording_text_measure.h"
 #include "svg/svg_elements.h"
 #include "svg/svg_path.h"
 #include "svg/svg_recording_data.h"
 #include "svg/svg_recording_path.h"
 
-#include "util/text_helpers.h"
+#include "util/plain_text.h"
 
 #include <wx/bitmap.h>
 #include <wx/icon.h>
@@ -21,9 +22,6 @@
 namespace SVG {
 
 namespace {
-
-// Figures draw in pixels at 160 per inch: 25.4 / 160 millimetres each.
-constexpr double kFigurePixel = 0.15875;
 
 std::string numbers(std::initializer_list<double> values)
 {
@@ -206,9 +204,9 @@ void SVGContext::SetFont(const wxGraphicsFont& font)
 
 void SVGContext::SetFontByName(double size, const wxString& family, const wxColour& colour, bool bold, bool italic)
 {
-    // Points in the figures' pixels at 160 per inch.
+    // Points in the figures' pixels (figure_resolution.h).
     wxGraphicsFont font;
-    font.SetRefData(new SVGFontData(family, size / kFigurePixel, bold, italic, colour));
+    font.SetRefData(new SVGFontData(family, size / kFigurePixelMm, bold, italic, colour));
     wxGraphicsContext::SetFont(font);
 }
 

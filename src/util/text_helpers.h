@@ -1,12 +1,15 @@
 #pragma once
-// Conversion between wxString and narrow UTF-8 strings, text measuring without a window,
-// XML escaping and base64. Main thread only.
+// Conversion between wxString and narrow UTF-8 strings and text measuring without a
+// window, both through one process-wide context; the helpers that measure nothing (XML
+// escaping, base64) are in plain_text.h, included here. Main thread only.
 //
 // Measuring: inside a GUI application (GTK initialised, e.g. under a display) the
 // functions measure on a memory device context compatible with the screen, as windows
 // draw. In a program without GUI (wxInitializer only: qmtool, headless tests) they
 // measure on an off-screen image through the default graphics renderer, which needs no
 // display; fonts are then resolved through fontconfig as usual.
+#include "util/plain_text.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,25 +54,3 @@ wxSize text_size(const wxString& text, const wxFont& font);
 // external leading are written only when given.
 void text_extent_gc(const wxString& text, int& width, int& height, const wxFont& font, int* descent = nullptr,
                     int* external_leading = nullptr);
-
-// Escapes " & ' < > as entities (an entity already present is escaped again).
-wxString xml_escape_attribute(const wxString& s);
-wxString xml_escape(const wxString& s);
-
-// Standard base64 (RFC 4648 alphabet, "=" padding, no line breaks).
-wxString base64_encode_bytes(const unsigned char* data, unsigned length);
-inline wxString base64_encode_bytes(const std::vector<unsigned char>& data)
-{
-    return base64_encode_bytes(data.data(), static_cast<unsigned>(data.size()));
-}
-// Decodes every complete group of four characters (a trailing incomplete group is
-// ignored; characters outside the alphabet count as 0) and answers exactly the decoded
-// bytes, without the padding.
-std::vector<unsigned char> base64_decode_bytes(const wxString& text);
-// Base64 of the character codes taken as bytes (Latin-1 texts round-trip exactly).
-wxString base64_encode_string(const wxString& s);
-// Inverse of base64_encode_string: each decoded byte becomes one character 0..255.
-wxString base64_decode_string(const wxString& text);
-
-// Case-sensitive: true when `text` occurs anywhere in `s`. Keeps no state (any thread).
-bool StringContains(const wxString& s, const wxString& text);

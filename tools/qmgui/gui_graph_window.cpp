@@ -19,6 +19,7 @@
 #include <wx/timer.h>
 #include <wx/tokenzr.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -33,6 +34,8 @@ public:
     }
 
     coordSysWindow* graph;
+    // True until the last action has been sent.
+    bool busy() const { return index_ < actions_.size(); }
 
 private:
     wxPoint screen(const wxArrayString& parts, size_t first) const
@@ -120,6 +123,9 @@ wxWindow* create_graph(const qmgui::GuiContext& context)
             actions.push_back(action);
     }
     auto* frame = new GraphFrame(actions);
+    // qmgui's steps (the screenshot) wait for the actions: a click and the keys after it
+    // come later than the first step would otherwise.
+    qmgui::set_window_busy([frame = wxWeakRef<GraphFrame>(frame)] { return frame && frame->busy(); });
     const wxString problem = loadGraphFile(*frame->graph, text.str());
     if (!problem.empty()) {
         std::fprintf(stderr, "qmgui: '%s' %s\n", path.c_str(), problem.utf8_string().c_str());

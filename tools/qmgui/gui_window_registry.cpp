@@ -1,5 +1,7 @@
 #include "gui_window_registry.h"
 
+#include <utility>
+
 namespace qmgui {
 
 namespace {
@@ -8,6 +10,12 @@ std::vector<GuiWindow>& registry()
 {
     static std::vector<GuiWindow> all;
     return all;
+}
+
+std::function<bool()>& busy_check()
+{
+    static std::function<bool()> busy;
+    return busy;
 }
 
 } // namespace
@@ -30,6 +38,16 @@ bool register_window(const char* name, const char* usage, WindowFactory create)
 const std::vector<GuiWindow>& windows()
 {
     return registry();
+}
+
+void set_window_busy(std::function<bool()> busy)
+{
+    busy_check() = std::move(busy);
+}
+
+bool window_busy()
+{
+    return busy_check() && busy_check()();
 }
 
 } // namespace qmgui

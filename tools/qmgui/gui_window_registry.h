@@ -2,6 +2,7 @@
 // The windows qmgui can show. Each gui_*.cpp here adds one window with QMGUI_WINDOW: a
 // function that builds it (the application state already exists) and answers the
 // top-level window to drive and photograph.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct GuiWindow {
 
 bool register_window(const char* name, const char* usage, WindowFactory create);
 const std::vector<GuiWindow>& windows();
+
+// A window that drives itself (the graph's --actions) says here whether it is still busy;
+// the steps of the command line (a screenshot, say) and the closing wait until it is not.
+void set_window_busy(std::function<bool()> busy);
+bool window_busy();
 
 } // namespace qmgui
 

@@ -309,6 +309,10 @@ int QmGuiApp::OnExit()
 
 void QmGuiApp::RunNextStep()
 {
+    if (qmgui::window_busy()) {
+        m_stepTimer.StartOnce(50);
+        return;
+    }
     if (m_next >= m_steps.size()) {
         if (!m_keep && m_window) {
             wxWindow* window = m_window;

@@ -13,6 +13,7 @@
 #include "graph/coord_sys.h"
 #include "graph/graph_file.h"
 #include "platform/graphics/image_canvas.h"
+#include "svg/figure_resolution.h"
 #include "svg/svg_context.h"
 #include "svg/svg_recording_renderer.h"
 
@@ -45,15 +46,14 @@ bool read_whole_file(const std::string& path, std::string& out)
     return out.size() <= maxGraphFileSize;
 }
 
-// Figures draw in pixels at 160 per inch on a page measured in millimetres.
-constexpr double figurePixelMm = 25.4 / 160.0;
+using SVG::kFigurePixelMm;
 
 int record_graph(coordSys& graph, int width, int height, const std::string& outPath)
 {
     SVG::SVGRenderer renderer;
     std::unique_ptr<SVG::SVGContext> context(
-        renderer.CreateSizedContext(width * figurePixelMm, height * figurePixelMm));
-    context->Scale(figurePixelMm, figurePixelMm);
+        renderer.CreateSizedContext(width * kFigurePixelMm, height * kFigurePixelMm));
+    context->Scale(kFigurePixelMm, kFigurePixelMm);
     graph.draw(context.get());
     {
         wxLogNull quiet;
@@ -66,7 +66,7 @@ int record_graph(coordSys& graph, int width, int height, const std::string& outP
         }
     }
     std::printf("%s: %.3f x %.3f mm (%dx%d pixels at 160 per inch), %d series, %d points\n", outPath.c_str(),
-                width * figurePixelMm, height * figurePixelMm, width, height, graph.getPlotItemCount(),
+                width * kFigurePixelMm, height * kFigurePixelMm, width, height, graph.getPlotItemCount(),
                 graph.getLabelledPointCount());
     return 0;
 }

@@ -42,7 +42,7 @@ int run_render_emf(const std::vector<std::string>& args)
         } else if (out.empty()) {
             out = args[i];
         } else {
-            std::fprintf(stderr, "usage: qmtool render-emf IN.emf OUT.png [--dpi N]\n");
+            std::fprintf(stderr, "usage: qmtool render-emf IN.emf|IN.wmf OUT.png [--dpi N]\n");
             return 2;
         }
     }
@@ -86,5 +86,6 @@ int run_render_emf(const std::vector<std::string>& args)
 
 } // namespace
 
-QMTOOL_COMMAND("render-emf", "render-emf IN.emf OUT.png [--dpi N] - draw a metafile picture at its physical size",
+QMTOOL_COMMAND("render-emf",
+               "render-emf IN.emf|IN.wmf OUT.png [--dpi N] - draw a metafile picture at its physical size",
                run_render_emf);

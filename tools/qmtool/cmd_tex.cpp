@@ -2,6 +2,7 @@
 // program does (in memory, on the given format, at the given width) and lists the
 // labels of the result in millimetres. A failed run prints the TeX log.
 #include "command_registry.h"
+#include "program_fonts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -102,6 +103,8 @@ int run_tex_command(const std::vector<std::string>& args)
             std::fprintf(stderr, "qmtool tex: cannot write %s\n", files[1].c_str());
             return 1;
         }
+        // A label's place depends on the widths of the glyphs before it.
+        ProgramFonts fonts;
         result.compute_labels(1.0);
         for (const auto& [name, positions] : result.labels()) {
             std::printf("%s", name.c_str());

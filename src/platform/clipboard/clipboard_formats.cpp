@@ -43,11 +43,10 @@ bool size_allowed(int64_t width, int64_t height)
 // The picture's size from its header, checked before anything is decoded.
 bool header_size_allowed(const std::vector<uint8_t>& bytes, wxBitmapType& type)
 {
-    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() >= 24 && std::equal(kPng, kPng + 8, bytes.begin()) &&
-        std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR")) {
+    uint32_t width = 0, height = 0;
+    if (gfx::png_header_size(bytes.data(), bytes.size(), width, height)) {
         type = wxBITMAP_TYPE_PNG;
-        return size_allowed(gfx::read_be32(bytes.data() + 16), gfx::read_be32(bytes.data() + 20));
+        return size_allowed(width, height);
     }
     if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
         type = wxBITMAP_TYPE_BMP;

@@ -5,6 +5,7 @@
 // a raster image, plain text. Each reader tries the MIME types and X targets of its
 // family in a fixed order and answers the first one that is offered and usable.
 #include "platform/clipboard/clipboard_source.h"
+#include "platform/graphics/picture_header.h"
 
 #include <wx/image.h>
 #include <wx/string.h>
@@ -18,9 +19,9 @@ constexpr size_t kMaxClipboardImageBytes = size_t(64) << 20;
 // Text: a megabyte is far more than a picture of at most a metre of lines can show, and
 // laying out much more would keep the program busy for a long time.
 constexpr size_t kMaxClipboardTextBytes = size_t(1) << 20;
-// Images are decoded only up to this many pixels, and this side length.
-constexpr int64_t kMaxClipboardImagePixels = int64_t(1) << 24;
-constexpr int kMaxClipboardImageSide = 16384;
+// Images are decoded only up to the size of any picture from outside.
+constexpr int64_t kMaxClipboardImagePixels = gfx::kMaxDecodedPicturePixels;
+constexpr int kMaxClipboardImageSide = gfx::kMaxDecodedPictureSide;
 
 // The formats of each family, in the order they are tried.
 const std::vector<std::string>& metafile_formats();

@@ -3,6 +3,7 @@
 #include "platform/emf/emf_plus_records.h"
 
 #include "platform/emf/emf_bitmap.h"
+#include "platform/graphics/picture_header.h"
 #include "platform/utf8_append.h"
 
 #include <algorithm>
@@ -214,8 +215,8 @@ std::unique_ptr<Image> read_image(const EmfRecord& d)
         int bytes_per_pixel = format == 0x00021808                                                     ? 3
                               : (format == 0x0026200A || format == 0x00022009 || format == 0x000E200B) ? 4
                                                                                                        : 0;
-        if (bytes_per_pixel == 0 || w <= 0 || h <= 0 || w > 16384 || h > 16384 || stride < w * bytes_per_pixel ||
-            !d.has(28, size_t(stride) * size_t(h)))
+        if (bytes_per_pixel == 0 || w <= 0 || h <= 0 || w > gfx::kMaxDecodedPictureSide ||
+            h > gfx::kMaxDecodedPictureSide || stride < w * bytes_per_pixel || !d.has(28, size_t(stride) * size_t(h)))
             return nullptr;
         std::vector<uint32_t> px(size_t(w) * size_t(h));
         for (int32_t y = 0; y < h; ++y)

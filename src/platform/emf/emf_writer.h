@@ -3,6 +3,8 @@
 // on white and kept as one stretched device-independent bitmap, uncompressed so that
 // every metafile player shows it (8 bits with a palette when the picture has at most 256
 // colours, else 24 bits), with the picture's physical size as its frame.
+#include "platform/graphics/picture_header.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -11,9 +13,10 @@ namespace gfx {
 class Image;
 
 // The resolution pictures are rasterised at, unless the picture is so large that it
-// would pass kMaxEmfRasterPixels; then the resolution is lowered to fit.
+// would pass kMaxEmfRasterPixels; then the resolution is lowered to fit. A written
+// raster is never larger than a picture that is read.
 constexpr double kEmfRasterDpi = 300.0;
-constexpr int64_t kMaxEmfRasterPixels = int64_t(1) << 24;
+constexpr int64_t kMaxEmfRasterPixels = kMaxDecodedPicturePixels;
 
 // An EMF of a bitmap: `argb` holds width × height pixels 0xAARRGGBB, top row first,
 // composited on white; the frame is width_mm × height_mm. Empty for sizes that are not

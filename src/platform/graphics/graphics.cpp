@@ -315,28 +315,6 @@ Status Graphics::RotateTransform(double degrees, MatrixOrder order)
     return SetTransform(w);
 }
 
-void Graphics::SetSmoothingMode(SmoothingMode mode)
-{
-    if (state_)
-        state_->smoothing = mode;
-}
-
-SmoothingMode Graphics::GetSmoothingMode() const
-{
-    return state_ ? state_->smoothing : SmoothingMode::AntiAlias;
-}
-
-void Graphics::SetTextRenderingHint(TextRenderingHint hint)
-{
-    if (state_)
-        state_->text_hint = hint;
-}
-
-TextRenderingHint Graphics::GetTextRenderingHint() const
-{
-    return state_ ? state_->text_hint : TextRenderingHint::AntiAlias;
-}
-
 // ---- clip -------------------------------------------------------------------------------
 
 Status Graphics::SetClip(const RectF& r, CombineMode mode)

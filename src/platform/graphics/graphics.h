@@ -79,11 +79,6 @@ public:
     Region GetClip() const;
     RectF GetClipBounds() const;
 
-    void SetSmoothingMode(SmoothingMode mode);
-    SmoothingMode GetSmoothingMode() const;
-    void SetTextRenderingHint(TextRenderingHint hint);
-    TextRenderingHint GetTextRenderingHint() const;
-
     // Filling and stroking.
     Status Clear(Color color);
     Status FillRectangle(const Brush& brush, double x, double y, double width, double height);

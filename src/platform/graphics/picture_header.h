@@ -7,8 +7,9 @@
 
 namespace gfx {
 
-// Pictures from outside are decoded only up to this many pixels.
+// Pictures from outside are decoded only up to this many pixels, and this side length.
 constexpr int64_t kMaxDecodedPicturePixels = int64_t(1) << 24;
+constexpr int kMaxDecodedPictureSide = 16384;
 // A JPEG decoder reads a sequential picture of one scan at a half, a quarter or an eighth
 // of its size without holding it whole: such a JPEG (a photograph of many megapixels) may
 // name this many times more pixels and is decoded scaled down to the cap.

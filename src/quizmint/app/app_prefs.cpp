@@ -3,7 +3,6 @@
 #include "quizmint/app/prefs_file.h"
 
 #include "platform/user_paths.h"
-#include "quizmint/panels/restriction_window.h"
 #include "util/c_locale_number.h"
 #include "util/replace_file.h"
 #include "util/log_level_scope.h"
@@ -110,8 +109,6 @@ bool AppState::LoadPrefs()
                                 wxString(userDir.string())));
     }
     ReadPrefsFile(GetUserPrefsPath());
-    // The hint pop-ups of question inputs follow `tooltips`.
-    qm::RestrictionWindow::setEnabled(tooltips);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The program's main window as the application core sees it: the parent of a program it
-// runs, the menus whose labels the usage statistics carry. The application object that
-// makes the window (in the ui library) answers it.
+// The program's main window for code that does not know the application object: the
+// usage statistics carry the labels of its menus. The application object that makes the
+// window (in the ui library) answers it.
 class wxFrame;
 
 class MainWindowProvider {

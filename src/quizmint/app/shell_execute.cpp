@@ -1,9 +1,7 @@
 #include "quizmint/app/shell_execute.h"
 
 #include "platform/program_launcher.h"
-#include "quizmint/app/main_window.h"
 
-#include <wx/frame.h>
 #include <wx/log.h>
 
 bool ShellExecuteElevated(wxWindow*, const wxString& program, const std::vector<wxString>& arguments, bool noWait,
@@ -28,5 +26,5 @@ bool ShellExecuteElevated(wxWindow*, const wxString& program, const std::vector<
 bool RunProgramElevated(const wxString& program, const std::vector<wxString>& arguments, bool noWait, bool elevate,
                         int* exitCode)
 {
-    return ShellExecuteElevated(GetMainWindow(), program, arguments, noWait, elevate, exitCode);
+    return ShellExecuteElevated(nullptr, program, arguments, noWait, elevate, exitCode);
 }

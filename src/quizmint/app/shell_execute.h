@@ -8,6 +8,7 @@
 
 class wxWindow;
 
+// `parent` is taken for the callers' sake: the launcher shows no window of its own.
 // Answers true when the program was started; with `noWait` false it waits (blocking,
 // without processing events) until the program ends, and stores its exit code in
 // `exitCode` when given (-1 when it did not exit normally). A failure to start is logged
@@ -15,6 +16,6 @@ class wxWindow;
 bool ShellExecuteElevated(wxWindow* parent, const wxString& program, const std::vector<wxString>& arguments,
                           bool noWait, bool elevate = false, int* exitCode = nullptr);
 
-// ShellExecuteElevated with the main window as the parent.
+// ShellExecuteElevated without a parent window.
 bool RunProgramElevated(const wxString& program, const std::vector<wxString>& arguments, bool noWait,
                         bool elevate = false, int* exitCode = nullptr);

@@ -68,8 +68,8 @@ public:
     virtual std::unique_ptr<ProgressReport> ShowProgress(const ProgressRequest& request) = 0;
     // The chosen file's path; empty when none was chosen.
     virtual wxString ChooseFile(const FileChoice& choice) = 0;
-    // Runs `work`, which waits on something outside the program, with a busy cursor; the
-    // function it is given keeps the windows painting while it waits.
+    // Runs `work`, a long step or one that waits on something outside the program, with a
+    // busy cursor; the function it is given keeps the windows painting while it waits.
     virtual void WaitBusy(const std::function<void(const std::function<void()>& keepPainting)>& work) = 0;
 };
 

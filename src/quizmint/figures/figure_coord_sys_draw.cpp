@@ -23,7 +23,7 @@ wxSize coordSys::measureLabel(const wxString& text) const
 {
     double baseline = plainLabelMeasure;
     const PlainLabelSize size = typeset_plain_label(text, baseline, nullptr, "custom", false);
-    return wxSize(truncatedPixels(size.width), truncatedPixels(size.height));
+    return wxSize(figurePixels(size.width), figurePixels(size.height));
 }
 
 wxSize coordSys::measureText(const wxString& text, const wxFont&) const
@@ -46,7 +46,7 @@ void coordSys::drawLabel(wxGraphicsContext* context, const wxString& text, doubl
     if (dynamic_cast<SVG::SVGContext*>(context) == nullptr) {
         wxDouble dpiX = 96, dpiY = 96;
         context->GetDPI(&dpiX, &dpiY);
-        context->Scale(figurePixelsPerInch / dpiX, figurePixelsPerInch / dpiY);
+        context->Scale(kFigurePixelsPerInch / dpiX, kFigurePixelsPerInch / dpiY);
     }
     double baseline = plainLabelMeasure;
     typeset_plain_label(text, baseline, nullptr, "custom", false);

@@ -5,6 +5,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image_canvas.h"
 #include "quizmint/quizmintcore/environment.h"
+#include "quizmint/figures/heatmap/label_raster_scale.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/figures/figure_units.h"
 #include "quizmint/figures/heatmap/heatmap_solver.h"
@@ -25,9 +26,9 @@ namespace qm {
 
 namespace {
 
-// The raster of the placement: 1.3 times the figure at 96 dpi inside a frame of 50
-// points, which puts figure pixel p at raster pixel p / 1.277 + 66.5.
-constexpr double rasterScale = 1.3;
+// The raster of the placement: heatmap::kRasterScale times the figure at 96 dpi inside
+// a frame of 50 points (label_raster_scale.h says where a figure pixel lands).
+constexpr double rasterScale = heatmap::kRasterScale;
 constexpr int rasterFrame = 50;
 // Masks and rasters are never larger than this side, in pixels; a figure whose raster
 // would be larger (a page of more than about 35 cm) keeps its labels where they are.
@@ -89,7 +90,7 @@ LabelMask maskOf(tex_label& label, coordSys& cs)
 
     SVG::SVGRenderer renderer;
     std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(std::max(sw, 1.0), std::max(sh, 1.0)));
-    context->Scale(figurePixelMm, figurePixelMm);
+    context->Scale(kFigurePixelMm, kFigurePixelMm);
     label.set_measuring(true);
     label.draw(context.get(), true);
     label.set_measuring(false);
@@ -238,7 +239,7 @@ bool GeomInstance::setup(const std::string& utf8Text, double W, double H, double
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     figure_->get_extents(xmin, ymin, xmax, ymax);
     double left = 0, right = 0, bottom = 0, top = 0;
-    const double pxToMm = figurePixelMm, mmToPx = 1 / figurePixelMm;
+    const double pxToMm = kFigurePixelMm, mmToPx = 1 / kFigurePixelMm;
     if (cs.xAxis.getMin() > xmin) {
         left = std::min(cs.worldLengthToPixelX(cs.xAxis.getMin() - xmin) * pxToMm, P);
         offX = left * mmToPx;
@@ -272,7 +273,7 @@ void GeomInstance::drawFigure(wxGraphicsContext* gc, bool hideTexts) const
     gfx::Matrix transform;
     gc->PushState();
     if (svg != nullptr) {
-        svg->Translate(left_ / figurePixelMm, top_ / figurePixelMm);
+        svg->Translate(left_ / kFigurePixelMm, top_ / kFigurePixelMm);
     } else {
         graphics = gfx::Graphics::FromContext(gc);
         unit = graphics.GetPageUnit();
@@ -283,8 +284,8 @@ void GeomInstance::drawFigure(wxGraphicsContext* gc, bool hideTexts) const
             graphics.SetTransform(gfx::Matrix(transform.M11(), transform.M12(), transform.M21(), transform.M22(),
                                               static_cast<float>(transform.OffsetX() * dpiX / 25.4),
                                               static_cast<float>(transform.OffsetY() * dpiY / 25.4)));
-        graphics.ScaleTransform(dpiX / figurePixelsPerInch, dpiY / figurePixelsPerInch);
-        graphics.TranslateTransform(left_ / figurePixelMm, top_ / figurePixelMm);
+        graphics.ScaleTransform(dpiX / kFigurePixelsPerInch, dpiY / kFigurePixelsPerInch);
+        graphics.TranslateTransform(left_ / kFigurePixelMm, top_ / kFigurePixelMm);
     }
     if (!regionsOverGrid_)
         figure_->draw_filled_shapes(gc, -1, -1);
@@ -368,7 +369,7 @@ bool drawGeometryFile(const std::string& utf8Text, double W, double H, double P,
 
     SVG::SVGRenderer renderer;
     std::unique_ptr<SVG::SVGContext> first(renderer.CreateSizedContext(outcome.pageWidth, outcome.pageHeight));
-    first->Scale(figurePixelMm, figurePixelMm);
+    first->Scale(kFigurePixelMm, kFigurePixelMm);
     instance.drawFigure(first.get(), true);
     outcome.hiddenTextSvg = first->GetDocument().SaveToString();
     const SvgInstance hidden(outcome.hiddenTextSvg, wxString());
@@ -401,7 +402,7 @@ bool drawGeometryFile(const std::string& utf8Text, double W, double H, double P,
     std::unique_ptr<SVG::SVGContext> last(
         renderer.CreateSizedContext(std::max(cropW / 6.0, 1.0), std::max(cropH / 5.0, 1.0)));
     last->Translate(cropX / 6.0, cropY / 5.0);
-    last->Scale(figurePixelMm, figurePixelMm);
+    last->Scale(kFigurePixelMm, kFigurePixelMm);
     instance.drawFigure(last.get(), false);
     outcome.svg = last->GetDocument().SaveToString();
     return true;

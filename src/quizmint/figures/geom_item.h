@@ -91,9 +91,9 @@ struct GeomOutcome {
 };
 
 // What the label placement reads: the figure without its movable labels as an RGB
-// raster (1.3 times the figure at 96 dpi in a frame), its offsets, and one grey mask per
+// raster (heatmap::kRasterScale times the figure at 96 dpi in a frame), its offsets, and one grey mask per
 // movable label. Empty (fits false) for a page too large to rasterise.
-// The frame of the raster the placement reads, in its pixels at 1.3 times 96 dpi.
+// The frame of the raster the placement reads, in its pixels at heatmap::kRasterScale times 96 dpi.
 constexpr int labelPlacementMargin = 50;
 struct PlacementInput {
     std::vector<std::uint8_t> rgb;

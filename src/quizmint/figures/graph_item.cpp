@@ -48,7 +48,7 @@ bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm,
 
     SVG::SVGRenderer renderer;
     std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(widthMm, heightMm));
-    context->Scale(figurePixelMm, figurePixelMm);
+    context->Scale(kFigurePixelMm, kFigurePixelMm);
     graph.draw(context.get());
     svgText = context->GetDocument().SaveToString();
     return true;

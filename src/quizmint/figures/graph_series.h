@@ -6,9 +6,8 @@ class wxXmlNode;
 
 namespace qm {
 
-// d: x y pairs split at commas and white space (an odd last number is dropped); colour
-// (default BLACK); type line, scatter, column, spline, bar; colwidth; colpos left, mid,
-// right; start and end decorations arrow, filled, circle, smallarrow.
+// The kinds of a question's graph: line, scatter, column, spline, bar
+// (graph/series_element.h reads it).
 plotItem readGraphSeries(const wxXmlNode& series);
 
 } // namespace qm

@@ -5,6 +5,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image_canvas.h"
 #include "platform/graphics/string_format.h"
+#include "quizmint/figures/figure_units.h"
 #include "svg/svg_context.h"
 #include "tex/fonts/dvi_font.h"
 
@@ -17,7 +18,6 @@ namespace qm {
 namespace {
 
 constexpr float kPointSize = 9.0f;
-constexpr double kFigurePpi = 160.0;
 const char* const kTimes = "Times New Roman";
 
 // Code points of the program's Type 1 TeX fonts: their built-in encoding repeats the
@@ -37,7 +37,7 @@ bool isAsciiSpace(wxUniChar c)
 // Widths are measured in figure pixels (160 per inch) on one small canvas.
 gfx::Graphics& measuringGraphics()
 {
-    static gfx::ImageCanvas canvas(1, 1, kFigurePpi);
+    static gfx::ImageCanvas canvas(1, 1, kFigurePixelsPerInch);
     gfx::Graphics& g = canvas.graphics();
     g.SetPageUnit(gfx::Unit::Pixel);
     return g;
@@ -107,7 +107,7 @@ PlainLabelSize wholeText(const wxString& text, double& baseline, wxGraphicsConte
     gfx::Graphics& g = measuringGraphics();
     gfx::RectF box;
     g.MeasureString(units, font, gfx::PointF(0, 0), gfx::StringFormat::GenericTypographic(), &box);
-    const double mm = 25.4 / kFigurePpi;
+    const double mm = 25.4 / kFigurePixelsPerInch;
     return {box.Width * mm, box.Height * mm};
 }
 
@@ -184,9 +184,9 @@ PlainLabelSize typeset_plain_label(const wxString& text, double& baseline, wxGra
     auto* svg = dynamic_cast<SVG::SVGContext*>(gc);
     gfx::Graphics target;
     double y = 0;
-    double dpiY = kFigurePpi;
+    double dpiY = kFigurePixelsPerInch;
     if (svg != nullptr) {
-        y = baseline * (baselineFlag ? 120.0 : kFigurePpi);
+        y = baseline * (baselineFlag ? 120.0 : kFigurePixelsPerInch);
     } else if (gc != nullptr) {
         target = gfx::Graphics::FromContext(gc);
         dpiY = target.GetDpiY();
@@ -224,7 +224,7 @@ PlainLabelSize typeset_plain_label(const wxString& text, double& baseline, wxGra
     if (measuring)
         baseline = largestAscent;
     if (svg == nullptr && !target.IsValid())
-        x *= 25.4 / kFigurePpi;
+        x *= 25.4 / kFigurePixelsPerInch;
     return {x, plainLabelHeightMm};
 }
 

@@ -77,8 +77,8 @@ bool tex_label::tex_size(double& w, double& h)
     ::coordSys* cs = coord_sys();
     if (at.empty() || cs == nullptr)
         return false;
-    w = cs->pixelLengthToWorldX(truncatedPixels(at.front().first));
-    h = cs->pixelLengthToWorldY(truncatedPixels(at.front().second));
+    w = cs->pixelLengthToWorldX(figurePixels(at.front().first));
+    h = cs->pixelLengthToWorldY(figurePixels(at.front().second));
     return true;
 }
 
@@ -118,8 +118,8 @@ void tex_label::get_plain_box(double& xmin, double& ymin, double& xmax, double& 
     const PlainLabelSize size = typeset_plain_label(text_, ascent_, nullptr, face_, style.autoplace);
     double w = 0, h = 0;
     if (::coordSys* cs = coord_sys()) {
-        w = cs->pixelLengthToWorldX(truncatedPixels(size.width));
-        h = cs->pixelLengthToWorldY(truncatedPixels(size.height));
+        w = cs->pixelLengthToWorldX(figurePixels(size.width));
+        h = cs->pixelLengthToWorldY(figurePixels(size.height));
     }
     box_at(w, h, xmin, ymin, xmax, ymax);
 }
@@ -243,7 +243,7 @@ void tex_label::draw(wxGraphicsContext* gc, bool show)
     if (!svg && !measuring_) {
         wxDouble dpiX = 96, dpiY = 96;
         gc->GetDPI(&dpiX, &dpiY);
-        gc->Scale(figurePixelsPerInch / dpiX, figurePixelsPerInch / dpiY);
+        gc->Scale(kFigurePixelsPerInch / dpiX, kFigurePixelsPerInch / dpiY);
     }
     if (texFailed_) {
         // Nothing of the text to draw.
@@ -251,7 +251,7 @@ void tex_label::draw(wxGraphicsContext* gc, bool show)
         typeset_plain_label(text_, ascent_, gc, face_, style.autoplace);
     } else if (svg) {
         svg->PushState();
-        svg->Scale(figurePixelsPerInch / 25.4, figurePixelsPerInch / 25.4);
+        svg->Scale(kFigurePixelsPerInch / 25.4, kFigurePixelsPerInch / 25.4);
         svg->DrawDviImage(tex_->dvi(), 0, 0, 0, 0);
         svg->PopState();
     } else {

@@ -3,6 +3,7 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/figures/figure_items.h"
 #include "quizmint/panels/generation_error_box.h"
+#include "quizmint/panels/restriction_window.h"
 #include "quizmint/ui/dialog_interaction.h"
 #include "quizmint/ui/quizmint_frame_base.h"
 #include "quizmint/ui/splash_screen.h"
@@ -50,6 +51,9 @@ void PlenkApp::SetState(AppState* state)
 {
     m_state = state;
     SetAppState(state);
+    // The hint pop-ups of question inputs follow the loaded `tooltips` preference.
+    if (state != nullptr)
+        qm::RestrictionWindow::setEnabled(state->tooltips);
 }
 
 wxFrame* PlenkApp::GetMainWindow() const

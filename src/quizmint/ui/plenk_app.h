@@ -35,7 +35,8 @@ public:
     PlenkAppFrame* CreateMainFrame();
 
     AppState* GetState() const { return m_state; }
-    // Stores the (fully built) application state; the main window deletes it at the end.
+    // Stores the (fully built) application state, whose preferences the question panels
+    // follow from then on; the main window deletes it at the end.
     void SetState(AppState* state);
 
     // -1 not decided, 0 start without a file, 1 open the file argument.

@@ -1,7 +1,8 @@
 #pragma once
 // Reads the entries of a question database archive (a zip file whose entries are stored
 // enciphered) and of the custom-question store. The archive is indexed once, when the
-// reader is made; every opened entry is read whole into memory.
+// reader is made; an opened entry is read whole into memory, except the catalogue, which
+// is streamed (StreamEntry) so that a refused one is never inflated to the end.
 #include "quizmint/quizmintcore/file_reader.h"
 
 #include <cstddef>

@@ -107,9 +107,12 @@ bool DynamicQuestion::SavedElementsCurrent() const
 
 void DynamicQuestion::Load()
 {
-    if (m_engine)
-        return;
-    QuestionBusyCursor busy;
+    if (!m_engine)
+        WithQuestionBusyCursor([this] { LoadEngine(); });
+}
+
+void DynamicQuestion::LoadEngine()
+{
     ZipFileReader* reader = GetDatabase() != nullptr ? GetDatabase()->GetReader() : nullptr;
     if (reader == nullptr)
         return;

@@ -42,6 +42,8 @@ public:
     static constexpr double kMinSolutionPiece = 30.0;
 
 private:
+    // Reads the definition and generates a variation.
+    void LoadEngine();
     struct SavedElements {
         std::shared_ptr<const wxXmlNode> uistate, qdata, sdata;
         unsigned long stamp = 0;

@@ -2,9 +2,9 @@
 
 #include "quizmint/app/database/database_vocabulary.h"
 #include "quizmint/app/database/leading_number.h"
+#include "quizmint/app/user_interaction.h"
 #include "util/c_locale_number.h"
 #include "util/xml_writer.h"
-#include "util/gui_available.h"
 
 #include <wx/app.h>
 #include <wx/graphics.h>
@@ -225,18 +225,9 @@ void Question::SaveToTest(XmlWriter& writer)
     SaveContents(writer);
 }
 
-QuestionBusyCursor::QuestionBusyCursor()
+void WithQuestionBusyCursor(const std::function<void()>& work)
 {
-    if (gui_available()) {
-        wxBeginBusyCursor();
-        m_shown = true;
-    }
-}
-
-QuestionBusyCursor::~QuestionBusyCursor()
-{
-    if (m_shown)
-        wxEndBusyCursor();
+    user_interaction().WaitBusy([&](const std::function<void()>&) { work(); });
 }
 
 } // namespace Quizmint

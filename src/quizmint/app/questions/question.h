@@ -4,6 +4,7 @@
 // anchor and space is in millimetres. Questions are reference-counted (created with one
 // reference, deleted by the last Release) and copies used in a test form a chain of
 // variations.
+#include <functional>
 #include <vector>
 #include <wx/string.h>
 
@@ -110,16 +111,8 @@ private:
     Question* m_next = nullptr;
 };
 
-// Shows the busy cursor while it lives, in a program with a GUI.
-class QuestionBusyCursor {
-public:
-    QuestionBusyCursor();
-    ~QuestionBusyCursor();
-    QuestionBusyCursor(const QuestionBusyCursor&) = delete;
-    QuestionBusyCursor& operator=(const QuestionBusyCursor&) = delete;
-
-private:
-    bool m_shown = false;
-};
+// Runs `work`, loading or saving questions, with the busy cursor of the user interaction
+// in use (none without windows).
+void WithQuestionBusyCursor(const std::function<void()>& work);
 
 } // namespace Quizmint

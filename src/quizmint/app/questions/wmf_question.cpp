@@ -48,11 +48,12 @@ void WmfQuestion::LoadFrom(ZipFileReader* reader)
 {
     if (IsLoaded() || reader == nullptr)
         return;
-    QuestionBusyCursor busy;
-    if (!m_qFile.empty())
-        ReadMetafile(reader, m_qFile, 0);
-    if (!m_sFile.empty())
-        ReadMetafile(reader, m_sFile, 1);
+    WithQuestionBusyCursor([&] {
+        if (!m_qFile.empty())
+            ReadMetafile(reader, m_qFile, 0);
+        if (!m_sFile.empty())
+            ReadMetafile(reader, m_sFile, 1);
+    });
 }
 
 void WmfQuestion::ReadMetafile(ZipFileReader* reader, const wxString& name, int part)

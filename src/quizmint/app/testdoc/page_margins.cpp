@@ -10,7 +10,7 @@ Margins SafeMargins(const Margins& wanted, const Margins& fallback, double pageH
     Margins result;
     result.top = std::max(0.0, wanted.top);
     result.bottom = std::max(0.0, wanted.bottom);
-    const double body = (pageHeight - result.bottom - 7) - (result.top + headerHeight + 6);
+    const double body = BodyBottom(pageHeight, result.bottom) - BodyTop(result.top, headerHeight);
     if (!std::isfinite(wanted.top) || !std::isfinite(wanted.bottom) || !(body >= kMinimumBody)) {
         result.top = fallback.top;
         result.bottom = fallback.bottom;

@@ -159,6 +159,7 @@ public:
     double frontHeaderHeight = 0;
 
 private:
+    bool WriteToBytes(std::vector<unsigned char>& bytes, bool encipher, wxString* error);
     void RenderHeaderPictures();
     bool LoadDatabaseElement(const class wxXmlNode* element, wxString& savedId);
     bool LoadQuestionsElement(const class wxXmlNode* element, const wxString& savedId,

@@ -20,7 +20,13 @@
 
 bool TestDocument::SaveToBytes(std::vector<unsigned char>& bytes, bool encipher, wxString* error)
 {
-    Quizmint::QuestionBusyCursor busy;
+    bool saved = false;
+    Quizmint::WithQuestionBusyCursor([&] { saved = WriteToBytes(bytes, encipher, error); });
+    return saved;
+}
+
+bool TestDocument::WriteToBytes(std::vector<unsigned char>& bytes, bool encipher, wxString* error)
+{
     XmlWriter writer("test");
     writer.AddAttribute("version", kProgramVersionText);
     writer.OpenElement("database");

@@ -54,8 +54,9 @@ void HeatMapSolver::buildHeatField(float threshold)
     const std::size_t size = static_cast<std::size_t>(W) * H;
     shiftedInk.assign(size, 0.0f);
     heat.assign(size, 0.0f);
-    const int rowShift = static_cast<int>(std::ceil(1.3 * offsetY));
-    const int columnShift = truncInt(2.1f * static_cast<float>(std::max(offsetX, 0)));
+    const int rowShift = static_cast<int>(std::ceil(kRasterScale * offsetY));
+    const int columnShift = truncInt(static_cast<float>(kColumnShiftPerOffset) *
+                                     static_cast<float>(std::max(offsetX, 0)));
     // Only the bitmap's own pixels hold ink.
     const int y0 = std::max(0, border + rowShift), y1 = std::min(H, border + h + rowShift);
     const int x0 = std::max(0, border - columnShift), x1 = std::min(W, border + w - columnShift);

@@ -24,8 +24,10 @@ std::vector<const tex_label*> place_figure_labels(geom_figure& figure, const std
     for (const auto& owned : solver.labels()) {
         const HeatMapLabel& label = *owned;
         if (label.placed && cs != nullptr) {
-            const double px = (label.finalPosition.x - label.inkCentre.x - border - 1.33 * margin) * 1.277;
-            const double py = (label.finalPosition.y - label.inkCentre.y - border - 1.33 * margin) * 1.277;
+            const double px = (label.finalPosition.x - label.inkCentre.x - border - heatmap::kMarginScale * margin) *
+                              heatmap::kFigurePixelsPerMapPixel;
+            const double py = (label.finalPosition.y - label.inkCentre.y - border - heatmap::kMarginScale * margin) *
+                              heatmap::kFigurePixelsPerMapPixel;
             label.object->set_position(geom_pt(cs->pixelToWorldX(truncInt(px)), cs->pixelToWorldY(truncInt(py))));
             label.object->style.alignment = geom_align_top | geom_align_left;
             placed.push_back(label.object);

@@ -564,7 +564,7 @@ void HeatMapSolver::run()
 void HeatMapSolver::cropBox(double& x, double& y, double& width, double& height) const
 {
     const int m = margin;
-    const int M = truncInt(1.3 * m);
+    const int M = truncInt(kRasterScale * m);
     if (m < 1) {
         x = y = 0;
         width = w - 2 * m;
@@ -605,9 +605,9 @@ void HeatMapSolver::cropBox(double& x, double& y, double& width, double& height)
             break;
         }
     auto clampColumn = [&](double v) { return truncInt(std::clamp(v, 0.0, static_cast<double>(std::max(0, w - 1)))); };
-    left = clampColumn(left - 2.1 * offsetX);
-    right = clampColumn(right - 2.1 * offsetX);
-    const double down = 1.3 * std::max(offsetY, 0);
+    left = clampColumn(left - kColumnShiftPerOffset * offsetX);
+    right = clampColumn(right - kColumnShiftPerOffset * offsetX);
+    const double down = kRasterScale * std::max(offsetY, 0);
     top = truncInt(std::min(static_cast<double>(h - 1), top + down));
     bottom = truncInt(std::min(static_cast<double>(h - 1), bottom + down));
     bool labelBelow = false;
@@ -624,8 +624,8 @@ void HeatMapSolver::cropBox(double& x, double& y, double& width, double& height)
             labelBelow = true;
         }
     }
-    x = left < M ? (M - left) * 1.3 : 0;
-    y = top < M ? (M - top) * 1.3 + std::min(offsetY, 0) * 1.3 : M - top;
+    x = left < M ? (M - left) * kRasterScale : 0;
+    y = top < M ? (M - top) * kRasterScale + std::min(offsetY, 0) * kRasterScale : M - top;
     const double rightEdge = right > w - M ? right : w - m;
     double bottomEdge = bottom;
     if (!labelBelow && bottom > h - M && bottom > M + m)

@@ -112,7 +112,7 @@ HeatMapSolver::~HeatMapSolver() = default;
 
 int HeatMapSolver::toBitmap(int figurePixel) const
 {
-    return truncInt(figurePixel / 1.277 + 1.33 * margin);
+    return truncInt(figurePixel / kFigurePixelsPerMapPixel + kMarginScale * margin);
 }
 
 HeatMapSegment* HeatMapSolver::addSegment(const geom_obj* line, Point a, Point b)
@@ -198,7 +198,8 @@ void HeatMapSolver::makeAngleLabel(HeatMapLabel& label, Point figA, Point figV, 
     label.searchRadius2 = static_cast<long long>(label.searchRadius) * label.searchRadius;
 
     auto toMap = [this](Point p) {
-        return Point(truncInt(1.33 * margin + p.x / 1.277 + border), truncInt(1.33 * margin + p.y / 1.277 + border));
+        return Point(truncInt(kMarginScale * margin + p.x / kFigurePixelsPerMapPixel + border),
+                     truncInt(kMarginScale * margin + p.y / kFigurePixelsPerMapPixel + border));
     };
     const Point a = toMap(figA), v = toMap(figV), b = toMap(figB);
     const float va = distance(a, v), vb = distance(b, v);

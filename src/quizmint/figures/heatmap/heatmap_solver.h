@@ -6,9 +6,10 @@
 //
 // Everything works in integer pixels of one map: the caller's bitmap with a border of
 // 200 pixels on every side. A figure pixel p lies at bitmap pixel
-// trunc(p / 1.277 + 1.33 * margin). The search is deterministic: the same figure gives
-// the same places.
+// trunc(p / kFigurePixelsPerMapPixel + kMarginScale * margin) (label_raster_scale.h). The search is deterministic: the
+// same figure gives the same places.
 #include "quizmint/figures/heatmap/heatmap_geometry.h"
+#include "quizmint/figures/heatmap/label_raster_scale.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "quizmint/ui/preview/preview_editing.h"
 
 #include "quizmint/app/questions/question.h"
+#include "quizmint/app/testdoc/page_margins.h"
 #include "quizmint/app/testdoc/test_document.h"
 
 #include <algorithm>
@@ -10,12 +11,12 @@ namespace Quizmint {
 
 double TestBodyTop(const TestDocument& test)
 {
-    return test.topMargin + test.testHeaderHeight + 6;
+    return BodyTop(test.topMargin, test.testHeaderHeight);
 }
 
 double TestBodyBottom(const TestDocument& test)
 {
-    return test.pageHeight - test.bottomMargin - 7;
+    return BodyBottom(test.pageHeight, test.bottomMargin);
 }
 
 bool IsOnMarksLabel(TestDocument& test, Question* question, const wxRealPoint& point)
@@ -49,7 +50,7 @@ bool IsOnHeaderArea(TestDocument& test, int page, const wxRealPoint& point)
     if (page >= first && page <= testPages)
         return point.y <= TestBodyTop(test);
     if (page > testPages)
-        return point.y <= test.topMargin + test.answerHeaderHeight + 6;
+        return point.y <= BodyTop(test.topMargin, test.answerHeaderHeight);
     return false;
 }
 
