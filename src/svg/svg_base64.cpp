@@ -1,31 +1,14 @@
 #include "svg/svg_base64.h"
 
-#include <array>
+#include "util/plain_text.h"
 
 namespace SVG {
 
-namespace {
-
-constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// Character -> 6-bit value, or -1 for characters outside the alphabet.
-std::array<int, 256> make_decode_table()
-{
-    std::array<int, 256> table{};
-    table.fill(-1);
-    for (std::size_t i = 0; i < kAlphabet.size(); ++i)
-        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
-    return table;
-}
-
-} // namespace
-
 std::vector<unsigned char> base64_decode_buffer(std::string_view text)
 {
-    static const std::array<int, 256> table = make_decode_table();
     std::size_t count = 0;
     for (const char c : text)
-        if (table[static_cast<unsigned char>(c)] >= 0)
+        if (base64_digit(static_cast<unsigned char>(c)) >= 0)
             ++count;
     std::size_t size = count / 4 * 3;
     if (count % 4 == 3)
@@ -38,7 +21,7 @@ std::vector<unsigned char> base64_decode_buffer(std::string_view text)
     unsigned accumulator = 0;
     int pending_bits = 0;
     for (const char c : text) {
-        const int value = table[static_cast<unsigned char>(c)];
+        const int value = base64_digit(static_cast<unsigned char>(c));
         if (value < 0)
             continue;
         accumulator = (accumulator << 6) | static_cast<unsigned>(value);

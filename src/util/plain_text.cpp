@@ -34,20 +34,22 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-constexpr std::array<unsigned char, 256> make_decode_table()
+constexpr std::array<signed char, 256> make_decode_table()
 {
-    std::array<unsigned char, 256> table{};
+    std::array<signed char, 256> table{};
+    table.fill(-1);
     for (unsigned i = 0; i < 64; ++i)
-        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<unsigned char>(i);
+        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
     return table;
 }
 
-constexpr std::array<unsigned char, 256> kDecode = make_decode_table();
+constexpr std::array<signed char, 256> kDecode = make_decode_table();
 
+// A character outside the alphabet counts as 0, as the stored format always read it.
 unsigned decode_value(wxUniChar c)
 {
-    const auto code = c.GetValue();
-    return code < 256 ? kDecode[code] : 0;
+    const int digit = base64_digit(c.GetValue());
+    return digit < 0 ? 0 : static_cast<unsigned>(digit);
 }
 
 // Encodes groups of three values (each taken as a full number, so codes above 255
@@ -103,6 +105,11 @@ std::vector<unsigned char> decode_groups(const wxString& text)
 }
 
 } // namespace
+
+int base64_digit(unsigned code)
+{
+    return code < 256 ? kDecode[code] : -1;
+}
 
 wxString base64_encode_bytes(const unsigned char* data, unsigned length)
 {

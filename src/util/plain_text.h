@@ -13,6 +13,11 @@ inline wxString base64_encode_bytes(const std::vector<unsigned char>& data)
 {
     return base64_encode_bytes(data.data(), static_cast<unsigned>(data.size()));
 }
+// The value (0..63) of a character of the base64 alphabet, or -1 for any other code.
+// Both base64 readers decode through it: the stored test files' (below) and the data URIs
+// of pictures (SVG::base64_decode_buffer), which differ only in what they make of
+// characters outside the alphabet, as their formats always have.
+int base64_digit(unsigned code);
 // Decodes every complete group of four characters (a trailing incomplete group is
 // ignored; characters outside the alphabet count as 0) and answers exactly the decoded
 // bytes, without the padding.

@@ -173,7 +173,7 @@ TEST(GraphFile, LabelsAtTheEndsOfTheAxesStayWhole)
         const qm::SvgInstance picture(svg, "graph");
         // One canvas pixel per figure pixel.
         const int width = qm::figurePixels(c.width), height = qm::figurePixels(c.height);
-        gfx::ImageCanvas canvas(width, height, qm::figurePixelsPerInch);
+        gfx::ImageCanvas canvas(width, height, SVG::kFigurePixelsPerInch);
         canvas.clear();
         canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
         picture.draw(canvas.context());

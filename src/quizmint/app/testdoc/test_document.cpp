@@ -187,7 +187,7 @@ void TestDocument::UpdatePageGeometry()
         }
     }
     testHeaderTop = topMargin;
-    pageBottom = pageHeight - bottomMargin - 7;
+    pageBottom = Quizmint::BodyBottom(pageHeight, bottomMargin);
     testBodyTop = BodyTopBelowHeader(testHeaderHeight);
     testBodyBottom = pageBottom;
     answerHeaderTop = topMargin;
@@ -212,8 +212,8 @@ double TestDocument::BodyTopBelowHeader(double headerHeight) const
 {
     // A header never takes the room the body needs: a taller one is cut where the body
     // begins, so that questions still have a place on every page.
-    const double deepest = std::max(pageBottom - kMinimumBodyHeight, testHeaderTop + 6);
-    return std::min(testHeaderTop + headerHeight + 6, deepest);
+    const double deepest = std::max(pageBottom - kMinimumBodyHeight, Quizmint::BodyTop(testHeaderTop, 0));
+    return std::min(Quizmint::BodyTop(testHeaderTop, headerHeight), deepest);
 }
 
 void TestDocument::SetAutospace(int mode)
