@@ -3,6 +3,7 @@
 #include "platform/richtext/editor_tab_field.h"
 
 #include "platform/richtext/estimated_layout.h"
+#include "platform/richtext/line_justification.h"
 #include "platform/richtext/spread_line_dc.h"
 
 #include <algorithm>
@@ -14,9 +15,9 @@ namespace richtext {
 
 LineSpread::LineSpread(std::vector<LineGap> gaps, int room) : gaps_(std::move(gaps)), widening_(gaps_.size(), 0)
 {
-    const long long n = static_cast<long long>(gaps_.size());
-    for (long long i = 0; i < n && room > 0; ++i)
-        widening_[size_t(i)] = int(room * (i + 1) / n - room * i / n);
+    for (size_t i = 0; i < gaps_.size(); ++i)
+        widening_[i] = int(spread_widening(room, gaps_.size(), i + 1, true) -
+                           spread_widening(room, gaps_.size(), i, true));
 }
 
 int LineSpread::shown_x(int x) const

@@ -3,6 +3,8 @@
 // spacing of its fonts (pictures stand on the baseline).
 #include "platform/richtext/rich_text_layout.h"
 
+#include "platform/richtext/line_justification.h"
+
 #include "platform/emf/emf_recorder.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/graphics.h"
@@ -477,15 +479,14 @@ private:
             spaces += spaces_of(line.pieces[i]);
         if (spaces == 0 || room <= 0)
             return;
-        const double per_space = room / double(spaces);
-        double shift = 0;
+        size_t spread = 0; // spaces widened so far
         for (size_t i = from; i < line.pieces.size(); ++i) {
             Piece& piece = line.pieces[i];
+            const double shift = spread_widening(room, spaces, spread);
             piece.x += shift;
             if (i + 1 < line.pieces.size()) {
-                const double added = per_space * double(spaces_of(piece));
-                piece.width += added;
-                shift += added;
+                spread += spaces_of(piece);
+                piece.width += spread_widening(room, spaces, spread) - shift;
             }
         }
     }
