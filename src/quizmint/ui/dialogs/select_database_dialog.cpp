@@ -138,6 +138,10 @@ void SelectDatabaseDialog::StopTitleThread()
         return;
     // Asks the thread to stop and waits for it; events it queued die with this window.
     m_titleThread->Delete(nullptr, wxTHREAD_WAIT_BLOCK); // no events are dispatched meanwhile
+    // A thread that has just finished its work is not joined by Delete, and may still be
+    // inside the toolkit's own exit code, which uses the thread object: join it before the
+    // object goes (a no-op when Delete has joined it).
+    m_titleThread->Wait(wxTHREAD_WAIT_BLOCK);
     m_titleThread.reset();
 }
 
