@@ -15,8 +15,10 @@ namespace qm {
 
 namespace {
 
+// The slots of a snapshot; a metatable's copy of its fields is in the slot after it.
 constexpr int globalsFields = 1;
 constexpr int globalsMetatable = 2;
+constexpr int stringMetatable = 4;
 
 // Raw-sets every field of the table at `from` into the table at `to` (both absolute).
 void copyFields(lua_State* L, int from, int to)
@@ -108,7 +110,7 @@ int recordShared(lua_State* L)
     pushCopy(L, LUA_GLOBALSINDEX);
     lua_rawseti(L, snapshot, globalsFields);
     recordMetatable(L, snapshot, globalsMetatable);
-    recordMetatable(L, snapshot, globalsMetatable + 2);
+    recordMetatable(L, snapshot, stringMetatable);
     *ref = luaL_ref(L, LUA_REGISTRYINDEX);
     return 0;
 }
@@ -124,7 +126,7 @@ int restoreShared(lua_State* L)
     refill(L, snapshot + 2, snapshot + 1);
     lua_pop(L, 2);
     restoreMetatable(L, snapshot, globalsMetatable);
-    restoreMetatable(L, snapshot, globalsMetatable + 2);
+    restoreMetatable(L, snapshot, stringMetatable);
     return 0;
 }
 
