@@ -91,18 +91,38 @@ bool IsPlainPageRange(std::string_view text)
     }
 }
 
-// The printout of a job and the range its dialog refused.
-struct JobRange {
-    wxPrintout* printout = nullptr;
-    std::optional<std::string> refused;
+// wxWidgets creates the job's GTK operation before it shows (or, without a dialog, only
+// runs) its print dialog; the modal-dialog hook is the moment between the two.
+class PrintedPageRange::DialogHook : public wxModalDialogHook {
+public:
+    // The printout of a job and the range its dialog refused.
+    struct Job {
+        wxPrintout* printout = nullptr;
+        std::optional<std::string> refused;
+    };
+
+    explicit DialogHook(wxPrintout& printout);
+    ~DialogHook() override;
+    const std::optional<std::string>& Refused() const { return job_.refused; }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    static void OnBeginPrint(GtkPrintOperation* operation, GtkPrintContext*, gpointer data);
+    static gboolean OnDialogResponse(GSignalInvocationHint*, guint count, const GValue* values, gpointer data);
+
+    Job job_;
+    gpointer dialogClass_ = nullptr;
+    guint response_ = 0;
+    gulong hook_ = 0;
 };
 
-namespace {
-
 // Runs after wxWidgets' own handler, which sets the count to the range's length.
-void on_begin_print(GtkPrintOperation* operation, GtkPrintContext*, gpointer data)
+void PrintedPageRange::DialogHook::OnBeginPrint(GtkPrintOperation* operation, GtkPrintContext*, gpointer data)
 {
-    auto* job = static_cast<JobRange*>(data);
+    auto* job = static_cast<Job*>(data);
     if (job->refused) {
         gtk_print_operation_cancel(operation);
         return;
@@ -119,9 +139,10 @@ void on_begin_print(GtkPrintOperation* operation, GtkPrintContext*, gpointer dat
 
 // Every response of a dialog: when GTK's print dialog is confirmed with its Pages chosen,
 // the text typed there, read before GTK reads it its own way.
-gboolean on_dialog_response(GSignalInvocationHint*, guint count, const GValue* values, gpointer data)
+gboolean PrintedPageRange::DialogHook::OnDialogResponse(GSignalInvocationHint*, guint count, const GValue* values,
+                                                        gpointer data)
 {
-    auto* job = static_cast<JobRange*>(data);
+    auto* job = static_cast<Job*>(data);
     if (count < 2 || !G_VALUE_HOLDS_OBJECT(&values[0]))
         return TRUE;
     auto* dialog = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
@@ -140,49 +161,34 @@ gboolean on_dialog_response(GSignalInvocationHint*, guint count, const GValue* v
     return TRUE;
 }
 
-} // namespace
+PrintedPageRange::DialogHook::DialogHook(wxPrintout& printout)
+{
+    job_.printout = &printout;
+    Register();
+    // The signal is known once its class is.
+    dialogClass_ = g_type_class_ref(GTK_TYPE_DIALOG);
+    response_ = g_signal_lookup("response", GTK_TYPE_DIALOG);
+    hook_ = g_signal_add_emission_hook(response_, 0, OnDialogResponse, &job_, nullptr);
+}
 
-// wxWidgets creates the job's GTK operation before it shows (or, without a dialog, only
-// runs) its print dialog; the modal-dialog hook is the moment between the two.
-class PrintedPageRange::DialogHook : public wxModalDialogHook {
-public:
-    explicit DialogHook(wxPrintout& printout)
-    {
-        job_.printout = &printout;
-        Register();
-        // The signal is known once its class is.
-        dialogClass_ = g_type_class_ref(GTK_TYPE_DIALOG);
-        response_ = g_signal_lookup("response", GTK_TYPE_DIALOG);
-        hook_ = g_signal_add_emission_hook(response_, 0, on_dialog_response, &job_, nullptr);
-    }
-    ~DialogHook() override
-    {
-        g_signal_remove_emission_hook(response_, hook_);
-        g_type_class_unref(dialogClass_);
-        Unregister();
-    }
-    const std::optional<std::string>& Refused() const { return job_.refused; }
+PrintedPageRange::DialogHook::~DialogHook()
+{
+    g_signal_remove_emission_hook(response_, hook_);
+    g_type_class_unref(dialogClass_);
+    Unregister();
+}
 
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* print = dynamic_cast<wxGtkPrintDialog*>(dialog);
-        if (print == nullptr)
-            return wxID_NONE;
-        auto* native = dynamic_cast<wxGtkPrintNativeData*>(print->GetPrintDialogData().GetPrintData().GetNativeData());
-        GtkPrintOperation* operation = native != nullptr ? native->GetPrintJob() : nullptr;
-        if (operation != nullptr)
-            g_signal_connect_after(operation, "begin-print", G_CALLBACK(on_begin_print), &job_);
+int PrintedPageRange::DialogHook::Enter(wxDialog* dialog)
+{
+    auto* print = dynamic_cast<wxGtkPrintDialog*>(dialog);
+    if (print == nullptr)
         return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    JobRange job_;
-    gpointer dialogClass_ = nullptr;
-    guint response_ = 0;
-    gulong hook_ = 0;
-};
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(print->GetPrintDialogData().GetPrintData().GetNativeData());
+    GtkPrintOperation* operation = native != nullptr ? native->GetPrintJob() : nullptr;
+    if (operation != nullptr)
+        g_signal_connect_after(operation, "begin-print", G_CALLBACK(OnBeginPrint), &job_);
+    return wxID_NONE;
+}
 
 PrintedPageRange::PrintedPageRange(wxPrintout& printout) : hook_(std::make_unique<DialogHook>(printout)) {}
 

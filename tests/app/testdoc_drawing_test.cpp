@@ -130,6 +130,37 @@ TEST_F(Drawing, CoverSheetShowsOnlyItsHeader)
     EXPECT_GT(ink(*second, 27, 41, 170, 60).grey, 1000);
 }
 
+// A header taller than the page prints down to the bottom of its last whole line: nothing of
+// the next line shows above the body.
+TEST_F(Drawing, AHeaderTallerThanThePageEndsOnAWholeLine)
+{
+    wxString rtf = "{\\rtf1\\fs24 ";
+    for (int line = 1; line <= 80; ++line)
+        rtf += wxString::Format("Line %d\\par ", line);
+    doc.testHeader = rtf + "}";
+    doc.RenderHeaders();
+    add(spec(5));
+    const Quizmint::PageBody body = doc.GetPageBody(1);
+    ASSERT_TRUE(body.headerCut);
+    const double line = doc.testHeaderCuts.at(0);
+    const double cut = body.headerTop + body.headerShown;
+    auto canvas = draw(1);
+    EXPECT_GT(ink(*canvas, 20, cut - line, 190, cut).dark, 10); // the last line printed
+    EXPECT_EQ(ink(*canvas, 20, cut + 0.5, 190, body.top - 0.5).dark, 0);
+    EXPECT_GT(ink(*canvas, 27, body.top, 170, body.top + 5).grey, 100); // the question under it
+}
+
+// With the least bottom margin the page setup takes, the page number is on the paper.
+TEST_F(Drawing, ThePageNumberStaysOnThePaperAtTheLeastBottomMargin)
+{
+    doc.bottomMargin = Quizmint::kPageNumberRoom;
+    doc.UpdatePageGeometry();
+    add(spec(30));
+    auto canvas = draw(1);
+    EXPECT_GT(ink(*canvas, 160, 297 - Quizmint::kPageNumberRoom, 190, 297).dark, 5);
+    EXPECT_EQ(ink(*canvas, 0, 296.5, 210, 297).dark, 0);
+}
+
 TEST_F(Drawing, MissingQuestionPlaceholderStaysInItsBox)
 {
     // The placeholder's text, 10-point bold fixed-pitch, fits the 150 x 4.2 mm box of

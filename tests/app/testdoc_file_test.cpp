@@ -10,6 +10,7 @@
 #include "quizmint/app/questions/question.h"
 #include "quizmint/app/testdoc/old_test_format.h"
 #include "quizmint/app/testdoc/test_database_host.h"
+#include "util/plain_text.h"
 #include "util/text_helpers.h"
 #include "quizmint/quizmintcore/errors.h"
 
@@ -189,11 +190,15 @@ TEST_F(TestFiles, MarginsThatLeaveNoBodyGiveWayToTheDefaults)
         const char* what;
         const char* paper; // the children of "paper"
         double top, bottom, coverTop;
+        bool headerTallerThanThePage = false;
     };
     const Case cases[] = {
         {"usable", "<margintop>30</margintop><marginbottom>15</marginbottom><firsttop>40</firsttop>", 30, 15, 40},
-        {"no numbers give 0", "<margintop>abc</margintop><marginbottom></marginbottom><firsttop>x</firsttop>", 0, 0, 0},
-        {"negative ones give 0", "<margintop>-5</margintop><marginbottom>-1e300</marginbottom>", 0, 0, 25.4},
+        {"under a header taller than the page", "<margintop>15</margintop><marginbottom>15</marginbottom>", 15, 15,
+         25.4, true},
+        // The bottom margin keeps the page number's room.
+        {"no numbers give 0", "<margintop>abc</margintop><marginbottom></marginbottom><firsttop>x</firsttop>", 0, 5, 0},
+        {"negative ones give 0", "<margintop>-5</margintop><marginbottom>-1e300</marginbottom>", 0, 5, 25.4},
         {"top beyond the page", "<margintop>400</margintop><marginbottom>15</marginbottom>", 25.4, 25.4, 25.4},
         {"bottom leaves no body", "<margintop>20</margintop><marginbottom>258</marginbottom>", 25.4, 25.4, 25.4},
         {"huge", "<margintop>1e308</margintop><marginbottom>1e308</marginbottom><firsttop>1e308</firsttop>", 25.4, 25.4,
@@ -205,12 +210,21 @@ TEST_F(TestFiles, MarginsThatLeaveNoBodyGiveWayToTheDefaults)
         SCOPED_TRACE(c.what);
         TestDocument fresh;
         fresh.SetDatabaseHost(host.get());
-        const std::string body = std::string("<paper><size>A4</size>") + c.paper + "</paper><questions/>";
+        std::string body = std::string("<paper><size>A4</size>") + c.paper + "</paper><questions/>";
+        if (c.headerTallerThanThePage) {
+            wxString rtf = "{\\rtf1\\fs20 ";
+            for (int line = 1; line <= 80; ++line)
+                rtf += wxString::Format("Line %d\\par ", line);
+            body += "<headers><test>" + base64_encode_string(rtf + "}").utf8_string() + "</test></headers>";
+        }
         ASSERT_TRUE(fresh.LoadFile(wxString::FromUTF8(write("margins.tst", test_xml("2.0.12", body)).string()), false))
             << fresh.GetLoadError();
         EXPECT_DOUBLE_EQ(fresh.topMargin, c.top);
         EXPECT_DOUBLE_EQ(fresh.bottomMargin, c.bottom);
         EXPECT_DOUBLE_EQ(fresh.coverSheetTop, c.coverTop);
+        if (c.headerTallerThanThePage) {
+            EXPECT_GT(fresh.testHeaderHeight, 297);
+        }
         // The pages have room for questions.
         EXPECT_GE(fresh.testBodyBottom - fresh.testBodyTop, 10);
     }

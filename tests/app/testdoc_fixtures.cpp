@@ -68,6 +68,11 @@ void use_round_geometry(TestDocument& doc)
     doc.testHeaderHeight = 10;
     doc.answerHeaderHeight = 10;
     doc.frontHeaderHeight = 30;
+    // Made-up heights have no lines: a header taller than the page is cut where the body
+    // must begin.
+    doc.testHeaderCuts.clear();
+    doc.answerHeaderCuts.clear();
+    doc.frontHeaderCuts.clear();
     doc.UpdatePageGeometry();
 }
 

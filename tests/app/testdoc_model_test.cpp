@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using tdtest::FakeQuestion;
 using tdtest::FakeSpec;
 
@@ -198,6 +200,98 @@ TEST(Geometry, BodyTopOfPageOne)
         EXPECT_DOUBLE_EQ(doc.GetBodyTop(1), c.page1);
         EXPECT_DOUBLE_EQ(doc.GetBodyTop(2), c.page2);
     }
+}
+
+// Headers of 5 mm lines around what an A4 page with 25.4 mm margins holds: the body ends at
+// 264.6 mm and keeps 10 mm, so the header may reach 223.2 mm below the top margin.
+TEST(Geometry, AHeaderIsCutOnlyWhenThePageCannotHoldItAndThenBetweenLines)
+{
+    auto lines = [](int count) {
+        std::vector<double> cuts;
+        for (int line = 1; line <= count; ++line)
+            cuts.push_back(line * 5.0);
+        return cuts;
+    };
+    struct Case {
+        const char* name;
+        Quizmint::HeaderExtent header;
+        double shown; // the height of header printed
+        bool cut;
+    } const cases[] = {
+        {"40 lines", {200, lines(40)}, 200, false},
+        {"44 lines", {220, lines(44)}, 220, false},
+        {"exactly what the page holds", {223.2, {220, 223.2}}, 223.2, false},
+        {"45 lines", {225, lines(45)}, 220, true},
+        {"80 lines", {400, lines(80)}, 220, true},
+        {"one picture taller than the page", {300, {300}}, 223.2, true},
+        {"a first line the page cannot hold", {300, {230, 300}}, 223.2, true},
+        {"no lines known", {300, {}}, 223.2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Quizmint::PageBody page = Quizmint::BodyOfPage(297, 25.4, 25.4, c.header);
+        EXPECT_NEAR(page.headerShown, c.shown, 1e-9);
+        EXPECT_EQ(page.headerCut, c.cut);
+        EXPECT_DOUBLE_EQ(page.headerTop, 25.4);
+        EXPECT_NEAR(page.top, 25.4 + c.shown + 6, 1e-9);
+        EXPECT_NEAR(page.bottom, 264.6, 1e-9);
+        EXPECT_NEAR(page.numberTop, 271.6, 1e-9);
+        EXPECT_GE(page.bottom - page.top, Quizmint::kMinimumBody - 1e-9);
+    }
+    // The cover sheet has no body: its header may reach the bottom margin.
+    const Quizmint::PageBody cover = Quizmint::CoverSheetOfPage(297, 25.4, 25.4, {400, lines(80)});
+    EXPECT_DOUBLE_EQ(cover.headerShown, 245);
+    EXPECT_TRUE(cover.headerCut);
+}
+
+// The test document asks the same rule for each kind of page, and lays out under it.
+TEST(Geometry, EachPageTakesItsBodyFromItsOwnHeader)
+{
+    TestDocument doc;
+    tdtest::use_round_geometry(doc); // body bottom 265; test and answer headers 10, front 30
+    doc.testHeaderHeight = 400;      // cut at 225 (10 mm of body), no lines known
+    doc.firstPageDifferent = true;
+    doc.UpdatePageGeometry();
+    EXPECT_DOUBLE_EQ(doc.GetPageBody(1).top, 60);
+    EXPECT_DOUBLE_EQ(doc.GetPageBody(2).top, 255);
+    EXPECT_TRUE(doc.GetPageBody(2).headerCut);
+    EXPECT_DOUBLE_EQ(doc.GetPageBody(2, true).top, 40);
+    EXPECT_DOUBLE_EQ(doc.testBodyTop, 255);
+    EXPECT_DOUBLE_EQ(doc.answerBodyTop, 40);
+    EXPECT_DOUBLE_EQ(doc.GetPageBody(2).bottom, 265);
+    EXPECT_DOUBLE_EQ(doc.GetPageBody(2).numberTop, 272);
+    doc.coverSheet = true; // the walk starts page 2 at the test body top
+    EXPECT_DOUBLE_EQ(doc.GetBodyTop(1), 255);
+}
+
+// Rendered headers: 40 lines of 12 points (about 195 mm) print whole on A4; 80 lines are
+// cut at the bottom of a line, within a line of the lowest place the page allows.
+TEST(Headers, ARenderedHeaderIsCutAtTheBottomOfOneOfItsLines)
+{
+    auto header_of = [](int count) {
+        wxString rtf = "{\\rtf1\\fs24 ";
+        for (int line = 1; line <= count; ++line)
+            rtf += wxString::Format("Line %d\\par ", line);
+        return rtf + "}";
+    };
+    TestDocument doc;
+    doc.testHeader = header_of(40);
+    doc.RenderHeaders();
+    ASSERT_EQ(doc.testHeaderCuts.size(), 40u);
+    EXPECT_GT(doc.testHeaderHeight, 180);
+    EXPECT_FALSE(doc.GetPageBody(2).headerCut);
+    EXPECT_DOUBLE_EQ(doc.testBodyTop, 25.4 + doc.testHeaderHeight + 6);
+
+    doc.testHeader = header_of(80);
+    doc.RenderHeaders();
+    const Quizmint::PageBody page = doc.GetPageBody(2);
+    ASSERT_TRUE(page.headerCut);
+    const auto& cuts = doc.testHeaderCuts;
+    EXPECT_NE(std::find(cuts.begin(), cuts.end(), page.headerShown), cuts.end());
+    const double line = cuts[0];
+    const double lowest = page.bottom - Quizmint::kMinimumBody - Quizmint::kGapBelowHeader - page.headerTop;
+    EXPECT_LE(page.headerShown, lowest);
+    EXPECT_GT(page.headerShown, lowest - line);
 }
 
 TEST(Headers, BlankHeaderIsOneTenPointLine)

@@ -183,16 +183,18 @@ TEST(Pagination, CallbackStopEndsTheWalkAtOnce)
 
 TEST(Pagination, HeadersTallerThanThePageLeaveTheQuestionsARoom)
 {
-    // Body bottom 265 mm; a header may push the body down to 215 mm, no further.
+    // Body bottom 265 mm; a header may push the body down to 255 mm, leaving 10 mm, no
+    // further. These headers have no lines to cut between: the cut falls at that limit.
     struct Case {
         const char* name;
         double testHeader, answerHeader, frontHeader;
         bool firstPageDifferent;
         std::vector<Placed> expected;
     } const cases[] = {
-        {"tall test header", 400, 10, 30, false, {{1, 215, 0, -1, 0}, {2, 215, 1, -1, 0}, {3, 40, 0, 0, 1}}},
-        {"tall front header", 10, 10, 400, true, {{1, 215, 0, -1, 0}, {2, 40, 1, -1, 0}, {3, 40, 0, 0, 1}}},
-        {"tall answer header", 10, 400, 30, false, {{1, 40, 0, -1, 0}, {1, 73, 1, -1, 0}, {2, 215, 0, 0, 1}}},
+        {"tall test header", 400, 10, 30, false, {{1, 255, 0, -1, 0}, {2, 255, 1, -1, 0}, {3, 40, 0, 0, 1}}},
+        {"test header at the limit", 225, 10, 30, false, {{1, 255, 0, -1, 0}, {2, 255, 1, -1, 0}, {3, 40, 0, 0, 1}}},
+        {"tall front header", 10, 10, 400, true, {{1, 255, 0, -1, 0}, {2, 40, 1, -1, 0}, {3, 40, 0, 0, 1}}},
+        {"tall answer header", 10, 400, 30, false, {{1, 40, 0, -1, 0}, {1, 73, 1, -1, 0}, {2, 255, 0, 0, 1}}},
         {"header that leaves the room is kept whole",
          160,
          10,

@@ -110,6 +110,29 @@ TEST(RichTextLayout, TallTextStopsAtTheCap)
     EXPECT_TRUE(render_to_picture(read_rtf_bytes(rtf), 100, nullptr));
 }
 
+// The heights a header may be cut at: below each line of running text, and below a table
+// row only as a whole, since its cells' lines lie side by side.
+TEST(RichTextLayout, CutsFallBetweenLinesNeverThroughATableRow)
+{
+    double height = 0;
+    std::vector<double> cuts;
+    ASSERT_TRUE(render_to_picture(read_rtf_bytes("{\\rtf1\\fs20 One\\par Two\\par Three\\par}"), 100, &height, &cuts));
+    ASSERT_EQ(cuts.size(), 3u);
+    EXPECT_NEAR(cuts[1], 2 * cuts[0], 1e-6); // lines of one height
+    EXPECT_NEAR(cuts[2], 3 * cuts[0], 1e-6);
+    EXPECT_LE(cuts.back(), height + 1e-6);
+
+    // A big word in the left cell beside three small lines in the right one: the big word
+    // runs across the small lines' bottoms, so the row is cut below it only.
+    const std::string row = "\\trowd\\cellx2000\\cellx4000\\intbl\\fs96 Big\\cell\\fs20 a\\line b\\line c\\cell\\row";
+    ASSERT_TRUE(render_to_picture(read_rtf_bytes("{\\rtf1\\fs20 Above\\par " + row + "\\pard\\fs20 Below\\par}"), 100,
+                                  &height, &cuts));
+    const double line = cuts.front();
+    ASSERT_EQ(cuts.size(), 3u) << cuts.size();
+    EXPECT_GT(cuts[1] - cuts[0], 3.5 * line); // above, the whole row, below
+    EXPECT_NEAR(cuts[2] - cuts[1], line, 1e-6);
+}
+
 // An RTF picture group of a black PNG of width x height pixels shown at goal_w x goal_h
 // twips.
 std::string png_pict(int width, int height, int goal_w, int goal_h)

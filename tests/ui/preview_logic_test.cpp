@@ -209,6 +209,30 @@ TEST_F(EditTool, HotZones)
     doc.coverSheet = false;
 }
 
+// Under a header taller than the page (cut so that the body starts at 255 mm) and a first
+// page with a header of its own (body from 60 mm), a click on a question finds the question,
+// on every page where it lies.
+TEST_F(EditTool, UnderATallHeaderTheQuestionIsNoPartOfTheHeader)
+{
+    doc.testHeaderHeight = 400;
+    doc.firstPageDifferent = true;
+    doc.UpdatePageGeometry();
+    add({200, 5}); // page 1 at 60; page 2 at 255
+    ASSERT_EQ(doc.GetPageOfQuestion(q(1)), 2);
+    struct Case {
+        int page;
+        double y;
+        bool header;
+    } const cases[] = {{1, 59, true}, {1, 61, false}, {2, 254, true}, {2, 256, false}, {3, 39, true}, {3, 41, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOnHeaderArea(doc, c.page, {100, c.y}), c.header) << "page " << c.page << " at " << c.y;
+    EXPECT_EQ(doc.QuestionAt({100, 256}, 2), q(1));
+    const MoveDestination below = FindMoveDestination(doc, q(0), wxRealPoint(100, 256), 2);
+    ASSERT_TRUE(below.valid);
+    EXPECT_EQ(below.index, 1);
+    EXPECT_DOUBLE_EQ(below.insertionY, 263);
+}
+
 TEST(MarksEditor, TextToMarks)
 {
     struct Case {

@@ -52,7 +52,8 @@ private:
     std::string m_previous;
 };
 
-void page_setup_round_trip()
+// `bottom` is typed as the bottom margin and read as 17.5.
+void page_setup_round_trip(const char* bottom)
 {
     wxFrame parent(nullptr, wxID_ANY, "parent");
     PageSetupDialog dialog(&parent);
@@ -74,19 +75,24 @@ void page_setup_round_trip()
     EXPECT_EQ(dialog.GetBottomText()->GetValue(), "20");
     EXPECT_EQ(dialog.GetCoverTopText()->GetValue(), "12.3");
 
-    // A4 chosen, margins typed: "15abc" is 15, letters alone are 0, digits after a point
-    // are all kept.
+    // A4 chosen, margins typed: digits after a point are all kept.
     paper->SetSelection(0);
-    dialog.GetTopText()->SetValue("15abc");
-    dialog.GetBottomText()->SetValue("abc");
+    dialog.GetTopText()->SetValue("15");
+    dialog.GetBottomText()->SetValue(bottom);
     dialog.GetCoverTopText()->SetValue("12.345");
     ASSERT_FALSE(test.IsModified());
     dialog.TransferFromControls(printData, test);
     EXPECT_EQ(printData.GetPaperId(), wxPAPER_A4);
     EXPECT_DOUBLE_EQ(test.topMargin, 15);
-    EXPECT_DOUBLE_EQ(test.bottomMargin, 0);
+    EXPECT_DOUBLE_EQ(test.bottomMargin, 17.5);
     EXPECT_DOUBLE_EQ(test.coverSheetTop, 12.345);
     EXPECT_TRUE(test.IsModified());
+    // Text that is no number, whole, is not taken: the previous margins stay.
+    dialog.GetTopText()->SetValue("15abc");
+    dialog.GetBottomText()->SetValue("abc");
+    dialog.TransferFromControls(printData, test);
+    EXPECT_DOUBLE_EQ(test.topMargin, 15);
+    EXPECT_DOUBLE_EQ(test.bottomMargin, 17.5);
 
     // A fresh print data (no paper): two entries, A4 selected.
     dialog.TransferToControls(wxPrintData(), test);
@@ -96,7 +102,7 @@ void page_setup_round_trip()
 
 TEST(PageSetupDialog, TransfersPaperAndMargins)
 {
-    page_setup_round_trip();
+    page_setup_round_trip("17.5");
 }
 
 TEST(PageSetupDialog, TransfersTheSameUnderACommaLocale)
@@ -104,7 +110,7 @@ TEST(PageSetupDialog, TransfersTheSameUnderACommaLocale)
     ScopedNumericLocale comma("de_DE.UTF-8");
     if (!comma.active)
         GTEST_SKIP() << "no comma locale installed";
-    page_setup_round_trip();
+    page_setup_round_trip("17,5");
 }
 
 // OK with margins the test would not keep as typed: the dialog stays, each field shows the
@@ -128,7 +134,7 @@ TEST(PageSetupDialog, MarginsNotKeptAsTypedAreShownBeforeTheDialogCloses)
     std::string note;
     dialog.CallAfter([&] {
         dialog.GetTopText()->SetValue("-5");
-        dialog.GetBottomText()->SetValue("20");
+        dialog.GetBottomText()->SetValue("0");
         dialog.GetCoverTopText()->SetValue("400");
         press_ok();
         stayed = dialog.IsModal();
@@ -143,14 +149,16 @@ TEST(PageSetupDialog, MarginsNotKeptAsTypedAreShownBeforeTheDialogCloses)
     ASSERT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_TRUE(stayed);
     EXPECT_EQ(shown[0], "0");
-    EXPECT_EQ(shown[1], "20");
+    EXPECT_EQ(shown[1], "5");
     EXPECT_EQ(shown[2], "287");
     EXPECT_NE(note.find("All pages top: 0 mm kept instead of -5: a margin cannot be below 0."), std::string::npos)
+        << note;
+    EXPECT_NE(note.find("All pages bottom: 5 mm kept instead of 0: the page number needs 5 mm"), std::string::npos)
         << note;
     EXPECT_NE(note.find("Cover sheet top: 287 mm kept instead of 400"), std::string::npos) << note;
     dialog.TransferFromControls(printData, test);
     EXPECT_DOUBLE_EQ(test.topMargin, 0);
-    EXPECT_DOUBLE_EQ(test.bottomMargin, 20);
+    EXPECT_DOUBLE_EQ(test.bottomMargin, 5);
     EXPECT_DOUBLE_EQ(test.coverSheetTop, 287);
 }
 

@@ -624,33 +624,43 @@ private:
     std::string m_previous;
 };
 
-void check_margin_texts()
+TEST(PageSetupValues, MarginTextsAreReadWholeWithAPointOrTheLocaleSeparator)
 {
-    struct Case {
+    struct Shown {
         double value;
         const char* text;
     } const shown[] = {{25.4, "25.4"}, {20, "20"},     {12.345, "12.3"}, {0, "0"},
                        {-5, "-5"},     {100.5, "100"}, {7.25, "7.25"}};
-    for (const Case& c : shown)
+    for (const Shown& c : shown)
         EXPECT_EQ(FormatMargin(c.value), c.text) << c.value;
     struct Read {
         const char* text;
-        double value;
-    } const read[] = {{"12.345", 12.345}, {"15abc", 15}, {"-5", -5}, {" 7.5", 7.5}, {"abc", 0}, {"", 0}, {"1,5", 1}};
-    for (const Read& r : read)
-        EXPECT_DOUBLE_EQ(ReadMargin(r.text), r.value) << r.text;
-    // Read as the C library reads them; SafeMargins does not take them.
-    EXPECT_TRUE(std::isinf(ReadMargin("inf")));
-    EXPECT_TRUE(std::isnan(ReadMargin("nan")));
+        char separator;
+        double value; // NAN: not a number
+    } const read[] = {
+        {"12.345", '.', 12.345}, {" 7.5 ", '.', 7.5}, {"-5", '.', -5},     {"+3", '.', 3},      {".5", '.', 0.5},
+        {"12,5", ',', 12.5},     {"12.5", ',', 12.5}, {"12,5", '.', NAN},  {"1,2.3", ',', NAN}, {"15abc", '.', NAN},
+        {"abc", '.', NAN},       {"", '.', NAN},      {" ", ',', NAN},     {"-", '.', NAN},     {"1e5", '.', NAN},
+        {"inf", '.', NAN},       {"nan", '.', NAN},   {"1.2.3", '.', NAN},
+    };
+    for (const Read& r : read) {
+        const double value = ReadMargin(r.text, r.separator);
+        if (std::isnan(r.value))
+            EXPECT_TRUE(std::isnan(value)) << '"' << r.text << "\" gave " << value;
+        else
+            EXPECT_DOUBLE_EQ(value, r.value) << '"' << r.text << '"';
+    }
 }
 
-TEST(PageSetupValues, MarginTextsUseAPointWhateverTheLocale)
+TEST(PageSetupValues, ACommaLocaleReadsItsDecimalComma)
 {
-    check_margin_texts();
     CommaLocale comma;
     if (!comma.active)
         GTEST_SKIP() << "no comma locale installed";
-    check_margin_texts();
+    EXPECT_EQ(LocaleDecimalSeparator(), ',');
+    EXPECT_DOUBLE_EQ(ReadMargin("12,5"), 12.5);
+    EXPECT_DOUBLE_EQ(ReadMargin("12.5"), 12.5);
+    EXPECT_EQ(FormatMargin(12.5), "12.5");
 }
 
 TEST(PageSetupValues, PaperChoiceHasAFourLetterAndTheCurrentOther)
@@ -682,55 +692,76 @@ TEST(PageSetupValues, PaperChoiceHasAFourLetterAndTheCurrentOther)
         EXPECT_EQ(PaperIdOfSize(s.w, s.h), s.id) << s.w << " x " << s.h;
 }
 
-TEST(PageSetupValues, MarginsKeepTheBodyOnThePage)
+// Each margin kept, and the line that says why when it is not the one typed. A4 under a
+// 20 mm header, the previous margins 25.4, 25.4 and 30.
+TEST(PageSetupValues, MarginsKeepTheBodyAndThePageNumberOnThePage)
 {
     const Margins old{25.4, 25.4, 30};
+    const std::string notANumber = "a margin typed is not a number, so the previous top and bottom stay.";
+    const std::string noBody = "top and bottom must leave at least 10 mm of the page for the questions, so the "
+                               "previous top and bottom stay.";
     struct Case {
         Margins typed;
-        Margins safe;
-    } const cases[] = {
-        {{10, 15, 40}, {10, 15, 40}},       {{-5, 0, -1}, {0, 0, 0}},       // nothing below 0
-        {{150, 150, 20}, {25.4, 25.4, 20}},                                 // no body left: the old pair stays
-        {{250, 10, 20}, {25.4, 25.4, 20}},  {{20, 20, 500}, {20, 20, 287}}, // the cover top stays on the page
-        {{NAN, 20, NAN}, {25.4, 25.4, 30}}, {{20, INFINITY, -INFINITY}, {25.4, 25.4, 30}}, // no numbers
-    };
-    for (const Case& c : cases) {
-        const Margins safe = SafeMargins(c.typed, old, 297, 20);
-        EXPECT_DOUBLE_EQ(safe.top, c.safe.top) << c.typed.top;
-        EXPECT_DOUBLE_EQ(safe.bottom, c.safe.bottom) << c.typed.bottom;
-        EXPECT_DOUBLE_EQ(safe.coverTop, c.safe.coverTop) << c.typed.coverTop;
-    }
-}
-
-TEST(PageSetupValues, EveryMarginKeptOtherThanTypedIsExplained)
-{
-    const Margins old{25.4, 25.4, 30};
-    struct Case {
-        Margins typed;
+        Margins kept;
         std::vector<std::string> lines;
     } const cases[] = {
-        {{20, 20, 40}, {}},
-        {{-5, 20, 40}, {"All pages top: 0 mm kept instead of -5: a margin cannot be below 0."}},
-        {{150, 140, 40},
-         {"All pages top: 25.4 mm kept instead of 150: top and bottom must leave at least 10 mm of the page for the "
-          "questions, so the previous top and bottom stay.",
-          "All pages bottom: 25.4 mm kept instead of 140: top and bottom must leave at least 10 mm of the page for "
-          "the questions, so the previous top and bottom stay."}},
+        {{10, 15, 40}, {10, 15, 40}, {}},
+        {{0, 5, 0}, {0, 5, 0}, {}}, // the page number's room, and no more, at the foot
+        {{0, 0, 0},
+         {0, 5, 0},
+         {"All pages bottom: 5 mm kept instead of 0: the page number needs 5 mm below the bottom margin line."}},
+        {{20, 4.9, 40},
+         {20, 5, 40},
+         {"All pages bottom: 5 mm kept instead of 4.9: the page number needs 5 mm below the "
+          "bottom margin line."}},
+        {{-5, -1, -1},
+         {0, 5, 0},
+         {"All pages top: 0 mm kept instead of -5: a margin cannot be below 0.",
+          "All pages bottom: 5 mm kept instead of -1: the page number needs 5 mm below the bottom margin line.",
+          "Cover sheet top: 0 mm kept instead of -1: a margin cannot be below 0."}},
+        // The body, 297 - top - bottom - 7 - 6 mm less what of the header fits above it,
+        // keeps at least 10 mm.
+        {{200, 74, 40}, {200, 74, 40}, {}},
+        {{200, 74.5, 40},
+         {25.4, 25.4, 40},
+         {"All pages top: 25.4 mm kept instead of 200: " + noBody,
+          "All pages bottom: 25.4 mm kept instead of 74.5: " + noBody}},
+        {{NAN, 20, NAN},
+         {25.4, 25.4, 30},
+         {"All pages top: 25.4 mm kept instead of what was typed: " + notANumber,
+          "All pages bottom: 25.4 mm kept instead of 20: " + notANumber,
+          "Cover sheet top: 30 mm kept instead of what was typed: that is not a number, so the previous value stays."}},
+        {{25.4, INFINITY, 30},
+         {25.4, 25.4, 30},
+         {"All pages bottom: 25.4 mm kept instead of what was typed: " + notANumber}},
         {{20, 20, 400},
+         {20, 20, 287},
          {"Cover sheet top: 287 mm kept instead of 400: the cover sheet top must lie on the page, at most 287 mm."}},
-        {{NAN, 20, 40},
-         {"All pages top: 25.4 mm kept instead of what was typed: a margin typed is not a number, so the previous "
-          "top and bottom stay.",
-          "All pages bottom: 25.4 mm kept instead of 20: a margin typed is not a number, so the previous top and "
-          "bottom stay."}},
     };
+    const HeaderExtent header{20, {5, 10, 15, 20}};
     for (const Case& c : cases) {
-        const Margins kept = SafeMargins(c.typed, old, 297, 20);
+        SCOPED_TRACE(testing::Message() << c.typed.top << " / " << c.typed.bottom << " / " << c.typed.coverTop);
+        const KeptMargins kept = SafeMargins(c.typed, old, 297, header);
+        EXPECT_DOUBLE_EQ(kept.margins.top, c.kept.top);
+        EXPECT_DOUBLE_EQ(kept.margins.bottom, c.kept.bottom);
+        EXPECT_DOUBLE_EQ(kept.margins.coverTop, c.kept.coverTop);
         std::string expected;
         for (const std::string& line : c.lines)
             expected += (expected.empty() ? "" : "\n") + line;
-        EXPECT_EQ(ExplainKeptMargins(c.typed, kept, 297).utf8_string(), expected) << c.typed.top;
+        EXPECT_EQ(ExplainKeptMargins(c.typed, kept).utf8_string(), expected);
     }
+}
+
+// A header taller than the page is cut, so it leaves the margins of a test as they are.
+TEST(PageSetupValues, AHeaderTallerThanThePageTakesNoMarginAway)
+{
+    std::vector<double> cuts;
+    for (int line = 1; line <= 80; ++line)
+        cuts.push_back(line * 5.0);
+    const KeptMargins kept = SafeMargins({15, 15, 15}, {25.4, 25.4, 25.4}, 297, {400, cuts});
+    EXPECT_DOUBLE_EQ(kept.margins.top, 15);
+    EXPECT_DOUBLE_EQ(kept.margins.bottom, 15);
+    EXPECT_TRUE(ExplainKeptMargins({15, 15, 15}, kept).empty());
 }
 
 TEST(PrintPageRange, OnlyRangesGtkReadsAsTypedArePlain)

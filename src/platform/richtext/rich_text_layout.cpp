@@ -22,6 +22,8 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace richtext {
 
@@ -771,6 +773,25 @@ void draw_rules(Canvas& g, const std::vector<Stroke>& rules, double height)
     draw_strokes(g, shown, gfx::Color(0, 0, 0));
 }
 
+// The heights at which nothing of the first `count` lines is cut: the bottom of a run of
+// lines (cells side by side overlap) when the next line starts at or below it.
+std::vector<double> cuts_between_lines(const std::vector<Line>& lines, size_t count)
+{
+    std::vector<std::pair<double, double>> spans;
+    for (size_t i = 0; i < count && i < lines.size(); ++i)
+        spans.emplace_back(lines[i].y, lines[i].y + lines[i].height);
+    std::sort(spans.begin(), spans.end());
+    constexpr double kTolerance = 1e-6;
+    std::vector<double> cuts;
+    double bottom = 0;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        bottom = std::max(bottom, spans[i].second);
+        if (i + 1 == spans.size() || spans[i + 1].first >= bottom - kTolerance)
+            cuts.push_back(bottom);
+    }
+    return cuts;
+}
+
 } // namespace
 
 double layout_height(const Document& document, double width_mm)
@@ -782,10 +803,13 @@ double layout_height(const Document& document, double width_mm)
     return layout.capped_height(nullptr);
 }
 
-std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, double width_mm, double* height_mm)
+std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, double width_mm, double* height_mm,
+                                                 std::vector<double>* cuts)
 {
     if (height_mm)
         *height_mm = 0;
+    if (cuts)
+        cuts->clear();
     if (!(width_mm > 0) || width_mm > kMaxWidthMm)
         return nullptr;
     Layout layout(document, width_mm);
@@ -803,6 +827,8 @@ std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, doubl
     draw_rules(g, layout.rules(), height);
     if (height_mm)
         *height_mm = height;
+    if (cuts)
+        *cuts = cuts_between_lines(layout.lines(), count);
     return picture;
 }
 

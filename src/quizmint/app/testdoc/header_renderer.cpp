@@ -10,7 +10,8 @@ HeaderRenderer& header_renderer()
     return renderer;
 }
 
-std::unique_ptr<gfx::Metafile> RichTextHeaderRenderer::Render(const wxString& rtf, double widthMm, double& heightMm)
+std::unique_ptr<gfx::Metafile> RichTextHeaderRenderer::Render(const wxString& rtf, double widthMm, double& heightMm,
+                                                              std::vector<double>& cuts)
 {
-    return richtext::render_to_picture(richtext::read_rtf(rtf), widthMm, &heightMm);
+    return richtext::render_to_picture(richtext::read_rtf(rtf), widthMm, &heightMm, &cuts);
 }

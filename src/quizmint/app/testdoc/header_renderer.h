@@ -3,6 +3,7 @@
 // reads the RTF into the rich-text model and lays it out through the drawing layer, with
 // no display.
 #include <memory>
+#include <vector>
 #include <wx/string.h>
 
 namespace gfx {
@@ -13,9 +14,10 @@ class HeaderRenderer {
 public:
     virtual ~HeaderRenderer() = default;
     // A new picture whose physical size is the laid-out box (the width by the height of
-    // all lines, at most 1000 mm), and that height in millimetres; none when nothing can
-    // be rendered.
-    virtual std::unique_ptr<gfx::Metafile> Render(const wxString& rtf, double widthMm, double& heightMm) = 0;
+    // all lines, at most 1000 mm), that height in millimetres, and the heights at which it
+    // may be cut between lines; none when nothing can be rendered.
+    virtual std::unique_ptr<gfx::Metafile> Render(const wxString& rtf, double widthMm, double& heightMm,
+                                                  std::vector<double>& cuts) = 0;
 };
 
 // The renderer in use (the rich-text one).
@@ -23,5 +25,6 @@ HeaderRenderer& header_renderer();
 
 class RichTextHeaderRenderer : public HeaderRenderer {
 public:
-    std::unique_ptr<gfx::Metafile> Render(const wxString& rtf, double widthMm, double& heightMm) override;
+    std::unique_ptr<gfx::Metafile> Render(const wxString& rtf, double widthMm, double& heightMm,
+                                          std::vector<double>& cuts) override;
 };

@@ -30,11 +30,11 @@ void TestDocument::RenderHeaderPictures()
     HeaderRenderer& renderer = header_renderer();
     const double width = GetTextWidth();
     step(10);
-    m_frontPicture = renderer.Render(frontHeader, width, frontHeaderHeight);
+    m_frontPicture = renderer.Render(frontHeader, width, frontHeaderHeight, frontHeaderCuts);
     step(33);
-    m_testPicture = renderer.Render(testHeader, width, testHeaderHeight);
+    m_testPicture = renderer.Render(testHeader, width, testHeaderHeight, testHeaderCuts);
     step(66);
-    m_answerPicture = renderer.Render(answerHeader, width, answerHeaderHeight);
+    m_answerPicture = renderer.Render(answerHeader, width, answerHeaderHeight, answerHeaderCuts);
     step(100);
 }
 

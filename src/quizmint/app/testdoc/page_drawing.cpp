@@ -71,10 +71,10 @@ wxString marks_label(int marks)
 
 } // namespace
 
-// The picture at the header top, scaled to fill the text width; a picture taller than
-// `room` is cut there.
-static void draw_header_picture(gfx::Graphics& g, const gfx::Metafile* picture, double top, double textWidth,
-                                double room)
+// The picture at the header top, scaled to fill the text width; a header the page cannot
+// hold is cut where `body` cuts it, between two of its lines.
+static void draw_header_picture(gfx::Graphics& g, const gfx::Metafile* picture, const Quizmint::PageBody& body,
+                                double textWidth)
 {
     if (picture == nullptr)
         return;
@@ -82,10 +82,9 @@ static void draw_header_picture(gfx::Graphics& g, const gfx::Metafile* picture, 
     if (!(size.Width > 0) || !(size.Height >= 0))
         return;
     const double s = textWidth / (size.Width / 100.0);
-    const double height = size.Height * s / 100.0;
-    if (height > room)
-        g.IntersectClip(gfx::RectF(0, float(top), float(textWidth), float(std::max(room, 0.0))));
-    g.DrawImage(*picture, 0, top, size.Width * s / 100.0, height);
+    if (body.headerCut)
+        g.IntersectClip(gfx::RectF(0, float(body.headerTop), float(textWidth), float(body.headerShown * s)));
+    g.DrawImage(*picture, 0, body.headerTop, size.Width * s / 100.0, size.Height * s / 100.0);
 }
 
 bool TestDocument::DrawPage(wxGraphicsContext* gc, int page)
@@ -123,8 +122,7 @@ bool TestDocument::DrawPageItem(TestDocument& doc, int page, double y, Question*
     if (question == nullptr) {
         // The cover sheet shows its header and nothing else.
         if (page == 1 && doc.coverSheet)
-            draw_header_picture(g, doc.m_frontPicture.get(), doc.testHeaderTop, textWidth,
-                                doc.pageHeight - doc.testHeaderTop);
+            draw_header_picture(g, doc.m_frontPicture.get(), doc.GetPageBody(1), textWidth);
         return true;
     }
 
@@ -142,14 +140,13 @@ bool TestDocument::DrawPageItem(TestDocument& doc, int page, double y, Question*
             if (page == 1 && doc.firstPageDifferent)
                 header = doc.m_frontPicture.get();
         }
-        const double bodyTop = answer ? doc.answerBodyTop : doc.GetBodyTop(page);
+        const Quizmint::PageBody body = doc.GetPageBody(page, answer);
         gc->PushState();
-        draw_header_picture(g, header, doc.testHeaderTop, textWidth, bodyTop - 6 - doc.testHeaderTop);
+        draw_header_picture(g, header, body, textWidth);
         gc->PopState();
         gc->PushState();
-        const double footerY = doc.pageHeight - doc.bottomMargin;
         const double w = text_width(g, "1 of 000 ", page_number_font());
-        draw_text(g, wxString::Format("%i of %i", number, total), page_number_font(), textWidth - w, footerY);
+        draw_text(g, wxString::Format("%i of %i", number, total), page_number_font(), textWidth - w, body.numberTop);
         gc->PopState();
     }
     record->decorated = 1;

@@ -187,33 +187,42 @@ void TestDocument::UpdatePageGeometry()
         }
     }
     testHeaderTop = topMargin;
-    pageBottom = Quizmint::BodyBottom(pageHeight, bottomMargin);
-    testBodyTop = BodyTopBelowHeader(testHeaderHeight);
+    const Quizmint::PageBody testPage = GetPageBody(2);
+    pageBottom = testPage.bottom;
+    testBodyTop = testPage.top;
     testBodyBottom = pageBottom;
     answerHeaderTop = topMargin;
-    answerBodyTop = BodyTopBelowHeader(answerHeaderHeight);
+    answerBodyTop = GetPageBody(1, true).top;
     answerBodyBottom = testBodyBottom;
     answerColumnWidth = pageWidth / 2;
 }
 
-double TestDocument::GetTallestHeaderHeight() const
+Quizmint::HeaderExtent TestDocument::GetTallestHeader() const
 {
-    return std::max({testHeaderHeight, answerHeaderHeight, firstPageDifferent ? frontHeaderHeight : 0.0});
+    Quizmint::HeaderExtent tallest{testHeaderHeight, testHeaderCuts};
+    if (answerHeaderHeight > tallest.height)
+        tallest = {answerHeaderHeight, answerHeaderCuts};
+    if ((firstPageDifferent || coverSheet) && frontHeaderHeight > tallest.height)
+        tallest = {frontHeaderHeight, frontHeaderCuts};
+    return tallest;
 }
 
 double TestDocument::GetBodyTop(int page) const
 {
-    if (page == 1 && firstPageDifferent && !coverSheet)
-        return BodyTopBelowHeader(frontHeaderHeight);
-    return testBodyTop;
+    // The cover sheet carries no questions; the walk begins the next page at the test body top.
+    return GetPageBody(page == 1 && coverSheet ? 2 : page).top;
 }
 
-double TestDocument::BodyTopBelowHeader(double headerHeight) const
+Quizmint::PageBody TestDocument::GetPageBody(int page, bool answerPage) const
 {
-    // A header never takes the room the body needs: a taller one is cut where the body
-    // begins, so that questions still have a place on every page.
-    const double deepest = std::max(pageBottom - kMinimumBodyHeight, Quizmint::BodyTop(testHeaderTop, 0));
-    return std::min(Quizmint::BodyTop(testHeaderTop, headerHeight), deepest);
+    if (answerPage)
+        return Quizmint::BodyOfPage(pageHeight, topMargin, bottomMargin, {answerHeaderHeight, answerHeaderCuts});
+    const Quizmint::HeaderExtent front{frontHeaderHeight, frontHeaderCuts};
+    if (page == 1 && coverSheet)
+        return Quizmint::CoverSheetOfPage(pageHeight, topMargin, bottomMargin, front);
+    if (page == 1 && firstPageDifferent)
+        return Quizmint::BodyOfPage(pageHeight, topMargin, bottomMargin, front);
+    return Quizmint::BodyOfPage(pageHeight, topMargin, bottomMargin, {testHeaderHeight, testHeaderCuts});
 }
 
 void TestDocument::SetAutospace(int mode)

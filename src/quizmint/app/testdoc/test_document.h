@@ -3,6 +3,8 @@
 // geometry in millimetres, the three rich-text page headers with their rendered
 // pictures, the display flags, the autospace mode and the modified flag; the walk that
 // lays the test out on pages, page drawing, and saving and loading test files.
+#include "quizmint/app/testdoc/page_body.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -63,14 +65,13 @@ public:
     // Geometry.
     void UpdatePageGeometry();
     double GetBodyTop(int page) const;
-    // Where the body begins under a header of that height; a header taller than the page
-    // leaves the body at least `kMinimumBodyHeight` millimetres.
-    double BodyTopBelowHeader(double headerHeight) const;
-    static constexpr double kMinimumBodyHeight = 50.0;
+    // Where the header, the body and the page number of a page (from 1) lie: the cover
+    // sheet, the first page under the front header, a test page, or an answer page.
+    Quizmint::PageBody GetPageBody(int page, bool answerPage = false) const;
     double GetTextWidth() const { return pageWidth - leftMargin - rightMargin; }
-    // The header the body is measured under: the taller of the test and answer headers,
-    // and the front header when the first page has its own.
-    double GetTallestHeaderHeight() const;
+    // The tallest of the headers in use: the test and answer headers, and the front header
+    // when the first page or the cover sheet has its own.
+    Quizmint::HeaderExtent GetTallestHeader() const;
     // The paper: the application's print data when there is an application state, else
     // the document's own setting.
     TestPaper GetPaper() const;
@@ -157,6 +158,10 @@ public:
     double testHeaderHeight = 0;
     double answerHeaderHeight = 0;
     double frontHeaderHeight = 0;
+    // Where each rendered header may be cut between lines (millimetres from its top).
+    std::vector<double> testHeaderCuts;
+    std::vector<double> answerHeaderCuts;
+    std::vector<double> frontHeaderCuts;
 
 private:
     bool WriteToBytes(std::vector<unsigned char>& bytes, bool encipher, wxString* error);

@@ -232,8 +232,8 @@ bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, Quizmint::Pro
     UpdatePageGeometry();
     RenderHeaderPictures();
     // Margins the page setup would not take give way to a new test's.
-    const Quizmint::Margins safe = Quizmint::SafeMargins(margins, Quizmint::Margins(), pageHeight,
-                                                         GetTallestHeaderHeight());
+    const Quizmint::Margins safe =
+        Quizmint::SafeMargins(margins, Quizmint::Margins(), pageHeight, GetTallestHeader()).margins;
     topMargin = safe.top;
     bottomMargin = safe.bottom;
     coverSheetTop = safe.coverTop;

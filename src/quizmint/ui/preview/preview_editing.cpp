@@ -1,23 +1,12 @@
 #include "quizmint/ui/preview/preview_editing.h"
 
 #include "quizmint/app/questions/question.h"
-#include "quizmint/app/testdoc/page_margins.h"
 #include "quizmint/app/testdoc/test_document.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Quizmint {
-
-double TestBodyTop(const TestDocument& test)
-{
-    return BodyTop(test.topMargin, test.testHeaderHeight);
-}
-
-double TestBodyBottom(const TestDocument& test)
-{
-    return BodyBottom(test.pageHeight, test.bottomMargin);
-}
 
 bool IsOnMarksLabel(TestDocument& test, Question* question, const wxRealPoint& point)
 {
@@ -48,9 +37,9 @@ bool IsOnHeaderArea(TestDocument& test, int page, const wxRealPoint& point)
     if (point.y < test.topMargin)
         return false;
     if (page >= first && page <= testPages)
-        return point.y <= TestBodyTop(test);
+        return point.y <= test.GetPageBody(page).top;
     if (page > testPages)
-        return point.y <= BodyTop(test.topMargin, test.answerHeaderHeight);
+        return point.y <= test.GetPageBody(page, true).top;
     return false;
 }
 
@@ -63,7 +52,7 @@ MoveDestination FindMoveDestination(TestDocument& test, Question* dragged, const
     const int count = int(questions.size());
     Question* target = test.QuestionAt(point, page);
     bool adjusted = false;
-    const double bodyTop = TestBodyTop(test);
+    const double bodyTop = test.GetPageBody(page).top;
     const int draggedPage = test.GetPageOfQuestion(dragged);
     if (point.y < bodyTop) {
         target = test.GetFirstQuestionOnPage(page);
@@ -100,7 +89,7 @@ MoveDestination FindMoveDestination(TestDocument& test, Question* dragged, const
 
 double ResizedSpace(const TestDocument& test, double pointerY, double pressY, double startSpace)
 {
-    const double y = std::min(TestBodyBottom(test) - 5.0, pointerY);
+    const double y = std::min(test.GetPageBody(1).bottom - 5.0, pointerY);
     return std::max(0.0, y - pressY + startSpace);
 }
 

@@ -8,10 +8,6 @@ class TestDocument;
 namespace Quizmint {
 class Question;
 
-// Test page geometry the edit tool uses: body top and bottom of the test pages.
-double TestBodyTop(const TestDocument& test);
-double TestBodyBottom(const TestDocument& test);
-
 bool IsOnMarksLabel(TestDocument& test, Question* question, const wxRealPoint& point);
 bool IsOnBottomEdge(TestDocument& test, Question* question, const wxRealPoint& point);
 bool IsOnHeaderArea(TestDocument& test, int page, const wxRealPoint& point);

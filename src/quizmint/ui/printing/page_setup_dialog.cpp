@@ -68,7 +68,7 @@ void PageSetupDialog::TransferToControls(const wxPrintData& printData, const Tes
     m_top->SetValue(FormatMargin(test.topMargin));
     m_bottom->SetValue(FormatMargin(test.bottomMargin));
     m_coverTop->SetValue(FormatMargin(test.coverSheetTop));
-    m_test = const_cast<TestDocument*>(&test);
+    m_test = &test;
 }
 
 PageSetupDialog::Reading PageSetupDialog::ReadMargins(const TestDocument& test) const
@@ -76,22 +76,22 @@ PageSetupDialog::Reading PageSetupDialog::ReadMargins(const TestDocument& test) 
     Reading reading;
     reading.typed = {ReadMargin(m_top->GetValue()), ReadMargin(m_bottom->GetValue()),
                      ReadMargin(m_coverTop->GetValue())};
-    // The body is measured on the paper chosen with the taller of the two headers.
-    reading.pageHeight = test.pageHeight;
+    // The body is measured on the paper chosen under the tallest header.
+    double pageHeight = test.pageHeight;
     if (wxThePrintPaperDatabase != nullptr) {
         const wxSize size = wxThePrintPaperDatabase->GetSize(wxPaperSize(PaperIdOfName(m_paper->GetStringSelection())));
         if (size.y > 0)
-            reading.pageHeight = size.y / 10.0;
+            pageHeight = size.y / 10.0;
     }
     const Margins old{test.topMargin, test.bottomMargin, test.coverSheetTop};
-    reading.kept = SafeMargins(reading.typed, old, reading.pageHeight, test.GetTallestHeaderHeight());
+    reading.kept = SafeMargins(reading.typed, old, pageHeight, test.GetTallestHeader());
     return reading;
 }
 
 void PageSetupDialog::TransferFromControls(wxPrintData& printData, TestDocument& test)
 {
     printData.SetPaperId(wxPaperSize(PaperIdOfName(m_paper->GetStringSelection())));
-    const Margins kept = ReadMargins(test).kept;
+    const Margins kept = ReadMargins(test).kept.margins;
     test.topMargin = kept.top;
     test.bottomMargin = kept.bottom;
     test.coverSheetTop = kept.coverTop;
@@ -108,14 +108,14 @@ void PageSetupDialog::OnOk(wxCommandEvent& event)
         return;
     }
     const Reading reading = ReadMargins(*test);
-    const wxString why = ExplainKeptMargins(reading.typed, reading.kept, reading.pageHeight);
+    const wxString why = ExplainKeptMargins(reading.typed, reading.kept);
     if (why.empty()) {
         event.Skip(); // the toolkit's OK ends the dialog
         return;
     }
-    m_top->SetValue(FormatMarginExactly(reading.kept.top));
-    m_bottom->SetValue(FormatMarginExactly(reading.kept.bottom));
-    m_coverTop->SetValue(FormatMarginExactly(reading.kept.coverTop));
+    m_top->SetValue(FormatMarginExactly(reading.kept.margins.top));
+    m_bottom->SetValue(FormatMarginExactly(reading.kept.margins.bottom));
+    m_coverTop->SetValue(FormatMarginExactly(reading.kept.margins.coverTop));
     m_note->SetLabel(why + "\nOK takes the values shown.");
     m_note->Wrap(FromDIP(420));
     m_note->Show();

@@ -35,8 +35,7 @@ public:
 private:
     struct Reading {
         Margins typed;
-        Margins kept;
-        double pageHeight = 0;
+        KeptMargins kept;
     };
     // The margins typed and those the test keeps of them on the paper chosen.
     Reading ReadMargins(const TestDocument& test) const;
@@ -49,7 +48,7 @@ private:
     wxTextCtrl* m_coverTop = nullptr;
     wxChoice* m_paper = nullptr;
     wxStaticText* m_note = nullptr;
-    TestDocument* m_test = nullptr; // the test the controls were filled from
+    const TestDocument* m_test = nullptr; // the test the controls were filled from
 };
 
 // The page setup command: the dialog over `parent`; on OK the values are stored, the page

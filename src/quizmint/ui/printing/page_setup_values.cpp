@@ -8,8 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstring>
+#include <locale>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace Quizmint {
 
@@ -101,42 +106,54 @@ wxString kept_line(const wxString& name, double typed, double kept, const wxStri
 
 } // namespace
 
-wxString ExplainKeptMargins(const Margins& typed, const Margins& kept, double pageHeight)
+wxString ExplainKeptMargins(const Margins& typed, const KeptMargins& kept)
 {
-    const bool topDiffers = typed.top != kept.top;
-    const bool bottomDiffers = typed.bottom != kept.bottom;
-    // A pair refused as a whole keeps the previous values; a negative one alone becomes 0.
-    const bool pairRefused = kept.top != std::max(0.0, typed.top) || kept.bottom != std::max(0.0, typed.bottom);
-    const bool pairNotNumbers = !std::isfinite(typed.top) || !std::isfinite(typed.bottom);
-    wxString pairReason = "a margin cannot be below 0";
-    if (pairNotNumbers)
-        pairReason = "a margin typed is not a number, so the previous top and bottom stay";
-    else if (pairRefused)
-        pairReason = wxString::Format("top and bottom must leave at least %s mm of the page for the questions, so the "
-                                      "previous top and bottom stay",
-                                      FormatMargin(kMinimumBody));
     wxString lines;
-    if (topDiffers)
-        lines += kept_line("All pages top", typed.top, kept.top, pairReason);
-    if (bottomDiffers)
-        lines += kept_line("All pages bottom", typed.bottom, kept.bottom, pairReason);
-    if (typed.coverTop != kept.coverTop) {
-        wxString reason = wxString::Format("the cover sheet top must lie on the page, at most %s mm",
-                                           FormatMargin(std::max(0.0, pageHeight - kMinimumBody)));
-        if (!std::isfinite(typed.coverTop))
-            reason = "that is not a number, so the previous value stays";
-        else if (typed.coverTop < 0)
-            reason = "a margin cannot be below 0";
-        lines += kept_line("Cover sheet top", typed.coverTop, kept.coverTop, reason);
-    }
+    if (!kept.topReason.empty())
+        lines += kept_line("All pages top", typed.top, kept.margins.top, kept.topReason);
+    if (!kept.bottomReason.empty())
+        lines += kept_line("All pages bottom", typed.bottom, kept.margins.bottom, kept.bottomReason);
+    if (!kept.coverTopReason.empty())
+        lines += kept_line("Cover sheet top", typed.coverTop, kept.margins.coverTop, kept.coverTopReason);
     lines.Trim();
     return lines;
 }
 
-double ReadMargin(const wxString& text)
+wxUniChar LocaleDecimalSeparator()
 {
+    if (const lconv* numeric = std::localeconv();
+        numeric != nullptr && numeric->decimal_point != nullptr && std::strcmp(numeric->decimal_point, ".") != 0)
+        return wxString::FromUTF8(numeric->decimal_point)[0];
+    try {
+        return wxUniChar(std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point());
+    } catch (const std::runtime_error&) {
+        return '.'; // the environment names no locale the library has
+    }
+}
+
+double ReadMargin(const wxString& text, wxUniChar decimalSeparator)
+{
+    std::string digits;
+    bool point = false;
+    bool anyDigit = false;
+    const wxString trimmed = wxString(text).Trim(true).Trim(false);
+    for (size_t i = 0; i < trimmed.length(); ++i) {
+        const wxUniChar c = trimmed[i];
+        if (c >= '0' && c <= '9') {
+            digits += char(c.GetValue());
+            anyDigit = true;
+        } else if ((c == '-' || c == '+') && i == 0) {
+            digits += char(c.GetValue());
+        } else if ((c == '.' || c == decimalSeparator) && !point) {
+            digits += '.';
+            point = true;
+        } else {
+            return std::nan("");
+        }
+    }
     double value = 0;
-    read_c_double(text.utf8_string(), value);
+    if (!anyDigit || read_c_double(digits, value) != digits.size())
+        return std::nan("");
     return value;
 }
 

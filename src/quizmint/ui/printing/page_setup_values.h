@@ -1,6 +1,7 @@
 #pragma once
 // What the page setup dialog shows and takes: the paper names of its choice and the
-// margins as text, written and read with a decimal point whatever the locale says.
+// margins as text, written with a decimal point and read with a point or the decimal
+// separator of the teacher's locale.
 #include "quizmint/app/testdoc/page_margins.h"
 
 #include <wx/string.h>
@@ -26,12 +27,16 @@ int PaperIdOfSize(double widthMm, double heightMm);
 wxString FormatMargin(double millimetres);
 // As many digits as reading it back needs (12.345 -> "12.345"), for a margin shown as kept.
 wxString FormatMarginExactly(double millimetres);
-// The number at the start of the text (the C library's reading, so "inf" and "nan" too);
-// 0 when the text does not start with one. SafeMargins decides what is taken.
-double ReadMargin(const wxString& text);
+// The decimal separator of the teacher's locale: the C library's numeric locale when one is
+// set, else the one the environment names (LC_ALL, LC_NUMERIC, LANG); '.' when neither says.
+wxUniChar LocaleDecimalSeparator();
+// The margin the whole text (blanks around it aside) writes: digits with at most one
+// decimal point or `decimalSeparator`, after an optional sign. Not a number (NaN) for
+// anything else, which SafeMargins refuses with its reason.
+double ReadMargin(const wxString& text, wxUniChar decimalSeparator = LocaleDecimalSeparator());
 
-// Why a margin is kept other than typed, one line per margin that differs (empty when all
-// are kept as typed). `kept` is what SafeMargins made of `typed` on that page.
-wxString ExplainKeptMargins(const Margins& typed, const Margins& kept, double pageHeight);
+// One line per margin kept other than typed, with the reason SafeMargins gave (empty when
+// all are kept as typed).
+wxString ExplainKeptMargins(const Margins& typed, const KeptMargins& kept);
 
 } // namespace Quizmint
