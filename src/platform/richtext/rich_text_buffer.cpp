@@ -26,13 +26,18 @@ const char* const kLineMultipleProperty = "qm-rtf-slmult";
 // for each stop, separated by ';'. The editor's own tab positions decide which stops there
 // are (a paragraph split in the editor takes those along).
 const char* const kTabsProperty = "qm-rtf-tabs";
-// A table row, which the editor shows as text with tabs between the cells: "left gap" and
-// then "right borders width align" for each cell, separated by ';'.
+// A table row, which the editor shows as text with tabs between the cells: "left gap align"
+// and then "right borders width align stops" for each cell, separated by ';', a cell's stops
+// "twips,kind,leader" joined by '/'.
 const char* const kRowProperty = "qm-rtf-row";
+// A list item's label ("2." and its tab) as the RTF of a paragraph that holds it; the
+// editor shows its text as the paragraph's bullet.
+const char* const kLabelProperty = "qm-rtf-label";
 // The buffer's: twips between the default tab stops.
 const char* const kDefaultTabProperty = "qm-rtf-deftab";
 // Formats the editor cannot show are kept in a run's character style name, which the
-// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD".
+// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD prq=N v".
+// Hidden text (v) is also an object the editor does not show.
 const char* const kKeptFormatPrefix = "qm-rtf ";
 constexpr double kEditorPxPerMm = 96 / 25.4;
 
@@ -86,6 +91,10 @@ wxString kept_format(const CharFormat& f)
         kept << " up=" << f.raise;
     if (f.family != FaceFamily::Nil)
         kept << " fam=" << face_family_keyword(f.family);
+    if (f.pitch != 0)
+        kept << " prq=" << f.pitch;
+    if (f.hidden)
+        kept << " v";
     return kept.empty() ? kept : kKeptFormatPrefix + kept.Mid(1);
 }
 
@@ -101,6 +110,10 @@ void read_kept_format(const wxString& name, CharFormat& f)
             for (int i = 0; i < kFaceFamilies; ++i)
                 if (item.Mid(4) == face_family_keyword(FaceFamily(i)))
                     f.family = FaceFamily(i);
+        } else if (item.StartsWith("prq=") && item.Mid(4).ToLong(&n)) {
+            f.pitch = int(std::clamp<long>(n, 0, 2));
+        } else if (item == "v") {
+            f.hidden = true;
         } else if (item.StartsWith("ul=") && f.underline) {
             for (int i = 0; i < kUnderlineStyles; ++i)
                 if (item.Mid(3) == underline_keyword(UnderlineStyle(i)))
@@ -206,9 +219,13 @@ void set_para_attr(wxRichTextAttr& a, const ParaFormat& p)
 wxString row_property(const TableRow& row)
 {
     wxString out;
-    out << row.left << ' ' << row.gap;
-    for (const TableCell& cell : row.cells)
-        out << ';' << cell.right << ' ' << int(cell.borders) << ' ' << cell.border_width << ' ' << int(cell.align);
+    out << row.left << ' ' << row.gap << ' ' << int(row.align);
+    for (const TableCell& cell : row.cells) {
+        out << ';' << cell.right << ' ' << int(cell.borders) << ' ' << cell.border_width << ' ' << int(cell.align)
+            << ' ';
+        for (const TabStop& tab : cell.tabs)
+            out << tab.position << ',' << int(tab.kind) << ',' << int(tab.leader) << '/';
+    }
     return out;
 }
 
@@ -219,8 +236,8 @@ TableRow row_from(const wxString& property)
     for (size_t i = 0; i < items.size(); ++i) {
         const wxArrayString parts = wxSplit(items[i], ' ', '\0');
         long v[4] = {0, 0, 0, 0};
-        const size_t wanted = i == 0 ? 2 : 4;
-        if (parts.size() != wanted)
+        const size_t wanted = i == 0 ? 3 : 4;
+        if (parts.size() != wanted + (i == 0 ? 0 : 1))
             return TableRow{};
         for (size_t k = 0; k < wanted; ++k)
             if (!parts[k].ToLong(&v[k]))
@@ -228,6 +245,7 @@ TableRow row_from(const wxString& property)
         if (i == 0) {
             row.left = int(std::clamp<long>(v[0], -31680, 31680));
             row.gap = int(std::clamp<long>(v[1], 0, 31680));
+            row.align = Align(std::clamp<long>(v[2], 0, long(Align::Right)));
             continue;
         }
         TableCell cell;
@@ -235,6 +253,16 @@ TableRow row_from(const wxString& property)
         cell.borders = uint8_t(v[1] & 15);
         cell.border_width = int(std::clamp<long>(v[2], 0, 255));
         cell.align = Align(std::clamp<long>(v[3], 0, long(Align::Justify)));
+        for (const wxString& item : wxSplit(parts[4], '/', '\0')) {
+            const wxArrayString stop = wxSplit(item, ',', '\0');
+            long position = 0, kind = 0, leader = 0;
+            if (stop.size() != 3 || !stop[0].ToLong(&position) || !stop[1].ToLong(&kind) || !stop[2].ToLong(&leader) ||
+                cell.tabs.size() >= kMaxTabStops)
+                continue;
+            cell.tabs.push_back({int(std::clamp<long>(position, 0, 31680)),
+                                 TabKind(std::clamp<long>(kind, 0, long(TabKind::Decimal))),
+                                 TabLeader(std::clamp<long>(leader, 0, long(TabLeader::Equals)))});
+        }
         if (row.cells.size() < 64)
             row.cells.push_back(cell);
     }
@@ -291,7 +319,9 @@ ParaFormat para_format(const wxRichTextAttr& a)
     p.space_before = twips_of(a.GetParagraphSpacingBefore());
     p.space_after = twips_of(a.GetParagraphSpacingAfter());
     p.bullet = a.HasBulletStyle() && a.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
-    if (p.bullet && p.left_indent <= 0 && p.first_indent == 0) {
+    // (a label read from the text keeps the indents the text gave it)
+    if (p.bullet && a.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL && p.left_indent <= 0 &&
+        p.first_indent == 0) {
         p.left_indent = kBulletLeftTwips;
         p.first_indent = -kBulletHangTwips;
     }
@@ -355,6 +385,38 @@ bool picture_from_object(const wxRichTextImage& object, Picture& picture)
     picture.goal_w = image.GetWidth() * 15;
     picture.goal_h = image.GetHeight() * 15;
     return true;
+}
+
+// The label's text, less the tab after it, is the paragraph's bullet, in the label's font.
+void set_label(wxRichTextParagraph& para, const std::vector<Run>& label)
+{
+    Document holder;
+    holder.paragraphs.emplace_back().label = label;
+    para.GetProperties().SetProperty(kLabelProperty, wxString::FromUTF8(write_rtf(holder)));
+    std::u32string text;
+    for (const Run& run : label)
+        if (!run.format.hidden)
+            text += run.text;
+    while (!text.empty() && (text.back() == '\t' || text.back() == ' '))
+        text.pop_back();
+    wxRichTextAttr attr = para.GetAttributes();
+    attr.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_SYMBOL);
+    wxString shown;
+    for (char32_t c : text)
+        shown << wxUniChar(unsigned(c));
+    attr.SetBulletText(shown);
+    attr.SetBulletFont(wxString::FromUTF8(label.front().format.face));
+    para.SetAttributes(attr);
+}
+
+// The label the paragraph's bullet shows, when it shows one read from the text.
+std::vector<Run> label_of(const wxRichTextParagraph& para, const wxRichTextAttr& attr)
+{
+    if (!para.GetProperties().HasProperty(kLabelProperty) || !attr.HasBulletStyle() ||
+        attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL)
+        return {};
+    const Document holder = read_rtf(para.GetProperties().GetPropertyString(kLabelProperty));
+    return holder.paragraphs.empty() ? std::vector<Run>{} : holder.paragraphs.front().label;
 }
 
 wxString next_tab_kinds(wxRichTextObjectList::compatibility_iterator node)
@@ -427,6 +489,8 @@ void BufferBuilder::add(const Paragraph& p)
 {
     auto* para = new wxRichTextParagraph(&buffer_);
     para->SetAttributes(para_attributes(p));
+    if (!p.label.empty())
+        set_label(*para, p.label);
     if (p.format.line_spacing != 0) {
         para->GetProperties().SetProperty(kLineSpacingProperty, long(p.format.line_spacing));
         para->GetProperties().SetProperty(kLineMultipleProperty, p.format.line_multiple);
@@ -449,6 +513,7 @@ void BufferBuilder::add(const Paragraph& p)
                 return;
             auto* object = new wxRichTextPlainText(text, para);
             object->SetAttributes(attributes);
+            object->Show(!run.format.hidden);
             para->AppendChild(object);
             text.clear();
         };
@@ -456,6 +521,7 @@ void BufferBuilder::add(const Paragraph& p)
             if (c == '\t') {
                 add_text();
                 para->AppendChild(new_tab_field(attributes, para));
+                para->GetChildren().GetLast()->GetData()->Show(!run.format.hidden);
                 continue;
             }
             text += c == '\n'       ? wxUniChar(wxRichTextLineBreakChar)
@@ -590,6 +656,9 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         const wxRichTextAttr pattr = para->GetCombinedAttributes();
         Paragraph p;
         p.format = para_format(pattr);
+        p.label = label_of(*para, pattr);
+        if (!p.label.empty())
+            p.format.bullet = false;
         const wxRichTextProperties& properties = para->GetProperties();
         if (properties.HasProperty(kLineSpacingProperty)) {
             p.format.line_spacing = int(properties.GetPropertyLong(kLineSpacingProperty));
@@ -631,6 +700,8 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
                 continue;
             Run run;
             run.format = char_format(cattr);
+            // Text typed beside hidden text takes its attributes but shows.
+            run.format.hidden = run.format.hidden && !object->IsShown();
             p.end_format = run.format;
             if (tab_field)
                 run.text = U"\t";
