@@ -46,9 +46,16 @@ const std::string kRoundTrips[] = {
     std::string(kFonts) + "\\pard\\tqr\\tx8640 {\\b bold}\\tab{\\i italic}{\\f1\\cf1\\tab}\\fs32 big\\par}",
     std::string(kFonts) + "\\pard before\\par\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw10\\cellx2000"
                           "\\cellx4000\\pard\\intbl a\\cell\\qc b\\cell\\row\\pard after\\par}",
+    // List labels as Word writes them, hidden text, a centred row whose cells have stops of
+    // their own.
+    std::string(kFonts) + "\\pard\\fi-567\\li1134 {\\listtext\\pard\\plain\\f0 1.\\tab}one\\par "
+                          "{\\listtext\\pard\\plain\\f2\\'b7\\tab}two\\par\\pard a{\\v hidden\\tab}b\\par}",
+    std::string(kFonts) + "\\trowd\\trqc\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl\\tqr\\tx1500 a\\tab b\\cell"
+                          "\\pard\\intbl\\tx500 c\\tab d\\cell\\row}",
     // The kinds of faces the font table names, kept for faces that are not installed.
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Nowhere Roman;}{\\f1\\fswiss\\fcharset0 Nowhere Sans;}"
-    "{\\f2\\fmodern\\fcharset0 Nowhere Mono;}}\\pard roman {\\f1 sans} {\\f2\\up4 mono} end\\par}",
+    "{\\f2\\fmodern\\fcharset0 Nowhere Mono;}{\\f3\\fdecor\\fcharset0\\fprq2 Algerian;}}\\pard roman {\\f1 sans} "
+    "{\\f2\\up4 mono} {\\f3 decor} end\\par}",
 };
 
 TEST(RichTextBuffer, TextsComeBackAsTheyWentIn)

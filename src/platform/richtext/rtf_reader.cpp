@@ -762,8 +762,9 @@ private:
             if (code >= 0xDC00 && code < 0xE000 && high_surrogate_ != 0)
                 code = 0x10000 + ((long(high_surrogate_) - 0xD800) << 10) + (code - 0xDC00);
             high_surrogate_ = 0;
-            // Symbol's codes are also written in the private-use area at 0xF020-0xF0FF.
-            if (code >= 0xF020 && code <= 0xF0FF && symbol_font())
+            // Symbol's codes are also written in the private-use area at 0xF020-0xF0FF, as
+            // LibreOffice writes a list's bullet in the label's own font.
+            if (code >= 0xF020 && code <= 0xF0FF && (symbol_font() || state_.dest == Dest::NumberingText))
                 code = long(symbol_to_unicode(char32_t(code - 0xF000)));
             if (code > 0 && code < 0x110000 && !(code >= 0xD800 && code < 0xE000)) {
                 const char32_t c = char32_t(code);
