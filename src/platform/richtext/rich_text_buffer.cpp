@@ -2,6 +2,7 @@
 
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
+#include "platform/richtext/editor_hidden_field.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/picture_decoder.h"
 #include "platform/richtext/rtf_reader.h"
@@ -36,8 +37,8 @@ const char* const kLabelProperty = "qm-rtf-label";
 // The buffer's: twips between the default tab stops.
 const char* const kDefaultTabProperty = "qm-rtf-deftab";
 // Formats the editor cannot show are kept in a run's character style name, which the
-// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD prq=N v".
-// Hidden text (v) is also an object the editor does not show.
+// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD prq=N v"
+// (hidden text, which is also an object that shows nothing: editor_hidden_field).
 const char* const kKeptFormatPrefix = "qm-rtf ";
 constexpr double kEditorPxPerMm = 96 / 25.4;
 
@@ -435,6 +436,7 @@ public:
     explicit BufferBuilder(wxRichTextBuffer& buffer) : buffer_(buffer)
     {
         register_tab_field();
+        register_hidden_field();
         buffer_.Clear();
     }
 
@@ -511,17 +513,27 @@ void BufferBuilder::add(const Paragraph& p)
         auto add_text = [&] {
             if (text.empty())
                 return;
-            auto* object = new wxRichTextPlainText(text, para);
-            object->SetAttributes(attributes);
-            object->Show(!run.format.hidden);
-            para->AppendChild(object);
+            // Hidden text is one object that shows nothing; the ends of cells in it stay.
+            if (run.format.hidden)
+                para->AppendChild(new_hidden_field(text, attributes, para));
+            else
+                para->AppendChild(new wxRichTextPlainText(text, para));
+            para->GetChildren().GetLast()->GetData()->SetAttributes(attributes);
             text.clear();
         };
         for (char32_t c : run.text) {
-            if (c == '\t') {
+            if (c == '\t' && !run.format.hidden) {
                 add_text();
                 para->AppendChild(new_tab_field(attributes, para));
-                para->GetChildren().GetLast()->GetData()->Show(!run.format.hidden);
+                continue;
+            }
+            if (c == kCellEnd && run.format.hidden) {
+                add_text();
+                CharFormat shown = run.format;
+                shown.hidden = false;
+                auto* cell_end = new wxRichTextPlainText("\t", para);
+                cell_end->SetAttributes(char_attr(shown));
+                para->AppendChild(cell_end);
                 continue;
             }
             text += c == '\n'       ? wxUniChar(wxRichTextLineBreakChar)
@@ -696,18 +708,23 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             }
             const auto* text = dynamic_cast<const wxRichTextPlainText*>(object);
             const bool tab_field = is_tab_field(*object);
-            if (!text && !tab_field)
+            wxString hidden;
+            const bool hidden_field = hidden_field_text(*object, hidden);
+            if (!text && !tab_field && !hidden_field)
                 continue;
             Run run;
             run.format = char_format(cattr);
-            // Text typed beside hidden text takes its attributes but shows.
-            run.format.hidden = run.format.hidden && !object->IsShown();
+            // Only the hidden objects are hidden: text typed beside them takes their
+            // attributes but shows.
+            run.format.hidden = hidden_field;
             p.end_format = run.format;
             if (tab_field)
                 run.text = U"\t";
             else
-                for (wxUniChar c : text->GetText())
-                    run.text += c == wxRichTextLineBreakChar ? U'\n' : c == '\t' ? cell_end : char32_t(c.GetValue());
+                for (wxUniChar c : hidden_field ? hidden : text->GetText())
+                    run.text += c == wxRichTextLineBreakChar ? U'\n'
+                                : c == '\t' && !hidden_field ? cell_end
+                                                             : char32_t(c.GetValue());
             if (run.text.empty())
                 continue;
             if (!p.runs.empty() && !p.runs.back().is_picture && p.runs.back().format == run.format)
