@@ -499,8 +499,15 @@ void BufferBuilder::add(const Paragraph& p)
     }
     if (!p.format.tabs.empty())
         para->GetProperties().SetProperty(kTabsProperty, tabs_property(p.format.tabs));
-    if (!p.format.row.cells.empty())
+    if (!p.format.row.cells.empty()) {
         para->GetProperties().SetProperty(kRowProperty, row_property(p.format.row));
+        // The editor shows a centred or right-aligned row as a line aligned so.
+        if (p.format.row.align != Align::Left) {
+            wxRichTextAttr attr = para->GetAttributes();
+            attr.SetAlignment(p.format.row.align == Align::Center ? wxTEXT_ALIGNMENT_CENTRE : wxTEXT_ALIGNMENT_RIGHT);
+            para->SetAttributes(attr);
+        }
+    }
     for (const Run& run : p.runs) {
         if (run.is_picture) {
             add_picture(para, run);
@@ -569,6 +576,28 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
 {
     ParaFormat format = para_format(paragraph.GetCombinedAttributes());
     format.tabs = editor_tab_stops(paragraph);
+    return format;
+}
+
+ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab)
+{
+    ParaFormat format = editor_paragraph_format(paragraph);
+    if (!is_table_row(paragraph))
+        return format;
+    const TableRow row = row_from(paragraph.GetProperties().GetPropertyString(kRowProperty));
+    size_t cell = 0;
+    for (wxRichTextObjectList::compatibility_iterator child = paragraph.GetChildren().GetFirst();
+         child && child->GetData() != &tab; child = child->GetNext())
+        if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(child->GetData()))
+            cell += text->GetText().Freq('\t');
+    format.tabs.clear();
+    if (cell >= row.cells.size())
+        return format;
+    const int offset = (cell == 0 ? row.left : row.cells[cell - 1].right) - row.left;
+    for (TabStop stop : row.cells[cell].tabs) {
+        stop.position += offset;
+        format.tabs.push_back(stop);
+    }
     return format;
 }
 
@@ -690,8 +719,10 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         if (pattr.HasTabs())
             p.format.tabs = tabs_from(pattr.GetTabs(), tab_kinds);
         // In a table row the tab characters are the ends of the cells (its tabs are tab objects).
-        if (properties.HasProperty(kRowProperty))
+        if (properties.HasProperty(kRowProperty)) {
             p.format.row = row_from(properties.GetPropertyString(kRowProperty));
+            p.format.align = Align::Left; // each cell has its own, the row its own
+        }
         const char32_t cell_end = p.format.row.cells.empty() ? U'\t' : kCellEnd;
         p.end_format = char_format(pattr);
         for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;
