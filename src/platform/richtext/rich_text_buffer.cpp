@@ -5,6 +5,7 @@
 #include "platform/richtext/editor_hidden_field.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/picture_decoder.h"
+#include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 
@@ -96,6 +97,10 @@ wxString kept_format(const CharFormat& f)
         kept << " prq=" << f.pitch;
     if (f.hidden)
         kept << " v";
+    // Last, since a face's name holds spaces: the face the editor shows in place of one
+    // that is not installed.
+    if (!stand_in_face(f).empty())
+        kept << " face=" << wxString::FromUTF8(f.face);
     return kept.empty() ? kept : kKeptFormatPrefix + kept.Mid(1);
 }
 
@@ -103,7 +108,13 @@ void read_kept_format(const wxString& name, CharFormat& f)
 {
     if (!name.StartsWith(kKeptFormatPrefix))
         return;
-    for (const wxString& item : wxSplit(name.Mid(strlen(kKeptFormatPrefix)), ' ', '\0')) {
+    wxString items = name.Mid(strlen(kKeptFormatPrefix));
+    wxString face;
+    if (const int at = items.Find("face="); at != wxNOT_FOUND && (at == 0 || items[size_t(at - 1)] == ' ')) {
+        face = items.Mid(size_t(at) + 5);
+        items = items.Left(size_t(at));
+    }
+    for (const wxString& item : wxSplit(items.Trim(), ' ', '\0')) {
         long n = 0;
         if (item.StartsWith("up=") && item.Mid(3).ToLong(&n)) {
             f.raise = int(std::clamp<long>(n, -3276, 3276));
@@ -121,12 +132,21 @@ void read_kept_format(const wxString& name, CharFormat& f)
                     f.underline_style = UnderlineStyle(i);
         }
     }
+    // The face shown stands for the one kept until another face is chosen.
+    if (!face.empty()) {
+        CharFormat kept = f;
+        kept.face = face.utf8_string();
+        if (stand_in_face(kept) == f.face)
+            f.face = kept.face;
+    }
 }
 
 wxRichTextAttr char_attr(const CharFormat& f)
 {
     wxRichTextAttr a;
-    a.SetFontFaceName(wxString::FromUTF8(f.face));
+    // A face that is not installed shows in the face print draws it in.
+    const std::string stand_in = stand_in_face(f);
+    a.SetFontFaceName(wxString::FromUTF8(stand_in.empty() ? f.face : stand_in));
     // The editor holds whole points: a half point is rounded up while editing.
     a.SetFontPointSize(std::max(1, (f.half_points + 1) / 2));
     a.SetFontWeight(f.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
@@ -406,7 +426,8 @@ void set_label(wxRichTextParagraph& para, const std::vector<Run>& label)
     for (char32_t c : text)
         shown << wxUniChar(unsigned(c));
     attr.SetBulletText(shown);
-    attr.SetBulletFont(wxString::FromUTF8(label.front().format.face));
+    const std::string stand_in = stand_in_face(label.front().format);
+    attr.SetBulletFont(wxString::FromUTF8(stand_in.empty() ? label.front().format.face : stand_in));
     para.SetAttributes(attr);
 }
 
@@ -471,6 +492,7 @@ private:
             // A paragraph's highlight and kept formats would pass to every run in it.
             para_attr_.SetFlags(para_attr_.GetFlags() &
                                 ~(wxTEXT_ATTR_BACKGROUND_COLOUR | wxTEXT_ATTR_CHARACTER_STYLE_NAME));
+            para_attr_.SetFontFaceName(wxString::FromUTF8(p.end_format.face));
             set_para_attr(para_attr_, p.format);
             para_known_ = true;
         }

@@ -805,6 +805,13 @@ void draw_rules(Canvas& g, const std::vector<Stroke>& rules, double height)
 
 } // namespace
 
+std::string stand_in_face(const CharFormat& format)
+{
+    if (drawn_as_dingbats(format) || face_choice(format).installed)
+        return {};
+    return face_choice(format).family.GetFamilyName();
+}
+
 double layout_height(const Document& document, double width_mm)
 {
     if (!(width_mm > 0) || width_mm > kMaxWidthMm)
