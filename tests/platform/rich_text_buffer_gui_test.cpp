@@ -50,8 +50,9 @@ const std::string kRoundTrips[] = {
                           "\\cellx4000\\pard\\intbl a\\cell\\qc b\\cell\\row\\pard after\\par}",
     // List labels as Word writes them, hidden text, a centred row whose cells have stops of
     // their own.
-    std::string(kFonts) + "\\pard\\fi-567\\li1134 {\\listtext\\pard\\plain\\f0 1.\\tab}one\\par "
-                          "{\\listtext\\pard\\plain\\f2\\'b7\\tab}two\\par\\pard a{\\v hidden\\tab}b\\par}",
+    std::string(kFonts) +
+        "\\pard\\fi-567\\li1134 {\\listtext\\pard\\plain\\f0 1.\\tab}one\\par "
+        "{\\listtext\\pard\\plain\\f2\\'b7\\tab}two\\par\\pard a{\\v hidden\\tab}b\\par\\pard ends hidden{\\v !}\\par}",
     std::string(kFonts) + "\\trowd\\trqc\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl\\tqr\\tx1500 a\\tab b\\cell"
                           "\\pard\\intbl\\tx500 c\\tab d\\cell\\row}",
     // The kinds of faces the font table names, kept for faces that are not installed.

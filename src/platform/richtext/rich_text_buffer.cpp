@@ -770,7 +770,8 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             // Only the hidden objects are hidden: text typed beside them takes their
             // attributes but shows.
             run.format.hidden = hidden_field;
-            p.end_format = run.format;
+            if (!hidden_field)
+                p.end_format = run.format;
             if (tab_field)
                 run.text = U"\t";
             else
