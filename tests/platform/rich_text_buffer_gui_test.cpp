@@ -1,10 +1,12 @@
 // The rich-text model in the editor's buffer and back: what goes in comes back out, and
 // reading RTF straight into the buffer builds what reading it whole first would.
+#include "platform/richtext/editor_hidden_field.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/mstream.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/richtext/richtextxml.h>
@@ -46,9 +48,17 @@ const std::string kRoundTrips[] = {
     std::string(kFonts) + "\\pard\\tqr\\tx8640 {\\b bold}\\tab{\\i italic}{\\f1\\cf1\\tab}\\fs32 big\\par}",
     std::string(kFonts) + "\\pard before\\par\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw10\\cellx2000"
                           "\\cellx4000\\pard\\intbl a\\cell\\qc b\\cell\\row\\pard after\\par}",
+    // List labels as Word writes them, hidden text, a centred row whose cells have stops of
+    // their own.
+    std::string(kFonts) +
+        "\\pard\\fi-567\\li1134 {\\listtext\\pard\\plain\\f0 1.\\tab}one\\par "
+        "{\\listtext\\pard\\plain\\f2\\'b7\\tab}two\\par\\pard a{\\v hidden\\tab}b\\par\\pard ends hidden{\\v !}\\par}",
+    std::string(kFonts) + "\\trowd\\trqc\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl\\tqr\\tx1500 a\\tab b\\cell"
+                          "\\pard\\intbl\\tx500 c\\tab d\\cell\\row}",
     // The kinds of faces the font table names, kept for faces that are not installed.
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Nowhere Roman;}{\\f1\\fswiss\\fcharset0 Nowhere Sans;}"
-    "{\\f2\\fmodern\\fcharset0 Nowhere Mono;}}\\pard roman {\\f1 sans} {\\f2\\up4 mono} end\\par}",
+    "{\\f2\\fmodern\\fcharset0 Nowhere Mono;}{\\f3\\fdecor\\fcharset0\\fprq2 Algerian;}}\\pard roman {\\f1 sans} "
+    "{\\f2\\up4 mono} {\\f3 decor} end\\par}",
 };
 
 TEST(RichTextBuffer, TextsComeBackAsTheyWentIn)
@@ -87,6 +97,49 @@ TEST(RichTextBuffer, EachTabIsATabObjectButTheEndsOfCells)
     EXPECT_EQ(tab_characters, 2);
     EXPECT_EQ(buffer.GetText(), "a\tb\tc\nx\ty\tz\t\nend");
     EXPECT_EQ(richtext::document_from_buffer(buffer).paragraphs, doc.paragraphs) << dump(doc);
+}
+
+TEST(RichTextBuffer, TheEditorShowsLabelsAndHidesHiddenText)
+{
+    // A list item's label is the bullet the editor draws, in the label's font; hidden text
+    // is there but not shown, and text typed beside it (an object shown) comes out shown.
+    const std::string rtf = std::string(kFonts) + "\\pard\\fi-567\\li1134{\\listtext\\pard\\plain\\f1 12.\\tab}item"
+                                                  "\\par\\pard a{\\v hidden\\tab}b\\par}";
+    wxRichTextBuffer buffer;
+    richtext::load_rtf_into_buffer(wxString::FromUTF8(rtf), buffer);
+    ASSERT_EQ(buffer.GetChildCount(), 2u);
+    const auto* item = static_cast<wxRichTextParagraph*>(buffer.GetChild(0));
+    const wxRichTextAttr attr = item->GetAttributes();
+    EXPECT_EQ(attr.GetBulletStyle(), wxTEXT_ATTR_BULLET_STYLE_SYMBOL);
+    EXPECT_EQ(attr.GetBulletText(), "12.");
+    EXPECT_EQ(attr.GetBulletFont(), "Arial");
+    auto* second = static_cast<wxRichTextParagraph*>(buffer.GetChild(1));
+    wxString shown, hidden;
+    wxRichTextObject* field = nullptr;
+    for (wxRichTextObjectList::compatibility_iterator child = second->GetChildren().GetFirst(); child;
+         child = child->GetNext()) {
+        if (richtext::hidden_field_text(*child->GetData(), hidden))
+            field = child->GetData();
+        else if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(child->GetData()))
+            shown += text->GetText();
+    }
+    EXPECT_EQ(shown, "ab");
+    EXPECT_EQ(hidden, "hidden\t");
+    ASSERT_TRUE(field);
+    wxSize size(-1, -1);
+    int descent = 0;
+    wxMemoryDC dc;
+    wxRichTextDrawingContext context(&buffer);
+    EXPECT_TRUE(field->GetRangeSize(field->GetRange(), size, descent, dc, context, wxRICHTEXT_UNFORMATTED));
+    EXPECT_EQ(size.x, 0);
+    // Text typed beside it, in its attributes, shows.
+    second->GetChildren().GetLast()->GetData()->SetAttributes(field->GetAttributes());
+    const Document back = richtext::document_from_buffer(buffer);
+    ASSERT_EQ(back.paragraphs.size(), 2u);
+    ASSERT_EQ(back.paragraphs[1].runs.size(), 3u);
+    EXPECT_TRUE(back.paragraphs[1].runs[1].format.hidden);
+    EXPECT_FALSE(back.paragraphs[1].runs[2].format.hidden);
+    EXPECT_EQ(back.paragraphs[1].runs[2].text, U"b");
 }
 
 TEST(RichTextBuffer, TabsComeBackThroughTheToolkitsOwnFormat)

@@ -92,7 +92,8 @@ TEST(RtfReader, TableOfTextCases)
         {"{\\rtf1 x{\\*\\unknown hidden}{\\*\\generator Riched20;}y\\par}", "xy\n"},
         {"{\\rtf1 {\\object\\objemb{\\*\\objdata 0102}{\\result shown}}\\par}", "shown\n"},
         {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}\\par}", "link\n"},
-        {"{\\rtf1 {\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}first\\par}", "1.\tfirst\n"},
+        // A list item's label is the paragraph's, not its text.
+        {"{\\rtf1 {\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}first\\par}", "first\n"},
         {"{\\rtf1 \\trowd a\\cell b\\cell\\row c\\par}", "a\tb\t\nc\n"},
         {"plain line\nsecond", "plain line\nsecond\n"},
         {"{\\rtf1 no final par}", "no final par\n"},

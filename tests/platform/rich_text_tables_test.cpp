@@ -55,6 +55,9 @@ std::vector<RichTextCase> table_cases()
                  kThreeColumns, kBorders, {"\\cellx4536"}, 0.8),
         row_case("cells without borders", "one\\cell two\\cell three\\cell", {2000, 4000, 6804}, "", {"\\cellx2000"},
                  0.6),
+        // A header's "Name: ... Mark: ____" row: the right stop counts from the cell's text.
+        row_case("stops in a cell", "\\tqr\\tx6000 Name: Anna\\tab Mark: ____\\cell", {6804}, "", {"\\tqr\\tx6000"},
+                 0.6),
     };
 }
 

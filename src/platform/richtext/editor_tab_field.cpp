@@ -179,7 +179,7 @@ std::optional<TabStop> stop_of(const wxRichTextField& tab, int x, double px_per_
     // A stop the text reaches to within half a pixel is reached: a tab ending on it, at the
     // whole pixel nearest to it, leaves the next tab to go on to the next stop.
     const int default_tab = tab.GetBuffer() ? editor_default_tab(*tab.GetBuffer()) : kDefaultTabTwips;
-    return next_tab_stop(editor_paragraph_format(*paragraph), (x + 0.5) / px_per_mm, default_tab);
+    return next_tab_stop(editor_tab_format(*paragraph, tab), (x + 0.5) / px_per_mm, default_tab);
 }
 
 // The right edge of the tab's lines, from its paragraph's left edge, in a box `box_width`

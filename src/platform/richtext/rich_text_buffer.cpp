@@ -2,8 +2,10 @@
 
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
+#include "platform/richtext/editor_hidden_field.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/picture_decoder.h"
+#include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 
@@ -26,13 +28,18 @@ const char* const kLineMultipleProperty = "qm-rtf-slmult";
 // for each stop, separated by ';'. The editor's own tab positions decide which stops there
 // are (a paragraph split in the editor takes those along).
 const char* const kTabsProperty = "qm-rtf-tabs";
-// A table row, which the editor shows as text with tabs between the cells: "left gap" and
-// then "right borders width align" for each cell, separated by ';'.
+// A table row, which the editor shows as text with tabs between the cells: "left gap align"
+// and then "right borders width align stops" for each cell, separated by ';', a cell's stops
+// "twips,kind,leader" joined by '/'.
 const char* const kRowProperty = "qm-rtf-row";
+// A list item's label ("2." and its tab) as the RTF of a paragraph that holds it; the
+// editor shows its text as the paragraph's bullet.
+const char* const kLabelProperty = "qm-rtf-label";
 // The buffer's: twips between the default tab stops.
 const char* const kDefaultTabProperty = "qm-rtf-deftab";
 // Formats the editor cannot show are kept in a run's character style name, which the
-// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD".
+// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD prq=N v"
+// (hidden text, which is also an object that shows nothing: editor_hidden_field).
 const char* const kKeptFormatPrefix = "qm-rtf ";
 constexpr double kEditorPxPerMm = 96 / 25.4;
 
@@ -86,6 +93,14 @@ wxString kept_format(const CharFormat& f)
         kept << " up=" << f.raise;
     if (f.family != FaceFamily::Nil)
         kept << " fam=" << face_family_keyword(f.family);
+    if (f.pitch != 0)
+        kept << " prq=" << f.pitch;
+    if (f.hidden)
+        kept << " v";
+    // Last, since a face's name holds spaces: the face the editor shows in place of one
+    // that is not installed.
+    if (!stand_in_face(f).empty())
+        kept << " face=" << wxString::FromUTF8(f.face);
     return kept.empty() ? kept : kKeptFormatPrefix + kept.Mid(1);
 }
 
@@ -93,7 +108,13 @@ void read_kept_format(const wxString& name, CharFormat& f)
 {
     if (!name.StartsWith(kKeptFormatPrefix))
         return;
-    for (const wxString& item : wxSplit(name.Mid(strlen(kKeptFormatPrefix)), ' ', '\0')) {
+    wxString items = name.Mid(strlen(kKeptFormatPrefix));
+    wxString face;
+    if (const int at = items.Find("face="); at != wxNOT_FOUND && (at == 0 || items[size_t(at - 1)] == ' ')) {
+        face = items.Mid(size_t(at) + 5);
+        items = items.Left(size_t(at));
+    }
+    for (const wxString& item : wxSplit(items.Trim(), ' ', '\0')) {
         long n = 0;
         if (item.StartsWith("up=") && item.Mid(3).ToLong(&n)) {
             f.raise = int(std::clamp<long>(n, -3276, 3276));
@@ -101,18 +122,31 @@ void read_kept_format(const wxString& name, CharFormat& f)
             for (int i = 0; i < kFaceFamilies; ++i)
                 if (item.Mid(4) == face_family_keyword(FaceFamily(i)))
                     f.family = FaceFamily(i);
+        } else if (item.StartsWith("prq=") && item.Mid(4).ToLong(&n)) {
+            f.pitch = int(std::clamp<long>(n, 0, 2));
+        } else if (item == "v") {
+            f.hidden = true;
         } else if (item.StartsWith("ul=") && f.underline) {
             for (int i = 0; i < kUnderlineStyles; ++i)
                 if (item.Mid(3) == underline_keyword(UnderlineStyle(i)))
                     f.underline_style = UnderlineStyle(i);
         }
     }
+    // The face shown stands for the one kept until another face is chosen.
+    if (!face.empty()) {
+        CharFormat kept = f;
+        kept.face = face.utf8_string();
+        if (stand_in_face(kept) == f.face)
+            f.face = kept.face;
+    }
 }
 
 wxRichTextAttr char_attr(const CharFormat& f)
 {
     wxRichTextAttr a;
-    a.SetFontFaceName(wxString::FromUTF8(f.face));
+    // A face that is not installed shows in the face print draws it in.
+    const std::string stand_in = stand_in_face(f);
+    a.SetFontFaceName(wxString::FromUTF8(stand_in.empty() ? f.face : stand_in));
     // The editor holds whole points: a half point is rounded up while editing.
     a.SetFontPointSize(std::max(1, (f.half_points + 1) / 2));
     a.SetFontWeight(f.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
@@ -206,9 +240,13 @@ void set_para_attr(wxRichTextAttr& a, const ParaFormat& p)
 wxString row_property(const TableRow& row)
 {
     wxString out;
-    out << row.left << ' ' << row.gap;
-    for (const TableCell& cell : row.cells)
-        out << ';' << cell.right << ' ' << int(cell.borders) << ' ' << cell.border_width << ' ' << int(cell.align);
+    out << row.left << ' ' << row.gap << ' ' << int(row.align);
+    for (const TableCell& cell : row.cells) {
+        out << ';' << cell.right << ' ' << int(cell.borders) << ' ' << cell.border_width << ' ' << int(cell.align)
+            << ' ';
+        for (const TabStop& tab : cell.tabs)
+            out << tab.position << ',' << int(tab.kind) << ',' << int(tab.leader) << '/';
+    }
     return out;
 }
 
@@ -219,8 +257,8 @@ TableRow row_from(const wxString& property)
     for (size_t i = 0; i < items.size(); ++i) {
         const wxArrayString parts = wxSplit(items[i], ' ', '\0');
         long v[4] = {0, 0, 0, 0};
-        const size_t wanted = i == 0 ? 2 : 4;
-        if (parts.size() != wanted)
+        const size_t wanted = i == 0 ? 3 : 4;
+        if (parts.size() != wanted + (i == 0 ? 0 : 1))
             return TableRow{};
         for (size_t k = 0; k < wanted; ++k)
             if (!parts[k].ToLong(&v[k]))
@@ -228,6 +266,7 @@ TableRow row_from(const wxString& property)
         if (i == 0) {
             row.left = int(std::clamp<long>(v[0], -31680, 31680));
             row.gap = int(std::clamp<long>(v[1], 0, 31680));
+            row.align = Align(std::clamp<long>(v[2], 0, long(Align::Right)));
             continue;
         }
         TableCell cell;
@@ -235,6 +274,16 @@ TableRow row_from(const wxString& property)
         cell.borders = uint8_t(v[1] & 15);
         cell.border_width = int(std::clamp<long>(v[2], 0, 255));
         cell.align = Align(std::clamp<long>(v[3], 0, long(Align::Justify)));
+        for (const wxString& item : wxSplit(parts[4], '/', '\0')) {
+            const wxArrayString stop = wxSplit(item, ',', '\0');
+            long position = 0, kind = 0, leader = 0;
+            if (stop.size() != 3 || !stop[0].ToLong(&position) || !stop[1].ToLong(&kind) || !stop[2].ToLong(&leader) ||
+                cell.tabs.size() >= kMaxTabStops)
+                continue;
+            cell.tabs.push_back({int(std::clamp<long>(position, 0, 31680)),
+                                 TabKind(std::clamp<long>(kind, 0, long(TabKind::Decimal))),
+                                 TabLeader(std::clamp<long>(leader, 0, long(TabLeader::Equals)))});
+        }
         if (row.cells.size() < 64)
             row.cells.push_back(cell);
     }
@@ -291,7 +340,9 @@ ParaFormat para_format(const wxRichTextAttr& a)
     p.space_before = twips_of(a.GetParagraphSpacingBefore());
     p.space_after = twips_of(a.GetParagraphSpacingAfter());
     p.bullet = a.HasBulletStyle() && a.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
-    if (p.bullet && p.left_indent <= 0 && p.first_indent == 0) {
+    // (a label read from the text keeps the indents the text gave it)
+    if (p.bullet && a.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL && p.left_indent <= 0 &&
+        p.first_indent == 0) {
         p.left_indent = kBulletLeftTwips;
         p.first_indent = -kBulletHangTwips;
     }
@@ -357,6 +408,39 @@ bool picture_from_object(const wxRichTextImage& object, Picture& picture)
     return true;
 }
 
+// The label's text, less the tab after it, is the paragraph's bullet, in the label's font.
+void set_label(wxRichTextParagraph& para, const std::vector<Run>& label)
+{
+    Document holder;
+    holder.paragraphs.emplace_back().label = label;
+    para.GetProperties().SetProperty(kLabelProperty, wxString::FromUTF8(write_rtf(holder)));
+    std::u32string text;
+    for (const Run& run : label)
+        if (!run.format.hidden)
+            text += run.text;
+    while (!text.empty() && (text.back() == '\t' || text.back() == ' '))
+        text.pop_back();
+    wxRichTextAttr attr = para.GetAttributes();
+    attr.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_SYMBOL);
+    wxString shown;
+    for (char32_t c : text)
+        shown << wxUniChar(unsigned(c));
+    attr.SetBulletText(shown);
+    const std::string stand_in = stand_in_face(label.front().format);
+    attr.SetBulletFont(wxString::FromUTF8(stand_in.empty() ? label.front().format.face : stand_in));
+    para.SetAttributes(attr);
+}
+
+// The label the paragraph's bullet shows, when it shows one read from the text.
+std::vector<Run> label_of(const wxRichTextParagraph& para, const wxRichTextAttr& attr)
+{
+    if (!para.GetProperties().HasProperty(kLabelProperty) || !attr.HasBulletStyle() ||
+        attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL)
+        return {};
+    const Document holder = read_rtf(para.GetProperties().GetPropertyString(kLabelProperty));
+    return holder.paragraphs.empty() ? std::vector<Run>{} : holder.paragraphs.front().label;
+}
+
 wxString next_tab_kinds(wxRichTextObjectList::compatibility_iterator node)
 {
     for (; node; node = node->GetNext())
@@ -373,6 +457,7 @@ public:
     explicit BufferBuilder(wxRichTextBuffer& buffer) : buffer_(buffer)
     {
         register_tab_field();
+        register_hidden_field();
         buffer_.Clear();
     }
 
@@ -407,6 +492,7 @@ private:
             // A paragraph's highlight and kept formats would pass to every run in it.
             para_attr_.SetFlags(para_attr_.GetFlags() &
                                 ~(wxTEXT_ATTR_BACKGROUND_COLOUR | wxTEXT_ATTR_CHARACTER_STYLE_NAME));
+            para_attr_.SetFontFaceName(wxString::FromUTF8(p.end_format.face));
             set_para_attr(para_attr_, p.format);
             para_known_ = true;
         }
@@ -427,14 +513,23 @@ void BufferBuilder::add(const Paragraph& p)
 {
     auto* para = new wxRichTextParagraph(&buffer_);
     para->SetAttributes(para_attributes(p));
+    if (!p.label.empty())
+        set_label(*para, p.label);
     if (p.format.line_spacing != 0) {
         para->GetProperties().SetProperty(kLineSpacingProperty, long(p.format.line_spacing));
         para->GetProperties().SetProperty(kLineMultipleProperty, p.format.line_multiple);
     }
     if (!p.format.tabs.empty())
         para->GetProperties().SetProperty(kTabsProperty, tabs_property(p.format.tabs));
-    if (!p.format.row.cells.empty())
+    if (!p.format.row.cells.empty()) {
         para->GetProperties().SetProperty(kRowProperty, row_property(p.format.row));
+        // The editor shows a centred or right-aligned row as a line aligned so.
+        if (p.format.row.align != Align::Left) {
+            wxRichTextAttr attr = para->GetAttributes();
+            attr.SetAlignment(p.format.row.align == Align::Center ? wxTEXT_ALIGNMENT_CENTRE : wxTEXT_ALIGNMENT_RIGHT);
+            para->SetAttributes(attr);
+        }
+    }
     for (const Run& run : p.runs) {
         if (run.is_picture) {
             add_picture(para, run);
@@ -447,15 +542,27 @@ void BufferBuilder::add(const Paragraph& p)
         auto add_text = [&] {
             if (text.empty())
                 return;
-            auto* object = new wxRichTextPlainText(text, para);
-            object->SetAttributes(attributes);
-            para->AppendChild(object);
+            // Hidden text is one object that shows nothing; the ends of cells in it stay.
+            if (run.format.hidden)
+                para->AppendChild(new_hidden_field(text, attributes, para));
+            else
+                para->AppendChild(new wxRichTextPlainText(text, para));
+            para->GetChildren().GetLast()->GetData()->SetAttributes(attributes);
             text.clear();
         };
         for (char32_t c : run.text) {
-            if (c == '\t') {
+            if (c == '\t' && !run.format.hidden) {
                 add_text();
                 para->AppendChild(new_tab_field(attributes, para));
+                continue;
+            }
+            if (c == kCellEnd && run.format.hidden) {
+                add_text();
+                CharFormat shown = run.format;
+                shown.hidden = false;
+                auto* cell_end = new wxRichTextPlainText("\t", para);
+                cell_end->SetAttributes(char_attr(shown));
+                para->AppendChild(cell_end);
                 continue;
             }
             text += c == '\n'       ? wxUniChar(wxRichTextLineBreakChar)
@@ -491,6 +598,28 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
 {
     ParaFormat format = para_format(paragraph.GetCombinedAttributes());
     format.tabs = editor_tab_stops(paragraph);
+    return format;
+}
+
+ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab)
+{
+    ParaFormat format = editor_paragraph_format(paragraph);
+    if (!is_table_row(paragraph))
+        return format;
+    const TableRow row = row_from(paragraph.GetProperties().GetPropertyString(kRowProperty));
+    size_t cell = 0;
+    for (wxRichTextObjectList::compatibility_iterator child = paragraph.GetChildren().GetFirst();
+         child && child->GetData() != &tab; child = child->GetNext())
+        if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(child->GetData()))
+            cell += text->GetText().Freq('\t');
+    format.tabs.clear();
+    if (cell >= row.cells.size())
+        return format;
+    const int offset = (cell == 0 ? row.left : row.cells[cell - 1].right) - row.left;
+    for (TabStop stop : row.cells[cell].tabs) {
+        stop.position += offset;
+        format.tabs.push_back(stop);
+    }
     return format;
 }
 
@@ -590,6 +719,9 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         const wxRichTextAttr pattr = para->GetCombinedAttributes();
         Paragraph p;
         p.format = para_format(pattr);
+        p.label = label_of(*para, pattr);
+        if (!p.label.empty())
+            p.format.bullet = false;
         const wxRichTextProperties& properties = para->GetProperties();
         if (properties.HasProperty(kLineSpacingProperty)) {
             p.format.line_spacing = int(properties.GetPropertyLong(kLineSpacingProperty));
@@ -609,8 +741,10 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         if (pattr.HasTabs())
             p.format.tabs = tabs_from(pattr.GetTabs(), tab_kinds);
         // In a table row the tab characters are the ends of the cells (its tabs are tab objects).
-        if (properties.HasProperty(kRowProperty))
+        if (properties.HasProperty(kRowProperty)) {
             p.format.row = row_from(properties.GetPropertyString(kRowProperty));
+            p.format.align = Align::Left; // each cell has its own, the row its own
+        }
         const char32_t cell_end = p.format.row.cells.empty() ? U'\t' : kCellEnd;
         p.end_format = char_format(pattr);
         for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;
@@ -627,16 +761,24 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             }
             const auto* text = dynamic_cast<const wxRichTextPlainText*>(object);
             const bool tab_field = is_tab_field(*object);
-            if (!text && !tab_field)
+            wxString hidden;
+            const bool hidden_field = hidden_field_text(*object, hidden);
+            if (!text && !tab_field && !hidden_field)
                 continue;
             Run run;
             run.format = char_format(cattr);
-            p.end_format = run.format;
+            // Only the hidden objects are hidden: text typed beside them takes their
+            // attributes but shows.
+            run.format.hidden = hidden_field;
+            if (!hidden_field)
+                p.end_format = run.format;
             if (tab_field)
                 run.text = U"\t";
             else
-                for (wxUniChar c : text->GetText())
-                    run.text += c == wxRichTextLineBreakChar ? U'\n' : c == '\t' ? cell_end : char32_t(c.GetValue());
+                for (wxUniChar c : hidden_field ? hidden : text->GetText())
+                    run.text += c == wxRichTextLineBreakChar ? U'\n'
+                                : c == '\t' && !hidden_field ? cell_end
+                                                             : char32_t(c.GetValue());
             if (run.text.empty())
                 continue;
             if (!p.runs.empty() && !p.runs.back().is_picture && p.runs.back().format == run.format)

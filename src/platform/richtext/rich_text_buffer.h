@@ -6,6 +6,7 @@
 
 class wxRichTextAttr;
 class wxRichTextBuffer;
+class wxRichTextObject;
 class wxRichTextParagraph;
 class wxRichTextParagraphLayoutBox;
 class wxString;
@@ -34,6 +35,12 @@ CharFormat editor_char_format(const wxRichTextAttr& attributes);
 
 // The paragraph's format as the editor holds it, its tab stops with their kinds.
 ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
+
+// The format whose tab stops a tab of the paragraph goes to: the paragraph's, or in a table
+// row those of the tab's cell, counted from the row's left edge as the editor shows the
+// row (its cells one after another from the paragraph's start, a cell's text where it
+// starts in print less the cell's gap).
+ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab);
 
 // Whether the paragraph is a table row, its tab characters the ends of its cells.
 bool is_table_row(const wxRichTextParagraph& paragraph);

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -48,16 +49,30 @@ std::string_view without_script_suffix(std::string_view face)
     return face;
 }
 
-// The generic family a face of the font table's kind is replaced by when neither it nor a
-// face known to stand for it is installed: a serif for \froman, a sans for \fswiss...
-std::string_view generic_family(FaceFamily family)
+// Whether the format's face is a symbol font: of the symbol character set, or one of the
+// symbol faces whatever set it is given.
+bool symbol_face(const CharFormat& f)
 {
+    return f.charset == 2 || symbol_encoded(f.face, f.charset) ||
+           gfx::needs_dingbat_mapping(f.face, unsigned(f.charset));
+}
+
+// The generic family a face is replaced by when neither it nor a face known to stand for it
+// is installed. A text face's is a text face's by its kind and pitch: a monospace for a
+// fixed pitch or \fmodern, a sans for \fswiss, a serif for \froman and the display kinds
+// (\fdecor, \fscript), whose generic families may be dingbats; fontconfig's default face
+// for the others. Only a symbol face may become a symbol font.
+std::string_view generic_family(FaceFamily family, int pitch, bool symbol)
+{
+    if (symbol)
+        return family == FaceFamily::Decor ? "fantasy" : std::string_view{};
+    if (pitch == 1 || family == FaceFamily::Modern)
+        return "monospace";
     switch (family) {
-    case FaceFamily::Roman: return "serif";
+    case FaceFamily::Roman:
+    case FaceFamily::Decor:
+    case FaceFamily::Script: return "serif";
     case FaceFamily::Swiss: return "sans-serif";
-    case FaceFamily::Modern: return "monospace";
-    case FaceFamily::Script: return "cursive";
-    case FaceFamily::Decor: return "fantasy";
     default: return {};
     }
 }
@@ -67,21 +82,23 @@ struct FaceChoice {
     bool installed = false; // the face itself, not a stand-in
 };
 
-const FaceChoice& face_choice(const std::string& face, FaceFamily kind)
+const FaceChoice& face_choice(const CharFormat& f)
 {
-    static std::map<std::pair<std::string, FaceFamily>, FaceChoice> cache;
-    auto it = cache.find({face, kind});
+    static std::map<std::tuple<std::string, FaceFamily, int, bool>, FaceChoice> cache;
+    const bool symbol = symbol_face(f);
+    const std::tuple key{f.face, f.family, f.pitch, symbol};
+    auto it = cache.find(key);
     if (it == cache.end()) {
-        FaceChoice choice{gfx::FontFamily(face), false};
+        FaceChoice choice{gfx::FontFamily(f.face), false};
         choice.installed = choice.family.IsAvailable();
-        const std::string_view base = without_script_suffix(face);
+        const std::string_view base = without_script_suffix(f.face);
         if (!choice.family.IsAvailable())
             choice.family = gfx::FontFamily(base);
         if (!choice.family.IsAvailable())
-            choice.family = gfx::FontFamily::Substitute(base, {}, generic_family(kind));
+            choice.family = gfx::FontFamily::Substitute(base, {}, generic_family(f.family, f.pitch, symbol));
         if (!choice.family.IsAvailable())
             choice.family = gfx::FontFamily("Times New Roman");
-        it = cache.emplace(std::pair{face, kind}, choice).first;
+        it = cache.emplace(key, choice).first;
     }
     return it->second;
 }
@@ -92,7 +109,7 @@ const FaceChoice& face_choice(const std::string& face, FaceFamily kind)
 bool drawn_as_dingbats(const CharFormat& f)
 {
     return gfx::needs_dingbat_mapping(f.face, unsigned(f.charset)) && !symbol_encoded(f.face, f.charset) &&
-           !face_choice(f.face, f.family).installed;
+           !face_choice(f).installed;
 }
 
 gfx::FontFamily family_of(const CharFormat& f)
@@ -106,7 +123,7 @@ gfx::FontFamily family_of(const CharFormat& f)
         }();
         return dingbats;
     }
-    return face_choice(f.face, f.family).family;
+    return face_choice(f).family;
 }
 
 int style_of(const CharFormat& f)
@@ -318,15 +335,27 @@ private:
         return width;
     }
 
-    void paragraph(const Paragraph& p, double& y)
+    // The paragraph's lines from y down; its tab stops are measured from `tab_origin` (mm
+    // from the picture's left: a cell's text's left edge).
+    void paragraph(const Paragraph& p, double& y, double tab_origin = 0)
     {
         const ParaFormat& f = p.format;
+        ParaFormat tab_format;
+        if (tab_origin != 0) {
+            tab_format.tabs = f.tabs;
+            tab_format.first_indent = f.first_indent;
+            tab_format.left_indent = f.left_indent - int(std::lround(tab_origin * kTwipsPerMm));
+        }
+        const ParaFormat& stops = tab_origin != 0 ? tab_format : f;
         const double left = mm(f.left_indent);
         const double right = std::max(left + 1.0, width_ - mm(f.right_indent));
         // A hanging first line may reach into the margin, left of the picture's edge.
         const double first = std::min(left + (f.bullet ? 0 : mm(f.first_indent)), right - 1.0);
 
+        // A list item's label starts the first line, and its tab reaches to the text.
         std::vector<Piece> pieces;
+        for (const Run& run : p.label)
+            split(run, pieces);
         for (const Run& run : p.runs)
             split(run, pieces);
 
@@ -363,11 +392,11 @@ private:
             if (pieces[i].tab) {
                 Piece& tab = pieces[i];
                 const double at = line.left + x;
-                const TabStop stop = next_tab_stop(f, at, doc_.default_tab);
+                const TabStop stop = next_tab_stop(stops, at - tab_origin, doc_.default_tab);
                 const double whole = stop.kind == TabKind::Left ? 0 : tab_segment(pieces, i, TabKind::Right);
                 const double before_point = stop.kind == TabKind::Decimal ? tab_segment(pieces, i, TabKind::Decimal)
                                                                           : whole;
-                tab.width = tab_gap(stop.kind, mm(stop.position), at, whole, before_point, line.right);
+                tab.width = tab_gap(stop.kind, mm(stop.position) + tab_origin, at, whole, before_point, line.right);
                 tab.ink_width = 0;
                 tab.leader = stop.leader;
             }
@@ -415,10 +444,10 @@ private:
         RowCells cells = split_row(p, width_);
         const double top = y;
         double bottom = y;
-        for (Paragraph& cell : cells.paragraphs) {
-            cells_.push_back(std::move(cell));
+        for (size_t i = 0; i < cells.paragraphs.size(); ++i) {
+            cells_.push_back(std::move(cells.paragraphs[i]));
             double cell_y = top;
-            paragraph(cells_.back(), cell_y);
+            paragraph(cells_.back(), cell_y, cells.edges[i] + mm(p.format.row.gap));
             bottom = std::max(bottom, cell_y);
         }
         for (const Stroke& border : cell_borders(p.format.row, cells.edges, top, bottom))
@@ -493,8 +522,11 @@ private:
         }
     }
 
+    // Hidden text takes no room and draws nothing.
     void split(const Run& run, std::vector<Piece>& out)
     {
+        if (run.format.hidden)
+            return;
         if (run.is_picture) {
             Piece piece;
             piece.run = &run;
@@ -793,6 +825,13 @@ std::vector<double> cuts_between_lines(const std::vector<Line>& lines, size_t co
 }
 
 } // namespace
+
+std::string stand_in_face(const CharFormat& format)
+{
+    if (drawn_as_dingbats(format) || face_choice(format).installed)
+        return {};
+    return face_choice(format).family.GetFamilyName();
+}
 
 double layout_height(const Document& document, double width_mm)
 {

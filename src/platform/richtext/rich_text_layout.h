@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace gfx {
@@ -29,5 +30,10 @@ std::vector<uint8_t> render_to_emf(const Document& document, double width_mm, do
 
 // The height the text takes at a width, without drawing.
 double layout_height(const Document& document, double width_mm);
+
+// The installed family the text of a format is drawn in when its face is not installed (a
+// text face of its kind and pitch, a symbol font for a symbol face); empty when the face
+// is installed or its text is drawn from a dingbat font.
+std::string stand_in_face(const CharFormat& format);
 
 } // namespace richtext

@@ -92,6 +92,12 @@ std::string dump(const Document& document)
                           leaders[int(tab.leader)]);
             out += line;
         }
+        for (const Run& run : p.label) {
+            out += "  label \"";
+            for (char32_t ch : run.text)
+                gfx::append_utf8(out, ch);
+            out += "\"\n";
+        }
         for (const Run& run : p.runs) {
             const CharFormat& c = run.format;
             std::snprintf(line, sizeof line, "  [%s %gpt%s%s%s%s%s", c.face.c_str(), c.points(), c.bold ? " b" : "",
@@ -104,6 +110,8 @@ std::string dump(const Document& document)
                 out += " ";
                 out += face_family_keyword(c.family);
             }
+            if (c.pitch != 0)
+                out += c.pitch == 1 ? " fixed" : " variable";
             if (c.underline && c.underline_style != UnderlineStyle::Single) {
                 out += " ";
                 out += underline_keyword(c.underline_style);
@@ -114,6 +122,8 @@ std::string dump(const Document& document)
                 out += " caps";
             if (c.small_caps)
                 out += " scaps";
+            if (c.hidden)
+                out += " hidden";
             if (c.raise != 0) {
                 std::snprintf(line, sizeof line, " raise=%d", c.raise);
                 out += line;

@@ -51,6 +51,7 @@ struct CharFormat {
     std::string face = "Times New Roman";
     int charset = 0;                     // of the face's font table entry (2: Symbol)
     FaceFamily family = FaceFamily::Nil; // of the face's font table entry
+    int pitch = 0;                       // of the entry (\fprq): 0 not said, 1 fixed, 2 variable
     int half_points = 24;                // \fs: size in half points
     bool bold = false;
     bool italic = false;
@@ -64,6 +65,7 @@ struct CharFormat {
     int raise = 0;              // \up (> 0) or \dn (< 0): the baseline moved, in half points
     int32_t color = -1;         // 0xRRGGBB, or -1 for the automatic colour
     int32_t highlight = -1;     // \highlight: 0xRRGGBB behind the text, or -1 for none
+    bool hidden = false;        // \v: kept, neither drawn nor measured
 
     double points() const { return half_points / 2.0; }
     bool operator==(const CharFormat&) const = default;
@@ -96,12 +98,14 @@ constexpr char32_t kCellEnd = 0x07;
 enum CellBorder : uint8_t { kBorderTop = 1, kBorderLeft = 2, kBorderBottom = 4, kBorderRight = 8 };
 
 // A cell of a table row: where it ends (\cellx, twips from the text's left edge), its
-// borders and how its text is aligned.
+// borders, how its text is aligned and its text's tab stops (twips from the left edge of
+// the cell's text, \trgaph inside the cell).
 struct TableCell {
     int right = 0;
     uint8_t borders = 0;  // CellBorder bits
     int border_width = 0; // twips (\brdrw); 0 the thinnest line
     Align align = Align::Left;
+    std::vector<TabStop> tabs;
     bool operator==(const TableCell&) const = default;
 };
 
@@ -111,6 +115,7 @@ struct TableRow {
     std::vector<TableCell> cells; // none: the paragraph is no row
     int gap = 0;                  // \trgaph: from a cell's edges to its text (twips)
     int left = 0;                 // \trleft: the first cell's left edge
+    Align align = Align::Left;    // \trqc, \trqr: the row centred or to the right between the margins
     bool operator==(const TableRow&) const = default;
 };
 
@@ -158,6 +163,9 @@ struct Run {
 
 struct Paragraph {
     ParaFormat format;
+    // The label of a list item as the text gives it (\listtext, \pntext: "2." and the tab
+    // after it), drawn at the start of the first line; none for a plain bullet.
+    std::vector<Run> label;
     std::vector<Run> runs;
     CharFormat end_format; // the format at the paragraph mark (height of an empty one)
     bool operator==(const Paragraph&) const = default;

@@ -31,6 +31,7 @@ struct FontEntry {
     std::string face;
     int charset = 0;
     FaceFamily family = FaceFamily::Nil;
+    int pitch = 0;
 };
 
 struct State {
@@ -130,6 +131,7 @@ private:
         }
         ++depth_;
         stack_.push_back(state_);
+        para_stack_.push_back({para_, pending_tab_, in_table_, numbered_bullet_});
         state_.group_start = pos_;
         state_.owns_picture = false;
     }
@@ -148,8 +150,17 @@ private:
             commit_font();
         if (state_.owns_picture)
             finish_picture();
+        // Paragraph properties belong to the group as character properties do; the old
+        // numbering's group says for the paragraph around it that it is a bullet.
+        const bool bullet = state_.dest == Dest::Numbering && numbered_bullet_;
         state_ = stack_.back();
         stack_.pop_back();
+        para_ = std::move(para_stack_.back().para);
+        pending_tab_ = para_stack_.back().pending_tab;
+        in_table_ = para_stack_.back().in_table;
+        numbered_bullet_ = para_stack_.back().numbered_bullet || bullet;
+        para_stack_.pop_back();
+        para_.bullet = para_.bullet || bullet;
         --depth_;
         forget_format();
     }
@@ -251,6 +262,7 @@ private:
                 f.face = it->second.face;
             f.charset = it->second.charset;
             f.family = it->second.family;
+            f.pitch = it->second.pitch;
         }
         f.color = table_color(state_.color);
         f.highlight = table_color(state_.highlight);
@@ -315,15 +327,17 @@ private:
         Paragraph p;
         p.format = para_;
         p.end_format = format();
-        if (!p.format.bullet && !numbering_text_.empty()) {
-            p.runs = std::move(numbering_text_);
-            for (Run& run : runs_)
-                add_run(p.runs, std::move(run));
-        } else {
-            p.runs = std::move(runs_);
-        }
+        p.runs = std::move(runs_);
         runs_.clear();
+        // A list item's label as the text wrote it takes the place of a plain bullet, but
+        // for the bullets of old numbering (RichEdit's), whose \pntext only repeats them.
+        if (!numbered_bullet_)
+            for (Run& run : numbering_text_)
+                if (!run.text.empty())
+                    add_run(p.label, std::move(run));
         numbering_text_.clear();
+        if (!p.label.empty())
+            p.format.bullet = false;
         // Cells of no row (no \cellx, or a row never ended) stay apart by tabs.
         if (p.format.row.cells.empty())
             for (Run& run : p.runs)
@@ -351,8 +365,11 @@ private:
         }
         flush_bytes();
         current_run(runs_).text += kCellEnd;
-        if (cell_aligns_.size() < kMaxTableCells)
-            cell_aligns_.push_back(para_.align);
+        if (cell_formats_.size() < kMaxTableCells) {
+            TableCell& cell = cell_formats_.emplace_back();
+            cell.align = para_.align;
+            cell.tabs = para_.tabs;
+        }
     }
 
     void end_table_paragraph()
@@ -368,16 +385,20 @@ private:
         if (state_.dest != Dest::Text)
             return;
         if (row_.cells.empty()) {
-            cell_aligns_.clear();
+            cell_formats_.clear();
             end_paragraph();
             return;
         }
         ParaFormat row_format = para_;
         row_format.row = row_;
-        row_format.align = Align::Left; // each cell has its own
-        for (size_t i = 0; i < row_format.row.cells.size() && i < cell_aligns_.size(); ++i)
-            row_format.row.cells[i].align = cell_aligns_[i];
-        cell_aligns_.clear();
+        // Each cell has its own alignment and stops.
+        row_format.align = Align::Left;
+        row_format.tabs.clear();
+        for (size_t i = 0; i < row_format.row.cells.size() && i < cell_formats_.size(); ++i) {
+            row_format.row.cells[i].align = cell_formats_[i].align;
+            row_format.row.cells[i].tabs = std::move(cell_formats_[i].tabs);
+        }
+        cell_formats_.clear();
         std::swap(para_, row_format);
         end_paragraph();
         std::swap(para_, row_format);
@@ -427,11 +448,12 @@ private:
         while (!face.empty() && face.front() == ' ')
             face.erase(face.begin());
         if (pending_font_ >= 0)
-            fonts_[pending_font_] = FontEntry{face, pending_charset_, pending_family_};
+            fonts_[pending_font_] = FontEntry{face, pending_charset_, pending_family_, pending_pitch_};
         font_name_.clear();
         pending_font_ = -1;
         pending_charset_ = 0;
         pending_family_ = FaceFamily::Nil;
+        pending_pitch_ = 0;
         forget_format();
     }
 
@@ -740,8 +762,9 @@ private:
             if (code >= 0xDC00 && code < 0xE000 && high_surrogate_ != 0)
                 code = 0x10000 + ((long(high_surrogate_) - 0xD800) << 10) + (code - 0xDC00);
             high_surrogate_ = 0;
-            // Symbol's codes are also written in the private-use area at 0xF020-0xF0FF.
-            if (code >= 0xF020 && code <= 0xF0FF && symbol_font())
+            // Symbol's codes are also written in the private-use area at 0xF020-0xF0FF, as
+            // LibreOffice writes a list's bullet in the label's own font.
+            if (code >= 0xF020 && code <= 0xF0FF && (symbol_font() || state_.dest == Dest::NumberingText))
                 code = long(symbol_to_unicode(char32_t(code - 0xF000)));
             if (code > 0 && code < 0x110000 && !(code >= 0xD800 && code < 0xE000)) {
                 const char32_t c = char32_t(code);
@@ -757,6 +780,14 @@ private:
     Document doc_;
     State state_;
     std::vector<State> stack_;
+    // The paragraph's properties outside each open group.
+    struct ParaState {
+        ParaFormat para;
+        TabStop pending_tab;
+        bool in_table = false;
+        bool numbered_bullet = false;
+    };
+    std::vector<ParaState> para_stack_;
     int depth_ = 0;
     int extra_depth_ = 0;
     int skip_ = 0;
@@ -766,11 +797,12 @@ private:
 
     ParaFormat para_;
     TabStop pending_tab_;
-    bool in_table_ = false;          // \intbl: the paragraph is in a table's cell
-    TableRow row_;                   // the last row definition
-    TableCell cell_;                 // the cell being defined
-    uint8_t border_side_ = 0;        // the border the \brdr words describe
-    std::vector<Align> cell_aligns_; // of the cells of the row read so far
+    bool in_table_ = false;               // \intbl: the paragraph is in a table's cell
+    bool numbered_bullet_ = false;        // \pnlvlblt: a bullet of old numbering
+    TableRow row_;                        // the last row definition
+    TableCell cell_;                      // the cell being defined
+    uint8_t border_side_ = 0;             // the border the \brdr words describe
+    std::vector<TableCell> cell_formats_; // alignment and stops of the cells read so far
     std::vector<Run> runs_;
     std::vector<Run> numbering_text_;
 
@@ -781,6 +813,7 @@ private:
     int pending_font_ = -1;
     int pending_charset_ = 0;
     FaceFamily pending_family_ = FaceFamily::Nil;
+    int pending_pitch_ = 0;
     std::map<int, int32_t> colors_;
     int color_index_ = 0;
     int red_ = 0, green_ = 0, blue_ = 0;
@@ -896,6 +929,11 @@ const Reader::KeywordTable& Reader::font_table_words()
              if (p.has)
                  r.pending_charset_ = int(p.value);
          }},
+        {"fprq",
+         [](Reader& r, const Param& p) {
+             if (p.has && p.value >= 0 && p.value <= 2)
+                 r.pending_pitch_ = int(p.value);
+         }},
         {"fnil", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Nil; }},
         {"froman", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Roman; }},
         {"fswiss", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Swiss; }},
@@ -938,7 +976,11 @@ const Reader::KeywordTable& Reader::picture_words()
 const Reader::KeywordTable& Reader::numbering_words()
 {
     static const KeywordTable table = {
-        {"pnlvlblt", [](Reader& r, const Param&) { r.para_.bullet = true; }},
+        {"pnlvlblt",
+         [](Reader& r, const Param&) {
+             r.para_.bullet = true;
+             r.numbered_bullet_ = true;
+         }},
     };
     return table;
 }
@@ -950,12 +992,13 @@ const Reader::KeywordTable& Reader::text_words()
     };
     static const KeywordHandler not_a_cell_border = [](Reader& r, const Param&) { r.border_side_ = 0; };
     static const KeywordTable table = {
-        // Paragraph formatting (not scoped by groups, as RichEdit writes it).
+        // Paragraph formatting.
         {"pard",
          [](Reader& r, const Param&) {
              r.para_ = ParaFormat{};
              r.pending_tab_ = TabStop{};
              r.in_table_ = false;
+             r.numbered_bullet_ = false;
          }},
         // Tables.
         {"intbl", [](Reader& r, const Param&) { r.in_table_ = true; }},
@@ -967,6 +1010,9 @@ const Reader::KeywordTable& Reader::text_words()
          }},
         {"trgaph", &Reader::set_twips<&Reader::row_, &TableRow::gap, true>},
         {"trleft", &Reader::set_twips<&Reader::row_, &TableRow::left>},
+        {"trql", [](Reader& r, const Param&) { r.row_.align = Align::Left; }},
+        {"trqc", [](Reader& r, const Param&) { r.row_.align = Align::Center; }},
+        {"trqr", [](Reader& r, const Param&) { r.row_.align = Align::Right; }},
         {"cellx",
          [](Reader& r, const Param& p) {
              if (p.has)
@@ -1062,6 +1108,7 @@ const Reader::KeywordTable& Reader::text_words()
         {"striked", [](Reader& r, const Param& p) { r.state_.format.double_strike = p.on(); }},
         {"caps", [](Reader& r, const Param& p) { r.state_.format.caps = p.on(); }},
         {"scaps", [](Reader& r, const Param& p) { r.state_.format.small_caps = p.on(); }},
+        {"v", [](Reader& r, const Param& p) { r.state_.format.hidden = p.on(); }},
         // Raised and lowered text: six half points unless told.
         {"up", [](Reader& r, const Param& p) { r.state_.format.raise = p.has ? p.half_points() : 6; }},
         {"dn", [](Reader& r, const Param& p) { r.state_.format.raise = -(p.has ? p.half_points() : 6); }},

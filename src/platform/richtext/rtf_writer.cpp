@@ -20,6 +20,7 @@ struct WrittenFont {
     std::string face;
     int charset = 0;
     FaceFamily family = FaceFamily::Nil;
+    int pitch = 0;
     bool operator==(const WrittenFont&) const = default;
 };
 
@@ -29,7 +30,7 @@ struct Tables {
 
     int font(const CharFormat& f)
     {
-        const WrittenFont entry{f.face, f.charset, f.family};
+        const WrittenFont entry{f.face, f.charset, f.family, f.pitch};
         for (size_t i = 0; i < fonts.size(); ++i)
             if (fonts[i] == entry)
                 return int(i);
@@ -159,8 +160,10 @@ public:
         std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
         for (size_t i = 0; i < tables_.fonts.size(); ++i) {
             const WrittenFont& font = tables_.fonts[i];
-            out += "{\\f" + num(long(i)) + "\\" + face_family_keyword(font.family) + "\\fcharset" + num(font.charset) +
-                   " ";
+            out += "{\\f" + num(long(i)) + "\\" + face_family_keyword(font.family) + "\\fcharset" + num(font.charset);
+            if (font.pitch != 0)
+                out += "\\fprq" + num(font.pitch);
+            out += " ";
             bool space = false;
             for (char32_t c : utf8_to_u32(font.face))
                 escape_char(out, c, space);
@@ -200,7 +203,9 @@ private:
     // The row definition before a row's paragraph.
     static void row_definition(std::string& out, const TableRow& row)
     {
-        out += "\\trowd\\trgaph" + num(row.gap) + "\\trleft" + num(row.left);
+        static const char* const row_aligns[] = {"", "\\trqc", "\\trqr", ""};
+        out += "\\trowd" + std::string(row_aligns[int(row.align)]) + "\\trgaph" + num(row.gap) + "\\trleft" +
+               num(row.left);
         static const std::pair<uint8_t, const char*> sides[] = {{kBorderTop, "\\clbrdrt"},
                                                                 {kBorderLeft, "\\clbrdrl"},
                                                                 {kBorderBottom, "\\clbrdrb"},
@@ -222,7 +227,9 @@ private:
             row_definition(out, f.row);
         out += cells.empty() ? "\\pard" : "\\pard\\intbl";
         need_space_ = true;
-        if (f.bullet) {
+        if (!p.label.empty()) {
+            label(out, p.label);
+        } else if (f.bullet) {
             CharFormat symbol;
             symbol.face = "Symbol";
             symbol.charset = 2;
@@ -230,25 +237,30 @@ private:
             out += "{\\pntext\\f" + num(sf) + "\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + num(sf) +
                    "\\pnindent0{\\pntxtb\\'b7}}";
         }
-        if (f.first_indent != 0)
-            out += "\\fi" + num(f.first_indent);
-        if (f.left_indent != 0)
-            out += "\\li" + num(f.left_indent);
-        if (f.right_indent != 0)
-            out += "\\ri" + num(f.right_indent);
-        if (f.space_before != 0)
-            out += "\\sb" + num(f.space_before);
-        if (f.space_after != 0)
-            out += "\\sa" + num(f.space_after);
-        if (f.line_spacing != 0)
-            out += "\\sl" + num(f.line_spacing) + (f.line_multiple ? "\\slmult1" : "\\slmult0");
-        for (const TabStop& tab : f.tabs) {
-            static const char* const kinds[] = {"", "\\tqc", "\\tqr", "\\tqdec"};
-            static const char* const leaders[] = {"", "\\tldot", "\\tlhyph", "\\tlul", "\\tlth", "\\tleq"};
-            out += kinds[int(tab.kind)];
-            out += leaders[int(tab.leader)];
-            out += "\\tx" + num(tab.position);
-        }
+        // A row's cells each have their own stops: a cell with stops other than the cell
+        // before it starts a paragraph of its own.
+        const auto indents_and_stops = [&](const std::vector<TabStop>& tabs) {
+            if (f.first_indent != 0)
+                out += "\\fi" + num(f.first_indent);
+            if (f.left_indent != 0)
+                out += "\\li" + num(f.left_indent);
+            if (f.right_indent != 0)
+                out += "\\ri" + num(f.right_indent);
+            if (f.space_before != 0)
+                out += "\\sb" + num(f.space_before);
+            if (f.space_after != 0)
+                out += "\\sa" + num(f.space_after);
+            if (f.line_spacing != 0)
+                out += "\\sl" + num(f.line_spacing) + (f.line_multiple ? "\\slmult1" : "\\slmult0");
+            for (const TabStop& tab : tabs) {
+                static const char* const kinds[] = {"", "\\tqc", "\\tqr", "\\tqdec"};
+                static const char* const leaders[] = {"", "\\tldot", "\\tlhyph", "\\tlul", "\\tlth", "\\tleq"};
+                out += kinds[int(tab.kind)];
+                out += leaders[int(tab.leader)];
+                out += "\\tx" + num(tab.position);
+            }
+        };
+        indents_and_stops(cells.empty() ? f.tabs : cells.front().tabs);
         static const char* const aligns[] = {"", "\\qc", "\\qr", "\\qj"};
         out += aligns[int(f.align)];
         need_space_ = out.back() != '}';
@@ -264,40 +276,80 @@ private:
             out += "\\cell";
             need_space_ = true;
             ++cell;
-            if (cell < cells.size())
+            if (cell < cells.size() && cells[cell].tabs != cells[cell - 1].tabs) {
+                out += "\\pard\\intbl";
+                indents_and_stops(cells[cell].tabs);
+            } else if (cell < cells.size()) {
                 out += "\\ql";
+            }
             cell_align();
         };
         if (!cells.empty())
             cell_align();
-        for (const Run& run : p.runs) {
-            format(out, run.format);
-            if (run.is_picture) {
-                out += picture_rtf(run.picture);
-                need_space_ = false;
-                continue;
-            }
-            const int charset = run.format.charset;
-            const bool symbol = symbol_encoded(run.format.face, charset);
-            for (char32_t c : run.text) {
-                if (c == kCellEnd)
-                    end_cell();
-                else if (symbol)
-                    escape_symbol_char(out, c, need_space_);
-                else
-                    escape_char(out, c, need_space_, codepage_for_font(run.format.face, charset, 1252));
-            }
-        }
+        for (const Run& run : p.runs)
+            text_run(out, run, end_cell);
         format(out, p.end_format);
         out += cells.empty() ? "\\par\r\n" : "\\row\r\n";
         need_space_ = false;
+    }
+
+    template <class EndCell>
+    void text_run(std::string& out, const Run& run, const EndCell& end_cell)
+    {
+        format(out, run.format);
+        if (run.is_picture) {
+            out += picture_rtf(run.picture);
+            need_space_ = false;
+            return;
+        }
+        const int charset = run.format.charset;
+        const bool symbol = symbol_encoded(run.format.face, charset);
+        for (char32_t c : run.text) {
+            if (c == kCellEnd)
+                end_cell();
+            else if (symbol)
+                escape_symbol_char(out, c, need_space_);
+            else
+                escape_char(out, c, need_space_, codepage_for_font(run.format.face, charset, 1252));
+        }
+    }
+
+    // A list item's label as text for every reader ("{\pntext 2.\tab}"), and for those
+    // that number lists themselves the old numbering that gives a number and the
+    // characters after it. (A bullet of old numbering would make it a plain bullet again.)
+    void label(std::string& out, const std::vector<Run>& runs)
+    {
+        const CharFormat outside = current_;
+        out += "{\\pntext";
+        need_space_ = true;
+        std::u32string text;
+        for (const Run& run : runs) {
+            text_run(out, run, [] {});
+            text += run.text;
+        }
+        out += "}";
+        current_ = outside;
+        need_space_ = false;
+        while (!text.empty() && (text.back() == '\t' || text.back() == ' '))
+            text.pop_back();
+        size_t digits = 0;
+        long number = 0;
+        while (digits < text.size() && digits < 9 && text[digits] >= '0' && text[digits] <= '9')
+            number = number * 10 + long(text[digits++] - '0');
+        if (digits > 0) {
+            out += "{\\*\\pn\\pnlvlbody\\pndec\\pnstart" + num(number) + "\\pnindent0{\\pntxta";
+            bool space = true;
+            for (size_t i = digits; i < text.size(); ++i)
+                escape_char(out, text[i], space);
+            out += "}}";
+        }
     }
 
     void format(std::string& out, const CharFormat& f)
     {
         const size_t before = out.size();
         const CharFormat& c = current_;
-        if (f.face != c.face || f.charset != c.charset || f.family != c.family)
+        if (f.face != c.face || f.charset != c.charset || f.family != c.family || f.pitch != c.pitch)
             out += "\\f" + num(tables_.font(f));
         if (f.half_points != c.half_points)
             out += "\\fs" + num(f.half_points);
@@ -323,6 +375,8 @@ private:
             out += "\\cf" + num(tables_.color(f.color));
         if (f.highlight != c.highlight)
             out += "\\highlight" + num(tables_.color(f.highlight));
+        if (f.hidden != c.hidden)
+            out += f.hidden ? "\\v" : "\\v0";
         if (out.size() != before)
             need_space_ = true;
         current_ = f;

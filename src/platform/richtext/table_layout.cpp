@@ -57,15 +57,22 @@ RowCells split_row(const Paragraph& row, double width_mm)
         runs.resize(table.cells.size());
     const int width_twips = int(std::lround(width_mm * kTwipsPerMm));
     int left = table.left;
+    // A centred or right-aligned row stands so between the margins, however far it is
+    // wide.
+    if (table.align != Align::Left && !table.cells.empty()) {
+        const int row_width = table.cells.back().right - table.left;
+        left = table.align == Align::Center ? (width_twips - row_width) / 2 : width_twips - row_width;
+    }
+    const int shift = left - table.left;
     out.edges.push_back(mm(left));
     for (size_t i = 0; i < runs.size(); ++i) {
         const TableCell cell = i < table.cells.size() ? table.cells[i] : TableCell{};
-        const int right = std::max(left + 1, i < table.cells.size() ? cell.right : left + kDefaultCellTwips);
+        const int right = std::max(left + 1, i < table.cells.size() ? cell.right + shift : left + kDefaultCellTwips);
         Paragraph p;
         p.runs = std::move(runs[i]);
         p.end_format = row.end_format;
         p.format.align = cell.align;
-        p.format.tabs = f.tabs;
+        p.format.tabs = cell.tabs;
         p.format.line_spacing = f.line_spacing;
         p.format.line_multiple = f.line_multiple;
         p.format.left_indent = left + table.gap + f.left_indent;
