@@ -83,7 +83,6 @@ void DynamicQuestion::generate()
 {
     if (!definition)
         return;
-    definition->sharedState.restore();
     std::unique_ptr<InputStates> newQuestionStates;
     if (questionStates) {
         newQuestionStates = questionStates->cloneStates();
@@ -293,8 +292,6 @@ void DynamicQuestion::loadInputStates(const wxXmlNode& uistate)
 {
     // Part numbers a saved test may use: below the definition's greatest part count.
     const int maxParts = definition ? definition->maxParts : 0;
-    if (definition)
-        definition->sharedState.restore(); // the states' own code runs as the question's
     long last = -1;
     bool any = false;
     for (const wxXmlNode* child = uistate.GetChildren(); child != nullptr; child = child->GetNext()) {

@@ -5,6 +5,7 @@
 #include "quizmint/quizmintcore/file_reader.h"
 #include "quizmint/quizmintcore/lua_cfunction.h"
 #include "quizmint/quizmintcore/lua_engine.h"
+#include "quizmint/quizmintcore/lua_question_globals.h"
 #include "quizmint/quizmintcore/lua_text.h"
 
 #include <climits>
@@ -87,8 +88,10 @@ int luaLoadstring(lua_State* L)
     }
     // Compiling runs no hook: its work counts by the length of the source.
     luaEngine.chargeWork(L, length);
-    if (luaL_loadbuffer(L, source, length, chunkName) == 0)
+    if (luaL_loadbuffer(L, source, length, chunkName) == 0) {
+        setChunkEnvironment(L);
         return 1;
+    }
     lua_pushnil(L);
     lua_insert(L, -2);
     return 2;
@@ -161,15 +164,18 @@ int luaLoad(lua_State* L)
         lua_pushstring(L, binaryRefused);
         return 2;
     }
-    if (status == 0)
+    if (status == 0) {
+        setChunkEnvironment(L);
         return 1;
+    }
     lua_pushnil(L);
     lua_insert(L, -2);
     return 2;
 }
 
 // _TOP.__index(proxy, key): the first scope from the current one up its parents that
-// holds the key, else the globals table (raw lookups throughout).
+// holds the key, else the global as the running question sees it (raw lookups
+// throughout).
 int luaTopIndex(lua_State* L)
 {
     lua_settop(L, 2);
@@ -186,8 +192,7 @@ int luaTopIndex(lua_State* L)
             return 1;
         lua_pop(L, 2);
     }
-    lua_pushvalue(L, 2);
-    lua_rawget(L, LUA_GLOBALSINDEX);
+    pushRawGlobal(L, 2);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "quizmint/quizmintcore/lua_bindings.h"
 #include "quizmint/quizmintcore/lua_bounded_library.h"
 #include "quizmint/quizmintcore/lua_decimal.h"
+#include "quizmint/quizmintcore/lua_question_globals.h"
 #include "quizmint/quizmintcore/lua_string_match.h"
 #include "quizmint/quizmintcore/lua_text.h"
 
@@ -109,6 +110,10 @@ struct LuaEngineHooks {
         engine->handler = luaL_ref(L, LUA_REGISTRYINDEX);
         lua_pushcfunction(L, refValue);
         engine->refMaker = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushliteral(L, "");
+        engine->stringKey = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushboolean(L, 0);
+        engine->libraryStringMetatable = luaL_ref(L, LUA_REGISTRYINDEX);
         return 0;
     }
 
@@ -142,7 +147,6 @@ LuaEngine::~LuaEngine()
 
 void LuaEngine::close()
 {
-    startOfQuestions = SharedStateSnapshot();
     if (L) {
         lua_close(L);
         L = nullptr;
@@ -154,6 +158,9 @@ void LuaEngine::close()
     globals = -2;
     handler = -2;
     refMaker = -2;
+    stringKey = -2;
+    libraryStringMetatable = -2;
+    running = nullptr;
     callDepth = 0;
     instructions = 0;
     exceededMessage = nullptr;
@@ -188,7 +195,6 @@ void LuaEngine::buildState()
         throw std::runtime_error("cannot set up the Lua state");
     }
     lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
-    startOfQuestions = SharedStateSnapshot::record();
 }
 
 bool LuaEngine::runProtected(lua_CFunction f, void* data)
@@ -294,6 +300,7 @@ bool LuaEngine::loadChunk(const wxString& source, const wxString& chunkName)
         reportError();
         return false;
     }
+    setChunkEnvironment(L);
     return true;
 }
 
@@ -373,10 +380,12 @@ void LuaEngine::runFile(const wxString& name)
     const int top = lua_gettop(L);
     Environment* saved = currentScope;
     currentScope = nullptr;
-    runDatabaseFile(L, name);
+    {
+        QuestionContext library(nullptr);
+        runDatabaseFile(L, name);
+    }
     currentScope = saved;
     lua_settop(L, top);
-    startOfQuestions = SharedStateSnapshot::record();
 }
 
 LuaErrorGuard::LuaErrorGuard()
