@@ -135,6 +135,14 @@ bool DynamicQuestion::generateInto(Environment& scope, std::vector<std::unique_p
     if (!definition)
         return true;
     wxString header;
+    const std::size_t memoryFailures = luaEngine.memoryFailureCount();
+    // A usererror, or code that ran out of memory, ends the generation.
+    auto checkFailure = [&] {
+        if (!luaEngine.userError().empty())
+            throw RestrictionError(luaEngine.userError());
+        if (luaEngine.memoryFailureCount() != memoryFailures)
+            throw RestrictionError(outOfLuaMemoryMessage);
+    };
     try {
         luaEngine.clearUserError();
         if (states != nullptr) {
@@ -144,8 +152,7 @@ bool DynamicQuestion::generateInto(Environment& scope, std::vector<std::unique_p
         }
         scope.run(wxString::Format("parts = %d", partCount), "<parts=n>");
         scope.run("before()", "<before()>");
-        if (!luaEngine.userError().empty())
-            throw RestrictionError(luaEngine.userError());
+        checkFailure();
         const std::size_t pageCount = partPageCount();
         const bool pages = pageCount > 0;
         for (int i = 0; i < partCount; ++i) {
@@ -171,8 +178,7 @@ bool DynamicQuestion::generateInto(Environment& scope, std::vector<std::unique_p
             if (current.isEditable())
                 editable = true;
             partScope.run(wxString::Format("partnum = %d; part()", i + 1), "<part()>");
-            if (!luaEngine.userError().empty())
-                throw RestrictionError(luaEngine.userError());
+            checkFailure();
         }
         return true;
     } catch (const RestrictionError& e) {
@@ -191,8 +197,11 @@ void DynamicQuestion::updateLayouts()
 void DynamicQuestion::buildLayouts(wxString* questionTex, wxString* solutionTex)
 {
     try {
+        const std::size_t memoryFailures = luaEngine.memoryFailureCount();
         questionLayout = definition->buildLayout(*questionScope, partScopes, questionTex, false);
         solutionLayout = definition->buildLayout(*questionScope, partScopes, solutionTex, true);
+        if (luaEngine.memoryFailureCount() != memoryFailures)
+            reportGenerationError(outOfLuaMemoryMessage);
     } catch (const texwx::TexFormatError& e) {
         questionLayout.reset();
         solutionLayout.reset();

@@ -25,6 +25,8 @@ namespace qm {
 
 LuaEngine luaEngine;
 
+const char* const outOfLuaMemoryMessage = "The question's Lua code ran out of memory (not enough memory).";
+
 // Instructions between two calls of the count hook.
 constexpr int hookStep = 10000;
 constexpr int hookMask = LUA_MASKCOUNT | LUA_MASKCALL;
@@ -241,6 +243,8 @@ int LuaEngine::protectedCall(int nargs, int nresults, int handlerIndex)
     memory.enforce = true;
     const int status = lua_pcall(L, nargs, nresults, handlerIndex);
     --callDepth;
+    if (status == LUA_ERRMEM)
+        ++memoryFailures;
     if (outermost) {
         memory.enforce = false;
         exceededMessage = nullptr;
@@ -296,6 +300,8 @@ bool LuaEngine::loadChunk(const wxString& source, const wxString& chunkName)
     memory.enforce = true;
     const int status = lua_load(L, readWholeChunk, &chunk, name.c_str());
     memory.enforce = callDepth > 0;
+    if (status == LUA_ERRMEM)
+        ++memoryFailures;
     if (status != 0) {
         reportError();
         return false;

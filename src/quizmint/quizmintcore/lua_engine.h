@@ -83,6 +83,8 @@ public:
     void reportError();
     // Number of Lua errors reported since the state was made.
     std::size_t errorCount() const { return errors; }
+    // Number of loads and calls that failed because the state's memory cap was reached.
+    std::size_t memoryFailureCount() const { return memoryFailures; }
 
     // Counts work done inside one library call (pattern steps, elements moved) against
     // the instruction budget and checks the clock, as the hook does between
@@ -134,7 +136,11 @@ private:
     std::int64_t callStartNs = 0;
     const char* exceededMessage = nullptr;
     std::size_t errors = 0;
+    std::size_t memoryFailures = 0;
 };
+
+// The message of a question whose Lua code ran out of memory.
+extern const char* const outOfLuaMemoryMessage;
 
 // The one engine of the program.
 extern LuaEngine luaEngine;

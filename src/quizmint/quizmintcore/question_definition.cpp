@@ -56,6 +56,7 @@ QuestionDefinition::QuestionDefinition(FileReader* reader, const wxXmlNode* root
     normalizePartCounts(minParts, maxParts, defaultParts);
 
     // Everything compiled or run for the definition is the question's code.
+    const std::size_t memoryFailures = luaEngine.memoryFailureCount();
     environment.makeQuestionGlobals();
     QuestionContext question(environment.questionGlobals());
     // Every Lua file runs before any input or item is read, wherever it stands.
@@ -93,6 +94,8 @@ QuestionDefinition::QuestionDefinition(FileReader* reader, const wxXmlNode* root
             throw LoadError("Unrecognised XML element <%s>", name);
         }
     }
+    if (luaEngine.memoryFailureCount() != memoryFailures)
+        throw LoadError("%s", outOfLuaMemoryMessage);
 }
 
 std::unique_ptr<InputStates> QuestionDefinition::createStates(bool isPart, int partIndex) const
