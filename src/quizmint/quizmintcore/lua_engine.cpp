@@ -461,13 +461,23 @@ int stackTrace(lua_State* L)
     constexpr int maxLevels = 200;
     luaL_Buffer buffer;
     const int type = lua_type(L, 1);
+    // An error object that is not a string or number says what its __tostring says, if
+    // it has one that answers a string.
+    if (type != LUA_TSTRING && type != LUA_TNUMBER && luaL_callmeta(L, 1, "__tostring")) {
+        if (lua_isstring(L, -1))
+            lua_replace(L, 1);
+        else
+            lua_pop(L, 1);
+    }
     luaL_buffinit(L, &buffer);
-    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+    if (lua_isstring(L, 1)) {
         // A message is cut where it leaves Lua; what lies beyond the cut need not be
         // copied here (one byte more tells the cut that there was more).
         std::size_t length = 0;
         const char* message = lua_tolstring(L, 1, &length);
         luaL_addlstring(&buffer, message, std::min(length, qm::maxLuaMessageLength + 1));
+    } else {
+        luaL_addstring(&buffer, "(error object is not a string)");
     }
     luaL_addstring(&buffer, "\nStack trace:");
     lua_Debug info;
