@@ -28,10 +28,12 @@ function qm.unescape(s)
   end))
 end
 
--- The number of characters of a text input's value: \U+XXXX counts as the one it stands for.
+-- The number of characters of a text input's value: \U+XXXX counts as the one it stands for,
+-- and a character beyond U+FFFF, which arrives as two of them (a surrogate pair), as one.
 function qm.textlength(s)
   local _, escapes = string.gsub(s, "\\U%+%x%x%x%x", "")
-  return #s - 6 * escapes
+  local _, surrogatePairs = string.gsub(s, "\\U%+[dD][89abAB]%x%x\\U%+[dD][c-fC-F]%x%x", "")
+  return #s - 6 * escapes - surrogatePairs
 end
 
 -- TeX's special characters that the text font draws as they are typed.

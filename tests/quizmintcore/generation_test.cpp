@@ -99,6 +99,51 @@ TEST_F(GenerationTest, FailuresAreReportedAndKeepThePreviousVariation)
     EXPECT_EQ(texOf(q), first);
 }
 
+TEST_F(GenerationTest, CodeThatRunsOutOfMemoryIsReportedAsTheQuestionsFailure)
+{
+    qm::LuaEngine::Limits limits;
+    limits.memoryCap = qm::luaEngine.memoryInUse() + 1024u * 1024u;
+    qm::luaEngine.setLimits(limits);
+    const char* const grow = "local s = 'x' while true do s = s .. s end";
+    reader.files["d.lua"] = std::string("function before() v = randint(1, 1000) if fail == 'before' then ") + grow +
+                            " end end\nfunction part() if fail == 'part' then " + grow + " end end";
+    reader.files["t.tex"] = "`v`\\lua`if fail == 'template' then " + std::string(grow) + " end`";
+    qm::DynamicQuestion q(&reader, xml("<question minparts='1' maxparts='1' defaultparts='1'><defs file='d.lua'/>"
+                                       "<qdata><tex file='t.tex'/></qdata></question>"));
+    q.generate();
+    const wxString first = texOf(q);
+    ASSERT_TRUE(reports.empty()) << log.all();
+
+    qm::Environment& definitionScope = const_cast<qm::Environment&>(q.getDefinition()->environment);
+    const struct {
+        const char* where;
+        wxString report;
+        bool keepsVariation;
+    } cases[] = {
+        {"before", qm::outOfLuaMemoryMessage, true},
+        {"part", "Part a:\n\n" + wxString(qm::outOfLuaMemoryMessage), true},
+        {"template", qm::outOfLuaMemoryMessage, false},
+    };
+    for (const auto& c : cases) {
+        reports.clear();
+        definitionScope.run(wxString("fail = '") + c.where + "'", "<test>");
+        q.generate();
+        ASSERT_EQ(reports.size(), 1u) << c.where << "\n" << log.all();
+        EXPECT_EQ(reports[0], c.report) << c.where;
+        if (c.keepsVariation) {
+            EXPECT_EQ(texOf(q), first) << c.where;
+        }
+    }
+
+    // a definition whose files run out of memory is not loaded
+    reader.files["big.lua"] = grow;
+    log.clear();
+    qm::DynamicQuestion big(&reader, xml("<question><defs file='big.lua'/><qdata/></question>"));
+    EXPECT_EQ(big.getDefinition(), nullptr);
+    EXPECT_TRUE(log.contains(wxLOG_Warning, wxString("Load Error - ") + qm::outOfLuaMemoryMessage)) << log.all();
+    qm::luaEngine.setLimits(qm::LuaEngine::Limits{});
+}
+
 TEST_F(GenerationTest, ItemsRunInTheirOwnScopesWithConditionsAndInputCode)
 {
     reader.files["d.lua"] = "function before() show = true; hide = false; marks = 0 end";

@@ -381,3 +381,43 @@ TEST(LuaEngineLifecycle, CloseForgetsEverythingAndInitStartsAfresh)
     }
     qm::luaEngine.close();
 }
+
+TEST_F(LuaEngineTest, ErrorObjectsAreReportedAsLuaDescribesThem)
+{
+    const struct {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"error({})", "(error object is not a string)"},
+        {"error(nil)", "(error object is not a string)"},
+        {"error()", "(error object is not a string)"},
+        {"error(true)", "(error object is not a string)"},
+        {"error(setmetatable({}, {__tostring = function() return 'told' end}))", "told"},
+        {"error(setmetatable({}, {__tostring = function() return {} end}))", "(error object is not a string)"},
+        {"error(42, 0)", "42"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        run(c.code);
+        ASSERT_EQ(log.entries.size(), 1u) << c.code;
+        EXPECT_TRUE(log.entries[0].text.StartsWith(wxString(c.message) + "\nStack trace:\n")) << c.code << "\n"
+                                                                                              << log.all();
+    }
+}
+
+TEST_F(LuaEngineTest, XpcallAnswersAsLuaDoes)
+{
+    const struct {
+        const char* code;
+        const char* printed;
+    } cases[] = {
+        {"print(select(2, xpcall(function() error('a', 0) end, function(e) return 'handled ' .. e end)))", "handled a"},
+        {"print(select('#', xpcall(function() return 1, 2 end, print)) .. tostring(xpcall(function() end, print)))",
+         "3true"},
+        {"print(select(2, xpcall(function() error('a') end, function() error('b') end)))", "error in error handling"},
+        {"local function h(e) return h(e) .. '' end print(select(2, xpcall(error, h)))", "error in error handling"},
+        {"print(select(2, xpcall(function() error('a') end, 'not a function')))", "error in error handling"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run(c.code), c.printed) << c.code << "\n" << log.all();
+}

@@ -114,3 +114,14 @@ TEST_F(LuaLimitsTest, RecursionThroughDofileEnds)
     EXPECT_LT(std::stoi(eval("depth")), 1000);
     expectStillUsable();
 }
+
+TEST_F(LuaLimitsTest, RunningOutOfMemoryInXpcallSkipsTheHandler)
+{
+    qm::LuaEngine::Limits limits = qm::luaEngine.limits();
+    limits.memoryCap = qm::luaEngine.memoryInUse() + 1024u * 1024u;
+    qm::luaEngine.setLimits(limits);
+    EXPECT_EQ(run("local ok, e = xpcall(function() local s = 'x' while true do s = s .. s end end,"
+                  " function() return 'handled' end) print(e)"),
+              "not enough memory");
+    expectStillUsable();
+}

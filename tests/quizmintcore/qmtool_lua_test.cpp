@@ -90,6 +90,9 @@ TEST(QmtoolLua, SampleLibraryHelpers)
         {R"(qm.textToTex("\\U+005C"))", R"(\U+005C)"},
         {R"(qm.textToTex("a\\U+002D\\U+002Db"))", R"(a-{}-b)"},
         {R"(qm.textlength("\\U+20AC coins \\U+00e9"))", "9"},
+        // a character beyond U+FFFF arrives as a surrogate pair; an unpaired half counts alone
+        {R"(qm.textlength("\\U+D83D\\U+DE00 x\\U+d835\\U+dc9c"))", "4"},
+        {R"(qm.textlength("\\U+D83Dx\\U+DE00\\U+D83D"))", "4"},
         {R"(qm.textToTex("\\U+12"))", R"(\U+12)"},
         {R"(texform("1\\U+003C2"))", R"(1\U+003C2)"},
         {R"(qm.unescape("1\\U+002B2\\U+00e9"))", R"(1+2\U+00e9)"},

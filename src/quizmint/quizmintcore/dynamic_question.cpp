@@ -83,7 +83,6 @@ void DynamicQuestion::generate()
 {
     if (!definition)
         return;
-    definition->sharedState.restore();
     std::unique_ptr<InputStates> newQuestionStates;
     if (questionStates) {
         newQuestionStates = questionStates->cloneStates();
@@ -136,6 +135,14 @@ bool DynamicQuestion::generateInto(Environment& scope, std::vector<std::unique_p
     if (!definition)
         return true;
     wxString header;
+    const std::size_t memoryFailures = luaEngine.memoryFailureCount();
+    // A usererror, or code that ran out of memory, ends the generation.
+    auto checkFailure = [&] {
+        if (!luaEngine.userError().empty())
+            throw RestrictionError(luaEngine.userError());
+        if (luaEngine.memoryFailureCount() != memoryFailures)
+            throw RestrictionError(outOfLuaMemoryMessage);
+    };
     try {
         luaEngine.clearUserError();
         if (states != nullptr) {
@@ -145,8 +152,7 @@ bool DynamicQuestion::generateInto(Environment& scope, std::vector<std::unique_p
         }
         scope.run(wxString::Format("parts = %d", partCount), "<parts=n>");
         scope.run("before()", "<before()>");
-        if (!luaEngine.userError().empty())
-            throw RestrictionError(luaEngine.userError());
+        checkFailure();
         const std::size_t pageCount = partPageCount();
         const bool pages = pageCount > 0;
         for (int i = 0; i < partCount; ++i) {
@@ -172,8 +178,7 @@ bool DynamicQuestion::generateInto(Environment& scope, std::vector<std::unique_p
             if (current.isEditable())
                 editable = true;
             partScope.run(wxString::Format("partnum = %d; part()", i + 1), "<part()>");
-            if (!luaEngine.userError().empty())
-                throw RestrictionError(luaEngine.userError());
+            checkFailure();
         }
         return true;
     } catch (const RestrictionError& e) {
@@ -192,8 +197,11 @@ void DynamicQuestion::updateLayouts()
 void DynamicQuestion::buildLayouts(wxString* questionTex, wxString* solutionTex)
 {
     try {
+        const std::size_t memoryFailures = luaEngine.memoryFailureCount();
         questionLayout = definition->buildLayout(*questionScope, partScopes, questionTex, false);
         solutionLayout = definition->buildLayout(*questionScope, partScopes, solutionTex, true);
+        if (luaEngine.memoryFailureCount() != memoryFailures)
+            reportGenerationError(outOfLuaMemoryMessage);
     } catch (const texwx::TexFormatError& e) {
         questionLayout.reset();
         solutionLayout.reset();
@@ -293,8 +301,6 @@ void DynamicQuestion::loadInputStates(const wxXmlNode& uistate)
 {
     // Part numbers a saved test may use: below the definition's greatest part count.
     const int maxParts = definition ? definition->maxParts : 0;
-    if (definition)
-        definition->sharedState.restore(); // the states' own code runs as the question's
     long last = -1;
     bool any = false;
     for (const wxXmlNode* child = uistate.GetChildren(); child != nullptr; child = child->GetNext()) {

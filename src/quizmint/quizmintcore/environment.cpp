@@ -121,6 +121,19 @@ Environment::~Environment()
     luaEngine.unref(ref);
 }
 
+void Environment::makeQuestionGlobals()
+{
+    globals = std::make_unique<QuestionGlobals>();
+}
+
+const QuestionGlobals* Environment::questionGlobals() const
+{
+    for (const Environment* scope = this; scope; scope = scope->parent)
+        if (scope->globals)
+            return scope->globals.get();
+    return luaEngine.runningQuestion();
+}
+
 void Environment::push() const
 {
     lua_rawgeti(state(), LUA_REGISTRYINDEX, ref);
@@ -246,6 +259,7 @@ int Environment::call(int nargs, int nresults, int handlerIndex)
 wxString Environment::run(const wxString& code, const wxString& chunkName)
 {
     luaEngine.output().clear();
+    QuestionContext question(questionGlobals());
     LuaErrorGuard guard;
     if (!luaEngine.loadChunk(code, chunkName))
         return wxString();
@@ -276,6 +290,7 @@ wxString Environment::runFile(FileReader& reader, const wxString& fileName)
 
 bool Environment::evaluate(const wxString& expression, int results)
 {
+    QuestionContext question(questionGlobals());
     LuaErrorGuard guard;
     if (!luaEngine.loadChunk("return " + expression, "<eval>"))
         return false;
@@ -345,6 +360,7 @@ wxString Environment::callFunction(int functionRef)
 {
     luaEngine.output().clear();
     lua_State* L = state();
+    QuestionContext question(questionGlobals());
     LuaErrorGuard guard;
     lua_rawgeti(L, LUA_REGISTRYINDEX, functionRef);
     if (call(0, 0, guard.index()) != 0) {
@@ -357,6 +373,7 @@ wxString Environment::callFunction(int functionRef)
 wxString Environment::callFunction(int functionRef, const wxString& arguments)
 {
     lua_State* L = state();
+    QuestionContext question(questionGlobals());
     LuaErrorGuard guard;
     lua_rawgeti(L, LUA_REGISTRYINDEX, functionRef);
     const int base = lua_gettop(L);

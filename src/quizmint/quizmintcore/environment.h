@@ -1,7 +1,11 @@
 #pragma once
 // A variable scope of question code: a Lua table held in the registry plus the
 // enclosing scope. Lua code reaches the scope chain through _TOP; the operations here
-// run code with this scope current and read or write its own variables.
+// run code with this scope current and read or write its own variables. The root scope
+// of a question also holds the question's Lua environment (lua_question_globals.h),
+// which the code of every scope under it runs in.
+#include "quizmint/quizmintcore/lua_question_globals.h"
+
 #include <memory>
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -36,6 +40,11 @@ public:
 
     int getRef() const { return ref; }
     Environment* getParent() const { return parent; }
+    // Gives this scope a Lua environment of its own for the code run under it.
+    void makeQuestionGlobals();
+    // The environment of the nearest scope up the chain that has one, else the one of
+    // the question whose code is running (null: the library's globals).
+    const QuestionGlobals* questionGlobals() const;
 
     // Variables of this scope's own table (raw access, no parent lookup).
     double getInteger(const wxString& name) const;
@@ -67,6 +76,7 @@ private:
 
     int ref;
     Environment* parent;
+    std::unique_ptr<QuestionGlobals> globals;
 };
 
 } // namespace qm

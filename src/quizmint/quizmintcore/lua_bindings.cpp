@@ -5,6 +5,7 @@
 #include "quizmint/quizmintcore/file_reader.h"
 #include "quizmint/quizmintcore/lua_cfunction.h"
 #include "quizmint/quizmintcore/lua_engine.h"
+#include "quizmint/quizmintcore/lua_question_globals.h"
 #include "quizmint/quizmintcore/lua_text.h"
 
 #include <climits>
@@ -87,8 +88,10 @@ int luaLoadstring(lua_State* L)
     }
     // Compiling runs no hook: its work counts by the length of the source.
     luaEngine.chargeWork(L, length);
-    if (luaL_loadbuffer(L, source, length, chunkName) == 0)
+    if (luaL_loadbuffer(L, source, length, chunkName) == 0) {
+        setChunkEnvironment(L);
         return 1;
+    }
     lua_pushnil(L);
     lua_insert(L, -2);
     return 2;
@@ -96,21 +99,28 @@ int luaLoadstring(lua_State* L)
 
 // xpcall(f, handler): the handler runs after the failed call has unwound, not at the
 // point of the error, so it runs with the engine's limits in force (Lua disables them
-// inside an error raised by a limit).
+// inside an error raised by a limit). As in Lua, a handler that fails itself gives
+// "error in error handling", and running out of memory skips the handler.
 int luaXpcall(lua_State* L)
 {
     luaL_checkany(L, 2);
     lua_settop(L, 2);
     lua_pushvalue(L, 1);
-    if (lua_pcall(L, 0, LUA_MULTRET, 0) == 0) {
+    const int status = lua_pcall(L, 0, LUA_MULTRET, 0);
+    if (status == 0) {
         lua_pushboolean(L, 1);
         lua_replace(L, 2);
         return lua_gettop(L) - 1;
     }
     // stack: f, handler, error
-    lua_pushvalue(L, 2);
-    lua_insert(L, 3);
-    lua_pcall(L, 1, 1, 0); // the handler's result, or its own error
+    if (status != LUA_ERRMEM) {
+        lua_pushvalue(L, 2);
+        lua_insert(L, 3);
+        if (lua_pcall(L, 1, 1, 0) != 0) {
+            lua_pop(L, 1);
+            lua_pushliteral(L, "error in error handling");
+        }
+    }
     lua_pushboolean(L, 0);
     lua_insert(L, -2);
     return 2;
@@ -161,15 +171,18 @@ int luaLoad(lua_State* L)
         lua_pushstring(L, binaryRefused);
         return 2;
     }
-    if (status == 0)
+    if (status == 0) {
+        setChunkEnvironment(L);
         return 1;
+    }
     lua_pushnil(L);
     lua_insert(L, -2);
     return 2;
 }
 
 // _TOP.__index(proxy, key): the first scope from the current one up its parents that
-// holds the key, else the globals table (raw lookups throughout).
+// holds the key, else the global as the running question sees it (raw lookups
+// throughout).
 int luaTopIndex(lua_State* L)
 {
     lua_settop(L, 2);
@@ -186,8 +199,7 @@ int luaTopIndex(lua_State* L)
             return 1;
         lua_pop(L, 2);
     }
-    lua_pushvalue(L, 2);
-    lua_rawget(L, LUA_GLOBALSINDEX);
+    pushRawGlobal(L, 2);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "quizmint/quizmintcore/lua_bindings.h"
 #include "quizmint/quizmintcore/lua_bounded_library.h"
 #include "quizmint/quizmintcore/lua_decimal.h"
+#include "quizmint/quizmintcore/lua_question_globals.h"
 #include "quizmint/quizmintcore/lua_string_match.h"
 #include "quizmint/quizmintcore/lua_text.h"
 
@@ -23,6 +24,8 @@
 namespace qm {
 
 LuaEngine luaEngine;
+
+const char* const outOfLuaMemoryMessage = "The question's Lua code ran out of memory (not enough memory).";
 
 // Instructions between two calls of the count hook.
 constexpr int hookStep = 10000;
@@ -109,6 +112,10 @@ struct LuaEngineHooks {
         engine->handler = luaL_ref(L, LUA_REGISTRYINDEX);
         lua_pushcfunction(L, refValue);
         engine->refMaker = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushliteral(L, "");
+        engine->stringKey = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushboolean(L, 0);
+        engine->libraryStringMetatable = luaL_ref(L, LUA_REGISTRYINDEX);
         return 0;
     }
 
@@ -142,7 +149,6 @@ LuaEngine::~LuaEngine()
 
 void LuaEngine::close()
 {
-    startOfQuestions = SharedStateSnapshot();
     if (L) {
         lua_close(L);
         L = nullptr;
@@ -154,6 +160,9 @@ void LuaEngine::close()
     globals = -2;
     handler = -2;
     refMaker = -2;
+    stringKey = -2;
+    libraryStringMetatable = -2;
+    running = nullptr;
     callDepth = 0;
     instructions = 0;
     exceededMessage = nullptr;
@@ -188,7 +197,6 @@ void LuaEngine::buildState()
         throw std::runtime_error("cannot set up the Lua state");
     }
     lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
-    startOfQuestions = SharedStateSnapshot::record();
 }
 
 bool LuaEngine::runProtected(lua_CFunction f, void* data)
@@ -235,6 +243,8 @@ int LuaEngine::protectedCall(int nargs, int nresults, int handlerIndex)
     memory.enforce = true;
     const int status = lua_pcall(L, nargs, nresults, handlerIndex);
     --callDepth;
+    if (status == LUA_ERRMEM)
+        ++memoryFailures;
     if (outermost) {
         memory.enforce = false;
         exceededMessage = nullptr;
@@ -290,10 +300,13 @@ bool LuaEngine::loadChunk(const wxString& source, const wxString& chunkName)
     memory.enforce = true;
     const int status = lua_load(L, readWholeChunk, &chunk, name.c_str());
     memory.enforce = callDepth > 0;
+    if (status == LUA_ERRMEM)
+        ++memoryFailures;
     if (status != 0) {
         reportError();
         return false;
     }
+    setChunkEnvironment(L);
     return true;
 }
 
@@ -373,10 +386,12 @@ void LuaEngine::runFile(const wxString& name)
     const int top = lua_gettop(L);
     Environment* saved = currentScope;
     currentScope = nullptr;
-    runDatabaseFile(L, name);
+    {
+        QuestionContext library(nullptr);
+        runDatabaseFile(L, name);
+    }
     currentScope = saved;
     lua_settop(L, top);
-    startOfQuestions = SharedStateSnapshot::record();
 }
 
 LuaErrorGuard::LuaErrorGuard()
@@ -446,13 +461,23 @@ int stackTrace(lua_State* L)
     constexpr int maxLevels = 200;
     luaL_Buffer buffer;
     const int type = lua_type(L, 1);
+    // An error object that is not a string or number says what its __tostring says, if
+    // it has one that answers a string.
+    if (type != LUA_TSTRING && type != LUA_TNUMBER && luaL_callmeta(L, 1, "__tostring")) {
+        if (lua_isstring(L, -1))
+            lua_replace(L, 1);
+        else
+            lua_pop(L, 1);
+    }
     luaL_buffinit(L, &buffer);
-    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+    if (lua_isstring(L, 1)) {
         // A message is cut where it leaves Lua; what lies beyond the cut need not be
         // copied here (one byte more tells the cut that there was more).
         std::size_t length = 0;
         const char* message = lua_tolstring(L, 1, &length);
         luaL_addlstring(&buffer, message, std::min(length, qm::maxLuaMessageLength + 1));
+    } else {
+        luaL_addstring(&buffer, "(error object is not a string)");
     }
     luaL_addstring(&buffer, "\nStack trace:");
     lua_Debug info;

@@ -2,8 +2,6 @@
 // The program's one Lua 5.1 state, made afresh for each question database, with the
 // globals the question code relies on: dofile (files of the database), print (collected
 // output), randint, logdebug, usererror, the scope proxy _TOP and the decimal library.
-#include "quizmint/quizmintcore/lua_shared_state.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <wx/string.h>
@@ -15,6 +13,7 @@ namespace qm {
 
 class FileReader;
 class Environment;
+class QuestionGlobals;
 
 class LuaEngine {
 public:
@@ -41,12 +40,9 @@ public:
     void close();
     // Forgets the reader if it is the one given.
     void releaseReader(FileReader* reader);
-    // Runs a file of the reader as dofile() does, with no scope current, and leaves
-    // the stack as it was. What the file leaves in the shared state (the database's
-    // library: its globals and metatables) is where every question starts from.
+    // Runs a file of the reader as dofile() does, at library level (no scope current,
+    // no question running), and leaves the stack as it was.
     void runFile(const wxString& name);
-    // The shared state as the state was built, or as the last runFile left it.
-    const SharedStateSnapshot& questionStart() const { return startOfQuestions; }
     // Loads source as one chunk; true leaves the compiled function on the stack, false
     // (syntax error, logged) leaves nothing.
     bool loadChunk(const wxString& source, const wxString& chunkName);
@@ -65,6 +61,13 @@ public:
     FileReader* reader() const { return fileReader; }
     Environment* current() const { return currentScope; }
     void setCurrent(Environment* scope) { currentScope = scope; }
+    // The question whose code runs (null: library level); see QuestionContext.
+    const QuestionGlobals* runningQuestion() const { return running; }
+    void setRunningQuestion(const QuestionGlobals* question) { running = question; }
+    // Made with the state: an empty string, to reach the string metatable, and the
+    // slot that keeps the library's string metatable while a question's is in force.
+    int stringKeyRef() const { return stringKey; }
+    int libraryStringMetatableRef() const { return libraryStringMetatable; }
     wxString& output() { return collected; }
     int globalsRef() const { return globals; }
     // Registry reference to the error handler luaextra::stackTrace.
@@ -80,6 +83,8 @@ public:
     void reportError();
     // Number of Lua errors reported since the state was made.
     std::size_t errorCount() const { return errors; }
+    // Number of loads and calls that failed because the state's memory cap was reached.
+    std::size_t memoryFailureCount() const { return memoryFailures; }
 
     // Counts work done inside one library call (pattern steps, elements moved) against
     // the instruction budget and checks the clock, as the hook does between
@@ -120,8 +125,10 @@ private:
     int globals = -2;
     int handler = -2;
     int refMaker = -2; // registry reference to a function that takes references
+    int stringKey = -2;
+    int libraryStringMetatable = -2;
+    const QuestionGlobals* running = nullptr;
 
-    SharedStateSnapshot startOfQuestions;
     Limits bounds;
     MemoryAccount memory;
     int callDepth = 0;
@@ -129,7 +136,11 @@ private:
     std::int64_t callStartNs = 0;
     const char* exceededMessage = nullptr;
     std::size_t errors = 0;
+    std::size_t memoryFailures = 0;
 };
+
+// The message of a question whose Lua code ran out of memory.
+extern const char* const outOfLuaMemoryMessage;
 
 // The one engine of the program.
 extern LuaEngine luaEngine;

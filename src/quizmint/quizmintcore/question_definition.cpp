@@ -55,9 +55,11 @@ QuestionDefinition::QuestionDefinition(FileReader* reader, const wxXmlNode* root
     defaultParts = readCount(*root, "defaultparts");
     normalizePartCounts(minParts, maxParts, defaultParts);
 
-    // Every Lua file runs before any input or item is read, wherever it stands, in the
-    // shared state as the database's library left it.
-    luaEngine.questionStart().restore();
+    // Everything compiled or run for the definition is the question's code.
+    const std::size_t memoryFailures = luaEngine.memoryFailureCount();
+    environment.makeQuestionGlobals();
+    QuestionContext question(environment.questionGlobals());
+    // Every Lua file runs before any input or item is read, wherever it stands.
     for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "defs")
             continue;
@@ -67,7 +69,6 @@ QuestionDefinition::QuestionDefinition(FileReader* reader, const wxXmlNode* root
         if (reader != nullptr)
             environment.runFile(*reader, file);
     }
-    sharedState = SharedStateSnapshot::record();
     IncludeBudget includes; // shared by all the sections
     for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext()) {
         if (child->GetType() == wxXML_COMMENT_NODE)
@@ -93,6 +94,8 @@ QuestionDefinition::QuestionDefinition(FileReader* reader, const wxXmlNode* root
             throw LoadError("Unrecognised XML element <%s>", name);
         }
     }
+    if (luaEngine.memoryFailureCount() != memoryFailures)
+        throw LoadError("%s", outOfLuaMemoryMessage);
 }
 
 std::unique_ptr<InputStates> QuestionDefinition::createStates(bool isPart, int partIndex) const

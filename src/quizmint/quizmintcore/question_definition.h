@@ -1,11 +1,11 @@
 #pragma once
 // A dynamic question's definition, read once from its XML and shared by every variation:
-// part counts, the static flag, the root scope its Lua files ran in, the layout templates
+// part counts, the static flag, the root scope its Lua files ran in (which holds the
+// question's Lua environment), the layout templates
 // of question and solution (before, part, after) and the question-level and part inputs.
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/input_components.h"
 #include "quizmint/quizmintcore/layout_items.h"
-#include "quizmint/quizmintcore/lua_shared_state.h"
 
 #include <memory>
 #include <vector>
@@ -46,9 +46,6 @@ public:
     int defaultParts = 0;
     bool isStatic = false;
     Environment environment;
-    // The shared Lua state as the definition's files left it: where each variation of
-    // the question starts from, whatever other questions ran in between.
-    SharedStateSnapshot sharedState;
     LayoutTemplate questionTemplates[3];
     LayoutTemplate solutionTemplates[3];
     InputDefinition questionInputs;
