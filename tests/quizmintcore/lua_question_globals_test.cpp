@@ -128,12 +128,16 @@ TEST_F(QuestionGlobalsTest, TheLibraryRunsInItsOwnGlobals)
 
 TEST_F(QuestionGlobalsTest, AQuestionCostsTheSameWhateverTheSizeOfTheLibrary)
 {
-    reader.files["large.lua"] = "for i = 1, 20000 do _G['f' .. i] = function() return i end end";
+    // Ten thousand functions as globals, and ten thousand more in one table of the
+    // library's: every question reads both.
+    reader.files["large.lua"] = "for i = 1, 20000 do _G['f' .. i] = function() return i end end "
+                                "names = {} for i = 1, 10000 do names[i] = 'n' .. i end";
     qm::luaEngine.runFile("large.lua");
     const std::size_t before = qm::luaEngine.memoryInUse();
     std::vector<std::unique_ptr<qm::DynamicQuestion>> questions;
     for (int i = 0; i < 50; ++i) {
-        questions.push_back(question("q" + std::to_string(i), "x = f20000()", "shown = x + f1() + math.floor(0.5)"));
+        questions.push_back(
+            question("q" + std::to_string(i), "x = f20000() + #names - 10000", "shown = x + f1() + math.floor(0.5)"));
         questions.back()->generate();
     }
     EXPECT_EQ(questions.back()->getQuestionScope()->getString("shown"), "20001") << log.all();

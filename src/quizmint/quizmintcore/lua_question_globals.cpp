@@ -30,16 +30,40 @@ void pushShallowCopy(lua_State* L, int index)
     }
 }
 
+// A library table of more fields than this is shared, not copied: every question that
+// reads it would otherwise hold a copy of its own, and a thousand questions reading a
+// table of ten thousand entries would fill the state's memory cap with copies. Tables
+// of this size (lists of names, constants, the standard libraries) cost a question a
+// few tens of kilobytes at most.
+constexpr int kLargestCopiedTable = 1024;
+
+bool fieldsAtMost(lua_State* L, int index, int limit)
+{
+    int fields = 0;
+    lua_pushnil(L);
+    while (lua_next(L, index) != 0) {
+        lua_pop(L, 1);
+        if (++fields > limit) {
+            lua_pop(L, 1);
+            return false;
+        }
+    }
+    return true;
+}
+
 // Replaces the value at the top of the stack, the library's raw global under the key
 // at keyIndex, by what the environment at envIndex sees: a table becomes the
-// question's copy, kept in the environment.
+// question's copy (the library's own one when it is too large to copy), kept in the
+// environment.
 void adoptLibraryValue(lua_State* L, int envIndex, int keyIndex)
 {
     if (!lua_istable(L, -1) || lua_rawequal(L, -1, LUA_GLOBALSINDEX))
         return;
     const int original = lua_gettop(L);
-    pushShallowCopy(L, original);
-    lua_remove(L, original);
+    if (fieldsAtMost(L, original, kLargestCopiedTable)) {
+        pushShallowCopy(L, original);
+        lua_remove(L, original);
+    }
     lua_pushvalue(L, keyIndex);
     lua_pushvalue(L, -2);
     lua_rawset(L, envIndex);

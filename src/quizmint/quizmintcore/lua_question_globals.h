@@ -12,7 +12,8 @@
 // - The library's tables held in globals (string, math, table, dec, the library's own)
 //   are copied, one level deep, into the environment the first time the question reads
 //   them, so writing their fields changes the question's copy only. A table held inside
-//   such a table is the library's own, shared by every question.
+//   such a table is the library's own, shared by every question, and so is a table of
+//   more than a thousand fields (copies of it would cost each question its size).
 // - Strings have a metatable of the question's own, copied from the library's, whose
 //   __index is the question's copy of `string`; it is in force while the question's
 //   code runs.
