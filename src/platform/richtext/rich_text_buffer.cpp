@@ -29,10 +29,12 @@ const char* const kTabsProperty = "qm-rtf-tabs";
 // A table row, which the editor shows as text with tabs between the cells: "left gap" and
 // then "right borders width align" for each cell, separated by ';'.
 const char* const kRowProperty = "qm-rtf-row";
+// A paragraph that reads from the right (present only then).
+const char* const kRightToLeftProperty = "qm-rtf-rtlpar";
 // The buffer's: twips between the default tab stops.
 const char* const kDefaultTabProperty = "qm-rtf-deftab";
 // Formats the editor cannot show are kept in a run's character style name, which the
-// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD".
+// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD rtl".
 const char* const kKeptFormatPrefix = "qm-rtf ";
 constexpr double kEditorPxPerMm = 96 / 25.4;
 
@@ -86,6 +88,8 @@ wxString kept_format(const CharFormat& f)
         kept << " up=" << f.raise;
     if (f.family != FaceFamily::Nil)
         kept << " fam=" << face_family_keyword(f.family);
+    if (f.rtl)
+        kept << " rtl";
     return kept.empty() ? kept : kKeptFormatPrefix + kept.Mid(1);
 }
 
@@ -101,6 +105,8 @@ void read_kept_format(const wxString& name, CharFormat& f)
             for (int i = 0; i < kFaceFamilies; ++i)
                 if (item.Mid(4) == face_family_keyword(FaceFamily(i)))
                     f.family = FaceFamily(i);
+        } else if (item == "rtl") {
+            f.rtl = true;
         } else if (item.StartsWith("ul=") && f.underline) {
             for (int i = 0; i < kUnderlineStyles; ++i)
                 if (item.Mid(3) == underline_keyword(UnderlineStyle(i)))
@@ -435,6 +441,8 @@ void BufferBuilder::add(const Paragraph& p)
         para->GetProperties().SetProperty(kTabsProperty, tabs_property(p.format.tabs));
     if (!p.format.row.cells.empty())
         para->GetProperties().SetProperty(kRowProperty, row_property(p.format.row));
+    if (p.format.rtl)
+        para->GetProperties().SetProperty(kRightToLeftProperty, true);
     for (const Run& run : p.runs) {
         if (run.is_picture) {
             add_picture(para, run);
@@ -611,6 +619,7 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         // In a table row the tab characters are the ends of the cells (its tabs are tab objects).
         if (properties.HasProperty(kRowProperty))
             p.format.row = row_from(properties.GetPropertyString(kRowProperty));
+        p.format.rtl = properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);
         const char32_t cell_end = p.format.row.cells.empty() ? U'\t' : kCellEnd;
         p.end_format = char_format(pattr);
         for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;

@@ -251,6 +251,8 @@ private:
         }
         static const char* const aligns[] = {"", "\\qc", "\\qr", "\\qj"};
         out += aligns[int(f.align)];
+        if (f.rtl)
+            out += "\\rtlpar";
         need_space_ = out.back() != '}';
         // Each cell of a row says how its text is aligned before its text.
         size_t cell = 0;
@@ -323,6 +325,8 @@ private:
             out += "\\cf" + num(tables_.color(f.color));
         if (f.highlight != c.highlight)
             out += "\\highlight" + num(tables_.color(f.highlight));
+        if (f.rtl != c.rtl)
+            out += f.rtl ? "\\rtlch" : "\\ltrch";
         if (out.size() != before)
             need_space_ = true;
         current_ = f;
