@@ -46,6 +46,9 @@ const std::string kRoundTrips[] = {
     std::string(kFonts) + "\\pard\\tqr\\tx8640 {\\b bold}\\tab{\\i italic}{\\f1\\cf1\\tab}\\fs32 big\\par}",
     std::string(kFonts) + "\\pard before\\par\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw10\\cellx2000"
                           "\\cellx4000\\pard\\intbl a\\cell\\qc b\\cell\\row\\pard after\\par}",
+    // A right-to-left paragraph and runs, and a left-to-right paragraph after them.
+    std::string(kFonts) + "\\pard\\rtlpar\\qr\\rtlch \\u1513?\\u1500?\\u1493?\\u1501? {\\ltrch abc} {\\up4 x} end\\par"
+                          "\\pard\\ltrch after\\par}",
     // The kinds of faces the font table names, kept for faces that are not installed.
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Nowhere Roman;}{\\f1\\fswiss\\fcharset0 Nowhere Sans;}"
     "{\\f2\\fmodern\\fcharset0 Nowhere Mono;}}\\pard roman {\\f1 sans} {\\f2\\up4 mono} end\\par}",
