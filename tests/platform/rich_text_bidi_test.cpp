@@ -253,8 +253,9 @@ std::vector<RichTextCase> qmtest::rich_text_bidi_cases()
          0.6},
         // The last run as Word writes a run it reads from the right: \\rtlch last.
         {"justified right-to-left paragraph (Word)",
-         word_paragraph("\\rtlpar\\qj", "{\\rtlch\\fcs1 \\af1\\afs28 \\ltrch\\fcs0 \\f1\\fs28 " + shalom_olam_times(8) +
-                                            "}{\\ltrch\\fcs0 \\f1\\fs28 \\rtlch\\fcs1 \\af1\\afs28 \\'f9\\'ec\\'e5\\'ed.}"),
+         word_paragraph("\\rtlpar\\qj",
+                        "{\\rtlch\\fcs1 \\af1\\afs28 \\ltrch\\fcs0 \\f1\\fs28 " + shalom_olam_times(8) +
+                            "}{\\ltrch\\fcs0 \\f1\\fs28 \\rtlch\\fcs1 \\af1\\afs28 \\'f9\\'ec\\'e5\\'ed.}"),
          {"\\rtlpar", "\\rtlch"},
          0.6},
     };
