@@ -499,6 +499,8 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
 {
     ParaFormat format = para_format(paragraph.GetCombinedAttributes());
     format.tabs = editor_tab_stops(paragraph);
+    const wxRichTextProperties& properties = paragraph.GetProperties();
+    format.rtl = properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);
     return format;
 }
 
