@@ -112,7 +112,8 @@ std::vector<ShownPart> visual_order(const std::vector<LinePart>& parts, bool rtl
 std::u32string with_joining_forms(const std::u32string& text)
 {
     const auto n = FriBidiStrIndex(text.size());
-    if (n == 0 || size_t(n) != text.size())
+    if (n == 0 || size_t(n) != text.size() ||
+        std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x0600; }))
         return text;
     std::vector<FriBidiCharType> types(text.size());
     fribidi_get_bidi_types(fribidi_chars(text), n, types.data());
