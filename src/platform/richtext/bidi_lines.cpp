@@ -48,7 +48,7 @@ bool may_read_from_the_right(const wxRichTextParagraph& paragraph)
 }
 
 // A part of a line's object shown as a whole.
-struct PlacedPart {
+struct ReorderedPart {
     wxRichTextObject* object = nullptr;
     wxRichTextRange range;
     LineOrder::Part place;
@@ -56,8 +56,8 @@ struct PlacedPart {
 
 // The parts of the line where they are shown, from the left; none when the line is shown as
 // it is laid out.
-std::vector<PlacedPart> placed_parts(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
-                                     wxRichTextDrawingContext& context)
+std::vector<ReorderedPart> reordered_parts(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
+                                           wxRichTextDrawingContext& context)
 {
     if (is_estimated(paragraph) || !may_read_from_the_right(paragraph))
         return {};
@@ -92,7 +92,7 @@ std::vector<PlacedPart> placed_parts(wxRichTextParagraph& paragraph, const wxRic
                                    piece.at);
         return size.x;
     };
-    std::vector<PlacedPart> placed;
+    std::vector<ReorderedPart> placed;
     int x = pieces.front().at.x;
     for (const ShownPart& part : shown) {
         const Piece& piece = pieces[part.part];
@@ -106,7 +106,7 @@ std::vector<PlacedPart> placed_parts(wxRichTextParagraph& paragraph, const wxRic
     return placed;
 }
 
-const wxRichTextLine* line_at(const wxRichTextParagraph& paragraph, int y)
+const wxRichTextLine* laid_out_line_at(const wxRichTextParagraph& paragraph, int y)
 {
     for (const wxRichTextLine* line : paragraph.GetLines()) {
         const int top = line->GetAbsolutePosition().y;
@@ -122,11 +122,11 @@ std::optional<LineOrder> order_at(wxRichTextParagraphLayoutBox& box, const wxPoi
                                   wxRichTextDrawingContext& context)
 {
     wxRichTextParagraph* paragraph = paragraph_at_y(box, point.y);
-    const wxRichTextLine* line = paragraph ? line_at(*paragraph, point.y) : nullptr;
+    const wxRichTextLine* line = paragraph ? laid_out_line_at(*paragraph, point.y) : nullptr;
     if (!line)
         return std::nullopt;
     std::vector<LineOrder::Part> parts;
-    for (const PlacedPart& part : placed_parts(*paragraph, *line, dc, context))
+    for (const ReorderedPart& part : reordered_parts(*paragraph, *line, dc, context))
         parts.push_back(part.place);
     if (parts.empty())
         return std::nullopt;
@@ -143,18 +143,18 @@ void draw_reordered_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTex
             const wxPoint at = line->GetAbsolutePosition();
             if (at.y + line->GetSize().y < top || at.y > bottom)
                 continue;
-            const std::vector<PlacedPart> parts = placed_parts(paragraph, *line, dc, context);
+            const std::vector<ReorderedPart> parts = reordered_parts(paragraph, *line, dc, context);
             if (parts.empty())
                 continue;
             int right = at.x;
-            for (const PlacedPart& part : parts)
+            for (const ReorderedPart& part : parts)
                 right = std::max(right, part.place.shown + part.place.width);
             const wxRect lineBox(at, wxSize(right - at.x, line->GetSize().y));
             dc.SetClippingRegion(lineBox);
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(fill));
             dc.DrawRectangle(lineBox);
-            for (const PlacedPart& part : parts)
+            for (const ReorderedPart& part : parts)
                 part.object->Draw(dc, context, part.range, selection,
                                   wxRect(wxPoint(part.place.shown, at.y), wxSize(part.place.width, lineBox.height)),
                                   line->GetDescent(), 0);
