@@ -55,6 +55,9 @@ const std::string kRoundTrips[] = {
         "{\\listtext\\pard\\plain\\f2\\'b7\\tab}two\\par\\pard a{\\v hidden\\tab}b\\par\\pard ends hidden{\\v !}\\par}",
     std::string(kFonts) + "\\trowd\\trqc\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl\\tqr\\tx1500 a\\tab b\\cell"
                           "\\pard\\intbl\\tx500 c\\tab d\\cell\\row}",
+    // A right-to-left paragraph and runs, and a left-to-right paragraph after them.
+    std::string(kFonts) + "\\pard\\rtlpar\\qr\\rtlch \\u1513?\\u1500?\\u1493?\\u1501? {\\ltrch abc} {\\up4 x} end\\par"
+                          "\\pard\\ltrch after\\par}",
     // The kinds of faces the font table names, kept for faces that are not installed.
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Nowhere Roman;}{\\f1\\fswiss\\fcharset0 Nowhere Sans;}"
     "{\\f2\\fmodern\\fcharset0 Nowhere Mono;}{\\f3\\fdecor\\fcharset0\\fprq2 Algerian;}}\\pard roman {\\f1 sans} "

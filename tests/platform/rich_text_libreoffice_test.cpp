@@ -129,7 +129,7 @@ TEST(RichTextBesideLibreOffice, WrittenRtfKeepsWhatWasRead)
 TEST(RichTextBesideLibreOffice, InkLiesWhereLibreOfficePutsIt)
 {
     std::vector<RichTextCase> all = cases();
-    for (auto more : {rich_text_effect_cases(), rich_text_table_cases()})
+    for (auto more : {rich_text_effect_cases(), rich_text_table_cases(), rich_text_bidi_cases()})
         all.insert(all.end(), more.begin(), more.end());
     expect_ink_beside_libreoffice(all);
 }

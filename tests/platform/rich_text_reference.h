@@ -28,9 +28,10 @@ void expect_written_rtf_keeps(const std::vector<RichTextCase>& cases);
 // case asks for it the ink's top. Skips the test where LibreOffice or pdftoppm is missing.
 void expect_ink_beside_libreoffice(const std::vector<RichTextCase>& cases);
 
-// The character effects' and the tables' cases, compared with LibreOffice in the same run
+// The character effects', the tables' and right-to-left text's cases, compared with LibreOffice in the same run
 // as the other rich-text cases (one LibreOffice start for all).
 std::vector<RichTextCase> rich_text_effect_cases();
 std::vector<RichTextCase> rich_text_table_cases();
+std::vector<RichTextCase> rich_text_bidi_cases();
 
 } // namespace qmtest

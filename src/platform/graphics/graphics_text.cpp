@@ -28,8 +28,14 @@ bool is_unicode_space(char32_t c)
 
 bool is_combining_mark(char32_t c)
 {
+    // (Hebrew points and cantillation, Arabic vowel signs)
+    const bool hebrew = (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF || c == 0x05C1 || c == 0x05C2 || c == 0x05C4 ||
+                        c == 0x05C5 || c == 0x05C7;
+    const bool arabic = (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+                        (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 || c == 0x06E8 ||
+                        (c >= 0x06EA && c <= 0x06ED);
     return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
-           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F) || hebrew || arabic;
 }
 
 namespace {

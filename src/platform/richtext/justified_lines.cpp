@@ -49,13 +49,6 @@ int LineSpread::laid_out_x(int x) const
     return x - shift;
 }
 
-namespace {
-
-// What a position of a line holds, for spreading.
-enum class Mark { Ink, Space, Tab, Blank };
-
-// Calls `visit` with each object of the line that the toolkit draws in it, its part of the
-// line, and where that part is drawn, as the toolkit's paragraph places them.
 void for_each_line_object(
     wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc, wxRichTextDrawingContext& context,
     const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&)>& visit)
@@ -79,6 +72,11 @@ void for_each_line_object(
         at.x += size.x;
     }
 }
+
+namespace {
+
+// What a position of a line holds, for spreading.
+enum class Mark { Ink, Space, Tab, Blank };
 
 bool is_justified(const wxRichTextParagraph& paragraph)
 {

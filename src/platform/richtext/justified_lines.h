@@ -5,11 +5,18 @@
 // its spaces after the line's last tab, in whole pixels. Line breaks stay where the
 // toolkit put them (spreading only widens spaces); drawing, the caret and the mouse go
 // between a line's laid-out x and the x it is shown at.
+#include <functional>
 #include <optional>
 #include <vector>
 #include <wx/richtext/richtextbuffer.h>
 
 namespace richtext {
+
+// Calls `visit` with each object of the line that the toolkit draws in it, its part of the
+// line, and where that part is drawn, as the toolkit's paragraph places them.
+void for_each_line_object(
+    wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc, wxRichTextDrawingContext& context,
+    const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&)>& visit);
 
 // A space of a line as laid out, from its left edge to its right edge.
 struct LineGap {

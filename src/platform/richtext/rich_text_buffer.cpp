@@ -35,10 +35,12 @@ const char* const kRowProperty = "qm-rtf-row";
 // A list item's label ("2." and its tab) as the RTF of a paragraph that holds it; the
 // editor shows its text as the paragraph's bullet.
 const char* const kLabelProperty = "qm-rtf-label";
+// A paragraph that reads from the right (present only then).
+const char* const kRightToLeftProperty = "qm-rtf-rtlpar";
 // The buffer's: twips between the default tab stops.
 const char* const kDefaultTabProperty = "qm-rtf-deftab";
 // Formats the editor cannot show are kept in a run's character style name, which the
-// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD prq=N v"
+// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD prq=N v rtl"
 // (hidden text, which is also an object that shows nothing: editor_hidden_field).
 const char* const kKeptFormatPrefix = "qm-rtf ";
 constexpr double kEditorPxPerMm = 96 / 25.4;
@@ -97,6 +99,8 @@ wxString kept_format(const CharFormat& f)
         kept << " prq=" << f.pitch;
     if (f.hidden)
         kept << " v";
+    if (f.rtl)
+        kept << " rtl";
     // Last, since a face's name holds spaces: the face the editor shows in place of one
     // that is not installed.
     if (!stand_in_face(f).empty())
@@ -126,6 +130,8 @@ void read_kept_format(const wxString& name, CharFormat& f)
             f.pitch = int(std::clamp<long>(n, 0, 2));
         } else if (item == "v") {
             f.hidden = true;
+        } else if (item == "rtl") {
+            f.rtl = true;
         } else if (item.StartsWith("ul=") && f.underline) {
             for (int i = 0; i < kUnderlineStyles; ++i)
                 if (item.Mid(3) == underline_keyword(UnderlineStyle(i)))
@@ -530,6 +536,8 @@ void BufferBuilder::add(const Paragraph& p)
             para->SetAttributes(attr);
         }
     }
+    if (p.format.rtl)
+        para->GetProperties().SetProperty(kRightToLeftProperty, true);
     for (const Run& run : p.runs) {
         if (run.is_picture) {
             add_picture(para, run);
@@ -598,6 +606,8 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
 {
     ParaFormat format = para_format(paragraph.GetCombinedAttributes());
     format.tabs = editor_tab_stops(paragraph);
+    const wxRichTextProperties& properties = paragraph.GetProperties();
+    format.rtl = properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);
     return format;
 }
 
@@ -745,6 +755,7 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             p.format.row = row_from(properties.GetPropertyString(kRowProperty));
             p.format.align = Align::Left; // each cell has its own, the row its own
         }
+        p.format.rtl = properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);
         const char32_t cell_end = p.format.row.cells.empty() ? U'\t' : kCellEnd;
         p.end_format = char_format(pattr);
         for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;

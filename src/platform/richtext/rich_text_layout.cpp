@@ -3,6 +3,7 @@
 // spacing of its fonts (pictures stand on the baseline).
 #include "platform/richtext/rich_text_layout.h"
 
+#include "platform/richtext/bidi_order.h"
 #include "platform/richtext/line_justification.h"
 
 #include "platform/emf/emf_recorder.h"
@@ -372,6 +373,7 @@ private:
         // line break too, as word processors spread them.
         auto finish = [&](bool last, bool spread = false) {
             line.last_of_paragraph = last;
+            show_in_visual_order(line, f);
             size_line(line, f, p.end_format);
             if (spread && f.align == Align::Justify)
                 justify(line);
@@ -522,6 +524,66 @@ private:
         }
     }
 
+    // A line with right-to-left text: its pieces from left to right, each split where its
+    // direction changes. The blanks after a right-to-left word, which stand before it now,
+    // go with the piece on their left, so that every piece is letters and then blanks.
+    // Right-to-left paragraphs justify towards the right.
+    void show_in_visual_order(Line& line, const ParaFormat& f)
+    {
+        if (f.rtl && line.align == Align::Justify)
+            line.align = Align::Right;
+        std::vector<LinePart> parts;
+        parts.reserve(line.pieces.size());
+        for (const Piece& piece : line.pieces)
+            parts.push_back({piece.run->is_picture ? std::u32string(1, U'\uFFFC') : piece.text, piece.run->format.rtl});
+        const std::vector<ShownPart> shown = visual_order(parts, f.rtl);
+        if (shown.empty())
+            return;
+        std::vector<Piece> pieces;
+        for (const ShownPart& part : shown) {
+            Piece piece = line.pieces[part.part];
+            if (is_text(piece) && (part.rtl || part.end - part.begin != piece.text.size())) {
+                const CharFormat& format = piece.run->format;
+                std::u32string text = part.text;
+                const size_t ink = std::min(text.find_first_not_of(U' '), text.size());
+                if (ink > 0) {
+                    const std::u32string blanks = text.substr(0, ink);
+                    const double blanks_width = text_width(blanks, format);
+                    if (!pieces.empty() && is_text(pieces.back())) {
+                        pieces.back().text += blanks;
+                        pieces.back().width += blanks_width;
+                    } else {
+                        Piece blank = piece;
+                        blank.text = blanks;
+                        blank.width = blanks_width;
+                        blank.ink_width = 0;
+                        pieces.push_back(std::move(blank));
+                    }
+                    text.erase(0, ink);
+                    if (text.empty())
+                        continue;
+                }
+                piece.text = std::move(text);
+                piece.width = text_width(piece.text, format);
+                const size_t ink_end = piece.text.find_last_not_of(U' ') + 1;
+                piece.ink_width = ink_end == piece.text.size() ? piece.width
+                                                               : text_width(piece.text.substr(0, ink_end), format);
+            }
+            pieces.push_back(std::move(piece));
+        }
+        // The blanks that end a right-to-left line stand at its left edge, past the text's
+        // box, as those of a left-to-right line stand past its right edge.
+        if (f.rtl && pieces.size() > 1 && is_text(pieces.front()) && pieces.front().ink_width == 0)
+            pieces.erase(pieces.begin());
+        double x = 0;
+        for (Piece& piece : pieces) {
+            piece.x = x;
+            x += piece.width;
+        }
+        line.pieces = std::move(pieces);
+    }
+
+
     // Hidden text takes no room and draws nothing.
     void split(const Run& run, std::vector<Piece>& out)
     {
@@ -535,7 +597,7 @@ private:
             out.push_back(piece);
             return;
         }
-        const std::u32string& t = run.text;
+        const std::u32string t = with_joining_forms(run.text);
         size_t start = 0;
         while (start < t.size()) {
             if (t[start] == '\t' || t[start] == '\n') {

@@ -76,6 +76,10 @@ std::string dump(const Document& document)
             out.pop_back();
             out += " (multiple)\n";
         }
+        if (f.rtl) {
+            out.pop_back();
+            out += " rtl\n";
+        }
         if (!f.row.cells.empty()) {
             std::snprintf(line, sizeof line, "  row left=%d gap=%d\n", f.row.left, f.row.gap);
             out += line;
@@ -124,6 +128,8 @@ std::string dump(const Document& document)
                 out += " scaps";
             if (c.hidden)
                 out += " hidden";
+            if (c.rtl)
+                out += " rtl";
             if (c.raise != 0) {
                 std::snprintf(line, sizeof line, " raise=%d", c.raise);
                 out += line;

@@ -66,6 +66,7 @@ struct CharFormat {
     int32_t color = -1;         // 0xRRGGBB, or -1 for the automatic colour
     int32_t highlight = -1;     // \highlight: 0xRRGGBB behind the text, or -1 for none
     bool hidden = false;        // \v: kept, neither drawn nor measured
+    bool rtl = false;           // \rtlch: right-to-left text; its neutral characters read that way
 
     double points() const { return half_points / 2.0; }
     bool operator==(const CharFormat&) const = default;
@@ -130,6 +131,7 @@ struct ParaFormat {
     bool line_multiple = false; // \slmult1: a positive line_spacing is in 240ths of a single line
     std::vector<TabStop> tabs;  // by position
     bool bullet = false;
+    bool rtl = false; // \rtlpar: lines read from the right; a justified paragraph's last line ends there
     TableRow row;
     bool operator==(const ParaFormat&) const = default;
 };

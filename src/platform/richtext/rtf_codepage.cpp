@@ -1,8 +1,8 @@
 #include "platform/richtext/rtf_codepage.h"
 
-#include <map>
-#include <memory>
-#include <wx/strconv.h>
+#include <glib.h>
+
+#include <string>
 #include <wx/string.h>
 
 namespace richtext {
@@ -340,12 +340,15 @@ std::u32string decode_bytes(const std::string& bytes, int codepage)
         return out;
     }
     if (codepage != 1252) {
-        static std::map<int, std::unique_ptr<wxCSConv>> converters;
-        std::unique_ptr<wxCSConv>& conv = converters[codepage];
-        if (!conv)
-            conv = std::make_unique<wxCSConv>(wxString::Format("CP%d", codepage));
-        if (conv->IsOk()) {
-            const wxString text(bytes.data(), *conv, bytes.size());
+        // Through GLib, which ends each conversion with the converter's state flushed: the
+        // Hebrew and Vietnamese code pages hold a letter back until they know no point
+        // follows it, and a converter left holding one gives it with the next text.
+        gsize written = 0;
+        gchar* utf8 = g_convert(bytes.data(), gssize(bytes.size()), "UTF-8", ("CP" + std::to_string(codepage)).c_str(),
+                                nullptr, &written, nullptr);
+        if (utf8 != nullptr) {
+            const wxString text = wxString::FromUTF8(utf8, written);
+            g_free(utf8);
             if (!text.empty()) {
                 for (wxUniChar c : text)
                     out += char32_t(c.GetValue());

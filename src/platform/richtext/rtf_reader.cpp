@@ -1040,6 +1040,8 @@ const Reader::KeywordTable& Reader::text_words()
         {"qc", [](Reader& r, const Param&) { r.para_.align = Align::Center; }},
         {"qr", [](Reader& r, const Param&) { r.para_.align = Align::Right; }},
         {"qj", [](Reader& r, const Param&) { r.para_.align = Align::Justify; }},
+        {"rtlpar", [](Reader& r, const Param&) { r.para_.rtl = true; }},
+        {"ltrpar", [](Reader& r, const Param&) { r.para_.rtl = false; }},
         {"li", &Reader::set_twips<&Reader::para_, &ParaFormat::left_indent>},
         {"ri", &Reader::set_twips<&Reader::para_, &ParaFormat::right_indent>},
         {"fi", &Reader::set_twips<&Reader::para_, &ParaFormat::first_indent>},
@@ -1120,6 +1122,9 @@ const Reader::KeywordTable& Reader::text_words()
         {"super", [](Reader& r, const Param& p) { r.state_.format.script = p.on() ? 1 : 0; }},
         {"sub", [](Reader& r, const Param& p) { r.state_.format.script = p.on() ? 2 : 0; }},
         {"nosupersub", [](Reader& r, const Param&) { r.state_.format.script = 0; }},
+        // Word writes both, the run's own direction last.
+        {"rtlch", [](Reader& r, const Param&) { r.state_.format.rtl = true; }},
+        {"ltrch", [](Reader& r, const Param&) { r.state_.format.rtl = false; }},
         {"cf",
          [](Reader& r, const Param& p) {
              if (p.has)

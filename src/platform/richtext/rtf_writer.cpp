@@ -263,6 +263,8 @@ private:
         indents_and_stops(cells.empty() ? f.tabs : cells.front().tabs);
         static const char* const aligns[] = {"", "\\qc", "\\qr", "\\qj"};
         out += aligns[int(f.align)];
+        if (f.rtl)
+            out += "\\rtlpar";
         need_space_ = out.back() != '}';
         // Each cell of a row says how its text is aligned before its text.
         size_t cell = 0;
@@ -377,6 +379,8 @@ private:
             out += "\\highlight" + num(tables_.color(f.highlight));
         if (f.hidden != c.hidden)
             out += f.hidden ? "\\v" : "\\v0";
+        if (f.rtl != c.rtl)
+            out += f.rtl ? "\\rtlch" : "\\ltrch";
         if (out.size() != before)
             need_space_ = true;
         current_ = f;

@@ -1,5 +1,6 @@
 #include "quizmint/ui/rtf_text_ctrl.h"
 
+#include "platform/richtext/bidi_lines.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/justified_lines.h"
@@ -261,6 +262,9 @@ void RTFTextCtrl::PaintAboveContent(wxDC& dc)
     const int paintedTop = GetUnscaledPoint(GetLogicalPoint(painted.GetTopLeft())).y;
     richtext::draw_spread_lines(dc, GetBuffer(), context, GetSelection(), wxRect(GetUnscaledSize(GetClientSize())),
                                 GetBackgroundColour(), paintedTop, paintedTop + GetUnscaledSize(painted.GetSize()).y);
+    // Lines with right-to-left text are drawn again in their reading order.
+    richtext::draw_reordered_lines(dc, GetBuffer(), context, GetSelection(), GetBackgroundColour(), paintedTop,
+                                   paintedTop + GetUnscaledSize(painted.GetSize()).y);
 }
 
 bool RTFTextCtrl::CanDeleteRange(wxRichTextParagraphLayoutBox& container, const wxRichTextRange& range) const
@@ -346,14 +350,25 @@ std::optional<richtext::LineSpread> RTFTextCtrl::SpreadAt(const wxPoint& bufferP
     return richtext::spread_at(*paragraph, bufferPoint, dc, context, wxRect(GetUnscaledSize(GetClientSize())));
 }
 
+std::optional<richtext::LineOrder> RTFTextCtrl::OrderAt(const wxPoint& bufferPoint)
+{
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    dc.SetUserScale(GetScale(), GetScale());
+    dc.SetFont(GetFont());
+    wxRichTextDrawingContext context(&GetBuffer());
+    return richtext::order_at(GetBuffer(), bufferPoint, dc, context);
+}
+
 std::optional<wxPoint> RTFTextCtrl::SpreadCaretPoint(wxRichTextParagraphLayoutBox* container)
 {
     wxRect laidOut;
     if (!GetCaret() || (container && container != &GetBuffer()) || GetFocusObject() != &GetBuffer() ||
         !GetCaretPositionForIndex(GetCaretPosition(), laidOut, container))
         return std::nullopt;
-    const std::optional<richtext::LineSpread> spread = SpreadAt(laidOut.GetTopLeft());
-    const int shownX = spread ? spread->shown_x(laidOut.x) : laidOut.x;
+    const std::optional<richtext::LineOrder> order = OrderAt(laidOut.GetTopLeft());
+    const std::optional<richtext::LineSpread> spread = order ? std::nullopt : SpreadAt(laidOut.GetTopLeft());
+    const int shownX = order ? order->shown_x(laidOut.x) : spread ? spread->shown_x(laidOut.x) : laidOut.x;
     if (shownX == laidOut.x)
         return std::nullopt;
     return GetPhysicalPoint(wxPoint(shownX, laidOut.y));
@@ -366,7 +381,9 @@ void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
     if (event.GetEventType() == wxEVT_MOTION && !event.Dragging())
         return;
     const wxPoint at = GetUnscaledPoint(GetLogicalPoint(event.GetPosition()));
-    if (const std::optional<richtext::LineSpread> spread = SpreadAt(at))
+    if (const std::optional<richtext::LineOrder> order = OrderAt(at))
+        event.m_x += int(std::lround((order->laid_out_x(at.x) - at.x) * GetScale()));
+    else if (const std::optional<richtext::LineSpread> spread = SpreadAt(at))
         event.m_x += int(std::lround((spread->laid_out_x(at.x) - at.x) * GetScale()));
 }
 

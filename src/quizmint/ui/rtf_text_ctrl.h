@@ -15,7 +15,8 @@
 
 namespace richtext {
 class LineSpread;
-}
+class LineOrder;
+} // namespace richtext
 
 namespace Quizmint {
 
@@ -76,6 +77,8 @@ private:
     // Justified lines are shown spread (the toolkit lays them out as left): the caret and
     // the mouse go between the x a line shows and the x it is laid out at.
     std::optional<richtext::LineSpread> SpreadAt(const wxPoint& bufferPoint);
+    // How the line at the point is shown if it holds right-to-left text.
+    std::optional<richtext::LineOrder> OrderAt(const wxPoint& bufferPoint);
     // Where the caret is shown (window coordinates) when its line is spread and that moves it.
     std::optional<wxPoint> SpreadCaretPoint(wxRichTextParagraphLayoutBox* container);
     void OnMouseOnSpreadLine(wxMouseEvent& event);

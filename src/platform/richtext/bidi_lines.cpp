@@ -1,0 +1,166 @@
+#include "platform/richtext/bidi_lines.h"
+
+#include "platform/richtext/bidi_order.h"
+#include "platform/richtext/editor_tab_field.h"
+#include "platform/richtext/estimated_layout.h"
+#include "platform/richtext/justified_lines.h"
+#include "platform/richtext/rich_text_buffer.h"
+
+#include <wx/dc.h>
+
+namespace richtext {
+
+int LineOrder::shown_x(int x) const
+{
+    for (const Part& p : parts_)
+        if (x >= p.laid_out && x < p.laid_out + p.width)
+            return p.rtl ? p.shown + p.width - (x - p.laid_out) : p.shown + (x - p.laid_out);
+    for (const Part& p : parts_)
+        if (x == p.laid_out + p.width)
+            return p.rtl ? p.shown : p.shown + p.width;
+    return x;
+}
+
+int LineOrder::laid_out_x(int x) const
+{
+    for (const Part& p : parts_)
+        if (x >= p.shown && x < p.shown + p.width)
+            return p.rtl ? p.laid_out + p.width - (x - p.shown) : p.laid_out + (x - p.shown);
+    return x;
+}
+
+namespace {
+
+// Whether a line of the paragraph may read from the right, as `visual_order` sees it: the
+// lines of most paragraphs read left to right throughout and need not be measured again.
+bool may_read_from_the_right(const wxRichTextParagraph& paragraph)
+{
+    if (editor_paragraph_format(paragraph).rtl)
+        return true;
+    for (const wxUniChar c : paragraph.GetTextForRange(paragraph.GetRange()))
+        if (c.GetValue() >= 0x0590)
+            return true;
+    for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst(); node;
+         node = node->GetNext())
+        if (editor_char_format(paragraph.GetCombinedAttributes(node->GetData()->GetAttributes())).rtl)
+            return true;
+    return false;
+}
+
+// A part of a line's object shown as a whole.
+struct ReorderedPart {
+    wxRichTextObject* object = nullptr;
+    wxRichTextRange range;
+    LineOrder::Part place;
+};
+
+// The parts of the line where they are shown, from the left; none when the line is shown as
+// it is laid out.
+std::vector<ReorderedPart> reordered_parts(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
+                                           wxRichTextDrawingContext& context)
+{
+    if (is_estimated(paragraph) || !may_read_from_the_right(paragraph))
+        return {};
+    struct Piece {
+        wxRichTextObject* object;
+        wxRichTextRange range;
+        wxPoint at;
+    };
+    std::vector<LinePart> parts;
+    std::vector<Piece> pieces;
+    for_each_line_object(
+        paragraph, line, dc, context,
+        [&](wxRichTextObject& object, const wxRichTextRange& range, const wxPoint& at, const wxSize&) {
+            std::u32string chars;
+            if (dynamic_cast<const wxRichTextPlainText*>(&object))
+                for (const wxUniChar c : object.GetTextForRange(range))
+                    chars.push_back(c == wxRichTextLineBreakChar ? U' ' : char32_t(c.GetValue()));
+            chars.resize(size_t(range.GetLength()), is_tab_field(object) ? U'\t' : U'\uFFFC');
+            const bool rtl = editor_char_format(paragraph.GetCombinedAttributes(object.GetAttributes())).rtl;
+            parts.push_back({std::move(chars), rtl});
+            pieces.push_back({&object, range, at});
+        });
+    const std::vector<ShownPart> shown = visual_order(parts, editor_paragraph_format(paragraph).rtl);
+    if (shown.empty() || pieces.empty())
+        return {};
+    auto width_of = [&](const Piece& piece, long from, long to) {
+        if (to < from)
+            return 0;
+        wxSize size;
+        int descent = 0;
+        piece.object->GetRangeSize(wxRichTextRange(from, to), size, descent, dc, context, wxRICHTEXT_UNFORMATTED,
+                                   piece.at);
+        return size.x;
+    };
+    std::vector<ReorderedPart> placed;
+    int x = pieces.front().at.x;
+    for (const ShownPart& part : shown) {
+        const Piece& piece = pieces[part.part];
+        const long start = piece.range.GetStart();
+        const wxRichTextRange range(start + long(part.begin), start + long(part.end) - 1);
+        const int laid_out = piece.at.x + width_of(piece, start, range.GetStart() - 1);
+        const int width = width_of(piece, range.GetStart(), range.GetEnd());
+        placed.push_back({piece.object, range, {laid_out, x, width, part.rtl}});
+        x += width;
+    }
+    return placed;
+}
+
+const wxRichTextLine* laid_out_line_at(const wxRichTextParagraph& paragraph, int y)
+{
+    for (const wxRichTextLine* line : paragraph.GetLines()) {
+        const int top = line->GetAbsolutePosition().y;
+        if (y >= top && y < top + line->GetSize().y)
+            return line;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<LineOrder> order_at(wxRichTextParagraphLayoutBox& box, const wxPoint& point, wxDC& dc,
+                                  wxRichTextDrawingContext& context)
+{
+    wxRichTextParagraph* paragraph = paragraph_at_y(box, point.y);
+    const wxRichTextLine* line = paragraph ? laid_out_line_at(*paragraph, point.y) : nullptr;
+    if (!line)
+        return std::nullopt;
+    std::vector<LineOrder::Part> parts;
+    for (const ReorderedPart& part : reordered_parts(*paragraph, *line, dc, context))
+        parts.push_back(part.place);
+    if (parts.empty())
+        return std::nullopt;
+    return LineOrder(std::move(parts));
+}
+
+void draw_reordered_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,
+                          const wxRichTextSelection& selection, const wxColour& background, int top, int bottom)
+{
+    for_each_laid_out_paragraph(box, top, bottom, [&](wxRichTextParagraph& paragraph) {
+        const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
+        const wxColour fill = attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background;
+        for (const wxRichTextLine* line : paragraph.GetLines()) {
+            const wxPoint at = line->GetAbsolutePosition();
+            if (at.y + line->GetSize().y < top || at.y > bottom)
+                continue;
+            const std::vector<ReorderedPart> parts = reordered_parts(paragraph, *line, dc, context);
+            if (parts.empty())
+                continue;
+            int right = at.x;
+            for (const ReorderedPart& part : parts)
+                right = std::max(right, part.place.shown + part.place.width);
+            const wxRect lineBox(at, wxSize(right - at.x, line->GetSize().y));
+            dc.SetClippingRegion(lineBox);
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(fill));
+            dc.DrawRectangle(lineBox);
+            for (const ReorderedPart& part : parts)
+                part.object->Draw(dc, context, part.range, selection,
+                                  wxRect(wxPoint(part.place.shown, at.y), wxSize(part.place.width, lineBox.height)),
+                                  line->GetDescent(), 0);
+            dc.DestroyClippingRegion();
+        }
+    });
+}
+
+} // namespace richtext
