@@ -13,9 +13,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool process_exists(pid_t pid)
+// Running, not merely waiting to be collected (an orphan killed is a zombie until whoever
+// adopted it collects it).
+bool process_runs(pid_t pid)
 {
-    return kill(pid, 0) == 0;
+    if (kill(pid, 0) != 0)
+        return false;
+    try {
+        const std::string stat = qmtest::read_file("/proc/" + std::to_string(pid) + "/stat");
+        const size_t state = stat.rfind(')');
+        return state == std::string::npos || stat.compare(state, 3, ") Z") != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 TEST(ChildProcess, StatusAndOutputAsAShellGivesThem)
@@ -64,9 +74,9 @@ TEST(ChildProcess, PastItsDeadlineTheWholeGroupIsKilledAndNamed)
     EXPECT_NE(report.find("sh -c 'sleep 60 &"), std::string::npos) << report;
     EXPECT_NE(report.find("output so far:\nstarted\n"), std::string::npos) << report;
     const pid_t grandchild = std::stoi(qmtest::read_file(pidFile));
-    for (int i = 0; i < 100 && process_exists(grandchild); ++i)
+    for (int i = 0; i < 100 && process_runs(grandchild); ++i)
         std::this_thread::sleep_for(20ms);
-    EXPECT_FALSE(process_exists(grandchild)) << "the grandchild outlived the deadline";
+    EXPECT_FALSE(process_runs(grandchild)) << "the grandchild outlived the deadline";
 }
 
 TEST(ChildProcess, AServerIsStoppedByItsTestOrFailsItPastTheDeadline)
