@@ -19,6 +19,8 @@ target_compile_options(qm_wx INTERFACE ${_wx_cxxflags})
 target_link_libraries(qm_wx INTERFACE ${_wx_libs})
 
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+# Synthetic mouse and keyboard input for the GUI harness.
+pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET xtst x11)
 pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-ft cairo-pdf cairo-ps cairo-svg)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2 fontconfig)

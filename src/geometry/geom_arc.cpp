@@ -254,7 +254,9 @@ void geom_arc::draw(wxGraphicsContext* gc, bool show)
     }
     gc->StrokePath(outline);
 
-    if (get_sweep() < geom_pi / 20)
+    // Heads only on an arc long enough to carry them: a short sweep has none, and an arc of
+    // radius 0 (no length at all) has no direction to point them in.
+    if (!(radius_ > 0) || get_sweep() < geom_pi / 20)
         return;
     gc->SetPen(wxPen(style.colour, 1, wxPENSTYLE_SOLID));
     gc->SetBrush(wxBrush(style.colour, wxBRUSHSTYLE_SOLID));

@@ -174,6 +174,19 @@ public:
     // called again, with the flags of the axes still in view, when they must stay viewable),
     // the axes' ranges, and one tick unit for both axes when they share their scale.
     void finishLayout(double& a, double& b, double& c, double& d, const std::function<void(int flags)>& fit);
+    // Widens the working ranges so that no upright label of the axes (the first and last
+    // tick labels stand centred on their ticks) reaches past an edge of the drawing, then
+    // finishes the layout again; widening may bring new ticks to an edge, so a few rounds
+    // settle it. The graph window and the figures keep their labels whole by this one rule.
+    void keepLabelsWhole(wxGraphicsContext* context, double& a, double& b, double& c, double& d,
+                         const std::function<void(int flags)>& fit);
+    // An upright label of the axes where the drawing puts it: top-left corner and size, pixels.
+    struct placedLabel {
+        double x = 0, y = 0;
+        wxSize size;
+    };
+    // The upright labels of the axes as drawn with the present ranges.
+    virtual std::vector<placedLabel> uprightAxisLabels(wxGraphicsContext* context);
     graphMargins measureMarginsPx(wxGraphicsContext* context, bool withYAxisLabel,
                                   measureForm form = measureForm::graphics);
     graphMargins measureAxisMargins(wxGraphicsContext* context, bool scaled, measureForm form = measureForm::graphics);
@@ -343,6 +356,9 @@ public:
     bool saveProperties(const wxString& fileName, bool overwrite);
 
 protected:
+    // Whether layout() keeps the axis labels whole (keepLabelsWhole); the off-screen graph
+    // lays out by the base rule alone.
+    virtual bool keepsLabelsWhole() const { return false; }
     // Hooks of the window: its client size and the events around drawing and layout.
     virtual wxSize getClientSize() const { return wxSize(0, 0); }
     virtual void sendPreDrawEvent(wxGraphicsContext*) {}

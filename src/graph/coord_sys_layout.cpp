@@ -6,6 +6,7 @@
 #include "util/text_helpers.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace {
 
@@ -241,6 +242,65 @@ void coordSys::layout()
     auto fit = [&](int flags) { fitAxesInView(nullptr, a, b, c, d, flags, measureForm::device); };
     fit(getAxesStyle());
     finishLayout(a, b, c, d, fit);
+    if (keepsLabelsWhole())
+        keepLabelsWhole(nullptr, a, b, c, d, fit);
+}
+
+std::vector<coordSys::placedLabel> coordSys::uprightAxisLabels(wxGraphicsContext*)
+{
+    // The axes as the window draws them, each label measured in the font it is drawn in.
+    const plotGeometry axes = axesGeometry(axesMetrics::graph(),
+                                           [this] { return measureAxisMargins(nullptr, false, measureForm::device); });
+    std::vector<placedLabel> labels;
+    wxFont font = tickLabelFont();
+    for (const plotGeometryStep& step : axes.steps) {
+        if (const auto* face = std::get_if<plotStep::font>(&step))
+            font = face->face;
+        const auto* label = std::get_if<plotStep::text>(&step);
+        if (label != nullptr && label->rotation == 0)
+            labels.push_back({label->x, label->y, measureText(label->content, font)});
+    }
+    return labels;
+}
+
+void coordSys::keepLabelsWhole(wxGraphicsContext* context, double& a, double& b, double& c, double& d,
+                               const std::function<void(int flags)>& fit)
+{
+    const wxSize size = getDrawSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    // A label keeps two pixels clear of the edges, so that its ink stays whole (its size is
+    // measured in whole pixels, truncated).
+    constexpr double kGap = 2;
+    // Less than half a pixel is the rounding of the label positions.
+    constexpr double kSlack = 0.5;
+    // Widening by m units on either side of a range r drawn on n pixels leaves the new ends
+    // p pixels further out when m = p r / (n - p_low - p_high).
+    auto widen = [&](double& low, double& high, double reachLow, double reachHigh, double pixels) {
+        reachLow = reachLow > kSlack ? reachLow : 0;
+        reachHigh = reachHigh > kSlack ? reachHigh : 0;
+        const double room = pixels - reachLow - reachHigh;
+        if ((reachLow == 0 && reachHigh == 0) || room <= 0)
+            return false;
+        const double range = high - low;
+        low -= reachLow * range / room;
+        high += reachHigh * range / room;
+        return true;
+    };
+    for (int round = 0; round < 3; ++round) {
+        graphMargins reach; // pixels past the left, right, top and bottom limits
+        for (const placedLabel& label : uprightAxisLabels(context)) {
+            reach.left = std::max(reach.left, kGap - label.x);
+            reach.right = std::max(reach.right, label.x + label.size.x + kGap - size.x);
+            reach.top = std::max(reach.top, kGap - label.y);
+            reach.bottom = std::max(reach.bottom, label.y + label.size.y + kGap - size.y);
+        }
+        const bool x = widen(a, b, reach.left, reach.right, size.x);
+        const bool y = widen(c, d, reach.bottom, reach.top, size.y);
+        if (!x && !y)
+            return;
+        finishLayout(a, b, c, d, fit);
+    }
 }
 
 void coordSys::finishLayout(double& a, double& b, double& c, double& d, const std::function<void(int flags)>& fit)

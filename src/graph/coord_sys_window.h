@@ -65,6 +65,8 @@ public:
     // Rubber band in pixels, while dragging.
 
 protected:
+    // The window keeps its axis labels whole, as figures do.
+    bool keepsLabelsWhole() const override { return true; }
     wxSize getClientSize() const override { return GetClientSize(); }
     void sendPreDrawEvent(wxGraphicsContext* context) override;
     void sendPostDrawEvent(wxGraphicsContext* context) override;

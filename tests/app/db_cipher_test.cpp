@@ -104,7 +104,7 @@ TEST(DbCipher, KeySettingText)
 
 TEST(DbCipher, AgreesWithOpenssl)
 {
-    if (std::system("openssl version >/dev/null 2>&1") != 0)
+    if (qmtest::run_shell("openssl version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "openssl not installed";
     const auto dir = qmtest::make_temp_dir("cipher");
     std::string plain;

@@ -6,72 +6,24 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <csignal>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
-// The program as a child process whose standard error goes to a file.
-class Program {
-public:
-    Program(const fs::path& exe, const std::vector<std::string>& args, const fs::path& cwd, const fs::path& errFile)
-    {
-        m_pid = fork();
-        if (m_pid == 0) {
-            if (chdir(cwd.c_str()) != 0)
-                _exit(126);
-            int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-                close(fd);
-            }
-            std::vector<std::string> all{exe.string()};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& a : all)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~Program()
-    {
-        if (m_pid > 0 && !m_done) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    // Exit status, or -1 when still running after `timeout`.
-    int Wait(std::chrono::milliseconds timeout)
-    {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_done = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return -1;
-    }
-    bool Running() { return Wait(0ms) == -1; }
-
-private:
-    pid_t m_pid = -1;
-    bool m_done = false;
-};
+// The program as a child process whose output goes to a file.
+qmtest::ChildOptions program_options(const fs::path& cwd, const fs::path& logFile)
+{
+    qmtest::ChildOptions options;
+    options.cwd = cwd;
+    options.log_file = logFile;
+    return options;
+}
 
 // The ids of the windows with this title, or nothing when the search itself failed: a
 // window that goes away while xdotool walks the tree ends the search with an X error
@@ -108,33 +60,22 @@ bool window_gone(const std::string& title)
     return ids && ids->empty();
 }
 
-// An Xvfb server for this test alone; DISPLAY points at it while it lives.
+// An Xvfb server for this test alone; DISPLAY points at it while it lives. It is told to
+// keep running when its last client leaves: by default an X server resets then, and a
+// program connecting during the reset (the one started right after xdotool looked at the
+// display) is refused and ends with "Unable to initialize GTK+". The display outlives
+// every program the test starts on it, each within its own deadline, hence its longer one.
 class PrivateDisplay {
 public:
     PrivateDisplay()
+        : m_server({"Xvfb", "-displayfd", "1", "-noreset", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                   server_options())
     {
-        int fds[2];
-        if (pipe(fds) != 0)
+        // Xvfb writes its display number to descriptor 1 once it accepts clients.
+        if (!m_server.wait_for_output("\n", 30s))
             return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return;
+        const std::string output = m_server.output();
+        const std::string number = output.substr(0, output.find('\n'));
         if (const char* old = std::getenv("DISPLAY"))
             m_oldDisplay = old;
         setenv("DISPLAY", (":" + number).c_str(), 1);
@@ -148,15 +89,20 @@ public:
             else
                 setenv("DISPLAY", m_oldDisplay.c_str(), 1);
         }
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
+        m_server.stop();
     }
     bool ok() const { return m_ok; }
 
 private:
-    pid_t m_pid = -1;
+    static qmtest::ChildOptions server_options()
+    {
+        qmtest::ChildOptions options;
+        options.quiet = true;
+        options.deadline = 300s;
+        return options;
+    }
+
+    qmtest::ChildProcess m_server;
     bool m_ok = false;
     std::string m_oldDisplay;
 };
@@ -193,7 +139,7 @@ TEST(Startup, SplashThenEnabledMainWindowAndCleanExitWritesPrefs)
     const fs::path elsewhere = qmtest::make_temp_dir("cwd"); // data must not depend on the working folder
     const fs::path errors = elsewhere / "stderr.txt";
 
-    Program program(exe, {}, elsewhere, errors);
+    qmtest::ChildProcess program({exe.string()}, program_options(elsewhere, errors));
     // The splash screen ("Loading") comes up first.
     ASSERT_TRUE(wait_for([] { return window_shown("Loading"); }, 90s)) << "no splash screen; program output:\n"
                                                                        << qmtest::read_file(errors);
@@ -211,7 +157,7 @@ TEST(Startup, SplashThenEnabledMainWindowAndCleanExitWritesPrefs)
         90s));
     ASSERT_TRUE(wait_for([] { return window_gone("Loading"); }, 90s));
     EXPECT_GE(std::chrono::steady_clock::now() - splashSeen, 1200ms);
-    ASSERT_TRUE(program.Running()) << qmtest::read_file(errors);
+    ASSERT_TRUE(program.running()) << qmtest::read_file(errors);
 
     // Exit through the window's own Alt+F4 accelerator; a disabled window ignores keys,
     // so the program only ends when the main window was enabled.
@@ -221,7 +167,7 @@ TEST(Startup, SplashThenEnabledMainWindowAndCleanExitWritesPrefs)
         qmtest::run_program({"xdotool", "key", "Escape"});
         qmtest::run_program({"xdotool", "mousemove", "--window", window, "300", "300", "click", "1"});
         qmtest::run_program({"xdotool", "key", "alt+F4"});
-        status = program.Wait(3s);
+        status = program.wait_for(3s).value_or(-1);
     }
     ASSERT_EQ(status, 0) << "program did not end cleanly; output:\n" << qmtest::read_file(errors);
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs a test on an X display of its own (a fresh Xvfb), so tests that move the pointer,
 # type or grab the focus cannot disturb one another when they run side by side.
+# -noreset: by default an X server resets when its last client leaves, and a program that
+# connects during the reset is refused ("Unable to initialize GTK+").
 set -uo pipefail
 work="$(mktemp -d)"
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 server=$!
 if ! read -r -t 30 number <"$work/display"; then
     echo "own_display: Xvfb did not start" >&2

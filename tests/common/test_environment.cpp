@@ -1,12 +1,9 @@
 #include "test_environment.h"
 
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -78,46 +75,6 @@ void write_file(const fs::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
-}
-
-RunResult run_program(const std::vector<std::string>& argv, const fs::path& cwd)
-{
-    RunResult result;
-    int fds[2];
-    if (argv.empty() || pipe2(fds, O_CLOEXEC) != 0)
-        return result;
-    // posix_spawn starts the program without copying this process's page tables, as a
-    // fork would: a sanitized test maps a great deal of memory, and tests start tools
-    // hundreds of times.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    if (!cwd.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        // Like a shell, a program that could not be started (or whose folder could not
-        // be entered) ends with 127.
-        close(fds[0]);
-        result.status = 127;
-        return result;
-    }
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
-        result.output.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
 }
 
 } // namespace qmtest

@@ -1,4 +1,6 @@
 #pragma once
+#include "child_process.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,12 +28,5 @@ std::filesystem::path binary_dir();
 // Whole contents of a file (throws std::runtime_error when unreadable).
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& bytes);
-
-// Runs an argument vector (no shell), returns its exit status and captured stdout.
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-RunResult run_program(const std::vector<std::string>& argv, const std::filesystem::path& cwd = {});
 
 } // namespace qmtest

@@ -248,6 +248,10 @@ TEST(FigureDrawing, ArcRunsAnticlockwiseWithArrowsAndSector)
     const wxImage small = tiny.draw(R"(<arc x="0" y="0" r="3" start="0" end="0.1" colour="black"
         startdecoration="arrow" enddecoration="arrow"/>)");
     EXPECT_LT(count_dark(small, wxRect(0, 0, 200, 200)), 12);
+    FigureCanvas point; // radius 0: no length, so no heads (none at the centre either)
+    const wxImage centre = point.draw(R"(<arc x="0" y="0" r="0" start="0" end="d180" colour="black"
+        startdecoration="arrow" enddecoration="arrow"/>)");
+    EXPECT_LT(count_dark(centre, wxRect(0, 0, 200, 200)), 2);
 }
 
 TEST(FigureDrawing, EllipseIsTurnedAnticlockwise)

@@ -117,6 +117,27 @@ TEST_F(GraphWindow, DefaultGraphPaintsWithTheAndRasterOperation)
     EXPECT_GT(non_white(graph->renderImage()), 1500);
 }
 
+// The window keeps its axis labels whole as figures do: the first and last tick labels
+// stand centred on their ticks, so a view whose end ticks sit at the edges is widened.
+TEST_F(GraphWindow, KeepsEveryUprightAxisLabelInside)
+{
+    const viewRect views[] = {{0, 100000, 0, 1}, {-5, 5, -5, 5}, {-250000, 0, -1, 1e6}, {0.001, 0.002, -3, 0}};
+    const wxSize size = graph->getDrawSize();
+    for (const viewRect& view : views) {
+        SCOPED_TRACE(std::to_string(view.xmin) + " .. " + std::to_string(view.xmax));
+        graph->setView(view);
+        graph->layout();
+        const auto labels = graph->uprightAxisLabels(nullptr);
+        ASSERT_FALSE(labels.empty());
+        for (const coordSys::placedLabel& label : labels) {
+            EXPECT_GE(label.x, 1.5);
+            EXPECT_LE(label.x + label.size.x, size.x - 1.5);
+            EXPECT_GE(label.y, 1.5);
+            EXPECT_LE(label.y + label.size.y, size.y - 1.5);
+        }
+    }
+}
+
 TEST_F(GraphWindow, ClickInZoomModeHalvesAboutThePointAndF3GoesBack)
 {
     const viewRect start = graph->getView();

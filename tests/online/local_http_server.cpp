@@ -3,14 +3,9 @@
 #include "test_environment.h"
 
 #include <chrono>
-#include <csignal>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace qmtest {
 
@@ -30,14 +25,10 @@ LocalHttpServer::LocalHttpServer(bool tls) : m_tls(tls)
         args.push_back(caFile());
         args.push_back((m_dir / "key.pem").string());
     }
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&m_pid, "python3", nullptr, nullptr, argv.data(), environ) != 0) {
-        m_pid = -1;
+    // The server lives as long as its test; the deadline is the same as for any child.
+    m_process = std::make_unique<ChildProcess>(args);
+    if (!m_process->started())
         return;
-    }
     for (int i = 0; i < 200 && m_port == 0; ++i) {
         std::ifstream in(m_dir / "port");
         if (!(in >> m_port))
@@ -49,11 +40,8 @@ LocalHttpServer::LocalHttpServer(bool tls) : m_tls(tls)
 
 LocalHttpServer::~LocalHttpServer()
 {
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-    }
+    if (m_process)
+        m_process->stop();
 }
 
 std::string LocalHttpServer::url() const

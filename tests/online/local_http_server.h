@@ -1,9 +1,11 @@
 #pragma once
 // A Python HTTP(S) server on 127.0.0.1 for one test: serves the files of root(), answers
 // the special paths of http_test_server.py and logs every request.
+#include "child_process.h"
+
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <sys/types.h>
 
 namespace qmtest {
 
@@ -28,7 +30,7 @@ private:
     std::filesystem::path m_root;
     bool m_tls = false;
     int m_port = 0;
-    pid_t m_pid = -1;
+    std::unique_ptr<ChildProcess> m_process;
 };
 
 } // namespace qmtest

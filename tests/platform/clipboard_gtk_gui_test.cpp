@@ -7,19 +7,14 @@
 #include "test_environment.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/utils.h>
-
-extern char** environ;
 
 using namespace platform;
 
@@ -38,35 +33,23 @@ bool offers(GtkClipboardSource& clipboard, const std::string& format)
     return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
-// A program serving a file as the clipboard's content until it is ended by its pid.
+// A program serving a file as the clipboard's content until it is stopped.
 class XclipServer {
 public:
     XclipServer(const std::string& mime, const std::filesystem::path& file)
+        : process_({"xclip", "-quiet", "-selection", "clipboard", "-t", mime, "-i", file.string()})
     {
-        std::vector<std::string> args = {"xclip", "-quiet", "-selection", "clipboard", "-t", mime, "-i", file.string()};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, "xclip", nullptr, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
     }
-    ~XclipServer()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool started() const { return pid_ > 0; }
+    ~XclipServer() { process_.stop(); }
+    bool started() const { return process_.started(); }
 
 private:
-    pid_t pid_ = -1;
+    qmtest::ChildProcess process_;
 };
 
 bool xclip_available()
 {
-    return std::system("command -v xclip >/dev/null 2>&1") == 0;
+    return qmtest::run_shell("command -v xclip >/dev/null 2>&1") == 0;
 }
 
 } // namespace

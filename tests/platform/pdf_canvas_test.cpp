@@ -14,7 +14,8 @@ namespace {
 
 bool have_poppler()
 {
-    return std::system("pdfinfo -v >/dev/null 2>&1") == 0 && std::system("pdftoppm -v >/dev/null 2>&1") == 0;
+    return qmtest::run_shell("pdfinfo -v >/dev/null 2>&1") == 0 &&
+           qmtest::run_shell("pdftoppm -v >/dev/null 2>&1") == 0;
 }
 
 // Runs of blanks as one space.

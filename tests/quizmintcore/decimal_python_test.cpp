@@ -6,6 +6,8 @@
 // same text.
 #include "quizmint/quizmintcore/decimal.h"
 
+#include "child_process.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -268,9 +270,9 @@ TEST(DecimalAgainstPython, EveryResultIsTheReferenceText)
         for (const Case& c : cases)
             out << c.op << '\t' << c.a << '\t' << c.b << '\n';
     }
-    const std::string command = interpreter + " '" + script.string() + "' '" + input.string() + "' '" +
-                                output.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const qmtest::RunResult reference = qmtest::run_program(
+        {interpreter, script.string(), input.string(), output.string()});
+    ASSERT_EQ(reference.status, 0) << reference.output;
     std::ifstream results(output);
     std::size_t mismatches = 0;
     for (const Case& c : cases) {

@@ -12,7 +12,7 @@ cleanup() { kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x600x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd "$fd" -noreset -screen 0 1024x600x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 read -r -t 10 number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$number"
@@ -43,7 +43,7 @@ x="$(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1/p' <<<"$geometry")"
 y="$(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\2/p' <<<"$geometry")"
 check "window at the stored position ($geometry)" '[ "$x" -ge 200 ] && [ "$x" -le 210 ] && [ "$y" -ge 100 ] && [ "$y" -le 160 ]'
 check "not at the corner the window manager would pick ($geometry)" '[ "$x" -gt 20 ]'
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+timeout -k 5 120 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.2; done
 check "closing wrote the preferences" 'grep -q "<zoom>" "$prefs"'
 check "closing stores the same rectangle" 'grep -q "<windowSize>200,100,640,420</windowSize>" "$prefs"'

@@ -2,6 +2,7 @@
 // W3C reference tests of librsvg's test suite, within a tolerance; the known divergences
 // of our SVG subset as separate cases that must differ; librsvg's crash files drawn to
 // the end.
+#include "child_process.h"
 #include "render_test_util.h"
 #include "svg_test_util.h"
 
@@ -37,7 +38,7 @@ const fs::path kRsvgFixtures = "/usr/libexec/installed-tests/RSVG/fixtures";
 
 bool have_rsvg_convert()
 {
-    static const bool found = std::system("rsvg-convert --version > /dev/null 2>&1") == 0;
+    static const bool found = qmtest::run_shell("rsvg-convert --version > /dev/null 2>&1") == 0;
     return found;
 }
 
@@ -80,7 +81,7 @@ std::unique_ptr<gfx::ImageCanvas> render_rsvg(const fs::path& svg, const std::st
     const fs::path out = scratch(name + "-rsvg.png");
     const std::string command = "rsvg-convert -d 96 -p 96 -b white '" + svg.string() + "' -o '" + out.string() +
                                 "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0)
+    if (qmtest::run_shell(command) != 0)
         return nullptr;
     return load_png(out.string());
 }

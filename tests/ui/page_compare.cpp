@@ -139,7 +139,7 @@ fs::path render_test_page(const fs::path& test, int page, int testPages, int dpi
 
 bool have_pdftoppm()
 {
-    return std::system("pdftoppm -v >/dev/null 2>&1") == 0;
+    return qmtest::run_shell("pdftoppm -v >/dev/null 2>&1") == 0;
 }
 
 } // namespace pagecmp

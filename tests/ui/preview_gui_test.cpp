@@ -144,7 +144,7 @@ TEST_F(PreviewWindow, DraggingTheThirdOntoTheFirstGivesThreeOneTwo)
         move_to(100, y);
     EXPECT_TRUE(panel->IsDragging());
     // Keep a picture of the drag: the veiled question, its copy and the red insertion line.
-    if (std::system("import -version >/dev/null 2>&1") == 0)
+    if (qmtest::run_shell("import -version >/dev/null 2>&1") == 0)
         qmtest::run_program({"import", "-window", "root", (qmtest::binary_dir() / "preview_drag.png").string()});
     simulator.MouseUp();
     yield_for(120);

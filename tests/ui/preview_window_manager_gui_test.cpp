@@ -10,7 +10,9 @@
 #include "quizmint/ui/preview/preview_frame.h"
 #include "quizmint/ui/preview/preview_launch.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <wx/choice.h>
 #include <wx/stopwatch.h>
 #include <wx/toolbar.h>
@@ -164,20 +166,42 @@ TEST_F(PreviewUnderWindowManager, AHeaderConfirmedShowsInThePreviewAtOnce)
 
 TEST_F(PreviewUnderWindowManager, TakesTheMainWindowsPlaceEvenInTheScreensCorner)
 {
+    const unsigned long mainWindow = uitest::x_window_of(frame);
     for (const wxRect place : {wxRect(0, 0, 1100, 700), wxRect(150, 90, 1100, 700)}) {
         frame->SetSize(place);
-        wait_until([&] { return frame->GetRect() == place; }, 3000);
-        Flush(300);
-        const wxPoint mainOrigin = uitest::client_origin_on_screen(uitest::x_window_of(frame));
+        // The window manager has moved the main window once its frame's corner is at the
+        // place asked for: its own area then starts inside the frame's decorations.
+        wxPoint mainOrigin;
+        const bool framed = wait_until(
+            [&] {
+                const std::optional<uitest::FrameExtents> extents = uitest::frame_extents(mainWindow);
+                mainOrigin = uitest::client_origin_on_screen(mainWindow);
+                return extents && mainOrigin == place.GetTopLeft() + wxPoint(extents->left, extents->top);
+            },
+            3000);
+        ASSERT_TRUE(framed) << place.x << "," << place.y << ": the main window's area is at " << mainOrigin.x << ","
+                            << mainOrigin.y;
         const wxSize mainSize = frame->GetSize();
         OpenPreview();
-        Flush(300);
-        const wxPoint origin = uitest::client_origin_on_screen(uitest::x_window_of(preview));
+        const unsigned long previewWindow = uitest::x_window_of(preview);
+        wxPoint origin;
+        wait_until(
+            [&] {
+                origin = uitest::client_origin_on_screen(previewWindow);
+                return origin == mainOrigin;
+            },
+            3000);
         EXPECT_EQ(origin, mainOrigin) << place.x << "," << place.y << ": " << origin.x << "," << origin.y
                                       << " instead of " << mainOrigin.x << "," << mainOrigin.y;
         EXPECT_EQ(preview->GetSize(), mainSize);
         preview->Close(true);
-        Flush(300);
+        // Closed once the window manager has let the preview go.
+        EXPECT_TRUE(wait_until(
+            [&] {
+                const std::vector<unsigned long> order = uitest::stacking_order();
+                return std::find(order.begin(), order.end(), previewWindow) == order.end();
+            },
+            3000));
         preview = nullptr;
     }
 }

@@ -59,7 +59,7 @@ double first_number_x(const fs::path& pdf)
 
 TEST(PrintThroughGtk, PrintToFileGivesThePagesOfPrintPdf)
 {
-    if (std::system("pdfinfo -v >/dev/null 2>&1") != 0)
+    if (qmtest::run_shell("pdfinfo -v >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "poppler-utils missing";
     const fs::path saved = fs::current_path();
     const fs::path dir = qmtest::make_temp_dir("gtkprint");

@@ -71,7 +71,7 @@ class PrintPath : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::system("pdfinfo -v >/dev/null 2>&1") != 0)
+        if (qmtest::run_shell("pdfinfo -v >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "poppler-utils missing";
         // Printing without the dialog waits until every print backend has listed its
         // printers: only the file printer's backend is wanted.
@@ -265,7 +265,7 @@ std::vector<std::string> stroke_widths(const fs::path& pdf)
 
 TEST_F(PrintPath, KeepsTheLineWidthsOfPrintPdf)
 {
-    if (std::system("pdftocairo -v >/dev/null 2>&1") != 0)
+    if (qmtest::run_shell("pdftocairo -v >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdftocairo missing";
     // A question picture with lines from a third of a point to a point wide (a device of 16
     // pixels to the millimetre; widths 2 to 6 pixels), as graph grids and axes draw them.

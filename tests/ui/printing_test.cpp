@@ -56,7 +56,8 @@ TEST(PrintJob, PagesOfTheThreeSelections)
 
 bool have_poppler()
 {
-    return std::system("pdfinfo -v >/dev/null 2>&1") == 0 && std::system("pdftotext -v >/dev/null 2>&1") == 0;
+    return qmtest::run_shell("pdfinfo -v >/dev/null 2>&1") == 0 &&
+           qmtest::run_shell("pdftotext -v >/dev/null 2>&1") == 0;
 }
 
 std::string squeezed(const std::string& text)

@@ -350,7 +350,7 @@ TEST_F(TestWizardTest, UnreadableDatabaseStaysInvalid)
 TEST_F(TestWizardTest, ExamFromTheWizardPrintsItsTitlesAndInstructionsOnTheCover)
 {
     const std::string qmtool = (qmtest::binary_dir() / "bin" / "qmtool-all").string();
-    if (!fs::exists(qmtool) || std::system("pdftotext -v >/dev/null 2>&1") != 0)
+    if (!fs::exists(qmtool) || qmtest::run_shell("pdftotext -v >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "qmtool or poppler-utils missing";
     WizardHook hook;
     hook.script = [&](TestWizard& w) {

@@ -2,13 +2,9 @@
 
 #include "test_environment.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <wx/utils.h>
 #include <wx/gdicmn.h>
 #include <wx/window.h>
@@ -55,38 +51,30 @@ bool manager_announced()
     return own.find('#') != std::string::npos;
 }
 
-// openbox started for the tests of this process, stopped when they end.
+// openbox started for the tests of this process, stopped when they end. It serves every
+// test of the process, so its deadline is that of the whole process under ctest (600 s).
 class StartedManager {
 public:
-    StartedManager()
+    StartedManager() : m_process({"openbox"}, manager_options())
     {
-        pid_t pid = 0;
-        char name[] = "openbox";
-        char* argv[] = {name, nullptr};
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid, "openbox", &quiet, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&quiet);
-        if (spawned != 0)
-            return;
-        m_pid = pid;
-        for (int i = 0; i < 100 && !manager_announced(); ++i)
+        for (int i = 0; i < 100 && m_process.running() && !manager_announced(); ++i)
             wxMilliSleep(50);
     }
-    ~StartedManager()
-    {
-        if (m_pid == 0)
-            return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
+    ~StartedManager() { m_process.stop(); }
     StartedManager(const StartedManager&) = delete;
     StartedManager& operator=(const StartedManager&) = delete;
 
 private:
-    pid_t m_pid = 0;
+    static qmtest::ChildOptions manager_options()
+    {
+        qmtest::ChildOptions options;
+        options.capture = false;
+        options.quiet = true;
+        options.deadline = std::chrono::seconds(600);
+        return options;
+    }
+
+    qmtest::ChildProcess m_process;
 };
 
 } // namespace
@@ -125,6 +113,18 @@ wxPoint client_origin_on_screen(unsigned long window)
         return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + key.size());
     };
     return wxPoint(value("Absolute upper-left X:"), value("Absolute upper-left Y:"));
+}
+
+std::optional<FrameExtents> frame_extents(unsigned long window)
+{
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 22, 4", or "not found" before the frame.
+    const std::string out = qmtest::run_program({"xprop", "-id", std::to_string(window), "_NET_FRAME_EXTENTS"}).output;
+    FrameExtents extents;
+    const size_t values = out.find(" = ");
+    if (values == std::string::npos || std::sscanf(out.c_str() + values + 3, "%d, %d, %d, %d", &extents.left,
+                                                   &extents.right, &extents.top, &extents.bottom) != 4)
+        return std::nullopt;
+    return extents;
 }
 
 } // namespace uitest

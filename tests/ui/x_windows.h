@@ -1,6 +1,7 @@
 #pragma once
 // The X display as a window manager sees it, for the tests of where windows are placed
 // and stacked.
+#include <optional>
 #include <vector>
 
 class wxWindow;
@@ -21,5 +22,11 @@ unsigned long active_window();
 unsigned long x_window_of(const wxWindow* window);
 // Where the window's own area (inside the window manager's frame) lies on the screen.
 wxPoint client_origin_on_screen(unsigned long window);
+// The widths of the frame the window manager put round a window, as it announces them;
+// nothing until it has framed the window.
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+std::optional<FrameExtents> frame_extents(unsigned long window);
 
 } // namespace uitest

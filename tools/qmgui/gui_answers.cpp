@@ -47,12 +47,32 @@ std::set<wxDialog*>& driven()
     return dialogs;
 }
 
+// The step that is running, if any.
+const std::string*& running_step()
+{
+    static const std::string* step = nullptr;
+    return step;
+}
+
+bool& refused()
+{
+    static bool any = false;
+    return any;
+}
+
 class DialogAnswers : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override
     {
-        if (driven().count(dialog) != 0)
-            return wxID_NONE;
+        if (driven().count(dialog) != 0) {
+            if (running_step() == nullptr)
+                return wxID_NONE;
+            std::fprintf(stderr,
+                         "qmgui: the dialog \"%s\" opened inside the step '%s', where no later step can reach it\n",
+                         dialog->GetTitle().utf8_str().data(), running_step()->c_str());
+            refused() = true;
+            return wxID_CANCEL;
+        }
         wxString message;
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
             message = box->GetMessage();
@@ -102,6 +122,23 @@ void drive_modal_dialog(wxDialog* dialog)
         if (event.GetEventObject() == dialog)
             driven().erase(dialog);
     });
+}
+
+StepInProgress::StepInProgress(const std::string& step)
+{
+    running_step() = &step;
+}
+
+StepInProgress::~StepInProgress()
+{
+    running_step() = nullptr;
+}
+
+bool refused_inside_step()
+{
+    const bool any = refused();
+    refused() = false;
+    return any;
 }
 
 void install_dialog_answers()

@@ -18,4 +18,17 @@ void install_dialog_answers();
 // for real, using no answer. It stays registered only while it exists.
 void drive_modal_dialog(wxDialog* dialog);
 
+// While a step runs, a dialog that would run a modal loop of its own waiting for the
+// steps would run it inside that step, where no later step can reach it: it is refused
+// (ShowModal answers wxID_CANCEL), the refusal is printed, and refused_inside_step() says
+// so afterwards (once: asking clears it).
+class StepInProgress {
+public:
+    explicit StepInProgress(const std::string& step);
+    ~StepInProgress();
+    StepInProgress(const StepInProgress&) = delete;
+    StepInProgress& operator=(const StepInProgress&) = delete;
+};
+bool refused_inside_step();
+
 } // namespace qmgui

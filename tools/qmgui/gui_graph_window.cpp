@@ -1,5 +1,5 @@
 // The interactive graph window over a graph file, optionally with its properties window,
-// driven by --actions (comma-separated, 200 ms apart, real mouse and keys):
+// driven by --actions (comma-separated, 200 ms apart, mouse and keys as from the devices):
 //   f2 f3 f4 escape copy         keys on the graph
 //   click:X;Y                    a click at the graph's pixel (X, Y)
 //   band:X0;Y0;X1;Y1             press at (X0, Y0) and move to (X1, Y1), button held
@@ -10,15 +10,17 @@
 
 #include "graph/coord_sys_window.h"
 #include "graph/graph_file.h"
+#include "platform/synthetic_input.h"
 
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/tokenzr.h>
-#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -30,12 +32,12 @@ public:
     {
         graph = new coordSysWindow(this, wxID_ANY);
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { next(); });
-        timer_.Start(200);
+        timer_.StartOnce(200);
     }
 
     coordSysWindow* graph;
     // True until the last action has been sent.
-    bool busy() const { return index_ < actions_.size(); }
+    bool busy() const { return index_ < actions_.size() || !parts_.empty(); }
 
 private:
     wxPoint screen(const wxArrayString& parts, size_t first) const
@@ -48,40 +50,47 @@ private:
         return graph->ClientToScreen(wxPoint(int(x), int(y)));
     }
 
+    // One action every 200 ms. An action of several input events (a click, a drag) sends
+    // them 30 ms apart, one per turn of the event loop, so the graph sees the pointer arrive
+    // before the button goes down, as with a real mouse. Nothing here runs the event loop.
     void next()
     {
-        if (index_ >= actions_.size()) {
-            timer_.Stop();
+        if (!parts_.empty()) {
+            const std::function<void()> part = std::move(parts_.front());
+            parts_.pop_front();
+            part();
+            timer_.StartOnce(parts_.empty() ? 200 : 30);
             return;
         }
+        if (index_ >= actions_.size())
+            return;
         const wxString action = actions_[index_++];
         const wxArrayString parts = wxStringTokenize(action, ":;");
         const wxString name = parts.empty() ? wxString() : parts[0];
-        wxUIActionSimulator sim;
         graph->SetFocus();
+        input_.FocusTopLevel(graph);
         if (name == "f2" || name == "f3" || name == "f4" || name == "escape") {
             const int key = name == "f2" ? WXK_F2 : name == "f3" ? WXK_F3 : name == "f4" ? WXK_F4 : WXK_ESCAPE;
-            sim.Char(key);
+            input_.Key(key, wxMOD_NONE);
         } else if (name == "copy") {
-            sim.Char('c', wxMOD_CONTROL);
+            input_.Key('c', wxMOD_CONTROL);
         } else if (name == "click") {
-            sim.MouseMove(screen(parts, 1));
-            wxYield();
-            sim.MouseClick();
+            const wxPoint at = screen(parts, 1);
+            input_.MoveTo(at.x, at.y);
+            parts_.push_back([this] { input_.Click(); });
         } else if (name == "hover") {
-            sim.MouseMove(screen(parts, 1));
+            const wxPoint at = screen(parts, 1);
+            input_.MoveTo(at.x, at.y);
         } else if (name == "band" || name == "drag") {
-            sim.MouseMove(screen(parts, 1));
-            wxYield();
-            sim.MouseDown();
-            wxYield();
             const wxPoint a = screen(parts, 1), b = screen(parts, 3);
+            input_.MoveTo(a.x, a.y);
+            parts_.push_back([this] { input_.Button(1, true); });
             for (int i = 1; i <= 4; ++i) {
-                sim.MouseMove(a + (b - a) * i / 4);
-                wxYield();
+                const wxPoint at = a + (b - a) * i / 4;
+                parts_.push_back([this, at] { input_.MoveTo(at.x, at.y); });
             }
             if (name == "drag")
-                sim.MouseUp();
+                parts_.push_back([this] { input_.Button(1, false); });
         } else if (name == "trace" || name == "slowtrace") {
             long id = 0;
             if (parts.size() > 1)
@@ -90,10 +99,13 @@ private:
         } else {
             std::fprintf(stderr, "qmgui graph: unknown action '%s'\n", action.utf8_string().c_str());
         }
+        timer_.StartOnce(parts_.empty() ? 200 : 30);
     }
 
     std::vector<wxString> actions_;
     size_t index_ = 0;
+    std::deque<std::function<void()>> parts_;
+    platform::SyntheticInput input_;
     wxTimer timer_;
 };
 

@@ -7,14 +7,19 @@
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/ui/dialog_interaction.h"
 
+#include "platform/synthetic_input.h"
 #include "platform/window_capture.h"
 #include "quizmint/app/app_state.h"
 #include "quizmint/ui/plenk_app.h"
 #include "util/rng.h"
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/app.h>
@@ -27,7 +32,6 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -179,6 +183,8 @@ private:
     bool ParseArguments();
     void RunNextStep();
     bool RunStep(const std::string& step);
+    bool LoopIsSettled();
+    void CloseWindow();
 
     std::string m_windowName;
     qmgui::GuiContext m_context;
@@ -193,6 +199,13 @@ private:
     // A window may go before the steps end (a dialog that closes itself).
     wxWeakRef<wxWindow> m_window;
     wxTimer m_stepTimer;
+    // The second half of a step (the click after the pointer moved onto its target, say),
+    // run on the next turn of the event loop.
+    std::function<bool()> m_followUp;
+    std::string m_followUpStep;
+    std::unique_ptr<platform::SyntheticInput> m_input;
+    // Since when the event loop has had events queued while a step waited to run.
+    std::optional<std::chrono::steady_clock::time_point> m_unsettledSince;
     AppState* m_state = nullptr;
 };
 
@@ -280,6 +293,7 @@ bool QmGuiApp::OnInit()
     wxLog::SetActiveTarget(new wxLogStderr());
 
     rng_seed_run(m_seed);
+    m_input = std::make_unique<platform::SyntheticInput>();
     m_window = chosen->create(m_context);
     if (m_window == nullptr) {
         std::fprintf(stderr, "qmgui: the window '%s' could not be built\n", m_windowName.c_str());
@@ -307,22 +321,72 @@ int QmGuiApp::OnExit()
     return PlenkApp::OnExit();
 }
 
+// Steps run from the event loop that is current (a modal dialog's own loop included),
+// and only once it has dealt with what is queued: an event the window queued (a dialog it
+// opens once it is shown, say) runs at the loop's own level, never inside a step. Nothing
+// a step does runs the event loop itself.
+bool QmGuiApp::LoopIsSettled()
+{
+    if (qmgui::window_busy())
+        return false;
+    if (!HasPendingEvents()) {
+        m_unsettledSince.reset();
+        return true;
+    }
+    if (!m_unsettledSince)
+        m_unsettledSince = std::chrono::steady_clock::now();
+    return false;
+}
+
+void QmGuiApp::CloseWindow()
+{
+    if (!m_window)
+        return;
+    wxWindow* window = m_window;
+    m_window = nullptr;
+    // A dialog shown modally ends its loop; whoever showed it destroys it.
+    if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal())
+        dialog->EndModal(wxID_CANCEL);
+    else
+        window->Destroy();
+}
+
 void QmGuiApp::RunNextStep()
 {
-    if (qmgui::window_busy()) {
-        m_stepTimer.StartOnce(50);
+    constexpr auto kLongestUnsettled = std::chrono::seconds(30);
+    constexpr int kFollowUpDelay = 50;
+    if (!LoopIsSettled()) {
+        if (m_unsettledSince && std::chrono::steady_clock::now() - *m_unsettledSince > kLongestUnsettled) {
+            const std::string step = m_followUp ? m_followUpStep : m_next < m_steps.size() ? m_steps[m_next] : "";
+            std::fprintf(stderr, "qmgui: the window kept events queued for %d s; the step cannot run: %s\n",
+                         int(kLongestUnsettled.count()), step.c_str());
+            m_status = 1;
+            m_followUp = nullptr;
+            m_next = m_steps.size();
+            CloseWindow();
+            return;
+        }
+        m_stepTimer.StartOnce(20);
+        return;
+    }
+    if (m_followUp) {
+        const std::function<bool()> followUp = std::move(m_followUp);
+        m_followUp = nullptr;
+        bool done = false;
+        {
+            qmgui::StepInProgress inProgress(m_followUpStep);
+            done = m_window && followUp();
+        }
+        if (!done || qmgui::refused_inside_step()) {
+            std::fprintf(stderr, "qmgui: step failed: %s\n", m_followUpStep.c_str());
+            m_status = 1;
+        }
+        m_stepTimer.StartOnce(std::max(1, m_pause));
         return;
     }
     if (m_next >= m_steps.size()) {
-        if (!m_keep && m_window) {
-            wxWindow* window = m_window;
-            m_window = nullptr;
-            // A dialog shown modally ends its loop; whoever showed it destroys it.
-            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal())
-                dialog->EndModal(wxID_CANCEL);
-            else
-                window->Destroy();
-        }
+        if (!m_keep)
+            CloseWindow();
         return;
     }
     const std::string step = m_steps[m_next++];
@@ -331,9 +395,20 @@ void QmGuiApp::RunNextStep()
         m_status = 1;
         return;
     }
-    if (!RunStep(step)) {
+    bool done = false;
+    {
+        qmgui::StepInProgress inProgress(step);
+        done = RunStep(step);
+    }
+    if (!done || qmgui::refused_inside_step()) {
         std::fprintf(stderr, "qmgui: step failed: %s\n", step.c_str());
         m_status = 1;
+        m_followUp = nullptr;
+    }
+    if (m_followUp) {
+        m_followUpStep = step;
+        m_stepTimer.StartOnce(kFollowUpDelay);
+        return;
     }
     int delay = m_pause;
     if (step.rfind("wait:", 0) == 0)
@@ -346,15 +421,19 @@ bool QmGuiApp::RunStep(const std::string& step)
     const size_t colon = step.find(':');
     const std::string verb = step.substr(0, colon);
     const std::string arg = colon == std::string::npos ? std::string() : step.substr(colon + 1);
-    wxUIActionSimulator sim;
+    platform::SyntheticInput& input = *m_input;
     if (verb == "key") {
         int code = 0, modifiers = 0;
         if (!parse_key(arg, code, modifiers))
             return false;
+        // The keys go to the active window (a dialog over the window, say) under the pointer.
+        wxWindow* active = wxGetActiveWindow();
+        input.FocusTopLevel(active != nullptr && active->IsTopLevel() ? active : m_window.get());
         const wxRect rect = m_window->GetScreenRect();
-        sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
-        wxYield();
-        return sim.Char(code, modifiers);
+        if (!input.MoveTo(rect.x + rect.width / 2, rect.y + rect.height / 2))
+            return false;
+        m_followUp = [&input, code, modifiers] { return input.Key(code, modifiers); };
+        return true;
     }
     if (verb == "click" || verb == "focus") {
         wxWindow* target = find_child(m_window, wxString::FromUTF8(arg));
@@ -365,19 +444,25 @@ bool QmGuiApp::RunStep(const std::string& step)
             return true;
         }
         const wxRect rect = target->GetScreenRect();
-        sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
-        wxYield();
-        return sim.MouseClick();
+        if (!input.MoveTo(rect.x + rect.width / 2, rect.y + rect.height / 2))
+            return false;
+        m_followUp = [&input] { return input.Click(); };
+        return true;
     }
-    if (verb == "type")
-        return sim.Text(arg.c_str());
+    if (verb == "type") {
+        wxWindow* active = wxGetActiveWindow();
+        input.FocusTopLevel(active != nullptr && active->IsTopLevel() ? active : m_window.get());
+        return input.Text(arg);
+    }
     if (verb == "cmd") {
         const int id = qmgui::command_id(arg);
         if (id < 0)
             return false;
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(m_window);
-        m_window->GetEventHandler()->ProcessEvent(event);
+        // Queued, not processed here: a dialog the command opens runs its loop at the
+        // event loop's own level, where the steps after this one reach it.
+        auto* event = new wxCommandEvent(wxEVT_MENU, id);
+        event->SetEventObject(m_window);
+        m_window->GetEventHandler()->QueueEvent(event);
         return true;
     }
     if (verb == "wait")
@@ -398,15 +483,18 @@ bool QmGuiApp::RunStep(const std::string& step)
         return true;
     }
     if (verb == "shot") {
+        // Drawn now, photographed once the loop has shown it (popups over the window too).
         m_window->Update();
-        wxYield();
-        std::string error;
-        if (!platform::capture_screen_area_png(m_window, arg, &error)) {
-            std::fprintf(stderr, "qmgui: %s\n", error.c_str());
-            return false;
-        }
-        std::printf("screenshot: %s\n", arg.c_str());
-        std::fflush(stdout);
+        m_followUp = [this, arg] {
+            std::string error;
+            if (!platform::capture_screen_area_png(m_window, arg, &error)) {
+                std::fprintf(stderr, "qmgui: %s\n", error.c_str());
+                return false;
+            }
+            std::printf("screenshot: %s\n", arg.c_str());
+            std::fflush(stdout);
+            return true;
+        };
         return true;
     }
     return false;

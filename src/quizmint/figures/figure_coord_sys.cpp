@@ -72,48 +72,18 @@ void coordSys::layout()
     };
     fit(getAxesStyle());
     finishLayout(a, b, c, d, fit);
-    // Widening may bring new ticks to an edge: a few rounds settle it.
-    for (int round = 0; round < 3 && widenForLabels(context, a, b, c, d); ++round)
-        finishLayout(a, b, c, d, fit);
+    keepLabelsWhole(context, a, b, c, d, fit);
 }
 
-bool coordSys::widenForLabels(wxGraphicsContext* context, double& a, double& b, double& c, double& d)
+std::vector<coordSys::placedLabel> coordSys::uprightAxisLabels(wxGraphicsContext* context)
 {
-    const wxSize size = getDrawSize();
-    if (size.x <= 0 || size.y <= 0)
-        return false;
-    // A label keeps two pixels clear of the edges, so that its ink stays whole (its size is
-    // measured in whole pixels, truncated).
-    constexpr double kGap = 2;
-    graphMargins reach; // pixels past the left, right, top and bottom limits
+    std::vector<placedLabel> labels;
     for (const plotGeometryStep& step : figureAxes(context).steps) {
         const auto* label = std::get_if<plotStep::text>(&step);
-        if (label == nullptr || label->rotation != 0)
-            continue;
-        const wxSize extent = measureLabel(label->content);
-        reach.left = std::max(reach.left, kGap - label->x);
-        reach.right = std::max(reach.right, label->x + extent.x + kGap - size.x);
-        reach.top = std::max(reach.top, kGap - label->y);
-        reach.bottom = std::max(reach.bottom, label->y + extent.y + kGap - size.y);
+        if (label != nullptr && label->rotation == 0)
+            labels.push_back({label->x, label->y, measureLabel(label->content)});
     }
-    // Less than half a pixel is the rounding of the label positions.
-    constexpr double kSlack = 0.5;
-    // Widening by m units on either side of a range r drawn on n pixels leaves the new ends
-    // p pixels further out when m = p r / (n - p_low - p_high).
-    auto widen = [&](double& low, double& high, double reachLow, double reachHigh, double pixels) {
-        reachLow = reachLow > kSlack ? reachLow : 0;
-        reachHigh = reachHigh > kSlack ? reachHigh : 0;
-        const double room = pixels - reachLow - reachHigh;
-        if ((reachLow == 0 && reachHigh == 0) || room <= 0)
-            return false;
-        const double range = high - low;
-        low -= reachLow * range / room;
-        high += reachHigh * range / room;
-        return true;
-    };
-    const bool x = widen(a, b, reach.left, reach.right, size.x);
-    const bool y = widen(c, d, reach.bottom, reach.top, size.y);
-    return x || y;
+    return labels;
 }
 
 } // namespace qm

@@ -50,10 +50,8 @@ private:
     axesMetrics figureAxesMetrics() const;
     // The axes, ticks and labels as drawn with the present ranges.
     plotGeometry figureAxes(wxGraphicsContext* context);
-    // Widens the working ranges so that no upright label of the axes reaches past an edge
-    // of the drawing (the first and last tick labels stand centred on their ticks); true
-    // when they changed.
-    bool widenForLabels(wxGraphicsContext* context, double& a, double& b, double& c, double& d);
+    // The upright labels of the figure's axes, in the figure's label fonts.
+    std::vector<placedLabel> uprightAxisLabels(wxGraphicsContext* context) override;
     // Where the grid's lines run: inside the cut rectangle when there is one.
     gridWindow figureGridWindow() const;
 };
