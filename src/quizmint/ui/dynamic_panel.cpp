@@ -164,6 +164,15 @@ void DynamicPanel::OnDuplicate(wxCommandEvent&)
         return;
     d->LinkAfter(p);
     m_browser.GoToQuestion(d);
+    if (m_browser.GetCurrentQuestion() != d) {
+        // Showing only the test's questions, the new variation (not in the test) is not
+        // listed: its chapter is shown, where it stands after the question it copies.
+        const wxString key = database->ChapterKeyOf(d);
+        if (key.empty())
+            return;
+        m_browser.SelectChapter(database->GetChapters().at(key)->GetPosition() + 1);
+        m_browser.GoToQuestion(d);
+    }
 }
 
 void DynamicPanel::OnRemove(wxCommandEvent&)
