@@ -205,10 +205,6 @@ TEST_F(PreviewUnderWindowManager, TakesTheMainWindowsPlaceEvenInTheScreensCorner
     }
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(PreviewUnderWindowManager, TheMainWindowShowsTheInputsOfEachQuestionSteppedToAfterThePreview)
 {
     // The test holds the money question (two inputs) and the powers question after it.
