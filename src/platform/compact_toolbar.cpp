@@ -43,6 +43,10 @@ void MakeToolBarCompact(wxWindow* toolBar)
         return;
     install_style();
     gtk_widget_set_name(widget, kCompactName);
+    // The style installed just now would otherwise reach the toolbar's controls only at the
+    // next frame, after the first window holding it (the first print preview) has been
+    // sized by its wide tools.
+    gtk_widget_reset_style(widget);
 }
 
 int ToolBarFullWidth(wxWindow* toolBar)

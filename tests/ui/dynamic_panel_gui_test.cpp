@@ -140,6 +140,22 @@ TEST_F(VariationTest, RemovingAVariationOfTheTestWhileShowingOnlyTheTest)
     EXPECT_EQ(Status(1), "Total questions: 0");
 }
 
+TEST_F(VariationTest, DuplicatingWhileShowingOnlyTheTestShowsTheNewVariationInItsChapter)
+{
+    Question* first = Browser().GetCurrentQuestion();
+    Command(ID_INSERT_QUESTION);
+    Browser().SelectChapter(QuestionPanel::kChoiceTestOnly);
+    ASSERT_EQ(Browser().GetCurrentQuestion(), first);
+    Click(Panel().GetDuplicateButton());
+    Question* copy = Browser().GetCurrentQuestion();
+    ASSERT_NE(copy, first) << "the new variation is shown";
+    EXPECT_EQ(copy->GetUid(), first->GetUid());
+    EXPECT_EQ(Label(), "Variation 2 of 2");
+    EXPECT_EQ(Browser().GetNavigationList().size(), 3u) << "its chapter is listed";
+    EXPECT_FALSE(frame->GetMenuBar()->IsChecked(ID_LIMIT_TO_SELECTED)) << "the menu follows the view";
+    EXPECT_EQ(State().GetTest().GetQuestions().size(), 1u) << "the test is not changed";
+}
+
 TEST_F(VariationTest, StaticQuestionCannotBeGeneratedOrDuplicated)
 {
     Command(ID_NEXT_QUESTION);

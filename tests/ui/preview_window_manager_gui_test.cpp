@@ -1,19 +1,25 @@
 // The preview under a real window manager: it takes the main window's place, and every
 // dialog reached from it opens above it with the keyboard, whichever window's command
-// opens it; what a dialog confirmed shows in the preview at once.
+// opens it; what a dialog confirmed shows in the preview at once; the main window it hid
+// shows the inputs of the questions stepped to afterwards.
 #include "ui_fixtures.h"
 #include "x_windows.h"
 
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/dynamic_panel.h"
 #include "quizmint/ui/header_edit_dialog.h"
 #include "quizmint/ui/preview/preview_frame.h"
 #include "quizmint/ui/preview/preview_launch.h"
+#include "quizmint/ui/question_panel.h"
+
+#include "platform/window_capture.h"
 
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <wx/choice.h>
+#include <wx/image.h>
 #include <wx/stopwatch.h>
 #include <wx/toolbar.h>
 
@@ -76,6 +82,23 @@ protected:
     }
     void Exit(wxDialog*) override {}
 };
+
+// How many pixels of the window's picture on the screen are dark (text, frames of boxes).
+int dark_pixels_on_screen(wxWindow* window, const std::string& name)
+{
+    const std::string png = testing::TempDir() + "/" + name + ".png";
+    std::string error;
+    wxImage image;
+    if (!platform::capture_window_png(window, png, &error) || !image.LoadFile(wxString::FromUTF8(png))) {
+        ADD_FAILURE() << error;
+        return 0;
+    }
+    int dark = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
+    return dark;
+}
 
 class PreviewUnderWindowManager : public uitest::MainWindowTest {
 protected:
@@ -204,6 +227,38 @@ TEST_F(PreviewUnderWindowManager, TakesTheMainWindowsPlaceEvenInTheScreensCorner
             3000));
         preview = nullptr;
     }
+}
+
+TEST_F(PreviewUnderWindowManager, TheMainWindowShowsTheInputsOfEachQuestionSteppedToAfterThePreview)
+{
+    // The test holds the money question (two inputs) and the powers question after it.
+    QuestionPanel& browser = Browser();
+    const auto listed = [&](const char* code) -> Question* {
+        for (const QuestionRef& q : browser.GetNavigationList())
+            if (q->GetCode() == code)
+                return q.get();
+        return nullptr;
+    };
+    State().GetTest().Reset();
+    for (const char* code : {"MON", "POW"}) {
+        browser.GoToQuestion(listed(code));
+        Command(ID_INSERT_QUESTION);
+    }
+    browser.SelectChapter(QuestionPanel::kChoiceTestOnly);
+    browser.GoToQuestion(listed("MON"));
+    OpenPreview();
+    preview->Close(false);
+    preview = nullptr;
+    ASSERT_TRUE(wait_until([&] { return uitest::active_window() == uitest::x_window_of(frame); }, 3000));
+    Flush(300);
+
+    Command(ID_NEXT_QUESTION);
+    Flush(300);
+    ASSERT_EQ(browser.GetCurrentQuestion(), listed("POW"));
+    wxWindow* inputs = browser.GetDynamicPanel()->GetInputPanel();
+    ASSERT_NE(inputs, nullptr);
+    EXPECT_GT(dark_pixels_on_screen(inputs->GetParent(), "inputs-after-preview"), 100)
+        << "the input boxes are not shown";
 }
 
 } // namespace

@@ -1,13 +1,13 @@
-// Tables in the header editor on a display: Delete, Backspace, typing, Enter and Tab at
-// each edge of a pasted table, deleting or cutting a selection and pasting next to or into
-// a row keep its rows rows (no paragraph is pulled into a row, no row turns into text, no
-// cells join), what the editor holds is what prints (the RTF it gives read back), and undo
-// brings back what was there.
+// Tables in the header editor on a display: Delete, Backspace, typing (refused after a
+// row's last cell with the bell), Enter and Tab at each edge of a pasted table, deleting or cutting a selection and
+// pasting next to or into a row keep its rows rows (no paragraph is pulled into a row, no row turns into text, no cells
+// join), what the editor holds is what prints (the RTF it gives read back), and undo brings back what was there.
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
+#include "x_windows.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -158,6 +158,20 @@ TEST_F(RtfEditorTablesTest, EachKeyAtEachEdgeKeepsTheRowsAndPrintsWhatTheEditorS
         text().LayoutContent();
         EXPECT_EQ(editor(), c.after.empty() ? kLoaded : c.after);
     }
+}
+
+TEST_F(RtfEditorTablesTest, TypingAfterARowsLastCellRingsTheBellAndTypingInACellDoesNot)
+{
+    uitest::BellCounter bells;
+    ASSERT_GE(bells.Rung(), 0) << "the display cannot tell of bells";
+    text().SetInsertionPoint(at("A2", -1));
+    press(Key::TypeX);
+    EXPECT_EQ(editor(), kLoaded);
+    EXPECT_EQ(bells.Rung(), 1);
+    text().SetInsertionPoint(at("B1", 1));
+    press(Key::TypeX);
+    EXPECT_EQ(editor(), std::vector<std::string>({"Before", "3:A1|Bx1|C1|", "3:A2|B2|C2|", "After"}));
+    EXPECT_EQ(bells.Rung(), 1);
 }
 
 TEST_F(RtfEditorTablesTest, AnEmptyParagraphBeforeARowGoesWithBackspaceOrWithTheTextBeforeIt)

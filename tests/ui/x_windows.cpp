@@ -12,6 +12,7 @@
 // Last: X11's headers define macros that clash with names of other headers.
 #include <gtk/gtk.h>
 #include <gdk/gdkx.h>
+#include <X11/XKBlib.h>
 
 namespace uitest {
 
@@ -125,6 +126,45 @@ std::optional<FrameExtents> frame_extents(unsigned long window)
                                                    &extents.right, &extents.top, &extents.bottom) != 4)
         return std::nullopt;
     return extents;
+}
+
+BellCounter::BellCounter()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return;
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!XkbQueryExtension(display, &opcode, &event, &error, &major, &minor) ||
+        !XkbSelectEvents(display, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask)) {
+        XCloseDisplay(display);
+        return;
+    }
+    XSync(display, False);
+    m_display = display;
+    m_bellEvent = event;
+}
+
+BellCounter::~BellCounter()
+{
+    if (m_display != nullptr)
+        XCloseDisplay(static_cast<Display*>(m_display));
+}
+
+int BellCounter::Rung()
+{
+    if (m_display == nullptr)
+        return -1;
+    // What the toolkit sent has reached the server before our connection asks it.
+    gdk_display_sync(gdk_display_get_default());
+    auto* display = static_cast<Display*>(m_display);
+    XSync(display, False);
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == m_bellEvent && reinterpret_cast<XkbEvent&>(event).any.xkb_type == XkbBellNotify)
+            ++m_rung;
+    }
+    return m_rung;
 }
 
 } // namespace uitest

@@ -29,4 +29,20 @@ struct FrameExtents {
 };
 std::optional<FrameExtents> frame_extents(unsigned long window);
 
+// Counts the bells rung on the test's display while it exists.
+class BellCounter {
+public:
+    BellCounter();
+    ~BellCounter();
+    BellCounter(const BellCounter&) = delete;
+    BellCounter& operator=(const BellCounter&) = delete;
+    // The bells rung so far (-1 when the display cannot tell).
+    int Rung();
+
+private:
+    void* m_display = nullptr; // a connection of its own, which the toolkit does not read
+    int m_bellEvent = -1;
+    int m_rung = 0;
+};
+
 } // namespace uitest

@@ -8,6 +8,8 @@
 #include "quizmint/ui/question_display.h"
 #include "quizmint/ui/question_panel.h"
 
+#include "platform/size_requests.h"
+
 #include <wx/button.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -107,8 +109,12 @@ void DynamicPanel::UpdateVariation()
             m_duplicateButton->Enable(changeable);
             if (m_inputPanel == nullptr && engine != nullptr) {
                 m_inputPanel = engine->createPanel(input_panels(), m_scrollArea, m_generateButton);
-                if (m_inputPanel != nullptr)
+                if (m_inputPanel != nullptr) {
+                    // After the print preview the main window has been hidden: without
+                    // this the new panel would never be given its size.
+                    platform::RefreshSizeRequests(m_inputPanel);
                     m_scrollSizer->Add(m_inputPanel, 1, wxEXPAND);
+                }
             }
         }
     }
@@ -158,6 +164,15 @@ void DynamicPanel::OnDuplicate(wxCommandEvent&)
         return;
     d->LinkAfter(p);
     m_browser.GoToQuestion(d);
+    if (m_browser.GetCurrentQuestion() != d) {
+        // Showing only the test's questions, the new variation (not in the test) is not
+        // listed: its chapter is shown, where it stands after the question it copies.
+        const wxString key = database->ChapterKeyOf(d);
+        if (key.empty())
+            return;
+        m_browser.SelectChapter(database->GetChapters().at(key)->GetPosition() + 1);
+        m_browser.GoToQuestion(d);
+    }
 }
 
 void DynamicPanel::OnRemove(wxCommandEvent&)

@@ -301,13 +301,23 @@ void RTFTextCtrl::OnCharInRow(wxKeyEvent& event)
     event.Skip();
     const int key = event.GetKeyCode();
     const bool enter = key == WXK_RETURN;
-    if (!IsEditable() || (!enter && key != WXK_TAB) || event.CmdDown() || event.AltDown())
+    const wxChar typed = event.GetUnicodeKey();
+    const bool character = !enter && key != WXK_TAB && typed != WXK_NONE && typed >= 32 && typed != WXK_DELETE;
+    if (!IsEditable() || (!enter && key != WXK_TAB && !character) || event.CmdDown() || event.AltDown())
         return;
     wxRichTextParagraphLayoutBox& box = *GetFocusObject();
     const long position = HasSelection() ? GetSelectionRange().GetStart() : GetInsertionPoint();
     const wxRichTextParagraph* row = richtext::row_at(box, position);
     if (!row)
         return;
+    if (character) {
+        // Nothing stands after a row's last cell: the key is refused, audibly.
+        if (!HasSelection() && position == row->GetRange().GetEnd()) {
+            event.Skip(false);
+            wxBell();
+        }
+        return;
+    }
     if (key == WXK_TAB) {
         event.Skip(false);
         const long next = richtext::neighbour_cell_start(box, position, event.ShiftDown());

@@ -83,7 +83,8 @@ private:
     std::optional<wxPoint> SpreadCaretPoint(wxRichTextParagraphLayoutBox* container);
     void OnMouseOnSpreadLine(wxMouseEvent& event);
     // In a table row Enter breaks the cell's line (at the row's end it starts a paragraph
-    // after the row) and Tab goes to the next cell, Shift+Tab to the one before.
+    // after the row) and Tab goes to the next cell, Shift+Tab to the one before; a
+    // character typed after the row's last cell rings the bell.
     void OnCharInRow(wxKeyEvent& event);
     void NewParagraphAfterRow(const wxRichTextParagraph& row);
 
