@@ -137,14 +137,14 @@ TEST(TexEngineExpandCapacity, EndOfInputWithoutEndIsFatal)
 TEST(TexEngineExpandRuns, ADefinitionOfACharacterLeavesNothingForTheNextRun)
 {
     // \def before a character once wrote into the slot of control sequence 0, which no
-    // run resets; the next run's first \def then released the macro body that slot
+    // run resets; the next such \def, in a later run, released the macro body that slot
     // pointed at, in that run a live macro's.
     InitexHarness::set_token_budget(100000); // a damaged macro may loop
     for (const char* spoiler : {"\\def x{}", "\\def x#1{#1}\\def y{}", "\\gdef 1{}"}) {
         expand(spoiler);
-        EXPECT_EQ(expand("\\def\\a#1{(#1)}\\def\\b{}\\a z\\a w"), "(z)(w) ") << spoiler;
+        EXPECT_EQ(expand("\\def\\a#1{(#1)}\\def x{}\\a z\\a w"), "(z)(w) ") << spoiler;
         expand(spoiler);
-        EXPECT_EQ(expand("\\def\\a#)#2{#2#1}\\def\\b{}\\a x)y"), "yx ") << spoiler;
+        EXPECT_EQ(expand("\\def\\a#)#2{#2#1}\\def 2{}\\a x)y"), "yx ") << spoiler;
     }
     InitexHarness::set_token_budget(0);
 }
