@@ -83,6 +83,10 @@ template <class... Steps>
 struct stepVisitor : Steps... {
     using Steps::operator()...;
 };
+// Spelled out for compilers without deduction of an aggregate's template arguments
+// (clang before 17).
+template <class... Steps>
+stepVisitor(Steps...) -> stepVisitor<Steps...>;
 
 struct plotGeometry {
     std::vector<plotGeometryStep> steps;

@@ -7,7 +7,6 @@
 #include "util/xml_writer.h"
 
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
@@ -211,12 +210,11 @@ void Document::Save(wxOutputStream& stream) const
 
 std::string Document::SaveToString() const
 {
-    wxMemoryOutputStream out;
-    Save(out);
-    std::string text(out.GetLength(), '\0');
-    if (!text.empty())
-        out.CopyTo(text.data(), text.size());
-    return text;
+    XmlWriter writer;
+    ToXml(writer);
+    std::vector<unsigned char> bytes;
+    writer.SaveToBytes(bytes);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace SVG

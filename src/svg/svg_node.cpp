@@ -4,8 +4,6 @@
 #include "svg/svg_document.h"
 #include "svg/value_parsers.h"
 
-#include <wx/colour.h>
-
 #include <numbers>
 
 namespace SVG {
@@ -150,11 +148,6 @@ void Node::GetSize(double& width, double& height) const
     double x = 0.0;
     double y = 0.0;
     GetBBox(x, y, width, height);
-}
-
-void Node::SetColour(const wxColour& colour)
-{
-    SetColourText(colour.GetAsString(wxC2S_HTML_SYNTAX).ToStdString());
 }
 
 void Node::SetColourText(const std::string& colour)

@@ -75,6 +75,7 @@ public:
     void SetStyleData(std::unique_ptr<StyleData> style_data);
     void GetSize(double& width, double& height) const;
     // Gives every node below this one a "fill" and a "stroke" declaration of the colour.
+    // SetColour is in the GUI part (qm_svg_gui), beside wxColour's own library.
     void SetColour(const wxColour& colour);
     void SetColourText(const std::string& colour);
 

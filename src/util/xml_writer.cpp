@@ -15,9 +15,50 @@ XmlWriter::XmlWriter() = default;
 
 XmlWriter::~XmlWriter() = default;
 
+namespace {
+
+// Collects what is written in a vector that grows geometrically: the toolkit's XML
+// writer writes piece by piece, and a memory stream that grows by each piece copies
+// the whole text on every write where realloc cannot grow in place.
+class ByteVectorOutputStream : public wxOutputStream {
+public:
+    explicit ByteVectorOutputStream(std::vector<unsigned char>& bytes) : m_bytes(bytes) {}
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        const auto* first = static_cast<const unsigned char*>(buffer);
+        m_bytes.insert(m_bytes.end(), first, first + size);
+        return size;
+    }
+    wxFileOffset OnSysTell() const override { return static_cast<wxFileOffset>(m_bytes.size()); }
+
+private:
+    std::vector<unsigned char>& m_bytes;
+};
+
+} // namespace
+
 bool XmlWriter::Save(wxOutputStream& stream)
 {
-    return m_document.Save(stream, 1);
+    std::vector<unsigned char> bytes;
+    if (!SaveToBytes(bytes))
+        return false;
+    if (bytes.empty())
+        return true;
+    stream.Write(bytes.data(), bytes.size());
+    return stream.LastWrite() == bytes.size();
+}
+
+bool XmlWriter::SaveToBytes(std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    ByteVectorOutputStream out(bytes);
+    if (!m_document.Save(out, 1)) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 void XmlWriter::OpenElement(const wxString& name)

@@ -2,6 +2,7 @@
 // Builds an XML document element by element with a cursor, so that writers of
 // structured data never handle nodes themselves. Numbers are always written in the
 // C locale ("1.500000"), whatever the user's locale.
+#include <vector>
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
@@ -18,8 +19,12 @@ public:
     XmlWriter(const XmlWriter&) = delete;
     XmlWriter& operator=(const XmlWriter&) = delete;
 
-    // Saves the document with an indent step of 1; the toolkit's success flag.
+    // Saves the document with an indent step of 1; the toolkit's success flag. The text
+    // is built in memory first and reaches stream in one write, so saving stays linear in
+    // the document's size whatever stream grows by.
     bool Save(wxOutputStream& stream);
+    // The saved text as bytes (UTF-8); false (bytes empty) when the toolkit fails.
+    bool SaveToBytes(std::vector<unsigned char>& bytes);
 
     // Without a current element: starts a new root (the old tree is discarded).
     // After BeginChildren: a child of the current element, behind what it already holds.

@@ -5,8 +5,10 @@
 #include "quizmint/quizmintcore/dynamic_question.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/layout_instance.h"
+#include "quizmint/quizmintcore/svg_instance.h"
 #include "platform/graphics/image_canvas.h"
 #include "tex/dvi/tex_result.h"
+#include "tex/runner/tex_runner.h"
 #include "util/xml_writer.h"
 
 #include <wx/sstream.h>
@@ -71,6 +73,47 @@ TEST_F(QuestionTest, ALayoutWithoutTypesetTextMeasuresFiftyAndCannotBeSaved)
     noEnd.getSize(w, h);
     EXPECT_EQ(w, 150);
     EXPECT_EQ(h, 52);
+}
+
+TEST_F(QuestionTest, APictureTooLargeForTeXFailsTheTextWithItsName)
+{
+    // Sides in points; TeX holds at most some 5758 mm (16322 pt).
+    struct Case {
+        const char* side;
+        bool placed;
+    } const cases[] = {{"100", true}, {"16000", true}, {"16400", false}, {"1e308", false}};
+    for (const Case& c : cases) {
+        const std::string svg = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"") + c.side +
+                                "pt\" height=\"" + c.side + "pt\"><rect width=\"1\" height=\"1\"/></svg>";
+        qm::ImageList pictures;
+        pictures.push_back(std::make_unique<qm::SvgInstance>(svg, "p"));
+        qmtest::LogRecorder log;
+        const qm::LayoutInstance layout("A\\figure{p}B", std::move(pictures), 150);
+        EXPECT_EQ(layout.hasResult(), c.placed) << c.side;
+        if (c.placed) {
+            EXPECT_EQ(layout.typesetError(), "") << c.side;
+            continue;
+        }
+        EXPECT_TRUE(layout.typesetError().StartsWith("The picture 'p' is too large to place: "))
+            << c.side << ": " << layout.typesetError();
+        EXPECT_TRUE(log.contains(wxLOG_Warning, layout.typesetError())) << c.side;
+    }
+    // An unreferenced picture is not placed, so its size fails nothing.
+    qm::ImageList unused;
+    unused.push_back(std::make_unique<qm::SvgInstance>(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1e308pt\" height=\"1e308pt\"/>", "p"));
+    EXPECT_TRUE(qm::LayoutInstance("A", std::move(unused), 150).hasResult());
+}
+
+TEST_F(QuestionTest, ALayoutWhoseTeXFailsKeepsTeXsFirstMessage)
+{
+    // In error-stop mode any TeX error fails the run.
+    texwx::set_error_stop_mode(true);
+    qmtest::LogRecorder log;
+    const qm::LayoutInstance layout("\\hskip x", {}, 150);
+    texwx::set_error_stop_mode(false);
+    EXPECT_FALSE(layout.hasResult());
+    EXPECT_EQ(layout.typesetError(), "TeX returned an error code: Missing number, treated as zero.");
 }
 
 // The ink of a drawing on a millimetre page at 100 dpi, in millimetres.

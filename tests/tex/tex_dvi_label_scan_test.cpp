@@ -75,6 +75,44 @@ TEST_P(TexDviLabelScan, SaysNoLabelsOnlyWhereMeasuringFindsNoneAndRefusesNothing
 INSTANTIATE_TEST_SUITE_P(Dvis, TexDviLabelScan, ::testing::ValuesIn(scan_cases()),
                          [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
 
+// Whether a label's place could depend on the widths of characters: where the walk says
+// no, measuring without fonts places every label where measuring with them does.
+TEST(TexDviLabelScan, LabelsFollowGlyphsOnlyWhereACharacterMovedTheirLine)
+{
+    const auto page = [] {
+        DviBuilder b;
+        b.pre().bop().fnt_def(0, "cmr10").fnt_num(0);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::string dvi;
+        bool follow;
+    } const cases[] = {
+        {"LabelBeforeAnyCharacter", page().special("qnum").set_char('A').eop().post().bytes(), false},
+        {"LineOfItsOwnThenLabel",
+         page().push().set_char('A').set_char(200).pop().down(100).special("eop").eop().post().bytes(), false},
+        {"PutMovesNothing", page().byte(133).byte('A').special("x").eop().post().bytes(), false},
+        {"CharactersOfAnEarlierPage", page().set_char('A').eop().bop().fnt_num(0).special("x").eop().post().bytes(),
+         false},
+        {"LabelAfterCharacters", page().set_char('A').special("x").eop().post().bytes(), true},
+        {"LabelAfterAWideCharacter", page().set_char(200).special("x").eop().post().bytes(), true},
+        {"InsideAPushAfterCharacters", page().set_char('A').push().special("x").pop().eop().post().bytes(), true},
+        {"DrawingSpecialAfterCharacters", page().set_char('A').special("!rgb 1 2 3").eop().post().bytes(), true},
+        {"Refused", page().special("x").byte(250).bytes(), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(texwx::dvi_labels_follow_glyphs(c.dvi), c.follow) << c.name;
+        if (c.follow)
+            continue;
+        texwx::DviLabelMap measured, without_fonts;
+        texwx::DviRenderer(texwx::DviRenderer::measuring, nullptr, c.dvi, 1.0, &measured).render();
+        texwx::DviRenderer(texwx::DviRenderer::measuring_without_fonts, nullptr, c.dvi, 1.0, &without_fonts).render();
+        EXPECT_FALSE(measured.empty()) << c.name;
+        EXPECT_EQ(without_fonts, measured) << c.name;
+    }
+}
+
 TEST(TexDviLabelScanResult, LabelsAreStillMeasuredAndErrorsStillReported)
 {
     TexResult with_label(page_without_specials().special("qnum").post().bytes());

@@ -132,5 +132,30 @@ TEST(TexEngineExpandCapacity, EndOfInputWithoutEndIsFatal)
     EXPECT_NE(harness.log().find("*** (job aborted, no legal \\end found)"), std::string::npos) << harness.log();
 }
 
+// Runs one after another in a process, as the program and the fuzz target make them: a
+// run must leave nothing that the next one reads.
+TEST(TexEngineExpandRuns, ADefinitionOfACharacterLeavesNothingForTheNextRun)
+{
+    // \def before a character once wrote into the slot of control sequence 0, which no
+    // run resets; the next such \def, in a later run, released the macro body that slot
+    // pointed at, in that run a live macro's.
+    InitexHarness::set_token_budget(100000); // a damaged macro may loop
+    for (const char* spoiler : {"\\def x{}", "\\def x#1{#1}\\def y{}", "\\gdef 1{}"}) {
+        expand(spoiler);
+        EXPECT_EQ(expand("\\def\\a#1{(#1)}\\def x{}\\a z\\a w"), "(z)(w) ") << spoiler;
+        expand(spoiler);
+        EXPECT_EQ(expand("\\def\\a#)#2{#2#1}\\def 2{}\\a x)y"), "yx ") << spoiler;
+    }
+    InitexHarness::set_token_budget(0);
+}
+
+TEST(TexEngineExpandRuns, DefinitionOfACharacterRecoversAsTeXDoes)
+{
+    // TeX defines \inaccessible instead, with the character as its parameter text.
+    InitexHarness harness("\\def x{y}x!");
+    EXPECT_EQ(harness.expand_all(), "x! ");
+    EXPECT_NE(harness.log().find("! Missing control sequence inserted."), std::string::npos) << harness.log();
+}
+
 } // namespace
 } // namespace texwx

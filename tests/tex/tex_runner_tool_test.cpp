@@ -54,6 +54,26 @@ TEST_F(QmtoolTex, FailedRunPrintsTheLogAndFails)
     EXPECT_NE(run.output.find("missingfile"), std::string::npos) << run.output;
 }
 
+// The program's fonts measure where labels go; a document without labels does without
+// them. A copy of the tool whose program folder has no fonts.dat says so when it loads them.
+TEST_F(QmtoolTex, LoadsTheProgramFontsOnlyForADocumentWithLabels)
+{
+    const fs::path bin = dir_ / "copy" / "bin";
+    fs::create_directories(bin);
+    fs::create_directories(dir_ / "copy" / "data");
+    fs::copy_file(qmtool_, bin / "qmtool");
+    const std::string copy = (bin / "qmtool").string();
+    const std::pair<const char*, bool> cases[] = {{"Plain text only.\\par\n", false},
+                                                  {"Text\\special{here} after a glyph.\\par\n", true}};
+    for (const auto& [source, loads] : cases) {
+        qmtest::write_file(dir_ / "q.tex", source);
+        const qmtest::RunResult run = qmtest::run_program(
+            {"sh", "-c", "exec \"$0\" \"$@\" 2>&1", copy, "tex", "--fmt", format_, "q.tex", "q.dvi"}, dir_);
+        EXPECT_EQ(run.status, 0) << source << run.output;
+        EXPECT_EQ(run.output.find("fonts.dat") != std::string::npos, loads) << source << run.output;
+    }
+}
+
 TEST_F(QmtoolTex, RefusesBadArguments)
 {
     qmtest::write_file(dir_ / "q.tex", "x");

@@ -425,7 +425,8 @@ TEST_F(PrintPdfSample, NewVariationsEachRunAndTheSameOnesForASeed)
 }
 
 // A database whose generated question recurses in TeX without end: the printout and the
-// drawn page show that question's error and every other question as before.
+// drawn page show that question's error and every other question as before; print-pdf
+// names the failed question and its reason on stderr and exits with a status of its own.
 TEST_F(PrintPdfSample, EndlessTeXRecursionPrintsTheQuestionsError)
 {
     const fs::path stage = dir / "stage";
@@ -451,8 +452,16 @@ TEST_F(PrintPdfSample, EndlessTeXRecursionPrintsTheQuestionsError)
                              "<database id=\"quizmint-sample\">Quizmint Sample Questions</database>"
                              "<paper><size>a4</size></paper><questions>" +
                                  questions + "</questions></test>");
-    const auto printed = print(deep, "deep.pdf", {"--databases", folder.string(), "--seed", "3", "--test-paper"});
-    ASSERT_EQ(printed.status, 0) << printed.output;
+    const auto printed = qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", qmtool, "print-pdf", deep.string(),
+                                              (dir / "deep.pdf").string(), "--databases", folder.string(), "--seed",
+                                              "3", "--test-paper"});
+    ASSERT_EQ(printed.status, 3) << printed.output;
+    EXPECT_NE(printed.output.find("print-pdf: question ADD failed: TeX returned an error code: TeX capacity exceeded, "
+                                  "sorry [expansion depth=10000]."),
+              std::string::npos)
+        << printed.output;
+    EXPECT_EQ(printed.output.find("question MON"), std::string::npos) << printed.output;
+    EXPECT_NE(printed.output.find("print-pdf: 1 question failed"), std::string::npos) << printed.output;
     const std::string page = squeezed(text("deep.pdf"));
     EXPECT_NE(page.find("Error in generation!"), std::string::npos) << page;
     EXPECT_NE(page.find("A shop sells"), std::string::npos) << page; // the other question is typeset

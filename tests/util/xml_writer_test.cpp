@@ -4,6 +4,7 @@
 #include <clocale>
 #include <string>
 #include <vector>
+#include <wx/mstream.h>
 #include <wx/sstream.h>
 
 namespace {
@@ -252,4 +253,64 @@ TEST(XmlWriter, SavedTextAfterChildrenStaysAfterThem)
         textBehind |= content.Trim().Trim(false) == "t";
     }
     EXPECT_TRUE(textBehind) << xml;
+}
+
+TEST(XmlWriter, SavesTheSameTextToBytesAndToAStream)
+{
+    // Large enough that the text is written in many pieces.
+    XmlWriter w("test");
+    w.BeginChildren();
+    for (int i = 0; i < 3000; ++i) {
+        w.OpenElement("q");
+        w.AddIntAttribute("n", i);
+        w.WriteText(wxString::FromUTF8("ä ≤ x < y"));
+    }
+    w.EndChildren();
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(w.SaveToBytes(bytes));
+    const std::string fromBytes(bytes.begin(), bytes.end());
+    EXPECT_EQ(fromBytes, saved(w));
+    wxMemoryOutputStream memory;
+    ASSERT_TRUE(w.Save(memory));
+    std::string fromMemory(memory.GetLength(), '\0');
+    memory.CopyTo(fromMemory.data(), fromMemory.size());
+    EXPECT_EQ(fromMemory, fromBytes);
+
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    wxXmlDocument doc;
+    ASSERT_TRUE(doc.Load(in));
+    int count = 0;
+    const wxXmlNode* last = nullptr;
+    for (const wxXmlNode* n = doc.GetRoot()->GetChildren(); n != nullptr; n = n->GetNext())
+        if (n->GetType() == wxXML_ELEMENT_NODE) {
+            ++count;
+            last = n;
+        }
+    EXPECT_EQ(count, 3000);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetAttribute("n"), "2999");
+    EXPECT_EQ(last->GetNodeContent(), wxString::FromUTF8("ä ≤ x < y"));
+}
+
+TEST(XmlWriter, SaveFailsWithoutRootOrWhenTheStreamIsFull)
+{
+    XmlWriter empty;
+    std::vector<unsigned char> bytes{1, 2, 3};
+    EXPECT_FALSE(empty.SaveToBytes(bytes));
+    EXPECT_TRUE(bytes.empty());
+    wxMemoryOutputStream memory;
+    EXPECT_FALSE(empty.Save(memory));
+
+    // A stream that takes nothing, as a full disk does.
+    class RefusingStream : public wxOutputStream {
+    protected:
+        size_t OnSysWrite(const void*, size_t) override
+        {
+            m_lasterror = wxSTREAM_WRITE_ERROR;
+            return 0;
+        }
+    } refusing;
+    XmlWriter w("a");
+    w.WriteText("text");
+    EXPECT_FALSE(w.Save(refusing));
 }

@@ -3,10 +3,13 @@
 // the test's folder) and writes the printout's pages to a PDF file: the test paper and the
 // answer sheet, or only one of them. The paper is the test's own unless given. Questions
 // without a saved variation get a new one each run; with --seed N the run repeats, down to
-// the file's bytes (its date is then the test file's).
+// the file's bytes (its date is then the test file's). A question that prints an error
+// message in place of its text is named on stderr with the reason, and the command then
+// exits with kQuestionsFailed (the PDF is written all the same).
 #include "command_registry.h"
 #include "program_fonts.h"
 
+#include "quizmint/app/questions/question.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/printing/pdf_export.h"
@@ -17,6 +20,33 @@
 #include <wx/filename.h>
 
 namespace {
+
+constexpr int kQuestionsFailed = 3;
+
+// Names each question of the test that prints an error in place of its text; how many.
+int report_failed_questions(const TestDocument& doc)
+{
+    int failed = 0;
+    for (const Quizmint::Question* question : doc.GetQuestions()) {
+        const wxString failure = question->GetFailure();
+        if (failure.empty())
+            continue;
+        ++failed;
+        // The reason's further lines (a TeX log, the part a report names) are indented
+        // under its first; blank ones are left out.
+        wxString rest;
+        const wxString first = failure.BeforeFirst('\n', &rest);
+        std::fprintf(stderr, "print-pdf: question %s failed: %s\n", question->GetCode().utf8_string().c_str(),
+                     first.utf8_string().c_str());
+        while (!rest.empty()) {
+            const wxString text = rest;
+            const wxString line = text.BeforeFirst('\n', &rest);
+            if (!line.Strip(wxString::both).empty())
+                std::fprintf(stderr, "    %s\n", line.utf8_string().c_str());
+        }
+    }
+    return failed;
+}
 
 const char* const kPrintPdfUsage =
     "usage: qmtool print-pdf IN.tst OUT.pdf [--test-paper|--answer-sheet] [--paper a4|letter] [--databases DIR] "
@@ -80,6 +110,7 @@ int run_print_pdf(const std::vector<std::string>& args)
     const Quizmint::PdfExportResult result = Quizmint::WriteTestPdf(doc, selection, positional[1], created);
     const int testPages = doc.GetTestPageCount();
     const int answerPages = doc.GetAnswerPageCount();
+    const int failed = report_failed_questions(doc);
     doc.ClearQuestions();
     if (result.pages == 0) {
         std::fprintf(stderr, "print-pdf: %s: %s\n", positional[0].c_str(), result.error.c_str());
@@ -87,6 +118,10 @@ int run_print_pdf(const std::vector<std::string>& args)
     }
     std::printf("%s: %d pages (%d test, %d answer pages), %.1f x %.1f mm\n", positional[1].c_str(), result.pages,
                 testPages, answerPages, doc.pageWidth, doc.pageHeight);
+    if (failed > 0) {
+        std::fprintf(stderr, "print-pdf: %d question%s failed\n", failed, failed == 1 ? "" : "s");
+        return kQuestionsFailed;
+    }
     return 0;
 }
 
@@ -94,5 +129,5 @@ int run_print_pdf(const std::vector<std::string>& args)
 
 QMTOOL_COMMAND("print-pdf",
                "print-pdf IN.tst OUT.pdf [--test-paper|--answer-sheet] [--paper a4|letter] [--databases DIR] "
-               "[--seed N] - write the printout's pages as PDF",
+               "[--seed N] - write the printout's pages as PDF; exits 3 when a question failed (each named on stderr)",
                run_print_pdf);

@@ -65,12 +65,16 @@ int run_svg_render(const std::vector<std::string>& args)
     }
 
     SVG::Document document;
-    const qmutil::XmlTree xml = read_svg_file(in_path);
-    if (!document.LoadXml(xml.GetRoot())) {
-        // A file refused at a limit of the XML reader says which.
-        std::fprintf(stderr, "qmtool svg-render: '%s' is not an SVG document%s\n", in_path.c_str(),
-                     xml.ExceedsLimit() ? (": " + xml.GetError()).utf8_str().data() : "");
-        return 1;
+    {
+        // The document keeps nothing of the XML tree: the tree goes before the document
+        // is built and drawn, so the two never take memory at the same time.
+        const qmutil::XmlTree xml = read_svg_file(in_path);
+        if (!document.LoadXml(xml.GetRoot())) {
+            // A file refused at a limit of the XML reader says which.
+            std::fprintf(stderr, "qmtool svg-render: '%s' is not an SVG document%s\n", in_path.c_str(),
+                         xml.ExceedsLimit() ? (": " + xml.GetError()).utf8_str().data() : "");
+            return 1;
+        }
     }
     ProgramFonts fonts(true);
     SVG::GdiplusRenderer builder(nullptr);

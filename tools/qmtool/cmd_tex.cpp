@@ -9,12 +9,14 @@
 #include <fstream>
 #include <iterator>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "tex/dvi/dvi_label_scan.h"
 #include "tex/dvi/tex_result.h"
 #include "tex/files/tex_exceptions.h"
 #include "tex/runner/tex_runner.h"
@@ -103,8 +105,12 @@ int run_tex_command(const std::vector<std::string>& args)
             std::fprintf(stderr, "qmtool tex: cannot write %s\n", files[1].c_str());
             return 1;
         }
-        // A label's place depends on the widths of the glyphs before it.
-        ProgramFonts fonts;
+        // A label's place depends on the widths of the glyphs before it on its line, so
+        // the program's fonts are loaded to measure them; labels that no glyph precedes
+        // (the end of the text, which every document has) need none.
+        std::optional<ProgramFonts> fonts;
+        if (texwx::dvi_labels_follow_glyphs(result.dvi()))
+            fonts.emplace();
         result.compute_labels(1.0);
         for (const auto& [name, positions] : result.labels()) {
             std::printf("%s", name.c_str());

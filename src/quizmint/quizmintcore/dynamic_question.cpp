@@ -30,14 +30,20 @@ DynamicQuestion::DynamicQuestion(FileReader* reader, const wxXmlNode* root)
         definition = std::make_shared<QuestionDefinition>(reader, root);
         partCount = definition->defaultParts;
     } catch (const LoadError& e) {
-        wxLogWarning("%s", "Load Error - " + e.getMessage());
+        loadError = "Load Error - " + e.getMessage();
+        wxLogWarning("%s", loadError);
         definition.reset();
         partCount = 0;
     }
 }
 
 DynamicQuestion::DynamicQuestion(const DynamicQuestion& other)
-    : definition(other.definition), partCount(other.partCount), restored(other.restored), stamp(other.stamp)
+    : definition(other.definition),
+      partCount(other.partCount),
+      restored(other.restored),
+      stamp(other.stamp),
+      loadError(other.loadError),
+      generationError(other.generationError)
 {
     if (other.questionScope)
         questionScope = std::make_unique<Environment>(*other.questionScope);
@@ -124,6 +130,7 @@ void DynamicQuestion::generate()
     }
     restored = false;
     ++stamp;
+    generationError.clear();
     updateLayouts();
     updateControls();
 }
@@ -182,7 +189,8 @@ bool DynamicQuestion::generateInto(Environment& scope, std::vector<std::unique_p
         }
         return true;
     } catch (const RestrictionError& e) {
-        reportGenerationError(header + e.getMessage());
+        generationError = header + e.getMessage();
+        reportGenerationError(generationError);
         return false;
     }
 }
@@ -205,7 +213,8 @@ void DynamicQuestion::buildLayouts(wxString* questionTex, wxString* solutionTex)
     } catch (const texwx::TexFormatError& e) {
         questionLayout.reset();
         solutionLayout.reset();
-        reportGenerationError(wxString(e.what()) + "\n\n" + e.log());
+        generationError = wxString(e.what()) + "\n\n" + e.log();
+        reportGenerationError(generationError);
     }
 }
 
@@ -233,6 +242,22 @@ void DynamicQuestion::updateStates(Environment& scope, int index)
 const LayoutInstance* DynamicQuestion::getLayout(bool solution) const
 {
     return solution ? solutionLayout.get() : questionLayout.get();
+}
+
+wxString DynamicQuestion::failure() const
+{
+    for (const LayoutInstance* layout : {questionLayout.get(), solutionLayout.get()}) {
+        if (layout != nullptr && layout->hasResult())
+            continue;
+        if (!generationError.empty())
+            return generationError;
+        if (!definition)
+            return loadError.empty() ? wxString("The question's definition could not be read.") : loadError;
+        if (layout != nullptr && !layout->typesetError().empty())
+            return layout->typesetError();
+        return layout == nullptr ? "The question has no variation." : "The question's text could not be typeset.";
+    }
+    return wxString();
 }
 
 void DynamicQuestion::draw(wxGraphicsContext* gc, bool solution) const
@@ -351,6 +376,7 @@ void DynamicQuestion::loadLayouts(const wxXmlNode& node, bool solution)
             continue;
         auto layout = std::make_unique<LayoutInstance>(*child);
         (solution ? solutionLayout : questionLayout) = std::move(layout);
+        generationError.clear();
         ++stamp;
     }
 }

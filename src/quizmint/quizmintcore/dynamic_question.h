@@ -67,6 +67,10 @@ public:
     // while it does not).
     unsigned long getVariationStamp() const { return stamp; }
     const LayoutInstance* getLayout(bool solution) const;
+    // Why the question, as it stands, prints an error message in place of its question or
+    // solution text: the definition's load error, the failed generation's report, or
+    // TeX's message. Empty when both texts are typeset.
+    wxString failure() const;
     Environment* getQuestionScope() const { return questionScope.get(); }
     const std::vector<std::unique_ptr<Environment>>& getPartScopes() const { return partScopes; }
     InputStates* getQuestionStates() const { return questionStates.get(); }
@@ -84,6 +88,9 @@ protected:
     bool restored = false;
     unsigned long stamp = 0;
     InputControlBinder* binder = nullptr;
+    wxString loadError;
+    // What the last failed generation reported; cleared when a variation is made or restored.
+    wxString generationError;
 
     // Typesets the question and solution layouts of the current variation (their TeX
     // source into the strings given, when given). A TeX format that cannot be loaded

@@ -12,6 +12,9 @@
 #include "util/xml_writer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <locale>
+#include <sstream>
 #include <wx/graphics.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -54,15 +57,58 @@ private:
     SvgInstance picture;
 };
 
+// A picture's side for a message: one decimal, or six significant digits with an
+// exponent once that would be long ("3.52778e+307", "inf"), in the C locale.
+wxString sizeText(double mm)
+{
+    if (std::isfinite(mm) && std::fabs(mm) < 1e9)
+        return qmutil::format_fixed_wx(mm, 1);
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << mm;
+    return wxString::FromAscii(text.str().c_str());
+}
+
+// "what: message" with TeX's first error message of the log (the line after "! "), or
+// what alone when the log holds none.
+wxString withFirstTexError(const wxString& what, const wxString& log)
+{
+    wxString rest = log;
+    while (!rest.empty()) {
+        const wxString text = rest;
+        wxString line = text.BeforeFirst('\n', &rest);
+        if (line.StartsWith("! ")) {
+            line.Trim();
+            return what + ": " + line.Mid(2);
+        }
+    }
+    return what;
+}
+
 } // namespace
 
 LayoutInstance::LayoutInstance(const wxString& source, ImageList pictures, double widthMm) : images(std::move(pictures))
 {
-    typeset(expandFigures(source, imageSizes()), widthMm);
+    const std::map<wxString, std::pair<double, double>> sizes = imageSizes();
+    // TeX cannot hold a dimension beyond its largest (some 5758 mm) and reads no
+    // "inf": such a picture fails the text with its own name rather than TeX's
+    // "Missing number".
+    for (const auto& [name, size] : sizes) {
+        const auto [width, height] = size;
+        const bool holds = std::isfinite(width) && std::isfinite(height) && std::fabs(width) <= kMaxPictureSide &&
+                           std::fabs(height) <= kMaxPictureSide;
+        if (holds || !source.Contains("\\figure{" + name + "}"))
+            continue;
+        error = wxString::Format("The picture '%s' is too large to place: %s x %s mm (at most %s mm a side).", name,
+                                 sizeText(width), sizeText(height), qmutil::format_fixed_wx(kMaxPictureSide, 0));
+        wxLogWarning("%s", error);
+        return;
+    }
+    typeset(expandFigures(source, sizes), widthMm);
 }
 
 LayoutInstance::LayoutInstance(const LayoutInstance& other)
-    : result(other.result ? std::make_unique<TexResult>(*other.result) : nullptr)
+    : result(other.result ? std::make_unique<TexResult>(*other.result) : nullptr), error(other.error)
 {
     for (const auto& picture : other.images)
         images.push_back(picture->clone());
@@ -100,9 +146,11 @@ void LayoutInstance::typeset(const wxString& source, double widthMm)
         throw; // no layout can be typeset: the question's failure, not this source's
     } catch (const texwx::TexError& e) {
         wxLogWarning("%s", wxString(e.what()) + "\n\n" + e.log());
+        error = withFirstTexError(e.what(), e.log());
         return;
     } catch (const texwx::TexException& e) {
         wxLogWarning("%s", wxString(e.what()));
+        error = e.what();
         return;
     }
     computeLabels();

@@ -36,6 +36,9 @@ public:
     void save(XmlWriter& writer) const;
 
     bool hasResult() const { return result != nullptr; }
+    // Why there is no typeset text: TeX's message (its first error line) when the run
+    // failed; empty otherwise.
+    const wxString& typesetError() const { return error; }
     const TexResult* texResult() const { return result.get(); }
     const ImageList& pictures() const { return images; }
 
@@ -46,6 +49,9 @@ public:
 
     // Width every layout reports, whatever width it was typeset at.
     static constexpr double reportedWidth = 150.0;
+    // The largest width or height of a picture placed in the text: TeX's largest
+    // dimension (16383.99998 pt) in millimetres, rounded down.
+    static constexpr double kMaxPictureSide = 5758.0;
 
 private:
     void typeset(const wxString& source, double widthMm);
@@ -55,6 +61,7 @@ private:
 
     std::unique_ptr<TexResult> result;
     ImageList images;
+    wxString error;
 };
 
 } // namespace qm

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace texwx {
 
@@ -41,11 +42,12 @@ int parameter_bytes(std::uint32_t op)
     return -1;
 }
 
-} // namespace
-
 // A walk over the bytes themselves: it runs over every DVI the engine makes, so it
-// stays a tight loop. there(count) says whether count more bytes follow.
-bool dvi_may_have_labels(std::string_view dvi)
+// stays a tight loop. there(count) says whether count more bytes follow. True at the
+// first special (with after_glyphs: the first label reached where a character has moved
+// the position since the page began, counting only the levels of push still open) and
+// for anything the measuring pass would refuse.
+bool scan_for_labels(std::string_view dvi, bool after_glyphs)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(dvi.data());
     const std::size_t size = dvi.size();
@@ -59,16 +61,33 @@ bool dvi_may_have_labels(std::string_view dvi)
     };
     std::set<std::uint32_t> fonts;
     long depth = 0;
+    // Whether a character has moved the position, at each open level of push.
+    bool moved = false;
+    std::vector<bool> moved_outside;
     while (pos < size) {
         const std::uint32_t op = bytes[pos++];
         if (op < dvi::set1) {
             // A run of characters, the bulk of every page.
             while (pos < size && bytes[pos] < dvi::set1)
                 ++pos;
+            moved = true;
             continue;
         }
-        if (op >= dvi::xxx1 && op < dvi::fnt_def1)
-            return true;
+        if (op >= dvi::set1 && op < dvi::set_rule)
+            moved = true;
+        if (op >= dvi::xxx1 && op < dvi::fnt_def1) {
+            if (!after_glyphs || moved)
+                return true;
+            const int n = static_cast<int>(op - dvi::xxx1 + 1);
+            if (!there(static_cast<std::uint64_t>(n)))
+                return true;
+            const std::uint32_t length = number(n);
+            if (!there(length))
+                return true;
+            // Drawing specials ("!...") are no labels.
+            pos += length;
+            continue;
+        }
         if (op >= dvi::fnt_def1 && op < dvi::pre) {
             const int n = static_cast<int>(op - dvi::fnt_def1 + 1);
             if (!there(static_cast<std::uint64_t>(n) + 14))
@@ -89,15 +108,25 @@ bool dvi_may_have_labels(std::string_view dvi)
         case dvi::eop: continue;
         case dvi::bop:
             depth = 0;
+            moved = false;
+            moved_outside.clear();
             if (!there(44))
                 return true;
             pos += 44;
             continue;
-        case dvi::push: ++depth; continue;
+        case dvi::push:
+            ++depth;
+            if (after_glyphs)
+                moved_outside.push_back(moved);
+            continue;
         case dvi::pop:
             if (depth == 0)
                 return true; // refused
             --depth;
+            if (after_glyphs) {
+                moved = moved_outside.back();
+                moved_outside.pop_back();
+            }
             continue;
         case dvi::pre: {
             if (!there(14))
@@ -125,6 +154,18 @@ bool dvi_may_have_labels(std::string_view dvi)
         pos += static_cast<std::size_t>(n);
     }
     return false;
+}
+
+} // namespace
+
+bool dvi_may_have_labels(std::string_view dvi)
+{
+    return scan_for_labels(dvi, false);
+}
+
+bool dvi_labels_follow_glyphs(std::string_view dvi)
+{
+    return scan_for_labels(dvi, true);
 }
 
 } // namespace texwx

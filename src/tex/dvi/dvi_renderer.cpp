@@ -211,8 +211,10 @@ void DviRenderer::define_font(std::uint32_t number)
     const std::string name = input_.bytes(name_length);
     if (fonts_.count(number) != 0)
         throw DviError("DVI file attempted to redefine a font");
-    fonts_.emplace(number,
-                   std::make_unique<DviFont>(std::string_view(name), size / 65536.0, graphics_->GetDpiY() / 72.0));
+    fonts_.emplace(
+        number, mode_ == measuring_without_fonts
+                    ? nullptr
+                    : std::make_unique<DviFont>(std::string_view(name), size / 65536.0, graphics_->GetDpiY() / 72.0));
 }
 
 void DviRenderer::select_font(std::uint32_t number)

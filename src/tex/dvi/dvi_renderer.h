@@ -32,7 +32,10 @@ using DviLabelMap = std::map<std::string, std::vector<DviLabelPosition>>;
 
 class DviRenderer {
 public:
-    enum Mode { drawing = 0, measuring = 1 };
+    // measuring_without_fonts finds the labels as measuring does but loads no font, so
+    // characters do not move the position: the places are right only where no label
+    // follows a character (dvi_labels_follow_glyphs is false).
+    enum Mode { drawing = 0, measuring = 1, measuring_without_fonts = 2 };
 
     // graphics: not owned; labels: the map to fill in a measuring pass, or null.
     DviRenderer(int mode, gfx::Graphics* graphics, std::string_view dvi, double scale, DviLabelMap* labels);

@@ -9,9 +9,13 @@ void TexResult::compute_labels(double scale)
 {
     if (!texwx::dvi_may_have_labels(dvi_))
         return; // nothing to place: no fonts needed
+    // Labels that no character precedes on their line (the end of the text, a label at a
+    // line's start) are placed without loading the fonts.
+    const int mode = texwx::dvi_labels_follow_glyphs(dvi_) ? texwx::DviRenderer::measuring
+                                                           : texwx::DviRenderer::measuring_without_fonts;
     // A screen-resolution surface of our own: label positions need no display.
     gfx::ImageCanvas screen(1, 1, 96.0);
-    texwx::DviRenderer renderer(texwx::DviRenderer::measuring, &screen.graphics(), dvi_, scale, &labels_);
+    texwx::DviRenderer renderer(mode, &screen.graphics(), dvi_, scale, &labels_);
     renderer.render();
 }
 

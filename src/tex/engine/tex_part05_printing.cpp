@@ -108,7 +108,7 @@ void print(integer s) {
                 print_char(s);
                 return;
             }
-            if ((s == new_line_char())) {
+            if (s == new_line_char()) {
                 if (selector < pseudo) {
                     print_ln();
                     return;

@@ -60,7 +60,7 @@ namespace {
 
 // The statistics build's symbolic description of a feasible break from r to cur_p,
 // after the part of the paragraph not yet shown.
-void print_feasible_break(pointer r, halfword b, integer pi, integer d, bool artificial_demerits)
+[[maybe_unused]] void print_feasible_break(pointer r, halfword b, integer pi, integer d, bool artificial_demerits)
 {
     if (printed_node != cur_p) {
         // Print the list between printed_node and cur_p, then set printed_node:=cur_p
@@ -109,7 +109,7 @@ void print_feasible_break(pointer r, halfword b, integer pi, integer d, bool art
 }
 
 // The statistics build's symbolic description of the new break node q.
-void print_new_break_node(pointer q, integer fit_class, small_number break_type)
+[[maybe_unused]] void print_new_break_node(pointer q, integer fit_class, small_number break_type)
 {
     print_nl(S("@@"));
     print_int(serial(passive));
@@ -129,7 +129,7 @@ void print_new_break_node(pointer q, integer fit_class, small_number break_type)
 
 // The discretionary's pre-break and post-break lists have been shown with it; the
 // replaced nodes after it are skipped, so they do not appear twice.
-void update_printed_node()
+[[maybe_unused]] void update_printed_node()
 {
     if (cur_p == printed_node && cur_p != null && type(cur_p) == disc_node) {
         integer t = replace_count(cur_p);

@@ -44,7 +44,7 @@ integer constants_check()
 }
 
 // Statistics about this job, written straight to the log (statistics build only).
-void output_statistics()
+[[maybe_unused]] void output_statistics()
 {
     auto num = [](integer n) { wlog(std::to_string(n).c_str()); };
     if (!log_opened) return;

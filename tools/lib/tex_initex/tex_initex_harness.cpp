@@ -130,7 +130,10 @@ std::string InitexHarness::expand_all()
         if (cur_cmd == def) {
             bool global = odd(cur_chr);
             bool xpand = cur_chr >= 2;
-            get_token();
+            // As \def itself reads its name: anything but a control sequence is put back
+            // and \inaccessible defined instead. Control sequence 0 is no slot of the
+            // table: what a run writes there no later run resets.
+            get_r_token();
             pointer p = cur_cs;
             scan_toks(true, xpand);
             if (global)

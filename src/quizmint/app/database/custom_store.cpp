@@ -55,10 +55,8 @@ std::vector<std::uint8_t> catalogue_bytes(const std::vector<CustomQuestion*>& qu
     for (CustomQuestion* question : questions)
         question->WriteCatalogueEntry(writer);
     writer.EndChildren();
-    wxMemoryOutputStream out;
-    writer.Save(out);
-    std::vector<std::uint8_t> bytes(out.GetSize());
-    out.CopyTo(bytes.data(), bytes.size());
+    std::vector<std::uint8_t> bytes;
+    writer.SaveToBytes(bytes);
     return bytes;
 }
 

@@ -177,6 +177,13 @@ void DynamicQuestion::UpdateMarks()
     SetDefaultMarksKeepingUserMarks(marks);
 }
 
+wxString DynamicQuestion::GetFailure() const
+{
+    if (!m_engine)
+        return "The question's definition could not be read from the database.";
+    return m_engine->failure();
+}
+
 void DynamicQuestion::Draw(wxGraphicsContext* gc, int part)
 {
     if (m_engine)

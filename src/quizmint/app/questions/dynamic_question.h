@@ -24,6 +24,7 @@ public:
     void Draw(wxGraphicsContext* gc, int part) override;
     PartSize GetSize(int part) override;
     void SaveContents(XmlWriter& writer) override;
+    wxString GetFailure() const override;
 
     EngineQuestion* GetEngineQuestion() const { return m_engine.get(); }
     bool HasEngineQuestion() const { return m_engine != nullptr; }

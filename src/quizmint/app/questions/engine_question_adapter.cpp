@@ -31,6 +31,7 @@ public:
     void loadInputStates(const wxXmlNode& uistate) override { question.loadInputStates(uistate); }
     void loadLayouts(const wxXmlNode& node, bool solution) override { question.loadLayouts(node, solution); }
     unsigned long variationStamp() const override { return question.getVariationStamp(); }
+    wxString failure() const override { return question.failure(); }
 
     wxWindow* createPanel(const InputPanelMaker& maker, wxWindow* parent, wxButton* generate) override
     {

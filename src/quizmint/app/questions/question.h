@@ -42,6 +42,9 @@ public:
     virtual void Draw(wxGraphicsContext* gc, int part) = 0;
     virtual PartSize GetSize(int part) = 0;
     virtual void SaveContents(XmlWriter& writer) { (void)writer; }
+    // Why the question prints an error message in place of its text (a generated
+    // question whose generation failed); empty when it prints as it should.
+    virtual wxString GetFailure() const { return wxString(); }
 
     void ReadAttributes(const wxXmlNode* element);
     // Valid from now on; empty break lists become the single position 0.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <wx/string.h>
 
 class XmlWriter;
 class wxButton;
@@ -65,6 +66,9 @@ public:
     // Changes whenever the engine makes or restores a variation, so that what a test saved
     // is written back unchanged until then.
     virtual unsigned long variationStamp() const { return 0; }
+    // Why the variation prints an error message in place of its question or solution
+    // text; empty when both are typeset.
+    virtual wxString failure() const { return wxString(); }
     // The question's input panel, made by `maker` as a child of `parent` (the generate
     // button goes to the question-level inputs). The engine object keeps it until
     // destroyPanel, which detaches the inputs from their controls and deletes it; a copy has

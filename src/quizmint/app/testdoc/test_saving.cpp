@@ -16,7 +16,6 @@
 #include <unistd.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 
 bool TestDocument::SaveToBytes(std::vector<unsigned char>& bytes, bool encipher, wxString* error)
 {
@@ -78,15 +77,11 @@ bool TestDocument::WriteToBytes(std::vector<unsigned char>& bytes, bool encipher
     }
     writer.EndChildren();
 
-    wxMemoryOutputStream memory;
-    if (!writer.Save(memory)) {
+    if (!writer.SaveToBytes(bytes)) {
         if (error != nullptr)
             *error = "Could not save test (the document could not be written).";
         return false;
     }
-    bytes.resize(memory.GetSize());
-    if (!bytes.empty())
-        memory.CopyTo(bytes.data(), bytes.size());
     if (encipher)
         des_encrypt_buffer(bytes.data(), bytes.size());
     return true;
