@@ -14,6 +14,10 @@ public:
     virtual std::string GetTagName() const = 0;
     // The empty text means the attribute is absent or empty.
     virtual std::string GetAttribute(const std::string& name) const = 0;
+    // Declarations ("name:value;" ...) the node's markup gives outside its "style"
+    // attribute: they yield to the inline style and to every rule. The first one of a
+    // property counts.
+    virtual std::string GetPresentationStyle() const { return {}; }
 };
 
 } // namespace CSS

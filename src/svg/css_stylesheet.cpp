@@ -10,6 +10,24 @@ namespace CSS {
 namespace {
 
 constexpr int kInlineSpecificity = 1000;
+// Below every rule, whose specificity is never negative.
+constexpr int kPresentationSpecificity = -1;
+
+// Adds the declarations of a "style"-like text that are not yet in `working`: the first
+// declaration of a property in the text wins.
+void add_declarations(const std::string& text, int specificity, std::map<int, std::pair<int, std::string>>& working)
+{
+    std::vector<std::string> declarations;
+    split_string(text, ";", true, declarations);
+    for (const auto& declaration : declarations) {
+        std::vector<std::string> halves;
+        split_string(declaration, ":", true, halves);
+        if (halves.size() != 2)
+            continue;
+        const int id = style_property_id(trim_whitespace(halves[0]));
+        working.emplace(id, std::make_pair(specificity, trim_whitespace(halves[1])));
+    }
+}
 
 } // namespace
 
@@ -84,18 +102,9 @@ ComputedStyle Stylesheet::ComputeStyle(const Node* node, bool use_inline) const
     if (!node)
         return result;
     std::map<int, std::pair<int, std::string>> working;
-    if (use_inline) {
-        std::vector<std::string> declarations;
-        split_string(node->GetAttribute("style"), ";", true, declarations);
-        for (const auto& declaration : declarations) {
-            std::vector<std::string> halves;
-            split_string(declaration, ":", true, halves);
-            if (halves.size() != 2)
-                continue;
-            const int id = style_property_id(trim_whitespace(halves[0]));
-            working.emplace(id, std::make_pair(kInlineSpecificity, trim_whitespace(halves[1])));
-        }
-    }
+    if (use_inline)
+        add_declarations(node->GetAttribute("style"), kInlineSpecificity, working);
+    add_declarations(node->GetPresentationStyle(), kPresentationSpecificity, working);
     for (const auto& rule : rules_) {
         const int s = rule.Match(node);
         if (s < 0)

@@ -36,7 +36,8 @@ public:
     // Appends the rules of a style-sheet text ("selector { declarations }" ...).
     bool Parse(const std::string& text);
     // The winning value text per property id for `node`; with `use_inline` the node's
-    // "style" attribute takes part with specificity 1000.
+    // "style" attribute takes part with specificity 1000. The node's presentation
+    // attributes take part below every rule.
     ComputedStyle ComputeStyle(const Node* node, bool use_inline) const;
 
     const std::vector<Style>& GetRules() const { return rules_; }

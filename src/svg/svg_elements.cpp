@@ -29,6 +29,9 @@ void Group::Draw(Renderer& renderer)
             const double top = std::max(oy, box.y);
             const double right = std::min(ox + ow, box.x + box.width);
             const double bottom = std::min(oy + oh, box.y + box.height);
+            // Nothing of the group can show where its box and the clip do not meet.
+            if (!(right > left) || !(bottom > top))
+                return;
             renderer.SetClip(left, top, right - left, bottom - top);
         }
         for (const auto& child : Children())

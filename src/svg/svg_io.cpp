@@ -11,6 +11,7 @@
 #include <wx/xml/xml.h>
 
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -178,7 +179,7 @@ void Document::WriteXml(XmlWriter& writer, const Node& node) const
         writer.AddAttribute("xmlns:xlink", kXlinkNamespace);
     }
     auto write_attribute = [&](const char* name) {
-        const std::string value = node.GetAttribute(name);
+        const std::string value = std::string_view(name) == "style" ? node.GetWrittenStyle() : node.GetAttribute(name);
         if (!value.empty())
             writer.AddAttribute(name, to_xml_text(value));
     };

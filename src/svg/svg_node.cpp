@@ -50,6 +50,7 @@ Node::Node(const Node& other)
     : CSS::Node(other),
       id_(other.id_),
       inline_style_(other.inline_style_),
+      presentation_(other.presentation_),
       class_(other.class_),
       transform_(other.transform_),
       own_(other.own_),
@@ -99,7 +100,16 @@ void Node::SetAttribute(const std::string& name, const std::string& value)
     else if (name == "transform")
         transform_ = value;
     else if (style_property_id(name) != 0)
-        inline_style_ = name + ":" + value + ";" + inline_style_;
+        presentation_ = name + ":" + value + ";" + presentation_;
+}
+
+std::string Node::GetWrittenStyle() const
+{
+    if (presentation_.empty())
+        return inline_style_;
+    if (inline_style_.empty())
+        return presentation_;
+    return inline_style_ + (inline_style_.back() == ';' ? "" : ";") + presentation_;
 }
 
 void Node::Clear()
@@ -158,8 +168,7 @@ void Node::SetColourText(const std::string& colour)
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
-        node->SetAttribute("fill", colour);
-        node->SetAttribute("stroke", colour);
+        node->inline_style_ = "stroke:" + colour + ";fill:" + colour + ";" + node->inline_style_;
         for (const auto& child : node->children_)
             pending.push_back(child.get());
     }

@@ -55,6 +55,10 @@ public:
     Node* GetParent() { return parent_; }
     std::string GetTagName() const override = 0;
     std::string GetAttribute(const std::string& name) const override;
+    std::string GetPresentationStyle() const override { return presentation_; }
+    // The "style" text written back: the inline style, then the presentation attributes'
+    // declarations (which the inline style's own declarations of a property precede).
+    std::string GetWrittenStyle() const;
 
     const NodeList& Children() const { return children_; }
     Document* GetDocument() const { return document_; }
@@ -74,7 +78,8 @@ public:
     void AppendChild(std::unique_ptr<Node> child);
     void SetStyleData(std::unique_ptr<StyleData> style_data);
     void GetSize(double& width, double& height) const;
-    // Gives every node below this one a "fill" and a "stroke" declaration of the colour.
+    // Gives every node below this one a "fill" and a "stroke" declaration of the colour in
+    // front of its inline style, so the colour wins over what the node declared.
     // SetColour is in the GUI part (qm_svg_gui), beside wxColour's own library.
     void SetColour(const wxColour& colour);
     void SetColourText(const std::string& colour);
@@ -114,6 +119,7 @@ private:
     Document* document_ = nullptr;
     std::string id_;
     std::string inline_style_;
+    std::string presentation_; // newest first
     std::string class_;
     std::string transform_;
     AttributeTexts own_;

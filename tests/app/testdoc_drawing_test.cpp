@@ -196,6 +196,19 @@ TEST_F(Drawing, SplitQuestionNumberedOnFirstPieceMarkedOnLast)
     EXPECT_GT(ink(*last, 150, 239, 190, 243.5).dark, 5); // marks at the end of the last piece
 }
 
+TEST_F(Drawing, EachPieceOfASplitQuestionStaysInItsBand)
+{
+    // A part filled grey over all its 400 mm, in pieces of 200 mm from the body's top at 40 mm.
+    add(spec(400, 1, "", {0, 200}));
+    for (int page : {1, 2}) {
+        auto canvas = draw(page);
+        EXPECT_EQ(ink(*canvas, 30, 0, 150, 40).grey, 0) << page;        // nothing above the piece
+        EXPECT_GT(ink(*canvas, 30, 40, 150, 40.5).grey, 100) << page;   // its first row
+        EXPECT_GT(ink(*canvas, 30, 239.5, 150, 240).grey, 100) << page; // its last row
+        EXPECT_EQ(ink(*canvas, 30, 240, 150, 297).grey, 0) << page;     // nothing below it
+    }
+}
+
 TEST_F(Drawing, RightAnswerColumnStartsMidPaper)
 {
     FakeSpec s = spec(10);

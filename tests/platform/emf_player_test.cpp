@@ -510,6 +510,54 @@ TEST(EmfPlayback, EmptyOpaqueTextPaintsItsRectangle)
     }
 }
 
+TEST(EmfPlayback, TextRecordsCountingMoreThanTheyHoldAreRefusedWhole)
+{
+    // Opaque text records over a red background box from (10, 10) to (50, 50) mm, each
+    // with two characters: the record is drawn when its count fits, refused (its box
+    // too) when the count runs past the record's end.
+    using qmtest::LeBytes;
+    const std::array<int32_t, 4> box{40, 40, 200, 200};
+    auto small_text = [&](uint32_t count, uint32_t options) {
+        LeBytes p;
+        p.i32(40).i32(40).u32(count).u32(options).u32(1).f32(1).f32(1);
+        for (int32_t v : box)
+            p.i32(v);
+        return p.u8('H').u8('H').pad4().bytes();
+    };
+    auto ext_text = [&](uint32_t count) {
+        LeBytes p;
+        p.i32(0).i32(0).i32(-1).i32(-1).u32(1).f32(1).f32(1); // bounds, mode, scales
+        p.i32(40).i32(40).u32(count).u32(76).u32(2);          // reference, count, string offset, opaque
+        for (int32_t v : box)
+            p.i32(v);
+        return p.u32(0).utf16(u"HH").bytes();
+    };
+    struct Case {
+        const char* what;
+        uint32_t type;
+        std::vector<uint8_t> params;
+        bool drawn;
+    } const cases[] = {
+        {"small text, 8-bit characters", 108, small_text(2, 0x202), true},
+        {"small text, count 0xFFFFFFFF", 108, small_text(0xFFFFFFFF, 0x202), false},
+        {"small text, all options and count 0xFFFFFFFF", 108, small_text(0xFFFFFFFF, 0xFFFFFFFF), false},
+        {"small text, one character too many", 108, small_text(5, 0x202), false},
+        {"text", 84, ext_text(2), true},
+        {"text, count 0xFFFFFFFF", 84, ext_text(0xFFFFFFFF), false},
+        {"text, one character too many", 84, ext_text(3), false},
+    };
+    for (const Case& c : cases) {
+        EmfWriter w = emf_picture();
+        w.words(25, {int32_t(qmtest::kRedRef)}); // background colour
+        w.words(18, {2});                        // opaque background
+        w.bytes(c.type, c.params);
+        w.rectangle(300, 300, 320, 320); // drawing goes on after the record
+        auto canvas = render_emf(w.finish());
+        EXPECT_EQ(is_red(canvas->pixel(45, 45)), c.drawn) << c.what;
+        EXPECT_GT(count(*canvas, is_dark, 74, 74, 81, 81), 0) << c.what;
+    }
+}
+
 TEST(EmfPlayback, ClippedTextStopsAtItsRectangle)
 {
     // "HHHH" of a 20 mm em from x = 10 mm; the rectangle ends at x = 30 mm.

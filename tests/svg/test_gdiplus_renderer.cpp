@@ -455,6 +455,31 @@ TEST(SvgGdiplusDraw, GroupClipsAreRestored)
     EXPECT_EQ(canvas.pixel(55, 55), gfx::Color(0, 0, 255));
 }
 
+TEST(SvgGdiplusDraw, GroupClipsStayInsideTheClipTheyMeet)
+{
+    // The page shows only the band of rows 40 to 59; each group's box meets it or not.
+    struct Case {
+        const char* box;
+        int first, last; // rows with ink, -1 for none
+    } const cases[] = {
+        {"0 0 200 20", -1, -1}, // above the band: nothing, not the rows between
+        {"0 70 200 30", -1, -1},
+        {"0 50 200 50", 50, 59},
+        {"0 0 200 100", 40, 59},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas;
+        canvas.graphics().SetClip(gfx::RectF(0, 40, 200, 20));
+        ASSERT_TRUE(render_svg_text(page(std::string("<g style=\"clip: box(") + c.box +
+                                         ");\"><rect width=\"200\" height=\"100\" style=\"fill:#ff0000\"/></g>"),
+                                    canvas));
+        int first = -1, last = -1;
+        ink_rows(canvas, 0, 200, first, last);
+        EXPECT_EQ(first, c.first) << c.box;
+        EXPECT_EQ(last, c.last) << c.box;
+    }
+}
+
 TEST(SvgGdiplusDraw, ElementsWithUnusableNumbersAreSkipped)
 {
     Canvas canvas;

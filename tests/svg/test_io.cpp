@@ -22,7 +22,7 @@ std::string tree_of(const SVG::Node& node, int depth = 0)
     std::string out(static_cast<std::size_t>(depth) * 2, ' ');
     out += node.GetTagName();
     for (const char* name : names) {
-        const std::string value = node.GetAttribute(name);
+        const std::string value = std::string(name) == "style" ? node.GetWrittenStyle() : node.GetAttribute(name);
         if (!value.empty())
             out += std::string(" ") + name + "=[" + value + "]";
     }
@@ -71,7 +71,7 @@ TEST(SvgIo, ReadsTheSubsetAndSkipsTheRest)
     EXPECT_EQ(tree_of(document),
               "svg width=[50mm] height=[30mm] viewBox=[0 0 40 30]\n"
               "  g id=[g1] class=[grp] style=[fill:red;] transform=[translate(1 2)]\n"
-              "    rect style=[stroke-width:0.5;stroke:blue] width=[3] height=[4] x=[1] y=[2] rx=[1]\n"
+              "    rect style=[stroke:blue;stroke-width:0.5;] width=[3] height=[4] x=[1] y=[2] rx=[1]\n"
               "    circle r=[2] cx=[5] cy=[5]\n"
               "    ellipse rx=[2] ry=[1] cx=[5] cy=[5]\n"
               "    line style=[stroke:black;] x1=[0] y1=[0] x2=[10] y2=[10]\n"

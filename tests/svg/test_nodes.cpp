@@ -58,14 +58,15 @@ TEST_F(SvgNodes, AttributesFoldIntoTheInlineStyle)
     SVG::Rect rect(&document, nullptr);
     rect.SetAttribute("style", "stroke:blue");
     rect.SetAttribute("fill", "red");
-    EXPECT_EQ(rect.GetAttribute("style"), "fill:red;stroke:blue");
+    EXPECT_EQ(rect.GetAttribute("style"), "stroke:blue");
+    EXPECT_EQ(rect.GetWrittenStyle(), "stroke:blue;fill:red;");
     rect.SetAttribute("bogus", "1");
     rect.SetAttribute("x", "5");
     rect.SetAttribute("id", "r1");
     EXPECT_EQ(rect.GetAttribute("x"), "5");
     EXPECT_EQ(rect.GetAttribute("id"), "r1");
     EXPECT_EQ(rect.GetAttribute("bogus"), "");
-    EXPECT_EQ(rect.GetAttribute("style"), "fill:red;stroke:blue");
+    EXPECT_EQ(rect.GetWrittenStyle(), "stroke:blue;fill:red;");
     // "x" is the rectangle's own attribute, not a style property.
     EXPECT_EQ(rect.GetAttribute("cx"), "");
 }
@@ -198,12 +199,34 @@ TEST_F(SvgNodes, InheritanceThroughGroups)
     EXPECT_TRUE(rect.GetDashArray().empty());
 }
 
-TEST_F(SvgNodes, PresentationAttributeBeforeStyleIsLost)
+TEST_F(SvgNodes, PresentationAttributesYieldToStyleWhateverTheirOrder)
 {
-    draw(picture("<rect fill=\"red\" style=\"stroke:blue\"/><rect style=\"stroke:blue\" fill=\"red\"/>"));
-    EXPECT_EQ(child({0}).GetAttribute("style"), "stroke:blue");
-    EXPECT_EQ(child({0}).GetStyle().GetFill(), StyleColour(0, 0, 0));
-    EXPECT_EQ(child({1}).GetAttribute("style"), "fill:red;stroke:blue");
+    const StyleColour red(255, 0, 0), blue(0, 0, 255), green(0, 255, 0);
+    struct Case {
+        const char* attributes;
+        StyleColour fill, stroke;
+    } const cases[] = {
+        {R"(fill="red" style="stroke:blue")", red, blue},
+        {R"(style="stroke:blue" fill="red")", red, blue},
+        {R"(fill="red" stroke="green" style="fill:blue")", blue, green},
+        {R"(style="fill:blue" stroke="green" fill="red")", blue, green},
+        {R"(fill="red" stroke="green" style="stroke:blue")", red, blue},
+    };
+    for (const Case& c : cases) {
+        document.Clear();
+        draw(picture(std::string("<rect width=\"1\" height=\"1\" ") + c.attributes + "/>"));
+        ASSERT_EQ(document.Children().size(), 1u) << c.attributes;
+        EXPECT_EQ(child({0}).GetStyle().GetFill(), c.fill) << c.attributes;
+        EXPECT_EQ(child({0}).GetStyle().GetStroke(), c.stroke) << c.attributes;
+    }
+}
+
+TEST_F(SvgNodes, StylesheetRulesOverridePresentationAttributes)
+{
+    document.GetStylesheet().Parse("rect {fill:blue}");
+    draw(picture(R"(<rect fill="red" stroke="green"/><rect style="fill:red"/>)"));
+    EXPECT_EQ(child({0}).GetStyle().GetFill(), StyleColour(0, 0, 255));
+    EXPECT_EQ(child({0}).GetStyle().GetStroke(), StyleColour(0, 255, 0));
     EXPECT_EQ(child({1}).GetStyle().GetFill(), StyleColour(255, 0, 0));
 }
 

@@ -124,7 +124,8 @@ void dump_node(const SVG::Node& node, int depth, std::string& out)
     const std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
     out += pad + node.GetTagName();
     for (const char* name : kCommonAttributes) {
-        const std::string value = node.GetAttribute(name);
+        // The style as written back: presentation attributes after the inline style.
+        const std::string value = std::string(name) == "style" ? node.GetWrittenStyle() : node.GetAttribute(name);
         if (!value.empty())
             out += std::string(" ") + name + "=" + quoted(value);
     }

@@ -195,7 +195,8 @@ void EmfRecordPlayer::draw_dib(const EmfRecord& r, size_t off_bmi, size_t cb_bmi
     if (invert_operand && op.blend != RasterBlend::Over)
         return;
     dc_.set_blend(op.blend);
-    g.DrawImage(*bmp, x, y, w, h);
+    // Straight onto the picture's surface: the raster operation meets what lies below.
+    bmp->draw_into(g, x, y, w, h);
     dc_.set_blend(RasterBlend::Over);
     if (invert_operand != op.invert_after) {
         dc_.set_blend(RasterBlend::Difference);

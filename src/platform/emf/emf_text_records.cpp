@@ -119,13 +119,14 @@ void EmfRecordPlayer::ext_text_out(const EmfRecord& r)
     uint32_t off_dx = r.u32(64);
     if (!r.ok)
         return;
+    size_t each = wide ? 2 : 1;
+    // A count beyond what the record holds refuses the whole record, its box included.
+    if (n > 0 && (off_string < 8 || !r.has(off_string - 8, size_t(n) * each)))
+        return;
     paint_opaque_box(options, rl, rt, rr, rb);
-    if (n == 0 || n > 100000 || off_string < 8)
+    if (n == 0 || n > 100000)
         return;
     size_t at = off_string - 8;
-    size_t each = wide ? 2 : 1;
-    if (!r.has(at, size_t(n) * each))
-        return;
     std::u16string text;
     for (uint32_t i = 0; i < n; ++i)
         text.push_back(wide ? char16_t(r.u16(at + i * 2)) : char16_t(r.params[at + i]));
@@ -143,15 +144,16 @@ void EmfRecordPlayer::small_text_out(const EmfRecord& r)
 {
     double x = r.i32(0), y = r.i32(4);
     uint32_t n = r.u32(8), options = r.u32(12);
-    if (!r.ok || n > 100000)
+    if (!r.ok)
         return;
-    size_t at = 28;
-    if (!(options & kEtoNoRect)) {
+    const bool with_rect = !(options & kEtoNoRect), small = options & kEtoSmallChars;
+    const size_t at = with_rect ? 44 : 28;
+    // A count beyond what the record holds refuses the whole record, its box included.
+    if (!r.has(at, size_t(n) * (small ? 1 : 2)))
+        return;
+    if (with_rect)
         paint_opaque_box(options, r.i32(28), r.i32(32), r.i32(36), r.i32(40));
-        at += 16;
-    }
-    bool small = options & kEtoSmallChars;
-    if (n == 0 || !r.has(at, size_t(n) * (small ? 1 : 2)))
+    if (n == 0 || n > 100000)
         return;
     std::u16string text;
     for (uint32_t i = 0; i < n; ++i)

@@ -5,6 +5,7 @@
 #include "platform/emf/wmf_to_emf.h"
 #include "platform/finite_numbers.h"
 #include "platform/graphics/graphics_internal.h"
+#include "platform/graphics/picture_drawing.h"
 
 #include <cmath>
 #include <cstring>
@@ -229,7 +230,10 @@ Status Graphics::DrawImage(const Image& image, double x, double y, double width,
 {
     if (!usable(cr_))
         return Status::GenericError;
-    return image.draw_into(*this, x, y, width, height);
+    std::optional<RectF> box;
+    if (image.kept_to_box())
+        box = RectF(float(x), float(y), float(width), float(height));
+    return draw_picture(*this, box, [&](Graphics& own) { return image.draw_into(own, x, y, width, height); });
 }
 
 } // namespace gfx

@@ -21,6 +21,9 @@ public:
     // Pixels for bitmaps; hundredths of a millimetre for metafiles.
     virtual SizeF GetPhysicalDimension() const = 0;
     virtual Status draw_into(Graphics& g, double x, double y, double width, double height) const = 0;
+    // Whether Graphics::DrawImage cuts the picture at its rectangle; the program's own
+    // recordings (rich text, whose lines may hang past their frame) are not cut.
+    virtual bool kept_to_box() const { return true; }
 };
 
 // A raster picture (32-bit ARGB).
@@ -68,6 +71,7 @@ public:
     SizeF GetPhysicalDimension() const override;
     void SetFrameMillimetres(double width_mm, double height_mm);
     Status draw_into(Graphics& g, double x, double y, double width, double height) const override;
+    bool kept_to_box() const override { return recording_ == nullptr; }
 
     // The EMF bytes as given (empty for recordings).
     const std::vector<uint8_t>& GetEmfBytes() const;

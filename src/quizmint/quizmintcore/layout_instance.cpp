@@ -4,6 +4,7 @@
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/svg_instance.h"
 #include "quizmint/quizmintcore/question_xml.h"
+#include "platform/graphics/picture_drawing.h"
 #include "tex/dvi/tex_result.h"
 #include "tex/files/tex_exceptions.h"
 #include "tex/runner/tex_runner.h"
@@ -233,9 +234,13 @@ void LayoutInstance::drawImages(wxGraphicsContext* gc) const
 {
     for (const auto& picture : images) {
         const wxGraphicsMatrix saved = gc->GetTransform();
+        double width = 0, height = 0;
+        picture->getSize(width, height);
+        const gfx::RectF box(0, 0, float(width), float(height));
         for (const auto& [x, y] : positions((":" + picture->getName()).utf8_str().data())) {
             gc->Translate(x, y);
-            picture->draw(gc);
+            // A figure that fails leaves the rest of the question drawn.
+            gfx::draw_picture(gc, box, [&](wxGraphicsContext* own) { picture->draw(own); });
             gc->SetTransform(saved);
         }
     }

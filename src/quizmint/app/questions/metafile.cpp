@@ -3,6 +3,7 @@
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/picture_drawing.h"
 
 namespace Quizmint {
 
@@ -25,7 +26,10 @@ void Metafile::Draw(wxGraphicsContext* gc) const
     gfx::Graphics g = gfx::Graphics::FromContext(gc);
     if (!g.IsValid())
         return;
-    gfx::play_emf(g, m_bytes.data(), m_bytes.size(), 0, 0, m_width / 100.0, m_height / 100.0);
+    const double width = m_width / 100.0, height = m_height / 100.0;
+    gfx::draw_picture(g, gfx::RectF(0, 0, float(width), float(height)), [&](gfx::Graphics& own) {
+        return gfx::play_emf(own, m_bytes.data(), m_bytes.size(), 0, 0, width, height);
+    });
 }
 
 std::unique_ptr<Metafile> Metafile::Duplicate() const

@@ -149,7 +149,8 @@ void Question::DrawPart(wxGraphicsContext* gc, int part, int piece)
         const double start = GetBreaks(part)[piece];
         gc->PushState();
         gc->Translate(0, -start);
-        gc->Clip(0, start - 0.5, size.width, size.height + 0.5);
+        // The piece's own band: nothing of the pieces before or after it.
+        gc->Clip(0, start, size.width, size.height);
         Draw(gc, part);
         gc->ResetClip();
         gc->PopState();
