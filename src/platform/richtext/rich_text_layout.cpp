@@ -583,7 +583,6 @@ private:
         line.pieces = std::move(pieces);
     }
 
-
     // Hidden text takes no room and draws nothing.
     void split(const Run& run, std::vector<Piece>& out)
     {
