@@ -3,7 +3,6 @@
 // Arabic joined, the alignment of right-to-left paragraphs; beside LibreOffice's layout.
 #include "rich_text_reference.h"
 
-#include "platform/emf/emf_reader.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
@@ -17,50 +16,6 @@
 using namespace qmtest;
 
 namespace {
-
-// A text record of the layout's metafile: what is drawn, in which font, from where to where
-// (millimetres from the picture's left; the baseline's height).
-struct PlacedText {
-    std::u16string text;
-    std::u16string face;
-    double left = 0, right = 0, baseline = 0;
-};
-
-std::vector<PlacedText> placed_texts(const richtext::Document& doc, double width_mm)
-{
-    double height = 0;
-    const std::vector<uint8_t> emf = richtext::render_to_emf(doc, width_mm, &height);
-    std::map<uint32_t, std::u16string> fonts;
-    std::u16string face;
-    std::vector<PlacedText> placed;
-    gfx::EmfRecordReader reader(emf.data(), emf.size());
-    gfx::EmfRecord r;
-    while (reader.next(r)) {
-        if (r.type == gfx::emr::EXTCREATEFONTINDIRECTW) {
-            std::u16string name;
-            for (size_t i = 0; i < 32 && r.u16(32 + 2 * i) != 0; ++i)
-                name.push_back(char16_t(r.u16(32 + 2 * i)));
-            fonts[r.u32(0)] = name;
-        } else if (r.type == gfx::emr::SELECTOBJECT && fonts.count(r.u32(0))) {
-            face = fonts[r.u32(0)];
-        } else if (r.type == gfx::emr::EXTTEXTOUTW) {
-            PlacedText t;
-            t.face = face;
-            t.left = r.i32(28) / 100.0;
-            t.baseline = r.i32(32) / 100.0;
-            double advance = 0;
-            const uint32_t count = r.u32(36), text_at = r.u32(40) - 8, dx_at = r.u32(64) - 8;
-            for (uint32_t i = 0; i < count; ++i) {
-                t.text.push_back(char16_t(r.u16(text_at + 2 * i)));
-                advance += r.i32(dx_at + 4 * i) / 100.0;
-            }
-            t.right = t.left + advance;
-            placed.push_back(t);
-        }
-    }
-    EXPECT_FALSE(reader.malformed());
-    return placed;
-}
 
 // The line's texts from left to right, joined, blanks and the invisible filler after a
 // lam-alef left out: the letters as the eye meets them.

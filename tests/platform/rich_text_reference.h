@@ -5,7 +5,22 @@
 #include <string>
 #include <vector>
 
+namespace richtext {
+struct Document;
+}
+
 namespace qmtest {
+
+// A text record of the layout's metafile: what is drawn, in which face, from where to where
+// (millimetres from the picture's left; the baseline's height).
+struct PlacedText {
+    std::u16string text;
+    std::u16string face;
+    double left = 0, right = 0, baseline = 0;
+};
+
+// Every string the layout of `doc` at `width_mm` draws, in the order it draws them.
+std::vector<PlacedText> placed_texts(const richtext::Document& doc, double width_mm);
 
 struct RichTextCase {
     const char* name;

@@ -3,7 +3,8 @@
 // labels and the indents around them, tab stops in table cells and rows centred or to the
 // right, hidden text, and the faces that stand in for fonts nobody has. Each also comes back
 // from the written RTF as it was read.
-#include "platform/emf/emf_reader.h"
+#include "rich_text_reference.h"
+
 #include "platform/graphics/font.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
@@ -28,14 +29,6 @@ double mm(double twips)
     return twips / kTwipsPerMm;
 }
 
-// One string the layout drew.
-struct Placed {
-    std::u16string text;
-    double x = 0, baseline = 0; // mm
-    double advance = 0;         // mm, of the whole string
-    std::string face;
-};
-
 std::string narrow(const std::u16string& s)
 {
     std::string out;
@@ -44,44 +37,15 @@ std::string narrow(const std::u16string& s)
     return out;
 }
 
-std::vector<Placed> placed_texts(const Document& doc)
+std::vector<qmtest::PlacedText> placed_texts(const Document& doc)
 {
-    double height = 0;
-    const std::vector<uint8_t> emf = richtext::render_to_emf(doc, kWidthMm, &height);
-    std::map<uint32_t, std::string> faces;
-    std::string face;
-    std::vector<Placed> out;
-    gfx::EmfRecordReader reader(emf.data(), emf.size());
-    gfx::EmfRecord r;
-    while (reader.next(r)) {
-        if (r.type == gfx::emr::EXTCREATEFONTINDIRECTW) {
-            std::u16string name;
-            for (size_t i = 0; i < 32 && r.u16(32 + 2 * i) != 0; ++i)
-                name += char16_t(r.u16(32 + 2 * i));
-            faces[r.u32(0)] = narrow(name);
-        } else if (r.type == gfx::emr::SELECTOBJECT && faces.count(r.u32(0))) {
-            face = faces[r.u32(0)];
-        } else if (r.type == gfx::emr::EXTTEXTOUTW) {
-            Placed p;
-            p.x = r.i32(28) / 100.0;
-            p.baseline = r.i32(32) / 100.0;
-            const uint32_t count = r.u32(36), text_at = r.u32(40) - 8, dx_at = r.u32(64) - 8;
-            for (uint32_t i = 0; i < count; ++i) {
-                p.text += char16_t(r.u16(text_at + 2 * i));
-                p.advance += r.i32(dx_at + 4 * i) / 100.0;
-            }
-            p.face = face;
-            out.push_back(p);
-        }
-    }
-    EXPECT_FALSE(reader.malformed());
-    return out;
+    return qmtest::placed_texts(doc, kWidthMm);
 }
 
 // The first string drawn that starts with `text`; fails the test when there is none.
-Placed find(const std::vector<Placed>& placed, const std::u16string& text)
+qmtest::PlacedText find(const std::vector<qmtest::PlacedText>& placed, const std::u16string& text)
 {
-    for (const Placed& p : placed)
+    for (const qmtest::PlacedText& p : placed)
         if (p.text.starts_with(text))
             return p;
     ADD_FAILURE() << "not drawn: " << narrow(text);
@@ -120,24 +84,24 @@ TEST(RichTextAsWordWritesIt, ListItemsPrintTheirLabelsAndKeepTheirIndents)
             ASSERT_FALSE(p.label.empty());
             EXPECT_EQ(p.label.back().text.back(), U'\t');
         }
-        const std::vector<Placed> placed = placed_texts(doc);
+        const std::vector<qmtest::PlacedText> placed = placed_texts(doc);
         // Labels at the first line's start (LibreOffice's after a space), the text at the
         // indent, a wrapped line too.
         ASSERT_FALSE(placed.empty());
-        EXPECT_NEAR(placed.front().x, mm(360), 0.05);
-        EXPECT_GE(find(placed, u"1.").x, mm(360) - 0.05);
-        EXPECT_LT(find(placed, u"1.").x, mm(720));
-        EXPECT_NEAR(find(placed, u"One").x, mm(720), 0.05);
-        EXPECT_NEAR(find(placed, u"Dot").x, mm(720), 0.05);
-        const Placed dot = find(placed, u"\u2022");
-        EXPECT_LT(dot.x, mm(720));
+        EXPECT_NEAR(placed.front().left, mm(360), 0.05);
+        EXPECT_GE(find(placed, u"1.").left, mm(360) - 0.05);
+        EXPECT_LT(find(placed, u"1.").left, mm(720));
+        EXPECT_NEAR(find(placed, u"One").left, mm(720), 0.05);
+        EXPECT_NEAR(find(placed, u"Dot").left, mm(720), 0.05);
+        const qmtest::PlacedText dot = find(placed, u"\u2022");
+        EXPECT_LT(dot.left, mm(720));
         if (rtf == word) {
-            EXPECT_NEAR(find(placed, u"2.").x, mm(360), 0.05);
-            EXPECT_NEAR(find(placed, u"Two").x, mm(720), 0.05);
+            EXPECT_NEAR(find(placed, u"2.").left, mm(360), 0.05);
+            EXPECT_NEAR(find(placed, u"Two").left, mm(720), 0.05);
             double wrapped = -1;
-            for (const Placed& p : placed)
+            for (const qmtest::PlacedText& p : placed)
                 if (p.baseline > find(placed, u"Two").baseline + 1 && p.baseline < dot.baseline - 1 && wrapped < 0)
-                    wrapped = p.x;
+                    wrapped = p.left;
             EXPECT_NEAR(wrapped, mm(720), 0.05);
         }
         expect_written_back(doc);
@@ -170,9 +134,9 @@ TEST(RichTextAsWordWritesIt, TableCellsKeepTheirStopsAndRowsTheirAlignment)
                                "\\trowd\\trgaph108\\trleft0\\cellx6804\\pard\\intbl\\tqr\\tx6000\\f0\\fs24 Name: "
                                "Anna\\tab Mark: ____\\cell\\row}";
     const Document doc = read_rtf_bytes(header);
-    const std::vector<Placed> placed = placed_texts(doc);
-    const Placed mark = find(placed, u"____");
-    EXPECT_NEAR(mark.x + mark.advance, mm(108 + 6000), 0.1);
+    const std::vector<qmtest::PlacedText> placed = placed_texts(doc);
+    const qmtest::PlacedText mark = find(placed, u"____");
+    EXPECT_NEAR(mark.right, mm(108 + 6000), 0.1);
     expect_written_back(doc);
 
     struct Case {
@@ -189,11 +153,11 @@ TEST(RichTextAsWordWritesIt, TableCellsKeepTheirStopsAndRowsTheirAlignment)
         const Document row = read_rtf_bytes("{\\rtf1\\ansi" + kFonts + c.row +
                                             "\\cellx2000\\cellx4000\\pard\\intbl\\f0\\fs24 Left\\cell\\pard\\intbl"
                                             "\\tx500 A\\tab B\\cell\\row}");
-        const std::vector<Placed> in_row = placed_texts(row);
-        const double left = find(in_row, u"Left").x;
+        const std::vector<qmtest::PlacedText> in_row = placed_texts(row);
+        const double left = find(in_row, u"Left").left;
         EXPECT_NEAR(left, mm(c.left_twips), 0.1);
         // The second cell's stop, 500 twips into its text; the first cell has none.
-        EXPECT_NEAR(find(in_row, u"B").x - left, mm(2000 + 500), 0.1);
+        EXPECT_NEAR(find(in_row, u"B").left - left, mm(2000 + 500), 0.1);
         ASSERT_EQ(row.paragraphs.size(), 1u);
         EXPECT_TRUE(row.paragraphs[0].format.row.cells[0].tabs.empty());
         expect_written_back(row);
@@ -209,17 +173,17 @@ TEST(RichTextAsWordWritesIt, HiddenTextTakesNoRoom)
         "{\\rtf1\\f0\\fs24 a{\\v\\tab HIDDEN }b\\par}",
         "{\\rtf1\\f0\\fs24 a\\v HIDDEN\\v0 b\\par}",
     };
-    const std::vector<Placed> shown = placed_texts(read_rtf_bytes("{\\rtf1\\f0\\fs24 ab\\par}"));
+    const std::vector<qmtest::PlacedText> shown = placed_texts(read_rtf_bytes("{\\rtf1\\f0\\fs24 ab\\par}"));
     ASSERT_EQ(shown.size(), 1u);
     for (const char* rtf : cases) {
         SCOPED_TRACE(rtf);
         const Document doc = read_rtf_bytes(rtf);
         std::u16string drawn;
-        const std::vector<Placed> placed = placed_texts(doc);
-        for (const Placed& p : placed)
+        const std::vector<qmtest::PlacedText> placed = placed_texts(doc);
+        for (const qmtest::PlacedText& p : placed)
             drawn += p.text;
         EXPECT_EQ(drawn, u"ab");
-        EXPECT_NEAR(placed.back().x + placed.back().advance, shown[0].advance, 0.01);
+        EXPECT_NEAR(placed.back().right, shown[0].right - shown[0].left, 0.01);
         EXPECT_NE(doc.plain_text().find("HIDDEN"), std::string::npos);
         EXPECT_NE(richtext::write_rtf(doc).find("\\v"), std::string::npos);
         expect_written_back(doc);
@@ -233,10 +197,10 @@ TEST(RichTextAsWordWritesIt, AMissingTextFontIsReplacedByATextFont)
     auto face_of = [](const std::string& entry, const std::u16string& text = u"Text") {
         const Document doc = read_rtf_bytes("{\\rtf1{\\fonttbl{\\f0" + entry + " Quizmint Nowhere Face;}}\\f0\\fs24 " +
                                             narrow(text) + "\\par}");
-        const std::vector<Placed> placed = placed_texts(doc);
-        return placed.empty() ? Placed{} : placed.front();
+        const std::vector<qmtest::PlacedText> placed = placed_texts(doc);
+        return placed.empty() ? qmtest::PlacedText{} : placed.front();
     };
-    const std::string serif = face_of("\\froman").face, sans = face_of("\\fswiss").face;
+    const std::string serif = narrow(face_of("\\froman").face), sans = narrow(face_of("\\fswiss").face);
     const std::string fantasy = gfx::FontFamily::Substitute("Quizmint Nowhere Face", {}, "fantasy").GetFamilyName();
     ASSERT_FALSE(serif.empty());
     EXPECT_NE(serif, sans);
@@ -251,17 +215,19 @@ TEST(RichTextAsWordWritesIt, AMissingTextFontIsReplacedByATextFont)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        const Placed drawn = face_of(c.entry);
+        const qmtest::PlacedText drawn = face_of(c.entry);
         const std::string kind = c.kind;
         if (kind == "serif") {
-            EXPECT_EQ(drawn.face, serif);
+            EXPECT_EQ(narrow(drawn.face), serif);
         } else if (kind == "sans") {
-            EXPECT_EQ(drawn.face, sans);
+            EXPECT_EQ(narrow(drawn.face), sans);
         } else if (kind == "mono") {
-            EXPECT_NEAR(face_of(c.entry, u"iiii").advance, face_of(c.entry, u"MMMM").advance, 0.01);
+            const qmtest::PlacedText narrow_letters = face_of(c.entry, u"iiii"),
+                                     wide_letters = face_of(c.entry, u"MMMM");
+            EXPECT_NEAR(narrow_letters.right - narrow_letters.left, wide_letters.right - wide_letters.left, 0.01);
         }
         if (fantasy != serif && fantasy != sans) {
-            EXPECT_NE(drawn.face, fantasy);
+            EXPECT_NE(narrow(drawn.face), fantasy);
         }
     }
     // The kind and pitch are written back.

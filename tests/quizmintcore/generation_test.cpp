@@ -132,6 +132,9 @@ TEST_F(GenerationTest, CodeThatRunsOutOfMemoryIsReportedAsTheQuestionsFailure)
         EXPECT_EQ(reports[0], c.report) << c.where;
         if (c.keepsVariation) {
             EXPECT_EQ(texOf(q), first) << c.where;
+        } else {
+            // print-pdf and the page name the question with this failure
+            EXPECT_EQ(q.failure(), c.report) << c.where;
         }
     }
 

@@ -208,8 +208,14 @@ void DynamicQuestion::buildLayouts(wxString* questionTex, wxString* solutionTex)
         const std::size_t memoryFailures = luaEngine.memoryFailureCount();
         questionLayout = definition->buildLayout(*questionScope, partScopes, questionTex, false);
         solutionLayout = definition->buildLayout(*questionScope, partScopes, solutionTex, true);
-        if (luaEngine.memoryFailureCount() != memoryFailures)
-            reportGenerationError(outOfLuaMemoryMessage);
+        // Text built from code that ran out of memory is not the question's: it fails
+        // whole, so that print and the window show the failure instead of a part of it.
+        if (luaEngine.memoryFailureCount() != memoryFailures) {
+            questionLayout.reset();
+            solutionLayout.reset();
+            generationError = outOfLuaMemoryMessage;
+            reportGenerationError(generationError);
+        }
     } catch (const texwx::TexFormatError& e) {
         questionLayout.reset();
         solutionLayout.reset();
