@@ -10,10 +10,13 @@
 #include "x_windows.h"
 
 #include <gtest/gtest.h>
+#include <wx/caret.h>
 #include <wx/frame.h>
 #include <wx/richtext/richtextctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,6 +87,36 @@ protected:
         event.SetEventObject(&text());
         text().ProcessWindowEvent(event);
         text().LayoutContent();
+    }
+
+    void type(const char* chars)
+    {
+        for (; *chars; ++chars) {
+            wxKeyEvent event(wxEVT_CHAR);
+            event.m_keyCode = event.m_uniChar = wxChar(*chars);
+            event.SetEventObject(&text());
+            text().ProcessWindowEvent(event);
+        }
+        text().LayoutContent();
+    }
+
+    // Where the caret before the position is shown (window coordinates).
+    wxPoint caret_at(long position)
+    {
+        text().SetInsertionPoint(position);
+        text().PositionCaret();
+        return text().GetCaret() ? text().GetCaret()->GetPosition() : wxPoint(-1, -1);
+    }
+
+    void click(const wxPoint& point)
+    {
+        for (const auto& [type, down] : {std::pair{wxEVT_LEFT_DOWN, true}, std::pair{wxEVT_LEFT_UP, false}}) {
+            wxMouseEvent event(type);
+            event.SetPosition(point);
+            event.SetLeftDown(down);
+            event.SetEventObject(&text());
+            text().ProcessWindowEvent(event);
+        }
     }
 
     void reload()
@@ -157,6 +190,49 @@ TEST_F(RtfEditorTablesTest, EachKeyAtEachEdgeKeepsTheRowsAndPrintsWhatTheEditorS
         text().Redo();
         text().LayoutContent();
         EXPECT_EQ(editor(), c.after.empty() ? kLoaded : c.after);
+    }
+}
+
+TEST_F(RtfEditorTablesTest, ACellsLinesStackInItsColumnAndTheCaretAndClicksGoWhereTheLettersAreShown)
+{
+    text().SetInsertionPoint(at("A1", 2));
+    press(Key::Enter);
+    type("new");
+    press(Key::Tab);
+    type("tb");
+    ASSERT_EQ(editor(), std::vector<std::string>({"Before", "3:A1/new|tbB1|C1|", "3:A2|B2|C2|", "After"}));
+    EXPECT_EQ(printed(), editor());
+
+    // "new" under A1; the other cells on A1's line, each right of the widest line before it.
+    const wxPoint a1 = caret_at(at("A1")), a1_end = caret_at(at("A1", 2)), below = caret_at(at("new")),
+                  new_end = caret_at(at("new", 3)), tb = caret_at(at("tbB1")), b1_end = caret_at(at("tbB1", 4)),
+                  c1 = caret_at(at("C1"));
+    EXPECT_EQ(below.x, a1.x);
+    EXPECT_GT(below.y, a1.y);
+    for (const wxPoint& cell : {tb, c1})
+        EXPECT_EQ(cell.y, a1.y);
+    EXPECT_GT(tb.x, std::max(a1_end.x, new_end.x));
+    EXPECT_GT(c1.x, b1_end.x);
+    // The next row starts below the row's tallest cell.
+    EXPECT_GT(caret_at(at("A2")).y, below.y);
+
+    struct Case {
+        const char* name;
+        wxPoint point;
+        long lands;
+    };
+    const int line = below.y - a1.y;
+    const wxPoint tb_mid((tb.x + caret_at(at("tbB1", 2)).x) / 2 + 1, a1.y + line / 2);
+    const Case clicks[] = {
+        {"between t and b", tb_mid, at("tbB1", 1)},
+        {"right of A1 in its column", {a1_end.x + 3, a1.y + line / 2}, at("A1", 2)},
+        {"right of new in its column", {new_end.x + 3, below.y + line / 2}, at("new", 3)},
+        {"under the cell's one line", {tb_mid.x, below.y + line / 2}, at("tbB1", 1)},
+    };
+    for (const Case& c : clicks) {
+        SCOPED_TRACE(c.name);
+        click(c.point);
+        EXPECT_EQ(text().GetInsertionPoint(), c.lands);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "quizmint/ui/rtf_text_ctrl.h"
 
 #include "platform/richtext/bidi_lines.h"
+#include "platform/richtext/cell_lines.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/justified_lines.h"
@@ -191,15 +192,39 @@ void RTFTextCtrl::PositionCaret(wxRichTextParagraphLayoutBox* container)
     // While painting, the shown part has just been laid out; a caret outside it is not seen.
     if (!m_painting && (!container || container == &GetBuffer()))
         LayOutAround(GetCaretPosition(), true);
+    RefreshRowsOfSelection();
     // A caret already where its spread line shows it stays: placing it again would restart
     // its blinking.
-    const std::optional<wxPoint> spread = SpreadCaretPoint(container);
+    const std::optional<wxPoint> row = RowCaretPoint(container);
+    const std::optional<wxPoint> spread = row ? row : SpreadCaretPoint(container);
     if (spread && GetCaret()->GetPosition() == *spread)
         return;
     wxRichTextCtrl::PositionCaret(container);
-    // A caret the toolkit clipped at a margin is left as placed.
-    if (spread && GetCaret()->GetPosition().y == spread->y)
+    // A caret the toolkit clipped at a margin is left as placed; one in a row's cell goes
+    // to the cell's line.
+    if (spread && (row || GetCaret()->GetPosition().y == spread->y))
         GetCaret()->Move(*spread);
+}
+
+void RTFTextCtrl::RefreshRowsOfSelection()
+{
+    // The toolkit draws a changed selection again where its letters are laid out; in a row
+    // shown in columns they may be shown elsewhere in the row.
+    const wxRichTextRange selection = HasSelection() ? GetSelectionRange() : wxRICHTEXT_NONE;
+    if (selection == m_selectionShown)
+        return;
+    const wxRichTextRange before = m_selectionShown;
+    m_selectionShown = selection;
+    const Band shown = ShownBand();
+    richtext::for_each_laid_out_paragraph(GetBuffer(), shown.top, shown.bottom, [&](wxRichTextParagraph& paragraph) {
+        const wxRichTextRange range = paragraph.GetRange();
+        const bool touched = (before != wxRICHTEXT_NONE && !range.IsOutside(before)) ||
+                             (selection != wxRICHTEXT_NONE && !range.IsOutside(selection));
+        if (!touched || paragraph.GetLines().size() < 2 || !richtext::is_table_row(paragraph))
+            return;
+        const wxRect box(paragraph.GetPosition(), paragraph.GetCachedSize());
+        RefreshRect(wxRect(GetPhysicalPoint(GetScaledPoint(box.GetTopLeft())), GetScaledSize(box.GetSize())), false);
+    });
 }
 
 bool RTFTextCtrl::ScrollIntoView(long position, int keyCode)
@@ -265,6 +290,9 @@ void RTFTextCtrl::PaintAboveContent(wxDC& dc)
     // Lines with right-to-left text are drawn again in their reading order.
     richtext::draw_reordered_lines(dc, GetBuffer(), context, GetSelection(), GetBackgroundColour(), paintedTop,
                                    paintedTop + GetUnscaledSize(painted.GetSize()).y);
+    // Table rows whose cells hold more lines than one are drawn again in their columns.
+    richtext::draw_row_lines(dc, GetBuffer(), context, GetSelection(), GetBackgroundColour(), paintedTop,
+                             paintedTop + GetUnscaledSize(painted.GetSize()).y);
 }
 
 bool RTFTextCtrl::CanDeleteRange(wxRichTextParagraphLayoutBox& container, const wxRichTextRange& range) const
@@ -370,6 +398,46 @@ std::optional<richtext::LineOrder> RTFTextCtrl::OrderAt(const wxPoint& bufferPoi
     return richtext::order_at(GetBuffer(), bufferPoint, dc, context);
 }
 
+std::optional<richtext::RowLines> RTFTextCtrl::RowLinesAt(const wxPoint& bufferPoint)
+{
+    // Most text is not in tables: it needs no context to be measured with.
+    const wxRichTextParagraph* paragraph = richtext::paragraph_at_y(GetBuffer(), bufferPoint.y);
+    if (!paragraph || !richtext::is_table_row(*paragraph))
+        return std::nullopt;
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    dc.SetUserScale(GetScale(), GetScale());
+    dc.SetFont(GetFont());
+    wxRichTextDrawingContext context(&GetBuffer());
+    return richtext::row_lines_at(GetBuffer(), bufferPoint.y, dc, context);
+}
+
+std::optional<wxPoint> RTFTextCtrl::RowCaretPoint(wxRichTextParagraphLayoutBox* container)
+{
+    wxRect laidOut;
+    if (!GetCaret() || (container && container != &GetBuffer()) || GetFocusObject() != &GetBuffer() ||
+        !richtext::row_at(GetBuffer(), GetCaretPosition() + 1) ||
+        !GetCaretPositionForIndex(GetCaretPosition(), laidOut, container))
+        return std::nullopt;
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    dc.SetUserScale(GetScale(), GetScale());
+    dc.SetFont(GetFont());
+    wxRichTextDrawingContext context(&GetBuffer());
+    const std::optional<wxPoint> shown = richtext::shown_caret(GetBuffer(), GetCaretPosition() + 1, dc, context);
+    if (!shown)
+        return std::nullopt;
+    // The caret keeps its place in its line's height.
+    const wxRichTextParagraph* paragraph = GetBuffer().GetParagraphAtPosition(GetCaretPosition() + 1);
+    int offset = 0;
+    for (const wxRichTextLine* line : paragraph->GetLines()) {
+        const int top = line->GetAbsolutePosition().y;
+        if (laidOut.y >= top && laidOut.y < top + line->GetSize().y)
+            offset = laidOut.y - top;
+    }
+    return GetPhysicalPoint(wxPoint(shown->x, shown->y + offset));
+}
+
 std::optional<wxPoint> RTFTextCtrl::SpreadCaretPoint(wxRichTextParagraphLayoutBox* container)
 {
     wxRect laidOut;
@@ -391,7 +459,11 @@ void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
     if (event.GetEventType() == wxEVT_MOTION && !event.Dragging())
         return;
     const wxPoint at = GetUnscaledPoint(GetLogicalPoint(event.GetPosition()));
-    if (const std::optional<richtext::LineOrder> order = OrderAt(at))
+    if (const std::optional<richtext::RowLines> row = RowLinesAt(at)) {
+        const wxPoint laidOut = row->laid_out_point(at);
+        event.m_x += int(std::lround((laidOut.x - at.x) * GetScale()));
+        event.m_y += int(std::lround((laidOut.y - at.y) * GetScale()));
+    } else if (const std::optional<richtext::LineOrder> order = OrderAt(at))
         event.m_x += int(std::lround((order->laid_out_x(at.x) - at.x) * GetScale()));
     else if (const std::optional<richtext::LineSpread> spread = SpreadAt(at))
         event.m_x += int(std::lround((spread->laid_out_x(at.x) - at.x) * GetScale()));

@@ -16,6 +16,7 @@
 namespace richtext {
 class LineSpread;
 class LineOrder;
+class RowLines;
 } // namespace richtext
 
 namespace Quizmint {
@@ -81,7 +82,13 @@ private:
     std::optional<richtext::LineOrder> OrderAt(const wxPoint& bufferPoint);
     // Where the caret is shown (window coordinates) when its line is spread and that moves it.
     std::optional<wxPoint> SpreadCaretPoint(wxRichTextParagraphLayoutBox* container);
+    // A table row whose cells hold more lines than one shows each cell's lines in its
+    // column: the caret and the mouse go between where a letter is shown and laid out.
+    std::optional<richtext::RowLines> RowLinesAt(const wxPoint& bufferPoint);
+    std::optional<wxPoint> RowCaretPoint(wxRichTextParagraphLayoutBox* container);
     void OnMouseOnSpreadLine(wxMouseEvent& event);
+    // Draws again the rows shown in columns that the selection has entered or left.
+    void RefreshRowsOfSelection();
     // In a table row Enter breaks the cell's line (at the row's end it starts a paragraph
     // after the row) and Tab goes to the next cell, Shift+Tab to the one before; a
     // character typed after the row's last cell rings the bell.
@@ -94,6 +101,7 @@ private:
     int m_lineHeight = 0;   // estimated height of a line, from the last laid-out lines
     int m_chunk = 200;      // paragraphs laid out in one idle step
     bool m_painting = false;
+    wxRichTextRange m_selectionShown = wxRICHTEXT_NONE; // as last drawn again in rows
     bool m_layingOut = false;
 };
 

@@ -1,0 +1,232 @@
+#include "platform/richtext/cell_lines.h"
+
+#include "platform/richtext/estimated_layout.h"
+#include "platform/richtext/justified_lines.h"
+#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/table_edits.h"
+
+#include <algorithm>
+#include <map>
+#include <wx/dc.h>
+
+namespace richtext {
+
+namespace {
+
+int width_of(wxRichTextObject& object, long from, long to, const wxPoint& at, wxDC& dc,
+             wxRichTextDrawingContext& context)
+{
+    if (to < from)
+        return 0;
+    wxSize size;
+    int descent = 0;
+    object.GetRangeSize(wxRichTextRange(from, to), size, descent, dc, context, wxRICHTEXT_UNFORMATTED, at);
+    return size.x;
+}
+
+bool ends_line_or_cell(wxUniChar c)
+{
+    return c == '\t' || c == wxRichTextLineBreakChar;
+}
+
+} // namespace
+
+wxPoint RowLines::laid_out_point(const wxPoint& point) const
+{
+    if (parts_.empty())
+        return point;
+    // The column of the point: the last whose start is not right of it.
+    size_t cell = parts_.front().cell;
+    std::map<size_t, int> column_start;
+    for (const Part& part : parts_) {
+        auto [it, added] = column_start.emplace(part.cell, part.shown.x);
+        if (!added)
+            it->second = std::min(it->second, part.shown.x);
+    }
+    for (const auto& [c, start] : column_start)
+        if (start <= point.x)
+            cell = c;
+    // In that column, the part shown at the point's height (the last one starting left of
+    // the point), or the one shown nearest above it, or its first.
+    const Part* chosen = nullptr;
+    for (const Part& part : parts_) {
+        if (part.cell != cell)
+            continue;
+        const bool in_band = point.y >= part.shown.y && point.y < part.shown.y + part.laid_out.height;
+        const bool above = part.shown.y <= point.y;
+        if (!chosen) {
+            chosen = &part;
+            continue;
+        }
+        const bool chosen_in_band = point.y >= chosen->shown.y && point.y < chosen->shown.y + chosen->laid_out.height;
+        if (in_band && (!chosen_in_band || part.shown.x <= point.x))
+            chosen = &part;
+        else if (!chosen_in_band && !in_band && above && part.shown.y >= chosen->shown.y)
+            chosen = &part;
+    }
+    const int dx = std::clamp(point.x - chosen->shown.x, 0, std::max(0, chosen->content_width - 1));
+    const int dy = std::clamp(point.y - chosen->shown.y, 0, std::max(0, chosen->laid_out.height - 1));
+    return {chosen->laid_out.x + dx, chosen->laid_out.y + dy};
+}
+
+std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    if (!is_table_row(paragraph) || is_estimated(paragraph) || paragraph.GetLines().size() < 2)
+        return std::nullopt;
+    struct Laid {
+        RowLines::Part part;
+        size_t line = 0;
+        bool ends_cell = false;
+    };
+    std::vector<Laid> laid;
+    size_t cell = 0, line_index = 0;
+    for (const wxRichTextLine* line : paragraph.GetLines()) {
+        const wxPoint top = line->GetAbsolutePosition();
+        for_each_line_object(
+            paragraph, *line, dc, context,
+            [&](wxRichTextObject& object, const wxRichTextRange& range, const wxPoint& at, const wxSize&) {
+                const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
+                const wxString chars = text ? object.GetTextForRange(range) : wxString();
+                long from = range.GetStart();
+                int x = at.x;
+                // The object's part up to `to` (included) is a part of the row.
+                auto add = [&](long to, bool ends_cell) {
+                    const wxPoint place(x, top.y);
+                    RowLines::Part part;
+                    part.object = &object;
+                    part.range = wxRichTextRange(from, to);
+                    part.laid_out = wxRect(place,
+                                           wxSize(width_of(object, from, to, place, dc, context), line->GetSize().y));
+                    const bool ended = text && ends_line_or_cell(chars[size_t(to - range.GetStart())]);
+                    part.content_width = ended ? width_of(object, from, to - 1, place, dc, context)
+                                               : part.laid_out.width;
+                    part.descent = line->GetDescent();
+                    part.cell = cell;
+                    laid.push_back({part, line_index, ends_cell});
+                    x += part.laid_out.width;
+                    from = to + 1;
+                };
+                for (size_t i = 0; i < chars.length(); ++i)
+                    if (chars[i] == '\t') {
+                        add(range.GetStart() + long(i), true);
+                        ++cell;
+                    }
+                if (from <= range.GetEnd())
+                    add(range.GetEnd(), false);
+            });
+        ++line_index;
+    }
+    if (laid.empty())
+        return std::nullopt;
+    const size_t cells = laid.back().part.cell + 1;
+    const int row_top = paragraph.GetLines().front()->GetAbsolutePosition().y;
+
+    // Each cell's lines: where each starts as laid out, how wide its text is, where it is
+    // shown from the row's top.
+    struct CellLine {
+        int start = INT_MAX, extent = 0, height = 0, shown_y = 0;
+    };
+    std::vector<std::map<size_t, CellLine>> cell_lines(cells);
+    for (const Laid& l : laid) {
+        CellLine& cl = cell_lines[l.part.cell][l.line];
+        cl.start = std::min(cl.start, l.part.laid_out.x);
+        cl.height = std::max(cl.height, l.part.laid_out.height);
+    }
+    std::vector<int> widest(cells, 0);
+    for (const Laid& l : laid) {
+        CellLine& cl = cell_lines[l.part.cell][l.line];
+        cl.extent = std::max(cl.extent, l.part.laid_out.x + l.part.content_width - cl.start);
+        widest[l.part.cell] = std::max(widest[l.part.cell], cl.extent);
+    }
+    for (auto& lines : cell_lines) {
+        int y = row_top;
+        for (auto& [index, cl] : lines) {
+            cl.shown_y = y;
+            y += cl.height;
+        }
+    }
+    // A column starts at the stop its cell end before it reaches from the widest line of
+    // the column before.
+    std::vector<int> column(cells, 0);
+    column[0] = cell_lines[0].empty() ? laid.front().part.laid_out.x : cell_lines[0].begin()->second.start;
+    for (size_t c = 1; c < cells; ++c) {
+        const int from = column[c - 1] + widest[c - 1];
+        column[c] = from;
+        for (const Laid& l : laid)
+            if (l.ends_cell && l.part.cell == c - 1) {
+                const long end = l.part.range.GetEnd();
+                column[c] = from + width_of(*l.part.object, end, end, wxPoint(from, row_top), dc, context);
+                break;
+            }
+    }
+
+    std::vector<RowLines::Part> parts;
+    bool moved = false;
+    for (const Laid& l : laid) {
+        RowLines::Part part = l.part;
+        const CellLine& cl = cell_lines[part.cell][l.line];
+        part.shown = wxPoint(column[part.cell] + part.laid_out.x - cl.start, cl.shown_y);
+        if (part.cell + 1 < cells)
+            part.clip_right = column[part.cell + 1];
+        moved = moved || part.shown != part.laid_out.GetTopLeft();
+        parts.push_back(part);
+    }
+    if (!moved)
+        return std::nullopt;
+    return RowLines(std::move(parts));
+}
+
+std::optional<RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, wxDC& dc,
+                                     wxRichTextDrawingContext& context)
+{
+    wxRichTextParagraph* paragraph = paragraph_at_y(box, y);
+    if (!paragraph)
+        return std::nullopt;
+    return row_lines(*paragraph, dc, context);
+}
+
+std::optional<wxPoint> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
+                                   wxRichTextDrawingContext& context)
+{
+    wxRichTextParagraph* paragraph = row_at(box, position);
+    if (!paragraph)
+        return std::nullopt;
+    const std::optional<RowLines> lines = row_lines(*paragraph, dc, context);
+    if (!lines)
+        return std::nullopt;
+    for (const RowLines::Part& part : lines->parts())
+        if (part.range.Contains(position))
+            return wxPoint(part.shown.x + width_of(*part.object, part.range.GetStart(), position - 1,
+                                                   part.laid_out.GetTopLeft(), dc, context),
+                           part.shown.y);
+    const RowLines::Part& last = lines->parts().back();
+    return wxPoint(last.shown.x + last.laid_out.width, last.shown.y);
+}
+
+void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,
+                    const wxRichTextSelection& selection, const wxColour& background, int top, int bottom)
+{
+    for_each_laid_out_paragraph(box, top, bottom, [&](wxRichTextParagraph& paragraph) {
+        const std::optional<RowLines> lines = row_lines(paragraph, dc, context);
+        if (!lines)
+            return;
+        const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
+        const wxRect rowBox(paragraph.GetPosition(), paragraph.GetCachedSize());
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background));
+        dc.DrawRectangle(rowBox);
+        for (const RowLines::Part& part : lines->parts()) {
+            const wxRect shown(part.shown, part.laid_out.GetSize());
+            wxRect clip = shown;
+            if (part.clip_right != INT_MAX)
+                clip.width = std::max(0, std::min(clip.width, part.clip_right - clip.x));
+            if (clip.width <= 0)
+                continue;
+            dc.SetClippingRegion(clip);
+            part.object->Draw(dc, context, part.range, selection, shown, part.descent, 0);
+            dc.DestroyClippingRegion();
+        }
+    });
+}
+
+} // namespace richtext

@@ -1,0 +1,59 @@
+#pragma once
+// Table rows of the editor whose cells hold more than one line, shown as the printed row
+// shows them. The toolkit lays a row out as one paragraph, its cells one after another
+// with a tab after each, so that a line break in a cell puts the rest of the row on the
+// next line. Such a row is drawn again with each cell's lines stacked in the cell's
+// column, every cell from the row's top; a column starts at the tab stop after the widest
+// line of the column before it. The caret and the mouse go between where the toolkit laid
+// a character out and where it is shown.
+#include <climits>
+#include <optional>
+#include <vector>
+#include <wx/richtext/richtextbuffer.h>
+
+namespace richtext {
+
+// Where the parts of a row, each a part of one laid-out line in one cell, are laid out and
+// shown (buffer coordinates).
+class RowLines {
+public:
+    struct Part {
+        wxRichTextObject* object = nullptr;
+        wxRichTextRange range;
+        wxRect laid_out; // the part's width, its line's height
+        wxPoint shown;
+        size_t cell = 0;
+        int clip_right = INT_MAX; // where the next column starts
+        int content_width = 0;    // without the line break or cell end that ends it
+        int descent = 0;          // its line's
+    };
+    explicit RowLines(std::vector<Part> parts) : parts_(std::move(parts)) {}
+
+    const std::vector<Part>& parts() const { return parts_; }
+    // The laid-out point shown at `point`: on the part shown there, or at the end of the
+    // part of the point's column that is shown nearest above it.
+    wxPoint laid_out_point(const wxPoint& point) const;
+
+private:
+    std::vector<Part> parts_;
+};
+
+// How the laid-out row paragraph is shown, if a cell of it holds more than one line.
+std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context);
+
+// The row's lines at `y` (buffer coordinates), if that row is shown so.
+std::optional<RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, wxDC& dc,
+                                     wxRichTextDrawingContext& context);
+
+// Where the caret before the position is shown in the row (the top of its line), when the
+// row is shown in columns.
+std::optional<wxPoint> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
+                                   wxRichTextDrawingContext& context);
+
+// Draws the rows of the box reaching into the band from `top` to `bottom` that are shown in
+// columns again over what the toolkit drew: the row's box filled with the background,
+// then each part where it is shown, with the selection.
+void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,
+                    const wxRichTextSelection& selection, const wxColour& background, int top, int bottom);
+
+} // namespace richtext
