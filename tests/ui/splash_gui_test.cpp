@@ -81,12 +81,14 @@ TEST(Splash, LoaderThreadEndsTheLoopAfterTheMinimumTime)
 {
     StateScope scope;
     auto* splash = Quizmint::SplashScreen::Create(nullptr);
+    // The minimum time runs from the loader thread's start, so the clock starts before it:
+    // on a loaded machine showing the window can take a good part of that time.
+    const auto start = std::chrono::steady_clock::now();
     splash->Init(); // starts the loader thread
     ASSERT_NE(splash->GetGauge(), nullptr);
     EXPECT_EQ(splash->GetOkButton(), nullptr);
     EXPECT_FALSE(splash->IsMinimumTimeElapsed());
     splash->Show();
-    const auto start = std::chrono::steady_clock::now();
     wxTheApp->MainLoop(); // the loader thread ends it
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(splash->IsMinimumTimeElapsed());
