@@ -2,7 +2,6 @@
 
 #include "hostile_xml.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
@@ -261,7 +260,7 @@ TEST(XmlReader, HostileDocumentsAreRefusedOrReadQuickly)
     for (const hostile_xml::Case& c : hostile_xml::cases("r")) {
         for (const bool fromStream : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (fromStream ? " from a stream" : " from memory"));
-            const auto start = std::chrono::steady_clock::now();
+            const double start = hostile_xml::cpu_seconds();
             XmlTree tree;
             if (fromStream) {
                 wxMemoryInputStream stream(c.xml.data(), c.xml.size());
@@ -269,7 +268,7 @@ TEST(XmlReader, HostileDocumentsAreRefusedOrReadQuickly)
             } else {
                 tree = read_xml(c.xml);
             }
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds = hostile_xml::cpu_seconds() - start;
             EXPECT_EQ(tree.IsOk(), c.readable) << tree.GetError();
             if (!tree.IsOk()) {
                 EXPECT_FALSE(tree.GetError().empty());
