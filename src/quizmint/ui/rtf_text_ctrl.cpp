@@ -380,22 +380,16 @@ std::optional<richtext::LineSpread> RTFTextCtrl::SpreadAt(const wxPoint& bufferP
     wxRichTextParagraph* paragraph = richtext::justified_paragraph_at(GetBuffer(), bufferPoint.y);
     if (!paragraph)
         return std::nullopt;
-    wxClientDC dc(this);
-    PrepareDC(dc);
-    dc.SetUserScale(GetScale(), GetScale());
-    dc.SetFont(GetFont());
-    wxRichTextDrawingContext context(&GetBuffer());
-    return richtext::spread_at(*paragraph, bufferPoint, dc, context, wxRect(GetUnscaledSize(GetClientSize())));
+    return MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
+        return richtext::spread_at(*paragraph, bufferPoint, dc, context, wxRect(GetUnscaledSize(GetClientSize())));
+    });
 }
 
 std::optional<richtext::LineOrder> RTFTextCtrl::OrderAt(const wxPoint& bufferPoint)
 {
-    wxClientDC dc(this);
-    PrepareDC(dc);
-    dc.SetUserScale(GetScale(), GetScale());
-    dc.SetFont(GetFont());
-    wxRichTextDrawingContext context(&GetBuffer());
-    return richtext::order_at(GetBuffer(), bufferPoint, dc, context);
+    return MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
+        return richtext::order_at(GetBuffer(), bufferPoint, dc, context);
+    });
 }
 
 std::optional<richtext::RowLines> RTFTextCtrl::RowLinesAt(const wxPoint& bufferPoint)
@@ -404,12 +398,9 @@ std::optional<richtext::RowLines> RTFTextCtrl::RowLinesAt(const wxPoint& bufferP
     const wxRichTextParagraph* paragraph = richtext::paragraph_at_y(GetBuffer(), bufferPoint.y);
     if (!paragraph || !richtext::is_table_row(*paragraph))
         return std::nullopt;
-    wxClientDC dc(this);
-    PrepareDC(dc);
-    dc.SetUserScale(GetScale(), GetScale());
-    dc.SetFont(GetFont());
-    wxRichTextDrawingContext context(&GetBuffer());
-    return richtext::row_lines_at(GetBuffer(), bufferPoint.y, dc, context);
+    return MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
+        return richtext::row_lines_at(GetBuffer(), bufferPoint.y, dc, context);
+    });
 }
 
 std::optional<wxPoint> RTFTextCtrl::RowCaretPoint(wxRichTextParagraphLayoutBox* container)
@@ -419,12 +410,9 @@ std::optional<wxPoint> RTFTextCtrl::RowCaretPoint(wxRichTextParagraphLayoutBox* 
         !richtext::row_at(GetBuffer(), GetCaretPosition() + 1) ||
         !GetCaretPositionForIndex(GetCaretPosition(), laidOut, container))
         return std::nullopt;
-    wxClientDC dc(this);
-    PrepareDC(dc);
-    dc.SetUserScale(GetScale(), GetScale());
-    dc.SetFont(GetFont());
-    wxRichTextDrawingContext context(&GetBuffer());
-    const std::optional<wxPoint> shown = richtext::shown_caret(GetBuffer(), GetCaretPosition() + 1, dc, context);
+    const std::optional<wxPoint> shown = MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
+        return richtext::shown_caret(GetBuffer(), GetCaretPosition() + 1, dc, context);
+    });
     if (!shown)
         return std::nullopt;
     // The caret keeps its place in its line's height.

@@ -8,6 +8,7 @@
 // time, a chunk at a time, or as soon as it is scrolled to, the caret goes to it or a
 // position in it is shown. The scrollbar follows the estimates and is exact once all is
 // laid out.
+#include <wx/dcclient.h>
 #include <wx/richtext/richtextctrl.h>
 
 #include <cstddef>
@@ -85,6 +86,18 @@ private:
     // A table row whose cells hold more lines than one shows each cell's lines in its
     // column: the caret and the mouse go between where a letter is shown and laid out.
     std::optional<richtext::RowLines> RowLinesAt(const wxPoint& bufferPoint);
+    // What `measure(dc, context)` answers on a context set as the control draws: scrolled,
+    // scaled, in its font.
+    template <typename Measure>
+    auto MeasuredOnScreen(Measure measure)
+    {
+        wxClientDC dc(this);
+        PrepareDC(dc);
+        dc.SetUserScale(GetScale(), GetScale());
+        dc.SetFont(GetFont());
+        wxRichTextDrawingContext context(&GetBuffer());
+        return measure(dc, context);
+    }
     std::optional<wxPoint> RowCaretPoint(wxRichTextParagraphLayoutBox* container);
     void OnMouseOnSpreadLine(wxMouseEvent& event);
     // Draws again the rows shown in columns that the selection has entered or left.
