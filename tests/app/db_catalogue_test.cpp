@@ -207,7 +207,7 @@ TEST_F(DbCatalogue, HostileCataloguesAreRefusedOrReadQuickly)
             const double start = hostile_xml::cpu_seconds();
             EXPECT_EQ(db.Open(reader(path, headerOnly), headerOnly), c.readable) << headerOnly;
             // A guard against stalls, not a speed test.
-            EXPECT_LT(hostile_xml::cpu_seconds() - start, 10.0);
+            EXPECT_LT(hostile_xml::cpu_seconds() - start, hostile_xml::kStallSeconds);
         }
     }
 }

@@ -372,7 +372,7 @@ TEST_F(TestFiles, HostileTestFilesAreRefusedOrReadQuickly)
         const double start = hostile_xml::cpu_seconds();
         EXPECT_EQ(load(path), c.readable) << loaded.GetLoadError();
         // A guard against stalls, not a speed test.
-        EXPECT_LT(hostile_xml::cpu_seconds() - start, 10.0);
+        EXPECT_LT(hostile_xml::cpu_seconds() - start, hostile_xml::kStallSeconds);
     }
 }
 

@@ -18,6 +18,12 @@ struct Case {
 // inside it. Sizes: a few hundred bytes up to 16 MB.
 std::vector<Case> cases(const std::string& root);
 
+// Processor seconds past which reading one of the cases through a model (a catalogue, a
+// test, a drawing) counts as a stall. The widest case takes some 4 s under the sanitizers
+// on an idle machine and has taken over 10 on one loaded three times over; a return of
+// quadratic time on these sizes takes minutes.
+constexpr double kStallSeconds = 30.0;
+
 // Processor time this process has used, in seconds. Stall guards measure it rather than
 // the clock on the wall, so a machine busy with other work does not trip them.
 double cpu_seconds();

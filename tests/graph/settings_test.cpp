@@ -378,7 +378,7 @@ TEST(SettingsFiles, HostileFilesAreRefusedOrReadQuickly)
         const double start = hostile_xml::cpu_seconds();
         EXPECT_EQ(cs.loadProperties((dir / "s.xml").string()), c.readable);
         // A guard against stalls, not a speed test.
-        EXPECT_LT(hostile_xml::cpu_seconds() - start, 10.0);
+        EXPECT_LT(hostile_xml::cpu_seconds() - start, hostile_xml::kStallSeconds);
         EXPECT_EQ(cs.getFontSize(), 12);
     }
 }

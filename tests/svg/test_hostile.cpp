@@ -92,7 +92,7 @@ TEST(SvgHostile, HostileXmlFilesAreRefusedOrReadQuickly)
         const double start = hostile_xml::cpu_seconds();
         EXPECT_EQ(document.LoadFile((dir / "h.svg").string()), c.readable);
         // A guard against stalls, not a speed test.
-        EXPECT_LT(hostile_xml::cpu_seconds() - start, 10.0);
+        EXPECT_LT(hostile_xml::cpu_seconds() - start, hostile_xml::kStallSeconds);
     }
 }
 

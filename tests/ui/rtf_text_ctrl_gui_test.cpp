@@ -367,6 +367,47 @@ void expect_last_line_shown(wxRichTextCtrl& text)
     EXPECT_LE(last->GetAbsolutePosition().y + last->GetSize().y, top + text.GetClientSize().y);
 }
 
+// How far below the window's top the text ends.
+int end_below_top(wxRichTextCtrl& text)
+{
+    const wxRichTextLine* last = text.GetBuffer().GetLineAtPosition(text.GetLastPosition(), true);
+    return last->GetAbsolutePosition().y + last->GetSize().y - text.GetLogicalPoint(wxPoint(0, 0)).y;
+}
+
+// The window scrolls in whole units: keeping what is shown in place while the text above
+// is laid out must not let the roundings add up and carry the end off the bottom. At every
+// step the end stays shown whole, within a unit of where it was shown.
+TEST_F(RtfTextCtrlTest, AnEndShownStaysWhereItIsAtEveryStepOfTheLayoutAbove)
+{
+    for (int rows : {1500, 1501, 1502}) {
+        for (int stepsBefore : {0, 1}) {
+            SCOPED_TRACE(std::to_string(rows) + " rows, " + std::to_string(stepsBefore) + " steps before");
+            ours->SetPartialLayoutThreshold(100);
+            richtext::load_into_buffer(richtext::read_rtf(mixed_rows(rows)), ours->GetBuffer());
+            ours->SetInsertionPoint(0);
+            ours->LayoutContent();
+            wxYield();
+            for (int step = 0; step < stepsBefore; ++step)
+                wxTheApp->ProcessIdle();
+            ours->SetFocus();
+            ctrl_end(*ours);
+            ours->Update();
+            expect_last_line_shown(*ours);
+            const int shownAt = end_below_top(*ours);
+            int unitX = 0, unitY = 0;
+            ours->GetScrollPixelsPerUnit(&unitX, &unitY);
+            const bool failedBefore = HasFailure();
+            for (int turn = 0; turn < 10000 && ours->IsLayoutPending() && HasFailure() == failedBefore; ++turn) {
+                wxTheApp->ProcessIdle();
+                ours->Update();
+                EXPECT_LE(end_below_top(*ours), ours->GetClientSize().y) << "step " << turn;
+                EXPECT_LT(std::abs(end_below_top(*ours) - shownAt), unitY) << "step " << turn;
+            }
+            EXPECT_FALSE(ours->IsLayoutPending());
+        }
+    }
+}
+
 TEST_F(RtfTextCtrlTest, CtrlEndBeforeTheRestIsLaidOutShowsTheEndAndTakesTyping)
 {
     load_in_part(mixed_rows(1500));

@@ -62,21 +62,43 @@ RTFTextCtrl::Band RTFTextCtrl::ShownBand() const
 
 RTFTextCtrl::Anchor RTFTextCtrl::ShownAnchor() const
 {
-    const int top = GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))).y;
+    const int shown = GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))).y;
+    const bool kept = m_keptTop && m_keptTop->shown == shown;
+    const int top = kept ? m_keptTop->meant : shown;
     const wxRichTextParagraph* paragraph = richtext::paragraph_at_y(GetBuffer(), top);
-    return {paragraph, paragraph ? top - paragraph->GetPosition().y : 0};
+    Anchor anchor{paragraph, paragraph ? top - paragraph->GetPosition().y : 0, std::nullopt};
+    const double endBelowTop = EndOfText() * GetScale() - GetLogicalPoint(wxPoint(0, 0)).y;
+    if (kept && m_keptTop->endBelowTop)
+        anchor.endBelowTop = m_keptTop->endBelowTop;
+    else if (endBelowTop <= GetClientSize().y)
+        anchor.endBelowTop = endBelowTop;
+    return anchor;
+}
+
+int RTFTextCtrl::EndOfText() const
+{
+    const wxRichTextLine* last = GetBuffer().GetLineAtPosition(GetLastPosition(), true);
+    return last ? last->GetAbsolutePosition().y + last->GetSize().y : 0;
 }
 
 bool RTFTextCtrl::KeepShown(const Anchor& anchor)
 {
-    const int top = GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))).y;
-    if (!anchor.paragraph || anchor.paragraph->GetPosition().y + anchor.offset == top)
-        return false;
+    m_keptTop.reset();
     int unitX = 0, unitY = 0;
     GetScrollPixelsPerUnit(&unitX, &unitY);
-    if (unitY > 0)
-        Scroll(-1, int((anchor.paragraph->GetPosition().y + anchor.offset) * GetScale() / unitY + 0.5));
-    return true;
+    if (!anchor.paragraph || unitY <= 0)
+        return false;
+    // An end that was shown stays as far below the top, or a little nearer: never cut.
+    const double meant = anchor.endBelowTop ? EndOfText() * GetScale() - *anchor.endBelowTop
+                                            : (anchor.paragraph->GetPosition().y + anchor.offset) * GetScale();
+    const int unit = std::max(0, anchor.endBelowTop ? int(std::ceil(meant / unitY - 1e-6)) : int(meant / unitY + 0.5));
+    int startX = 0, startY = 0;
+    GetViewStart(&startX, &startY);
+    if (unit != startY)
+        Scroll(-1, unit);
+    m_keptTop = KeptTop{GetUnscaledPoint(GetLogicalPoint(wxPoint(0, 0))).y, int(std::lround(meant / GetScale())),
+                        anchor.endBelowTop};
+    return unit != startY;
 }
 
 void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,

@@ -57,15 +57,20 @@ private:
     struct Band {
         int top = 0, bottom = 0;
     };
-    // The paragraph at the top of what is shown, and how far into it the window starts.
+    // The paragraph at the top of what is shown, how far into it the window starts, and,
+    // when the end of the text is shown whole, how far below the window's top it ends (in
+    // pixels on the screen).
     struct Anchor {
         const wxRichTextParagraph* paragraph = nullptr;
         int offset = 0;
+        std::optional<double> endBelowTop;
     };
     Anchor ShownAnchor() const;
     // Scrolls so that the anchor's paragraph is where it was, after paragraphs above it
-    // were laid out; true if anything moved.
+    // were laid out (an end that was shown stays shown whole); true if anything moved.
     bool KeepShown(const Anchor& anchor);
+    // The bottom of the text's last line, in buffer units.
+    int EndOfText() const;
     // The part of the buffer shown, a screen above and below it included.
     Band ShownBand() const;
     // Lays out the paragraphs around a position if it lies in one that waits.
@@ -116,6 +121,15 @@ private:
     bool m_painting = false;
     wxRichTextRange m_selectionShown = wxRICHTEXT_NONE; // as last drawn again in rows
     bool m_layingOut = false;
+    // The window scrolls in whole units, so after KeepShown its top may lie a little off
+    // the top it was meant to have: while the window stays where KeepShown left it, the next
+    // anchor is the meant one, so that the roundings do not add up.
+    struct KeptTop {
+        int shown = 0;
+        int meant = 0;
+        std::optional<double> endBelowTop;
+    };
+    std::optional<KeptTop> m_keptTop;
 };
 
 } // namespace Quizmint
