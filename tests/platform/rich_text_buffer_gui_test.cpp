@@ -102,6 +102,26 @@ TEST(RichTextBuffer, EachTabIsATabObjectButTheEndsOfCells)
     EXPECT_EQ(richtext::document_from_buffer(buffer).paragraphs, doc.paragraphs) << dump(doc);
 }
 
+TEST(RichTextBuffer, AShownLabelWithoutItsGroupPrintsAsShown)
+{
+    // The toolkit copies a labelled item's bullet to an item it makes from it (redoing an
+    // Enter does), without the label's own group: it prints as the editor shows it.
+    const std::string rtf = std::string(kFonts) +
+                            "\\pard\\fi-567\\li1134{\\listtext\\pard\\plain\\f1 12.\\tab}item\\par}";
+    wxRichTextBuffer buffer;
+    richtext::load_rtf_into_buffer(wxString::FromUTF8(rtf), buffer);
+    auto* item = static_cast<wxRichTextParagraph*>(buffer.GetChild(0));
+    item->GetProperties().Clear();
+    wxRichTextAttr attr = item->GetAttributes();
+    attr.SetBulletText("13.");
+    item->SetAttributes(attr);
+    const richtext::Document doc = richtext::document_from_buffer(buffer);
+    ASSERT_EQ(doc.paragraphs[0].label.size(), 1u);
+    EXPECT_EQ(doc.paragraphs[0].label[0].text, U"13.\t");
+    EXPECT_EQ(doc.paragraphs[0].label[0].format.face, attr.GetBulletFont().utf8_string());
+    EXPECT_FALSE(doc.paragraphs[0].format.bullet);
+}
+
 TEST(RichTextBuffer, TheEditorShowsLabelsAndHidesHiddenText)
 {
     // A list item's label is the bullet the editor draws, in the label's font; hidden text

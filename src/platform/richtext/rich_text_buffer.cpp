@@ -437,14 +437,67 @@ void set_label(wxRichTextParagraph& para, const std::vector<Run>& label)
     para.SetAttributes(attr);
 }
 
-// The label the paragraph's bullet shows, when it shows one read from the text.
+// The label the paragraph's bullet shows, when it shows one read from the text. An item the
+// editor made from a labelled one (Enter in a list) shows the label's text as its bullet
+// without the label's group: it prints as it shows, in the bullet's font.
 std::vector<Run> label_of(const wxRichTextParagraph& para, const wxRichTextAttr& attr)
 {
-    if (!para.GetProperties().HasProperty(kLabelProperty) || !attr.HasBulletStyle() ||
-        attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL)
+    if (!attr.HasBulletStyle() || attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL)
         return {};
+    if (!para.GetProperties().HasProperty(kLabelProperty)) {
+        if (attr.GetBulletText().empty())
+            return {};
+        Run run;
+        run.format = char_format(attr);
+        if (!attr.GetBulletFont().empty())
+            run.format.face = attr.GetBulletFont().utf8_string();
+        for (wxUniChar c : attr.GetBulletText())
+            run.text += char32_t(c.GetValue());
+        run.text += U'\t';
+        return {run};
+    }
     const Document holder = read_rtf(para.GetProperties().GetPropertyString(kLabelProperty));
     return holder.paragraphs.empty() ? std::vector<Run>{} : holder.paragraphs.front().label;
+}
+
+// The label after this one in its list: its last number one more ("12." gives "13.", "9)"
+// gives "10)"), else its single letter the next one ("a." gives "b."), else the same label.
+// Letters in a symbol font are pictures (Wingdings' "l" is a bullet): they stay.
+std::vector<Run> next_label(std::vector<Run> label)
+{
+    for (auto run = label.rbegin(); run != label.rend(); ++run) {
+        if (symbol_face(run->format))
+            continue;
+        std::u32string& text = run->text;
+        const auto digit = std::find_if(text.rbegin(), text.rend(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+        if (digit == text.rend())
+            continue;
+        // Adds one to the run of digits that ends here, carrying to the left.
+        std::size_t at = std::size_t(text.rend() - digit) - 1;
+        for (;;) {
+            if (text[at] != U'9') {
+                ++text[at];
+                return label;
+            }
+            text[at] = U'0';
+            if (at == 0 || text[at - 1] < U'0' || text[at - 1] > U'9') {
+                text.insert(at, 1, U'1');
+                return label;
+            }
+            --at;
+        }
+    }
+    char32_t* letter = nullptr;
+    int letters = 0;
+    for (Run& run : label)
+        for (char32_t& c : run.text)
+            if (!symbol_face(run.format) && ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'))) {
+                letter = &c;
+                ++letters;
+            }
+    if (letters == 1 && *letter != U'z' && *letter != U'Z')
+        ++*letter;
+    return label;
 }
 
 wxString next_tab_kinds(wxRichTextObjectList::compatibility_iterator node)
@@ -804,6 +857,18 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         doc.paragraphs[0].format == ParaFormat{})
         doc.paragraphs.clear();
     return doc;
+}
+
+bool continue_label(wxRichTextParagraph& item, const wxRichTextParagraph& before)
+{
+    if (item.GetProperties().HasProperty(kLabelProperty) || !before.GetProperties().HasProperty(kLabelProperty))
+        return false;
+    const std::vector<Run> label = label_of(before, before.GetCombinedAttributes());
+    const wxRichTextAttr attr = item.GetAttributes();
+    if (label.empty() || !attr.HasBulletStyle() || attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL)
+        return false;
+    set_label(item, next_label(label));
+    return true;
 }
 
 } // namespace richtext

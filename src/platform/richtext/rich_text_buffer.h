@@ -49,6 +49,11 @@ bool is_table_row(const wxRichTextParagraph& paragraph);
 // table rows, whose tab characters end their cells.
 void tabs_to_fields(wxRichTextParagraphLayoutBox& box);
 
+// A list item made by breaking a labelled item `before` (Enter) takes the label that
+// follows: the next number ("12." then "13."), the next letter ("a." then "b."), else
+// the same label. False when `before` has no label or the item already has its own.
+bool continue_label(wxRichTextParagraph& item, const wxRichTextParagraph& before);
+
 // Indents of a bullet set in the editor when the paragraph has none (RichEdit's).
 constexpr int kBulletLeftTwips = 990;
 constexpr int kBulletHangTwips = 495;

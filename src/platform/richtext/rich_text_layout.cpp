@@ -50,14 +50,6 @@ std::string_view without_script_suffix(std::string_view face)
     return face;
 }
 
-// Whether the format's face is a symbol font: of the symbol character set, or one of the
-// symbol faces whatever set it is given.
-bool symbol_face(const CharFormat& f)
-{
-    return f.charset == 2 || symbol_encoded(f.face, f.charset) ||
-           gfx::needs_dingbat_mapping(f.face, unsigned(f.charset));
-}
-
 // The generic family a face is replaced by when neither it nor a face known to stand for it
 // is installed. A text face's is a text face's by its kind and pitch: a monospace for a
 // fixed pitch or \fmodern, a sans for \fswiss, a serif for \froman and the display kinds
@@ -886,6 +878,12 @@ std::vector<double> cuts_between_lines(const std::vector<Line>& lines, size_t co
 }
 
 } // namespace
+
+bool symbol_face(const CharFormat& f)
+{
+    return f.charset == 2 || symbol_encoded(f.face, f.charset) ||
+           gfx::needs_dingbat_mapping(f.face, unsigned(f.charset));
+}
 
 std::string stand_in_face(const CharFormat& format)
 {

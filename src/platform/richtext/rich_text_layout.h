@@ -31,6 +31,10 @@ std::vector<uint8_t> render_to_emf(const Document& document, double width_mm, do
 // The height the text takes at a width, without drawing.
 double layout_height(const Document& document, double width_mm);
 
+// Whether the format's face is a symbol font: of the symbol character set, or one of the
+// symbol faces whatever set it is given.
+bool symbol_face(const CharFormat& format);
+
 // The installed family the text of a format is drawn in when its face is not installed (a
 // text face of its kind and pitch, a symbol font for a symbol face); empty when the face
 // is installed or its text is drawn from a dingbat font.

@@ -49,6 +49,7 @@ RTFTextCtrl::RTFTextCtrl(wxWindow* parent)
     Bind(wxEVT_PAINT, &RTFTextCtrl::OnPaintLaidOut, this);
     Bind(wxEVT_IDLE, &RTFTextCtrl::OnIdleLayout, this);
     Bind(wxEVT_CHAR, &RTFTextCtrl::OnCharInRow, this);
+    Bind(wxEVT_RICHTEXT_RETURN, &RTFTextCtrl::OnNewParagraph, this);
     for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_MOTION})
         Bind(type, &RTFTextCtrl::OnMouseOnSpreadLine, this);
 }
@@ -344,6 +345,23 @@ bool RTFTextCtrl::ProcessBackKey(wxKeyEvent& event, int flags)
         paragraph->GetAttributes().GetBulletStyle() == wxTEXT_ATTR_BULLET_STYLE_NONE)
         paragraph->GetAttributes().RemoveFlag(wxTEXT_ATTR_BULLET_STYLE);
     return wxRichTextCtrl::ProcessBackKey(event, flags);
+}
+
+void RTFTextCtrl::OnNewParagraph(wxRichTextEvent& event)
+{
+    event.Skip();
+    wxRichTextParagraphLayoutBox* box = GetFocusObject();
+    wxRichTextParagraph* item = box ? box->GetParagraphAtPosition(GetCaretPosition(), true) : nullptr;
+    const wxRichTextObjectList::compatibility_iterator node = item ? box->GetChildren().Find(item) : nullptr;
+    const auto* before = node && node->GetPrevious()
+                             ? dynamic_cast<wxRichTextParagraph*>(node->GetPrevious()->GetData())
+                             : nullptr;
+    if (!before || !richtext::continue_label(*item, *before))
+        return;
+    item->Invalidate(wxRICHTEXT_ALL);
+    box->Invalidate(item->GetRange());
+    LayoutContent();
+    Refresh(false);
 }
 
 void RTFTextCtrl::OnCharInRow(wxKeyEvent& event)

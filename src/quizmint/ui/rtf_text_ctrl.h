@@ -111,6 +111,8 @@ private:
     // after the row) and Tab goes to the next cell, Shift+Tab to the one before; a
     // character typed after the row's last cell rings the bell.
     void OnCharInRow(wxKeyEvent& event);
+    // A list item made by Enter after a labelled item takes the label that follows.
+    void OnNewParagraph(wxRichTextEvent& event);
     void NewParagraphAfterRow(const wxRichTextParagraph& row);
 
     size_t m_partialThreshold = 1000;
