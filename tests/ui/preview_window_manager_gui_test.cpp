@@ -27,6 +27,10 @@ using namespace Quizmint;
 
 namespace {
 
+// How long the window manager may take to answer. A wait ends as soon as it has answered;
+// on a machine loaded many times over an answer has taken seconds.
+constexpr int kWindowManagerWaitMs = 10000;
+
 bool wait_until(const std::function<bool()>& done, int milliseconds)
 {
     wxStopWatch watch;
@@ -68,7 +72,7 @@ protected:
                     const std::vector<unsigned long> order = uitest::stacking_order();
                     return !order.empty() && order.back() == id && uitest::active_window() == id;
                 },
-                3000);
+                kWindowManagerWaitMs);
             const std::vector<unsigned long> order = uitest::stacking_order();
             s.onTop = !order.empty() && order.back() == id;
             s.active = uitest::active_window() == id;
@@ -124,7 +128,8 @@ protected:
         Command(ID_TEST_PAPER);
         preview = FindShownPreview(frame);
         ASSERT_NE(preview, nullptr);
-        ASSERT_TRUE(wait_until([&] { return uitest::active_window() == uitest::x_window_of(preview); }, 3000));
+        ASSERT_TRUE(
+            wait_until([&] { return uitest::active_window() == uitest::x_window_of(preview); }, kWindowManagerWaitMs));
     }
     // A tool of the preview's toolbar clicked.
     void Click(int id)
@@ -193,17 +198,19 @@ TEST_F(PreviewUnderWindowManager, TakesTheMainWindowsPlaceEvenInTheScreensCorner
     for (const wxRect place : {wxRect(0, 0, 1100, 700), wxRect(150, 90, 1100, 700)}) {
         frame->SetSize(place);
         // The window manager has moved the main window once its frame's corner is at the
-        // place asked for: its own area then starts inside the frame's decorations.
+        // place asked for: its own area then starts inside the frame's decorations. The size
+        // may come in a later configure event than the place (on a busy machine it does).
         wxPoint mainOrigin;
         const bool framed = wait_until(
             [&] {
                 const std::optional<uitest::FrameExtents> extents = uitest::frame_extents(mainWindow);
                 mainOrigin = uitest::client_origin_on_screen(mainWindow);
-                return extents && mainOrigin == place.GetTopLeft() + wxPoint(extents->left, extents->top);
+                return extents && mainOrigin == place.GetTopLeft() + wxPoint(extents->left, extents->top) &&
+                       frame->GetSize() == place.GetSize();
             },
-            3000);
+            kWindowManagerWaitMs);
         ASSERT_TRUE(framed) << place.x << "," << place.y << ": the main window's area is at " << mainOrigin.x << ","
-                            << mainOrigin.y;
+                            << mainOrigin.y << ", its size " << frame->GetSize().x << "x" << frame->GetSize().y;
         const wxSize mainSize = frame->GetSize();
         OpenPreview();
         const unsigned long previewWindow = uitest::x_window_of(preview);
@@ -211,9 +218,9 @@ TEST_F(PreviewUnderWindowManager, TakesTheMainWindowsPlaceEvenInTheScreensCorner
         wait_until(
             [&] {
                 origin = uitest::client_origin_on_screen(previewWindow);
-                return origin == mainOrigin;
+                return origin == mainOrigin && preview->GetSize() == mainSize;
             },
-            3000);
+            kWindowManagerWaitMs);
         EXPECT_EQ(origin, mainOrigin) << place.x << "," << place.y << ": " << origin.x << "," << origin.y
                                       << " instead of " << mainOrigin.x << "," << mainOrigin.y;
         EXPECT_EQ(preview->GetSize(), mainSize);
@@ -224,7 +231,7 @@ TEST_F(PreviewUnderWindowManager, TakesTheMainWindowsPlaceEvenInTheScreensCorner
                 const std::vector<unsigned long> order = uitest::stacking_order();
                 return std::find(order.begin(), order.end(), previewWindow) == order.end();
             },
-            3000));
+            kWindowManagerWaitMs));
         preview = nullptr;
     }
 }
@@ -249,7 +256,8 @@ TEST_F(PreviewUnderWindowManager, TheMainWindowShowsTheInputsOfEachQuestionStepp
     OpenPreview();
     preview->Close(false);
     preview = nullptr;
-    ASSERT_TRUE(wait_until([&] { return uitest::active_window() == uitest::x_window_of(frame); }, 3000));
+    ASSERT_TRUE(
+        wait_until([&] { return uitest::active_window() == uitest::x_window_of(frame); }, kWindowManagerWaitMs));
     Flush(300);
 
     Command(ID_NEXT_QUESTION);
