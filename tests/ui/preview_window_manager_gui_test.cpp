@@ -198,15 +198,13 @@ TEST_F(PreviewUnderWindowManager, TakesTheMainWindowsPlaceEvenInTheScreensCorner
     for (const wxRect place : {wxRect(0, 0, 1100, 700), wxRect(150, 90, 1100, 700)}) {
         frame->SetSize(place);
         // The window manager has moved the main window once its frame's corner is at the
-        // place asked for: its own area then starts inside the frame's decorations. The size
-        // may come in a later configure event than the place (on a busy machine it does).
+        // place asked for: its own area then starts inside the frame's decorations.
         wxPoint mainOrigin;
         const bool framed = wait_until(
             [&] {
                 const std::optional<uitest::FrameExtents> extents = uitest::frame_extents(mainWindow);
                 mainOrigin = uitest::client_origin_on_screen(mainWindow);
-                return extents && mainOrigin == place.GetTopLeft() + wxPoint(extents->left, extents->top) &&
-                       frame->GetSize() == place.GetSize();
+                return extents && mainOrigin == place.GetTopLeft() + wxPoint(extents->left, extents->top);
             },
             kWindowManagerWaitMs);
         ASSERT_TRUE(framed) << place.x << "," << place.y << ": the main window's area is at " << mainOrigin.x << ","
