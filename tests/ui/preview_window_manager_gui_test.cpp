@@ -198,24 +198,30 @@ TEST_F(PreviewUnderWindowManager, TakesTheMainWindowsPlaceEvenInTheScreensCorner
     for (const wxRect place : {wxRect(0, 0, 1100, 700), wxRect(150, 90, 1100, 700)}) {
         frame->SetSize(place);
         // The window manager has moved the main window once its frame's corner is at the
-        // place asked for: its own area then starts inside the frame's decorations.
-        wxPoint mainOrigin;
+        // place asked for: its own area then starts inside the frame's decorations. The
+        // toolkit may hear of the move before the resize, in a configure event of its own, so
+        // the main window's size is taken once it agrees with the area the X server has.
+        wxRect mainArea;
         const bool framed = wait_until(
             [&] {
                 const std::optional<uitest::FrameExtents> extents = uitest::frame_extents(mainWindow);
-                mainOrigin = uitest::client_origin_on_screen(mainWindow);
-                return extents && mainOrigin == place.GetTopLeft() + wxPoint(extents->left, extents->top);
+                mainArea = uitest::client_area_on_screen(mainWindow);
+                return extents && mainArea.GetTopLeft() == place.GetTopLeft() + wxPoint(extents->left, extents->top) &&
+                       frame->GetSize() ==
+                           mainArea.GetSize() + wxSize(extents->left + extents->right, extents->top + extents->bottom);
             },
             kWindowManagerWaitMs);
+        const wxPoint mainOrigin = mainArea.GetTopLeft();
         ASSERT_TRUE(framed) << place.x << "," << place.y << ": the main window's area is at " << mainOrigin.x << ","
-                            << mainOrigin.y << ", its size " << frame->GetSize().x << "x" << frame->GetSize().y;
+                            << mainOrigin.y << " sized " << mainArea.width << "x" << mainArea.height
+                            << ", the window's size " << frame->GetSize().x << "x" << frame->GetSize().y;
         const wxSize mainSize = frame->GetSize();
         OpenPreview();
         const unsigned long previewWindow = uitest::x_window_of(preview);
         wxPoint origin;
         wait_until(
             [&] {
-                origin = uitest::client_origin_on_screen(previewWindow);
+                origin = uitest::client_area_on_screen(previewWindow).GetTopLeft();
                 return origin == mainOrigin && preview->GetSize() == mainSize;
             },
             kWindowManagerWaitMs);

@@ -106,14 +106,14 @@ unsigned long x_window_of(const wxWindow* window)
     return gdk != nullptr ? GDK_WINDOW_XID(gdk) : 0;
 }
 
-wxPoint client_origin_on_screen(unsigned long window)
+wxRect client_area_on_screen(unsigned long window)
 {
     const std::string info = qmtest::run_program({"xwininfo", "-id", std::to_string(window)}).output;
     auto value = [&info](const std::string& key) {
         const size_t at = info.find(key);
         return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + key.size());
     };
-    return wxPoint(value("Absolute upper-left X:"), value("Absolute upper-left Y:"));
+    return wxRect(value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:"));
 }
 
 std::optional<FrameExtents> frame_extents(unsigned long window)

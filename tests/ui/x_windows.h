@@ -5,7 +5,7 @@
 #include <vector>
 
 class wxWindow;
-class wxPoint;
+class wxRect;
 
 namespace uitest {
 
@@ -20,8 +20,9 @@ std::vector<unsigned long> stacking_order();
 unsigned long active_window();
 // The X window id of a top-level window of ours.
 unsigned long x_window_of(const wxWindow* window);
-// Where the window's own area (inside the window manager's frame) lies on the screen.
-wxPoint client_origin_on_screen(unsigned long window);
+// Where the window's own area (inside the window manager's frame) lies on the screen, and
+// its size, as the X server has them now.
+wxRect client_area_on_screen(unsigned long window);
 // The widths of the frame the window manager put round a window, as it announces them;
 // nothing until it has framed the window.
 struct FrameExtents {
