@@ -458,8 +458,6 @@ TEST_F(RtfTextCtrlTest, ScrollingIntoTextNotLaidOutLaysItOutBeforeItIsDrawn)
     EXPECT_EQ(layout_of(*ours), layout_of(*theirs));
 }
 
-} // namespace
-
 // Enter after a list item whose label the text gave makes the next item: the next number or
 // letter, a bullet again; the editor shows the label the new item prints with.
 TEST_F(RtfTextCtrlTest, EnterAfterALabelledItemGivesTheNextItemTheLabelThatFollows)
@@ -472,18 +470,21 @@ TEST_F(RtfTextCtrlTest, EnterAfterALabelledItemGivesTheNextItemTheLabelThatFollo
         {"\\f1 12.", U"13."}, {"\\f1 9)", U"10)"},      {"\\f1 (b)", U"(c)"}, {"\\f1 Q19.", U"Q20."},
         {"\\f1 z.", U"z."},   {"\\f2\\'b7", U"\u2022"}, {"\\f3 l", U"l"},     {"\\f1 -", U"-"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        load(std::string("{\\rtf1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}"
-                         "{\\f2\\fnil\\fcharset2 Symbol;}{\\f3\\fnil\\fcharset2 Wingdings;}}"
-                         "\\pard\\fi-567\\li1134{\\listtext\\pard\\plain ") +
-             c.label + "\\tab}item\\par\\pard after\\par}");
-        ours->SetFocus();
-        ours->SetInsertionPoint(4);
+    const char* const kListFonts = "{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}"
+                                   "{\\f2\\fnil\\fcharset2 Symbol;}{\\f3\\fnil\\fcharset2 Wingdings;}}";
+    auto press_enter = [this] {
         wxKeyEvent enter(wxEVT_CHAR);
         enter.m_keyCode = WXK_RETURN;
         enter.SetEventObject(ours);
         ours->ProcessWindowEvent(enter);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        load(std::string("{\\rtf1") + kListFonts + "\\pard\\fi-567\\li1134{\\listtext\\pard\\plain " + c.label +
+             "\\tab}item\\par\\pard after\\par}");
+        ours->SetFocus();
+        ours->SetInsertionPoint(4);
+        press_enter();
         ours->WriteText("new");
         const richtext::Document doc = richtext::document_from_buffer(ours->GetBuffer());
         ASSERT_EQ(doc.paragraphs.size(), 3u);
@@ -494,10 +495,8 @@ TEST_F(RtfTextCtrlTest, EnterAfterALabelledItemGivesTheNextItemTheLabelThatFollo
         EXPECT_EQ(shown->GetAttributes().GetBulletText(), wxString(std::wstring(c.next.begin(), c.next.end())));
         // The item it was made from keeps its label; the paragraph after the list has none.
         EXPECT_EQ(doc.paragraphs[0].label,
-                  richtext::read_rtf(std::string("{\\rtf1{\\fonttbl{\\f0\\froman Times New Roman;}"
-                                                 "{\\f1\\fswiss Arial;}{\\f2\\fnil\\fcharset2 Symbol;}"
-                                                 "{\\f3\\fnil\\fcharset2 Wingdings;}}\\pard{\\listtext\\pard\\plain ") +
-                                     c.label + "\\tab}x\\par}")
+                  richtext::read_rtf(std::string("{\\rtf1") + kListFonts + "\\pard{\\listtext\\pard\\plain " + c.label +
+                                     "\\tab}x\\par}")
                       .paragraphs[0]
                       .label);
         EXPECT_TRUE(doc.paragraphs[2].label.empty());
@@ -505,10 +504,9 @@ TEST_F(RtfTextCtrlTest, EnterAfterALabelledItemGivesTheNextItemTheLabelThatFollo
     // Enter in a paragraph without a label makes none.
     load("{\\rtf1\\pard plain\\par}");
     ours->SetInsertionPoint(5);
-    wxKeyEvent enter(wxEVT_CHAR);
-    enter.m_keyCode = WXK_RETURN;
-    enter.SetEventObject(ours);
-    ours->ProcessWindowEvent(enter);
+    press_enter();
     for (const richtext::Paragraph& p : richtext::document_from_buffer(ours->GetBuffer()).paragraphs)
         EXPECT_TRUE(p.label.empty());
 }
+
+} // namespace
