@@ -207,18 +207,20 @@ void DynamicQuestion::buildLayouts(wxString* questionTex, wxString* solutionTex)
 {
     try {
         const LuaFailureWatch watch;
-        const std::size_t errors = luaEngine.errorCount();
-        templateError.clear();
-        questionLayout = definition->buildLayout(*questionScope, partScopes, questionTex, false);
-        solutionLayout = definition->buildLayout(*questionScope, partScopes, solutionTex, true);
+        auto build = [&](bool solution, wxString* tex) {
+            const std::size_t errors = luaEngine.errorCount();
+            auto layout = definition->buildLayout(*questionScope, partScopes, tex, solution);
+            templateErrors[solution] = luaEngine.errorCount() != errors ? luaEngine.lastErrorMessage() : wxString();
+            return layout;
+        };
+        questionLayout = build(false, questionTex);
+        solutionLayout = build(true, solutionTex);
         // Text built from code that ran out of memory or time is not the question's: it
         // fails whole, so that print and the window show the failure instead of a part
         // of it.
         const wxString failure = watch.failure();
         if (!failure.empty())
             failWhole(failure);
-        else if (luaEngine.errorCount() != errors)
-            templateError = luaEngine.lastErrorMessage();
     } catch (const texwx::TexFormatError& e) {
         questionLayout.reset();
         solutionLayout.reset();
@@ -268,15 +270,16 @@ const LayoutInstance* DynamicQuestion::getLayout(bool solution) const
 
 wxString DynamicQuestion::failure() const
 {
-    for (const LayoutInstance* layout : {questionLayout.get(), solutionLayout.get()}) {
+    for (const bool solution : {false, true}) {
+        const LayoutInstance* layout = getLayout(solution);
         if (layout != nullptr && layout->hasResult())
             continue;
         if (!generationError.empty())
             return generationError;
         if (!definition)
             return loadError.empty() ? wxString("The question's definition could not be read.") : loadError;
-        if (!templateError.empty())
-            return "The question's text could not be made: " + templateError;
+        if (layout != nullptr && !templateErrors[solution].empty())
+            return "The question's text could not be made: " + templateErrors[solution];
         if (layout != nullptr && !layout->typesetError().empty())
             return layout->typesetError();
         return layout == nullptr ? "The question has no variation." : "The question's text could not be typeset.";

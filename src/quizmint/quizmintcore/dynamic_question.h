@@ -91,9 +91,9 @@ protected:
     wxString loadError;
     // What the last failed generation reported; cleared when a variation is made or restored.
     wxString generationError;
-    // The Lua error of the last template that failed while the current layouts were
-    // made: the reason given when a text could not be typeset.
-    wxString templateError;
+    // The Lua error of the last template that failed while the current question and
+    // solution layouts were made: the reason given when that text could not be typeset.
+    wxString templateErrors[2];
 
     // Typesets the question and solution layouts of the current variation (their TeX
     // source into the strings given, when given). A TeX format that cannot be loaded
