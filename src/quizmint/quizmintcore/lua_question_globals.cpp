@@ -247,9 +247,11 @@ void makeStringMetatable(lua_State* L, int env, int copies, MadeGlobals* made)
 }
 
 // What getmetatable(_G) answers in question code: what it answers in the library (the
-// globals' __metatable field), else a copy of the globals' metatable, so that reading
-// it works and changing it reaches nothing; false when the globals have none.
-void pushGlobalsMetatableView(lua_State* L)
+// globals' __metatable field), else a copy of the globals' metatable whose values are
+// seen as the question sees globals (the globals table is the environment, a system
+// table the question's copy), so that reading it works and changing it reaches nothing;
+// false when the globals have none.
+void pushGlobalsMetatableView(lua_State* L, int env, int copies)
 {
     if (!lua_getmetatable(L, LUA_GLOBALSINDEX)) {
         lua_pushboolean(L, 0);
@@ -261,6 +263,14 @@ void pushGlobalsMetatableView(lua_State* L)
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
         pushShallowCopy(L, metatable);
+        const int view = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, view) != 0) {
+            adoptLibraryValue(L, env, copies);
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, view); // an existing field: the traversal goes on
+        }
     }
     lua_remove(L, metatable);
 }
@@ -289,7 +299,7 @@ int makeQuestionGlobals(lua_State* L)
     setClosure(L, metatable, "__index", safeCFunction<environmentIndex>, env, copies);
     setClosure(L, metatable, "__newindex", safeCFunction<environmentNewindex>, env, copies);
     lua_pushliteral(L, "__metatable");
-    pushGlobalsMetatableView(L);
+    pushGlobalsMetatableView(L, env, copies);
     lua_rawset(L, metatable);
     lua_setmetatable(L, env);
 
