@@ -82,7 +82,7 @@ void adoptLibraryValue(lua_State* L, int envIndex, int copiesIndex)
 }
 
 // Pushes the library's raw global under the key at keyIndex as the question sees it
-// (all indices absolute). A copy of a system table is kept in the environment under
+// (absolute indices or upvalues). A copy of a system table is kept in the environment under
 // that name, so that later reads find it at once.
 void pushLibraryGlobal(lua_State* L, int envIndex, int copiesIndex, int keyIndex)
 {
