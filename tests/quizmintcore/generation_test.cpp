@@ -4,6 +4,7 @@
 #include "question_fixture.h"
 
 #include "quizmint/quizmintcore/dynamic_question.h"
+#include "quizmint/quizmintcore/input_state_control.h"
 #include "quizmint/quizmintcore/input_states.h"
 #include "quizmint/quizmintcore/layout_instance.h"
 #include "quizmint/quizmintcore/question_definition.h"
@@ -99,51 +100,116 @@ TEST_F(GenerationTest, FailuresAreReportedAndKeepThePreviousVariation)
     EXPECT_EQ(texOf(q), first);
 }
 
-TEST_F(GenerationTest, CodeThatRunsOutOfMemoryIsReportedAsTheQuestionsFailure)
+TEST_F(GenerationTest, CodeThatRunsOutOfMemoryOrTimeIsReportedAsTheQuestionsFailure)
+{
+    const wxString stopped = "The question's Lua code was stopped (instruction limit exceeded (endless loop?)).";
+    const struct {
+        const char* code;
+        wxString message;
+    } ways[] = {
+        {"local s = 'x' while true do s = s .. s end", qm::outOfLuaMemoryMessage},
+        {"local s = string.rep('x', 2^29)", qm::outOfLuaMemoryMessage},
+        {"local t = setmetatable({}, {__tostring = function() while true do end end}) error(t)", stopped},
+        {"while true do end", stopped},
+    };
+    for (const auto& way : ways) {
+        qm::LuaEngine::Limits limits;
+        limits.memoryCap = qm::luaEngine.memoryInUse() + 1024u * 1024u;
+        limits.instructionBudget = 2'000'000;
+        qm::luaEngine.setLimits(limits);
+        reader.files["d.lua"] = std::string("function before() v = randint(1, 1000) if fail == 'before' then ") +
+                                way.code + " end end\nfunction part() if fail == 'part' then " + way.code + " end end";
+        reader.files["t.tex"] = "`v`\\lua`if fail == 'template' then " + std::string(way.code) + " end`";
+        qm::DynamicQuestion q(&reader, xml("<question minparts='1' maxparts='1' defaultparts='1'><defs file='d.lua'/>"
+                                           "<qdata><tex file='t.tex'/></qdata></question>"));
+        reports.clear();
+        q.generate();
+        const wxString first = texOf(q);
+        ASSERT_TRUE(reports.empty()) << way.code << "\n" << log.all();
+
+        qm::Environment& definitionScope = const_cast<qm::Environment&>(q.getDefinition()->environment);
+        const struct {
+            const char* where;
+            wxString report;
+            bool keepsVariation;
+        } cases[] = {
+            {"before", way.message, true},
+            {"part", "Part a:\n\n" + way.message, true},
+            {"template", way.message, false},
+        };
+        for (const auto& c : cases) {
+            reports.clear();
+            definitionScope.run(wxString("fail = '") + c.where + "'", "<test>");
+            q.generate();
+            ASSERT_EQ(reports.size(), 1u) << way.code << " in " << c.where << "\n" << log.all();
+            EXPECT_EQ(reports[0], c.report) << way.code << " in " << c.where;
+            if (c.keepsVariation) {
+                EXPECT_EQ(texOf(q), first) << way.code << " in " << c.where;
+            } else {
+                // print-pdf and the page name the question with this failure
+                EXPECT_EQ(q.failure(), c.report) << way.code << " in " << c.where;
+            }
+        }
+
+        // a definition whose files run out of memory is not loaded
+        if (way.message == qm::outOfLuaMemoryMessage) {
+            reader.files["big.lua"] = way.code;
+            log.clear();
+            qm::DynamicQuestion big(&reader, xml("<question><defs file='big.lua'/><qdata/></question>"));
+            EXPECT_EQ(big.getDefinition(), nullptr) << way.code;
+            EXPECT_TRUE(log.contains(wxLOG_Warning, wxString("Load Error - ") + qm::outOfLuaMemoryMessage))
+                << way.code << "\n"
+                << log.all();
+        }
+        qm::luaEngine.setLimits(qm::LuaEngine::Limits{});
+    }
+}
+
+TEST_F(GenerationTest, AFailedTemplateThatLeavesNoTextNamesItsLuaError)
+{
+    reader.files["d.lua"] = "function before() end";
+    reader.files["t.tex"] = "`broken()`";
+    reader.files["s.tex"] = "Answer";
+    qm::DynamicQuestion q(&reader, xml("<question><defs file='d.lua'/><qdata><tex file='t.tex'/></qdata>"
+                                       "<sdata><tex file='s.tex'/><tex file='t.tex'/></sdata></question>"));
+    q.generate();
+    // the text with the failed item left out typesets, as the Lua errors of a
+    // variation's code are only logged; a text left empty names the error
+    EXPECT_EQ(q.failure().ToStdString(),
+              "The question's text could not be made: [string \"<t.tex>\"]:2: attempt to call global 'broken' (a nil "
+              "value)")
+        << log.all();
+    ASSERT_NE(q.getLayout(true), nullptr);
+    EXPECT_TRUE(q.getLayout(true)->hasResult());
+}
+
+// Shows the question's controls, without a window.
+class ShowingBinder : public qm::InputControlBinder {
+public:
+    bool showsControls() const override { return true; }
+    std::size_t partPageCount() const override { return 0; }
+    void bind(const qm::QuestionDefinition&, qm::InputStates&, int) override {}
+};
+
+TEST_F(GenerationTest, ListItemsWhoseComparisonNeverEndsFailTheQuestion)
 {
     qm::LuaEngine::Limits limits;
-    limits.memoryCap = qm::luaEngine.memoryInUse() + 1024u * 1024u;
+    limits.instructionBudget = 2'000'000;
     qm::luaEngine.setLimits(limits);
-    const char* const grow = "local s = 'x' while true do s = s .. s end";
-    reader.files["d.lua"] = std::string("function before() v = randint(1, 1000) if fail == 'before' then ") + grow +
-                            " end end\nfunction part() if fail == 'part' then " + grow + " end end";
-    reader.files["t.tex"] = "`v`\\lua`if fail == 'template' then " + std::string(grow) + " end`";
-    qm::DynamicQuestion q(&reader, xml("<question minparts='1' maxparts='1' defaultparts='1'><defs file='d.lua'/>"
+    reader.files["d.lua"] = "local stuck = {__eq = function() while true do end end}\n"
+                            "items = {setmetatable({}, stuck), setmetatable({}, stuck)}\n"
+                            "function before() d = setmetatable({}, stuck) end";
+    reader.files["t.tex"] = "text";
+    qm::DynamicQuestion q(&reader, xml("<question><defs file='d.lua'/>"
+                                       "<defsgui><input type='dropdown' var='d' list='items'/></defsgui>"
                                        "<qdata><tex file='t.tex'/></qdata></question>"));
+    ShowingBinder binder;
+    q.setControlBinder(&binder);
     q.generate();
-    const wxString first = texOf(q);
-    ASSERT_TRUE(reports.empty()) << log.all();
-
-    qm::Environment& definitionScope = const_cast<qm::Environment&>(q.getDefinition()->environment);
-    const struct {
-        const char* where;
-        wxString report;
-        bool keepsVariation;
-    } cases[] = {
-        {"before", qm::outOfLuaMemoryMessage, true},
-        {"part", "Part a:\n\n" + wxString(qm::outOfLuaMemoryMessage), true},
-        {"template", qm::outOfLuaMemoryMessage, false},
-    };
-    for (const auto& c : cases) {
-        reports.clear();
-        definitionScope.run(wxString("fail = '") + c.where + "'", "<test>");
-        q.generate();
-        ASSERT_EQ(reports.size(), 1u) << c.where << "\n" << log.all();
-        EXPECT_EQ(reports[0], c.report) << c.where;
-        if (c.keepsVariation) {
-            EXPECT_EQ(texOf(q), first) << c.where;
-        } else {
-            // print-pdf and the page name the question with this failure
-            EXPECT_EQ(q.failure(), c.report) << c.where;
-        }
-    }
-
-    // a definition whose files run out of memory is not loaded
-    reader.files["big.lua"] = grow;
-    log.clear();
-    qm::DynamicQuestion big(&reader, xml("<question><defs file='big.lua'/><qdata/></question>"));
-    EXPECT_EQ(big.getDefinition(), nullptr);
-    EXPECT_TRUE(log.contains(wxLOG_Warning, wxString("Load Error - ") + qm::outOfLuaMemoryMessage)) << log.all();
+    const wxString stopped = "The question's Lua code was stopped (instruction limit exceeded (endless loop?)).";
+    EXPECT_EQ(q.failure(), stopped) << log.all();
+    ASSERT_EQ(reports.size(), 1u) << log.all();
+    EXPECT_EQ(reports[0], stopped);
     qm::luaEngine.setLimits(qm::LuaEngine::Limits{});
 }
 

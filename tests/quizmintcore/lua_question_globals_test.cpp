@@ -1,19 +1,29 @@
 // Each question's Lua code runs in an environment of its own over the library's
-// globals. What one question's code changes (globals, the library's tables, the string
-// metatable) stays with that question, whether its definition files or its generation
-// changed it and by whatever road it reached the library's values.
+// globals. What one question's code changes of what the system installs (globals, Lua's
+// and the program's tables, the string metatable) stays with that question, whether its
+// definition files or its generation changed it and by whatever road it reached them;
+// the tables the library made are the library's own, the same in every question.
 #include "question_fixture.h"
 
 #include "quizmint/quizmintcore/dynamic_question.h"
 #include "quizmint/quizmintcore/environment.h"
+#include "quizmint/quizmintcore/question_definition.h"
+#include "util/rng.h"
+
+#include <lua.h>
 
 namespace {
 
-// A library table and a start-up write of the library into `string`.
+// A library table, a class, and a start-up write of the library into `string`.
 const char* const kLibraryAddition = R"lua(
 lib = {value = "lib", list = {1, 2, 3}}
 function string.shout(s) return s:upper() .. "!" end
 function libraryReads() return lib.value .. math.floor(math.pi) end
+function libraryTable() return lib end
+Frac = {}
+Frac.__index = Frac
+function newFrac(n) return setmetatable({n = n}, Frac) end
+function libraryTwice(f) return f:twice() end
 )lua";
 
 class QuestionGlobalsTest : public qmtest::QuestionTest {
@@ -55,22 +65,23 @@ TEST_F(QuestionGlobalsTest, AQuestionsChangesDoNotReachAnotherQuestion)
         "string.upper = function() return 'HACKED' end",
         "string.shout = nil",
         "math.pi = 7 math.floor = function() return 'HACKED' end",
-        "lib.value = 'theirs' lib.list = {}",
-        "texform = function() return 'theirs' end libraryReads = nil",
+        "texform = function() return 'theirs' end libraryReads = nil lib = {}",
         "setmetatable(_G, nil)",
         "setmetatable(_G, {__newindex = function(t, k, v) rawset(t, k, 'theirs') end})",
         "getmetatable(_G).__newindex = nil",
+        "getmetatable(_G).__index = function() return 'HACKED' end",
         "getmetatable('').__index = {upper = function() return 'HACKED' end}",
         "getmetatable('').__index.upper = function() return 'HACKED' end",
         "getmetatable('').__index = nil",
         "getmetatable('').__metatable = false getmetatable(_G).__metatable = false",
         "rawset(_G, 'before', function() shown = 'theirs' end) rawset(_G, 'shown', 'theirs')",
         "rawget(_G, 'string').upper = function() return 'HACKED' end",
-        "_TOP.string.upper = function() return 'HACKED' end _TOP.lib.value = 'theirs'",
+        "_TOP.string.upper = function() return 'HACKED' end",
+        "rawset(_TOP, 'lib', 'theirs') setmetatable(_TOP, nil)",
         "getfenv(0).string.upper = function() return 'HACKED' end",
-        "getfenv(texform).lib.value = 'theirs' getfenv(print).math.pi = 7",
+        "getfenv(texform).texform = nil getfenv(print).math.pi = 7",
         "pcall(setfenv, 0, {}) pcall(setfenv, texform, {}) pcall(setfenv, libraryReads, {lib = {value = 'x'}})",
-        "loadstring('string.upper = function() return \"HACKED\" end lib.value = \"theirs\"')()",
+        "loadstring('string.upper = function() return \"HACKED\" end lib = nil')()",
         "local s = 'math.pi = 7' load(function() local r = s s = nil return r end)()",
         "coroutine.wrap(function() string.upper = function() return 'HACKED' end end)()",
     };
@@ -99,16 +110,16 @@ TEST_F(QuestionGlobalsTest, AQuestionKeepsWhatItChanged)
         {"string.upper = function() return 'mine' end", "shown = ('x'):upper() .. string.upper('y')", "minemine"},
         {"getmetatable('').__index = {upper = function() return 'mine' end}", "shown = ('x'):upper()", "mine"},
         {"math.pi = 7", "shown = math.pi", "7"},
-        {"lib.value = 'mine'", "shown = lib.value .. libraryReads()", "minelib3"},
+        {"lib = {value = 'mine'}", "shown = lib.value .. libraryReads()", "minelib3"},
         {"texform = function() return 'mine' end", "shown = texform(1)", "mine"},
         // a global of the question's own, and the library's view of it through _TOP
         {"helper = 'mine'", "shown = helper .. _TOP.helper", "minemine"},
-        {"local f = loadstring('return lib.value') lib.value = 'mine'", "shown = f() .. getfenv(f).lib.value",
-         "minemine"},
+        {"local f = loadstring('return math.pi') math.pi = 'mine'", "shown = f() .. getfenv(f).math.pi", "minemine"},
     };
     for (const auto& c : cases) {
         const auto own = question("own", c.defs, c.before);
-        const auto other = question("other", "string.upper = nil lib.value = nil texform = print", "shown = 'other'");
+        const auto other = question("other", "string.upper = nil math.pi = 0 texform = print lib = nil",
+                                    "shown = 'other'");
         EXPECT_EQ(shownBy(*own), c.shows) << c.defs << "\n" << log.all();
         EXPECT_EQ(shownBy(*other), "other") << c.defs << "\n" << log.all();
         EXPECT_EQ(shownBy(*own), c.shows) << c.defs << "\n" << log.all();
@@ -119,7 +130,8 @@ TEST_F(QuestionGlobalsTest, TheLibraryRunsInItsOwnGlobals)
 {
     // A library function keeps the library's globals, and strings their metatable,
     // outside the question's code.
-    const auto q = question("q", "string.upper = function() return 'mine' end lib.value = 'mine'", "shown = 1");
+    const auto q = question("q", "string.upper = function() return 'mine' end lib = {value = 'mine'} math.pi = 7",
+                            "shown = 1");
     shownBy(*q);
     EXPECT_EQ(eval("('x'):upper() .. string.upper('y') .. libraryReads()"), "XYlib3");
     runGlobal("lib.value = 'changed by the library'");
@@ -143,4 +155,110 @@ TEST_F(QuestionGlobalsTest, AQuestionCostsTheSameWhateverTheSizeOfTheLibrary)
     EXPECT_EQ(questions.back()->getQuestionScope()->getString("shown"), "20001") << log.all();
     // A copy of the globals table alone would take some 800 kB per question.
     EXPECT_LT((qm::luaEngine.memoryInUse() - before) / questions.size(), 100'000u);
+}
+
+TEST_F(QuestionGlobalsTest, TheLibrarysTablesAreTheLibrarysOwnInQuestionCode)
+{
+    const struct {
+        const char* defs;
+        const char* before;
+        const char* shows;
+    } cases[] = {
+        // a method added to the library's class, called in the question and by the library
+        {"function Frac:twice() return self.n * 2 end",
+         "shown = newFrac(3):twice() .. tostring(getmetatable(newFrac(1)) == Frac) .. libraryTwice(newFrac(5))",
+         "6true10"},
+        // identity, tables inside tables, and traversal as in the library
+        {"",
+         "local n = 0 for _ in pairs(lib) do n = n + 1 end shown = n .. tostring(lib == libraryTable())"
+         " .. tostring(lib.list == libraryTable().list) .. #lib.list",
+         "2truetrue3"},
+        // what the system installs stays the question's own copy
+        {"", "shown = tostring(getmetatable('').__index == string) .. tostring(_TOP.math == math)", "truetrue"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shownBy(*question("q", c.defs, c.before)), c.shows) << c.before << "\n" << log.all();
+
+    // what a question writes into the library's tables is there for the questions after it
+    shownBy(*question("writer", "", "lib.value = 'written' lib.list[4] = 4"));
+    EXPECT_EQ(shownBy(*question("reader", "", "shown = lib.value .. #lib.list .. libraryReads()")), "written4written3");
+}
+
+TEST_F(QuestionGlobalsTest, HostileCallsOfTheEnvironmentsFunctionsEndInLuaErrors)
+{
+    // The C functions behind a question's environment and _TOP, as a question would
+    // call them could it reach them: the test hands them over as library globals.
+    const auto target = question("target", "", "shown = 1");
+    lua_State* L = qm::luaEngine.state();
+    lua_rawgeti(L, LUA_REGISTRYINDEX, target->getDefinition()->environment.questionGlobals()->environmentRef());
+    ASSERT_TRUE(lua_getmetatable(L, -1));
+    lua_getfield(L, -1, "__index");
+    lua_setfield(L, LUA_GLOBALSINDEX, "envIndex");
+    lua_getfield(L, -1, "__newindex");
+    lua_setfield(L, LUA_GLOBALSINDEX, "envNewindex");
+    lua_pop(L, 2);
+    lua_getfield(L, LUA_GLOBALSINDEX, "_TOP");
+    ASSERT_TRUE(lua_getmetatable(L, -1));
+    lua_getfield(L, -1, "__index");
+    lua_setfield(L, LUA_GLOBALSINDEX, "topIndex");
+    lua_getfield(L, -1, "__newindex");
+    lua_setfield(L, LUA_GLOBALSINDEX, "topNewindex");
+    lua_pop(L, 2);
+
+    const struct {
+        const char* code;
+        const char* error; // part of the logged message; null: no error
+    } cases[] = {
+        {"envIndex(0, 'qm')", "bad argument #1 to 'envIndex' (table expected, got number)"},
+        {"envNewindex(0, 'qm', 0)", "bad argument #1 to 'envNewindex' (table expected, got number)"},
+        {"envIndex()", "bad argument #1"},
+        {"envIndex({})", "bad argument #2"},
+        {"envNewindex({}, nil, 1)", "table index is nil"},
+        {"topNewindex(0)", "table index is nil"},
+        {"topIndex()", nullptr},
+        {"getmetatable(_G).__index(0, 'qm')", nullptr},
+        {"getmetatable(_G).__newindex(0, 'qm', 0)", nullptr},
+        {"setmetatable(_G, {})", "cannot change a protected metatable"},
+        {"setmetatable(_TOP, {})", "cannot change a protected metatable"},
+        {"getmetatable(_TOP).__index = 0", "attempt to index a boolean value"},
+        // the library's real globals are never handed out
+        // (the functions answer their own question's environment, which holds no library name)
+        {"assert(rawget(envIndex({}, '_G'), 'texform') == nil)", nullptr},
+        {"envNewindex({}, 'texform', function() return 'HACKED' end)", nullptr},
+        {"assert(rawequal(getmetatable(_G).__index({}, '_G'), _G))", nullptr},
+        {"getmetatable(_G).__index({}, '_G').texform = function() return 'HACKED' end", nullptr},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        const auto hostile = question("hostile", "", c.code);
+        hostile->generate();
+        if (c.error)
+            EXPECT_TRUE(log.contains(wxLOG_Warning, c.error)) << c.code << "\n" << log.all();
+        else
+            EXPECT_EQ(log.count(wxLOG_Warning), 0u) << c.code << "\n" << log.all();
+        EXPECT_EQ(shownBy(*question("later", "", kOrdinary)), kOrdinaryShows) << c.code << "\n" << log.all();
+    }
+}
+
+TEST_F(QuestionGlobalsTest, EachRunOfQuestionCodeDrawsFromTheProgramsGenerator)
+{
+    const auto drawing = question("drawing", "", "shown = math.random(1000000)");
+    const auto seeding = question("seeding", "", "math.randomseed(42) shown = 1");
+    const auto draw = [&](std::uint64_t seed, bool seededBefore) {
+        rng_seed(seed);
+        if (seededBefore)
+            shownBy(*seeding);
+        return shownBy(*drawing);
+    };
+    const std::string first = draw(7, false);
+    EXPECT_EQ(draw(7, true), first);  // a seed fixed by another question does not hold here
+    EXPECT_EQ(draw(7, false), first); // the program's seed repeats the draws
+    EXPECT_NE(draw(8, true), first);
+    rng_seed(7);
+    EXPECT_NE(shownBy(*drawing), shownBy(*drawing)); // each variation draws anew
+    // within one run, a seed the question sets holds
+    EXPECT_EQ(shownBy(*question("own", "",
+                                "math.randomseed(5) local a = math.random(1e6) math.randomseed(5)"
+                                " shown = tostring(a == math.random(1e6))")),
+              "true");
 }

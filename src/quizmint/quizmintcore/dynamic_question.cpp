@@ -142,13 +142,14 @@ bool DynamicQuestion::generateInto(Environment& scope, std::vector<std::unique_p
     if (!definition)
         return true;
     wxString header;
-    const std::size_t memoryFailures = luaEngine.memoryFailureCount();
-    // A usererror, or code that ran out of memory, ends the generation.
+    const LuaFailureWatch watch;
+    // A usererror, or code that ran out of memory or time, ends the generation.
     auto checkFailure = [&] {
         if (!luaEngine.userError().empty())
             throw RestrictionError(luaEngine.userError());
-        if (luaEngine.memoryFailureCount() != memoryFailures)
-            throw RestrictionError(outOfLuaMemoryMessage);
+        const wxString failure = watch.failure();
+        if (!failure.empty())
+            throw RestrictionError(failure);
     };
     try {
         luaEngine.clearUserError();
@@ -205,17 +206,21 @@ void DynamicQuestion::updateLayouts()
 void DynamicQuestion::buildLayouts(wxString* questionTex, wxString* solutionTex)
 {
     try {
-        const std::size_t memoryFailures = luaEngine.memoryFailureCount();
-        questionLayout = definition->buildLayout(*questionScope, partScopes, questionTex, false);
-        solutionLayout = definition->buildLayout(*questionScope, partScopes, solutionTex, true);
-        // Text built from code that ran out of memory is not the question's: it fails
-        // whole, so that print and the window show the failure instead of a part of it.
-        if (luaEngine.memoryFailureCount() != memoryFailures) {
-            questionLayout.reset();
-            solutionLayout.reset();
-            generationError = outOfLuaMemoryMessage;
-            reportGenerationError(generationError);
-        }
+        const LuaFailureWatch watch;
+        auto build = [&](bool solution, wxString* tex) {
+            const std::size_t errors = luaEngine.errorCount();
+            auto layout = definition->buildLayout(*questionScope, partScopes, tex, solution);
+            templateErrors[solution] = luaEngine.errorCount() != errors ? luaEngine.lastErrorMessage() : wxString();
+            return layout;
+        };
+        questionLayout = build(false, questionTex);
+        solutionLayout = build(true, solutionTex);
+        // Text built from code that ran out of memory or time is not the question's: it
+        // fails whole, so that print and the window show the failure instead of a part
+        // of it.
+        const wxString failure = watch.failure();
+        if (!failure.empty())
+            failWhole(failure);
     } catch (const texwx::TexFormatError& e) {
         questionLayout.reset();
         solutionLayout.reset();
@@ -224,13 +229,26 @@ void DynamicQuestion::buildLayouts(wxString* questionTex, wxString* solutionTex)
     }
 }
 
+void DynamicQuestion::failWhole(const wxString& message)
+{
+    questionLayout.reset();
+    solutionLayout.reset();
+    generationError = message;
+    reportGenerationError(generationError);
+}
+
 void DynamicQuestion::updateControls()
 {
     if (!definition || !questionScope || binder == nullptr || !binder->showsControls())
         return;
+    // Reading a value back runs question code too (a list's __eq).
+    const LuaFailureWatch watch;
     updateStates(*questionScope, -1);
     for (std::size_t i = 0; i < partScopes.size() && i < partPageCount(); ++i)
         updateStates(*partScopes[i], static_cast<int>(i));
+    const wxString failure = watch.failure();
+    if (!failure.empty())
+        failWhole(failure);
 }
 
 void DynamicQuestion::updateStates(Environment& scope, int index)
@@ -252,13 +270,16 @@ const LayoutInstance* DynamicQuestion::getLayout(bool solution) const
 
 wxString DynamicQuestion::failure() const
 {
-    for (const LayoutInstance* layout : {questionLayout.get(), solutionLayout.get()}) {
+    for (const bool solution : {false, true}) {
+        const LayoutInstance* layout = getLayout(solution);
         if (layout != nullptr && layout->hasResult())
             continue;
         if (!generationError.empty())
             return generationError;
         if (!definition)
             return loadError.empty() ? wxString("The question's definition could not be read.") : loadError;
+        if (layout != nullptr && !templateErrors[solution].empty())
+            return "The question's text could not be made: " + templateErrors[solution];
         if (layout != nullptr && !layout->typesetError().empty())
             return layout->typesetError();
         return layout == nullptr ? "The question has no variation." : "The question's text could not be typeset.";

@@ -91,11 +91,17 @@ protected:
     wxString loadError;
     // What the last failed generation reported; cleared when a variation is made or restored.
     wxString generationError;
+    // The Lua error of the last template that failed while the current question and
+    // solution layouts were made: the reason given when that text could not be typeset.
+    wxString templateErrors[2];
 
     // Typesets the question and solution layouts of the current variation (their TeX
     // source into the strings given, when given). A TeX format that cannot be loaded
     // leaves neither layout and is reported as the generation's failure.
     void buildLayouts(wxString* questionTex, wxString* solutionTex);
+
+    // Drops both layouts and reports the message as the variation's failure.
+    void failWhole(const wxString& message);
 
 private:
     void updateStates(Environment& scope, int index);

@@ -209,7 +209,8 @@ void Environment::set(const wxString& name, const TableRef& table, int index)
 
 namespace {
 
-// Runs inside lua_cpcall, so an __eq metamethod that fails cannot escape.
+// Runs protected and under the engine's limits, so an __eq metamethod that fails or
+// never returns cannot escape or stall.
 struct IndexOfQuery {
     int scopeRef;
     int tableRef;
@@ -244,9 +245,8 @@ int Environment::indexOf(const wxString& name, const TableRef& table) const
 {
     const std::string key = toLuaText(name);
     IndexOfQuery query{ref, table.getRef(), &key, 0};
-    lua_State* L = state();
-    if (lua_cpcall(L, findIndex, &query) != 0)
-        luaEngine.reportError();
+    QuestionContext question(questionGlobals());
+    luaEngine.runProtected(findIndex, &query, true);
     return query.result;
 }
 

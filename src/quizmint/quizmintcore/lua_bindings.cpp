@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <wx/log.h>
 
 #include <lauxlib.h>
@@ -221,6 +222,40 @@ int luaTopNewindex(lua_State* L)
     return 0;
 }
 
+// Calls the function at upvalue `upvalue` with this call's arguments and returns its
+// results.
+int callUpvalue(lua_State* L, int upvalue)
+{
+    const int arguments = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(upvalue));
+    lua_insert(L, 1);
+    lua_call(L, arguments, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+constexpr int randomUpvalue = 1;
+constexpr int randomseedUpvalue = 2;
+
+// math.random as Lua's own (upvalue 1), its generator seeded first from the program's
+// own generator once in each run of question code that draws: what one question seeds
+// does not fix the draws of the questions after it, and --seed repeats them.
+int seededRandom(lua_State* L)
+{
+    if (luaEngine.takeRandomReseed()) {
+        lua_pushvalue(L, lua_upvalueindex(randomseedUpvalue));
+        lua_pushinteger(L, static_cast<lua_Integer>(rng_next() % 2147483647u));
+        lua_call(L, 1, 0);
+    }
+    return callUpvalue(L, randomUpvalue);
+}
+
+// math.randomseed as Lua's own (upvalue 2): the run's draws follow the seed given.
+int ownRandomseed(lua_State* L)
+{
+    luaEngine.takeRandomReseed();
+    return callUpvalue(L, randomseedUpvalue);
+}
+
 void setGlobalFunction(lua_State* L, const char* name, lua_CFunction f)
 {
     lua_pushcfunction(L, f);
@@ -236,7 +271,18 @@ void openEngineGlobals(lua_State* L)
     lua_getfield(L, -1, "randomseed");
     lua_pushinteger(L, static_cast<lua_Integer>(rng_state() % 2147483647u));
     lua_call(L, 1, 0);
-    lua_pop(L, 1);
+    const int math = lua_gettop(L);
+    lua_getfield(L, math, "random");
+    lua_getfield(L, math, "randomseed");
+    const int originals = lua_gettop(L) - 1;
+    using Wrapper = std::pair<const char*, lua_CFunction>;
+    for (const auto& [name, f] : {Wrapper{"random", seededRandom}, Wrapper{"randomseed", ownRandomseed}}) {
+        lua_pushvalue(L, originals);
+        lua_pushvalue(L, originals + 1);
+        lua_pushcclosure(L, f, 2);
+        lua_setfield(L, math, name);
+    }
+    lua_settop(L, math - 1);
 
     lua_pushnil(L);
     lua_setfield(L, LUA_GLOBALSINDEX, "loadfile");
@@ -256,6 +302,10 @@ void openEngineGlobals(lua_State* L)
     lua_rawset(L, -3);
     lua_pushstring(L, "__newindex");
     lua_pushcfunction(L, safeCFunction<luaTopNewindex>);
+    lua_rawset(L, -3);
+    // Shared by every question's copy of the proxy: out of their reach.
+    lua_pushstring(L, "__metatable");
+    lua_pushboolean(L, 0);
     lua_rawset(L, -3);
     lua_setmetatable(L, -2);
     lua_setfield(L, LUA_GLOBALSINDEX, "_TOP");

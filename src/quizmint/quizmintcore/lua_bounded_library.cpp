@@ -128,7 +128,8 @@ bool fitsInMemory(lua_State* L, std::size_t bytes)
 
 // string.rep: the result is written into one block, doubling what is written so far,
 // and copied into a Lua string. Both must fit under the memory cap, which is checked
-// before any work is done, so a result too large ends in the memory error at once.
+// before any work is done, so a result too large ends at once in Lua's memory error,
+// as running out of memory any other way does.
 int boundedRep(lua_State* L)
 {
     std::size_t length = 0;
@@ -141,7 +142,7 @@ int boundedRep(lua_State* L)
     const auto count = static_cast<std::size_t>(n);
     const std::size_t maxBytes = luaEngine.limits().memoryCap;
     if (count > maxBytes / length || !fitsInMemory(L, 2 * count * length))
-        return luaL_error(L, "not enough memory");
+        luaEngine.raiseMemoryError(L);
     const std::size_t total = count * length;
     luaEngine.chargeWork(L, total / 64 + 1);
     auto* block = static_cast<char*>(lua_newuserdata(L, total));

@@ -27,6 +27,20 @@ LuaEngine luaEngine;
 
 const char* const outOfLuaMemoryMessage = "The question's Lua code ran out of memory (not enough memory).";
 
+LuaFailureWatch::LuaFailureWatch()
+    : memoryFailures(luaEngine.memoryFailureCount()), limitFailures(luaEngine.limitFailureCount())
+{
+}
+
+wxString LuaFailureWatch::failure() const
+{
+    if (luaEngine.memoryFailureCount() != memoryFailures)
+        return outOfLuaMemoryMessage;
+    if (luaEngine.limitFailureCount() != limitFailures)
+        return wxString::Format("The question's Lua code was stopped (%s).", luaEngine.lastLimitMessage());
+    return wxString();
+}
+
 // Instructions between two calls of the count hook.
 constexpr int hookStep = 10000;
 constexpr int hookMask = LUA_MASKCOUNT | LUA_MASKCALL;
@@ -49,6 +63,10 @@ struct LuaEngineHooks {
             std::free(ptr);
             account->used -= osize;
             return nullptr;
+        }
+        if (account->refuseNext && nsize > osize) {
+            account->refuseNext = false;
+            return nullptr; // Lua raises its memory error
         }
         if (account->enforce && nsize > osize && account->used - osize + nsize > account->cap)
             return nullptr; // Lua raises "not enough memory"
@@ -105,6 +123,7 @@ struct LuaEngineHooks {
         luaextra::openDecimal(L);
         luaextra::openInvokeTex(L);
         openEngineGlobals(L);
+        registerSystemTables(L);
         lua_pushvalue(L, LUA_GLOBALSINDEX);
         engine->globals = luaL_ref(L, LUA_REGISTRYINDEX);
         // Made once, so that pushing it for each protected call allocates nothing.
@@ -155,6 +174,7 @@ void LuaEngine::close()
     }
     collected.clear();
     lastUserError.clear();
+    lastError.clear();
     fileReader = nullptr;
     currentScope = nullptr;
     globals = -2;
@@ -166,6 +186,7 @@ void LuaEngine::close()
     callDepth = 0;
     instructions = 0;
     exceededMessage = nullptr;
+    randomReseedDue = false;
     memory = MemoryAccount{};
 }
 
@@ -199,12 +220,66 @@ void LuaEngine::buildState()
     lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
 }
 
-bool LuaEngine::runProtected(lua_CFunction f, void* data)
+bool LuaEngine::runProtected(lua_CFunction f, void* data, bool capMemory)
 {
-    if (lua_cpcall(L, f, data) == 0)
+    enterCall(capMemory);
+    const int status = lua_cpcall(L, f, data);
+    leaveCall(status);
+    if (status == 0)
         return true;
     reportError();
     return false;
+}
+
+void LuaEngine::enterCall(bool capMemory)
+{
+    if (callDepth == 0) {
+        instructions = 0;
+        exceededMessage = nullptr;
+        callStartNs = nowNs();
+        randomReseedDue = running != nullptr;
+        lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
+    }
+    ++callDepth;
+    if (capMemory)
+        memory.enforce = true;
+}
+
+bool LuaEngine::leaveCall(int status)
+{
+    --callDepth;
+    if (status == LUA_ERRMEM)
+        ++memoryFailures;
+    if (callDepth > 0)
+        return false;
+    if (status != 0 && exceededMessage) {
+        ++limitFailures;
+        lastLimit = exceededMessage;
+    }
+    memory.enforce = false;
+    memory.refuseNext = false;
+    exceededMessage = nullptr;
+    instructions = 0;
+    randomReseedDue = false;
+    lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
+    return true;
+}
+
+void LuaEngine::raiseMemoryError(lua_State* state)
+{
+    memory.refuseNext = true;
+    lua_newuserdata(state, 1);
+    // Not reached: the allocation above fails.
+    memory.refuseNext = false;
+    luaL_error(state, "not enough memory");
+    std::abort();
+}
+
+bool LuaEngine::takeRandomReseed()
+{
+    const bool due = randomReseedDue;
+    randomReseedDue = false;
+    return due;
 }
 
 void LuaEngine::chargeWork(lua_State* state, std::size_t units)
@@ -232,27 +307,10 @@ bool LuaEngine::appendOutput(const char* bytes, std::size_t length)
 
 int LuaEngine::protectedCall(int nargs, int nresults, int handlerIndex)
 {
-    const bool outermost = callDepth == 0;
-    if (outermost) {
-        instructions = 0;
-        exceededMessage = nullptr;
-        callStartNs = nowNs();
-        lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
-    }
-    ++callDepth;
-    memory.enforce = true;
+    enterCall(true);
     const int status = lua_pcall(L, nargs, nresults, handlerIndex);
-    --callDepth;
-    if (status == LUA_ERRMEM)
-        ++memoryFailures;
-    if (outermost) {
-        memory.enforce = false;
-        exceededMessage = nullptr;
-        instructions = 0;
-        lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
-        if (status != 0)
-            runProtected(LuaEngineHooks::collectGarbage);
-    }
+    if (leaveCall(status) && status != 0)
+        runProtected(LuaEngineHooks::collectGarbage);
     return status;
 }
 
@@ -263,6 +321,8 @@ void LuaEngine::reportError()
     const char* message = lua_tolstring(L, -1, &length);
     const wxString text = message ? fromLuaMessage(message, length) : wxString("(error object is not a string)");
     wxLogWarning("%s", text);
+    const std::size_t trace = text.find("\nStack trace:");
+    lastError = trace == wxString::npos ? text : text.substr(0, trace);
     lua_pop(L, 1);
 }
 

@@ -81,10 +81,23 @@ public:
     // Logs a failed load or run (the message at the top of the stack) as a warning,
     // pops it and counts it.
     void reportError();
-    // Number of Lua errors reported since the state was made.
+    // Number of Lua errors reported since the state was made, and the message of the
+    // last of them without its stack trace.
     std::size_t errorCount() const { return errors; }
+    const wxString& lastErrorMessage() const { return lastError; }
     // Number of loads and calls that failed because the state's memory cap was reached.
     std::size_t memoryFailureCount() const { return memoryFailures; }
+    // Number of outermost calls that the instruction or time limit ended, and the
+    // limit's message of the last of them.
+    std::size_t limitFailureCount() const { return limitFailures; }
+    const char* lastLimitMessage() const { return lastLimit; }
+    // Fails the running call as an allocation refused by the memory cap does (Lua's
+    // memory error, counted as one), for library functions that know beforehand that
+    // their result cannot fit.
+    [[noreturn]] void raiseMemoryError(lua_State* state);
+    // True once per outermost call of question code, when math.random has to be seeded
+    // afresh from the program's generator; taking it clears it.
+    bool takeRandomReseed();
 
     // Counts work done inside one library call (pattern steps, elements moved) against
     // the instruction budget and checks the clock, as the hook does between
@@ -92,12 +105,15 @@ public:
     // protected call nothing is counted.
     void chargeWork(lua_State* state, std::size_t units);
 
-    // Runs f (which receives data as a light userdata argument) as a protected call,
-    // so an error raised by it, or by a garbage collection it starts, never reaches
-    // Lua's panic handler. Used for the engine's own calls into Lua made outside a
-    // run (building the state, collecting garbage, making scope tables). False when it
+    // Runs f (which receives data as a light userdata argument) as a protected call
+    // under the engine's limits, as protectedCall does, so an error raised by it, or by
+    // a garbage collection or a metamethod it starts, never reaches Lua's panic handler
+    // and Lua code it reaches cannot run for ever. Used for the engine's own calls into
+    // Lua made outside a run (building the state, collecting garbage, making scope
+    // tables, comparing values). The memory cap holds in it when capMemory is true (for
+    // calls that reach question code) or when it runs inside a call. False when it
     // failed; the error is logged and counted.
-    bool runProtected(lua_CFunction f, void* data = nullptr);
+    bool runProtected(lua_CFunction f, void* data = nullptr, bool capMemory = false);
 
     void setLimits(const Limits& limits);
     const Limits& limits() const { return bounds; }
@@ -108,11 +124,17 @@ public:
         std::size_t used = 0;
         std::size_t cap = 0;
         bool enforce = false;
+        bool refuseNext = false; // the next growing allocation fails
     };
 
 private:
     friend struct LuaEngineHooks;
     void buildState();
+    // The limits of one call into Lua: the outermost call starts a fresh budget;
+    // leaving it ends the budget and the memory cap. leaveCall answers whether it was
+    // the outermost.
+    void enterCall(bool capMemory);
+    bool leaveCall(int status);
     // A registry reference to the value at the top of the stack (popped), taken in a
     // protected call; LUA_NOREF when that failed.
     int takeRef();
@@ -120,6 +142,7 @@ private:
     lua_State* L = nullptr;
     wxString collected;
     wxString lastUserError;
+    wxString lastError;
     FileReader* fileReader = nullptr;
     Environment* currentScope = nullptr;
     int globals = -2;
@@ -137,10 +160,27 @@ private:
     const char* exceededMessage = nullptr;
     std::size_t errors = 0;
     std::size_t memoryFailures = 0;
+    std::size_t limitFailures = 0;
+    const char* lastLimit = "";
+    bool randomReseedDue = false;
 };
 
 // The message of a question whose Lua code ran out of memory.
 extern const char* const outOfLuaMemoryMessage;
+
+// Watches the engine from its making: whether a call of the Lua code has since run out
+// of memory or been stopped by the instruction or time limit, which fails the question
+// whose code it was.
+class LuaFailureWatch {
+public:
+    LuaFailureWatch();
+    // The question's failure message; empty when nothing ran out.
+    wxString failure() const;
+
+private:
+    std::size_t memoryFailures;
+    std::size_t limitFailures;
+};
 
 // The one engine of the program.
 extern LuaEngine luaEngine;

@@ -12,7 +12,12 @@ namespace {
 
 // Upvalues of the environment's metamethods and of its getfenv and setfenv.
 constexpr int environmentUpvalue = 1;
+constexpr int copiesUpvalue = 2;
 constexpr int baseFunctionUpvalue = 2;
+
+// Registry key of the set of tables the system installs in a new state (keys: the
+// tables; values: true).
+char systemTablesKey;
 
 // Pushes a new table holding the raw fields of the table at `index` (absolute), with
 // its metatable.
@@ -30,64 +35,87 @@ void pushShallowCopy(lua_State* L, int index)
     }
 }
 
-// A library table of more fields than this is shared, not copied: every question that
-// reads it would otherwise hold a copy of its own, and a thousand questions reading a
-// table of ten thousand entries would fill the state's memory cap with copies. Tables
-// of this size (lists of names, constants, the standard libraries) cost a question a
-// few tens of kilobytes at most.
-constexpr int kLargestCopiedTable = 1024;
-
-bool fieldsAtMost(lua_State* L, int index, int limit)
+bool isSystemTable(lua_State* L, int index)
 {
-    int fields = 0;
-    lua_pushnil(L);
-    while (lua_next(L, index) != 0) {
+    if (!lua_istable(L, index))
+        return false;
+    if (index < 0 && index > LUA_REGISTRYINDEX)
+        index = lua_gettop(L) + index + 1;
+    lua_pushlightuserdata(L, &systemTablesKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
-        if (++fields > limit) {
-            lua_pop(L, 1);
-            return false;
-        }
+        return false;
     }
-    return true;
+    lua_pushvalue(L, index);
+    lua_rawget(L, -2);
+    const bool system = lua_toboolean(L, -1);
+    lua_pop(L, 2);
+    return system;
 }
 
-// Replaces the value at the top of the stack, the library's raw global under the key
-// at keyIndex, by what the environment at envIndex sees: a table becomes the
-// question's copy (the library's own one when it is too large to copy), kept in the
-// environment.
-void adoptLibraryValue(lua_State* L, int envIndex, int keyIndex)
+// Replaces the value at the top of the stack, a value of the library, by what the
+// question whose environment and copies are at envIndex and copiesIndex sees: a table
+// the system installed becomes the question's copy of it (one copy per table, however
+// many names lead to it), the library's globals table the environment; any other value
+// stays as it is.
+void adoptLibraryValue(lua_State* L, int envIndex, int copiesIndex)
 {
-    if (!lua_istable(L, -1) || lua_rawequal(L, -1, LUA_GLOBALSINDEX))
+    if (lua_rawequal(L, -1, LUA_GLOBALSINDEX)) {
+        lua_pop(L, 1);
+        lua_pushvalue(L, envIndex);
+        return;
+    }
+    if (!isSystemTable(L, -1))
         return;
     const int original = lua_gettop(L);
-    if (fieldsAtMost(L, original, kLargestCopiedTable)) {
+    lua_pushvalue(L, original);
+    lua_rawget(L, copiesIndex);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
         pushShallowCopy(L, original);
-        lua_remove(L, original);
+        lua_pushvalue(L, original);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, copiesIndex);
     }
-    lua_pushvalue(L, keyIndex);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, envIndex);
+    lua_replace(L, original);
 }
 
-// Pushes the library's raw global under the key at keyIndex as the environment at
-// envIndex sees it (both absolute).
-void pushLibraryGlobal(lua_State* L, int envIndex, int keyIndex)
+// Pushes the library's raw global under the key at keyIndex as the question sees it
+// (absolute indices or upvalues). A copy of a system table is kept in the environment under
+// that name, so that later reads find it at once.
+void pushLibraryGlobal(lua_State* L, int envIndex, int copiesIndex, int keyIndex)
 {
     lua_pushvalue(L, keyIndex);
     lua_rawget(L, LUA_GLOBALSINDEX);
-    adoptLibraryValue(L, envIndex, keyIndex);
+    if (!lua_istable(L, -1))
+        return;
+    const bool system = isSystemTable(L, -1);
+    adoptLibraryValue(L, envIndex, copiesIndex);
+    if (system) {
+        lua_pushvalue(L, keyIndex);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, envIndex);
+    }
 }
 
 // __index(environment, key): the library's global, else whatever the globals table's
-// metatable answers (the library's forwarding to _TOP).
+// metatable answers (the library's forwarding to _TOP). The environment is the
+// function's own, whatever table it is called with.
 int environmentIndex(lua_State* L)
 {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    luaL_checkany(L, 2);
     lua_settop(L, 2);
-    pushLibraryGlobal(L, 1, 2);
+    pushLibraryGlobal(L, lua_upvalueindex(environmentUpvalue), lua_upvalueindex(copiesUpvalue), 2);
     if (!lua_isnil(L, -1))
         return 1;
     lua_pop(L, 1);
     lua_gettable(L, LUA_GLOBALSINDEX);
+    if (lua_rawequal(L, -1, LUA_GLOBALSINDEX)) {
+        lua_pop(L, 1);
+        lua_pushvalue(L, lua_upvalueindex(environmentUpvalue));
+    }
     return 1;
 }
 
@@ -104,9 +132,11 @@ bool globalsForwardWrites(lua_State* L)
 
 // __newindex(environment, key, value): a name of the library is the question's own
 // from now on; any other goes where the globals table sends new names, when it sends
-// them anywhere.
+// them anywhere. Only the function's own environment is written.
 int environmentNewindex(lua_State* L)
 {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    luaL_checkany(L, 2);
     lua_settop(L, 3);
     lua_pushvalue(L, 2);
     lua_rawget(L, LUA_GLOBALSINDEX);
@@ -116,7 +146,7 @@ int environmentNewindex(lua_State* L)
         lua_settable(L, LUA_GLOBALSINDEX);
         return 0;
     }
-    lua_rawset(L, 1);
+    lua_rawset(L, lua_upvalueindex(environmentUpvalue));
     return 0;
 }
 
@@ -191,12 +221,13 @@ void setWrapper(lua_State* L, int env, const char* name, lua_CFunction f, int ba
 
 struct MadeGlobals {
     int environment = LUA_NOREF;
+    int copies = LUA_NOREF;
     int stringMetatable = LUA_NOREF;
 };
 
-// The question's string metatable: a copy of the library's whose __index, when it is
-// the library's `string`, is the question's copy of it.
-void makeStringMetatable(lua_State* L, int env, MadeGlobals* made)
+// The question's string metatable: a copy of the library's whose __index, when it is a
+// table the system installed (Lua's `string`), is the question's copy of it.
+void makeStringMetatable(lua_State* L, int env, int copies, MadeGlobals* made)
 {
     lua_pushliteral(L, "");
     if (!lua_getmetatable(L, -1)) {
@@ -207,22 +238,52 @@ void makeStringMetatable(lua_State* L, int env, MadeGlobals* made)
     pushShallowCopy(L, library);
     const int own = lua_gettop(L);
     lua_pushliteral(L, "__index");
+    lua_pushliteral(L, "__index");
     lua_rawget(L, library);
-    lua_pushliteral(L, "string");
-    lua_rawget(L, LUA_GLOBALSINDEX);
-    if (lua_istable(L, -1) && lua_rawequal(L, -1, -2)) {
-        lua_pushliteral(L, "string");
-        const int key = lua_gettop(L);
-        lua_pushvalue(L, -2);
-        adoptLibraryValue(L, env, key); // the question's `string`
-        lua_pushliteral(L, "__index");
-        lua_insert(L, -2);
-        lua_rawset(L, own);
-        lua_pop(L, 1); // the key
-    }
-    lua_settop(L, own);
+    adoptLibraryValue(L, env, copies);
+    lua_rawset(L, own);
     made->stringMetatable = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_pop(L, 2);
+}
+
+// What getmetatable(_G) answers in question code: what it answers in the library (the
+// globals' __metatable field), else a copy of the globals' metatable whose values are
+// seen as the question sees globals (the globals table is the environment, a system
+// table the question's copy), so that reading it works and changing it reaches nothing;
+// false when the globals have none.
+void pushGlobalsMetatableView(lua_State* L, int env, int copies)
+{
+    if (!lua_getmetatable(L, LUA_GLOBALSINDEX)) {
+        lua_pushboolean(L, 0);
+        return;
+    }
+    const int metatable = lua_gettop(L);
+    lua_pushliteral(L, "__metatable");
+    lua_rawget(L, metatable);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        pushShallowCopy(L, metatable);
+        const int view = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, view) != 0) {
+            adoptLibraryValue(L, env, copies);
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, view); // an existing field: the traversal goes on
+        }
+    }
+    lua_remove(L, metatable);
+}
+
+// Sets field `name` of the table at index t to a C closure of f over the values at
+// the indices given.
+void setClosure(lua_State* L, int t, const char* name, lua_CFunction f, int first, int second)
+{
+    lua_pushstring(L, name);
+    lua_pushvalue(L, first);
+    lua_pushvalue(L, second);
+    lua_pushcclosure(L, f, 2);
+    lua_rawset(L, t);
 }
 
 // Run protected; the argument is the MadeGlobals to fill.
@@ -231,13 +292,15 @@ int makeQuestionGlobals(lua_State* L)
     auto* made = static_cast<MadeGlobals*>(lua_touserdata(L, 1));
     lua_newtable(L);
     const int env = lua_gettop(L);
-    lua_createtable(L, 0, 2);
-    lua_pushliteral(L, "__index");
-    lua_pushcfunction(L, safeCFunction<environmentIndex>);
-    lua_rawset(L, -3);
-    lua_pushliteral(L, "__newindex");
-    lua_pushcfunction(L, safeCFunction<environmentNewindex>);
-    lua_rawset(L, -3);
+    lua_newtable(L);
+    const int copies = lua_gettop(L);
+    lua_createtable(L, 0, 3);
+    const int metatable = lua_gettop(L);
+    setClosure(L, metatable, "__index", safeCFunction<environmentIndex>, env, copies);
+    setClosure(L, metatable, "__newindex", safeCFunction<environmentNewindex>, env, copies);
+    lua_pushliteral(L, "__metatable");
+    pushGlobalsMetatableView(L, env, copies);
+    lua_rawset(L, metatable);
     lua_setmetatable(L, env);
 
     lua_pushliteral(L, "_G");
@@ -247,8 +310,9 @@ int makeQuestionGlobals(lua_State* L)
     setWrapper(L, env, "getfenv", safeCFunction<questionGetfenv>, 1, getfenvBase);
     const char* const setfenvBase[] = {"setfenv", "getfenv"};
     setWrapper(L, env, "setfenv", safeCFunction<questionSetfenv>, 2, setfenvBase);
-    makeStringMetatable(L, env, made);
-    lua_settop(L, env);
+    makeStringMetatable(L, env, copies, made);
+    lua_settop(L, copies);
+    made->copies = luaL_ref(L, LUA_REGISTRYINDEX);
     made->environment = luaL_ref(L, LUA_REGISTRYINDEX);
     return 0;
 }
@@ -275,15 +339,18 @@ QuestionGlobals::QuestionGlobals()
     MadeGlobals made;
     if (luaEngine.runProtected(makeQuestionGlobals, &made)) {
         environment = made.environment;
+        copies = made.copies;
         stringMetatable = made.stringMetatable;
     } else {
         luaEngine.unref(made.stringMetatable);
+        luaEngine.unref(made.copies);
     }
 }
 
 QuestionGlobals::~QuestionGlobals()
 {
     luaEngine.unref(environment);
+    luaEngine.unref(copies);
     luaEngine.unref(stringMetatable);
 }
 
@@ -336,13 +403,31 @@ void pushRawGlobal(lua_State* L, int keyIndex)
     }
     lua_rawgeti(L, LUA_REGISTRYINDEX, running->environmentRef());
     const int env = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, running->copiesRef());
     lua_pushvalue(L, keyIndex);
     lua_rawget(L, env);
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
-        pushLibraryGlobal(L, env, keyIndex);
+        pushLibraryGlobal(L, env, env + 1, keyIndex);
     }
-    lua_remove(L, env);
+    lua_replace(L, env);
+    lua_pop(L, 1);
+}
+
+void registerSystemTables(lua_State* L)
+{
+    lua_pushlightuserdata(L, &systemTablesKey);
+    lua_newtable(L);
+    for (const char* name : {"string", "math", "table", "coroutine", "dec", "_TOP"}) {
+        lua_getfield(L, LUA_GLOBALSINDEX, name);
+        if (lua_istable(L, -1)) {
+            lua_pushboolean(L, 1);
+            lua_rawset(L, -3);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
 } // namespace qm

@@ -9,17 +9,22 @@
 //   library's value stays); any other name goes where the globals table sends it (the
 //   library's forwarding to _TOP), or into the environment when the library sends it
 //   nowhere.
-// - The library's tables held in globals (string, math, table, dec, the library's own)
-//   are copied, one level deep, into the environment the first time the question reads
-//   them, so writing their fields changes the question's copy only. A table held inside
-//   such a table is the library's own, shared by every question, and so is a table of
-//   more than a thousand fields (copies of it would cost each question its size).
+// - The tables the library made are the library's own, shared by every question: a
+//   class, its metatable and its methods are the same in question code and in the
+//   library's functions, and what a question writes into such a table stays there for
+//   the questions after it.
+// - The tables the system installs (Lua's string, math, table and coroutine, the
+//   program's dec and _TOP) are copied, one level deep, the first time the question
+//   reads them, whatever name leads to them, so writing their fields changes the
+//   question's copy only.
 // - Strings have a metatable of the question's own, copied from the library's, whose
 //   __index is the question's copy of `string`; it is in force while the question's
 //   code runs.
 // - `_G` is the environment itself; getfenv answers it where Lua would answer the
 //   globals table, and setfenv refuses to change the environment of the library's
-//   functions or of the thread.
+//   functions or of the thread. The environment's metatable is out of reach:
+//   getmetatable(_G) answers a copy of the globals' metatable (or what its
+//   __metatable field says), and setmetatable(_G, ...) is refused.
 // Nothing is copied per question from the globals table itself, so a question costs
 // the same whatever the size of the library.
 
@@ -35,13 +40,16 @@ public:
     QuestionGlobals(const QuestionGlobals&) = delete;
     QuestionGlobals& operator=(const QuestionGlobals&) = delete;
 
-    // Registry references to the environment and to the question's string metatable
-    // (-2 when there is none).
+    // Registry references to the environment, to the question's copies of the system's
+    // tables (keyed by the originals) and to the question's string metatable (-2 when
+    // there is none).
     int environmentRef() const { return environment; }
+    int copiesRef() const { return copies; }
     int stringMetatableRef() const { return stringMetatable; }
 
 private:
     int environment = -2;
+    int copies = -2;
     int stringMetatable = -2;
 };
 
@@ -63,7 +71,10 @@ private:
 void setChunkEnvironment(lua_State* L);
 // Pushes the value of the global named by the key at keyIndex as the running question
 // sees it without the globals' metatable (its own value, else the library's raw
-// global, a table copied as above); at library level the raw global.
+// global, a system table copied as above); at library level the raw global.
 void pushRawGlobal(lua_State* L, int keyIndex);
+// Records the tables the system has installed as globals so far, before the library
+// runs: those are the ones each question gets copies of.
+void registerSystemTables(lua_State* L);
 
 } // namespace qm

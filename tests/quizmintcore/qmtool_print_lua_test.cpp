@@ -1,0 +1,74 @@
+// qmtool print-pdf of the sample database with a class added to its library: question
+// code extends the class and compares with it as the library's own code would, and a
+// question whose code goes for the environment's functions and the library's globals
+// changes nothing of the questions printed after it.
+#include "test_environment.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kClass = "\nFrac = {}\nFrac.__index = Frac\n"
+                           "function newFrac(n) return setmetatable({n = n}, Frac) end\n";
+
+const char* const kExtending = "function Frac:twice() return self.n * 2 end\n"
+                               "tw = newFrac(3):twice()\n"
+                               "function before() same = getmetatable(newFrac(1)) == Frac marks = 1 end\n";
+
+const char* const kHostile =
+    "pcall(function() getmetatable(_G).__index({}, '_G').texform = function() return '[HACKED]' end end)\n"
+    "pcall(function() getmetatable(_G).__index(0, 'qm') end)\n"
+    "pcall(function() getmetatable(_G).__newindex(0, 'qm', 0) end)\n"
+    "function before() math.randomseed(42) marks = 1 end\n";
+
+void add_question(const fs::path& db, const std::string& name, const std::string& defs, const std::string& tex)
+{
+    const std::string folder = "q/" + name + "/";
+    fs::create_directories(db / folder);
+    qmtest::write_file(db / (folder + "defs.lua"), defs);
+    qmtest::write_file(db / (folder + "q.tex"), tex);
+    const std::string item = "<tex file=\"" + folder + "q.tex\"/>";
+    qmtest::write_file(db / (folder + "q.xml"), "<question><defs file=\"" + folder + "defs.lua\"/><qdata>" + item +
+                                                    "</qdata><sdata>" + item + "</sdata></question>");
+    std::string catalogue = qmtest::read_file(db / "database.xml");
+    catalogue.insert(catalogue.find("</questions>"), "<question ch=\"4\" type=\"dynamic\" uid=\"lib-" + name +
+                                                         "\" code=\"" + name + "\" qfile=\"" + folder + "q.xml\"/>");
+    qmtest::write_file(db / "database.xml", catalogue);
+}
+
+TEST(QmtoolPrintLua, QuestionCodeSeesTheLibrarysClassesAndCannotReachItsGlobals)
+{
+    const fs::path dir = qmtest::make_temp_dir("print-lua");
+    const fs::path db = dir / "db";
+    const std::string sample = (fs::path(QM_DATA_DIR) / "sample.qmx").string();
+    ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "unpack", sample, db.string()}).status, 0);
+    qmtest::write_file(db / "quizmint.lua", qmtest::read_file(db / "quizmint.lua") + kClass);
+    add_question(db, "frac", kExtending, "\\qnum twice is `tw`.\\par `same`\n");
+    add_question(db, "hostile", kHostile, "\\qnum Hostile.\n");
+    const fs::path folder = dir / "databases";
+    fs::create_directories(folder);
+    ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "pack", db.string(), (folder / "sample.qmx").string()}).status, 0);
+    const fs::path test = dir / "lib.tst";
+    qmtest::write_file(test, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
+                             "<database id=\"quizmint-sample\">Sample</database><questions>"
+                             "<question uid=\"lib-hostile\" space=\"10\"/><question uid=\"lib-frac\" space=\"10\"/>"
+                             "<question uid=\"gen-add\" space=\"10\"/></questions></test>");
+
+    const fs::path pdf = dir / "lib.pdf";
+    const auto printed = qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMTOOL_ALL_PATH, "print-pdf",
+                                              test.string(), pdf.string(), "--databases", folder.string(), "--seed",
+                                              "1", "--test-paper"});
+    ASSERT_EQ(printed.status, 0) << printed.output;
+    const fs::path text = dir / "lib.txt";
+    ASSERT_EQ(qmtest::run_program({"pdftotext", pdf.string(), text.string()}).status, 0);
+    const std::string page = qmtest::read_file(text);
+    EXPECT_NE(page.find("twice is 6."), std::string::npos) << page;
+    EXPECT_NE(page.find("true"), std::string::npos) << page;
+    EXPECT_NE(page.find("Work out"), std::string::npos) << page;
+    EXPECT_EQ(page.find("HACKED"), std::string::npos) << page;
+}
+
+} // namespace
