@@ -731,8 +731,9 @@ TEST(PageSetupValues, PaperChoiceHasAFourLetterAndTheCurrentOther)
         EXPECT_EQ(PaperIdOfSize(s.w, s.h), s.id) << s.w << " x " << s.h;
 }
 
-// Each margin kept, and the line that says why when it is not the one typed. A4 under a
-// 20 mm header, the previous margins 25.4, 25.4 and 30.
+// Each margin taken, and the line that says why when it is not the one typed: "set to" a
+// bound, or the previous value "kept". A4 under a 20 mm header, the previous margins
+// 25.4, 25.4 and 30.
 TEST(PageSetupValues, MarginsKeepTheBodyAndThePageNumberOnThePage)
 {
     const Margins old{25.4, 25.4, 30};
@@ -748,16 +749,21 @@ TEST(PageSetupValues, MarginsKeepTheBodyAndThePageNumberOnThePage)
         {{0, 5, 0}, {0, 5, 0}, {}}, // the page number's room, and no more, at the foot
         {{0, 0, 0},
          {0, 5, 0},
-         {"All pages bottom: 5 mm kept instead of 0: the page number needs 5 mm below the bottom margin line."}},
+         {"All pages bottom: set to 5 mm instead of 0: the page number needs 5 mm below the bottom margin line."}},
         {{20, 4.9, 40},
          {20, 5, 40},
-         {"All pages bottom: 5 mm kept instead of 4.9: the page number needs 5 mm below the "
+         {"All pages bottom: set to 5 mm instead of 4.9: the page number needs 5 mm below the "
           "bottom margin line."}},
         {{-5, -1, -1},
          {0, 5, 0},
-         {"All pages top: 0 mm kept instead of -5: a margin cannot be below 0.",
-          "All pages bottom: 5 mm kept instead of -1: the page number needs 5 mm below the bottom margin line.",
-          "Cover sheet top: 0 mm kept instead of -1: a margin cannot be below 0."}},
+         {"All pages top: set to 0 mm instead of -5: a margin cannot be below 0.",
+          "All pages bottom: set to 5 mm instead of -1: the page number needs 5 mm below the bottom margin line.",
+          "Cover sheet top: set to 0 mm instead of -1: a margin cannot be below 0."}},
+        // A top set to 0 that leaves no body all the same: the previous pair stays.
+        {{-5, 290, 40},
+         {25.4, 25.4, 40},
+         {"All pages top: 25.4 mm kept instead of -5: " + noBody,
+          "All pages bottom: 25.4 mm kept instead of 290: " + noBody}},
         // The body, 297 - top - bottom - 7 - 6 mm less what of the header fits above it,
         // keeps at least 10 mm.
         {{200, 74, 40}, {200, 74, 40}, {}},
@@ -775,7 +781,7 @@ TEST(PageSetupValues, MarginsKeepTheBodyAndThePageNumberOnThePage)
          {"All pages bottom: 25.4 mm kept instead of what was typed: " + notANumber}},
         {{20, 20, 400},
          {20, 20, 287},
-         {"Cover sheet top: 287 mm kept instead of 400: the cover sheet top must lie on the page, at most 287 mm."}},
+         {"Cover sheet top: set to 287 mm instead of 400: the cover sheet top must lie on the page, at most 287 mm."}},
     };
     const HeaderExtent header{20, {5, 10, 15, 20}};
     for (const Case& c : cases) {
