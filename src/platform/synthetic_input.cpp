@@ -149,8 +149,17 @@ void SyntheticInput::FocusTopLevel(wxWindow* window)
     GdkWindow* gdkWindow = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
     if (!available() || gdkWindow == nullptr)
         return;
-    XSetInputFocus(m_x->display, GDK_WINDOW_XID(gdkWindow), RevertToPointerRoot, CurrentTime);
+    // The focus can go only to a window that is viewable (mapped, and its parents too): on
+    // any other the server answers BadMatch, which GDK takes for a fatal error. The window
+    // may go between the look and the call, so an error that comes all the same is caught.
+    GdkDisplay* display = gdk_window_get_display(gdkWindow);
+    gdk_x11_display_error_trap_push(display);
+    XWindowAttributes attributes{};
+    const Window xid = GDK_WINDOW_XID(gdkWindow);
+    if (XGetWindowAttributes(m_x->display, xid, &attributes) != 0 && attributes.map_state == IsViewable)
+        XSetInputFocus(m_x->display, xid, RevertToPointerRoot, CurrentTime);
     XFlush(m_x->display);
+    gdk_x11_display_error_trap_pop_ignored(display);
 }
 
 } // namespace platform

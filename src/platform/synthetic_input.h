@@ -30,7 +30,8 @@ public:
     bool Key(int keyCode, int modifiers);
     // Types ASCII text, with Shift for the characters that need it.
     bool Text(const std::string& text);
-    // Gives the keyboard focus to the top-level window that holds `window`.
+    // Gives the keyboard focus to the top-level window that holds `window`; nothing while
+    // that window is not shown.
     void FocusTopLevel(wxWindow* window);
 
 private:

@@ -49,6 +49,25 @@ bool read_available(int fd, std::string& into)
     }
 }
 
+// Sends the signal to the child's group and, when the child has moved to another group
+// (which its own number no longer names), to the child as well. Only while the child has
+// not been collected: until then its number, and its group's, name nobody else.
+void signal_child(pid_t pid, int signal)
+{
+    kill(-pid, signal);
+    if (getpgid(pid) != pid)
+        kill(pid, signal);
+}
+
+// True once the child has ended, which leaves it to be collected still.
+bool has_ended(pid_t pid)
+{
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return errno == ECHILD;
+    return info.si_pid == pid;
+}
+
 } // namespace
 
 ChildProcess::ChildProcess(std::vector<std::string> argv, ChildOptions options)
@@ -124,7 +143,7 @@ void ChildProcess::monitor(int outputFd)
     for (;;) {
         const auto now = Clock::now();
         if (!killed && now >= deadline) {
-            kill(-m_pid, SIGKILL);
+            signal_child(m_pid, SIGKILL);
             killed = true;
             std::lock_guard lock(m_mutex);
             m_timedOut = true;
@@ -154,9 +173,10 @@ void ChildProcess::monitor(int outputFd)
             if (!chunk.empty())
                 m_changed.notify_all();
         }
-        int status = 0;
-        const pid_t ended = waitpid(m_pid, &status, WNOHANG);
-        if (ended == m_pid || (ended < 0 && errno == ECHILD)) {
+        if (has_ended(m_pid)) {
+            // What it left in its group goes with it, while the child, not yet collected,
+            // keeps the group's number from being given to another.
+            kill(-m_pid, SIGKILL);
             // What the child wrote before it ended is in the pipe still; a grandchild that
             // keeps the pipe open is not waited for.
             std::string rest;
@@ -164,9 +184,12 @@ void ChildProcess::monitor(int outputFd)
                 read_available(outputFd, rest);
                 close(outputFd);
             }
+            // Collected under the lock, so that stop() signals only a child not collected.
             std::lock_guard lock(m_mutex);
+            int status = 0;
+            const pid_t collected = waitpid(m_pid, &status, 0);
             m_output += rest;
-            m_status = ended == m_pid ? exit_status(status) : -1;
+            m_status = collected == m_pid ? exit_status(status) : -1;
             m_changed.notify_all();
             break;
         }
@@ -199,6 +222,8 @@ int ChildProcess::wait()
 
 bool ChildProcess::wait_for_output(const std::string& text, std::chrono::milliseconds timeout)
 {
+    if (m_pid <= 0)
+        return false;
     std::unique_lock lock(m_mutex);
     m_changed.wait_for(lock, timeout, [&] { return m_output.find(text) != std::string::npos || m_status.has_value(); });
     return m_output.find(text) != std::string::npos;
@@ -211,7 +236,7 @@ int ChildProcess::stop(int signal)
     {
         std::lock_guard lock(m_mutex);
         if (!m_status)
-            kill(-m_pid, signal);
+            signal_child(m_pid, signal);
     }
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_status.has_value(); });

@@ -2,6 +2,9 @@
 // The programs that tests start (tools, the program itself, X servers, window managers,
 // helpers such as xdotool or pdftotext). Each child runs in a process group of its own
 // under a deadline: past it the whole group is killed and the child counts as failed.
+// When the child ends, whatever it left in its group is killed. A child that moved to
+// another group is signalled by its own number as well (what it started there, or what
+// left for a session of its own, is beyond reach).
 // Waiting for it then throws ChildDeadlineExceeded, which names the command line and the
 // output read so far, so a program that hangs ends its test within the deadline, named,
 // rather than at ctest's timeout in silence.
@@ -58,7 +61,7 @@ public:
     int wait();
     bool running() { return !wait_for(std::chrono::milliseconds(0)).has_value(); }
     // True once the standard output read so far holds `text`; false when the child ended
-    // or `timeout` passed first.
+    // or `timeout` passed first, and at once for a child that never started.
     bool wait_for_output(const std::string& text, std::chrono::milliseconds timeout);
     // Sends `signal` to the whole group and waits for the child (no longer than its deadline).
     int stop(int signal = SIGTERM);

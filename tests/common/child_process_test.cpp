@@ -100,4 +100,68 @@ TEST(ChildProcess, AServerIsStoppedByItsTestOrFailsItPastTheDeadline)
         "output so far:\nserving");
 }
 
+// However a child ends (by itself, stopped, or at its deadline), nothing it left in its
+// group outlives it; and a child that moved to another group is ended all the same. Each
+// child writes the processes it leaves behind to a file and then says "ready".
+TEST(ChildProcess, NothingOfAChildOutlivesItsEnd)
+{
+    if (qmtest::run_shell("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 missing";
+    enum class End { ByItself, Stopped, AtTheDeadline };
+    // It joins its parent's group, leaving its own empty; and ends by itself after 20 s, so
+    // that a child left running fails the test rather than hanging it.
+    const std::string moves = "import os, sys, time\n"
+                              "os.setpgid(0, os.getpgid(os.getppid()))\n"
+                              "open(sys.argv[1], 'w').write(str(os.getpid()))\n"
+                              "print('ready', flush=True)\n"
+                              "time.sleep(20)\n";
+    struct Case {
+        std::string name;
+        std::vector<std::string> argv;
+        End end;
+    };
+    const fs::path dir = qmtest::make_temp_dir("ends");
+    const std::string pids = (dir / "pids").string();
+    const Case cases[] = {
+        {"leaves a grandchild and exits", {"sh", "-c", "sleep 20 & echo $! > \"$0\"; echo ready", pids}, End::ByItself},
+        {"leaves a grandchild and is stopped",
+         {"sh", "-c", "sleep 20 & echo $! > \"$0\"; echo ready; wait", pids},
+         End::Stopped},
+        {"moved to another group and is stopped", {"python3", "-c", moves, pids}, End::Stopped},
+        {"moved to another group and hangs", {"python3", "-c", moves, pids}, End::AtTheDeadline},
+    };
+    for (const Case& c : cases) {
+        fs::remove(pids);
+        const auto start = std::chrono::steady_clock::now();
+        {
+            qmtest::ChildOptions options;
+            options.deadline = c.end == End::AtTheDeadline ? 1s : 30s;
+            qmtest::ChildProcess child(c.argv, options);
+            ASSERT_TRUE(child.wait_for_output("ready\n", 30s)) << c.name << ": " << child.output();
+            switch (c.end) {
+            case End::ByItself: EXPECT_EQ(child.wait(), 0) << c.name; break;
+            case End::Stopped: EXPECT_EQ(child.stop(), 128 + SIGTERM) << c.name; break;
+            case End::AtTheDeadline: EXPECT_THROW(child.wait(), qmtest::ChildDeadlineExceeded) << c.name; break;
+            }
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << c.name << ": the child was not ended";
+        const pid_t left = std::stoi(qmtest::read_file(pids));
+        for (int i = 0; i < 100 && process_runs(left); ++i)
+            std::this_thread::sleep_for(20ms);
+        EXPECT_FALSE(process_runs(left)) << c.name << ": process " << left << " outlived the child";
+    }
+}
+
+TEST(ChildProcess, AChildThatNeverStartedAnswersAtOnce)
+{
+    const auto start = std::chrono::steady_clock::now();
+    qmtest::ChildProcess missing({"qm-no-such-program"});
+    EXPECT_FALSE(missing.started());
+    EXPECT_FALSE(missing.wait_for_output("anything", 30s));
+    EXPECT_EQ(missing.wait_for(30s), 127);
+    EXPECT_FALSE(missing.running());
+    EXPECT_EQ(missing.wait(), 127);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
 } // namespace

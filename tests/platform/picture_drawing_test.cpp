@@ -4,7 +4,6 @@
 // picture is cut at its box. On pixels, on a recording drawn later, on a PDF page, and
 // through a wxGraphicsContext as figures draw.
 #include "canvas_probes.h"
-#include "leak_check_pause.h"
 #include "test_environment.h"
 
 #include "platform/graphics/image.h"
@@ -16,9 +15,7 @@
 #include <gtest/gtest.h>
 #include <wx/graphics.h>
 
-#include <cstdlib>
 #include <functional>
-#include <optional>
 #include <sstream>
 
 using namespace gfx;
@@ -109,14 +106,11 @@ TEST(PictureDrawing, APictureThatBreaksItsContextFailsAloneAndEveryPictureStaysI
             EXPECT_EQ(canvas.graphics().DrawImage(*recording, 0, 0, 100, 100), Status::Ok);
             expect_page([&](int x, int y) { return canvas.pixel(x, y); }, breaks, Target::Commands, "recording");
         }
-        if (std::system("pdftoppm -v >/dev/null 2>&1") == 0) {
+        if (qmtest::run_shell("pdftoppm -v >/dev/null 2>&1") == 0) {
             // A page in millimetres, drawn on directly or from a recording of it (as
             // headers are).
             for (bool recorded : {false, true}) {
                 const fs::path pdf = qmtest::make_temp_dir("picture") / "page.pdf";
-                std::optional<qmtest::LeakCheckPause> pause;
-                if (recorded)
-                    pause.emplace();
                 auto recording = Metafile::CreateRecording(100, 100);
                 recording->recording_graphics().SetPageUnit(Unit::Millimeter);
                 {

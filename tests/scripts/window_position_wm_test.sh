@@ -8,6 +8,30 @@ for tool in Xvfb openbox xdotool; do
 done
 work="$(mktemp -d)"
 pids=()
+# Runs the command every 0.1 s until it succeeds; fails after that many seconds.
+wait_until() {
+    local seconds="$1"; shift
+    local tries=$((seconds * 10))
+    while ! "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+# The window manager has announced itself on the root window.
+manager_announced() {
+    local check
+    check="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*')" &&
+        xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#'
+}
+# The window manager has framed the window, and the window has stopped moving.
+window_settled() {
+    xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' || return 1
+    local before
+    before="$(xdotool getwindowgeometry "$window" 2>/dev/null)" || return 1
+    sleep 0.1
+    geometry="$(xdotool getwindowgeometry "$window" 2>/dev/null)" && [ "$geometry" = "$before" ]
+}
 cleanup() { kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
@@ -18,7 +42,7 @@ read -r -t 10 number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$number"
 openbox >/dev/null 2>&1 &
 pids+=($!)
-sleep 1
+wait_until 10 manager_announced || { echo "openbox did not start"; exit 1; }
 
 prefs="$work/.local/share/quizmint/prefs.dat"
 mkdir -p "$(dirname "$prefs")"
@@ -33,8 +57,8 @@ for _ in $(seq 100); do
     sleep 0.2
 done
 [ -n "$window" ] || { echo "the main window did not appear"; cat "$work/out.log"; exit 1; }
-sleep 2
-geometry="$(xdotool getwindowgeometry "$window")"
+geometry=""
+wait_until 10 window_settled || { echo "the window manager did not settle the window ($geometry)"; exit 1; }
 failures=0; total=0
 check() { total=$((total + 1)); if ! eval "$2"; then echo "FAILED: $1"; failures=$((failures + 1)); fi; }
 # The client area sits inside the frame's decorations, so it starts a little right of and
@@ -43,8 +67,15 @@ x="$(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1/p' <<<"$geometry")"
 y="$(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\2/p' <<<"$geometry")"
 check "window at the stored position ($geometry)" '[ "$x" -ge 200 ] && [ "$x" -le 210 ] && [ "$y" -ge 100 ] && [ "$y" -le 160 ]'
 check "not at the corner the window manager would pick ($geometry)" '[ "$x" -gt 20 ]'
-timeout -k 5 120 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.2; done
+# The main window takes keys once the splash screen has gone: until then it is disabled.
+splash_gone() { ! xdotool search --onlyvisible --name '^Loading$' >/dev/null 2>&1; }
+app_ended() { ! kill -0 "$app" 2>/dev/null; }
+wait_until 60 splash_gone || echo "the splash screen stayed"
+# A key that comes while the window is still being enabled is lost: pressed again then.
+for _ in $(seq 10); do
+    timeout -k 5 120 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+    wait_until 3 app_ended && break
+done
 check "closing wrote the preferences" 'grep -q "<zoom>" "$prefs"'
 check "closing stores the same rectangle" 'grep -q "<windowSize>200,100,640,420</windowSize>" "$prefs"'
 echo "$((total - failures)) passed, $failures failed"

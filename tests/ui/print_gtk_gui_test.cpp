@@ -2,7 +2,6 @@
 // are answered with Return (pressed through the X server), the dialog's printer is GTK's
 // "Print to File" with a PDF file as its output. The file must hold the pages print-pdf
 // writes, every one of them at full size, with the question number at the same place.
-#include "leak_check_pause.h"
 #include "page_compare.h"
 #include "preview_fixtures.h"
 
@@ -62,8 +61,6 @@ TEST(PrintThroughGtk, PrintToFileGivesThePagesOfPrintPdf)
 {
     if (qmtest::run_shell("pdfinfo -v >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "poppler-utils missing";
-    // The header is a recording drawn on PDF pages.
-    qmtest::LeakCheckPause pause;
     const fs::path saved = fs::current_path();
     const fs::path dir = qmtest::make_temp_dir("gtkprint");
     const fs::path database = pvtest::write_sample_database(dir);

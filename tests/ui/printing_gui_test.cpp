@@ -113,8 +113,8 @@ TEST(PageSetupDialog, TransfersTheSameUnderACommaLocale)
     page_setup_round_trip("17,5");
 }
 
-// OK with margins the test would not keep as typed: the dialog stays, each field shows the
-// value kept and the note says why; OK again takes what is shown.
+// OK with margins the test would not take as typed: the dialog stays, each field shows the
+// value taken and the note says what happened and why; OK again takes what is shown.
 TEST(PageSetupDialog, MarginsNotKeptAsTypedAreShownBeforeTheDialogCloses)
 {
     wxFrame parent(nullptr, wxID_ANY, "parent");
@@ -123,6 +123,7 @@ TEST(PageSetupDialog, MarginsNotKeptAsTypedAreShownBeforeTheDialogCloses)
     wxPrintData printData;
     printData.SetPaperId(wxPAPER_A4);
     TestDocument test;
+    test.topMargin = 12.5;
     dialog.TransferToControls(printData, test);
     auto press_ok = [&dialog] {
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
@@ -151,11 +152,12 @@ TEST(PageSetupDialog, MarginsNotKeptAsTypedAreShownBeforeTheDialogCloses)
     EXPECT_EQ(shown[0], "0");
     EXPECT_EQ(shown[1], "5");
     EXPECT_EQ(shown[2], "287");
-    EXPECT_NE(note.find("All pages top: 0 mm kept instead of -5: a margin cannot be below 0."), std::string::npos)
+    EXPECT_NE(note.find("All pages top: set to 0 mm instead of -5: a margin cannot be below 0."), std::string::npos)
         << note;
-    EXPECT_NE(note.find("All pages bottom: 5 mm kept instead of 0: the page number needs 5 mm"), std::string::npos)
+    EXPECT_NE(note.find("All pages bottom: set to 5 mm instead of 0: the page number needs 5 mm"), std::string::npos)
         << note;
-    EXPECT_NE(note.find("Cover sheet top: 287 mm kept instead of 400"), std::string::npos) << note;
+    EXPECT_NE(note.find("Cover sheet top: set to 287 mm instead of 400"), std::string::npos) << note;
+    EXPECT_EQ(note.find("kept"), std::string::npos) << note;
     dialog.TransferFromControls(printData, test);
     EXPECT_DOUBLE_EQ(test.topMargin, 0);
     EXPECT_DOUBLE_EQ(test.bottomMargin, 5);

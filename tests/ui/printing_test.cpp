@@ -156,11 +156,7 @@ TEST_F(PrintPdf, HeadersPrintAsEdited)
     xml.insert(xml.find("<questions>"), headers);
     const fs::path test = dir / "headers.tst";
     qmtest::write_file(test, xml);
-    // Cairo 1.16's PDF surface never frees the snapshot it takes of a recorded header
-    // painted into it, even with every surface destroyed (a bare cairo program that paints
-    // a recording surface into a PDF does the same): leaks are not counted for this run.
-    const auto result = qmtest::run_program(
-        {"env", "ASAN_OPTIONS=detect_leaks=0", qmtool, "print-pdf", test.string(), (dir / "headers.pdf").string()});
+    const auto result = print(test, "headers.pdf");
     ASSERT_EQ(result.status, 0) << result.output;
     const fs::path page1 = dir / "page1.txt";
     qmtest::run_program({"pdftotext", "-f", "1", "-l", "1", (dir / "headers.pdf").string(), page1.string()});
@@ -176,9 +172,7 @@ TEST_F(PrintPdf, HeaderTallerThanThePageLeavesEveryQuestionPrinted)
 {
     // Ninety lines: more than a page of header on every test page.
     const fs::path test = write_test_with_header_lines("tall.tst", 90, 10);
-    // Leaks are not counted, as for every printed header (see above).
-    const auto result = qmtest::run_program({"env", "ASAN_OPTIONS=detect_leaks=0", qmtool, "print-pdf", test.string(),
-                                             (dir / "tall.pdf").string(), "--test-paper"});
+    const auto result = print(test, "tall.pdf", {"--test-paper"});
     ASSERT_EQ(result.status, 0) << result.output;
     const std::string printed = squeezed(text("tall.pdf"));
     for (const char* question : {"Solve 3x + 5 = 20 for x.", "Find the gradient of y = 2x - 7.", "Factorise x"})
@@ -192,9 +186,7 @@ TEST_F(PrintPdf, HeaderPrintsOnEveryTestPage)
 {
     // Five lines of header and 120 mm of space after each question: one question a page.
     const fs::path test = write_test_with_header_lines("five.tst", 5, 120);
-    // Leaks are not counted, as for every printed header (see above).
-    const auto result = qmtest::run_program({"env", "ASAN_OPTIONS=detect_leaks=0", qmtool, "print-pdf", test.string(),
-                                             (dir / "five.pdf").string(), "--test-paper"});
+    const auto result = print(test, "five.pdf", {"--test-paper"});
     ASSERT_EQ(result.status, 0) << result.output;
     ASSERT_NE(info("five.pdf").find("Pages: 3"), std::string::npos) << info("five.pdf");
     for (int page = 1; page <= 3; ++page) {
@@ -202,6 +194,43 @@ TEST_F(PrintPdf, HeaderPrintsOnEveryTestPage)
         for (int line = 1; line <= 5; ++line)
             EXPECT_NE(printed.find("Header line " + std::to_string(line)), std::string::npos) << "page " << page << "\n"
                                                                                               << printed;
+    }
+}
+
+// A header is a recording drawn on every test page. Run as ./test runs the tools (leaks
+// counted, the tests' suppressions, standard error read), a good print ends with status 0.
+TEST_F(PrintPdf, PictureHeadersEndWellUnderTheSanitizers)
+{
+    const std::string sanitizers[] = {
+        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0",
+        "LSAN_OPTIONS=suppressions=" + (qmtest::source_dir() / "tests" / "lsan.supp").string() +
+            ":print_suppressions=0",
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
+    struct Case {
+        std::string name;
+        fs::path test;
+        std::vector<std::string> options;
+    } const cases[] = {
+        {"one header on three pages", write_test_with_header_lines("five.tst", 5, 120), {"--test-paper"}},
+        {"a header cut by the page", write_test_with_header_lines("tall.tst", 90, 10), {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {"env",
+                                         sanitizers[0],
+                                         sanitizers[1],
+                                         sanitizers[2],
+                                         "sh",
+                                         "-c",
+                                         "exec \"$0\" \"$@\" 2>&1",
+                                         qmtool,
+                                         "print-pdf",
+                                         c.test.string(),
+                                         (dir / "sanitized.pdf").string()};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        const auto result = qmtest::run_program(argv);
+        EXPECT_EQ(result.status, 0) << c.name << "\n" << result.output;
+        EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << c.name << "\n" << result.output;
+        EXPECT_NE(squeezed(text("sanitized.pdf")).find("Header line 5"), std::string::npos) << c.name;
     }
 }
 
@@ -702,8 +731,9 @@ TEST(PageSetupValues, PaperChoiceHasAFourLetterAndTheCurrentOther)
         EXPECT_EQ(PaperIdOfSize(s.w, s.h), s.id) << s.w << " x " << s.h;
 }
 
-// Each margin kept, and the line that says why when it is not the one typed. A4 under a
-// 20 mm header, the previous margins 25.4, 25.4 and 30.
+// Each margin taken, and the line that says why when it is not the one typed: "set to" a
+// bound, or the previous value "kept". A4 under a 20 mm header, the previous margins
+// 25.4, 25.4 and 30.
 TEST(PageSetupValues, MarginsKeepTheBodyAndThePageNumberOnThePage)
 {
     const Margins old{25.4, 25.4, 30};
@@ -719,16 +749,21 @@ TEST(PageSetupValues, MarginsKeepTheBodyAndThePageNumberOnThePage)
         {{0, 5, 0}, {0, 5, 0}, {}}, // the page number's room, and no more, at the foot
         {{0, 0, 0},
          {0, 5, 0},
-         {"All pages bottom: 5 mm kept instead of 0: the page number needs 5 mm below the bottom margin line."}},
+         {"All pages bottom: set to 5 mm instead of 0: the page number needs 5 mm below the bottom margin line."}},
         {{20, 4.9, 40},
          {20, 5, 40},
-         {"All pages bottom: 5 mm kept instead of 4.9: the page number needs 5 mm below the "
+         {"All pages bottom: set to 5 mm instead of 4.9: the page number needs 5 mm below the "
           "bottom margin line."}},
         {{-5, -1, -1},
          {0, 5, 0},
-         {"All pages top: 0 mm kept instead of -5: a margin cannot be below 0.",
-          "All pages bottom: 5 mm kept instead of -1: the page number needs 5 mm below the bottom margin line.",
-          "Cover sheet top: 0 mm kept instead of -1: a margin cannot be below 0."}},
+         {"All pages top: set to 0 mm instead of -5: a margin cannot be below 0.",
+          "All pages bottom: set to 5 mm instead of -1: the page number needs 5 mm below the bottom margin line.",
+          "Cover sheet top: set to 0 mm instead of -1: a margin cannot be below 0."}},
+        // A top set to 0 that leaves no body all the same: the previous pair stays.
+        {{-5, 290, 40},
+         {25.4, 25.4, 40},
+         {"All pages top: 25.4 mm kept instead of -5: " + noBody,
+          "All pages bottom: 25.4 mm kept instead of 290: " + noBody}},
         // The body, 297 - top - bottom - 7 - 6 mm less what of the header fits above it,
         // keeps at least 10 mm.
         {{200, 74, 40}, {200, 74, 40}, {}},
@@ -746,7 +781,7 @@ TEST(PageSetupValues, MarginsKeepTheBodyAndThePageNumberOnThePage)
          {"All pages bottom: 25.4 mm kept instead of what was typed: " + notANumber}},
         {{20, 20, 400},
          {20, 20, 287},
-         {"Cover sheet top: 287 mm kept instead of 400: the cover sheet top must lie on the page, at most 287 mm."}},
+         {"Cover sheet top: set to 287 mm instead of 400: the cover sheet top must lie on the page, at most 287 mm."}},
     };
     const HeaderExtent header{20, {5, 10, 15, 20}};
     for (const Case& c : cases) {

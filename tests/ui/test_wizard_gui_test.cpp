@@ -370,12 +370,8 @@ TEST_F(TestWizardTest, ExamFromTheWizardPrintsItsTitlesAndInstructionsOnTheCover
     const fs::path test = dir / "exam.tst";
     ASSERT_TRUE(State().GetTest().SaveFile(wxString::FromUTF8(test.string())));
     const fs::path pdf = dir / "exam.pdf";
-    // Leak checks off for the child: cairo 1.16's PDF surface never frees the snapshot it
-    // takes of a recorded header painted into it, even with every surface destroyed (a
-    // bare cairo program that paints a recording surface into a PDF does the same).
-    const qmtest::RunResult printed = qmtest::run_program({"env", "ASAN_OPTIONS=detect_leaks=0", qmtool, "print-pdf",
-                                                           test.string(), pdf.string(), "--test-paper", "--databases",
-                                                           (dir / "dbs").string()});
+    const qmtest::RunResult printed = qmtest::run_program(
+        {qmtool, "print-pdf", test.string(), pdf.string(), "--test-paper", "--databases", (dir / "dbs").string()});
     ASSERT_EQ(printed.status, 0) << printed.output;
     const fs::path text = dir / "page1.txt";
     qmtest::run_program({"pdftotext", "-f", "1", "-l", "1", pdf.string(), text.string()});

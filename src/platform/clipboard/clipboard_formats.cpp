@@ -56,14 +56,39 @@ bool header_size_allowed(const std::vector<uint8_t>& bytes, wxBitmapType& type)
     return false;
 }
 
+// The image handlers added here, removed (and so freed) when the program ends: wxWidgets
+// frees its handlers itself only when it was started as an application, and a program
+// that reads the clipboard without one (a tool, a fuzz target) would leave them behind.
+class HandlersAddedHere {
+public:
+    HandlersAddedHere() = default;
+    HandlersAddedHere(const HandlersAddedHere&) = delete;
+    HandlersAddedHere& operator=(const HandlersAddedHere&) = delete;
+    ~HandlersAddedHere()
+    {
+        for (const wxString& name : m_names)
+            wxImage::RemoveHandler(name);
+    }
+    void add(wxImageHandler* handler)
+    {
+        m_names.push_back(handler->GetName());
+        wxImage::AddHandler(handler);
+    }
+
+private:
+    std::vector<wxString> m_names;
+};
+
 void ensure_handler(wxBitmapType type)
 {
     if (wxImage::FindHandler(type) != nullptr)
         return;
+    // Made when the first one is added, after wxWidgets' list of handlers: it goes first.
+    static HandlersAddedHere added;
     if (type == wxBITMAP_TYPE_PNG)
-        wxImage::AddHandler(new wxPNGHandler);
+        added.add(new wxPNGHandler);
     else if (type == wxBITMAP_TYPE_BMP)
-        wxImage::AddHandler(new wxBMPHandler);
+        added.add(new wxBMPHandler);
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "platform/emf/emf_reader.h"
 #include "platform/emf/wmf_to_emf.h"
 #include "platform/finite_numbers.h"
+#include "platform/foreign_leak_pause.h"
 #include "platform/graphics/graphics_internal.h"
 #include "platform/graphics/picture_drawing.h"
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace gfx {
 
@@ -30,6 +32,17 @@ cairo_status_t read_png(void* closure, unsigned char* out, unsigned int length)
     std::memcpy(out, src->data + src->pos, length);
     src->pos += length;
     return CAIRO_STATUS_SUCCESS;
+}
+
+// A PDF page, or a recording (a group's, say) that may end on one.
+bool keeps_commands(cairo_surface_t* surface)
+{
+    switch (cairo_surface_get_type(surface)) {
+    case CAIRO_SURFACE_TYPE_IMAGE:
+    case CAIRO_SURFACE_TYPE_XLIB:
+    case CAIRO_SURFACE_TYPE_XCB: return false;
+    default: return true;
+    }
 }
 
 // Paints a surface whose own size is (sw, sh) units into the rectangle.
@@ -221,6 +234,13 @@ Status Metafile::draw_into(Graphics& g, double x, double y, double w, double h) 
     // only when the document is finished; detached, it is written empty, so a header drawn
     // on every page would be left only on the last one.
     double sw = frame_w_mm_ * kRecordingDpi / 25.4, sh = frame_h_mm_ * kRecordingDpi / 25.4;
+    // Cairo 1.16's PDF surface keeps the snapshot it takes of an unbounded recording until
+    // the process ends (it never releases its list of such sources), and with it the copy
+    // the snapshot makes of the recording when the recording goes. That memory is Cairo's;
+    // bounding the recording instead would write what the page's clip hides into the PDF.
+    std::optional<platform::ForeignLeakPause> cairoKeepsTheSnapshot;
+    if (usable(g.native()) && keeps_commands(cairo_get_target(g.native())))
+        cairoKeepsTheSnapshot.emplace();
     return paint_surface(g, recording_, sw, sh, x, y, w, h, false);
 }
 

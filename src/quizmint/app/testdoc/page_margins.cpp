@@ -26,11 +26,15 @@ KeptMargins SafeMargins(const Margins& wanted, const Margins& fallback, double p
     Margins& result = kept.margins;
     const wxString belowZero = "a margin cannot be below 0";
     result.top = std::max(0.0, wanted.top);
-    if (wanted.top < 0)
+    if (wanted.top < 0) {
         kept.topReason = belowZero;
+        kept.topBounded = true;
+    }
     result.bottom = std::max(kPageNumberRoom, wanted.bottom);
-    if (wanted.bottom < kPageNumberRoom)
+    if (wanted.bottom < kPageNumberRoom) {
         kept.bottomReason = "the page number needs " + millimetres(kPageNumberRoom) + " below the bottom margin line";
+        kept.bottomBounded = true;
+    }
 
     wxString pairReason;
     if (!std::isfinite(wanted.top) || !std::isfinite(wanted.bottom)) {
@@ -46,6 +50,7 @@ KeptMargins SafeMargins(const Margins& wanted, const Margins& fallback, double p
         result.bottom = fallback.bottom;
         kept.topReason = result.top != wanted.top ? pairReason : wxString();
         kept.bottomReason = result.bottom != wanted.bottom ? pairReason : wxString();
+        kept.topBounded = kept.bottomBounded = false;
     }
 
     const double highestCoverTop = std::max(0.0, pageHeight - kMinimumBody);
@@ -55,9 +60,11 @@ KeptMargins SafeMargins(const Margins& wanted, const Margins& fallback, double p
     } else if (wanted.coverTop < 0) {
         result.coverTop = 0;
         kept.coverTopReason = belowZero;
+        kept.coverTopBounded = true;
     } else if (wanted.coverTop > highestCoverTop) {
         result.coverTop = highestCoverTop;
         kept.coverTopReason = "the cover sheet top must lie on the page, at most " + millimetres(highestCoverTop);
+        kept.coverTopBounded = true;
     } else {
         result.coverTop = wanted.coverTop;
     }

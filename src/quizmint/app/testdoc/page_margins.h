@@ -19,12 +19,16 @@ struct Margins {
 };
 
 // The margins taken, and for each one taken other than wanted why (empty when it is taken
-// as wanted).
+// as wanted), and whether it was brought to the nearest value the rule allows (set to 0,
+// to the page number's room, onto the page) rather than left at the fallback's.
 struct KeptMargins {
     Margins margins;
     wxString topReason;
     wxString bottomReason;
     wxString coverTopReason;
+    bool topBounded = false;
+    bool bottomBounded = false;
+    bool coverTopBounded = false;
 };
 
 // The wanted margins made safe for a page of that height under that header: negative ones

@@ -98,10 +98,14 @@ wxString FormatMarginExactly(double millimetres)
 
 namespace {
 
-wxString kept_line(const wxString& name, double typed, double kept, const wxString& reason)
+// What happened to the margin: brought to a bound ("set to"), or left as it was ("kept").
+wxString kept_line(const wxString& name, double typed, double kept, bool bounded, const wxString& reason)
 {
-    return wxString::Format("%s: %s mm kept instead of %s: %s.\n", name, FormatMarginExactly(kept),
-                            std::isfinite(typed) ? FormatMarginExactly(typed) : wxString("what was typed"), reason);
+    const wxString instead = std::isfinite(typed) ? FormatMarginExactly(typed) : wxString("what was typed");
+    return bounded ? wxString::Format("%s: set to %s mm instead of %s: %s.\n", name, FormatMarginExactly(kept), instead,
+                                      reason)
+                   : wxString::Format("%s: %s mm kept instead of %s: %s.\n", name, FormatMarginExactly(kept), instead,
+                                      reason);
 }
 
 } // namespace
@@ -110,11 +114,13 @@ wxString ExplainKeptMargins(const Margins& typed, const KeptMargins& kept)
 {
     wxString lines;
     if (!kept.topReason.empty())
-        lines += kept_line("All pages top", typed.top, kept.margins.top, kept.topReason);
+        lines += kept_line("All pages top", typed.top, kept.margins.top, kept.topBounded, kept.topReason);
     if (!kept.bottomReason.empty())
-        lines += kept_line("All pages bottom", typed.bottom, kept.margins.bottom, kept.bottomReason);
+        lines += kept_line("All pages bottom", typed.bottom, kept.margins.bottom, kept.bottomBounded,
+                           kept.bottomReason);
     if (!kept.coverTopReason.empty())
-        lines += kept_line("Cover sheet top", typed.coverTop, kept.margins.coverTop, kept.coverTopReason);
+        lines += kept_line("Cover sheet top", typed.coverTop, kept.margins.coverTop, kept.coverTopBounded,
+                           kept.coverTopReason);
     lines.Trim();
     return lines;
 }

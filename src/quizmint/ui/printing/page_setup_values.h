@@ -35,8 +35,8 @@ wxUniChar LocaleDecimalSeparator();
 // anything else, which SafeMargins refuses with its reason.
 double ReadMargin(const wxString& text, wxUniChar decimalSeparator = LocaleDecimalSeparator());
 
-// One line per margin kept other than typed, with the reason SafeMargins gave (empty when
-// all are kept as typed).
+// One line per margin taken other than typed, with the reason SafeMargins gave (empty when
+// all are taken as typed): "set to" a bound, or the value there was "kept".
 wxString ExplainKeptMargins(const Margins& typed, const KeptMargins& kept);
 
 } // namespace Quizmint
