@@ -5,6 +5,7 @@
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
+#include "platform/window_capture.h"
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
 #include "x_windows.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <wx/caret.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/richtext/richtextctrl.h>
 
 #include <algorithm>
@@ -408,6 +410,46 @@ TEST_F(RtfEditorTablesTest, PastingKeepsRowsRows)
     text().SetSelection(at("Before", 3), at("B1"));
     EXPECT_FALSE(ctrl->Paste());
     EXPECT_EQ(editor(), kLoaded);
+}
+
+// A row whose first cell holds a line break is shown in its columns over what the
+// toolkit drew; typing at the end of the cell's second line moves the rest of the row's
+// laid-out text right, past the row's box, and none of it may be left on that line.
+TEST_F(RtfEditorTablesTest, TypingAtTheEndOfACellsSecondLineShowsNoOtherCellsLetters)
+{
+    text().SetInsertionPoint(at("A1", 2));
+    press(Key::Enter);
+    type("new");
+    const wxPoint new_end = caret_at(at("new", 3));
+    click({new_end.x + 1, new_end.y + 3});
+    ASSERT_EQ(text().GetInsertionPoint(), at("new", 3));
+    std::string typed = "new";
+    for (const char* letter : {"Y", "Z", "W"}) {
+        SCOPED_TRACE(letter);
+        type(letter);
+        typed += letter;
+        text().Refresh();
+        text().Update();
+        wxYield();
+        const std::string png = testing::TempDir() + "/rtf-editor-cell-lines.png";
+        std::string error;
+        ASSERT_TRUE(platform::capture_window_png(&text(), png, &error)) << error;
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG));
+        // The second line of the row, right of what was typed: nothing there prints.
+        const long caret = text().GetInsertionPoint();
+        const wxPoint line_start = caret_at(at(typed.c_str())),
+                      typed_end = caret_at(at(typed.c_str(), long(typed.size())));
+        const int line = line_start.y - caret_at(at("A1")).y;
+        text().SetInsertionPoint(caret);
+        long dark = 0;
+        for (int y = line_start.y + 2; y < std::min(image.GetHeight(), line_start.y + line - 2); ++y)
+            for (int x = typed_end.x + 4; x < image.GetWidth(); ++x)
+                dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
+        EXPECT_EQ(dark, 0);
+        EXPECT_EQ(editor(), std::vector<std::string>({"Before", "3:A1/" + typed + "|B1|C1|", "3:A2|B2|C2|", "After"}));
+        EXPECT_EQ(printed(), editor());
+    }
 }
 
 } // namespace
