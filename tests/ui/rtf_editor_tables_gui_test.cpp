@@ -32,8 +32,8 @@ const std::string kTable = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}
                            "\\pard\\intbl A2\\cell B2\\cell C2\\cell\\row\n"
                            "\\pard After\\par}";
 
-// Each paragraph's text, cell ends shown as '|', line breaks as '/', a row's paragraph
-// led by its number of cells: "3:A1|B1|C1|".
+// Each paragraph's text, cell ends shown as '|', line breaks as '/', the ends of a cell's
+// paragraphs as '#', a row's paragraph led by its number of cells: "3:A1|B1|C1|".
 std::vector<std::string> shape(const richtext::Document& doc)
 {
     std::vector<std::string> out;
@@ -41,7 +41,11 @@ std::vector<std::string> shape(const richtext::Document& doc)
         std::string line = p.format.row.cells.empty() ? "" : std::to_string(p.format.row.cells.size()) + ":";
         for (const richtext::Run& run : p.runs)
             for (char32_t c : run.text)
-                line += c == richtext::kCellEnd ? '|' : c == '\n' ? '/' : c == '\t' ? '>' : char(c);
+                line += c == richtext::kCellEnd            ? '|'
+                        : c == richtext::kCellParagraphEnd ? '#'
+                        : c == '\n'                        ? '/'
+                        : c == '\t'                        ? '>'
+                                                           : char(c);
         out.push_back(line);
     }
     return out;
@@ -450,6 +454,28 @@ TEST_F(RtfEditorTablesTest, TypingAtTheEndOfACellsSecondLineShowsNoOtherCellsLet
         EXPECT_EQ(editor(), std::vector<std::string>({"Before", "3:A1/" + typed + "|B1|C1|", "3:A2|B2|C2|", "After"}));
         EXPECT_EQ(printed(), editor());
     }
+}
+
+// A cell's paragraphs, each of its own format, stay paragraphs in the editor; what is typed
+// at the start of the second one is text of it, and Enter there breaks its line.
+TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIsText)
+{
+    ctrl->SetRTF("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\trowd\\cellx3000\\cellx6000"
+                 "\\pard\\intbl\\qc\\f0 P1\\par\\pard\\intbl\\qr\\li200 P2\\cell B\\cell\\row\\pard After\\par}");
+    text().CompleteLayout();
+    ASSERT_EQ(editor(), std::vector<std::string>({"2:P1#P2|B|", "After"}));
+    text().SetInsertionPoint(at("P2"));
+    type("x");
+    press(Key::Enter);
+    type("y");
+    EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2|B|", "After"}));
+    EXPECT_EQ(printed(), editor());
+    const richtext::Document doc = richtext::read_rtf(ctrl->GetRTF());
+    const std::vector<richtext::CellParagraph>& paragraphs = doc.paragraphs.at(0).format.row.cells.at(0).paragraphs;
+    ASSERT_EQ(paragraphs.size(), 2u) << dump(doc);
+    EXPECT_EQ(paragraphs[0].format.align, richtext::Align::Center);
+    EXPECT_EQ(paragraphs[1].format.align, richtext::Align::Right);
+    EXPECT_EQ(paragraphs[1].format.left_indent, 200);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
+#include "platform/richtext/editor_cell_formats.h"
 #include "platform/richtext/editor_hidden_field.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/picture_decoder.h"
@@ -32,6 +33,8 @@ const char* const kTabsProperty = "qm-rtf-tabs";
 // and then "right borders width align stops" for each cell, separated by ';', a cell's stops
 // "twips,kind,leader" joined by '/'.
 const char* const kRowProperty = "qm-rtf-row";
+// What the row property does not say of a row's cells (editor_cell_formats.h).
+const char* const kCellFormatsProperty = "qm-rtf-cells";
 // A list item's label ("2." and its tab) as the RTF of a paragraph that holds it; the
 // editor shows its text as the paragraph's bullet.
 const char* const kLabelProperty = "qm-rtf-label";
@@ -43,6 +46,9 @@ const char* const kDefaultTabProperty = "qm-rtf-deftab";
 // editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD prq=N v rtl"
 // (hidden text, which is also an object that shows nothing: editor_hidden_field).
 const char* const kKeptFormatPrefix = "qm-rtf ";
+// The first item of the kept formats of a line break that ends a paragraph of a table cell
+// (shown as a line break: the cell's paragraphs are shown as its lines).
+const char* const kCellParagraphEndItem = "par";
 constexpr double kEditorPxPerMm = 96 / 25.4;
 
 // Tenths of a millimetre, the editor's unit of indents and spacing.
@@ -106,6 +112,23 @@ wxString kept_format(const CharFormat& f)
     if (!stand_in_face(f).empty())
         kept << " face=" << wxString::FromUTF8(f.face);
     return kept.empty() ? kept : kKeptFormatPrefix + kept.Mid(1);
+}
+
+// The kept formats of a line break that ends a cell's paragraph.
+wxString cell_paragraph_end_name(const CharFormat& f)
+{
+    const wxString kept = kept_format(f);
+    return kKeptFormatPrefix + wxString(kCellParagraphEndItem) +
+           (kept.empty() ? wxString() : " " + kept.Mid(strlen(kKeptFormatPrefix)));
+}
+
+bool ends_cell_paragraph(const wxRichTextAttr& a)
+{
+    if (!a.HasCharacterStyleName())
+        return false;
+    const wxString marked = kKeptFormatPrefix + wxString(kCellParagraphEndItem);
+    const wxString& name = a.GetCharacterStyleName();
+    return name == marked || name.StartsWith(marked + " ");
 }
 
 void read_kept_format(const wxString& name, CharFormat& f)
@@ -582,6 +605,7 @@ void BufferBuilder::add(const Paragraph& p)
         para->GetProperties().SetProperty(kTabsProperty, tabs_property(p.format.tabs));
     if (!p.format.row.cells.empty()) {
         para->GetProperties().SetProperty(kRowProperty, row_property(p.format.row));
+        para->GetProperties().SetProperty(kCellFormatsProperty, cell_formats_property(p.format.row, p.runs));
         // The editor shows a centred or right-aligned row as a line aligned so.
         if (p.format.row.align != Align::Left) {
             wxRichTextAttr attr = para->GetAttributes();
@@ -615,6 +639,16 @@ void BufferBuilder::add(const Paragraph& p)
             if (c == '\t' && !run.format.hidden) {
                 add_text();
                 para->AppendChild(new_tab_field(attributes, para));
+                continue;
+            }
+            // A cell's paragraph ends in a line break of its own, marked so.
+            if (c == kCellParagraphEnd && !run.format.hidden) {
+                add_text();
+                auto* end = new wxRichTextPlainText(wxString(wxUniChar(wxRichTextLineBreakChar)), para);
+                wxRichTextAttr marked = attributes;
+                marked.SetCharacterStyleName(cell_paragraph_end_name(run.format));
+                end->SetAttributes(marked);
+                para->AppendChild(end);
                 continue;
             }
             if (c == kCellEnd && run.format.hidden) {
@@ -684,6 +718,20 @@ ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichT
         format.tabs.push_back(stop);
     }
     return format;
+}
+
+void unmark_cell_paragraph_end(wxRichTextAttr& attributes)
+{
+    if (!ends_cell_paragraph(attributes))
+        return;
+    const wxString name = attributes.GetCharacterStyleName();
+    const wxString marked = kKeptFormatPrefix + wxString(kCellParagraphEndItem);
+    if (name == marked) {
+        attributes.SetCharacterStyleName(wxEmptyString);
+        attributes.RemoveFlag(wxTEXT_ATTR_CHARACTER_STYLE_NAME);
+    } else {
+        attributes.SetCharacterStyleName(kKeptFormatPrefix + name.Mid(marked.length() + 1));
+    }
 }
 
 bool is_table_row(const wxRichTextParagraph& paragraph)
@@ -806,6 +854,8 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         // In a table row the tab characters are the ends of the cells (its tabs are tab objects).
         if (properties.HasProperty(kRowProperty)) {
             p.format.row = row_from(properties.GetPropertyString(kRowProperty));
+            if (properties.HasProperty(kCellFormatsProperty))
+                read_cell_formats(properties.GetPropertyString(kCellFormatsProperty), p.format.row);
             p.format.align = Align::Left; // each cell has its own, the row its own
         }
         p.format.rtl = properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);
@@ -836,11 +886,13 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             run.format.hidden = hidden_field;
             if (!hidden_field)
                 p.end_format = run.format;
+            const char32_t line_break = !p.format.row.cells.empty() && ends_cell_paragraph(cattr) ? kCellParagraphEnd
+                                                                                                  : U'\n';
             if (tab_field)
                 run.text = U"\t";
             else
                 for (wxUniChar c : hidden_field ? hidden : text->GetText())
-                    run.text += c == wxRichTextLineBreakChar ? U'\n'
+                    run.text += c == wxRichTextLineBreakChar ? line_break
                                 : c == '\t' && !hidden_field ? cell_end
                                                              : char32_t(c.GetValue());
             if (run.text.empty())

@@ -42,6 +42,10 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
 // starts in print less the cell's gap).
 ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab);
 
+// Text typed after a line break that ends a cell's paragraph takes its attributes without
+// that mark: the line breaks typed in a cell are line breaks.
+void unmark_cell_paragraph_end(wxRichTextAttr& attributes);
+
 // Whether the paragraph is a table row, its tab characters the ends of its cells.
 bool is_table_row(const wxRichTextParagraph& paragraph);
 

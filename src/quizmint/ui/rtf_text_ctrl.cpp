@@ -378,6 +378,13 @@ void RTFTextCtrl::OnCharInRow(wxKeyEvent& event)
     const wxRichTextParagraph* row = richtext::row_at(box, position);
     if (!row)
         return;
+    // The caret after a cell's paragraph end takes the break's attributes: what is typed
+    // there, a line break too, ends no paragraph.
+    wxRichTextAttr style = GetDefaultStyleEx();
+    const wxRichTextAttr caretStyle = style;
+    richtext::unmark_cell_paragraph_end(style);
+    if (!(style == caretStyle))
+        SetDefaultStyle(style);
     if (character) {
         // Nothing stands after a row's last cell: the key is refused, audibly.
         if (!HasSelection() && position == row->GetRange().GetEnd()) {
