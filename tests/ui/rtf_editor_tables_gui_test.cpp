@@ -345,6 +345,9 @@ TEST_F(RtfEditorTablesTest, DeletingOrCuttingASelectionTakesWholeRowsOrTextInsid
 const std::string kRowOnly = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}"
                              "\\trowd\\trgaph108\\trleft0\\cellx2000\\cellx4000"
                              "\\pard\\intbl\\f0\\fs24 X\\cell Y\\cell\\row}";
+const std::string kRowOfParagraphs = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}"
+                                     "\\trowd\\trgaph108\\trleft0\\cellx2000\\cellx4000"
+                                     "\\pard\\intbl\\f0\\fs24 X\\par\\pard\\intbl\\qc Z\\cell Y\\cell\\row}";
 const std::string kTwoParagraphs = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 P\\par Q\\par}";
 
 TEST_F(RtfEditorTablesTest, PastingKeepsRowsRows)
@@ -389,6 +392,12 @@ TEST_F(RtfEditorTablesTest, PastingKeepsRowsRows)
          "P\tQ\nR",
          {"Before", "3:A1|BP>Q/R1|C1|", "3:A2|B2|C2|", "After"}},
         {"a row into a cell", "B1", 1, "text/rtf", kRowOnly, {"Before", "3:A1|BX>Y1|C1|", "3:A2|B2|C2|", "After"}},
+        {"a row of a cell of paragraphs into a cell",
+         "B1",
+         1,
+         "text/rtf",
+         kRowOfParagraphs,
+         {"Before", "3:A1|BX/Z>Y1|C1|", "3:A2|B2|C2|", "After"}},
         {"a row at the text's end",
          "After",
          5,
