@@ -219,6 +219,15 @@ TEST(RichTextCells, ACellsParagraphsAreReadApartFromItsLineBreaks)
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].format.align, Align::Right);
     EXPECT_EQ(r.format.row.cells[1].align, Align::Right);
+
+    // Paragraphs of cells that no row ends are lines of a paragraph, and lend no format to
+    // the cells of the next row.
+    const Document loose = richtext::read_rtf_bytes(kCellsHead + "\\pard\\intbl\\qc a\\par b\\pard\\par" +
+                                                    cell_row({4000}) + "\\pard\\intbl x\\cell\\row" + kCellsAfter);
+    EXPECT_EQ(loose.plain_text(), "Before\na\nb\nx\t\nAfter\n");
+    const std::vector<richtext::CellParagraph>& x = loose.paragraphs.at(2).format.row.cells.at(0).paragraphs;
+    ASSERT_EQ(x.size(), 1u);
+    EXPECT_EQ(x[0].format.align, Align::Left);
 }
 
 TEST(RichTextCells, PaddingsAreTheCellsOverTheRowsInTwips)

@@ -338,11 +338,14 @@ private:
         if (!p.label.empty())
             p.format.bullet = false;
         // Cells of no row (no \cellx, or a row never ended) stay apart by tabs, their
-        // paragraphs by line breaks.
-        if (p.format.row.cells.empty())
+        // paragraphs by line breaks; their formats are no later row's.
+        if (p.format.row.cells.empty()) {
             for (Run& run : p.runs)
                 for (char32_t& c : run.text)
                     c = c == kCellEnd ? U'\t' : c == kCellParagraphEnd ? U'\n' : c;
+            cell_formats_.clear();
+            cell_paragraphs_.clear();
+        }
         if (sink_)
             sink_(std::move(p));
         else
