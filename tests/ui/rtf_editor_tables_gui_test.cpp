@@ -466,25 +466,37 @@ TEST_F(RtfEditorTablesTest, TypingAtTheEndOfACellsSecondLineShowsNoOtherCellsLet
 }
 
 // A cell's paragraphs, each of its own format, stay paragraphs in the editor; what is typed
-// at the start of the second one is text of it, and Enter there breaks its line.
+// at the start of the second one is text of it, and Enter there breaks its line. A
+// paragraph's end deleted joins two paragraphs; the others keep their formats.
 TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIsText)
 {
     ctrl->SetRTF("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\trowd\\cellx3000\\cellx6000"
-                 "\\pard\\intbl\\qc\\f0 P1\\par\\pard\\intbl\\qr\\li200 P2\\cell B\\cell\\row\\pard After\\par}");
+                 "\\pard\\intbl\\qc\\f0 P1\\par\\pard\\intbl\\qr\\li200 P2\\par\\pard\\intbl\\li400 P3\\cell B\\cell"
+                 "\\row\\pard After\\par}");
     text().CompleteLayout();
-    ASSERT_EQ(editor(), std::vector<std::string>({"2:P1#P2|B|", "After"}));
+    ASSERT_EQ(editor(), std::vector<std::string>({"2:P1#P2#P3|B|", "After"}));
     text().SetInsertionPoint(at("P2"));
     type("x");
     press(Key::Enter);
     type("y");
-    EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2|B|", "After"}));
+    EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2#P3|B|", "After"}));
     EXPECT_EQ(printed(), editor());
-    const richtext::Document doc = richtext::read_rtf(ctrl->GetRTF());
-    const std::vector<richtext::CellParagraph>& paragraphs = doc.paragraphs.at(0).format.row.cells.at(0).paragraphs;
-    ASSERT_EQ(paragraphs.size(), 2u) << dump(doc);
-    EXPECT_EQ(paragraphs[0].format.align, richtext::Align::Center);
-    EXPECT_EQ(paragraphs[1].format.align, richtext::Align::Right);
-    EXPECT_EQ(paragraphs[1].format.left_indent, 200);
+    const auto formats = [&] {
+        const richtext::Document doc = richtext::read_rtf(ctrl->GetRTF());
+        std::vector<std::pair<richtext::Align, int>> out;
+        for (const richtext::CellParagraph& p : doc.paragraphs.at(0).format.row.cells.at(0).paragraphs)
+            out.emplace_back(p.format.align, p.format.left_indent);
+        return out;
+    };
+    using Formats = std::vector<std::pair<richtext::Align, int>>;
+    EXPECT_EQ(formats(),
+              Formats({{richtext::Align::Center, 0}, {richtext::Align::Right, 200}, {richtext::Align::Left, 400}}));
+
+    text().SetInsertionPoint(at("x"));
+    press(Key::Backspace);
+    EXPECT_EQ(editor(), std::vector<std::string>({"2:P1x/yP2#P3|B|", "After"}));
+    EXPECT_EQ(printed(), editor());
+    EXPECT_EQ(formats(), Formats({{richtext::Align::Right, 200}, {richtext::Align::Left, 400}}));
 }
 
 } // namespace

@@ -37,4 +37,44 @@ void read_cell_formats(const wxString& property, TableRow& row)
     }
 }
 
+void follow_paragraph_ends(Paragraph& row, const std::vector<int>& ends)
+{
+    std::vector<TableCell>& cells = row.format.row.cells;
+    std::vector<std::vector<CellParagraph>> followed(cells.size());
+    size_t cell = 0, end = 0;
+    int last = -1;
+    const auto close_cell = [&] {
+        if (cell < cells.size() && !cells[cell].paragraphs.empty())
+            followed[cell].push_back(cells[cell].paragraphs.back());
+        ++cell;
+        last = -1;
+    };
+    for (const Run& run : row.runs)
+        for (char32_t c : run.text) {
+            if (c == kCellEnd) {
+                close_cell();
+            } else if (c == kCellParagraphEnd && cell < cells.size()) {
+                const int said = end < ends.size() ? ends[end] : kNextCellParagraph;
+                ++end;
+                const int number = said == kNextCellParagraph ? last + 1 : said;
+                last = number;
+                const std::vector<CellParagraph>& had = cells[cell].paragraphs;
+                if (number >= 0 && size_t(number) + 1 < had.size()) {
+                    followed[cell].push_back(had[size_t(number)]);
+                } else {
+                    CellParagraph plain;
+                    plain.format.align = cells[cell].align;
+                    plain.format.tabs = cells[cell].tabs;
+                    plain.end_format = row.end_format;
+                    followed[cell].push_back(std::move(plain));
+                }
+            }
+        }
+    while (cell < cells.size())
+        close_cell();
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (!cells[i].paragraphs.empty() || !followed[i].empty())
+            cells[i].paragraphs = std::move(followed[i]);
+}
+
 } // namespace richtext

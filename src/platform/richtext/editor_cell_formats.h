@@ -15,4 +15,15 @@ wxString cell_formats_property(const TableRow& row, const std::vector<Run>& runs
 // has both of take their paragraphs, paddings and vertical places.
 void read_cell_formats(const wxString& property, TableRow& row);
 
+// A paragraph end in the editor's row that follows the one before it in its cell (one the
+// editor cannot mark: in hidden text).
+constexpr int kNextCellParagraph = -1;
+
+// The row's cells' paragraph formats after the editor changed its text: `ends` gives, for
+// each paragraph end of the row's text in order, the number of the paragraph it ended in
+// its cell when the row was loaded. Each paragraph keeps the format it had, the last of a
+// cell the cell's last; one that had none (its end brought from another cell) is aligned as
+// its cell.
+void follow_paragraph_ends(Paragraph& row, const std::vector<int>& ends);
+
 } // namespace richtext

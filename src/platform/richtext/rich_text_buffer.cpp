@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
+#include <optional>
 #include <wx/arrstr.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -47,8 +49,9 @@ const char* const kDefaultTabProperty = "qm-rtf-deftab";
 // (hidden text, which is also an object that shows nothing: editor_hidden_field).
 const char* const kKeptFormatPrefix = "qm-rtf ";
 // The first item of the kept formats of a line break that ends a paragraph of a table cell
-// (shown as a line break: the cell's paragraphs are shown as its lines).
-const char* const kCellParagraphEndItem = "par";
+// (shown as a line break: the cell's paragraphs are shown as its lines), "par=N": it ended
+// the cell's paragraph N (from 0) when the row was loaded, whose format it keeps.
+const char* const kCellParagraphEndItem = "par=";
 constexpr double kEditorPxPerMm = 96 / 25.4;
 
 // Tenths of a millimetre, the editor's unit of indents and spacing.
@@ -114,21 +117,25 @@ wxString kept_format(const CharFormat& f)
     return kept.empty() ? kept : kKeptFormatPrefix + kept.Mid(1);
 }
 
-// The kept formats of a line break that ends a cell's paragraph.
-wxString cell_paragraph_end_name(const CharFormat& f)
+// The kept formats of a line break that ends the cell's paragraph `number`.
+wxString cell_paragraph_end_name(const CharFormat& f, size_t number)
 {
     const wxString kept = kept_format(f);
-    return kKeptFormatPrefix + wxString(kCellParagraphEndItem) +
-           (kept.empty() ? wxString() : " " + kept.Mid(strlen(kKeptFormatPrefix)));
+    wxString name = kKeptFormatPrefix + wxString(kCellParagraphEndItem);
+    name << number;
+    return kept.empty() ? name : name + " " + kept.Mid(strlen(kKeptFormatPrefix));
 }
 
-bool ends_cell_paragraph(const wxRichTextAttr& a)
+// The number of the paragraph the line break of these attributes ended, if it ended one.
+std::optional<int> ended_cell_paragraph(const wxRichTextAttr& a)
 {
-    if (!a.HasCharacterStyleName())
-        return false;
     const wxString marked = kKeptFormatPrefix + wxString(kCellParagraphEndItem);
-    const wxString& name = a.GetCharacterStyleName();
-    return name == marked || name.StartsWith(marked + " ");
+    if (!a.HasCharacterStyleName() || !a.GetCharacterStyleName().StartsWith(marked))
+        return std::nullopt;
+    long number = 0;
+    if (!a.GetCharacterStyleName().Mid(marked.length()).BeforeFirst(' ').ToLong(&number) || number < 0)
+        return kNextCellParagraph;
+    return int(std::min<long>(number, INT_MAX));
 }
 
 void read_kept_format(const wxString& name, CharFormat& f)
@@ -615,6 +622,7 @@ void BufferBuilder::add(const Paragraph& p)
     }
     if (p.format.rtl)
         para->GetProperties().SetProperty(kRightToLeftProperty, true);
+    size_t cell_paragraph = 0; // of a row: the number of the paragraph in its cell
     for (const Run& run : p.runs) {
         if (run.is_picture) {
             add_picture(para, run);
@@ -641,16 +649,20 @@ void BufferBuilder::add(const Paragraph& p)
                 para->AppendChild(new_tab_field(attributes, para));
                 continue;
             }
-            // A cell's paragraph ends in a line break of its own, marked so.
+            // A cell's paragraph ends in a line break of its own, marked with its number.
+            if (c == kCellEnd)
+                cell_paragraph = 0;
             if (c == kCellParagraphEnd && !run.format.hidden) {
                 add_text();
                 auto* end = new wxRichTextPlainText(wxString(wxUniChar(wxRichTextLineBreakChar)), para);
                 wxRichTextAttr marked = attributes;
-                marked.SetCharacterStyleName(cell_paragraph_end_name(run.format));
+                marked.SetCharacterStyleName(cell_paragraph_end_name(run.format, cell_paragraph++));
                 end->SetAttributes(marked);
                 para->AppendChild(end);
                 continue;
             }
+            if (c == kCellParagraphEnd)
+                ++cell_paragraph;
             if (c == kCellEnd && run.format.hidden) {
                 add_text();
                 CharFormat shown = run.format;
@@ -722,15 +734,14 @@ ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichT
 
 void unmark_cell_paragraph_end(wxRichTextAttr& attributes)
 {
-    if (!ends_cell_paragraph(attributes))
+    if (!ended_cell_paragraph(attributes))
         return;
-    const wxString name = attributes.GetCharacterStyleName();
-    const wxString marked = kKeptFormatPrefix + wxString(kCellParagraphEndItem);
-    if (name == marked) {
+    const wxString rest = attributes.GetCharacterStyleName().Mid(strlen(kKeptFormatPrefix)).AfterFirst(' ');
+    if (rest.empty()) {
         attributes.SetCharacterStyleName(wxEmptyString);
         attributes.RemoveFlag(wxTEXT_ATTR_CHARACTER_STYLE_NAME);
     } else {
-        attributes.SetCharacterStyleName(kKeptFormatPrefix + name.Mid(marked.length() + 1));
+        attributes.SetCharacterStyleName(kKeptFormatPrefix + rest);
     }
 }
 
@@ -859,7 +870,9 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             p.format.align = Align::Left; // each cell has its own, the row its own
         }
         p.format.rtl = properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);
-        const char32_t cell_end = p.format.row.cells.empty() ? U'\t' : kCellEnd;
+        const bool row = !p.format.row.cells.empty();
+        const char32_t cell_end = row ? kCellEnd : U'\t';
+        std::vector<int> paragraph_ends; // of a row: the paragraph each of its cells' paragraph ends ended
         p.end_format = char_format(pattr);
         for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;
              child = child->GetNext()) {
@@ -886,15 +899,19 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             run.format.hidden = hidden_field;
             if (!hidden_field)
                 p.end_format = run.format;
-            const char32_t line_break = !p.format.row.cells.empty() && ends_cell_paragraph(cattr) ? kCellParagraphEnd
-                                                                                                  : U'\n';
+            const std::optional<int> ended = row ? ended_cell_paragraph(cattr) : std::nullopt;
             if (tab_field)
                 run.text = U"\t";
             else
-                for (wxUniChar c : hidden_field ? hidden : text->GetText())
-                    run.text += c == wxRichTextLineBreakChar ? line_break
+                for (wxUniChar c : hidden_field ? hidden : text->GetText()) {
+                    if (c == wxRichTextLineBreakChar && ended)
+                        paragraph_ends.push_back(*ended);
+                    else if (row && c == kCellParagraphEnd)
+                        paragraph_ends.push_back(kNextCellParagraph);
+                    run.text += c == wxRichTextLineBreakChar ? (ended ? kCellParagraphEnd : U'\n')
                                 : c == '\t' && !hidden_field ? cell_end
                                                              : char32_t(c.GetValue());
+                }
             if (run.text.empty())
                 continue;
             if (!p.runs.empty() && !p.runs.back().is_picture && p.runs.back().format == run.format)
@@ -902,6 +919,8 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             else
                 p.runs.push_back(std::move(run));
         }
+        if (row)
+            follow_paragraph_ends(p, paragraph_ends);
         doc.paragraphs.push_back(std::move(p));
     }
     // The editor always holds one paragraph: an empty text is no paragraph at all.
