@@ -475,12 +475,23 @@ TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIs
                  "\\row\\pard After\\par}");
     text().CompleteLayout();
     ASSERT_EQ(editor(), std::vector<std::string>({"2:P1#P2#P3|B|", "After"}));
+    // Each paragraph is a line of its own in the cell's column.
+    const auto lines_stack = [&](const std::vector<const char*>& starts) {
+        for (size_t i = 1; i < starts.size(); ++i) {
+            SCOPED_TRACE(starts[i]);
+            const wxPoint above = caret_at(at(starts[i - 1])), below = caret_at(at(starts[i]));
+            EXPECT_EQ(below.x, above.x);
+            EXPECT_GT(below.y, above.y);
+        }
+    };
+    lines_stack({"P1", "P2", "P3"});
     text().SetInsertionPoint(at("P2"));
     type("x");
     press(Key::Enter);
     type("y");
     EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2#P3|B|", "After"}));
     EXPECT_EQ(printed(), editor());
+    lines_stack({"P1", "x", "yP2", "P3"});
     const auto formats = [&] {
         const richtext::Document doc = richtext::read_rtf(ctrl->GetRTF());
         std::vector<std::pair<richtext::Align, int>> out;
@@ -497,6 +508,12 @@ TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIs
     EXPECT_EQ(editor(), std::vector<std::string>({"2:P1x/yP2#P3|B|", "After"}));
     EXPECT_EQ(printed(), editor());
     EXPECT_EQ(formats(), Formats({{richtext::Align::Right, 200}, {richtext::Align::Left, 400}}));
+    lines_stack({"P1x", "yP2", "P3"});
+    // Undo brings the paragraph's end back, and its line.
+    text().Undo();
+    text().LayoutContent();
+    EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2#P3|B|", "After"}));
+    lines_stack({"P1", "x", "yP2", "P3"});
 }
 
 } // namespace

@@ -37,8 +37,42 @@ void read_cell_formats(const wxString& property, TableRow& row)
     }
 }
 
-void follow_paragraph_ends(Paragraph& row, const std::vector<int>& ends)
+namespace {
+
+// A line break typed inside a paragraph is marked as the paragraph's own end is: of two
+// ends of the same paragraph side by side in a cell, the first is a line break.
+std::vector<int> line_breaks_typed(Paragraph& row, const std::vector<int>& ends)
 {
+    struct End {
+        char32_t* at;
+        size_t cell;
+        int number;
+    };
+    std::vector<End> found;
+    size_t cell = 0, end = 0;
+    for (Run& run : row.runs)
+        for (char32_t& c : run.text)
+            if (c == kCellEnd)
+                ++cell;
+            else if (c == kCellParagraphEnd)
+                found.push_back({&c, cell, end < ends.size() ? ends[end++] : kNextCellParagraph});
+    std::vector<int> kept;
+    for (size_t i = 0; i < found.size(); ++i) {
+        const bool typed = i + 1 < found.size() && found[i].number != kNextCellParagraph &&
+                           found[i + 1].cell == found[i].cell && found[i + 1].number == found[i].number;
+        if (typed)
+            *found[i].at = U'\n';
+        else
+            kept.push_back(found[i].number);
+    }
+    return kept;
+}
+
+} // namespace
+
+void follow_paragraph_ends(Paragraph& row, const std::vector<int>& marked_ends)
+{
+    const std::vector<int> ends = line_breaks_typed(row, marked_ends);
     std::vector<TableCell>& cells = row.format.row.cells;
     std::vector<std::vector<CellParagraph>> followed(cells.size());
     size_t cell = 0, end = 0;

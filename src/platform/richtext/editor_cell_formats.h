@@ -21,9 +21,10 @@ constexpr int kNextCellParagraph = -1;
 
 // The row's cells' paragraph formats after the editor changed its text: `ends` gives, for
 // each paragraph end of the row's text in order, the number of the paragraph it ended in
-// its cell when the row was loaded. Each paragraph keeps the format it had, the last of a
-// cell the cell's last; one that had none (its end brought from another cell) is aligned as
-// its cell.
+// its cell when the row was loaded. Of two ends of one paragraph side by side in a cell the
+// first was typed inside it and becomes a line break. Each paragraph keeps the format it
+// had, the last of a cell the cell's last; one that had none (its end brought from another
+// cell) is aligned as its cell.
 void follow_paragraph_ends(Paragraph& row, const std::vector<int>& ends);
 
 } // namespace richtext

@@ -622,14 +622,40 @@ void BufferBuilder::add(const Paragraph& p)
     }
     if (p.format.rtl)
         para->GetProperties().SetProperty(kRightToLeftProperty, true);
-    size_t cell_paragraph = 0; // of a row: the number of the paragraph in its cell
+    // In a row, the text of a cell's paragraph that a paragraph end ends is marked with the
+    // paragraph's number up to that end, a line break: the toolkit breaks a line only at a
+    // line break in the text that starts the line, so the mark goes with the whole text.
+    std::vector<size_t> cell_paragraph_ends;
+    if (!p.format.row.cells.empty()) {
+        cell_paragraph_ends.push_back(0);
+        for (const Run& run : p.runs)
+            for (char32_t c : run.text)
+                if (c == kCellEnd)
+                    cell_paragraph_ends.push_back(0);
+                else if (c == kCellParagraphEnd)
+                    ++cell_paragraph_ends.back();
+    }
+    size_t cell = 0, cell_paragraph = 0;
+    const auto marked = [&] { return cell < cell_paragraph_ends.size() && cell_paragraph < cell_paragraph_ends[cell]; };
     for (const Run& run : p.runs) {
         if (run.is_picture) {
             add_picture(para, run);
             continue;
         }
         // Each tab is an object of its own; the text between them one object.
-        const wxRichTextAttr& attributes = char_attributes(run.format);
+        const wxRichTextAttr& plain = char_attributes(run.format);
+        wxRichTextAttr marked_attributes;
+        const wxRichTextAttr* attributes = &plain;
+        const auto mark = [&] {
+            if (!marked() || run.format.hidden) {
+                attributes = &plain;
+                return;
+            }
+            marked_attributes = plain;
+            marked_attributes.SetCharacterStyleName(cell_paragraph_end_name(run.format, cell_paragraph));
+            attributes = &marked_attributes;
+        };
+        mark();
         wxString text;
         text.reserve(run.text.size());
         auto add_text = [&] {
@@ -637,32 +663,25 @@ void BufferBuilder::add(const Paragraph& p)
                 return;
             // Hidden text is one object that shows nothing; the ends of cells in it stay.
             if (run.format.hidden)
-                para->AppendChild(new_hidden_field(text, attributes, para));
+                para->AppendChild(new_hidden_field(text, *attributes, para));
             else
                 para->AppendChild(new wxRichTextPlainText(text, para));
-            para->GetChildren().GetLast()->GetData()->SetAttributes(attributes);
+            para->GetChildren().GetLast()->GetData()->SetAttributes(*attributes);
             text.clear();
         };
         for (char32_t c : run.text) {
             if (c == '\t' && !run.format.hidden) {
                 add_text();
-                para->AppendChild(new_tab_field(attributes, para));
+                para->AppendChild(new_tab_field(*attributes, para));
                 continue;
             }
-            // A cell's paragraph ends in a line break of its own, marked with its number.
-            if (c == kCellEnd)
-                cell_paragraph = 0;
             if (c == kCellParagraphEnd && !run.format.hidden) {
+                text += wxUniChar(wxRichTextLineBreakChar);
                 add_text();
-                auto* end = new wxRichTextPlainText(wxString(wxUniChar(wxRichTextLineBreakChar)), para);
-                wxRichTextAttr marked = attributes;
-                marked.SetCharacterStyleName(cell_paragraph_end_name(run.format, cell_paragraph++));
-                end->SetAttributes(marked);
-                para->AppendChild(end);
+                ++cell_paragraph;
+                mark();
                 continue;
             }
-            if (c == kCellParagraphEnd)
-                ++cell_paragraph;
             if (c == kCellEnd && run.format.hidden) {
                 add_text();
                 CharFormat shown = run.format;
@@ -670,11 +689,20 @@ void BufferBuilder::add(const Paragraph& p)
                 auto* cell_end = new wxRichTextPlainText("\t", para);
                 cell_end->SetAttributes(char_attr(shown));
                 para->AppendChild(cell_end);
-                continue;
+            } else {
+                text += c == '\n'       ? wxUniChar(wxRichTextLineBreakChar)
+                        : c == kCellEnd ? wxUniChar('\t')
+                                        : wxUniChar(unsigned(c));
             }
-            text += c == '\n'       ? wxUniChar(wxRichTextLineBreakChar)
-                    : c == kCellEnd ? wxUniChar('\t')
-                                    : wxUniChar(unsigned(c));
+            // (a paragraph's end in hidden text stays a character of it)
+            if (c == kCellParagraphEnd)
+                ++cell_paragraph;
+            if (c == kCellEnd) {
+                add_text();
+                ++cell;
+                cell_paragraph = 0;
+                mark();
+            }
         }
         add_text();
     }
@@ -732,10 +760,23 @@ ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichT
     return format;
 }
 
-void unmark_cell_paragraph_end(wxRichTextAttr& attributes)
+bool attributes_after_cell_paragraph_end(const wxRichTextParagraphLayoutBox& box, long position,
+                                         wxRichTextAttr& attributes)
 {
-    if (!ended_cell_paragraph(attributes))
-        return;
+    wxRichTextParagraph* paragraph = box.GetParagraphAtPosition(position);
+    if (!paragraph || !is_table_row(*paragraph) || position <= paragraph->GetRange().GetStart())
+        return false;
+    const auto* end = dynamic_cast<const wxRichTextPlainText*>(paragraph->FindObjectAtPosition(position - 1));
+    if (!end || !ended_cell_paragraph(end->GetAttributes()) ||
+        end->GetText()[size_t(position - 1 - end->GetRange().GetStart())] != wxRichTextLineBreakChar)
+        return false;
+    const auto* next = dynamic_cast<const wxRichTextPlainText*>(paragraph->FindObjectAtPosition(position));
+    if (next && next != end && next->GetRange().GetLength() > 0 &&
+        next->GetText()[size_t(position - next->GetRange().GetStart())] != '\t') {
+        attributes = next->GetAttributes();
+        return true;
+    }
+    attributes = end->GetAttributes();
     const wxString rest = attributes.GetCharacterStyleName().Mid(strlen(kKeptFormatPrefix)).AfterFirst(' ');
     if (rest.empty()) {
         attributes.SetCharacterStyleName(wxEmptyString);
@@ -743,6 +784,126 @@ void unmark_cell_paragraph_end(wxRichTextAttr& attributes)
     } else {
         attributes.SetCharacterStyleName(kKeptFormatPrefix + rest);
     }
+    return true;
+}
+
+namespace {
+
+// The style name of attributes marked with a cell paragraph's number (none: unmarked).
+wxString cell_paragraph_name(const wxString& name, int number)
+{
+    wxString kept;
+    if (name.StartsWith(kKeptFormatPrefix + wxString(kCellParagraphEndItem)))
+        kept = name.Mid(strlen(kKeptFormatPrefix)).AfterFirst(' ');
+    else if (name.StartsWith(kKeptFormatPrefix))
+        kept = name.Mid(strlen(kKeptFormatPrefix));
+    wxString out;
+    if (number >= 0)
+        out << kKeptFormatPrefix << kCellParagraphEndItem << number;
+    if (!kept.empty())
+        out << (out.empty() ? wxString(kKeptFormatPrefix) : wxString(" ")) << kept;
+    return out;
+}
+
+} // namespace
+
+void mark_cell_paragraphs(wxRichTextParagraph& row, wxRichTextDrawingContext& context)
+{
+    if (!is_table_row(row))
+        return;
+    // Each character of the row's text objects, and the marked line breaks among them.
+    struct Char {
+        wxRichTextPlainText* object;
+        size_t offset;
+        int mark = -1; // the number its paragraph's text is to be marked with
+    };
+    std::vector<Char> chars;
+    struct Break {
+        size_t at;
+        size_t cell;
+        int number;
+    };
+    std::vector<Break> breaks;
+    std::vector<size_t> cell_ends;
+    for (wxRichTextObjectList::compatibility_iterator node = row.GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        auto* text = dynamic_cast<wxRichTextPlainText*>(node->GetData());
+        if (!text || is_tab_field(*text))
+            continue;
+        const std::optional<int> marked = ended_cell_paragraph(text->GetAttributes());
+        for (size_t i = 0; i < text->GetText().length(); ++i) {
+            const wxUniChar c = text->GetText()[i];
+            if (c == '\t')
+                cell_ends.push_back(chars.size());
+            else if (c == wxRichTextLineBreakChar && marked && *marked >= 0)
+                breaks.push_back({chars.size(), cell_ends.size(), *marked});
+            chars.push_back({text, i});
+        }
+    }
+    // A cell's paragraph ends where the last of its marked line breaks is; from the end
+    // back, each character takes the number of the end after it in its cell.
+    std::vector<int> end_at(chars.size(), -1);
+    for (size_t i = 0; i < breaks.size(); ++i)
+        if (i + 1 == breaks.size() || breaks[i + 1].cell != breaks[i].cell || breaks[i + 1].number != breaks[i].number)
+            end_at[breaks[i].at] = breaks[i].number;
+    int mark = -1;
+    for (size_t i = chars.size(); i-- > 0;) {
+        if (chars[i].object->GetText()[chars[i].offset] == '\t')
+            mark = -1;
+        else if (end_at[i] >= 0)
+            mark = end_at[i];
+        chars[i].mark = mark;
+    }
+    // Objects whose characters take different marks are cut where the mark changes; each
+    // part takes its mark.
+    bool changed = false;
+    for (size_t i = 0; i < chars.size();) {
+        wxRichTextPlainText* object = chars[i].object;
+        size_t next = i;
+        while (next < chars.size() && chars[next].object == object)
+            ++next;
+        const wxString all = object->GetText();
+        const wxRichTextAttr original = object->GetAttributes();
+        wxRichTextObjectList::compatibility_iterator node = row.GetChildren().Find(object);
+        for (size_t from = i; from < next;) {
+            size_t to = from;
+            while (to < next && chars[to].mark == chars[from].mark)
+                ++to;
+            const wxString name = cell_paragraph_name(original.GetCharacterStyleName(), chars[from].mark);
+            wxRichTextPlainText* part = object;
+            if (from > i) {
+                part = new wxRichTextPlainText(all.Mid(chars[from].offset, to - from), &row);
+                if (node->GetNext())
+                    node = row.GetChildren().Insert(node->GetNext(), part);
+                else
+                    node = row.GetChildren().Append(part);
+                changed = true;
+            } else if (to < next) {
+                object->SetText(all.Left(to - from));
+                changed = true;
+            }
+            if (part != object || name != original.GetCharacterStyleName()) {
+                wxRichTextAttr attributes = original;
+                if (name.empty()) {
+                    attributes.SetCharacterStyleName(wxEmptyString);
+                    attributes.RemoveFlag(wxTEXT_ATTR_CHARACTER_STYLE_NAME);
+                } else {
+                    attributes.SetCharacterStyleName(name);
+                }
+                part->SetAttributes(attributes);
+                changed = true;
+            }
+            from = to;
+        }
+        i = next;
+    }
+    if (!changed)
+        return;
+    long last = 0;
+    row.CalculateRange(row.GetRange().GetStart(), last);
+    row.Defragment(context);
+    row.CalculateRange(row.GetRange().GetStart(), last);
+    row.Invalidate(wxRICHTEXT_ALL);
 }
 
 bool is_table_row(const wxRichTextParagraph& paragraph)
