@@ -55,6 +55,12 @@ const std::string kRoundTrips[] = {
         "{\\listtext\\pard\\plain\\f2\\'b7\\tab}two\\par\\pard a{\\v hidden\\tab}b\\par\\pard ends hidden{\\v !}\\par}",
     std::string(kFonts) + "\\trowd\\trqc\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl\\tqr\\tx1500 a\\tab b\\cell"
                           "\\pard\\intbl\\tx500 c\\tab d\\cell\\row}",
+    // A row whose first cell has paragraphs of their own formats and labels, a line break
+    // inside one, the row's and the cells' paddings and vertical places, right to left.
+    std::string(kFonts) + "\\trowd\\rtlrow\\trgaph108\\trpaddl100\\trpaddfl3\\clpadt283\\clpadft3\\clpadl200"
+                          "\\clpadfl3\\clvertalc\\cellx3000\\clvertalb\\cellx6000\\pard\\intbl\\li720 one\\par"
+                          "\\pard\\intbl\\qc{\\listtext 1.\\tab}two\\line more\\par\\pard\\intbl\\qr\\sa120 three\\cell"
+                          "\\pard\\intbl b\\cell\\row\\pard after\\par}",
     // A right-to-left paragraph and runs, and a left-to-right paragraph after them.
     std::string(kFonts) + "\\pard\\rtlpar\\qr\\rtlch \\u1513?\\u1500?\\u1493?\\u1501? {\\ltrch abc} {\\up4 x} end\\par"
                           "\\pard\\ltrch after\\par}",

@@ -5,6 +5,7 @@
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
+#include "platform/window_capture.h"
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
 #include "x_windows.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <wx/caret.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/richtext/richtextctrl.h>
 
 #include <algorithm>
@@ -30,8 +32,8 @@ const std::string kTable = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}
                            "\\pard\\intbl A2\\cell B2\\cell C2\\cell\\row\n"
                            "\\pard After\\par}";
 
-// Each paragraph's text, cell ends shown as '|', line breaks as '/', a row's paragraph
-// led by its number of cells: "3:A1|B1|C1|".
+// Each paragraph's text, cell ends shown as '|', line breaks as '/', the ends of a cell's
+// paragraphs as '#', a row's paragraph led by its number of cells: "3:A1|B1|C1|".
 std::vector<std::string> shape(const richtext::Document& doc)
 {
     std::vector<std::string> out;
@@ -39,7 +41,11 @@ std::vector<std::string> shape(const richtext::Document& doc)
         std::string line = p.format.row.cells.empty() ? "" : std::to_string(p.format.row.cells.size()) + ":";
         for (const richtext::Run& run : p.runs)
             for (char32_t c : run.text)
-                line += c == richtext::kCellEnd ? '|' : c == '\n' ? '/' : c == '\t' ? '>' : char(c);
+                line += c == richtext::kCellEnd            ? '|'
+                        : c == richtext::kCellParagraphEnd ? '#'
+                        : c == '\n'                        ? '/'
+                        : c == '\t'                        ? '>'
+                                                           : char(c);
         out.push_back(line);
     }
     return out;
@@ -339,6 +345,9 @@ TEST_F(RtfEditorTablesTest, DeletingOrCuttingASelectionTakesWholeRowsOrTextInsid
 const std::string kRowOnly = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}"
                              "\\trowd\\trgaph108\\trleft0\\cellx2000\\cellx4000"
                              "\\pard\\intbl\\f0\\fs24 X\\cell Y\\cell\\row}";
+const std::string kRowOfParagraphs = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}"
+                                     "\\trowd\\trgaph108\\trleft0\\cellx2000\\cellx4000"
+                                     "\\pard\\intbl\\f0\\fs24 X\\par\\pard\\intbl\\qc Z\\cell Y\\cell\\row}";
 const std::string kTwoParagraphs = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 P\\par Q\\par}";
 
 TEST_F(RtfEditorTablesTest, PastingKeepsRowsRows)
@@ -383,6 +392,12 @@ TEST_F(RtfEditorTablesTest, PastingKeepsRowsRows)
          "P\tQ\nR",
          {"Before", "3:A1|BP>Q/R1|C1|", "3:A2|B2|C2|", "After"}},
         {"a row into a cell", "B1", 1, "text/rtf", kRowOnly, {"Before", "3:A1|BX>Y1|C1|", "3:A2|B2|C2|", "After"}},
+        {"a row of a cell of paragraphs into a cell",
+         "B1",
+         1,
+         "text/rtf",
+         kRowOfParagraphs,
+         {"Before", "3:A1|BX/Z>Y1|C1|", "3:A2|B2|C2|", "After"}},
         {"a row at the text's end",
          "After",
          5,
@@ -408,6 +423,97 @@ TEST_F(RtfEditorTablesTest, PastingKeepsRowsRows)
     text().SetSelection(at("Before", 3), at("B1"));
     EXPECT_FALSE(ctrl->Paste());
     EXPECT_EQ(editor(), kLoaded);
+}
+
+// A row whose first cell holds a line break is shown in its columns over what the
+// toolkit drew; typing at the end of the cell's second line moves the rest of the row's
+// laid-out text right, past the row's box, and none of it may be left on that line.
+TEST_F(RtfEditorTablesTest, TypingAtTheEndOfACellsSecondLineShowsNoOtherCellsLetters)
+{
+    text().SetInsertionPoint(at("A1", 2));
+    press(Key::Enter);
+    type("new");
+    const wxPoint new_end = caret_at(at("new", 3));
+    click({new_end.x + 1, new_end.y + 3});
+    ASSERT_EQ(text().GetInsertionPoint(), at("new", 3));
+    std::string typed = "new";
+    for (const char* letter : {"Y", "Z", "W"}) {
+        SCOPED_TRACE(letter);
+        type(letter);
+        typed += letter;
+        text().Refresh();
+        text().Update();
+        wxYield();
+        const std::string png = testing::TempDir() + "/rtf-editor-cell-lines.png";
+        std::string error;
+        ASSERT_TRUE(platform::capture_window_png(&text(), png, &error)) << error;
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG));
+        // The second line of the row, right of what was typed: nothing there prints.
+        const long caret = text().GetInsertionPoint();
+        const wxPoint line_start = caret_at(at(typed.c_str())),
+                      typed_end = caret_at(at(typed.c_str(), long(typed.size())));
+        const int line = line_start.y - caret_at(at("A1")).y;
+        text().SetInsertionPoint(caret);
+        long dark = 0;
+        for (int y = line_start.y + 2; y < std::min(image.GetHeight(), line_start.y + line - 2); ++y)
+            for (int x = typed_end.x + 4; x < image.GetWidth(); ++x)
+                dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
+        EXPECT_EQ(dark, 0);
+        EXPECT_EQ(editor(), std::vector<std::string>({"Before", "3:A1/" + typed + "|B1|C1|", "3:A2|B2|C2|", "After"}));
+        EXPECT_EQ(printed(), editor());
+    }
+}
+
+// A cell's paragraphs, each of its own format, stay paragraphs in the editor; what is typed
+// at the start of the second one is text of it, and Enter there breaks its line. A
+// paragraph's end deleted joins two paragraphs; the others keep their formats.
+TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIsText)
+{
+    ctrl->SetRTF("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\trowd\\cellx3000\\cellx6000"
+                 "\\pard\\intbl\\qc\\f0 P1\\par\\pard\\intbl\\qr\\li200 P2\\par\\pard\\intbl\\li400 P3\\cell B\\cell"
+                 "\\row\\pard After\\par}");
+    text().CompleteLayout();
+    ASSERT_EQ(editor(), std::vector<std::string>({"2:P1#P2#P3|B|", "After"}));
+    // Each paragraph is a line of its own in the cell's column.
+    const auto lines_stack = [&](const std::vector<const char*>& starts) {
+        for (size_t i = 1; i < starts.size(); ++i) {
+            SCOPED_TRACE(starts[i]);
+            const wxPoint above = caret_at(at(starts[i - 1])), below = caret_at(at(starts[i]));
+            EXPECT_EQ(below.x, above.x);
+            EXPECT_GT(below.y, above.y);
+        }
+    };
+    lines_stack({"P1", "P2", "P3"});
+    text().SetInsertionPoint(at("P2"));
+    type("x");
+    press(Key::Enter);
+    type("y");
+    EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2#P3|B|", "After"}));
+    EXPECT_EQ(printed(), editor());
+    lines_stack({"P1", "x", "yP2", "P3"});
+    const auto formats = [&] {
+        const richtext::Document doc = richtext::read_rtf(ctrl->GetRTF());
+        std::vector<std::pair<richtext::Align, int>> out;
+        for (const richtext::CellParagraph& p : doc.paragraphs.at(0).format.row.cells.at(0).paragraphs)
+            out.emplace_back(p.format.align, p.format.left_indent);
+        return out;
+    };
+    using Formats = std::vector<std::pair<richtext::Align, int>>;
+    EXPECT_EQ(formats(),
+              Formats({{richtext::Align::Center, 0}, {richtext::Align::Right, 200}, {richtext::Align::Left, 400}}));
+
+    text().SetInsertionPoint(at("x"));
+    press(Key::Backspace);
+    EXPECT_EQ(editor(), std::vector<std::string>({"2:P1x/yP2#P3|B|", "After"}));
+    EXPECT_EQ(printed(), editor());
+    EXPECT_EQ(formats(), Formats({{richtext::Align::Right, 200}, {richtext::Align::Left, 400}}));
+    lines_stack({"P1x", "yP2", "P3"});
+    // Undo brings the paragraph's end back, and its line.
+    text().Undo();
+    text().LayoutContent();
+    EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2#P3|B|", "After"}));
+    lines_stack({"P1", "x", "yP2", "P3"});
 }
 
 } // namespace

@@ -211,7 +211,11 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
         if (!lines)
             return;
         const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
-        const wxRect rowBox(paragraph.GetPosition(), paragraph.GetCachedSize());
+        // What the toolkit drew where it laid the row out goes, however far its lines reach
+        // past the row's box.
+        wxRect rowBox(paragraph.GetPosition(), paragraph.GetCachedSize());
+        for (const RowLines::Part& part : lines->parts())
+            rowBox.Union(part.laid_out);
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background));
         dc.DrawRectangle(rowBox);

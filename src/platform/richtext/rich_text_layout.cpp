@@ -431,20 +431,42 @@ private:
         finish(true);
     }
 
-    // A table row: each cell laid out in its column from the row's top; the row is as tall
-    // as its tallest cell.
+    // A table row: each cell's paragraphs laid out in its column from the row's top, below
+    // its padding; the row is as tall as its tallest cell. A shorter cell's lines then go
+    // to the middle or the bottom of the row where the cell says so.
     void row(const Paragraph& p, double& y)
     {
-        RowCells cells = split_row(p, width_);
+        std::vector<RowCell> cells = split_row(p, width_);
         const double top = y;
         double bottom = y;
-        for (size_t i = 0; i < cells.paragraphs.size(); ++i) {
-            cells_.push_back(std::move(cells.paragraphs[i]));
-            double cell_y = top;
-            paragraph(cells_.back(), cell_y, cells.edges[i] + mm(p.format.row.gap));
+        struct Placed {
+            size_t first_line, end_line;
+            double bottom;
+        };
+        std::vector<Placed> placed;
+        for (RowCell& cell : cells) {
+            const size_t first_line = lines_.size();
+            double cell_y = top + cell.top_padding;
+            for (Paragraph& paragraph_of_cell : cell.paragraphs) {
+                cells_.push_back(std::move(paragraph_of_cell));
+                const Paragraph& laid = cells_.back();
+                cell_y += mm(laid.format.space_before);
+                paragraph(laid, cell_y, cell.text_left);
+                cell_y += mm(laid.format.space_after);
+            }
+            cell_y += cell.bottom_padding;
+            placed.push_back({first_line, lines_.size(), cell_y});
             bottom = std::max(bottom, cell_y);
         }
-        for (const Stroke& border : cell_borders(p.format.row, cells.edges, top, bottom))
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const double room = bottom - placed[i].bottom;
+            const double down = cells[i].vertical == VerticalAlign::Center   ? room / 2
+                                : cells[i].vertical == VerticalAlign::Bottom ? room
+                                                                             : 0;
+            for (size_t l = placed[i].first_line; l < placed[i].end_line; ++l)
+                lines_[l].y += down;
+        }
+        for (const Stroke& border : cell_borders(p.format.row, cells, top, bottom))
             rules_.push_back(border);
         y = bottom;
     }

@@ -52,7 +52,7 @@ std::string Document::plain_text() const
     for (const Paragraph& p : paragraphs) {
         for (const Run& run : p.runs)
             for (char32_t c : run.text)
-                gfx::append_utf8(out, c == kCellEnd ? U'\t' : c);
+                gfx::append_utf8(out, c == kCellEnd ? U'\t' : c == kCellParagraphEnd ? U'\n' : c);
         out += '\n';
     }
     return out;
@@ -81,12 +81,24 @@ std::string dump(const Document& document)
             out += " rtl\n";
         }
         if (!f.row.cells.empty()) {
-            std::snprintf(line, sizeof line, "  row left=%d gap=%d\n", f.row.left, f.row.gap);
+            std::snprintf(line, sizeof line, "  row left=%d gap=%d padding=%d,%d,%d,%d%s\n", f.row.left, f.row.gap,
+                          f.row.padding.left, f.row.padding.top, f.row.padding.right, f.row.padding.bottom,
+                          f.row.rtl ? " rtl" : "");
             out += line;
+            static const char* const verticals[] = {"top", "middle", "bottom"};
             for (const TableCell& cell : f.row.cells) {
-                std::snprintf(line, sizeof line, "  cell %s right=%d borders=%d width=%d\n", aligns[int(cell.align)],
-                              cell.right, int(cell.borders), cell.border_width);
+                std::snprintf(line, sizeof line, "  cell %s right=%d borders=%d width=%d padding=%d,%d,%d,%d %s\n",
+                              aligns[int(cell.align)], cell.right, int(cell.borders), cell.border_width,
+                              cell.padding.left, cell.padding.top, cell.padding.right, cell.padding.bottom,
+                              verticals[int(cell.vertical)]);
                 out += line;
+                for (const CellParagraph& cp : cell.paragraphs) {
+                    const ParaFormat& cf = cp.format;
+                    std::snprintf(line, sizeof line, "    paragraph %s li=%d ri=%d fi=%d sb=%d sa=%d sl=%d%s\n",
+                                  aligns[int(cf.align)], cf.left_indent, cf.right_indent, cf.first_indent,
+                                  cf.space_before, cf.space_after, cf.line_spacing, cp.label.empty() ? "" : " label");
+                    out += line;
+                }
             }
         }
         for (const TabStop& tab : f.tabs) {
@@ -153,6 +165,8 @@ std::string dump(const Document& document)
                 for (char32_t ch : run.text) {
                     if (ch == kCellEnd)
                         out += "|";
+                    else if (ch == kCellParagraphEnd)
+                        out += "\\par ";
                     else
                         gfx::append_utf8(out, ch);
                 }

@@ -94,29 +94,52 @@ constexpr size_t kMaxTabStops = 64;
 
 // The end of a table cell in a row's text (\cell).
 constexpr char32_t kCellEnd = 0x07;
+// The end of a paragraph inside a table cell (\par in a cell: Word's paragraph mark); a
+// '\n' in a cell stays a line break of its paragraph.
+constexpr char32_t kCellParagraphEnd = U'\r';
 
 // Sides of a cell that have a border.
 enum CellBorder : uint8_t { kBorderTop = 1, kBorderLeft = 2, kBorderBottom = 4, kBorderRight = 8 };
 
+// Where a cell's text stands in a row taller than it (\clvertalt, \clvertalc, \clvertalb).
+enum class VerticalAlign { Top, Center, Bottom };
+
+// Room between a cell's edges and its text, twips; kUnsaid where the text does not say
+// (\clpadl.., \trpaddl..: the cell's own over the row's, the row's over \trgaph).
+struct CellPadding {
+    static constexpr int kUnsaid = -1;
+    int left = kUnsaid, top = kUnsaid, right = kUnsaid, bottom = kUnsaid;
+    bool operator==(const CellPadding&) const = default;
+};
+
+struct CellParagraph;
+
 // A cell of a table row: where it ends (\cellx, twips from the text's left edge), its
 // borders, how its text is aligned and its text's tab stops (twips from the left edge of
-// the cell's text, \trgaph inside the cell).
+// the cell's text, the padding inside the cell).
 struct TableCell {
     int right = 0;
     uint8_t borders = 0;  // CellBorder bits
     int border_width = 0; // twips (\brdrw); 0 the thinnest line
     Align align = Align::Left;
     std::vector<TabStop> tabs;
-    bool operator==(const TableCell&) const = default;
+    // Each of the cell's paragraphs (kCellParagraphEnd ends all but the last), in order; a
+    // paragraph past them has the cell's align and tabs.
+    std::vector<CellParagraph> paragraphs;
+    CellPadding padding;
+    VerticalAlign vertical = VerticalAlign::Top;
+    bool operator==(const TableCell&) const;
 };
 
 // A paragraph that is a table row holds its cells' texts one after another, each ended by
-// kCellEnd; a line break inside a cell stands for a paragraph of the cell.
+// kCellEnd, the paragraphs of a cell by kCellParagraphEnd.
 struct TableRow {
     std::vector<TableCell> cells; // none: the paragraph is no row
-    int gap = 0;                  // \trgaph: from a cell's edges to its text (twips)
+    int gap = 0;                  // \trgaph: from a cell's edges to its text (twips), where no padding says
     int left = 0;                 // \trleft: the first cell's left edge
     Align align = Align::Left;    // \trqc, \trqr: the row centred or to the right between the margins
+    CellPadding padding;          // \trpaddl..: of every cell that does not say its own
+    bool rtl = false;             // \rtlrow: the first cell on the right, the others leftwards
     bool operator==(const TableRow&) const = default;
 };
 
@@ -162,6 +185,17 @@ struct Run {
     Picture picture;
     bool operator==(const Run&) const = default;
 };
+
+// A paragraph of a table cell: its format (of no row) and list label, as a paragraph
+// outside tables has them; its text is in the row's runs.
+struct CellParagraph {
+    ParaFormat format;
+    std::vector<Run> label;
+    CharFormat end_format; // the format at its mark (height of an empty one)
+    bool operator==(const CellParagraph&) const = default;
+};
+
+inline bool TableCell::operator==(const TableCell&) const = default;
 
 struct Paragraph {
     ParaFormat format;

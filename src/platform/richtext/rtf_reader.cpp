@@ -7,6 +7,7 @@
 #include "platform/richtext/rtf_codepage.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <map>
 #include <string_view>
@@ -24,6 +25,10 @@ constexpr int kMaxTwips = 31680;
 constexpr int kMaxUnicodeSkip = 16;
 // Word's tables have at most 63 columns.
 constexpr size_t kMaxTableCells = 64;
+// A cell's paragraphs past this many take the cell's last paragraph's alignment and stops.
+constexpr size_t kMaxCellParagraphs = 1000;
+// The unit of a padding in twips (\clpadfl3, \trpaddfl3).
+constexpr int kTwipsUnit = 3;
 
 enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Numbering, NumberingText };
 
@@ -329,28 +334,41 @@ private:
         p.end_format = format();
         p.runs = std::move(runs_);
         runs_.clear();
-        // A list item's label as the text wrote it takes the place of a plain bullet, but
-        // for the bullets of old numbering (RichEdit's), whose \pntext only repeats them.
-        if (!numbered_bullet_)
-            for (Run& run : numbering_text_)
-                if (!run.text.empty())
-                    add_run(p.label, std::move(run));
-        numbering_text_.clear();
+        p.label = take_label();
         if (!p.label.empty())
             p.format.bullet = false;
-        // Cells of no row (no \cellx, or a row never ended) stay apart by tabs.
-        if (p.format.row.cells.empty())
+        // Cells of no row (no \cellx, or a row never ended) stay apart by tabs, their
+        // paragraphs by line breaks; their formats are no later row's.
+        if (p.format.row.cells.empty()) {
             for (Run& run : p.runs)
-                std::replace(run.text.begin(), run.text.end(), kCellEnd, U'\t');
+                for (char32_t& c : run.text)
+                    c = c == kCellEnd ? U'\t' : c == kCellParagraphEnd ? U'\n' : c;
+            cell_formats_.clear();
+            cell_paragraphs_.clear();
+        }
         if (sink_)
             sink_(std::move(p));
         else
             doc_.paragraphs.push_back(std::move(p));
     }
 
+    // A list item's label as the text wrote it, which takes the place of a plain bullet,
+    // but for the bullets of old numbering (RichEdit's), whose \pntext only repeats them.
+    std::vector<Run> take_label()
+    {
+        std::vector<Run> label;
+        if (!numbered_bullet_)
+            for (Run& run : numbering_text_)
+                if (!run.text.empty())
+                    add_run(label, std::move(run));
+        numbering_text_.clear();
+        return label;
+    }
+
     // Tables. A row's text is read as one paragraph: its cells end at \cell, paragraphs
-    // inside a cell become line breaks, and \row ends the paragraph with the row's cells as
-    // the last row definition (\trowd ... \cellx) gave them.
+    // inside a cell at kCellParagraphEnd, each with its own format; \row ends the
+    // paragraph with the row's cells as the last row definition (\trowd ... \cellx) gave
+    // them.
     void end_cell()
     {
         if (skip_ > 0) {
@@ -364,20 +382,46 @@ private:
             return;
         }
         flush_bytes();
+        end_cell_paragraph();
         current_run(runs_).text += kCellEnd;
         if (cell_formats_.size() < kMaxTableCells) {
             TableCell& cell = cell_formats_.emplace_back();
             cell.align = para_.align;
             cell.tabs = para_.tabs;
+            cell.paragraphs = std::move(cell_paragraphs_);
         }
+        cell_paragraphs_.clear();
+    }
+
+    // The format of the cell's paragraph that ends here.
+    void end_cell_paragraph()
+    {
+        CellParagraph p;
+        p.format = para_;
+        p.format.row = TableRow{};
+        p.end_format = format();
+        p.label = take_label();
+        if (!p.label.empty())
+            p.format.bullet = false;
+        if (cell_paragraphs_.size() < kMaxCellParagraphs)
+            cell_paragraphs_.push_back(std::move(p));
     }
 
     void end_table_paragraph()
     {
-        if (in_table_)
-            character_escaped('\n');
-        else
+        if (!in_table_) {
             end_paragraph_if_text();
+            return;
+        }
+        if (skip_ > 0) {
+            --skip_;
+            return;
+        }
+        if (state_.dest != Dest::Text)
+            return;
+        flush_bytes();
+        end_cell_paragraph();
+        current_run(runs_).text += kCellParagraphEnd;
     }
 
     void end_row()
@@ -386,19 +430,21 @@ private:
             return;
         if (row_.cells.empty()) {
             cell_formats_.clear();
+            cell_paragraphs_.clear();
             end_paragraph();
             return;
         }
-        ParaFormat row_format = para_;
+        // The row's paragraphs are its cells': it has no format of its own but the row's.
+        ParaFormat row_format;
         row_format.row = row_;
-        // Each cell has its own alignment and stops.
-        row_format.align = Align::Left;
-        row_format.tabs.clear();
         for (size_t i = 0; i < row_format.row.cells.size() && i < cell_formats_.size(); ++i) {
-            row_format.row.cells[i].align = cell_formats_[i].align;
-            row_format.row.cells[i].tabs = std::move(cell_formats_[i].tabs);
+            TableCell& cell = row_format.row.cells[i];
+            cell.align = cell_formats_[i].align;
+            cell.tabs = std::move(cell_formats_[i].tabs);
+            cell.paragraphs = std::move(cell_formats_[i].paragraphs);
         }
         cell_formats_.clear();
+        cell_paragraphs_.clear();
         std::swap(para_, row_format);
         end_paragraph();
         std::swap(para_, row_format);
@@ -411,8 +457,20 @@ private:
         cell_.borders |= side;
     }
 
+    // A side's padding counts in twips; a unit other than twips (\clpadfl0: none) drops it.
+    static void apply_padding_units(CellPadding& padding, std::array<int, 4>& units)
+    {
+        int* const sides[] = {&padding.left, &padding.top, &padding.right, &padding.bottom};
+        for (size_t i = 0; i < units.size(); ++i)
+            if (units[i] >= 0 && units[i] != kTwipsUnit)
+                *sides[i] = CellPadding::kUnsaid;
+        units.fill(-1);
+    }
+
     void add_cell(int right)
     {
+        apply_padding_units(cell_.padding, cell_padding_units_);
+        apply_padding_units(row_.padding, row_padding_units_);
         cell_.right = right;
         if (row_.cells.size() < kMaxTableCells)
             row_.cells.push_back(cell_);
@@ -777,6 +835,21 @@ private:
     CharView text_;
     ParagraphSink sink_;
     size_t pos_ = 0;
+    // A side of a cell's or the row's padding, when the word gives one.
+    template <auto owner, auto padding, auto side>
+    static void set_padding(Reader& r, const Param& p)
+    {
+        if (p.has)
+            ((r.*owner).*padding).*side = std::clamp(p.twips(), 0, kMaxTwips);
+    }
+
+    // The unit of a side's padding (0 left, 1 top, 2 right, 3 bottom).
+    template <auto units, size_t side>
+    static void set_padding_unit(Reader& r, const Param& p)
+    {
+        (r.*units)[side] = p.has ? int(std::clamp<long>(p.value, 0, 100)) : 0;
+    }
+
     Document doc_;
     State state_;
     std::vector<State> stack_;
@@ -797,12 +870,16 @@ private:
 
     ParaFormat para_;
     TabStop pending_tab_;
-    bool in_table_ = false;               // \intbl: the paragraph is in a table's cell
-    bool numbered_bullet_ = false;        // \pnlvlblt: a bullet of old numbering
-    TableRow row_;                        // the last row definition
-    TableCell cell_;                      // the cell being defined
-    uint8_t border_side_ = 0;             // the border the \brdr words describe
-    std::vector<TableCell> cell_formats_; // alignment and stops of the cells read so far
+    bool in_table_ = false;        // \intbl: the paragraph is in a table's cell
+    bool numbered_bullet_ = false; // \pnlvlblt: a bullet of old numbering
+    TableRow row_;                 // the last row definition
+    TableCell cell_;               // the cell being defined
+    uint8_t border_side_ = 0;      // the border the \brdr words describe
+    // The units of the paddings being defined (left, top, right, bottom), -1 where unsaid.
+    std::array<int, 4> cell_padding_units_{-1, -1, -1, -1};
+    std::array<int, 4> row_padding_units_{-1, -1, -1, -1};
+    std::vector<TableCell> cell_formats_;        // alignment, stops and paragraphs of the cells read so far
+    std::vector<CellParagraph> cell_paragraphs_; // of the cell being read, those ended so far
     std::vector<Run> runs_;
     std::vector<Run> numbering_text_;
 
@@ -1006,9 +1083,34 @@ const Reader::KeywordTable& Reader::text_words()
          [](Reader& r, const Param&) {
              r.row_ = TableRow{};
              r.cell_ = TableCell{};
+             r.cell_padding_units_.fill(-1);
+             r.row_padding_units_.fill(-1);
              r.border_side_ = 0;
          }},
         {"trgaph", &Reader::set_twips<&Reader::row_, &TableRow::gap, true>},
+        // Paddings. Word's \clpadl is the cell's top and its \clpadt the cell's left (as
+        // Word writes them and LibreOffice reads them); the row's words mean what they say.
+        {"clpadl", &Reader::set_padding<&Reader::cell_, &TableCell::padding, &CellPadding::top>},
+        {"clpadt", &Reader::set_padding<&Reader::cell_, &TableCell::padding, &CellPadding::left>},
+        {"clpadr", &Reader::set_padding<&Reader::cell_, &TableCell::padding, &CellPadding::right>},
+        {"clpadb", &Reader::set_padding<&Reader::cell_, &TableCell::padding, &CellPadding::bottom>},
+        {"clpadfl", &Reader::set_padding_unit<&Reader::cell_padding_units_, 1>},
+        {"clpadft", &Reader::set_padding_unit<&Reader::cell_padding_units_, 0>},
+        {"clpadfr", &Reader::set_padding_unit<&Reader::cell_padding_units_, 2>},
+        {"clpadfb", &Reader::set_padding_unit<&Reader::cell_padding_units_, 3>},
+        {"trpaddl", &Reader::set_padding<&Reader::row_, &TableRow::padding, &CellPadding::left>},
+        {"trpaddt", &Reader::set_padding<&Reader::row_, &TableRow::padding, &CellPadding::top>},
+        {"trpaddr", &Reader::set_padding<&Reader::row_, &TableRow::padding, &CellPadding::right>},
+        {"trpaddb", &Reader::set_padding<&Reader::row_, &TableRow::padding, &CellPadding::bottom>},
+        {"trpaddfl", &Reader::set_padding_unit<&Reader::row_padding_units_, 0>},
+        {"trpaddft", &Reader::set_padding_unit<&Reader::row_padding_units_, 1>},
+        {"trpaddfr", &Reader::set_padding_unit<&Reader::row_padding_units_, 2>},
+        {"trpaddfb", &Reader::set_padding_unit<&Reader::row_padding_units_, 3>},
+        {"clvertalt", [](Reader& r, const Param&) { r.cell_.vertical = VerticalAlign::Top; }},
+        {"clvertalc", [](Reader& r, const Param&) { r.cell_.vertical = VerticalAlign::Center; }},
+        {"clvertalb", [](Reader& r, const Param&) { r.cell_.vertical = VerticalAlign::Bottom; }},
+        {"rtlrow", [](Reader& r, const Param&) { r.row_.rtl = true; }},
+        {"ltrrow", [](Reader& r, const Param&) { r.row_.rtl = false; }},
         {"trleft", &Reader::set_twips<&Reader::row_, &TableRow::left>},
         {"trql", [](Reader& r, const Param&) { r.row_.align = Align::Left; }},
         {"trqc", [](Reader& r, const Param&) { r.row_.align = Align::Center; }},

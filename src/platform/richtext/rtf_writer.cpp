@@ -1,6 +1,7 @@
 #include "platform/richtext/rtf_writer.h"
 
 #include "platform/hex_digits.h"
+#include "platform/richtext/cell_paragraphs.h"
 #include "platform/richtext/rtf_codepage.h"
 
 #include <algorithm>
@@ -200,36 +201,75 @@ private:
         return out;
     }
 
+    // A cell's or the row's padding, each side the text says: \clpad or \trpadd with its
+    // unit, twips. Word's \clpadl is a cell's top and its \clpadt the cell's left.
+    static void padding(std::string& out, const CellPadding& padding, bool cell)
+    {
+        const std::pair<int, const char*> sides[] = {{padding.left, cell ? "t" : "l"},
+                                                     {padding.top, cell ? "l" : "t"},
+                                                     {padding.right, "r"},
+                                                     {padding.bottom, "b"}};
+        const std::string word = cell ? "\\clpad" : "\\trpadd";
+        for (const auto& [value, side] : sides)
+            if (value != CellPadding::kUnsaid)
+                out += word + "f" + side + "3" + word + side + num(value);
+    }
+
     // The row definition before a row's paragraph.
     static void row_definition(std::string& out, const TableRow& row)
     {
         static const char* const row_aligns[] = {"", "\\trqc", "\\trqr", ""};
         out += "\\trowd" + std::string(row_aligns[int(row.align)]) + "\\trgaph" + num(row.gap) + "\\trleft" +
                num(row.left);
+        if (row.rtl)
+            out += "\\rtlrow";
+        padding(out, row.padding, false);
         static const std::pair<uint8_t, const char*> sides[] = {{kBorderTop, "\\clbrdrt"},
                                                                 {kBorderLeft, "\\clbrdrl"},
                                                                 {kBorderBottom, "\\clbrdrb"},
                                                                 {kBorderRight, "\\clbrdrr"}};
+        static const char* const verticals[] = {"", "\\clvertalc", "\\clvertalb"};
         for (const TableCell& cell : row.cells) {
             for (const auto& [side, word] : sides)
                 if (cell.borders & side)
                     out += std::string(word) + "\\brdrs\\brdrw" + num(cell.border_width);
+            padding(out, cell.padding, true);
+            out += verticals[int(cell.vertical)];
             out += "\\cellx" + num(cell.right);
         }
         out += "\r\n";
     }
 
-    void paragraph(std::string& out, const Paragraph& p)
+    // A paragraph's indents, spacing and stops.
+    void indents_and_stops(std::string& out, const ParaFormat& f)
     {
-        const ParaFormat& f = p.format;
-        const std::vector<TableCell>& cells = f.row.cells;
-        if (!cells.empty())
-            row_definition(out, f.row);
-        out += cells.empty() ? "\\pard" : "\\pard\\intbl";
-        need_space_ = true;
-        if (!p.label.empty()) {
-            label(out, p.label);
-        } else if (f.bullet) {
+        if (f.first_indent != 0)
+            out += "\\fi" + num(f.first_indent);
+        if (f.left_indent != 0)
+            out += "\\li" + num(f.left_indent);
+        if (f.right_indent != 0)
+            out += "\\ri" + num(f.right_indent);
+        if (f.space_before != 0)
+            out += "\\sb" + num(f.space_before);
+        if (f.space_after != 0)
+            out += "\\sa" + num(f.space_after);
+        if (f.line_spacing != 0)
+            out += "\\sl" + num(f.line_spacing) + (f.line_multiple ? "\\slmult1" : "\\slmult0");
+        for (const TabStop& tab : f.tabs) {
+            static const char* const kinds[] = {"", "\\tqc", "\\tqr", "\\tqdec"};
+            static const char* const leaders[] = {"", "\\tldot", "\\tlhyph", "\\tlul", "\\tlth", "\\tleq"};
+            out += kinds[int(tab.kind)];
+            out += leaders[int(tab.leader)];
+            out += "\\tx" + num(tab.position);
+        }
+    }
+
+    // A list item's label, or a plain bullet.
+    void label_or_bullet(std::string& out, const std::vector<Run>& label_runs, bool bullet)
+    {
+        if (!label_runs.empty()) {
+            label(out, label_runs);
+        } else if (bullet) {
             CharFormat symbol;
             symbol.face = "Symbol";
             symbol.charset = 2;
@@ -237,66 +277,72 @@ private:
             out += "{\\pntext\\f" + num(sf) + "\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + num(sf) +
                    "\\pnindent0{\\pntxtb\\'b7}}";
         }
-        // A row's cells each have their own stops: a cell with stops other than the cell
-        // before it starts a paragraph of its own.
-        const auto indents_and_stops = [&](const std::vector<TabStop>& tabs) {
-            if (f.first_indent != 0)
-                out += "\\fi" + num(f.first_indent);
-            if (f.left_indent != 0)
-                out += "\\li" + num(f.left_indent);
-            if (f.right_indent != 0)
-                out += "\\ri" + num(f.right_indent);
-            if (f.space_before != 0)
-                out += "\\sb" + num(f.space_before);
-            if (f.space_after != 0)
-                out += "\\sa" + num(f.space_after);
-            if (f.line_spacing != 0)
-                out += "\\sl" + num(f.line_spacing) + (f.line_multiple ? "\\slmult1" : "\\slmult0");
-            for (const TabStop& tab : tabs) {
-                static const char* const kinds[] = {"", "\\tqc", "\\tqr", "\\tqdec"};
-                static const char* const leaders[] = {"", "\\tldot", "\\tlhyph", "\\tlul", "\\tlth", "\\tleq"};
-                out += kinds[int(tab.kind)];
-                out += leaders[int(tab.leader)];
-                out += "\\tx" + num(tab.position);
-            }
-        };
-        indents_and_stops(cells.empty() ? f.tabs : cells.front().tabs);
+    }
+
+    // The format words of a paragraph from \pard on: its label, indents, stops, alignment
+    // and direction.
+    void paragraph_start(std::string& out, const ParaFormat& f, const std::vector<Run>& label_runs)
+    {
+        out += f.row.cells.empty() && !in_row_ ? "\\pard" : "\\pard\\intbl";
+        need_space_ = true;
+        label_or_bullet(out, label_runs, f.bullet);
+        indents_and_stops(out, f);
         static const char* const aligns[] = {"", "\\qc", "\\qr", "\\qj"};
         out += aligns[int(f.align)];
         if (f.rtl)
             out += "\\rtlpar";
         need_space_ = out.back() != '}';
-        // Each cell of a row says how its text is aligned before its text.
-        size_t cell = 0;
-        const auto cell_align = [&]() {
-            if (cell < cells.size() && cells[cell].align != Align::Left) {
-                out += aligns[int(cells[cell].align)];
-                need_space_ = true;
-            }
-        };
-        const auto end_cell = [&]() {
-            out += "\\cell";
-            need_space_ = true;
-            ++cell;
-            if (cell < cells.size() && cells[cell].tabs != cells[cell - 1].tabs) {
-                out += "\\pard\\intbl";
-                indents_and_stops(cells[cell].tabs);
-            } else if (cell < cells.size()) {
-                out += "\\ql";
-            }
-            cell_align();
-        };
-        if (!cells.empty())
-            cell_align();
+    }
+
+    void paragraph(std::string& out, const Paragraph& p)
+    {
+        if (!p.format.row.cells.empty()) {
+            row(out, p);
+            return;
+        }
+        paragraph_start(out, p.format, p.label);
         for (const Run& run : p.runs)
-            text_run(out, run, end_cell);
+            text_run(out, run);
         format(out, p.end_format);
-        out += cells.empty() ? "\\par\r\n" : "\\row\r\n";
+        out += "\\par\r\n";
         need_space_ = false;
     }
 
-    template <class EndCell>
-    void text_run(std::string& out, const Run& run, const EndCell& end_cell)
+    // A table row: its definition, then each cell's paragraphs with their own formats, the
+    // last of each ended by \cell, and \row.
+    void row(std::string& out, const Paragraph& p)
+    {
+        const TableRow& definition = p.format.row;
+        row_definition(out, definition);
+        in_row_ = true;
+        const std::vector<std::vector<Run>> cells = cell_runs(p.runs);
+        size_t ended_cells = 0;
+        for (const Run& run : p.runs)
+            if (!run.is_picture)
+                ended_cells += size_t(std::count(run.text.begin(), run.text.end(), kCellEnd));
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const TableCell cell = i < definition.cells.size() ? definition.cells[i] : TableCell{};
+            const std::vector<Paragraph> paragraphs = cell_paragraphs(cell, p, cells[i]);
+            for (size_t k = 0; k < paragraphs.size(); ++k) {
+                const Paragraph& cp = paragraphs[k];
+                paragraph_start(out, cp.format, cp.label);
+                for (const Run& run : cp.runs)
+                    text_run(out, run);
+                format(out, cp.end_format);
+                if (k + 1 < paragraphs.size())
+                    out += "\\par\r\n";
+                else if (i < ended_cells)
+                    out += "\\cell\r\n";
+                need_space_ = false;
+            }
+        }
+        in_row_ = false;
+        out += "\\row\r\n";
+    }
+
+    // A run's text; cell ends outside a row's cells stay \cell (read as tabs), their
+    // paragraphs' ends line breaks.
+    void text_run(std::string& out, const Run& run)
     {
         format(out, run.format);
         if (run.is_picture) {
@@ -307,12 +353,17 @@ private:
         const int charset = run.format.charset;
         const bool symbol = symbol_encoded(run.format.face, charset);
         for (char32_t c : run.text) {
-            if (c == kCellEnd)
-                end_cell();
-            else if (symbol)
+            if (c == kCellEnd) {
+                out += "\\cell";
+                need_space_ = true;
+            } else if (c == kCellParagraphEnd) {
+                out += "\\line";
+                need_space_ = true;
+            } else if (symbol) {
                 escape_symbol_char(out, c, need_space_);
-            else
+            } else {
                 escape_char(out, c, need_space_, codepage_for_font(run.format.face, charset, 1252));
+            }
         }
     }
 
@@ -326,7 +377,7 @@ private:
         need_space_ = true;
         std::u32string text;
         for (const Run& run : runs) {
-            text_run(out, run, [] {});
+            text_run(out, run);
             text += run.text;
         }
         out += "}";
@@ -390,6 +441,7 @@ private:
     Tables tables_;
     CharFormat current_;
     bool need_space_ = false;
+    bool in_row_ = false; // writing a row's cells
 };
 
 } // namespace

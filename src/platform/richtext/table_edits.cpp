@@ -129,11 +129,14 @@ Document as_cell_text(const Document& document, bool ends_with_paragraph)
         const bool row = !p.format.row.cells.empty();
         for (size_t r = 0; r < p.runs.size(); ++r) {
             Run run = p.runs[r];
-            // The row's last cell end ends the text; the others become tabs.
+            // The row's last cell end ends the text; the others become tabs, the ends of its
+            // cells' paragraphs line breaks.
             if (row && r + 1 == p.runs.size() && !run.is_picture && !run.text.empty() && run.text.back() == kCellEnd)
                 run.text.pop_back();
-            if (!run.is_picture)
+            if (!run.is_picture) {
                 std::replace(run.text.begin(), run.text.end(), kCellEnd, U'\t');
+                std::replace(run.text.begin(), run.text.end(), kCellParagraphEnd, U'\n');
+            }
             if (run.is_picture || !run.text.empty())
                 add(std::move(run));
         }

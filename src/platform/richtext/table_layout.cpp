@@ -1,5 +1,7 @@
 #include "platform/richtext/table_layout.h"
 
+#include "platform/richtext/cell_paragraphs.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,42 +18,18 @@ double mm(double twips)
     return twips / kTwipsPerMm;
 }
 
-// The runs of each cell: the text between two cell ends, pictures where they stand.
-std::vector<std::vector<Run>> cell_runs(const std::vector<Run>& runs)
+// A side's padding: the cell's own, else the row's, else `otherwise`.
+int padding(int own, int row, int otherwise)
 {
-    std::vector<std::vector<Run>> cells(1);
-    for (const Run& run : runs) {
-        if (run.is_picture) {
-            cells.back().push_back(run);
-            continue;
-        }
-        size_t start = 0;
-        for (size_t i = 0; i <= run.text.size(); ++i) {
-            if (i < run.text.size() && run.text[i] != kCellEnd)
-                continue;
-            if (i > start) {
-                Run part = run;
-                part.text = run.text.substr(start, i - start);
-                cells.back().push_back(std::move(part));
-            }
-            if (i < run.text.size())
-                cells.emplace_back();
-            start = i + 1;
-        }
-    }
-    // What follows the last cell end is no cell of its own unless it holds something.
-    if (cells.size() > 1 && cells.back().empty())
-        cells.pop_back();
-    return cells;
+    return own != CellPadding::kUnsaid ? own : row != CellPadding::kUnsaid ? row : otherwise;
 }
 
 } // namespace
 
-RowCells split_row(const Paragraph& row, double width_mm)
+std::vector<RowCell> split_row(const Paragraph& row, double width_mm)
 {
-    const ParaFormat& f = row.format;
-    const TableRow& table = f.row;
-    RowCells out;
+    const TableRow& table = row.format.row;
+    std::vector<RowCell> out;
     std::vector<std::vector<Run>> runs = cell_runs(row.runs);
     if (runs.size() < table.cells.size())
         runs.resize(table.cells.size());
@@ -64,33 +42,53 @@ RowCells split_row(const Paragraph& row, double width_mm)
         left = table.align == Align::Center ? (width_twips - row_width) / 2 : width_twips - row_width;
     }
     const int shift = left - table.left;
-    out.edges.push_back(mm(left));
+    const int row_left = left;
+    struct Edges {
+        int left, right;
+    };
+    std::vector<Edges> edges;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const int right = std::max(left + 1,
+                                   i < table.cells.size() ? table.cells[i].right + shift : left + kDefaultCellTwips);
+        edges.push_back({left, right});
+        left = right;
+    }
+    // A right-to-left row puts its first cell on the right, each next one left of it.
+    if (table.rtl && !edges.empty()) {
+        const int row_right = edges.back().right;
+        for (Edges& e : edges)
+            e = {row_left + row_right - e.right, row_left + row_right - e.left};
+    }
     for (size_t i = 0; i < runs.size(); ++i) {
         const TableCell cell = i < table.cells.size() ? table.cells[i] : TableCell{};
-        const int right = std::max(left + 1, i < table.cells.size() ? cell.right + shift : left + kDefaultCellTwips);
-        Paragraph p;
-        p.runs = std::move(runs[i]);
-        p.end_format = row.end_format;
-        p.format.align = cell.align;
-        p.format.tabs = cell.tabs;
-        p.format.line_spacing = f.line_spacing;
-        p.format.line_multiple = f.line_multiple;
-        p.format.left_indent = left + table.gap + f.left_indent;
-        p.format.right_indent = width_twips - (right - table.gap) + f.right_indent;
-        out.paragraphs.push_back(std::move(p));
-        out.edges.push_back(mm(right));
-        left = right;
+        const CellPadding& own = cell.padding;
+        const CellPadding& shared = table.padding;
+        const int text_left = edges[i].left + padding(own.left, shared.left, table.gap);
+        const int text_right = edges[i].right - padding(own.right, shared.right, table.gap);
+        RowCell laid;
+        laid.left = mm(edges[i].left);
+        laid.right = mm(edges[i].right);
+        laid.text_left = mm(text_left);
+        laid.top_padding = mm(padding(own.top, shared.top, 0));
+        laid.bottom_padding = mm(padding(own.bottom, shared.bottom, 0));
+        laid.vertical = cell.vertical;
+        laid.paragraphs = cell_paragraphs(cell, row, runs[i]);
+        for (Paragraph& p : laid.paragraphs) {
+            p.format.left_indent += text_left;
+            p.format.right_indent += width_twips - text_right;
+        }
+        out.push_back(std::move(laid));
     }
     return out;
 }
 
-std::vector<Stroke> cell_borders(const TableRow& row, const std::vector<double>& edges, double top, double bottom)
+std::vector<Stroke> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, double top, double bottom)
 {
     std::vector<Stroke> out;
-    for (size_t i = 0; i < row.cells.size() && i + 1 < edges.size(); ++i) {
+    for (size_t i = 0; i < row.cells.size() && i < cells.size(); ++i) {
         const TableCell& cell = row.cells[i];
         const double width = cell.border_width > 0 ? mm(cell.border_width) : kThinnestBorderMm;
-        const double l = edges[i], r = edges[i + 1];
+        const double l = cells[i].left, r = cells[i].right;
         if (cell.borders & kBorderTop)
             out.push_back({l, top, r, top, width});
         if (cell.borders & kBorderBottom)

@@ -105,6 +105,16 @@ bool RTFTextCtrl::KeepShown(const Anchor& anchor)
 void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
                                  const wxRect& rect, const wxRect& parentRect, int flags)
 {
+    // The table rows an edit touched mark their cells' paragraphs again before the toolkit
+    // breaks their lines.
+    if (const wxRichTextRange edited = buffer.GetInvalidRange(true); edited != wxRICHTEXT_NONE)
+        for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
+             node = node->GetNext()) {
+            auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
+            if (paragraph && richtext::is_table_row(*paragraph) &&
+                (edited == wxRICHTEXT_ALL || !paragraph->GetRange().IsOutside(edited)))
+                richtext::mark_cell_paragraphs(*paragraph, context);
+        }
     richtext::LayoutDC layoutDC(dc);
     const bool partial = &buffer == &GetBuffer() && (flags & wxRICHTEXT_LAYOUT_SPECIFIED_RECT) == 0 &&
                          buffer.GetChildCount() > m_partialThreshold;
@@ -378,6 +388,10 @@ void RTFTextCtrl::OnCharInRow(wxKeyEvent& event)
     const wxRichTextParagraph* row = richtext::row_at(box, position);
     if (!row)
         return;
+    // What is typed at the start of a cell's paragraph is of that paragraph, not of the
+    // paragraph whose end is before it.
+    if (wxRichTextAttr style; !HasSelection() && richtext::attributes_after_cell_paragraph_end(box, position, style))
+        SetDefaultStyle(style);
     if (character) {
         // Nothing stands after a row's last cell: the key is refused, audibly.
         if (!HasSelection() && position == row->GetRange().GetEnd()) {
