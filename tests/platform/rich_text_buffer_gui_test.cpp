@@ -55,6 +55,13 @@ const std::string kRoundTrips[] = {
         "{\\listtext\\pard\\plain\\f2\\'b7\\tab}two\\par\\pard a{\\v hidden\\tab}b\\par\\pard ends hidden{\\v !}\\par}",
     std::string(kFonts) + "\\trowd\\trqc\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl\\tqr\\tx1500 a\\tab b\\cell"
                           "\\pard\\intbl\\tx500 c\\tab d\\cell\\row}",
+    // Labels that end at their place (Word's list table, the old numbering) and a hidden
+    // paragraph, which prints no line.
+    std::string(kFonts) +
+        "{\\*\\listtable{\\list{\\listlevel\\leveljc2}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1"
+        "\\ls1}}\\pard\\fi-567\\li1134\\ls1 {\\listtext\\pard\\plain\\f0 ii.\\tab}two\\par\\pard\\fi-567\\li1134 "
+        "{\\pntext\\f0 9.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnqc\\pnstart9{\\pntxta .}}nine\\par"
+        "\\pard first\\par{\\v hidden paragraph\\par}\\pard shown{\\v  mark\\par}\\pard last\\par}",
     // A right-to-left paragraph and runs, and a left-to-right paragraph after them.
     std::string(kFonts) + "\\pard\\rtlpar\\qr\\rtlch \\u1513?\\u1500?\\u1493?\\u1501? {\\ltrch abc} {\\up4 x} end\\par"
                           "\\pard\\ltrch after\\par}",

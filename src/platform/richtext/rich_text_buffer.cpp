@@ -35,6 +35,11 @@ const char* const kRowProperty = "qm-rtf-row";
 // A list item's label ("2." and its tab) as the RTF of a paragraph that holds it; the
 // editor shows its text as the paragraph's bullet.
 const char* const kLabelProperty = "qm-rtf-label";
+// How the label stands at its place when not from it: 1 centred on it, 2 ending at it.
+const char* const kLabelAlignProperty = "qm-rtf-label-align";
+// A paragraph whose mark is hidden (present only then): the paragraph's attributes do not
+// keep the hidden format.
+const char* const kHiddenMarkProperty = "qm-rtf-hidden-mark";
 // A paragraph that reads from the right (present only then).
 const char* const kRightToLeftProperty = "qm-rtf-rtlpar";
 // The buffer's: twips between the default tab stops.
@@ -574,6 +579,8 @@ void BufferBuilder::add(const Paragraph& p)
     para->SetAttributes(para_attributes(p));
     if (!p.label.empty())
         set_label(*para, p.label);
+    if (!p.label.empty() && p.label_align != Align::Left)
+        para->GetProperties().SetProperty(kLabelAlignProperty, long(p.label_align));
     if (p.format.line_spacing != 0) {
         para->GetProperties().SetProperty(kLineSpacingProperty, long(p.format.line_spacing));
         para->GetProperties().SetProperty(kLineMultipleProperty, p.format.line_multiple);
@@ -591,6 +598,8 @@ void BufferBuilder::add(const Paragraph& p)
     }
     if (p.format.rtl)
         para->GetProperties().SetProperty(kRightToLeftProperty, true);
+    if (p.end_format.hidden)
+        para->GetProperties().SetProperty(kHiddenMarkProperty, true);
     for (const Run& run : p.runs) {
         if (run.is_picture) {
             add_picture(para, run);
@@ -786,6 +795,12 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         if (!p.label.empty())
             p.format.bullet = false;
         const wxRichTextProperties& properties = para->GetProperties();
+        if (!p.label.empty() && properties.HasProperty(kLabelAlignProperty)) {
+            const long align = properties.GetPropertyLong(kLabelAlignProperty);
+            p.label_align = align == long(Align::Center)  ? Align::Center
+                            : align == long(Align::Right) ? Align::Right
+                                                          : Align::Left;
+        }
         if (properties.HasProperty(kLineSpacingProperty)) {
             p.format.line_spacing = int(properties.GetPropertyLong(kLineSpacingProperty));
             p.format.line_multiple = properties.GetPropertyBool(kLineMultipleProperty);
@@ -850,6 +865,8 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             else
                 p.runs.push_back(std::move(run));
         }
+        if (properties.HasProperty(kHiddenMarkProperty) && properties.GetPropertyBool(kHiddenMarkProperty))
+            p.end_format.hidden = true;
         doc.paragraphs.push_back(std::move(p));
     }
     // The editor always holds one paragraph: an empty text is no paragraph at all.
@@ -868,6 +885,9 @@ bool continue_label(wxRichTextParagraph& item, const wxRichTextParagraph& before
     if (label.empty() || !attr.HasBulletStyle() || attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL)
         return false;
     set_label(item, next_label(label));
+    if (before.GetProperties().HasProperty(kLabelAlignProperty))
+        item.GetProperties().SetProperty(kLabelAlignProperty,
+                                         before.GetProperties().GetPropertyLong(kLabelAlignProperty));
     return true;
 }
 

@@ -168,6 +168,10 @@ struct Paragraph {
     // The label of a list item as the text gives it (\listtext, \pntext: "2." and the tab
     // after it), drawn at the start of the first line; none for a plain bullet.
     std::vector<Run> label;
+    // How the label stands at the first line's start (\leveljc, \pnqc, \pnqr): from it,
+    // centred on it or ending at it (on a right-to-left line, as LibreOffice does, the
+    // other way round).
+    Align label_align = Align::Left;
     std::vector<Run> runs;
     CharFormat end_format; // the format at the paragraph mark (height of an empty one)
     bool operator==(const Paragraph&) const = default;
@@ -182,6 +186,10 @@ struct Document {
     // The whole text as UTF-8, paragraphs ended by '\n' (tests and the dump).
     std::string plain_text() const;
 };
+
+// A paragraph whose mark is hidden and whose text is all hidden takes no line (nor its
+// label, nor its spacing), as in Word and LibreOffice; one with visible text keeps its line.
+bool takes_no_line(const Paragraph& paragraph);
 
 // A short readable listing of the model (qmtool rtf dump, test messages).
 std::string dump(const Document& document);

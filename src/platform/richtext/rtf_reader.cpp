@@ -4,6 +4,7 @@
 
 #include "platform/emf/emf_record_table.h"
 #include "platform/hex_digits.h"
+#include "platform/richtext/list_table.h"
 #include "platform/richtext/rtf_codepage.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ constexpr int kMaxUnicodeSkip = 16;
 // Word's tables have at most 63 columns.
 constexpr size_t kMaxTableCells = 64;
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Numbering, NumberingText };
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Numbering, NumberingText, ListTable, ListOverride };
 
 struct FontEntry {
     std::string face;
@@ -131,7 +132,7 @@ private:
         }
         ++depth_;
         stack_.push_back(state_);
-        para_stack_.push_back({para_, pending_tab_, in_table_, numbered_bullet_});
+        para_stack_.push_back({para_, pending_tab_, in_table_, numbered_bullet_, list_});
         state_.group_start = pos_;
         state_.owns_picture = false;
     }
@@ -153,12 +154,16 @@ private:
         // Paragraph properties belong to the group as character properties do; the old
         // numbering's group says for the paragraph around it that it is a bullet.
         const bool bullet = state_.dest == Dest::Numbering && numbered_bullet_;
+        const int numbering_align = state_.dest == Dest::Numbering ? list_.numbering_align : -1;
         state_ = stack_.back();
         stack_.pop_back();
         para_ = std::move(para_stack_.back().para);
         pending_tab_ = para_stack_.back().pending_tab;
         in_table_ = para_stack_.back().in_table;
         numbered_bullet_ = para_stack_.back().numbered_bullet || bullet;
+        list_ = para_stack_.back().list;
+        if (numbering_align >= 0)
+            list_.numbering_align = numbering_align;
         para_stack_.pop_back();
         para_.bullet = para_.bullet || bullet;
         --depth_;
@@ -336,8 +341,13 @@ private:
                 if (!run.text.empty())
                     add_run(p.label, std::move(run));
         numbering_text_.clear();
-        if (!p.label.empty())
+        if (!p.label.empty()) {
             p.format.bullet = false;
+            p.label_align = label_alignment();
+            if (label_in_plain_)
+                as_libreoffice_label(p);
+        }
+        label_in_plain_ = false;
         // Cells of no row (no \cellx, or a row never ended) stay apart by tabs.
         if (p.format.row.cells.empty())
             for (Run& run : p.runs)
@@ -346,6 +356,34 @@ private:
             sink_(std::move(p));
         else
             doc_.paragraphs.push_back(std::move(p));
+    }
+
+    // A list's label is aligned as its level in the list table says, or as the old
+    // numbering says.
+    Align label_alignment() const
+    {
+        if (list_.number > 0)
+            return lists_.label_alignment(list_.number, list_.level);
+        return list_.numbering_align >= 0 ? Align(list_.numbering_align) : Align::Left;
+    }
+
+    // LibreOffice writes its labels in no format of their own after a blank
+    // ("{\listtext\pard\plain  1.\tab}") and prints them without the blank in the format
+    // of the paragraph's first text.
+    static void as_libreoffice_label(Paragraph& p)
+    {
+        std::u32string& first = p.label.front().text;
+        if (first.empty() || first.front() != ' ')
+            return;
+        first.erase(0, std::min(first.find_first_not_of(U' '), first.size()));
+        const CharFormat format = p.runs.empty() ? p.end_format : p.runs.front().format;
+        std::vector<Run> label;
+        for (Run& run : p.label) {
+            run.format = format;
+            if (!run.text.empty())
+                add_run(label, std::move(run));
+        }
+        p.label = std::move(label);
     }
 
     // Tables. A row's text is read as one paragraph: its cells end at \cell, paragraphs
@@ -581,6 +619,8 @@ private:
             star_ = false;
             if (word == "pn")
                 state_.dest = Dest::Numbering;
+            else if ((word == "listtable" || word == "listoverridetable") && state_.dest == Dest::Text)
+                state_.dest = Dest::ListTable;
             else if (word != "shppict" && state_.dest != Dest::Picture)
                 state_.dest = Dest::Skip;
             if (state_.dest == Dest::Skip)
@@ -670,6 +710,7 @@ private:
     static const KeywordTable& color_table_words();
     static const KeywordTable& picture_words();
     static const KeywordTable& numbering_words();
+    static const KeywordTable& list_table_words();
     static const KeywordTable& text_words();
 
     void word_(const std::string& w, bool has, long v)
@@ -685,6 +726,8 @@ private:
         case Dest::ColorTable: table = &color_table_words(); break;
         case Dest::Picture: table = &picture_words(); break;
         case Dest::Numbering: table = &numbering_words(); break;
+        case Dest::ListTable:
+        case Dest::ListOverride: table = &list_table_words(); break;
         default: break;
         }
         if (const KeywordHandler handler = table->find(w))
@@ -780,12 +823,20 @@ private:
     Document doc_;
     State state_;
     std::vector<State> stack_;
+    // The list of the paragraph (\ls, \ilvl) and its old numbering's alignment (\pnql,
+    // \pnqc, \pnqr; -1 unsaid).
+    struct ListRef {
+        long number = 0;
+        long level = 0;
+        int numbering_align = -1;
+    };
     // The paragraph's properties outside each open group.
     struct ParaState {
         ParaFormat para;
         TabStop pending_tab;
         bool in_table = false;
         bool numbered_bullet = false;
+        ListRef list;
     };
     std::vector<ParaState> para_stack_;
     int depth_ = 0;
@@ -797,8 +848,11 @@ private:
 
     ParaFormat para_;
     TabStop pending_tab_;
-    bool in_table_ = false;               // \intbl: the paragraph is in a table's cell
-    bool numbered_bullet_ = false;        // \pnlvlblt: a bullet of old numbering
+    bool in_table_ = false;        // \intbl: the paragraph is in a table's cell
+    bool numbered_bullet_ = false; // \pnlvlblt: a bullet of old numbering
+    ListRef list_;
+    ListTable lists_;
+    bool label_in_plain_ = false;         // the label's group said \plain
     TableRow row_;                        // the last row definition
     TableCell cell_;                      // the cell being defined
     uint8_t border_side_ = 0;             // the border the \brdr words describe
@@ -870,8 +924,8 @@ const Reader::KeywordTable& Reader::anywhere_words()
         {"footerl", skip_destination},
         {"footerr", skip_destination},
         {"footerf", skip_destination},
-        {"listtable", skip_destination},
-        {"listoverridetable", skip_destination},
+        {"listtable", [](Reader& r, const Param&) { r.enter_from_text(Dest::ListTable); }},
+        {"listoverridetable", [](Reader& r, const Param&) { r.enter_from_text(Dest::ListTable); }},
         {"rsidtbl", skip_destination},
         {"generator", skip_destination},
         {"themedata", skip_destination},
@@ -981,6 +1035,47 @@ const Reader::KeywordTable& Reader::numbering_words()
              r.para_.bullet = true;
              r.numbered_bullet_ = true;
          }},
+        {"pnql", [](Reader& r, const Param&) { r.list_.numbering_align = int(Align::Left); }},
+        {"pnqc", [](Reader& r, const Param&) { r.list_.numbering_align = int(Align::Center); }},
+        {"pnqr", [](Reader& r, const Param&) { r.list_.numbering_align = int(Align::Right); }},
+    };
+    return table;
+}
+
+const Reader::KeywordTable& Reader::list_table_words()
+{
+    // An override's own levels (\lfolevel) are not read.
+    static const KeywordTable table = {
+        {"list", [](Reader& r, const Param&) { r.lists_.start_list(); }},
+        {"listlevel",
+         [](Reader& r, const Param&) {
+             if (r.state_.dest == Dest::ListTable)
+                 r.lists_.start_level();
+         }},
+        {"leveljc",
+         [](Reader& r, const Param& p) {
+             if (r.state_.dest == Dest::ListTable && p.has)
+                 r.lists_.set_level_alignment(p.value);
+         }},
+        {"listid",
+         [](Reader& r, const Param& p) {
+             if (!p.has)
+                 return;
+             if (r.state_.dest == Dest::ListOverride)
+                 r.lists_.set_override_list(p.value);
+             else
+                 r.lists_.set_list_id(p.value);
+         }},
+        {"listoverride",
+         [](Reader& r, const Param&) {
+             r.state_.dest = Dest::ListOverride;
+             r.lists_.start_override();
+         }},
+        {"ls",
+         [](Reader& r, const Param& p) {
+             if (r.state_.dest == Dest::ListOverride && p.has)
+                 r.lists_.set_override_number(p.value);
+         }},
     };
     return table;
 }
@@ -999,6 +1094,7 @@ const Reader::KeywordTable& Reader::text_words()
              r.pending_tab_ = TabStop{};
              r.in_table_ = false;
              r.numbered_bullet_ = false;
+             r.list_ = ListRef{};
          }},
         // Tables.
         {"intbl", [](Reader& r, const Param&) { r.in_table_ = true; }},
@@ -1067,11 +1163,23 @@ const Reader::KeywordTable& Reader::text_words()
         {"tb", [](Reader& r, const Param&) { r.pending_tab_ = TabStop{}; }},
         {"ls",
          [](Reader& r, const Param& p) {
-             if (p.has && p.value > 0)
+             if (p.has && p.value > 0) {
                  r.para_.bullet = true;
+                 r.list_.number = p.value;
+             }
+         }},
+        {"ilvl",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.list_.level = p.value;
          }},
         // Character formatting.
-        {"plain", [](Reader& r, const Param&) { r.plain(); }},
+        {"plain",
+         [](Reader& r, const Param&) {
+             r.plain();
+             if (r.state_.dest == Dest::NumberingText)
+                 r.label_in_plain_ = true;
+         }},
         {"f",
          [](Reader& r, const Param& p) {
              if (p.has)

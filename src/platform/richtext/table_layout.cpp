@@ -11,7 +11,7 @@ constexpr int kDefaultCellTwips = 1440;
 // A border of width 0 is the thinnest line a printer draws well.
 constexpr double kThinnestBorderMm = 0.1;
 
-double mm(double twips)
+double twips_in_mm(double twips)
 {
     return twips / kTwipsPerMm;
 }
@@ -64,7 +64,7 @@ RowCells split_row(const Paragraph& row, double width_mm)
         left = table.align == Align::Center ? (width_twips - row_width) / 2 : width_twips - row_width;
     }
     const int shift = left - table.left;
-    out.edges.push_back(mm(left));
+    out.edges.push_back(twips_in_mm(left));
     for (size_t i = 0; i < runs.size(); ++i) {
         const TableCell cell = i < table.cells.size() ? table.cells[i] : TableCell{};
         const int right = std::max(left + 1, i < table.cells.size() ? cell.right + shift : left + kDefaultCellTwips);
@@ -78,7 +78,7 @@ RowCells split_row(const Paragraph& row, double width_mm)
         p.format.left_indent = left + table.gap + f.left_indent;
         p.format.right_indent = width_twips - (right - table.gap) + f.right_indent;
         out.paragraphs.push_back(std::move(p));
-        out.edges.push_back(mm(right));
+        out.edges.push_back(twips_in_mm(right));
         left = right;
     }
     return out;
@@ -89,7 +89,7 @@ std::vector<Stroke> cell_borders(const TableRow& row, const std::vector<double>&
     std::vector<Stroke> out;
     for (size_t i = 0; i < row.cells.size() && i + 1 < edges.size(); ++i) {
         const TableCell& cell = row.cells[i];
-        const double width = cell.border_width > 0 ? mm(cell.border_width) : kThinnestBorderMm;
+        const double width = cell.border_width > 0 ? twips_in_mm(cell.border_width) : kThinnestBorderMm;
         const double l = edges[i], r = edges[i + 1];
         if (cell.borders & kBorderTop)
             out.push_back({l, top, r, top, width});
