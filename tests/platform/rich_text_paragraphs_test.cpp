@@ -200,6 +200,17 @@ TEST(RichTextParagraphs, RightToLeftListItemsTakeIndentsLabelAndTabFromTheRight)
     EXPECT_NEAR(label_left, kWidthMm - 360 / richtext::kTwipsPerMm, 0.05);
     // The text of every line ends at the left indent, measured from the right.
     EXPECT_NEAR(text_right, kWidthMm - indent, 0.3);
+    // A plain bullet stands where a label would.
+    const richtext::Document bulleted = richtext::read_rtf_bytes(
+        doc(kHebrewFonts, "\\pard\\rtlpar\\qr\\fi-360\\li720{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\f2\\fs24{\\rtlch\\f2 " +
+                              kHebrew + "}\\par"));
+    bool bullet_seen = false;
+    for (const PlacedText& t : placed_texts(bulleted, kWidthMm))
+        if (t.text == u"\u2022") {
+            EXPECT_NEAR(t.left, kWidthMm - 360 / richtext::kTwipsPerMm, 0.05);
+            bullet_seen = true;
+        }
+    EXPECT_TRUE(bullet_seen);
 }
 
 TEST(RichTextParagraphs, WrittenRtfKeepsWhatWasRead)
