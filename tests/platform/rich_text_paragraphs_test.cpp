@@ -4,6 +4,7 @@
 // tab from the right. Read, written back, laid out, and beside LibreOffice's layout.
 #include "rich_text_reference.h"
 
+#include "platform/richtext/label_number.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
@@ -211,6 +212,41 @@ TEST(RichTextParagraphs, RightToLeftListItemsTakeIndentsLabelAndTabFromTheRight)
             bullet_seen = true;
         }
     EXPECT_TRUE(bullet_seen);
+}
+
+TEST(RichTextParagraphs, LabelsAreWrittenWithTheirNumberAndAlignment)
+{
+    struct Case {
+        const char32_t* label;
+        const char* kind; // null: no number
+        long value;
+        const char32_t* before;
+        const char32_t* after;
+    };
+    const Case table[] = {
+        {U"12.", "\\pndec", 12, U"", U"."}, {U"iv)", "\\pnlcrm", 4, U"", U")"},  {U"(XIV)", "\\pnucrm", 14, U"(", U")"},
+        {U"b.", "\\pnlcltr", 2, U"", U"."}, {U"C)", "\\pnucrm", 100, U"", U")"}, // prints as the letter all the same
+        {U"iiv.", nullptr, 0, U"", U""},    {U"12.3", nullptr, 0, U"", U""},     {U"\u2022", nullptr, 0, U"", U""},
+        {U"Part 1", nullptr, 0, U"", U""},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(std::string(c.label, c.label + std::char_traits<char32_t>::length(c.label)));
+        const richtext::LabelNumber n = richtext::label_number(c.label);
+        EXPECT_EQ(n.kind ? std::string(n.kind) : std::string(), c.kind ? std::string(c.kind) : std::string());
+        if (!c.kind)
+            continue;
+        EXPECT_EQ(n.value, c.value);
+        EXPECT_EQ(n.before, c.before);
+        EXPECT_EQ(n.after, c.after);
+    }
+    // A right-aligned "(b)" keeps its alignment through the RTF we write.
+    richtext::Document d = richtext::read_rtf_bytes(doc(kFonts, "\\pard\\fi-360\\li720\\f0{\\pntext (b)\\tab}b\\par"));
+    ASSERT_EQ(d.paragraphs.size(), 1u);
+    d.paragraphs[0].label_align = richtext::Align::Right;
+    const std::string written = richtext::write_rtf(d);
+    EXPECT_NE(written.find("\\pnlcltr\\pnqr\\pnstart2\\pnindent0{\\pntxtb (}{\\pntxta )}"), std::string::npos)
+        << written;
+    EXPECT_EQ(richtext::read_rtf_bytes(written).paragraphs, d.paragraphs);
 }
 
 TEST(RichTextParagraphs, WrittenRtfKeepsWhatWasRead)

@@ -1,6 +1,7 @@
 #include "platform/richtext/rtf_writer.h"
 
 #include "platform/hex_digits.h"
+#include "platform/richtext/label_number.h"
 #include "platform/richtext/rtf_codepage.h"
 
 #include <algorithm>
@@ -52,51 +53,6 @@ struct Tables {
 std::string num(long v)
 {
     return std::to_string(v);
-}
-
-// The value of a roman numeral of one case ("xiv", "XIV"), or 0.
-long roman_value(std::u32string_view numeral)
-{
-    long value = 0;
-    long next = 0; // of the letter after the one read
-    for (size_t i = numeral.size(); i > 0; --i) {
-        long letter = 0;
-        switch (numeral[i - 1] | 0x20) {
-        case 'i': letter = 1; break;
-        case 'v': letter = 5; break;
-        case 'x': letter = 10; break;
-        case 'l': letter = 50; break;
-        case 'c': letter = 100; break;
-        case 'd': letter = 500; break;
-        case 'm': letter = 1000; break;
-        default: return 0;
-        }
-        value += letter < next ? -letter : letter;
-        next = std::max(next, letter);
-    }
-    return value > 0 ? value : 0;
-}
-
-// The old numbering's kind of the number a label starts with ("12.", "iv)", "IV."), its
-// value and how many characters it takes; null for a label that starts with no number.
-const char* label_numbering(std::u32string_view text, long& number, size_t& length)
-{
-    length = 0;
-    number = 0;
-    while (length < text.size() && length < 9 && text[length] >= '0' && text[length] <= '9')
-        number = number * 10 + long(text[length++] - '0');
-    if (length > 0)
-        return "\\pndec";
-    for (const bool lower : {true, false}) {
-        const std::u32string_view letters = lower ? U"ivxlcdm" : U"IVXLCDM";
-        length = 0;
-        while (length < text.size() && length < 15 && letters.find(text[length]) != std::u32string_view::npos)
-            ++length;
-        if (length > 0 && (number = roman_value(text.substr(0, length))) > 0)
-            return lower ? "\\pnlcrm" : "\\pnucrm";
-    }
-    length = 0;
-    return nullptr;
 }
 
 // Text of a face name or of the document: 7-bit, with the RTF specials escaped. \'hh is
@@ -362,9 +318,9 @@ private:
     }
 
     // A list item's label as text for every reader ("{\pntext 2.\tab}"), and for those
-    // that number lists themselves the old numbering that gives a number (decimal or
-    // roman), the characters after it and how the label is aligned. (A bullet of old numbering would make it a plain
-    // bullet again.)
+    // that number lists themselves the old numbering that gives its number (decimal, roman
+    // or a letter), the characters around it and how the label is aligned. (A bullet of
+    // old numbering would make it a plain bullet again.)
     void label(std::string& out, const std::vector<Run>& runs, Align align)
     {
         const CharFormat outside = current_;
@@ -380,17 +336,23 @@ private:
         need_space_ = false;
         while (!text.empty() && (text.back() == '\t' || text.back() == ' '))
             text.pop_back();
-        long number = 0;
-        size_t length = 0;
-        if (const char* kind = label_numbering(text, number, length)) {
-            static const char* const aligns[] = {"", "\\pnqc", "\\pnqr", ""};
-            out += "{\\*\\pn\\pnlvlbody" + std::string(kind) + aligns[int(align)] + "\\pnstart" + num(number) +
-                   "\\pnindent0{\\pntxta";
+        const LabelNumber number = label_number(text);
+        if (!number.kind)
+            return;
+        static const char* const aligns[] = {"", "\\pnqc", "\\pnqr", ""};
+        out += "{\\*\\pn\\pnlvlbody" + std::string(number.kind) + aligns[int(align)] + "\\pnstart" + num(number.value) +
+               "\\pnindent0";
+        const auto affix = [&](const char* word, const std::u32string& characters) {
+            out += word;
             bool space = true;
-            for (size_t i = length; i < text.size(); ++i)
-                escape_char(out, text[i], space);
-            out += "}}";
-        }
+            for (const char32_t c : characters)
+                escape_char(out, c, space);
+            out += "}";
+        };
+        if (!number.before.empty())
+            affix("{\\pntxtb", number.before);
+        affix("{\\pntxta", number.after);
+        out += "}";
     }
 
     void format(std::string& out, const CharFormat& f)
