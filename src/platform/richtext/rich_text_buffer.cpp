@@ -50,6 +50,13 @@ const char* const kDefaultTabProperty = "qm-rtf-deftab";
 const char* const kKeptFormatPrefix = "qm-rtf ";
 constexpr double kEditorPxPerMm = 96 / 25.4;
 
+// A paragraph shows a label as its bullet's text, aligned as the label is at its place.
+bool shows_label(const wxRichTextAttr& attr)
+{
+    const int alignment = wxTEXT_ATTR_BULLET_STYLE_ALIGN_RIGHT | wxTEXT_ATTR_BULLET_STYLE_ALIGN_CENTRE;
+    return attr.HasBulletStyle() && (attr.GetBulletStyle() & ~alignment) == wxTEXT_ATTR_BULLET_STYLE_SYMBOL;
+}
+
 // Tenths of a millimetre, the editor's unit of indents and spacing.
 int tenths(int twips)
 {
@@ -352,8 +359,7 @@ ParaFormat para_format(const wxRichTextAttr& a)
     p.space_after = twips_of(a.GetParagraphSpacingAfter());
     p.bullet = a.HasBulletStyle() && a.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
     // (a label read from the text keeps the indents the text gave it)
-    if (p.bullet && a.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL && p.left_indent <= 0 &&
-        p.first_indent == 0) {
+    if (p.bullet && !shows_label(a) && p.left_indent <= 0 && p.first_indent == 0) {
         p.left_indent = kBulletLeftTwips;
         p.first_indent = -kBulletHangTwips;
     }
@@ -419,8 +425,19 @@ bool picture_from_object(const wxRichTextImage& object, Picture& picture)
     return true;
 }
 
-// The label's text, less the tab after it, is the paragraph's bullet, in the label's font.
-void set_label(wxRichTextParagraph& para, const std::vector<Run>& label)
+// How the paragraph's label stands at its place.
+Align label_align_of(const wxRichTextParagraph& para)
+{
+    const wxRichTextProperties& properties = para.GetProperties();
+    if (!properties.HasProperty(kLabelAlignProperty))
+        return Align::Left;
+    const long align = properties.GetPropertyLong(kLabelAlignProperty);
+    return align == long(Align::Center) ? Align::Center : align == long(Align::Right) ? Align::Right : Align::Left;
+}
+
+// The label's text, less the tab after it, is the paragraph's bullet, in the label's font,
+// aligned as the label.
+void set_label(wxRichTextParagraph& para, const std::vector<Run>& label, Align align)
 {
     Document holder;
     holder.paragraphs.emplace_back().label = label;
@@ -431,8 +448,15 @@ void set_label(wxRichTextParagraph& para, const std::vector<Run>& label)
             text += run.text;
     while (!text.empty() && (text.back() == '\t' || text.back() == ' '))
         text.pop_back();
+    if (align == Align::Center || align == Align::Right)
+        para.GetProperties().SetProperty(kLabelAlignProperty, long(align));
+    else
+        para.GetProperties().Remove(kLabelAlignProperty);
     wxRichTextAttr attr = para.GetAttributes();
-    attr.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_SYMBOL);
+    attr.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_SYMBOL |
+                        (align == Align::Right    ? wxTEXT_ATTR_BULLET_STYLE_ALIGN_RIGHT
+                         : align == Align::Center ? wxTEXT_ATTR_BULLET_STYLE_ALIGN_CENTRE
+                                                  : 0));
     wxString shown;
     for (char32_t c : text)
         shown << wxUniChar(unsigned(c));
@@ -447,7 +471,7 @@ void set_label(wxRichTextParagraph& para, const std::vector<Run>& label)
 // without the label's group: it prints as it shows, in the bullet's font.
 std::vector<Run> label_of(const wxRichTextParagraph& para, const wxRichTextAttr& attr)
 {
-    if (!attr.HasBulletStyle() || attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL)
+    if (!shows_label(attr))
         return {};
     if (!para.GetProperties().HasProperty(kLabelProperty)) {
         if (attr.GetBulletText().empty())
@@ -578,9 +602,7 @@ void BufferBuilder::add(const Paragraph& p)
     auto* para = new wxRichTextParagraph(&buffer_);
     para->SetAttributes(para_attributes(p));
     if (!p.label.empty())
-        set_label(*para, p.label);
-    if (!p.label.empty() && p.label_align != Align::Left)
-        para->GetProperties().SetProperty(kLabelAlignProperty, long(p.label_align));
+        set_label(*para, p.label, p.label_align);
     if (p.format.line_spacing != 0) {
         para->GetProperties().SetProperty(kLineSpacingProperty, long(p.format.line_spacing));
         para->GetProperties().SetProperty(kLineMultipleProperty, p.format.line_multiple);
@@ -795,12 +817,8 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         if (!p.label.empty())
             p.format.bullet = false;
         const wxRichTextProperties& properties = para->GetProperties();
-        if (!p.label.empty() && properties.HasProperty(kLabelAlignProperty)) {
-            const long align = properties.GetPropertyLong(kLabelAlignProperty);
-            p.label_align = align == long(Align::Center)  ? Align::Center
-                            : align == long(Align::Right) ? Align::Right
-                                                          : Align::Left;
-        }
+        if (!p.label.empty())
+            p.label_align = label_align_of(*para);
         if (properties.HasProperty(kLineSpacingProperty)) {
             p.format.line_spacing = int(properties.GetPropertyLong(kLineSpacingProperty));
             p.format.line_multiple = properties.GetPropertyBool(kLineMultipleProperty);
@@ -882,12 +900,9 @@ bool continue_label(wxRichTextParagraph& item, const wxRichTextParagraph& before
         return false;
     const std::vector<Run> label = label_of(before, before.GetCombinedAttributes());
     const wxRichTextAttr attr = item.GetAttributes();
-    if (label.empty() || !attr.HasBulletStyle() || attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL)
+    if (label.empty() || !shows_label(attr))
         return false;
-    set_label(item, next_label(label));
-    if (before.GetProperties().HasProperty(kLabelAlignProperty))
-        item.GetProperties().SetProperty(kLabelAlignProperty,
-                                         before.GetProperties().GetPropertyLong(kLabelAlignProperty));
+    set_label(item, next_label(label), label_align_of(before));
     return true;
 }
 
