@@ -38,12 +38,21 @@ long roman_value(std::u32string_view numeral)
     if (numeral.empty() || numeral.size() > 15)
         return 0;
     std::u32string lower(numeral);
-    for (char32_t& c : lower)
+    long value = 0;
+    long next = 0; // the value of the letter after the one read
+    for (size_t i = lower.size(); i > 0; --i) {
+        char32_t& c = lower[i - 1];
         c |= 0x20;
-    for (long value = 1; value < 4000; ++value)
-        if (roman(value) == lower)
-            return value;
-    return 0;
+        static const std::u32string_view letters = U"ivxlcdm";
+        static const long values[] = {1, 5, 10, 50, 100, 500, 1000};
+        const size_t at = letters.find(c);
+        if (at == std::u32string_view::npos)
+            return 0;
+        value += values[at] < next ? -values[at] : values[at];
+        next = std::max(next, values[at]);
+    }
+    // "iiv" or "vx" add up to a value too, but no numeral is written so.
+    return value > 0 && roman(value) == lower ? value : 0;
 }
 
 } // namespace
