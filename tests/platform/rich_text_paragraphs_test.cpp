@@ -99,6 +99,13 @@ std::vector<RichTextCase> cases()
          {"\\rtlpar", "\\fi-360\\li720"},
          1.0},
         {"LibreOffice's own labels", libreoffice_list(), {"\\fs28 1.\\tab}"}, 1.0},
+        // Word says the indents of each side (\li, \ri) and then from where the lines start
+        // and end (\lin, \rin), which LibreOffice takes.
+        {"right-to-left indents as Word writes them",
+         doc(kHebrewFonts, "\\pard\\rtlpar\\qr\\li0\\ri1134\\lin1134\\rin0\\f2\\fs24{\\rtlch\\f2 " + kHebrew + kHebrew +
+                               kHebrew + kHebrew + kHebrew + kHebrew + kHebrew + kHebrew + "}\\par"),
+         {"\\li1134\\lin1134"},
+         1.0},
     };
 }
 

@@ -122,7 +122,9 @@ struct TableRow {
 
 struct ParaFormat {
     Align align = Align::Left;
-    int left_indent = 0; // twips, of every line
+    // Twips, of every line, from the left and the right; of a right-to-left paragraph (rtl)
+    // from the right and the left, the side its lines start at first.
+    int left_indent = 0;
     int right_indent = 0;
     int first_indent = 0; // twips, of the first line relative to left_indent
     int space_before = 0;

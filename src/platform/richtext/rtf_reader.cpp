@@ -1140,6 +1140,11 @@ const Reader::KeywordTable& Reader::text_words()
         {"ltrpar", [](Reader& r, const Param&) { r.para_.rtl = false; }},
         {"li", &Reader::set_twips<&Reader::para_, &ParaFormat::left_indent>},
         {"ri", &Reader::set_twips<&Reader::para_, &ParaFormat::right_indent>},
+        // The indents from the side the lines start at and the side they end at, which
+        // Word and LibreOffice write after \li and \ri: of a right-to-left paragraph, the
+        // right and the left.
+        {"lin", &Reader::set_twips<&Reader::para_, &ParaFormat::left_indent>},
+        {"rin", &Reader::set_twips<&Reader::para_, &ParaFormat::right_indent>},
         {"fi", &Reader::set_twips<&Reader::para_, &ParaFormat::first_indent>},
         {"sb", &Reader::set_twips<&Reader::para_, &ParaFormat::space_before, true>},
         {"sa", &Reader::set_twips<&Reader::para_, &ParaFormat::space_after, true>},

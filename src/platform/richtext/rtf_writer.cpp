@@ -243,10 +243,11 @@ private:
         const auto indents_and_stops = [&](const std::vector<TabStop>& tabs) {
             if (f.first_indent != 0)
                 out += "\\fi" + num(f.first_indent);
+            // (a right-to-left paragraph's from the right, as \lin and \rin say for Word)
             if (f.left_indent != 0)
-                out += "\\li" + num(f.left_indent);
+                out += (f.rtl ? "\\li" + num(f.left_indent) + "\\lin" : "\\li") + num(f.left_indent);
             if (f.right_indent != 0)
-                out += "\\ri" + num(f.right_indent);
+                out += (f.rtl ? "\\ri" + num(f.right_indent) + "\\rin" : "\\ri") + num(f.right_indent);
             if (f.space_before != 0)
                 out += "\\sb" + num(f.space_before);
             if (f.space_after != 0)
