@@ -61,6 +61,13 @@ const std::string kRoundTrips[] = {
                           "\\clpadfl3\\clvertalc\\cellx3000\\clvertalb\\cellx6000\\pard\\intbl\\li720 one\\par"
                           "\\pard\\intbl\\qc{\\listtext 1.\\tab}two\\line more\\par\\pard\\intbl\\qr\\sa120 three\\cell"
                           "\\pard\\intbl b\\cell\\row\\pard after\\par}",
+    // Labels that end at their place (Word's list table, the old numbering) and a hidden
+    // paragraph, which prints no line.
+    std::string(kFonts) +
+        "{\\*\\listtable{\\list{\\listlevel\\leveljc2}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1"
+        "\\ls1}}\\pard\\fi-567\\li1134\\ls1 {\\listtext\\pard\\plain\\f0 ii.\\tab}two\\par\\pard\\fi-567\\li1134 "
+        "{\\pntext\\f0 9.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnqc\\pnstart9{\\pntxta .}}nine\\par"
+        "\\pard first\\par{\\v hidden paragraph\\par}\\pard shown{\\v  mark\\par}\\pard last\\par}",
     // A right-to-left paragraph and runs, and a left-to-right paragraph after them.
     std::string(kFonts) + "\\pard\\rtlpar\\qr\\rtlch \\u1513?\\u1500?\\u1493?\\u1501? {\\ltrch abc} {\\up4 x} end\\par"
                           "\\pard\\ltrch after\\par}",

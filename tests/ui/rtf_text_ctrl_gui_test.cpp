@@ -5,6 +5,7 @@
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
 #include "platform/window_capture.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -507,6 +509,36 @@ TEST_F(RtfTextCtrlTest, EnterAfterALabelledItemGivesTheNextItemTheLabelThatFollo
     press_enter();
     for (const richtext::Paragraph& p : richtext::document_from_buffer(ours->GetBuffer()).paragraphs)
         EXPECT_TRUE(p.label.empty());
+}
+
+// Labels a list level aligns to the right or centres show so, keep their alignment in the
+// text that comes back, and pass it on to the item Enter makes after them.
+TEST_F(RtfTextCtrlTest, AlignedLabelsShowAndStayAligned)
+{
+    for (const auto& [jc, align, shown] :
+         {std::tuple{"2", richtext::Align::Right, int(wxTEXT_ATTR_BULLET_STYLE_ALIGN_RIGHT)},
+          std::tuple{"1", richtext::Align::Center, int(wxTEXT_ATTR_BULLET_STYLE_ALIGN_CENTRE)}}) {
+        SCOPED_TRACE(jc);
+        load(std::string("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\leveljc") + jc +
+             "}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\fi-567\\li1134\\ls1"
+             "{\\listtext 9.\\tab}item\\par\\pard after\\par}");
+        ours->SetFocus();
+        ours->SetInsertionPoint(4);
+        wxKeyEvent enter(wxEVT_CHAR);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(ours);
+        ours->ProcessWindowEvent(enter);
+        ours->WriteText("new");
+        const richtext::Document doc = richtext::document_from_buffer(ours->GetBuffer());
+        ASSERT_EQ(doc.paragraphs.size(), 3u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(doc.paragraphs[i].label_align, align) << i;
+            const auto* para = static_cast<wxRichTextParagraph*>(ours->GetBuffer().GetChild(i));
+            EXPECT_EQ(para->GetAttributes().GetBulletStyle() & shown, shown) << i;
+        }
+        EXPECT_EQ(doc.paragraphs[1].label.at(0).text, U"10.\t");
+        EXPECT_EQ(richtext::read_rtf(richtext::write_rtf(doc)).paragraphs[1].label_align, align);
+    }
 }
 
 } // namespace

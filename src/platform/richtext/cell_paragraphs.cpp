@@ -55,6 +55,7 @@ std::vector<Paragraph> cell_paragraphs(const TableCell& cell, const Paragraph& r
             const CellParagraph& own = cell.paragraphs[i];
             p.format = own.format;
             p.label = own.label;
+            p.label_align = own.label_align;
             p.end_format = own.end_format;
         } else {
             p.end_format = row.end_format;

@@ -40,6 +40,11 @@ const char* const kCellFormatsProperty = "qm-rtf-cells";
 // A list item's label ("2." and its tab) as the RTF of a paragraph that holds it; the
 // editor shows its text as the paragraph's bullet.
 const char* const kLabelProperty = "qm-rtf-label";
+// How the label stands at its place when not from it: 1 centred on it, 2 ending at it.
+const char* const kLabelAlignProperty = "qm-rtf-label-align";
+// A paragraph whose mark is hidden (present only then): the paragraph's attributes do not
+// keep the hidden format.
+const char* const kHiddenMarkProperty = "qm-rtf-hidden-mark";
 // A paragraph that reads from the right (present only then).
 const char* const kRightToLeftProperty = "qm-rtf-rtlpar";
 // The buffer's: twips between the default tab stops.
@@ -53,6 +58,13 @@ const char* const kKeptFormatPrefix = "qm-rtf ";
 // the cell's paragraph N (from 0) when the row was loaded, whose format it keeps.
 const char* const kCellParagraphEndItem = "par=";
 constexpr double kEditorPxPerMm = 96 / 25.4;
+
+// A paragraph shows a label as its bullet's text, aligned as the label is at its place.
+bool shows_label(const wxRichTextAttr& attr)
+{
+    const int alignment = wxTEXT_ATTR_BULLET_STYLE_ALIGN_RIGHT | wxTEXT_ATTR_BULLET_STYLE_ALIGN_CENTRE;
+    return attr.HasBulletStyle() && (attr.GetBulletStyle() & ~alignment) == wxTEXT_ATTR_BULLET_STYLE_SYMBOL;
+}
 
 // Tenths of a millimetre, the editor's unit of indents and spacing.
 int tenths(int twips)
@@ -377,8 +389,7 @@ ParaFormat para_format(const wxRichTextAttr& a)
     p.space_after = twips_of(a.GetParagraphSpacingAfter());
     p.bullet = a.HasBulletStyle() && a.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
     // (a label read from the text keeps the indents the text gave it)
-    if (p.bullet && a.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL && p.left_indent <= 0 &&
-        p.first_indent == 0) {
+    if (p.bullet && !shows_label(a) && p.left_indent <= 0 && p.first_indent == 0) {
         p.left_indent = kBulletLeftTwips;
         p.first_indent = -kBulletHangTwips;
     }
@@ -444,8 +455,19 @@ bool picture_from_object(const wxRichTextImage& object, Picture& picture)
     return true;
 }
 
-// The label's text, less the tab after it, is the paragraph's bullet, in the label's font.
-void set_label(wxRichTextParagraph& para, const std::vector<Run>& label)
+// How the paragraph's label stands at its place.
+Align label_align_of(const wxRichTextParagraph& para)
+{
+    const wxRichTextProperties& properties = para.GetProperties();
+    if (!properties.HasProperty(kLabelAlignProperty))
+        return Align::Left;
+    const long align = properties.GetPropertyLong(kLabelAlignProperty);
+    return align == long(Align::Center) ? Align::Center : align == long(Align::Right) ? Align::Right : Align::Left;
+}
+
+// The label's text, less the tab after it, is the paragraph's bullet, in the label's font,
+// aligned as the label.
+void set_label(wxRichTextParagraph& para, const std::vector<Run>& label, Align align)
 {
     Document holder;
     holder.paragraphs.emplace_back().label = label;
@@ -456,8 +478,15 @@ void set_label(wxRichTextParagraph& para, const std::vector<Run>& label)
             text += run.text;
     while (!text.empty() && (text.back() == '\t' || text.back() == ' '))
         text.pop_back();
+    if (align == Align::Center || align == Align::Right)
+        para.GetProperties().SetProperty(kLabelAlignProperty, long(align));
+    else
+        para.GetProperties().Remove(kLabelAlignProperty);
     wxRichTextAttr attr = para.GetAttributes();
-    attr.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_SYMBOL);
+    attr.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_SYMBOL |
+                        (align == Align::Right    ? wxTEXT_ATTR_BULLET_STYLE_ALIGN_RIGHT
+                         : align == Align::Center ? wxTEXT_ATTR_BULLET_STYLE_ALIGN_CENTRE
+                                                  : 0));
     wxString shown;
     for (char32_t c : text)
         shown << wxUniChar(unsigned(c));
@@ -472,7 +501,7 @@ void set_label(wxRichTextParagraph& para, const std::vector<Run>& label)
 // without the label's group: it prints as it shows, in the bullet's font.
 std::vector<Run> label_of(const wxRichTextParagraph& para, const wxRichTextAttr& attr)
 {
-    if (!attr.HasBulletStyle() || attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL)
+    if (!shows_label(attr))
         return {};
     if (!para.GetProperties().HasProperty(kLabelProperty)) {
         if (attr.GetBulletText().empty())
@@ -603,7 +632,7 @@ void BufferBuilder::add(const Paragraph& p)
     auto* para = new wxRichTextParagraph(&buffer_);
     para->SetAttributes(para_attributes(p));
     if (!p.label.empty())
-        set_label(*para, p.label);
+        set_label(*para, p.label, p.label_align);
     if (p.format.line_spacing != 0) {
         para->GetProperties().SetProperty(kLineSpacingProperty, long(p.format.line_spacing));
         para->GetProperties().SetProperty(kLineMultipleProperty, p.format.line_multiple);
@@ -622,6 +651,8 @@ void BufferBuilder::add(const Paragraph& p)
     }
     if (p.format.rtl)
         para->GetProperties().SetProperty(kRightToLeftProperty, true);
+    if (p.end_format.hidden)
+        para->GetProperties().SetProperty(kHiddenMarkProperty, true);
     // In a row, the text of a cell's paragraph that a paragraph end ends is marked with the
     // paragraph's number up to that end, a line break: the toolkit breaks a line only at a
     // line break in the text that starts the line, so the mark goes with the whole text.
@@ -1006,6 +1037,8 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         if (!p.label.empty())
             p.format.bullet = false;
         const wxRichTextProperties& properties = para->GetProperties();
+        if (!p.label.empty())
+            p.label_align = label_align_of(*para);
         if (properties.HasProperty(kLineSpacingProperty)) {
             p.format.line_spacing = int(properties.GetPropertyLong(kLineSpacingProperty));
             p.format.line_multiple = properties.GetPropertyBool(kLineMultipleProperty);
@@ -1080,6 +1113,8 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             else
                 p.runs.push_back(std::move(run));
         }
+        if (properties.HasProperty(kHiddenMarkProperty) && properties.GetPropertyBool(kHiddenMarkProperty))
+            p.end_format.hidden = true;
         if (row)
             follow_paragraph_ends(p, paragraph_ends);
         doc.paragraphs.push_back(std::move(p));
@@ -1097,9 +1132,9 @@ bool continue_label(wxRichTextParagraph& item, const wxRichTextParagraph& before
         return false;
     const std::vector<Run> label = label_of(before, before.GetCombinedAttributes());
     const wxRichTextAttr attr = item.GetAttributes();
-    if (label.empty() || !attr.HasBulletStyle() || attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_SYMBOL)
+    if (label.empty() || !shows_label(attr))
         return false;
-    set_label(item, next_label(label));
+    set_label(item, next_label(label), label_align_of(before));
     return true;
 }
 

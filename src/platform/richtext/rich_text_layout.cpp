@@ -13,6 +13,7 @@
 #include "platform/graphics/image_canvas.h"
 #include "platform/emf/emf_symbol_fonts.h"
 #include "platform/richtext/letter_case.h"
+#include "platform/richtext/paragraph_boxes.h"
 #include "platform/richtext/picture_decoder.h"
 #include "platform/richtext/rtf_codepage.h"
 #include "platform/richtext/tab_stops.h"
@@ -247,6 +248,8 @@ public:
     {
         double y = 0;
         for (const Paragraph& p : doc_.paragraphs) {
+            if (takes_no_line(p))
+                continue;
             y += mm(p.format.space_before);
             if (p.format.row.cells.empty())
                 paragraph(p, y);
@@ -329,8 +332,8 @@ private:
     }
 
     // The paragraph's lines from y down; its tab stops are measured from `tab_origin` (mm
-    // from the picture's left: a cell's text's left edge).
-    void paragraph(const Paragraph& p, double& y, double tab_origin = 0)
+    // from the picture's left: a cell's text's left edge, `in_cell`).
+    void paragraph(const Paragraph& p, double& y, double tab_origin = 0, bool in_cell = false)
     {
         const ParaFormat& f = p.format;
         ParaFormat tab_format;
@@ -340,25 +343,37 @@ private:
             tab_format.left_indent = f.left_indent - int(std::lround(tab_origin * kTwipsPerMm));
         }
         const ParaFormat& stops = tab_origin != 0 ? tab_format : f;
-        const double left = mm(f.left_indent);
-        const double right = std::max(left + 1.0, width_ - mm(f.right_indent));
-        // A hanging first line may reach into the margin, left of the picture's edge.
-        const double first = std::min(left + (f.bullet ? 0 : mm(f.first_indent)), right - 1.0);
+        // A right-to-left paragraph's indents and tab stops count from the right (not yet
+        // in a table's cell, whose indents are its edges).
+        const bool mirrored = f.rtl && !in_cell;
 
-        // A list item's label starts the first line, and its tab reaches to the text.
+        // A list item's label starts the first line (or stands centred on its start, or
+        // ends there), and its tab reaches to the text.
         std::vector<Piece> pieces;
         for (const Run& run : p.label)
             split(run, pieces);
+        double label_width = 0;
+        for (const Piece& piece : pieces) {
+            if (piece.tab)
+                break;
+            label_width += piece.width;
+        }
         for (const Run& run : p.runs)
             split(run, pieces);
+        // A hanging first line may reach into the margin, past the picture's edge.
+        const ParagraphBoxes boxes = paragraph_boxes(f, width_, label_lead(p.label_align, f.rtl, label_width),
+                                                     mirrored);
+        const double left = boxes.other.left;
+        const double right = boxes.other.right;
 
         Line line;
-        line.left = first;
-        line.right = right;
+        line.left = boxes.first.left;
+        line.right = boxes.first.right;
         line.align = f.align;
         if (f.bullet) {
             line.bullet_of = &p;
-            line.bullet_x = left + mm(f.first_indent);
+            // (on a right-to-left line its left end there, as LibreOffice puts a label)
+            line.bullet_x = reading_position(mm(f.left_indent + f.first_indent), width_, mirrored);
         }
         double x = 0;
         // Lines of a justified paragraph fill their box, but the last one: those ended by a
@@ -385,12 +400,14 @@ private:
             }
             if (pieces[i].tab) {
                 Piece& tab = pieces[i];
-                const double at = line.left + x;
+                // (in the reading direction: a right-to-left line's x runs from its right end)
+                const double at = reading_position(mirrored ? line.right : line.left, width_, mirrored) + x;
+                const double end = reading_position(mirrored ? line.left : line.right, width_, mirrored);
                 const TabStop stop = next_tab_stop(stops, at - tab_origin, doc_.default_tab);
                 const double whole = stop.kind == TabKind::Left ? 0 : tab_segment(pieces, i, TabKind::Right);
                 const double before_point = stop.kind == TabKind::Decimal ? tab_segment(pieces, i, TabKind::Decimal)
                                                                           : whole;
-                tab.width = tab_gap(stop.kind, mm(stop.position) + tab_origin, at, whole, before_point, line.right);
+                tab.width = tab_gap(stop.kind, mm(stop.position) + tab_origin, at, whole, before_point, end);
                 tab.ink_width = 0;
                 tab.leader = stop.leader;
             }
@@ -451,7 +468,7 @@ private:
                 cells_.push_back(std::move(paragraph_of_cell));
                 const Paragraph& laid = cells_.back();
                 cell_y += mm(laid.format.space_before);
-                paragraph(laid, cell_y, cell.text_left);
+                paragraph(laid, cell_y, cell.text_left, true);
                 cell_y += mm(laid.format.space_after);
             }
             cell_y += cell.bottom_padding;

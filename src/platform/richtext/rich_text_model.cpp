@@ -2,6 +2,7 @@
 
 #include "platform/utf8_append.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace richtext {
@@ -58,6 +59,14 @@ std::string Document::plain_text() const
     return out;
 }
 
+bool takes_no_line(const Paragraph& paragraph)
+{
+    if (!paragraph.end_format.hidden || !paragraph.format.row.cells.empty())
+        return false;
+    return std::all_of(paragraph.runs.begin(), paragraph.runs.end(),
+                       [](const Run& run) { return run.format.hidden || (!run.is_picture && run.text.empty()); });
+}
+
 std::string dump(const Document& document)
 {
     static const char* const aligns[] = {"left", "center", "right", "justify"};
@@ -79,6 +88,10 @@ std::string dump(const Document& document)
         if (f.rtl) {
             out.pop_back();
             out += " rtl\n";
+        }
+        if (p.end_format.hidden) {
+            out.pop_back();
+            out += takes_no_line(p) ? " hidden (no line)\n" : " hidden mark\n";
         }
         if (!f.row.cells.empty()) {
             std::snprintf(line, sizeof line, "  row left=%d gap=%d padding=%d,%d,%d,%d%s\n", f.row.left, f.row.gap,
@@ -112,7 +125,12 @@ std::string dump(const Document& document)
             out += "  label \"";
             for (char32_t ch : run.text)
                 gfx::append_utf8(out, ch);
-            out += "\"\n";
+            out += "\"";
+            if (p.label_align != Align::Left) {
+                out += " ";
+                out += aligns[int(p.label_align)];
+            }
+            out += " [" + run.format.face + "]\n";
         }
         for (const Run& run : p.runs) {
             const CharFormat& c = run.format;

@@ -145,7 +145,9 @@ struct TableRow {
 
 struct ParaFormat {
     Align align = Align::Left;
-    int left_indent = 0; // twips, of every line
+    // Twips, of every line, from the left and the right; of a right-to-left paragraph (rtl)
+    // from the right and the left, the side its lines start at first.
+    int left_indent = 0;
     int right_indent = 0;
     int first_indent = 0; // twips, of the first line relative to left_indent
     int space_before = 0;
@@ -191,6 +193,7 @@ struct Run {
 struct CellParagraph {
     ParaFormat format;
     std::vector<Run> label;
+    Align label_align = Align::Left;
     CharFormat end_format; // the format at its mark (height of an empty one)
     bool operator==(const CellParagraph&) const = default;
 };
@@ -202,6 +205,10 @@ struct Paragraph {
     // The label of a list item as the text gives it (\listtext, \pntext: "2." and the tab
     // after it), drawn at the start of the first line; none for a plain bullet.
     std::vector<Run> label;
+    // How the label stands at the first line's start (\leveljc, \pnqc, \pnqr): from it,
+    // centred on it or ending at it (on a right-to-left line, as LibreOffice does, the
+    // other way round).
+    Align label_align = Align::Left;
     std::vector<Run> runs;
     CharFormat end_format; // the format at the paragraph mark (height of an empty one)
     bool operator==(const Paragraph&) const = default;
@@ -216,6 +223,10 @@ struct Document {
     // The whole text as UTF-8, paragraphs ended by '\n' (tests and the dump).
     std::string plain_text() const;
 };
+
+// A paragraph whose mark is hidden and whose text is all hidden takes no line (nor its
+// label, nor its spacing), as in Word and LibreOffice; one with visible text keeps its line.
+bool takes_no_line(const Paragraph& paragraph);
 
 // A short readable listing of the model (qmtool rtf dump, test messages).
 std::string dump(const Document& document);

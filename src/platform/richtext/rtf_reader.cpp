@@ -4,6 +4,7 @@
 
 #include "platform/emf/emf_record_table.h"
 #include "platform/hex_digits.h"
+#include "platform/richtext/list_table.h"
 #include "platform/richtext/rtf_codepage.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ constexpr size_t kMaxCellParagraphs = 1000;
 // The unit of a padding in twips (\clpadfl3, \trpaddfl3).
 constexpr int kTwipsUnit = 3;
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Numbering, NumberingText };
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Numbering, NumberingText, ListTable, ListOverride };
 
 struct FontEntry {
     std::string face;
@@ -136,7 +137,7 @@ private:
         }
         ++depth_;
         stack_.push_back(state_);
-        para_stack_.push_back({para_, pending_tab_, in_table_, numbered_bullet_});
+        para_stack_.push_back({para_, pending_tab_, in_table_, numbered_bullet_, list_});
         state_.group_start = pos_;
         state_.owns_picture = false;
     }
@@ -158,12 +159,16 @@ private:
         // Paragraph properties belong to the group as character properties do; the old
         // numbering's group says for the paragraph around it that it is a bullet.
         const bool bullet = state_.dest == Dest::Numbering && numbered_bullet_;
+        const int numbering_align = state_.dest == Dest::Numbering ? list_.numbering_align : -1;
         state_ = stack_.back();
         stack_.pop_back();
         para_ = std::move(para_stack_.back().para);
         pending_tab_ = para_stack_.back().pending_tab;
         in_table_ = para_stack_.back().in_table;
         numbered_bullet_ = para_stack_.back().numbered_bullet || bullet;
+        list_ = para_stack_.back().list;
+        if (numbering_align >= 0)
+            list_.numbering_align = numbering_align;
         para_stack_.pop_back();
         para_.bullet = para_.bullet || bullet;
         --depth_;
@@ -334,7 +339,7 @@ private:
         p.end_format = format();
         p.runs = std::move(runs_);
         runs_.clear();
-        p.label = take_label();
+        p.label = take_label(p.label_align, p.runs.empty() ? p.end_format : p.runs.front().format);
         if (!p.label.empty())
             p.format.bullet = false;
         // Cells of no row (no \cellx, or a row never ended) stay apart by tabs, their
@@ -353,8 +358,9 @@ private:
     }
 
     // A list item's label as the text wrote it, which takes the place of a plain bullet,
-    // but for the bullets of old numbering (RichEdit's), whose \pntext only repeats them.
-    std::vector<Run> take_label()
+    // but for the bullets of old numbering (RichEdit's), whose \pntext only repeats them;
+    // `align` becomes the label's alignment. `text_format` is that of the item's first text.
+    std::vector<Run> take_label(Align& align, const CharFormat& text_format)
     {
         std::vector<Run> label;
         if (!numbered_bullet_)
@@ -362,7 +368,39 @@ private:
                 if (!run.text.empty())
                     add_run(label, std::move(run));
         numbering_text_.clear();
-        return label;
+        const bool in_plain = label_in_plain_;
+        label_in_plain_ = false;
+        if (label.empty())
+            return label;
+        align = label_alignment();
+        return in_plain ? as_libreoffice_label(std::move(label), text_format) : label;
+    }
+
+    // A list's label is aligned as its level in the list table says, or as the old
+    // numbering says.
+    Align label_alignment() const
+    {
+        if (list_.number > 0)
+            return lists_.label_alignment(list_.number, list_.level);
+        return list_.numbering_align >= 0 ? Align(list_.numbering_align) : Align::Left;
+    }
+
+    // LibreOffice writes its labels in no format of their own after a blank
+    // ("{\listtext\pard\plain  1.\tab}") and prints them without the blank in the format
+    // of the item's first text.
+    static std::vector<Run> as_libreoffice_label(std::vector<Run> label, const CharFormat& text_format)
+    {
+        std::u32string& first = label.front().text;
+        if (first.empty() || first.front() != ' ')
+            return label;
+        first.erase(0, std::min(first.find_first_not_of(U' '), first.size()));
+        std::vector<Run> out;
+        for (Run& run : label) {
+            run.format = text_format;
+            if (!run.text.empty())
+                add_run(out, std::move(run));
+        }
+        return out;
     }
 
     // Tables. A row's text is read as one paragraph: its cells end at \cell, paragraphs
@@ -400,7 +438,7 @@ private:
         p.format = para_;
         p.format.row = TableRow{};
         p.end_format = format();
-        p.label = take_label();
+        p.label = take_label(p.label_align, p.end_format);
         if (!p.label.empty())
             p.format.bullet = false;
         if (cell_paragraphs_.size() < kMaxCellParagraphs)
@@ -639,6 +677,8 @@ private:
             star_ = false;
             if (word == "pn")
                 state_.dest = Dest::Numbering;
+            else if ((word == "listtable" || word == "listoverridetable") && state_.dest == Dest::Text)
+                state_.dest = Dest::ListTable;
             else if (word != "shppict" && state_.dest != Dest::Picture)
                 state_.dest = Dest::Skip;
             if (state_.dest == Dest::Skip)
@@ -728,6 +768,7 @@ private:
     static const KeywordTable& color_table_words();
     static const KeywordTable& picture_words();
     static const KeywordTable& numbering_words();
+    static const KeywordTable& list_table_words();
     static const KeywordTable& text_words();
 
     void word_(const std::string& w, bool has, long v)
@@ -743,6 +784,8 @@ private:
         case Dest::ColorTable: table = &color_table_words(); break;
         case Dest::Picture: table = &picture_words(); break;
         case Dest::Numbering: table = &numbering_words(); break;
+        case Dest::ListTable:
+        case Dest::ListOverride: table = &list_table_words(); break;
         default: break;
         }
         if (const KeywordHandler handler = table->find(w))
@@ -853,12 +896,20 @@ private:
     Document doc_;
     State state_;
     std::vector<State> stack_;
+    // The list of the paragraph (\ls, \ilvl) and its old numbering's alignment (\pnql,
+    // \pnqc, \pnqr; -1 unsaid).
+    struct ListRef {
+        long number = 0;
+        long level = 0;
+        int numbering_align = -1;
+    };
     // The paragraph's properties outside each open group.
     struct ParaState {
         ParaFormat para;
         TabStop pending_tab;
         bool in_table = false;
         bool numbered_bullet = false;
+        ListRef list;
     };
     std::vector<ParaState> para_stack_;
     int depth_ = 0;
@@ -872,9 +923,12 @@ private:
     TabStop pending_tab_;
     bool in_table_ = false;        // \intbl: the paragraph is in a table's cell
     bool numbered_bullet_ = false; // \pnlvlblt: a bullet of old numbering
-    TableRow row_;                 // the last row definition
-    TableCell cell_;               // the cell being defined
-    uint8_t border_side_ = 0;      // the border the \brdr words describe
+    ListRef list_;
+    ListTable lists_;
+    bool label_in_plain_ = false; // the label's group said \plain
+    TableRow row_;                // the last row definition
+    TableCell cell_;              // the cell being defined
+    uint8_t border_side_ = 0;     // the border the \brdr words describe
     // The units of the paddings being defined (left, top, right, bottom), -1 where unsaid.
     std::array<int, 4> cell_padding_units_{-1, -1, -1, -1};
     std::array<int, 4> row_padding_units_{-1, -1, -1, -1};
@@ -947,8 +1001,8 @@ const Reader::KeywordTable& Reader::anywhere_words()
         {"footerl", skip_destination},
         {"footerr", skip_destination},
         {"footerf", skip_destination},
-        {"listtable", skip_destination},
-        {"listoverridetable", skip_destination},
+        {"listtable", [](Reader& r, const Param&) { r.enter_from_text(Dest::ListTable); }},
+        {"listoverridetable", [](Reader& r, const Param&) { r.enter_from_text(Dest::ListTable); }},
         {"rsidtbl", skip_destination},
         {"generator", skip_destination},
         {"themedata", skip_destination},
@@ -1058,6 +1112,47 @@ const Reader::KeywordTable& Reader::numbering_words()
              r.para_.bullet = true;
              r.numbered_bullet_ = true;
          }},
+        {"pnql", [](Reader& r, const Param&) { r.list_.numbering_align = int(Align::Left); }},
+        {"pnqc", [](Reader& r, const Param&) { r.list_.numbering_align = int(Align::Center); }},
+        {"pnqr", [](Reader& r, const Param&) { r.list_.numbering_align = int(Align::Right); }},
+    };
+    return table;
+}
+
+const Reader::KeywordTable& Reader::list_table_words()
+{
+    // An override's own levels (\lfolevel) are not read.
+    static const KeywordTable table = {
+        {"list", [](Reader& r, const Param&) { r.lists_.start_list(); }},
+        {"listlevel",
+         [](Reader& r, const Param&) {
+             if (r.state_.dest == Dest::ListTable)
+                 r.lists_.start_level();
+         }},
+        {"leveljc",
+         [](Reader& r, const Param& p) {
+             if (r.state_.dest == Dest::ListTable && p.has)
+                 r.lists_.set_level_alignment(p.value);
+         }},
+        {"listid",
+         [](Reader& r, const Param& p) {
+             if (!p.has)
+                 return;
+             if (r.state_.dest == Dest::ListOverride)
+                 r.lists_.set_override_list(p.value);
+             else
+                 r.lists_.set_list_id(p.value);
+         }},
+        {"listoverride",
+         [](Reader& r, const Param&) {
+             r.state_.dest = Dest::ListOverride;
+             r.lists_.start_override();
+         }},
+        {"ls",
+         [](Reader& r, const Param& p) {
+             if (r.state_.dest == Dest::ListOverride && p.has)
+                 r.lists_.set_override_number(p.value);
+         }},
     };
     return table;
 }
@@ -1076,6 +1171,7 @@ const Reader::KeywordTable& Reader::text_words()
              r.pending_tab_ = TabStop{};
              r.in_table_ = false;
              r.numbered_bullet_ = false;
+             r.list_ = ListRef{};
          }},
         // Tables.
         {"intbl", [](Reader& r, const Param&) { r.in_table_ = true; }},
@@ -1146,6 +1242,11 @@ const Reader::KeywordTable& Reader::text_words()
         {"ltrpar", [](Reader& r, const Param&) { r.para_.rtl = false; }},
         {"li", &Reader::set_twips<&Reader::para_, &ParaFormat::left_indent>},
         {"ri", &Reader::set_twips<&Reader::para_, &ParaFormat::right_indent>},
+        // The indents from the side the lines start at and the side they end at, which
+        // Word and LibreOffice write after \li and \ri: of a right-to-left paragraph, the
+        // right and the left.
+        {"lin", &Reader::set_twips<&Reader::para_, &ParaFormat::left_indent>},
+        {"rin", &Reader::set_twips<&Reader::para_, &ParaFormat::right_indent>},
         {"fi", &Reader::set_twips<&Reader::para_, &ParaFormat::first_indent>},
         {"sb", &Reader::set_twips<&Reader::para_, &ParaFormat::space_before, true>},
         {"sa", &Reader::set_twips<&Reader::para_, &ParaFormat::space_after, true>},
@@ -1169,11 +1270,23 @@ const Reader::KeywordTable& Reader::text_words()
         {"tb", [](Reader& r, const Param&) { r.pending_tab_ = TabStop{}; }},
         {"ls",
          [](Reader& r, const Param& p) {
-             if (p.has && p.value > 0)
+             if (p.has && p.value > 0) {
                  r.para_.bullet = true;
+                 r.list_.number = p.value;
+             }
+         }},
+        {"ilvl",
+         [](Reader& r, const Param& p) {
+             if (p.has)
+                 r.list_.level = p.value;
          }},
         // Character formatting.
-        {"plain", [](Reader& r, const Param&) { r.plain(); }},
+        {"plain",
+         [](Reader& r, const Param&) {
+             r.plain();
+             if (r.state_.dest == Dest::NumberingText)
+                 r.label_in_plain_ = true;
+         }},
         {"f",
          [](Reader& r, const Param& p) {
              if (p.has)

@@ -2,6 +2,7 @@
 
 #include "platform/hex_digits.h"
 #include "platform/richtext/cell_paragraphs.h"
+#include "platform/richtext/label_number.h"
 #include "platform/richtext/rtf_codepage.h"
 
 #include <algorithm>
@@ -245,10 +246,11 @@ private:
     {
         if (f.first_indent != 0)
             out += "\\fi" + num(f.first_indent);
+        // (a right-to-left paragraph's from the right, as \lin and \rin say for Word)
         if (f.left_indent != 0)
-            out += "\\li" + num(f.left_indent);
+            out += (f.rtl ? "\\li" + num(f.left_indent) + "\\lin" : "\\li") + num(f.left_indent);
         if (f.right_indent != 0)
-            out += "\\ri" + num(f.right_indent);
+            out += (f.rtl ? "\\ri" + num(f.right_indent) + "\\rin" : "\\ri") + num(f.right_indent);
         if (f.space_before != 0)
             out += "\\sb" + num(f.space_before);
         if (f.space_after != 0)
@@ -265,10 +267,10 @@ private:
     }
 
     // A list item's label, or a plain bullet.
-    void label_or_bullet(std::string& out, const std::vector<Run>& label_runs, bool bullet)
+    void label_or_bullet(std::string& out, const std::vector<Run>& label_runs, Align label_align, bool bullet)
     {
         if (!label_runs.empty()) {
-            label(out, label_runs);
+            label(out, label_runs, label_align);
         } else if (bullet) {
             CharFormat symbol;
             symbol.face = "Symbol";
@@ -281,11 +283,11 @@ private:
 
     // The format words of a paragraph from \pard on: its label, indents, stops, alignment
     // and direction.
-    void paragraph_start(std::string& out, const ParaFormat& f, const std::vector<Run>& label_runs)
+    void paragraph_start(std::string& out, const ParaFormat& f, const std::vector<Run>& label_runs, Align label_align)
     {
         out += f.row.cells.empty() && !in_row_ ? "\\pard" : "\\pard\\intbl";
         need_space_ = true;
-        label_or_bullet(out, label_runs, f.bullet);
+        label_or_bullet(out, label_runs, label_align, f.bullet);
         indents_and_stops(out, f);
         static const char* const aligns[] = {"", "\\qc", "\\qr", "\\qj"};
         out += aligns[int(f.align)];
@@ -300,7 +302,7 @@ private:
             row(out, p);
             return;
         }
-        paragraph_start(out, p.format, p.label);
+        paragraph_start(out, p.format, p.label, p.label_align);
         for (const Run& run : p.runs)
             text_run(out, run);
         format(out, p.end_format);
@@ -325,7 +327,7 @@ private:
             const std::vector<Paragraph> paragraphs = cell_paragraphs(cell, p, cells[i]);
             for (size_t k = 0; k < paragraphs.size(); ++k) {
                 const Paragraph& cp = paragraphs[k];
-                paragraph_start(out, cp.format, cp.label);
+                paragraph_start(out, cp.format, cp.label, cp.label_align);
                 for (const Run& run : cp.runs)
                     text_run(out, run);
                 format(out, cp.end_format);
@@ -368,9 +370,10 @@ private:
     }
 
     // A list item's label as text for every reader ("{\pntext 2.\tab}"), and for those
-    // that number lists themselves the old numbering that gives a number and the
-    // characters after it. (A bullet of old numbering would make it a plain bullet again.)
-    void label(std::string& out, const std::vector<Run>& runs)
+    // that number lists themselves the old numbering that gives its number (decimal, roman
+    // or a letter), the characters around it and how the label is aligned. (A bullet of
+    // old numbering would make it a plain bullet again.)
+    void label(std::string& out, const std::vector<Run>& runs, Align align)
     {
         const CharFormat outside = current_;
         out += "{\\pntext";
@@ -385,17 +388,23 @@ private:
         need_space_ = false;
         while (!text.empty() && (text.back() == '\t' || text.back() == ' '))
             text.pop_back();
-        size_t digits = 0;
-        long number = 0;
-        while (digits < text.size() && digits < 9 && text[digits] >= '0' && text[digits] <= '9')
-            number = number * 10 + long(text[digits++] - '0');
-        if (digits > 0) {
-            out += "{\\*\\pn\\pnlvlbody\\pndec\\pnstart" + num(number) + "\\pnindent0{\\pntxta";
+        const LabelNumber number = label_number(text);
+        if (!number.kind)
+            return;
+        static const char* const aligns[] = {"", "\\pnqc", "\\pnqr", ""};
+        out += "{\\*\\pn\\pnlvlbody" + std::string(number.kind) + aligns[int(align)] + "\\pnstart" + num(number.value) +
+               "\\pnindent0";
+        const auto affix = [&](const char* word, const std::u32string& characters) {
+            out += word;
             bool space = true;
-            for (size_t i = digits; i < text.size(); ++i)
-                escape_char(out, text[i], space);
-            out += "}}";
-        }
+            for (const char32_t c : characters)
+                escape_char(out, c, space);
+            out += "}";
+        };
+        if (!number.before.empty())
+            affix("{\\pntxtb", number.before);
+        affix("{\\pntxta", number.after);
+        out += "}";
     }
 
     void format(std::string& out, const CharFormat& f)

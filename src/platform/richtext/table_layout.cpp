@@ -13,7 +13,7 @@ constexpr int kDefaultCellTwips = 1440;
 // A border of width 0 is the thinnest line a printer draws well.
 constexpr double kThinnestBorderMm = 0.1;
 
-double mm(double twips)
+double twips_in_mm(double twips)
 {
     return twips / kTwipsPerMm;
 }
@@ -66,11 +66,11 @@ std::vector<RowCell> split_row(const Paragraph& row, double width_mm)
         const int text_left = edges[i].left + padding(own.left, shared.left, table.gap);
         const int text_right = edges[i].right - padding(own.right, shared.right, table.gap);
         RowCell laid;
-        laid.left = mm(edges[i].left);
-        laid.right = mm(edges[i].right);
-        laid.text_left = mm(text_left);
-        laid.top_padding = mm(padding(own.top, shared.top, 0));
-        laid.bottom_padding = mm(padding(own.bottom, shared.bottom, 0));
+        laid.left = twips_in_mm(edges[i].left);
+        laid.right = twips_in_mm(edges[i].right);
+        laid.text_left = twips_in_mm(text_left);
+        laid.top_padding = twips_in_mm(padding(own.top, shared.top, 0));
+        laid.bottom_padding = twips_in_mm(padding(own.bottom, shared.bottom, 0));
         laid.vertical = cell.vertical;
         laid.paragraphs = cell_paragraphs(cell, row, runs[i]);
         for (Paragraph& p : laid.paragraphs) {
@@ -87,7 +87,7 @@ std::vector<Stroke> cell_borders(const TableRow& row, const std::vector<RowCell>
     std::vector<Stroke> out;
     for (size_t i = 0; i < row.cells.size() && i < cells.size(); ++i) {
         const TableCell& cell = row.cells[i];
-        const double width = cell.border_width > 0 ? mm(cell.border_width) : kThinnestBorderMm;
+        const double width = cell.border_width > 0 ? twips_in_mm(cell.border_width) : kThinnestBorderMm;
         const double l = cells[i].left, r = cells[i].right;
         if (cell.borders & kBorderTop)
             out.push_back({l, top, r, top, width});
