@@ -230,6 +230,25 @@ TEST(RichTextCells, ACellsParagraphsAreReadApartFromItsLineBreaks)
     EXPECT_EQ(x[0].format.align, Align::Left);
 }
 
+// A cell's list items are list items as outside a table: labels aligned as their level
+// says, LibreOffice's own labels without their blank, and so written back.
+TEST(RichTextCells, ACellsLabelsAreAlignedAsOutsideTables)
+{
+    const Document doc = richtext::read_rtf_bytes(
+        kCellsHead + cell_row({4000}) +
+        "\\pard\\intbl\\fi-360\\li720{\\pntext\\f0 ii.\\tab}{\\*\\pn\\pnlvlbody\\pnlcrm\\pnqr\\pnstart2"
+        "{\\pntxta .}}two\\par\\pard\\intbl\\fi-360\\li720{\\listtext\\pard\\plain  3.\\tab}three\\cell\\row" +
+        kCellsAfter);
+    const std::vector<richtext::CellParagraph>& items = doc.paragraphs.at(1).format.row.cells.at(0).paragraphs;
+    ASSERT_EQ(items.size(), 2u) << dump(doc);
+    EXPECT_EQ(items[0].label_align, Align::Right);
+    ASSERT_EQ(items[1].label.size(), 1u);
+    EXPECT_EQ(items[1].label[0].text, U"3.\t");
+    EXPECT_EQ(items[1].label_align, Align::Left);
+    const Document back = richtext::read_rtf_bytes(richtext::write_rtf(doc));
+    EXPECT_EQ(back.paragraphs, doc.paragraphs) << dump(doc) << "\n" << dump(back);
+}
+
 TEST(RichTextCells, PaddingsAreTheCellsOverTheRowsInTwips)
 {
     struct PaddingCase {
