@@ -144,9 +144,9 @@ protected:
         EXPECT_EQ(editor(), kLoaded);
     }
 
-    // The dark pixels the editor shows in the rectangle (window coordinates), after it
-    // painted; the picture is kept as `name` in the test's folder.
-    long ink(const wxRect& rect, const char* name)
+    // The editor as it shows its text, after it painted; kept as `name`.png in the test's
+    // folder.
+    wxImage screenshot(const char* name)
     {
         text().Refresh();
         text().Update();
@@ -155,14 +155,24 @@ protected:
         std::string error;
         EXPECT_TRUE(platform::capture_window_png(&text(), png, &error)) << error;
         wxImage image;
-        if (!image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG))
-            return -1;
+        EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG));
+        return image;
+    }
+
+    // The dark pixels of each row of the rectangle (window coordinates), top to bottom.
+    static std::vector<long> dark_rows(const wxImage& image, const wxRect& rect)
+    {
+        std::vector<long> rows;
+        if (!image.IsOk())
+            return rows;
         const wxRect inside = rect.Intersect(wxRect(image.GetSize()));
-        long dark = 0;
-        for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
+        for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y) {
+            long dark = 0;
             for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
                 dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
-        return dark;
+            rows.push_back(dark);
+        }
+        return rows;
     }
 
     std::vector<std::string> editor() const { return shape(richtext::document_from_buffer(text().GetBuffer())); }
@@ -554,8 +564,10 @@ TEST_F(RtfEditorTablesTest, ALineBreakAfterAPictureOrAFormatChangeStartsALineInI
     // on the upper's line, in the next column, and nothing is shown between the upper
     // line's end and that column; `after` (the paragraph after the row) starts below. A
     // picture before them is a position of the text but no letter of its value: `pictures`.
+    // Letters of one size on the upper line (`one_size`) stand on one baseline: their ink
+    // starts on the same row.
     const auto expect_lines = [&](const char* upper, const char* upper_end, const char* lower, const char* beside,
-                                  const char* after, long pictures, const char* screenshot) {
+                                  const char* after, long pictures, bool one_size, const char* picture) {
         const auto place = [&](const char* found, long offset = 0) { return at(found, offset) + pictures; };
         const wxPoint top = caret_at(place(upper)), end = caret_at(place(upper_end, long(strlen(upper_end)))),
                       below = caret_at(place(lower)), next = caret_at(place(beside)), last = caret_at(place(after));
@@ -564,7 +576,18 @@ TEST_F(RtfEditorTablesTest, ALineBreakAfterAPictureOrAFormatChangeStartsALineInI
         EXPECT_EQ(next.y, top.y);
         EXPECT_GT(next.x, end.x);
         EXPECT_GT(last.y, below.y);
-        EXPECT_EQ(ink(wxRect(wxPoint(end.x + 4, top.y + 2), wxPoint(next.x - 4, below.y - 2)), screenshot), 0);
+        const wxImage shown = screenshot(picture);
+        const std::vector<long> between = dark_rows(
+            shown, wxRect(wxPoint(end.x + 4, top.y + 2), wxPoint(next.x - 4, below.y - 2)));
+        EXPECT_EQ(std::count(between.begin(), between.end(), 0L), long(between.size()));
+        if (one_size) {
+            const auto first_ink = [&](int left, int right) {
+                const std::vector<long> rows = dark_rows(shown,
+                                                         wxRect(wxPoint(left, top.y), wxPoint(right, below.y - 1)));
+                return std::find_if(rows.begin(), rows.end(), [](long dark) { return dark > 0; }) - rows.begin();
+            };
+            EXPECT_EQ(first_ink(top.x, end.x), first_ink(next.x, next.x + 20));
+        }
         // A click on the lower line lands in it.
         const wxPoint lower_end = caret_at(place(lower, long(strlen(lower))));
         click({lower_end.x - 1, below.y + (below.y - top.y) / 2});
@@ -581,7 +604,7 @@ TEST_F(RtfEditorTablesTest, ALineBreakAfterAPictureOrAFormatChangeStartsALineInI
         type("next");
         ASSERT_EQ(editor(), std::vector<std::string>({"2:A1 bold/next|B1|", "After"}));
         EXPECT_EQ(printed(), editor());
-        expect_lines("A1", "bold", "next", "B1", "After", 0, "rtf-editor-break-after-bold");
+        expect_lines("A1", "bold", "next", "B1", "After", 0, true, "rtf-editor-break-after-bold");
     }
 
     struct Case {
@@ -607,9 +630,9 @@ TEST_F(RtfEditorTablesTest, ALineBreakAfterAPictureOrAFormatChangeStartsALineInI
         EXPECT_EQ(printed(), editor());
         const auto expect_row_lines = [&] {
             if (c.rtf.find("Riverside") == std::string::npos)
-                expect_lines("A1", "bold", "next", "B1", "After", 0, "rtf-editor-line-break-after-bold");
+                expect_lines("A1", "bold", "next", "B1", "After", 0, true, "rtf-editor-line-break-after-bold");
             else
-                expect_lines("Riverside", "High", "Mathematics", "Name", "After", 1, "rtf-editor-school-header");
+                expect_lines("Riverside", "High", "Mathematics", "Name", "After", 1, false, "rtf-editor-school-header");
         };
         expect_row_lines();
         // A row the toolkit makes again (undoing its cut) breaks its lines so too.

@@ -108,11 +108,14 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
                     part.range = wxRichTextRange(from, to);
                     const Extent own = extent_of(object, from, to, place, dc, context);
                     part.laid_out = wxRect(place, wxSize(own.size.x, line->GetSize().y));
-                    part.shown_height = own.size.y;
-                    part.descent = own.descent;
                     const bool ended = text && ends_line_or_cell(chars[size_t(to - range.GetStart())]);
-                    part.content_width = ended ? width_of(object, from, to - 1, place, dc, context)
-                                               : part.laid_out.width;
+                    // Text is as tall as its letters: the toolkit measures no descent for text
+                    // with a tab.
+                    const Extent content = ended ? extent_of(object, from, to - 1, place, dc, context) : own;
+                    part.content_width = content.size.x;
+                    const Extent& tall = ended && to > from ? content : own;
+                    part.shown_height = tall.size.y;
+                    part.descent = tall.descent;
                     part.cell = cell;
                     laid.push_back({part, line_index, ends_cell});
                     x += part.laid_out.width;
