@@ -601,10 +601,16 @@ TEST_F(RtfEditorTablesTest, ALineBreakAfterAPictureOrAFormatChangeStartsALineInI
         text().CompleteLayout();
         text().SetInsertionPoint(at("bold", 4));
         press(Key::Enter);
-        type("next");
-        ASSERT_EQ(editor(), std::vector<std::string>({"2:A1 bold/next|B1|", "After"}));
-        EXPECT_EQ(printed(), editor());
-        expect_lines("A1", "bold", "next", "B1", "After", 0, true, "rtf-editor-break-after-bold");
+        // At every letter typed.
+        std::string typed;
+        for (const char* letter : {"n", "e", "x", "t"}) {
+            SCOPED_TRACE(letter);
+            type(letter);
+            typed += letter;
+            ASSERT_EQ(editor(), std::vector<std::string>({"2:A1 bold/" + typed + "|B1|", "After"}));
+            EXPECT_EQ(printed(), editor());
+            expect_lines("A1", "bold", typed.c_str(), "B1", "After", 0, true, "rtf-editor-break-after-bold");
+        }
     }
 
     struct Case {
