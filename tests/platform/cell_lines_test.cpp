@@ -16,6 +16,7 @@ RowLines::Part part(size_t cell, const wxRect& laid_out, const wxPoint& shown, i
     p.cell = cell;
     p.laid_out = laid_out;
     p.shown = shown;
+    p.shown_height = laid_out.height;
     p.content_width = content_width;
     p.clip_right = clip_right;
     return p;

@@ -12,6 +12,7 @@
 #include <wx/richtext/richtextxml.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -176,6 +177,57 @@ TEST(RichTextBuffer, TheEditorShowsLabelsAndHidesHiddenText)
     EXPECT_TRUE(back.paragraphs[1].runs[1].format.hidden);
     EXPECT_FALSE(back.paragraphs[1].runs[2].format.hidden);
     EXPECT_EQ(back.paragraphs[1].runs[2].text, U"b");
+}
+
+// A table row's lines end at each of its line breaks and its cells' paragraphs' ends,
+// wherever they lie: after a picture, a cell's end or a change of format too, where the
+// toolkit alone saw none. The paragraph after the row starts below its last line.
+TEST(RichTextBuffer, ARowBreaksItsLinesAtEachLineBreak)
+{
+    const std::string row = std::string(kFonts) + "\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl\\f0 ";
+    const std::string logo = "{\\pict\\pngblip\\picw16\\pich16\\picwgoal567\\pichgoal567 "
+                             "89504e470d0a1a0a0000000d49484452000000100000001001000000003788c2cc0000000c4944415478da63"
+                             "60200d0000003000012874497d0000000049454e44ae426082}";
+    struct Case {
+        const char* name;
+        std::string rtf;
+        std::vector<std::string> lines; // a line break shown as '/', a cell's end as '|'
+    };
+    const Case cases[] = {
+        {"after a change of format",
+         row + "A1 {\\b bold}\\line next\\cell B1\\cell\\row\\pard after\\par}",
+         {"A1 bold/", "next|B1|"}},
+        {"after a picture and a cell's end",
+         row + logo + "\\cell\\b Title\\b0\\par\\pard\\intbl Second\\cell\\row\\pard after\\par}",
+         {"|Title/", "Second|"}},
+        {"after a cell's end", row + "A1\\cell B1\\line B2\\cell\\row\\pard after\\par}", {"A1|B1/", "B2|"}},
+        {"two after a change of format",
+         row + "{\\b x}\\line y\\line z\\cell\\cell\\row\\pard after\\par}",
+         {"x/", "y/", "z||"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxRichTextBuffer buffer;
+        richtext::load_rtf_into_buffer(wxString::FromUTF8(c.rtf), buffer);
+        wxMemoryDC dc;
+        wxRichTextDrawingContext context(&buffer);
+        const wxRect area(0, 0, 2000, 2000);
+        buffer.Layout(dc, context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        ASSERT_EQ(buffer.GetChildCount(), 2u);
+        const auto& row_paragraph = *static_cast<wxRichTextParagraph*>(buffer.GetChild(0));
+        std::vector<std::string> lines;
+        int bottom = 0;
+        for (const wxRichTextLine* line : row_paragraph.GetLines()) {
+            std::string shown;
+            for (wxUniChar ch : row_paragraph.GetTextForRange(line->GetAbsoluteRange()))
+                shown += ch == wxRichTextLineBreakChar ? '/' : ch == '\t' ? '|' : char(ch.GetValue());
+            lines.push_back(shown);
+            EXPECT_GE(line->GetAbsolutePosition().y, bottom) << shown;
+            bottom = line->GetAbsolutePosition().y + line->GetSize().y;
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_GE(buffer.GetChild(1)->GetPosition().y, bottom);
+    }
 }
 
 TEST(RichTextBuffer, TabsComeBackThroughTheToolkitsOwnFormat)

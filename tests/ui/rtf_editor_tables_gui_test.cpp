@@ -17,6 +17,7 @@
 #include <wx/richtext/richtextctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,6 +142,37 @@ protected:
         text().Undo();
         text().LayoutContent();
         EXPECT_EQ(editor(), kLoaded);
+    }
+
+    // The editor as it shows its text, after it painted; kept as `name`.png in the test's
+    // folder.
+    wxImage screenshot(const char* name)
+    {
+        text().Refresh();
+        text().Update();
+        wxYield();
+        const std::string png = testing::TempDir() + "/" + name + ".png";
+        std::string error;
+        EXPECT_TRUE(platform::capture_window_png(&text(), png, &error)) << error;
+        wxImage image;
+        EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG));
+        return image;
+    }
+
+    // The dark pixels of each row of the rectangle (window coordinates), top to bottom.
+    static std::vector<long> dark_rows(const wxImage& image, const wxRect& rect)
+    {
+        std::vector<long> rows;
+        if (!image.IsOk())
+            return rows;
+        const wxRect inside = rect.Intersect(wxRect(image.GetSize()));
+        for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y) {
+            long dark = 0;
+            for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
+                dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
+            rows.push_back(dark);
+        }
+        return rows;
     }
 
     std::vector<std::string> editor() const { return shape(richtext::document_from_buffer(text().GetBuffer())); }
@@ -514,6 +546,112 @@ TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIs
     text().LayoutContent();
     EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2#P3|B|", "After"}));
     lines_stack({"P1", "x", "yP2", "P3"});
+}
+
+// A 16-pixel black square, a PNG file in hexadecimal digits.
+const char* const kLogo = "89504e470d0a1a0a0000000d49484452000000100000001001000000003788c2cc0000000c4944415478da636020"
+                          "0d0000003000012874497d0000000049454e44ae426082";
+
+// In a row, a line break or a cell paragraph's end after a picture, a tab or a change of
+// format starts a line of its own in its cell's column, as the row prints: the line after
+// it stands under the cell's first line, and nothing of it is left beside that line. The
+// toolkit alone broke such a line only where the break lay in the text object that starts
+// the line.
+TEST_F(RtfEditorTablesTest, ALineBreakAfterAPictureOrAFormatChangeStartsALineInItsColumn)
+{
+    const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}";
+    // `upper` and `lower` start lines one under the other in their column; `beside` starts
+    // on the upper's line, in the next column, and nothing is shown between the upper
+    // line's end and that column; `after` (the paragraph after the row) starts below. A
+    // picture before them is a position of the text but no letter of its value: `pictures`.
+    // Letters of one size on the upper line (`one_size`) stand on one baseline: their ink
+    // starts on the same row.
+    const auto expect_lines = [&](const char* upper, const char* upper_end, const char* lower, const char* beside,
+                                  const char* after, long pictures, bool one_size, const char* picture) {
+        const auto place = [&](const char* found, long offset = 0) { return at(found, offset) + pictures; };
+        const wxPoint top = caret_at(place(upper)), end = caret_at(place(upper_end, long(strlen(upper_end)))),
+                      below = caret_at(place(lower)), next = caret_at(place(beside)), last = caret_at(place(after));
+        EXPECT_EQ(below.x, top.x);
+        EXPECT_GT(below.y, top.y);
+        EXPECT_EQ(next.y, top.y);
+        EXPECT_GT(next.x, end.x);
+        EXPECT_GT(last.y, below.y);
+        const wxImage shown = screenshot(picture);
+        const std::vector<long> between = dark_rows(
+            shown, wxRect(wxPoint(end.x + 4, top.y + 2), wxPoint(next.x - 4, below.y - 2)));
+        EXPECT_EQ(std::count(between.begin(), between.end(), 0L), long(between.size()));
+        if (one_size) {
+            const auto first_ink = [&](int left, int right) {
+                const std::vector<long> rows = dark_rows(shown,
+                                                         wxRect(wxPoint(left, top.y), wxPoint(right, below.y - 1)));
+                return std::find_if(rows.begin(), rows.end(), [](long dark) { return dark > 0; }) - rows.begin();
+            };
+            EXPECT_EQ(first_ink(top.x, end.x), first_ink(next.x, next.x + 20));
+        }
+        // A click on the lower line lands in it.
+        const wxPoint lower_end = caret_at(place(lower, long(strlen(lower))));
+        click({lower_end.x - 1, below.y + (below.y - top.y) / 2});
+        EXPECT_EQ(text().GetInsertionPoint(), place(lower, long(strlen(lower))));
+    };
+
+    {
+        SCOPED_TRACE("Enter typed after a bold word");
+        ctrl->SetRTF(head + "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\f0\\fs24 A1 {\\b bold}\\cell "
+                            "B1\\cell\\row\\pard After\\par}");
+        text().CompleteLayout();
+        text().SetInsertionPoint(at("bold", 4));
+        press(Key::Enter);
+        // At every letter typed.
+        std::string typed;
+        for (const char* letter : {"n", "e", "x", "t"}) {
+            SCOPED_TRACE(letter);
+            type(letter);
+            typed += letter;
+            ASSERT_EQ(editor(), std::vector<std::string>({"2:A1 bold/" + typed + "|B1|", "After"}));
+            EXPECT_EQ(printed(), editor());
+            expect_lines("A1", "bold", typed.c_str(), "B1", "After", 0, true, "rtf-editor-break-after-bold");
+        }
+    }
+
+    struct Case {
+        const char* name;
+        std::string rtf;
+    };
+    const std::string logo_cell = "\\trowd\\trgaph108\\cellx1500\\cellx4500\\cellx7000\\pard\\intbl\\f0 "
+                                  "{\\pict\\pngblip\\picw16\\pich16\\picwgoal1134\\pichgoal1134 " +
+                                  std::string(kLogo) + "}\\cell\\pard\\intbl\\b\\fs32 Riverside High\\b0\\fs24 ";
+    const Case cases[] = {
+        {"a line break after a picture and a change of format", head + "\\trowd\\trgaph108\\cellx3000\\cellx6000"
+                                                                       "\\pard\\intbl\\f0\\fs24 A1 {\\b bold}\\line "
+                                                                       "next\\cell B1\\cell\\row\\pard After\\par}"},
+        {"a school's title in two paragraphs beside its logo",
+         head + logo_cell + "\\par\\pard\\intbl Mathematics\\cell Name\\cell\\row\\pard After\\par}"},
+        {"a school's title in two lines beside its logo",
+         head + logo_cell + "\\line Mathematics\\cell Name\\cell\\row\\pard After\\par}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(c.rtf));
+        text().CompleteLayout();
+        EXPECT_EQ(printed(), editor());
+        const auto expect_row_lines = [&] {
+            if (c.rtf.find("Riverside") == std::string::npos)
+                expect_lines("A1", "bold", "next", "B1", "After", 0, true, "rtf-editor-line-break-after-bold");
+            else
+                expect_lines("Riverside", "High", "Mathematics", "Name", "After", 1, false, "rtf-editor-school-header");
+        };
+        expect_row_lines();
+        // A row the toolkit makes again (undoing its cut) breaks its lines so too.
+        SCOPED_TRACE("cut and undone");
+        const std::vector<std::string> loaded = editor();
+        text().SelectAll();
+        text().Cut();
+        text().LayoutContent();
+        text().Undo();
+        text().LayoutContent();
+        ASSERT_EQ(editor(), loaded);
+        expect_row_lines();
+    }
 }
 
 } // namespace

@@ -13,15 +13,25 @@ namespace richtext {
 
 namespace {
 
+struct Extent {
+    wxSize size;
+    int descent = 0;
+};
+
+Extent extent_of(wxRichTextObject& object, long from, long to, const wxPoint& at, wxDC& dc,
+                 wxRichTextDrawingContext& context)
+{
+    Extent extent;
+    if (to >= from)
+        object.GetRangeSize(wxRichTextRange(from, to), extent.size, extent.descent, dc, context, wxRICHTEXT_UNFORMATTED,
+                            at);
+    return extent;
+}
+
 int width_of(wxRichTextObject& object, long from, long to, const wxPoint& at, wxDC& dc,
              wxRichTextDrawingContext& context)
 {
-    if (to < from)
-        return 0;
-    wxSize size;
-    int descent = 0;
-    object.GetRangeSize(wxRichTextRange(from, to), size, descent, dc, context, wxRICHTEXT_UNFORMATTED, at);
-    return size.x;
+    return extent_of(object, from, to, at, dc, context).size.x;
 }
 
 bool ends_line_or_cell(wxUniChar c)
@@ -52,20 +62,21 @@ wxPoint RowLines::laid_out_point(const wxPoint& point) const
     for (const Part& part : parts_) {
         if (part.cell != cell)
             continue;
-        const bool in_band = point.y >= part.shown.y && point.y < part.shown.y + part.laid_out.height;
+        const bool in_band = point.y >= part.shown.y && point.y < part.shown.y + part.shown_height;
         const bool above = part.shown.y <= point.y;
         if (!chosen) {
             chosen = &part;
             continue;
         }
-        const bool chosen_in_band = point.y >= chosen->shown.y && point.y < chosen->shown.y + chosen->laid_out.height;
+        const bool chosen_in_band = point.y >= chosen->shown.y && point.y < chosen->shown.y + chosen->shown_height;
         if (in_band && (!chosen_in_band || part.shown.x <= point.x))
             chosen = &part;
         else if (!chosen_in_band && !in_band && above && part.shown.y >= chosen->shown.y)
             chosen = &part;
     }
     const int dx = std::clamp(point.x - chosen->shown.x, 0, std::max(0, chosen->content_width - 1));
-    const int dy = std::clamp(point.y - chosen->shown.y, 0, std::max(0, chosen->laid_out.height - 1));
+    const int dy = std::clamp(point.y - chosen->shown.y, 0,
+                              std::max(0, std::min(chosen->laid_out.height, chosen->shown_height) - 1));
     return {chosen->laid_out.x + dx, chosen->laid_out.y + dy};
 }
 
@@ -95,12 +106,16 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
                     RowLines::Part part;
                     part.object = &object;
                     part.range = wxRichTextRange(from, to);
-                    part.laid_out = wxRect(place,
-                                           wxSize(width_of(object, from, to, place, dc, context), line->GetSize().y));
+                    const Extent own = extent_of(object, from, to, place, dc, context);
+                    part.laid_out = wxRect(place, wxSize(own.size.x, line->GetSize().y));
                     const bool ended = text && ends_line_or_cell(chars[size_t(to - range.GetStart())]);
-                    part.content_width = ended ? width_of(object, from, to - 1, place, dc, context)
-                                               : part.laid_out.width;
-                    part.descent = line->GetDescent();
+                    // Text is as tall as its letters: the toolkit measures no descent for text
+                    // with a tab.
+                    const Extent content = ended ? extent_of(object, from, to - 1, place, dc, context) : own;
+                    part.content_width = content.size.x;
+                    const Extent& tall = ended && to > from ? content : own;
+                    part.shown_height = tall.size.y;
+                    part.descent = tall.descent;
                     part.cell = cell;
                     laid.push_back({part, line_index, ends_cell});
                     x += part.laid_out.width;
@@ -121,17 +136,26 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
     const size_t cells = laid.back().part.cell + 1;
     const int row_top = paragraph.GetLines().front()->GetAbsolutePosition().y;
 
-    // Each cell's lines: where each starts as laid out, how wide its text is, where it is
-    // shown from the row's top.
+    // Each cell's lines: where each starts as laid out, how wide its text is, how tall it is
+    // (as the toolkit measures a line: what has no descent, a picture, as tall as it is, text
+    // by its ascent over its descent), where it is shown from the row's top.
     struct CellLine {
-        int start = INT_MAX, extent = 0, height = 0, shown_y = 0;
+        int start = INT_MAX, extent = 0, ascent = 0, descent = 0, height = 0, shown_y = 0;
     };
     std::vector<std::map<size_t, CellLine>> cell_lines(cells);
     for (const Laid& l : laid) {
         CellLine& cl = cell_lines[l.part.cell][l.line];
         cl.start = std::min(cl.start, l.part.laid_out.x);
-        cl.height = std::max(cl.height, l.part.laid_out.height);
+        if (l.part.descent == 0) {
+            cl.height = std::max(cl.height, l.part.shown_height);
+        } else {
+            cl.ascent = std::max(cl.ascent, l.part.shown_height - l.part.descent);
+            cl.descent = std::max(cl.descent, l.part.descent);
+        }
     }
+    for (auto& lines : cell_lines)
+        for (auto& [index, cl] : lines)
+            cl.height = std::max(cl.height, cl.ascent + cl.descent);
     std::vector<int> widest(cells, 0);
     for (const Laid& l : laid) {
         CellLine& cl = cell_lines[l.part.cell][l.line];
@@ -166,9 +190,11 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
         RowLines::Part part = l.part;
         const CellLine& cl = cell_lines[part.cell][l.line];
         part.shown = wxPoint(column[part.cell] + part.laid_out.x - cl.start, cl.shown_y);
+        part.shown_height = cl.height;
+        part.descent = cl.descent;
         if (part.cell + 1 < cells)
             part.clip_right = column[part.cell + 1];
-        moved = moved || part.shown != part.laid_out.GetTopLeft();
+        moved = moved || part.shown != part.laid_out.GetTopLeft() || part.shown_height != part.laid_out.height;
         parts.push_back(part);
     }
     if (!moved)
@@ -220,7 +246,7 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
         dc.SetBrush(wxBrush(attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background));
         dc.DrawRectangle(rowBox);
         for (const RowLines::Part& part : lines->parts()) {
-            const wxRect shown(part.shown, part.laid_out.GetSize());
+            const wxRect shown(part.shown, wxSize(part.laid_out.width, part.shown_height));
             wxRect clip = shown;
             if (part.clip_right != INT_MAX)
                 clip.width = std::max(0, std::min(clip.width, part.clip_right - clip.x));

@@ -3,9 +3,10 @@
 // shows them. The toolkit lays a row out as one paragraph, its cells one after another
 // with a tab after each, so that a line break in a cell puts the rest of the row on the
 // next line. Such a row is drawn again with each cell's lines stacked in the cell's
-// column, every cell from the row's top; a column starts at the tab stop after the widest
-// line of the column before it. The caret and the mouse go between where the toolkit laid
-// a character out and where it is shown.
+// column, every cell from the row's top, each line as tall as its own contents (a picture
+// in another cell makes the toolkit's line taller); a column starts at the tab stop after
+// the widest line of the column before it. The caret and the mouse go between where the
+// toolkit laid a character out and where it is shown.
 #include <climits>
 #include <optional>
 #include <vector>
@@ -25,7 +26,8 @@ public:
         size_t cell = 0;
         int clip_right = INT_MAX; // where the next column starts
         int content_width = 0;    // without the line break or cell end that ends it
-        int descent = 0;          // its line's
+        int shown_height = 0;     // of its line in the cell: as tall as that line's contents
+        int descent = 0;          // of its line in the cell
     };
     explicit RowLines(std::vector<Part> parts) : parts_(std::move(parts)) {}
 

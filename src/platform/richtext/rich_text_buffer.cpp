@@ -7,6 +7,7 @@
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/picture_decoder.h"
 #include "platform/richtext/rich_text_layout.h"
+#include "platform/richtext/row_paragraph.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 
@@ -629,7 +630,8 @@ private:
 
 void BufferBuilder::add(const Paragraph& p)
 {
-    auto* para = new wxRichTextParagraph(&buffer_);
+    wxRichTextParagraph* para = p.format.row.cells.empty() ? new wxRichTextParagraph(&buffer_)
+                                                           : new RowParagraph(&buffer_);
     para->SetAttributes(para_attributes(p));
     if (!p.label.empty())
         set_label(*para, p.label, p.label_align);

@@ -7,6 +7,7 @@
 #include "platform/richtext/justified_lines.h"
 #include "platform/richtext/layout_dc.h"
 #include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/row_paragraph.h"
 #include "platform/richtext/table_edits.h"
 
 #include <algorithm>
@@ -105,9 +106,11 @@ bool RTFTextCtrl::KeepShown(const Anchor& anchor)
 void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
                                  const wxRect& rect, const wxRect& parentRect, int flags)
 {
-    // The table rows an edit touched mark their cells' paragraphs again before the toolkit
-    // breaks their lines.
-    if (const wxRichTextRange edited = buffer.GetInvalidRange(true); edited != wxRICHTEXT_NONE)
+    // The table rows an edit touched (made anew by the toolkit too) break their lines at
+    // their line breaks, and mark their cells' paragraphs again before the toolkit breaks
+    // their lines.
+    if (const wxRichTextRange edited = buffer.GetInvalidRange(true); edited != wxRICHTEXT_NONE) {
+        richtext::make_row_paragraphs(buffer, edited);
         for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
              node = node->GetNext()) {
             auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
@@ -115,6 +118,7 @@ void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextD
                 (edited == wxRICHTEXT_ALL || !paragraph->GetRange().IsOutside(edited)))
                 richtext::mark_cell_paragraphs(*paragraph, context);
         }
+    }
     richtext::LayoutDC layoutDC(dc);
     const bool partial = &buffer == &GetBuffer() && (flags & wxRICHTEXT_LAYOUT_SPECIFIED_RECT) == 0 &&
                          buffer.GetChildCount() > m_partialThreshold;

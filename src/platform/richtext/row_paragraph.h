@@ -1,0 +1,30 @@
+#pragma once
+// The paragraph that holds a table row in the editor. The toolkit breaks a paragraph's line
+// at a line break only when the break lies in the text object where the line starts, and
+// once an object without one starts a line it sees no later break: a break after a picture,
+// a tab or a change of format stays inside its line. A row breaks its lines at every line
+// break of its text after the toolkit's layout, each line as tall as its own text, and
+// everything after moves down, so the row's lines are the lines its cells print.
+#include <wx/richtext/richtextbuffer.h>
+
+namespace richtext {
+
+class RowParagraph : public wxRichTextParagraph {
+public:
+    explicit RowParagraph(wxRichTextObject* parent = nullptr) : wxRichTextParagraph(parent) {}
+    // A row made of another paragraph: its contents, attributes and properties.
+    explicit RowParagraph(const wxRichTextParagraph& paragraph) : wxRichTextParagraph(paragraph) {}
+
+    bool Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
+                int style) override;
+    wxRichTextObject* Clone() const override { return new RowParagraph(*this); }
+
+private:
+    void BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context);
+};
+
+// Makes each table row of the box in the range a RowParagraph: rows the toolkit made anew
+// (pasting, undoing) are plain paragraphs.
+void make_row_paragraphs(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range);
+
+} // namespace richtext
