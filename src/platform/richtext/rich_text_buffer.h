@@ -59,6 +59,10 @@ void mark_cell_paragraphs(wxRichTextParagraph& row, wxRichTextDrawingContext& co
 // Whether the paragraph is a table row, its tab characters the ends of its cells.
 bool is_table_row(const wxRichTextParagraph& paragraph);
 
+// The buffer positions of the character in the paragraph's text objects, in order (tab
+// and other objects of its own are not text).
+std::vector<long> character_positions(const wxRichTextParagraph& paragraph, wchar_t character);
+
 // Turns the tabs typed or pasted as characters into the editor's tab objects, but in
 // table rows, whose tab characters end their cells.
 void tabs_to_fields(wxRichTextParagraphLayoutBox& box);

@@ -9,23 +9,6 @@ namespace richtext {
 
 namespace {
 
-// The positions of the paragraph's line breaks, in order.
-std::vector<long> line_break_positions(const wxRichTextParagraph& paragraph)
-{
-    std::vector<long> positions;
-    for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst(); node;
-         node = node->GetNext()) {
-        const auto* text = dynamic_cast<const wxRichTextPlainText*>(node->GetData());
-        if (!text)
-            continue;
-        const wxString& chars = text->GetText();
-        for (size_t i = 0; i < chars.length(); ++i)
-            if (chars[i] == wxRichTextLineBreakChar)
-                positions.push_back(text->GetRange().GetStart() + long(i));
-    }
-    return positions;
-}
-
 struct LaidLine {
     wxRichTextRange range; // absolute
     wxPoint position;
@@ -46,7 +29,7 @@ bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxR
 
 void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context)
 {
-    const std::vector<long> breaks = line_break_positions(*this);
+    const std::vector<long> breaks = character_positions(*this, wxRichTextLineBreakChar);
     std::vector<LaidLine> laid;
     bool missed = false;
     for (const wxRichTextLine* line : m_cachedLines) {

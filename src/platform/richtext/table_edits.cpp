@@ -22,18 +22,7 @@ bool is_row(const wxRichTextParagraph* paragraph)
 // The positions of the row's cell ends, in order (tab objects are tabs inside cells).
 std::vector<long> cell_ends(const wxRichTextParagraph& row)
 {
-    std::vector<long> ends;
-    for (wxRichTextObjectList::compatibility_iterator node = row.GetChildren().GetFirst(); node;
-         node = node->GetNext()) {
-        const auto* text = dynamic_cast<const wxRichTextPlainText*>(node->GetData());
-        if (!text)
-            continue;
-        const long start = text->GetRange().GetStart();
-        const wxString& chars = text->GetText();
-        for (size_t i = chars.find('\t'); i != wxString::npos; i = chars.find('\t', i + 1))
-            ends.push_back(start + long(i));
-    }
-    return ends;
+    return character_positions(row, '\t');
 }
 
 bool holds_cell_end(const wxRichTextParagraph& row, long first, long last)
