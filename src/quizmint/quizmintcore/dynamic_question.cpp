@@ -222,10 +222,7 @@ void DynamicQuestion::buildLayouts(wxString* questionTex, wxString* solutionTex)
         if (!failure.empty())
             failWhole(failure);
     } catch (const texwx::TexFormatError& e) {
-        questionLayout.reset();
-        solutionLayout.reset();
-        generationError = wxString(e.what()) + "\n\n" + e.log();
-        reportGenerationError(generationError);
+        failWhole(wxString(e.what()) + "\n\n" + e.log());
     }
 }
 

@@ -58,16 +58,16 @@ bool isSystemTable(lua_State* L, int index)
 // question whose environment and copies are at envIndex and copiesIndex sees: a table
 // the system installed becomes the question's copy of it (one copy per table, however
 // many names lead to it), the library's globals table the environment; any other value
-// stays as it is.
-void adoptLibraryValue(lua_State* L, int envIndex, int copiesIndex)
+// stays as it is. True when the value was a system table.
+bool adoptLibraryValue(lua_State* L, int envIndex, int copiesIndex)
 {
     if (lua_rawequal(L, -1, LUA_GLOBALSINDEX)) {
         lua_pop(L, 1);
         lua_pushvalue(L, envIndex);
-        return;
+        return false;
     }
     if (!isSystemTable(L, -1))
-        return;
+        return false;
     const int original = lua_gettop(L);
     lua_pushvalue(L, original);
     lua_rawget(L, copiesIndex);
@@ -79,6 +79,7 @@ void adoptLibraryValue(lua_State* L, int envIndex, int copiesIndex)
         lua_rawset(L, copiesIndex);
     }
     lua_replace(L, original);
+    return true;
 }
 
 // Pushes the library's raw global under the key at keyIndex as the question sees it
@@ -88,11 +89,7 @@ void pushLibraryGlobal(lua_State* L, int envIndex, int copiesIndex, int keyIndex
 {
     lua_pushvalue(L, keyIndex);
     lua_rawget(L, LUA_GLOBALSINDEX);
-    if (!lua_istable(L, -1))
-        return;
-    const bool system = isSystemTable(L, -1);
-    adoptLibraryValue(L, envIndex, copiesIndex);
-    if (system) {
+    if (lua_istable(L, -1) && adoptLibraryValue(L, envIndex, copiesIndex)) {
         lua_pushvalue(L, keyIndex);
         lua_pushvalue(L, -2);
         lua_rawset(L, envIndex);
