@@ -107,20 +107,25 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
     SetCachedSize(wxSize(width, GetCachedSize().y + moved));
 }
 
-void make_row_paragraphs(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range)
+void prepare_edited_rows(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range,
+                         wxRichTextDrawingContext& context)
 {
     for (wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetFirst(); node;
          node = node->GetNext()) {
         auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
-        if (!paragraph || dynamic_cast<RowParagraph*>(paragraph) || !is_table_row(*paragraph) ||
+        if (!paragraph || !is_table_row(*paragraph) ||
             (range != wxRICHTEXT_ALL && paragraph->GetRange().IsOutside(range)))
             continue;
-        auto* row = new RowParagraph(*paragraph);
-        row->SetParent(&box);
-        row->SetRange(paragraph->GetRange());
-        row->SetPosition(paragraph->GetPosition());
-        node->SetData(row);
-        paragraph->Dereference();
+        if (!dynamic_cast<RowParagraph*>(paragraph)) {
+            auto* row = new RowParagraph(*paragraph);
+            row->SetParent(&box);
+            row->SetRange(paragraph->GetRange());
+            row->SetPosition(paragraph->GetPosition());
+            node->SetData(row);
+            paragraph->Dereference();
+            paragraph = row;
+        }
+        mark_cell_paragraphs(*paragraph, context);
     }
 }
 

@@ -23,8 +23,10 @@ private:
     void BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context);
 };
 
-// Makes each table row of the box in the range a RowParagraph: rows the toolkit made anew
-// (pasting, undoing) are plain paragraphs.
-void make_row_paragraphs(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range);
+// Readies each table row of the box in the range for layout after an edit: makes it a
+// RowParagraph (rows the toolkit made anew, pasting or undoing, are plain paragraphs) and
+// marks its cells' paragraphs again (mark_cell_paragraphs).
+void prepare_edited_rows(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range,
+                         wxRichTextDrawingContext& context);
 
 } // namespace richtext

@@ -109,16 +109,8 @@ void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextD
     // The table rows an edit touched (made anew by the toolkit too) break their lines at
     // their line breaks, and mark their cells' paragraphs again before the toolkit breaks
     // their lines.
-    if (const wxRichTextRange edited = buffer.GetInvalidRange(true); edited != wxRICHTEXT_NONE) {
-        richtext::make_row_paragraphs(buffer, edited);
-        for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
-             node = node->GetNext()) {
-            auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
-            if (paragraph && richtext::is_table_row(*paragraph) &&
-                (edited == wxRICHTEXT_ALL || !paragraph->GetRange().IsOutside(edited)))
-                richtext::mark_cell_paragraphs(*paragraph, context);
-        }
-    }
+    if (const wxRichTextRange edited = buffer.GetInvalidRange(true); edited != wxRICHTEXT_NONE)
+        richtext::prepare_edited_rows(buffer, edited, context);
     richtext::LayoutDC layoutDC(dc);
     const bool partial = &buffer == &GetBuffer() && (flags & wxRICHTEXT_LAYOUT_SPECIFIED_RECT) == 0 &&
                          buffer.GetChildCount() > m_partialThreshold;
