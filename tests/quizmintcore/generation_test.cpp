@@ -35,14 +35,17 @@ TEST_F(GenerationTest, StepsRunInOrderAndEachPartHasItsOwnScope)
     qm::DynamicQuestion q(&reader, xml("<question minparts='1' maxparts='3' defaultparts='2'><defs file='d.lua'/>"
                                        "<qdata type='before'><tex file='b.tex'/></qdata>"
                                        "<qdata type='part'><tex file='p.tex'/></qdata>"
-                                       "<qdata type='after'><tex file='a.tex'/></qdata></question>"));
+                                       "<qdata type='after'><tex file='a.tex'/></qdata>"
+                                       "<sdata type='after'><tex file='a.tex'/></sdata></question>"));
     q.generate();
+    EXPECT_EQ(q.failure(), "");
     // Parts read the question scope and write their own: seen is extended per part.
     EXPECT_EQ(texOf(q), "[parts=2;]\\beginlist\\item\n<1:10:parts=2;1>\\item\n<2:20:parts=2;2>\\endlist\n{}");
     q.setPartCount(1);
     q.generate();
     EXPECT_EQ(texOf(q), "[parts=1;]<1:10:parts=1;1>{}");
-    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(reports.empty()) << reports[0];
+    EXPECT_EQ(q.failure(), "");
 }
 
 TEST_F(GenerationTest, PartsAreOrderedByDifficultyUnlessTheirInputsAreUsed)
@@ -120,8 +123,9 @@ TEST_F(GenerationTest, CodeThatRunsOutOfMemoryOrTimeIsReportedAsTheQuestionsFail
         reader.files["d.lua"] = std::string("function before() v = randint(1, 1000) if fail == 'before' then ") +
                                 way.code + " end end\nfunction part() if fail == 'part' then " + way.code + " end end";
         reader.files["t.tex"] = "`v`\\lua`if fail == 'template' then " + std::string(way.code) + " end`";
-        qm::DynamicQuestion q(&reader, xml("<question minparts='1' maxparts='1' defaultparts='1'><defs file='d.lua'/>"
-                                           "<qdata><tex file='t.tex'/></qdata></question>"));
+        const char* const definition = "<question minparts='1' maxparts='1' defaultparts='1'><defs file='d.lua'/>"
+                                       "<qdata><tex file='t.tex'/></qdata><sdata><tex file='t.tex'/></sdata></question>";
+        qm::DynamicQuestion q(&reader, xml(definition));
         reports.clear();
         q.generate();
         const wxString first = texOf(q);
@@ -131,11 +135,10 @@ TEST_F(GenerationTest, CodeThatRunsOutOfMemoryOrTimeIsReportedAsTheQuestionsFail
         const struct {
             const char* where;
             wxString report;
-            bool keepsVariation;
         } cases[] = {
-            {"before", way.message, true},
-            {"part", "Part a:\n\n" + way.message, true},
-            {"template", way.message, false},
+            {"before", way.message},
+            {"part", "Part a:\n\n" + way.message},
+            {"template", way.message},
         };
         for (const auto& c : cases) {
             reports.clear();
@@ -143,13 +146,18 @@ TEST_F(GenerationTest, CodeThatRunsOutOfMemoryOrTimeIsReportedAsTheQuestionsFail
             q.generate();
             ASSERT_EQ(reports.size(), 1u) << way.code << " in " << c.where << "\n" << log.all();
             EXPECT_EQ(reports[0], c.report) << way.code << " in " << c.where;
-            if (c.keepsVariation) {
-                EXPECT_EQ(texOf(q), first) << way.code << " in " << c.where;
-            } else {
-                // print-pdf and the page name the question with this failure
-                EXPECT_EQ(q.failure(), c.report) << way.code << " in " << c.where;
-            }
+            EXPECT_EQ(q.failure(), "") << way.code << " in " << c.where;
+            definitionScope.run("fail = nil", "<test>");
+            EXPECT_EQ(texOf(q), first) << way.code << " in " << c.where;
         }
+        // Without a variation to keep, print-pdf and the page name the question with
+        // this failure.
+        reports.clear();
+        qm::DynamicQuestion fresh(&reader, xml(definition));
+        const_cast<qm::Environment&>(fresh.getDefinition()->environment).run("fail = 'template'", "<test>");
+        fresh.generate();
+        ASSERT_EQ(reports.size(), 1u) << way.code << "\n" << log.all();
+        EXPECT_EQ(fresh.failure(), way.message) << way.code;
 
         // a definition whose files run out of memory is not loaded
         if (way.message == qm::outOfLuaMemoryMessage) {
@@ -211,6 +219,94 @@ TEST_F(GenerationTest, ListItemsWhoseComparisonNeverEndsFailTheQuestion)
     ASSERT_EQ(reports.size(), 1u) << log.all();
     EXPECT_EQ(reports[0], stopped);
     qm::luaEngine.setLimits(qm::LuaEngine::Limits{});
+}
+
+// A question whose code runs away: runaway() counts its calls in `calls.n`, then runs
+// until a limit stops it. It is reached from every part's text, from many items, or from
+// the comparison of drop-down values the panel makes.
+const char* const kRunawayDefs = "calls = {n = 0}\n"
+                                 "function runaway() calls.n = calls.n + 1 %s end\n"
+                                 "local stuck = {__eq = function() return runaway() end}\n"
+                                 "items = {setmetatable({}, stuck), setmetatable({}, stuck)}\n"
+                                 "function before() for i = 1, 20 do _TOP['d' .. i] = setmetatable({}, stuck) end end\n"
+                                 "function part() end";
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 1; i <= times; ++i) {
+        std::string one = text;
+        for (std::size_t at = one.find('#'); at != std::string::npos; at = one.find('#'))
+            one.replace(at, 1, std::to_string(i));
+        all += one;
+    }
+    return all;
+}
+
+TEST_F(GenerationTest, OneBudgetServesEverythingAGenerationRuns)
+{
+    const wxString instructions = "The question's Lua code was stopped (instruction limit exceeded (endless loop?)).";
+    const wxString time = "The question's Lua code was stopped (time limit exceeded (endless loop?)).";
+    const char* const loop = "while true do end";
+    const char* const slowCalls = "local s = string.rep('x', 100000) while true do s:upper() end";
+    const char* const hog = "local s = 'x' while true do s = s .. s end";
+    const std::string items = repeated("<tex file='r.tex'/>", 50);
+    const std::string parts = "<qdata type='part'><tex file='r.tex'/></qdata><sdata type='part'><tex file='r.tex'/>"
+                              "</sdata>";
+    const std::string dropDowns = "<defsgui>" + repeated("<input type='dropdown' var='d#' list='items'/>", 20) +
+                                  "</defsgui><qdata><tex file='t.tex'/></qdata><sdata><tex file='t.tex'/></sdata>";
+    const struct {
+        const char* name;
+        const char* runaway;
+        std::string question; // the attributes and elements besides the defs
+        wxString report;
+    } cases[] = {
+        {"ten parts' text, slow calls", slowCalls, "minparts='10' maxparts='10' defaultparts='10'>" + parts, time},
+        {"ten parts' text, a loop", loop, "minparts='10' maxparts='10' defaultparts='10'>" + parts, instructions},
+        {"ten parts' text, memory", hog, "minparts='10' maxparts='10' defaultparts='10'>" + parts,
+         qm::outOfLuaMemoryMessage},
+        {"fifty items", loop, "><qdata>" + items + "</qdata><sdata>" + items + "</sdata>", instructions},
+        {"twenty drop-downs", loop, ">" + dropDowns, instructions},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::LuaEngine::Limits limits;
+        limits.instructionBudget = 2'000'000;
+        limits.timeLimitMs = 300;
+        limits.memoryCap = qm::luaEngine.memoryInUse() + 4u * 1024u * 1024u;
+        qm::luaEngine.setLimits(limits);
+        reader.files["d.lua"] = wxString::Format(kRunawayDefs, c.runaway).ToStdString();
+        reader.files["r.tex"] = "`runaway()`";
+        reader.files["t.tex"] = "text";
+        qm::DynamicQuestion q(&reader, xml("<question " + c.question + "<defs file='d.lua'/></question>"));
+        ShowingBinder binder;
+        q.setControlBinder(&binder);
+        reports.clear();
+        log.clear();
+        q.generate();
+        // the code after the first stop never ran, and the question failed once
+        auto& definitionScope = const_cast<qm::Environment&>(q.getDefinition()->environment);
+        EXPECT_EQ(definitionScope.evalNumber("calls.n"), 1) << log.all();
+        EXPECT_EQ(reports, std::vector<wxString>{c.report}) << log.all();
+        EXPECT_EQ(q.failure(), c.report);
+        std::size_t stops = 0;
+        for (const auto& entry : log.entries)
+            stops += entry.text.Contains("limit exceeded") || entry.text.Contains("not enough memory");
+        EXPECT_EQ(stops, 1u) << log.all();
+
+        // a refresh of the panel is one budget of its own
+        if (c.question.find("dropdown") != std::string::npos) {
+            reports.clear();
+            q.updateControls();
+            EXPECT_EQ(definitionScope.evalNumber("calls.n"), 2) << log.all();
+            EXPECT_EQ(reports, std::vector<wxString>{c.report});
+        }
+        qm::luaEngine.setLimits(qm::LuaEngine::Limits{});
+    }
+    // outside a budget, each call has its own again
+    qm::Environment scope;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(scope.run("local n = 0 for i = 1, 1000000 do n = n + 1 end print(n)", "<t>"), "1000000");
 }
 
 TEST_F(GenerationTest, ItemsRunInTheirOwnScopesWithConditionsAndInputCode)

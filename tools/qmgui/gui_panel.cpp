@@ -17,6 +17,7 @@
 #include "platform/graphics/graphics.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/layout_instance.h"
+#include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/panels/input_panel.h"
 #include "quizmint/quizmintcore/question_definition.h"
 #include "quizmint/quizmintcore/question_xml.h"
@@ -156,6 +157,7 @@ void printVariation(const qm::DynamicQuestion& question)
         return;
     wxString source;
     try {
+        const qm::LuaBudget budget;
         question.getDefinition()->buildLayout(*question.getQuestionScope(), question.getPartScopes(), &source, false);
     } catch (const texwx::TexFormatError&) {
         // The source is made before it is typeset; generating reported the failure.

@@ -16,6 +16,7 @@
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/layout_instance.h"
+#include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/quizmintcore/question_definition.h"
 #include "quizmint/quizmintcore/question_xml.h"
 #include "util/rng.h"
@@ -154,6 +155,7 @@ int run_generate(const std::vector<std::string>& args)
     }
     if (tex) {
         wxString source;
+        const qm::LuaBudget budget;
         question.getDefinition()->buildLayout(*question.getQuestionScope(), question.getPartScopes(), &source, answers);
         std::printf("%s\n", source.utf8_str().data());
     }

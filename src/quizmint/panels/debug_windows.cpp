@@ -62,24 +62,44 @@ DebugWindow::DebugWindow(Environment* baseScope, Environment* questionScope,
     tree->Expand(root);
 }
 
+namespace {
+
+struct ScopeWalk {
+    DebugWindow* window;
+    wxTreeItemId item;
+    int scopeRef;
+};
+
+} // namespace
+
 void DebugWindow::addScope(const wxTreeItemId& root, const wxString& label, const Environment& scope)
 {
     const wxTreeItemId item = tree->AppendItem(root, label);
-    lua_State* L = luaEngine.state();
-    if (L == nullptr || !lua_checkstack(L, 3)) {
-        tree->AppendItem(item, "(stack overflow)");
+    if (luaEngine.state() == nullptr)
         return;
-    }
-    lua_rawgeti(L, LUA_REGISTRYINDEX, scope.getRef());
-    if (lua_istable(L, -1))
-        addTable(item);
-    lua_pop(L, 1);
+    ScopeWalk walk{this, item, scope.getRef()};
+    // A failure (logged) leaves what was listed so far.
+    if (!luaEngine.runProtected(walkScope, &walk))
+        tree->AppendItem(item, "(not all listed)");
     tree->Expand(item);
 }
 
-void DebugWindow::addTable(const wxTreeItemId& parent)
+int DebugWindow::walkScope(lua_State* L)
+{
+    auto* walk = static_cast<ScopeWalk*>(lua_touserdata(L, 1));
+    lua_rawgeti(L, LUA_REGISTRYINDEX, walk->scopeRef);
+    if (lua_istable(L, -1))
+        walk->window->addTable(walk->item, 0);
+    return 0;
+}
+
+void DebugWindow::addTable(const wxTreeItemId& parent, int depth)
 {
     lua_State* L = luaEngine.state();
+    if (depth >= kMaxDepth) {
+        tree->AppendItem(parent, "(deeper tables not listed)");
+        return;
+    }
     if (!lua_checkstack(L, 3)) {
         tree->AppendItem(parent, "(stack overflow)");
         return;
@@ -101,7 +121,7 @@ void DebugWindow::addTable(const wxTreeItemId& parent)
         const wxString value = valueText(L, -1);
         const wxTreeItemId item = tree->AppendItem(parent, valueText(L, -2) + " = " + value);
         if (value == "(table)")
-            addTable(item);
+            addTable(item, depth + 1);
         lua_pop(L, 1);
     }
     lua_settop(L, table);

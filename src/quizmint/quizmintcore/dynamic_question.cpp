@@ -89,6 +89,10 @@ void DynamicQuestion::generate()
 {
     if (!definition)
         return;
+    // A runaway question costs one limit, whatever the number of calls into its code.
+    const LuaBudget budget;
+    // Only a whole variation is worth keeping over a failed one.
+    const bool whole = questionScope != nullptr && failure().empty();
     std::unique_ptr<InputStates> newQuestionStates;
     if (questionStates) {
         newQuestionStates = questionStates->cloneStates();
@@ -103,10 +107,10 @@ void DynamicQuestion::generate()
     if (!generateInto(*newQuestionScope, newPartScopes, newQuestionStates.get(), newPartStates, editable))
         return;
 
+    Variation kept;
+    swapVariation(kept);
     questionScope = std::move(newQuestionScope);
     questionStates = std::move(newQuestionStates);
-    partScopes.clear();
-    partStates.clear();
     if (editable || newPartScopes.empty()) {
         partScopes = std::move(newPartScopes);
         partStates = std::move(newPartStates);
@@ -129,10 +133,46 @@ void DynamicQuestion::generate()
         }
     }
     restored = false;
-    ++stamp;
-    generationError.clear();
+    stamp = kept.stamp + 1;
     updateLayouts();
     updateControls();
+    const wxString failed = failure();
+    if (failed.empty() || !whole)
+        return;
+    // A failure of the layouts' code or of TeX has not been reported yet.
+    if (generationError.empty())
+        reportGenerationError(failed);
+    swapVariation(kept);
+    showKeptStates();
+}
+
+void DynamicQuestion::swapVariation(Variation& other)
+{
+    std::swap(questionScope, other.questionScope);
+    std::swap(partScopes, other.partScopes);
+    std::swap(questionStates, other.questionStates);
+    std::swap(partStates, other.partStates);
+    std::swap(questionLayout, other.questionLayout);
+    std::swap(solutionLayout, other.solutionLayout);
+    std::swap(generationError, other.generationError);
+    std::swap(templateErrors[0], other.templateErrors[0]);
+    std::swap(templateErrors[1], other.templateErrors[1]);
+    std::swap(restored, other.restored);
+    std::swap(stamp, other.stamp);
+}
+
+void DynamicQuestion::showKeptStates()
+{
+    if (binder == nullptr || !binder->showsControls())
+        return;
+    if (questionStates) {
+        bindLevel(*questionStates, -1);
+        questionStates->updateControl();
+    }
+    for (std::size_t i = 0; i < partStates.size() && i < partPageCount(); ++i) {
+        bindLevel(*partStates[i], static_cast<int>(i));
+        partStates[i]->updateControl();
+    }
 }
 
 bool DynamicQuestion::generateInto(Environment& scope, std::vector<std::unique_ptr<Environment>>& scopes,
@@ -239,6 +279,7 @@ void DynamicQuestion::updateControls()
     if (!definition || !questionScope || binder == nullptr || !binder->showsControls())
         return;
     // Reading a value back runs question code too (a list's __eq).
+    const LuaBudget budget;
     const LuaFailureWatch watch;
     updateStates(*questionScope, -1);
     for (std::size_t i = 0; i < partScopes.size() && i < partPageCount(); ++i)

@@ -29,7 +29,10 @@ public:
     DynamicQuestion& operator=(const DynamicQuestion&) = delete;
     virtual ~DynamicQuestion();
 
-    // A new variation; on failure (reported) the previous one stays.
+    // A new variation; on failure (reported) the previous one stays and is shown. A new
+    // variation whose text cannot be made or typeset, or whose code runs out of memory
+    // or time, has failed too, unless there is no whole variation to keep. Everything
+    // it runs shares one LuaBudget.
     void generate();
     bool generateInto(Environment& questionScope, std::vector<std::unique_ptr<Environment>>& partScopes,
                       InputStates* questionStates, std::vector<std::unique_ptr<InputStates>>& partStates,
@@ -56,7 +59,9 @@ public:
     // detaches them; generation works on the states alone). Binds again whenever a
     // variation makes new states.
     void setControlBinder(InputControlBinder* binder);
-    // Shows the variation's values in the bound controls.
+    // Shows the variation's values in the bound controls; reading them back runs question
+    // code (a list's __eq), under one LuaBudget. Code that runs out of memory or time
+    // fails the variation.
     void updateControls();
 
     const QuestionDefinition* getDefinition() const { return definition.get(); }
@@ -104,6 +109,23 @@ protected:
     void failWhole(const wxString& message);
 
 private:
+    // What makes one variation, as generate() sets it aside while it makes a new one.
+    struct Variation {
+        std::unique_ptr<Environment> questionScope;
+        std::vector<std::unique_ptr<Environment>> partScopes;
+        std::unique_ptr<InputStates> questionStates;
+        std::vector<std::unique_ptr<InputStates>> partStates;
+        std::unique_ptr<LayoutInstance> questionLayout;
+        std::unique_ptr<LayoutInstance> solutionLayout;
+        wxString generationError;
+        wxString templateErrors[2];
+        bool restored = false;
+        unsigned long stamp = 0;
+    };
+    // Exchanges the current variation with the one given.
+    void swapVariation(Variation& other);
+    // Shows the kept variation's states in the controls again (no Lua runs).
+    void showKeptStates();
     void updateStates(Environment& scope, int index);
     // Binds the states of the question level (-1) or of a part to their controls.
     void bindLevel(InputStates& states, int level) const;

@@ -34,10 +34,13 @@ void rawField(lua_State* L, const wxString& name)
 // Sets the current scope for the length of one protected call, also when it fails.
 class CurrentScope {
 public:
-    explicit CurrentScope(Environment* scope) { luaEngine.setCurrent(scope); }
-    ~CurrentScope() { luaEngine.setCurrent(nullptr); }
+    explicit CurrentScope(Environment* scope) : previous(luaEngine.current()) { luaEngine.setCurrent(scope); }
+    ~CurrentScope() { luaEngine.setCurrent(previous); }
     CurrentScope(const CurrentScope&) = delete;
     CurrentScope& operator=(const CurrentScope&) = delete;
+
+private:
+    Environment* previous;
 };
 
 } // namespace
@@ -210,7 +213,8 @@ void Environment::set(const wxString& name, const TableRef& table, int index)
 namespace {
 
 // Runs protected and under the engine's limits, so an __eq metamethod that fails or
-// never returns cannot escape or stall.
+// never returns cannot escape or stall; and in the question's scope, so what it writes
+// goes where the question's other code would write it.
 struct IndexOfQuery {
     int scopeRef;
     int tableRef;
@@ -241,11 +245,12 @@ int findIndex(lua_State* L)
 
 } // namespace
 
-int Environment::indexOf(const wxString& name, const TableRef& table) const
+int Environment::indexOf(const wxString& name, const TableRef& table)
 {
     const std::string key = toLuaText(name);
     IndexOfQuery query{ref, table.getRef(), &key, 0};
     QuestionContext question(questionGlobals());
+    CurrentScope scope(this);
     luaEngine.runProtected(findIndex, &query, true);
     return query.result;
 }

@@ -52,7 +52,9 @@ public:
     wxString getString(const wxString& name) const;
     void declare(const wxString& name);
     void set(const wxString& name, const TableRef& table, int index);
-    int indexOf(const wxString& name, const TableRef& table) const;
+    // The position of the variable's value in the list (1, 2, ...; 0: not in it),
+    // compared as Lua's == does, with this scope current.
+    int indexOf(const wxString& name, const TableRef& table);
 
     // Running code with this scope current. Failures are logged as warnings and give
     // the empty result.

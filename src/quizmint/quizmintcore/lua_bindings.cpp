@@ -241,6 +241,18 @@ constexpr int randomseedUpvalue = 2;
 // does not fix the draws of the questions after it, and --seed repeats them.
 int seededRandom(lua_State* L)
 {
+    // Lua's own checks, made here so that an error names the caller's line and
+    // 'random' (Lua's function, called from here, would be named '?').
+    switch (lua_gettop(L)) {
+    case 0: break;
+    case 1: luaL_argcheck(L, 1 <= luaL_checkint(L, 1), 1, "interval is empty"); break;
+    case 2: {
+        const int low = luaL_checkint(L, 1);
+        luaL_argcheck(L, low <= luaL_checkint(L, 2), 2, "interval is empty");
+        break;
+    }
+    default: return luaL_error(L, "wrong number of arguments");
+    }
     if (luaEngine.takeRandomReseed()) {
         lua_pushvalue(L, lua_upvalueindex(randomseedUpvalue));
         lua_pushinteger(L, static_cast<lua_Integer>(rng_next() % 2147483647u));
@@ -252,6 +264,7 @@ int seededRandom(lua_State* L)
 // math.randomseed as Lua's own (upvalue 2): the run's draws follow the seed given.
 int ownRandomseed(lua_State* L)
 {
+    luaL_checkint(L, 1); // checked here, as in seededRandom
     luaEngine.takeRandomReseed();
     return callUpvalue(L, randomseedUpvalue);
 }

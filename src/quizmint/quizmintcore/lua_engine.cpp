@@ -102,7 +102,8 @@ struct LuaEngineHooks {
         if (!e.exceededMessage && e.callDepth > 0) {
             if (e.instructions > e.bounds.instructionBudget)
                 e.exceededMessage = "instruction limit exceeded (endless loop?)";
-            else if (nowNs() - e.callStartNs > static_cast<std::int64_t>(e.bounds.timeLimitMs) * 1'000'000)
+            else if (e.earlierNs + nowNs() - e.callStartNs >
+                     static_cast<std::int64_t>(e.bounds.timeLimitMs) * 1'000'000)
                 e.exceededMessage = "time limit exceeded (endless loop?)";
         }
         return e.exceededMessage != nullptr;
@@ -185,7 +186,11 @@ void LuaEngine::close()
     running = nullptr;
     callDepth = 0;
     instructions = 0;
+    earlierNs = 0;
     exceededMessage = nullptr;
+    sharing = false;
+    refusedCall = false;
+    shared = SharedBudget{shared.holders};
     randomReseedDue = false;
     memory = MemoryAccount{};
 }
@@ -222,6 +227,8 @@ void LuaEngine::buildState()
 
 bool LuaEngine::runProtected(lua_CFunction f, void* data, bool capMemory)
 {
+    if (capMemory && refuseSpentCall())
+        return false;
     enterCall(capMemory);
     const int status = lua_cpcall(L, f, data);
     leaveCall(status);
@@ -231,17 +238,19 @@ bool LuaEngine::runProtected(lua_CFunction f, void* data, bool capMemory)
     return false;
 }
 
-void LuaEngine::enterCall(bool capMemory)
+void LuaEngine::enterCall(bool questionCode)
 {
     if (callDepth == 0) {
-        instructions = 0;
-        exceededMessage = nullptr;
+        sharing = questionCode && shared.holders > 0;
+        instructions = sharing ? shared.instructions : 0;
+        earlierNs = sharing ? shared.ns : 0;
+        exceededMessage = sharing ? shared.spent : nullptr;
         callStartNs = nowNs();
         randomReseedDue = running != nullptr;
         lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
     }
     ++callDepth;
-    if (capMemory)
+    if (questionCode)
         memory.enforce = true;
 }
 
@@ -256,6 +265,18 @@ bool LuaEngine::leaveCall(int status)
         ++limitFailures;
         lastLimit = exceededMessage;
     }
+    if (sharing) {
+        shared.instructions = instructions;
+        shared.ns = earlierNs + (nowNs() - callStartNs);
+        if (exceededMessage) {
+            shared.spent = exceededMessage;
+        } else if (status == LUA_ERRMEM) {
+            shared.spent = "not enough memory";
+            shared.outOfMemory = true;
+        }
+        sharing = false;
+    }
+    earlierNs = 0;
     memory.enforce = false;
     memory.refuseNext = false;
     exceededMessage = nullptr;
@@ -305,8 +326,27 @@ bool LuaEngine::appendOutput(const char* bytes, std::size_t length)
     return true;
 }
 
+bool LuaEngine::refuseSpentCall()
+{
+    if (callDepth > 0 || !budgetSpent())
+        return false;
+    if (shared.outOfMemory) {
+        ++memoryFailures;
+    } else {
+        ++limitFailures;
+        lastLimit = shared.spent;
+    }
+    return true;
+}
+
 int LuaEngine::protectedCall(int nargs, int nresults, int handlerIndex)
 {
+    if (refuseSpentCall()) {
+        lua_pop(L, nargs + 1);
+        lua_pushnil(L); // the error; nothing is allocated
+        refusedCall = true;
+        return LUA_ERRRUN;
+    }
     enterCall(true);
     const int status = lua_pcall(L, nargs, nresults, handlerIndex);
     if (leaveCall(status) && status != 0)
@@ -316,6 +356,11 @@ int LuaEngine::protectedCall(int nargs, int nresults, int handlerIndex)
 
 void LuaEngine::reportError()
 {
+    if (refusedCall) {
+        refusedCall = false;
+        lua_pop(L, 1);
+        return;
+    }
     ++errors;
     size_t length = 0;
     const char* message = lua_tolstring(L, -1, &length);
@@ -452,6 +497,17 @@ void LuaEngine::runFile(const wxString& name)
     }
     currentScope = saved;
     lua_settop(L, top);
+}
+
+LuaBudget::LuaBudget()
+{
+    if (luaEngine.shared.holders++ == 0)
+        luaEngine.shared = LuaEngine::SharedBudget{1};
+}
+
+LuaBudget::~LuaBudget()
+{
+    --luaEngine.shared.holders;
 }
 
 LuaErrorGuard::LuaErrorGuard()

@@ -17,15 +17,16 @@ class QuestionGlobals;
 
 class LuaEngine {
 public:
-    // Bounds on what one top-level protected call may consume. Exceeding one is a Lua
-    // error like any other, so an endless loop or a runaway allocation in database
-    // code cannot freeze or exhaust the program.
+    // Bounds on what one top-level protected call (or all the calls of one
+    // LuaBudget) may consume. Exceeding one is a Lua error like any other, so an
+    // endless loop or a runaway allocation in database code cannot freeze or exhaust
+    // the program.
     struct Limits {
-        std::size_t instructionBudget = 200'000'000;  // Lua VM instructions per call
+        std::size_t instructionBudget = 200'000'000;  // Lua VM instructions per budget
         std::size_t memoryCap = 256u * 1024u * 1024u; // bytes held by the state
         std::size_t outputCap = 16u * 1024u * 1024u;  // characters collected by print
-        // Wall-clock bound per top-level call, for loops whose steps are expensive
-        // library calls rather than many instructions.
+        // Bound on the wall-clock time spent in Lua per budget, for loops whose steps
+        // are expensive library calls rather than many instructions.
         unsigned timeLimitMs = 10'000;
     };
 
@@ -76,11 +77,18 @@ public:
     bool appendOutput(const char* bytes, std::size_t length);
 
     // lua_pcall under the engine's limits. The first (outermost) call starts a fresh
-    // instruction budget; after a failed outermost call the garbage is collected.
+    // instruction budget, or goes on with the LuaBudget in force; after a failed
+    // outermost call the garbage is collected. Once that budget is spent, the call is
+    // not made: the function and its arguments are popped and the limit's message is
+    // left as the error, which reportError then passes over (it was reported when the
+    // limit was hit).
     int protectedCall(int nargs, int nresults, int handlerIndex);
     // Logs a failed load or run (the message at the top of the stack) as a warning,
     // pops it and counts it.
     void reportError();
+    // Whether the LuaBudget in force is spent: every call of question code under it
+    // fails at once.
+    bool budgetSpent() const { return shared.holders > 0 && shared.spent != nullptr; }
     // Number of Lua errors reported since the state was made, and the message of the
     // last of them without its stack trace.
     std::size_t errorCount() const { return errors; }
@@ -111,8 +119,9 @@ public:
     // and Lua code it reaches cannot run for ever. Used for the engine's own calls into
     // Lua made outside a run (building the state, collecting garbage, making scope
     // tables, comparing values). The memory cap holds in it when capMemory is true (for
-    // calls that reach question code) or when it runs inside a call. False when it
-    // failed; the error is logged and counted.
+    // calls that reach question code; they also share the LuaBudget in force and are
+    // not made once it is spent) or when it runs inside a call. False when it failed;
+    // the error is logged and counted.
     bool runProtected(lua_CFunction f, void* data = nullptr, bool capMemory = false);
 
     void setLimits(const Limits& limits);
@@ -129,12 +138,17 @@ public:
 
 private:
     friend struct LuaEngineHooks;
+    friend class LuaBudget;
     void buildState();
-    // The limits of one call into Lua: the outermost call starts a fresh budget;
-    // leaving it ends the budget and the memory cap. leaveCall answers whether it was
-    // the outermost.
-    void enterCall(bool capMemory);
+    // The limits of one call into Lua: the outermost call starts a fresh budget, or
+    // for question code (questionCode) goes on with the LuaBudget in force; leaving it
+    // ends the memory cap and hands what was spent back to that budget. leaveCall
+    // answers whether it was the outermost.
+    void enterCall(bool questionCode);
     bool leaveCall(int status);
+    // True (the limit's failure counted) when a call of question code must not be
+    // made because the LuaBudget in force is spent.
+    bool refuseSpentCall();
     // A registry reference to the value at the top of the stack (popped), taken in a
     // protected call; LUA_NOREF when that failed.
     int takeRef();
@@ -157,7 +171,18 @@ private:
     int callDepth = 0;
     std::size_t instructions = 0;
     std::int64_t callStartNs = 0;
+    std::int64_t earlierNs = 0; // time spent in Lua before this call, under one budget
     const char* exceededMessage = nullptr;
+    bool sharing = false; // the outermost call runs under the LuaBudget in force
+    bool refusedCall = false; // the error at the top of the stack is a refusal
+    // What the calls of the LuaBudget in force have spent.
+    struct SharedBudget {
+        int holders = 0;
+        std::size_t instructions = 0;
+        std::int64_t ns = 0;
+        const char* spent = nullptr; // the limit's message once one was hit
+        bool outOfMemory = false;    // the limit hit was the memory cap
+    } shared;
     std::size_t errors = 0;
     std::size_t memoryFailures = 0;
     std::size_t limitFailures = 0;
@@ -184,6 +209,19 @@ private:
 
 // The one engine of the program.
 extern LuaEngine luaEngine;
+
+// While one lives, all the calls of question code share one instruction budget and one
+// time limit (LuaEngine::Limits): everything one generation of a question runs, or one
+// refresh of its panel. Once a call hits a limit (instructions, time or the memory cap),
+// every later call under the budget fails at once with that limit, so a runaway question
+// costs one limit, not one per call. Budgets nest: an inner one is part of the outer.
+class LuaBudget {
+public:
+    LuaBudget();
+    ~LuaBudget();
+    LuaBudget(const LuaBudget&) = delete;
+    LuaBudget& operator=(const LuaBudget&) = delete;
+};
 
 // Pushes the error handler luaextra::stackTrace while it lives; protected calls pass
 // index() as their message handler. On destruction the handler is removed (values

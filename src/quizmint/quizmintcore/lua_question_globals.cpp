@@ -202,6 +202,22 @@ int questionSetfenv(lua_State* L)
     return 1;
 }
 
+// getmetatable as the question sees it: for the environment, what the library sees for
+// its globals (upvalue 2); for any other value, the library's getmetatable (upvalue 3).
+int questionGetmetatable(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    lua_settop(L, 1);
+    if (lua_rawequal(L, 1, lua_upvalueindex(environmentUpvalue))) {
+        lua_pushvalue(L, lua_upvalueindex(2));
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(3));
+    lua_insert(L, 1);
+    lua_call(L, 1, 1);
+    return 1;
+}
+
 // Sets environment[name] to a closure of f over the environment (at index env) and the
 // base functions named.
 void setWrapper(lua_State* L, int env, const char* name, lua_CFunction f, int baseCount, const char* const* bases)
@@ -247,11 +263,11 @@ void makeStringMetatable(lua_State* L, int env, int copies, MadeGlobals* made)
 // globals' __metatable field), else a copy of the globals' metatable whose values are
 // seen as the question sees globals (the globals table is the environment, a system
 // table the question's copy), so that reading it works and changing it reaches nothing;
-// false when the globals have none.
+// nil when the globals have none.
 void pushGlobalsMetatableView(lua_State* L, int env, int copies)
 {
     if (!lua_getmetatable(L, LUA_GLOBALSINDEX)) {
-        lua_pushboolean(L, 0);
+        lua_pushnil(L);
         return;
     }
     const int metatable = lua_gettop(L);
@@ -291,14 +307,28 @@ int makeQuestionGlobals(lua_State* L)
     const int env = lua_gettop(L);
     lua_newtable(L);
     const int copies = lua_gettop(L);
+    pushGlobalsMetatableView(L, env, copies);
+    const int view = lua_gettop(L);
     lua_createtable(L, 0, 3);
     const int metatable = lua_gettop(L);
     setClosure(L, metatable, "__index", safeCFunction<environmentIndex>, env, copies);
     setClosure(L, metatable, "__newindex", safeCFunction<environmentNewindex>, env, copies);
+    // Out of reach, also when the library's globals have no metatable (then the
+    // question's getmetatable answers nil, as the library's does).
     lua_pushliteral(L, "__metatable");
-    pushGlobalsMetatableView(L, env, copies);
+    if (lua_isnil(L, view))
+        lua_pushboolean(L, 0);
+    else
+        lua_pushvalue(L, view);
     lua_rawset(L, metatable);
     lua_setmetatable(L, env);
+    lua_pushliteral(L, "getmetatable");
+    lua_pushvalue(L, env);
+    lua_pushvalue(L, view);
+    lua_pushliteral(L, "getmetatable");
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    lua_pushcclosure(L, safeCFunction<questionGetmetatable>, 3);
+    lua_rawset(L, env);
 
     lua_pushliteral(L, "_G");
     lua_pushvalue(L, env);

@@ -24,7 +24,8 @@
 //   globals table, and setfenv refuses to change the environment of the library's
 //   functions or of the thread. The environment's metatable is out of reach:
 //   getmetatable(_G) answers a copy of the globals' metatable (or what its
-//   __metatable field says), and setmetatable(_G, ...) is refused.
+//   __metatable field says, or nil when they have none), and setmetatable(_G, ...)
+//   is refused.
 // Nothing is copied per question from the globals table itself, so a question costs
 // the same whatever the size of the library.
 
