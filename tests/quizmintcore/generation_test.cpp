@@ -13,6 +13,7 @@
 namespace {
 
 using qmtest::QuestionTest;
+using qmtest::ShowingBinder;
 
 class GenerationTest : public QuestionTest {
 protected:
@@ -190,14 +191,6 @@ TEST_F(GenerationTest, AFailedTemplateThatLeavesNoTextNamesItsLuaError)
     ASSERT_NE(q.getLayout(true), nullptr);
     EXPECT_TRUE(q.getLayout(true)->hasResult());
 }
-
-// Shows the question's controls, without a window.
-class ShowingBinder : public qm::InputControlBinder {
-public:
-    bool showsControls() const override { return true; }
-    std::size_t partPageCount() const override { return 0; }
-    void bind(const qm::QuestionDefinition&, qm::InputStates&, int) override {}
-};
 
 TEST_F(GenerationTest, ListItemsWhoseComparisonNeverEndsFailTheQuestion)
 {

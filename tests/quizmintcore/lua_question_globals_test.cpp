@@ -240,6 +240,71 @@ TEST_F(QuestionGlobalsTest, HostileCallsOfTheEnvironmentsFunctionsEndInLuaErrors
     }
 }
 
+// Question code the engine calls outside a generation runs in its question's scope as
+// well: here a drop-down value's __eq, which the panel calls to show the value chosen.
+TEST_F(QuestionGlobalsTest, CodeThePanelCallsRunsInItsQuestion)
+{
+    const char* const writes[] = {
+        "_TOP.texform = function() return '[HACKED]' end",
+        "before = function() shown = 'HACKED' end",
+        "_TOP.before = function() shown = 'HACKED' end",
+        "texform = function() return '[HACKED]' end lib = {}",
+        "getfenv(1).before = function() shown = 'HACKED' end",
+        "local f = loadstring('before = function() shown = \"HACKED\" end') f()",
+    };
+    for (const char* write : writes) {
+        reader.files["eq.lua"] = std::string("local mt = {__eq = function() ") + write +
+                                 " return true end}\n"
+                                 "items = {setmetatable({}, mt)}\n"
+                                 "function before() d = setmetatable({}, mt) end";
+        qm::DynamicQuestion eq(&reader, xml("<question><defs file='eq.lua'/><defsgui>"
+                                            "<input type='dropdown' var='d' list='items'/></defsgui></question>"));
+        qmtest::ShowingBinder binder;
+        eq.setControlBinder(&binder);
+        eq.generate();
+        eq.updateControls();
+        EXPECT_EQ(log.count(wxLOG_Warning), 0u) << write << "\n" << log.all();
+        EXPECT_EQ(shownBy(*question("later", "", kOrdinary)), kOrdinaryShows) << write << "\n" << log.all();
+        EXPECT_EQ(shownBy(*question("own", "", "shown = 'own'")), "own") << write << "\n" << log.all();
+    }
+}
+
+// What question code meets of the library's functions is what the library meets: Lua's
+// own messages, and getmetatable(_G) as the library answers it.
+TEST_F(QuestionGlobalsTest, QuestionCodeMeetsWhatTheLibraryMeets)
+{
+    const struct {
+        const char* library; // run at library level before the question is read
+        const char* code;    // before() of the question, on line 2 of q.lua
+        const char* warning; // null: none
+    } cases[] = {
+        {"", "math.random(0)", "q.lua:2: bad argument #1 to 'random' (interval is empty)"},
+        {"", "math.random(3, 1)", "q.lua:2: bad argument #2 to 'random' (interval is empty)"},
+        {"", "math.random('x')", "q.lua:2: bad argument #1 to 'random' (number expected, got string)"},
+        {"", "math.random(1, 2, 3)", "q.lua:2: wrong number of arguments"},
+        {"", "math.randomseed({})", "q.lua:2: bad argument #1 to 'randomseed' (number expected, got table)"},
+        {"", "assert(math.random(1) == 1) assert(math.random(2, 2) == 2) assert(math.random() < 1)", nullptr},
+        {"", "assert(type(getmetatable(_G)) == 'table') assert(getmetatable('').__index == string)", nullptr},
+        {"setmetatable(_G, nil)", "assert(getmetatable(_G) == nil) assert(not pcall(setmetatable, _G, {}))",
+         nullptr},
+        {"getmetatable(_G).__metatable = 'locked'",
+         "assert(getmetatable(_G) == 'locked') assert(not pcall(setmetatable, _G, {}))", nullptr},
+    };
+    for (const auto& c : cases) {
+        qm::luaEngine.init(&reader);
+        qm::luaEngine.runFile("quizmint.lua");
+        runGlobal(c.library);
+        log.clear();
+        reader.files["q.lua"] = std::string("\nfunction before() ") + c.code + " end";
+        qm::DynamicQuestion q(&reader, xml("<question><defs file='q.lua'/><qdata/></question>"));
+        q.generate();
+        if (c.warning)
+            EXPECT_TRUE(log.contains(wxLOG_Warning, c.warning)) << c.code << "\n" << log.all();
+        else
+            EXPECT_EQ(log.count(wxLOG_Warning), 0u) << c.code << "\n" << log.all();
+    }
+}
+
 TEST_F(QuestionGlobalsTest, EachRunOfQuestionCodeDrawsFromTheProgramsGenerator)
 {
     const auto drawing = question("drawing", "", "shown = math.random(1000000)");

@@ -5,6 +5,7 @@
 #include "engine_fixture.h"
 #include "test_environment.h"
 #include "quizmint/quizmintcore/generation_report.h"
+#include "quizmint/quizmintcore/input_state_control.h"
 #include "quizmint/quizmintcore/question_xml.h"
 #include "quizmint/quizmintcore/restrictions.h"
 #include "tex/runner/tex_runner.h"
@@ -33,6 +34,15 @@ function parse(s)
 end
 function newCurrency(t) return {currency = true, name = t.name, symbol = t.symbol} end
 )lua";
+
+// Shows the question's controls, without a window: reading values back runs as in
+// the panel.
+class ShowingBinder : public qm::InputControlBinder {
+public:
+    bool showsControls() const override { return true; }
+    std::size_t partPageCount() const override { return 0; }
+    void bind(const qm::QuestionDefinition&, qm::InputStates&, int) override {}
+};
 
 class QuestionTest : public EngineTest {
 protected:
