@@ -302,6 +302,66 @@ TEST_F(GenerationTest, OneBudgetServesEverythingAGenerationRuns)
         EXPECT_EQ(scope.run("local n = 0 for i = 1, 1000000 do n = n + 1 end print(n)", "<t>"), "1000000");
 }
 
+// Generate after a whole variation: the second variation fails in its text or in the
+// panel's refresh, and the first stays, shown and saved as it was.
+TEST_F(GenerationTest, AFailedGenerateKeepsAndShowsThePreviousVariation)
+{
+    const char* const stopped = "The question's Lua code was stopped (instruction limit exceeded (endless loop?)).";
+    const struct {
+        const char* name;
+        const char* fail; // the body of fail(), which the second variation's text calls
+        std::string report;
+        bool dropDown = false; // whose value the panel reads back
+    } cases[] = {
+        {"instruction limit", "while true do end", stopped},
+        {"memory", "local s = 'x' while true do s = s .. s end", qm::outOfLuaMemoryMessage},
+        {"Lua error", "error('no such triangle')",
+         "The question's text could not be made: d.lua:4: no such triangle"},
+        {"TeX", "return '\\\\def\\\\a{\\\\number\\\\a}\\\\a'",
+         "TeX returned an error code: TeX capacity exceeded, sorry [expansion depth=10000]."},
+        {"the panel's refresh", "return v", stopped, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::LuaEngine::Limits limits;
+        limits.instructionBudget = 2'000'000;
+        limits.memoryCap = qm::luaEngine.memoryInUse() + 4u * 1024u * 1024u;
+        qm::luaEngine.setLimits(limits);
+        reader.files["d.lua"] = std::string("gen = {n = 0}\n"
+                                            "local stuck = {__eq = function() while true do end end}\n"
+                                            "items = {setmetatable({}, stuck)}\n"
+                                            "function fail() ") +
+                                c.fail +
+                                " end\n"
+                                "function before() gen.n = gen.n + 1 second = gen.n > 1 v = randint(1, 1000000)\n"
+                                "  d = second and setmetatable({}, stuck) or items[1] end";
+        reader.files["t.tex"] = "`second and fail() or v`";
+        const std::string input = c.dropDown ? "<defsgui><input type='dropdown' var='d' list='items'/></defsgui>" : "";
+        qm::DynamicQuestion q(&reader, xml("<question><defs file='d.lua'/>" + input +
+                                           "<qdata><tex file='t.tex'/></qdata><sdata><tex file='t.tex'/></sdata>"
+                                           "</question>"));
+        ShowingBinder binder;
+        q.setControlBinder(&binder);
+        reports.clear();
+        q.generate();
+        ASSERT_EQ(q.failure(), "") << log.all();
+        const qm::LayoutInstance* shown = q.getLayout(false);
+        const qm::Environment* scope = q.getQuestionScope();
+        const unsigned long stamp = q.getVariationStamp();
+        const wxString v = scope->getString("v");
+
+        q.generate();
+        ASSERT_EQ(reports.size(), 1u) << log.all();
+        EXPECT_TRUE(reports[0].StartsWith(c.report)) << reports[0];
+        EXPECT_EQ(q.failure(), "");
+        EXPECT_EQ(q.getLayout(false), shown);
+        EXPECT_EQ(q.getQuestionScope(), scope);
+        EXPECT_EQ(q.getVariationStamp(), stamp); // a saved test's elements still hold it
+        EXPECT_EQ(q.getQuestionScope()->getString("v"), v);
+        qm::luaEngine.setLimits(qm::LuaEngine::Limits{});
+    }
+}
+
 TEST_F(GenerationTest, ItemsRunInTheirOwnScopesWithConditionsAndInputCode)
 {
     reader.files["d.lua"] = "function before() show = true; hide = false; marks = 0 end";
