@@ -2,7 +2,7 @@
 // code extends the class and compares with it as the library's own code would, and a
 // question whose code goes for the environment's functions and the library's globals
 // changes nothing of the questions printed after it.
-#include "test_environment.h"
+#include "sample_database.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -26,17 +26,11 @@ const char* const kHostile =
 
 void add_question(const fs::path& db, const std::string& name, const std::string& defs, const std::string& tex)
 {
-    const std::string folder = "q/" + name + "/";
-    fs::create_directories(db / folder);
-    qmtest::write_file(db / (folder + "defs.lua"), defs);
-    qmtest::write_file(db / (folder + "q.tex"), tex);
+    const std::string folder = "q/lib-" + name + "/";
     const std::string item = "<tex file=\"" + folder + "q.tex\"/>";
-    qmtest::write_file(db / (folder + "q.xml"), "<question><defs file=\"" + folder + "defs.lua\"/><qdata>" + item +
-                                                    "</qdata><sdata>" + item + "</sdata></question>");
-    std::string catalogue = qmtest::read_file(db / "database.xml");
-    catalogue.insert(catalogue.find("</questions>"), "<question ch=\"4\" type=\"dynamic\" uid=\"lib-" + name +
-                                                         "\" code=\"" + name + "\" qfile=\"" + folder + "q.xml\"/>");
-    qmtest::write_file(db / "database.xml", catalogue);
+    qmtest::add_dynamic_question(db, "lib-" + name, {{"defs.lua", defs}, {"q.tex", tex}},
+                                 "<question><defs file=\"" + folder + "defs.lua\"/><qdata>" + item + "</qdata><sdata>" +
+                                     item + "</sdata></question>");
 }
 
 TEST(QmtoolPrintLua, QuestionCodeSeesTheLibrarysClassesAndCannotReachItsGlobals)

@@ -151,10 +151,17 @@ bool typeInto(qm::InputPanel* panel, const std::string& entry)
     return true;
 }
 
+// The typeset source of the variation shown; a variation that failed has none: its
+// failure is printed instead (its code is not run again).
 void printVariation(const qm::DynamicQuestion& question)
 {
     if (question.getQuestionScope() == nullptr)
         return;
+    if (const wxString failure = question.failure(); !failure.empty()) {
+        std::printf("variation %lu failed: %s\n", question.getVariationStamp(), failure.utf8_str().data());
+        std::fflush(stdout);
+        return;
+    }
     wxString source;
     try {
         const qm::LuaBudget budget;
