@@ -5,7 +5,7 @@
 #   tex-items  50 <tex> items whose expression loops
 #   dropdowns  20 drop-downs whose list items' __eq loops
 # For each question:
-#   print-pdf  `qmtool print-pdf` of a test holding it: wall time and the failure printed
+#   print-pdf  `qmtool print-pdf` of a test holding it: wall time and the failure named
 #   window     `qmgui panel` on it (needs a display): wall time until the panel has shown
 #              the question and closed again
 #                                               goal: each within about 15 s
@@ -86,10 +86,11 @@ for name in $cases; do
         --seed 1 >"$work/$name.out" 2>&1
     status=$?
     end=$EPOCHREALTIME
+    # exit 3: a question failed, named on stderr with its reason
     warnings=$(grep -c 'limit exceeded' "$work/$name.out")
-    printed=$(pdftotext "$work/$name.pdf" - 2>/dev/null | grep -m1 -o 'stopped ([a-z]* limit' || echo '-')
-    printf 'print-pdf %-10s %6s s  exit %d  %s  (%d limit messages)\n' "$name" "$(seconds "$start" "$end")" "$status" \
-        "$printed" "$warnings"
+    named=$(grep -m1 -o 'stopped ([a-z]* limit' "$work/$name.out" || echo '-')
+    printf 'print-pdf %-10s %6s s  exit %d  %s  (%d lines name the limit)\n' "$name" "$(seconds "$start" "$end")" \
+        "$status" "$named" "$warnings"
 done
 
 # ---- the window ------------------------------------------------------------------------------
@@ -103,6 +104,6 @@ for name in $cases; do
     status=$?
     end=$EPOCHREALTIME
     warnings=$(grep -c 'limit exceeded' "$work/$name.gui")
-    printf 'window    %-10s %6s s  exit %d  (%d limit messages)\n' "$name" "$(seconds "$start" "$end")" "$status" \
-        "$warnings"
+    printf 'window    %-10s %6s s  exit %d  (%d lines name the limit)\n' "$name" "$(seconds "$start" "$end")" \
+        "$status" "$warnings"
 done

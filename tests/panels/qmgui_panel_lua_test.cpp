@@ -50,8 +50,8 @@ protected:
             qmtest::add_dynamic_question(
                 db, f.name, {{"defs.lua", defs}, {"t.tex", "`second and fail() or v`"}},
                 "<question><defs file='" + folder + "defs.lua'/>" +
-                    (f.dropDown ? "<defsgui><input type='dropdown' var='d' list='items'/></defsgui>" : "") +
-                    "<qdata>" + item + "</qdata><sdata>" + item + "</sdata></question>");
+                    (f.dropDown ? "<defsgui><input type='dropdown' var='d' list='items'/></defsgui>" : "") + "<qdata>" +
+                    item + "</qdata><sdata>" + item + "</sdata></question>");
         }
         qmtest::add_dynamic_question(db, "deep",
                                      {{"defs.lua", "function before() marks = 1 local t = {} for i = 1, 100000 do "
@@ -59,11 +59,11 @@ protected:
                                       {"t.tex", "Deep."}},
                                      "<question><defs file='q/deep/defs.lua'/><qdata><tex file='q/deep/t.tex'/>"
                                      "</qdata><sdata><tex file='q/deep/t.tex'/></sdata></question>");
-        qmtest::add_dynamic_question(db, "random",
-                                     {{"defs.lua", "function before() marks = 1 v = 'drawn'\n math.random(0) end"},
-                                      {"t.tex", "`v`"}},
-                                     "<question><defs file='q/random/defs.lua'/><qdata><tex file='q/random/t.tex'/>"
-                                     "</qdata><sdata><tex file='q/random/t.tex'/></sdata></question>");
+        qmtest::add_dynamic_question(
+            db, "random",
+            {{"defs.lua", "function before() marks = 1 v = 'drawn'\n math.random(0) end"}, {"t.tex", "`v`"}},
+            "<question><defs file='q/random/defs.lua'/><qdata><tex file='q/random/t.tex'/>"
+            "</qdata><sdata><tex file='q/random/t.tex'/></sdata></question>");
         ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "pack", db.string(), database().string()}).status, 0);
     }
     static fs::path& dir()
@@ -74,8 +74,8 @@ protected:
     static fs::path database() { return dir() / "runaway.qmx"; }
     static qmtest::RunResult panel(const std::string& question, const std::vector<std::string>& options)
     {
-        std::vector<std::string> argv = {"sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMGUI_PATH, "panel",
-                                         database().string(), question, "--pause", "0"};
+        std::vector<std::string> argv = {
+            "sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMGUI_PATH, "panel", database().string(), question, "--pause", "0"};
         argv.insert(argv.end(), options.begin(), options.end());
         return qmtest::run_program(argv);
     }

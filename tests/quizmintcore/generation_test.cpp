@@ -124,8 +124,9 @@ TEST_F(GenerationTest, CodeThatRunsOutOfMemoryOrTimeIsReportedAsTheQuestionsFail
         reader.files["d.lua"] = std::string("function before() v = randint(1, 1000) if fail == 'before' then ") +
                                 way.code + " end end\nfunction part() if fail == 'part' then " + way.code + " end end";
         reader.files["t.tex"] = "`v`\\lua`if fail == 'template' then " + std::string(way.code) + " end`";
-        const char* const definition = "<question minparts='1' maxparts='1' defaultparts='1'><defs file='d.lua'/>"
-                                       "<qdata><tex file='t.tex'/></qdata><sdata><tex file='t.tex'/></sdata></question>";
+        const char* const definition =
+            "<question minparts='1' maxparts='1' defaultparts='1'><defs file='d.lua'/>"
+            "<qdata><tex file='t.tex'/></qdata><sdata><tex file='t.tex'/></sdata></question>";
         qm::DynamicQuestion q(&reader, xml(definition));
         reports.clear();
         q.generate();
@@ -253,8 +254,9 @@ TEST_F(GenerationTest, OneBudgetServesEverythingAGenerationRuns)
         const char* runaway;
         std::string question; // the attributes and elements besides the defs
         wxString report;
+        unsigned timeLimitMs = 10'000;
     } cases[] = {
-        {"ten parts' text, slow calls", slowCalls, "minparts='10' maxparts='10' defaultparts='10'>" + parts, time},
+        {"ten parts' text, slow calls", slowCalls, "minparts='10' maxparts='10' defaultparts='10'>" + parts, time, 300},
         {"ten parts' text, a loop", loop, "minparts='10' maxparts='10' defaultparts='10'>" + parts, instructions},
         {"ten parts' text, memory", hog, "minparts='10' maxparts='10' defaultparts='10'>" + parts,
          qm::outOfLuaMemoryMessage},
@@ -265,7 +267,7 @@ TEST_F(GenerationTest, OneBudgetServesEverythingAGenerationRuns)
         SCOPED_TRACE(c.name);
         qm::LuaEngine::Limits limits;
         limits.instructionBudget = 2'000'000;
-        limits.timeLimitMs = 300;
+        limits.timeLimitMs = c.timeLimitMs;
         limits.memoryCap = qm::luaEngine.memoryInUse() + 4u * 1024u * 1024u;
         qm::luaEngine.setLimits(limits);
         reader.files["d.lua"] = wxString::Format(kRunawayDefs, c.runaway).ToStdString();
@@ -315,8 +317,7 @@ TEST_F(GenerationTest, AFailedGenerateKeepsAndShowsThePreviousVariation)
     } cases[] = {
         {"instruction limit", "while true do end", stopped},
         {"memory", "local s = 'x' while true do s = s .. s end", qm::outOfLuaMemoryMessage},
-        {"Lua error", "error('no such triangle')",
-         "The question's text could not be made: d.lua:4: no such triangle"},
+        {"Lua error", "error('no such triangle')", "The question's text could not be made: d.lua:4: no such triangle"},
         {"TeX", "return '\\\\def\\\\a{\\\\number\\\\a}\\\\a'",
          "TeX returned an error code: TeX capacity exceeded, sorry [expansion depth=10000]."},
         {"the panel's refresh", "return v", stopped, true},

@@ -285,8 +285,7 @@ TEST_F(QuestionGlobalsTest, QuestionCodeMeetsWhatTheLibraryMeets)
         {"", "math.randomseed({})", "q.lua:2: bad argument #1 to 'randomseed' (number expected, got table)"},
         {"", "assert(math.random(1) == 1) assert(math.random(2, 2) == 2) assert(math.random() < 1)", nullptr},
         {"", "assert(type(getmetatable(_G)) == 'table') assert(getmetatable('').__index == string)", nullptr},
-        {"setmetatable(_G, nil)", "assert(getmetatable(_G) == nil) assert(not pcall(setmetatable, _G, {}))",
-         nullptr},
+        {"setmetatable(_G, nil)", "assert(getmetatable(_G) == nil) assert(not pcall(setmetatable, _G, {}))", nullptr},
         {"getmetatable(_G).__metatable = 'locked'",
          "assert(getmetatable(_G) == 'locked') assert(not pcall(setmetatable, _G, {}))", nullptr},
     };

@@ -173,7 +173,7 @@ private:
     std::int64_t callStartNs = 0;
     std::int64_t earlierNs = 0; // time spent in Lua before this call, under one budget
     const char* exceededMessage = nullptr;
-    bool sharing = false; // the outermost call runs under the LuaBudget in force
+    bool sharing = false;     // the outermost call runs under the LuaBudget in force
     bool refusedCall = false; // the error at the top of the stack is a refusal
     // What the calls of the LuaBudget in force have spent.
     struct SharedBudget {
