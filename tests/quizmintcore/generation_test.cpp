@@ -217,7 +217,7 @@ TEST_F(GenerationTest, ListItemsWhoseComparisonNeverEndsFailTheQuestion)
 
 // A question whose code runs away: runaway() counts its calls in `calls.n`, then runs
 // until a limit stops it. It is reached from every part's text, from many items, or from
-// the comparison of drop-down values the panel makes.
+// the comparisons of drop-down values the panel makes to show them.
 const char* const kRunawayDefs = "calls = {n = 0}\n"
                                  "function runaway() calls.n = calls.n + 1 %s end\n"
                                  "local stuck = {__eq = function() return runaway() end}\n"
@@ -274,11 +274,20 @@ TEST_F(GenerationTest, OneBudgetServesEverythingAGenerationRuns)
         reader.files["r.tex"] = "`runaway()`";
         reader.files["t.tex"] = "text";
         qm::DynamicQuestion q(&reader, xml("<question " + c.question + "<defs file='d.lua'/></question>"));
+        // the drop-downs' values are compared when the panel shows them, after the
+        // generation: one refresh of the panel is a budget of its own
+        const bool dropDowns = c.question.find("dropdown") != std::string::npos;
         ShowingBinder binder;
-        q.setControlBinder(&binder);
+        if (!dropDowns)
+            q.setControlBinder(&binder);
         reports.clear();
         log.clear();
         q.generate();
+        if (dropDowns) {
+            EXPECT_TRUE(reports.empty()) << log.all();
+            q.setControlBinder(&binder);
+            q.updateControls();
+        }
         // the code after the first stop never ran, and the question failed once
         auto& definitionScope = const_cast<qm::Environment&>(q.getDefinition()->environment);
         EXPECT_EQ(definitionScope.evalNumber("calls.n"), 1) << log.all();
@@ -289,13 +298,10 @@ TEST_F(GenerationTest, OneBudgetServesEverythingAGenerationRuns)
             stops += entry.text.Contains("limit exceeded") || entry.text.Contains("not enough memory");
         EXPECT_EQ(stops, 1u) << log.all();
 
-        // a refresh of the panel is one budget of its own
-        if (c.question.find("dropdown") != std::string::npos) {
-            reports.clear();
-            q.updateControls();
-            EXPECT_EQ(definitionScope.evalNumber("calls.n"), 2) << log.all();
-            EXPECT_EQ(reports, std::vector<wxString>{c.report});
-        }
+        // once failed, the question's code is not run again to show its values
+        q.updateControls();
+        EXPECT_EQ(definitionScope.evalNumber("calls.n"), 1);
+        EXPECT_EQ(reports.size(), 1u);
         qm::luaEngine.setLimits(qm::LuaEngine::Limits{});
     }
     // outside a budget, each call has its own again

@@ -296,7 +296,8 @@ void DynamicQuestion::updateStates(Environment& scope, int index)
                                                                                 : nullptr;
     if (states == nullptr)
         return;
-    if (!restored)
+    // A variation whose generation failed is not read back: its code has had its budget.
+    if (!restored && generationError.empty())
         states->readFromLua(scope);
     states->updateControl();
 }
