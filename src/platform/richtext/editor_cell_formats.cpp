@@ -30,6 +30,7 @@ void read_cell_formats(const wxString& property, TableRow& row)
         return;
     row.padding = kept.padding;
     row.rtl = kept.rtl;
+    row.height = kept.height;
     for (size_t i = 0; i < row.cells.size() && i < kept.cells.size(); ++i) {
         row.cells[i].paragraphs = kept.cells[i].paragraphs;
         row.cells[i].padding = kept.cells[i].padding;
