@@ -499,7 +499,7 @@ TEST_F(RtfEditorTablesTest, TypingAtTheEndOfACellsSecondLineShowsNoOtherCellsLet
 
 // A cell's paragraphs, each of its own format, stay paragraphs in the editor; what is typed
 // at the start of the second one is text of it, and Enter there breaks its line. A
-// paragraph's end deleted joins two paragraphs; the others keep their formats.
+// paragraph's end deleted joins two paragraphs in the first one's format; the others keep theirs.
 TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIsText)
 {
     ctrl->SetRTF("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\trowd\\cellx3000\\cellx6000"
@@ -539,13 +539,86 @@ TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIs
     press(Key::Backspace);
     EXPECT_EQ(editor(), std::vector<std::string>({"2:P1x/yP2#P3|B|", "After"}));
     EXPECT_EQ(printed(), editor());
-    EXPECT_EQ(formats(), Formats({{richtext::Align::Right, 200}, {richtext::Align::Left, 400}}));
+    // The joined paragraph keeps the first one's format, as outside tables.
+    EXPECT_EQ(formats(), Formats({{richtext::Align::Center, 0}, {richtext::Align::Left, 400}}));
     lines_stack({"P1x", "yP2", "P3"});
     // Undo brings the paragraph's end back, and its line.
     text().Undo();
     text().LayoutContent();
     EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2#P3|B|", "After"}));
     lines_stack({"P1", "x", "yP2", "P3"});
+}
+
+// The alignments of the paragraphs of the first cell of a row, or of the paragraphs of a
+// text without rows, as the document has them.
+std::vector<richtext::Align> alignments(const richtext::Document& doc)
+{
+    std::vector<richtext::Align> out;
+    for (const richtext::Paragraph& p : doc.paragraphs) {
+        if (p.format.row.cells.empty()) {
+            out.push_back(p.format.align);
+            continue;
+        }
+        for (const richtext::CellParagraph& cp : p.format.row.cells.at(0).paragraphs)
+            out.push_back(cp.format.align);
+        break;
+    }
+    return out;
+}
+
+// Delete at the end of a centred paragraph before a right-aligned one, or Backspace at the
+// second one's start, joins them in the first one's format, in a cell as outside tables;
+// undo brings back both.
+TEST_F(RtfEditorTablesTest, JoiningTwoParagraphsKeepsTheFirstOnesFormatInACellAsOutsideTables)
+{
+    using richtext::Align;
+    const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 ";
+    const std::string in_cell = head + "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\qc Centre\\par\\pard\\intbl\\qr "
+                                       "Right\\cell B\\cell\\row\\pard After\\par}";
+    const std::string outside = head + "\\pard\\qc Centre\\par\\pard\\qr Right\\par}";
+    struct Case {
+        const char* name;
+        const std::string& rtf;
+        Key key;
+        const char* found;
+        long offset;
+        std::vector<std::string> before, after;
+    };
+    const Case cases[] = {
+        {"Delete in a cell",
+         in_cell,
+         Key::Delete,
+         "Centre",
+         6,
+         {"2:Centre#Right|B|", "After"},
+         {"2:CentreRight|B|", "After"}},
+        {"Backspace in a cell",
+         in_cell,
+         Key::Backspace,
+         "Right",
+         0,
+         {"2:Centre#Right|B|", "After"},
+         {"2:CentreRight|B|", "After"}},
+        {"Delete outside tables", outside, Key::Delete, "Centre", 6, {"Centre", "Right"}, {"CentreRight"}},
+        {"Backspace outside tables", outside, Key::Backspace, "Right", 0, {"Centre", "Right"}, {"CentreRight"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(c.rtf));
+        text().CompleteLayout();
+        ASSERT_EQ(editor(), c.before);
+        text().SetInsertionPoint(at(c.found, c.offset));
+        press(c.key);
+        EXPECT_EQ(editor(), c.after);
+        EXPECT_EQ(printed(), editor());
+        // The RTF the editor writes: "\qc CentreRight".
+        EXPECT_EQ(alignments(richtext::read_rtf(ctrl->GetRTF())), std::vector<Align>({Align::Center}));
+        EXPECT_NE(ctrl->GetRTF().find("\\qc CentreRight"), wxString::npos) << ctrl->GetRTF();
+        text().Undo();
+        text().LayoutContent();
+        EXPECT_EQ(editor(), c.before);
+        EXPECT_EQ(alignments(richtext::read_rtf(ctrl->GetRTF())), std::vector<Align>({Align::Center, Align::Right}));
+    }
 }
 
 // A 16-pixel black square, a PNG file in hexadecimal digits.

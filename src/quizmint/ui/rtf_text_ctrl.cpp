@@ -2,6 +2,7 @@
 
 #include "platform/richtext/bidi_lines.h"
 #include "platform/richtext/cell_lines.h"
+#include "platform/richtext/cell_paragraph_ends.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/justified_lines.h"
@@ -107,10 +108,9 @@ void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextD
                                  const wxRect& rect, const wxRect& parentRect, int flags)
 {
     // The table rows an edit touched (made anew by the toolkit too) break their lines at
-    // their line breaks, and mark their cells' paragraphs again before the toolkit breaks
-    // their lines.
+    // their line breaks.
     if (const wxRichTextRange edited = buffer.GetInvalidRange(true); edited != wxRICHTEXT_NONE)
-        richtext::prepare_edited_rows(buffer, edited, context);
+        richtext::prepare_edited_rows(buffer, edited);
     richtext::LayoutDC layoutDC(dc);
     const bool partial = &buffer == &GetBuffer() && (flags & wxRICHTEXT_LAYOUT_SPECIFIED_RECT) == 0 &&
                          buffer.GetChildCount() > m_partialThreshold;
