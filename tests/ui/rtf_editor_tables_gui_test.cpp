@@ -621,6 +621,108 @@ TEST_F(RtfEditorTablesTest, JoiningTwoParagraphsKeepsTheFirstOnesFormatInACellAs
     }
 }
 
+// The alignment of each paragraph of each cell of the document's first row, with a '*' for a bullet.
+std::vector<std::string> cell_formats(const richtext::Document& doc)
+{
+    std::vector<std::string> out;
+    for (const richtext::Paragraph& p : doc.paragraphs) {
+        if (p.format.row.cells.empty())
+            continue;
+        for (const richtext::TableCell& cell : p.format.row.cells) {
+            std::string formats;
+            for (const richtext::CellParagraph& cp : cell.paragraphs)
+                formats += std::string(1, "LCRJ"[int(cp.format.align)]) + (cp.format.bullet ? "*" : "");
+            out.push_back(formats);
+        }
+        break;
+    }
+    return out;
+}
+
+// Left, Centre, Right and Bullets with the caret or a selection in a row change the
+// paragraphs of its cells that they cover, as they print and as they are saved; the row stays
+// where it was in the editor (its own format is its place between the margins), and undo
+// brings back what was there.
+TEST_F(RtfEditorTablesTest, AlignmentAndBulletsInARowGoToItsCellsParagraphs)
+{
+    enum { kLeft = 5131, kCentre = 5128, kRight = 5130, kBullets = 5133 };
+    const std::string header = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 \\pard Before\\par"
+                               "\\trowd\\cellx2500\\cellx5000\\cellx7500\\pard\\intbl Name:\\cell Class:\\cell "
+                               "Date:\\par\\pard\\intbl\\qr today\\cell\\row\\pard After\\par}";
+    struct Case {
+        const char* name;
+        const char* from_found;
+        long from_offset;
+        const char* to_found; // null: a caret
+        long to_offset;
+        int command;
+        std::vector<std::string> cells; // after
+        bool before_centred = false;
+    };
+    const std::vector<std::string> loaded = {"L", "L", "LR"};
+    const Case cases[] = {
+        {"Centre with the caret in a cell", "Class", 2, nullptr, 0, kCentre, {"L", "C", "LR"}},
+        {"Right with the caret at a cell's end", "Name:", 5, nullptr, 0, kRight, {"R", "L", "LR"}},
+        {"Left in a cell's second paragraph", "today", 1, nullptr, 0, kLeft, {"L", "L", "LL"}},
+        {"Centre over two cells", "Name", 2, "Class", 2, kCentre, {"C", "C", "LR"}},
+        {"Right over a cell's two paragraphs", "Date", 0, "today", 2, kRight, {"L", "L", "RR"}},
+        {"Centre from the paragraph before into the row", "Before", 2, "Name", 1, kCentre, {"C", "L", "LR"}, true},
+        {"Bullets with the caret in a cell", "Date", 1, nullptr, 0, kBullets, {"L", "L", "L*R"}},
+        {"Bullets over a row", "Name", 0, "today", 5, kBullets, {"L*", "L*", "L*R*"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(header));
+        text().CompleteLayout();
+        ASSERT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), loaded);
+        const std::vector<std::string> shape_loaded = editor();
+        const wxPoint name = caret_at(at("Name")), date = caret_at(at("Date"));
+        if (c.to_found)
+            text().SetSelection(at(c.from_found, c.from_offset), at(c.to_found, c.to_offset));
+        else
+            text().SetInsertionPoint(at(c.from_found, c.from_offset));
+        wxCommandEvent event(wxEVT_TOOL, c.command);
+        event.SetEventObject(ctrl->GetToolBar());
+        ctrl->GetEventHandler()->ProcessEvent(event);
+        text().LayoutContent();
+        // As it prints, and as it is saved and opened again.
+        EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), c.cells);
+        EXPECT_EQ(editor(), shape_loaded);
+        EXPECT_EQ(printed(), editor());
+        const richtext::Document saved = richtext::read_rtf(ctrl->GetRTF());
+        EXPECT_EQ(saved.paragraphs.front().format.align == richtext::Align::Center, c.before_centred);
+        EXPECT_EQ(saved.paragraphs.at(1).format.row.align, richtext::Align::Left);
+        // The row stays where it was in the editor, and shows no bullet of its own.
+        text().SelectNone();
+        EXPECT_EQ(caret_at(at("Name")), name);
+        EXPECT_EQ(caret_at(at("Date")), date);
+        const wxRichTextParagraph* row = text().GetBuffer().GetParagraphAtPosition(at("Name"));
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->GetAttributes().HasBulletStyle() &&
+                     row->GetAttributes().GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE);
+        const wxString rtf = ctrl->GetRTF();
+        ctrl->SetRTF(rtf);
+        text().CompleteLayout();
+        EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), c.cells);
+        ctrl->SetRTF(wxString::FromUTF8(header));
+        text().CompleteLayout();
+    }
+
+    SCOPED_TRACE("undone");
+    text().SetInsertionPoint(at("Class", 1));
+    wxCommandEvent event(wxEVT_TOOL, kCentre);
+    event.SetEventObject(ctrl->GetToolBar());
+    ctrl->GetEventHandler()->ProcessEvent(event);
+    text().LayoutContent();
+    ASSERT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), std::vector<std::string>({"L", "C", "LR"}));
+    text().Undo();
+    text().LayoutContent();
+    EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), loaded);
+    text().Redo();
+    text().LayoutContent();
+    EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), std::vector<std::string>({"L", "C", "LR"}));
+}
+
 // A 16-pixel black square, a PNG file in hexadecimal digits.
 const char* const kLogo = "89504e470d0a1a0a0000000d49484452000000100000001001000000003788c2cc0000000c4944415478da636020"
                           "0d0000003000012874497d0000000049454e44ae426082";

@@ -4,6 +4,7 @@
 #include "platform/graphics/image_canvas.h"
 #include "platform/richtext/cell_paragraph_ends.h"
 #include "platform/richtext/editor_cell_formats.h"
+#include "platform/richtext/editor_row_properties.h"
 #include "platform/richtext/editor_hidden_field.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/picture_decoder.h"
@@ -33,12 +34,6 @@ const char* const kLineMultipleProperty = "qm-rtf-slmult";
 // for each stop, separated by ';'. The editor's own tab positions decide which stops there
 // are (a paragraph split in the editor takes those along).
 const char* const kTabsProperty = "qm-rtf-tabs";
-// A table row, which the editor shows as text with tabs between the cells: "left gap align"
-// and then "right borders width align stops" for each cell, separated by ';', a cell's stops
-// "twips,kind,leader" joined by '/'.
-const char* const kRowProperty = "qm-rtf-row";
-// What the row property does not say of a row's cells (editor_cell_formats.h).
-const char* const kCellFormatsProperty = "qm-rtf-cells";
 // A list item's label ("2." and its tab) as the RTF of a paragraph that holds it; the
 // editor shows its text as the paragraph's bullet.
 const char* const kLabelProperty = "qm-rtf-label";
@@ -260,59 +255,6 @@ void set_para_attr(wxRichTextAttr& a, const ParaFormat& p)
     } else {
         a.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_NONE);
     }
-}
-
-wxString row_property(const TableRow& row)
-{
-    wxString out;
-    out << row.left << ' ' << row.gap << ' ' << int(row.align);
-    for (const TableCell& cell : row.cells) {
-        out << ';' << cell.right << ' ' << int(cell.borders) << ' ' << cell.border_width << ' ' << int(cell.align)
-            << ' ';
-        for (const TabStop& tab : cell.tabs)
-            out << tab.position << ',' << int(tab.kind) << ',' << int(tab.leader) << '/';
-    }
-    return out;
-}
-
-TableRow row_from(const wxString& property)
-{
-    TableRow row;
-    const wxArrayString items = wxSplit(property, ';', '\0');
-    for (size_t i = 0; i < items.size(); ++i) {
-        const wxArrayString parts = wxSplit(items[i], ' ', '\0');
-        long v[4] = {0, 0, 0, 0};
-        const size_t wanted = i == 0 ? 3 : 4;
-        if (parts.size() != wanted + (i == 0 ? 0 : 1))
-            return TableRow{};
-        for (size_t k = 0; k < wanted; ++k)
-            if (!parts[k].ToLong(&v[k]))
-                return TableRow{};
-        if (i == 0) {
-            row.left = int(std::clamp<long>(v[0], -31680, 31680));
-            row.gap = int(std::clamp<long>(v[1], 0, 31680));
-            row.align = Align(std::clamp<long>(v[2], 0, long(Align::Right)));
-            continue;
-        }
-        TableCell cell;
-        cell.right = int(std::clamp<long>(v[0], -31680, 31680));
-        cell.borders = uint8_t(v[1] & 15);
-        cell.border_width = int(std::clamp<long>(v[2], 0, 255));
-        cell.align = Align(std::clamp<long>(v[3], 0, long(Align::Justify)));
-        for (const wxString& item : wxSplit(parts[4], '/', '\0')) {
-            const wxArrayString stop = wxSplit(item, ',', '\0');
-            long position = 0, kind = 0, leader = 0;
-            if (stop.size() != 3 || !stop[0].ToLong(&position) || !stop[1].ToLong(&kind) || !stop[2].ToLong(&leader) ||
-                cell.tabs.size() >= kMaxTabStops)
-                continue;
-            cell.tabs.push_back({int(std::clamp<long>(position, 0, 31680)),
-                                 TabKind(std::clamp<long>(kind, 0, long(TabKind::Decimal))),
-                                 TabLeader(std::clamp<long>(leader, 0, long(TabLeader::Equals)))});
-        }
-        if (row.cells.size() < 64)
-            row.cells.push_back(cell);
-    }
-    return row;
 }
 
 wxString tabs_property(const std::vector<TabStop>& tabs)
@@ -618,8 +560,7 @@ void BufferBuilder::add(const Paragraph& p)
     if (!p.format.tabs.empty())
         para->GetProperties().SetProperty(kTabsProperty, tabs_property(p.format.tabs));
     if (!p.format.row.cells.empty()) {
-        para->GetProperties().SetProperty(kRowProperty, row_property(p.format.row));
-        para->GetProperties().SetProperty(kCellFormatsProperty, cell_formats_property(p.format.row, p.runs));
+        set_row_properties(*para, p.format.row, p.runs);
         // The editor shows a centred or right-aligned row as a line aligned so.
         if (p.format.row.align != Align::Left) {
             wxRichTextAttr attr = para->GetAttributes();
@@ -723,7 +664,7 @@ ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichT
     ParaFormat format = editor_paragraph_format(paragraph);
     if (!is_table_row(paragraph))
         return format;
-    const TableRow row = row_from(paragraph.GetProperties().GetPropertyString(kRowProperty));
+    const TableRow row = editor_row(paragraph, false);
     size_t cell = 0;
     for (wxRichTextObjectList::compatibility_iterator child = paragraph.GetChildren().GetFirst();
          child && child->GetData() != &tab; child = child->GetNext())
@@ -738,11 +679,6 @@ ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichT
         format.tabs.push_back(stop);
     }
     return format;
-}
-
-bool is_table_row(const wxRichTextParagraph& paragraph)
-{
-    return paragraph.GetProperties().HasProperty(kRowProperty);
 }
 
 std::vector<long> character_positions(const wxRichTextParagraph& paragraph, wchar_t character)
@@ -876,10 +812,8 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         if (pattr.HasTabs())
             p.format.tabs = tabs_from(pattr.GetTabs(), tab_kinds);
         // In a table row the tab characters are the ends of the cells (its tabs are tab objects).
-        if (properties.HasProperty(kRowProperty)) {
-            p.format.row = row_from(properties.GetPropertyString(kRowProperty));
-            if (properties.HasProperty(kCellFormatsProperty))
-                read_cell_formats(properties.GetPropertyString(kCellFormatsProperty), p.format.row);
+        if (is_table_row(*para)) {
+            p.format.row = editor_row(*para, true);
             p.format.align = Align::Left; // each cell has its own, the row its own
         }
         p.format.rtl = properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);

@@ -2,6 +2,7 @@
 // The rich-text model to and from the buffer of the editor (wxRichTextCtrl). Pictures
 // carry their RTF group as a property, so what comes back out is the picture that went
 // in; pictures pasted in the editor come back as PNG.
+#include "platform/richtext/editor_row_properties.h"
 #include "platform/richtext/rich_text_model.h"
 
 class wxRichTextAttr;
@@ -41,9 +42,6 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
 // row (its cells one after another from the paragraph's start, a cell's text where it
 // starts in print less the cell's gap).
 ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab);
-
-// Whether the paragraph is a table row, its tab characters the ends of its cells.
-bool is_table_row(const wxRichTextParagraph& paragraph);
 
 // The buffer positions of the character in the paragraph's text objects, in order (tab
 // and other objects of its own are not text).
