@@ -499,7 +499,7 @@ TEST_F(RtfEditorTablesTest, TypingAtTheEndOfACellsSecondLineShowsNoOtherCellsLet
 
 // A cell's paragraphs, each of its own format, stay paragraphs in the editor; what is typed
 // at the start of the second one is text of it, and Enter there breaks its line. A
-// paragraph's end deleted joins two paragraphs; the others keep their formats.
+// paragraph's end deleted joins two paragraphs in the first one's format; the others keep theirs.
 TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIsText)
 {
     ctrl->SetRTF("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\trowd\\cellx3000\\cellx6000"
@@ -539,13 +539,188 @@ TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIs
     press(Key::Backspace);
     EXPECT_EQ(editor(), std::vector<std::string>({"2:P1x/yP2#P3|B|", "After"}));
     EXPECT_EQ(printed(), editor());
-    EXPECT_EQ(formats(), Formats({{richtext::Align::Right, 200}, {richtext::Align::Left, 400}}));
+    // The joined paragraph keeps the first one's format, as outside tables.
+    EXPECT_EQ(formats(), Formats({{richtext::Align::Center, 0}, {richtext::Align::Left, 400}}));
     lines_stack({"P1x", "yP2", "P3"});
     // Undo brings the paragraph's end back, and its line.
     text().Undo();
     text().LayoutContent();
     EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2#P3|B|", "After"}));
     lines_stack({"P1", "x", "yP2", "P3"});
+}
+
+// The alignments of the paragraphs of the first cell of a row, or of the paragraphs of a
+// text without rows, as the document has them.
+std::vector<richtext::Align> alignments(const richtext::Document& doc)
+{
+    std::vector<richtext::Align> out;
+    for (const richtext::Paragraph& p : doc.paragraphs) {
+        if (p.format.row.cells.empty()) {
+            out.push_back(p.format.align);
+            continue;
+        }
+        for (const richtext::CellParagraph& cp : p.format.row.cells.at(0).paragraphs)
+            out.push_back(cp.format.align);
+        break;
+    }
+    return out;
+}
+
+// Delete at the end of a centred paragraph before a right-aligned one, or Backspace at the
+// second one's start, joins them in the first one's format, in a cell as outside tables;
+// undo brings back both.
+TEST_F(RtfEditorTablesTest, JoiningTwoParagraphsKeepsTheFirstOnesFormatInACellAsOutsideTables)
+{
+    using richtext::Align;
+    const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 ";
+    const std::string in_cell = head + "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\qc Centre\\par\\pard\\intbl\\qr "
+                                       "Right\\cell B\\cell\\row\\pard After\\par}";
+    const std::string outside = head + "\\pard\\qc Centre\\par\\pard\\qr Right\\par}";
+    struct Case {
+        const char* name;
+        const std::string& rtf;
+        Key key;
+        const char* found;
+        long offset;
+        std::vector<std::string> before, after;
+    };
+    const Case cases[] = {
+        {"Delete in a cell",
+         in_cell,
+         Key::Delete,
+         "Centre",
+         6,
+         {"2:Centre#Right|B|", "After"},
+         {"2:CentreRight|B|", "After"}},
+        {"Backspace in a cell",
+         in_cell,
+         Key::Backspace,
+         "Right",
+         0,
+         {"2:Centre#Right|B|", "After"},
+         {"2:CentreRight|B|", "After"}},
+        {"Delete outside tables", outside, Key::Delete, "Centre", 6, {"Centre", "Right"}, {"CentreRight"}},
+        {"Backspace outside tables", outside, Key::Backspace, "Right", 0, {"Centre", "Right"}, {"CentreRight"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(c.rtf));
+        text().CompleteLayout();
+        ASSERT_EQ(editor(), c.before);
+        text().SetInsertionPoint(at(c.found, c.offset));
+        press(c.key);
+        EXPECT_EQ(editor(), c.after);
+        EXPECT_EQ(printed(), editor());
+        // The RTF the editor writes: "\qc CentreRight".
+        EXPECT_EQ(alignments(richtext::read_rtf(ctrl->GetRTF())), std::vector<Align>({Align::Center}));
+        EXPECT_NE(ctrl->GetRTF().find("\\qc CentreRight"), wxString::npos) << ctrl->GetRTF();
+        text().Undo();
+        text().LayoutContent();
+        EXPECT_EQ(editor(), c.before);
+        EXPECT_EQ(alignments(richtext::read_rtf(ctrl->GetRTF())), std::vector<Align>({Align::Center, Align::Right}));
+    }
+}
+
+// The alignment of each paragraph of each cell of the document's first row, with a '*' for a bullet.
+std::vector<std::string> cell_formats(const richtext::Document& doc)
+{
+    std::vector<std::string> out;
+    for (const richtext::Paragraph& p : doc.paragraphs) {
+        if (p.format.row.cells.empty())
+            continue;
+        for (const richtext::TableCell& cell : p.format.row.cells) {
+            std::string formats;
+            for (const richtext::CellParagraph& cp : cell.paragraphs)
+                formats += std::string(1, "LCRJ"[int(cp.format.align)]) + (cp.format.bullet ? "*" : "");
+            out.push_back(formats);
+        }
+        break;
+    }
+    return out;
+}
+
+// Left, Centre, Right and Bullets with the caret or a selection in a row change the
+// paragraphs of its cells that they cover, as they print and as they are saved; the row stays
+// where it was in the editor (its own format is its place between the margins), and undo
+// brings back what was there.
+TEST_F(RtfEditorTablesTest, AlignmentAndBulletsInARowGoToItsCellsParagraphs)
+{
+    enum { kLeft = 5131, kCentre = 5128, kRight = 5130, kBullets = 5133 };
+    const std::string header = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 \\pard Before\\par"
+                               "\\trowd\\cellx2500\\cellx5000\\cellx7500\\pard\\intbl Name:\\cell Class:\\cell "
+                               "Date:\\par\\pard\\intbl\\qr today\\cell\\row\\pard After\\par}";
+    struct Case {
+        const char* name;
+        const char* from_found;
+        long from_offset;
+        const char* to_found; // null: a caret
+        long to_offset;
+        int command;
+        std::vector<std::string> cells; // after
+        bool before_centred = false;
+    };
+    const std::vector<std::string> loaded = {"L", "L", "LR"};
+    const Case cases[] = {
+        {"Centre with the caret in a cell", "Class", 2, nullptr, 0, kCentre, {"L", "C", "LR"}},
+        {"Right with the caret at a cell's end", "Name:", 5, nullptr, 0, kRight, {"R", "L", "LR"}},
+        {"Left in a cell's second paragraph", "today", 1, nullptr, 0, kLeft, {"L", "L", "LL"}},
+        {"Centre over two cells", "Name", 2, "Class", 2, kCentre, {"C", "C", "LR"}},
+        {"Right over a cell's two paragraphs", "Date", 0, "today", 2, kRight, {"L", "L", "RR"}},
+        {"Centre from the paragraph before into the row", "Before", 2, "Name", 1, kCentre, {"C", "L", "LR"}, true},
+        {"Bullets with the caret in a cell", "Date", 1, nullptr, 0, kBullets, {"L", "L", "L*R"}},
+        {"Bullets over a row", "Name", 0, "today", 5, kBullets, {"L*", "L*", "L*R*"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(header));
+        text().CompleteLayout();
+        ASSERT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), loaded);
+        const std::vector<std::string> shape_loaded = editor();
+        const wxPoint name = caret_at(at("Name")), date = caret_at(at("Date"));
+        if (c.to_found)
+            text().SetSelection(at(c.from_found, c.from_offset), at(c.to_found, c.to_offset));
+        else
+            text().SetInsertionPoint(at(c.from_found, c.from_offset));
+        wxCommandEvent event(wxEVT_TOOL, c.command);
+        event.SetEventObject(ctrl->GetToolBar());
+        ctrl->GetEventHandler()->ProcessEvent(event);
+        text().LayoutContent();
+        // As it prints, and as it is saved and opened again.
+        EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), c.cells);
+        EXPECT_EQ(editor(), shape_loaded);
+        EXPECT_EQ(printed(), editor());
+        const richtext::Document saved = richtext::read_rtf(ctrl->GetRTF());
+        EXPECT_EQ(saved.paragraphs.front().format.align == richtext::Align::Center, c.before_centred);
+        EXPECT_EQ(saved.paragraphs.at(1).format.row.align, richtext::Align::Left);
+        // The row stays where it was in the editor, and shows no bullet of its own.
+        text().SelectNone();
+        EXPECT_EQ(caret_at(at("Name")), name);
+        EXPECT_EQ(caret_at(at("Date")), date);
+        const wxRichTextParagraph* row = text().GetBuffer().GetParagraphAtPosition(at("Name"));
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->GetAttributes().HasBulletStyle() &&
+                     row->GetAttributes().GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE);
+        const wxString rtf = ctrl->GetRTF();
+        ctrl->SetRTF(rtf);
+        text().CompleteLayout();
+        EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), c.cells);
+        ctrl->SetRTF(wxString::FromUTF8(header));
+        text().CompleteLayout();
+    }
+
+    SCOPED_TRACE("undone");
+    text().SetInsertionPoint(at("Class", 1));
+    wxCommandEvent event(wxEVT_TOOL, kCentre);
+    event.SetEventObject(ctrl->GetToolBar());
+    ctrl->GetEventHandler()->ProcessEvent(event);
+    text().LayoutContent();
+    ASSERT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), std::vector<std::string>({"L", "C", "LR"}));
+    text().Undo();
+    text().LayoutContent();
+    EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), loaded);
+    text().Redo();
+    text().LayoutContent();
+    EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), std::vector<std::string>({"L", "C", "LR"}));
 }
 
 // A 16-pixel black square, a PNG file in hexadecimal digits.

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/bidi_lines.h"
 #include "platform/richtext/cell_lines.h"
+#include "platform/richtext/cell_paragraph_ends.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/justified_lines.h"
@@ -68,7 +69,8 @@ RTFTextCtrl::Anchor RTFTextCtrl::ShownAnchor() const
     const bool kept = m_keptTop && m_keptTop->shown == shown;
     const int top = kept ? m_keptTop->meant : shown;
     const wxRichTextParagraph* paragraph = richtext::paragraph_at_y(GetBuffer(), top);
-    Anchor anchor{paragraph, paragraph ? top - paragraph->GetPosition().y : 0, std::nullopt};
+    Anchor anchor{paragraph ? paragraph->GetRange().GetStart() : -1, paragraph ? top - paragraph->GetPosition().y : 0,
+                  std::nullopt};
     const double endBelowTop = EndOfText() * GetScale() - GetLogicalPoint(wxPoint(0, 0)).y;
     if (kept && m_keptTop->endBelowTop)
         anchor.endBelowTop = m_keptTop->endBelowTop;
@@ -88,11 +90,13 @@ bool RTFTextCtrl::KeepShown(const Anchor& anchor)
     m_keptTop.reset();
     int unitX = 0, unitY = 0;
     GetScrollPixelsPerUnit(&unitX, &unitY);
-    if (!anchor.paragraph || unitY <= 0)
+    const wxRichTextParagraph* paragraph = anchor.position >= 0 ? GetBuffer().GetParagraphAtPosition(anchor.position)
+                                                                : nullptr;
+    if (!paragraph || unitY <= 0)
         return false;
     // An end that was shown stays as far below the top, or a little nearer: never cut.
     const double meant = anchor.endBelowTop ? EndOfText() * GetScale() - *anchor.endBelowTop
-                                            : (anchor.paragraph->GetPosition().y + anchor.offset) * GetScale();
+                                            : (paragraph->GetPosition().y + anchor.offset) * GetScale();
     const int unit = std::max(0, anchor.endBelowTop ? int(std::ceil(meant / unitY - 1e-6)) : int(meant / unitY + 0.5));
     int startX = 0, startY = 0;
     GetViewStart(&startX, &startY);
@@ -107,10 +111,9 @@ void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextD
                                  const wxRect& rect, const wxRect& parentRect, int flags)
 {
     // The table rows an edit touched (made anew by the toolkit too) break their lines at
-    // their line breaks, and mark their cells' paragraphs again before the toolkit breaks
-    // their lines.
+    // their line breaks.
     if (const wxRichTextRange edited = buffer.GetInvalidRange(true); edited != wxRICHTEXT_NONE)
-        richtext::prepare_edited_rows(buffer, edited, context);
+        richtext::prepare_edited_rows(buffer, edited);
     richtext::LayoutDC layoutDC(dc);
     const bool partial = &buffer == &GetBuffer() && (flags & wxRICHTEXT_LAYOUT_SPECIFIED_RECT) == 0 &&
                          buffer.GetChildCount() > m_partialThreshold;

@@ -57,11 +57,12 @@ private:
     struct Band {
         int top = 0, bottom = 0;
     };
-    // The paragraph at the top of what is shown, how far into it the window starts, and,
-    // when the end of the text is shown whole, how far below the window's top it ends (in
-    // pixels on the screen).
+    // The paragraph at the top of what is shown (by the buffer position it starts at: the
+    // layout in between may replace the paragraph's object), how far into it the window
+    // starts, and, when the end of the text is shown whole, how far below the window's top
+    // it ends (in pixels on the screen).
     struct Anchor {
-        const wxRichTextParagraph* paragraph = nullptr;
+        long position = -1; // none
         int offset = 0;
         std::optional<double> endBelowTop;
     };
