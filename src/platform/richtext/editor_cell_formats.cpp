@@ -61,7 +61,9 @@ void follow_paragraph_ends(Paragraph& row, const std::vector<int>& starts)
     };
     bool started = false; // the cell's first paragraph taken
     const auto start_cell = [&] {
-        if (!started && cell < cells.size() && !cells[cell].paragraphs.empty())
+        if (started)
+            return;
+        if (cell < cells.size() && !cells[cell].paragraphs.empty())
             take(0);
         started = true;
         last = 0;
