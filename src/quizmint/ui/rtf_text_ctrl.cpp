@@ -41,6 +41,16 @@ private:
     bool m_old;
 };
 
+// Whether the character at the buffer position is a line break.
+bool is_line_break(const wxRichTextParagraphLayoutBox& box, long position)
+{
+    const auto* text = dynamic_cast<const wxRichTextPlainText*>(box.GetLeafObjectAtPosition(position));
+    if (!text || position < text->GetRange().GetStart())
+        return false;
+    const size_t offset = size_t(position - text->GetRange().GetStart());
+    return offset < text->GetText().length() && text->GetText()[offset] == wxRichTextLineBreakChar;
+}
+
 } // namespace
 
 RTFTextCtrl::RTFTextCtrl(wxWindow* parent)
@@ -219,6 +229,53 @@ void RTFTextCtrl::ShowPosition(long pos)
     wxRichTextCtrl::ShowPosition(pos);
 }
 
+bool RTFTextCtrl::MoveToLineEnd(int flags)
+{
+    if (!wxRichTextCtrl::MoveToLineEnd(flags))
+        return false;
+    KeepCaretOnItsLine(flags, true);
+    return true;
+}
+
+bool RTFTextCtrl::MoveUp(int noLines, int flags)
+{
+    if (!wxRichTextCtrl::MoveUp(noLines, flags))
+        return false;
+    KeepCaretOnItsLine(flags, false);
+    return true;
+}
+
+bool RTFTextCtrl::MoveDown(int noLines, int flags)
+{
+    if (!wxRichTextCtrl::MoveDown(noLines, flags))
+        return false;
+    KeepCaretOnItsLine(flags, false);
+    return true;
+}
+
+void RTFTextCtrl::KeepCaretOnItsLine(int flags, bool inRow)
+{
+    wxRichTextParagraphLayoutBox& box = *GetFocusObject();
+    const long caret = GetCaretPosition();
+    long wanted = caret;
+    // The caret shown at a line's end after its line break (not at the next line's start).
+    if (!GetCaretAtLineStart() && caret >= 0 && is_line_break(box, caret))
+        wanted = caret - 1;
+    // (the caret stands after the character at its position: a row's end is one past its last cell end)
+    if (const wxRichTextParagraph* row = inRow ? richtext::row_at(box, caret + 1) : nullptr;
+        row && caret + 1 == row->GetRange().GetEnd() && caret + 1 > row->GetRange().GetStart())
+        wanted = caret - 1;
+    if (wanted == caret)
+        return;
+    if (!ExtendSelection(caret, wanted, flags))
+        SelectNone();
+    // A line that holds nothing but its break shows the caret at its start.
+    const wxRichTextLine* line = GetVisibleLineForCaretPosition(wanted + 1);
+    SetCaretPosition(wanted, line && line->GetAbsoluteRange().GetStart() == wanted + 1);
+    PositionCaret();
+    SetDefaultStyleToCursorStyle();
+}
+
 void RTFTextCtrl::PositionCaret(wxRichTextParagraphLayoutBox* container)
 {
     // While painting, the shown part has just been laid out; a caret outside it is not seen.
@@ -392,11 +449,9 @@ void RTFTextCtrl::OnCharInRow(wxKeyEvent& event)
     if (wxRichTextAttr style; !HasSelection() && richtext::attributes_after_cell_paragraph_end(box, position, style))
         SetDefaultStyle(style);
     if (character) {
-        // Nothing stands after a row's last cell: the key is refused, audibly.
-        if (!HasSelection() && position == row->GetRange().GetEnd()) {
-            event.Skip(false);
-            wxBell();
-        }
+        // Nothing stands after a row's last cell: what is typed there goes into that cell.
+        if (!HasSelection() && position == row->GetRange().GetEnd() && position > row->GetRange().GetStart())
+            SetInsertionPoint(position - 1);
         return;
     }
     if (key == WXK_TAB) {
@@ -499,6 +554,10 @@ void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
     event.Skip();
     if (event.GetEventType() == wxEVT_MOTION && !event.Dragging())
         return;
+    // A click right of a row's text put the caret at the row's end (the toolkit placed it on
+    // the button's press): it goes to the end of the row's last cell, where typing goes.
+    if (event.GetEventType() == wxEVT_LEFT_UP && !HasSelection())
+        KeepCaretOnItsLine(0, true);
     const wxPoint at = GetUnscaledPoint(GetLogicalPoint(event.GetPosition()));
     if (const std::optional<richtext::RowLines> row = RowLinesAt(at)) {
         const wxPoint laidOut = row->laid_out_point(at);
