@@ -328,6 +328,50 @@ TEST_F(RtfEditorTablesTest, EndOrAClickAfterARowsTextTypesIntoItsLastCell)
     }
 }
 
+// End on a line that ends in a line break, and Up or Down onto a shorter such line, put the
+// caret before the break: the letter typed next ends that line, in a plain paragraph as in a
+// cell, and the caret is shown where it goes.
+TEST_F(RtfEditorTablesTest, EndUpAndDownStopBeforeALineBreak)
+{
+    const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 ";
+    const std::string plain = head + "\\pard longer line\\line ab\\line the longest line of all\\par}";
+    const std::string in_cell = head + "\\trowd\\cellx4000\\cellx6000\\pard\\intbl longer line\\line ab\\line the "
+                                       "longest line of all\\cell B\\cell\\row\\pard After\\par}";
+    struct Case {
+        const char* name;
+        const std::string& rtf;
+        const char* found; // the caret starts before this text, moved by the offset
+        long offset;
+        std::vector<Key> keys;
+        const char* ends; // the line that the letter typed ends
+    };
+    const Case cases[] = {
+        {"End in a paragraph", plain, "longer", 2, {Key::End}, "longer line"},
+        {"End on a short line", plain, "ab", 0, {Key::End}, "ab"},
+        {"Down onto a shorter line", plain, "longer", 8, {Key::Down}, "ab"},
+        {"Up onto a shorter line", plain, "longest", 14, {Key::Up}, "ab"},
+        {"End in a cell", in_cell, "longer", 2, {Key::End}, "longer line"},
+        {"End on a cell's short line", in_cell, "ab", 1, {Key::End}, "ab"},
+        {"Down onto a cell's shorter line", in_cell, "longer", 8, {Key::Down}, "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(c.rtf));
+        text().CompleteLayout();
+        const wxPoint line_end = caret_at(at(c.ends, long(strlen(c.ends))));
+        text().SetInsertionPoint(at(c.found, c.offset));
+        for (Key key : c.keys)
+            press(key);
+        text().PositionCaret();
+        EXPECT_EQ(text().GetCaret()->GetPosition(), line_end);
+        type("Z");
+        const std::string ended = std::string(c.ends) + "Z/";
+        ASSERT_FALSE(editor().empty());
+        EXPECT_NE(editor().front().find(ended), std::string::npos) << editor().front();
+        EXPECT_EQ(printed(), editor());
+    }
+}
+
 TEST_F(RtfEditorTablesTest, AnEmptyParagraphBeforeARowGoesWithBackspaceOrWithTheTextBeforeIt)
 {
     const std::vector<std::string> withEmpty = {"Before", "", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"};
