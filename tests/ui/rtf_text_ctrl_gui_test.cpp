@@ -460,6 +460,38 @@ TEST_F(RtfTextCtrlTest, ScrollingIntoTextNotLaidOutLaysItOutBeforeItIsDrawn)
     EXPECT_EQ(layout_of(*ours), layout_of(*theirs));
 }
 
+// A row the toolkit made anew (pasting and undoing make plain paragraphs) waits for its
+// layout at the top of what is shown while the rest is laid out in idle time: the layout
+// replaces its object by a row's, and the shown part stays where it was (the old object,
+// freed by then, is not read: the sanitizers' build catches it).
+TEST_F(RtfTextCtrlTest, ARowMadeAnewAtTheTopStaysShownWhileTheRestIsLaidOut)
+{
+    load_in_part("{\\rtf1\\trowd\\cellx2000\\cellx4000\\pard\\intbl Name\\cell Class\\cell\\row " +
+                 mixed_rows(1500).substr(6));
+    ASSERT_TRUE(ours->IsLayoutPending());
+    wxRichTextBuffer& buffer = ours->GetBuffer();
+    wxRichTextObjectList::compatibility_iterator first = buffer.GetChildren().GetFirst();
+    auto* row = dynamic_cast<wxRichTextParagraph*>(first->GetData());
+    ASSERT_TRUE(row && richtext::is_table_row(*row));
+    const int top = row->GetPosition().y;
+    const wxRichTextRange range = row->GetRange();
+    auto* made = new wxRichTextParagraph(*row);
+    made->SetParent(&buffer);
+    first->SetData(made);
+    row->Dereference();
+    buffer.Invalidate(range);
+
+    wxTheApp->ProcessIdle();
+    ours->Update();
+    const auto* laid = dynamic_cast<const wxRichTextParagraph*>(buffer.GetChildren().GetFirst()->GetData());
+    ASSERT_TRUE(laid && richtext::is_table_row(*laid));
+    EXPECT_NE(laid, made);
+    EXPECT_EQ(laid->GetPosition().y, top);
+    EXPECT_EQ(ours->GetLogicalPoint(wxPoint(0, 0)).y, 0);
+    ours->CompleteLayout();
+    EXPECT_EQ(ours->GetValue().BeforeFirst('\n'), "Name\tClass\t");
+}
+
 // Enter after a list item whose label the text gave makes the next item: the next number or
 // letter, a bullet again; the editor shows the label the new item prints with.
 TEST_F(RtfTextCtrlTest, EnterAfterALabelledItemGivesTheNextItemTheLabelThatFollows)

@@ -140,6 +140,11 @@ private:
         para_stack_.push_back({para_, pending_tab_, in_table_, numbered_bullet_, list_});
         state_.group_start = pos_;
         state_.owns_picture = false;
+        // A picture's data stands in its own group; the groups inside it say things about
+        // it ({\*\picprop{\sp{\sn ...}{\sv ...}}}, {\*\blipuid ...}) whose letters and
+        // digits are none of its bytes.
+        if (state_.dest == Dest::Picture)
+            state_.dest = Dest::Skip;
     }
 
     void close_group()
