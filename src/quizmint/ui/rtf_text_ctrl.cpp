@@ -419,10 +419,13 @@ void RTFTextCtrl::OnNewParagraph(wxRichTextEvent& event)
     wxRichTextParagraphLayoutBox* box = GetFocusObject();
     wxRichTextParagraph* item = box ? box->GetParagraphAtPosition(GetCaretPosition(), true) : nullptr;
     const wxRichTextObjectList::compatibility_iterator node = item ? box->GetChildren().Find(item) : nullptr;
-    const auto* before = node && node->GetPrevious()
-                             ? dynamic_cast<wxRichTextParagraph*>(node->GetPrevious()->GetData())
-                             : nullptr;
-    if (!before || !richtext::continue_label(*item, *before))
+    auto* before = node && node->GetPrevious() ? dynamic_cast<wxRichTextParagraph*>(node->GetPrevious()->GetData())
+                                               : nullptr;
+    if (!before)
+        return;
+    const bool carried = !richtext::is_table_row(*before) && !richtext::is_table_row(*item) &&
+                         richtext::carry_paragraph_format(*before, *item);
+    if (!richtext::continue_label(*item, *before) && !carried)
         return;
     item->Invalidate(wxRICHTEXT_ALL);
     box->Invalidate(item->GetRange());

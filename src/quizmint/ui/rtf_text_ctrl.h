@@ -122,7 +122,8 @@ private:
     // after the row) and Tab goes to the next cell, Shift+Tab to the one before; a
     // character typed after the row's last cell goes into that cell.
     void OnCharInRow(wxKeyEvent& event);
-    // A list item made by Enter after a labelled item takes the label that follows.
+    // The paragraphs Enter made keep the settings of the one they were made of (its direction
+    // too); a list item made by Enter after a labelled item takes the label that follows.
     void OnNewParagraph(wxRichTextEvent& event);
     void NewParagraphAfterRow(const wxRichTextParagraph& row);
 
