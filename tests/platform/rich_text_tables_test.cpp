@@ -208,3 +208,24 @@ TEST(RichTextTables, WrittenRtfKeepsWhatWasRead)
 {
     expect_written_rtf_keeps(table_cases());
 }
+
+// A row ends at most 64 cells, as it defines at most 64: the cell ends past them keep their
+// texts apart as tabs, which the row's text keeps, written and read again.
+TEST(RichTextTables, ARowEndsAtMostSixtyFourCells)
+{
+    std::string cells;
+    for (int i = 0; i < 100; ++i)
+        cells += "c" + std::to_string(i) + "\\cell ";
+    const Document doc = richtext::read_rtf_bytes(table_rtf(cells, kThreeColumns, kBorders));
+    ASSERT_EQ(doc.paragraphs.size(), 3u) << dump(doc);
+    std::u32string text;
+    for (const richtext::Run& run : doc.paragraphs[1].runs)
+        text += run.text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), richtext::kCellEnd), 64);
+    EXPECT_EQ(std::count(text.begin(), text.end(), U'\t'), 36);
+    EXPECT_NE(text.find(U"c63\x07"
+                        U"c64\tc65\t"),
+              std::u32string::npos);
+    EXPECT_NE(text.find(U"c99\t"), std::u32string::npos);
+    EXPECT_EQ(richtext::read_rtf_bytes(richtext::write_rtf(doc)).paragraphs, doc.paragraphs);
+}

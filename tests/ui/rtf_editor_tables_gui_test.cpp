@@ -17,6 +17,7 @@
 #include <wx/richtext/richtextctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -54,7 +55,7 @@ std::vector<std::string> shape(const richtext::Document& doc)
 
 const std::vector<std::string> kLoaded = {"Before", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"};
 
-enum class Key { Delete, Backspace, Enter, Tab, ShiftTab, TypeX };
+enum class Key { Delete, Backspace, Enter, Tab, ShiftTab, TypeX, End, Up, Down };
 
 class RtfEditorTablesTest : public testing::Test {
 protected:
@@ -81,7 +82,8 @@ protected:
 
     void press(Key key)
     {
-        wxKeyEvent event(wxEVT_CHAR);
+        // The toolkit moves the caret on the key's press, and types on its character.
+        wxKeyEvent event(key == Key::End || key == Key::Up || key == Key::Down ? wxEVT_KEY_DOWN : wxEVT_CHAR);
         switch (key) {
         case Key::Delete: event.m_keyCode = WXK_DELETE; break;
         case Key::Backspace: event.m_keyCode = WXK_BACK; break;
@@ -89,6 +91,9 @@ protected:
         case Key::ShiftTab: event.SetShiftDown(true); [[fallthrough]];
         case Key::Tab: event.m_keyCode = WXK_TAB; break;
         case Key::TypeX: event.m_keyCode = 'x'; break;
+        case Key::End: event.m_keyCode = WXK_END; break;
+        case Key::Up: event.m_keyCode = WXK_UP; break;
+        case Key::Down: event.m_keyCode = WXK_DOWN; break;
         }
         event.m_uniChar = key == Key::TypeX ? 'x' : key == Key::Tab || key == Key::ShiftTab ? '\t' : 0;
         event.SetEventObject(&text());
@@ -204,13 +209,13 @@ TEST_F(RtfEditorTablesTest, EachKeyAtEachEdgeKeepsTheRowsAndPrintsWhatTheEditorS
         {"Delete at a cell's end", "B1", -1, Key::Delete, {}},
         {"Backspace at a cell's start", "B1", 0, Key::Backspace, {}},
         {"Delete in an empty cell's place", "C1", 2, Key::Delete, {}},
-        {"Typing at a row's end", "A2", -1, Key::TypeX, {}},
         {"Delete at a cell's start", "B1", 0, Key::Delete, {"Before", "3:A1|1|C1|", "3:A2|B2|C2|", "After"}},
         {"Backspace at a cell's end", "B1", 2, Key::Backspace, {"Before", "3:A1|B|C1|", "3:A2|B2|C2|", "After"}},
         {"Delete just after the table", "After", 0, Key::Delete, {"Before", "3:A1|B1|C1|", "3:A2|B2|C2|", "fter"}},
         {"Backspace just before the table", "A1", -1, Key::Backspace, {"Befor", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"}},
         {"Typing in a cell", "B1", 1, Key::TypeX, {"Before", "3:A1|Bx1|C1|", "3:A2|B2|C2|", "After"}},
         {"Typing at a row's start", "A1", 0, Key::TypeX, {"Before", "3:xA1|B1|C1|", "3:A2|B2|C2|", "After"}},
+        {"Typing at a row's end", "A2", -1, Key::TypeX, {"Before", "3:A1|B1|C1x|", "3:A2|B2|C2|", "After"}},
         {"Enter in a cell", "B1", 1, Key::Enter, {"Before", "3:A1|B/1|C1|", "3:A2|B2|C2|", "After"}},
         {"Enter at a row's start", "A1", 0, Key::Enter, {"Before", "3:/A1|B1|C1|", "3:A2|B2|C2|", "After"}},
         {"Enter at the last row's end", "After", -1, Key::Enter, {"Before", "3:A1|B1|C1|", "3:A2|B2|C2|", "", "After"}},
@@ -274,18 +279,97 @@ TEST_F(RtfEditorTablesTest, ACellsLinesStackInItsColumnAndTheCaretAndClicksGoWhe
     }
 }
 
-TEST_F(RtfEditorTablesTest, TypingAfterARowsLastCellRingsTheBellAndTypingInACellDoesNot)
+// A teacher filling in a "Name: | Class: | Date:" header: End in the row, a click right of
+// its text or the caret after its last cell put what is typed into the last cell, with no
+// bell; the caret is shown where the letter goes.
+TEST_F(RtfEditorTablesTest, EndOrAClickAfterARowsTextTypesIntoItsLastCell)
 {
     uitest::BellCounter bells;
     ASSERT_GE(bells.Rung(), 0) << "the display cannot tell of bells";
-    text().SetInsertionPoint(at("A2", -1));
-    press(Key::TypeX);
-    EXPECT_EQ(editor(), kLoaded);
-    EXPECT_EQ(bells.Rung(), 1);
-    text().SetInsertionPoint(at("B1", 1));
-    press(Key::TypeX);
-    EXPECT_EQ(editor(), std::vector<std::string>({"Before", "3:A1|Bx1|C1|", "3:A2|B2|C2|", "After"}));
-    EXPECT_EQ(bells.Rung(), 1);
+    const std::string header = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 "
+                               "\\trowd\\cellx2500\\cellx5000\\cellx7500\\pard\\intbl Name:\\cell Class:\\cell "
+                               "Date:\\cell\\row\\pard After\\par}";
+    const std::vector<std::string> typed = {"3:Name:|Class:|Date:xx|", "After"};
+    struct Case {
+        const char* name;
+        std::function<void()> place;
+    };
+    const Case cases[] = {
+        {"End in the first cell",
+         [&] {
+             text().SetInsertionPoint(at("Name", 2));
+             press(Key::End);
+         }},
+        {"a click right of the row's text",
+         [&] {
+             const wxPoint end = caret_at(at("Date:", 5));
+             const int line = caret_at(at("After")).y - end.y;
+             text().SetInsertionPoint(at("Name"));
+             click({end.x + 60, end.y + line / 2});
+         }},
+        {"the caret after the last cell", [&] { text().SetInsertionPoint(at("After", -1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(header));
+        text().CompleteLayout();
+        const wxPoint date_end = caret_at(at("Date:", 5));
+        c.place();
+        text().PositionCaret();
+        // Shown where the letter goes: after "Date:".
+        if (std::string(c.name) != "the caret after the last cell") {
+            EXPECT_EQ(text().GetCaret()->GetPosition(), date_end);
+        }
+        type("x");
+        type("x");
+        EXPECT_EQ(editor(), typed);
+        EXPECT_EQ(printed(), editor());
+        EXPECT_EQ(bells.Rung(), 0);
+    }
+}
+
+// End on a line that ends in a line break, and Up or Down onto a shorter such line, put the
+// caret before the break: the letter typed next ends that line, in a plain paragraph as in a
+// cell, and the caret is shown where it goes.
+TEST_F(RtfEditorTablesTest, EndUpAndDownStopBeforeALineBreak)
+{
+    const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 ";
+    const std::string plain = head + "\\pard longer line\\line ab\\line the longest line of all\\par}";
+    const std::string in_cell = head + "\\trowd\\cellx4000\\cellx6000\\pard\\intbl longer line\\line ab\\line the "
+                                       "longest line of all\\cell B\\cell\\row\\pard After\\par}";
+    struct Case {
+        const char* name;
+        const std::string& rtf;
+        const char* found; // the caret starts before this text, moved by the offset
+        long offset;
+        std::vector<Key> keys;
+        const char* ends; // the line that the letter typed ends
+    };
+    const Case cases[] = {
+        {"End in a paragraph", plain, "longer", 2, {Key::End}, "longer line"},
+        {"End on a short line", plain, "ab", 0, {Key::End}, "ab"},
+        {"Down onto a shorter line", plain, "longer", 8, {Key::Down}, "ab"},
+        {"Up onto a shorter line", plain, "longest", 14, {Key::Up}, "ab"},
+        {"End in a cell", in_cell, "longer", 2, {Key::End}, "longer line"},
+        {"End on a cell's short line", in_cell, "ab", 1, {Key::End}, "ab"},
+        {"Down onto a cell's shorter line", in_cell, "longer", 8, {Key::Down}, "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(c.rtf));
+        text().CompleteLayout();
+        const wxPoint line_end = caret_at(at(c.ends, long(strlen(c.ends))));
+        text().SetInsertionPoint(at(c.found, c.offset));
+        for (Key key : c.keys)
+            press(key);
+        text().PositionCaret();
+        EXPECT_EQ(text().GetCaret()->GetPosition(), line_end);
+        type("Z");
+        const std::string ended = std::string(c.ends) + "Z/";
+        ASSERT_FALSE(editor().empty());
+        EXPECT_NE(editor().front().find(ended), std::string::npos) << editor().front();
+        EXPECT_EQ(printed(), editor());
+    }
 }
 
 TEST_F(RtfEditorTablesTest, AnEmptyParagraphBeforeARowGoesWithBackspaceOrWithTheTextBeforeIt)

@@ -423,39 +423,47 @@ private:
                 tab.ink_width = 0;
                 tab.leader = stop.leader;
             }
-            // (what a tab ends at the right edge stays on the line, whatever the rounding)
-            if (!line.pieces.empty() && x + pieces[i].ink_width > line.right - line.left + 1e-9)
-                finish(false, true);
-            // A word wider than a whole line is broken after its last letter that fits
-            // (at least one); the rest goes on as a word of its own.
-            if (is_text(pieces[i]) && pieces[i].ink_width > line.right - line.left - x) {
-                const size_t cut = fitting_prefix(pieces[i], line.right - line.left - x);
-                if (cut < pieces[i].text.size()) {
-                    // Advances add up, and a letter keeps its marks: the rest is as wide as
-                    // the word less its head.
-                    Piece rest = pieces[i];
-                    rest.text.erase(0, cut);
-                    Piece& head = pieces[i];
-                    head.text.resize(cut);
-                    head.width = head.ink_width = text_width(head.text, head.run->format);
-                    rest.width -= head.width;
-                    rest.ink_width -= head.width;
-                    pieces.insert(pieces.begin() + std::ptrdiff_t(i) + 1, std::move(rest));
-                }
-            }
-            Piece& piece = pieces[i];
             // A picture wider than its line is shrunk to the line's width, keeping its
             // shape, so that none of it falls outside the text.
-            if (piece.run != nullptr && piece.run->is_picture) {
-                const double room = line.right - line.left;
-                if (piece.width > room && room > 0) {
-                    piece.ascent *= room / piece.width;
-                    piece.width = piece.ink_width = room;
+            auto place = [&](Piece& piece) {
+                if (piece.run != nullptr && piece.run->is_picture) {
+                    const double room = line.right - line.left;
+                    if (piece.width > room && room > 0) {
+                        piece.ascent *= room / piece.width;
+                        piece.width = piece.ink_width = room;
+                    }
                 }
+                piece.x = x;
+                x += piece.width;
+                line.pieces.push_back(piece);
+            };
+            // A word wider than a whole line is broken after its last letter that fits
+            // (at least one); the rest goes on as a word of its own. Advances add up, and a
+            // letter keeps its marks: the rest is as wide as the word less its head.
+            Piece& word = pieces[i];
+            size_t from = 0; // the word's letters put on lines before
+            for (;;) {
+                // (what a tab ends at the right edge stays on the line, whatever the rounding)
+                if (!line.pieces.empty() && x + word.ink_width > line.right - line.left + 1e-9)
+                    finish(false, true);
+                if (!is_text(word) || word.ink_width <= line.right - line.left - x)
+                    break;
+                const size_t cut = fitting_prefix(word, from, line.right - line.left - x);
+                if (from + cut >= word.text.size())
+                    break;
+                Piece head;
+                head.run = word.run;
+                head.ascent = word.ascent;
+                head.descent = word.descent;
+                head.text = word.text.substr(from, cut);
+                head.width = head.ink_width = text_width(head.text, head.run->format);
+                word.width -= head.width;
+                word.ink_width -= head.width;
+                from += cut;
+                place(head);
             }
-            piece.x = x;
-            x += piece.width;
-            line.pieces.push_back(piece);
+            word.text.erase(0, from);
+            place(word);
         }
         finish(true);
     }
@@ -719,27 +727,28 @@ private:
 
     static bool is_text(const Piece& piece) { return !piece.tab && !piece.run->is_picture && piece.text != U"\n"; }
 
-    // How many characters of the word fit in `room`: at least its first letter, and never
-    // a letter without the marks that combine with it.
-    size_t fitting_prefix(const Piece& piece, double room)
+    // How many characters of the word from its letter `from` on fit in `room`: at least
+    // one letter, and never a letter without the marks that combine with it.
+    size_t fitting_prefix(const Piece& piece, size_t from, double room)
     {
         const std::u32string& t = piece.text;
+        const size_t size = t.size() - from;
         auto whole = [&](size_t n) {
-            while (n < t.size() && combines_with_previous(t[n]))
+            while (n < size && combines_with_previous(t[from + n]))
                 ++n;
             return n;
         };
-        auto fits = [&](size_t n) { return text_width(t.substr(0, whole(n)), piece.run->format) <= room; };
+        auto fits = [&](size_t n) { return text_width(t.substr(from, whole(n)), piece.run->format) <= room; };
         // Doubling from one letter, then halving, measures about as much as the line
         // holds, however long the word: lo fits, hi does not (the whole word does not).
         size_t lo = 1, hi = 2;
         if (!fits(lo))
             return whole(lo);
-        while (hi < t.size() && fits(hi)) {
+        while (hi < size && fits(hi)) {
             lo = hi;
             hi *= 2;
         }
-        hi = std::min(hi, t.size());
+        hi = std::min(hi, size);
         while (hi - lo > 1) {
             const size_t mid = lo + (hi - lo) / 2;
             if (fits(mid))
