@@ -8,6 +8,9 @@
 #include "rich_text_reference.h"
 
 #include "emf_reference.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/image_canvas.h"
+#include "platform/hex_digits.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 #include "test_environment.h"
@@ -151,4 +154,105 @@ TEST(RichTextBesideLibreOffice, ADingbatFontsCharactersReachAnotherProgramAsThat
     const std::string text = read_file(dir / "dingbats.txt");
     EXPECT_NE(text.find("\xEF\x83\xBC done"), std::string::npos) << text; // U+F0FC
     EXPECT_EQ(text.find("\xC3\xBC"), std::string::npos) << text;          // not U+00FC
+}
+
+namespace {
+
+// A school's logo: a disc and a square, black on white, 60 x 30 pixels.
+std::string logo_png()
+{
+    gfx::ImageCanvas canvas(60, 30);
+    canvas.clear();
+    const gfx::SolidBrush black(gfx::Color(0, 0, 0));
+    canvas.graphics().FillEllipse(black, 3, 3, 24, 24);
+    canvas.graphics().FillRectangle(black, 35, 5, 20, 20);
+    return canvas.png_bytes();
+}
+
+// The group that opens at `from` in the text, braces escaped by a backslash not counted.
+std::string group_at(const std::string& text, size_t from)
+{
+    int depth = 0;
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '{') {
+            ++depth;
+        } else if (text[i] == '}' && --depth == 0) {
+            return text.substr(from, i - from + 1);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// A logo as LibreOffice saves it (its \picprop in the picture, a metafile for other readers
+// after it) and as Word writes it (\bliptag, \blipuid): read with its own bytes, it prints
+// once, where LibreOffice prints it.
+TEST(RichTextBesideLibreOffice, ALogoAsLibreOfficeAndWordSaveItPrintsWhereLibreOfficePrintsIt)
+{
+    if (!libreoffice_available())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const std::filesystem::path dir = make_temp_dir("rtf-lo-logo");
+    const std::string png = logo_png();
+    write_file(dir / "logo.png", png);
+    write_file(dir / "header.html",
+               "<html><body><p>School <img src=\"logo.png\" width=\"120\" height=\"60\"> Maths</p></body></html>");
+    if (libreoffice_convert(dir / "header.html", "rtf:Rich Text Format", dir).status != 0)
+        GTEST_SKIP() << "LibreOffice could not save RTF";
+    const std::string saved = read_file(dir / "header.rtf");
+    ASSERT_NE(saved.find("\\picprop"), std::string::npos) << "LibreOffice's pictures say their properties";
+
+    const richtext::Document doc = richtext::read_rtf_bytes(saved);
+    std::vector<const richtext::Picture*> pictures;
+    for (const richtext::Paragraph& p : doc.paragraphs)
+        for (const richtext::Run& run : p.runs)
+            if (run.is_picture)
+                pictures.push_back(&run.picture);
+    ASSERT_EQ(pictures.size(), 1u) << richtext::dump(doc);
+    EXPECT_EQ(pictures[0]->kind, richtext::Picture::Kind::Png);
+    EXPECT_EQ(pictures[0]->data, std::vector<uint8_t>(png.begin(), png.end()));
+
+    // LibreOffice's picture groups as it wrote them, and Word's form of the same picture, in
+    // a text of the cases' page.
+    const size_t shape = saved.find("{\\*\\shppict");
+    ASSERT_NE(shape, std::string::npos);
+    const std::string shppict = group_at(saved, shape);
+    const std::string nonshppict = group_at(saved, shape + shppict.size());
+    ASSERT_NE(nonshppict.find("\\nonshppict"), std::string::npos) << nonshppict;
+    std::string hex;
+    for (const char c : png)
+        platform::append_hex_byte(hex, uint8_t(c));
+    const std::string word =
+        "{\\*\\shppict{\\pict{\\*\\picprop\\shplid1025{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fFlipH}{\\sv 0}}"
+        "{\\sp{\\sn wzDescription}{\\sv Logo}}{\\sp{\\sn fLayoutInCell}{\\sv 1}}}\\picscalex200\\picscaley200"
+        "\\piccropl0\\piccropr0\\piccropt0\\piccropb0\\picw1587\\pich794\\picwgoal900\\pichgoal450\\pngblip"
+        "\\bliptag-1530462317{\\*\\blipuid a4c78a938f6e1d0b2c3d4e5f60718293}" +
+        hex +
+        "}}{\\nonshppict{\\pict\\picscalex200\\picscaley200\\picw1587\\pich794\\picwgoal900\\pichgoal450"
+        "\\wmetafile8\\bliptag-1530462317{\\*\\blipuid a4c78a938f6e1d0b2c3d4e5f60718293}"
+        "010009000003}}";
+    const auto text_with = [&](const std::string& picture) {
+        return "{\\rtf1\\ansi" + kFonts + "\\pard\\f0\\fs24 School " + picture + " Maths\\par}";
+    };
+    const std::vector<RichTextCase> logos = {
+        {"logo as LibreOffice saves it", text_with(shppict + nonshppict), {"\\pngblip"}, 0.6},
+        {"logo as Word writes it", text_with(word), {"\\pngblip"}, 0.6},
+    };
+    for (const RichTextCase& c : logos) {
+        SCOPED_TRACE(c.name);
+        // One picture with the logo's bytes: Word's picture for other readers is none.
+        const richtext::Document read = richtext::read_rtf_bytes(c.rtf);
+        ASSERT_EQ(read.paragraphs.size(), 1u);
+        size_t count = 0;
+        for (const richtext::Run& run : read.paragraphs[0].runs)
+            if (run.is_picture) {
+                ++count;
+                EXPECT_EQ(run.picture.data, pictures[0]->data);
+            }
+        EXPECT_EQ(count, 1u);
+    }
+    expect_written_rtf_keeps(logos);
+    expect_ink_beside_libreoffice(logos);
 }

@@ -259,6 +259,67 @@ TEST(RtfReader, PicturesKeepTheirGroup)
     EXPECT_NE(out.find(wmf), std::string::npos);
 }
 
+// The groups inside a picture that say things about it (LibreOffice's \picprop in every
+// picture it saves, Word's \blipuid beside \bliptag) are none of its bytes, whatever their
+// letters; Word's picture for other readers (\nonshppict) is not a second picture.
+TEST(RtfReader, PicturesKeepOnlyTheirDataAsWordAndLibreOfficeWriteThem)
+{
+    const std::string hex = "89504e470d0a1a0a0000000d49484452";
+    const std::vector<uint8_t> bytes = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a,
+                                        0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52};
+    const std::string picprop = "{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv Logo of the school}}"
+                                "{\\sp{\\sn wzName}{\\sv Picture 1}}{\\sp{\\sn fLayoutInCell}{\\sv 1}}}";
+    const std::string blipuid = "{\\*\\blipuid 3fa2b1c0d9e8f7a6b5c4d3e2f1a0b9c8}";
+    struct Kind {
+        const char* word;
+        Picture::Kind kind;
+    };
+    const Kind kinds[] = {{"\\pngblip", Picture::Kind::Png},
+                          {"\\jpegblip", Picture::Kind::Jpeg},
+                          {"\\emfblip", Picture::Kind::Emf},
+                          {"\\wmetafile8", Picture::Kind::Wmf}};
+    for (const Kind& kind : kinds) {
+        const std::string size = "\\picw16\\pich8\\picwgoal240\\pichgoal120";
+        const std::string k = kind.word;
+        const struct {
+            const char* name;
+            std::string picture;
+            double width_twips = 240;
+        } forms[] = {
+            {"LibreOffice's",
+             "{\\*\\shppict{\\pict" + picprop + "\\picscalex200\\picscaley200\\piccropl0\\piccropr0" + size + k +
+                 "\r\n" + hex + "}}{\\nonshppict{\\pict" + picprop + size + "\\wmetafile8\r\n0100090000}}",
+             480},
+            {"Word's", "{\\*\\shppict{\\pict" + picprop + k + "\\bliptag-1530462317" + size + blipuid + " " + hex +
+                           "}}{\\nonshppict{\\pict\\picw16\\pich8\\wmetafile8\\bliptag-1530462317" + blipuid +
+                           " 0100090000}}"},
+            {"data before a group", "{\\pict" + k + size + " " + hex.substr(0, 16) + blipuid + hex.substr(16) + "}"},
+            {"binary after the groups",
+             "{\\pict" + picprop + k + size + blipuid + "\\bin16 " + std::string(bytes.begin(), bytes.end()) + "}"},
+            {"binary inside a group", "{\\pict" + k + size + "{\\*\\picprop{\\sv \\bin4 abcd}}" + hex + "}"},
+        };
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(form.name) + " " + kind.word);
+            const Document doc = read_rtf_bytes("{\\rtf1\\ansi before " + form.picture + " after\\par}");
+            ASSERT_EQ(doc.paragraphs.size(), 1u);
+            std::vector<const Picture*> pictures;
+            for (const richtext::Run& run : doc.paragraphs[0].runs)
+                if (run.is_picture)
+                    pictures.push_back(&run.picture);
+            ASSERT_EQ(pictures.size(), 1u) << dump(doc);
+            EXPECT_EQ(pictures[0]->kind, kind.kind);
+            EXPECT_EQ(pictures[0]->data, bytes);
+            EXPECT_DOUBLE_EQ(pictures[0]->width_twips(), form.width_twips);
+            EXPECT_EQ(doc.plain_text(), "before  after\n");
+            // Written and read again, the picture keeps its bytes.
+            const Document again = read_rtf_bytes(write_rtf(doc));
+            ASSERT_EQ(again.paragraphs.size(), 1u);
+            ASSERT_EQ(again.paragraphs[0].runs.size(), doc.paragraphs[0].runs.size()) << write_rtf(doc);
+            EXPECT_EQ(again.paragraphs[0].runs[1].picture.data, bytes) << write_rtf(doc);
+        }
+    }
+}
+
 TEST(RtfWriter, RichEditDialectInSevenBits)
 {
     richtext::Document doc;

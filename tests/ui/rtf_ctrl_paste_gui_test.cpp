@@ -3,6 +3,7 @@
 // a clipboard with nothing the editor takes changes nothing. Every test has a clipboard
 // of its own in place of the system's, which other tests and programs share.
 #include "platform/clipboard/clipboard_source.h"
+#include "platform/hex_digits.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
 
@@ -82,6 +83,51 @@ TEST_F(RtfCtrlPasteTest, ClipboardContentReplacesTheSelection)
             }
         EXPECT_EQ(bold, c.bold_middle) << richtext::dump(doc);
         EXPECT_EQ(picture, c.picture) << richtext::dump(doc);
+    }
+}
+
+// A picture copied from Word or LibreOffice comes with groups that say things about it
+// (\picprop, \blipuid) and a second picture for other readers: pasted, it is one picture
+// with its own bytes, and stays so when the header is saved and read again.
+TEST_F(RtfCtrlPasteTest, APictureFromAWordProcessorKeepsItsBytes)
+{
+    const std::vector<uint8_t> png = png_bytes();
+    std::string hex;
+    for (const uint8_t b : png)
+        platform::append_hex_byte(hex, b);
+    const std::string picprop = "{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv School logo}}{\\sp{\\sn wzName}{\\sv }}}";
+    const struct {
+        const char* name;
+        std::string picture;
+    } cases[] = {
+        {"LibreOffice", "{\\*\\shppict{\\pict" + picprop +
+                            "\\picscalex100\\picscaley100\\piccropl0\\piccropr0\\piccropt0\\piccropb0\\picw12\\pich8"
+                            "\\picwgoal180\\pichgoal120\\pngblip\r\n" +
+                            hex + "}}{\\nonshppict{\\pict" + picprop + "\\picw12\\pich8\\wmetafile8\r\n0100090000}}"},
+        {"Word", "{\\*\\shppict{\\pict" + picprop +
+                     "\\picw12\\pich8\\picwgoal180\\pichgoal120\\pngblip"
+                     "\\bliptag255{\\*\\blipuid 000000ff0a1b2c3d4e5f60718293a4b5}" +
+                     hex +
+                     "}}{\\nonshppict{\\pict\\picw12\\pich8\\wmetafile8\\bliptag255"
+                     "{\\*\\blipuid 000000ff0a1b2c3d4e5f60718293a4b5}0100090000}}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MemoryClipboard clipboard;
+        platform::ClipboardReplacement use(clipboard);
+        const std::string rtf = "{\\rtf1\\ansi " + c.picture + "\\par}";
+        clipboard.Put("text/rtf", std::vector<uint8_t>(rtf.begin(), rtf.end()));
+        ctrl->SetRTF("{\\rtf1 School Maths\\par}");
+        ctrl->GetTextCtrl()->SetInsertionPoint(7);
+        ASSERT_TRUE(ctrl->Paste());
+        const Document doc = model();
+        std::vector<std::vector<uint8_t>> pictures;
+        for (const auto& paragraph : doc.paragraphs)
+            for (const auto& run : paragraph.runs)
+                if (run.is_picture)
+                    pictures.push_back(run.picture.data);
+        ASSERT_EQ(pictures.size(), 1u) << richtext::dump(doc);
+        EXPECT_EQ(pictures[0], png);
     }
 }
 

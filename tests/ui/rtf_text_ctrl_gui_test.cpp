@@ -460,6 +460,38 @@ TEST_F(RtfTextCtrlTest, ScrollingIntoTextNotLaidOutLaysItOutBeforeItIsDrawn)
     EXPECT_EQ(layout_of(*ours), layout_of(*theirs));
 }
 
+// A row the toolkit made anew (pasting and undoing make plain paragraphs) waits for its
+// layout at the top of what is shown while the rest is laid out in idle time: the layout
+// replaces its object by a row's, and the shown part stays where it was (the old object,
+// freed by then, is not read: the sanitizers' build catches it).
+TEST_F(RtfTextCtrlTest, ARowMadeAnewAtTheTopStaysShownWhileTheRestIsLaidOut)
+{
+    load_in_part("{\\rtf1\\trowd\\cellx2000\\cellx4000\\pard\\intbl Name\\cell Class\\cell\\row " +
+                 mixed_rows(1500).substr(6));
+    ASSERT_TRUE(ours->IsLayoutPending());
+    wxRichTextBuffer& buffer = ours->GetBuffer();
+    wxRichTextObjectList::compatibility_iterator first = buffer.GetChildren().GetFirst();
+    auto* row = dynamic_cast<wxRichTextParagraph*>(first->GetData());
+    ASSERT_TRUE(row && richtext::is_table_row(*row));
+    const int top = row->GetPosition().y;
+    const wxRichTextRange range = row->GetRange();
+    auto* made = new wxRichTextParagraph(*row);
+    made->SetParent(&buffer);
+    first->SetData(made);
+    row->Dereference();
+    buffer.Invalidate(range);
+
+    wxTheApp->ProcessIdle();
+    ours->Update();
+    const auto* laid = dynamic_cast<const wxRichTextParagraph*>(buffer.GetChildren().GetFirst()->GetData());
+    ASSERT_TRUE(laid && richtext::is_table_row(*laid));
+    EXPECT_NE(laid, made);
+    EXPECT_EQ(laid->GetPosition().y, top);
+    EXPECT_EQ(ours->GetLogicalPoint(wxPoint(0, 0)).y, 0);
+    ours->CompleteLayout();
+    EXPECT_EQ(ours->GetValue().BeforeFirst('\n'), "Name\tClass\t");
+}
+
 // Enter after a list item whose label the text gave makes the next item: the next number or
 // letter, a bullet again; the editor shows the label the new item prints with.
 TEST_F(RtfTextCtrlTest, EnterAfterALabelledItemGivesTheNextItemTheLabelThatFollows)
@@ -509,6 +541,53 @@ TEST_F(RtfTextCtrlTest, EnterAfterALabelledItemGivesTheNextItemTheLabelThatFollo
     press_enter();
     for (const richtext::Paragraph& p : richtext::document_from_buffer(ours->GetBuffer()).paragraphs)
         EXPECT_TRUE(p.label.empty());
+}
+
+// Enter in a right-to-left paragraph makes a right-to-left one, as it carries the paragraph's
+// other settings: the RTF the editor writes gives both paragraphs \\rtlpar and their indents
+// from the right (\\lin), and a right-to-left list's new item is one of the list.
+TEST_F(RtfTextCtrlTest, EnterCarriesTheParagraphsDirection)
+{
+    struct Case {
+        const char* name;
+        std::string rtf;
+        long at; // where Enter is pressed
+        bool labelled;
+    };
+    const Case cases[] = {
+        {"at the end", "{\\rtf1\\pard\\rtlpar\\qr\\li1440 abc\\par\\pard after\\par}", 3, false},
+        {"in the middle", "{\\rtf1\\pard\\rtlpar\\qr\\li1440 abc\\par\\pard after\\par}", 1, false},
+        {"in a list item", "{\\rtf1\\pard\\rtlpar\\fi-567\\li1440{\\listtext 1.\\tab}item\\par\\pard after\\par}", 4,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.rtf);
+        ours->SetFocus();
+        ours->SetInsertionPoint(c.at);
+        wxKeyEvent enter(wxEVT_CHAR);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(ours);
+        ours->ProcessWindowEvent(enter);
+        ours->WriteText("new");
+        const std::string written = richtext::write_rtf(richtext::document_from_buffer(ours->GetBuffer()));
+        const richtext::Document doc = richtext::read_rtf(written);
+        ASSERT_EQ(doc.paragraphs.size(), 3u) << written;
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(doc.paragraphs[i].format.rtl) << written;
+            EXPECT_EQ(doc.paragraphs[i].format.left_indent, 1440);
+            EXPECT_NE(written.find("\\lin1440"), std::string::npos);
+        }
+        EXPECT_FALSE(doc.paragraphs[2].format.rtl);
+        if (c.labelled) {
+            EXPECT_EQ(doc.paragraphs[1].label.at(0).text, U"2.\t");
+        }
+        size_t rtlpars = 0;
+        for (size_t at = written.find("\\rtlpar"); at != std::string::npos; at = written.find("\\rtlpar", at + 1))
+            ++rtlpars;
+        EXPECT_EQ(rtlpars, 2u) << written;
+    }
 }
 
 // Labels a list level aligns to the right or centres show so, keep their alignment in the
