@@ -895,6 +895,45 @@ TEST(PageSetupValues, AHeaderTallerThanThePageTakesNoMarginAway)
     EXPECT_TRUE(ExplainKeptMargins({15, 15, 15}, kept).empty());
 }
 
+// Margins that cut a header to less of it than before say so, header by header; the cover
+// sheet's header may reach down to the bottom margin, the others leave the body its room.
+TEST(PageSetupValues, MarginsThatCutAHeaderShorterSaySo)
+{
+    const auto lines_of = [](double height) {
+        std::vector<double> cuts;
+        for (double at = 5; at <= height + 1e-9; at += 5)
+            cuts.push_back(at);
+        return HeaderExtent{height, cuts};
+    };
+    const std::vector<PrintedHeader> headers = {{"Cover sheet header", lines_of(100), true},
+                                                {"Test pages header", lines_of(20), false}};
+    const Margins before{25.4, 25.4, 25.4};
+    const std::string noRoom = " mm: the page leaves no more room for it between these margins.";
+    struct Case {
+        Margins margins;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {before, {}},
+        {{25.4, 100, 25.4}, {}},
+        // 297 - 200 mm leaves the cover sheet 71.6 mm under its top margin.
+        {{25.4, 200, 25.4}, {"Cover sheet header: cut to its top 70 mm of 100" + noRoom}},
+        {{25.4, 240, 25.4},
+         {"Cover sheet header: cut to its top 30 mm of 100" + noRoom,
+          "Test pages header: cut to its top 5 mm of 20" + noRoom}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.margins.top << " / " << c.margins.bottom);
+        std::string expected;
+        for (const std::string& line : c.lines)
+            expected += (expected.empty() ? "" : "\n") + line;
+        EXPECT_EQ(ExplainCutHeaders(headers, c.margins, 297, before, 297).utf8_string(), expected);
+    }
+    // A header cut as much already is not named again, and the paper counts too.
+    EXPECT_TRUE(ExplainCutHeaders(headers, {25.4, 200, 25.4}, 297, {25.4, 200, 25.4}, 297).empty());
+    EXPECT_EQ(ExplainCutHeaders(headers, before, 100, before, 297).utf8_string(),
+              "Cover sheet header: cut to its top 45 mm of 100" + noRoom);
+}
+
 TEST(PrintPageRange, OnlyRangesGtkReadsAsTypedArePlain)
 {
     struct Case {
