@@ -129,7 +129,7 @@ bool PdfCanvas::finish()
         // gradients (linear and mesh patterns, with their stops and patches) go on a list
         // of the page's patterns that is never emptied again. That memory is Cairo's:
         // nothing of ours runs while the surface finishes (it writes its own file).
-        const ForeignLeakPause cairoKeepsTheLastPatterns;
+        [[maybe_unused]] const ForeignLeakPause cairoKeepsTheLastPatterns; // nothing without the sanitizers
         cairo_surface_finish(impl_->surface);
     }
     return ok();
