@@ -124,11 +124,12 @@ bool PdfCanvas::finish()
     impl_->end_page();
     impl_->finished = true;
     {
-        // Finishing writes what the pages drew from recordings (headers, pictures): Cairo
-        // 1.16 plays them again into the document, and the copies it makes there of their
-        // gradients (linear and mesh patterns, with their stops and patches) go on a list
-        // of the page's patterns that is never emptied again. That memory is Cairo's:
-        // nothing of ours runs while the surface finishes (it writes its own file).
+        // Finishing writes what the pages drew from recordings (the headers): Cairo 1.16
+        // plays them again into the document, and the copies it makes there of their
+        // gradients (linear and mesh patterns, with their stops and patches) are never
+        // freed. That memory is Cairo's: it is allocated while the surface finishes, when
+        // nothing of ours runs (the surface writes its own file), and nothing of ours can
+        // reach it.
         [[maybe_unused]] const ForeignLeakPause cairoKeepsTheLastPatterns; // nothing without the sanitizers
         cairo_surface_finish(impl_->surface);
     }
