@@ -230,8 +230,13 @@ void BM_MergeUpdateOfInflatingEntries(benchmark::State& state)
     const std::filesystem::path database = folder / "db.qmx";
     const std::filesystem::path update = folder / "update.zip";
     std::vector<std::pair<std::string, std::size_t>> entries;
-    for (int i = 0; i < 20; ++i)
-        entries.emplace_back("q" + std::to_string(i) + ".emf", 200 * kMegabyte);
+    for (int i = 0; i < 20; ++i) {
+        // Appended piece by piece: gcc 12 warns (-Wrestrict) of the copy in "q" + a temporary.
+        std::string name = "q";
+        name += std::to_string(i);
+        name += ".emf";
+        entries.emplace_back(std::move(name), 200 * kMegabyte);
+    }
     if (folder.empty() || !write_archive(database, {{"quizmint.lua", 10}}) || !write_archive(update, entries)) {
         state.SkipWithError("the archives could not be written");
         return;

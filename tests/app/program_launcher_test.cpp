@@ -1,4 +1,5 @@
 #include "platform/program_launcher.h"
+#include "child_process.h"
 #include "test_environment.h"
 
 #include <chrono>
@@ -46,17 +47,21 @@ TEST(ProgramLauncher, ReportsExitCodeAndStartFailures)
 
 TEST(ProgramLauncher, NoWaitReturnsWhileProgramRuns)
 {
-    const fs::path marker = qmtest::make_temp_dir("nowait") / "done";
+    // The program waits for the test's word (or at most 60 s) and then leaves its mark: a
+    // launch that waited for it would return only with the mark made.
+    const fs::path dir = qmtest::make_temp_dir("nowait");
+    const fs::path go = dir / "go", marker = dir / "done";
     platform::LaunchRequest request;
-    request.argv = {"/bin/sh", "-c", "sleep 1; : > \"$0\"", marker.string()};
+    request.argv = {"/bin/sh", "-c", "for i in $(seq 600); do [ -e \"$0\" ] && break; sleep 0.1; done; : > \"$1\"",
+                    go.string(), marker.string()};
     request.wait = false;
-    const auto start = std::chrono::steady_clock::now();
     const auto result = platform::launch_program(request);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(result.started);
-    EXPECT_LT(elapsed, std::chrono::milliseconds(900));
     EXPECT_FALSE(fs::exists(marker));
-    for (int i = 0; i < 100 && !fs::exists(marker); ++i)
+    qmtest::write_file(go, "");
+    // However slowly the machine starts the shell.
+    const auto end = std::chrono::steady_clock::now() + qmtest::kChildDeadline;
+    while (!fs::exists(marker) && std::chrono::steady_clock::now() < end)
         usleep(50 * 1000);
     EXPECT_TRUE(fs::exists(marker));
 }

@@ -72,7 +72,7 @@ public:
                    server_options())
     {
         // Xvfb writes its display number to descriptor 1 once it accepts clients.
-        if (!m_server.wait_for_output("\n", 30s))
+        if (!m_server.wait_for_output("\n", qmtest::kChildDeadline))
             return;
         const std::string output = m_server.output();
         const std::string number = output.substr(0, output.find('\n'));

@@ -71,7 +71,10 @@ bool has_ended(pid_t pid)
 } // namespace
 
 ChildProcess::ChildProcess(std::vector<std::string> argv, ChildOptions options)
-    : m_argv(std::move(argv)), m_deadline(options.deadline)
+    : m_argv(std::move(argv)),
+      m_deadline(options.deadline),
+      m_readyText(options.deadline_from_output),
+      m_currentDeadline(m_readyText.empty() ? m_deadline : kChildDeadline)
 {
     if (m_argv.empty())
         return;
@@ -137,7 +140,8 @@ ChildProcess::~ChildProcess()
 // Reads the child's output, ends its group at the deadline and collects its exit status.
 void ChildProcess::monitor(int outputFd)
 {
-    const auto deadline = Clock::now() + m_deadline;
+    auto deadline = Clock::now() + m_currentDeadline;
+    bool ready = m_readyText.empty();
     const int pidFd = open_pid_fd(m_pid);
     bool killed = false;
     for (;;) {
@@ -172,6 +176,11 @@ void ChildProcess::monitor(int outputFd)
             }
             if (!chunk.empty())
                 m_changed.notify_all();
+            if (!ready && !killed && m_output.find(m_readyText) != std::string::npos) {
+                ready = true;
+                m_currentDeadline = m_deadline;
+                deadline = Clock::now() + m_deadline;
+            }
         }
         if (has_ended(m_pid)) {
             // What it left in its group goes with it, while the child, not yet collected,
@@ -277,7 +286,7 @@ std::string ChildProcess::command_line() const
 // Called with m_mutex held.
 std::string ChildProcess::deadline_report() const
 {
-    return "killed after its deadline of " + std::to_string(m_deadline.count()) + " s: " + command_line() +
+    return "killed after its deadline of " + std::to_string(m_currentDeadline.count()) + " s: " + command_line() +
            "\noutput so far:\n" + m_output;
 }
 

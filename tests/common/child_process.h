@@ -34,6 +34,10 @@ struct ChildOptions {
     // The folder the child starts in (empty: this process's own).
     std::filesystem::path cwd;
     std::chrono::seconds deadline = kChildDeadline;
+    // When set, the deadline counts from the moment standard output first holds this text
+    // (the child says it is ready), not from the start, which a loaded machine can make as
+    // slow as it likes; until then the child has kChildDeadline. Needs capture.
+    std::string deadline_from_output;
     // Standard output is read into output(); without it, it goes to /dev/null.
     bool capture = true;
     // Standard error goes to /dev/null; otherwise it is the test's own.
@@ -77,6 +81,9 @@ private:
 
     std::vector<std::string> m_argv;
     std::chrono::seconds m_deadline;
+    std::string m_readyText;
+    // The deadline that applies now: kChildDeadline until the ready text came, if one is awaited.
+    std::chrono::seconds m_currentDeadline;
     pid_t m_pid = -1;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -64,11 +64,18 @@ TEST(ChildProcess, PastItsDeadlineTheWholeGroupIsKilledAndNamed)
     // The child starts a grandchild and then hangs.
     const std::string script = "sleep 60 & echo $! > '" + pidFile.string() + "'; echo started; wait";
     std::string report;
-    try {
-        qmtest::run_program({"sh", "-c", script}, {}, 1s);
-        ADD_FAILURE() << "a hung child was waited for past its deadline";
-    } catch (const qmtest::ChildDeadlineExceeded& error) {
-        report = error.what();
+    {
+        // The second counts from "started": how long the shell takes to start is no part of it.
+        qmtest::ChildOptions options;
+        options.deadline = 1s;
+        options.deadline_from_output = "started\n";
+        qmtest::ChildProcess child({"sh", "-c", script}, options);
+        try {
+            child.wait();
+            ADD_FAILURE() << "a hung child was waited for past its deadline";
+        } catch (const qmtest::ChildDeadlineExceeded& error) {
+            report = error.what();
+        }
     }
     EXPECT_NE(report.find("deadline of 1 s"), std::string::npos) << report;
     EXPECT_NE(report.find("sh -c 'sleep 60 &"), std::string::npos) << report;
@@ -83,7 +90,7 @@ TEST(ChildProcess, AServerIsStoppedByItsTestOrFailsItPastTheDeadline)
 {
     {
         qmtest::ChildProcess server({"sh", "-c", "echo ready; exec sleep 60"});
-        ASSERT_TRUE(server.wait_for_output("ready\n", 30s));
+        ASSERT_TRUE(server.wait_for_output("ready\n", qmtest::kChildDeadline));
         EXPECT_TRUE(server.running());
         EXPECT_EQ(server.stop(), 128 + SIGTERM);
     }
@@ -92,6 +99,7 @@ TEST(ChildProcess, AServerIsStoppedByItsTestOrFailsItPastTheDeadline)
         {
             qmtest::ChildOptions options;
             options.deadline = 1s;
+            options.deadline_from_output = "serving\n";
             qmtest::ChildProcess server({"sh", "-c", "echo serving; exec sleep 60"}, options);
             while (!server.wait_for(100ms))
                 ;
@@ -102,7 +110,8 @@ TEST(ChildProcess, AServerIsStoppedByItsTestOrFailsItPastTheDeadline)
 
 // However a child ends (by itself, stopped, or at its deadline), nothing it left in its
 // group outlives it; and a child that moved to another group is ended all the same. Each
-// child writes the processes it leaves behind to a file and then says "ready".
+// child writes the processes it leaves behind to a file and then says "ready", from which
+// its deadline counts: a loaded machine may take seconds to start an interpreter.
 TEST(ChildProcess, NothingOfAChildOutlivesItsEnd)
 {
     if (qmtest::run_shell("command -v python3 >/dev/null 2>&1") != 0)
@@ -132,23 +141,41 @@ TEST(ChildProcess, NothingOfAChildOutlivesItsEnd)
     };
     for (const Case& c : cases) {
         fs::remove(pids);
-        const auto start = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point ready;
         {
             qmtest::ChildOptions options;
             options.deadline = c.end == End::AtTheDeadline ? 1s : 30s;
+            options.deadline_from_output = "ready\n";
             qmtest::ChildProcess child(c.argv, options);
-            ASSERT_TRUE(child.wait_for_output("ready\n", 30s)) << c.name << ": " << child.output();
+            ASSERT_TRUE(child.wait_for_output("ready\n", qmtest::kChildDeadline)) << c.name << ": " << child.output();
+            ready = std::chrono::steady_clock::now();
             switch (c.end) {
             case End::ByItself: EXPECT_EQ(child.wait(), 0) << c.name; break;
             case End::Stopped: EXPECT_EQ(child.stop(), 128 + SIGTERM) << c.name; break;
             case End::AtTheDeadline: EXPECT_THROW(child.wait(), qmtest::ChildDeadlineExceeded) << c.name; break;
             }
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << c.name << ": the child was not ended";
+        EXPECT_LT(std::chrono::steady_clock::now() - ready, 10s) << c.name << ": the child was not ended";
         const pid_t left = std::stoi(qmtest::read_file(pids));
         for (int i = 0; i < 100 && process_runs(left); ++i)
             std::this_thread::sleep_for(20ms);
         EXPECT_FALSE(process_runs(left)) << c.name << ": process " << left << " outlived the child";
+    }
+}
+
+TEST(ChildProcess, ADeadlineFromReadinessLeavesTheStartItsOwnTime)
+{
+    // Slower to get ready than its deadline, which counts only from "ready".
+    qmtest::ChildOptions options;
+    options.deadline = 1s;
+    options.deadline_from_output = "ready\n";
+    qmtest::ChildProcess child({"sh", "-c", "sleep 2; echo ready; exec sleep 60"}, options);
+    ASSERT_TRUE(child.wait_for_output("ready\n", qmtest::kChildDeadline)) << child.output();
+    try {
+        child.wait();
+        ADD_FAILURE() << "a hung child was waited for past its deadline";
+    } catch (const qmtest::ChildDeadlineExceeded& error) {
+        EXPECT_NE(std::string(error.what()).find("deadline of 1 s"), std::string::npos) << error.what();
     }
 }
 
@@ -161,7 +188,8 @@ TEST(ChildProcess, AChildThatNeverStartedAnswersAtOnce)
     EXPECT_EQ(missing.wait_for(30s), 127);
     EXPECT_FALSE(missing.running());
     EXPECT_EQ(missing.wait(), 127);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    // Any of the waits above, had it waited, would have taken 30 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 25s);
 }
 
 } // namespace

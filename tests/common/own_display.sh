@@ -8,7 +8,8 @@ work="$(mktemp -d)"
 mkfifo "$work/display"
 Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 server=$!
-if ! read -r -t 30 number <"$work/display"; then
+# However long a loaded machine takes to start it, within the deadline of a test's child.
+if ! read -r -t 120 number <"$work/display"; then
     echo "own_display: Xvfb did not start" >&2
     kill "$server" 2>/dev/null
     rm -rf "$work"

@@ -22,6 +22,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
 #include <unistd.h>
 
 namespace {
@@ -243,7 +244,9 @@ TEST_F(UpdaterInstall, VerifiedInstallerIsStartedAndATamperedOneIsNot)
     Quizmint::UpdaterDialog dialog(nullptr, {offered("executable", url("setup.sh"), sha256_hex(installer), "")},
                                    settings);
     EXPECT_EQ(run_install(dialog), Quizmint::UpdaterDialog::kFinished);
-    for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i)
+    // The installer runs on its own: however long the machine takes to start it.
+    const auto end = std::chrono::steady_clock::now() + qmtest::kChildDeadline;
+    while (!std::filesystem::exists(marker) && std::chrono::steady_clock::now() < end)
         wxMilliSleep(20);
     EXPECT_TRUE(std::filesystem::exists(marker));
     // Both questions were asked and answered Yes.

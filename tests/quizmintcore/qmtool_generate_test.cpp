@@ -74,8 +74,7 @@ TEST(QmtoolGenerate, ATextInputsLengthCountsTheCharactersTyped)
                                      text +
                                      "</textstate></checkgroupstate><checkgroupstate checked=\"false\"><currencystate "
                                      "var=\"money\"><selection>0</selection></currencystate></checkgroupstate>"
-                                     "<checkgroupstate checked=\"false\"><hiddenstate var=\"maxqty\">9</hiddenstate>"
-                                     "</checkgroupstate></inputstates></uistate>");
+                                     "</inputstates></uistate>");
         return generate("gen-money --seed 2 --tex --states '" + path.string() + "' '" + png + "'");
     };
     auto nine = item("\u20ac coins \u00e9");

@@ -8,13 +8,19 @@ for tool in Xvfb openbox xdotool; do
 done
 work="$(mktemp -d)"
 pids=()
-# Runs the command every 0.1 s until it succeeds; fails after that many seconds.
+# The whole script has this many seconds (ctest allows a little more): every wait below
+# takes what is left of them, so however slowly a loaded machine starts the servers and
+# the program, the script ends in time and says what it was waiting for.
+budget=150
+# The seconds left (at least 1).
+left() { local rest=$((budget - SECONDS)); echo $((rest > 0 ? rest : 1)); }
+# Runs the command every 0.1 s until it succeeds; fails after that many seconds, or when
+# the script's time is up.
 wait_until() {
-    local seconds="$1"; shift
-    local tries=$((seconds * 10))
+    local end=$((SECONDS + $1)); shift
+    [ "$end" -le "$budget" ] || end=$budget
     while ! "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
+        [ "$SECONDS" -lt "$end" ] || return 1
         sleep 0.1
     done
 }
@@ -38,11 +44,11 @@ trap cleanup EXIT
 exec {fd}<> <(:)
 Xvfb -displayfd "$fd" -noreset -screen 0 1024x600x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
-read -r -t 10 number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
+read -r -t "$(left)" number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$number"
 openbox >/dev/null 2>&1 &
 pids+=($!)
-wait_until 10 manager_announced || { echo "openbox did not start"; exit 1; }
+wait_until "$(left)" manager_announced || { echo "openbox did not start"; exit 1; }
 
 prefs="$work/.local/share/quizmint/prefs.dat"
 mkdir -p "$(dirname "$prefs")"
@@ -51,14 +57,13 @@ HOME="$work" XDG_DATA_HOME= ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$pr
 app=$!
 pids+=($app)
 window=""
-for _ in $(seq 100); do
+window_shown() {
     window="$(xdotool search --onlyvisible --name 'CORVANTA: Lessavant' 2>/dev/null | head -1)"
-    [ -n "$window" ] && break
-    sleep 0.2
-done
-[ -n "$window" ] || { echo "the main window did not appear"; cat "$work/out.log"; exit 1; }
+    [ -n "$window" ]
+}
+wait_until "$(left)" window_shown || { echo "the main window did not appear"; cat "$work/out.log"; exit 1; }
 geometry=""
-wait_until 10 window_settled || { echo "the window manager did not settle the window ($geometry)"; exit 1; }
+wait_until "$(left)" window_settled || { echo "the window manager did not settle the window ($geometry)"; exit 1; }
 failures=0; total=0
 check() { total=$((total + 1)); if ! eval "$2"; then echo "FAILED: $1"; failures=$((failures + 1)); fi; }
 # The client area sits inside the frame's decorations, so it starts a little right of and
@@ -70,10 +75,10 @@ check "not at the corner the window manager would pick ($geometry)" '[ "$x" -gt 
 # The main window takes keys once the splash screen has gone: until then it is disabled.
 splash_gone() { ! xdotool search --onlyvisible --name '^Loading$' >/dev/null 2>&1; }
 app_ended() { ! kill -0 "$app" 2>/dev/null; }
-wait_until 60 splash_gone || echo "the splash screen stayed"
+wait_until "$(left)" splash_gone || echo "the splash screen stayed"
 # A key that comes while the window is still being enabled is lost: pressed again then.
-for _ in $(seq 10); do
-    timeout -k 5 120 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+while ! app_ended && [ "$SECONDS" -lt "$budget" ]; do
+    timeout -k 5 "$(left)" xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
     wait_until 3 app_ended && break
 done
 check "closing wrote the preferences" 'grep -q "<zoom>" "$prefs"'

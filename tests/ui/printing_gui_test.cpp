@@ -164,6 +164,47 @@ TEST(PageSetupDialog, MarginsNotKeptAsTypedAreShownBeforeTheDialogCloses)
     EXPECT_DOUBLE_EQ(test.coverSheetTop, 287);
 }
 
+// A bottom margin that leaves the cover sheet's header only part of its room: the note says
+// so before the dialog closes, and OK again takes the margin.
+TEST(PageSetupDialog, MarginsThatCutTheCoverSheetsHeaderSaySoBeforeTheDialogCloses)
+{
+    wxFrame parent(nullptr, wxID_ANY, "parent");
+    parent.Show();
+    PageSetupDialog dialog(&parent);
+    wxPrintData printData;
+    printData.SetPaperId(wxPAPER_A4);
+    TestDocument test;
+    test.coverSheet = true;
+    test.frontHeaderHeight = 100; // twenty lines of 5 mm
+    for (int line = 1; line <= 20; ++line)
+        test.frontHeaderCuts.push_back(line * 5.0);
+    dialog.TransferToControls(printData, test);
+    auto press_ok = [&dialog] {
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog.FindWindow(wxID_OK));
+        dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+    };
+    bool stayed = false;
+    std::string note, shown;
+    dialog.CallAfter([&] {
+        dialog.GetBottomText()->SetValue("200");
+        press_ok();
+        stayed = dialog.IsModal();
+        shown = dialog.GetBottomText()->GetValue().utf8_string();
+        note = dialog.GetNote()->IsShown() ? dialog.GetNote()->GetLabel().utf8_string() : "";
+        std::replace(note.begin(), note.end(), '\n', ' '); // the note is wrapped to the dialog
+        if (dialog.IsModal())
+            press_ok();
+    });
+    ASSERT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(shown, "200");
+    EXPECT_NE(note.find("Cover sheet header: cut to its top 70 mm of 100 mm"), std::string::npos) << note;
+    EXPECT_NE(note.find("OK takes the values shown."), std::string::npos) << note;
+    dialog.TransferFromControls(printData, test);
+    EXPECT_DOUBLE_EQ(test.bottomMargin, 200);
+}
+
 TEST(WhatToPrint, BothBoxesStartTicked)
 {
     wxFrame parent(nullptr, wxID_ANY, "parent");

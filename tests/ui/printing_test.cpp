@@ -4,7 +4,10 @@
 #include "page_compare.h"
 #include "preview_fixtures.h"
 
+#include "app/db_fixtures.h"
 #include "test_environment.h"
+#include "platform/emf/wmf_to_emf.h"
+#include "platform/foreign_leak_pause.h"
 #include "platform/print_page_range.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
@@ -197,24 +200,67 @@ TEST_F(PrintPdf, HeaderPrintsOnEveryTestPage)
     }
 }
 
-// A header is a recording drawn on every test page. Run as ./test runs the tools (leaks
-// counted, the tests' suppressions, standard error read), a good print ends with status 0.
+// The seeds of the EMF and WMF fuzz targets, written here by the programs that write those
+// corpora: pictures made the way Windows programs make them, and odd ones (gradients far
+// off the page, rotated text, clipping paths).
+struct MetafileSeed {
+    std::string name;
+    bool wmf;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<MetafileSeed> metafile_seeds(const fs::path& dir)
+{
+    std::vector<MetafileSeed> seeds;
+    for (const char* writer : {"platform_emf_samples", "platform_wmf_samples"}) {
+        const fs::path folder = dir / writer;
+        const auto written = qmtest::run_program({(qmtest::binary_dir() / "tests" / writer).string(), folder.string()});
+        EXPECT_EQ(written.status, 0) << writer;
+        if (!fs::is_directory(folder))
+            continue;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            const std::string text = qmtest::read_file(file);
+            seeds.push_back(
+                {file.filename().string(), file.extension() == ".wmf", std::vector<uint8_t>(text.begin(), text.end())});
+        }
+    }
+    return seeds;
+}
+
+// A picture as rich text holds it, 60 x 30 mm.
+std::string rtf_picture(const MetafileSeed& seed)
+{
+    std::string rtf = seed.wmf ? "{\\pict\\wmetafile8\\picw6000\\pich3000" : "{\\pict\\emfblip\\picw6000\\pich3000";
+    rtf += "\\picwgoal3402\\pichgoal1701 ";
+    static const char hex[] = "0123456789abcdef";
+    for (uint8_t byte : seed.bytes) {
+        rtf += hex[byte >> 4];
+        rtf += hex[byte & 15];
+    }
+    return rtf + "}";
+}
+
+// A header is a recording drawn on every page it heads, a question's picture is played
+// from its metafile. Run as ./test runs the tools (leaks counted, the tests' suppressions,
+// standard error read), a good print ends with status 0: with headers of text, and with
+// every metafile seed in the test pages' header, in the answer sheet's header and as a
+// question's picture.
 TEST_F(PrintPdf, PictureHeadersEndWellUnderTheSanitizers)
 {
+#ifndef QM_LEAK_SANITIZER
+    GTEST_SKIP() << "built without the sanitizers: every run would end well, leaks or not";
+#endif
     const std::string sanitizers[] = {
         "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0",
         "LSAN_OPTIONS=suppressions=" + (qmtest::source_dir() / "tests" / "lsan.supp").string() +
             ":print_suppressions=0",
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
-    struct Case {
-        std::string name;
-        fs::path test;
-        std::vector<std::string> options;
-    } const cases[] = {
-        {"one header on three pages", write_test_with_header_lines("five.tst", 5, 120), {"--test-paper"}},
-        {"a header cut by the page", write_test_with_header_lines("tall.tst", 90, 10), {}},
-    };
-    for (const Case& c : cases) {
+    const auto print_sanitized = [&](const fs::path& test, const std::vector<std::string>& options,
+                                     const std::vector<std::string>& databases) {
         std::vector<std::string> argv = {"env",
                                          sanitizers[0],
                                          sanitizers[1],
@@ -224,13 +270,53 @@ TEST_F(PrintPdf, PictureHeadersEndWellUnderTheSanitizers)
                                          "exec \"$0\" \"$@\" 2>&1",
                                          qmtool,
                                          "print-pdf",
-                                         c.test.string(),
+                                         test.string(),
                                          (dir / "sanitized.pdf").string()};
-        argv.insert(argv.end(), c.options.begin(), c.options.end());
-        const auto result = qmtest::run_program(argv);
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.insert(argv.end(), databases.begin(), databases.end());
+        return qmtest::run_program(argv);
+    };
+    struct Case {
+        std::string name;
+        fs::path test;
+        std::vector<std::string> options;
+    } const cases[] = {
+        {"one header on three pages", write_test_with_header_lines("five.tst", 5, 120), {"--test-paper"}},
+        {"a header cut by the page", write_test_with_header_lines("tall.tst", 90, 10), {}},
+    };
+    for (const Case& c : cases) {
+        const auto result = print_sanitized(c.test, c.options, {});
         EXPECT_EQ(result.status, 0) << c.name << "\n" << result.output;
         EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << c.name << "\n" << result.output;
         EXPECT_NE(squeezed(text("sanitized.pdf")).find("Header line 5"), std::string::npos) << c.name;
+    }
+
+    // Each seed alone: a leak or a failure is named with its picture and its place.
+    const std::vector<MetafileSeed> seeds = metafile_seeds(dir);
+    ASSERT_GT(seeds.size(), 10u);
+    for (const MetafileSeed& seed : seeds) {
+        const fs::path seedDatabases = dir / ("db-" + seed.name);
+        fs::create_directories(seedDatabases);
+        const std::string header = base64_encode_string("{\\rtf1\\ansi " + rtf_picture(seed) + "\\par}").utf8_string();
+        // A database of one question whose picture is the seed (a WMF as the clipboard's
+        // paste makes it an EMF).
+        const std::vector<uint8_t> emf = seed.wmf ? gfx::wmf_to_emf(seed.bytes.data(), seed.bytes.size()) : seed.bytes;
+        const std::string body = "<chapter num=\"1\">Seeds</chapter><questions>"
+                                 "<question ch=\"1\" uid=\"seed\" marks=\"1\" qfile=\"q.emf\" sfile=\"s.emf\"/>"
+                                 "</questions>";
+        dbtest::write_archive(seedDatabases / "seed.qmx",
+                              {dbtest::entry("database.xml", dbtest::catalogue("seed-db", body)),
+                               dbtest::entry("q.emf", emf), dbtest::entry("s.emf", emf)});
+        const std::string headers = "<headers coversheet=\"false\" firstdifferent=\"false\"><front/><test>" + header +
+                                    "</test><answer>" + header + "</answer></headers>";
+        const fs::path test = dir / (seed.name + ".tst");
+        qmtest::write_file(test, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
+                                 "<database id=\"seed-db\">Seeds</database><paper><size>a4</size></paper>" +
+                                     headers +
+                                     "<questions><question uid=\"seed\" marks=\"1\" space=\"10\"/></questions></test>");
+        const auto result = print_sanitized(test, {}, {"--databases", seedDatabases.string()});
+        EXPECT_EQ(result.status, 0) << seed.name << " in both headers and as the question\n" << result.output;
+        EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << seed.name << "\n" << result.output;
     }
 }
 
@@ -807,6 +893,45 @@ TEST(PageSetupValues, AHeaderTallerThanThePageTakesNoMarginAway)
     EXPECT_DOUBLE_EQ(kept.margins.top, 15);
     EXPECT_DOUBLE_EQ(kept.margins.bottom, 15);
     EXPECT_TRUE(ExplainKeptMargins({15, 15, 15}, kept).empty());
+}
+
+// Margins that cut a header to less of it than before say so, header by header; the cover
+// sheet's header may reach down to the bottom margin, the others leave the body its room.
+TEST(PageSetupValues, MarginsThatCutAHeaderShorterSaySo)
+{
+    const auto lines_of = [](double height) {
+        std::vector<double> cuts;
+        for (double at = 5; at <= height + 1e-9; at += 5)
+            cuts.push_back(at);
+        return HeaderExtent{height, cuts};
+    };
+    const std::vector<PrintedHeader> headers = {{"Cover sheet header", lines_of(100), true},
+                                                {"Test pages header", lines_of(20), false}};
+    const Margins before{25.4, 25.4, 25.4};
+    const std::string noRoom = " mm: the page leaves no more room for it between these margins.";
+    struct Case {
+        Margins margins;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {before, {}},
+        {{25.4, 100, 25.4}, {}},
+        // 297 - 200 mm leaves the cover sheet 71.6 mm under its top margin.
+        {{25.4, 200, 25.4}, {"Cover sheet header: cut to its top 70 mm of 100" + noRoom}},
+        {{25.4, 240, 25.4},
+         {"Cover sheet header: cut to its top 30 mm of 100" + noRoom,
+          "Test pages header: cut to its top 5 mm of 20" + noRoom}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.margins.top << " / " << c.margins.bottom);
+        std::string expected;
+        for (const std::string& line : c.lines)
+            expected += (expected.empty() ? "" : "\n") + line;
+        EXPECT_EQ(ExplainCutHeaders(headers, c.margins, 297, before, 297).utf8_string(), expected);
+    }
+    // A header cut as much already is not named again, and the paper counts too.
+    EXPECT_TRUE(ExplainCutHeaders(headers, {25.4, 200, 25.4}, 297, {25.4, 200, 25.4}, 297).empty());
+    EXPECT_EQ(ExplainCutHeaders(headers, before, 100, before, 297).utf8_string(),
+              "Cover sheet header: cut to its top 45 mm of 100" + noRoom);
 }
 
 TEST(PrintPageRange, OnlyRangesGtkReadsAsTypedArePlain)

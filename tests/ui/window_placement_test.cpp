@@ -1,6 +1,14 @@
 #include "quizmint/ui/window_placement.h"
+#include "x_windows.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <wx/artprov.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
 
 using Quizmint::PlaceMainWindow;
 using Quizmint::PlaceOverMainWindow;
@@ -91,4 +99,70 @@ TEST(WindowPlacement, AWindowOverTheMainWindowGrowsToWhatItNeedsAndStaysOnScreen
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceOverMainWindow(c.main, c.needed, c.displays), c.expected) << c.what;
+}
+
+namespace {
+
+// The toolkit's warnings and criticals while it lives.
+class GtkComplaints {
+public:
+    GtkComplaints()
+    {
+        m_handler = g_log_set_handler("Gtk", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL), &collect,
+                                      &m_messages);
+    }
+    ~GtkComplaints() { g_log_remove_handler("Gtk", m_handler); }
+    GtkComplaints(const GtkComplaints&) = delete;
+    GtkComplaints& operator=(const GtkComplaints&) = delete;
+    const std::vector<std::string>& messages() const { return m_messages; }
+
+private:
+    static void collect(const gchar*, GLogLevelFlags, const gchar* message, gpointer messages)
+    {
+        static_cast<std::vector<std::string>*>(messages)->push_back(message != nullptr ? message : "");
+    }
+    guint m_handler = 0;
+    std::vector<std::string> m_messages;
+};
+
+} // namespace
+
+// Placed before its first show under a window manager, a window with a menu bar and a toolbar
+// is laid out at its own size from the start: the toolkit has nothing to complain of.
+TEST(WindowPlacement, AWindowPlacedForItsFirstShowIsLaidOutAtItsSize)
+{
+    if (!uitest::window_manager_running())
+        GTEST_SKIP() << "no window manager, and openbox is not installed";
+    GtkComplaints complaints;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "first show");
+    auto* menus = new wxMenuBar;
+    for (const char* title : {"File", "View", "Question", "Test", "Navigation", "Tools", "Help"}) {
+        auto* menu = new wxMenu;
+        menu->Append(wxID_ANY, "Item");
+        menus->Append(menu, title);
+    }
+    frame->SetMenuBar(menus);
+    wxToolBar* tools = frame->CreateToolBar();
+    for (int i = 0; i < 20; ++i)
+        tools->AddTool(wxID_HIGHEST + i, "Tool", wxArtProvider::GetBitmap(wxART_NEW, wxART_TOOLBAR));
+    tools->Realize();
+    frame->CreateStatusBar();
+    Quizmint::PlaceWhenShown(*frame, wxRect(100, 80, 800, 600));
+    frame->Show();
+    const auto framed = [&] { return uitest::frame_extents(uitest::x_window_of(frame)).has_value(); };
+    for (int i = 0; i < 500 && !framed(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    for (int i = 0; i < 10; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    EXPECT_TRUE(framed());
+    std::string all;
+    for (const std::string& message : complaints.messages())
+        all += message + "\n";
+    EXPECT_TRUE(complaints.messages().empty()) << all;
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
 }

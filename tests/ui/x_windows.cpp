@@ -2,6 +2,7 @@
 
 #include "test_environment.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -58,7 +59,9 @@ class StartedManager {
 public:
     StartedManager() : m_process({"openbox"}, manager_options())
     {
-        for (int i = 0; i < 100 && m_process.running() && !manager_announced(); ++i)
+        // However long a loaded machine takes to start it: until it announces itself or ends.
+        const auto end = std::chrono::steady_clock::now() + qmtest::kChildDeadline;
+        while (m_process.running() && !manager_announced() && std::chrono::steady_clock::now() < end)
             wxMilliSleep(50);
     }
     ~StartedManager() { m_process.stop(); }

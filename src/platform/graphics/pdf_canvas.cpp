@@ -1,5 +1,6 @@
 #include "platform/graphics/pdf_canvas.h"
 
+#include "platform/foreign_leak_pause.h"
 #include "platform/graphics/graphics_internal.h"
 
 #include <cairo-pdf.h>
@@ -9,6 +10,8 @@
 #include <ctime>
 
 namespace gfx {
+
+using platform::ForeignLeakPause;
 
 namespace {
 
@@ -120,7 +123,16 @@ bool PdfCanvas::finish()
         return ok();
     impl_->end_page();
     impl_->finished = true;
-    cairo_surface_finish(impl_->surface);
+    {
+        // Finishing writes what the pages drew from recordings (the headers): Cairo 1.16
+        // plays them again into the document, and the copies it makes there of their
+        // gradients (linear and mesh patterns, with their stops and patches) are never
+        // freed. That memory is Cairo's: it is allocated while the surface finishes, when
+        // nothing of ours runs (the surface writes its own file), and nothing of ours can
+        // reach it.
+        [[maybe_unused]] const ForeignLeakPause cairoKeepsTheLastPatterns; // nothing without the sanitizers
+        cairo_surface_finish(impl_->surface);
+    }
     return ok();
 }
 

@@ -5,6 +5,7 @@
 // converted to and from the editor's buffer.
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace richtext {
@@ -114,6 +115,10 @@ struct CellPadding {
 
 struct CellParagraph;
 
+// A table cell holds paragraphs whose format may hold a row of cells again. clang (14 to at
+// least 16) crashes on defaulted comparisons that recurse through such types, so TableCell,
+// TableRow, ParaFormat and CellParagraph compare every member through members(): a member
+// added to one of them is added to its members() too.
 // A cell of a table row: where it ends (\cellx, twips from the text's left edge), its
 // borders, how its text is aligned and its text's tab stops (twips from the left edge of
 // the cell's text, the padding inside the cell).
@@ -128,7 +133,9 @@ struct TableCell {
     std::vector<CellParagraph> paragraphs;
     CellPadding padding;
     VerticalAlign vertical = VerticalAlign::Top;
-    bool operator==(const TableCell&) const;
+
+    auto members() const { return std::tie(right, borders, border_width, align, tabs, paragraphs, padding, vertical); }
+    bool operator==(const TableCell& other) const;
 };
 
 // A paragraph that is a table row holds its cells' texts one after another, each ended by
@@ -144,7 +151,9 @@ struct TableRow {
     // foot), 0 as tall as its text; its top border's room included, a table's last bottom
     // border's not.
     int height = 0;
-    bool operator==(const TableRow&) const = default;
+
+    auto members() const { return std::tie(cells, gap, left, align, padding, rtl, height); }
+    bool operator==(const TableRow& other) const { return members() == other.members(); }
 };
 
 struct ParaFormat {
@@ -162,7 +171,13 @@ struct ParaFormat {
     bool bullet = false;
     bool rtl = false; // \rtlpar: lines read from the right; a justified paragraph's last line ends there
     TableRow row;
-    bool operator==(const ParaFormat&) const = default;
+
+    auto members() const
+    {
+        return std::tie(align, left_indent, right_indent, first_indent, space_before, space_after, line_spacing,
+                        line_multiple, tabs, bullet, rtl, row);
+    }
+    bool operator==(const ParaFormat& other) const { return members() == other.members(); }
 };
 
 // A picture inside the text: the original RTF group (written back unchanged) and what
@@ -199,10 +214,16 @@ struct CellParagraph {
     std::vector<Run> label;
     Align label_align = Align::Left;
     CharFormat end_format; // the format at its mark (height of an empty one)
-    bool operator==(const CellParagraph&) const = default;
+
+    auto members() const { return std::tie(format, label, label_align, end_format); }
+    bool operator==(const CellParagraph& other) const { return members() == other.members(); }
 };
 
-inline bool TableCell::operator==(const TableCell&) const = default;
+// Here, where CellParagraph is complete.
+inline bool TableCell::operator==(const TableCell& other) const
+{
+    return members() == other.members();
+}
 
 struct Paragraph {
     ParaFormat format;

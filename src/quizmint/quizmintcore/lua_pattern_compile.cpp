@@ -65,7 +65,7 @@ const std::array<ByteSet, 10>& currentClasses()
     if (locale.empty() || locale != now) {
         locale = now;
         if (locale.empty())
-            locale = "?";
+            locale.assign(1, '?'); // not `= "?"`, of whose copy gcc 12 warns (-Wrestrict)
         for (std::size_t i = 0; i < classes.size(); ++i)
             classes[i] = classBytes(classLetters[i]);
     }

@@ -118,7 +118,10 @@ RTFCtrl::RTFCtrl(wxWindow* parent, bool toolbar)
         wxEVT_MENU, [this](wxCommandEvent&) { Paste(); }, wxID_PASTE);
     sizer->SetItemMinSize(m_text, 50, 50);
     SetSizer(sizer);
-    Layout();
+    // At the size its parts ask for until its parent sizes it: laid out smaller, the toolbar
+    // would be squeezed below its buttons' height, and the toolkit complains when it first
+    // shows them so.
+    sizer->Fit(this);
 }
 
 void RTFCtrl::BuildToolBar()

@@ -1,5 +1,7 @@
 #include "quizmint/ui/window_placement.h"
 
+#include "platform/first_show_size.h"
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -100,6 +102,7 @@ wxRect PlaceOverMainWindow(const wxRect& mainWindow, const wxSize& needed, const
 void PlaceWhenShown(wxTopLevelWindow& window, const wxRect& rect)
 {
     window.SetSize(rect);
+    platform::AllocateClientSizeBeforeFirstShow(window);
     auto placed = std::make_shared<bool>(false);
     window.Bind(wxEVT_SHOW, [&window, rect, placed](wxShowEvent& event) {
         event.Skip();

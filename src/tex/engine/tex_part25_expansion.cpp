@@ -230,7 +230,7 @@ void macro_call() {
     halfword rbrace_ptr = null;
     small_number n;
     halfword unbalance;
-    halfword m;
+    halfword m = 0; // set with s before any use; gcc cannot see it (-Wmaybe-uninitialized)
     halfword ref_count;
     small_number save_scanner_status;
     halfword save_warning_index;

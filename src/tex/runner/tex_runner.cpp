@@ -140,7 +140,10 @@ TexResult run_tex(std::string source, double hsize_mm)
         std::string text = tex_error_log(log.empty() ? tex_terminal_text() : log);
         text += "\n! TeX capacity exceeded, sorry [";
         text += full.what != nullptr ? full.what : "output size";
-        text += "=" + std::to_string(full.limit) + "].\n";
+        // Appended piece by piece: gcc 12 warns (-Wrestrict) of the copy in "=" + a temporary.
+        text += '=';
+        text += std::to_string(full.limit);
+        text += "].\n";
         throw TexError(std::move(text));
     }
     throw TexError(tex_error_log(log.empty() ? tex_terminal_text() : log));

@@ -85,6 +85,7 @@ PageSetupDialog::Reading PageSetupDialog::ReadMargins(const TestDocument& test) 
     }
     const Margins old{test.topMargin, test.bottomMargin, test.coverSheetTop};
     reading.kept = SafeMargins(reading.typed, old, pageHeight, test.GetTallestHeader());
+    reading.pageHeight = pageHeight;
     return reading;
 }
 
@@ -109,14 +110,26 @@ void PageSetupDialog::OnOk(wxCommandEvent& event)
     }
     const Reading reading = ReadMargins(*test);
     const wxString why = ExplainKeptMargins(reading.typed, reading.kept);
-    if (why.empty()) {
+    const Margins& kept = reading.kept.margins;
+    const wxString cut = ExplainCutHeaders(PrintedHeaders(*test), kept, reading.pageHeight,
+                                           {test->topMargin, test->bottomMargin, test->coverSheetTop},
+                                           test->pageHeight);
+    const bool cutShown = m_cutShownFor && m_cutShownFor->first.top == kept.top &&
+                          m_cutShownFor->first.bottom == kept.bottom &&
+                          m_cutShownFor->first.coverTop == kept.coverTop && m_cutShownFor->second == reading.pageHeight;
+    if (why.empty() && (cut.empty() || cutShown)) {
         event.Skip(); // the toolkit's OK ends the dialog
         return;
     }
-    m_top->SetValue(FormatMarginExactly(reading.kept.margins.top));
-    m_bottom->SetValue(FormatMarginExactly(reading.kept.margins.bottom));
-    m_coverTop->SetValue(FormatMarginExactly(reading.kept.margins.coverTop));
-    m_note->SetLabel(why + "\nOK takes the values shown.");
+    if (!cut.empty())
+        m_cutShownFor = std::make_pair(kept, reading.pageHeight);
+    m_top->SetValue(FormatMarginExactly(kept.top));
+    m_bottom->SetValue(FormatMarginExactly(kept.bottom));
+    m_coverTop->SetValue(FormatMarginExactly(kept.coverTop));
+    wxString note = why;
+    if (!cut.empty())
+        note += (note.empty() ? "" : "\n") + cut;
+    m_note->SetLabel(note + "\nOK takes the values shown.");
     m_note->Wrap(FromDIP(420));
     m_note->Show();
     GetSizer()->SetSizeHints(this);

@@ -6,6 +6,9 @@
 
 #include <wx/dialog.h>
 
+#include <optional>
+#include <utility>
+
 class wxChoice;
 class wxPrintData;
 class wxStaticText;
@@ -36,11 +39,13 @@ private:
     struct Reading {
         Margins typed;
         KeptMargins kept;
+        double pageHeight = 0; // of the paper chosen
     };
     // The margins typed and those the test keeps of them on the paper chosen.
     Reading ReadMargins(const TestDocument& test) const;
     // OK closes only once every margin shown is the one the test keeps: a margin the test
-    // would not keep as typed is shown as kept, with the reason, and the dialog stays.
+    // would not keep as typed is shown as kept, with the reason, and the dialog stays. So
+    // does it, once, for margins that cut a header shorter than the test's margins do.
     void OnOk(wxCommandEvent& event);
 
     wxTextCtrl* m_top = nullptr;
@@ -49,6 +54,8 @@ private:
     wxChoice* m_paper = nullptr;
     wxStaticText* m_note = nullptr;
     const TestDocument* m_test = nullptr; // the test the controls were filled from
+    // The margins and paper height whose cut headers the note has shown: OK takes them.
+    std::optional<std::pair<Margins, double>> m_cutShownFor;
 };
 
 // The page setup command: the dialog over `parent`; on OK the values are stored, the page

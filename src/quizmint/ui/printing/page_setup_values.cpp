@@ -1,6 +1,7 @@
 #include "quizmint/ui/printing/page_setup_values.h"
 
 #include "mathcore/number_text.h"
+#include "quizmint/app/testdoc/test_document.h"
 
 #include <wx/cmndata.h>
 #include <wx/paper.h>
@@ -121,6 +122,44 @@ wxString ExplainKeptMargins(const Margins& typed, const KeptMargins& kept)
     if (!kept.coverTopReason.empty())
         lines += kept_line("Cover sheet top", typed.coverTop, kept.margins.coverTop, kept.coverTopBounded,
                            kept.coverTopReason);
+    lines.Trim();
+    return lines;
+}
+
+std::vector<PrintedHeader> PrintedHeaders(const TestDocument& test)
+{
+    std::vector<PrintedHeader> headers;
+    const HeaderExtent front{test.frontHeaderHeight, test.frontHeaderCuts};
+    if (test.coverSheet)
+        headers.push_back({"Cover sheet header", front, true});
+    else if (test.firstPageDifferent)
+        headers.push_back({"First page header", front, false});
+    headers.push_back({"Test pages header", {test.testHeaderHeight, test.testHeaderCuts}, false});
+    headers.push_back({"Answer sheet header", {test.answerHeaderHeight, test.answerHeaderCuts}, false});
+    return headers;
+}
+
+wxString ExplainCutHeaders(const std::vector<PrintedHeader>& headers, const Margins& margins, double pageHeight,
+                           const Margins& before, double pageHeightBefore)
+{
+    // The page rule the test lays out and prints by: the cover sheet's header may reach
+    // down to the bottom margin, the others leave a body under them.
+    const auto shown = [](const PrintedHeader& header, const Margins& m, double height) {
+        const PageBody page = header.coverSheet ? CoverSheetOfPage(height, m.top, m.bottom, header.extent)
+                                                : BodyOfPage(height, m.top, m.bottom, header.extent);
+        return page.headerCut ? std::max(0.0, page.headerShown) : header.extent.height;
+    };
+    wxString lines;
+    for (const PrintedHeader& header : headers) {
+        if (header.extent.height <= 0)
+            continue;
+        const double now = shown(header, margins, pageHeight);
+        if (now >= header.extent.height - 1e-6 || now >= shown(header, before, pageHeightBefore) - 1e-6)
+            continue;
+        lines += wxString::Format("%s: cut to its top %s mm of %s mm: the page leaves no more room for it between "
+                                  "these margins.\n",
+                                  header.name, FormatMargin(now), FormatMargin(header.extent.height));
+    }
     lines.Trim();
     return lines;
 }

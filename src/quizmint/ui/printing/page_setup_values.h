@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class TestDocument;
+
 namespace Quizmint {
 
 // The paper choice for the print data's paper: A4 and Letter, and the current paper as a
@@ -38,5 +40,20 @@ double ReadMargin(const wxString& text, wxUniChar decimalSeparator = LocaleDecim
 // One line per margin taken other than typed, with the reason SafeMargins gave (empty when
 // all are taken as typed): "set to" a bound, or the value there was "kept".
 wxString ExplainKeptMargins(const Margins& typed, const KeptMargins& kept);
+
+// A header as the test prints it: its name for the teacher ("Cover sheet header"), its
+// extent, and whether it heads the cover sheet (which has no body under it).
+struct PrintedHeader {
+    wxString name;
+    HeaderExtent extent;
+    bool coverSheet = false;
+};
+// The headers the test prints, each once.
+std::vector<PrintedHeader> PrintedHeaders(const TestDocument& test);
+// One line per header that the margins, on paper `pageHeight` mm tall, cut to less of it
+// than the margins `before` did on paper `pageHeightBefore` mm tall (empty when none): how
+// much of it still prints.
+wxString ExplainCutHeaders(const std::vector<PrintedHeader>& headers, const Margins& margins, double pageHeight,
+                           const Margins& before, double pageHeightBefore);
 
 } // namespace Quizmint
