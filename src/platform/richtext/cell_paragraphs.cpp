@@ -18,9 +18,11 @@ std::vector<std::vector<Run>> cut_runs(const std::vector<Run>& runs, char32_t en
             if (i < run.text.size() && run.text[i] != end)
                 continue;
             if (i > start) {
-                Run part = run;
-                part.text = run.text.substr(start, i - start);
-                parts.back().push_back(std::move(part));
+                // Only the part's own text: a copy of the run's would keep the whole run's
+                // buffer in every part.
+                Run& part = parts.back().emplace_back();
+                part.format = run.format;
+                part.text.assign(run.text, start, i - start);
             }
             if (i < run.text.size())
                 parts.emplace_back();

@@ -30,6 +30,7 @@ void read_cell_formats(const wxString& property, TableRow& row)
         return;
     row.padding = kept.padding;
     row.rtl = kept.rtl;
+    row.height = kept.height;
     for (size_t i = 0; i < row.cells.size() && i < kept.cells.size(); ++i) {
         row.cells[i].paragraphs = kept.cells[i].paragraphs;
         row.cells[i].padding = kept.cells[i].padding;
@@ -60,7 +61,9 @@ void follow_paragraph_ends(Paragraph& row, const std::vector<int>& starts)
     };
     bool started = false; // the cell's first paragraph taken
     const auto start_cell = [&] {
-        if (!started && cell < cells.size() && !cells[cell].paragraphs.empty())
+        if (started)
+            return;
+        if (cell < cells.size() && !cells[cell].paragraphs.empty())
             take(0);
         started = true;
         last = 0;

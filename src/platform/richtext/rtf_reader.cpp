@@ -339,6 +339,7 @@ private:
     void end_paragraph()
     {
         flush_bytes();
+        cells_ended_ = 0;
         Paragraph p;
         p.format = para_;
         p.end_format = format();
@@ -424,6 +425,13 @@ private:
             character_escaped('\t');
             return;
         }
+        // A row ends at most as many cells as it defines; a cell end past them keeps the
+        // texts apart as a tab, as cells of no row do.
+        if (cells_ended_ >= kMaxTableCells) {
+            character_escaped('\t');
+            return;
+        }
+        ++cells_ended_;
         flush_bytes();
         end_cell_paragraph();
         current_run(runs_).text += kCellEnd;
@@ -939,6 +947,7 @@ private:
     std::array<int, 4> row_padding_units_{-1, -1, -1, -1};
     std::vector<TableCell> cell_formats_;        // alignment, stops and paragraphs of the cells read so far
     std::vector<CellParagraph> cell_paragraphs_; // of the cell being read, those ended so far
+    size_t cells_ended_ = 0;                     // by \cell in the paragraph being read
     std::vector<Run> runs_;
     std::vector<Run> numbering_text_;
 
@@ -1213,6 +1222,7 @@ const Reader::KeywordTable& Reader::text_words()
         {"rtlrow", [](Reader& r, const Param&) { r.row_.rtl = true; }},
         {"ltrrow", [](Reader& r, const Param&) { r.row_.rtl = false; }},
         {"trleft", &Reader::set_twips<&Reader::row_, &TableRow::left>},
+        {"trrh", &Reader::set_twips<&Reader::row_, &TableRow::height>},
         {"trql", [](Reader& r, const Param&) { r.row_.align = Align::Left; }},
         {"trqc", [](Reader& r, const Param&) { r.row_.align = Align::Center; }},
         {"trqr", [](Reader& r, const Param&) { r.row_.align = Align::Right; }},

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace richtext {
@@ -32,23 +33,27 @@ struct Tables {
 
     int font(const CharFormat& f)
     {
-        const WrittenFont entry{f.face, f.charset, f.family, f.pitch};
-        for (size_t i = 0; i < fonts.size(); ++i)
-            if (fonts[i] == entry)
-                return int(i);
-        fonts.push_back(entry);
-        return int(fonts.size() - 1);
+        const auto [at, added] = font_numbers.try_emplace(std::tuple(f.face, f.charset, f.family, f.pitch),
+                                                          int(fonts.size()));
+        if (added)
+            fonts.push_back(WrittenFont{f.face, f.charset, f.family, f.pitch});
+        return at->second;
     }
     int color(int32_t c)
     {
         if (c < 0)
             return 0;
-        for (size_t i = 0; i < colors.size(); ++i)
-            if (colors[i] == c)
-                return int(i + 1);
-        colors.push_back(c);
-        return int(colors.size());
+        const auto [at, added] = color_numbers.try_emplace(c, int(colors.size() + 1));
+        if (added)
+            colors.push_back(c);
+        return at->second;
     }
+
+private:
+    // The entries' numbers, found in time that grows with the log of the entries: a text
+    // may use a font or colour of its own in every run.
+    std::map<std::tuple<std::string, int, FaceFamily, int>, int> font_numbers;
+    std::map<int32_t, int> color_numbers;
 };
 
 std::string num(long v)
@@ -224,6 +229,8 @@ private:
                num(row.left);
         if (row.rtl)
             out += "\\rtlrow";
+        if (row.height != 0)
+            out += "\\trrh" + num(row.height);
         padding(out, row.padding, false);
         static const std::pair<uint8_t, const char*> sides[] = {{kBorderTop, "\\clbrdrt"},
                                                                 {kBorderLeft, "\\clbrdrl"},

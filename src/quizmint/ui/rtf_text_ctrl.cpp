@@ -117,13 +117,57 @@ bool RTFTextCtrl::KeepShown(const Anchor& anchor)
     return unit != startY;
 }
 
+std::vector<RTFTextCtrl::Band> RTFTextCtrl::RowBands(const wxRichTextRange& range) const
+{
+    std::vector<Band> bands;
+    if (range == wxRICHTEXT_NONE)
+        return bands;
+    for (wxRichTextObjectList::compatibility_iterator node = GetBuffer().GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        const auto* paragraph = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
+        if (!paragraph || !richtext::is_table_row(*paragraph) ||
+            (range != wxRICHTEXT_ALL && paragraph->GetRange().IsOutside(range)))
+            continue;
+        const int top = paragraph->GetPosition().y, height = paragraph->GetCachedSize().y;
+        if (height > 0)
+            bands.push_back({top, top + height});
+    }
+    return bands;
+}
+
+void RTFTextCtrl::RefreshBands(const std::vector<Band>& bands)
+{
+    for (const Band& band : bands) {
+        const wxPoint top = GetPhysicalPoint(GetScaledPoint(wxPoint(0, band.top)));
+        const int height = int(std::ceil((band.bottom - band.top) * GetScale()));
+        RefreshRect(wxRect(0, top.y, GetClientSize().x, height + 1), false);
+    }
+}
+
 void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
                                  const wxRect& rect, const wxRect& parentRect, int flags)
 {
     // The table rows an edit touched (made anew by the toolkit too) break their lines at
     // their line breaks.
-    if (const wxRichTextRange edited = buffer.GetInvalidRange(true); edited != wxRICHTEXT_NONE)
+    const wxRichTextRange edited = buffer.GetInvalidRange(true);
+    if (edited != wxRICHTEXT_NONE)
         richtext::prepare_edited_rows(buffer, edited);
+    // The toolkit draws again the lines it laid out anew or moved; in a row shown in its
+    // columns an edit in one cell moves lines of the others, which the toolkit sees
+    // unchanged: the rows the edit touched are drawn again whole, where they stood and
+    // where they stand.
+    const bool shown = &buffer == &GetBuffer();
+    const std::vector<Band> rowsBefore = shown ? RowBands(edited) : std::vector<Band>();
+    LayOutBuffer(buffer, dc, context, rect, parentRect, flags);
+    if (shown && edited != wxRICHTEXT_NONE) {
+        RefreshBands(rowsBefore);
+        RefreshBands(RowBands(edited));
+    }
+}
+
+void RTFTextCtrl::LayOutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
+                               const wxRect& rect, const wxRect& parentRect, int flags)
+{
     richtext::LayoutDC layoutDC(dc);
     const bool partial = &buffer == &GetBuffer() && (flags & wxRICHTEXT_LAYOUT_SPECIFIED_RECT) == 0 &&
                          buffer.GetChildCount() > m_partialThreshold;

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace richtext {
 class LineSpread;
@@ -80,6 +81,13 @@ private:
     int EndOfText() const;
     // The part of the buffer shown, a screen above and below it included.
     Band ShownBand() const;
+    // Where the table rows of the range stand (buffer coordinates), and drawing those
+    // bands again, the window's width wide.
+    std::vector<Band> RowBands(const wxRichTextRange& range) const;
+    void RefreshBands(const std::vector<Band>& bands);
+    // The toolkit's layout of the buffer, of only the part shown when the text is long.
+    void LayOutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect,
+                      const wxRect& parentRect, int flags);
     // Lays out the paragraphs around a position if it lies in one that waits.
     void LayOutAround(long position, bool caretPosition);
     // Lays out the paragraphs of the range (and any edit not laid out yet).

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The cost of rich text made of many small parts, through `qmtool rtf render` (reading and
+# laying out at 170 mm) and `qmtool rtf write` (reading and writing our RTF again): wall
+# time and peak memory (/usr/bin/time -v) of each, for
+#   cell-paragraphs   one table cell of N one-letter paragraphs      (N = 16,000: 96 KB)
+#   row-of-cells      a row of N cells of two letters each            (N = 20,000: 160 KB)
+#   short-cells       a row of N cells of one letter each             (N = 10,000: 70 KB)
+# each at half its size too, so that the cost's growth with the input shows: twice the
+# input should cost about twice the time and no more than twice the memory.
+#                                               goal: every full-size run < 2 s, < 200 MB
+# Usage: bench/rich_text_cost.sh [BUILD_DIR]   (default build-rel: a Release build
+# without sanitizers). RUNS=N runs each command N times and reports the median (default 3).
+set -u
+
+build=$(cd "${1:-build-rel}" && pwd) || exit 2
+qmtool=$build/bin/qmtool
+runs=${RUNS:-3}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+[ -x "$qmtool" ] || { echo "no $qmtool" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (Debian package time)" >&2; exit 2; }
+
+median() { sort -g | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]}'; }
+
+head='{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset0 Times New Roman;}}\viewkind4\uc1'
+
+# One cell of $1 one-letter paragraphs.
+cell_paragraphs() {
+    printf '%s\\trowd\\cellx5000\\pard\\intbl\\f0\\fs24 ' "$head"
+    awk -v n="$1" 'BEGIN { for (i = 1; i < n; ++i) printf "a\\par "; }'
+    printf 'a\\cell\\row\n}\n'
+}
+
+# A row of $1 cells holding $2 each.
+row_of_cells() {
+    printf '%s\\trowd\\cellx1000\\pard\\intbl\\f0\\fs24 ' "$head"
+    awk -v n="$1" -v text="$2" 'BEGIN { for (i = 0; i < n; ++i) printf "%s\\cell ", text; }'
+    printf '\\row\n}\n'
+}
+
+# Median seconds and peak MB of `qmtool rtf MODE FILE OUT`, as "seconds MB".
+measure() {
+    local mode=$1 file=$2 i
+    for ((i = 0; i < runs; ++i)); do
+        /usr/bin/time -v -o "$work/time" "$qmtool" rtf "$mode" "$file" "$work/out" >/dev/null 2>"$work/err" ||
+            { echo "failed: qmtool rtf $mode $file: $(cat "$work/err")" >&2; }
+        awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, p, ":"); s = 0; for (k = 1; k <= n; ++k) s = s * 60 + p[k]; print s}' \
+            "$work/time" >>"$work/seconds-$mode"
+        awk -F': ' '/Maximum resident set size/ {printf "%.0f\n", $2 / 1024}' "$work/time" >>"$work/mb-$mode"
+    done
+    echo "$(median <"$work/seconds-$mode") $(median <"$work/mb-$mode")"
+    rm -f "$work/seconds-$mode" "$work/mb-$mode"
+}
+
+printf '%-18s %8s %8s   %-7s %8s %8s\n' input count KB command seconds MB
+for spec in "cell-paragraphs 16000" "row-of-cells 20000" "short-cells 10000"; do
+    set -- $spec
+    name=$1 full=$2
+    for count in $((full / 2)) "$full"; do
+        file=$work/$name-$count.rtf
+        case $name in
+        cell-paragraphs) cell_paragraphs "$count" >"$file" ;;
+        row-of-cells) row_of_cells "$count" ab >"$file" ;;
+        short-cells) row_of_cells "$count" x >"$file" ;;
+        esac
+        kb=$(($(stat -c %s "$file") / 1024))
+        for mode in render write; do
+            read -r seconds mb < <(measure "$mode" "$file")
+            printf '%-18s %8d %8d   %-7s %8s %8s\n' "$name" "$count" "$kb" "$mode" "$seconds" "$mb"
+        done
+    done
+done
