@@ -890,6 +890,8 @@ void mark_cell_paragraphs(wxRichTextParagraph& row, wxRichTextDrawingContext& co
     // Objects whose characters take different marks are cut where the mark changes; each
     // part takes its mark.
     bool changed = false;
+    // (the objects in order: each found from the last part made)
+    wxRichTextObjectList::compatibility_iterator node = row.GetChildren().GetFirst();
     for (size_t i = 0; i < chars.size();) {
         wxRichTextPlainText* object = chars[i].object;
         size_t next = i;
@@ -897,7 +899,8 @@ void mark_cell_paragraphs(wxRichTextParagraph& row, wxRichTextDrawingContext& co
             ++next;
         const wxString all = object->GetText();
         const wxRichTextAttr original = object->GetAttributes();
-        wxRichTextObjectList::compatibility_iterator node = row.GetChildren().Find(object);
+        while (node && node->GetData() != object)
+            node = node->GetNext();
         for (size_t from = i; from < next;) {
             size_t to = from;
             while (to < next && chars[to].mark == chars[from].mark)
