@@ -91,10 +91,11 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
     };
     std::vector<Laid> laid;
     size_t cell = 0, line_index = 0;
+    wxRichTextObjectList::compatibility_iterator first = paragraph.GetChildren().GetFirst();
     for (const wxRichTextLine* line : paragraph.GetLines()) {
         const wxPoint top = line->GetAbsolutePosition();
         for_each_line_object(
-            paragraph, *line, dc, context,
+            paragraph, *line, dc, context, first,
             [&](wxRichTextObject& object, const wxRichTextRange& range, const wxPoint& at, const wxSize&) {
                 const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
                 const wxString chars = text ? object.GetTextForRange(range) : wxString();
