@@ -1,5 +1,5 @@
-// Tables in the header editor on a display: Delete, Backspace, typing (refused after a
-// row's last cell with the bell), Enter and Tab at each edge of a pasted table, deleting or cutting a selection and
+// Tables in the header editor on a display: Delete, Backspace, typing (after a row's last
+// cell it goes into that cell), Enter and Tab at each edge of a pasted table, deleting or cutting a selection and
 // pasting next to or into a row keep its rows rows (no paragraph is pulled into a row, no row turns into text, no cells
 // join), what the editor holds is what prints (the RTF it gives read back), and undo brings back what was there.
 #include "platform/clipboard/clipboard_source.h"
