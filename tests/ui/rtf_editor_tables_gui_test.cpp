@@ -632,6 +632,22 @@ TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIs
     text().LayoutContent();
     EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2#P3|B|", "After"}));
     lines_stack({"P1", "x", "yP2", "P3"});
+
+    // Enter just after a paragraph's end, or just before it, breaks a line: each paragraph
+    // keeps its format, and the line break stays a line break when written and read back.
+    text().SetInsertionPoint(at("P3"));
+    press(Key::Enter);
+    text().SetInsertionPoint(at("yP2", 3));
+    press(Key::Enter);
+    EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2/#/P3|B|", "After"}));
+    EXPECT_EQ(printed(), editor());
+    EXPECT_EQ(formats(),
+              Formats({{richtext::Align::Center, 0}, {richtext::Align::Right, 200}, {richtext::Align::Left, 400}}));
+    ctrl->SetRTF(ctrl->GetRTF());
+    text().CompleteLayout();
+    EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2/#/P3|B|", "After"}));
+    EXPECT_EQ(formats(),
+              Formats({{richtext::Align::Center, 0}, {richtext::Align::Right, 200}, {richtext::Align::Left, 400}}));
 }
 
 // The alignments of the paragraphs of the first cell of a row, or of the paragraphs of a
