@@ -2,6 +2,7 @@
 // The rich-text model to and from the buffer of the editor (wxRichTextCtrl). Pictures
 // carry their RTF group as a property, so what comes back out is the picture that went
 // in; pictures pasted in the editor come back as PNG.
+#include "platform/richtext/editor_char_format.h"
 #include "platform/richtext/editor_row_properties.h"
 #include "platform/richtext/rich_text_model.h"
 
@@ -29,10 +30,6 @@ int editor_default_tab(const wxRichTextBuffer& buffer);
 // The paragraph's tab stops with their kinds and leaders, which the editor keeps beside
 // its own stops (positions only).
 std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph);
-
-// The character format of the editor's attributes (those it cannot show kept in the
-// character style name included).
-CharFormat editor_char_format(const wxRichTextAttr& attributes);
 
 // The paragraph's format as the editor holds it, its tab stops with their kinds.
 ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
