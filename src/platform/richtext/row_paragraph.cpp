@@ -60,13 +60,28 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
         }
     }
     const std::vector<CellTextEdges> cells = editor_cell_text_edges(*this);
+    // The width of the text from `from` to `to`, measured on from where it was measured last
+    // (a line's width is asked with `to` growing): a long cell costs time in step with its
+    // length.
+    long measured_from = -1, measured_to = -1;
+    int measured = 0;
     const auto width = [&](long from, long to) {
         if (to < from)
             return 0;
-        wxSize size;
-        int descent = 0;
-        GetRangeSize(wxRichTextRange(from, to), size, descent, dc, context, wxRICHTEXT_UNFORMATTED, GetPosition());
-        return size.x;
+        if (from != measured_from || to < measured_to) {
+            measured_from = from;
+            measured_to = from - 1;
+            measured = 0;
+        }
+        if (to > measured_to) {
+            wxSize size;
+            int descent = 0;
+            GetRangeSize(wxRichTextRange(measured_to + 1, to), size, descent, dc, context, wxRICHTEXT_UNFORMATTED,
+                         GetPosition());
+            measured += size.x;
+            measured_to = to;
+        }
+        return measured;
     };
     // A line ends after the last blank or picture of it that fits in its cell (its blanks at
     // its end not counted); a word or picture wider than the cell keeps a line of its own.
