@@ -7,6 +7,7 @@
 #include "png_fixture.h"
 #include "rich_text_reference.h"
 
+#include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
@@ -405,11 +406,15 @@ namespace {
 
 constexpr double kRowsPxPerMm = 20;
 
-// Our picture of the RTF at the cases' width, kRowsPxPerMm pixels to the millimetre.
-std::unique_ptr<gfx::ImageCanvas> rendered(const std::string& rtf)
+// Our picture of the RTF at the cases' width, or the metafile we record of it played back,
+// kRowsPxPerMm pixels to the millimetre.
+std::unique_ptr<gfx::ImageCanvas> rendered(const std::string& rtf, bool as_emf = false)
 {
+    const Document doc = richtext::read_rtf_bytes(rtf);
     double height = 0;
-    auto picture = richtext::render_to_picture(richtext::read_rtf_bytes(rtf), kCellsWidthMm, &height);
+    const std::unique_ptr<gfx::Metafile> picture = as_emf ? gfx::Metafile::FromEmf(
+                                                                richtext::render_to_emf(doc, kCellsWidthMm, &height))
+                                                          : richtext::render_to_picture(doc, kCellsWidthMm, &height);
     if (!picture)
         return nullptr;
     auto canvas = std::make_unique<gfx::ImageCanvas>(int(kCellsWidthMm * kRowsPxPerMm) + 1,
@@ -447,31 +452,25 @@ TEST(RichTextCells, ARowOfAnExactHeightCutsItsTextAtItsFoot)
     const Document doc = richtext::read_rtf_bytes(rtf);
     for (const PlacedText& t : placed_texts(doc, kCellsWidthMm))
         EXPECT_NE(t.text, u"Three");
-    const auto canvas = rendered(rtf);
-    ASSERT_TRUE(canvas);
-    // Right of the words in the first cell only the borders cross: the row's top and foot.
-    const int empty_column = int(50 * kRowsPxPerMm);
-    const std::vector<std::pair<int, int>> rules = ink_stretches(*canvas, empty_column, empty_column + 1);
-    ASSERT_EQ(rules.size(), 2u);
-    const double foot_mm = rules[1].first / kRowsPxPerMm;
-    EXPECT_NEAR(foot_mm - rules[0].first / kRowsPxPerMm, 397 / richtext::kTwipsPerMm, 0.1);
-    // The words' ink ends at the foot, and "Two" shows a part.
-    const gfx::ImageCanvas& c = *canvas;
-    const InkBox words = ink_box(c, is_ink, int(3 * kRowsPxPerMm), rules[0].second, int(20 * kRowsPxPerMm), c.height());
-    ASSERT_FALSE(words.empty());
-    EXPECT_LE(words.y1, rules[1].second);
-    EXPECT_GT(words.y1, rules[1].first - 1);
-    EXPECT_GT(words.height() / kRowsPxPerMm, 5.0);
-    // So for the metafile the editor stores.
-    double height = 0;
-    const std::vector<uint8_t> emf = richtext::render_to_emf(doc, kCellsWidthMm, &height);
-    EXPECT_NEAR(height, richtext::layout_height(doc, kCellsWidthMm), 1e-9);
-    gfx::EmfRecordReader reader(emf.data(), emf.size());
-    gfx::EmfRecord r;
-    int clips = 0;
-    while (reader.next(r))
-        clips += r.type == gfx::emr::INTERSECTCLIPRECT;
-    EXPECT_GE(clips, 1);
+    // (on the picture, and as the metafile the editor stores plays it)
+    for (const bool as_emf : {false, true}) {
+        SCOPED_TRACE(as_emf ? "metafile" : "picture");
+        const auto canvas = rendered(rtf, as_emf);
+        ASSERT_TRUE(canvas);
+        // Right of the words in the first cell only the borders cross: the row's top and foot.
+        const int empty_column = int(50 * kRowsPxPerMm);
+        const std::vector<std::pair<int, int>> rules = ink_stretches(*canvas, empty_column, empty_column + 1);
+        ASSERT_EQ(rules.size(), 2u);
+        EXPECT_NEAR((rules[1].first - rules[0].first) / kRowsPxPerMm, 397 / richtext::kTwipsPerMm, 0.1);
+        // The words' ink ends at the foot, and "Two" shows a part.
+        const gfx::ImageCanvas& c = *canvas;
+        const InkBox words = ink_box(c, is_ink, int(3 * kRowsPxPerMm), rules[0].second, int(20 * kRowsPxPerMm),
+                                     c.height());
+        ASSERT_FALSE(words.empty());
+        EXPECT_LE(words.y1, rules[1].second);
+        EXPECT_GT(words.y1, rules[1].first - 1);
+        EXPECT_GT(words.height() / kRowsPxPerMm, 5.0);
+    }
 }
 
 // Borders take their room: a thick one's line keeps clear of the letters above and below it.

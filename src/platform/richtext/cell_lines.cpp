@@ -92,10 +92,11 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
     };
     std::vector<Laid> laid;
     size_t cell = 0, line_index = 0;
+    wxRichTextObjectList::compatibility_iterator first = paragraph.GetChildren().GetFirst();
     for (const wxRichTextLine* line : paragraph.GetLines()) {
         const wxPoint top = line->GetAbsolutePosition();
         for_each_line_object(
-            paragraph, *line, dc, context,
+            paragraph, *line, dc, context, first,
             [&](wxRichTextObject& object, const wxRichTextRange& range, const wxPoint& at, const wxSize&) {
                 const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
                 const wxString chars = text ? object.GetTextForRange(range) : wxString();
@@ -220,8 +221,8 @@ std::optional<RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, w
     return row_lines(*paragraph, dc, context);
 }
 
-std::optional<wxPoint> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
-                                   wxRichTextDrawingContext& context)
+std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
+                                  wxRichTextDrawingContext& context)
 {
     wxRichTextParagraph* paragraph = row_at(box, position);
     if (!paragraph)
@@ -231,11 +232,11 @@ std::optional<wxPoint> shown_caret(wxRichTextParagraphLayoutBox& box, long posit
         return std::nullopt;
     for (const RowLines::Part& part : lines->parts())
         if (part.range.Contains(position))
-            return wxPoint(part.shown.x + width_of(*part.object, part.range.GetStart(), position - 1,
-                                                   part.laid_out.GetTopLeft(), dc, context),
-                           part.shown.y);
+            return wxRect(part.shown.x + width_of(*part.object, part.range.GetStart(), position - 1,
+                                                  part.laid_out.GetTopLeft(), dc, context),
+                          part.shown.y, 0, part.shown_height);
     const RowLines::Part& last = lines->parts().back();
-    return wxPoint(last.shown.x + last.laid_out.width, last.shown.y);
+    return wxRect(last.shown.x + last.laid_out.width, last.shown.y, 0, last.shown_height);
 }
 
 void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,

@@ -882,6 +882,23 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
     return doc;
 }
 
+bool carry_paragraph_format(wxRichTextParagraph& first, wxRichTextParagraph& second)
+{
+    bool changed = false;
+    for (const char* name : {kRightToLeftProperty, kLineSpacingProperty, kLineMultipleProperty, kTabsProperty}) {
+        wxRichTextProperties& a = first.GetProperties();
+        wxRichTextProperties& b = second.GetProperties();
+        if (a.HasProperty(name) == b.HasProperty(name))
+            continue;
+        if (a.HasProperty(name))
+            b.SetProperty(a[size_t(a.Find(name))]);
+        else
+            a.SetProperty(b[size_t(b.Find(name))]);
+        changed = true;
+    }
+    return changed;
+}
+
 bool continue_label(wxRichTextParagraph& item, const wxRichTextParagraph& before)
 {
     if (item.GetProperties().HasProperty(kLabelProperty) || !before.GetProperties().HasProperty(kLabelProperty))

@@ -52,6 +52,11 @@ std::vector<long> character_positions(const wxRichTextParagraph& paragraph, wcha
 // table rows, whose tab characters end their cells.
 void tabs_to_fields(wxRichTextParagraphLayoutBox& box);
 
+// The two paragraphs that Enter made of one take the settings the editor keeps beside its
+// own attributes (the direction, line spacing, the kinds of tab stops) from the one that
+// kept them; true if either changed.
+bool carry_paragraph_format(wxRichTextParagraph& first, wxRichTextParagraph& second);
+
 // A list item made by breaking a labelled item `before` (Enter) takes the label that
 // follows: the next number ("12." then "13."), the next letter ("a." then "b."), else
 // the same label. False when `before` has no label or the item already has its own.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace richtext {
@@ -142,13 +144,16 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
     breaks.insert(breaks.end(), wraps.begin(), wraps.end());
     std::sort(breaks.begin(), breaks.end());
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    // (the lines and the breaks in order, each looked at once)
     std::vector<LaidLine> laid;
     bool missed = false;
+    size_t next = 0;
     for (const wxRichTextLine* line : m_cachedLines) {
         laid.push_back({line->GetAbsoluteRange(), line->GetPosition(), line->GetSize(), line->GetDescent()});
         const wxRichTextRange range = laid.back().range;
-        missed = missed || std::any_of(breaks.begin(), breaks.end(),
-                                       [&](long p) { return p >= range.GetStart() && p < range.GetEnd(); });
+        while (next < breaks.size() && breaks[next] < range.GetStart())
+            ++next;
+        missed = missed || (next < breaks.size() && breaks[next] < range.GetEnd());
     }
     if (!missed)
         return;
@@ -165,14 +170,16 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
 
     std::vector<LaidLine> lines;
     int moved = 0; // how far the lines below have moved down
+    next = 0;
     for (const LaidLine& original : laid) {
         std::vector<wxRichTextRange> pieces;
         long start = original.range.GetStart();
-        for (long p : breaks)
-            if (p >= start && p < original.range.GetEnd()) {
-                pieces.emplace_back(start, p);
-                start = p + 1;
-            }
+        while (next < breaks.size() && breaks[next] < start)
+            ++next;
+        for (; next < breaks.size() && breaks[next] < original.range.GetEnd(); ++next) {
+            pieces.emplace_back(start, breaks[next]);
+            start = breaks[next] + 1;
+        }
         if (pieces.empty()) {
             LaidLine kept = original;
             kept.position.y += moved;
@@ -197,6 +204,9 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
         moved = y - spacing - (original.position.y + original.size.y);
     }
 
+    std::set<std::pair<long, long>> laid_ranges;
+    for (const LaidLine& original : laid)
+        laid_ranges.emplace(original.range.GetStart(), original.range.GetEnd());
     int width = GetCachedSize().x;
     for (size_t i = 0; i < lines.size(); ++i) {
         wxRichTextLine* line = AllocateLine(int(i));
@@ -206,9 +216,7 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
         line->SetPosition(l.position);
         line->SetSize(l.size);
         line->SetDescent(l.descent);
-        const bool placed = std::any_of(laid.begin(), laid.end(),
-                                        [&](const LaidLine& original) { return original.range == l.range; });
-        if (!placed) {
+        if (!laid_ranges.count({l.range.GetStart(), l.range.GetEnd()})) {
             const int start = l.position.x;
             const wxRect room(rect.x + start, rect.y, rect.width - start - rightIndent, rect.height);
             ApplyParagraphStyle(line, attr, room, dc);

@@ -118,7 +118,7 @@ private:
         wxRichTextDrawingContext context(&GetBuffer());
         return measure(dc, context);
     }
-    std::optional<wxPoint> RowCaretPoint(wxRichTextParagraphLayoutBox* container);
+    std::optional<wxRect> RowCaretRect(wxRichTextParagraphLayoutBox* container);
     void OnMouseOnSpreadLine(wxMouseEvent& event);
     // Moves the caret that a move left after a line break at its line's end to before the
     // break, and one at a table row's end (with `inRow`) to the end of the row's last cell;
@@ -130,7 +130,8 @@ private:
     // after the row) and Tab goes to the next cell, Shift+Tab to the one before; a
     // character typed after the row's last cell goes into that cell.
     void OnCharInRow(wxKeyEvent& event);
-    // A list item made by Enter after a labelled item takes the label that follows.
+    // The paragraphs Enter made keep the settings of the one they were made of (its direction
+    // too); a list item made by Enter after a labelled item takes the label that follows.
     void OnNewParagraph(wxRichTextEvent& event);
     void NewParagraphAfterRow(const wxRichTextParagraph& row);
 
