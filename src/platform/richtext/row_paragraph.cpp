@@ -3,6 +3,8 @@
 #include "platform/richtext/rich_text_buffer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -29,9 +31,119 @@ bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxR
     return laidOut;
 }
 
+std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& context)
+{
+    // What each position of the row holds, in order.
+    enum class Kind { Letter, Blank, Object, CellEnd, LineBreak };
+    struct Mark {
+        long position;
+        Kind kind;
+    };
+    std::vector<Mark> marks;
+    for (wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst(); node; node = node->GetNext()) {
+        const wxRichTextObject* object = node->GetData();
+        if (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode())
+            continue;
+        const auto* text = dynamic_cast<const wxRichTextPlainText*>(object);
+        if (!text) {
+            // A picture may end a line or start one; a tab or hidden text never does.
+            const Kind kind = dynamic_cast<const wxRichTextImage*>(object) ? Kind::Object : Kind::Letter;
+            for (long p = object->GetRange().GetStart(); p <= object->GetRange().GetEnd(); ++p)
+                marks.push_back({p, kind});
+            continue;
+        }
+        const wxString& chars = text->GetText();
+        for (size_t i = 0; i < chars.length(); ++i) {
+            const wxUniChar c = chars[i];
+            marks.push_back({text->GetRange().GetStart() + long(i), c == '\t'                      ? Kind::CellEnd
+                                                                    : c == wxRichTextLineBreakChar ? Kind::LineBreak
+                                                                    : c == ' '                     ? Kind::Blank
+                                                                                                   : Kind::Letter});
+        }
+    }
+    const std::vector<CellTextEdges> cells = editor_cell_text_edges(*this);
+    // The width of the text from `from` to `to`, measured on from where it was measured last
+    // (a line's width is asked with `to` growing): a long cell costs time in step with its
+    // length.
+    long measured_from = -1, measured_to = -1;
+    int measured = 0;
+    const auto width = [&](long from, long to) {
+        if (to < from)
+            return 0;
+        if (from != measured_from || to < measured_to) {
+            measured_from = from;
+            measured_to = from - 1;
+            measured = 0;
+        }
+        if (to > measured_to) {
+            wxSize size;
+            int descent = 0;
+            GetRangeSize(wxRichTextRange(measured_to + 1, to), size, descent, dc, context, wxRICHTEXT_UNFORMATTED,
+                         GetPosition());
+            measured += size.x;
+            measured_to = to;
+        }
+        return measured;
+    };
+    // A line ends after the last blank or picture of it that fits in its cell (its blanks at
+    // its end not counted); a word or picture wider than the cell keeps a line of its own.
+    std::vector<long> ends;
+    size_t cell = 0;
+    long start = GetRange().GetStart();
+    long fits = -1; // the last end of the line that fits
+    int room = 0;
+    const auto set_room = [&] {
+        room = cell < cells.size()
+                   ? ConvertTenthsMMToPixels(dc, int(std::lround((cells[cell].right - cells[cell].left) * 10)))
+                   : INT_MAX;
+    };
+    set_room();
+    // Whether the line from `start` may end at the end `end`, whose text reaches to `to`.
+    const auto place_end = [&](long end, long to) {
+        if (width(start, to) <= room) {
+            fits = end;
+            return;
+        }
+        if (fits >= start) {
+            ends.push_back(fits);
+            start = fits + 1;
+            fits = width(start, to) <= room ? end : -1;
+        }
+    };
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const Mark& m = marks[i];
+        switch (m.kind) {
+        case Kind::CellEnd:
+        case Kind::LineBreak:
+            place_end(m.position - 1, m.position - 1);
+            start = m.position + 1;
+            fits = -1;
+            if (m.kind == Kind::CellEnd) {
+                ++cell;
+                set_room();
+            }
+            break;
+        case Kind::Blank: place_end(m.position, m.position - 1); break;
+        case Kind::Object:
+            if (m.position > start)
+                place_end(m.position - 1, m.position - 1);
+            place_end(m.position, m.position);
+            break;
+        case Kind::Letter: break;
+        }
+    }
+    return ends;
+}
+
 void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context)
 {
-    const std::vector<long> breaks = character_positions(*this, wxRichTextLineBreakChar);
+    // A line ends at each line break, and where a cell's line reaches past its cell, as
+    // print breaks it there.
+    std::vector<long> breaks = character_positions(*this, wxRichTextLineBreakChar);
+    const std::vector<long> wraps = EndsInCells(dc, context);
+    breaks.insert(breaks.end(), wraps.begin(), wraps.end());
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
     // (the lines and the breaks in order, each looked at once)
     std::vector<LaidLine> laid;
     bool missed = false;
