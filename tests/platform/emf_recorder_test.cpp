@@ -200,6 +200,28 @@ TEST(EmfRecorder, LinesAndBitmapsPlayBackInPlace)
     EXPECT_FALSE(bluish(at(85, 14)));
 }
 
+TEST(EmfRecorder, AClipCutsWhatIsDrawnUntilItIsReset)
+{
+    EmfRecorder recorder(100, 20);
+    const Pen red(Color(220, 0, 0), 1), blue(Color(0, 0, 220), 1);
+    // Rules down the picture: the red ones inside the clip (x below 50 shown), the blue one after it.
+    ASSERT_EQ(recorder.SetClip(RectF(0, 0, 50, 20)), Status::Ok);
+    recorder.DrawLine(red, 40, 5, 60, 5);
+    recorder.DrawLine(blue, 40, 10, 60, 10);
+    ASSERT_EQ(recorder.ResetClip(), Status::Ok);
+    // What the clip's end takes back (the pen chosen inside it) is chosen again.
+    recorder.DrawLine(blue, 40, 15, 60, 15);
+    const std::vector<uint8_t> emf = recorder.finish();
+    auto canvas = play_on_millimetres(emf, 100, 20);
+    auto at = [&](double x, double y) { return canvas->pixel(int(x * kPixelsPerMm), int(y * kPixelsPerMm)); };
+    EXPECT_TRUE(reddish(at(45, 5)));
+    EXPECT_FALSE(reddish(at(55, 5)));
+    EXPECT_TRUE(bluish(at(45, 10)));
+    EXPECT_FALSE(bluish(at(55, 10)));
+    EXPECT_TRUE(bluish(at(45, 15)));
+    EXPECT_TRUE(bluish(at(55, 15)));
+}
+
 TEST(EmfRecorder, UnusableInputRecordsNothing)
 {
     const double nan = std::nan("");

@@ -69,6 +69,10 @@ const std::string kRoundTrips[] = {
         "\\ls1}}\\pard\\fi-567\\li1134\\ls1 {\\listtext\\pard\\plain\\f0 ii.\\tab}two\\par\\pard\\fi-567\\li1134 "
         "{\\pntext\\f0 9.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnqc\\pnstart9{\\pntxta .}}nine\\par"
         "\\pard first\\par{\\v hidden paragraph\\par}\\pard shown{\\v  mark\\par}\\pard last\\par}",
+    // Rows of a height at least and exactly, the second's cell with a hidden paragraph.
+    std::string(kFonts) + "\\trowd\\trgaph108\\trrh1134\\clbrdrb\\brdrs\\brdrw30\\cellx3000\\clvertalb\\cellx6000"
+                          "\\pard\\intbl Name:\\cell\\pard\\intbl Mark:\\cell\\row\\trowd\\trgaph108\\trrh-567"
+                          "\\cellx6000\\pard\\intbl a\\par{\\v hidden\\par}b\\cell\\row\\pard after\\par}",
     // A right-to-left paragraph and runs, and a left-to-right paragraph after them.
     std::string(kFonts) + "\\pard\\rtlpar\\qr\\rtlch \\u1513?\\u1500?\\u1493?\\u1501? {\\ltrch abc} {\\up4 x} end\\par"
                           "\\pard\\ltrch after\\par}",

@@ -3,9 +3,13 @@
 // a short cell's text at the top, middle or bottom of its row; a right-to-left row's cells
 // from the right. Each case's words are placed where LibreOffice's PDF of the same RTF
 // places them (figures taken from pdftotext -bbox), within a millimetre.
+#include "emf_reference.h"
 #include "png_fixture.h"
 #include "rich_text_reference.h"
 
+#include "platform/graphics/image.h"
+#include "platform/graphics/image_canvas.h"
+#include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 
@@ -162,6 +166,98 @@ std::vector<CellCase> cell_cases()
     };
 }
 
+// A row of two cells ending at 4000 and 9000 twips with borders of `width` twips on every
+// side (none: "\brdrs" alone), and its cells' text.
+std::string ruled_row(const std::string& width, const std::string& cells, const std::string& row_words = "")
+{
+    const std::string border = "\\brdrs" + (width.empty() ? "" : "\\brdrw" + width);
+    const std::string sides = "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" + border;
+    return "\\trowd\\trgaph108\\trleft0" + row_words + sides + "\\cellx4000" + sides + "\\cellx9000\r\n" + cells +
+           "\\row\r\n";
+}
+
+// Rows as LibreOffice sizes them: a height the row reaches at least or keeps exactly (its
+// text cut at its foot), a cell's hidden paragraphs that take no line, and the room of
+// each border: a row's widest top border above its text, the wider of two rows' borders
+// between them, the last row's widest bottom border below it.
+std::vector<CellCase> row_cases()
+{
+    const std::string two_cells = "\\pard\\intbl Name:\\cell\\pard\\intbl Mark:\\cell";
+    std::string ten_rows;
+    for (const char* word : {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten"})
+        ten_rows += ruled_row("10", std::string("\\pard\\intbl ") + word + "\\cell\\pard\\intbl x\\cell");
+    return {
+        {"a Name/Mark row of at least 20 mm",
+         kCellsHead + cell_row({4000, 9000}, "\\trgaph108\\trrh1134", {"", "\\clvertalb"}) + two_cells + "\\row" +
+             kCellsAfter,
+         {{u"Before", 56.8, 56.5}, {u"Name:", 62.2, 70.8}, {u"Mark:", 262.2, 113.2}, {u"After", 56.8, 127.5}}},
+        {"a row of exactly 20 mm, a cell in the middle and one at the bottom",
+         kCellsHead + cell_row({4000, 9000}, "\\trgaph108\\trrh-1134", {"\\clvertalc", "\\clvertalb"}) + two_cells +
+             "\\row" + kCellsAfter,
+         {{u"Before", 56.8, 56.5}, {u"Name:", 62.2, 92.0}, {u"Mark:", 262.2, 113.2}, {u"After", 56.8, 127.5}}},
+        {"a row of exactly 10 mm cuts its text",
+         kCellsHead + cell_row({4000, 9000}, "\\trgaph108\\trrh-567") +
+             "\\pard\\intbl One\\par Two\\par Three\\par Four\\cell\\pard\\intbl Mark:\\cell\\row" + kCellsAfter,
+         {{u"Before", 56.8, 56.5},
+          {u"One", 62.2, 70.8},
+          {u"Two", 62.2, 84.6},
+          {u"Mark:", 262.2, 70.8},
+          {u"After", 56.8, 99.2}}},
+        {"a row of at least 20 mm with the row's padding",
+         kCellsHead +
+             cell_row({4000, 9000}, "\\trgaph108\\trrh1134\\trpaddt200\\trpaddft3\\trpaddb200\\trpaddfb3",
+                      {"", "\\clvertalb"}) +
+             two_cells + "\\row" + kCellsAfter,
+         {{u"Before", 56.8, 56.5}, {u"Name:", 62.2, 80.8}, {u"Mark:", 262.2, 103.2}, {u"After", 56.8, 127.5}}},
+        {"hidden paragraphs in groups in a cell",
+         kCellsHead + cell_row({4000, 9000}) +
+             "\\pard\\intbl Shown\\par{\\v Hidden one\\par}{\\v Hidden two\\par}Last\\cell\\pard\\intbl Other\\cell"
+             "\\row" +
+             kCellsAfter,
+         {{u"Before", 56.8, 56.5},
+          {u"Shown", 62.2, 70.8},
+          {u"Last", 62.2, 84.6},
+          {u"Other", 262.2, 70.8},
+          {u"After", 56.8, 98.9}}},
+        {"hidden paragraphs as Word writes them in a cell",
+         kCellsHead + cell_row({4000, 9000}) +
+             "\\pard\\intbl\\v Hidden one\\par Hidden two\\par\\v0 Shown\\cell\\pard\\intbl Other\\cell\\row" +
+             kCellsAfter,
+         {{u"Before", 56.8, 56.5}, {u"Shown", 62.2, 70.8}, {u"Other", 262.2, 70.8}, {u"After", 56.8, 85.1}}},
+        {"a row whose cells are all hidden",
+         kCellsHead + cell_row({4000, 9000}) + "\\pard\\intbl\\v Hidden\\cell\\pard\\intbl Hid\\cell\\row\\v0" +
+             kCellsAfter,
+         {{u"Before", 56.8, 56.5}, {u"After", 56.8, 71.3}}},
+        {"borders of 1.5 pt",
+         kCellsHead + ruled_row("30", "\\pard\\intbl Quip gyp\\cell\\pard\\intbl Quay\\cell") + "\\pard After\\par}",
+         {{u"Before", 56.8, 56.5},
+          {u"Quip", 62.2, 71.8},
+          {u"gyp", 89.1, 71.8},
+          {u"Quay", 262.2, 71.8},
+          {u"After", 56.8, 87.1}}},
+        {"ten rows with borders of 0.5 pt",
+         kCellsHead + ten_rows + "\\pard After\\par}",
+         {{u"Before", 56.8, 56.5},
+          {u"One", 62.2, 70.8},
+          {u"Two", 62.2, 85.1},
+          {u"Five", 62.2, 128.0},
+          {u"Nine", 62.2, 185.2},
+          {u"Ten", 62.2, 199.5},
+          {u"After", 56.8, 213.8}}},
+        {"rows with borders of 0.5, 1.5 and no width",
+         kCellsHead + ruled_row("10", "\\pard\\intbl One\\cell\\pard\\intbl x\\cell") +
+             ruled_row("30", "\\pard\\intbl Two\\cell\\pard\\intbl x\\cell") +
+             ruled_row("", "\\pard\\intbl Three\\cell\\pard\\intbl x\\cell") +
+             ruled_row("", "\\pard\\intbl Four\\cell\\pard\\intbl x\\cell") + "\\pard After\\par}",
+         {{u"Before", 56.8, 56.5},
+          {u"One", 62.2, 70.8},
+          {u"Two", 62.2, 86.1},
+          {u"Three", 62.2, 101.4},
+          {u"Four", 62.2, 116.0},
+          {u"After", 56.8, 130.5}}},
+    };
+}
+
 // Where our layout draws the word: the piece that starts with it.
 std::optional<PlacedText> placed_word(const std::vector<PlacedText>& texts, const std::u16string& word)
 {
@@ -171,9 +267,17 @@ std::optional<PlacedText> placed_word(const std::vector<PlacedText>& texts, cons
     return std::nullopt;
 }
 
+std::vector<CellCase> cell_and_row_cases()
+{
+    std::vector<CellCase> all = cell_cases();
+    for (CellCase& c : row_cases())
+        all.push_back(std::move(c));
+    return all;
+}
+
 TEST(RichTextCells, WordsLieWhereLibreOfficePrintsThem)
 {
-    for (const CellCase& c : cell_cases()) {
+    for (const CellCase& c : cell_and_row_cases()) {
         SCOPED_TRACE(c.name);
         const Document doc = richtext::read_rtf_bytes(c.rtf);
         const std::vector<PlacedText> texts = placed_texts(doc, kCellsWidthMm);
@@ -282,7 +386,7 @@ TEST(RichTextCells, PaddingsAreTheCellsOverTheRowsInTwips)
 
 TEST(RichTextCells, WrittenRtfKeepsEveryCellsParagraphsPaddingAndPlace)
 {
-    for (const CellCase& c : cell_cases()) {
+    for (const CellCase& c : cell_and_row_cases()) {
         SCOPED_TRACE(c.name);
         const Document doc = richtext::read_rtf_bytes(c.rtf);
         const Document back = richtext::read_rtf_bytes(richtext::write_rtf(doc));
@@ -297,3 +401,98 @@ TEST(RichTextCells, WrittenRtfKeepsEveryCellsParagraphsPaddingAndPlace)
 }
 
 } // namespace
+
+namespace {
+
+constexpr double kRowsPxPerMm = 20;
+
+// Our picture of the RTF at the cases' width, or the metafile we record of it played back,
+// kRowsPxPerMm pixels to the millimetre.
+std::unique_ptr<gfx::ImageCanvas> rendered(const std::string& rtf, bool as_emf = false)
+{
+    const Document doc = richtext::read_rtf_bytes(rtf);
+    double height = 0;
+    const std::unique_ptr<gfx::Metafile> picture = as_emf ? gfx::Metafile::FromEmf(
+                                                                richtext::render_to_emf(doc, kCellsWidthMm, &height))
+                                                          : richtext::render_to_picture(doc, kCellsWidthMm, &height);
+    if (!picture)
+        return nullptr;
+    auto canvas = std::make_unique<gfx::ImageCanvas>(int(kCellsWidthMm * kRowsPxPerMm) + 1,
+                                                     int(height * kRowsPxPerMm) + 1, kRowsPxPerMm * 25.4);
+    canvas->graphics().SetPageUnit(gfx::Unit::Millimeter);
+    canvas->graphics().DrawImage(*picture, 0, 0, kCellsWidthMm, height);
+    return canvas;
+}
+
+// The rows of pixels (top and bottom, exclusive) of each stretch of ink down a column
+// of pixels x0..x1, from the row y0 down.
+std::vector<std::pair<int, int>> ink_stretches(const gfx::ImageCanvas& c, int x0, int x1, int y0 = 0)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int y = y0; y < c.height(); ++y) {
+        if (ink_box(c, is_ink, x0, y, x1, y + 1).empty())
+            continue;
+        if (!out.empty() && out.back().second == y)
+            out.back().second = y + 1;
+        else
+            out.emplace_back(y, y + 1);
+    }
+    return out;
+}
+
+} // namespace
+
+// Text that a row of an exact height has no room for is cut at the row's foot: a line half
+// in the row shows its top half, the lines below it nothing.
+TEST(RichTextCells, ARowOfAnExactHeightCutsItsTextAtItsFoot)
+{
+    // 7 mm: room for the first line and half the second.
+    const std::string rtf = kCellsHead + cell_row({4000, 9000}, "\\trgaph108\\trrh-397") +
+                            "\\pard\\intbl One\\par Two\\par Three\\cell\\pard\\intbl Mark\\cell\\row\\pard\\par}";
+    const Document doc = richtext::read_rtf_bytes(rtf);
+    for (const PlacedText& t : placed_texts(doc, kCellsWidthMm))
+        EXPECT_NE(t.text, u"Three");
+    // (on the picture, and as the metafile the editor stores plays it)
+    for (const bool as_emf : {false, true}) {
+        SCOPED_TRACE(as_emf ? "metafile" : "picture");
+        const auto canvas = rendered(rtf, as_emf);
+        ASSERT_TRUE(canvas);
+        // Right of the words in the first cell only the borders cross: the row's top and foot.
+        const int empty_column = int(50 * kRowsPxPerMm);
+        const std::vector<std::pair<int, int>> rules = ink_stretches(*canvas, empty_column, empty_column + 1);
+        ASSERT_EQ(rules.size(), 2u);
+        EXPECT_NEAR((rules[1].first - rules[0].first) / kRowsPxPerMm, 397 / richtext::kTwipsPerMm, 0.1);
+        // The words' ink ends at the foot, and "Two" shows a part.
+        const gfx::ImageCanvas& c = *canvas;
+        const InkBox words = ink_box(c, is_ink, int(3 * kRowsPxPerMm), rules[0].second, int(20 * kRowsPxPerMm),
+                                     c.height());
+        ASSERT_FALSE(words.empty());
+        EXPECT_LE(words.y1, rules[1].second);
+        EXPECT_GT(words.y1, rules[1].first - 1);
+        EXPECT_GT(words.height() / kRowsPxPerMm, 5.0);
+    }
+}
+
+// Borders take their room: a thick one's line keeps clear of the letters above and below it.
+TEST(RichTextCells, BordersKeepClearOfTheText)
+{
+    const std::string rtf = kCellsHead + ruled_row("30", "\\pard\\intbl Quip gyp\\cell\\pard\\intbl Quay\\cell") +
+                            "\\pard After\\par}";
+    const std::vector<PlacedText> texts = placed_texts(richtext::read_rtf_bytes(rtf), kCellsWidthMm);
+    const std::optional<PlacedText> before = placed_word(texts, u"Before");
+    const std::optional<PlacedText> words = placed_word(texts, u"Quip");
+    ASSERT_TRUE(before && words);
+    const auto canvas = rendered(rtf);
+    ASSERT_TRUE(canvas);
+    // Down the letters from below "Before": the top border, the letters, the bottom border,
+    // each apart (then "After").
+    const std::vector<std::pair<int, int>> stretches = ink_stretches(*canvas, int(words->left * kRowsPxPerMm),
+                                                                     int((words->left + 12) * kRowsPxPerMm),
+                                                                     int((before->baseline + 1.2) * kRowsPxPerMm));
+    ASSERT_GE(stretches.size(), 3u);
+    auto mm_tall = [](const std::pair<int, int>& s) { return (s.second - s.first) / kRowsPxPerMm; };
+    const double line_mm = 30 / richtext::kTwipsPerMm;
+    EXPECT_NEAR(mm_tall(stretches[0]), line_mm, 0.1);
+    EXPECT_GT(mm_tall(stretches[1]), 3.0);
+    EXPECT_NEAR(mm_tall(stretches[2]), line_mm, 0.1);
+}

@@ -151,7 +151,9 @@ void expect_ink_beside_libreoffice(const std::vector<RichTextCase>& cases)
         EXPECT_NEAR(a.left, b.left, c.tolerance_mm);
         EXPECT_NEAR(a.right, b.right, c.tolerance_mm);
         // Lines, their spacing included, take the same height.
-        EXPECT_NEAR(a.bottom - a.top, b.bottom - b.top, std::max(c.tolerance_mm, 0.06 * (b.bottom - b.top)));
+        EXPECT_NEAR(a.bottom - a.top, b.bottom - b.top,
+                    c.height_tolerance_mm >= 0 ? c.height_tolerance_mm
+                                               : std::max(c.tolerance_mm, 0.06 * (b.bottom - b.top)));
         // The first line's ends: justified lines fill the width, tabbed text ends at its stop.
         const TextInk first_a = ink_in(*mine, 0, 0, a.top, a.top + 3.0);
         const TextInk first_b = ink_in(*lo, kMarginMm, kMarginMm, b.top, b.top + 3.0);

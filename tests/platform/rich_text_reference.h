@@ -25,10 +25,11 @@ std::vector<PlacedText> placed_texts(const richtext::Document& doc, double width
 struct RichTextCase {
     const char* name;
     std::string rtf;
-    std::vector<const char*> kept; // what the written RTF must still say
-    double tolerance_mm;           // for the edges of the ink beside LibreOffice's; < 0: not compared
-    std::string oracle_rtf = {};   // what LibreOffice is given, when not the same text
-    bool same_top = false;         // the first line's ink starts as far down as LibreOffice's
+    std::vector<const char*> kept;   // what the written RTF must still say
+    double tolerance_mm;             // for the edges of the ink beside LibreOffice's; < 0: not compared
+    std::string oracle_rtf = {};     // what LibreOffice is given, when not the same text
+    bool same_top = false;           // the first line's ink starts as far down as LibreOffice's
+    double height_tolerance_mm = -1; // for the ink's height; < 0: 6 % of LibreOffice's
 };
 
 // The font table of the cases: Times New Roman (f0) and Symbol (f1).

@@ -44,6 +44,32 @@ RichTextCase row_case(const char* name, const std::string& cells, const std::vec
             table_rtf(cells, edges, borders, 108)};
 }
 
+// A row of two cells with `borders` on every side, its definition saying `row_words` too,
+// and the cells' text; its edges `shift` twips to the right.
+std::string two_cell_row(const std::string& row_words, const std::string& borders, const std::string& cells, int shift)
+{
+    std::string definition = "\\trowd\\trgaph108\\trleft" + std::to_string(shift) + row_words;
+    for (int edge : {3402, 6804})
+        definition += borders + "\\cellx" + std::to_string(edge + shift);
+    return definition + "\r\n\\pard\\intbl " + cells + "\\row\r\n";
+}
+
+// A case of rows made by `rows` (given the shift): row heights, hidden paragraphs in a cell
+// and the borders' room, whose ink must end within half a millimetre of LibreOffice's.
+RichTextCase rows_case(const char* name, std::string (*rows)(int shift), std::vector<const char*> kept)
+{
+    auto text = [&](int shift) {
+        return "{\\rtf1\\ansi" + kRichTextFonts + "\\pard\\f0\\fs24 Before\\par\r\n" + rows(shift) +
+               "\\pard After\\par}";
+    };
+    RichTextCase c{name, text(0), std::move(kept), 0.6, text(108)};
+    c.height_tolerance_mm = 0.5;
+    return c;
+}
+
+const std::string kThickBorders = "\\clbrdrt\\brdrs\\brdrw30\\clbrdrl\\brdrs\\brdrw30\\clbrdrb\\brdrs\\brdrw30"
+                                  "\\clbrdrr\\brdrs\\brdrw30";
+
 std::vector<RichTextCase> table_cases()
 {
     return {
@@ -58,6 +84,38 @@ std::vector<RichTextCase> table_cases()
         // A header's "Name: ... Mark: ____" row: the right stop counts from the cell's text.
         row_case("stops in a cell", "\\tqr\\tx6000 Name: Anna\\tab Mark: ____\\cell", {6804}, "", {"\\tqr\\tx6000"},
                  0.6),
+        rows_case("a row of at least 20 mm",
+                  [](int shift) {
+                      return two_cell_row("\\trrh1134", kBorders, "Name:\\cell\\pard\\intbl Mark:\\cell", shift);
+                  },
+                  {"\\trrh1134"}),
+        rows_case("a row of exactly 10 mm",
+                  [](int shift) {
+                      return two_cell_row("\\trrh-567", kBorders,
+                                          "One\\par Two\\par Three\\par Four\\cell\\pard\\intbl x\\cell", shift);
+                  },
+                  {"\\trrh-567"}),
+        rows_case("hidden paragraphs in a cell",
+                  [](int shift) {
+                      return two_cell_row("", kBorders,
+                                          "Shown\\par{\\v Hidden one\\par}\\v Hidden two\\par\\v0 Last\\cell"
+                                          "\\pard\\intbl x\\cell",
+                                          shift);
+                  },
+                  {"\\v"}),
+        rows_case(
+            "borders of 1.5 pt",
+            [](int shift) { return two_cell_row("", kThickBorders, "Quip gyp\\cell\\pard\\intbl Quay\\cell", shift); },
+            {"\\brdrw30"}),
+        rows_case("ten rows with borders of 0.5 pt",
+                  [](int shift) {
+                      std::string rows;
+                      for (int i = 1; i <= 10; ++i)
+                          rows += two_cell_row("", kBorders, "Row " + std::to_string(i) + "\\cell\\pard\\intbl x\\cell",
+                                               shift);
+                      return rows;
+                  },
+                  {}),
     };
 }
 

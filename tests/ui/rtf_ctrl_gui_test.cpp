@@ -114,6 +114,29 @@ TEST_F(RtfCtrlTest, AnEditKeepsTabStopsLineSpacingAndSymbolLetters)
     EXPECT_NE(rtf.find("abg\\'b7\\'d6"), std::string::npos) << rtf;
 }
 
+TEST_F(RtfCtrlTest, AnEditKeepsTheRowsHeightsAndACellsHiddenParagraph)
+{
+    // A header's Name/Mark row of at least 20 mm, and a row of exactly 10 mm whose cell
+    // has a hidden paragraph.
+    ctrl->SetRTF("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}\\trowd\\trgaph108\\trrh1134"
+                 "\\clbrdrb\\brdrs\\brdrw30\\cellx3000\\clvertalb\\cellx6000\\pard\\intbl\\f0\\fs24 Name:\\cell"
+                 "\\pard\\intbl Mark:\\cell\\row\\trowd\\trgaph108\\trrh-567\\cellx6000\\pard\\intbl a\\par"
+                 "{\\v hidden\\par}b\\cell\\row\\pard after\\par}");
+    const Document before = model();
+    ASSERT_EQ(before.paragraphs.size(), 3u) << dump(before);
+    wxRichTextCtrl* text = ctrl->GetTextCtrl();
+    text->SetInsertionPoint(5); // after "Name:"
+    text->WriteText(" Anna");
+    const std::string rtf = ctrl->GetRTF().ToStdString();
+    EXPECT_NE(rtf.find("\\trrh1134"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\trrh-567"), std::string::npos) << rtf;
+    const Document after = richtext::read_rtf(wxString::FromUTF8(rtf));
+    ASSERT_EQ(after.paragraphs.size(), 3u) << dump(after);
+    EXPECT_EQ(after.plain_text(), "Name: Anna\tMark:\t\na\nhidden\nb\t\nafter\n");
+    for (size_t i : {0u, 1u})
+        EXPECT_EQ(after.paragraphs[i].format.row, before.paragraphs[i].format.row) << i << "\n" << dump(after);
+}
+
 TEST_F(RtfCtrlTest, BoldOnAPartlyBoldSelectionSetsThenClears)
 {
     ctrl->SetRTF("{\\rtf1 plain {\\b bold}\\par}");

@@ -17,6 +17,7 @@
 #include <wx/richtext/richtextctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -54,7 +55,7 @@ std::vector<std::string> shape(const richtext::Document& doc)
 
 const std::vector<std::string> kLoaded = {"Before", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"};
 
-enum class Key { Delete, Backspace, Enter, Tab, ShiftTab, TypeX };
+enum class Key { Delete, Backspace, Enter, Tab, ShiftTab, TypeX, End, Up, Down };
 
 class RtfEditorTablesTest : public testing::Test {
 protected:
@@ -81,7 +82,8 @@ protected:
 
     void press(Key key)
     {
-        wxKeyEvent event(wxEVT_CHAR);
+        // The toolkit moves the caret on the key's press, and types on its character.
+        wxKeyEvent event(key == Key::End || key == Key::Up || key == Key::Down ? wxEVT_KEY_DOWN : wxEVT_CHAR);
         switch (key) {
         case Key::Delete: event.m_keyCode = WXK_DELETE; break;
         case Key::Backspace: event.m_keyCode = WXK_BACK; break;
@@ -89,6 +91,9 @@ protected:
         case Key::ShiftTab: event.SetShiftDown(true); [[fallthrough]];
         case Key::Tab: event.m_keyCode = WXK_TAB; break;
         case Key::TypeX: event.m_keyCode = 'x'; break;
+        case Key::End: event.m_keyCode = WXK_END; break;
+        case Key::Up: event.m_keyCode = WXK_UP; break;
+        case Key::Down: event.m_keyCode = WXK_DOWN; break;
         }
         event.m_uniChar = key == Key::TypeX ? 'x' : key == Key::Tab || key == Key::ShiftTab ? '\t' : 0;
         event.SetEventObject(&text());
@@ -204,13 +209,13 @@ TEST_F(RtfEditorTablesTest, EachKeyAtEachEdgeKeepsTheRowsAndPrintsWhatTheEditorS
         {"Delete at a cell's end", "B1", -1, Key::Delete, {}},
         {"Backspace at a cell's start", "B1", 0, Key::Backspace, {}},
         {"Delete in an empty cell's place", "C1", 2, Key::Delete, {}},
-        {"Typing at a row's end", "A2", -1, Key::TypeX, {}},
         {"Delete at a cell's start", "B1", 0, Key::Delete, {"Before", "3:A1|1|C1|", "3:A2|B2|C2|", "After"}},
         {"Backspace at a cell's end", "B1", 2, Key::Backspace, {"Before", "3:A1|B|C1|", "3:A2|B2|C2|", "After"}},
         {"Delete just after the table", "After", 0, Key::Delete, {"Before", "3:A1|B1|C1|", "3:A2|B2|C2|", "fter"}},
         {"Backspace just before the table", "A1", -1, Key::Backspace, {"Befor", "3:A1|B1|C1|", "3:A2|B2|C2|", "After"}},
         {"Typing in a cell", "B1", 1, Key::TypeX, {"Before", "3:A1|Bx1|C1|", "3:A2|B2|C2|", "After"}},
         {"Typing at a row's start", "A1", 0, Key::TypeX, {"Before", "3:xA1|B1|C1|", "3:A2|B2|C2|", "After"}},
+        {"Typing at a row's end", "A2", -1, Key::TypeX, {"Before", "3:A1|B1|C1x|", "3:A2|B2|C2|", "After"}},
         {"Enter in a cell", "B1", 1, Key::Enter, {"Before", "3:A1|B/1|C1|", "3:A2|B2|C2|", "After"}},
         {"Enter at a row's start", "A1", 0, Key::Enter, {"Before", "3:/A1|B1|C1|", "3:A2|B2|C2|", "After"}},
         {"Enter at the last row's end", "After", -1, Key::Enter, {"Before", "3:A1|B1|C1|", "3:A2|B2|C2|", "", "After"}},
@@ -274,18 +279,97 @@ TEST_F(RtfEditorTablesTest, ACellsLinesStackInItsColumnAndTheCaretAndClicksGoWhe
     }
 }
 
-TEST_F(RtfEditorTablesTest, TypingAfterARowsLastCellRingsTheBellAndTypingInACellDoesNot)
+// A teacher filling in a "Name: | Class: | Date:" header: End in the row, a click right of
+// its text or the caret after its last cell put what is typed into the last cell, with no
+// bell; the caret is shown where the letter goes.
+TEST_F(RtfEditorTablesTest, EndOrAClickAfterARowsTextTypesIntoItsLastCell)
 {
     uitest::BellCounter bells;
     ASSERT_GE(bells.Rung(), 0) << "the display cannot tell of bells";
-    text().SetInsertionPoint(at("A2", -1));
-    press(Key::TypeX);
-    EXPECT_EQ(editor(), kLoaded);
-    EXPECT_EQ(bells.Rung(), 1);
-    text().SetInsertionPoint(at("B1", 1));
-    press(Key::TypeX);
-    EXPECT_EQ(editor(), std::vector<std::string>({"Before", "3:A1|Bx1|C1|", "3:A2|B2|C2|", "After"}));
-    EXPECT_EQ(bells.Rung(), 1);
+    const std::string header = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 "
+                               "\\trowd\\cellx2500\\cellx5000\\cellx7500\\pard\\intbl Name:\\cell Class:\\cell "
+                               "Date:\\cell\\row\\pard After\\par}";
+    const std::vector<std::string> typed = {"3:Name:|Class:|Date:xx|", "After"};
+    struct Case {
+        const char* name;
+        std::function<void()> place;
+    };
+    const Case cases[] = {
+        {"End in the first cell",
+         [&] {
+             text().SetInsertionPoint(at("Name", 2));
+             press(Key::End);
+         }},
+        {"a click right of the row's text",
+         [&] {
+             const wxPoint end = caret_at(at("Date:", 5));
+             const int line = caret_at(at("After")).y - end.y;
+             text().SetInsertionPoint(at("Name"));
+             click({end.x + 60, end.y + line / 2});
+         }},
+        {"the caret after the last cell", [&] { text().SetInsertionPoint(at("After", -1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(header));
+        text().CompleteLayout();
+        const wxPoint date_end = caret_at(at("Date:", 5));
+        c.place();
+        text().PositionCaret();
+        // Shown where the letter goes: after "Date:".
+        if (std::string(c.name) != "the caret after the last cell") {
+            EXPECT_EQ(text().GetCaret()->GetPosition(), date_end);
+        }
+        type("x");
+        type("x");
+        EXPECT_EQ(editor(), typed);
+        EXPECT_EQ(printed(), editor());
+        EXPECT_EQ(bells.Rung(), 0);
+    }
+}
+
+// End on a line that ends in a line break, and Up or Down onto a shorter such line, put the
+// caret before the break: the letter typed next ends that line, in a plain paragraph as in a
+// cell, and the caret is shown where it goes.
+TEST_F(RtfEditorTablesTest, EndUpAndDownStopBeforeALineBreak)
+{
+    const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 ";
+    const std::string plain = head + "\\pard longer line\\line ab\\line the longest line of all\\par}";
+    const std::string in_cell = head + "\\trowd\\cellx4000\\cellx6000\\pard\\intbl longer line\\line ab\\line the "
+                                       "longest line of all\\cell B\\cell\\row\\pard After\\par}";
+    struct Case {
+        const char* name;
+        const std::string& rtf;
+        const char* found; // the caret starts before this text, moved by the offset
+        long offset;
+        std::vector<Key> keys;
+        const char* ends; // the line that the letter typed ends
+    };
+    const Case cases[] = {
+        {"End in a paragraph", plain, "longer", 2, {Key::End}, "longer line"},
+        {"End on a short line", plain, "ab", 0, {Key::End}, "ab"},
+        {"Down onto a shorter line", plain, "longer", 8, {Key::Down}, "ab"},
+        {"Up onto a shorter line", plain, "longest", 14, {Key::Up}, "ab"},
+        {"End in a cell", in_cell, "longer", 2, {Key::End}, "longer line"},
+        {"End on a cell's short line", in_cell, "ab", 1, {Key::End}, "ab"},
+        {"Down onto a cell's shorter line", in_cell, "longer", 8, {Key::Down}, "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(c.rtf));
+        text().CompleteLayout();
+        const wxPoint line_end = caret_at(at(c.ends, long(strlen(c.ends))));
+        text().SetInsertionPoint(at(c.found, c.offset));
+        for (Key key : c.keys)
+            press(key);
+        text().PositionCaret();
+        EXPECT_EQ(text().GetCaret()->GetPosition(), line_end);
+        type("Z");
+        const std::string ended = std::string(c.ends) + "Z/";
+        ASSERT_FALSE(editor().empty());
+        EXPECT_NE(editor().front().find(ended), std::string::npos) << editor().front();
+        EXPECT_EQ(printed(), editor());
+    }
 }
 
 TEST_F(RtfEditorTablesTest, AnEmptyParagraphBeforeARowGoesWithBackspaceOrWithTheTextBeforeIt)
@@ -499,7 +583,7 @@ TEST_F(RtfEditorTablesTest, TypingAtTheEndOfACellsSecondLineShowsNoOtherCellsLet
 
 // A cell's paragraphs, each of its own format, stay paragraphs in the editor; what is typed
 // at the start of the second one is text of it, and Enter there breaks its line. A
-// paragraph's end deleted joins two paragraphs; the others keep their formats.
+// paragraph's end deleted joins two paragraphs in the first one's format; the others keep theirs.
 TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIsText)
 {
     ctrl->SetRTF("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\trowd\\cellx3000\\cellx6000"
@@ -539,13 +623,188 @@ TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIs
     press(Key::Backspace);
     EXPECT_EQ(editor(), std::vector<std::string>({"2:P1x/yP2#P3|B|", "After"}));
     EXPECT_EQ(printed(), editor());
-    EXPECT_EQ(formats(), Formats({{richtext::Align::Right, 200}, {richtext::Align::Left, 400}}));
+    // The joined paragraph keeps the first one's format, as outside tables.
+    EXPECT_EQ(formats(), Formats({{richtext::Align::Center, 0}, {richtext::Align::Left, 400}}));
     lines_stack({"P1x", "yP2", "P3"});
     // Undo brings the paragraph's end back, and its line.
     text().Undo();
     text().LayoutContent();
     EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2#P3|B|", "After"}));
     lines_stack({"P1", "x", "yP2", "P3"});
+}
+
+// The alignments of the paragraphs of the first cell of a row, or of the paragraphs of a
+// text without rows, as the document has them.
+std::vector<richtext::Align> alignments(const richtext::Document& doc)
+{
+    std::vector<richtext::Align> out;
+    for (const richtext::Paragraph& p : doc.paragraphs) {
+        if (p.format.row.cells.empty()) {
+            out.push_back(p.format.align);
+            continue;
+        }
+        for (const richtext::CellParagraph& cp : p.format.row.cells.at(0).paragraphs)
+            out.push_back(cp.format.align);
+        break;
+    }
+    return out;
+}
+
+// Delete at the end of a centred paragraph before a right-aligned one, or Backspace at the
+// second one's start, joins them in the first one's format, in a cell as outside tables;
+// undo brings back both.
+TEST_F(RtfEditorTablesTest, JoiningTwoParagraphsKeepsTheFirstOnesFormatInACellAsOutsideTables)
+{
+    using richtext::Align;
+    const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 ";
+    const std::string in_cell = head + "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\qc Centre\\par\\pard\\intbl\\qr "
+                                       "Right\\cell B\\cell\\row\\pard After\\par}";
+    const std::string outside = head + "\\pard\\qc Centre\\par\\pard\\qr Right\\par}";
+    struct Case {
+        const char* name;
+        const std::string& rtf;
+        Key key;
+        const char* found;
+        long offset;
+        std::vector<std::string> before, after;
+    };
+    const Case cases[] = {
+        {"Delete in a cell",
+         in_cell,
+         Key::Delete,
+         "Centre",
+         6,
+         {"2:Centre#Right|B|", "After"},
+         {"2:CentreRight|B|", "After"}},
+        {"Backspace in a cell",
+         in_cell,
+         Key::Backspace,
+         "Right",
+         0,
+         {"2:Centre#Right|B|", "After"},
+         {"2:CentreRight|B|", "After"}},
+        {"Delete outside tables", outside, Key::Delete, "Centre", 6, {"Centre", "Right"}, {"CentreRight"}},
+        {"Backspace outside tables", outside, Key::Backspace, "Right", 0, {"Centre", "Right"}, {"CentreRight"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(c.rtf));
+        text().CompleteLayout();
+        ASSERT_EQ(editor(), c.before);
+        text().SetInsertionPoint(at(c.found, c.offset));
+        press(c.key);
+        EXPECT_EQ(editor(), c.after);
+        EXPECT_EQ(printed(), editor());
+        // The RTF the editor writes: "\qc CentreRight".
+        EXPECT_EQ(alignments(richtext::read_rtf(ctrl->GetRTF())), std::vector<Align>({Align::Center}));
+        EXPECT_NE(ctrl->GetRTF().find("\\qc CentreRight"), wxString::npos) << ctrl->GetRTF();
+        text().Undo();
+        text().LayoutContent();
+        EXPECT_EQ(editor(), c.before);
+        EXPECT_EQ(alignments(richtext::read_rtf(ctrl->GetRTF())), std::vector<Align>({Align::Center, Align::Right}));
+    }
+}
+
+// The alignment of each paragraph of each cell of the document's first row, with a '*' for a bullet.
+std::vector<std::string> cell_formats(const richtext::Document& doc)
+{
+    std::vector<std::string> out;
+    for (const richtext::Paragraph& p : doc.paragraphs) {
+        if (p.format.row.cells.empty())
+            continue;
+        for (const richtext::TableCell& cell : p.format.row.cells) {
+            std::string formats;
+            for (const richtext::CellParagraph& cp : cell.paragraphs)
+                formats += std::string(1, "LCRJ"[int(cp.format.align)]) + (cp.format.bullet ? "*" : "");
+            out.push_back(formats);
+        }
+        break;
+    }
+    return out;
+}
+
+// Left, Centre, Right and Bullets with the caret or a selection in a row change the
+// paragraphs of its cells that they cover, as they print and as they are saved; the row stays
+// where it was in the editor (its own format is its place between the margins), and undo
+// brings back what was there.
+TEST_F(RtfEditorTablesTest, AlignmentAndBulletsInARowGoToItsCellsParagraphs)
+{
+    enum { kLeft = 5131, kCentre = 5128, kRight = 5130, kBullets = 5133 };
+    const std::string header = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\f0\\fs24 \\pard Before\\par"
+                               "\\trowd\\cellx2500\\cellx5000\\cellx7500\\pard\\intbl Name:\\cell Class:\\cell "
+                               "Date:\\par\\pard\\intbl\\qr today\\cell\\row\\pard After\\par}";
+    struct Case {
+        const char* name;
+        const char* from_found;
+        long from_offset;
+        const char* to_found; // null: a caret
+        long to_offset;
+        int command;
+        std::vector<std::string> cells; // after
+        bool before_centred = false;
+    };
+    const std::vector<std::string> loaded = {"L", "L", "LR"};
+    const Case cases[] = {
+        {"Centre with the caret in a cell", "Class", 2, nullptr, 0, kCentre, {"L", "C", "LR"}},
+        {"Right with the caret at a cell's end", "Name:", 5, nullptr, 0, kRight, {"R", "L", "LR"}},
+        {"Left in a cell's second paragraph", "today", 1, nullptr, 0, kLeft, {"L", "L", "LL"}},
+        {"Centre over two cells", "Name", 2, "Class", 2, kCentre, {"C", "C", "LR"}},
+        {"Right over a cell's two paragraphs", "Date", 0, "today", 2, kRight, {"L", "L", "RR"}},
+        {"Centre from the paragraph before into the row", "Before", 2, "Name", 1, kCentre, {"C", "L", "LR"}, true},
+        {"Bullets with the caret in a cell", "Date", 1, nullptr, 0, kBullets, {"L", "L", "L*R"}},
+        {"Bullets over a row", "Name", 0, "today", 5, kBullets, {"L*", "L*", "L*R*"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(header));
+        text().CompleteLayout();
+        ASSERT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), loaded);
+        const std::vector<std::string> shape_loaded = editor();
+        const wxPoint name = caret_at(at("Name")), date = caret_at(at("Date"));
+        if (c.to_found)
+            text().SetSelection(at(c.from_found, c.from_offset), at(c.to_found, c.to_offset));
+        else
+            text().SetInsertionPoint(at(c.from_found, c.from_offset));
+        wxCommandEvent event(wxEVT_TOOL, c.command);
+        event.SetEventObject(ctrl->GetToolBar());
+        ctrl->GetEventHandler()->ProcessEvent(event);
+        text().LayoutContent();
+        // As it prints, and as it is saved and opened again.
+        EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), c.cells);
+        EXPECT_EQ(editor(), shape_loaded);
+        EXPECT_EQ(printed(), editor());
+        const richtext::Document saved = richtext::read_rtf(ctrl->GetRTF());
+        EXPECT_EQ(saved.paragraphs.front().format.align == richtext::Align::Center, c.before_centred);
+        EXPECT_EQ(saved.paragraphs.at(1).format.row.align, richtext::Align::Left);
+        // The row stays where it was in the editor, and shows no bullet of its own.
+        text().SelectNone();
+        EXPECT_EQ(caret_at(at("Name")), name);
+        EXPECT_EQ(caret_at(at("Date")), date);
+        const wxRichTextParagraph* row = text().GetBuffer().GetParagraphAtPosition(at("Name"));
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->GetAttributes().HasBulletStyle() &&
+                     row->GetAttributes().GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE);
+        const wxString rtf = ctrl->GetRTF();
+        ctrl->SetRTF(rtf);
+        text().CompleteLayout();
+        EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), c.cells);
+        ctrl->SetRTF(wxString::FromUTF8(header));
+        text().CompleteLayout();
+    }
+
+    SCOPED_TRACE("undone");
+    text().SetInsertionPoint(at("Class", 1));
+    wxCommandEvent event(wxEVT_TOOL, kCentre);
+    event.SetEventObject(ctrl->GetToolBar());
+    ctrl->GetEventHandler()->ProcessEvent(event);
+    text().LayoutContent();
+    ASSERT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), std::vector<std::string>({"L", "C", "LR"}));
+    text().Undo();
+    text().LayoutContent();
+    EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), loaded);
+    text().Redo();
+    text().LayoutContent();
+    EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), std::vector<std::string>({"L", "C", "LR"}));
 }
 
 // A 16-pixel black square, a PNG file in hexadecimal digits.

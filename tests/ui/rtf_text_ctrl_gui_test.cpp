@@ -543,6 +543,53 @@ TEST_F(RtfTextCtrlTest, EnterAfterALabelledItemGivesTheNextItemTheLabelThatFollo
         EXPECT_TRUE(p.label.empty());
 }
 
+// Enter in a right-to-left paragraph makes a right-to-left one, as it carries the paragraph's
+// other settings: the RTF the editor writes gives both paragraphs \\rtlpar and their indents
+// from the right (\\lin), and a right-to-left list's new item is one of the list.
+TEST_F(RtfTextCtrlTest, EnterCarriesTheParagraphsDirection)
+{
+    struct Case {
+        const char* name;
+        std::string rtf;
+        long at; // where Enter is pressed
+        bool labelled;
+    };
+    const Case cases[] = {
+        {"at the end", "{\\rtf1\\pard\\rtlpar\\qr\\li1440 abc\\par\\pard after\\par}", 3, false},
+        {"in the middle", "{\\rtf1\\pard\\rtlpar\\qr\\li1440 abc\\par\\pard after\\par}", 1, false},
+        {"in a list item", "{\\rtf1\\pard\\rtlpar\\fi-567\\li1440{\\listtext 1.\\tab}item\\par\\pard after\\par}", 4,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.rtf);
+        ours->SetFocus();
+        ours->SetInsertionPoint(c.at);
+        wxKeyEvent enter(wxEVT_CHAR);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(ours);
+        ours->ProcessWindowEvent(enter);
+        ours->WriteText("new");
+        const std::string written = richtext::write_rtf(richtext::document_from_buffer(ours->GetBuffer()));
+        const richtext::Document doc = richtext::read_rtf(written);
+        ASSERT_EQ(doc.paragraphs.size(), 3u) << written;
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(doc.paragraphs[i].format.rtl) << written;
+            EXPECT_EQ(doc.paragraphs[i].format.left_indent, 1440);
+            EXPECT_NE(written.find("\\lin1440"), std::string::npos);
+        }
+        EXPECT_FALSE(doc.paragraphs[2].format.rtl);
+        if (c.labelled) {
+            EXPECT_EQ(doc.paragraphs[1].label.at(0).text, U"2.\t");
+        }
+        size_t rtlpars = 0;
+        for (size_t at = written.find("\\rtlpar"); at != std::string::npos; at = written.find("\\rtlpar", at + 1))
+            ++rtlpars;
+        EXPECT_EQ(rtlpars, 2u) << written;
+    }
+}
+
 // Labels a list level aligns to the right or centres show so, keep their alignment in the
 // text that comes back, and pass it on to the item Enter makes after them.
 TEST_F(RtfTextCtrlTest, AlignedLabelsShowAndStayAligned)

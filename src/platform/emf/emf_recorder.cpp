@@ -312,6 +312,36 @@ Status EmfRecorder::DrawImage(const Image& image, double x, double y, double wid
                                                                                    : Status::InvalidParameter;
 }
 
+Status EmfRecorder::SetClip(const RectF& rect)
+{
+    if (finished_)
+        return Status::InvalidParameter;
+    if (!finite(rect.X) || !finite(rect.Y) || !finite(rect.Width) || !finite(rect.Height))
+        return Status::InvalidParameter;
+    ResetClip();
+    out_->record(emr::SAVEDC, {});
+    clipped_ = Selection{font_, pen_, brush_, text_color_};
+    out_->record(emr::INTERSECTCLIPRECT,
+                 {uint32_t(emf_hundredths(rect.X)), uint32_t(emf_hundredths(rect.Y)),
+                  uint32_t(emf_hundredths(rect.X + rect.Width)), uint32_t(emf_hundredths(rect.Y + rect.Height))});
+    return Status::Ok;
+}
+
+Status EmfRecorder::ResetClip()
+{
+    if (finished_)
+        return Status::InvalidParameter;
+    if (!clipped_)
+        return Status::Ok;
+    out_->record(emr::RESTOREDC, {uint32_t(-1)});
+    font_ = clipped_->font;
+    pen_ = clipped_->pen;
+    brush_ = clipped_->brush;
+    text_color_ = clipped_->text_color;
+    clipped_.reset();
+    return Status::Ok;
+}
+
 std::vector<uint8_t> EmfRecorder::finish()
 {
     if (finished_)

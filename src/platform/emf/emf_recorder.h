@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -41,6 +42,9 @@ public:
     // A bitmap keeps its own pixels; any other picture is embedded as pixels of
     // kEmfRasterDpi at the size it is drawn.
     Status DrawImage(const Image& image, double x, double y, double width, double height);
+    // What is drawn next shows only inside the rectangle, until ResetClip.
+    Status SetClip(const RectF& rect);
+    Status ResetClip();
 
     // The metafile; the recorder takes no more drawing afterwards.
     std::vector<uint8_t> finish();
@@ -62,6 +66,13 @@ private:
     uint32_t next_handle_ = 1;             // 0 is the metafile's own
     uint32_t font_ = 0, pen_ = 0, brush_ = 0;
     int64_t text_color_ = -1;
+    // What was selected when the clip was set (the device context saved then selects it
+    // again when the clip goes).
+    struct Selection {
+        uint32_t font = 0, pen = 0, brush = 0;
+        int64_t text_color = -1;
+    };
+    std::optional<Selection> clipped_;
     bool finished_ = false;
 };
 

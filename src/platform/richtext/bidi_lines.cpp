@@ -1,6 +1,7 @@
 #include "platform/richtext/bidi_lines.h"
 
 #include "platform/richtext/bidi_order.h"
+#include "platform/richtext/cell_lines.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/justified_lines.h"
@@ -146,6 +147,10 @@ void draw_reordered_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTex
 {
     for_each_laid_out_paragraph(box, top, bottom, [&](wxRichTextParagraph& paragraph) {
         if (!may_be_reordered(paragraph))
+            return;
+        // A row shown in its columns is drawn again whole, each cell's lines in its column
+        // (cell_lines): its lines as laid out are not shown.
+        if (is_table_row(paragraph) && row_lines(paragraph, dc, context))
             return;
         const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
         const wxColour fill = attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background;

@@ -114,6 +114,7 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
                     // with a tab.
                     const Extent content = ended ? extent_of(object, from, to - 1, place, dc, context) : own;
                     part.content_width = content.size.x;
+                    part.ends_in_break = ended;
                     const Extent& tall = ended && to > from ? content : own;
                     part.shown_height = tall.size.y;
                     part.descent = tall.descent;
@@ -239,10 +240,14 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
             return;
         const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
         // What the toolkit drew where it laid the row out goes, however far its lines reach
-        // past the row's box.
+        // past the row's box: its letters' ink may reach past their advance (right-to-left
+        // text drawn with its line break's blank on its left), so the row's band goes whole
+        // across the box.
         wxRect rowBox(paragraph.GetPosition(), paragraph.GetCachedSize());
         for (const RowLines::Part& part : lines->parts())
             rowBox.Union(part.laid_out);
+        rowBox.SetLeft(std::min(rowBox.GetLeft(), box.GetPosition().x));
+        rowBox.SetRight(std::max(rowBox.GetRight(), box.GetPosition().x + box.GetCachedSize().x));
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background));
         dc.DrawRectangle(rowBox);
@@ -254,7 +259,12 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
             if (clip.width <= 0)
                 continue;
             dc.SetClippingRegion(clip);
-            part.object->Draw(dc, context, part.range, selection, shown, part.descent, 0);
+            // The line break or cell end that ends the part is drawn as nothing: the toolkit
+            // draws a break as a blank, which a right-to-left text puts before its letters.
+            wxRichTextRange drawn = part.range;
+            if (part.ends_in_break && drawn.GetLength() > 1)
+                drawn.SetEnd(drawn.GetEnd() - 1);
+            part.object->Draw(dc, context, drawn, selection, shown, part.descent, 0);
             dc.DestroyClippingRegion();
         }
     });

@@ -24,10 +24,11 @@ public:
         wxRect laid_out; // the part's width, its line's height
         wxPoint shown;
         size_t cell = 0;
-        int clip_right = INT_MAX; // where the next column starts
-        int content_width = 0;    // without the line break or cell end that ends it
-        int shown_height = 0;     // of its line in the cell: as tall as that line's contents
-        int descent = 0;          // of its line in the cell
+        int clip_right = INT_MAX;   // where the next column starts
+        int content_width = 0;      // without the line break or cell end that ends it
+        bool ends_in_break = false; // ends in a line break or a cell end
+        int shown_height = 0;       // of its line in the cell: as tall as that line's contents
+        int descent = 0;            // of its line in the cell
     };
     explicit RowLines(std::vector<Part> parts) : parts_(std::move(parts)) {}
 

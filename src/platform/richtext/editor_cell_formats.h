@@ -1,7 +1,8 @@
 #pragma once
 // What the editor's row property does not say of a table row: each cell's paragraphs (their
-// formats and labels), the paddings, where a cell's text stands in the row's height and the
-// row's direction. The editor keeps them as the RTF of the row without its text.
+// formats and labels), the paddings, where a cell's text stands in the row's height, the
+// row's direction and its height. The editor keeps them as the RTF of the row without its
+// text.
 #include "platform/richtext/rich_text_model.h"
 
 #include <wx/string.h>
@@ -11,20 +12,20 @@ namespace richtext {
 // The property of a row paragraph whose text is `runs`.
 wxString cell_formats_property(const TableRow& row, const std::vector<Run>& runs);
 
-// The row as the property says beyond `row` (read from the row property): the cells it
-// has both of take their paragraphs, paddings and vertical places.
+// The row as the property says beyond `row` (read from the row property): its paddings,
+// direction and height; the cells it has both of take their paragraphs, paddings and
+// vertical places.
 void read_cell_formats(const wxString& property, TableRow& row);
 
-// A paragraph end in the editor's row that follows the one before it in its cell (one the
-// editor cannot mark: in hidden text).
+// A paragraph end in the editor's row that starts the paragraph after the one before it in
+// its cell (one the editor cannot mark: in hidden text).
 constexpr int kNextCellParagraph = -1;
 
-// The row's cells' paragraph formats after the editor changed its text: `ends` gives, for
-// each paragraph end of the row's text in order, the number of the paragraph it ended in
-// its cell when the row was loaded. Of two ends of one paragraph side by side in a cell the
-// first was typed inside it and becomes a line break. Each paragraph keeps the format it
-// had, the last of a cell the cell's last; one that had none (its end brought from another
-// cell) is aligned as its cell.
-void follow_paragraph_ends(Paragraph& row, const std::vector<int>& ends);
+// The row's cells' paragraph formats after the editor changed its text: `starts` gives, for
+// each paragraph end of the row's text in order, the number of the cell's paragraph it
+// starts, as the row's cells list them when it was loaded (a cell's first paragraph is the
+// first listed). A paragraph keeps the format it had; one the list does not have (its end
+// brought from another cell) is aligned as its cell.
+void follow_paragraph_ends(Paragraph& row, const std::vector<int>& starts);
 
 } // namespace richtext

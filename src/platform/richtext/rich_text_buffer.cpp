@@ -2,7 +2,9 @@
 
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
+#include "platform/richtext/cell_paragraph_ends.h"
 #include "platform/richtext/editor_cell_formats.h"
+#include "platform/richtext/editor_row_properties.h"
 #include "platform/richtext/editor_hidden_field.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/picture_decoder.h"
@@ -32,12 +34,6 @@ const char* const kLineMultipleProperty = "qm-rtf-slmult";
 // for each stop, separated by ';'. The editor's own tab positions decide which stops there
 // are (a paragraph split in the editor takes those along).
 const char* const kTabsProperty = "qm-rtf-tabs";
-// A table row, which the editor shows as text with tabs between the cells: "left gap align"
-// and then "right borders width align stops" for each cell, separated by ';', a cell's stops
-// "twips,kind,leader" joined by '/'.
-const char* const kRowProperty = "qm-rtf-row";
-// What the row property does not say of a row's cells (editor_cell_formats.h).
-const char* const kCellFormatsProperty = "qm-rtf-cells";
 // A list item's label ("2." and its tab) as the RTF of a paragraph that holds it; the
 // editor shows its text as the paragraph's bullet.
 const char* const kLabelProperty = "qm-rtf-label";
@@ -54,10 +50,6 @@ const char* const kDefaultTabProperty = "qm-rtf-deftab";
 // editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD prq=N v rtl"
 // (hidden text, which is also an object that shows nothing: editor_hidden_field).
 const char* const kKeptFormatPrefix = "qm-rtf ";
-// The first item of the kept formats of a line break that ends a paragraph of a table cell
-// (shown as a line break: the cell's paragraphs are shown as its lines), "par=N": it ended
-// the cell's paragraph N (from 0) when the row was loaded, whose format it keeps.
-const char* const kCellParagraphEndItem = "par=";
 constexpr double kEditorPxPerMm = 96 / 25.4;
 
 // A paragraph shows a label as its bullet's text, aligned as the label is at its place.
@@ -128,27 +120,6 @@ wxString kept_format(const CharFormat& f)
     if (!stand_in_face(f).empty())
         kept << " face=" << wxString::FromUTF8(f.face);
     return kept.empty() ? kept : kKeptFormatPrefix + kept.Mid(1);
-}
-
-// The kept formats of a line break that ends the cell's paragraph `number`.
-wxString cell_paragraph_end_name(const CharFormat& f, size_t number)
-{
-    const wxString kept = kept_format(f);
-    wxString name = kKeptFormatPrefix + wxString(kCellParagraphEndItem);
-    name << number;
-    return kept.empty() ? name : name + " " + kept.Mid(strlen(kKeptFormatPrefix));
-}
-
-// The number of the paragraph the line break of these attributes ended, if it ended one.
-std::optional<int> ended_cell_paragraph(const wxRichTextAttr& a)
-{
-    const wxString marked = kKeptFormatPrefix + wxString(kCellParagraphEndItem);
-    if (!a.HasCharacterStyleName() || !a.GetCharacterStyleName().StartsWith(marked))
-        return std::nullopt;
-    long number = 0;
-    if (!a.GetCharacterStyleName().Mid(marked.length()).BeforeFirst(' ').ToLong(&number) || number < 0)
-        return kNextCellParagraph;
-    return int(std::min<long>(number, INT_MAX));
 }
 
 void read_kept_format(const wxString& name, CharFormat& f)
@@ -284,59 +255,6 @@ void set_para_attr(wxRichTextAttr& a, const ParaFormat& p)
     } else {
         a.SetBulletStyle(wxTEXT_ATTR_BULLET_STYLE_NONE);
     }
-}
-
-wxString row_property(const TableRow& row)
-{
-    wxString out;
-    out << row.left << ' ' << row.gap << ' ' << int(row.align);
-    for (const TableCell& cell : row.cells) {
-        out << ';' << cell.right << ' ' << int(cell.borders) << ' ' << cell.border_width << ' ' << int(cell.align)
-            << ' ';
-        for (const TabStop& tab : cell.tabs)
-            out << tab.position << ',' << int(tab.kind) << ',' << int(tab.leader) << '/';
-    }
-    return out;
-}
-
-TableRow row_from(const wxString& property)
-{
-    TableRow row;
-    const wxArrayString items = wxSplit(property, ';', '\0');
-    for (size_t i = 0; i < items.size(); ++i) {
-        const wxArrayString parts = wxSplit(items[i], ' ', '\0');
-        long v[4] = {0, 0, 0, 0};
-        const size_t wanted = i == 0 ? 3 : 4;
-        if (parts.size() != wanted + (i == 0 ? 0 : 1))
-            return TableRow{};
-        for (size_t k = 0; k < wanted; ++k)
-            if (!parts[k].ToLong(&v[k]))
-                return TableRow{};
-        if (i == 0) {
-            row.left = int(std::clamp<long>(v[0], -31680, 31680));
-            row.gap = int(std::clamp<long>(v[1], 0, 31680));
-            row.align = Align(std::clamp<long>(v[2], 0, long(Align::Right)));
-            continue;
-        }
-        TableCell cell;
-        cell.right = int(std::clamp<long>(v[0], -31680, 31680));
-        cell.borders = uint8_t(v[1] & 15);
-        cell.border_width = int(std::clamp<long>(v[2], 0, 255));
-        cell.align = Align(std::clamp<long>(v[3], 0, long(Align::Justify)));
-        for (const wxString& item : wxSplit(parts[4], '/', '\0')) {
-            const wxArrayString stop = wxSplit(item, ',', '\0');
-            long position = 0, kind = 0, leader = 0;
-            if (stop.size() != 3 || !stop[0].ToLong(&position) || !stop[1].ToLong(&kind) || !stop[2].ToLong(&leader) ||
-                cell.tabs.size() >= kMaxTabStops)
-                continue;
-            cell.tabs.push_back({int(std::clamp<long>(position, 0, 31680)),
-                                 TabKind(std::clamp<long>(kind, 0, long(TabKind::Decimal))),
-                                 TabLeader(std::clamp<long>(leader, 0, long(TabLeader::Equals)))});
-        }
-        if (row.cells.size() < 64)
-            row.cells.push_back(cell);
-    }
-    return row;
 }
 
 wxString tabs_property(const std::vector<TabStop>& tabs)
@@ -642,8 +560,7 @@ void BufferBuilder::add(const Paragraph& p)
     if (!p.format.tabs.empty())
         para->GetProperties().SetProperty(kTabsProperty, tabs_property(p.format.tabs));
     if (!p.format.row.cells.empty()) {
-        para->GetProperties().SetProperty(kRowProperty, row_property(p.format.row));
-        para->GetProperties().SetProperty(kCellFormatsProperty, cell_formats_property(p.format.row, p.runs));
+        set_row_properties(*para, p.format.row, p.runs);
         // The editor shows a centred or right-aligned row as a line aligned so.
         if (p.format.row.align != Align::Left) {
             wxRichTextAttr attr = para->GetAttributes();
@@ -655,40 +572,15 @@ void BufferBuilder::add(const Paragraph& p)
         para->GetProperties().SetProperty(kRightToLeftProperty, true);
     if (p.end_format.hidden)
         para->GetProperties().SetProperty(kHiddenMarkProperty, true);
-    // In a row, the text of a cell's paragraph that a paragraph end ends is marked with the
-    // paragraph's number up to that end, a line break: the toolkit breaks a line only at a
-    // line break in the text that starts the line, so the mark goes with the whole text.
-    std::vector<size_t> cell_paragraph_ends;
-    if (!p.format.row.cells.empty()) {
-        cell_paragraph_ends.push_back(0);
-        for (const Run& run : p.runs)
-            for (char32_t c : run.text)
-                if (c == kCellEnd)
-                    cell_paragraph_ends.push_back(0);
-                else if (c == kCellParagraphEnd)
-                    ++cell_paragraph_ends.back();
-    }
-    size_t cell = 0, cell_paragraph = 0;
-    const auto marked = [&] { return cell < cell_paragraph_ends.size() && cell_paragraph < cell_paragraph_ends[cell]; };
+    // In a row, the end of a cell's paragraph names the paragraph it starts (cell_paragraph_ends.h).
+    int cell_paragraph = 0;
     for (const Run& run : p.runs) {
         if (run.is_picture) {
             add_picture(para, run);
             continue;
         }
         // Each tab is an object of its own; the text between them one object.
-        const wxRichTextAttr& plain = char_attributes(run.format);
-        wxRichTextAttr marked_attributes;
-        const wxRichTextAttr* attributes = &plain;
-        const auto mark = [&] {
-            if (!marked() || run.format.hidden) {
-                attributes = &plain;
-                return;
-            }
-            marked_attributes = plain;
-            marked_attributes.SetCharacterStyleName(cell_paragraph_end_name(run.format, cell_paragraph));
-            attributes = &marked_attributes;
-        };
-        mark();
+        const wxRichTextAttr* attributes = &char_attributes(run.format);
         wxString text;
         text.reserve(run.text.size());
         auto add_text = [&] {
@@ -709,10 +601,8 @@ void BufferBuilder::add(const Paragraph& p)
                 continue;
             }
             if (c == kCellParagraphEnd && !run.format.hidden) {
-                text += wxUniChar(wxRichTextLineBreakChar);
                 add_text();
-                ++cell_paragraph;
-                mark();
+                para->AppendChild(new_cell_paragraph_end(*attributes, ++cell_paragraph, para));
                 continue;
             }
             if (c == kCellEnd && run.format.hidden) {
@@ -732,9 +622,7 @@ void BufferBuilder::add(const Paragraph& p)
                 ++cell_paragraph;
             if (c == kCellEnd) {
                 add_text();
-                ++cell;
                 cell_paragraph = 0;
-                mark();
             }
         }
         add_text();
@@ -776,7 +664,7 @@ ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichT
     ParaFormat format = editor_paragraph_format(paragraph);
     if (!is_table_row(paragraph))
         return format;
-    const TableRow row = row_from(paragraph.GetProperties().GetPropertyString(kRowProperty));
+    const TableRow row = editor_row(paragraph, false);
     size_t cell = 0;
     for (wxRichTextObjectList::compatibility_iterator child = paragraph.GetChildren().GetFirst();
          child && child->GetData() != &tab; child = child->GetNext())
@@ -791,160 +679,6 @@ ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichT
         format.tabs.push_back(stop);
     }
     return format;
-}
-
-bool attributes_after_cell_paragraph_end(const wxRichTextParagraphLayoutBox& box, long position,
-                                         wxRichTextAttr& attributes)
-{
-    wxRichTextParagraph* paragraph = box.GetParagraphAtPosition(position);
-    if (!paragraph || !is_table_row(*paragraph) || position <= paragraph->GetRange().GetStart())
-        return false;
-    const auto* end = dynamic_cast<const wxRichTextPlainText*>(paragraph->FindObjectAtPosition(position - 1));
-    if (!end || !ended_cell_paragraph(end->GetAttributes()) ||
-        end->GetText()[size_t(position - 1 - end->GetRange().GetStart())] != wxRichTextLineBreakChar)
-        return false;
-    const auto* next = dynamic_cast<const wxRichTextPlainText*>(paragraph->FindObjectAtPosition(position));
-    if (next && next != end && next->GetRange().GetLength() > 0 &&
-        next->GetText()[size_t(position - next->GetRange().GetStart())] != '\t') {
-        attributes = next->GetAttributes();
-        return true;
-    }
-    attributes = end->GetAttributes();
-    const wxString rest = attributes.GetCharacterStyleName().Mid(strlen(kKeptFormatPrefix)).AfterFirst(' ');
-    if (rest.empty()) {
-        attributes.SetCharacterStyleName(wxEmptyString);
-        attributes.RemoveFlag(wxTEXT_ATTR_CHARACTER_STYLE_NAME);
-    } else {
-        attributes.SetCharacterStyleName(kKeptFormatPrefix + rest);
-    }
-    return true;
-}
-
-namespace {
-
-// The style name of attributes marked with a cell paragraph's number (none: unmarked).
-wxString cell_paragraph_name(const wxString& name, int number)
-{
-    wxString kept;
-    if (name.StartsWith(kKeptFormatPrefix + wxString(kCellParagraphEndItem)))
-        kept = name.Mid(strlen(kKeptFormatPrefix)).AfterFirst(' ');
-    else if (name.StartsWith(kKeptFormatPrefix))
-        kept = name.Mid(strlen(kKeptFormatPrefix));
-    wxString out;
-    if (number >= 0)
-        out << kKeptFormatPrefix << kCellParagraphEndItem << number;
-    if (!kept.empty())
-        out << (out.empty() ? wxString(kKeptFormatPrefix) : wxString(" ")) << kept;
-    return out;
-}
-
-} // namespace
-
-void mark_cell_paragraphs(wxRichTextParagraph& row, wxRichTextDrawingContext& context)
-{
-    if (!is_table_row(row))
-        return;
-    // Each character of the row's text objects, and the marked line breaks among them.
-    struct Char {
-        wxRichTextPlainText* object;
-        size_t offset;
-        int mark = -1; // the number its paragraph's text is to be marked with
-    };
-    std::vector<Char> chars;
-    struct Break {
-        size_t at;
-        size_t cell;
-        int number;
-    };
-    std::vector<Break> breaks;
-    std::vector<size_t> cell_ends;
-    for (wxRichTextObjectList::compatibility_iterator node = row.GetChildren().GetFirst(); node;
-         node = node->GetNext()) {
-        auto* text = dynamic_cast<wxRichTextPlainText*>(node->GetData());
-        if (!text || is_tab_field(*text))
-            continue;
-        const std::optional<int> marked = ended_cell_paragraph(text->GetAttributes());
-        for (size_t i = 0; i < text->GetText().length(); ++i) {
-            const wxUniChar c = text->GetText()[i];
-            if (c == '\t')
-                cell_ends.push_back(chars.size());
-            else if (c == wxRichTextLineBreakChar && marked && *marked >= 0)
-                breaks.push_back({chars.size(), cell_ends.size(), *marked});
-            chars.push_back({text, i});
-        }
-    }
-    // A cell's paragraph ends where the last of its marked line breaks is; from the end
-    // back, each character takes the number of the end after it in its cell.
-    std::vector<int> end_at(chars.size(), -1);
-    for (size_t i = 0; i < breaks.size(); ++i)
-        if (i + 1 == breaks.size() || breaks[i + 1].cell != breaks[i].cell || breaks[i + 1].number != breaks[i].number)
-            end_at[breaks[i].at] = breaks[i].number;
-    int mark = -1;
-    for (size_t i = chars.size(); i-- > 0;) {
-        if (chars[i].object->GetText()[chars[i].offset] == '\t')
-            mark = -1;
-        else if (end_at[i] >= 0)
-            mark = end_at[i];
-        chars[i].mark = mark;
-    }
-    // Objects whose characters take different marks are cut where the mark changes; each
-    // part takes its mark.
-    bool changed = false;
-    // (the objects in order: each found from the last part made)
-    wxRichTextObjectList::compatibility_iterator node = row.GetChildren().GetFirst();
-    for (size_t i = 0; i < chars.size();) {
-        wxRichTextPlainText* object = chars[i].object;
-        size_t next = i;
-        while (next < chars.size() && chars[next].object == object)
-            ++next;
-        const wxString all = object->GetText();
-        const wxRichTextAttr original = object->GetAttributes();
-        while (node && node->GetData() != object)
-            node = node->GetNext();
-        for (size_t from = i; from < next;) {
-            size_t to = from;
-            while (to < next && chars[to].mark == chars[from].mark)
-                ++to;
-            const wxString name = cell_paragraph_name(original.GetCharacterStyleName(), chars[from].mark);
-            wxRichTextPlainText* part = object;
-            if (from > i) {
-                part = new wxRichTextPlainText(all.Mid(chars[from].offset, to - from), &row);
-                if (node->GetNext())
-                    node = row.GetChildren().Insert(node->GetNext(), part);
-                else
-                    node = row.GetChildren().Append(part);
-                changed = true;
-            } else if (to < next) {
-                object->SetText(all.Left(to - from));
-                changed = true;
-            }
-            if (part != object || name != original.GetCharacterStyleName()) {
-                wxRichTextAttr attributes = original;
-                if (name.empty()) {
-                    attributes.SetCharacterStyleName(wxEmptyString);
-                    attributes.RemoveFlag(wxTEXT_ATTR_CHARACTER_STYLE_NAME);
-                } else {
-                    attributes.SetCharacterStyleName(name);
-                }
-                part->SetAttributes(attributes);
-                changed = true;
-            }
-            from = to;
-        }
-        i = next;
-    }
-    if (!changed)
-        return;
-    long last = 0;
-    row.CalculateRange(row.GetRange().GetStart(), last);
-    row.Defragment(context);
-    row.CalculateRange(row.GetRange().GetStart(), last);
-    row.Invalidate(wxRICHTEXT_ALL);
-}
-
-bool is_table_row(const wxRichTextParagraph& paragraph)
-{
-    return paragraph.GetProperties().HasProperty(kRowProperty);
 }
 
 std::vector<long> character_positions(const wxRichTextParagraph& paragraph, wchar_t character)
@@ -1078,16 +812,14 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         if (pattr.HasTabs())
             p.format.tabs = tabs_from(pattr.GetTabs(), tab_kinds);
         // In a table row the tab characters are the ends of the cells (its tabs are tab objects).
-        if (properties.HasProperty(kRowProperty)) {
-            p.format.row = row_from(properties.GetPropertyString(kRowProperty));
-            if (properties.HasProperty(kCellFormatsProperty))
-                read_cell_formats(properties.GetPropertyString(kCellFormatsProperty), p.format.row);
+        if (is_table_row(*para)) {
+            p.format.row = editor_row(*para, true);
             p.format.align = Align::Left; // each cell has its own, the row its own
         }
         p.format.rtl = properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);
         const bool row = !p.format.row.cells.empty();
         const char32_t cell_end = row ? kCellEnd : U'\t';
-        std::vector<int> paragraph_ends; // of a row: the paragraph each of its cells' paragraph ends ended
+        std::vector<int> paragraph_ends; // of a row: the paragraph each of its cells' paragraph ends starts
         p.end_format = char_format(pattr);
         for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;
              child = child->GetNext()) {
@@ -1114,16 +846,17 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             run.format.hidden = hidden_field;
             if (!hidden_field)
                 p.end_format = run.format;
-            const std::optional<int> ended = row ? ended_cell_paragraph(cattr) : std::nullopt;
+            const std::optional<int> starts = row ? cell_paragraph_started(*object) : std::nullopt;
             if (tab_field)
                 run.text = U"\t";
-            else
+            else if (starts) {
+                paragraph_ends.push_back(*starts);
+                run.text = kCellParagraphEnd;
+            } else
                 for (wxUniChar c : hidden_field ? hidden : text->GetText()) {
-                    if (c == wxRichTextLineBreakChar && ended)
-                        paragraph_ends.push_back(*ended);
-                    else if (row && c == kCellParagraphEnd)
+                    if (row && c == kCellParagraphEnd)
                         paragraph_ends.push_back(kNextCellParagraph);
-                    run.text += c == wxRichTextLineBreakChar ? (ended ? kCellParagraphEnd : U'\n')
+                    run.text += c == wxRichTextLineBreakChar ? U'\n'
                                 : c == '\t' && !hidden_field ? cell_end
                                                              : char32_t(c.GetValue());
                 }
@@ -1145,6 +878,23 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         doc.paragraphs[0].format == ParaFormat{})
         doc.paragraphs.clear();
     return doc;
+}
+
+bool carry_paragraph_format(wxRichTextParagraph& first, wxRichTextParagraph& second)
+{
+    bool changed = false;
+    for (const char* name : {kRightToLeftProperty, kLineSpacingProperty, kLineMultipleProperty, kTabsProperty}) {
+        wxRichTextProperties& a = first.GetProperties();
+        wxRichTextProperties& b = second.GetProperties();
+        if (a.HasProperty(name) == b.HasProperty(name))
+            continue;
+        if (a.HasProperty(name))
+            b.SetProperty(a[size_t(a.Find(name))]);
+        else
+            a.SetProperty(b[size_t(b.Find(name))]);
+        changed = true;
+    }
+    return changed;
 }
 
 bool continue_label(wxRichTextParagraph& item, const wxRichTextParagraph& before)

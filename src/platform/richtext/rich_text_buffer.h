@@ -2,10 +2,10 @@
 // The rich-text model to and from the buffer of the editor (wxRichTextCtrl). Pictures
 // carry their RTF group as a property, so what comes back out is the picture that went
 // in; pictures pasted in the editor come back as PNG.
+#include "platform/richtext/editor_row_properties.h"
 #include "platform/richtext/rich_text_model.h"
 
 class wxRichTextAttr;
-class wxRichTextDrawingContext;
 class wxRichTextBuffer;
 class wxRichTextObject;
 class wxRichTextParagraph;
@@ -43,22 +43,6 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
 // starts in print less the cell's gap).
 ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab);
 
-// The attributes of text typed at the position (in buffer positions) after the end of a
-// cell's paragraph: those of the paragraph that follows, as its first character has them,
-// or the end's without its mark where that paragraph is empty. False elsewhere, where text
-// typed takes the attributes of the character before it, the mark of its paragraph too.
-bool attributes_after_cell_paragraph_end(const wxRichTextParagraphLayoutBox& box, long position,
-                                         wxRichTextAttr& attributes);
-
-// Marks the text of each of the row's cells' paragraphs again with the number of the end
-// that ends it now, and joins the text objects that then match: after an edit joined two
-// paragraphs or typed text in other attributes, the toolkit breaks the row's lines at
-// those ends again (it sees a line break only in the text object that starts the line).
-void mark_cell_paragraphs(wxRichTextParagraph& row, wxRichTextDrawingContext& context);
-
-// Whether the paragraph is a table row, its tab characters the ends of its cells.
-bool is_table_row(const wxRichTextParagraph& paragraph);
-
 // The buffer positions of the character in the paragraph's text objects, in order (tab
 // and other objects of its own are not text).
 std::vector<long> character_positions(const wxRichTextParagraph& paragraph, wchar_t character);
@@ -66,6 +50,11 @@ std::vector<long> character_positions(const wxRichTextParagraph& paragraph, wcha
 // Turns the tabs typed or pasted as characters into the editor's tab objects, but in
 // table rows, whose tab characters end their cells.
 void tabs_to_fields(wxRichTextParagraphLayoutBox& box);
+
+// The two paragraphs that Enter made of one take the settings the editor keeps beside its
+// own attributes (the direction, line spacing, the kinds of tab stops) from the one that
+// kept them; true if either changed.
+bool carry_paragraph_format(wxRichTextParagraph& first, wxRichTextParagraph& second);
 
 // A list item made by breaking a labelled item `before` (Enter) takes the label that
 // follows: the next number ("12." then "13."), the next letter ("a." then "b."), else

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -234,7 +235,15 @@ struct Line {
     bool last_of_paragraph = false;
     const Paragraph* bullet_of = nullptr;
     double bullet_x = 0;
+    // Nothing of it below (in a table row of an exact height, the row's foot).
+    double clip_bottom = std::numeric_limits<double>::infinity();
 };
+
+// Where what is shown of a line ends: its bottom, or its clip's foot above that.
+double line_foot(const Line& line)
+{
+    return std::min(line.y + line.height, line.clip_bottom);
+}
 
 class Layout {
 public:
@@ -247,14 +256,17 @@ public:
     void run()
     {
         double y = 0;
-        for (const Paragraph& p : doc_.paragraphs) {
+        const std::vector<Paragraph>& paragraphs = doc_.paragraphs;
+        for (size_t i = 0; i < paragraphs.size(); ++i) {
+            const Paragraph& p = paragraphs[i];
             if (takes_no_line(p))
                 continue;
             y += mm(p.format.space_before);
             if (p.format.row.cells.empty())
                 paragraph(p, y);
             else
-                row(p, y);
+                row(p, y, i > 0 ? row_of(paragraphs[i - 1]) : nullptr,
+                    i + 1 < paragraphs.size() ? row_of(paragraphs[i + 1]) : nullptr);
             y += mm(p.format.space_after);
         }
         height_ = y;
@@ -272,15 +284,15 @@ public:
         double h = 0;
         size_t n = 0;
         for (const Line& line : lines_) {
-            if (line.y + line.height > kMaxRenderHeightMm + 1e-9) {
-                if (line.height > kMaxRenderHeightMm && line.y < kMaxRenderHeightMm) {
+            if (line_foot(line) > kMaxRenderHeightMm + 1e-9) {
+                if (line_foot(line) - line.y > kMaxRenderHeightMm && line.y < kMaxRenderHeightMm) {
                     ++n;
                     h = kMaxRenderHeightMm;
                 }
                 break;
             }
             ++n;
-            h = std::max(h, line.y + line.height);
+            h = std::max(h, line_foot(line));
         }
         if (n == lines_.size())
             h = std::min(height_, kMaxRenderHeightMm);
@@ -456,14 +468,22 @@ private:
         finish(true);
     }
 
-    // A table row: each cell's paragraphs laid out in its column from the row's top, below
-    // its padding; the row is as tall as its tallest cell. A shorter cell's lines then go
-    // to the middle or the bottom of the row where the cell says so.
-    void row(const Paragraph& p, double& y)
+    // The row a paragraph is, or null.
+    static const TableRow* row_of(const Paragraph& p) { return p.format.row.cells.empty() ? nullptr : &p.format.row; }
+
+    // A table row (standing on the row `above` and under the row `below`, null for none):
+    // each cell's paragraphs laid out in its column, below the room of the row's top border
+    // and its padding, but for those that take no line; the row is as tall as its tallest
+    // cell, at least or exactly the height it says (its text cut at its foot), and then the
+    // room of its bottom border. A shorter cell's lines then go to the middle or the bottom
+    // of the row where the cell says so.
+    void row(const Paragraph& p, double& y, const TableRow* above, const TableRow* below)
     {
+        const TableRow& definition = p.format.row;
         std::vector<RowCell> cells = split_row(p, width_);
+        const BorderRoom room = border_room(definition, above, below);
         const double top = y;
-        double bottom = y;
+        double bottom = top + room.above;
         struct Placed {
             size_t first_line, end_line;
             double bottom;
@@ -471,8 +491,10 @@ private:
         std::vector<Placed> placed;
         for (RowCell& cell : cells) {
             const size_t first_line = lines_.size();
-            double cell_y = top + cell.top_padding;
+            double cell_y = top + room.above + cell.top_padding;
             for (Paragraph& paragraph_of_cell : cell.paragraphs) {
+                if (takes_no_line(paragraph_of_cell))
+                    continue;
                 cells_.push_back(std::move(paragraph_of_cell));
                 const Paragraph& laid = cells_.back();
                 cell_y += mm(laid.format.space_before);
@@ -483,17 +505,38 @@ private:
             placed.push_back({first_line, lines_.size(), cell_y});
             bottom = std::max(bottom, cell_y);
         }
+        const double said = top + mm(std::abs(definition.height));
+        const bool exact = definition.height < 0;
+        bottom = exact ? said : std::max(bottom, said);
         for (size_t i = 0; i < cells.size(); ++i) {
-            const double room = bottom - placed[i].bottom;
-            const double down = cells[i].vertical == VerticalAlign::Center   ? room / 2
-                                : cells[i].vertical == VerticalAlign::Bottom ? room
+            const double spare = std::max(0.0, bottom - placed[i].bottom);
+            const double down = cells[i].vertical == VerticalAlign::Center   ? spare / 2
+                                : cells[i].vertical == VerticalAlign::Bottom ? spare
                                                                              : 0;
-            for (size_t l = placed[i].first_line; l < placed[i].end_line; ++l)
+            for (size_t l = placed[i].first_line; l < placed[i].end_line; ++l) {
                 lines_[l].y += down;
+                if (exact)
+                    lines_[l].clip_bottom = bottom;
+            }
         }
-        for (const Stroke& border : cell_borders(p.format.row, cells, top, bottom))
+        if (exact)
+            drop_lines_below(placed.empty() ? lines_.size() : placed.front().first_line, bottom);
+        // The bottom borders of a row that another follows lie in that row's room above.
+        const double next_room = below ? border_room(*below, &definition, nullptr).above : 0;
+        const RowRules rules{top, bottom + room.below, top + room.above / 2,
+                             below ? bottom + next_room / 2 : bottom + room.below / 2};
+        for (const Stroke& border : cell_borders(definition, cells, rules))
             rules_.push_back(border);
-        y = bottom;
+        y = bottom + room.below;
+    }
+
+    // Of the lines from `first` on, those that start at or below `foot` (cut off in a row of
+    // an exact height) go.
+    void drop_lines_below(size_t first, double foot)
+    {
+        const auto from = lines_.begin() + std::ptrdiff_t(first);
+        lines_.erase(std::remove_if(from, lines_.end(), [foot](const Line& line) { return line.y >= foot - 1e-9; }),
+                     lines_.end());
     }
 
     // The line's height by its fonts and the paragraph's spacing rule. A multiple of the
@@ -832,7 +875,7 @@ void draw_picture(Canvas& g, const Picture& picture, double x, double top, doubl
 
 // Onto the drawing layer or into metafile records; nothing below `bottom`.
 template <class Canvas>
-void draw_line(Canvas& g, const Line& line, double bottom)
+void draw_line_pieces(Canvas& g, const Line& line, double bottom)
 {
     double used = 0;
     for (const Piece& piece : line.pieces)
@@ -895,6 +938,21 @@ void draw_line(Canvas& g, const Line& line, double bottom)
     }
 }
 
+// The line, cut at its clip's foot where it reaches below it; nothing below `bottom`.
+template <class Canvas>
+void draw_line(Canvas& g, const Line& line, double bottom)
+{
+    if (!(line.y + line.height > line.clip_bottom)) {
+        draw_line_pieces(g, line, bottom);
+        return;
+    }
+    const double foot = std::min(bottom, line.clip_bottom);
+    g.SetClip(gfx::RectF(float(-kMaxWidthMm), float(line.y - kMaxRenderHeightMm), float(3 * kMaxWidthMm),
+                         float(foot - line.y + kMaxRenderHeightMm)));
+    draw_line_pieces(g, line, foot);
+    g.ResetClip();
+}
+
 // The rules that lie within the picture's height.
 template <class Canvas>
 void draw_rules(Canvas& g, const std::vector<Stroke>& rules, double height)
@@ -912,7 +970,7 @@ std::vector<double> cuts_between_lines(const std::vector<Line>& lines, size_t co
 {
     std::vector<std::pair<double, double>> spans;
     for (size_t i = 0; i < count && i < lines.size(); ++i)
-        spans.emplace_back(lines[i].y, lines[i].y + lines[i].height);
+        spans.emplace_back(lines[i].y, line_foot(lines[i]));
     std::sort(spans.begin(), spans.end());
     constexpr double kTolerance = 1e-6;
     std::vector<double> cuts;

@@ -94,9 +94,9 @@ std::string dump(const Document& document)
             out += takes_no_line(p) ? " hidden (no line)\n" : " hidden mark\n";
         }
         if (!f.row.cells.empty()) {
-            std::snprintf(line, sizeof line, "  row left=%d gap=%d padding=%d,%d,%d,%d%s\n", f.row.left, f.row.gap,
-                          f.row.padding.left, f.row.padding.top, f.row.padding.right, f.row.padding.bottom,
-                          f.row.rtl ? " rtl" : "");
+            std::snprintf(line, sizeof line, "  row left=%d gap=%d height=%d padding=%d,%d,%d,%d%s\n", f.row.left,
+                          f.row.gap, f.row.height, f.row.padding.left, f.row.padding.top, f.row.padding.right,
+                          f.row.padding.bottom, f.row.rtl ? " rtl" : "");
             out += line;
             static const char* const verticals[] = {"top", "middle", "bottom"};
             for (const TableCell& cell : f.row.cells) {

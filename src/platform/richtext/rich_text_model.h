@@ -140,6 +140,10 @@ struct TableRow {
     Align align = Align::Left;    // \trqc, \trqr: the row centred or to the right between the margins
     CellPadding padding;          // \trpaddl..: of every cell that does not say its own
     bool rtl = false;             // \rtlrow: the first cell on the right, the others leftwards
+    // \trrh: > 0 the row at least so tall, < 0 exactly so tall (twips; its text cut at its
+    // foot), 0 as tall as its text; its top border's room included, a table's last bottom
+    // border's not.
+    int height = 0;
     bool operator==(const TableRow&) const = default;
 };
 

@@ -115,8 +115,7 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
     SetCachedSize(wxSize(width, GetCachedSize().y + moved));
 }
 
-void prepare_edited_rows(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range,
-                         wxRichTextDrawingContext& context)
+void prepare_edited_rows(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range)
 {
     for (wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetFirst(); node;
          node = node->GetNext()) {
@@ -131,9 +130,7 @@ void prepare_edited_rows(wxRichTextParagraphLayoutBox& box, const wxRichTextRang
             row->SetPosition(paragraph->GetPosition());
             node->SetData(row);
             paragraph->Dereference();
-            paragraph = row;
         }
-        mark_cell_paragraphs(*paragraph, context);
     }
 }
 

@@ -24,9 +24,7 @@ private:
 };
 
 // Readies each table row of the box in the range for layout after an edit: makes it a
-// RowParagraph (rows the toolkit made anew, pasting or undoing, are plain paragraphs) and
-// marks its cells' paragraphs again (mark_cell_paragraphs).
-void prepare_edited_rows(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range,
-                         wxRichTextDrawingContext& context);
+// RowParagraph (rows the toolkit made anew, pasting or undoing, are plain paragraphs).
+void prepare_edited_rows(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range);
 
 } // namespace richtext

@@ -1222,6 +1222,7 @@ const Reader::KeywordTable& Reader::text_words()
         {"rtlrow", [](Reader& r, const Param&) { r.row_.rtl = true; }},
         {"ltrrow", [](Reader& r, const Param&) { r.row_.rtl = false; }},
         {"trleft", &Reader::set_twips<&Reader::row_, &TableRow::left>},
+        {"trrh", &Reader::set_twips<&Reader::row_, &TableRow::height>},
         {"trql", [](Reader& r, const Param&) { r.row_.align = Align::Left; }},
         {"trqc", [](Reader& r, const Param&) { r.row_.align = Align::Center; }},
         {"trqr", [](Reader& r, const Param&) { r.row_.align = Align::Right; }},

@@ -229,6 +229,8 @@ private:
                num(row.left);
         if (row.rtl)
             out += "\\rtlrow";
+        if (row.height != 0)
+            out += "\\trrh" + num(row.height);
         padding(out, row.padding, false);
         static const std::pair<uint8_t, const char*> sides[] = {{kBorderTop, "\\clbrdrt"},
                                                                 {kBorderLeft, "\\clbrdrl"},

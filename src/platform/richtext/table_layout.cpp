@@ -10,8 +10,10 @@ namespace richtext {
 namespace {
 
 constexpr int kDefaultCellTwips = 1440;
-// A border of width 0 is the thinnest line a printer draws well.
+// A border of width 0 is the thinnest line a printer draws well, and takes the room
+// LibreOffice gives it.
 constexpr double kThinnestBorderMm = 0.1;
+constexpr int kThinnestBorderRoomTwips = 15;
 
 double twips_in_mm(double twips)
 {
@@ -22,6 +24,16 @@ double twips_in_mm(double twips)
 int padding(int own, int row, int otherwise)
 {
     return own != CellPadding::kUnsaid ? own : row != CellPadding::kUnsaid ? row : otherwise;
+}
+
+// The room of the row's widest border on a side (mm), 0 when none of its cells has one.
+double widest_border(const TableRow& row, uint8_t side)
+{
+    int widest = 0;
+    for (const TableCell& cell : row.cells)
+        if (cell.borders & side)
+            widest = std::max(widest, cell.border_width > 0 ? cell.border_width : kThinnestBorderRoomTwips);
+    return twips_in_mm(widest);
 }
 
 } // namespace
@@ -82,17 +94,29 @@ std::vector<RowCell> split_row(const Paragraph& row, double width_mm)
     return out;
 }
 
-std::vector<Stroke> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, double top, double bottom)
+BorderRoom border_room(const TableRow& row, const TableRow* above, const TableRow* below)
 {
+    BorderRoom room;
+    room.above = widest_border(row, kBorderTop);
+    if (above)
+        room.above = std::max(room.above, widest_border(*above, kBorderBottom));
+    if (!below)
+        room.below = widest_border(row, kBorderBottom);
+    return room;
+}
+
+std::vector<Stroke> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place)
+{
+    const double top = place.top, bottom = place.bottom;
     std::vector<Stroke> out;
     for (size_t i = 0; i < row.cells.size() && i < cells.size(); ++i) {
         const TableCell& cell = row.cells[i];
         const double width = cell.border_width > 0 ? twips_in_mm(cell.border_width) : kThinnestBorderMm;
         const double l = cells[i].left, r = cells[i].right;
         if (cell.borders & kBorderTop)
-            out.push_back({l, top, r, top, width});
+            out.push_back({l, place.top_line, r, place.top_line, width});
         if (cell.borders & kBorderBottom)
-            out.push_back({l, bottom, r, bottom, width});
+            out.push_back({l, place.bottom_line, r, place.bottom_line, width});
         if (cell.borders & kBorderLeft)
             out.push_back({l, top, l, bottom, width});
         if (cell.borders & kBorderRight)

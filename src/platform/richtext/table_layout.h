@@ -22,7 +22,20 @@ struct RowCell {
 // lacks are an inch wide.
 std::vector<RowCell> split_row(const Paragraph& row, double width_mm);
 
-// The borders of the row's cells from top to bottom (mm).
-std::vector<Stroke> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, double top, double bottom);
+// The room a row gives its borders above and below its cells' text (mm), as LibreOffice
+// gives it: its widest top border above; where it stands on a row (`above`, null for none)
+// the wider of that row's widest bottom border and its own; below the widest bottom border
+// when no row follows (`below`, null for none), which otherwise takes it as its own.
+struct BorderRoom {
+    double above = 0, below = 0;
+};
+BorderRoom border_room(const TableRow& row, const TableRow* above, const TableRow* below);
+
+// Where a row's borders lie (mm): its sides from `top` to `bottom`, the top borders along
+// `top_line` and the bottom ones along `bottom_line`.
+struct RowRules {
+    double top = 0, bottom = 0, top_line = 0, bottom_line = 0;
+};
+std::vector<Stroke> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place);
 
 } // namespace richtext

@@ -3,6 +3,7 @@
 #include "platform/clipboard/clipboard_formats.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/graphics/image.h"
+#include "platform/richtext/cell_paragraph_commands.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
@@ -424,9 +425,9 @@ void RTFCtrl::OnCommand(wxCommandEvent& event)
     case ID_BOLD: m_text->ApplyBoldToSelection(); break;
     case ID_ITALIC: m_text->ApplyItalicToSelection(); break;
     case ID_UNDERLINE: m_text->ApplyUnderlineToSelection(); break;
-    case ID_LEFT: m_text->ApplyAlignmentToSelection(wxTEXT_ALIGNMENT_LEFT); break;
-    case ID_CENTER: m_text->ApplyAlignmentToSelection(wxTEXT_ALIGNMENT_CENTRE); break;
-    case ID_RIGHT: m_text->ApplyAlignmentToSelection(wxTEXT_ALIGNMENT_RIGHT); break;
+    case ID_LEFT: ApplyAlignment(wxTEXT_ALIGNMENT_LEFT); break;
+    case ID_CENTER: ApplyAlignment(wxTEXT_ALIGNMENT_CENTRE); break;
+    case ID_RIGHT: ApplyAlignment(wxTEXT_ALIGNMENT_RIGHT); break;
     case ID_BULLETS: ToggleBullets(); break;
     default: return;
     }
@@ -434,20 +435,73 @@ void RTFCtrl::OnCommand(wxCommandEvent& event)
     m_text->SetFocus();
 }
 
-void RTFCtrl::ToggleBullets()
+wxRichTextRange RTFCtrl::CommandRange() const
 {
-    wxRichTextRange range = m_text->HasSelection()
-                                ? m_text->GetSelectionRange()
-                                : wxRichTextRange(m_text->GetInsertionPoint(), m_text->GetInsertionPoint());
-    wxRichTextBuffer& buffer = m_text->GetBuffer();
-    // Every paragraph the selection touches.
-    bool all = true;
-    bool any = false;
-    for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
+    return m_text->HasSelection() ? m_text->GetSelectionRange()
+                                  : wxRichTextRange(m_text->GetInsertionPoint(), m_text->GetInsertionPoint());
+}
+
+std::vector<wxRichTextParagraph*> RTFCtrl::ParagraphsOf(const wxRichTextRange& range) const
+{
+    std::vector<wxRichTextParagraph*> paragraphs;
+    for (wxRichTextObjectList::compatibility_iterator node = m_text->GetBuffer().GetChildren().GetFirst(); node;
          node = node->GetNext()) {
         auto* para = dynamic_cast<wxRichTextParagraph*>(node->GetData());
-        if (!para || para->GetRange().GetStart() > range.GetEnd() || range.GetStart() > para->GetRange().GetEnd())
+        if (para && para->GetRange().GetStart() <= range.GetEnd() && range.GetStart() <= para->GetRange().GetEnd())
+            paragraphs.push_back(para);
+    }
+    return paragraphs;
+}
+
+void RTFCtrl::ApplyParagraphCommand(const wxRichTextAttr& attr,
+                                    const std::function<void(richtext::CellParagraph&)>& inCell)
+{
+    const wxRichTextRange range = CommandRange();
+    const std::vector<wxRichTextParagraph*> paragraphs = ParagraphsOf(range);
+    const int flags = wxRICHTEXT_SETSTYLE_WITH_UNDO | wxRICHTEXT_SETSTYLE_PARAGRAPHS_ONLY;
+    if (std::none_of(paragraphs.begin(), paragraphs.end(),
+                     [](const wxRichTextParagraph* p) { return richtext::is_table_row(*p); })) {
+        m_text->SetStyleEx(range.GetStart() == range.GetEnd() ? wxRichTextRange(range.GetStart(), range.GetStart() + 1)
+                                                              : range,
+                           attr, flags);
+        return;
+    }
+    // A row's own format is its place between the margins: the command goes to the paragraphs
+    // of its cells, the paragraphs outside rows take it as they would alone.
+    m_text->BeginBatchUndo(_("Change Style"));
+    for (const wxRichTextParagraph* para : paragraphs)
+        if (!richtext::is_table_row(*para))
+            m_text->SetStyleEx(para->GetRange(), attr, flags);
+    richtext::change_cell_paragraphs(*m_text->GetFocusObject(), range, inCell);
+    m_text->EndBatchUndo();
+    m_text->Refresh();
+}
+
+void RTFCtrl::ApplyAlignment(wxTextAttrAlignment alignment)
+{
+    wxRichTextAttr attr;
+    attr.SetAlignment(alignment);
+    const richtext::Align align = alignment == wxTEXT_ALIGNMENT_CENTRE  ? richtext::Align::Center
+                                  : alignment == wxTEXT_ALIGNMENT_RIGHT ? richtext::Align::Right
+                                                                        : richtext::Align::Left;
+    ApplyParagraphCommand(attr, [align](richtext::CellParagraph& p) { p.format.align = align; });
+}
+
+void RTFCtrl::ToggleBullets()
+{
+    const wxRichTextRange range = CommandRange();
+    // Every paragraph the selection touches, in a row each of its cells' paragraphs.
+    bool all = true;
+    bool any = false;
+    for (const wxRichTextParagraph* para : ParagraphsOf(range)) {
+        if (richtext::is_table_row(*para)) {
+            for (const richtext::CellParagraph& p :
+                 richtext::cell_paragraphs_at(*para, richtext::cell_paragraphs_in(*para, range))) {
+                any = true;
+                all = all && p.format.bullet;
+            }
             continue;
+        }
         any = true;
         const wxRichTextAttr& attr = para->GetAttributes();
         if (!attr.HasBulletStyle() || attr.GetBulletStyle() == wxTEXT_ATTR_BULLET_STYLE_NONE)
@@ -466,9 +520,12 @@ void RTFCtrl::ToggleBullets()
         const int hang = int(richtext::kBulletHangTwips / richtext::kTwipsPerMm * 10 + 0.5);
         attr.SetLeftIndent(left - hang, hang);
     }
-    m_text->SetStyleEx(range.GetStart() == range.GetEnd() ? wxRichTextRange(range.GetStart(), range.GetStart() + 1)
-                                                          : range,
-                       attr, wxRICHTEXT_SETSTYLE_WITH_UNDO | wxRICHTEXT_SETSTYLE_PARAGRAPHS_ONLY);
+    ApplyParagraphCommand(attr, [all](richtext::CellParagraph& p) {
+        p.format.bullet = !all;
+        p.label.clear();
+        p.format.left_indent = all ? 0 : richtext::kBulletLeftTwips;
+        p.format.first_indent = all ? 0 : -richtext::kBulletHangTwips;
+    });
 }
 
 void RTFCtrl::OnFontChoice(wxCommandEvent&)

@@ -4,15 +4,18 @@
 // picture for the test's headers and custom questions.
 #include "platform/richtext/rich_text_model.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 #include <wx/panel.h>
+#include <wx/richtext/richtextbuffer.h>
 
 class wxChoice;
 class wxComboBox;
 class wxRichTextAttr;
 class wxRichTextCtrl;
+class wxRichTextParagraph;
 class wxToolBar;
 
 namespace gfx {
@@ -65,7 +68,13 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnFontChoice(wxCommandEvent& event);
     void OnFontSize(wxCommandEvent& event);
+    // Alignment and bullets: on the paragraphs the selection or the caret is in, in a table
+    // row on its cells' paragraphs.
+    void ApplyAlignment(wxTextAttrAlignment alignment);
     void ToggleBullets();
+    void ApplyParagraphCommand(const wxRichTextAttr& attr, const std::function<void(richtext::CellParagraph&)>& inCell);
+    wxRichTextRange CommandRange() const;
+    std::vector<wxRichTextParagraph*> ParagraphsOf(const wxRichTextRange& range) const;
     void ApplyCharacterStyle(const wxRichTextAttr& attr);
     richtext::Document CurrentDocument() const;
 

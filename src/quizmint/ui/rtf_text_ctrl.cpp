@@ -2,6 +2,7 @@
 
 #include "platform/richtext/bidi_lines.h"
 #include "platform/richtext/cell_lines.h"
+#include "platform/richtext/cell_paragraph_ends.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/justified_lines.h"
@@ -39,6 +40,16 @@ private:
     bool& m_flag;
     bool m_old;
 };
+
+// Whether the character at the buffer position is a line break.
+bool is_line_break(const wxRichTextParagraphLayoutBox& box, long position)
+{
+    const auto* text = dynamic_cast<const wxRichTextPlainText*>(box.GetLeafObjectAtPosition(position));
+    if (!text || position < text->GetRange().GetStart())
+        return false;
+    const size_t offset = size_t(position - text->GetRange().GetStart());
+    return offset < text->GetText().length() && text->GetText()[offset] == wxRichTextLineBreakChar;
+}
 
 } // namespace
 
@@ -106,14 +117,57 @@ bool RTFTextCtrl::KeepShown(const Anchor& anchor)
     return unit != startY;
 }
 
+std::vector<RTFTextCtrl::Band> RTFTextCtrl::RowBands(const wxRichTextRange& range) const
+{
+    std::vector<Band> bands;
+    if (range == wxRICHTEXT_NONE)
+        return bands;
+    for (wxRichTextObjectList::compatibility_iterator node = GetBuffer().GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        const auto* paragraph = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
+        if (!paragraph || !richtext::is_table_row(*paragraph) ||
+            (range != wxRICHTEXT_ALL && paragraph->GetRange().IsOutside(range)))
+            continue;
+        const int top = paragraph->GetPosition().y, height = paragraph->GetCachedSize().y;
+        if (height > 0)
+            bands.push_back({top, top + height});
+    }
+    return bands;
+}
+
+void RTFTextCtrl::RefreshBands(const std::vector<Band>& bands)
+{
+    for (const Band& band : bands) {
+        const wxPoint top = GetPhysicalPoint(GetScaledPoint(wxPoint(0, band.top)));
+        const int height = int(std::ceil((band.bottom - band.top) * GetScale()));
+        RefreshRect(wxRect(0, top.y, GetClientSize().x, height + 1), false);
+    }
+}
+
 void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
                                  const wxRect& rect, const wxRect& parentRect, int flags)
 {
     // The table rows an edit touched (made anew by the toolkit too) break their lines at
-    // their line breaks, and mark their cells' paragraphs again before the toolkit breaks
-    // their lines.
-    if (const wxRichTextRange edited = buffer.GetInvalidRange(true); edited != wxRICHTEXT_NONE)
-        richtext::prepare_edited_rows(buffer, edited, context);
+    // their line breaks.
+    const wxRichTextRange edited = buffer.GetInvalidRange(true);
+    if (edited != wxRICHTEXT_NONE)
+        richtext::prepare_edited_rows(buffer, edited);
+    // The toolkit draws again the lines it laid out anew or moved; in a row shown in its
+    // columns an edit in one cell moves lines of the others, which the toolkit sees
+    // unchanged: the rows the edit touched are drawn again whole, where they stood and
+    // where they stand.
+    const bool shown = &buffer == &GetBuffer();
+    const std::vector<Band> rowsBefore = shown ? RowBands(edited) : std::vector<Band>();
+    LayOutBuffer(buffer, dc, context, rect, parentRect, flags);
+    if (shown && edited != wxRICHTEXT_NONE) {
+        RefreshBands(rowsBefore);
+        RefreshBands(RowBands(edited));
+    }
+}
+
+void RTFTextCtrl::LayOutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
+                               const wxRect& rect, const wxRect& parentRect, int flags)
+{
     richtext::LayoutDC layoutDC(dc);
     const bool partial = &buffer == &GetBuffer() && (flags & wxRICHTEXT_LAYOUT_SPECIFIED_RECT) == 0 &&
                          buffer.GetChildCount() > m_partialThreshold;
@@ -217,6 +271,53 @@ void RTFTextCtrl::ShowPosition(long pos)
 {
     LayOutAround(pos, false);
     wxRichTextCtrl::ShowPosition(pos);
+}
+
+bool RTFTextCtrl::MoveToLineEnd(int flags)
+{
+    if (!wxRichTextCtrl::MoveToLineEnd(flags))
+        return false;
+    KeepCaretOnItsLine(flags, true);
+    return true;
+}
+
+bool RTFTextCtrl::MoveUp(int noLines, int flags)
+{
+    if (!wxRichTextCtrl::MoveUp(noLines, flags))
+        return false;
+    KeepCaretOnItsLine(flags, false);
+    return true;
+}
+
+bool RTFTextCtrl::MoveDown(int noLines, int flags)
+{
+    if (!wxRichTextCtrl::MoveDown(noLines, flags))
+        return false;
+    KeepCaretOnItsLine(flags, false);
+    return true;
+}
+
+void RTFTextCtrl::KeepCaretOnItsLine(int flags, bool inRow)
+{
+    wxRichTextParagraphLayoutBox& box = *GetFocusObject();
+    const long caret = GetCaretPosition();
+    long wanted = caret;
+    // The caret shown at a line's end after its line break (not at the next line's start).
+    if (!GetCaretAtLineStart() && caret >= 0 && is_line_break(box, caret))
+        wanted = caret - 1;
+    // (the caret stands after the character at its position: a row's end is one past its last cell end)
+    if (const wxRichTextParagraph* row = inRow ? richtext::row_at(box, caret + 1) : nullptr;
+        row && caret + 1 == row->GetRange().GetEnd() && caret + 1 > row->GetRange().GetStart())
+        wanted = caret - 1;
+    if (wanted == caret)
+        return;
+    if (!ExtendSelection(caret, wanted, flags))
+        SelectNone();
+    // A line that holds nothing but its break shows the caret at its start.
+    const wxRichTextLine* line = GetVisibleLineForCaretPosition(wanted + 1);
+    SetCaretPosition(wanted, line && line->GetAbsoluteRange().GetStart() == wanted + 1);
+    PositionCaret();
+    SetDefaultStyleToCursorStyle();
 }
 
 void RTFTextCtrl::PositionCaret(wxRichTextParagraphLayoutBox* container)
@@ -362,10 +463,13 @@ void RTFTextCtrl::OnNewParagraph(wxRichTextEvent& event)
     wxRichTextParagraphLayoutBox* box = GetFocusObject();
     wxRichTextParagraph* item = box ? box->GetParagraphAtPosition(GetCaretPosition(), true) : nullptr;
     const wxRichTextObjectList::compatibility_iterator node = item ? box->GetChildren().Find(item) : nullptr;
-    const auto* before = node && node->GetPrevious()
-                             ? dynamic_cast<wxRichTextParagraph*>(node->GetPrevious()->GetData())
-                             : nullptr;
-    if (!before || !richtext::continue_label(*item, *before))
+    auto* before = node && node->GetPrevious() ? dynamic_cast<wxRichTextParagraph*>(node->GetPrevious()->GetData())
+                                               : nullptr;
+    if (!before)
+        return;
+    const bool carried = !richtext::is_table_row(*before) && !richtext::is_table_row(*item) &&
+                         richtext::carry_paragraph_format(*before, *item);
+    if (!richtext::continue_label(*item, *before) && !carried)
         return;
     item->Invalidate(wxRICHTEXT_ALL);
     box->Invalidate(item->GetRange());
@@ -392,11 +496,9 @@ void RTFTextCtrl::OnCharInRow(wxKeyEvent& event)
     if (wxRichTextAttr style; !HasSelection() && richtext::attributes_after_cell_paragraph_end(box, position, style))
         SetDefaultStyle(style);
     if (character) {
-        // Nothing stands after a row's last cell: the key is refused, audibly.
-        if (!HasSelection() && position == row->GetRange().GetEnd()) {
-            event.Skip(false);
-            wxBell();
-        }
+        // Nothing stands after a row's last cell: what is typed there goes into that cell.
+        if (!HasSelection() && position == row->GetRange().GetEnd() && position > row->GetRange().GetStart())
+            SetInsertionPoint(position - 1);
         return;
     }
     if (key == WXK_TAB) {
@@ -499,6 +601,10 @@ void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
     event.Skip();
     if (event.GetEventType() == wxEVT_MOTION && !event.Dragging())
         return;
+    // A click right of a row's text put the caret at the row's end (the toolkit placed it on
+    // the button's press): it goes to the end of the row's last cell, where typing goes.
+    if (event.GetEventType() == wxEVT_LEFT_UP && !HasSelection())
+        KeepCaretOnItsLine(0, true);
     const wxPoint at = GetUnscaledPoint(GetLogicalPoint(event.GetPosition()));
     if (const std::optional<richtext::RowLines> row = RowLinesAt(at)) {
         const wxPoint laidOut = row->laid_out_point(at);

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace richtext {
 class LineSpread;
@@ -34,6 +35,12 @@ public:
     void CompleteLayout();
 
     void ShowPosition(long pos) override;
+    // End, Up and Down onto a line that ends in a line break stop before the break, where
+    // what is typed goes on that line; End in a table row stops at its last cell's end,
+    // where typing goes into the cell.
+    bool MoveToLineEnd(int flags = 0) override;
+    bool MoveUp(int noLines = 1, int flags = 0) override;
+    bool MoveDown(int noLines = 1, int flags = 0) override;
     void PositionCaret(wxRichTextParagraphLayoutBox* container = nullptr) override;
     bool ScrollIntoView(long position, int keyCode) override;
 
@@ -74,6 +81,13 @@ private:
     int EndOfText() const;
     // The part of the buffer shown, a screen above and below it included.
     Band ShownBand() const;
+    // Where the table rows of the range stand (buffer coordinates), and drawing those
+    // bands again, the window's width wide.
+    std::vector<Band> RowBands(const wxRichTextRange& range) const;
+    void RefreshBands(const std::vector<Band>& bands);
+    // The toolkit's layout of the buffer, of only the part shown when the text is long.
+    void LayOutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect,
+                      const wxRect& parentRect, int flags);
     // Lays out the paragraphs around a position if it lies in one that waits.
     void LayOutAround(long position, bool caretPosition);
     // Lays out the paragraphs of the range (and any edit not laid out yet).
@@ -106,13 +120,18 @@ private:
     }
     std::optional<wxPoint> RowCaretPoint(wxRichTextParagraphLayoutBox* container);
     void OnMouseOnSpreadLine(wxMouseEvent& event);
+    // Moves the caret that a move left after a line break at its line's end to before the
+    // break, and one at a table row's end (with `inRow`) to the end of the row's last cell;
+    // a selection the move extended ends there too.
+    void KeepCaretOnItsLine(int flags, bool inRow);
     // Draws again the rows shown in columns that the selection has entered or left.
     void RefreshRowsOfSelection();
     // In a table row Enter breaks the cell's line (at the row's end it starts a paragraph
     // after the row) and Tab goes to the next cell, Shift+Tab to the one before; a
-    // character typed after the row's last cell rings the bell.
+    // character typed after the row's last cell goes into that cell.
     void OnCharInRow(wxKeyEvent& event);
-    // A list item made by Enter after a labelled item takes the label that follows.
+    // The paragraphs Enter made keep the settings of the one they were made of (its direction
+    // too); a list item made by Enter after a labelled item takes the label that follows.
     void OnNewParagraph(wxRichTextEvent& event);
     void NewParagraphAfterRow(const wxRichTextParagraph& row);
 

@@ -1,0 +1,25 @@
+#pragma once
+// A table row in the editor is a paragraph whose properties say what it is: its cells' edges,
+// borders, alignments and stops (the row property), and what the row property does not say:
+// its cells' paragraphs, paddings, vertical places and direction (editor_cell_formats.h).
+#include "platform/richtext/rich_text_model.h"
+
+#include <wx/richtext/richtextbuffer.h>
+
+namespace richtext {
+
+// Whether the paragraph is a table row, its tab characters the ends of its cells.
+bool is_table_row(const wxRichTextParagraph& paragraph);
+
+// Makes the paragraph the row, whose text is `runs`.
+void set_row_properties(wxRichTextParagraph& paragraph, const TableRow& row, const std::vector<Run>& runs);
+
+// The row the paragraph is (no cells when it is none); with `cell_formats`, its cells'
+// paragraphs too, listed as the numbers its paragraph ends name them (cell_paragraph_ends.h).
+TableRow editor_row(const wxRichTextParagraph& paragraph, bool cell_formats);
+
+// The properties that give a row paragraph these cells' paragraphs (each cell's list as the
+// numbers of its paragraph ends name them), in place of its own.
+wxRichTextProperties cell_formats_properties(const TableRow& row);
+
+} // namespace richtext
