@@ -145,7 +145,7 @@ protected:
 
     // After each key: what the screen shows is what a repaint of the whole editor draws,
     // and the ink of the text stands where print puts it.
-    void expect_screen_shows_what_prints(const std::string& name, bool compare_with_print = false)
+    void expect_screen_shows_what_prints(const std::string& name)
     {
         const wxImage shown = screen(name);
         text().Refresh();
@@ -164,8 +164,6 @@ protected:
         EXPECT_TRUE(stale.IsEmpty()) << name << ": the screen differs from a repaint at " << stale.x << "," << stale.y
                                      << " " << stale.width << "x" << stale.height;
 
-        if (!compare_with_print)
-            return;
         // Print, at the screen's 96 pixels an inch.
         const double width = 200;
         double height = 0;
@@ -205,6 +203,37 @@ TEST_F(RtfEditorOnScreenTest, EveryLineOfAColumnMovesWithIt)
     for (int i = 1; i <= 6; ++i) {
         key('x');
         expect_screen_shows_what_prints("column-typed-" + std::to_string(i));
+    }
+}
+
+// Rows whose cells print at their edges, with right-to-left letters, tabs of the cell's own
+// stops and pictures: shown where print puts them, loaded and at each letter typed in the
+// first cell.
+TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
+{
+    struct Case {
+        const char* name;
+        std::string row;
+    };
+    const Case cases[] = {
+        {"hebrew", "\\trowd\\trgaph108\\cellx2000\\cellx5000\\pard\\intbl\\f0\\fs24 x\\line "
+                   "\\u1502?\\u1489?\\u1495?\\u1503?\\cell \\u1513?\\u1500?\\u1493?\\u1501?\\line "
+                   "\\u1506?\\u1493?\\u1500?\\u1501?\\cell\\row"},
+        {"arabic", "\\trowd\\trgaph108\\cellx2000\\cellx5000\\pard\\intbl\\f0\\fs24 x\\line y\\cell "
+                   "\\u1575?\\u1582?\\u1578?\\u1576?\\u1575?\\u1585?\\line z\\cell\\row"},
+        {"tabs", "\\trowd\\trgaph108\\cellx2000\\cellx5000\\cellx8000\\pard\\intbl\\f0\\fs24 Name:\\cell"
+                 "\\tx1400 Date:\\tab today\\line Time:\\tab now\\cell Class:\\tab 7b\\cell\\row"},
+        {"glued", "\\trowd\\trgaph108\\cellx2000\\cellx5000\\cellx8000\\pard\\intbl\\f0\\fs24 xaA1\\cell xbB1\\cell "
+                  "xcC1\\cell\\row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHead + c.row + "}", 0);
+        expect_screen_shows_what_prints(std::string(c.name) + "-loaded");
+        for (int i = 1; i <= 3; ++i) {
+            key('x');
+            expect_screen_shows_what_prints(std::string(c.name) + "-typed-" + std::to_string(i));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/richtext/table_edits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <wx/dc.h>
 
@@ -82,7 +83,7 @@ wxPoint RowLines::laid_out_point(const wxPoint& point) const
 
 std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
 {
-    if (!is_table_row(paragraph) || is_estimated(paragraph) || paragraph.GetLines().size() < 2)
+    if (!is_table_row(paragraph) || is_estimated(paragraph) || paragraph.GetLines().empty())
         return std::nullopt;
     struct Laid {
         RowLines::Part part;
@@ -171,8 +172,10 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
             y += cl.height;
         }
     }
-    // A column starts at the stop its cell end before it reaches from the widest line of
-    // the column before.
+    // A column starts where print starts its cell's text, as far from the first column as
+    // there; where the widest line of the column before reaches past that (a line print
+    // breaks in its cell), at the stop its cell end reaches from that line.
+    const std::vector<CellTextEdges> edges = editor_cell_text_edges(paragraph);
     std::vector<int> column(cells, 0);
     column[0] = cell_lines[0].empty() ? laid.front().part.laid_out.x : cell_lines[0].begin()->second.start;
     for (size_t c = 1; c < cells; ++c) {
@@ -184,6 +187,11 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
                 column[c] = from + width_of(*l.part.object, end, end, wxPoint(from, row_top), dc, context);
                 break;
             }
+        if (c < edges.size()) {
+            const int printed = column[0] + paragraph.ConvertTenthsMMToPixels(dc, int(std::lround(edges[c].left * 10)));
+            if (printed >= from)
+                column[c] = printed;
+        }
     }
 
     std::vector<RowLines::Part> parts;

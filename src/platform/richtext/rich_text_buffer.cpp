@@ -659,26 +659,28 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
     return format;
 }
 
-ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab)
+size_t cell_of(const wxRichTextParagraph& row, const wxRichTextObject& object)
 {
-    ParaFormat format = editor_paragraph_format(paragraph);
-    if (!is_table_row(paragraph))
-        return format;
-    const TableRow row = editor_row(paragraph, false);
     size_t cell = 0;
-    for (wxRichTextObjectList::compatibility_iterator child = paragraph.GetChildren().GetFirst();
-         child && child->GetData() != &tab; child = child->GetNext())
+    for (wxRichTextObjectList::compatibility_iterator child = row.GetChildren().GetFirst();
+         child && child->GetData() != &object; child = child->GetNext())
         if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(child->GetData()))
             cell += text->GetText().Freq('\t');
-    format.tabs.clear();
-    if (cell >= row.cells.size())
-        return format;
-    const int offset = (cell == 0 ? row.left : row.cells[cell - 1].right) - row.left;
-    for (TabStop stop : row.cells[cell].tabs) {
-        stop.position += offset;
-        format.tabs.push_back(stop);
-    }
-    return format;
+    return cell;
+}
+
+ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab)
+{
+    if (!is_table_row(paragraph))
+        return editor_paragraph_format(paragraph);
+    const TableRow row = editor_row(paragraph, false);
+    const size_t cell = cell_of(paragraph, tab);
+    // The cell's stops, from its text's left edge; the row paragraph's indents are none of
+    // the cell's.
+    ParaFormat cell_format;
+    if (cell < row.cells.size())
+        cell_format.tabs = row.cells[cell].tabs;
+    return cell_format;
 }
 
 std::vector<long> character_positions(const wxRichTextParagraph& paragraph, wchar_t character)

@@ -37,10 +37,11 @@ CharFormat editor_char_format(const wxRichTextAttr& attributes);
 // The paragraph's format as the editor holds it, its tab stops with their kinds.
 ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
 
+// The number of the cell (from 0) of a table row that holds the row's object.
+size_t cell_of(const wxRichTextParagraph& row, const wxRichTextObject& object);
+
 // The format whose tab stops a tab of the paragraph goes to: the paragraph's, or in a table
-// row those of the tab's cell, counted from the row's left edge as the editor shows the
-// row (its cells one after another from the paragraph's start, a cell's text where it
-// starts in print less the cell's gap).
+// row those of the tab's cell, counted from the cell's text's left edge.
 ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab);
 
 // The buffer positions of the character in the paragraph's text objects, in order (tab

@@ -353,7 +353,7 @@ void RTFTextCtrl::RefreshRowsOfSelection()
         const wxRichTextRange range = paragraph.GetRange();
         const bool touched = (before != wxRICHTEXT_NONE && !range.IsOutside(before)) ||
                              (selection != wxRICHTEXT_NONE && !range.IsOutside(selection));
-        if (!touched || paragraph.GetLines().size() < 2 || !richtext::is_table_row(paragraph))
+        if (!touched || !richtext::is_table_row(paragraph))
             return;
         const wxRect box(paragraph.GetPosition(), paragraph.GetCachedSize());
         RefreshRect(wxRect(GetPhysicalPoint(GetScaledPoint(box.GetTopLeft())), GetScaledSize(box.GetSize())), false);
@@ -423,7 +423,7 @@ void RTFTextCtrl::PaintAboveContent(wxDC& dc)
     // Lines with right-to-left text are drawn again in their reading order.
     richtext::draw_reordered_lines(dc, GetBuffer(), context, GetSelection(), GetBackgroundColour(), paintedTop,
                                    paintedTop + GetUnscaledSize(painted.GetSize()).y);
-    // Table rows whose cells hold more lines than one are drawn again in their columns.
+    // Table rows are drawn again in their columns.
     richtext::draw_row_lines(dc, GetBuffer(), context, GetSelection(), GetBackgroundColour(), paintedTop,
                              paintedTop + GetUnscaledSize(painted.GetSize()).y);
 }
