@@ -221,8 +221,8 @@ std::optional<RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, w
     return row_lines(*paragraph, dc, context);
 }
 
-std::optional<wxPoint> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
-                                   wxRichTextDrawingContext& context)
+std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
+                                  wxRichTextDrawingContext& context)
 {
     wxRichTextParagraph* paragraph = row_at(box, position);
     if (!paragraph)
@@ -232,11 +232,11 @@ std::optional<wxPoint> shown_caret(wxRichTextParagraphLayoutBox& box, long posit
         return std::nullopt;
     for (const RowLines::Part& part : lines->parts())
         if (part.range.Contains(position))
-            return wxPoint(part.shown.x + width_of(*part.object, part.range.GetStart(), position - 1,
-                                                   part.laid_out.GetTopLeft(), dc, context),
-                           part.shown.y);
+            return wxRect(part.shown.x + width_of(*part.object, part.range.GetStart(), position - 1,
+                                                  part.laid_out.GetTopLeft(), dc, context),
+                          part.shown.y, 0, part.shown_height);
     const RowLines::Part& last = lines->parts().back();
-    return wxPoint(last.shown.x + last.laid_out.width, last.shown.y);
+    return wxRect(last.shown.x + last.laid_out.width, last.shown.y, 0, last.shown_height);
 }
 
 void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,

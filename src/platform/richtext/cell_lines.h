@@ -48,10 +48,10 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
 std::optional<RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, wxDC& dc,
                                      wxRichTextDrawingContext& context);
 
-// Where the caret before the position is shown in the row (the top of its line), when the
-// row is shown in columns.
-std::optional<wxPoint> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
-                                   wxRichTextDrawingContext& context);
+// Where the caret before the position is shown in the row, when the row is shown in
+// columns: at the top of its line in its cell, as tall as that line (no width).
+std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
+                                  wxRichTextDrawingContext& context);
 
 // Draws the rows of the box reaching into the band from `top` to `bottom` that are shown in
 // columns again over what the toolkit drew: the row's box filled with the background,
