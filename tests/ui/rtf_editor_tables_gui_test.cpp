@@ -822,6 +822,20 @@ TEST_F(RtfEditorTablesTest, AlignmentAndBulletsInARowGoToItsCellsParagraphs)
     text().Redo();
     text().LayoutContent();
     EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), std::vector<std::string>({"L", "C", "LR"}));
+
+    SCOPED_TRACE("undone at once over a paragraph and a row");
+    ctrl->SetRTF(wxString::FromUTF8(header));
+    text().CompleteLayout();
+    text().SetSelection(at("Before", 2), at("Class", 2));
+    event.SetId(kRight);
+    ctrl->GetEventHandler()->ProcessEvent(event);
+    text().LayoutContent();
+    ASSERT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), std::vector<std::string>({"R", "R", "LR"}));
+    ASSERT_EQ(richtext::read_rtf(ctrl->GetRTF()).paragraphs.front().format.align, richtext::Align::Right);
+    text().Undo();
+    text().LayoutContent();
+    EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), loaded);
+    EXPECT_EQ(richtext::read_rtf(ctrl->GetRTF()).paragraphs.front().format.align, richtext::Align::Left);
 }
 
 // A 16-pixel black square, a PNG file in hexadecimal digits.
