@@ -62,7 +62,7 @@ protected:
         wxClientDC dc(&text());
         dc.SetFont(text().GetFont());
         wxRichTextDrawingContext context(&text().GetBuffer());
-        if (const std::optional<wxPoint> shown = richtext::shown_caret(text().GetBuffer(), position, dc, context))
+        if (const std::optional<wxRect> shown = richtext::shown_caret(text().GetBuffer(), position, dc, context))
             return shown->x;
         return rect.x;
     }
