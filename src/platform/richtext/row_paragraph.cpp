@@ -20,6 +20,53 @@ struct LaidLine {
     int descent = 0;
 };
 
+// Measures ranges of a paragraph's text object by object, from the object where the range
+// before started: the paragraph's own measure looks through all its objects for every
+// range, and a row's lines are measured piece by piece in order.
+class RangeMeasure {
+public:
+    RangeMeasure(const wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
+        : m_node(paragraph.GetChildren().GetFirst()), m_dc(dc), m_context(context)
+    {
+    }
+
+    // The range's width and height (as tall as its tallest ascent and descent), and its
+    // descent, its objects placed one after another from `position`.
+    wxSize Size(const wxRichTextRange& range, const wxPoint& position, int& descent)
+    {
+        while (m_node && m_node->GetPrevious() && m_node->GetData()->GetRange().GetStart() > range.GetStart())
+            m_node = m_node->GetPrevious();
+        while (m_node && m_node->GetData()->GetRange().GetEnd() < range.GetStart())
+            m_node = m_node->GetNext();
+        int width = 0, ascent = 0;
+        descent = 0;
+        for (wxRichTextObjectList::compatibility_iterator node = m_node;
+             node && node->GetData()->GetRange().GetStart() <= range.GetEnd(); node = node->GetNext()) {
+            wxRichTextObject* object = node->GetData();
+            if (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode())
+                continue;
+            wxRichTextRange part = object->GetRange();
+            part.LimitTo(range);
+            if (part.GetLength() <= 0)
+                continue;
+            wxSize size;
+            int own = 0;
+            if (!object->GetRangeSize(part, size, own, m_dc, m_context, wxRICHTEXT_UNFORMATTED,
+                                      position + wxPoint(width, 0)))
+                continue;
+            width += size.x;
+            descent = std::max(descent, own);
+            ascent = std::max(ascent, size.y - own);
+        }
+        return wxSize(width, ascent + descent);
+    }
+
+private:
+    wxRichTextObjectList::compatibility_iterator m_node;
+    wxDC& m_dc;
+    wxRichTextDrawingContext& m_context;
+};
+
 } // namespace
 
 bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
@@ -67,6 +114,7 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
     // length.
     long measured_from = -1, measured_to = -1;
     int measured = 0;
+    RangeMeasure measure(*this, dc, context);
     const auto width = [&](long from, long to) {
         if (to < from)
             return 0;
@@ -76,11 +124,8 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
             measured = 0;
         }
         if (to > measured_to) {
-            wxSize size;
             int descent = 0;
-            GetRangeSize(wxRichTextRange(measured_to + 1, to), size, descent, dc, context, wxRICHTEXT_UNFORMATTED,
-                         GetPosition());
-            measured += size.x;
+            measured += measure.Size(wxRichTextRange(measured_to + 1, to), GetPosition(), descent).x;
             measured_to = to;
         }
         return measured;
@@ -171,6 +216,7 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
     std::vector<LaidLine> lines;
     int moved = 0; // how far the lines below have moved down
     next = 0;
+    RangeMeasure measure(*this, dc, context);
     for (const LaidLine& original : laid) {
         std::vector<wxRichTextRange> pieces;
         long start = original.range.GetStart();
@@ -192,8 +238,7 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
             LaidLine line;
             line.range = piece;
             int descent = 0;
-            GetRangeSize(piece, line.size, descent, dc, context, wxRICHTEXT_UNFORMATTED,
-                         GetPosition() + wxPoint(original.position.x, y));
+            line.size = measure.Size(piece, GetPosition() + wxPoint(original.position.x, y), descent);
             if (line.size.y <= 0)
                 line.size.y = original.size.y;
             line.descent = descent > 0 ? descent : original.descent;
