@@ -176,21 +176,22 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
     // there; where the widest line of the column before reaches past that (a line print
     // breaks in its cell), at the stop its cell end reaches from that line.
     const std::vector<CellTextEdges> edges = editor_cell_text_edges(paragraph);
+    std::vector<const Laid*> cell_end(cells, nullptr);
+    for (const Laid& l : laid)
+        if (l.ends_cell && !cell_end[l.part.cell])
+            cell_end[l.part.cell] = &l;
     std::vector<int> column(cells, 0);
     column[0] = cell_lines[0].empty() ? laid.front().part.laid_out.x : cell_lines[0].begin()->second.start;
     for (size_t c = 1; c < cells; ++c) {
         const int from = column[c - 1] + widest[c - 1];
-        column[c] = from;
-        for (const Laid& l : laid)
-            if (l.ends_cell && l.part.cell == c - 1) {
-                const long end = l.part.range.GetEnd();
-                column[c] = from + width_of(*l.part.object, end, end, wxPoint(from, row_top), dc, context);
-                break;
-            }
-        if (c < edges.size()) {
-            const int printed = column[0] + paragraph.ConvertTenthsMMToPixels(dc, int(std::lround(edges[c].left * 10)));
-            if (printed >= from)
-                column[c] = printed;
+        const int printed = c < edges.size()
+                                ? column[0] +
+                                      paragraph.ConvertTenthsMMToPixels(dc, int(std::lround(edges[c].left * 10)))
+                                : INT_MIN;
+        column[c] = std::max(from, printed);
+        if (printed < from && cell_end[c - 1]) {
+            const long end = cell_end[c - 1]->part.range.GetEnd();
+            column[c] = from + width_of(*cell_end[c - 1]->part.object, end, end, wxPoint(from, row_top), dc, context);
         }
     }
 

@@ -80,15 +80,16 @@ bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxR
 
 std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& context)
 {
-    // What each position of the row holds, in order.
+    // What each position of the row holds, in order, and the object that holds it.
     enum class Kind { Letter, Blank, Object, CellEnd, LineBreak };
     struct Mark {
         long position;
         Kind kind;
+        wxRichTextObject* object;
     };
     std::vector<Mark> marks;
     for (wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst(); node; node = node->GetNext()) {
-        const wxRichTextObject* object = node->GetData();
+        wxRichTextObject* object = node->GetData();
         if (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode())
             continue;
         const auto* text = dynamic_cast<const wxRichTextPlainText*>(object);
@@ -96,25 +97,25 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
             // A picture may end a line or start one; a tab or hidden text never does.
             const Kind kind = dynamic_cast<const wxRichTextImage*>(object) ? Kind::Object : Kind::Letter;
             for (long p = object->GetRange().GetStart(); p <= object->GetRange().GetEnd(); ++p)
-                marks.push_back({p, kind});
+                marks.push_back({p, kind, object});
             continue;
         }
         const wxString& chars = text->GetText();
         for (size_t i = 0; i < chars.length(); ++i) {
             const wxUniChar c = chars[i];
-            marks.push_back({text->GetRange().GetStart() + long(i), c == '\t'                      ? Kind::CellEnd
-                                                                    : c == wxRichTextLineBreakChar ? Kind::LineBreak
-                                                                    : c == ' '                     ? Kind::Blank
-                                                                                                   : Kind::Letter});
+            const Kind kind = c == '\t'                      ? Kind::CellEnd
+                              : c == wxRichTextLineBreakChar ? Kind::LineBreak
+                              : c == ' '                     ? Kind::Blank
+                                                             : Kind::Letter;
+            marks.push_back({text->GetRange().GetStart() + long(i), kind, object});
         }
     }
     const std::vector<CellTextEdges> cells = editor_cell_text_edges(*this);
-    // The width of the text from `from` to `to`, measured on from where it was measured last
-    // (a line's width is asked with `to` growing): a long cell costs time in step with its
-    // length.
+    // The width of the marks from `from` to `to` (indices, `to` included), measured on from
+    // where it was measured last, object by object (a line's width is asked with `to`
+    // growing): a long cell costs time in step with its length.
     long measured_from = -1, measured_to = -1;
     int measured = 0;
-    RangeMeasure measure(*this, dc, context);
     const auto width = [&](long from, long to) {
         if (to < from)
             return 0;
@@ -123,10 +124,18 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
             measured_to = from - 1;
             measured = 0;
         }
-        if (to > measured_to) {
+        while (measured_to < to) {
+            const long first = measured_to + 1;
+            long last = first;
+            while (last < to && marks[size_t(last + 1)].object == marks[size_t(first)].object)
+                ++last;
+            wxSize size;
             int descent = 0;
-            measured += measure.Size(wxRichTextRange(measured_to + 1, to), GetPosition(), descent).x;
-            measured_to = to;
+            marks[size_t(first)].object->GetRangeSize(
+                wxRichTextRange(marks[size_t(first)].position, marks[size_t(last)].position), size, descent, dc,
+                context, wxRICHTEXT_UNFORMATTED, GetPosition());
+            measured += size.x;
+            measured_to = last;
         }
         return measured;
     };
@@ -134,8 +143,8 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
     // its end not counted); a word or picture wider than the cell keeps a line of its own.
     std::vector<long> ends;
     size_t cell = 0;
-    long start = GetRange().GetStart();
-    long fits = -1; // the last end of the line that fits
+    long start = 0; // the mark that starts the line
+    long fits = -1; // the last mark that may end the line and fits
     int room = 0;
     const auto set_room = [&] {
         room = cell < cells.size()
@@ -143,36 +152,36 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
                    : INT_MAX;
     };
     set_room();
-    // Whether the line from `start` may end at the end `end`, whose text reaches to `to`.
+    // Whether the line from `start` may end at the mark `end`, its text reaching to the mark
+    // `to`.
     const auto place_end = [&](long end, long to) {
         if (width(start, to) <= room) {
             fits = end;
             return;
         }
         if (fits >= start) {
-            ends.push_back(fits);
+            ends.push_back(marks[size_t(fits)].position);
             start = fits + 1;
             fits = width(start, to) <= room ? end : -1;
         }
     };
-    for (size_t i = 0; i < marks.size(); ++i) {
-        const Mark& m = marks[i];
-        switch (m.kind) {
+    for (long i = 0; i < long(marks.size()); ++i) {
+        switch (marks[size_t(i)].kind) {
         case Kind::CellEnd:
         case Kind::LineBreak:
-            place_end(m.position - 1, m.position - 1);
-            start = m.position + 1;
+            place_end(i - 1, i - 1);
+            start = i + 1;
             fits = -1;
-            if (m.kind == Kind::CellEnd) {
+            if (marks[size_t(i)].kind == Kind::CellEnd) {
                 ++cell;
                 set_room();
             }
             break;
-        case Kind::Blank: place_end(m.position, m.position - 1); break;
+        case Kind::Blank: place_end(i, i - 1); break;
         case Kind::Object:
-            if (m.position > start)
-                place_end(m.position - 1, m.position - 1);
-            place_end(m.position, m.position);
+            if (i > start)
+                place_end(i - 1, i - 1);
+            place_end(i, i);
             break;
         case Kind::Letter: break;
         }

@@ -122,11 +122,17 @@ std::vector<RTFTextCtrl::Band> RTFTextCtrl::RowBands(const wxRichTextRange& rang
     std::vector<Band> bands;
     if (range == wxRICHTEXT_NONE)
         return bands;
+    // Only the paragraphs of the range are looked at closer: a long text's edit costs no
+    // more than the toolkit's own walk to it.
     for (wxRichTextObjectList::compatibility_iterator node = GetBuffer().GetChildren().GetFirst(); node;
          node = node->GetNext()) {
+        const wxRichTextRange own = node->GetData()->GetRange();
+        if (range != wxRICHTEXT_ALL && own.GetEnd() < range.GetStart())
+            continue;
+        if (range != wxRICHTEXT_ALL && own.GetStart() > range.GetEnd())
+            break;
         const auto* paragraph = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
-        if (!paragraph || !richtext::is_table_row(*paragraph) ||
-            (range != wxRICHTEXT_ALL && paragraph->GetRange().IsOutside(range)))
+        if (!paragraph || !richtext::is_table_row(*paragraph))
             continue;
         const int top = paragraph->GetPosition().y, height = paragraph->GetCachedSize().y;
         if (height > 0)
