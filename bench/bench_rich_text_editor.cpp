@@ -227,6 +227,59 @@ void BM_TypeIntoLongHeader(benchmark::State& state)
 }
 BENCHMARK(BM_TypeIntoLongHeader)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Rich text of many small parts in the editor (as bench/rich_text_cost.sh gives the tools
+// them): one table cell of N one-letter paragraphs (0), a row of N cells of two letters (1)
+// and of one letter (2); for comparison, a plain paragraph of N lines (3). Set, laid out
+// whole, shown and written again; the heap that the editor's text then holds beside it.
+// Goal: in step with N, under 2 s and 200 MB.
+wxString many_small_parts(int kind, int count)
+{
+    wxString rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}"
+                   "\\viewkind4\\uc1";
+    if (kind == 3) {
+        rtf << "\\pard\\f0\\fs24 ";
+        for (int i = 0; i < count; ++i)
+            rtf << "a\\line ";
+        return rtf << "\\par\r\n}";
+    }
+    rtf << (kind == 0 ? "\\trowd\\cellx5000" : "\\trowd\\cellx1000") << "\\pard\\intbl\\f0\\fs24 ";
+    for (int i = 0; i < count; ++i)
+        rtf << (kind == 0 ? (i + 1 < count ? "a\\par " : "a\\cell ") : kind == 1 ? "ab\\cell " : "x\\cell ");
+    rtf << "\\row\r\n}";
+    return rtf;
+}
+
+void BM_EditHeaderOfManySmallParts(benchmark::State& state)
+{
+    Window& w = window();
+    const wxString rtf = many_small_parts(int(state.range(0)), int(state.range(1)));
+    double heap = 0;
+    for (auto _ : state) {
+        const double before = heap_in_use();
+        show_header(w, rtf);
+        w.text()->CompleteLayout();
+        w.text()->Update();
+        benchmark::DoNotOptimize(w.editor->GetRTF());
+        heap = heap_in_use() - before;
+        state.PauseTiming();
+        clear_header(w);
+        state.ResumeTiming();
+    }
+    state.counters["rtf_bytes"] = double(rtf.length());
+    state.counters["heap_MB"] = heap / (1024 * 1024);
+}
+BENCHMARK(BM_EditHeaderOfManySmallParts)
+    ->Args({0, 8000})
+    ->Args({0, 16000})
+    ->Args({1, 10000})
+    ->Args({1, 20000})
+    ->Args({2, 5000})
+    ->Args({2, 10000})
+    ->Args({3, 8000})
+    ->Args({3, 16000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 void BM_RenderLongHeader(benchmark::State& state)
 {
     const richtext::Document doc = richtext::read_rtf(long_header(int(state.range(0))));

@@ -1,5 +1,5 @@
-// Tables in the header editor on a display: Delete, Backspace, typing (refused after a
-// row's last cell with the bell), Enter and Tab at each edge of a pasted table, deleting or cutting a selection and
+// Tables in the header editor on a display: Delete, Backspace, typing (after a row's last
+// cell it goes into that cell), Enter and Tab at each edge of a pasted table, deleting or cutting a selection and
 // pasting next to or into a row keep its rows rows (no paragraph is pulled into a row, no row turns into text, no cells
 // join), what the editor holds is what prints (the RTF it gives read back), and undo brings back what was there.
 #include "platform/clipboard/clipboard_source.h"
@@ -17,6 +17,7 @@
 #include <wx/richtext/richtextctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <cstring>
 #include <string>
@@ -631,6 +632,22 @@ TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIs
     text().LayoutContent();
     EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2#P3|B|", "After"}));
     lines_stack({"P1", "x", "yP2", "P3"});
+
+    // Enter just after a paragraph's end, or just before it, breaks a line: each paragraph
+    // keeps its format, and the line break stays a line break when written and read back.
+    text().SetInsertionPoint(at("P3"));
+    press(Key::Enter);
+    text().SetInsertionPoint(at("yP2", 3));
+    press(Key::Enter);
+    EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2/#/P3|B|", "After"}));
+    EXPECT_EQ(printed(), editor());
+    EXPECT_EQ(formats(),
+              Formats({{richtext::Align::Center, 0}, {richtext::Align::Right, 200}, {richtext::Align::Left, 400}}));
+    ctrl->SetRTF(ctrl->GetRTF());
+    text().CompleteLayout();
+    EXPECT_EQ(editor(), std::vector<std::string>({"2:P1#x/yP2/#/P3|B|", "After"}));
+    EXPECT_EQ(formats(),
+              Formats({{richtext::Align::Center, 0}, {richtext::Align::Right, 200}, {richtext::Align::Left, 400}}));
 }
 
 // The alignments of the paragraphs of the first cell of a row, or of the paragraphs of a
@@ -805,11 +822,59 @@ TEST_F(RtfEditorTablesTest, AlignmentAndBulletsInARowGoToItsCellsParagraphs)
     text().Redo();
     text().LayoutContent();
     EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), std::vector<std::string>({"L", "C", "LR"}));
+
+    SCOPED_TRACE("undone at once over a paragraph and a row");
+    ctrl->SetRTF(wxString::FromUTF8(header));
+    text().CompleteLayout();
+    text().SetSelection(at("Before", 2), at("Class", 2));
+    event.SetId(kRight);
+    ctrl->GetEventHandler()->ProcessEvent(event);
+    text().LayoutContent();
+    ASSERT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), std::vector<std::string>({"R", "R", "LR"}));
+    ASSERT_EQ(richtext::read_rtf(ctrl->GetRTF()).paragraphs.front().format.align, richtext::Align::Right);
+    text().Undo();
+    text().LayoutContent();
+    EXPECT_EQ(cell_formats(richtext::read_rtf(ctrl->GetRTF())), loaded);
+    EXPECT_EQ(richtext::read_rtf(ctrl->GetRTF()).paragraphs.front().format.align, richtext::Align::Left);
 }
 
 // A 16-pixel black square, a PNG file in hexadecimal digits.
 const char* const kLogo = "89504e470d0a1a0a0000000d49484452000000100000001001000000003788c2cc0000000c4944415478da636020"
                           "0d0000003000012874497d0000000049454e44ae426082";
+
+// In a school header (a logo in the first cell, the title's lines beside it) the caret is
+// as tall as the line it stands on, not as the logo, on each of the title's lines and in the
+// cells beside them; it stays within its line.
+TEST_F(RtfEditorTablesTest, TheCaretBesideALogoIsAsTallAsItsLine)
+{
+    for (const char* title_break : {"\\line", "\\par\\pard\\intbl"}) {
+        SCOPED_TRACE(title_break);
+        ctrl->SetRTF(wxString::FromUTF8(
+            std::string("{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}\\trowd\\trgaph108\\cellx1500"
+                        "\\cellx4500\\cellx7000\\pard\\intbl\\f0\\fs24 {\\pict\\pngblip\\picw16\\pich16"
+                        "\\picwgoal1134\\pichgoal1134 ") +
+            kLogo + "}\\cell\\pard\\intbl Riverside High" + title_break +
+            " Mathematics\\cell Name:\\cell\\row\\pard After\\par}"));
+        text().CompleteLayout();
+        // (the logo is a position of the text but no letter of its value)
+        const auto caret = [&](const char* found, long offset = 0) {
+            caret_at(at(found, offset) + 1);
+            return wxRect(text().GetCaret()->GetPosition(), text().GetCaret()->GetSize());
+        };
+        const wxRect after = caret("After");
+        const int logo = int(std::lround(1134 / 1440.0 * 96));
+        ASSERT_GT(logo, 2 * after.height);
+        const wxRect riverside = caret("Riverside"), high = caret("High", 4), maths = caret("Mathematics"),
+                     maths_end = caret("Mathematics", 11), name = caret("Name");
+        for (const wxRect& shown : {riverside, high, maths, maths_end, name}) {
+            EXPECT_GE(shown.height, after.height - 1);
+            EXPECT_LE(shown.height, after.height + 1);
+        }
+        // The title's lines one under the other, the caret of each within its own line.
+        EXPECT_LE(riverside.GetBottom(), maths.GetTop());
+        EXPECT_EQ(name.y, riverside.y);
+    }
+}
 
 // In a row, a line break or a cell paragraph's end after a picture, a tab or a change of
 // format starts a line of its own in its cell's column, as the row prints: the line after

@@ -4,6 +4,7 @@
 // undone as one; the editor's text and the clipboard's plain text keep their tab
 // characters; pasted tabs reach their stops too.
 #include "platform/clipboard/clipboard_source.h"
+#include "platform/richtext/cell_lines.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window_capture.h"
@@ -17,6 +18,7 @@
 #include <wx/richtext/richtextctrl.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,11 +53,17 @@ protected:
         text().CompleteLayout();
     }
 
-    // Where the caret stands before the character at the position (buffer pixels).
+    // Where the caret stands before the character at the position (buffer pixels): in a
+    // table row, where the row shows it in its cell's column.
     int caret_x(long position)
     {
         wxRect rect;
         EXPECT_TRUE(text().GetCaretPositionForIndex(position - 1, rect)) << position;
+        wxClientDC dc(&text());
+        dc.SetFont(text().GetFont());
+        wxRichTextDrawingContext context(&text().GetBuffer());
+        if (const std::optional<wxRect> shown = richtext::shown_caret(text().GetBuffer(), position, dc, context))
+            return shown->x;
         return rect.x;
     }
 
@@ -126,7 +134,8 @@ TEST_F(RtfEditorTabsTest, TextAfterATabStandsWhereThePrintedHeaderPutsIt)
          "\\tx720\\f0\\fs24 a\\tab b\\tab Next",
          {{"Next", Edge::Start, 1440}}},
         {"the hanging indent", "\\fi-720\\li1440\\f0\\fs24 1.\\tab Item", {{"Item", Edge::Start, 1440}}},
-        // A table cell's stops count from where print puts the cell's text, less its gap.
+        // A table cell's stops count from where print puts the cell's text, as the editor
+        // shows the row from where print puts its first cell's text.
         {"a right stop in a one-cell row",
          "\\trowd\\trgaph108\\cellx9000\\intbl\\tqr\\tx6000\\f0\\fs24 Name\\tab Mark\\cell\\row",
          {{"Mark", Edge::End, 6000}}},

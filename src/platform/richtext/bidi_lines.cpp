@@ -55,13 +55,20 @@ struct ReorderedPart {
     LineOrder::Part place;
 };
 
-// The parts of the line where they are shown, from the left; none when the line is shown as
-// it is laid out.
-std::vector<ReorderedPart> reordered_parts(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
-                                           wxRichTextDrawingContext& context)
+// Whether the paragraph's lines may be shown in another order than laid out (asked once
+// for all its lines: it reads the whole paragraph).
+bool may_be_reordered(const wxRichTextParagraph& paragraph)
 {
-    if (is_estimated(paragraph) || !may_read_from_the_right(paragraph))
-        return {};
+    return !is_estimated(paragraph) && may_read_from_the_right(paragraph);
+}
+
+// The parts of the line where they are shown, from the left; none when the line is shown as
+// it is laid out. For a paragraph that may_be_reordered; `first` as for_each_line_object
+// takes it.
+std::vector<ReorderedPart> reordered_parts(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
+                                           wxRichTextDrawingContext& context,
+                                           wxRichTextObjectList::compatibility_iterator& first)
+{
     struct Piece {
         wxRichTextObject* object;
         wxRichTextRange range;
@@ -70,7 +77,7 @@ std::vector<ReorderedPart> reordered_parts(wxRichTextParagraph& paragraph, const
     std::vector<LinePart> parts;
     std::vector<Piece> pieces;
     for_each_line_object(
-        paragraph, line, dc, context,
+        paragraph, line, dc, context, first,
         [&](wxRichTextObject& object, const wxRichTextRange& range, const wxPoint& at, const wxSize&) {
             std::u32string chars;
             if (dynamic_cast<const wxRichTextPlainText*>(&object))
@@ -124,10 +131,11 @@ std::optional<LineOrder> order_at(wxRichTextParagraphLayoutBox& box, const wxPoi
 {
     wxRichTextParagraph* paragraph = paragraph_at_y(box, point.y);
     const wxRichTextLine* line = paragraph ? laid_out_line_at(*paragraph, point.y) : nullptr;
-    if (!line)
+    if (!line || !may_be_reordered(*paragraph))
         return std::nullopt;
     std::vector<LineOrder::Part> parts;
-    for (const ReorderedPart& part : reordered_parts(*paragraph, *line, dc, context))
+    wxRichTextObjectList::compatibility_iterator first = paragraph->GetChildren().GetFirst();
+    for (const ReorderedPart& part : reordered_parts(*paragraph, *line, dc, context, first))
         parts.push_back(part.place);
     if (parts.empty())
         return std::nullopt;
@@ -138,17 +146,20 @@ void draw_reordered_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTex
                           const wxRichTextSelection& selection, const wxColour& background, int top, int bottom)
 {
     for_each_laid_out_paragraph(box, top, bottom, [&](wxRichTextParagraph& paragraph) {
+        if (!may_be_reordered(paragraph))
+            return;
         // A row shown in its columns is drawn again whole, each cell's lines in its column
         // (cell_lines): its lines as laid out are not shown.
         if (is_table_row(paragraph) && row_lines(paragraph, dc, context))
             return;
         const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
         const wxColour fill = attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background;
+        wxRichTextObjectList::compatibility_iterator first = paragraph.GetChildren().GetFirst();
         for (const wxRichTextLine* line : paragraph.GetLines()) {
             const wxPoint at = line->GetAbsolutePosition();
             if (at.y + line->GetSize().y < top || at.y > bottom)
                 continue;
-            const std::vector<ReorderedPart> parts = reordered_parts(paragraph, *line, dc, context);
+            const std::vector<ReorderedPart> parts = reordered_parts(paragraph, *line, dc, context, first);
             if (parts.empty())
                 continue;
             int right = at.x;

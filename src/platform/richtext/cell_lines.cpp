@@ -6,6 +6,7 @@
 #include "platform/richtext/table_edits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <wx/dc.h>
 
@@ -82,7 +83,7 @@ wxPoint RowLines::laid_out_point(const wxPoint& point) const
 
 std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
 {
-    if (!is_table_row(paragraph) || is_estimated(paragraph) || paragraph.GetLines().size() < 2)
+    if (!is_table_row(paragraph) || is_estimated(paragraph) || paragraph.GetLines().empty())
         return std::nullopt;
     struct Laid {
         RowLines::Part part;
@@ -91,10 +92,11 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
     };
     std::vector<Laid> laid;
     size_t cell = 0, line_index = 0;
+    wxRichTextObjectList::compatibility_iterator first = paragraph.GetChildren().GetFirst();
     for (const wxRichTextLine* line : paragraph.GetLines()) {
         const wxPoint top = line->GetAbsolutePosition();
         for_each_line_object(
-            paragraph, *line, dc, context,
+            paragraph, *line, dc, context, first,
             [&](wxRichTextObject& object, const wxRichTextRange& range, const wxPoint& at, const wxSize&) {
                 const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
                 const wxString chars = text ? object.GetTextForRange(range) : wxString();
@@ -170,19 +172,27 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
             y += cl.height;
         }
     }
-    // A column starts at the stop its cell end before it reaches from the widest line of
-    // the column before.
+    // A column starts where print starts its cell's text, as far from the first column as
+    // there; where the widest line of the column before reaches past that (a line print
+    // breaks in its cell), at the stop its cell end reaches from that line.
+    const std::vector<CellTextEdges> edges = editor_cell_text_edges(paragraph);
+    std::vector<const Laid*> cell_end(cells, nullptr);
+    for (const Laid& l : laid)
+        if (l.ends_cell && !cell_end[l.part.cell])
+            cell_end[l.part.cell] = &l;
     std::vector<int> column(cells, 0);
     column[0] = cell_lines[0].empty() ? laid.front().part.laid_out.x : cell_lines[0].begin()->second.start;
     for (size_t c = 1; c < cells; ++c) {
         const int from = column[c - 1] + widest[c - 1];
-        column[c] = from;
-        for (const Laid& l : laid)
-            if (l.ends_cell && l.part.cell == c - 1) {
-                const long end = l.part.range.GetEnd();
-                column[c] = from + width_of(*l.part.object, end, end, wxPoint(from, row_top), dc, context);
-                break;
-            }
+        const int printed = c < edges.size()
+                                ? column[0] +
+                                      paragraph.ConvertTenthsMMToPixels(dc, int(std::lround(edges[c].left * 10)))
+                                : INT_MIN;
+        column[c] = std::max(from, printed);
+        if (printed < from && cell_end[c - 1]) {
+            const long end = cell_end[c - 1]->part.range.GetEnd();
+            column[c] = from + width_of(*cell_end[c - 1]->part.object, end, end, wxPoint(from, row_top), dc, context);
+        }
     }
 
     std::vector<RowLines::Part> parts;
@@ -212,8 +222,8 @@ std::optional<RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, w
     return row_lines(*paragraph, dc, context);
 }
 
-std::optional<wxPoint> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
-                                   wxRichTextDrawingContext& context)
+std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
+                                  wxRichTextDrawingContext& context)
 {
     wxRichTextParagraph* paragraph = row_at(box, position);
     if (!paragraph)
@@ -223,11 +233,11 @@ std::optional<wxPoint> shown_caret(wxRichTextParagraphLayoutBox& box, long posit
         return std::nullopt;
     for (const RowLines::Part& part : lines->parts())
         if (part.range.Contains(position))
-            return wxPoint(part.shown.x + width_of(*part.object, part.range.GetStart(), position - 1,
-                                                   part.laid_out.GetTopLeft(), dc, context),
-                           part.shown.y);
+            return wxRect(part.shown.x + width_of(*part.object, part.range.GetStart(), position - 1,
+                                                  part.laid_out.GetTopLeft(), dc, context),
+                          part.shown.y, 0, part.shown_height);
     const RowLines::Part& last = lines->parts().back();
-    return wxPoint(last.shown.x + last.laid_out.width, last.shown.y);
+    return wxRect(last.shown.x + last.laid_out.width, last.shown.y, 0, last.shown_height);
 }
 
 void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,

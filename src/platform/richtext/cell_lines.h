@@ -1,11 +1,11 @@
 #pragma once
-// Table rows of the editor whose cells hold more than one line, shown as the printed row
-// shows them. The toolkit lays a row out as one paragraph, its cells one after another
-// with a tab after each, so that a line break in a cell puts the rest of the row on the
-// next line. Such a row is drawn again with each cell's lines stacked in the cell's
-// column, every cell from the row's top, each line as tall as its own contents (a picture
-// in another cell makes the toolkit's line taller); a column starts at the tab stop after
-// the widest line of the column before it. The caret and the mouse go between where the
+// Table rows of the editor shown as the printed row shows them. The toolkit lays a row out
+// as one paragraph, its cells one after another with a tab after each, so that a line
+// break in a cell puts the rest of the row on the next line. A row is drawn again with
+// each cell's lines stacked in the cell's column, every cell from the row's top, each line
+// as tall as its own contents (a picture in another cell makes the toolkit's line taller);
+// a column starts where print starts its cell's text, or after the widest line of the
+// column before where that reaches further. The caret and the mouse go between where the
 // toolkit laid a character out and where it is shown.
 #include <climits>
 #include <optional>
@@ -41,17 +41,17 @@ private:
     std::vector<Part> parts_;
 };
 
-// How the laid-out row paragraph is shown, if a cell of it holds more than one line.
+// How the laid-out row paragraph is shown, if anything of it is shown elsewhere than laid out.
 std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context);
 
 // The row's lines at `y` (buffer coordinates), if that row is shown so.
 std::optional<RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, wxDC& dc,
                                      wxRichTextDrawingContext& context);
 
-// Where the caret before the position is shown in the row (the top of its line), when the
-// row is shown in columns.
-std::optional<wxPoint> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
-                                   wxRichTextDrawingContext& context);
+// Where the caret before the position is shown in the row, when the row is shown in
+// columns: at the top of its line in its cell, as tall as that line (no width).
+std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
+                                  wxRichTextDrawingContext& context);
 
 // Draws the rows of the box reaching into the band from `top` to `bottom` that are shown in
 // columns again over what the toolkit drew: the row's box filled with the background,

@@ -1,6 +1,7 @@
 #include "platform/richtext/editor_row_properties.h"
 
 #include "platform/richtext/editor_cell_formats.h"
+#include "platform/richtext/table_layout.h"
 
 #include <algorithm>
 #include <wx/arrstr.h>
@@ -91,6 +92,21 @@ TableRow editor_row(const wxRichTextParagraph& paragraph, bool cell_formats)
     if (cell_formats && properties.HasProperty(kCellFormatsProperty))
         read_cell_formats(properties.GetPropertyString(kCellFormatsProperty), row);
     return row;
+}
+
+std::vector<CellTextEdges> editor_cell_text_edges(const wxRichTextParagraph& paragraph)
+{
+    Paragraph row;
+    row.format.row = editor_row(paragraph, true);
+    row.format.row.rtl = false;
+    row.format.row.align = Align::Left;
+    std::vector<CellTextEdges> edges;
+    const std::vector<RowCell> cells = split_row(row, 0);
+    if (cells.empty())
+        return edges;
+    for (const RowCell& cell : cells)
+        edges.push_back({cell.text_left - cells.front().text_left, cell.text_right - cells.front().text_left});
+    return edges;
 }
 
 wxRichTextProperties cell_formats_properties(const TableRow& row)

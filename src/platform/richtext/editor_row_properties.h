@@ -18,6 +18,14 @@ void set_row_properties(wxRichTextParagraph& paragraph, const TableRow& row, con
 // paragraphs too, listed as the numbers its paragraph ends name them (cell_paragraph_ends.h).
 TableRow editor_row(const wxRichTextParagraph& paragraph, bool cell_formats);
 
+// Where each cell's text starts and ends as print lays the row out, in millimetres from
+// where its first cell's text starts, the cells from the left in their order (whatever the
+// row's direction): the editor shows the row's cells so.
+struct CellTextEdges {
+    double left = 0, right = 0;
+};
+std::vector<CellTextEdges> editor_cell_text_edges(const wxRichTextParagraph& paragraph);
+
 // The properties that give a row paragraph these cells' paragraphs (each cell's list as the
 // numbers of its paragraph ends name them), in place of its own.
 wxRichTextProperties cell_formats_properties(const TableRow& row);

@@ -198,9 +198,10 @@ std::optional<int> right_edge(const wxRichTextField& tab, wxDC& dc, wxRichTextDr
     return box.width - paragraph->ConvertTenthsMMToPixels(dc, attr.GetRightIndent());
 }
 
-// The width of a tab at x from its paragraph's left edge: up to its stop, less the text
-// after it that the stop puts before it.
-int tab_width(const wxRichTextField& tab, int x, wxDC& dc, wxRichTextDrawingContext& context, int box_width)
+// The width of a tab at x from its paragraph's left edge (in a table row, from its line's
+// start in its cell): up to its stop, less the text after it that the stop puts before it.
+int tab_width(const wxRichTextField& tab, int x, wxDC& dc, wxRichTextDrawingContext& context,
+              std::optional<int> right_edge)
 {
     const double px_per_mm = pixels_per_mm(tab, dc);
     const std::optional<TabStop> stop = stop_of(tab, x, px_per_mm);
@@ -210,8 +211,76 @@ int tab_width(const wxRichTextField& tab, int x, wxDC& dc, wxRichTextDrawingCont
     const int whole = stop->kind == TabKind::Left ? 0 : segment_width(tab, TabKind::Right, dc, context);
     const int before_point = stop->kind == TabKind::Decimal ? segment_width(tab, TabKind::Decimal, dc, context) : whole;
     // Without a known edge the stop is taken as it stands.
-    const int edge = right_edge(tab, dc, context, box_width).value_or(std::max(at, x) + whole + 1);
+    const int edge = right_edge.value_or(std::max(at, x) + whole + 1);
     return int(tab_gap(stop->kind, at, x, whole, before_point, edge));
+}
+
+// Where a tab of a table row stands in its cell: the row's cells stand one after another on
+// the toolkit's lines, each cell's line after a cell end or a line break, and the editor
+// shows each cell's lines from where print starts the cell's text.
+struct PlaceInCell {
+    int x = 0;     // from the start of the tab's line in its cell
+    int width = 0; // of the cell's text
+};
+
+bool ends_cell_line(wxUniChar c)
+{
+    return c == '\t' || c == wxRichTextLineBreakChar;
+}
+
+std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    const wxRichTextParagraph* paragraph = paragraph_of(tab);
+    if (!paragraph || !is_table_row(*paragraph))
+        return std::nullopt;
+    PlaceInCell place;
+    const std::vector<CellTextEdges> cells = editor_cell_text_edges(*paragraph);
+    const size_t cell = cell_of(*paragraph, tab);
+    if (cell < cells.size())
+        place.width = int(std::lround((cells[cell].right - cells[cell].left) * pixels_per_mm(tab, dc)));
+    // Back to the object where the tab's line in its cell starts, and from there the width
+    // of what stands before the tab, the tabs among it each at its own place.
+    const wxRichTextObjectList& children = paragraph->GetChildren();
+    wxRichTextObjectList::compatibility_iterator node = children.Find(const_cast<wxRichTextField*>(&tab));
+    if (!node)
+        return place;
+    wxRichTextObjectList::compatibility_iterator start = node;
+    size_t from = 0; // in the first object's text
+    while (start->GetPrevious()) {
+        const auto* text = dynamic_cast<const wxRichTextPlainText*>(start->GetPrevious()->GetData());
+        if (text) {
+            const wxString chars = text->GetText();
+            size_t i = chars.length();
+            while (i > 0 && !ends_cell_line(chars[i - 1]))
+                --i;
+            if (i > 0) {
+                start = start->GetPrevious();
+                from = i;
+                break;
+            }
+        }
+        start = start->GetPrevious();
+    }
+    for (wxRichTextObjectList::compatibility_iterator n = start; n != node; n = n->GetNext(), from = 0) {
+        const wxRichTextObject* object = n->GetData();
+        if (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode())
+            continue;
+        if (dynamic_cast<const wxRichTextPlainText*>(object)) {
+            const long first = object->GetRange().GetStart() + long(from);
+            if (first <= object->GetRange().GetEnd()) {
+                wxSize size;
+                int descent = 0;
+                object->GetRangeSize(wxRichTextRange(first, object->GetRange().GetEnd()), size, descent, dc, context,
+                                     wxRICHTEXT_UNFORMATTED);
+                place.x += size.x;
+            }
+        } else if (const auto* field = dynamic_cast<const wxRichTextField*>(object); field && is_tab_field(*field)) {
+            place.x += tab_width(*field, place.x, dc, context, place.width);
+        } else {
+            place.x += object_width(*object, dc, context);
+        }
+    }
+    return place;
 }
 
 // The tab's x from its paragraph's left edge, as its line stands before it is aligned, for
@@ -267,7 +336,7 @@ class TabFieldType : public wxRichTextFieldType {
 public:
     TabFieldType() : wxRichTextFieldType(kTabFieldType) {}
 
-    bool Draw(wxRichTextField* tab, wxDC& dc, wxRichTextDrawingContext&, const wxRichTextRange&,
+    bool Draw(wxRichTextField* tab, wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange&,
               const wxRichTextSelection& selection, const wxRect& rect, int descent, int) override
     {
         const wxRichTextAttr attr = attributes_of(*tab);
@@ -300,7 +369,8 @@ public:
                             int(std::lround(s.y2)));
             }
         }
-        if (const std::optional<TabStop> stop = stop_of(*tab, unaligned_x(*tab, rect.x, dc, false),
+        const std::optional<PlaceInCell> cell = place_in_cell(*tab, dc, context);
+        if (const std::optional<TabStop> stop = stop_of(*tab, cell ? cell->x : unaligned_x(*tab, rect.x, dc, false),
                                                         pixels_per_mm(*tab, dc)))
             draw_leader(dc, stop->leader, colour, x0, x1, baseline, ascent);
         return true;
@@ -337,7 +407,11 @@ public:
         // paragraph starts.
         const bool in_layout = (flags & wxRICHTEXT_CACHE_SIZE) != 0;
         const int x = unaligned_x(*tab, position.x, dc, in_layout);
-        size = wxSize(tab_width(*tab, x, dc, context, in_layout ? parentSize.x : 0), height);
+        if (const std::optional<PlaceInCell> cell = place_in_cell(*tab, dc, context))
+            size = wxSize(tab_width(*tab, cell->x, dc, context, cell->width), height);
+        else
+            size = wxSize(tab_width(*tab, x, dc, context, right_edge(*tab, dc, context, in_layout ? parentSize.x : 0)),
+                          height);
         // A tab never breaks its line, as in the printed text: one reaching past the line's
         // end takes what room is left in the layout, and the text after it goes on the next
         // line.

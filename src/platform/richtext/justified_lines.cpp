@@ -53,10 +53,20 @@ void for_each_line_object(
     wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc, wxRichTextDrawingContext& context,
     const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&)>& visit)
 {
+    wxRichTextObjectList::compatibility_iterator first = paragraph.GetChildren().GetFirst();
+    for_each_line_object(paragraph, line, dc, context, first, visit);
+}
+
+void for_each_line_object(
+    wxRichTextParagraph& /*paragraph*/, const wxRichTextLine& line, wxDC& dc, wxRichTextDrawingContext& context,
+    wxRichTextObjectList::compatibility_iterator& first,
+    const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&)>& visit)
+{
     const wxRichTextRange lineRange = line.GetAbsoluteRange();
     wxPoint at = line.GetAbsolutePosition();
-    for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst(); node;
-         node = node->GetNext()) {
+    while (first && first->GetData()->GetRange().GetEnd() < lineRange.GetStart())
+        first = first->GetNext();
+    for (wxRichTextObjectList::compatibility_iterator node = first; node; node = node->GetNext()) {
         wxRichTextObject* child = node->GetData();
         if (child->GetRange().GetStart() > lineRange.GetEnd())
             break;

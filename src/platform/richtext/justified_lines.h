@@ -17,6 +17,13 @@ namespace richtext {
 void for_each_line_object(
     wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc, wxRichTextDrawingContext& context,
     const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&)>& visit);
+// The same from `first`, a node of the paragraph's objects not after the line's first one,
+// which is moved on past the objects that end before the line: the lines of a paragraph
+// visited in order cost one walk over its objects.
+void for_each_line_object(
+    wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc, wxRichTextDrawingContext& context,
+    wxRichTextObjectList::compatibility_iterator& first,
+    const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&)>& visit);
 
 // A space of a line as laid out, from its left edge to its right edge.
 struct LineGap {

@@ -4,6 +4,7 @@
 #include "platform/graphics/image_canvas.h"
 #include "platform/richtext/cell_paragraph_ends.h"
 #include "platform/richtext/editor_cell_formats.h"
+#include "platform/richtext/editor_char_format.h"
 #include "platform/richtext/editor_row_properties.h"
 #include "platform/richtext/editor_hidden_field.h"
 #include "platform/richtext/editor_tab_field.h"
@@ -15,8 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <climits>
-#include <cstring>
 #include <optional>
 #include <wx/arrstr.h>
 #include <wx/image.h>
@@ -46,10 +45,6 @@ const char* const kHiddenMarkProperty = "qm-rtf-hidden-mark";
 const char* const kRightToLeftProperty = "qm-rtf-rtlpar";
 // The buffer's: twips between the default tab stops.
 const char* const kDefaultTabProperty = "qm-rtf-deftab";
-// Formats the editor cannot show are kept in a run's character style name, which the
-// editor carries along with the run's other attributes: "qm-rtf ul=KEYWORD up=N fam=KEYWORD prq=N v rtl"
-// (hidden text, which is also an object that shows nothing: editor_hidden_field).
-const char* const kKeptFormatPrefix = "qm-rtf ";
 constexpr double kEditorPxPerMm = 96 / 25.4;
 
 // A paragraph shows a label as its bullet's text, aligned as the label is at its place.
@@ -68,165 +63,6 @@ int tenths(int twips)
 int twips_of(int tenths_mm)
 {
     return int(std::lround(tenths_mm / 10.0 * kTwipsPerMm));
-}
-
-constexpr int kEffects = wxTEXT_ATTR_EFFECT_STRIKETHROUGH | wxTEXT_ATTR_EFFECT_DOUBLE_STRIKETHROUGH |
-                         wxTEXT_ATTR_EFFECT_SUPERSCRIPT | wxTEXT_ATTR_EFFECT_SUBSCRIPT | wxTEXT_ATTR_EFFECT_CAPITALS |
-                         wxTEXT_ATTR_EFFECT_SMALL_CAPITALS;
-
-wxColour colour_of(int32_t rgb)
-{
-    return wxColour((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
-}
-
-int32_t rgb_of(const wxColour& c)
-{
-    return (int32_t(c.Red()) << 16) | (int32_t(c.Green()) << 8) | c.Blue();
-}
-
-// The editor's nearest underline: double, wavy or a single line.
-wxTextAttrUnderlineType underline_type(const CharFormat& f)
-{
-    if (!f.underline)
-        return wxTEXT_ATTR_UNDERLINE_NONE;
-    switch (f.underline_style) {
-    case UnderlineStyle::Double: return wxTEXT_ATTR_UNDERLINE_DOUBLE;
-    case UnderlineStyle::Wave:
-    case UnderlineStyle::HeavyWave:
-    case UnderlineStyle::DoubleWave: return wxTEXT_ATTR_UNDERLINE_SPECIAL;
-    default: return wxTEXT_ATTR_UNDERLINE_SOLID;
-    }
-}
-
-// What the editor's attributes cannot say of the format, as a character style name.
-wxString kept_format(const CharFormat& f)
-{
-    wxString kept;
-    if (f.underline && f.underline_style != UnderlineStyle::Single && f.underline_style != UnderlineStyle::Double &&
-        f.underline_style != UnderlineStyle::Wave)
-        kept << " ul=" << underline_keyword(f.underline_style);
-    if (f.raise != 0)
-        kept << " up=" << f.raise;
-    if (f.family != FaceFamily::Nil)
-        kept << " fam=" << face_family_keyword(f.family);
-    if (f.pitch != 0)
-        kept << " prq=" << f.pitch;
-    if (f.hidden)
-        kept << " v";
-    if (f.rtl)
-        kept << " rtl";
-    // Last, since a face's name holds spaces: the face the editor shows in place of one
-    // that is not installed.
-    if (!stand_in_face(f).empty())
-        kept << " face=" << wxString::FromUTF8(f.face);
-    return kept.empty() ? kept : kKeptFormatPrefix + kept.Mid(1);
-}
-
-void read_kept_format(const wxString& name, CharFormat& f)
-{
-    if (!name.StartsWith(kKeptFormatPrefix))
-        return;
-    wxString items = name.Mid(strlen(kKeptFormatPrefix));
-    wxString face;
-    if (const int at = items.Find("face="); at != wxNOT_FOUND && (at == 0 || items[size_t(at - 1)] == ' ')) {
-        face = items.Mid(size_t(at) + 5);
-        items = items.Left(size_t(at));
-    }
-    for (const wxString& item : wxSplit(items.Trim(), ' ', '\0')) {
-        long n = 0;
-        if (item.StartsWith("up=") && item.Mid(3).ToLong(&n)) {
-            f.raise = int(std::clamp<long>(n, -3276, 3276));
-        } else if (item.StartsWith("fam=")) {
-            for (int i = 0; i < kFaceFamilies; ++i)
-                if (item.Mid(4) == face_family_keyword(FaceFamily(i)))
-                    f.family = FaceFamily(i);
-        } else if (item.StartsWith("prq=") && item.Mid(4).ToLong(&n)) {
-            f.pitch = int(std::clamp<long>(n, 0, 2));
-        } else if (item == "v") {
-            f.hidden = true;
-        } else if (item == "rtl") {
-            f.rtl = true;
-        } else if (item.StartsWith("ul=") && f.underline) {
-            for (int i = 0; i < kUnderlineStyles; ++i)
-                if (item.Mid(3) == underline_keyword(UnderlineStyle(i)))
-                    f.underline_style = UnderlineStyle(i);
-        }
-    }
-    // The face shown stands for the one kept until another face is chosen.
-    if (!face.empty()) {
-        CharFormat kept = f;
-        kept.face = face.utf8_string();
-        if (stand_in_face(kept) == f.face)
-            f.face = kept.face;
-    }
-}
-
-wxRichTextAttr char_attr(const CharFormat& f)
-{
-    wxRichTextAttr a;
-    // A face that is not installed shows in the face print draws it in.
-    const std::string stand_in = stand_in_face(f);
-    a.SetFontFaceName(wxString::FromUTF8(stand_in.empty() ? f.face : stand_in));
-    // The editor holds whole points: a half point is rounded up while editing.
-    a.SetFontPointSize(std::max(1, (f.half_points + 1) / 2));
-    a.SetFontWeight(f.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-    a.SetFontStyle(f.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
-    a.SetFontUnderlined(underline_type(f));
-    int effects = 0;
-    if (f.strike)
-        effects |= wxTEXT_ATTR_EFFECT_STRIKETHROUGH;
-    if (f.double_strike)
-        effects |= wxTEXT_ATTR_EFFECT_DOUBLE_STRIKETHROUGH;
-    if (f.caps)
-        effects |= wxTEXT_ATTR_EFFECT_CAPITALS;
-    if (f.small_caps)
-        effects |= wxTEXT_ATTR_EFFECT_SMALL_CAPITALS;
-    if (f.script == 1)
-        effects |= wxTEXT_ATTR_EFFECT_SUPERSCRIPT;
-    if (f.script == 2)
-        effects |= wxTEXT_ATTR_EFFECT_SUBSCRIPT;
-    a.SetTextEffects(effects);
-    a.SetTextEffectFlags(kEffects);
-    a.SetTextColour(f.color >= 0 ? colour_of(f.color) : *wxBLACK);
-    if (f.highlight >= 0)
-        a.SetBackgroundColour(colour_of(f.highlight));
-    const wxString kept = kept_format(f);
-    if (!kept.empty())
-        a.SetCharacterStyleName(kept);
-    return a;
-}
-
-CharFormat char_format(const wxRichTextAttr& a)
-{
-    CharFormat f;
-    if (a.HasFontFaceName() && !a.GetFontFaceName().empty())
-        f.face = a.GetFontFaceName().utf8_string();
-    if (f.face == "Symbol")
-        f.charset = 2;
-    if (a.HasFontSize())
-        f.half_points = std::clamp(int(std::lround(a.GetFontSize() * 2.0)), 2, 3276);
-    f.bold = a.HasFontWeight() && a.GetFontWeight() >= wxFONTWEIGHT_BOLD;
-    f.italic = a.HasFontItalic() && a.GetFontStyle() == wxFONTSTYLE_ITALIC;
-    f.underline = a.HasFontUnderlined() && a.GetFontUnderlined();
-    if (f.underline && a.GetUnderlineType() == wxTEXT_ATTR_UNDERLINE_DOUBLE)
-        f.underline_style = UnderlineStyle::Double;
-    else if (f.underline && a.GetUnderlineType() == wxTEXT_ATTR_UNDERLINE_SPECIAL)
-        f.underline_style = UnderlineStyle::Wave;
-    if (a.HasTextEffects()) {
-        const int e = a.GetTextEffects() & a.GetTextEffectFlags();
-        f.strike = (e & wxTEXT_ATTR_EFFECT_STRIKETHROUGH) != 0;
-        f.double_strike = (e & wxTEXT_ATTR_EFFECT_DOUBLE_STRIKETHROUGH) != 0;
-        f.caps = (e & wxTEXT_ATTR_EFFECT_CAPITALS) != 0;
-        f.small_caps = (e & wxTEXT_ATTR_EFFECT_SMALL_CAPITALS) != 0;
-        f.script = (e & wxTEXT_ATTR_EFFECT_SUPERSCRIPT) ? 1 : (e & wxTEXT_ATTR_EFFECT_SUBSCRIPT) ? 2 : 0;
-    }
-    if (a.HasTextColour() && a.GetTextColour().IsOk() && a.GetTextColour() != *wxBLACK)
-        f.color = rgb_of(a.GetTextColour());
-    if (a.HasBackgroundColour())
-        f.highlight = rgb_of(a.GetBackgroundColour());
-    if (a.HasCharacterStyleName())
-        read_kept_format(a.GetCharacterStyleName(), f);
-    return f;
 }
 
 void set_para_attr(wxRichTextAttr& a, const ParaFormat& p)
@@ -342,7 +178,7 @@ void add_picture(wxRichTextParagraph* para, const Run& run)
         image = wxImage(8, 8);
     auto* object = new wxRichTextImage(image, para, nullptr);
     object->GetProperties().SetProperty(kPictureProperty, wxString::FromUTF8(picture_rtf(run.picture)));
-    object->SetAttributes(char_attr(run.format));
+    object->SetAttributes(editor_char_attributes(run.format));
     para->AppendChild(object);
 }
 
@@ -426,7 +262,7 @@ std::vector<Run> label_of(const wxRichTextParagraph& para, const wxRichTextAttr&
         if (attr.GetBulletText().empty())
             return {};
         Run run;
-        run.format = char_format(attr);
+        run.format = editor_char_format(attr);
         if (!attr.GetBulletFont().empty())
             run.format.face = attr.GetBulletFont().utf8_string();
         for (wxUniChar c : attr.GetBulletText())
@@ -514,7 +350,7 @@ private:
     {
         if (!char_known_ || !(char_format_ == f)) {
             char_format_ = f;
-            char_attr_ = char_attr(f);
+            char_attr_ = editor_char_attributes(f);
             char_known_ = true;
         }
         return char_attr_;
@@ -525,7 +361,7 @@ private:
         if (!para_known_ || !(para_end_format_ == p.end_format) || !(para_format_ == p.format)) {
             para_end_format_ = p.end_format;
             para_format_ = p.format;
-            para_attr_ = char_attr(p.end_format);
+            para_attr_ = editor_char_attributes(p.end_format);
             // A paragraph's highlight and kept formats would pass to every run in it.
             para_attr_.SetFlags(para_attr_.GetFlags() &
                                 ~(wxTEXT_ATTR_BACKGROUND_COLOUR | wxTEXT_ATTR_CHARACTER_STYLE_NAME));
@@ -610,7 +446,7 @@ void BufferBuilder::add(const Paragraph& p)
                 CharFormat shown = run.format;
                 shown.hidden = false;
                 auto* cell_end = new wxRichTextPlainText("\t", para);
-                cell_end->SetAttributes(char_attr(shown));
+                cell_end->SetAttributes(editor_char_attributes(shown));
                 para->AppendChild(cell_end);
             } else {
                 text += c == '\n'       ? wxUniChar(wxRichTextLineBreakChar)
@@ -645,11 +481,6 @@ std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph)
     return tabs_from(attr.GetTabs(), paragraph.GetProperties().GetPropertyString(kTabsProperty));
 }
 
-CharFormat editor_char_format(const wxRichTextAttr& attributes)
-{
-    return char_format(attributes);
-}
-
 ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
 {
     ParaFormat format = para_format(paragraph.GetCombinedAttributes());
@@ -659,26 +490,28 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
     return format;
 }
 
-ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab)
+size_t cell_of(const wxRichTextParagraph& row, const wxRichTextObject& object)
 {
-    ParaFormat format = editor_paragraph_format(paragraph);
-    if (!is_table_row(paragraph))
-        return format;
-    const TableRow row = editor_row(paragraph, false);
     size_t cell = 0;
-    for (wxRichTextObjectList::compatibility_iterator child = paragraph.GetChildren().GetFirst();
-         child && child->GetData() != &tab; child = child->GetNext())
+    for (wxRichTextObjectList::compatibility_iterator child = row.GetChildren().GetFirst();
+         child && child->GetData() != &object; child = child->GetNext())
         if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(child->GetData()))
             cell += text->GetText().Freq('\t');
-    format.tabs.clear();
-    if (cell >= row.cells.size())
-        return format;
-    const int offset = (cell == 0 ? row.left : row.cells[cell - 1].right) - row.left;
-    for (TabStop stop : row.cells[cell].tabs) {
-        stop.position += offset;
-        format.tabs.push_back(stop);
-    }
-    return format;
+    return cell;
+}
+
+ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab)
+{
+    if (!is_table_row(paragraph))
+        return editor_paragraph_format(paragraph);
+    const TableRow row = editor_row(paragraph, false);
+    const size_t cell = cell_of(paragraph, tab);
+    // The cell's stops, from its text's left edge; the row paragraph's indents are none of
+    // the cell's.
+    ParaFormat cell_format;
+    if (cell < row.cells.size())
+        cell_format.tabs = row.cells[cell].tabs;
+    return cell_format;
 }
 
 std::vector<long> character_positions(const wxRichTextParagraph& paragraph, wchar_t character)
@@ -820,7 +653,7 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         const bool row = !p.format.row.cells.empty();
         const char32_t cell_end = row ? kCellEnd : U'\t';
         std::vector<int> paragraph_ends; // of a row: the paragraph each of its cells' paragraph ends starts
-        p.end_format = char_format(pattr);
+        p.end_format = editor_char_format(pattr);
         for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;
              child = child->GetNext()) {
             const wxRichTextObject* object = child->GetData();
@@ -828,7 +661,7 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             if (const auto* image = dynamic_cast<const wxRichTextImage*>(object)) {
                 Run run;
                 run.is_picture = true;
-                run.format = char_format(cattr);
+                run.format = editor_char_format(cattr);
                 if (picture_from_object(*image, run.picture))
                     p.runs.push_back(std::move(run));
                 continue;
@@ -840,7 +673,7 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             if (!text && !tab_field && !hidden_field)
                 continue;
             Run run;
-            run.format = char_format(cattr);
+            run.format = editor_char_format(cattr);
             // Only the hidden objects are hidden: text typed beside them takes their
             // attributes but shows.
             run.format.hidden = hidden_field;

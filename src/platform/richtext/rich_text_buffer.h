@@ -2,6 +2,7 @@
 // The rich-text model to and from the buffer of the editor (wxRichTextCtrl). Pictures
 // carry their RTF group as a property, so what comes back out is the picture that went
 // in; pictures pasted in the editor come back as PNG.
+#include "platform/richtext/editor_char_format.h"
 #include "platform/richtext/editor_row_properties.h"
 #include "platform/richtext/rich_text_model.h"
 
@@ -30,17 +31,14 @@ int editor_default_tab(const wxRichTextBuffer& buffer);
 // its own stops (positions only).
 std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph);
 
-// The character format of the editor's attributes (those it cannot show kept in the
-// character style name included).
-CharFormat editor_char_format(const wxRichTextAttr& attributes);
-
 // The paragraph's format as the editor holds it, its tab stops with their kinds.
 ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
 
+// The number of the cell (from 0) of a table row that holds the row's object.
+size_t cell_of(const wxRichTextParagraph& row, const wxRichTextObject& object);
+
 // The format whose tab stops a tab of the paragraph goes to: the paragraph's, or in a table
-// row those of the tab's cell, counted from the row's left edge as the editor shows the
-// row (its cells one after another from the paragraph's start, a cell's text where it
-// starts in print less the cell's gap).
+// row those of the tab's cell, counted from the cell's text's left edge.
 ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab);
 
 // The buffer positions of the character in the paragraph's text objects, in order (tab

@@ -3,6 +3,10 @@
 #include "platform/richtext/rich_text_buffer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace richtext {
@@ -16,6 +20,53 @@ struct LaidLine {
     int descent = 0;
 };
 
+// Measures ranges of a paragraph's text object by object, from the object where the range
+// before started: the paragraph's own measure looks through all its objects for every
+// range, and a row's lines are measured piece by piece in order.
+class RangeMeasure {
+public:
+    RangeMeasure(const wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
+        : m_node(paragraph.GetChildren().GetFirst()), m_dc(dc), m_context(context)
+    {
+    }
+
+    // The range's width and height (as tall as its tallest ascent and descent), and its
+    // descent, its objects placed one after another from `position`.
+    wxSize Size(const wxRichTextRange& range, const wxPoint& position, int& descent)
+    {
+        while (m_node && m_node->GetPrevious() && m_node->GetData()->GetRange().GetStart() > range.GetStart())
+            m_node = m_node->GetPrevious();
+        while (m_node && m_node->GetData()->GetRange().GetEnd() < range.GetStart())
+            m_node = m_node->GetNext();
+        int width = 0, ascent = 0;
+        descent = 0;
+        for (wxRichTextObjectList::compatibility_iterator node = m_node;
+             node && node->GetData()->GetRange().GetStart() <= range.GetEnd(); node = node->GetNext()) {
+            wxRichTextObject* object = node->GetData();
+            if (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode())
+                continue;
+            wxRichTextRange part = object->GetRange();
+            part.LimitTo(range);
+            if (part.GetLength() <= 0)
+                continue;
+            wxSize size;
+            int own = 0;
+            if (!object->GetRangeSize(part, size, own, m_dc, m_context, wxRICHTEXT_UNFORMATTED,
+                                      position + wxPoint(width, 0)))
+                continue;
+            width += size.x;
+            descent = std::max(descent, own);
+            ascent = std::max(ascent, size.y - own);
+        }
+        return wxSize(width, ascent + descent);
+    }
+
+private:
+    wxRichTextObjectList::compatibility_iterator m_node;
+    wxDC& m_dc;
+    wxRichTextDrawingContext& m_context;
+};
+
 } // namespace
 
 bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
@@ -27,16 +78,136 @@ bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxR
     return laidOut;
 }
 
+std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& context)
+{
+    // What each position of the row holds, in order, and the object that holds it.
+    enum class Kind { Letter, Blank, Object, CellEnd, LineBreak };
+    struct Mark {
+        long position;
+        Kind kind;
+        wxRichTextObject* object;
+    };
+    std::vector<Mark> marks;
+    for (wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst(); node; node = node->GetNext()) {
+        wxRichTextObject* object = node->GetData();
+        if (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode())
+            continue;
+        const auto* text = dynamic_cast<const wxRichTextPlainText*>(object);
+        if (!text) {
+            // A picture may end a line or start one; a tab or hidden text never does.
+            const Kind kind = dynamic_cast<const wxRichTextImage*>(object) ? Kind::Object : Kind::Letter;
+            for (long p = object->GetRange().GetStart(); p <= object->GetRange().GetEnd(); ++p)
+                marks.push_back({p, kind, object});
+            continue;
+        }
+        const wxString& chars = text->GetText();
+        for (size_t i = 0; i < chars.length(); ++i) {
+            const wxUniChar c = chars[i];
+            const Kind kind = c == '\t'                      ? Kind::CellEnd
+                              : c == wxRichTextLineBreakChar ? Kind::LineBreak
+                              : c == ' '                     ? Kind::Blank
+                                                             : Kind::Letter;
+            marks.push_back({text->GetRange().GetStart() + long(i), kind, object});
+        }
+    }
+    const std::vector<CellTextEdges> cells = editor_cell_text_edges(*this);
+    // The width of the marks from `from` to `to` (indices, `to` included), measured on from
+    // where it was measured last, object by object (a line's width is asked with `to`
+    // growing): a long cell costs time in step with its length.
+    long measured_from = -1, measured_to = -1;
+    int measured = 0;
+    const auto width = [&](long from, long to) {
+        if (to < from)
+            return 0;
+        if (from != measured_from || to < measured_to) {
+            measured_from = from;
+            measured_to = from - 1;
+            measured = 0;
+        }
+        while (measured_to < to) {
+            const long first = measured_to + 1;
+            long last = first;
+            while (last < to && marks[size_t(last + 1)].object == marks[size_t(first)].object)
+                ++last;
+            wxSize size;
+            int descent = 0;
+            marks[size_t(first)].object->GetRangeSize(
+                wxRichTextRange(marks[size_t(first)].position, marks[size_t(last)].position), size, descent, dc,
+                context, wxRICHTEXT_UNFORMATTED, GetPosition());
+            measured += size.x;
+            measured_to = last;
+        }
+        return measured;
+    };
+    // A line ends after the last blank or picture of it that fits in its cell (its blanks at
+    // its end not counted); a word or picture wider than the cell keeps a line of its own.
+    std::vector<long> ends;
+    size_t cell = 0;
+    long start = 0; // the mark that starts the line
+    long fits = -1; // the last mark that may end the line and fits
+    int room = 0;
+    const auto set_room = [&] {
+        room = cell < cells.size()
+                   ? ConvertTenthsMMToPixels(dc, int(std::lround((cells[cell].right - cells[cell].left) * 10)))
+                   : INT_MAX;
+    };
+    set_room();
+    // Whether the line from `start` may end at the mark `end`, its text reaching to the mark
+    // `to`.
+    const auto place_end = [&](long end, long to) {
+        if (width(start, to) <= room) {
+            fits = end;
+            return;
+        }
+        if (fits >= start) {
+            ends.push_back(marks[size_t(fits)].position);
+            start = fits + 1;
+            fits = width(start, to) <= room ? end : -1;
+        }
+    };
+    for (long i = 0; i < long(marks.size()); ++i) {
+        switch (marks[size_t(i)].kind) {
+        case Kind::CellEnd:
+        case Kind::LineBreak:
+            place_end(i - 1, i - 1);
+            start = i + 1;
+            fits = -1;
+            if (marks[size_t(i)].kind == Kind::CellEnd) {
+                ++cell;
+                set_room();
+            }
+            break;
+        case Kind::Blank: place_end(i, i - 1); break;
+        case Kind::Object:
+            if (i > start)
+                place_end(i - 1, i - 1);
+            place_end(i, i);
+            break;
+        case Kind::Letter: break;
+        }
+    }
+    return ends;
+}
+
 void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context)
 {
-    const std::vector<long> breaks = character_positions(*this, wxRichTextLineBreakChar);
+    // A line ends at each line break, and where a cell's line reaches past its cell, as
+    // print breaks it there.
+    std::vector<long> breaks = character_positions(*this, wxRichTextLineBreakChar);
+    const std::vector<long> wraps = EndsInCells(dc, context);
+    breaks.insert(breaks.end(), wraps.begin(), wraps.end());
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    // (the lines and the breaks in order, each looked at once)
     std::vector<LaidLine> laid;
     bool missed = false;
+    size_t next = 0;
     for (const wxRichTextLine* line : m_cachedLines) {
         laid.push_back({line->GetAbsoluteRange(), line->GetPosition(), line->GetSize(), line->GetDescent()});
         const wxRichTextRange range = laid.back().range;
-        missed = missed || std::any_of(breaks.begin(), breaks.end(),
-                                       [&](long p) { return p >= range.GetStart() && p < range.GetEnd(); });
+        while (next < breaks.size() && breaks[next] < range.GetStart())
+            ++next;
+        missed = missed || (next < breaks.size() && breaks[next] < range.GetEnd());
     }
     if (!missed)
         return;
@@ -53,14 +224,17 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
 
     std::vector<LaidLine> lines;
     int moved = 0; // how far the lines below have moved down
+    next = 0;
+    RangeMeasure measure(*this, dc, context);
     for (const LaidLine& original : laid) {
         std::vector<wxRichTextRange> pieces;
         long start = original.range.GetStart();
-        for (long p : breaks)
-            if (p >= start && p < original.range.GetEnd()) {
-                pieces.emplace_back(start, p);
-                start = p + 1;
-            }
+        while (next < breaks.size() && breaks[next] < start)
+            ++next;
+        for (; next < breaks.size() && breaks[next] < original.range.GetEnd(); ++next) {
+            pieces.emplace_back(start, breaks[next]);
+            start = breaks[next] + 1;
+        }
         if (pieces.empty()) {
             LaidLine kept = original;
             kept.position.y += moved;
@@ -73,8 +247,7 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
             LaidLine line;
             line.range = piece;
             int descent = 0;
-            GetRangeSize(piece, line.size, descent, dc, context, wxRICHTEXT_UNFORMATTED,
-                         GetPosition() + wxPoint(original.position.x, y));
+            line.size = measure.Size(piece, GetPosition() + wxPoint(original.position.x, y), descent);
             if (line.size.y <= 0)
                 line.size.y = original.size.y;
             line.descent = descent > 0 ? descent : original.descent;
@@ -85,6 +258,9 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
         moved = y - spacing - (original.position.y + original.size.y);
     }
 
+    std::set<std::pair<long, long>> laid_ranges;
+    for (const LaidLine& original : laid)
+        laid_ranges.emplace(original.range.GetStart(), original.range.GetEnd());
     int width = GetCachedSize().x;
     for (size_t i = 0; i < lines.size(); ++i) {
         wxRichTextLine* line = AllocateLine(int(i));
@@ -94,9 +270,7 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
         line->SetPosition(l.position);
         line->SetSize(l.size);
         line->SetDescent(l.descent);
-        const bool placed = std::any_of(laid.begin(), laid.end(),
-                                        [&](const LaidLine& original) { return original.range == l.range; });
-        if (!placed) {
+        if (!laid_ranges.count({l.range.GetStart(), l.range.GetEnd()})) {
             const int start = l.position.x;
             const wxRect room(rect.x + start, rect.y, rect.width - start - rightIndent, rect.height);
             ApplyParagraphStyle(line, attr, room, dc);

@@ -4,7 +4,10 @@
 // once an object without one starts a line it sees no later break: a break after a picture,
 // a tab or a change of format stays inside its line. A row breaks its lines at every line
 // break of its text after the toolkit's layout, each line as tall as its own text, and
-// everything after moves down, so the row's lines are the lines its cells print.
+// everything after moves down, so the row's lines are the lines its cells print. A cell's
+// line wider than its cell's text breaks as print breaks it: after its last blank or
+// picture that fits.
+#include <vector>
 #include <wx/richtext/richtextbuffer.h>
 
 namespace richtext {
@@ -21,6 +24,8 @@ public:
 
 private:
     void BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context);
+    // The positions at which a cell's line ends where it reaches past the cell's text.
+    std::vector<long> EndsInCells(wxDC& dc, wxRichTextDrawingContext& context);
 };
 
 // Readies each table row of the box in the range for layout after an edit: makes it a

@@ -81,6 +81,7 @@ std::vector<RowCell> split_row(const Paragraph& row, double width_mm)
         laid.left = twips_in_mm(edges[i].left);
         laid.right = twips_in_mm(edges[i].right);
         laid.text_left = twips_in_mm(text_left);
+        laid.text_right = twips_in_mm(text_right);
         laid.top_padding = twips_in_mm(padding(own.top, shared.top, 0));
         laid.bottom_padding = twips_in_mm(padding(own.bottom, shared.bottom, 0));
         laid.vertical = cell.vertical;

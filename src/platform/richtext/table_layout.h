@@ -13,6 +13,7 @@ struct RowCell {
     std::vector<Paragraph> paragraphs; // the cell's, indented to its text
     double left = 0, right = 0;        // its edges
     double text_left = 0;              // where its text starts, from which its tab stops count
+    double text_right = 0;             // where its text ends
     double top_padding = 0, bottom_padding = 0;
     VerticalAlign vertical = VerticalAlign::Top;
 };

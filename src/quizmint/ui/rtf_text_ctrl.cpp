@@ -122,11 +122,17 @@ std::vector<RTFTextCtrl::Band> RTFTextCtrl::RowBands(const wxRichTextRange& rang
     std::vector<Band> bands;
     if (range == wxRICHTEXT_NONE)
         return bands;
+    // Only the paragraphs of the range are looked at closer: a long text's edit costs no
+    // more than the toolkit's own walk to it.
     for (wxRichTextObjectList::compatibility_iterator node = GetBuffer().GetChildren().GetFirst(); node;
          node = node->GetNext()) {
+        const wxRichTextRange own = node->GetData()->GetRange();
+        if (range != wxRICHTEXT_ALL && own.GetEnd() < range.GetStart())
+            continue;
+        if (range != wxRICHTEXT_ALL && own.GetStart() > range.GetEnd())
+            break;
         const auto* paragraph = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
-        if (!paragraph || !richtext::is_table_row(*paragraph) ||
-            (range != wxRICHTEXT_ALL && paragraph->GetRange().IsOutside(range)))
+        if (!paragraph || !richtext::is_table_row(*paragraph))
             continue;
         const int top = paragraph->GetPosition().y, height = paragraph->GetCachedSize().y;
         if (height > 0)
@@ -328,15 +334,17 @@ void RTFTextCtrl::PositionCaret(wxRichTextParagraphLayoutBox* container)
     RefreshRowsOfSelection();
     // A caret already where its spread line shows it stays: placing it again would restart
     // its blinking.
-    const std::optional<wxPoint> row = RowCaretPoint(container);
-    const std::optional<wxPoint> spread = row ? row : SpreadCaretPoint(container);
-    if (spread && GetCaret()->GetPosition() == *spread)
+    const std::optional<wxRect> row = RowCaretRect(container);
+    const std::optional<wxPoint> spread = row ? row->GetTopLeft() : SpreadCaretPoint(container);
+    if (spread && GetCaret()->GetPosition() == *spread && (!row || GetCaret()->GetSize().y == row->height))
         return;
     wxRichTextCtrl::PositionCaret(container);
     // A caret the toolkit clipped at a margin is left as placed; one in a row's cell goes
-    // to the cell's line.
+    // to the cell's line, as tall as that line.
     if (spread && (row || GetCaret()->GetPosition().y == spread->y))
         GetCaret()->Move(*spread);
+    if (row && row->height > 0 && GetCaret()->GetSize().y != row->height)
+        GetCaret()->SetSize(GetCaret()->GetSize().x, row->height);
 }
 
 void RTFTextCtrl::RefreshRowsOfSelection()
@@ -353,7 +361,7 @@ void RTFTextCtrl::RefreshRowsOfSelection()
         const wxRichTextRange range = paragraph.GetRange();
         const bool touched = (before != wxRICHTEXT_NONE && !range.IsOutside(before)) ||
                              (selection != wxRICHTEXT_NONE && !range.IsOutside(selection));
-        if (!touched || paragraph.GetLines().size() < 2 || !richtext::is_table_row(paragraph))
+        if (!touched || !richtext::is_table_row(paragraph))
             return;
         const wxRect box(paragraph.GetPosition(), paragraph.GetCachedSize());
         RefreshRect(wxRect(GetPhysicalPoint(GetScaledPoint(box.GetTopLeft())), GetScaledSize(box.GetSize())), false);
@@ -423,7 +431,7 @@ void RTFTextCtrl::PaintAboveContent(wxDC& dc)
     // Lines with right-to-left text are drawn again in their reading order.
     richtext::draw_reordered_lines(dc, GetBuffer(), context, GetSelection(), GetBackgroundColour(), paintedTop,
                                    paintedTop + GetUnscaledSize(painted.GetSize()).y);
-    // Table rows whose cells hold more lines than one are drawn again in their columns.
+    // Table rows are drawn again in their columns.
     richtext::draw_row_lines(dc, GetBuffer(), context, GetSelection(), GetBackgroundColour(), paintedTop,
                              paintedTop + GetUnscaledSize(painted.GetSize()).y);
 }
@@ -558,27 +566,21 @@ std::optional<richtext::RowLines> RTFTextCtrl::RowLinesAt(const wxPoint& bufferP
     });
 }
 
-std::optional<wxPoint> RTFTextCtrl::RowCaretPoint(wxRichTextParagraphLayoutBox* container)
+std::optional<wxRect> RTFTextCtrl::RowCaretRect(wxRichTextParagraphLayoutBox* container)
 {
     wxRect laidOut;
     if (!GetCaret() || (container && container != &GetBuffer()) || GetFocusObject() != &GetBuffer() ||
         !richtext::row_at(GetBuffer(), GetCaretPosition() + 1) ||
         !GetCaretPositionForIndex(GetCaretPosition(), laidOut, container))
         return std::nullopt;
-    const std::optional<wxPoint> shown = MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
+    const std::optional<wxRect> shown = MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
         return richtext::shown_caret(GetBuffer(), GetCaretPosition() + 1, dc, context);
     });
     if (!shown)
         return std::nullopt;
-    // The caret keeps its place in its line's height.
-    const wxRichTextParagraph* paragraph = GetBuffer().GetParagraphAtPosition(GetCaretPosition() + 1);
-    int offset = 0;
-    for (const wxRichTextLine* line : paragraph->GetLines()) {
-        const int top = line->GetAbsolutePosition().y;
-        if (laidOut.y >= top && laidOut.y < top + line->GetSize().y)
-            offset = laidOut.y - top;
-    }
-    return GetPhysicalPoint(wxPoint(shown->x, shown->y + offset));
+    // The caret stands at the top of the line it is shown on in its cell, as tall as that
+    // line, not as the toolkit's line (which a picture in another cell makes taller).
+    return wxRect(GetPhysicalPoint(shown->GetTopLeft()), wxSize(0, int(std::lround(shown->height * GetScale()))));
 }
 
 std::optional<wxPoint> RTFTextCtrl::SpreadCaretPoint(wxRichTextParagraphLayoutBox* container)

@@ -118,7 +118,7 @@ private:
         wxRichTextDrawingContext context(&GetBuffer());
         return measure(dc, context);
     }
-    std::optional<wxPoint> RowCaretPoint(wxRichTextParagraphLayoutBox* container);
+    std::optional<wxRect> RowCaretRect(wxRichTextParagraphLayoutBox* container);
     void OnMouseOnSpreadLine(wxMouseEvent& event);
     // Moves the caret that a move left after a line break at its line's end to before the
     // break, and one at a table row's end (with `inRow`) to the end of the row's last cell;

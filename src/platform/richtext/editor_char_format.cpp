@@ -1,0 +1,180 @@
+#include "platform/richtext/editor_char_format.h"
+
+#include "platform/richtext/rich_text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <wx/arrstr.h>
+
+namespace richtext {
+
+namespace {
+
+// Formats the editor cannot show are kept in a run's character style name: "qm-rtf ul=KEYWORD
+// up=N fam=KEYWORD prq=N v rtl face=NAME" (hidden text, which is also an object that shows
+// nothing: editor_hidden_field).
+const char* const kKeptFormatPrefix = "qm-rtf ";
+
+constexpr int kEffects = wxTEXT_ATTR_EFFECT_STRIKETHROUGH | wxTEXT_ATTR_EFFECT_DOUBLE_STRIKETHROUGH |
+                         wxTEXT_ATTR_EFFECT_SUPERSCRIPT | wxTEXT_ATTR_EFFECT_SUBSCRIPT | wxTEXT_ATTR_EFFECT_CAPITALS |
+                         wxTEXT_ATTR_EFFECT_SMALL_CAPITALS;
+
+wxColour colour_of(int32_t rgb)
+{
+    return wxColour((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
+}
+
+int32_t rgb_of(const wxColour& c)
+{
+    return (int32_t(c.Red()) << 16) | (int32_t(c.Green()) << 8) | c.Blue();
+}
+
+// The editor's nearest underline: double, wavy or a single line.
+wxTextAttrUnderlineType underline_type(const CharFormat& f)
+{
+    if (!f.underline)
+        return wxTEXT_ATTR_UNDERLINE_NONE;
+    switch (f.underline_style) {
+    case UnderlineStyle::Double: return wxTEXT_ATTR_UNDERLINE_DOUBLE;
+    case UnderlineStyle::Wave:
+    case UnderlineStyle::HeavyWave:
+    case UnderlineStyle::DoubleWave: return wxTEXT_ATTR_UNDERLINE_SPECIAL;
+    default: return wxTEXT_ATTR_UNDERLINE_SOLID;
+    }
+}
+
+// What the editor's attributes cannot say of the format, as a character style name.
+wxString kept_format(const CharFormat& f)
+{
+    wxString kept;
+    if (f.underline && f.underline_style != UnderlineStyle::Single && f.underline_style != UnderlineStyle::Double &&
+        f.underline_style != UnderlineStyle::Wave)
+        kept << " ul=" << underline_keyword(f.underline_style);
+    if (f.raise != 0)
+        kept << " up=" << f.raise;
+    if (f.family != FaceFamily::Nil)
+        kept << " fam=" << face_family_keyword(f.family);
+    if (f.pitch != 0)
+        kept << " prq=" << f.pitch;
+    if (f.hidden)
+        kept << " v";
+    if (f.rtl)
+        kept << " rtl";
+    // Last, since a face's name holds spaces: the face the editor shows in place of one
+    // that is not installed.
+    if (!stand_in_face(f).empty())
+        kept << " face=" << wxString::FromUTF8(f.face);
+    return kept.empty() ? kept : kKeptFormatPrefix + kept.Mid(1);
+}
+
+void read_kept_format(const wxString& name, CharFormat& f)
+{
+    if (!name.StartsWith(kKeptFormatPrefix))
+        return;
+    wxString items = name.Mid(strlen(kKeptFormatPrefix));
+    wxString face;
+    if (const int at = items.Find("face="); at != wxNOT_FOUND && (at == 0 || items[size_t(at - 1)] == ' ')) {
+        face = items.Mid(size_t(at) + 5);
+        items = items.Left(size_t(at));
+    }
+    for (const wxString& item : wxSplit(items.Trim(), ' ', '\0')) {
+        long n = 0;
+        if (item.StartsWith("up=") && item.Mid(3).ToLong(&n)) {
+            f.raise = int(std::clamp<long>(n, -3276, 3276));
+        } else if (item.StartsWith("fam=")) {
+            for (int i = 0; i < kFaceFamilies; ++i)
+                if (item.Mid(4) == face_family_keyword(FaceFamily(i)))
+                    f.family = FaceFamily(i);
+        } else if (item.StartsWith("prq=") && item.Mid(4).ToLong(&n)) {
+            f.pitch = int(std::clamp<long>(n, 0, 2));
+        } else if (item == "v") {
+            f.hidden = true;
+        } else if (item == "rtl") {
+            f.rtl = true;
+        } else if (item.StartsWith("ul=") && f.underline) {
+            for (int i = 0; i < kUnderlineStyles; ++i)
+                if (item.Mid(3) == underline_keyword(UnderlineStyle(i)))
+                    f.underline_style = UnderlineStyle(i);
+        }
+    }
+    // The face shown stands for the one kept until another face is chosen.
+    if (!face.empty()) {
+        CharFormat kept = f;
+        kept.face = face.utf8_string();
+        if (stand_in_face(kept) == f.face)
+            f.face = kept.face;
+    }
+}
+
+} // namespace
+
+wxRichTextAttr editor_char_attributes(const CharFormat& f)
+{
+    wxRichTextAttr a;
+    // A face that is not installed shows in the face print draws it in.
+    const std::string stand_in = stand_in_face(f);
+    a.SetFontFaceName(wxString::FromUTF8(stand_in.empty() ? f.face : stand_in));
+    // The editor holds whole points: a half point is rounded up while editing.
+    a.SetFontPointSize(std::max(1, (f.half_points + 1) / 2));
+    a.SetFontWeight(f.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+    a.SetFontStyle(f.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+    a.SetFontUnderlined(underline_type(f));
+    int effects = 0;
+    if (f.strike)
+        effects |= wxTEXT_ATTR_EFFECT_STRIKETHROUGH;
+    if (f.double_strike)
+        effects |= wxTEXT_ATTR_EFFECT_DOUBLE_STRIKETHROUGH;
+    if (f.caps)
+        effects |= wxTEXT_ATTR_EFFECT_CAPITALS;
+    if (f.small_caps)
+        effects |= wxTEXT_ATTR_EFFECT_SMALL_CAPITALS;
+    if (f.script == 1)
+        effects |= wxTEXT_ATTR_EFFECT_SUPERSCRIPT;
+    if (f.script == 2)
+        effects |= wxTEXT_ATTR_EFFECT_SUBSCRIPT;
+    a.SetTextEffects(effects);
+    a.SetTextEffectFlags(kEffects);
+    a.SetTextColour(f.color >= 0 ? colour_of(f.color) : *wxBLACK);
+    if (f.highlight >= 0)
+        a.SetBackgroundColour(colour_of(f.highlight));
+    const wxString kept = kept_format(f);
+    if (!kept.empty())
+        a.SetCharacterStyleName(kept);
+    return a;
+}
+
+CharFormat editor_char_format(const wxRichTextAttr& a)
+{
+    CharFormat f;
+    if (a.HasFontFaceName() && !a.GetFontFaceName().empty())
+        f.face = a.GetFontFaceName().utf8_string();
+    if (f.face == "Symbol")
+        f.charset = 2;
+    if (a.HasFontSize())
+        f.half_points = std::clamp(int(std::lround(a.GetFontSize() * 2.0)), 2, 3276);
+    f.bold = a.HasFontWeight() && a.GetFontWeight() >= wxFONTWEIGHT_BOLD;
+    f.italic = a.HasFontItalic() && a.GetFontStyle() == wxFONTSTYLE_ITALIC;
+    f.underline = a.HasFontUnderlined() && a.GetFontUnderlined();
+    if (f.underline && a.GetUnderlineType() == wxTEXT_ATTR_UNDERLINE_DOUBLE)
+        f.underline_style = UnderlineStyle::Double;
+    else if (f.underline && a.GetUnderlineType() == wxTEXT_ATTR_UNDERLINE_SPECIAL)
+        f.underline_style = UnderlineStyle::Wave;
+    if (a.HasTextEffects()) {
+        const int e = a.GetTextEffects() & a.GetTextEffectFlags();
+        f.strike = (e & wxTEXT_ATTR_EFFECT_STRIKETHROUGH) != 0;
+        f.double_strike = (e & wxTEXT_ATTR_EFFECT_DOUBLE_STRIKETHROUGH) != 0;
+        f.caps = (e & wxTEXT_ATTR_EFFECT_CAPITALS) != 0;
+        f.small_caps = (e & wxTEXT_ATTR_EFFECT_SMALL_CAPITALS) != 0;
+        f.script = (e & wxTEXT_ATTR_EFFECT_SUPERSCRIPT) ? 1 : (e & wxTEXT_ATTR_EFFECT_SUBSCRIPT) ? 2 : 0;
+    }
+    if (a.HasTextColour() && a.GetTextColour().IsOk() && a.GetTextColour() != *wxBLACK)
+        f.color = rgb_of(a.GetTextColour());
+    if (a.HasBackgroundColour())
+        f.highlight = rgb_of(a.GetBackgroundColour());
+    if (a.HasCharacterStyleName())
+        read_kept_format(a.GetCharacterStyleName(), f);
+    return f;
+}
+
+} // namespace richtext
