@@ -235,7 +235,7 @@ std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, w
         return std::nullopt;
     PlaceInCell place;
     const std::vector<CellTextEdges> cells = editor_cell_text_edges(*paragraph);
-    const size_t cell = cell_of(*paragraph, tab);
+    const size_t cell = cell_of(*paragraph, tab, cells.size());
     if (cell < cells.size())
         place.width = int(std::lround((cells[cell].right - cells[cell].left) * pixels_per_mm(tab, dc)));
     // Back to the object where the tab's line in its cell starts, and from there the width

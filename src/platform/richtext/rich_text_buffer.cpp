@@ -490,14 +490,14 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
     return format;
 }
 
-size_t cell_of(const wxRichTextParagraph& row, const wxRichTextObject& object)
+size_t cell_of(const wxRichTextParagraph& row, const wxRichTextObject& object, size_t limit)
 {
     size_t cell = 0;
     for (wxRichTextObjectList::compatibility_iterator child = row.GetChildren().GetFirst();
-         child && child->GetData() != &object; child = child->GetNext())
+         child && child->GetData() != &object && cell < limit; child = child->GetNext())
         if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(child->GetData()))
             cell += text->GetText().Freq('\t');
-    return cell;
+    return std::min(cell, limit);
 }
 
 ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab)
@@ -505,7 +505,7 @@ ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichT
     if (!is_table_row(paragraph))
         return editor_paragraph_format(paragraph);
     const TableRow row = editor_row(paragraph, false);
-    const size_t cell = cell_of(paragraph, tab);
+    const size_t cell = cell_of(paragraph, tab, row.cells.size());
     // The cell's stops, from its text's left edge; the row paragraph's indents are none of
     // the cell's.
     ParaFormat cell_format;
