@@ -210,7 +210,7 @@ TEST(RichTextTables, WrittenRtfKeepsWhatWasRead)
 }
 
 // A row ends at most 64 cells, as it defines at most 64: the cell ends past them keep their
-// texts apart as tabs, which the row's text keeps, written and read again.
+// texts apart by spaces, which the row's text keeps, written and read again.
 TEST(RichTextTables, ARowEndsAtMostSixtyFourCells)
 {
     std::string cells;
@@ -222,10 +222,29 @@ TEST(RichTextTables, ARowEndsAtMostSixtyFourCells)
     for (const richtext::Run& run : doc.paragraphs[1].runs)
         text += run.text;
     EXPECT_EQ(std::count(text.begin(), text.end(), richtext::kCellEnd), 64);
-    EXPECT_EQ(std::count(text.begin(), text.end(), U'\t'), 36);
     EXPECT_NE(text.find(U"c63\x07"
-                        U"c64\tc65\t"),
+                        U"c64 c65 "),
               std::u32string::npos);
-    EXPECT_NE(text.find(U"c99\t"), std::u32string::npos);
+    EXPECT_NE(text.find(U"c99 "), std::u32string::npos);
+    EXPECT_EQ(richtext::read_rtf_bytes(richtext::write_rtf(doc)).paragraphs, doc.paragraphs);
+}
+
+// A cell holds at most 1000 paragraphs: the paragraph ends past them are line breaks of its
+// last paragraph, so that its text is kept and the editor has no more ends to lay out.
+TEST(RichTextTables, ACellEndsAtMostAThousandParagraphs)
+{
+    std::string paragraphs;
+    for (int i = 0; i < 1200; ++i)
+        paragraphs += "p" + std::to_string(i) + "\\par ";
+    const Document doc = richtext::read_rtf_bytes(table_rtf(paragraphs + "end\\cell ", kThreeColumns, kBorders));
+    ASSERT_EQ(doc.paragraphs.size(), 3u) << dump(doc);
+    std::u32string text;
+    for (const richtext::Run& run : doc.paragraphs[1].runs)
+        text += run.text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), richtext::kCellParagraphEnd), 999);
+    EXPECT_NE(text.find(U"p998\rp999\np1000\n"), std::u32string::npos);
+    EXPECT_NE(text.find(U"p1199\nend"), std::u32string::npos);
+    ASSERT_FALSE(doc.paragraphs[1].format.row.cells.empty());
+    EXPECT_EQ(doc.paragraphs[1].format.row.cells[0].paragraphs.size(), 1000u);
     EXPECT_EQ(richtext::read_rtf_bytes(richtext::write_rtf(doc)).paragraphs, doc.paragraphs);
 }

@@ -47,13 +47,27 @@ wxRichTextAttr attributes_of(const wxRichTextObject& object)
     return object.GetAttributes();
 }
 
+// A window's device context asks the display for its resolution, a round trip to the X
+// server, and a row's tabs ask at every measure: the answer is kept for the device context
+// last asked.
+int dc_ppi(wxDC& dc)
+{
+    static const wxDCImpl* last_dc = nullptr;
+    static int last_ppi = 0;
+    if (dc.GetImpl() != last_dc || last_ppi <= 0) {
+        last_dc = dc.GetImpl();
+        last_ppi = dc.GetPPI().x;
+    }
+    return last_ppi;
+}
+
 double pixels_per_mm(const wxRichTextObject& object, wxDC& dc)
 {
     double scale = 1.0;
     if (const wxRichTextBuffer* buffer = object.GetBuffer())
         if (buffer->GetDimensionScale() > 0)
             scale = buffer->GetScale() / buffer->GetDimensionScale();
-    return dc.GetPPI().x / 25.4 / (scale > 0 ? scale : 1.0);
+    return dc_ppi(dc) / 25.4 / (scale > 0 ? scale : 1.0);
 }
 
 // Where the toolkit starts a line of the paragraph (not aligned), from the paragraph's left.
@@ -246,7 +260,16 @@ std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, w
         return place;
     wxRichTextObjectList::compatibility_iterator start = node;
     size_t from = 0; // in the first object's text
+    // Each tab measures the tabs before it on its line, so a line of thousands of tabs (the
+    // stray cell ends of a row of too many cells) would cost the square of their number at
+    // every layout. A tab looks back over at most as many tabs as a row has cells: one past
+    // them stands as if its line started at the last of those, a place no print of such a
+    // line can show anyway, as every tab past the first few overruns its cell.
+    size_t tabs_before = 0;
     while (start->GetPrevious()) {
+        if (const auto* field = dynamic_cast<const wxRichTextField*>(start->GetPrevious()->GetData());
+            field && is_tab_field(*field) && ++tabs_before > kMaxTableCells)
+            break;
         const auto* text = dynamic_cast<const wxRichTextPlainText*>(start->GetPrevious()->GetData());
         if (text) {
             const wxString chars = text->GetText();

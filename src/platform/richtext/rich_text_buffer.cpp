@@ -681,7 +681,7 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
                 p.end_format = run.format;
             const std::optional<int> starts = row ? cell_paragraph_started(*object) : std::nullopt;
             if (tab_field)
-                run.text = U"\t";
+                run.text.assign(1, U'\t');
             else if (starts) {
                 paragraph_ends.push_back(*starts);
                 run.text = kCellParagraphEnd;

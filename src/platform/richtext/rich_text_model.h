@@ -95,6 +95,8 @@ constexpr size_t kMaxTabStops = 64;
 
 // The end of a table cell in a row's text (\cell).
 constexpr char32_t kCellEnd = 0x07;
+// A row holds at most this many cells (Word's tables have at most 63 columns).
+constexpr size_t kMaxTableCells = 64;
 // The end of a paragraph inside a table cell (\par in a cell: Word's paragraph mark); a
 // '\n' in a cell stays a line break of its paragraph.
 constexpr char32_t kCellParagraphEnd = U'\r';

@@ -24,9 +24,7 @@ namespace {
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxTwips = 31680;
 constexpr int kMaxUnicodeSkip = 16;
-// Word's tables have at most 63 columns.
-constexpr size_t kMaxTableCells = 64;
-// A cell's paragraphs past this many take the cell's last paragraph's alignment and stops.
+// A cell holds at most this many paragraphs; the paragraph ends past them are line breaks.
 constexpr size_t kMaxCellParagraphs = 1000;
 // The unit of a padding in twips (\clpadfl3, \trpaddfl3).
 constexpr int kTwipsUnit = 3;
@@ -426,9 +424,10 @@ private:
             return;
         }
         // A row ends at most as many cells as it defines; a cell end past them keeps the
-        // texts apart as a tab, as cells of no row do.
+        // texts apart by a space. (Not a tab: thousands of tabs on one line of a cell would
+        // each be measured from the line's start.)
         if (cells_ended_ >= kMaxTableCells) {
-            character_escaped('\t');
+            character_escaped(' ');
             return;
         }
         ++cells_ended_;
@@ -470,6 +469,12 @@ private:
         }
         if (state_.dest != Dest::Text)
             return;
+        // Past so many, a cell's paragraphs go on as lines of its last one, which they print
+        // as in all but their spacing: the editor lays out a row's paragraph ends one by one.
+        if (cell_paragraphs_.size() + 1 >= kMaxCellParagraphs) {
+            character_escaped('\n');
+            return;
+        }
         flush_bytes();
         end_cell_paragraph();
         current_run(runs_).text += kCellParagraphEnd;

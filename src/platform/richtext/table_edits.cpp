@@ -108,7 +108,7 @@ Document as_cell_text(const Document& document, bool ends_with_paragraph)
     const auto line_break = [&](const CharFormat& format) {
         Run run;
         run.format = format;
-        run.text = U"\n";
+        run.text.assign(1, U'\n');
         add(std::move(run));
     };
     for (size_t i = 0; i < document.paragraphs.size(); ++i) {
