@@ -115,6 +115,14 @@ TEST(PageSetupDialog, TransfersTheSameUnderACommaLocale)
 
 // OK with margins the test would not take as typed: the dialog stays, each field shows the
 // value taken and the note says what happened and why; OK again takes what is shown.
+// OK pressed as a click sends it: the dialog's own handler decides whether it closes.
+void press_ok(wxDialog& dialog)
+{
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(dialog.FindWindow(wxID_OK));
+    dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+}
+
 TEST(PageSetupDialog, MarginsNotKeptAsTypedAreShownBeforeTheDialogCloses)
 {
     wxFrame parent(nullptr, wxID_ANY, "parent");
@@ -125,11 +133,6 @@ TEST(PageSetupDialog, MarginsNotKeptAsTypedAreShownBeforeTheDialogCloses)
     TestDocument test;
     test.topMargin = 12.5;
     dialog.TransferToControls(printData, test);
-    auto press_ok = [&dialog] {
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        ok.SetEventObject(dialog.FindWindow(wxID_OK));
-        dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
-    };
     bool stayed = false;
     std::string shown[3];
     std::string note;
@@ -137,7 +140,7 @@ TEST(PageSetupDialog, MarginsNotKeptAsTypedAreShownBeforeTheDialogCloses)
         dialog.GetTopText()->SetValue("-5");
         dialog.GetBottomText()->SetValue("0");
         dialog.GetCoverTopText()->SetValue("400");
-        press_ok();
+        press_ok(dialog);
         stayed = dialog.IsModal();
         shown[0] = dialog.GetTopText()->GetValue().utf8_string();
         shown[1] = dialog.GetBottomText()->GetValue().utf8_string();
@@ -145,7 +148,7 @@ TEST(PageSetupDialog, MarginsNotKeptAsTypedAreShownBeforeTheDialogCloses)
         note = dialog.GetNote()->IsShown() ? dialog.GetNote()->GetLabel().utf8_string() : "";
         std::replace(note.begin(), note.end(), '\n', ' '); // the note is wrapped to the dialog
         if (dialog.IsModal())
-            press_ok();
+            press_ok(dialog);
     });
     ASSERT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_TRUE(stayed);
@@ -179,22 +182,17 @@ TEST(PageSetupDialog, MarginsThatCutTheCoverSheetsHeaderSaySoBeforeTheDialogClos
     for (int line = 1; line <= 20; ++line)
         test.frontHeaderCuts.push_back(line * 5.0);
     dialog.TransferToControls(printData, test);
-    auto press_ok = [&dialog] {
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        ok.SetEventObject(dialog.FindWindow(wxID_OK));
-        dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
-    };
     bool stayed = false;
     std::string note, shown;
     dialog.CallAfter([&] {
         dialog.GetBottomText()->SetValue("200");
-        press_ok();
+        press_ok(dialog);
         stayed = dialog.IsModal();
         shown = dialog.GetBottomText()->GetValue().utf8_string();
         note = dialog.GetNote()->IsShown() ? dialog.GetNote()->GetLabel().utf8_string() : "";
         std::replace(note.begin(), note.end(), '\n', ' '); // the note is wrapped to the dialog
         if (dialog.IsModal())
-            press_ok();
+            press_ok(dialog);
     });
     ASSERT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_TRUE(stayed);
