@@ -123,6 +123,14 @@ void press_ok(wxDialog& dialog)
     dialog.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
 }
 
+// The note the dialog shows, on one line (it is wrapped to the dialog); empty when hidden.
+std::string shown_note(PageSetupDialog& dialog)
+{
+    std::string note = dialog.GetNote()->IsShown() ? dialog.GetNote()->GetLabel().utf8_string() : "";
+    std::replace(note.begin(), note.end(), '\n', ' ');
+    return note;
+}
+
 TEST(PageSetupDialog, MarginsNotKeptAsTypedAreShownBeforeTheDialogCloses)
 {
     wxFrame parent(nullptr, wxID_ANY, "parent");
@@ -145,8 +153,7 @@ TEST(PageSetupDialog, MarginsNotKeptAsTypedAreShownBeforeTheDialogCloses)
         shown[0] = dialog.GetTopText()->GetValue().utf8_string();
         shown[1] = dialog.GetBottomText()->GetValue().utf8_string();
         shown[2] = dialog.GetCoverTopText()->GetValue().utf8_string();
-        note = dialog.GetNote()->IsShown() ? dialog.GetNote()->GetLabel().utf8_string() : "";
-        std::replace(note.begin(), note.end(), '\n', ' '); // the note is wrapped to the dialog
+        note = shown_note(dialog);
         if (dialog.IsModal())
             press_ok(dialog);
     });
@@ -189,8 +196,7 @@ TEST(PageSetupDialog, MarginsThatCutTheCoverSheetsHeaderSaySoBeforeTheDialogClos
         press_ok(dialog);
         stayed = dialog.IsModal();
         shown = dialog.GetBottomText()->GetValue().utf8_string();
-        note = dialog.GetNote()->IsShown() ? dialog.GetNote()->GetLabel().utf8_string() : "";
-        std::replace(note.begin(), note.end(), '\n', ' '); // the note is wrapped to the dialog
+        note = shown_note(dialog);
         if (dialog.IsModal())
             press_ok(dialog);
     });
