@@ -7,8 +7,10 @@
 #include "quizmint/quizmintcore/dynamic_question.h"
 #include "quizmint/panels/expr_box.h"
 #include "quizmint/panels/input_panel.h"
+#include "gtk_complaints.h"
 #include "input_colours.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -20,6 +22,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -338,6 +341,48 @@ TEST_F(PanelTest, PartCountChangesPagesAndApplyCopiesValues)
     ASSERT_TRUE(reports.empty()) << reports[0];
     ASSERT_EQ(question->getPartScopes().size(), 4u);
     EXPECT_EQ(question->getPartScopes()[3]->evalString("k"), "17");
+}
+
+namespace {
+
+// Lets the toolkit lay out and allocate what was shown or added.
+void settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+} // namespace
+
+// Every part page, shown at the start or added by a larger part count, comes up without the
+// toolkit warning of a control squeezed below its least size (the "Apply to all parts"
+// button was once laid out in a page at the 20-pixel width a new window has).
+TEST_F(PanelTest, PartPagesShowWithoutToolkitWarnings)
+{
+    const qmtest::GtkComplaints complaints;
+    show("<question minparts='1' maxparts='10' defaultparts='10'><defs file='d.lua'/>"
+         "<defsgui type='part'><input type='number' var='n' pre='Exponent:'/>"
+         "<input type='dropdown' var='base' list='{2, 3, 4, 5}' pre='Base:'/></defsgui></question>");
+    settle();
+    wxNotebook* notebook = panel->partsNotebook;
+    ASSERT_NE(notebook, nullptr);
+    ASSERT_EQ(notebook->GetPageCount(), 10u);
+    for (std::size_t page = 1; page < notebook->GetPageCount(); ++page) {
+        notebook->SetSelection(page);
+        settle();
+    }
+    auto* count = dynamic_cast<wxComboBox*>(panel->FindWindow(5111));
+    ASSERT_NE(count, nullptr);
+    choose(count, 0);
+    settle();
+    choose(count, 9);
+    settle();
+    notebook->SetSelection(9);
+    settle();
+    EXPECT_EQ(notebook->GetPageCount(), 10u);
+    EXPECT_TRUE(complaints.messages().empty()) << complaints.text();
 }
 
 TEST_F(PanelTest, AStaticQuestionSaysItCannotBeChanged)

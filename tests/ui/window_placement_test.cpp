@@ -1,7 +1,7 @@
 #include "quizmint/ui/window_placement.h"
+#include "gtk_complaints.h"
 #include "x_windows.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -101,39 +101,13 @@ TEST(WindowPlacement, AWindowOverTheMainWindowGrowsToWhatItNeedsAndStaysOnScreen
         EXPECT_EQ(PlaceOverMainWindow(c.main, c.needed, c.displays), c.expected) << c.what;
 }
 
-namespace {
-
-// The toolkit's warnings and criticals while it lives.
-class GtkComplaints {
-public:
-    GtkComplaints()
-    {
-        m_handler = g_log_set_handler("Gtk", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL), &collect,
-                                      &m_messages);
-    }
-    ~GtkComplaints() { g_log_remove_handler("Gtk", m_handler); }
-    GtkComplaints(const GtkComplaints&) = delete;
-    GtkComplaints& operator=(const GtkComplaints&) = delete;
-    const std::vector<std::string>& messages() const { return m_messages; }
-
-private:
-    static void collect(const gchar*, GLogLevelFlags, const gchar* message, gpointer messages)
-    {
-        static_cast<std::vector<std::string>*>(messages)->push_back(message != nullptr ? message : "");
-    }
-    guint m_handler = 0;
-    std::vector<std::string> m_messages;
-};
-
-} // namespace
-
 // Placed before its first show under a window manager, a window with a menu bar and a toolbar
 // is laid out at its own size from the start: the toolkit has nothing to complain of.
 TEST(WindowPlacement, AWindowPlacedForItsFirstShowIsLaidOutAtItsSize)
 {
     if (!uitest::window_manager_running())
         GTEST_SKIP() << "no window manager, and openbox is not installed";
-    GtkComplaints complaints;
+    qmtest::GtkComplaints complaints;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "first show");
     auto* menus = new wxMenuBar;
     for (const char* title : {"File", "View", "Question", "Test", "Navigation", "Tools", "Help"}) {
@@ -159,10 +133,7 @@ TEST(WindowPlacement, AWindowPlacedForItsFirstShowIsLaidOutAtItsSize)
         wxMilliSleep(20);
     }
     EXPECT_TRUE(framed());
-    std::string all;
-    for (const std::string& message : complaints.messages())
-        all += message + "\n";
-    EXPECT_TRUE(complaints.messages().empty()) << all;
+    EXPECT_TRUE(complaints.messages().empty()) << complaints.text();
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }

@@ -56,7 +56,7 @@ wxWindow* labelledControl(const InputComponent& input, wxWindow* parent, int pos
     makeControl(panel, sizer);
     sizer->Add(newLabel(panel, input.getPost()), postProportion, wxALIGN_CENTER_VERTICAL, 0);
     panel->SetSizer(sizer);
-    panel->Layout();
+    layOutAtBestSize(*panel);
     return panel;
 }
 
@@ -248,7 +248,7 @@ wxWindow* staticGroupControl(const InputGroup& group, wxWindow* parent)
         }
     }
     panel->SetSizer(outer);
-    panel->Layout();
+    layOutAtBestSize(*panel);
     return panel;
 }
 
@@ -291,7 +291,7 @@ wxWindow* checkGroupControl(const CheckInputGroup& group, wxWindow* parent, wxWi
         }
     }
     panel->SetSizer(sizer);
-    panel->Layout();
+    layOutAtBestSize(*panel);
     return panel;
 }
 
@@ -346,7 +346,7 @@ wxWindow* radioGroupControl(const RadioInputGroup& group, wxWindow* parent)
         first = false;
     }
     panel->SetSizer(sizer);
-    panel->Layout();
+    layOutAtBestSize(*panel);
     return panel;
 }
 
@@ -382,6 +382,12 @@ wxWindow* createInputControl(InputComponentInterface& element, wxWindow* parent,
     return nullptr;
 }
 
+void layOutAtBestSize(wxWindow& panel)
+{
+    panel.SetSize(panel.GetBestSize());
+    panel.Layout();
+}
+
 wxWindow* createDefinitionPanel(const InputDefinition& definition, wxWindow* parent, wxWindow* generateButton)
 {
     wxPanel* panel = newFramePanel(parent);
@@ -390,7 +396,7 @@ wxWindow* createDefinitionPanel(const InputDefinition& definition, wxWindow* par
         if (wxWindow* w = createInputControl(*element, panel, generateButton))
             sizer->Add(w, 0, wxEXPAND | wxALL, 4);
     panel->SetSizer(sizer);
-    panel->Layout();
+    layOutAtBestSize(*panel);
     return panel;
 }
 

@@ -107,7 +107,7 @@ void InputPanel::addPartPage(int index)
     auto* apply = new wxButton(page, kApplyToAllPartsId, "Apply to all parts");
     apply->Bind(wxEVT_BUTTON, &InputPanel::onApplyToAllParts, this, kApplyToAllPartsId);
     page->GetSizer()->Insert(0, apply, 0, wxALIGN_RIGHT | wxALL, 4);
-    page->Layout();
+    layOutAtBestSize(*page);
     partsNotebook->AddPage(page, wxString::Format("Part %c", static_cast<char>('a' + index)), false);
 }
 
