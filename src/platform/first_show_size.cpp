@@ -1,5 +1,6 @@
 #include "platform/first_show_size.h"
 
+#include <algorithm>
 #include <gtk/gtk.h>
 #include <wx/toplevel.h>
 
@@ -8,15 +9,21 @@ namespace platform {
 void AllocateClientSizeBeforeFirstShow(wxTopLevelWindow& window)
 {
     auto* widget = static_cast<GtkWidget*>(window.GetHandle());
-    if (widget == nullptr || !GTK_IS_WIDGET(widget) || gtk_widget_get_realized(widget))
+    if (widget == nullptr || !GTK_IS_WINDOW(widget) || gtk_widget_get_realized(widget))
         return;
-    const wxSize client = window.GetClientSize();
-    if (client.x <= 0 || client.y <= 0)
+    // The size the window asks the manager for (its size less the frame), as the toolkit
+    // would realize it without the placeholder.
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
+    if (width <= 0 || height <= 0)
         return;
-    // Only the value the window is realized with: the toolkit allocates its children when it
-    // shows.
-    GtkAllocation allocation = {0, 0, client.x, client.y};
-    gtk_widget_set_allocation(widget, &allocation);
+    // Measured before it is allocated, as the toolkit's sizing asks, and never below what
+    // its contents need.
+    GtkRequisition least;
+    gtk_widget_get_preferred_size(widget, &least, nullptr);
+    GtkAllocation allocation = {0, 0, std::max(width, least.width), std::max(height, least.height)};
+    gtk_widget_size_allocate(widget, &allocation);
 }
 
 } // namespace platform

@@ -7,8 +7,9 @@ class wxTopLevelWindow;
 
 namespace platform {
 
-// Gives the window, not yet shown, its client size as its allocation, so that it is
-// realized and first laid out at the size it is about to show at. Call after sizing it.
+// Lays the window, not yet shown, out at the size it is about to show at (measured and
+// allocated through the toolkit's own sizing), so that it is realized at that size and its
+// bars are never laid out at the placeholder. Call after sizing it.
 void AllocateClientSizeBeforeFirstShow(wxTopLevelWindow& window);
 
 } // namespace platform
