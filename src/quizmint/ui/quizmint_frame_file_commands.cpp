@@ -7,12 +7,14 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/dialogs/failed_questions_dialog.h"
 #include "quizmint/ui/key_filter.h"
 #include "quizmint/ui/online/update_check.h"
 #include "quizmint/ui/plenk_app.h"
 #include "quizmint/ui/question_panel.h"
 #include "quizmint/ui/quizmint_frame.h"
 
+#include <vector>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -179,7 +181,10 @@ void QuizmintFrame::OpenFile(const wxString& path)
     TestDocument& test = state().GetTest();
     test.Reset();
     state().GetDatabase()->Close();
-    if (test.LoadFile(path, false)) {
+    // The questions that fail to generate are reported together once the test is shown.
+    bool loaded = false;
+    const std::vector<QuestionFailure> failed = GatherQuestionFailures([&] { loaded = test.LoadFile(path, false); });
+    if (loaded) {
         state().fileHistory.AddFileToHistory(path);
         state().testPath = path;
     } else {
@@ -194,6 +199,8 @@ void QuizmintFrame::OpenFile(const wxString& path)
     wxCommandEvent limit(wxEVT_MENU, ID_LIMIT_TO_SELECTED);
     OnLimitToSelected(limit);
     Refresh();
+    if (loaded)
+        ReportQuestionFailures(failed, this);
 }
 
 void QuizmintFrame::OnRecentFile(wxCommandEvent& event)
@@ -219,12 +226,13 @@ void QuizmintFrame::OnGenerateAll(wxCommandEvent&)
     if (answer != wxYES)
         return;
     TestDocument& test = state().GetTest();
-    test.RegenerateQuestions();
+    const std::vector<QuestionFailure> failed = GatherQuestionFailures([&] { test.RegenerateQuestions(); });
     if (!test.GetQuestions().empty())
         test.SetModified(true);
     m_questionPanel->ApplyZoom();
     m_questionPanel->RefreshMarks();
     Refresh();
+    ReportQuestionFailures(failed, this);
 }
 
 void QuizmintFrame::OnLimitToSelected(wxCommandEvent&)
