@@ -362,6 +362,7 @@ void settle()
 TEST_F(PanelTest, PartPagesShowWithoutToolkitWarnings)
 {
     const qmtest::GtkComplaints complaints;
+    ASSERT_TRUE(complaints.catching());
     show("<question minparts='1' maxparts='10' defaultparts='10'><defs file='d.lua'/>"
          "<defsgui type='part'><input type='number' var='n' pre='Exponent:'/>"
          "<input type='dropdown' var='base' list='{2, 3, 4, 5}' pre='Base:'/></defsgui></question>");

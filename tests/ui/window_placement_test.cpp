@@ -108,6 +108,7 @@ TEST(WindowPlacement, AWindowPlacedForItsFirstShowIsLaidOutAtItsSize)
     if (!uitest::window_manager_running())
         GTEST_SKIP() << "no window manager, and openbox is not installed";
     qmtest::GtkComplaints complaints;
+    ASSERT_TRUE(complaints.catching());
     auto* frame = new wxFrame(nullptr, wxID_ANY, "first show");
     auto* menus = new wxMenuBar;
     for (const char* title : {"File", "View", "Question", "Test", "Navigation", "Tools", "Help"}) {
