@@ -76,6 +76,7 @@ struct CellCase {
     const char* name;
     std::string rtf;
     std::vector<LibreOfficeWord> words; // the first is "Before"
+    double tolerance_mm = kCellsToleranceMm;
 };
 
 // The cases, and LibreOffice's figures for them. LibreOffice draws a row \trgaph (or the
@@ -258,6 +259,105 @@ std::vector<CellCase> row_cases()
     };
 }
 
+// A side of a cell's borders as Word writes it: its word, a single line and its width.
+std::string side(const char* which, int width)
+{
+    return std::string("\\clbrdr") + which + "\\brdrs\\brdrw" + std::to_string(width);
+}
+
+// A cell's borders, each side of its own width (twips), in Word's order.
+std::string sides(int top, int left, int bottom, int right)
+{
+    return side("t", top) + side("l", left) + side("b", bottom) + side("r", right);
+}
+
+const std::string kThinSides = sides(10, 10, 10, 10);
+
+// A row of two cells ending at 4000 and 9000 twips, each with its borders, and its cells'
+// words.
+std::string sided_row(const std::string& first, const std::string& second, const char* left_word,
+                      const char* right_word)
+{
+    return "\\trowd\\trgaph108\\trleft0" + first + "\\cellx4000" + second + "\\cellx9000\r\n\\pard\\intbl " +
+           left_word + "\\cell\\pard\\intbl " + right_word + "\\cell\\row\r\n";
+}
+
+// Rows "One", "Two" and "Three" with a 3 pt line between the first two, its row definitions
+// `first` (of both of the first row's cells) and `second`.
+std::string thick_line_between(const std::string& first, const std::string& second)
+{
+    return kCellsHead + sided_row(first, first, "One", "x") + sided_row(second, second, "Two", "x") +
+           sided_row(kThinSides, kThinSides, "Three", "x") + "\\pard After\\par}";
+}
+
+// A file LibreOffice saved: the case of the same name, opened and saved again.
+std::string libreoffice_saved(const char* name)
+{
+    return read_file(source_dir() / "tests/platform/data/rtf" / name);
+}
+
+struct BorderCase {
+    const char* name;
+    std::string rtf;
+    std::vector<LibreOfficeWord> words;
+    // The widths (mm) of the lines down the first cell, 33 mm from the text's left, from the
+    // top; of the first row's cells' right sides, at their edges (twips).
+    std::vector<double> across_rows;
+    std::vector<std::pair<int, double>> right_sides;
+};
+
+// Each side of a cell in its own width: a thick right side, a thick rule under a title row,
+// a thick line between two rows written in five ways, two of them as LibreOffice saves
+// them. The figures are LibreOffice's: the words' places from pdftotext -bbox, the lines'
+// widths from its PDF drawn at 720 dpi.
+std::vector<BorderCase> border_cases()
+{
+    const std::vector<double> thick_between = {0.176, 1.058, 0.176, 0.176};
+    const std::vector<std::pair<int, double>> thin_right = {{4000, 0.176}, {9000, 0.176}};
+    const std::vector<LibreOfficeWord> thick_between_words = {{u"Before", 56.8, 56.5},
+                                                              {u"One", 62.2, 70.8},
+                                                              {u"Two", 62.2, 87.6},
+                                                              {u"Three", 62.2, 101.9},
+                                                              {u"After", 56.8, 116.2}};
+    const std::string title_rule = sides(10, 10, 45, 10);
+    return {
+        {"a 3 pt right side of one cell",
+         kCellsHead + sided_row(sides(10, 10, 10, 60), kThinSides, "Name", "Mark") +
+             sided_row(kThinSides, kThinSides, "Ann", "x") + "\\pard After\\par}",
+         {{u"Before", 56.8, 56.5}, {u"Name", 62.2, 70.8}, {u"Ann", 62.2, 85.1}, {u"After", 56.8, 99.4}},
+         {0.176, 0.176, 0.176},
+         {{4000, 1.058}, {9000, 0.176}}},
+        {"a 2.25 pt rule under a title row",
+         kCellsHead + sided_row(title_rule, title_rule, "Title", "Mark") +
+             sided_row(kThinSides, kThinSides, "Ann", "x") + "\\pard After\\par}",
+         {{u"Before", 56.8, 56.5}, {u"Title", 62.2, 70.8}, {u"Ann", 62.2, 86.9}, {u"After", 56.8, 101.2}},
+         {0.176, 0.811, 0.176},
+         thin_right},
+        {"a 3 pt line between rows: the first row's bottom", thick_line_between(sides(10, 10, 60, 10), kThinSides),
+         thick_between_words, thick_between, thin_right},
+        {"a 3 pt line between rows: the second row's top", thick_line_between(kThinSides, sides(60, 10, 10, 10)),
+         thick_between_words, thick_between, thin_right},
+        {"a 3 pt line between rows: both rows' sides", thick_line_between(sides(10, 10, 60, 10), sides(60, 10, 10, 10)),
+         thick_between_words, thick_between, thin_right},
+        {"a 3 pt line between rows: the wider of a 3 pt bottom and a 1.5 pt top",
+         thick_line_between(sides(10, 10, 60, 10), sides(30, 10, 10, 10)), thick_between_words, thick_between,
+         thin_right},
+        {"a 3 pt line between rows: the width before the style",
+         thick_line_between(side("t", 10) + side("l", 10) + "\\clbrdrb\\brdrw60\\brdrs" + side("r", 10), kThinSides),
+         thick_between_words, thick_between, thin_right},
+        {"a 2.25 pt rule under a title row as LibreOffice saves it",
+         libreoffice_saved("libreoffice_title_rule.rtf"),
+         {{u"Before", 56.8, 56.5}, {u"Title", 56.6, 70.8}, {u"Ann", 56.6, 86.9}, {u"After", 56.8, 101.2}},
+         {0.176, 0.811, 0.176},
+         {{3891, 0.176}, {8891, 0.176}}},
+        {"a 3 pt right side as LibreOffice saves it",
+         libreoffice_saved("libreoffice_thick_right_side.rtf"),
+         {{u"Before", 56.8, 56.5}, {u"Name", 56.6, 70.8}, {u"Ann", 56.6, 85.1}, {u"After", 56.8, 99.4}},
+         {0.176, 0.176, 0.176},
+         {{3891, 1.058}, {8891, 0.176}}},
+    };
+}
+
 // Where our layout draws the word: the piece that starts with it.
 std::optional<PlacedText> placed_word(const std::vector<PlacedText>& texts, const std::u16string& word)
 {
@@ -272,6 +372,9 @@ std::vector<CellCase> cell_and_row_cases()
     std::vector<CellCase> all = cell_cases();
     for (CellCase& c : row_cases())
         all.push_back(std::move(c));
+    // A border's width moves the words below it by less than a millimetre.
+    for (BorderCase& c : border_cases())
+        all.push_back({c.name, std::move(c.rtf), std::move(c.words), 0.25});
     return all;
 }
 
@@ -287,10 +390,10 @@ TEST(RichTextCells, WordsLieWhereLibreOfficePrintsThem)
             SCOPED_TRACE(std::string(word.text, word.text + std::char_traits<char16_t>::length(word.text)));
             const std::optional<PlacedText> ours = placed_word(texts, word.text);
             ASSERT_TRUE(ours) << dump(doc);
-            EXPECT_NEAR(ours->left, (word.x_pt - kCellsMarginPt) * kCellsMmPerPt, kCellsToleranceMm);
+            EXPECT_NEAR(ours->left, (word.x_pt - kCellsMarginPt) * kCellsMmPerPt, c.tolerance_mm);
             if (word.compare_height) {
                 EXPECT_NEAR(ours->baseline - before->baseline, (word.top_pt - c.words.front().top_pt) * kCellsMmPerPt,
-                            kCellsToleranceMm);
+                            c.tolerance_mm);
             }
         }
     }
@@ -495,4 +598,31 @@ TEST(RichTextCells, BordersKeepClearOfTheText)
     EXPECT_NEAR(mm_tall(stretches[0]), line_mm, 0.1);
     EXPECT_GT(mm_tall(stretches[1]), 3.0);
     EXPECT_NEAR(mm_tall(stretches[2]), line_mm, 0.1);
+}
+
+// Each side of a cell is drawn as wide as LibreOffice draws it, whatever width its cell's
+// other sides have: down the first cell, and across the first row at its cells' right sides.
+TEST(RichTextCells, EachSideOfACellIsDrawnInItsOwnWidth)
+{
+    // (a line of 0.18 mm inks some 0.3 mm of pixels at its edges)
+    constexpr double kWidthToleranceMm = 0.15;
+    for (const BorderCase& c : border_cases()) {
+        SCOPED_TRACE(c.name);
+        const auto canvas = rendered(c.rtf);
+        ASSERT_TRUE(canvas);
+        const int down = int(33 * kRowsPxPerMm);
+        const std::vector<std::pair<int, int>> lines = ink_stretches(*canvas, down, down + 1);
+        ASSERT_EQ(lines.size(), c.across_rows.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_NEAR((lines[i].second - lines[i].first) / kRowsPxPerMm, c.across_rows[i], kWidthToleranceMm) << i;
+        // Across the first row halfway between its top line and the next.
+        const int y = (lines[0].second + lines[1].first) / 2;
+        for (const auto& [edge, width] : c.right_sides) {
+            const double x = edge / richtext::kTwipsPerMm;
+            const InkBox side = ink_box(*canvas, is_ink, int((x - 1.5) * kRowsPxPerMm), y,
+                                        int((x + 1.5) * kRowsPxPerMm), y + 1);
+            ASSERT_FALSE(side.empty()) << edge;
+            EXPECT_NEAR(side.width() / kRowsPxPerMm, width, kWidthToleranceMm) << edge;
+        }
+    }
 }
