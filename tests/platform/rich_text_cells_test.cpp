@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -307,8 +308,8 @@ struct BorderCase {
 };
 
 // Each side of a cell in its own width: a thick right side, a thick rule under a title row,
-// a thick line between two rows written in five ways, two of them as LibreOffice saves
-// them. The figures are LibreOffice's: the words' places from pdftotext -bbox, the lines'
+// a thick line between two rows written in five ways, double lines, and two of them as
+// LibreOffice saves them. The figures are LibreOffice's: the words' places from pdftotext -bbox, the lines'
 // widths from its PDF drawn at 720 dpi.
 std::vector<BorderCase> border_cases()
 {
@@ -320,6 +321,9 @@ std::vector<BorderCase> border_cases()
                                                               {u"Three", 62.2, 101.9},
                                                               {u"After", 56.8, 116.2}};
     const std::string title_rule = sides(10, 10, 45, 10);
+    std::string double_sides;
+    for (const char* which : {"t", "l", "b", "r"})
+        double_sides += std::string("\\clbrdr") + which + "\\brdrdb\\brdrw30";
     return {
         {"a 3 pt right side of one cell",
          kCellsHead + sided_row(sides(10, 10, 10, 60), kThinSides, "Name", "Mark") +
@@ -345,6 +349,12 @@ std::vector<BorderCase> border_cases()
         {"a 3 pt line between rows: the width before the style",
          thick_line_between(side("t", 10) + side("l", 10) + "\\clbrdrb\\brdrw60\\brdrs" + side("r", 10), kThinSides),
          thick_between_words, thick_between, thin_right},
+        {"double lines of 1.5 pt, three times as wide as their lines",
+         kCellsHead + sided_row(double_sides, double_sides, "Name", "Mark") +
+             sided_row(kThinSides, kThinSides, "Ann", "x") + "\\pard After\\par}",
+         {{u"Before", 56.8, 56.5}, {u"Name", 62.2, 74.8}, {u"Ann", 62.2, 93.1}, {u"After", 56.8, 107.4}},
+         {0.529, 0.529, 0.529, 0.529, 0.176},
+         {{4000, 1.587}, {9000, 1.587}}},
         {"a 2.25 pt rule under a title row as LibreOffice saves it",
          libreoffice_saved("libreoffice_title_rule.rtf"),
          {{u"Before", 56.8, 56.5}, {u"Title", 56.6, 70.8}, {u"Ann", 56.6, 86.9}, {u"After", 56.8, 101.2}},
@@ -527,20 +537,34 @@ std::unique_ptr<gfx::ImageCanvas> rendered(const std::string& rtf, bool as_emf =
     return canvas;
 }
 
+// The stretches of pixels i in [from, to) (first and last, exclusive) for which inked(i).
+template <class Inked>
+std::vector<std::pair<int, int>> stretches_of(int from, int to, const Inked& inked)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int i = from; i < to; ++i) {
+        if (!inked(i))
+            continue;
+        if (!out.empty() && out.back().second == i)
+            out.back().second = i + 1;
+        else
+            out.emplace_back(i, i + 1);
+    }
+    return out;
+}
+
 // The rows of pixels (top and bottom, exclusive) of each stretch of ink down a column
 // of pixels x0..x1, from the row y0 down.
 std::vector<std::pair<int, int>> ink_stretches(const gfx::ImageCanvas& c, int x0, int x1, int y0 = 0)
 {
-    std::vector<std::pair<int, int>> out;
-    for (int y = y0; y < c.height(); ++y) {
-        if (ink_box(c, is_ink, x0, y, x1, y + 1).empty())
-            continue;
-        if (!out.empty() && out.back().second == y)
-            out.back().second = y + 1;
-        else
-            out.emplace_back(y, y + 1);
-    }
-    return out;
+    return stretches_of(y0, c.height(), [&](int y) { return !ink_box(c, is_ink, x0, y, x1, y + 1).empty(); });
+}
+
+// The columns of pixels (left and right, exclusive) of each stretch of ink along the row of
+// pixels y, from x0 to x1.
+std::vector<std::pair<int, int>> ink_runs_along(const gfx::ImageCanvas& c, int y, int x0, int x1)
+{
+    return stretches_of(x0, x1, [&](int x) { return is_ink(c.pixel(x, y)); });
 }
 
 } // namespace
@@ -624,5 +648,59 @@ TEST(RichTextCells, EachSideOfACellIsDrawnInItsOwnWidth)
             ASSERT_FALSE(side.empty()) << edge;
             EXPECT_NEAR(side.width() / kRowsPxPerMm, width, kWidthToleranceMm) << edge;
         }
+    }
+}
+
+// A side's style is drawn as LibreOffice draws it, and in its own colour: dotted and dashed
+// lines broken into as many dashes as long (LibreOffice's figures for lines of 1.5 pt: its
+// PDF drawn at 720 dpi).
+TEST(RichTextCells, ASidesStyleAndColourAreDrawnAsLibreOfficeDrawsThem)
+{
+    struct Broken {
+        const char* style;
+        double dashes_in_50_mm; // LibreOffice's: 50 mm over its pattern's length, times its dashes
+        double longest_mm;      // its longest dash
+    };
+    const std::vector<Broken> styles = {{"dot", 50 / 0.529, 0.176},
+                                        {"dash", 50 / 3.70, 2.82},
+                                        {"dashsm", 50 / 1.41, 1.06},
+                                        {"dashd", 2 * 50 / 5.46, 2.82},
+                                        {"dashdd", 3 * 50 / 7.22, 2.82}};
+    std::string rtf = kCellsHead;
+    rtf.insert(rtf.find("\\paperw"), "{\\colortbl;\\red255\\green0\\blue0;}");
+    for (const Broken& b : styles) {
+        const std::string first = std::string("\\clbrdrt\\brdr") + b.style + "\\brdrw30" + side("l", 10) +
+                                  side("b", 10) + "\\clbrdrr\\brdrs\\brdrw60\\brdrcf1";
+        rtf += sided_row(first, kThinSides, b.style, "x") + "\\pard gap\\par\r\n";
+    }
+    rtf += "\\pard After\\par}";
+    const auto canvas = rendered(rtf);
+    ASSERT_TRUE(canvas);
+    // Each row's top side and its bottom one, down a stretch of the first cell.
+    const std::vector<std::pair<int, int>> lines = ink_stretches(*canvas, int(30 * kRowsPxPerMm),
+                                                                 int(40 * kRowsPxPerMm));
+    ASSERT_EQ(lines.size(), 2 * styles.size());
+    for (size_t i = 0; i < styles.size(); ++i) {
+        SCOPED_TRACE(styles[i].style);
+        const int y = (lines[2 * i].first + lines[2 * i].second) / 2;
+        const std::vector<std::pair<int, int>> dashes = ink_runs_along(*canvas, y, int(10 * kRowsPxPerMm),
+                                                                       int(60 * kRowsPxPerMm));
+        EXPECT_NEAR(double(dashes.size()), styles[i].dashes_in_50_mm, 2);
+        int longest = 0;
+        for (const auto& [from, to] : dashes)
+            longest = std::max(longest, to - from);
+        EXPECT_NEAR(longest / kRowsPxPerMm, styles[i].longest_mm, 0.15);
+        // The first cell's right side, 3 pt in red; the second cell's, 0.5 pt in the automatic
+        // colour.
+        const int middle = (lines[2 * i].second + lines[2 * i + 1].first) / 2;
+        const gfx::Color red = canvas->pixel(int(4000 / richtext::kTwipsPerMm * kRowsPxPerMm), middle);
+        EXPECT_GT(red.GetR(), 200);
+        EXPECT_LT(red.GetG(), 60);
+        EXPECT_LT(red.GetB(), 60);
+        const InkBox black = ink_box(*canvas, is_ink, int((9000 / richtext::kTwipsPerMm - 1) * kRowsPxPerMm), middle,
+                                     int((9000 / richtext::kTwipsPerMm + 1) * kRowsPxPerMm), middle + 1);
+        ASSERT_FALSE(black.empty());
+        const gfx::Color dark = canvas->pixel((black.x0 + black.x1) / 2, middle);
+        EXPECT_LT(std::max({dark.GetR(), dark.GetG(), dark.GetB()}), 100);
     }
 }
