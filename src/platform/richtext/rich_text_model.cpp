@@ -18,12 +18,12 @@ double own_twips(const Picture& p, int size)
     return size * 15.0;
 }
 
-// The lines of the sides in `sides` (CellBorder bits): " top=10", " between-rows=60 dotted
-// #ff0000" and so on, a line's width in twips.
+// The lines of the sides in `sides` (CellBorder bits), each by the last letter of its RTF
+// word: " t=10", " h=60 dot #ff0000" and so on, a line's width in twips.
 template <size_t N>
 std::string border_lines_text(uint8_t sides, const std::array<BorderLine, N>& lines)
 {
-    static const char* const names[] = {"top", "left", "bottom", "right", "between-rows", "between-cells"};
+    static const char* const names[] = {"t", "l", "b", "r", "h", "v"};
     std::string out;
     for (size_t i = 0; i < N; ++i) {
         if (!(sides & (1u << i)))
