@@ -652,8 +652,9 @@ TEST(RichTextCells, EachSideOfACellIsDrawnInItsOwnWidth)
 }
 
 // A side's style is drawn as LibreOffice draws it, and in its own colour: dotted and dashed
-// lines broken into as many dashes as long (LibreOffice's figures for lines of 1.5 pt: its
-// PDF drawn at 720 dpi).
+// lines broken into as many dashes as long, as long whatever the line's width
+// (LibreOffice's figures, the same for lines of 0.5, 1.5, 3.75 and 6 pt: its PDF drawn at
+// 720 dpi).
 TEST(RichTextCells, ASidesStyleAndColourAreDrawnAsLibreOfficeDrawsThem)
 {
     struct Broken {
@@ -669,7 +670,7 @@ TEST(RichTextCells, ASidesStyleAndColourAreDrawnAsLibreOfficeDrawsThem)
     std::string rtf = kCellsHead;
     rtf.insert(rtf.find("\\paperw"), "{\\colortbl;\\red255\\green0\\blue0;}");
     for (const Broken& b : styles) {
-        const std::string first = std::string("\\clbrdrt\\brdr") + b.style + "\\brdrw30" + side("l", 10) +
+        const std::string first = std::string("\\clbrdrt\\brdr") + b.style + "\\brdrw75" + side("l", 10) +
                                   side("b", 10) + "\\clbrdrr\\brdrs\\brdrw60\\brdrcf1";
         rtf += sided_row(first, kThinSides, b.style, "x") + "\\pard gap\\par\r\n";
     }

@@ -45,13 +45,15 @@ double widest_border(const TableRow& row, CellBorder side)
     return twips_in_mm(widest);
 }
 
-// The dashes and gaps of a broken line's style in line widths, as LibreOffice draws them;
-// null for a line drawn whole.
+// The dashes and gaps of a broken line's style in millimetres, as LibreOffice draws them
+// whatever the line's width (dots of half a point, dashes of 8 points, gaps of 1 and 2.5
+// points); null for a line drawn whole.
 const std::vector<double>* border_pattern(BorderStyle style)
 {
-    static const std::vector<double> dotted = {1.0 / 3, 2.0 / 3}, dashed = {16.0 / 3, 5.0 / 3},
-                                     small_dashes = {2, 2.0 / 3}, dash_dot = {16.0 / 3, 5.0 / 3, 5.0 / 3, 5.0 / 3},
-                                     dash_dot_dot = {16.0 / 3, 5.0 / 3, 5.0 / 3, 5.0 / 3, 5.0 / 3, 5.0 / 3};
+    constexpr double pt = 25.4 / 72;
+    static const std::vector<double> dotted = {0.5 * pt, pt}, dashed = {8 * pt, 2.5 * pt}, small_dashes = {3 * pt, pt},
+                                     dash_dot = {8 * pt, 2.5 * pt, 2.5 * pt, 2.5 * pt},
+                                     dash_dot_dot = {8 * pt, 2.5 * pt, 2.5 * pt, 2.5 * pt, 2.5 * pt, 2.5 * pt};
     switch (style) {
     case BorderStyle::Dotted: return &dotted;
     case BorderStyle::Dashed: return &dashed;
@@ -71,10 +73,11 @@ void side_strokes(std::vector<BorderStroke>& out, const BorderSide& side)
     if (line.style == BorderStyle::Double) {
         along = {{side.from, -width, side.to, -width, width}, {side.from, width, side.to, width, width}};
     } else if (const std::vector<double>* pattern = border_pattern(line.style)) {
-        broken_line(along, *pattern, 0, side.to - side.from, 0, width);
+        broken_line(along, *pattern, 0, side.to - side.from, 0, 1);
         for (Stroke& s : along) {
             s.x1 += side.from;
             s.x2 += side.from;
+            s.width = width;
         }
     } else {
         along = {{side.from, 0, side.to, 0, width}};
