@@ -137,6 +137,29 @@ TEST_F(RtfCtrlTest, AnEditKeepsTheRowsHeightsAndACellsHiddenParagraph)
         EXPECT_EQ(after.paragraphs[i].format.row, before.paragraphs[i].format.row) << i << "\n" << dump(after);
 }
 
+TEST_F(RtfCtrlTest, AnEditKeepsEachSideOfACellsBorder)
+{
+    // A title row with a thick rule under it and a thick right side of its first cell, in red,
+    // and the row's own borders.
+    ctrl->SetRTF("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                 "\\trowd\\trgaph108\\trbrdrh\\brdrdot\\brdrw10\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+                 "\\clbrdrb\\brdrdb\\brdrw45\\clbrdrr\\brdrs\\brdrw60\\brdrcf1\\cellx3000\\clbrdrb\\brdrs\\brdrw45"
+                 "\\cellx6000\\pard\\intbl\\f0\\fs24 Name:\\cell\\pard\\intbl Mark:\\cell\\row\\pard after\\par}");
+    const Document before = model();
+    ASSERT_EQ(before.paragraphs.size(), 2u) << dump(before);
+    wxRichTextCtrl* text = ctrl->GetTextCtrl();
+    text->SetInsertionPoint(5); // after "Name:"
+    text->WriteText(" Anna");
+    const std::string rtf = ctrl->GetRTF().ToStdString();
+    for (const char* side : {"\\clbrdrt\\brdrs\\brdrw10", "\\clbrdrb\\brdrdb\\brdrw45",
+                             "\\clbrdrr\\brdrs\\brdrw60\\brdrcf", "\\trbrdrh\\brdrdot\\brdrw10"})
+        EXPECT_NE(rtf.find(side), std::string::npos) << side << "\n" << rtf;
+    const Document after = richtext::read_rtf(wxString::FromUTF8(rtf));
+    ASSERT_EQ(after.paragraphs.size(), 2u) << dump(after);
+    EXPECT_EQ(after.plain_text(), "Name: Anna\tMark:\t\nafter\n");
+    EXPECT_EQ(after.paragraphs[0].format.row, before.paragraphs[0].format.row) << dump(after);
+}
+
 TEST_F(RtfCtrlTest, BoldOnAPartlyBoldSelectionSetsThenClears)
 {
     ctrl->SetRTF("{\\rtf1 plain {\\b bold}\\par}");
