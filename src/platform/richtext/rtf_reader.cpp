@@ -426,10 +426,10 @@ private:
             character_escaped('\t');
             return;
         }
-        // A row ends at most kMaxTableCells cells, however many its definition has (which
-        // keeps as many at most); a cell end past them keeps the texts apart by a space. (Not
-        // a tab: thousands of tabs on one line of a cell would each be measured from the
-        // line's start.)
+        // A row ends at most kMaxTableCells cells, however many cells it defines (its
+        // definition keeps that many at most too); a cell end past them keeps the texts apart
+        // by a space. (Not a tab: thousands of tabs on one line of a cell would each be
+        // measured from the line's start.)
         if (cells_ended_ >= kMaxTableCells) {
             character_escaped(' ');
             return;
