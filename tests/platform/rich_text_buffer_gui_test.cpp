@@ -73,6 +73,12 @@ const std::string kRoundTrips[] = {
     std::string(kFonts) + "\\trowd\\trgaph108\\trrh1134\\clbrdrb\\brdrs\\brdrw30\\cellx3000\\clvertalb\\cellx6000"
                           "\\pard\\intbl Name:\\cell\\pard\\intbl Mark:\\cell\\row\\trowd\\trgaph108\\trrh-567"
                           "\\cellx6000\\pard\\intbl a\\par{\\v hidden\\par}b\\cell\\row\\pard after\\par}",
+    // Cells whose sides each have a line of their own width, style and colour, and a row's
+    // own borders.
+    std::string(kFonts) + "\\trowd\\trgaph108\\trbrdrt\\brdrs\\brdrw30\\trbrdrh\\brdrdot\\brdrw10\\clbrdrt\\brdrs"
+                          "\\brdrw10\\clbrdrl\\brdrdash\\brdrw20\\clbrdrb\\brdrdb\\brdrw45\\brdrcf1\\clbrdrr\\brdrs"
+                          "\\brdrw60\\cellx3000\\clbrdrb\\brdrs\\cellx6000\\pard\\intbl Title\\cell\\pard\\intbl Mark"
+                          "\\cell\\row\\pard after\\par}",
     // A right-to-left paragraph and runs, and a left-to-right paragraph after them.
     std::string(kFonts) + "\\pard\\rtlpar\\qr\\rtlch \\u1513?\\u1500?\\u1493?\\u1501? {\\ltrch abc} {\\up4 x} end\\par"
                           "\\pard\\ltrch after\\par}",

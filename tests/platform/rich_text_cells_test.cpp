@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -76,6 +77,7 @@ struct CellCase {
     const char* name;
     std::string rtf;
     std::vector<LibreOfficeWord> words; // the first is "Before"
+    double tolerance_mm = kCellsToleranceMm;
 };
 
 // The cases, and LibreOffice's figures for them. LibreOffice draws a row \trgaph (or the
@@ -258,6 +260,114 @@ std::vector<CellCase> row_cases()
     };
 }
 
+// A side of a cell's borders as Word writes it: its word, a single line and its width.
+std::string side(const char* which, int width)
+{
+    return std::string("\\clbrdr") + which + "\\brdrs\\brdrw" + std::to_string(width);
+}
+
+// A cell's borders, each side of its own width (twips), in Word's order.
+std::string sides(int top, int left, int bottom, int right)
+{
+    return side("t", top) + side("l", left) + side("b", bottom) + side("r", right);
+}
+
+const std::string kThinSides = sides(10, 10, 10, 10);
+
+// A row of two cells ending at 4000 and 9000 twips, each with its borders, and its cells'
+// words.
+std::string sided_row(const std::string& first, const std::string& second, const char* left_word,
+                      const char* right_word)
+{
+    return "\\trowd\\trgaph108\\trleft0" + first + "\\cellx4000" + second + "\\cellx9000\r\n\\pard\\intbl " +
+           left_word + "\\cell\\pard\\intbl " + right_word + "\\cell\\row\r\n";
+}
+
+// Rows "One", "Two" and "Three" with a 3 pt line between the first two, its row definitions
+// `first` (of both of the first row's cells) and `second`.
+std::string thick_line_between(const std::string& first, const std::string& second)
+{
+    return kCellsHead + sided_row(first, first, "One", "x") + sided_row(second, second, "Two", "x") +
+           sided_row(kThinSides, kThinSides, "Three", "x") + "\\pard After\\par}";
+}
+
+// A file LibreOffice saved: the case of the same name, opened and saved again.
+std::string libreoffice_saved(const char* name)
+{
+    return read_file(source_dir() / "tests/platform/data/rtf" / name);
+}
+
+struct BorderCase {
+    const char* name;
+    std::string rtf;
+    std::vector<LibreOfficeWord> words;
+    // The widths (mm) of the lines down the first cell, 33 mm from the text's left, from the
+    // top; of the first row's cells' right sides, at their edges (twips).
+    std::vector<double> across_rows;
+    std::vector<std::pair<int, double>> right_sides;
+};
+
+// Each side of a cell in its own width: a thick right side, a thick rule under a title row,
+// a thick line between two rows written in five ways, double lines, and two of them as
+// LibreOffice saves them. The figures are LibreOffice's: the words' places from pdftotext -bbox, the lines'
+// widths from its PDF drawn at 720 dpi.
+std::vector<BorderCase> border_cases()
+{
+    const std::vector<double> thick_between = {0.176, 1.058, 0.176, 0.176};
+    const std::vector<std::pair<int, double>> thin_right = {{4000, 0.176}, {9000, 0.176}};
+    const std::vector<LibreOfficeWord> thick_between_words = {{u"Before", 56.8, 56.5},
+                                                              {u"One", 62.2, 70.8},
+                                                              {u"Two", 62.2, 87.6},
+                                                              {u"Three", 62.2, 101.9},
+                                                              {u"After", 56.8, 116.2}};
+    const std::string title_rule = sides(10, 10, 45, 10);
+    std::string double_sides;
+    for (const char* which : {"t", "l", "b", "r"})
+        double_sides += std::string("\\clbrdr") + which + "\\brdrdb\\brdrw30";
+    return {
+        {"a 3 pt right side of one cell",
+         kCellsHead + sided_row(sides(10, 10, 10, 60), kThinSides, "Name", "Mark") +
+             sided_row(kThinSides, kThinSides, "Ann", "x") + "\\pard After\\par}",
+         {{u"Before", 56.8, 56.5}, {u"Name", 62.2, 70.8}, {u"Ann", 62.2, 85.1}, {u"After", 56.8, 99.4}},
+         {0.176, 0.176, 0.176},
+         {{4000, 1.058}, {9000, 0.176}}},
+        {"a 2.25 pt rule under a title row",
+         kCellsHead + sided_row(title_rule, title_rule, "Title", "Mark") +
+             sided_row(kThinSides, kThinSides, "Ann", "x") + "\\pard After\\par}",
+         {{u"Before", 56.8, 56.5}, {u"Title", 62.2, 70.8}, {u"Ann", 62.2, 86.9}, {u"After", 56.8, 101.2}},
+         {0.176, 0.811, 0.176},
+         thin_right},
+        {"a 3 pt line between rows: the first row's bottom", thick_line_between(sides(10, 10, 60, 10), kThinSides),
+         thick_between_words, thick_between, thin_right},
+        {"a 3 pt line between rows: the second row's top", thick_line_between(kThinSides, sides(60, 10, 10, 10)),
+         thick_between_words, thick_between, thin_right},
+        {"a 3 pt line between rows: both rows' sides", thick_line_between(sides(10, 10, 60, 10), sides(60, 10, 10, 10)),
+         thick_between_words, thick_between, thin_right},
+        {"a 3 pt line between rows: the wider of a 3 pt bottom and a 1.5 pt top",
+         thick_line_between(sides(10, 10, 60, 10), sides(30, 10, 10, 10)), thick_between_words, thick_between,
+         thin_right},
+        {"a 3 pt line between rows: the width before the style",
+         thick_line_between(side("t", 10) + side("l", 10) + "\\clbrdrb\\brdrw60\\brdrs" + side("r", 10), kThinSides),
+         thick_between_words, thick_between, thin_right},
+        {"double lines of 1.5 pt, three times as wide as their lines",
+         kCellsHead + sided_row(double_sides, double_sides, "Name", "Mark") +
+             sided_row(kThinSides, kThinSides, "Ann", "x") + "\\pard After\\par}",
+         {{u"Before", 56.8, 56.5}, {u"Name", 62.2, 74.8}, {u"Ann", 62.2, 93.1}, {u"After", 56.8, 107.4}},
+         {0.529, 0.529, 0.529, 0.529, 0.176},
+         {{4000, 1.587}, {9000, 1.587}}},
+        {"a 2.25 pt rule under a title row as LibreOffice saves it",
+         libreoffice_saved("libreoffice_title_rule.rtf"),
+         {{u"Before", 56.8, 56.5}, {u"Title", 56.6, 70.8}, {u"Ann", 56.6, 86.9}, {u"After", 56.8, 101.2}},
+         {0.176, 0.811, 0.176},
+         {{3891, 0.176}, {8891, 0.176}}},
+        {"a 3 pt right side as LibreOffice saves it",
+         libreoffice_saved("libreoffice_thick_right_side.rtf"),
+         {{u"Before", 56.8, 56.5}, {u"Name", 56.6, 70.8}, {u"Ann", 56.6, 85.1}, {u"After", 56.8, 99.4}},
+         {0.176, 0.176, 0.176},
+         {{3891, 1.058}, {8891, 0.176}}},
+    };
+}
+
 // Where our layout draws the word: the piece that starts with it.
 std::optional<PlacedText> placed_word(const std::vector<PlacedText>& texts, const std::u16string& word)
 {
@@ -272,6 +382,9 @@ std::vector<CellCase> cell_and_row_cases()
     std::vector<CellCase> all = cell_cases();
     for (CellCase& c : row_cases())
         all.push_back(std::move(c));
+    // A border's width moves the words below it by less than a millimetre.
+    for (BorderCase& c : border_cases())
+        all.push_back({c.name, std::move(c.rtf), std::move(c.words), 0.25});
     return all;
 }
 
@@ -287,10 +400,10 @@ TEST(RichTextCells, WordsLieWhereLibreOfficePrintsThem)
             SCOPED_TRACE(std::string(word.text, word.text + std::char_traits<char16_t>::length(word.text)));
             const std::optional<PlacedText> ours = placed_word(texts, word.text);
             ASSERT_TRUE(ours) << dump(doc);
-            EXPECT_NEAR(ours->left, (word.x_pt - kCellsMarginPt) * kCellsMmPerPt, kCellsToleranceMm);
+            EXPECT_NEAR(ours->left, (word.x_pt - kCellsMarginPt) * kCellsMmPerPt, c.tolerance_mm);
             if (word.compare_height) {
                 EXPECT_NEAR(ours->baseline - before->baseline, (word.top_pt - c.words.front().top_pt) * kCellsMmPerPt,
-                            kCellsToleranceMm);
+                            c.tolerance_mm);
             }
         }
     }
@@ -424,20 +537,34 @@ std::unique_ptr<gfx::ImageCanvas> rendered(const std::string& rtf, bool as_emf =
     return canvas;
 }
 
+// The stretches of pixels i in [from, to) (first and last, exclusive) for which inked(i).
+template <class Inked>
+std::vector<std::pair<int, int>> stretches_of(int from, int to, const Inked& inked)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int i = from; i < to; ++i) {
+        if (!inked(i))
+            continue;
+        if (!out.empty() && out.back().second == i)
+            out.back().second = i + 1;
+        else
+            out.emplace_back(i, i + 1);
+    }
+    return out;
+}
+
 // The rows of pixels (top and bottom, exclusive) of each stretch of ink down a column
 // of pixels x0..x1, from the row y0 down.
 std::vector<std::pair<int, int>> ink_stretches(const gfx::ImageCanvas& c, int x0, int x1, int y0 = 0)
 {
-    std::vector<std::pair<int, int>> out;
-    for (int y = y0; y < c.height(); ++y) {
-        if (ink_box(c, is_ink, x0, y, x1, y + 1).empty())
-            continue;
-        if (!out.empty() && out.back().second == y)
-            out.back().second = y + 1;
-        else
-            out.emplace_back(y, y + 1);
-    }
-    return out;
+    return stretches_of(y0, c.height(), [&](int y) { return !ink_box(c, is_ink, x0, y, x1, y + 1).empty(); });
+}
+
+// The columns of pixels (left and right, exclusive) of each stretch of ink along the row of
+// pixels y, from x0 to x1.
+std::vector<std::pair<int, int>> ink_runs_along(const gfx::ImageCanvas& c, int y, int x0, int x1)
+{
+    return stretches_of(x0, x1, [&](int x) { return is_ink(c.pixel(x, y)); });
 }
 
 } // namespace
@@ -495,4 +622,86 @@ TEST(RichTextCells, BordersKeepClearOfTheText)
     EXPECT_NEAR(mm_tall(stretches[0]), line_mm, 0.1);
     EXPECT_GT(mm_tall(stretches[1]), 3.0);
     EXPECT_NEAR(mm_tall(stretches[2]), line_mm, 0.1);
+}
+
+// Each side of a cell is drawn as wide as LibreOffice draws it, whatever width its cell's
+// other sides have: down the first cell, and across the first row at its cells' right sides.
+TEST(RichTextCells, EachSideOfACellIsDrawnInItsOwnWidth)
+{
+    // (a line of 0.18 mm inks some 0.3 mm of pixels at its edges)
+    constexpr double kWidthToleranceMm = 0.15;
+    for (const BorderCase& c : border_cases()) {
+        SCOPED_TRACE(c.name);
+        const auto canvas = rendered(c.rtf);
+        ASSERT_TRUE(canvas);
+        const int down = int(33 * kRowsPxPerMm);
+        const std::vector<std::pair<int, int>> lines = ink_stretches(*canvas, down, down + 1);
+        ASSERT_EQ(lines.size(), c.across_rows.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_NEAR((lines[i].second - lines[i].first) / kRowsPxPerMm, c.across_rows[i], kWidthToleranceMm) << i;
+        // Across the first row halfway between its top line and the next.
+        const int y = (lines[0].second + lines[1].first) / 2;
+        for (const auto& [edge, width] : c.right_sides) {
+            const double x = edge / richtext::kTwipsPerMm;
+            const InkBox side = ink_box(*canvas, is_ink, int((x - 1.5) * kRowsPxPerMm), y,
+                                        int((x + 1.5) * kRowsPxPerMm), y + 1);
+            ASSERT_FALSE(side.empty()) << edge;
+            EXPECT_NEAR(side.width() / kRowsPxPerMm, width, kWidthToleranceMm) << edge;
+        }
+    }
+}
+
+// A side's style is drawn as LibreOffice draws it, and in its own colour: dotted and dashed
+// lines broken into as many dashes as long, as long whatever the line's width
+// (LibreOffice's figures, the same for lines of 0.5, 1.5, 3.75 and 6 pt: its PDF drawn at
+// 720 dpi).
+TEST(RichTextCells, ASidesStyleAndColourAreDrawnAsLibreOfficeDrawsThem)
+{
+    struct Broken {
+        const char* style;
+        double dashes_in_50_mm; // LibreOffice's: 50 mm over its pattern's length, times its dashes
+        double longest_mm;      // its longest dash
+    };
+    const std::vector<Broken> styles = {{"dot", 50 / 0.529, 0.176},
+                                        {"dash", 50 / 3.70, 2.82},
+                                        {"dashsm", 50 / 1.41, 1.06},
+                                        {"dashd", 2 * 50 / 5.46, 2.82},
+                                        {"dashdd", 3 * 50 / 7.22, 2.82}};
+    std::string rtf = kCellsHead;
+    rtf.insert(rtf.find("\\paperw"), "{\\colortbl;\\red255\\green0\\blue0;}");
+    for (const Broken& b : styles) {
+        const std::string first = std::string("\\clbrdrt\\brdr") + b.style + "\\brdrw75" + side("l", 10) +
+                                  side("b", 10) + "\\clbrdrr\\brdrs\\brdrw60\\brdrcf1";
+        rtf += sided_row(first, kThinSides, b.style, "x") + "\\pard gap\\par\r\n";
+    }
+    rtf += "\\pard After\\par}";
+    const auto canvas = rendered(rtf);
+    ASSERT_TRUE(canvas);
+    // Each row's top side and its bottom one, down a stretch of the first cell.
+    const std::vector<std::pair<int, int>> lines = ink_stretches(*canvas, int(30 * kRowsPxPerMm),
+                                                                 int(40 * kRowsPxPerMm));
+    ASSERT_EQ(lines.size(), 2 * styles.size());
+    for (size_t i = 0; i < styles.size(); ++i) {
+        SCOPED_TRACE(styles[i].style);
+        const int y = (lines[2 * i].first + lines[2 * i].second) / 2;
+        const std::vector<std::pair<int, int>> dashes = ink_runs_along(*canvas, y, int(10 * kRowsPxPerMm),
+                                                                       int(60 * kRowsPxPerMm));
+        EXPECT_NEAR(double(dashes.size()), styles[i].dashes_in_50_mm, 2);
+        int longest = 0;
+        for (const auto& [from, to] : dashes)
+            longest = std::max(longest, to - from);
+        EXPECT_NEAR(longest / kRowsPxPerMm, styles[i].longest_mm, 0.15);
+        // The first cell's right side, 3 pt in red; the second cell's, 0.5 pt in the automatic
+        // colour.
+        const int middle = (lines[2 * i].second + lines[2 * i + 1].first) / 2;
+        const gfx::Color red = canvas->pixel(int(4000 / richtext::kTwipsPerMm * kRowsPxPerMm), middle);
+        EXPECT_GT(red.GetR(), 200);
+        EXPECT_LT(red.GetG(), 60);
+        EXPECT_LT(red.GetB(), 60);
+        const InkBox black = ink_box(*canvas, is_ink, int((9000 / richtext::kTwipsPerMm - 1) * kRowsPxPerMm), middle,
+                                     int((9000 / richtext::kTwipsPerMm + 1) * kRowsPxPerMm), middle + 1);
+        ASSERT_FALSE(black.empty());
+        const gfx::Color dark = canvas->pixel((black.x0 + black.x1) / 2, middle);
+        EXPECT_LT(std::max({dark.GetR(), dark.GetG(), dark.GetB()}), 100);
+    }
 }

@@ -153,7 +153,8 @@ TEST(RichTextTables, RowsKeepTheirCells)
     ASSERT_EQ(row.format.row.cells.size(), 3u);
     EXPECT_EQ(row.format.row.cells[1].right, 4536);
     EXPECT_EQ(row.format.row.cells[1].borders, 15);
-    EXPECT_EQ(row.format.row.cells[1].border_width, 10);
+    for (richtext::BorderLine line : row.format.row.cells[1].lines)
+        EXPECT_EQ(line, (richtext::BorderLine{10, richtext::BorderStyle::Single, -1}));
     EXPECT_EQ(row.format.row.cells[0].align, Align::Left);
     EXPECT_EQ(row.format.row.cells[1].align, Align::Center);
     EXPECT_EQ(row.format.row.cells[2].align, Align::Right);
@@ -178,7 +179,7 @@ TEST(RichTextTables, RowsKeepTheirCells)
         table_rtf("x\\cell", {2000}, "\\clbrdrt\\brdrnone\\trbrdrb\\brdrs\\brdrw30\\clbrdrb\\brdrs"));
     ASSERT_EQ(none.paragraphs[1].format.row.cells.size(), 1u);
     EXPECT_EQ(none.paragraphs[1].format.row.cells[0].borders, richtext::kBorderBottom);
-    EXPECT_EQ(none.paragraphs[1].format.row.cells[0].border_width, 0);
+    EXPECT_EQ(none.paragraphs[1].format.row.cells[0].line(richtext::kBorderBottom).width, 0);
 }
 
 TEST(RichTextTables, CellsLieInTheirColumns)
@@ -246,5 +247,68 @@ TEST(RichTextTables, ACellEndsAtMostAThousandParagraphs)
     EXPECT_NE(text.find(U"p1199\nend"), std::u32string::npos);
     ASSERT_FALSE(doc.paragraphs[1].format.row.cells.empty());
     EXPECT_EQ(doc.paragraphs[1].format.row.cells[0].paragraphs.size(), 1000u);
+    EXPECT_EQ(richtext::read_rtf_bytes(richtext::write_rtf(doc)).paragraphs, doc.paragraphs);
+}
+
+// Each side of a cell keeps its own line as Word and LibreOffice write them (top, left,
+// bottom, right, each its style, width and colour, their words in any order, each side
+// from the default line), and so do the row's own borders; all are written back.
+TEST(RichTextTables, EachBorderSideKeepsItsOwnLine)
+{
+    using richtext::BorderLine;
+    using richtext::BorderStyle;
+    const std::string colors = "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}";
+    const std::string first = "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrdot\\brdrw20\\clbrdrb\\brdrw60\\brdrs\\brdrcf2"
+                              "\\clbrdrr\\brdrdb\\brdrw15";
+    const std::string row_borders = "\\trbrdrt\\brdrs\\brdrw30\\trbrdrh\\brdrdash\\brdrw5";
+    const Document doc = richtext::read_rtf_bytes("{\\rtf1\\ansi" + kRichTextFonts + colors + "\\trowd\\trgaph108" +
+                                                  row_borders + first + "\\cellx2000\\clbrdrl\\brdrs\\cellx4000\r\n" +
+                                                  "\\pard\\intbl a\\cell b\\cell\\row}");
+    ASSERT_EQ(doc.paragraphs.size(), 1u) << dump(doc);
+    const richtext::TableRow& row = doc.paragraphs[0].format.row;
+    ASSERT_EQ(row.cells.size(), 2u);
+    const richtext::TableCell& cell = row.cells[0];
+    EXPECT_EQ(cell.borders, 15);
+    EXPECT_EQ(cell.line(richtext::kBorderTop), (BorderLine{10, BorderStyle::Single, -1}));
+    EXPECT_EQ(cell.line(richtext::kBorderLeft), (BorderLine{20, BorderStyle::Dotted, -1}));
+    EXPECT_EQ(cell.line(richtext::kBorderBottom), (BorderLine{60, BorderStyle::Single, 0xFF0000}));
+    EXPECT_EQ(cell.line(richtext::kBorderRight), (BorderLine{15, BorderStyle::Double, -1}));
+    // A side that says no width is the thinnest line, whatever the side before it said.
+    EXPECT_EQ(row.cells[1].borders, richtext::kBorderLeft);
+    EXPECT_EQ(row.cells[1].line(richtext::kBorderLeft), BorderLine{});
+    EXPECT_EQ(row.borders, richtext::kBorderTop | richtext::kBorderBetweenRows);
+    EXPECT_EQ(row.lines[richtext::border_index(richtext::kBorderTop)], (BorderLine{30, BorderStyle::Single, -1}));
+    EXPECT_EQ(row.lines[richtext::border_index(richtext::kBorderBetweenRows)],
+              (BorderLine{5, BorderStyle::Dashed, -1}));
+
+    const std::string written = richtext::write_rtf(doc);
+    for (const char* words :
+         {"\\trbrdrt\\brdrs\\brdrw30", "\\trbrdrh\\brdrdash\\brdrw5", "\\clbrdrt\\brdrs\\brdrw10",
+          "\\clbrdrl\\brdrdot\\brdrw20", "\\clbrdrb\\brdrs\\brdrw60\\brdrcf", "\\clbrdrr\\brdrdb\\brdrw15"})
+        EXPECT_NE(written.find(words), std::string::npos) << words << "\n" << written;
+    EXPECT_EQ(richtext::read_rtf_bytes(written).paragraphs, doc.paragraphs) << written;
+}
+
+// A cell's paragraph read as a line break (past its 1000th) keeps its list label as text at
+// the start of its line: the 1000th paragraph keeps its own label alone.
+TEST(RichTextTables, AParagraphReadAsALineBreakKeepsItsLabelOnItsLine)
+{
+    std::string paragraphs;
+    for (int i = 1; i <= 1010; ++i)
+        paragraphs += "{\\pntext " + std::to_string(i) + ".\\tab}p" + std::to_string(i) + "\\par ";
+    const Document doc = richtext::read_rtf_bytes(table_rtf(paragraphs + "end\\cell ", kThreeColumns, kBorders));
+    ASSERT_EQ(doc.paragraphs.size(), 3u) << dump(doc);
+    ASSERT_FALSE(doc.paragraphs[1].format.row.cells.empty());
+    const std::vector<richtext::CellParagraph>& cell = doc.paragraphs[1].format.row.cells[0].paragraphs;
+    ASSERT_EQ(cell.size(), 1000u);
+    ASSERT_EQ(cell[998].label.size(), 1u);
+    EXPECT_EQ(cell[998].label[0].text, U"999.\t");
+    ASSERT_EQ(cell[999].label.size(), 1u);
+    EXPECT_EQ(cell[999].label[0].text, U"1000.\t");
+    std::u32string text;
+    for (const richtext::Run& run : doc.paragraphs[1].runs)
+        text += run.text;
+    EXPECT_NE(text.find(U"\rp1000\n1001.\tp1001\n1002.\tp1002\n"), std::u32string::npos);
+    EXPECT_NE(text.find(U"\n1010.\tp1010\nend\x07"), std::u32string::npos);
     EXPECT_EQ(richtext::read_rtf_bytes(richtext::write_rtf(doc)).paragraphs, doc.paragraphs);
 }

@@ -41,6 +41,18 @@ protected:
     }
     Document model() const { return richtext::read_rtf(ctrl->GetRTF()); }
 
+    // The RTF the editor saves once " Anna" is typed after the first five characters of
+    // `rtf` (a header's "Name:"); `before` what it held before.
+    std::string typed_after_name(const char* rtf, Document& before)
+    {
+        ctrl->SetRTF(rtf);
+        before = model();
+        wxRichTextCtrl* text = ctrl->GetTextCtrl();
+        text->SetInsertionPoint(5);
+        text->WriteText(" Anna");
+        return ctrl->GetRTF().ToStdString();
+    }
+
     wxFrame* frame = nullptr;
     Quizmint::RTFCtrl* ctrl = nullptr;
 };
@@ -118,16 +130,14 @@ TEST_F(RtfCtrlTest, AnEditKeepsTheRowsHeightsAndACellsHiddenParagraph)
 {
     // A header's Name/Mark row of at least 20 mm, and a row of exactly 10 mm whose cell
     // has a hidden paragraph.
-    ctrl->SetRTF("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}\\trowd\\trgaph108\\trrh1134"
-                 "\\clbrdrb\\brdrs\\brdrw30\\cellx3000\\clvertalb\\cellx6000\\pard\\intbl\\f0\\fs24 Name:\\cell"
-                 "\\pard\\intbl Mark:\\cell\\row\\trowd\\trgaph108\\trrh-567\\cellx6000\\pard\\intbl a\\par"
-                 "{\\v hidden\\par}b\\cell\\row\\pard after\\par}");
-    const Document before = model();
+    Document before;
+    const std::string rtf = typed_after_name(
+        "{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}\\trowd\\trgaph108\\trrh1134"
+        "\\clbrdrb\\brdrs\\brdrw30\\cellx3000\\clvertalb\\cellx6000\\pard\\intbl\\f0\\fs24 Name:\\cell"
+        "\\pard\\intbl Mark:\\cell\\row\\trowd\\trgaph108\\trrh-567\\cellx6000\\pard\\intbl a\\par"
+        "{\\v hidden\\par}b\\cell\\row\\pard after\\par}",
+        before);
     ASSERT_EQ(before.paragraphs.size(), 3u) << dump(before);
-    wxRichTextCtrl* text = ctrl->GetTextCtrl();
-    text->SetInsertionPoint(5); // after "Name:"
-    text->WriteText(" Anna");
-    const std::string rtf = ctrl->GetRTF().ToStdString();
     EXPECT_NE(rtf.find("\\trrh1134"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("\\trrh-567"), std::string::npos) << rtf;
     const Document after = richtext::read_rtf(wxString::FromUTF8(rtf));
@@ -135,6 +145,27 @@ TEST_F(RtfCtrlTest, AnEditKeepsTheRowsHeightsAndACellsHiddenParagraph)
     EXPECT_EQ(after.plain_text(), "Name: Anna\tMark:\t\na\nhidden\nb\t\nafter\n");
     for (size_t i : {0u, 1u})
         EXPECT_EQ(after.paragraphs[i].format.row, before.paragraphs[i].format.row) << i << "\n" << dump(after);
+}
+
+TEST_F(RtfCtrlTest, AnEditKeepsEachSideOfACellsBorder)
+{
+    // A title row with a thick rule under it and a thick right side of its first cell, in red,
+    // and the row's own borders.
+    Document before;
+    const std::string rtf = typed_after_name(
+        "{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}"
+        "\\trowd\\trgaph108\\trbrdrh\\brdrdot\\brdrw10\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+        "\\clbrdrb\\brdrdb\\brdrw45\\clbrdrr\\brdrs\\brdrw60\\brdrcf1\\cellx3000\\clbrdrb\\brdrs\\brdrw45"
+        "\\cellx6000\\pard\\intbl\\f0\\fs24 Name:\\cell\\pard\\intbl Mark:\\cell\\row\\pard after\\par}",
+        before);
+    ASSERT_EQ(before.paragraphs.size(), 2u) << dump(before);
+    for (const char* side : {"\\clbrdrt\\brdrs\\brdrw10", "\\clbrdrb\\brdrdb\\brdrw45",
+                             "\\clbrdrr\\brdrs\\brdrw60\\brdrcf", "\\trbrdrh\\brdrdot\\brdrw10"})
+        EXPECT_NE(rtf.find(side), std::string::npos) << side << "\n" << rtf;
+    const Document after = richtext::read_rtf(wxString::FromUTF8(rtf));
+    ASSERT_EQ(after.paragraphs.size(), 2u) << dump(after);
+    EXPECT_EQ(after.plain_text(), "Name: Anna\tMark:\t\nafter\n");
+    EXPECT_EQ(after.paragraphs[0].format.row, before.paragraphs[0].format.row) << dump(after);
 }
 
 TEST_F(RtfCtrlTest, BoldOnAPartlyBoldSelectionSetsThenClears)

@@ -4,25 +4,55 @@
 #include "platform/richtext/table_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <wx/arrstr.h>
 
 namespace richtext {
 
 namespace {
 
-// A table row, which the editor shows as text with tabs between the cells: "left gap align"
-// and then "right borders width align stops" for each cell, separated by ';', a cell's stops
+// A table row, which the editor shows as text with tabs between the cells: "left gap align
+// borders lines" and then "right borders lines align stops" for each cell, separated by ';',
+// the lines of a row's or a cell's borders "width,style,colour" joined by '/', a cell's stops
 // "twips,kind,leader" joined by '/'.
 const char* const kRowProperty = "qm-rtf-row";
 // What the row property does not say of a row's cells (editor_cell_formats.h).
 const char* const kCellFormatsProperty = "qm-rtf-cells";
 
+template <size_t N>
+wxString lines_text(const std::array<BorderLine, N>& lines)
+{
+    wxString out;
+    for (const BorderLine& line : lines)
+        out << line.width << ',' << int(line.style) << ',' << line.color << '/';
+    return out;
+}
+
+// The lines that `text` gives; false when it gives them not all.
+template <size_t N>
+bool read_lines(const wxString& text, std::array<BorderLine, N>& lines)
+{
+    const wxArrayString items = wxSplit(text, '/', '\0');
+    if (items.size() < N)
+        return false;
+    for (size_t i = 0; i < N; ++i) {
+        const wxArrayString parts = wxSplit(items[i], ',', '\0');
+        long width = 0, style = 0, color = 0;
+        if (parts.size() != 3 || !parts[0].ToLong(&width) || !parts[1].ToLong(&style) || !parts[2].ToLong(&color))
+            return false;
+        lines[i] = {int(std::clamp<long>(width, 0, 255)), BorderStyle(std::clamp<long>(style, 0, kBorderStyles - 1)),
+                    int32_t(std::clamp<long>(color, -1, 0xFFFFFF))};
+    }
+    return true;
+}
+
 wxString row_property(const TableRow& row)
 {
     wxString out;
-    out << row.left << ' ' << row.gap << ' ' << int(row.align);
+    out << row.left << ' ' << row.gap << ' ' << int(row.align) << ' ' << int(row.borders) << ' '
+        << lines_text(row.lines);
     for (const TableCell& cell : row.cells) {
-        out << ';' << cell.right << ' ' << int(cell.borders) << ' ' << cell.border_width << ' ' << int(cell.align)
+        out << ';' << cell.right << ' ' << int(cell.borders) << ' ' << lines_text(cell.lines) << ' ' << int(cell.align)
             << ' ';
         for (const TabStop& tab : cell.tabs)
             out << tab.position << ',' << int(tab.kind) << ',' << int(tab.leader) << '/';
@@ -35,25 +65,33 @@ TableRow row_from(const wxString& property)
     TableRow row;
     const wxArrayString items = wxSplit(property, ';', '\0');
     for (size_t i = 0; i < items.size(); ++i) {
+        // The row's "left gap align borders" and a cell's "right borders align" are numbers;
+        // border lines and stops are words of their own.
         const wxArrayString parts = wxSplit(items[i], ' ', '\0');
-        long v[4] = {0, 0, 0, 0};
-        const size_t wanted = i == 0 ? 3 : 4;
-        if (parts.size() != wanted + (i == 0 ? 0 : 1))
+        if (parts.size() != 5)
             return TableRow{};
-        for (size_t k = 0; k < wanted; ++k)
-            if (!parts[k].ToLong(&v[k]))
+        const size_t lines_at = i == 0 ? 4 : 2;
+        const std::array<size_t, 4> numbers_at = i == 0 ? std::array<size_t, 4>{0, 1, 2, 3}
+                                                        : std::array<size_t, 4>{0, 1, 3, 3};
+        long v[4] = {0, 0, 0, 0};
+        for (size_t n = 0; n < numbers_at.size(); ++n)
+            if (!parts[numbers_at[n]].ToLong(&v[n]))
                 return TableRow{};
         if (i == 0) {
             row.left = int(std::clamp<long>(v[0], -31680, 31680));
             row.gap = int(std::clamp<long>(v[1], 0, 31680));
             row.align = Align(std::clamp<long>(v[2], 0, long(Align::Right)));
+            row.borders = uint8_t(v[3] & 63);
+            if (!read_lines(parts[lines_at], row.lines))
+                return TableRow{};
             continue;
         }
         TableCell cell;
         cell.right = int(std::clamp<long>(v[0], -31680, 31680));
         cell.borders = uint8_t(v[1] & 15);
-        cell.border_width = int(std::clamp<long>(v[2], 0, 255));
-        cell.align = Align(std::clamp<long>(v[3], 0, long(Align::Justify)));
+        cell.align = Align(std::clamp<long>(v[2], 0, long(Align::Justify)));
+        if (!read_lines(parts[lines_at], cell.lines))
+            return TableRow{};
         for (const wxString& item : wxSplit(parts[4], '/', '\0')) {
             const wxArrayString stop = wxSplit(item, ',', '\0');
             long position = 0, kind = 0, leader = 0;

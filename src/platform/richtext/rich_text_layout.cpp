@@ -274,7 +274,7 @@ public:
 
     const std::vector<Line>& lines() const { return lines_; }
     // Lines that are no text's: the borders of table cells.
-    const std::vector<Stroke>& rules() const { return rules_; }
+    const std::vector<BorderSide>& rules() const { return rules_; }
     double height() const { return height_; }
 
     // The height of the lines that fit within the cap. A line taller than the cap itself
@@ -525,7 +525,7 @@ private:
         const double next_room = below ? border_room(*below, &definition, nullptr).above : 0;
         const RowRules rules{top, bottom + room.below, top + room.above / 2,
                              below ? bottom + next_room / 2 : bottom + room.below / 2};
-        for (const Stroke& border : cell_borders(definition, cells, rules))
+        for (const BorderSide& border : cell_borders(definition, cells, rules))
             rules_.push_back(border);
         y = bottom + room.below;
     }
@@ -764,7 +764,7 @@ private:
     std::unique_ptr<gfx::ImageCanvas> measure_;
     std::vector<Line> lines_;
     std::deque<Paragraph> cells_; // the paragraphs of table cells, which lines point into
-    std::vector<Stroke> rules_;
+    std::vector<BorderSide> rules_;
     double height_ = 0;
 };
 
@@ -953,15 +953,16 @@ void draw_line(Canvas& g, const Line& line, double bottom)
     g.ResetClip();
 }
 
-// The rules that lie within the picture's height.
+// The rules that lie within the picture's height, each in its colour.
 template <class Canvas>
-void draw_rules(Canvas& g, const std::vector<Stroke>& rules, double height)
+void draw_rules(Canvas& g, const std::vector<BorderSide>& rules, double height)
 {
-    std::vector<Stroke> shown;
-    for (const Stroke& rule : rules)
-        if (std::max(rule.y1, rule.y2) <= height + 1e-6)
+    std::vector<BorderSide> shown;
+    for (const BorderSide& rule : rules)
+        if ((rule.horizontal ? rule.at : rule.to) <= height + 1e-6)
             shown.push_back(rule);
-    draw_strokes(g, shown, gfx::Color(0, 0, 0));
+    for (const BorderStroke& stroke : border_strokes(shown))
+        draw_strokes(g, {stroke.stroke}, stroke.color >= 0 ? rgb(stroke.color) : gfx::Color(0, 0, 0));
 }
 
 // The heights at which nothing of the first `count` lines is cut: the bottom of a run of

@@ -18,6 +18,29 @@ double own_twips(const Picture& p, int size)
     return size * 15.0;
 }
 
+// The lines of the sides in `sides` (CellBorder bits), each by the last letter of its RTF
+// word: " t=10", " h=60 dot #ff0000" and so on, a line's width in twips.
+template <size_t N>
+std::string border_lines_text(uint8_t sides, const std::array<BorderLine, N>& lines)
+{
+    static const char* const names[] = {"t", "l", "b", "r", "h", "v"};
+    std::string out;
+    for (size_t i = 0; i < N; ++i) {
+        if (!(sides & (1u << i)))
+            continue;
+        const BorderLine& l = lines[i];
+        out += std::string(" ") + names[i] + "=" + std::to_string(l.width);
+        if (l.style != BorderStyle::Single)
+            out += std::string(" ") + (border_keyword(l.style) + 4);
+        if (l.color >= 0) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, " #%06x", unsigned(l.color));
+            out += hex;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 const char* underline_keyword(UnderlineStyle style)
@@ -27,6 +50,17 @@ const char* underline_keyword(UnderlineStyle style)
         "ulwave", "ulhwave", "ululdbwave", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash"};
     const int i = int(style);
     return i >= 0 && i < kUnderlineStyles ? keywords[i] : "ul";
+}
+
+const char* border_keyword(BorderStyle style)
+{
+    static const char* const keywords[kBorderStyles] = {
+        "brdrs",        "brdrth",     "brdrsh",      "brdrdb",       "brdrdot",        "brdrdash",   "brdrhair",
+        "brdrdashsm",   "brdrdashd",  "brdrdashdd",  "brdrtriple",   "brdrwavy",       "brdrwavydb", "brdrinset",
+        "brdroutset",   "brdremboss", "brdrengrave", "brdrframe",    "brdrdashdotstr", "brdrtnthsg", "brdrthtnsg",
+        "brdrtnthtnsg", "brdrtnthmg", "brdrthtnmg",  "brdrtnthtnmg", "brdrtnthlg",     "brdrthtnlg", "brdrtnthtnlg"};
+    const int i = int(style);
+    return i >= 0 && i < kBorderStyles ? keywords[i] : "brdrs";
 }
 
 const char* face_family_keyword(FaceFamily family)
@@ -98,13 +132,18 @@ std::string dump(const Document& document)
                           f.row.gap, f.row.height, f.row.padding.left, f.row.padding.top, f.row.padding.right,
                           f.row.padding.bottom, f.row.rtl ? " rtl" : "");
             out += line;
+            if (f.row.borders != 0) {
+                out.pop_back();
+                out += " borders=" + std::to_string(int(f.row.borders)) +
+                       border_lines_text(f.row.borders, f.row.lines) + "\n";
+            }
             static const char* const verticals[] = {"top", "middle", "bottom"};
             for (const TableCell& cell : f.row.cells) {
-                std::snprintf(line, sizeof line, "  cell %s right=%d borders=%d width=%d padding=%d,%d,%d,%d %s\n",
-                              aligns[int(cell.align)], cell.right, int(cell.borders), cell.border_width,
-                              cell.padding.left, cell.padding.top, cell.padding.right, cell.padding.bottom,
-                              verticals[int(cell.vertical)]);
+                std::snprintf(line, sizeof line, "  cell %s right=%d borders=%d padding=%d,%d,%d,%d %s",
+                              aligns[int(cell.align)], cell.right, int(cell.borders), cell.padding.left,
+                              cell.padding.top, cell.padding.right, cell.padding.bottom, verticals[int(cell.vertical)]);
                 out += line;
+                out += border_lines_text(cell.borders, cell.lines) + "\n";
                 for (const CellParagraph& cp : cell.paragraphs) {
                     const ParaFormat& cf = cp.format;
                     std::snprintf(line, sizeof line, "    paragraph %s li=%d ri=%d fi=%d sb=%d sa=%d sl=%d%s\n",

@@ -3,6 +3,7 @@
 // with its character format, some runs being pictures. Read from and written to RTF
 // (rtf_reader.h, rtf_writer.h), laid out into a picture (rich_text_layout.h) and
 // converted to and from the editor's buffer.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -101,8 +102,72 @@ constexpr size_t kMaxTableCells = 64;
 // '\n' in a cell stays a line break of its paragraph.
 constexpr char32_t kCellParagraphEnd = U'\r';
 
-// Sides of a cell that have a border.
-enum CellBorder : uint8_t { kBorderTop = 1, kBorderLeft = 2, kBorderBottom = 4, kBorderRight = 8 };
+// Sides of a cell that have a border; a row's borders have two more, between its cells and
+// between it and the rows beside it.
+enum CellBorder : uint8_t {
+    kBorderTop = 1,
+    kBorderLeft = 2,
+    kBorderBottom = 4,
+    kBorderRight = 8,
+    kBorderBetweenRows = 16,
+    kBorderBetweenCells = 32
+};
+// The index of a side's line in a cell's or a row's lines (0 top, 1 left, 2 bottom, 3 right,
+// 4 between rows, 5 between cells).
+constexpr size_t border_index(CellBorder side)
+{
+    size_t i = 0;
+    while (i < 5 && !(side & (1u << i)))
+        ++i;
+    return i;
+}
+
+// How a border's line is drawn, by the word that says it: \brdrs, \brdrth, \brdrsh,
+// \brdrdb, \brdrdot, \brdrdash, \brdrhair, \brdrdashsm, \brdrdashd, \brdrdashdd,
+// \brdrtriple, \brdrwavy, \brdrwavydb, \brdrinset, \brdroutset, \brdremboss, \brdrengrave,
+// \brdrframe, \brdrdashdotstr and Word's lines of a thin and a thick part (\brdrtnthsg ...).
+enum class BorderStyle : uint8_t {
+    Single,
+    Thick,
+    Shadowed,
+    Double,
+    Dotted,
+    Dashed,
+    Hairline,
+    SmallDashes,
+    DashDot,
+    DashDotDot,
+    Triple,
+    Wavy,
+    DoubleWavy,
+    Inset,
+    Outset,
+    Emboss,
+    Engrave,
+    Frame,
+    Striped,
+    ThinThickSmall,
+    ThickThinSmall,
+    ThinThickThinSmall,
+    ThinThickMedium,
+    ThickThinMedium,
+    ThinThickThinMedium,
+    ThinThickLarge,
+    ThickThinLarge,
+    ThinThickThinLarge,
+};
+constexpr int kBorderStyles = int(BorderStyle::ThinThickThinLarge) + 1;
+
+// The RTF control word of a border style, without its backslash.
+const char* border_keyword(BorderStyle style);
+
+// One side's border line.
+struct BorderLine {
+    int width = 0; // twips (\brdrw); 0 the thinnest line
+    BorderStyle style = BorderStyle::Single;
+    int32_t color = -1; // \brdrcf: 0xRRGGBB, or -1 for the automatic colour
+    bool operator==(const BorderLine&) const = default;
+};
 
 // Where a cell's text stands in a row taller than it (\clvertalt, \clvertalc, \clvertalb).
 enum class VerticalAlign { Top, Center, Bottom };
@@ -126,8 +191,10 @@ struct CellParagraph;
 // the cell's text, the padding inside the cell).
 struct TableCell {
     int right = 0;
-    uint8_t borders = 0;  // CellBorder bits
-    int border_width = 0; // twips (\brdrw); 0 the thinnest line
+    uint8_t borders = 0; // CellBorder bits of the sides that have a border
+    // Each side's line (\clbrdrt, \clbrdrl, \clbrdrb, \clbrdrr), by border_index(); a side
+    // without a border has the default line.
+    std::array<BorderLine, 4> lines;
     Align align = Align::Left;
     std::vector<TabStop> tabs;
     // Each of the cell's paragraphs (kCellParagraphEnd ends all but the last), in order; a
@@ -136,7 +203,8 @@ struct TableCell {
     CellPadding padding;
     VerticalAlign vertical = VerticalAlign::Top;
 
-    auto members() const { return std::tie(right, borders, border_width, align, tabs, paragraphs, padding, vertical); }
+    const BorderLine& line(CellBorder side) const { return lines[border_index(side)]; }
+    auto members() const { return std::tie(right, borders, lines, align, tabs, paragraphs, padding, vertical); }
     bool operator==(const TableCell& other) const;
 };
 
@@ -153,8 +221,13 @@ struct TableRow {
     // foot), 0 as tall as its text; its top border's room included, a table's last bottom
     // border's not.
     int height = 0;
+    // The row's own borders (\trbrdrt, \trbrdrl, \trbrdrb, \trbrdrr, \trbrdrh, \trbrdrv):
+    // CellBorder bits and each side's line by border_index(). Kept and written back; like
+    // LibreOffice, the layout draws the cells' borders only.
+    uint8_t borders = 0;
+    std::array<BorderLine, 6> lines;
 
-    auto members() const { return std::tie(cells, gap, left, align, padding, rtl, height); }
+    auto members() const { return std::tie(cells, gap, left, align, padding, rtl, height, borders, lines); }
     bool operator==(const TableRow& other) const { return members() == other.members(); }
 };
 

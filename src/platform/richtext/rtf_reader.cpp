@@ -227,7 +227,9 @@ private:
                 if (c == ';')
                     commit_color();
             break;
-        case Dest::NumberingText: append_text(numbering_text_, chars); break;
+        // A list label of a cell's paragraph read as a line break stays the text it is, at
+        // the start of that line: it is no label of the paragraph the line is part of.
+        case Dest::NumberingText: append_text(lines_past_cap_ ? runs_ : numbering_text_, chars); break;
         default: break;
         }
     }
@@ -338,6 +340,7 @@ private:
     {
         flush_bytes();
         cells_ended_ = 0;
+        lines_past_cap_ = false;
         Paragraph p;
         p.format = para_;
         p.end_format = format();
@@ -423,9 +426,10 @@ private:
             character_escaped('\t');
             return;
         }
-        // A row ends at most as many cells as it defines; a cell end past them keeps the
-        // texts apart by a space. (Not a tab: thousands of tabs on one line of a cell would
-        // each be measured from the line's start.)
+        // A row ends at most kMaxTableCells cells, however many cells it defines (its
+        // definition keeps that many at most too); a cell end past them keeps the texts apart
+        // by a space. (Not a tab: thousands of tabs on one line of a cell would each be
+        // measured from the line's start.)
         if (cells_ended_ >= kMaxTableCells) {
             character_escaped(' ');
             return;
@@ -433,6 +437,7 @@ private:
         ++cells_ended_;
         flush_bytes();
         end_cell_paragraph();
+        lines_past_cap_ = false;
         current_run(runs_).text += kCellEnd;
         if (cell_formats_.size() < kMaxTableCells) {
             TableCell& cell = cell_formats_.emplace_back();
@@ -473,6 +478,7 @@ private:
         // as in all but their spacing: the editor lays out a row's paragraph ends one by one.
         if (cell_paragraphs_.size() + 1 >= kMaxCellParagraphs) {
             character_escaped('\n');
+            lines_past_cap_ = true;
             return;
         }
         flush_bytes();
@@ -506,11 +512,31 @@ private:
         std::swap(para_, row_format);
     }
 
-    // The side of the cell whose border the next \brdr words describe.
-    void cell_border(uint8_t side)
+    // The side of the cell or of the row whose border the next \brdr words describe, each
+    // description starting from the default line.
+    void describe_border(uint8_t& sides, BorderLine& line, CellBorder side)
     {
-        border_side_ = side;
-        cell_.borders |= side;
+        sides |= side;
+        line = BorderLine{};
+        described_sides_ = &sides;
+        described_side_ = side;
+        described_line_ = &line;
+    }
+    void cell_border(CellBorder side) { describe_border(cell_.borders, cell_.lines[border_index(side)], side); }
+    void row_border(CellBorder side) { describe_border(row_.borders, row_.lines[border_index(side)], side); }
+    void no_border_described()
+    {
+        described_sides_ = nullptr;
+        described_line_ = nullptr;
+    }
+
+    // The border being described has no line (\brdrnone, \brdrtbl).
+    void border_off()
+    {
+        if (!described_line_)
+            return;
+        *described_sides_ = uint8_t(*described_sides_ & ~described_side_);
+        *described_line_ = BorderLine{};
     }
 
     // A side's padding counts in twips; a unit other than twips (\clpadfl0: none) drops it.
@@ -531,7 +557,7 @@ private:
         if (row_.cells.size() < kMaxTableCells)
             row_.cells.push_back(cell_);
         cell_ = TableCell{};
-        border_side_ = 0;
+        no_border_described();
     }
 
     void add_tab_stop(int position)
@@ -837,6 +863,14 @@ private:
             (r.*owner).*field = not_negative ? std::max(0, p.twips()) : p.twips();
     }
 
+    // The style of the border being described.
+    template <BorderStyle style>
+    static void border_style(Reader& r, const Param&)
+    {
+        if (r.described_line_)
+            r.described_line_->style = style;
+    }
+
     // An underline of a style, or none (\ul0, \uldb0...).
     template <UnderlineStyle style>
     static void underline_as(Reader& r, const Param& p)
@@ -946,13 +980,17 @@ private:
     bool label_in_plain_ = false; // the label's group said \plain
     TableRow row_;                // the last row definition
     TableCell cell_;              // the cell being defined
-    uint8_t border_side_ = 0;     // the border the \brdr words describe
+    // The border the \brdr words describe (a side of cell_ or of row_), or none.
+    uint8_t* described_sides_ = nullptr;
+    CellBorder described_side_ = kBorderTop;
+    BorderLine* described_line_ = nullptr;
     // The units of the paddings being defined (left, top, right, bottom), -1 where unsaid.
     std::array<int, 4> cell_padding_units_{-1, -1, -1, -1};
     std::array<int, 4> row_padding_units_{-1, -1, -1, -1};
     std::vector<TableCell> cell_formats_;        // alignment, stops and paragraphs of the cells read so far
     std::vector<CellParagraph> cell_paragraphs_; // of the cell being read, those ended so far
     size_t cells_ended_ = 0;                     // by \cell in the paragraph being read
+    bool lines_past_cap_ = false;                // the cell's paragraph ends are read as line breaks
     std::vector<Run> runs_;
     std::vector<Run> numbering_text_;
 
@@ -1178,10 +1216,8 @@ const Reader::KeywordTable& Reader::list_table_words()
 
 const Reader::KeywordTable& Reader::text_words()
 {
-    static const KeywordHandler no_cell_border = [](Reader& r, const Param&) {
-        r.cell_.borders = uint8_t(r.cell_.borders & ~r.border_side_);
-    };
-    static const KeywordHandler not_a_cell_border = [](Reader& r, const Param&) { r.border_side_ = 0; };
+    static const KeywordHandler no_border = [](Reader& r, const Param&) { r.border_off(); };
+    static const KeywordHandler not_a_table_border = [](Reader& r, const Param&) { r.no_border_described(); };
     static const KeywordTable table = {
         // Paragraph formatting.
         {"pard",
@@ -1200,7 +1236,7 @@ const Reader::KeywordTable& Reader::text_words()
              r.cell_ = TableCell{};
              r.cell_padding_units_.fill(-1);
              r.row_padding_units_.fill(-1);
-             r.border_side_ = 0;
+             r.no_border_described();
          }},
         {"trgaph", &Reader::set_twips<&Reader::row_, &TableRow::gap, true>},
         // Paddings. Word's \clpadl is the cell's top and its \clpadt the cell's left (as
@@ -1240,20 +1276,62 @@ const Reader::KeywordTable& Reader::text_words()
         {"clbrdrl", [](Reader& r, const Param&) { r.cell_border(kBorderLeft); }},
         {"clbrdrb", [](Reader& r, const Param&) { r.cell_border(kBorderBottom); }},
         {"clbrdrr", [](Reader& r, const Param&) { r.cell_border(kBorderRight); }},
+        {"trbrdrt", [](Reader& r, const Param&) { r.row_border(kBorderTop); }},
+        {"trbrdrl", [](Reader& r, const Param&) { r.row_border(kBorderLeft); }},
+        {"trbrdrb", [](Reader& r, const Param&) { r.row_border(kBorderBottom); }},
+        {"trbrdrr", [](Reader& r, const Param&) { r.row_border(kBorderRight); }},
+        {"trbrdrh", [](Reader& r, const Param&) { r.row_border(kBorderBetweenRows); }},
+        {"trbrdrv", [](Reader& r, const Param&) { r.row_border(kBorderBetweenCells); }},
         {"brdrw",
          [](Reader& r, const Param& p) {
-             if (r.border_side_ != 0 && p.has)
-                 r.cell_.border_width = std::clamp(p.twips(), 0, 255);
+             if (r.described_line_ && p.has)
+                 r.described_line_->width = std::clamp(p.twips(), 0, 255);
          }},
-        {"brdrnone", no_cell_border},
-        {"brdrtbl", no_cell_border},
-        // Borders of rows and paragraphs are not drawn.
-        {"trbrdrt", not_a_cell_border},
-        {"trbrdrl", not_a_cell_border},
-        {"trbrdrb", not_a_cell_border},
-        {"trbrdrr", not_a_cell_border},
-        {"trbrdrh", not_a_cell_border},
-        {"trbrdrv", not_a_cell_border},
+        {"brdrcf",
+         [](Reader& r, const Param& p) {
+             if (r.described_line_ && p.has)
+                 r.described_line_->color = r.table_color(int(std::clamp<long>(p.value, 0, 4096)));
+         }},
+        {"brdrnone", no_border},
+        {"brdrtbl", no_border},
+        {"brdrs", &Reader::border_style<BorderStyle::Single>},
+        {"brdrth", &Reader::border_style<BorderStyle::Thick>},
+        {"brdrsh", &Reader::border_style<BorderStyle::Shadowed>},
+        {"brdrdb", &Reader::border_style<BorderStyle::Double>},
+        {"brdrdot", &Reader::border_style<BorderStyle::Dotted>},
+        {"brdrdash", &Reader::border_style<BorderStyle::Dashed>},
+        {"brdrhair", &Reader::border_style<BorderStyle::Hairline>},
+        {"brdrdashsm", &Reader::border_style<BorderStyle::SmallDashes>},
+        {"brdrdashd", &Reader::border_style<BorderStyle::DashDot>},
+        {"brdrdashdd", &Reader::border_style<BorderStyle::DashDotDot>},
+        {"brdrtriple", &Reader::border_style<BorderStyle::Triple>},
+        {"brdrwavy", &Reader::border_style<BorderStyle::Wavy>},
+        {"brdrwavydb", &Reader::border_style<BorderStyle::DoubleWavy>},
+        {"brdrinset", &Reader::border_style<BorderStyle::Inset>},
+        {"brdroutset", &Reader::border_style<BorderStyle::Outset>},
+        {"brdremboss", &Reader::border_style<BorderStyle::Emboss>},
+        {"brdrengrave", &Reader::border_style<BorderStyle::Engrave>},
+        {"brdrframe", &Reader::border_style<BorderStyle::Frame>},
+        {"brdrdashdotstr", &Reader::border_style<BorderStyle::Striped>},
+        {"brdrtnthsg", &Reader::border_style<BorderStyle::ThinThickSmall>},
+        {"brdrthtnsg", &Reader::border_style<BorderStyle::ThickThinSmall>},
+        {"brdrtnthtnsg", &Reader::border_style<BorderStyle::ThinThickThinSmall>},
+        {"brdrtnthmg", &Reader::border_style<BorderStyle::ThinThickMedium>},
+        {"brdrthtnmg", &Reader::border_style<BorderStyle::ThickThinMedium>},
+        {"brdrtnthtnmg", &Reader::border_style<BorderStyle::ThinThickThinMedium>},
+        {"brdrtnthlg", &Reader::border_style<BorderStyle::ThinThickLarge>},
+        {"brdrthtnlg", &Reader::border_style<BorderStyle::ThickThinLarge>},
+        {"brdrtnthtnlg", &Reader::border_style<BorderStyle::ThinThickThinLarge>},
+        // The borders of paragraphs and characters are not read: the \brdr words after
+        // them describe no table border.
+        {"brdrt", not_a_table_border},
+        {"brdrl", not_a_table_border},
+        {"brdrb", not_a_table_border},
+        {"brdrr", not_a_table_border},
+        {"brdrbtw", not_a_table_border},
+        {"brdrbar", not_a_table_border},
+        {"box", not_a_table_border},
+        {"chbrdr", not_a_table_border},
         {"ql", [](Reader& r, const Param&) { r.para_.align = Align::Left; }},
         {"qc", [](Reader& r, const Param&) { r.para_.align = Align::Center; }},
         {"qr", [](Reader& r, const Param&) { r.para_.align = Align::Right; }},
@@ -1304,7 +1382,7 @@ const Reader::KeywordTable& Reader::text_words()
         {"plain",
          [](Reader& r, const Param&) {
              r.plain();
-             if (r.state_.dest == Dest::NumberingText)
+             if (r.state_.dest == Dest::NumberingText && !r.lines_past_cap_)
                  r.label_in_plain_ = true;
          }},
         {"f",

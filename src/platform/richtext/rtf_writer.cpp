@@ -6,6 +6,7 @@
 #include "platform/richtext/rtf_codepage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <tuple>
@@ -221,8 +222,23 @@ private:
                 out += word + "f" + side + "3" + word + side + num(value);
     }
 
+    // The lines of the sides in `sides` (CellBorder bits), each after its word in `words`.
+    template <size_t N>
+    void border_lines(std::string& out, uint8_t sides, const std::array<BorderLine, N>& lines,
+                      const char* const (&words)[N])
+    {
+        for (size_t i = 0; i < N; ++i) {
+            if (!(sides & (1u << i)))
+                continue;
+            const BorderLine& line = lines[i];
+            out += std::string(words[i]) + "\\" + border_keyword(line.style) + "\\brdrw" + num(line.width);
+            if (line.color >= 0)
+                out += "\\brdrcf" + num(tables_.color(line.color));
+        }
+    }
+
     // The row definition before a row's paragraph.
-    static void row_definition(std::string& out, const TableRow& row)
+    void row_definition(std::string& out, const TableRow& row)
     {
         static const char* const row_aligns[] = {"", "\\trqc", "\\trqr", ""};
         out += "\\trowd" + std::string(row_aligns[int(row.align)]) + "\\trgaph" + num(row.gap) + "\\trleft" +
@@ -232,15 +248,13 @@ private:
         if (row.height != 0)
             out += "\\trrh" + num(row.height);
         padding(out, row.padding, false);
-        static const std::pair<uint8_t, const char*> sides[] = {{kBorderTop, "\\clbrdrt"},
-                                                                {kBorderLeft, "\\clbrdrl"},
-                                                                {kBorderBottom, "\\clbrdrb"},
-                                                                {kBorderRight, "\\clbrdrr"}};
+        static const char* const row_words[] = {"\\trbrdrt", "\\trbrdrl", "\\trbrdrb",
+                                                "\\trbrdrr", "\\trbrdrh", "\\trbrdrv"};
+        border_lines(out, row.borders, row.lines, row_words);
+        static const char* const cell_words[] = {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"};
         static const char* const verticals[] = {"", "\\clvertalc", "\\clvertalb"};
         for (const TableCell& cell : row.cells) {
-            for (const auto& [side, word] : sides)
-                if (cell.borders & side)
-                    out += std::string(word) + "\\brdrs\\brdrw" + num(cell.border_width);
+            border_lines(out, cell.borders, cell.lines, cell_words);
             padding(out, cell.padding, true);
             out += verticals[int(cell.vertical)];
             out += "\\cellx" + num(cell.right);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace richtext {
 
@@ -26,14 +27,66 @@ int padding(int own, int row, int otherwise)
     return own != CellPadding::kUnsaid ? own : row != CellPadding::kUnsaid ? row : otherwise;
 }
 
+// The room a border's line takes (twips): its width, of a double line its two lines and
+// the gap between them.
+int room_twips(const BorderLine& line)
+{
+    const int width = line.width > 0 ? line.width : kThinnestBorderRoomTwips;
+    return line.style == BorderStyle::Double ? 3 * width : width;
+}
+
 // The room of the row's widest border on a side (mm), 0 when none of its cells has one.
-double widest_border(const TableRow& row, uint8_t side)
+double widest_border(const TableRow& row, CellBorder side)
 {
     int widest = 0;
     for (const TableCell& cell : row.cells)
         if (cell.borders & side)
-            widest = std::max(widest, cell.border_width > 0 ? cell.border_width : kThinnestBorderRoomTwips);
+            widest = std::max(widest, room_twips(cell.line(side)));
     return twips_in_mm(widest);
+}
+
+// The dashes and gaps of a broken line's style in millimetres, as LibreOffice draws them
+// whatever the line's width (dots of half a point, dashes of 8 points, gaps of 1 and 2.5
+// points); null for a line drawn whole.
+const std::vector<double>* border_pattern(BorderStyle style)
+{
+    constexpr double pt = 25.4 / 72;
+    static const std::vector<double> dotted = {0.5 * pt, pt}, dashed = {8 * pt, 2.5 * pt}, small_dashes = {3 * pt, pt},
+                                     dash_dot = {8 * pt, 2.5 * pt, 2.5 * pt, 2.5 * pt},
+                                     dash_dot_dot = {8 * pt, 2.5 * pt, 2.5 * pt, 2.5 * pt, 2.5 * pt, 2.5 * pt};
+    switch (style) {
+    case BorderStyle::Dotted: return &dotted;
+    case BorderStyle::Dashed: return &dashed;
+    case BorderStyle::SmallDashes: return &small_dashes;
+    case BorderStyle::DashDot: return &dash_dot;
+    case BorderStyle::DashDotDot: return &dash_dot_dot;
+    default: return nullptr;
+    }
+}
+
+// The strokes of a side's line, laid along the x axis and then turned to the side.
+void side_strokes(std::vector<BorderStroke>& out, const BorderSide& side)
+{
+    const BorderLine& line = side.line;
+    const double width = line.width > 0 ? twips_in_mm(line.width) : kThinnestBorderMm;
+    std::vector<Stroke> along;
+    if (line.style == BorderStyle::Double) {
+        along = {{side.from, -width, side.to, -width, width}, {side.from, width, side.to, width, width}};
+    } else if (const std::vector<double>* pattern = border_pattern(line.style)) {
+        broken_line(along, *pattern, 0, side.to - side.from, 0, 1);
+        for (Stroke& s : along) {
+            s.x1 += side.from;
+            s.x2 += side.from;
+            s.width = width;
+        }
+    } else {
+        along = {{side.from, 0, side.to, 0, width}};
+    }
+    const double at = side.at;
+    for (const Stroke& s : along)
+        out.push_back({side.horizontal ? Stroke{s.x1, at + s.y1, s.x2, at + s.y2, s.width}
+                                       : Stroke{at + s.y1, s.x1, at + s.y2, s.x2, s.width},
+                       line.color});
 }
 
 } // namespace
@@ -106,23 +159,55 @@ BorderRoom border_room(const TableRow& row, const TableRow* above, const TableRo
     return room;
 }
 
-std::vector<Stroke> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place)
+std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place)
 {
     const double top = place.top, bottom = place.bottom;
-    std::vector<Stroke> out;
+    std::vector<BorderSide> out;
     for (size_t i = 0; i < row.cells.size() && i < cells.size(); ++i) {
         const TableCell& cell = row.cells[i];
-        const double width = cell.border_width > 0 ? twips_in_mm(cell.border_width) : kThinnestBorderMm;
         const double l = cells[i].left, r = cells[i].right;
         if (cell.borders & kBorderTop)
-            out.push_back({l, place.top_line, r, place.top_line, width});
+            out.push_back({cell.line(kBorderTop), true, l, r, place.top_line});
         if (cell.borders & kBorderBottom)
-            out.push_back({l, place.bottom_line, r, place.bottom_line, width});
+            out.push_back({cell.line(kBorderBottom), true, l, r, place.bottom_line});
         if (cell.borders & kBorderLeft)
-            out.push_back({l, top, l, bottom, width});
+            out.push_back({cell.line(kBorderLeft), false, top, bottom, l});
         if (cell.borders & kBorderRight)
-            out.push_back({r, top, r, bottom, width});
+            out.push_back({cell.line(kBorderRight), false, top, bottom, r});
     }
+    return out;
+}
+
+std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides)
+{
+    // Sides on one another have the same place; of those, the ones whose room is less than
+    // the widest's go (lines alike all stay, drawn over one another as before).
+    const auto place = [&](size_t i) {
+        const BorderSide& s = sides[i];
+        constexpr double kGrain = 1e4; // places nearer than a ten-thousandth of a millimetre are one
+        return std::tuple(s.horizontal, std::llround(s.at * kGrain), std::llround(s.from * kGrain),
+                          std::llround(s.to * kGrain));
+    };
+    std::vector<size_t> order(sides.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return place(a) < place(b); });
+    std::vector<bool> kept(sides.size(), true);
+    for (size_t first = 0; first < order.size();) {
+        size_t end = first + 1;
+        int widest = room_twips(sides[order[first]].line);
+        for (; end < order.size() && place(order[end]) == place(order[first]); ++end)
+            widest = std::max(widest, room_twips(sides[order[end]].line));
+        for (size_t k = first; k < end; ++k)
+            kept[order[k]] = room_twips(sides[order[k]].line) == widest;
+        first = end;
+    }
+    std::vector<BorderStroke> out;
+    for (size_t i = 0; i < sides.size(); ++i)
+        if (kept[i])
+            side_strokes(out, sides[i]);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const BorderStroke& a, const BorderStroke& b) { return a.stroke.width < b.stroke.width; });
     return out;
 }
 

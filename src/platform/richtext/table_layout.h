@@ -26,7 +26,9 @@ std::vector<RowCell> split_row(const Paragraph& row, double width_mm);
 // The room a row gives its borders above and below its cells' text (mm), as LibreOffice
 // gives it: its widest top border above; where it stands on a row (`above`, null for none)
 // the wider of that row's widest bottom border and its own; below the widest bottom border
-// when no row follows (`below`, null for none), which otherwise takes it as its own.
+// when no row follows (`below`, null for none), which otherwise takes it as its own. A
+// border's room is its width, a double line's three times its width; each side counts
+// with its own line.
 struct BorderRoom {
     double above = 0, below = 0;
 };
@@ -37,6 +39,26 @@ BorderRoom border_room(const TableRow& row, const TableRow* above, const TableRo
 struct RowRules {
     double top = 0, bottom = 0, top_line = 0, bottom_line = 0;
 };
-std::vector<Stroke> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place);
+// A side of a cell's borders where it lies (mm): a horizontal one from x = `from` to `to` at
+// y = `at`, a vertical one from y = `from` to `to` at x = `at`.
+struct BorderSide {
+    BorderLine line;
+    bool horizontal = true;
+    double from = 0, to = 0, at = 0;
+};
+// Each cell's sides that have a border, each with its own line.
+std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place);
+
+// A stroke of a border and its colour (0xRRGGBB, -1 the automatic colour).
+struct BorderStroke {
+    Stroke stroke;
+    int32_t color = -1;
+};
+// The strokes that draw the sides as LibreOffice draws them: each in its line's width, style
+// and colour (dotted and dashed lines broken, a double line as two lines of its width that
+// far apart, the other styles one line of their width); of sides that lie on one another
+// (two cells side by side, two rows one on the other) only the widest, and where sides
+// cross the wider drawn last.
+std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides);
 
 } // namespace richtext

@@ -5,14 +5,8 @@
 
 namespace richtext {
 
-namespace {
-
-// Dashes and gaps in line widths, starting with a dash.
-using Pattern = std::vector<double>;
-
-// The dashes of a broken line; the pattern is laid from x = 0, so that pieces side by side
-// continue one another's.
-void broken_line(std::vector<Stroke>& out, const Pattern& pattern, double x0, double x1, double y, double width)
+void broken_line(std::vector<Stroke>& out, const std::vector<double>& pattern, double x0, double x1, double y,
+                 double width)
 {
     double period = 0;
     for (double p : pattern)
@@ -35,6 +29,11 @@ void broken_line(std::vector<Stroke>& out, const Pattern& pattern, double x0, do
         start += period;
     }
 }
+
+namespace {
+
+// Dashes and gaps in line widths, starting with a dash.
+using Pattern = std::vector<double>;
 
 // A wave of short strokes about y, its crests `amplitude` above and below.
 void wave(std::vector<Stroke>& out, double x0, double x1, double y, double amplitude, double wavelength, double width)

@@ -14,6 +14,12 @@ struct Stroke {
     double width = 0;
 };
 
+// The dashes of a broken line from x0 to x1 at y: `pattern` gives dashes and gaps in line
+// widths, starting with a dash, laid from x = 0, so that pieces side by side continue one
+// another's.
+void broken_line(std::vector<Stroke>& out, const std::vector<double>& pattern, double x0, double x1, double y,
+                 double width);
+
 // The underline of the style from x0 to x1, its (upper) line at y; `stroke` is the width of
 // a single line. Broken lines keep their pattern across pieces drawn one after another.
 std::vector<Stroke> underline_strokes(UnderlineStyle style, double x0, double x1, double y, double stroke);
