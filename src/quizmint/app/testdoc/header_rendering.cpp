@@ -30,12 +30,32 @@ void TestDocument::RenderHeaderPictures()
     HeaderRenderer& renderer = header_renderer();
     const double width = GetTextWidth();
     step(10);
-    m_frontPicture = renderer.Render(frontHeader, width, frontHeaderHeight, frontHeaderCuts);
+    m_frontPicture = renderer.Render(frontHeader, width, frontHeaderHeight, frontHeaderCuts, m_headersReadWhole[0]);
     step(33);
-    m_testPicture = renderer.Render(testHeader, width, testHeaderHeight, testHeaderCuts);
+    m_testPicture = renderer.Render(testHeader, width, testHeaderHeight, testHeaderCuts, m_headersReadWhole[1]);
     step(66);
-    m_answerPicture = renderer.Render(answerHeader, width, answerHeaderHeight, answerHeaderCuts);
+    m_answerPicture = renderer.Render(answerHeader, width, answerHeaderHeight, answerHeaderCuts, m_headersReadWhole[2]);
     step(100);
+}
+
+bool TestDocument::IsHeaderReadInPart(Header header) const
+{
+    return !m_headersReadWhole[static_cast<int>(header)];
+}
+
+bool TestDocument::HeadsAPage(Header header, bool answerSheet)
+{
+    if (header == Header::Answer)
+        return answerSheet && GetAnswerPageCount() > 0;
+    if (answerSheet)
+        return false;
+    // The front header heads the first page (the cover sheet or the first test page) when
+    // that page has its own; the test header every other test page.
+    const bool ownFirst = coverSheet || firstPageDifferent;
+    const int pages = GetTestPageCount();
+    if (header == Header::Front)
+        return ownFirst && pages > 0;
+    return pages > (ownFirst ? 1 : 0);
 }
 
 void TestDocument::RegenerateQuestions()
