@@ -5,13 +5,14 @@
 // the 20,001st, so 40,000 and 80,000 points measure what a runaway template costs before
 // its question fails. Reading is linear: twice the points take about twice the time up to
 // the limit, and the text's parsing alone beyond it (80,000 points: well under 2 s).
+// Release build, from the tree, 10k / 20k / 40k / 80k points: 0.39 / 1.8 / 18.7 / 98 s while
+// the kept copy was the toolkit's (quadratic), 0.16 / 0.32 / 0.32 / 0.40 s since.
 #include "geometry/geom_figure.h"
 #include "graph/coord_sys.h"
 #include "util/xml_reader.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
-#include <wx/init.h>
 
 namespace {
 
@@ -31,6 +32,14 @@ void report(benchmark::State& state, const geom_figure& figure)
     state.counters["refused"] = figure.stopped_at_limit() ? 1 : 0;
 }
 
+// Each size read once: a quadratic reading takes minutes at the top.
+void figure_sizes(benchmark::internal::Benchmark* b)
+{
+    for (int points : {10000, 20000, 40000, 80000})
+        b->Arg(points);
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
 void BM_FigureFromTree(benchmark::State& state)
 {
     const qmutil::XmlTree tree = qmutil::read_xml(points_figure(static_cast<int>(state.range(0))));
@@ -44,13 +53,7 @@ void BM_FigureFromTree(benchmark::State& state)
         figure.load(tree.GetRoot());
     report(state, figure);
 }
-BENCHMARK(BM_FigureFromTree)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Arg(40000)
-    ->Arg(80000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_FigureFromTree)->Apply(figure_sizes);
 
 void BM_FigureFromText(benchmark::State& state)
 {
@@ -63,23 +66,8 @@ void BM_FigureFromText(benchmark::State& state)
     }
     report(state, figure);
 }
-BENCHMARK(BM_FigureFromText)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Arg(40000)
-    ->Arg(80000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_FigureFromText)->Apply(figure_sizes);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    wxInitializer wx;
-    if (!wx.IsOk())
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
