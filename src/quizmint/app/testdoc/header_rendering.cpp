@@ -29,12 +29,14 @@ void TestDocument::RenderHeaderPictures()
     };
     HeaderRenderer& renderer = header_renderer();
     const double width = GetTextWidth();
+    auto readWhole = [this](Header header) -> bool& { return m_headersReadWhole[static_cast<int>(header)]; };
     step(10);
-    m_frontPicture = renderer.Render(frontHeader, width, frontHeaderHeight, frontHeaderCuts, m_headersReadWhole[0]);
+    m_frontPicture = renderer.Render(frontHeader, width, frontHeaderHeight, frontHeaderCuts, readWhole(Header::Front));
     step(33);
-    m_testPicture = renderer.Render(testHeader, width, testHeaderHeight, testHeaderCuts, m_headersReadWhole[1]);
+    m_testPicture = renderer.Render(testHeader, width, testHeaderHeight, testHeaderCuts, readWhole(Header::Test));
     step(66);
-    m_answerPicture = renderer.Render(answerHeader, width, answerHeaderHeight, answerHeaderCuts, m_headersReadWhole[2]);
+    m_answerPicture = renderer.Render(answerHeader, width, answerHeaderHeight, answerHeaderCuts,
+                                      readWhole(Header::Answer));
     step(100);
 }
 
