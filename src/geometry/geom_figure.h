@@ -69,6 +69,9 @@ public:
     bool load_text(const std::string& bytes);
     // Why the last load failed, as a sentence; empty after success.
     const wxString& last_error() const { return error_; }
+    // True when the last load stopped at one of the limits above (size, nesting, objects) and
+    // read nothing, rather than finding no figure in the tree.
+    bool stopped_at_limit() const { return limit_passed_; }
     void reload();
     // Deletes every object and step; empties the kept document when asked.
     void clear(bool reset_document);

@@ -64,9 +64,9 @@ bool geom_figure::load(const wxXmlNode* root)
         return false;
     }
     // Copy first: the root may belong to the kept document itself.
-    auto* copy = new wxXmlNode(*root);
+    qmutil::XmlTree copy = qmutil::copy_xml_tree(*root);
     clear(true);
-    document_.Adopt(copy);
+    document_ = std::move(copy);
     return walk_kept_document();
 }
 
@@ -75,11 +75,13 @@ bool geom_figure::load_text(const std::string& bytes)
     clear(true);
     if (bytes.size() > max_file_bytes) {
         error_ = wxString::Format("The figure is larger than %d MB.", static_cast<int>(max_file_bytes >> 20));
+        limit_passed_ = true;
         return false;
     }
     qmutil::XmlTree tree = qmutil::read_xml(bytes, figure_limits());
     if (!tree) {
         error_ = tree.GetError();
+        limit_passed_ = tree.ExceedsLimit();
         return false;
     }
     document_ = std::move(tree);
@@ -98,6 +100,7 @@ bool geom_figure::load_file(const wxString& path)
     if (length < 0 || static_cast<std::size_t>(length) > max_file_bytes) {
         error_ = wxString::Format("The figure file %s is larger than %d MB.", path,
                                   static_cast<int>(max_file_bytes >> 20));
+        limit_passed_ = true;
         return false;
     }
     std::string bytes(static_cast<std::size_t>(length), '\0');
@@ -126,6 +129,8 @@ bool geom_figure::walk_kept_document()
         const wxString why = error_;
         clear(false);
         error_ = why;
+        // Every load clears it again before it reads.
+        limit_passed_ = true;
         return false;
     }
     if (objects_.empty()) {

@@ -108,6 +108,48 @@ void free_xml_tree(wxXmlNode* node)
     }
 }
 
+namespace {
+
+// One node without its children: type, name, content, line, and its attributes chained in
+// order (the toolkit's AddAttribute walks the chain for each one).
+wxXmlNode* copy_node_alone(const wxXmlNode& node)
+{
+    auto* copy = new wxXmlNode(node.GetType(), node.GetName(), node.GetContent(), node.GetLineNumber());
+    copy->SetNoConversion(node.GetNoConversion());
+    wxXmlAttribute* last = nullptr;
+    for (const wxXmlAttribute* a = node.GetAttributes(); a != nullptr; a = a->GetNext()) {
+        auto* attribute = new wxXmlAttribute(a->GetName(), a->GetValue());
+        if (last == nullptr)
+            copy->SetAttributes(attribute);
+        else
+            last->SetNext(attribute);
+        last = attribute;
+    }
+    return copy;
+}
+
+} // namespace
+
+XmlTree copy_xml_tree(const wxXmlNode& root)
+{
+    XmlTree tree;
+    tree.Adopt(copy_node_alone(root));
+    // Each node copied is linked at once, so the tree owns it whatever happens next.
+    std::vector<std::pair<const wxXmlNode*, wxXmlNode*>> pending{{&root, tree.GetRoot()}};
+    while (!pending.empty()) {
+        const auto [source, copy] = pending.back();
+        pending.pop_back();
+        wxXmlNode* last = nullptr;
+        for (const wxXmlNode* child = source->GetChildren(); child != nullptr; child = child->GetNext()) {
+            wxXmlNode* childCopy = copy_node_alone(*child);
+            copy->InsertChildAfter(childCopy, last);
+            last = childCopy;
+            pending.emplace_back(child, childCopy);
+        }
+    }
+    return tree;
+}
+
 // ---------------------------------------------------------------------------------
 // Parsing
 

@@ -109,6 +109,11 @@ XmlTree read_xml(const std::string& bytes, const XmlLimits& limits = XmlLimits()
 // Reads the stream to its end (at most limits.maxInputBytes) and parses it.
 XmlTree read_xml(wxInputStream& stream, const XmlLimits& limits = XmlLimits());
 
+// A copy of the tree under `root` (attributes, texts and every descendant, in order), made
+// without recursion in time linear in its size: the toolkit's own node copy walks the list
+// of children for every child it appends.
+XmlTree copy_xml_tree(const wxXmlNode& root);
+
 // Deletes a node with all its descendants, iteratively. The node must not be linked
 // into a parent (detach it first). Null is allowed.
 void free_xml_tree(wxXmlNode* node);

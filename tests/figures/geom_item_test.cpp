@@ -82,6 +82,63 @@ TEST(GeomPage, FixedPageWithPaddingAndFittedPage)
     EXPECT_FALSE(notXml.setup("nothing", 80, 60, 0, 0, offX, offY));
 }
 
+// A figure of `points` points in a row, nested `depth` elements deep in all.
+std::string figureOf(int points, int depth = 1)
+{
+    std::string xml;
+    for (int i = 1; i < depth; ++i)
+        xml += "<g>";
+    xml += "<geomfigure>";
+    for (int i = 1; i <= points; ++i)
+        xml += "<point id=\"" + std::to_string(i) + "\" x=\"" + std::to_string(i % 100) + "\" y=\"0\"/>";
+    xml += "</geomfigure>";
+    for (int i = 1; i < depth; ++i)
+        xml += "</g>";
+    return xml;
+}
+
+std::string repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+TEST(GeomPage, FiguresBeyondTheReadersBoundsThrowTheirReason)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error; // null: the figure is read
+    };
+    const Case cases[] = {
+        {"20000 objects", figureOf(20000), nullptr},
+        {"20001 objects", figureOf(20001), "The figure has more than 20000 objects."},
+        {"200 deep", figureOf(1, 199), nullptr},
+        {"201 deep", figureOf(1, 201), "The figure is nested more than 200 elements deep."},
+        {"more elements than the XML reader takes", "<geomfigure>" + repeated("<point/>", 500000) + "</geomfigure>",
+         "The figure cannot be read: The XML has more than 500000 elements and texts (line 1)."},
+    };
+    for (const Case& c : cases) {
+        qm::GeomInstance g("f");
+        double offX = 0, offY = 0;
+        try {
+            EXPECT_TRUE(g.setup(c.text, 80, 60, 0, 0, offX, offY)) << c.name;
+            EXPECT_EQ(c.error, nullptr) << c.name;
+            EXPECT_FALSE(g.figure().get_objects().empty()) << c.name;
+        } catch (const qm::PictureError& e) {
+            ASSERT_NE(c.error, nullptr) << c.name << ": " << e.getMessage();
+            EXPECT_EQ(e.getMessage(), c.error) << c.name;
+        }
+    }
+    // What is no figure stays without a word: text that is no XML, a figure of no objects.
+    qm::GeomInstance none("f");
+    double offX = 0, offY = 0;
+    EXPECT_FALSE(none.setup("<geomfigure>", 80, 60, 0, 0, offX, offY));
+    EXPECT_TRUE(none.setup("<geomfigure/>", 80, 60, 0, 0, offX, offY));
+}
+
 TEST(GeomPage, RegionsOverGridAndRotation)
 {
     struct Case {
@@ -465,6 +522,26 @@ TEST_F(GeomItem, LoadErrorsAndTextsThatMakeNoPicture)
     qm::Environment root;
     EXPECT_EQ(item("<geom file=\"text.xml\" pos=\"'a'\"/>")->createInstance(root), nullptr);
     EXPECT_EQ(item("<geom file=\"broken.xml\" pos=\"'a'\"/>")->createInstance(root), nullptr);
+}
+
+TEST_F(GeomItem, ATemplateOfTooManyObjectsFailsWithTheReason)
+{
+    // A loop of the template that runs too far, as a runaway question makes it.
+    reader.files["many.xml"] =
+        "<geomfigure><?lua for i = 1, n do print('<point id=\"' .. i .. '\" x=\"' .. i % 50 .. '\" y=\"0\"/>') end "
+        "?></geomfigure>";
+    const auto geom = item("<geom file=\"many.xml\" pos=\"'many'\" width=\"60\" height=\"40\"/>");
+    qm::Environment root;
+    root.run("n = 20001", "<t>");
+    wxString tex;
+    qm::ImageList images;
+    try {
+        geom->instantiate(root, tex, images);
+        ADD_FAILURE() << "the figure was made or left out without a word";
+    } catch (const qm::PictureError& e) {
+        EXPECT_EQ(e.getMessage(), "The figure has more than 20000 objects.");
+    }
+    EXPECT_TRUE(images.empty());
 }
 
 } // namespace

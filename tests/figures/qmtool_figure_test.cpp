@@ -97,6 +97,13 @@ TEST(QmtoolFigure, ReportsWhatItCannotDo)
     auto missing = figure("graph '" + (dir / "absent.xml").string() + "' '" + (dir / "o.svg").string() + "'");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.output.find("Could not find absent.xml"), std::string::npos) << missing.output;
+    qmtest::write_file(dir / "many.xml",
+                       "<geomfigure><?lua for i = 1, 20001 do print('<point x=\"' .. i % 50 .. '\" y=\"0\"/>') end "
+                       "?></geomfigure>");
+    auto many = figure("geom '" + (dir / "many.xml").string() + "' '" + (dir / "o.svg").string() + "'");
+    EXPECT_EQ(many.status, 1);
+    EXPECT_NE(many.output.find("qmtool figure: The figure has more than 20000 objects."), std::string::npos)
+        << many.output;
     EXPECT_EQ(figure("curve a b").status, 2);
 }
 

@@ -171,6 +171,54 @@ TEST_F(PrintPdf, HeadersPrintAsEdited)
     EXPECT_NE(all.find("Answers"), std::string::npos);
 }
 
+// A header the rich-text reader reads only in part (groups nested past its bound) prints
+// as far as it was read; print-pdf names it on stderr when a printed page carries it, and
+// its status stays that of the print.
+TEST_F(PrintPdf, HeadersReadInPartAreNamed)
+{
+    const std::string deep = "{\\rtf1\\ansi Deep " + std::string(300, '{') + "Nested title" + std::string(300, '}') +
+                             "\\par}";
+    const std::string plain = "{\\rtf1\\ansi Plain title\\par}";
+    struct Case {
+        const char* name;
+        bool coverSheet;
+        std::string front, test, answer;
+        std::vector<std::string> options;
+        std::vector<std::string> named; // the headers print-pdf names
+        const char* printed;            // a text the printout holds (the header as far as it was read)
+    } const cases[] = {
+        {"test paper header", false, plain, deep, plain, {}, {"test paper"}, "Deep"},
+        {"test paper header, answers only", false, plain, deep, plain, {"--answer-sheet"}, {}, "Plain title"},
+        {"cover and answer headers", true, deep, plain, deep, {}, {"cover sheet", "answer sheet"}, "Deep"},
+        {"an unused front header", false, deep, plain, plain, {}, {}, "Plain title"},
+        {"answer sheet header, test paper only", false, plain, plain, deep, {"--test-paper"}, {}, "Plain title"},
+    };
+    const std::string sample = qmtest::read_file(pvtest::write_sample_test(dir, 10));
+    for (const Case& c : cases) {
+        std::string xml = sample;
+        xml.insert(xml.find("<questions>"), std::string("<headers coversheet=\"") + (c.coverSheet ? "true" : "false") +
+                                                "\" firstdifferent=\"false\"><front>" +
+                                                base64_encode_string(c.front).utf8_string() + "</front><test>" +
+                                                base64_encode_string(c.test).utf8_string() + "</test><answer>" +
+                                                base64_encode_string(c.answer).utf8_string() + "</answer></headers>");
+        const fs::path test = dir / "part.tst";
+        qmtest::write_file(test, xml);
+        std::vector<std::string> argv = {"sh",        "-c",          "exec \"$0\" \"$@\" 2>&1",  qmtool,
+                                         "print-pdf", test.string(), (dir / "part.pdf").string()};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        const auto result = qmtest::run_program(argv);
+        EXPECT_EQ(result.status, 0) << c.name << "\n" << result.output;
+        for (const char* header : {"cover sheet", "test paper", "answer sheet"}) {
+            const std::string line = std::string("print-pdf: the ") + header +
+                                     " header was read only in part (it goes beyond the reader's bounds)";
+            const bool named = std::find(c.named.begin(), c.named.end(), header) != c.named.end();
+            EXPECT_EQ(result.output.find(line) != std::string::npos, named) << c.name << ": " << header << "\n"
+                                                                            << result.output;
+        }
+        EXPECT_NE(squeezed(text("part.pdf")).find(c.printed), std::string::npos) << c.name << "\n" << text("part.pdf");
+    }
+}
+
 TEST_F(PrintPdf, HeaderTallerThanThePageLeavesEveryQuestionPrinted)
 {
     // Ninety lines: more than a page of header on every test page.
@@ -668,6 +716,38 @@ TEST_F(PrintPdfSample, PictureAttributesPrintAsTheirStyle)
     }
     EXPECT_TRUE(pages["attributes"] == pages["styles"]) << "the attributes were not read as the styles";
     EXPECT_TRUE(pages["attributes"] != pages["plain"]) << "the attributes changed nothing";
+}
+
+// A figure template whose loop runs past the figure reader's limit of objects, as a
+// runaway question's does: the question fails with the reader's reason, print-pdf names it
+// and exits with the status of failed questions, and the other question prints.
+TEST_F(PrintPdfSample, FigureOfTooManyObjectsFailsItsQuestion)
+{
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"q/many/defs.lua", "function before() marks = 1 end\n"},
+        {"q/many/q.tex", "\\qnum A figure of many points.\\par\n\\figure{fig}\n"},
+        {"q/many/fig.xml", "<geomfigure><?lua for i = 1, 20001 do print('<point id=\"' .. i .. '\" x=\"' .. i % 50 .. "
+                           "'\" y=\"0\"/>') end ?></geomfigure>"},
+        {"q/many/q.xml", "<question><defs file=\"q/many/defs.lua\"/><qdata><tex file=\"q/many/q.tex\"/>"
+                         "<geom file=\"q/many/fig.xml\" pos=\"'fig'\" width=\"60\" height=\"40\"/></qdata>"
+                         "<sdata><tex file=\"q/many/q.tex\"/></sdata></question>"},
+    };
+    const fs::path folder = sample_database_with(
+        qmtool, databases + "/sample.qmx", dir, files,
+        "<question ch=\"4\" type=\"dynamic\" uid=\"many\" code=\"MANY\" qfile=\"q/many/q.xml\"/>");
+    const auto run = qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", qmtool, "print-pdf",
+                                          test_of(dir, "many", {"many", "gen-money"}).string(),
+                                          (dir / "many.pdf").string(), "--test-paper", "--databases", folder.string(),
+                                          "--seed", "3"});
+    ASSERT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find("print-pdf: question MANY failed: The figure has more than 20000 objects."),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("print-pdf: 1 question failed"), std::string::npos) << run.output;
+    const std::string page = squeezed(text("many.pdf"));
+    EXPECT_NE(page.find("Error loading question!"), std::string::npos) << page;
+    EXPECT_EQ(page.find("A figure of many points."), std::string::npos) << page;
+    EXPECT_NE(page.find("A shop sells"), std::string::npos) << page;
 }
 
 TEST_F(PrintPdfSample, StaticQuestionNumbersStandOnTheirFirstLine)

@@ -255,6 +255,65 @@ TEST(XmlReader, FreesVeryDeepTreesWithoutRecursion)
     qmutil::free_xml_tree(detached);
 }
 
+namespace {
+
+// Every node under `node` in document order: type, name, line, attributes, content and
+// how many children, one line each.
+std::string dump_tree(const wxXmlNode* node)
+{
+    std::string out = std::to_string(node->GetType()) + " " + node->GetName().utf8_string() + " @" +
+                      std::to_string(node->GetLineNumber()) + " [" + attributes_of(node) + "] '" +
+                      node->GetContent().utf8_string() + "'\n";
+    for (const wxXmlNode* child = node->GetChildren(); child != nullptr; child = child->GetNext()) {
+        EXPECT_EQ(child->GetParent(), node);
+        out += dump_tree(child);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(XmlReader, CopiesTreesWholeAndApart)
+{
+    const XmlTree tree = read_xml(std::string("<r b=\"2\" a=\"1\">one<x k=\"v\"/>two<![CDATA[<3>]]><!-- c -->\n"
+                                              "<?pi data?><y><z>in z</z><z/></y></r>"));
+    ASSERT_TRUE(tree.IsOk()) << tree.GetError();
+    XmlTree copy = qmutil::copy_xml_tree(*tree.GetRoot());
+    ASSERT_TRUE(copy.IsOk());
+    EXPECT_EQ(dump_tree(copy.GetRoot()), dump_tree(tree.GetRoot()));
+    EXPECT_EQ(copy.GetRoot()->GetParent(), nullptr);
+    // A copy of an inner element stands alone, and changing it leaves the original be.
+    const wxXmlNode* y = tree.GetRoot()->GetChildren();
+    while (y->GetName() != "y")
+        y = y->GetNext();
+    XmlTree part = qmutil::copy_xml_tree(*y);
+    EXPECT_EQ(part.GetRoot()->GetParent(), nullptr);
+    EXPECT_EQ(part.GetRoot()->GetNext(), nullptr);
+    EXPECT_EQ(dump_tree(part.GetRoot()), dump_tree(y));
+    part.GetRoot()->GetChildren()->AddAttribute("new", "1");
+    EXPECT_EQ(attributes_of(y->GetChildren()), "");
+
+    // Wide and deep trees: the copy neither recurses nor loses a node.
+    XmlLimits unlimited;
+    unlimited.maxDepth = 1 << 30;
+    const XmlTree deep = read_xml(nested(300000), unlimited);
+    ASSERT_TRUE(deep.IsOk()) << deep.GetError();
+    const XmlTree deepCopy = qmutil::copy_xml_tree(*deep.GetRoot());
+    int depth = 0;
+    for (const wxXmlNode* n = deepCopy.GetRoot(); n != nullptr; n = n->GetChildren())
+        ++depth;
+    EXPECT_EQ(depth, 300000);
+    std::string wide = "<r>";
+    for (int i = 0; i < 50000; ++i)
+        wide += "<p i=\"" + std::to_string(i) + "\"/>";
+    const XmlTree wideTree = read_xml(wide + "</r>");
+    const XmlTree wideCopy = qmutil::copy_xml_tree(*wideTree.GetRoot());
+    int index = 0;
+    for (const wxXmlNode* p = wideCopy.GetRoot()->GetChildren(); p != nullptr; p = p->GetNext(), ++index)
+        ASSERT_EQ(p->GetAttribute("i"), wxString::Format("%d", index));
+    EXPECT_EQ(index, 50000);
+}
+
 TEST(XmlReader, HostileDocumentsAreRefusedOrReadQuickly)
 {
     for (const hostile_xml::Case& c : hostile_xml::cases("r")) {

@@ -7,6 +7,7 @@
 #include "quizmint/app/database/zip_file_reader.h"
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/quizmintcore/dynamic_question.h"
+#include "quizmint/quizmintcore/errors.h"
 #include "quizmint/panels/dynamic_question_debug.h"
 #include "quizmint/panels/debug_windows.h"
 #include "quizmint/panels/expr_box.h"
@@ -168,6 +169,8 @@ void printVariation(const qm::DynamicQuestion& question)
         question.getDefinition()->buildLayout(*question.getQuestionScope(), question.getPartScopes(), &source, false);
     } catch (const texwx::TexFormatError&) {
         // The source is made before it is typeset; generating reported the failure.
+    } catch (const qm::PictureError&) {
+        // Generating reported it too.
     }
     std::printf("variation %lu:\n%s\n", question.getVariationStamp(), source.utf8_str().data());
     std::fflush(stdout);

@@ -208,7 +208,9 @@ int run_figure(const std::vector<std::string>& args)
             qm::GraphData item(&reader, element);
             picture = item.createInstance(scope);
         }
-    } catch (const qm::LoadError& e) {
+    } catch (const qm::FormattedError& e) {
+        // The item cannot be read (LoadError), or the figure goes beyond a bound of its
+        // reader (PictureError).
         std::fprintf(stderr, "qmtool figure: %s\n", e.getMessage().utf8_str().data());
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "platform/graphics/font_face.h"
 
+#include "platform/foreign_leak_pause.h"
+
 #include <cairo-ft.h>
 #include FT_TRUETYPE_TABLES_H
 #include FT_FONT_FORMATS_H
@@ -30,8 +32,10 @@ struct CairoFaceHolder {
 
 const cairo_user_data_key_t kFaceKey = {};
 
+// Cairo calls it when the face goes, perhaps while it finishes a PDF under a leak pause.
 void release_cairo_face(void* p)
 {
+    [[maybe_unused]] const platform::OwnCodeInForeignCall ours; // nothing without the sanitizers
     auto* holder = static_cast<CairoFaceHolder*>(p);
     FT_Done_Face(holder->face);
     delete holder;

@@ -1,6 +1,7 @@
 #include "platform/graphics/graphics.h"
 
 #include "platform/finite_numbers.h"
+#include "platform/foreign_leak_pause.h"
 #include "platform/graphics/graphics_internal.h"
 
 #include <algorithm>
@@ -12,8 +13,10 @@ namespace {
 
 const cairo_user_data_key_t kStateKey = {};
 
+// Cairo calls it when the context goes, perhaps inside a call made under a leak pause.
 void destroy_state(void* p)
 {
+    [[maybe_unused]] const platform::OwnCodeInForeignCall ours; // nothing without the sanitizers
     delete static_cast<std::shared_ptr<GraphicsState>*>(p);
 }
 

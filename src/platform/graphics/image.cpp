@@ -79,7 +79,17 @@ Status paint_surface(Graphics& g, cairo_surface_t* surface, double sw, double sh
     cairo_set_source_surface(cr, surface, 0, 0);
     if (px < 1.0 / 16 || py < 1.0 / 16 || !smooth)
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
-    cairo_paint(cr);
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_RECORDING && keeps_commands(cairo_get_target(cr))) {
+        // Cairo 1.16's PDF surface keeps the snapshot it takes here of an unbounded
+        // recording until the process ends (it never releases its list of such sources),
+        // and with it the copy the snapshot makes of the recording when the recording
+        // goes. That memory is Cairo's; bounding the recording instead would write what
+        // the page's clip hides into the PDF.
+        [[maybe_unused]] const platform::ForeignLeakPause cairoKeepsTheSnapshot; // nothing without the sanitizers
+        cairo_paint(cr);
+    } else {
+        cairo_paint(cr);
+    }
     cairo_restore(cr);
     return Status::Ok;
 }
@@ -234,13 +244,6 @@ Status Metafile::draw_into(Graphics& g, double x, double y, double w, double h) 
     // only when the document is finished; detached, it is written empty, so a header drawn
     // on every page would be left only on the last one.
     double sw = frame_w_mm_ * kRecordingDpi / 25.4, sh = frame_h_mm_ * kRecordingDpi / 25.4;
-    // Cairo 1.16's PDF surface keeps the snapshot it takes of an unbounded recording until
-    // the process ends (it never releases its list of such sources), and with it the copy
-    // the snapshot makes of the recording when the recording goes. That memory is Cairo's;
-    // bounding the recording instead would write what the page's clip hides into the PDF.
-    std::optional<platform::ForeignLeakPause> cairoKeepsTheSnapshot;
-    if (usable(g.native()) && keeps_commands(cairo_get_target(g.native())))
-        cairoKeepsTheSnapshot.emplace();
     return paint_surface(g, recording_, sw, sh, x, y, w, h, false);
 }
 

@@ -19,6 +19,18 @@ constexpr double kPointsPerMm = 72.0 / 25.4;
 // A4 at most a few times over either way; beyond that it is no paper.
 constexpr double kMaxPaperMm = 5000.0;
 
+// Finishing writes what the pages drew from recordings (the headers): Cairo 1.16 plays
+// them again into the document, and the copies it makes there of their gradients (linear
+// and mesh patterns, with their stops and patches) are never freed. That memory is Cairo's,
+// allocated inside this one call (the surface writes its own file) where nothing of ours
+// can reach it: the pause covers the call alone, and our destroy notifications that Cairo
+// may run in it (font faces, drawing states) count their own allocations again.
+void finish_surface(cairo_surface_t* surface)
+{
+    [[maybe_unused]] const ForeignLeakPause cairoKeepsTheLastPatterns; // nothing without the sanitizers
+    cairo_surface_finish(surface);
+}
+
 } // namespace
 
 struct PdfCanvas::Impl {
@@ -123,16 +135,7 @@ bool PdfCanvas::finish()
         return ok();
     impl_->end_page();
     impl_->finished = true;
-    {
-        // Finishing writes what the pages drew from recordings (the headers): Cairo 1.16
-        // plays them again into the document, and the copies it makes there of their
-        // gradients (linear and mesh patterns, with their stops and patches) are never
-        // freed. That memory is Cairo's: it is allocated while the surface finishes, when
-        // nothing of ours runs (the surface writes its own file), and nothing of ours can
-        // reach it.
-        [[maybe_unused]] const ForeignLeakPause cairoKeepsTheLastPatterns; // nothing without the sanitizers
-        cairo_surface_finish(impl_->surface);
-    }
+    finish_surface(impl_->surface);
     return ok();
 }
 

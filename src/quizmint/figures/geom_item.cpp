@@ -178,10 +178,15 @@ bool GeomInstance::setup(const std::string& utf8Text, double W, double H, double
     R_ = R = platform::finite_or(R, 0);
     offX = offY = 0;
     const qmutil::XmlTree tree = qmutil::read_xml(utf8Text);
+    // Text that is no XML leaves the picture out; text past a bound (a runaway loop of
+    // the template) fails the question, so that the loss is seen.
+    if (!tree.IsOk() && tree.ExceedsLimit())
+        throw PictureError("The figure cannot be read: " + tree.GetError());
     if (!tree.IsOk())
         return false;
     const wxXmlNode* root = tree.GetRoot();
-    figure_->load(root);
+    if (!figure_->load(root) && figure_->stopped_at_limit())
+        throw PictureError(figure_->last_error());
     make_tex_labels(*figure_);
     if (const wxXmlNode* over = firstChild(root, "regionsOverGrid")) {
         const double v = std::strtod(over->GetNodeContent().utf8_string().c_str(), nullptr);

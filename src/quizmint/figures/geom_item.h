@@ -26,6 +26,7 @@ public:
     GeomData(const GeomData&) = delete;
     GeomData& operator=(const GeomData&) = delete;
     // The SVG picture; null when the template did not compile or its text is not XML.
+    // Throws PictureError for a text beyond the readers' bounds (GeomInstance::setup).
     std::unique_ptr<ImageInstance> createInstance(Environment& scope) const override;
     // The same, with where each label went when outcome is given.
     std::unique_ptr<ImageInstance> createInstance(Environment& scope, GeomOutcome* outcome) const;
@@ -45,8 +46,9 @@ public:
 
     // Reads the figure XML and sets up the page: W x H millimetres plus padding P on
     // every side (W or H 0: the page fits the figure), the figure turned by R radians
-    // about (W/2, H/2). False when the text is not XML. Offsets of the raster (pixels)
-    // come back for the label placement.
+    // about (W/2, H/2). False when the text is not XML; throws PictureError when it goes
+    // beyond a bound of the XML or figure reader (size, nesting, objects). Offsets of the
+    // raster (pixels) come back for the label placement.
     bool setup(const std::string& utf8Text, double W, double H, double P, double R, double& offX, double& offY);
 
     // The whole figure with grid and axes; hideTexts leaves the movable labels out.
@@ -104,7 +106,8 @@ struct PlacementInput {
 };
 PlacementInput preparePlacement(GeomInstance& instance, const SvgInstance& hiddenLabels, double offX, double offY);
 
-// Runs a geometry file as the item does. False when the text has no root element.
+// Runs a geometry file as the item does. False when the text has no root element;
+// throws PictureError as GeomInstance::setup does.
 bool drawGeometryFile(const std::string& utf8Text, double W, double H, double P, double R, GeomOutcome& outcome);
 
 } // namespace qm

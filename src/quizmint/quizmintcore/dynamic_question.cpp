@@ -263,6 +263,8 @@ void DynamicQuestion::buildLayouts(wxString* questionTex, wxString* solutionTex)
             failWhole(failure);
     } catch (const texwx::TexFormatError& e) {
         failWhole(wxString(e.what()) + "\n\n" + e.log());
+    } catch (const PictureError& e) {
+        failWhole(e.getMessage());
     }
 }
 

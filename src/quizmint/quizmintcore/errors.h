@@ -37,6 +37,14 @@ public:
     using FormattedError::FormattedError;
 };
 
+// A picture of a variation whose text goes beyond a bound of its reader (a figure of
+// too many objects): the question fails whole with this message rather than print
+// without the picture.
+class PictureError : public FormattedError {
+public:
+    using FormattedError::FormattedError;
+};
+
 // A failed restriction, input check or usererror() during generation; the message
 // is shown to the teacher as it stands.
 class RestrictionError {

@@ -11,7 +11,9 @@ HeaderRenderer& header_renderer()
 }
 
 std::unique_ptr<gfx::Metafile> RichTextHeaderRenderer::Render(const wxString& rtf, double widthMm, double& heightMm,
-                                                              std::vector<double>& cuts)
+                                                              std::vector<double>& cuts, bool& readWhole)
 {
-    return richtext::render_to_picture(richtext::read_rtf(rtf), widthMm, &heightMm, &cuts);
+    const richtext::Document document = richtext::read_rtf(rtf);
+    readWhole = document.complete;
+    return richtext::render_to_picture(document, widthMm, &heightMm, &cuts);
 }

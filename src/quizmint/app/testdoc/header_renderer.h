@@ -14,10 +14,12 @@ class HeaderRenderer {
 public:
     virtual ~HeaderRenderer() = default;
     // A new picture whose physical size is the laid-out box (the width by the height of
-    // all lines, at most 1000 mm), that height in millimetres, and the heights at which it
-    // may be cut between lines; none when nothing can be rendered.
+    // all lines, at most 1000 mm), that height in millimetres, the heights at which it
+    // may be cut between lines, and whether the text was read whole (false: it goes beyond
+    // a bound of the reader, and the picture holds what was read up to there); none when
+    // nothing can be rendered.
     virtual std::unique_ptr<gfx::Metafile> Render(const wxString& rtf, double widthMm, double& heightMm,
-                                                  std::vector<double>& cuts) = 0;
+                                                  std::vector<double>& cuts, bool& readWhole) = 0;
 };
 
 // The renderer in use (the rich-text one).
@@ -26,5 +28,5 @@ HeaderRenderer& header_renderer();
 class RichTextHeaderRenderer : public HeaderRenderer {
 public:
     std::unique_ptr<gfx::Metafile> Render(const wxString& rtf, double widthMm, double& heightMm,
-                                          std::vector<double>& cuts) override;
+                                          std::vector<double>& cuts, bool& readWhole) override;
 };

@@ -30,13 +30,35 @@ void TestDocument::RenderHeaderPictures()
     };
     HeaderRenderer& renderer = header_renderer();
     const double width = GetTextWidth();
+    auto readWhole = [this](Header header) -> bool& { return m_headersReadWhole[static_cast<int>(header)]; };
     step(10);
-    m_frontPicture = renderer.Render(frontHeader, width, frontHeaderHeight, frontHeaderCuts);
+    m_frontPicture = renderer.Render(frontHeader, width, frontHeaderHeight, frontHeaderCuts, readWhole(Header::Front));
     step(33);
-    m_testPicture = renderer.Render(testHeader, width, testHeaderHeight, testHeaderCuts);
+    m_testPicture = renderer.Render(testHeader, width, testHeaderHeight, testHeaderCuts, readWhole(Header::Test));
     step(66);
-    m_answerPicture = renderer.Render(answerHeader, width, answerHeaderHeight, answerHeaderCuts);
+    m_answerPicture = renderer.Render(answerHeader, width, answerHeaderHeight, answerHeaderCuts,
+                                      readWhole(Header::Answer));
     step(100);
+}
+
+bool TestDocument::IsHeaderReadInPart(Header header) const
+{
+    return !m_headersReadWhole[static_cast<int>(header)];
+}
+
+bool TestDocument::HeadsAPage(Header header, bool answerSheet)
+{
+    if (header == Header::Answer)
+        return answerSheet && GetAnswerPageCount() > 0;
+    if (answerSheet)
+        return false;
+    // The front header heads the first page (the cover sheet or the first test page) when
+    // that page has its own; the test header every other test page.
+    const bool ownFirst = coverSheet || firstPageDifferent;
+    const int pages = GetTestPageCount();
+    if (header == Header::Front)
+        return ownFirst && pages > 0;
+    return pages > (ownFirst ? 1 : 0);
 }
 
 void TestDocument::RegenerateQuestions()

@@ -101,7 +101,14 @@ public:
                              int column, void* userData);
 
     // Headers and regeneration.
+    enum class Header { Front, Test, Answer };
     void RenderHeaders();
+    // Whether the header's rich text was read only in part when the headers were last
+    // rendered (it goes beyond a bound of the rich-text reader): its picture lacks what
+    // lies beyond.
+    bool IsHeaderReadInPart(Header header) const;
+    // Whether the header heads a page of the test paper, or of the answer sheet.
+    bool HeadsAPage(Header header, bool answerSheet);
     void RegenerateQuestions();
     const gfx::Metafile* GetTestHeaderPicture() const { return m_testPicture.get(); }
 
@@ -178,6 +185,7 @@ private:
     std::unique_ptr<gfx::Metafile> m_frontPicture;
     std::unique_ptr<gfx::Metafile> m_testPicture;
     std::unique_ptr<gfx::Metafile> m_answerPicture;
+    bool m_headersReadWhole[3] = {true, true, true}; // by Header
     TestDatabaseHost* m_host = nullptr;
     wxString m_loadError;
     wxString m_loadRefusal; // the XML reader's reason, when a limit refused the file
