@@ -13,8 +13,9 @@ namespace qm {
 namespace {
 
 enum class Charge {
-    readString, // the string argument, before the call
-    madeStrings // the strings it answers, after the call
+    readString,  // the string argument, before the call
+    madeStrings, // the strings it answers, after the call
+    joined       // the elements of the table argument before, the strings made after
 };
 
 struct ChargedFunction {
@@ -27,7 +28,7 @@ constexpr ChargedFunction chargedFunctions[] = {
     {"string", "upper", Charge::readString},    {"string", "lower", Charge::readString},
     {"string", "reverse", Charge::readString},  {nullptr, "tonumber", Charge::readString},
     {"string", "format", Charge::madeStrings},  {"string", "sub", Charge::madeStrings},
-    {nullptr, "tostring", Charge::madeStrings}, {"table", "concat", Charge::madeStrings},
+    {nullptr, "tostring", Charge::madeStrings}, {"table", "concat", Charge::joined},
 };
 
 // The library's own functions, in the order above. They are the same C functions for
@@ -35,27 +36,25 @@ constexpr ChargedFunction chargedFunctions[] = {
 // function standing in for it (its messages name the function as the code called it).
 lua_CFunction libraryFunctions[std::size(chargedFunctions)];
 
-void charge(lua_State* L, std::size_t bytes)
-{
-    luaEngine.chargeWork(L, bytes / bytesPerChargedInstruction);
-}
-
 // Stands in for chargedFunctions[upvalue 1].
 int chargedCall(lua_State* L)
 {
     const auto index = static_cast<std::size_t>(lua_tointeger(L, lua_upvalueindex(1)));
     const lua_CFunction library = libraryFunctions[index];
-    if (chargedFunctions[index].charge == Charge::readString) {
+    const Charge charge = chargedFunctions[index].charge;
+    if (charge == Charge::readString) {
         if (lua_type(L, 1) == LUA_TSTRING)
-            charge(L, lua_objlen(L, 1));
+            luaEngine.chargeWork(L, lua_objlen(L, 1) * instructionsPerByteRead);
         return library(L);
     }
+    if (charge == Charge::joined && lua_type(L, 1) == LUA_TTABLE)
+        luaEngine.chargeWork(L, lua_objlen(L, 1) * instructionsPerElement);
     const int results = library(L);
     std::size_t bytes = 0;
     for (int i = lua_gettop(L) - results + 1; i <= lua_gettop(L); ++i)
         if (lua_type(L, i) == LUA_TSTRING)
             bytes += lua_objlen(L, i);
-    charge(L, bytes);
+    luaEngine.chargeWork(L, bytes / bytesMadePerInstruction);
     return results;
 }
 
@@ -72,7 +71,7 @@ int chargedMaxn(lua_State* L)
             largest = lua_tonumber(L, -1);
         ++visited;
     }
-    luaEngine.chargeWork(L, visited);
+    luaEngine.chargeWork(L, visited * instructionsPerElement);
     lua_pushnumber(L, largest);
     return 1;
 }
