@@ -54,7 +54,9 @@ int chargedCall(lua_State* L)
     for (int i = lua_gettop(L) - results + 1; i <= lua_gettop(L); ++i)
         if (lua_type(L, i) == LUA_TSTRING)
             bytes += lua_objlen(L, i);
-    luaEngine.chargeWork(L, bytes / bytesMadePerInstruction);
+    // Short strings cost nothing beyond the call: the clock is not read for them.
+    if (bytes >= bytesMadePerInstruction)
+        luaEngine.chargeWork(L, bytes / bytesMadePerInstruction);
     return results;
 }
 
