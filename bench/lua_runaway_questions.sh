@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # Questions whose code runs away, each in a database made from the sample one, timed as a
-# teacher meets them:
-#   parts      10 parts whose text (question and solution) calls a slow loop of C calls
-#   tex-items  50 <tex> items whose expression loops
-#   dropdowns  20 drop-downs whose list items' __eq loops
-# For each question:
+# teacher meets them. A slow loop is a loop of few instructions around costly library
+# calls (`s:upper()` of a long string).
+#   parts        10 parts whose text (question and solution) calls a slow loop
+#   tex-items    50 <tex> items whose expression loops
+#   dropdowns    20 drop-downs whose list items' __eq loops
+#   defs         5 <defs> files, each a slow loop at top level
+#   lists        20 drop-downs whose list calls a slow loop
+#   restrictions 3 number inputs whose restriction's argument is a slow loop
+#   expr-items   an expression drop-down of 50 items whose display text is a TeX loop
+#   twenty-slow  a test of twenty questions whose before() is a slow loop
+#   twenty-plain the same with `while true do end`, which the instruction limit stops
+#   correct      a question that works for a while within every limit: it prints whole
+# For each question (for the two tests of twenty, print-pdf only):
 #   print-pdf  `qmtool print-pdf` of a test holding it: wall time and the failure named
 #   window     `qmgui panel` on it (needs a display): wall time until the panel has shown
 #              the question and closed again
-#                                               goal: each within about 15 s
+#                                               goal: each within about 15 s, the
+#                                               expression items within about 2 s, a
+#                                               test of twenty within about 30 s
 # Usage: bench/lua_runaway_questions.sh [BUILD_DIR]   (default build-rel: a Release build
-# without sanitizers). For the window figures:
+# without sanitizers); CASES="NAME..." runs only those. For the window figures:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" bench/lua_runaway_questions.sh build-rel
 set -u
 
@@ -70,17 +80,101 @@ items = {setmetatable({}, stuck), setmetatable({}, stuck)}
 function before() marks = 1 for i = 1, 20 do _TOP['d' .. i] = setmetatable({}, stuck) end end" \
     t.tex 'Twenty drop-downs.'
 
+# The slow loop, as a function of the question's code and as an expression.
+slow_loop="local s = string.rep('x', 200000) while true do s:upper() end"
+slow_call="(function() $slow_loop end)()"
+
+defs_elements=
+defs_files=()
+for ((i = 1; i <= 5; i++)); do
+    defs_elements="$defs_elements<defs file='q/run-defs/d$i.lua'/>"
+    defs_files+=("d$i.lua" "$slow_loop")
+done
+add_question defs \
+    "<question><defs file='q/run-defs/defs.lua'/>$defs_elements
+<qdata><tex file='q/run-defs/t.tex'/></qdata><sdata><tex file='q/run-defs/t.tex'/></sdata></question>" \
+    "function before() marks = 1 end" \
+    t.tex 'Five files.' "${defs_files[@]}"
+
+inputs=
+for ((i = 1; i <= 20; i++)); do inputs="$inputs<input type='dropdown' var='l$i' list='slow()'/>"; done
+add_question lists \
+    "<question><defs file='q/run-lists/defs.lua'/><defsgui>$inputs</defsgui>
+<qdata><tex file='q/run-lists/t.tex'/></qdata><sdata><tex file='q/run-lists/t.tex'/></sdata></question>" \
+    "function before() marks = 1 end
+function slow() $slow_loop end" \
+    t.tex 'Twenty lists.'
+
+inputs=
+for ((i = 1; i <= 3; i++)); do
+    inputs="$inputs<input type='number' var='n$i'><restrict ref='intrange' min=\"$slow_call\" max='3'/></input>"
+done
+add_question restrictions \
+    "<question><defs file='q/run-restrictions/defs.lua'/><defsgui>$inputs</defsgui>
+<qdata><tex file='q/run-restrictions/t.tex'/></qdata><sdata><tex file='q/run-restrictions/t.tex'/></sdata></question>" \
+    "function before() marks = 1 end" \
+    t.tex 'Three restrictions.'
+
+add_question expr-items \
+    "<question><defs file='q/run-expr-items/defs.lua'/>
+<defsgui><input type='exprdropdown' var='e' list='values' displaylist='shown'/></defsgui>
+<qdata><tex file='q/run-expr-items/t.tex'/></qdata><sdata><tex file='q/run-expr-items/t.tex'/></sdata></question>" \
+    "values, shown = {}, {}
+for i = 1, 50 do values[i] = i shown[i] = '\\\\def\\\\a{\\\\a}\\\\a' end
+function before() marks = 1 end" \
+    t.tex 'Fifty items.'
+
+# A correct question that works for a while within every limit: plain instructions,
+# string and table calls on long strings, and TeX runs.
+add_question correct \
+    "<question><defs file='q/run-correct/defs.lua'/>
+<qdata><tex file='q/run-correct/t.tex'/></qdata><sdata><tex file='q/run-correct/t.tex'/></sdata></question>" \
+    "function before() marks = 1
+  local n = 0 for i = 1, 3e7 do n = n + i % 7 end
+  local s = string.rep('ab', 50000) for i = 1, 150 do s = s:upper():lower() end
+  local t = {} for i = 1, 1e4 do t[i] = string.format('%d', i) end
+  for i = 1, 100 do s = table.concat(t, ',') end
+  for i = 1, 8000 do invoketex('\\\\setbox0\\\\vbox{\\\\hsize=100mm ' .. string.rep('word word word word\n', 150) .. '}') end
+  total = n .. ' ' .. #s
+end" \
+    t.tex 'Done: `total`.'
+
+# Twenty questions of each loop (a test's copies of one question would share its variation).
+for ((i = 1; i <= 20; i++)); do
+    for kind in slow plain; do
+        loop=$slow_loop
+        [ $kind = plain ] && loop="while true do end"
+        add_question $kind-$i \
+            "<question><defs file='q/run-$kind-$i/defs.lua'/><qdata><tex file='q/run-$kind-$i/t.tex'/></qdata>
+<sdata><tex file='q/run-$kind-$i/t.tex'/></sdata></question>" \
+            "function before() marks = 1 $loop end" \
+            t.tex "Question $i."
+    done
+done
+
 mkdir -p "$work/databases"
 "$bin/qmtool" pack "$work/stage" "$work/databases/runaway.qmx" >/dev/null || exit 1
 
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", b - a}'; }
-cases="parts tex-items dropdowns"
+cases=${CASES:-parts tex-items dropdowns defs lists restrictions expr-items twenty-slow twenty-plain correct}
+
+# write_test NAME UID...: a test of the questions run-UID.
+write_test() {
+    local name=$1
+    shift
+    printf '<?xml version="1.0" encoding="utf-8"?>\n<test version="2.0.12"><database id="%s">Runaway</database>' \
+        "$db_id" >"$work/$name.tst"
+    printf '<questions>' >>"$work/$name.tst"
+    for uid in "$@"; do printf '<question uid="run-%s" space="20"/>' "$uid" >>"$work/$name.tst"; done
+    printf '</questions></test>\n' >>"$work/$name.tst"
+}
 
 # ---- print-pdf -------------------------------------------------------------------------------
 for name in $cases; do
-    printf '<?xml version="1.0" encoding="utf-8"?>\n<test version="2.0.12"><database id="%s">Runaway</database>' \
-        "$db_id" >"$work/$name.tst"
-    printf '<questions><question uid="run-%s" space="20"/></questions></test>\n' "$name" >>"$work/$name.tst"
+    case $name in
+    twenty-*) write_test "$name" $(for ((i = 1; i <= 20; i++)); do echo "${name#twenty-}-$i"; done) ;;
+    *) write_test "$name" "$name" ;;
+    esac
     start=$EPOCHREALTIME
     "$bin/qmtool" print-pdf "$work/$name.tst" "$work/$name.pdf" --test-paper --databases "$work/databases" \
         --seed 1 >"$work/$name.out" 2>&1
@@ -89,8 +183,12 @@ for name in $cases; do
     # exit 3: a question failed, named on stderr with its reason
     warnings=$(grep -c 'limit exceeded' "$work/$name.out")
     named=$(grep -m1 -o 'stopped ([a-z]* limit' "$work/$name.out" || echo '-')
-    printf 'print-pdf %-10s %6s s  exit %d  %s  (%d lines name the limit)\n' "$name" "$(seconds "$start" "$end")" \
-        "$status" "$named" "$warnings"
+    failed=$(grep -c '^print-pdf: question .* failed' "$work/$name.out")
+    printf 'print-pdf %-12s %6s s  exit %d  %d failed  %s  (%d lines name the limit)' "$name" \
+        "$(seconds "$start" "$end")" "$status" "$failed" "$named" "$warnings"
+    # the correct question's text, made when all its work is done
+    [ "$name" = correct ] && printf '  "%s"' "$(pdftotext "$work/$name.pdf" - | grep -o 'Done: [0-9]* [0-9]*')"
+    echo
 done
 
 # ---- the window ------------------------------------------------------------------------------
@@ -99,11 +197,12 @@ if [ -z "${DISPLAY:-}" ] || [ ! -x "$bin/qmgui" ]; then
     exit 0
 fi
 for name in $cases; do
+    case $name in twenty-*) continue ;; esac
     start=$EPOCHREALTIME
     "$bin/qmgui" panel "$work/databases/runaway.qmx" "run-$name" --pause 0 >"$work/$name.gui" 2>&1
     status=$?
     end=$EPOCHREALTIME
     warnings=$(grep -c 'limit exceeded' "$work/$name.gui")
-    printf 'window    %-10s %6s s  exit %d  (%d lines name the limit)\n' "$name" "$(seconds "$start" "$end")" \
+    printf 'window    %-12s %6s s  exit %d  (%d lines name the limit)\n' "$name" "$(seconds "$start" "$end")" \
         "$status" "$warnings"
 done

@@ -1,7 +1,7 @@
 // The question window as a question author meets it (qmgui panel on a database made from
 // the sample one): a Generate whose new variation fails keeps showing the variation it
-// kept, Lua's messages name the place and the function, and the variables window lists a
-// table nested without end down to a mark.
+// kept, with the panel as it was, Lua's messages name the place and the function, and the
+// variables window lists a table nested without end down to a mark.
 #include "sample_database.h"
 
 #include <cstdio>
@@ -51,6 +51,27 @@ protected:
                 db, f.name, {{"defs.lua", defs}, {"t.tex", "`second and fail() or v`"}},
                 "<question><defs file='" + folder + "defs.lua'/>" +
                     (f.dropDown ? "<defsgui><input type='dropdown' var='d' list='items'/></defsgui>" : "") + "<qdata>" +
+                    item + "</qdata><sdata>" + item + "</sdata></question>");
+        }
+        // An expression input that shows x+1 typeset; every later variation fails.
+        for (const auto& f : failing) {
+            if (f.dropDown)
+                continue;
+            const std::string name = std::string("expression-") + f.name;
+            const std::string folder = "q/" + name + "/";
+            const std::string item = "<tex file='" + folder + "t.tex'/>";
+            qmtest::add_dynamic_question(
+                db, name,
+                {{"defs.lua", std::string("gen = {n = 0}\n"
+                                          "function fail() ") +
+                                  f.fail +
+                                  " end\n"
+                                  "function before() marks = 1 gen.n = gen.n + 1 second = gen.n > 1\n"
+                                  "  if not second then e = parse('x+1') end end\n"},
+                 {"t.tex", "`second and fail() or 'kept'`"}},
+                "<question><defs file='" + folder +
+                    "defs.lua'/><defsgui><input type='expression' var='e'/></defsgui>"
+                    "<qdata>" +
                     item + "</qdata><sdata>" + item + "</sdata></question>");
         }
         qmtest::add_dynamic_question(db, "deep",
@@ -105,6 +126,29 @@ TEST_F(QmguiPanelLua, AFailedGenerateShowsTheVariationItKept)
         EXPECT_EQ(shown.output.find("Generation Error", at + 1), std::string::npos) << shown.output;
         EXPECT_NE(shown.output.find("variation 1:\nkept"), std::string::npos) << shown.output;
         EXPECT_EQ(shown.output.find("failed"), std::string::npos) << shown.output;
+    }
+}
+
+// The window after a failed Generate is the window before it, pixel for pixel: the
+// expression box shows the kept x+1 typeset, and the failure is reported once.
+TEST_F(QmguiPanelLua, AFailedGenerateLeavesThePanelAsItWas)
+{
+    for (const char* failing : {"limit", "memory", "error", "tex"}) {
+        SCOPED_TRACE(failing);
+        const std::string question = std::string("expression-") + failing;
+        const fs::path before = dir() / (question + "-before.png");
+        const fs::path after = dir() / (question + "-after.png");
+        const auto opened = panel(question, {"--screenshot", before.string()});
+        ASSERT_EQ(opened.status, 0) << opened.output;
+        EXPECT_EQ(opened.output.find("Generation Error"), std::string::npos) << opened.output;
+        const auto generated = panel(question, {"--generate", "yes", "--screenshot", after.string()});
+        ASSERT_EQ(generated.status, 0) << generated.output;
+        const std::size_t report = generated.output.find("Generation Error");
+        EXPECT_NE(report, std::string::npos) << generated.output;
+        EXPECT_EQ(generated.output.find("Generation Error", report + 1), std::string::npos) << generated.output;
+        const std::string shot = qmtest::read_file(before);
+        ASSERT_FALSE(shot.empty());
+        EXPECT_TRUE(shot == qmtest::read_file(after)) << "compare " << before << " with " << after;
     }
 }
 

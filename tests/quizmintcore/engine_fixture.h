@@ -119,8 +119,7 @@ protected:
     {
         qm::LuaErrorGuard guard;
         ASSERT_TRUE(qm::luaEngine.loadChunk(wxString::FromUTF8(code), "<global>"));
-        if (qm::luaEngine.protectedCall(0, 0, guard.index()) != 0)
-            qm::luaEngine.reportError();
+        qm::luaEngine.succeeded(qm::luaEngine.protectedCall(0, 0, guard.index()));
     }
 
     MemoryFileReader reader;

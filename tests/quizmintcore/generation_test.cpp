@@ -10,6 +10,8 @@
 #include "quizmint/quizmintcore/question_definition.h"
 #include "tex/dvi/tex_result.h"
 
+#include <cstdint>
+
 namespace {
 
 using qmtest::QuestionTest;
@@ -255,8 +257,13 @@ TEST_F(GenerationTest, OneBudgetServesEverythingAGenerationRuns)
         std::string question; // the attributes and elements besides the defs
         wxString report;
         unsigned timeLimitMs = 10'000;
+        std::size_t instructionBudget = 2'000'000;
     } cases[] = {
-        {"ten parts' text, slow calls", slowCalls, "minparts='10' maxparts='10' defaultparts='10'>" + parts, time, 300},
+        // the library calls' work counts as instructions: the clock is not needed
+        {"ten parts' text, slow calls", slowCalls, "minparts='10' maxparts='10' defaultparts='10'>" + parts,
+         instructions},
+        {"ten parts' text, the clock", loop, "minparts='10' maxparts='10' defaultparts='10'>" + parts, time, 300,
+         SIZE_MAX},
         {"ten parts' text, a loop", loop, "minparts='10' maxparts='10' defaultparts='10'>" + parts, instructions},
         {"ten parts' text, memory", hog, "minparts='10' maxparts='10' defaultparts='10'>" + parts,
          qm::outOfLuaMemoryMessage},
@@ -266,7 +273,7 @@ TEST_F(GenerationTest, OneBudgetServesEverythingAGenerationRuns)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         qm::LuaEngine::Limits limits;
-        limits.instructionBudget = 2'000'000;
+        limits.instructionBudget = c.instructionBudget;
         limits.timeLimitMs = c.timeLimitMs;
         limits.memoryCap = qm::luaEngine.memoryInUse() + 4u * 1024u * 1024u;
         qm::luaEngine.setLimits(limits);
@@ -308,6 +315,114 @@ TEST_F(GenerationTest, OneBudgetServesEverythingAGenerationRuns)
     qm::Environment scope;
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(scope.run("local n = 0 for i = 1, 1000000 do n = n + 1 end print(n)", "<t>"), "1000000");
+}
+
+// Reading a definition runs its code (its Lua files, its drop-downs' lists, its
+// restrictions' arguments and descriptions) under the budget its first generation goes on
+// with: the first limit hit stops the rest, and the question fails once, with the limit.
+TEST_F(GenerationTest, ReadingTheDefinitionSpendsTheFirstGenerationsBudget)
+{
+    const wxString instructions = "The question's Lua code was stopped (instruction limit exceeded (endless loop?)).";
+    const std::string runaway = "(function() while true do end end)()";
+    const std::string slowCalls = "(function() local s = string.rep('x', 100000) while true do s:upper() end end)()";
+    qm::loadRestrictions(xml("<restrictions><restrict id='range'><arg>min</arg><cond>value >= min</cond>"
+                             "<error>'too small'</error><text>'at least ' .. min</text></restrict>"
+                             "<restrict id='runaway'><cond>true</cond><error>'e'</error><text>" +
+                             runaway + "</text></restrict></restrictions>"));
+    const struct {
+        const char* name;
+        std::string files;  // what r.lua holds
+        std::string inputs; // the <defsgui> content
+        int defsFiles = 0;  // how many <defs> name r.lua
+    } cases[] = {
+        {"five files", runaway, "", 5},
+        {"five files of slow calls", slowCalls, "", 5},
+        {"twenty lists", "", repeated("<input type='dropdown' var='l#' list='" + runaway + "'/>", 20)},
+        {"twenty display lists", "",
+         repeated("<input type='dropdown' var='l#' list='{1, 2}' displaylist='" + runaway + "'/>", 20)},
+        {"three restriction arguments", "",
+         repeated("<input type='number' var='n#'><restrict ref='range' min=\"" + runaway + "\"/></input>", 3)},
+        {"three restriction descriptions", "",
+         repeated("<input type='number' var='n#'><restrict ref='runaway'/></input>", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::LuaEngine::Limits limits;
+        limits.instructionBudget = 2'000'000;
+        qm::luaEngine.setLimits(limits);
+        reader.files["d.lua"] = "function before() marks = 1 end";
+        reader.files["r.lua"] = c.files;
+        reader.files["t.tex"] = "text";
+        reports.clear();
+        log.clear();
+        qm::DynamicQuestion q(&reader, xml("<question><defs file='d.lua'/>" +
+                                           repeated("<defs file='r.lua'/>", c.defsFiles) + "<defsgui>" + c.inputs +
+                                           "</defsgui><qdata><tex file='t.tex'/></qdata>"
+                                           "<sdata><tex file='t.tex'/></sdata></question>"));
+        EXPECT_TRUE(reports.empty());
+        q.generate();
+        EXPECT_EQ(reports, std::vector<wxString>{instructions}) << log.all();
+        EXPECT_EQ(q.failure(), instructions);
+        std::size_t stops = 0;
+        for (const auto& entry : log.entries)
+            stops += entry.text.Contains("limit exceeded");
+        EXPECT_EQ(stops, 1u) << log.all();
+        // the next generation has a budget of its own
+        reader.files["r.lua"] = "";
+        qm::DynamicQuestion fine(&reader, xml("<question><defs file='d.lua'/><qdata><tex file='t.tex'/></qdata>"
+                                              "<sdata><tex file='t.tex'/></sdata></question>"));
+        fine.generate();
+        EXPECT_EQ(fine.failure(), "");
+        qm::luaEngine.setLimits(qm::LuaEngine::Limits{});
+    }
+}
+
+// The items of an expression drop-down are typeset under the question's budget: items
+// whose TeX never ends spend it once and fail the question, and the items after them are
+// shown as their text; items that typeset are typeset whole.
+TEST_F(GenerationTest, AnExpressionDropDownsItemsAreTypesetUnderTheQuestionsBudget)
+{
+    const wxString instructions = "The question's Lua code was stopped (instruction limit exceeded (endless loop?)).";
+    const struct {
+        const char* name;
+        const char* item; // each of the fifty items' display text
+        wxString report;
+        std::size_t typeset; // items with a typeset result
+    } cases[] = {
+        {"TeX loops", "\\\\def\\\\a{\\\\a}\\\\a", instructions, 0},
+        {"formulas", "$x^2$", "", 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::LuaEngine::Limits limits;
+        limits.instructionBudget = 2'000'000;
+        qm::luaEngine.setLimits(limits);
+        reader.files["d.lua"] = wxString::Format("values, shown = {}, {}\n"
+                                                 "for i = 1, 50 do values[i] = i shown[i] = '%s' end\n"
+                                                 "function before() marks = 1 end",
+                                                 c.item)
+                                    .ToStdString();
+        reader.files["t.tex"] = "text";
+        reports.clear();
+        qm::DynamicQuestion q(&reader, xml("<question><defs file='d.lua'/><defsgui>"
+                                           "<input type='exprdropdown' var='e' list='values' displaylist='shown'/>"
+                                           "</defsgui><qdata><tex file='t.tex'/></qdata>"
+                                           "<sdata><tex file='t.tex'/></sdata></question>"));
+        q.generate();
+        EXPECT_EQ(q.failure(), c.report);
+        EXPECT_EQ(reports.size(), c.report.empty() ? 0u : 1u);
+        const auto* group = dynamic_cast<const qm::InputGroup*>(
+            q.getDefinition()->questionInputs.getComponents().at(0).get());
+        ASSERT_NE(group, nullptr);
+        const auto* items = dynamic_cast<const qm::DropDownExprComponent*>(group->getChildren().at(0).get());
+        ASSERT_NE(items, nullptr);
+        ASSERT_EQ(items->getItemResults().size(), 50u);
+        std::size_t typeset = 0;
+        for (const auto& result : items->getItemResults())
+            typeset += result != nullptr;
+        EXPECT_EQ(typeset, c.typeset);
+        qm::luaEngine.setLimits(qm::LuaEngine::Limits{});
+    }
 }
 
 // Generate after a whole variation: the second variation fails in its text or in the

@@ -57,6 +57,66 @@ TEST_F(LuaLimitsTest, EndlessLoopsAreStopped)
     }
 }
 
+// A loop of a few instructions around library calls that work on long strings or tables
+// costs what the calls do: the instruction limit stops it, not the clock. The calls keep
+// their results and their messages, and work that fits in the budget is done.
+TEST_F(LuaLimitsTest, LibraryCallsCountTheirWorkAsInstructions)
+{
+    qm::LuaEngine::Limits limits = qm::luaEngine.limits();
+    limits.timeLimitMs = 5000;
+    qm::luaEngine.setLimits(limits);
+    const char* const slowLoops[] = {
+        "local s = string.rep('x', 200000) while true do s:upper() end",
+        "local s = string.rep('x', 200000) while true do s:lower() end",
+        "local s = string.rep('x', 200000) while true do s:reverse() end",
+        "local s = string.rep('x', 200000) while true do local t = s:sub(2) end",
+        "local s = string.rep('x', 200000) while true do local t = string.format('%s.', s) end",
+        "local s = string.rep(' ', 200000) while true do tonumber(s) end",
+        "local s = string.rep('x', 200000) while true do local t = tostring(s) end",
+        "local t = {} for i = 1, 1e5 do t[i] = 'abc' end while true do local u = table.concat(t) end",
+        "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.maxn(t) end",
+        "local s = string.rep('x', 200000) local i = 0 while true do i = i + 1 local t = s .. i end",
+    };
+    for (const char* code : slowLoops) {
+        EXPECT_EQ(errorOf(code), "instruction limit exceeded (endless loop?)") << code << "\n" << log.all();
+        expectStillUsable();
+    }
+    EXPECT_EQ(
+        run("local s = string.rep('ab', 50000) for i = 1, 10 do s = s:upper():lower() end print(#s .. s:sub(1, 2))"),
+        "100000ab");
+    EXPECT_EQ(run("print(table.concat({1, 2, 3}, '-') .. string.format('%d', 7) .. tostring(8) .. table.maxn({4, 5}))"),
+              "1-2-3782");
+    EXPECT_EQ(errorOf("string.upper()"), "bad argument #1 to 'upper' (string expected, got no value)");
+    EXPECT_EQ(errorOf("table.concat({{}})"), "invalid value (table) at index 1 in table for 'concat'");
+}
+
+// Under one budget the call that hits a limit fails with the limit's message, and every
+// call after it is refused: not made, with nothing left on the stack and nothing to
+// report. A caller that reads a failure's message itself leaves nothing behind that could
+// swallow the next real error.
+TEST_F(LuaLimitsTest, ACallRefusedByASpentBudgetIsAnOutcomeOfItsOwn)
+{
+    lua_State* L = qm::luaEngine.state();
+    const int top = lua_gettop(L);
+    {
+        const qm::LuaBudgetScope budget;
+        qm::LuaErrorGuard guard;
+        ASSERT_TRUE(qm::luaEngine.loadChunk("while true do end", "<loop>"));
+        ASSERT_EQ(qm::luaEngine.protectedCall(0, 0, guard.index()), qm::LuaCall::failed);
+        EXPECT_TRUE(qm::luaEngine.toString(-1).StartsWith("instruction limit exceeded")) << qm::luaEngine.toString(-1);
+        lua_pop(L, 1); // read here, not reported
+        EXPECT_TRUE(qm::luaEngine.budgetSpent());
+        ASSERT_TRUE(qm::luaEngine.loadChunk("refused = true", "<after>"));
+        EXPECT_EQ(qm::luaEngine.protectedCall(0, 0, guard.index()), qm::LuaCall::refused);
+        EXPECT_EQ(lua_gettop(L), guard.index());
+        EXPECT_FALSE(qm::luaEngine.succeeded(qm::LuaCall::refused));
+    }
+    EXPECT_EQ(lua_gettop(L), top);
+    EXPECT_FALSE(qm::luaEngine.budgetSpent());
+    EXPECT_EQ(errorOf("error('a real error', 0)"), "a real error") << log.all();
+    EXPECT_EQ(eval("refused"), "");
+}
+
 TEST_F(LuaLimitsTest, CopyingReplacementsCountsAgainstTheBudget)
 {
     // One call, little matching: an empty match at every position, each copying a long

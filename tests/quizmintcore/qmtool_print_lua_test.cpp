@@ -1,7 +1,8 @@
 // qmtool print-pdf of the sample database with a class added to its library: question
 // code extends the class and compares with it as the library's own code would, and a
 // question whose code goes for the environment's functions and the library's globals
-// changes nothing of the questions printed after it.
+// changes nothing of the questions printed after it. Questions whose code or TeX runs
+// away fail each once, named with their limit, beside the questions that print whole.
 #include "sample_database.h"
 
 #include <filesystem>
@@ -63,6 +64,66 @@ TEST(QmtoolPrintLua, QuestionCodeSeesTheLibrarysClassesAndCannotReachItsGlobals)
     EXPECT_NE(page.find("true"), std::string::npos) << page;
     EXPECT_NE(page.find("Work out"), std::string::npos) << page;
     EXPECT_EQ(page.find("HACKED"), std::string::npos) << page;
+}
+
+// Each runaway is met where an author may write it: in a file the definition runs, in a
+// drop-down's list, in a restriction's argument, in before() (a loop of library calls
+// on a long string), in an expression drop-down's typeset items.
+TEST(QmtoolPrintLua, RunawayQuestionsFailOnceEachWithTheirLimit)
+{
+    const fs::path dir = qmtest::make_temp_dir("print-runaway");
+    const fs::path db = dir / "db";
+    const std::string sample = (fs::path(QM_DATA_DIR) / "sample.qmx").string();
+    ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "unpack", sample, db.string()}).status, 0);
+    const std::string slow = "(function() local s = string.rep('x', 200000) while true do s:upper() end end)()";
+    const struct {
+        const char* name;
+        std::string defs;
+        std::string inputs;
+    } runaways[] = {
+        {"file", "function before() marks = 1 end\n" + slow, ""},
+        {"list", "function before() marks = 1 end", "<input type='dropdown' var='d' list=\"" + slow + "\"/>"},
+        {"restriction", "function before() marks = 1 end",
+         "<input type='number' var='n'><restrict ref='intrange' min=\"" + slow + "\" max='3'/></input>"},
+        {"before", "function before() marks = 1 " + slow + " end", ""},
+        {"items",
+         "values, shown = {}, {} for i = 1, 50 do values[i] = i shown[i] = '\\\\def\\\\a{\\\\a}\\\\a' end\n"
+         "function before() marks = 1 end",
+         "<input type='exprdropdown' var='e' list='values' displaylist='shown'/>"},
+    };
+    std::string questions;
+    for (const auto& r : runaways) {
+        const std::string folder = std::string("q/run-") + r.name + "/";
+        const std::string item = "<tex file=\"" + folder + "q.tex\"/>";
+        qmtest::add_dynamic_question(db, std::string("run-") + r.name, {{"defs.lua", r.defs}, {"q.tex", "Runaway."}},
+                                     "<question><defs file=\"" + folder + "defs.lua\"/><defsgui>" + r.inputs +
+                                         "</defsgui><qdata>" + item + "</qdata><sdata>" + item + "</sdata></question>");
+        questions += std::string("<question uid=\"run-") + r.name + "\" space=\"10\"/>";
+    }
+    const fs::path folder = dir / "databases";
+    fs::create_directories(folder);
+    ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "pack", db.string(), (folder / "sample.qmx").string()}).status, 0);
+    const fs::path test = dir / "runaway.tst";
+    qmtest::write_file(test, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
+                             "<database id=\"quizmint-sample\">Sample</database><questions>" +
+                                 questions + "<question uid=\"gen-add\" space=\"10\"/></questions></test>");
+
+    const fs::path pdf = dir / "runaway.pdf";
+    const auto printed = qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMTOOL_ALL_PATH, "print-pdf",
+                                              test.string(), pdf.string(), "--databases", folder.string(), "--seed",
+                                              "1", "--test-paper"});
+    EXPECT_EQ(printed.status, 3) << printed.output;
+    for (const auto& r : runaways) {
+        const std::string named = std::string("print-pdf: question run-") + r.name +
+                                  " failed: The question's Lua code was stopped (instruction limit exceeded";
+        const std::size_t at = printed.output.find(named);
+        EXPECT_NE(at, std::string::npos) << r.name << "\n" << printed.output;
+        EXPECT_EQ(printed.output.find(named, at + named.size()), std::string::npos) << printed.output;
+    }
+    EXPECT_NE(printed.output.find("print-pdf: 5 questions failed"), std::string::npos) << printed.output;
+    const fs::path text = dir / "runaway.txt";
+    ASSERT_EQ(qmtest::run_program({"pdftotext", pdf.string(), text.string()}).status, 0);
+    EXPECT_NE(qmtest::read_file(text).find("Work out"), std::string::npos);
 }
 
 } // namespace

@@ -165,7 +165,7 @@ void printVariation(const qm::DynamicQuestion& question)
     }
     wxString source;
     try {
-        const qm::LuaBudget budget;
+        const qm::LuaBudgetScope budget;
         question.getDefinition()->buildLayout(*question.getQuestionScope(), question.getPartScopes(), &source, false);
     } catch (const texwx::TexFormatError&) {
         // The source is made before it is typeset; generating reported the failure.

@@ -155,7 +155,7 @@ int run_generate(const std::vector<std::string>& args)
     }
     if (tex) {
         wxString source;
-        const qm::LuaBudget budget;
+        const qm::LuaBudgetScope budget;
         question.getDefinition()->buildLayout(*question.getQuestionScope(), question.getPartScopes(), &source, answers);
         std::printf("%s\n", source.utf8_str().data());
     }

@@ -1,11 +1,12 @@
 // The expression box: its two modes, the typesetting of its preview and its painting.
 #include "quizmint/panels/expr_box.h"
 
+#include "quizmint/quizmintcore/budgeted_tex.h"
 #include "quizmint/quizmintcore/environment.h"
+#include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/panels/tex_drawing.h"
 #include "tex/dvi/tex_result.h"
 #include "tex/files/tex_exceptions.h"
-#include "tex/runner/tex_runner.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -74,29 +75,53 @@ ExprBox::ExprBox(wxWindow* parent, int id)
 
 ExprBox::~ExprBox() = default;
 
-void ExprBox::setValue(const wxString& text)
+ExprBox::Typeset ExprBox::typesetPreview(const wxString& text) const
 {
-    textCtrl->SetValue(text);
-    result.reset();
+    Typeset made;
+    made.text = text;
+    made.size = wxSize(150 + 8, 20 + 8);
+    const LuaFailureWatch watch;
     const wxString tex = previewTex(text);
+    if (tex.empty())
+        return made;
     double width = 150, height = 20;
-    if (!tex.empty()) {
-        try {
-            result = std::make_unique<TexResult>(
-                texwx::run_tex(wxString("$\\displaystyle{" + tex + "}$\\par\\special{endlabel}"), 0.0));
-            result->compute_labels(kPreviewScale);
-            const auto& ends = result->label_positions("endlabel");
+    try {
+        std::optional<TexResult> typeset = runBudgetedTex(
+            wxString("$\\displaystyle{" + tex + "}$\\par\\special{endlabel}"), 0.0);
+        if (typeset) {
+            made.result = std::make_unique<TexResult>(std::move(*typeset));
+            made.result->compute_labels(kPreviewScale);
+            const auto& ends = made.result->label_positions("endlabel");
             if (!ends.empty()) {
                 width = ends.front().first * kPixelsPerMm;
                 height = ends.front().second * kPixelsPerMm;
             }
-        } catch (const texwx::TexError&) {
-            result.reset();
-        } catch (const texwx::DviError&) {
-            // Measuring failed: the result stays, at the default size.
+        }
+    } catch (const texwx::TexError&) {
+        made.result.reset();
+    } catch (const texwx::DviError&) {
+        // Measuring failed: the result stays, at the default size.
+    }
+    made.size = wxSize(static_cast<int>(width + 8), static_cast<int>(height + 8));
+    made.reusable = made.result != nullptr && watch.failure().empty();
+    return made;
+}
+
+void ExprBox::setValue(const wxString& text)
+{
+    textCtrl->SetValue(text);
+    shown.result = std::move(result);
+    if (!(shown.reusable && shown.text == text)) {
+        if (earlier.reusable && earlier.text == text) {
+            std::swap(shown, earlier);
+        } else {
+            Typeset made = typesetPreview(text);
+            earlier = std::move(shown);
+            shown = std::move(made);
         }
     }
-    preview->SetMinSize(wxSize(static_cast<int>(width + 8), static_cast<int>(height + 8)));
+    result = std::move(shown.result);
+    preview->SetMinSize(shown.size);
     Layout();
     if (GetParent() != nullptr)
         GetParent()->Layout();

@@ -15,7 +15,9 @@ public:
     ExprBox(wxWindow* parent, int id);
     ~ExprBox() override;
 
-    // Puts text into the editor and typesets the preview again.
+    // Puts text into the editor and typesets the preview again; the text shown last, or
+    // the one before it, is shown again as it was typeset then, without running question
+    // code or TeX (a failed Generate shows the kept variation's values as they were).
     void setValue(const wxString& text);
     wxString getValue() const;
     void clear() { setValue(wxString()); }
@@ -34,7 +36,22 @@ public:
     std::unique_ptr<TexResult> result;
 
 private:
+    // A text's typeset preview and the size the preview takes for it.
+    struct Typeset {
+        wxString text;
+        std::unique_ptr<TexResult> result;
+        wxSize size;
+        // Whether it may be shown again for the same text: the question's code and TeX
+        // made it, not a refusal of the question's spent budget.
+        bool reusable = false;
+    };
+    Typeset typesetPreview(const wxString& text) const;
     void paintPreview();
+
+    // What the preview shows (but its result, which is `result`), and what it showed
+    // before.
+    Typeset shown;
+    Typeset earlier;
 };
 
 // What the preview typesets for text: the TeX of the parsed expression, "(Invalid)" in

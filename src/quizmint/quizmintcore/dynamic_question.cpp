@@ -27,6 +27,8 @@ DynamicQuestion::DynamicQuestion(FileReader* reader, const wxXmlNode* root)
         // open) there is nothing to read the definition into.
         if (luaEngine.state() == nullptr)
             throw LoadError("No database is open.");
+        firstBudget.emplace();
+        const LuaBudgetScope budget(*firstBudget);
         definition = std::make_shared<QuestionDefinition>(reader, root);
         partCount = definition->defaultParts;
     } catch (const LoadError& e) {
@@ -43,7 +45,8 @@ DynamicQuestion::DynamicQuestion(const DynamicQuestion& other)
       restored(other.restored),
       stamp(other.stamp),
       loadError(other.loadError),
-      generationError(other.generationError)
+      generationError(other.generationError),
+      firstBudget(other.firstBudget)
 {
     if (other.questionScope)
         questionScope = std::make_unique<Environment>(*other.questionScope);
@@ -90,7 +93,9 @@ void DynamicQuestion::generate()
     if (!definition)
         return;
     // A runaway question costs one limit, whatever the number of calls into its code.
-    const LuaBudget budget;
+    LuaBudget spending = firstBudget.value_or(LuaBudget{});
+    firstBudget.reset();
+    const LuaBudgetScope budget(spending);
     // Only a whole variation is worth keeping over a failed one.
     const bool whole = questionScope != nullptr && failure().empty();
     std::unique_ptr<InputStates> newQuestionStates;
@@ -135,8 +140,13 @@ void DynamicQuestion::generate()
     restored = false;
     stamp = kept.stamp + 1;
     updateLayouts();
-    updateControls();
-    const wxString failed = failure();
+    // A variation whose text failed is not shown in the controls: they go on showing the
+    // kept one as they are.
+    wxString failed = failure();
+    if (failed.empty() || !whole) {
+        updateControls();
+        failed = failure();
+    }
     if (failed.empty() || !whole)
         return;
     // A failure of the layouts' code or of TeX has not been reported yet.
@@ -281,13 +291,15 @@ void DynamicQuestion::updateControls()
     if (!definition || !questionScope || binder == nullptr || !binder->showsControls())
         return;
     // Reading a value back runs question code too (a list's __eq).
-    const LuaBudget budget;
+    const LuaBudgetScope budget;
     const LuaFailureWatch watch;
     updateStates(*questionScope, -1);
     for (std::size_t i = 0; i < partScopes.size() && i < partPageCount(); ++i)
         updateStates(*partScopes[i], static_cast<int>(i));
+    // A variation that has failed already is not failed again by the calls its spent
+    // budget refuses.
     const wxString failure = watch.failure();
-    if (!failure.empty())
+    if (!failure.empty() && generationError.empty())
         failWhole(failure);
 }
 

@@ -3,7 +3,10 @@
 // (scopes, input states, the typeset question and solution). A variation is made by
 // generate(), or restored from a saved test (loadInputStates, loadLayouts) and then drawn
 // from the saved DVI without running Lua or TeX.
+#include "quizmint/quizmintcore/lua_budget.h"
+
 #include <memory>
+#include <optional>
 #include <vector>
 #include <wx/string.h>
 
@@ -23,7 +26,10 @@ class QuestionDefinition;
 class DynamicQuestion {
 public:
     // Reads the definition; a LoadError is logged ("Load Error - ...") and leaves a
-    // question without definition. Nothing is generated yet.
+    // question without definition. Nothing is generated yet. The code that reading runs
+    // (its Lua files, its drop-downs' lists, its restrictions) spends the question's first
+    // budget, which its first generation goes on with: a limit hit while reading fails
+    // that generation.
     DynamicQuestion(FileReader* reader, const wxXmlNode* root);
     DynamicQuestion(const DynamicQuestion& other);
     DynamicQuestion& operator=(const DynamicQuestion&) = delete;
@@ -32,7 +38,8 @@ public:
     // A new variation; on failure (reported) the previous one stays and is shown. A new
     // variation whose text cannot be made or typeset, or whose code runs out of memory
     // or time, has failed too, unless there is no whole variation to keep. Everything
-    // it runs shares one LuaBudget.
+    // it runs shares one LuaBudget. A new variation that fails is never shown in the
+    // controls: they keep showing the variation kept.
     void generate();
     bool generateInto(Environment& questionScope, std::vector<std::unique_ptr<Environment>>& partScopes,
                       InputStates* questionStates, std::vector<std::unique_ptr<InputStates>>& partStates,
@@ -99,6 +106,8 @@ protected:
     // The Lua error of the last template that failed while the current question and
     // solution layouts were made: the reason given when that text could not be typeset.
     wxString templateErrors[2];
+    // What reading the definition spent, until the first generation goes on with it.
+    std::optional<LuaBudget> firstBudget;
 
     // Typesets the question and solution layouts of the current variation (their TeX
     // source into the strings given, when given). A TeX format that cannot be loaded

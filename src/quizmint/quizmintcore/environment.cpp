@@ -255,7 +255,7 @@ int Environment::indexOf(const wxString& name, const TableRef& table)
     return query.result;
 }
 
-int Environment::call(int nargs, int nresults, int handlerIndex)
+LuaCall Environment::call(int nargs, int nresults, int handlerIndex)
 {
     CurrentScope scope(this);
     return luaEngine.protectedCall(nargs, nresults, handlerIndex);
@@ -268,10 +268,8 @@ wxString Environment::run(const wxString& code, const wxString& chunkName)
     LuaErrorGuard guard;
     if (!luaEngine.loadChunk(code, chunkName))
         return wxString();
-    if (call(0, 0, guard.index()) != 0) {
-        luaEngine.reportError();
+    if (!luaEngine.succeeded(call(0, 0, guard.index())))
         return wxString();
-    }
     return luaEngine.output();
 }
 
@@ -299,11 +297,7 @@ bool Environment::evaluate(const wxString& expression, int results)
     LuaErrorGuard guard;
     if (!luaEngine.loadChunk("return " + expression, "<eval>"))
         return false;
-    if (call(0, results, guard.index()) != 0) {
-        luaEngine.reportError();
-        return false;
-    }
-    return true;
+    return luaEngine.succeeded(call(0, results, guard.index()));
 }
 
 bool Environment::evalBool(const wxString& expression)
@@ -368,10 +362,8 @@ wxString Environment::callFunction(int functionRef)
     QuestionContext question(questionGlobals());
     LuaErrorGuard guard;
     lua_rawgeti(L, LUA_REGISTRYINDEX, functionRef);
-    if (call(0, 0, guard.index()) != 0) {
-        luaEngine.reportError();
+    if (!luaEngine.succeeded(call(0, 0, guard.index())))
         return wxString();
-    }
     return luaEngine.output();
 }
 
@@ -386,10 +378,8 @@ wxString Environment::callFunction(int functionRef, const wxString& arguments)
     if (evaluate(arguments, LUA_MULTRET))
         nargs = lua_gettop(L) - base;
     luaEngine.output().clear();
-    if (call(nargs, 0, guard.index()) != 0) {
-        luaEngine.reportError();
+    if (!luaEngine.succeeded(call(nargs, 0, guard.index())))
         return wxString();
-    }
     return luaEngine.output();
 }
 

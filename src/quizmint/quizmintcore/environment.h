@@ -4,6 +4,7 @@
 // run code with this scope current and read or write its own variables. The root scope
 // of a question also holds the question's Lua environment (lua_question_globals.h),
 // which the code of every scope under it runs in.
+#include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/quizmintcore/lua_question_globals.h"
 
 #include <memory>
@@ -74,7 +75,7 @@ private:
     // Pushes the scope's table.
     void push() const;
     // Calls the function below nargs arguments on the stack with this scope current.
-    int call(int nargs, int nresults, int handlerIndex);
+    [[nodiscard]] LuaCall call(int nargs, int nresults, int handlerIndex);
 
     int ref;
     Environment* parent;

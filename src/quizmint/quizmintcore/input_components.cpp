@@ -2,8 +2,8 @@
 
 #include "tex/dvi/tex_result.h"
 #include "tex/files/tex_exceptions.h"
-#include "tex/runner/tex_runner.h"
 
+#include "quizmint/quizmintcore/budgeted_tex.h"
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/input_states.h"
@@ -136,14 +136,18 @@ void DropDownExprComponent::typesetItems() const
         double width = 150, height = 20;
         std::unique_ptr<TexResult> result;
         try {
-            result = std::make_unique<TexResult>(texwx::run_tex(item + "\\special{end}\\par\\special{bottom}", 0.0));
-            result->compute_labels(1.0);
-            const auto& ends = result->label_positions("end");
-            const auto& bottoms = result->label_positions("bottom");
-            if (!ends.empty())
-                width = ends.front().first * pixelsPerMm;
-            if (!bottoms.empty())
-                height = bottoms.front().second * pixelsPerMm + 9;
+            // The question's budget bounds its items' TeX; once it is spent, the items
+            // are shown as their plain text.
+            if (std::optional<TexResult> made = runBudgetedTex(item + "\\special{end}\\par\\special{bottom}", 0.0)) {
+                result = std::make_unique<TexResult>(std::move(*made));
+                result->compute_labels(1.0);
+                const auto& ends = result->label_positions("end");
+                const auto& bottoms = result->label_positions("bottom");
+                if (!ends.empty())
+                    width = ends.front().first * pixelsPerMm;
+                if (!bottoms.empty())
+                    height = bottoms.front().second * pixelsPerMm + 9;
+            }
         } catch (const texwx::TexException&) {
             // The item is shown as its plain text.
             result.reset();

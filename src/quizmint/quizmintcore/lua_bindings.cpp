@@ -345,10 +345,8 @@ void runDatabaseFile(lua_State* L, const wxString& name)
         }
     }
     LuaErrorGuard guard;
-    if (luaEngine.loadChunk(text, "@" + name)) {
-        if (luaEngine.protectedCall(0, 0, guard.index()) != 0)
-            luaEngine.reportError();
-    }
+    if (luaEngine.loadChunk(text, "@" + name))
+        luaEngine.succeeded(luaEngine.protectedCall(0, 0, guard.index()));
     (void)L;
 }
 

@@ -3,13 +3,13 @@
 
 #include "quizmint/quizmintcore/lua_bindings.h"
 #include "quizmint/quizmintcore/lua_bounded_library.h"
+#include "quizmint/quizmintcore/lua_charged_library.h"
 #include "quizmint/quizmintcore/lua_decimal.h"
 #include "quizmint/quizmintcore/lua_question_globals.h"
 #include "quizmint/quizmintcore/lua_string_match.h"
 #include "quizmint/quizmintcore/lua_text.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,16 +44,9 @@ wxString LuaFailureWatch::failure() const
 // Instructions between two calls of the count hook.
 constexpr int hookStep = 10000;
 constexpr int hookMask = LUA_MASKCOUNT | LUA_MASKCALL;
-
-namespace {
-
-std::int64_t nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
+// Bytes the state allocates that count as one instruction: making and copying memory is
+// work that a loop of few instructions can do without end (`s .. t` of a long string).
+constexpr std::size_t bytesPerInstruction = 64;
 
 struct LuaEngineHooks {
     static void* allocate(void* ud, void* ptr, size_t osize, size_t nsize)
@@ -71,8 +64,11 @@ struct LuaEngineHooks {
         if (account->enforce && nsize > osize && account->used - osize + nsize > account->cap)
             return nullptr; // Lua raises "not enough memory"
         void* block = std::realloc(ptr, nsize);
-        if (block)
+        if (block) {
             account->used = account->used - osize + nsize;
+            if (nsize > osize)
+                account->grown += nsize - osize;
+        }
         return block;
     }
 
@@ -81,7 +77,7 @@ struct LuaEngineHooks {
         // From now on every instruction fails, so no pcall inside the chunk can
         // swallow the error and keep looping.
         lua_sethook(L, countHook, hookMask, 1);
-        luaL_error(L, "%s", luaEngine.exceededMessage);
+        luaL_error(L, "%s", luaEngine.charged->exceeded);
     }
 
     // Runs every hookStep instructions and at every function call (a loop of a few
@@ -89,8 +85,8 @@ struct LuaEngineHooks {
     static void countHook(lua_State* L, lua_Debug* ar)
     {
         LuaEngine& e = luaEngine;
-        if (ar->event == LUA_HOOKCOUNT)
-            e.instructions += static_cast<std::size_t>(lua_gethookcount(L));
+        if (ar->event == LUA_HOOKCOUNT && e.charged != nullptr)
+            e.charged->charge(static_cast<std::size_t>(lua_gethookcount(L)));
         if (overBudget(e))
             raiseExceeded(L);
         if (lua_gethookcount(L) != hookStep)
@@ -99,14 +95,11 @@ struct LuaEngineHooks {
 
     static bool overBudget(LuaEngine& e)
     {
-        if (!e.exceededMessage && e.callDepth > 0) {
-            if (e.instructions > e.bounds.instructionBudget)
-                e.exceededMessage = "instruction limit exceeded (endless loop?)";
-            else if (e.earlierNs + nowNs() - e.callStartNs >
-                     static_cast<std::int64_t>(e.bounds.timeLimitMs) * 1'000'000)
-                e.exceededMessage = "time limit exceeded (endless loop?)";
-        }
-        return e.exceededMessage != nullptr;
+        if (e.callDepth == 0 || e.charged == nullptr)
+            return false;
+        e.charged->charge(e.memory.grown / bytesPerInstruction);
+        e.memory.grown %= bytesPerInstruction;
+        return e.charged->overLimits(e.bounds.instructionBudget, e.bounds.timeLimitMs);
     }
 
     // The libraries and globals of a new state (run protected; the argument is the
@@ -121,6 +114,7 @@ struct LuaEngineHooks {
         }
         openBoundedLibrary(L);
         openBoundedStringMatching(L);
+        openChargedLibrary(L);
         luaextra::openDecimal(L);
         luaextra::openInvokeTex(L);
         openEngineGlobals(L);
@@ -185,12 +179,10 @@ void LuaEngine::close()
     libraryStringMetatable = -2;
     running = nullptr;
     callDepth = 0;
-    instructions = 0;
-    earlierNs = 0;
-    exceededMessage = nullptr;
-    sharing = false;
-    refusedCall = false;
-    shared = SharedBudget{shared.holders};
+    callBudget = LuaBudget{};
+    charged = nullptr;
+    if (inForce != nullptr)
+        *inForce = LuaBudget{}; // what it spent was spent on the state that is gone
     randomReseedDue = false;
     memory = MemoryAccount{};
 }
@@ -241,11 +233,14 @@ bool LuaEngine::runProtected(lua_CFunction f, void* data, bool capMemory)
 void LuaEngine::enterCall(bool questionCode)
 {
     if (callDepth == 0) {
-        sharing = questionCode && shared.holders > 0;
-        instructions = sharing ? shared.instructions : 0;
-        earlierNs = sharing ? shared.ns : 0;
-        exceededMessage = sharing ? shared.spent : nullptr;
-        callStartNs = nowNs();
+        if (questionCode && inForce != nullptr) {
+            charged = inForce;
+        } else {
+            callBudget = LuaBudget{};
+            charged = &callBudget;
+        }
+        charged->startClock();
+        memory.grown = 0;
         randomReseedDue = running != nullptr;
         lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
     }
@@ -261,26 +256,14 @@ bool LuaEngine::leaveCall(int status)
         ++memoryFailures;
     if (callDepth > 0)
         return false;
-    if (status != 0 && exceededMessage) {
-        ++limitFailures;
-        lastLimit = exceededMessage;
-    }
-    if (sharing) {
-        shared.instructions = instructions;
-        shared.ns = earlierNs + (nowNs() - callStartNs);
-        if (exceededMessage) {
-            shared.spent = exceededMessage;
-        } else if (status == LUA_ERRMEM) {
-            shared.spent = "not enough memory";
-            shared.outOfMemory = true;
-        }
-        sharing = false;
-    }
-    earlierNs = 0;
+    if (status != 0 && charged->spent())
+        countLimitFailure(*charged);
+    else if (status == LUA_ERRMEM)
+        charged->exhaustMemory();
+    charged->stopClock();
+    charged = nullptr;
     memory.enforce = false;
     memory.refuseNext = false;
-    exceededMessage = nullptr;
-    instructions = 0;
     randomReseedDue = false;
     lua_sethook(L, LuaEngineHooks::countHook, hookMask, hookStep);
     return true;
@@ -305,11 +288,33 @@ bool LuaEngine::takeRandomReseed()
 
 void LuaEngine::chargeWork(lua_State* state, std::size_t units)
 {
-    if (callDepth == 0)
+    if (callDepth == 0 || charged == nullptr)
         return;
-    instructions = units > SIZE_MAX - instructions ? SIZE_MAX : instructions + units;
+    charged->charge(units);
     if (LuaEngineHooks::overBudget(*this))
         LuaEngineHooks::raiseExceeded(state);
+}
+
+bool LuaEngine::mayWorkOutsideLua()
+{
+    return !refuseSpentCall();
+}
+
+std::size_t LuaEngine::outsideWorkLeft() const
+{
+    if (inForce == nullptr || callDepth > 0)
+        return SIZE_MAX;
+    return inForce->left(bounds.instructionBudget);
+}
+
+void LuaEngine::chargeOutsideLua(std::size_t units, std::int64_t ns)
+{
+    if (inForce == nullptr || callDepth > 0 || inForce->spent())
+        return;
+    inForce->charge(units);
+    inForce->chargeTime(ns);
+    if (inForce->overLimits(bounds.instructionBudget, bounds.timeLimitMs))
+        countLimitFailure(*inForce);
 }
 
 void LuaEngine::releaseReader(FileReader* reader)
@@ -330,37 +335,42 @@ bool LuaEngine::refuseSpentCall()
 {
     if (callDepth > 0 || !budgetSpent())
         return false;
-    if (shared.outOfMemory) {
-        ++memoryFailures;
-    } else {
-        ++limitFailures;
-        lastLimit = shared.spent;
-    }
+    countLimitFailure(*inForce);
     return true;
 }
 
-int LuaEngine::protectedCall(int nargs, int nresults, int handlerIndex)
+void LuaEngine::countLimitFailure(const LuaBudget& budget)
+{
+    if (budget.outOfMemory) {
+        ++memoryFailures;
+    } else {
+        ++limitFailures;
+        lastLimit = budget.exceeded;
+    }
+}
+
+LuaCall LuaEngine::protectedCall(int nargs, int nresults, int handlerIndex)
 {
     if (refuseSpentCall()) {
         lua_pop(L, nargs + 1);
-        lua_pushnil(L); // the error; nothing is allocated
-        refusedCall = true;
-        return LUA_ERRRUN;
+        return LuaCall::refused;
     }
     enterCall(true);
     const int status = lua_pcall(L, nargs, nresults, handlerIndex);
     if (leaveCall(status) && status != 0)
         runProtected(LuaEngineHooks::collectGarbage);
-    return status;
+    return status == 0 ? LuaCall::ran : LuaCall::failed;
+}
+
+bool LuaEngine::succeeded(LuaCall outcome)
+{
+    if (outcome == LuaCall::failed)
+        reportError();
+    return outcome == LuaCall::ran;
 }
 
 void LuaEngine::reportError()
 {
-    if (refusedCall) {
-        refusedCall = false;
-        lua_pop(L, 1);
-        return;
-    }
     ++errors;
     size_t length = 0;
     const char* message = lua_tolstring(L, -1, &length);
@@ -441,10 +451,8 @@ int LuaEngine::compileExpression(const wxString& expression, const wxString& chu
     LuaErrorGuard guard;
     if (!loadChunk("return " + expression, chunkName))
         return LUA_NOREF;
-    if (protectedCall(0, 1, guard.index()) != 0) {
-        reportError();
+    if (!succeeded(protectedCall(0, 1, guard.index())))
         return LUA_NOREF;
-    }
     return takeRef();
 }
 
@@ -497,17 +505,6 @@ void LuaEngine::runFile(const wxString& name)
     }
     currentScope = saved;
     lua_settop(L, top);
-}
-
-LuaBudget::LuaBudget()
-{
-    if (luaEngine.shared.holders++ == 0)
-        luaEngine.shared = LuaEngine::SharedBudget{1};
-}
-
-LuaBudget::~LuaBudget()
-{
-    --luaEngine.shared.holders;
 }
 
 LuaErrorGuard::LuaErrorGuard()

@@ -2,6 +2,8 @@
 // The program's one Lua 5.1 state, made afresh for each question database, with the
 // globals the question code relies on: dofile (files of the database), print (collected
 // output), randint, logdebug, usererror, the scope proxy _TOP and the decimal library.
+#include "quizmint/quizmintcore/lua_budget.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <wx/string.h>
@@ -15,9 +17,15 @@ class FileReader;
 class Environment;
 class QuestionGlobals;
 
+// How a protected call of question code ended. A failed call leaves its error on the
+// stack (reportError logs and pops it); a refused one was not made, because the
+// LuaBudget in force is spent, and leaves nothing (its limit was reported when it was
+// hit).
+enum class LuaCall { ran, failed, refused };
+
 class LuaEngine {
 public:
-    // Bounds on what one top-level protected call (or all the calls of one
+    // Bounds on what one top-level protected call (or all the calls under one
     // LuaBudget) may consume. Exceeding one is a Lua error like any other, so an
     // endless loop or a runaway allocation in database code cannot freeze or exhaust
     // the program.
@@ -76,19 +84,22 @@ public:
     // Appends to the collected output; false when that would pass the output cap.
     bool appendOutput(const char* bytes, std::size_t length);
 
-    // lua_pcall under the engine's limits. The first (outermost) call starts a fresh
-    // instruction budget, or goes on with the LuaBudget in force; after a failed
-    // outermost call the garbage is collected. Once that budget is spent, the call is
-    // not made: the function and its arguments are popped and the limit's message is
-    // left as the error, which reportError then passes over (it was reported when the
-    // limit was hit).
-    int protectedCall(int nargs, int nresults, int handlerIndex);
+    // lua_pcall under the engine's limits. The first (outermost) call spends a fresh
+    // budget, or the LuaBudget in force; after a failed outermost call the garbage is
+    // collected. Once that budget is spent, the call is not made: the function and its
+    // arguments are popped and the call is refused.
+    [[nodiscard]] LuaCall protectedCall(int nargs, int nresults, int handlerIndex);
     // Logs a failed load or run (the message at the top of the stack) as a warning,
     // pops it and counts it.
     void reportError();
-    // Whether the LuaBudget in force is spent: every call of question code under it
-    // fails at once.
-    bool budgetSpent() const { return shared.holders > 0 && shared.spent != nullptr; }
+    // True when the call ran; a failed call's error is reported (reportError), a refused
+    // one has nothing to report.
+    bool succeeded(LuaCall outcome);
+    // The budget that calls of question code spend while a LuaBudgetScope lives (null:
+    // each outermost call spends one of its own), and whether it is spent.
+    LuaBudget* budgetInForce() const { return inForce; }
+    void putBudgetInForce(LuaBudget* budget) { inForce = budget; }
+    bool budgetSpent() const { return inForce != nullptr && inForce->spent(); }
     // Number of Lua errors reported since the state was made, and the message of the
     // last of them without its stack trace.
     std::size_t errorCount() const { return errors; }
@@ -107,11 +118,19 @@ public:
     // afresh from the program's generator; taking it clears it.
     bool takeRandomReseed();
 
-    // Counts work done inside one library call (pattern steps, elements moved) against
-    // the instruction budget and checks the clock, as the hook does between
-    // instructions; raises the limit's Lua error when either is exhausted. Outside a
-    // protected call nothing is counted.
+    // Counts work done inside one library call (pattern steps, elements moved, bytes
+    // made or scanned) against the instruction budget and checks the clock, as the hook
+    // does between instructions; raises the limit's Lua error when either is exhausted.
+    // Outside a protected call nothing is counted.
     void chargeWork(lua_State* state, std::size_t units);
+    // Work done for question code outside Lua (the TeX runs of its inputs), under the
+    // LuaBudget in force: whether it may start (false, counted as a refused call is,
+    // once the budget is spent; true without a budget), how many units it may spend at
+    // most, and what it spent. A charge that passes a limit spends the budget and counts
+    // as a call that limit stopped.
+    bool mayWorkOutsideLua();
+    std::size_t outsideWorkLeft() const;
+    void chargeOutsideLua(std::size_t units, std::int64_t ns);
 
     // Runs f (which receives data as a light userdata argument) as a protected call
     // under the engine's limits, as protectedCall does, so an error raised by it, or by
@@ -132,23 +151,24 @@ public:
     struct MemoryAccount {
         std::size_t used = 0;
         std::size_t cap = 0;
+        std::size_t grown = 0; // bytes allocated since the work was last charged
         bool enforce = false;
         bool refuseNext = false; // the next growing allocation fails
     };
 
 private:
     friend struct LuaEngineHooks;
-    friend class LuaBudget;
     void buildState();
-    // The limits of one call into Lua: the outermost call starts a fresh budget, or
-    // for question code (questionCode) goes on with the LuaBudget in force; leaving it
-    // ends the memory cap and hands what was spent back to that budget. leaveCall
-    // answers whether it was the outermost.
+    // The limits of one call into Lua: the outermost call spends a fresh budget, or for
+    // question code (questionCode) the LuaBudget in force; leaving it ends the memory
+    // cap. leaveCall answers whether it was the outermost.
     void enterCall(bool questionCode);
     bool leaveCall(int status);
     // True (the limit's failure counted) when a call of question code must not be
     // made because the LuaBudget in force is spent.
     bool refuseSpentCall();
+    // Counts a failure of question code to the limit that spent budget.
+    void countLimitFailure(const LuaBudget& budget);
     // A registry reference to the value at the top of the stack (popped), taken in a
     // protected call; LUA_NOREF when that failed.
     int takeRef();
@@ -169,20 +189,9 @@ private:
     Limits bounds;
     MemoryAccount memory;
     int callDepth = 0;
-    std::size_t instructions = 0;
-    std::int64_t callStartNs = 0;
-    std::int64_t earlierNs = 0; // time spent in Lua before this call, under one budget
-    const char* exceededMessage = nullptr;
-    bool sharing = false;     // the outermost call runs under the LuaBudget in force
-    bool refusedCall = false; // the error at the top of the stack is a refusal
-    // What the calls of the LuaBudget in force have spent.
-    struct SharedBudget {
-        int holders = 0;
-        std::size_t instructions = 0;
-        std::int64_t ns = 0;
-        const char* spent = nullptr; // the limit's message once one was hit
-        bool outOfMemory = false;    // the limit hit was the memory cap
-    } shared;
+    LuaBudget* inForce = nullptr; // set by LuaBudgetScope
+    LuaBudget callBudget;         // the budget of an outermost call spending its own
+    LuaBudget* charged = nullptr; // the budget the call under way spends
     std::size_t errors = 0;
     std::size_t memoryFailures = 0;
     std::size_t limitFailures = 0;
@@ -209,19 +218,6 @@ private:
 
 // The one engine of the program.
 extern LuaEngine luaEngine;
-
-// While one lives, all the calls of question code share one instruction budget and one
-// time limit (LuaEngine::Limits): everything one generation of a question runs, or one
-// refresh of its panel. Once a call hits a limit (instructions, time or the memory cap),
-// every later call under the budget fails at once with that limit, so a runaway question
-// costs one limit, not one per call. Budgets nest: an inner one is part of the outer.
-class LuaBudget {
-public:
-    LuaBudget();
-    ~LuaBudget();
-    LuaBudget(const LuaBudget&) = delete;
-    LuaBudget& operator=(const LuaBudget&) = delete;
-};
 
 // Pushes the error handler luaextra::stackTrace while it lives; protected calls pass
 // index() as their message handler. On destruction the handler is removed (values

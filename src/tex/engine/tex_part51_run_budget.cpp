@@ -12,6 +12,8 @@ int expand_depth = 0;
 
 void tex_set_token_budget(long b) { budget = b; }
 
+long tex_token_budget() { return budget; }
+
 void tex_restart_token_count()
 {
     tokens_read = 0;

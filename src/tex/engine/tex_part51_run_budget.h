@@ -10,8 +10,9 @@ constexpr long tex_default_token_budget = 20000000;
 // The get_next hook that counts against the budget; install it with
 // set_get_next_hook. When the budget is spent the run stops with a fatal error.
 void tex_token_budget_hook();
-// Sets the budget of every following run.
+// Sets the budget of every following run, and answers it.
 void tex_set_token_budget(long budget);
+long tex_token_budget();
 // Starts counting from zero; the main body does this at the start of each run.
 void tex_restart_token_count();
 long tex_tokens_read();

@@ -1,0 +1,64 @@
+#pragma once
+// What calls of question code may spend and have spent: the instruction budget and the
+// time limit of LuaEngine::Limits, counted over every call made while one budget is in
+// force. A call made while none is (and every call that is not question code) spends a
+// budget of its own; while a LuaBudgetScope lives, every call of question code spends the
+// one it put in force, so that everything one generation of a question runs costs one
+// limit, not one per call.
+#include <cstddef>
+#include <cstdint>
+
+namespace qm {
+
+struct LuaBudget {
+    // Lua VM instructions, and the work of library calls and TeX runs counted as
+    // instructions.
+    std::size_t instructions = 0;
+    // Time spent in the calls that have ended, and when the call under way began (-1:
+    // none is).
+    std::int64_t elapsedNs = 0;
+    std::int64_t callStartNs = -1;
+    // The message of the limit that stopped a call, once one has: every later call of
+    // question code under this budget is refused.
+    const char* exceeded = nullptr;
+    bool outOfMemory = false; // that limit was the memory cap
+
+    bool spent() const { return exceeded != nullptr; }
+    // Adds units of work (saturating), and time spent outside a call.
+    void charge(std::size_t units);
+    void chargeTime(std::int64_t ns) { elapsedNs += ns; }
+    // The clock around one outermost call.
+    void startClock();
+    void stopClock();
+    // Whether the instructions or the time (of the ended calls and the one under way)
+    // have passed their limits; the first time, the limit's message is kept.
+    bool overLimits(std::size_t instructionBudget, unsigned timeLimitMs);
+    // Instructions left before the budget is passed.
+    std::size_t left(std::size_t instructionBudget) const;
+    // Spends the budget as the memory cap does when a call of its runs out of memory.
+    void exhaustMemory();
+};
+
+// The messages of the limits.
+extern const char* const instructionLimitMessage;
+extern const char* const timeLimitMessage;
+extern const char* const memoryLimitMessage;
+
+// Puts a budget in force while it lives: a fresh one of its own, or the one given (kept
+// by its owner from one use to the next, such as a question's first budget, shared by the
+// reading of its definition and its first generation). Scopes nest: while a budget is in
+// force, an inner scope leaves it in force and the inner work is part of it.
+class LuaBudgetScope {
+public:
+    LuaBudgetScope();
+    explicit LuaBudgetScope(LuaBudget& budget);
+    ~LuaBudgetScope();
+    LuaBudgetScope(const LuaBudgetScope&) = delete;
+    LuaBudgetScope& operator=(const LuaBudgetScope&) = delete;
+
+private:
+    LuaBudget own;
+    LuaBudget* previous;
+};
+
+} // namespace qm
