@@ -71,6 +71,14 @@ protected:
             GTEST_SKIP() << "no X server with XTest";
         frame = new wxFrame(nullptr, wxID_ANY, "on screen", wxPoint(20, 20), wxSize(900, 400));
         ctrl = new Quizmint::RTFCtrl(frame, true);
+        text().Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+            ++keysReleased;
+            event.Skip();
+        });
+        text().Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
         frame->Show();
         ASSERT_TRUE(run_until([&] { return uitest::active_window() == uitest::x_window_of(frame); }));
         input.FocusTopLevel(frame);
@@ -97,14 +105,28 @@ protected:
         }
         return true;
     }
-    // Lets the editor take what came and paint what it marked to paint.
-    static void settle()
+    static void count_frame(GdkFrameClock*, gpointer frames) { ++*static_cast<int*>(frames); }
+    // One more frame of the window drawn: what was marked to paint before it is painted.
+    void pass_frame()
     {
-        wxStopWatch watch;
-        while (watch.Time() < 150) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(10);
-        }
+        GdkFrameClock* clock = gdk_window_get_frame_clock(gtk_widget_get_window(frame->GetHandle()));
+        int frames = 0;
+        const gulong counting = g_signal_connect(clock, "after-paint", G_CALLBACK(count_frame), &frames);
+        gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+        const bool drawn = run_until([&] { return frames > 0; });
+        g_signal_handler_disconnect(clock, counting);
+        ASSERT_TRUE(drawn) << "the window draws no frame";
+    }
+    // Lets the editor take what came and paint what it marked to paint: frames pass until
+    // one passes with nothing left to take and nothing painted in the editor.
+    void settle()
+    {
+        const bool settled = run_until([&] {
+            const int before = paints;
+            pass_frame();
+            return paints == before && !wxTheApp->HasPendingEvents();
+        });
+        ASSERT_TRUE(settled) << "the editor never stops painting";
     }
 
     void load(const std::string& rtf, long caret)
@@ -115,13 +137,13 @@ protected:
         settle();
     }
 
-    // A key pressed on the keyboard, once the editor has taken it.
+    // A key pressed on the keyboard, once the editor has taken it (its release came after
+    // its press) and painted what it changed.
     void key(int code, int modifiers = wxMOD_NONE)
     {
-        const wxString before = text().GetValue();
-        const long caret = text().GetInsertionPoint();
+        const int released = keysReleased;
         ASSERT_TRUE(input.Key(code, modifiers));
-        run_until([&] { return text().GetValue() != before || text().GetInsertionPoint() != caret; }, 3000);
+        ASSERT_TRUE(run_until([&] { return keysReleased > released; }, 3000)) << "the editor never got the key";
         settle();
     }
 
@@ -187,6 +209,8 @@ protected:
 
     wxFrame* frame = nullptr;
     Quizmint::RTFCtrl* ctrl = nullptr;
+    int keysReleased = 0; // keys released in the editor
+    int paints = 0;       // the editor's paints
     platform::SyntheticInput input;
     platform::MemoryClipboard clipboard;
     platform::ClipboardReplacement useClipboard{clipboard};
