@@ -8,8 +8,11 @@
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image_canvas.h"
+#include "platform/richtext/cell_paragraphs.h"
+#include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
 #include "platform/synthetic_input.h"
 #include "platform/window_capture.h"
 #include "quizmint/ui/rtf_ctrl.h"
@@ -21,6 +24,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/stopwatch.h>
+#include <wx/toolbar.h>
 
 #include <algorithm>
 #include <functional>
@@ -33,6 +37,39 @@
 namespace {
 
 const std::string kRtfHead = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}";
+// With the Symbol font of the bullets the editor writes.
+const std::string kRtfHeadWithSymbol =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fnil\\fcharset2 Symbol;}}";
+
+// The toolbar's commands (rtf_ctrl.cpp).
+constexpr int kCentreTool = 5128;
+constexpr int kBulletsTool = 5133;
+
+// Each paragraph's alignment (L, C, R, J) and a * where it has a bullet or a label, a
+// table row's cells in brackets (their paragraphs one after another, cells split by |).
+std::string paragraph_marks(const richtext::Document& document)
+{
+    const auto mark = [](const richtext::Paragraph& p) {
+        return std::string(1, "LCRJ"[int(p.format.align)]) + (p.format.bullet || !p.label.empty() ? "*" : "");
+    };
+    std::string out;
+    for (const richtext::Paragraph& p : document.paragraphs) {
+        if (p.format.row.cells.empty()) {
+            out += mark(p) + " ";
+            continue;
+        }
+        const std::vector<std::vector<richtext::Run>> runs = richtext::cell_runs(p.runs);
+        out += "[";
+        for (size_t i = 0; i < p.format.row.cells.size(); ++i) {
+            out += i ? "|" : "";
+            for (const richtext::Paragraph& q : richtext::cell_paragraphs(
+                     p.format.row.cells[i], p, i < runs.size() ? runs[i] : std::vector<richtext::Run>{}))
+                out += mark(q);
+        }
+        out += "] ";
+    }
+    return out;
+}
 
 // Where the text's ink starts: its leftmost and topmost dark pixel; (-1, -1) with none.
 wxPoint ink_origin(const wxImage& image)
@@ -77,6 +114,10 @@ protected:
         });
         text().Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
             ++paints;
+            event.Skip();
+        });
+        ctrl->Bind(wxEVT_TOOL, [this](wxCommandEvent& event) {
+            ++commands;
             event.Skip();
         });
         frame->Show();
@@ -147,6 +188,33 @@ protected:
         settle();
     }
 
+    // Presses a button of the editor's toolbar with the mouse, once the editor has run its
+    // command and painted what it changed.
+    void click_tool(int id)
+    {
+        wxToolBar& bar = *ctrl->GetToolBar();
+        GtkWidget* toolbar = bar.GetHandle();
+        while (!GTK_IS_TOOLBAR(toolbar) && GTK_IS_BIN(toolbar))
+            toolbar = gtk_bin_get_child(GTK_BIN(toolbar));
+        ASSERT_TRUE(GTK_IS_TOOLBAR(toolbar));
+        GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(toolbar), bar.GetToolPos(id));
+        ASSERT_TRUE(item);
+        GtkWidget* top = frame->GetHandle();
+        int x = 0, y = 0, left = 0, topY = 0;
+        ASSERT_TRUE(gtk_widget_translate_coordinates(GTK_WIDGET(item), top, 0, 0, &x, &y));
+        gdk_window_get_origin(gtk_widget_get_window(top), &left, &topY);
+        const int commandsBefore = commands;
+        ASSERT_TRUE(input.MoveTo(left + x + gtk_widget_get_allocated_width(GTK_WIDGET(item)) / 2,
+                                 topY + y + gtk_widget_get_allocated_height(GTK_WIDGET(item)) / 2));
+        ASSERT_TRUE(input.Click());
+        ASSERT_TRUE(run_until([&] { return commands > commandsBefore; }, 3000)) << "the toolbar never got the click";
+        settle();
+    }
+
+    // What the editor holds, as it saves it.
+    std::string held() const { return richtext::write_rtf(richtext::document_from_buffer(text().GetBuffer())); }
+    richtext::Document held_document() const { return richtext::document_from_buffer(text().GetBuffer()); }
+
     // What the screen shows of the editor's text, the caret left out (it blinks).
     wxImage screen(const std::string& name)
     {
@@ -186,8 +254,9 @@ protected:
         EXPECT_TRUE(stale.IsEmpty()) << name << ": the screen differs from a repaint at " << stale.x << "," << stale.y
                                      << " " << stale.width << "x" << stale.height;
 
-        // Print, at the screen's 96 pixels an inch.
-        const double width = 200;
+        // Print, at the screen's 96 pixels an inch, as wide as the editor's text (centred and
+        // right-aligned lines stand where they stand on the screen).
+        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
         double height = 0;
         const auto picture = richtext::render_to_picture(richtext::read_rtf(ctrl->GetRTF()), width, &height);
         ASSERT_TRUE(picture);
@@ -211,6 +280,7 @@ protected:
     Quizmint::RTFCtrl* ctrl = nullptr;
     int keysReleased = 0; // keys released in the editor
     int paints = 0;       // the editor's paints
+    int commands = 0;     // the toolbar's commands run
     platform::SyntheticInput input;
     platform::MemoryClipboard clipboard;
     platform::ClipboardReplacement useClipboard{clipboard};
@@ -288,6 +358,49 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
             key('x');
             expect_screen_shows_what_prints(std::string(c.name) + "-typed-" + std::to_string(i));
         }
+    }
+}
+
+const std::string kRow =
+    "\\trowd\\trgaph108\\cellx2500\\cellx5000\\pard\\intbl\\f0\\fs24 Name:\\cell Class:\\cell\\row";
+// A list item as the editor writes one, with its bullet.
+const std::string kBulletItem =
+    "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent495{\\pntxtb\\'B7}}\\fi-495\\li990\\f0\\fs24 ";
+
+// Centre or Bullets on what Shift+Down selects from a paragraph's start: the selection ends
+// where the next paragraph starts, and that paragraph keeps its format.
+TEST_F(RtfEditorOnScreenTest, ACommandLeavesTheParagraphTheSelectionEndsAt)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* endsAt; // the text the selection ends before
+        int command;
+        const char* loaded; // paragraph_marks()
+        const char* changed;
+        // The editor shows a cell's paragraphs without the alignment and bullets of their
+        // own: only what it holds is compared.
+        bool shownAsPrinted = true;
+    };
+    const Case cases[] = {
+        {"row-centred", kRow + "\\pard\\f0\\fs24 After\\par", "After", kCentreTool, "[L|L] L ", "[C|C] L ", false},
+        {"row-bulleted", kRow + "\\pard\\f0\\fs24 After\\par", "After", kBulletsTool, "[L|L] L ", "[L*|L*] L ", false},
+        {"item-unbulleted", kBulletItem + "First\\par\\pard\\li990\\f0\\fs24 Second\\par", "Second", kBulletsTool,
+         "L* L ", "L L "},
+        {"before-row-centred", "\\pard\\f0\\fs24 Before\\par" + kRow, "Name", kCentreTool, "L [L|L] ", "C [L|L] "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHeadWithSymbol + c.body + "}", 0);
+        ASSERT_EQ(paragraph_marks(held_document()), c.loaded);
+        key(WXK_DOWN, wxMOD_SHIFT);
+        ASSERT_EQ(text().GetSelectionRange(), wxRichTextRange(0, text().GetValue().Find(c.endsAt)));
+        click_tool(c.command);
+        EXPECT_EQ(paragraph_marks(held_document()), c.changed);
+        // Shown without the selection's highlight, which does not print.
+        key(WXK_HOME, wxMOD_CONTROL);
+        if (c.shownAsPrinted)
+            expect_screen_shows_what_prints(std::string(c.name));
     }
 }
 
