@@ -45,6 +45,17 @@ const std::string kRtfHeadWithSymbol =
 constexpr int kCentreTool = 5128;
 constexpr int kBulletsTool = 5133;
 
+// The text of runs (ASCII), a label's tab left out.
+std::string text_of(const std::vector<richtext::Run>& runs)
+{
+    std::string out;
+    for (const richtext::Run& run : runs)
+        for (char32_t c : run.text)
+            if (c != U'\t')
+                out += c < 128 ? char(c) : '?';
+    return out;
+}
+
 // Each paragraph's alignment (L, C, R, J) and a * where it has a bullet or a label, a
 // table row's cells in brackets (their paragraphs one after another, cells split by |).
 std::string paragraph_marks(const richtext::Document& document)
@@ -363,9 +374,11 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
 
 const std::string kRow =
     "\\trowd\\trgaph108\\cellx2500\\cellx5000\\pard\\intbl\\f0\\fs24 Name:\\cell Class:\\cell\\row";
-// A list item as the editor writes one, with its bullet.
+// A list item as the editor writes one, with its bullet, and one numbered "1." by its label.
 const std::string kBulletItem =
     "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent495{\\pntxtb\\'B7}}\\fi-495\\li990\\f0\\fs24 ";
+const std::string kNumberedItem =
+    "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li360\\f0\\fs24 ";
 
 // Centre or Bullets on what Shift+Down selects from a paragraph's start: the selection ends
 // where the next paragraph starts, and that paragraph keeps its format.
@@ -401,6 +414,47 @@ TEST_F(RtfEditorOnScreenTest, ACommandLeavesTheParagraphTheSelectionEndsAt)
         key(WXK_HOME, wxMOD_CONTROL);
         if (c.shownAsPrinted)
             expect_screen_shows_what_prints(std::string(c.name));
+    }
+}
+
+// Enter at a paragraph's end, a letter typed, both undone and redone: the editor holds again
+// what it held after them, the new paragraph's direction, indents and label included.
+TEST_F(RtfEditorOnScreenTest, RedoingEnterGivesBackWhatUndoTookAway)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        bool rtl;          // of the paragraph Enter made
+        const char* label; // its label
+        // The editor draws a right-to-left item's label at the left edge, print at the
+        // right: only what the editor holds is compared.
+        bool shownAsPrinted = true;
+    };
+    const Case cases[] = {
+        {"enter-rtl", "\\pard\\rtlpar\\qr\\li1440\\f0\\fs24 \\u1513?\\u1500?\\u1493?\\u1501?\\par", true, ""},
+        {"enter-rtl-list", kNumberedItem + "\\rtlpar\\qr \\u1513?\\u1500?\\u1493?\\u1501?\\par", true, "2.", false},
+        {"enter-list", kNumberedItem + "First question\\par", false, "2."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHeadWithSymbol + c.body + "}", 0);
+        key(WXK_END);
+        const std::string loaded = held();
+        key(WXK_RETURN);
+        key('x');
+        const std::string entered = held();
+        const richtext::Document document = richtext::read_rtf(entered);
+        ASSERT_GE(document.paragraphs.size(), 2u);
+        EXPECT_EQ(document.paragraphs[1].format.rtl, c.rtl);
+        EXPECT_EQ(text_of(document.paragraphs[1].label), c.label);
+        for (int i = 0; i < 2; ++i)
+            key('z', wxMOD_CONTROL);
+        EXPECT_EQ(held(), loaded);
+        for (int i = 0; i < 2; ++i)
+            key('y', wxMOD_CONTROL);
+        EXPECT_EQ(held(), entered);
+        if (c.shownAsPrinted)
+            expect_screen_shows_what_prints(std::string(c.name) + "-redone");
     }
 }
 
