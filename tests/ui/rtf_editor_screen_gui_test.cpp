@@ -458,4 +458,43 @@ TEST_F(RtfEditorOnScreenTest, RedoingEnterGivesBackWhatUndoTookAway)
     }
 }
 
+// BackSpace in the empty item Enter made takes its bullet or label away: the editor shows
+// none and none prints, and what is typed next stands where the item's text stood. Bullets
+// then gives it a bullet.
+TEST_F(RtfEditorOnScreenTest, BackSpaceInANewListItemShowsAndPrintsNoLabel)
+{
+    struct Case {
+        const char* name;
+        std::string item;
+    };
+    const Case cases[] = {
+        {"backspace-numbered", kNumberedItem + "First question\\par"},
+        {"backspace-bulleted", kBulletItem + "First question\\par"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHeadWithSymbol + c.item + "}", 0);
+        key(WXK_END);
+        key(WXK_RETURN);
+        ASSERT_EQ(paragraph_marks(held_document()), "L* L* ");
+        key(WXK_BACK);
+        for (const char letter : std::string("Third"))
+            key(letter);
+        const richtext::Document document = held_document();
+        ASSERT_GE(document.paragraphs.size(), 2u);
+        const richtext::Paragraph& first = document.paragraphs[0];
+        const richtext::Paragraph& third = document.paragraphs[1];
+        EXPECT_EQ(text_of(third.runs), "Third");
+        EXPECT_FALSE(third.format.bullet);
+        EXPECT_EQ(text_of(third.label), "");
+        EXPECT_EQ(third.format.left_indent, first.format.left_indent);
+        EXPECT_EQ(third.format.first_indent, 0);
+        expect_screen_shows_what_prints(c.name);
+        // Bullets gives it a bullet again.
+        click_tool(kBulletsTool);
+        EXPECT_EQ(paragraph_marks(held_document()), "L* L* ");
+        expect_screen_shows_what_prints(c.name + std::string("-bulleted"));
+    }
+}
+
 } // namespace

@@ -509,9 +509,7 @@ void RTFCtrl::ToggleBullets()
             continue;
         }
         any = true;
-        const wxRichTextAttr& attr = para->GetAttributes();
-        if (!attr.HasBulletStyle() || attr.GetBulletStyle() == wxTEXT_ATTR_BULLET_STYLE_NONE)
-            all = false;
+        all = all && richtext::shows_bullet(para->GetAttributes());
     }
     if (!any)
         return;
