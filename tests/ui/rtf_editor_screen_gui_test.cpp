@@ -426,8 +426,8 @@ TEST_F(RtfEditorOnScreenTest, RedoingEnterGivesBackWhatUndoTookAway)
         std::string body;
         bool rtl;          // of the paragraph Enter made
         const char* label; // its label
-        // The editor draws a right-to-left item's label at the left edge, where print draws
-        // none: only what the editor holds is compared.
+        // The editor draws a right-to-left item's label at the left edge, print right of
+        // the item's first line (here in the margin): only what the editor holds is compared.
         bool shownAsPrinted = true;
     };
     const Case cases[] = {
