@@ -458,6 +458,25 @@ TEST_F(RtfEditorOnScreenTest, RedoingEnterGivesBackWhatUndoTookAway)
     }
 }
 
+// Shift+Enter breaks the line and makes no paragraph: the paragraph keeps its own direction
+// and format, whatever the paragraph before it has.
+TEST_F(RtfEditorOnScreenTest, ALineBreakKeepsItsParagraphsFormat)
+{
+    load(kRtfHeadWithSymbol + "\\pard\\rtlpar\\qr\\f0\\fs24 \\u1513?\\u1500?\\u1493?\\u1501?\\par" + kNumberedItem +
+             "First question\\par}",
+         11);
+    const std::string loaded = held();
+    key(WXK_RETURN, wxMOD_SHIFT);
+    const richtext::Document document = held_document();
+    ASSERT_EQ(document.paragraphs.size(), 2u);
+    EXPECT_FALSE(document.paragraphs[1].format.rtl);
+    EXPECT_EQ(text_of(document.paragraphs[1].label), "1.");
+    EXPECT_EQ(text_of(document.paragraphs[1].runs), "First \nquestion");
+    expect_screen_shows_what_prints("line-break");
+    key('z', wxMOD_CONTROL);
+    EXPECT_EQ(held(), loaded);
+}
+
 // BackSpace in the empty item Enter made takes its bullet or label away: the editor shows
 // none and none prints, and what is typed next stands where the item's text stood. Bullets
 // then gives it a bullet.

@@ -469,6 +469,9 @@ bool RTFTextCtrl::ProcessBackKey(wxKeyEvent& event, int flags)
 void RTFTextCtrl::OnNewParagraph(wxRichTextEvent& event)
 {
     event.Skip();
+    // Shift+Enter (and Enter in a row's cell) breaks a line: no paragraph was made.
+    if (event.GetFlags() & wxRICHTEXT_SHIFT_DOWN)
+        return;
     wxRichTextParagraphLayoutBox* box = GetFocusObject();
     wxRichTextParagraph* item = box ? box->GetParagraphAtPosition(GetCaretPosition(), true) : nullptr;
     const wxRichTextObjectList::compatibility_iterator node = item ? box->GetChildren().Find(item) : nullptr;
