@@ -8,8 +8,11 @@
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/image_canvas.h"
+#include "platform/richtext/cell_paragraphs.h"
+#include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
 #include "platform/synthetic_input.h"
 #include "platform/window_capture.h"
 #include "quizmint/ui/rtf_ctrl.h"
@@ -21,6 +24,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/stopwatch.h>
+#include <wx/toolbar.h>
 
 #include <algorithm>
 #include <functional>
@@ -33,6 +37,50 @@
 namespace {
 
 const std::string kRtfHead = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}";
+// With the Symbol font of the bullets the editor writes.
+const std::string kRtfHeadWithSymbol =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fnil\\fcharset2 Symbol;}}";
+
+// The toolbar's commands (rtf_ctrl.cpp).
+constexpr int kCentreTool = 5128;
+constexpr int kBulletsTool = 5133;
+
+// The text of runs (ASCII), a label's tab left out.
+std::string text_of(const std::vector<richtext::Run>& runs)
+{
+    std::string out;
+    for (const richtext::Run& run : runs)
+        for (char32_t c : run.text)
+            if (c != U'\t')
+                out += c < 128 ? char(c) : '?';
+    return out;
+}
+
+// Each paragraph's alignment (L, C, R, J) and a * where it has a bullet or a label, a
+// table row's cells in brackets (their paragraphs one after another, cells split by |).
+std::string paragraph_marks(const richtext::Document& document)
+{
+    const auto mark = [](const richtext::Paragraph& p) {
+        return std::string(1, "LCRJ"[int(p.format.align)]) + (p.format.bullet || !p.label.empty() ? "*" : "");
+    };
+    std::string out;
+    for (const richtext::Paragraph& p : document.paragraphs) {
+        if (p.format.row.cells.empty()) {
+            out += mark(p) + " ";
+            continue;
+        }
+        const std::vector<std::vector<richtext::Run>> runs = richtext::cell_runs(p.runs);
+        out += "[";
+        for (size_t i = 0; i < p.format.row.cells.size(); ++i) {
+            out += i ? "|" : "";
+            for (const richtext::Paragraph& q : richtext::cell_paragraphs(
+                     p.format.row.cells[i], p, i < runs.size() ? runs[i] : std::vector<richtext::Run>{}))
+                out += mark(q);
+        }
+        out += "] ";
+    }
+    return out;
+}
 
 // Where the text's ink starts: its leftmost and topmost dark pixel; (-1, -1) with none.
 wxPoint ink_origin(const wxImage& image)
@@ -71,6 +119,18 @@ protected:
             GTEST_SKIP() << "no X server with XTest";
         frame = new wxFrame(nullptr, wxID_ANY, "on screen", wxPoint(20, 20), wxSize(900, 400));
         ctrl = new Quizmint::RTFCtrl(frame, true);
+        text().Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+            ++keysReleased;
+            event.Skip();
+        });
+        text().Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+        ctrl->Bind(wxEVT_TOOL, [this](wxCommandEvent& event) {
+            ++commands;
+            event.Skip();
+        });
         frame->Show();
         ASSERT_TRUE(run_until([&] { return uitest::active_window() == uitest::x_window_of(frame); }));
         input.FocusTopLevel(frame);
@@ -97,14 +157,28 @@ protected:
         }
         return true;
     }
-    // Lets the editor take what came and paint what it marked to paint.
-    static void settle()
+    static void count_frame(GdkFrameClock*, gpointer frames) { ++*static_cast<int*>(frames); }
+    // One more frame of the window drawn: what was marked to paint before it is painted.
+    void pass_frame()
     {
-        wxStopWatch watch;
-        while (watch.Time() < 150) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(10);
-        }
+        GdkFrameClock* clock = gdk_window_get_frame_clock(gtk_widget_get_window(frame->GetHandle()));
+        int frames = 0;
+        const gulong counting = g_signal_connect(clock, "after-paint", G_CALLBACK(count_frame), &frames);
+        gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+        const bool drawn = run_until([&] { return frames > 0; });
+        g_signal_handler_disconnect(clock, counting);
+        ASSERT_TRUE(drawn) << "the window draws no frame";
+    }
+    // Lets the editor take what came and paint what it marked to paint: frames pass until
+    // one passes with nothing left to take and nothing painted in the editor.
+    void settle()
+    {
+        const bool settled = run_until([&] {
+            const int before = paints;
+            pass_frame();
+            return paints == before && !wxTheApp->HasPendingEvents();
+        });
+        ASSERT_TRUE(settled) << "the editor never stops painting";
     }
 
     void load(const std::string& rtf, long caret)
@@ -115,15 +189,42 @@ protected:
         settle();
     }
 
-    // A key pressed on the keyboard, once the editor has taken it.
+    // A key pressed on the keyboard, once the editor has taken it (its release came after
+    // its press) and painted what it changed.
     void key(int code, int modifiers = wxMOD_NONE)
     {
-        const wxString before = text().GetValue();
-        const long caret = text().GetInsertionPoint();
+        const int released = keysReleased;
         ASSERT_TRUE(input.Key(code, modifiers));
-        run_until([&] { return text().GetValue() != before || text().GetInsertionPoint() != caret; }, 3000);
+        ASSERT_TRUE(run_until([&] { return keysReleased > released; }, 3000)) << "the editor never got the key";
         settle();
     }
+
+    // Presses a button of the editor's toolbar with the mouse, once the editor has run its
+    // command and painted what it changed.
+    void click_tool(int id)
+    {
+        wxToolBar& bar = *ctrl->GetToolBar();
+        GtkWidget* toolbar = bar.GetHandle();
+        while (!GTK_IS_TOOLBAR(toolbar) && GTK_IS_BIN(toolbar))
+            toolbar = gtk_bin_get_child(GTK_BIN(toolbar));
+        ASSERT_TRUE(GTK_IS_TOOLBAR(toolbar));
+        GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(toolbar), bar.GetToolPos(id));
+        ASSERT_TRUE(item);
+        GtkWidget* top = frame->GetHandle();
+        int x = 0, y = 0, left = 0, topY = 0;
+        ASSERT_TRUE(gtk_widget_translate_coordinates(GTK_WIDGET(item), top, 0, 0, &x, &y));
+        gdk_window_get_origin(gtk_widget_get_window(top), &left, &topY);
+        const int commandsBefore = commands;
+        ASSERT_TRUE(input.MoveTo(left + x + gtk_widget_get_allocated_width(GTK_WIDGET(item)) / 2,
+                                 topY + y + gtk_widget_get_allocated_height(GTK_WIDGET(item)) / 2));
+        ASSERT_TRUE(input.Click());
+        ASSERT_TRUE(run_until([&] { return commands > commandsBefore; }, 3000)) << "the toolbar never got the click";
+        settle();
+    }
+
+    // What the editor holds, as it saves it.
+    std::string held() const { return richtext::write_rtf(richtext::document_from_buffer(text().GetBuffer())); }
+    richtext::Document held_document() const { return richtext::document_from_buffer(text().GetBuffer()); }
 
     // What the screen shows of the editor's text, the caret left out (it blinks).
     wxImage screen(const std::string& name)
@@ -164,8 +265,9 @@ protected:
         EXPECT_TRUE(stale.IsEmpty()) << name << ": the screen differs from a repaint at " << stale.x << "," << stale.y
                                      << " " << stale.width << "x" << stale.height;
 
-        // Print, at the screen's 96 pixels an inch.
-        const double width = 200;
+        // Print, at the screen's 96 pixels an inch, as wide as the editor's text (centred and
+        // right-aligned lines stand where they stand on the screen).
+        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
         double height = 0;
         const auto picture = richtext::render_to_picture(richtext::read_rtf(ctrl->GetRTF()), width, &height);
         ASSERT_TRUE(picture);
@@ -187,6 +289,9 @@ protected:
 
     wxFrame* frame = nullptr;
     Quizmint::RTFCtrl* ctrl = nullptr;
+    int keysReleased = 0; // keys released in the editor
+    int paints = 0;       // the editor's paints
+    int commands = 0;     // the toolbar's commands run
     platform::SyntheticInput input;
     platform::MemoryClipboard clipboard;
     platform::ClipboardReplacement useClipboard{clipboard};
@@ -264,6 +369,150 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
             key('x');
             expect_screen_shows_what_prints(std::string(c.name) + "-typed-" + std::to_string(i));
         }
+    }
+}
+
+const std::string kRow =
+    "\\trowd\\trgaph108\\cellx2500\\cellx5000\\pard\\intbl\\f0\\fs24 Name:\\cell Class:\\cell\\row";
+// A list item as the editor writes one, with its bullet, and one numbered "1." by its label.
+const std::string kBulletItem =
+    "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent495{\\pntxtb\\'B7}}\\fi-495\\li990\\f0\\fs24 ";
+const std::string kNumberedItem =
+    "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li360\\f0\\fs24 ";
+
+// Centre or Bullets on what Shift+Down selects from a paragraph's start: the selection ends
+// where the next paragraph starts, and that paragraph keeps its format.
+TEST_F(RtfEditorOnScreenTest, ACommandLeavesTheParagraphTheSelectionEndsAt)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* endsAt; // the text the selection ends before
+        int command;
+        const char* loaded; // paragraph_marks()
+        const char* changed;
+        // The editor shows a cell's paragraphs without the alignment and bullets of their
+        // own: only what it holds is compared.
+        bool shownAsPrinted = true;
+    };
+    const Case cases[] = {
+        {"row-centred", kRow + "\\pard\\f0\\fs24 After\\par", "After", kCentreTool, "[L|L] L ", "[C|C] L ", false},
+        {"row-bulleted", kRow + "\\pard\\f0\\fs24 After\\par", "After", kBulletsTool, "[L|L] L ", "[L*|L*] L ", false},
+        {"item-unbulleted", kBulletItem + "First\\par\\pard\\li990\\f0\\fs24 Second\\par", "Second", kBulletsTool,
+         "L* L ", "L L "},
+        {"before-row-centred", "\\pard\\f0\\fs24 Before\\par" + kRow, "Name", kCentreTool, "L [L|L] ", "C [L|L] "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHeadWithSymbol + c.body + "}", 0);
+        ASSERT_EQ(paragraph_marks(held_document()), c.loaded);
+        key(WXK_DOWN, wxMOD_SHIFT);
+        ASSERT_EQ(text().GetSelectionRange(), wxRichTextRange(0, text().GetValue().Find(c.endsAt)));
+        click_tool(c.command);
+        EXPECT_EQ(paragraph_marks(held_document()), c.changed);
+        // Shown without the selection's highlight, which does not print.
+        key(WXK_HOME, wxMOD_CONTROL);
+        if (c.shownAsPrinted)
+            expect_screen_shows_what_prints(std::string(c.name));
+    }
+}
+
+// Enter at a paragraph's end, a letter typed, both undone and redone: the editor holds again
+// what it held after them, the new paragraph's direction, indents and label included.
+TEST_F(RtfEditorOnScreenTest, RedoingEnterGivesBackWhatUndoTookAway)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        bool rtl;          // of the paragraph Enter made
+        const char* label; // its label
+        // The editor draws a right-to-left item's label at the left edge, print right of
+        // the item's first line (here in the margin): only what the editor holds is compared.
+        bool shownAsPrinted = true;
+    };
+    const Case cases[] = {
+        {"enter-rtl", "\\pard\\rtlpar\\qr\\li1440\\f0\\fs24 \\u1513?\\u1500?\\u1493?\\u1501?\\par", true, ""},
+        {"enter-rtl-list", kNumberedItem + "\\rtlpar\\qr \\u1513?\\u1500?\\u1493?\\u1501?\\par", true, "2.", false},
+        {"enter-list", kNumberedItem + "First question\\par", false, "2."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHeadWithSymbol + c.body + "}", 0);
+        key(WXK_END);
+        const std::string loaded = held();
+        key(WXK_RETURN);
+        key('x');
+        const std::string entered = held();
+        const richtext::Document document = richtext::read_rtf(entered);
+        ASSERT_GE(document.paragraphs.size(), 2u);
+        EXPECT_EQ(document.paragraphs[1].format.rtl, c.rtl);
+        EXPECT_EQ(text_of(document.paragraphs[1].label), c.label);
+        for (int i = 0; i < 2; ++i)
+            key('z', wxMOD_CONTROL);
+        EXPECT_EQ(held(), loaded);
+        for (int i = 0; i < 2; ++i)
+            key('y', wxMOD_CONTROL);
+        EXPECT_EQ(held(), entered);
+        if (c.shownAsPrinted)
+            expect_screen_shows_what_prints(std::string(c.name) + "-redone");
+    }
+}
+
+// Shift+Enter breaks the line and makes no paragraph: the paragraph keeps its own direction
+// and format, whatever the paragraph before it has.
+TEST_F(RtfEditorOnScreenTest, ALineBreakKeepsItsParagraphsFormat)
+{
+    load(kRtfHeadWithSymbol + "\\pard\\rtlpar\\qr\\f0\\fs24 \\u1513?\\u1500?\\u1493?\\u1501?\\par" + kNumberedItem +
+             "First question\\par}",
+         11);
+    const std::string loaded = held();
+    key(WXK_RETURN, wxMOD_SHIFT);
+    const richtext::Document document = held_document();
+    ASSERT_EQ(document.paragraphs.size(), 2u);
+    EXPECT_FALSE(document.paragraphs[1].format.rtl);
+    EXPECT_EQ(text_of(document.paragraphs[1].label), "1.");
+    EXPECT_EQ(text_of(document.paragraphs[1].runs), "First \nquestion");
+    expect_screen_shows_what_prints("line-break");
+    key('z', wxMOD_CONTROL);
+    EXPECT_EQ(held(), loaded);
+}
+
+// BackSpace in the empty item Enter made takes its bullet or label away: the editor shows
+// none and none prints, and what is typed next stands where the item's text stood. Bullets
+// then gives it a bullet.
+TEST_F(RtfEditorOnScreenTest, BackSpaceInANewListItemShowsAndPrintsNoLabel)
+{
+    struct Case {
+        const char* name;
+        std::string item;
+    };
+    const Case cases[] = {
+        {"backspace-numbered", kNumberedItem + "First question\\par"},
+        {"backspace-bulleted", kBulletItem + "First question\\par"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHeadWithSymbol + c.item + "}", 0);
+        key(WXK_END);
+        key(WXK_RETURN);
+        ASSERT_EQ(paragraph_marks(held_document()), "L* L* ");
+        key(WXK_BACK);
+        for (const char letter : std::string("Third"))
+            key(letter);
+        const richtext::Document document = held_document();
+        ASSERT_GE(document.paragraphs.size(), 2u);
+        const richtext::Paragraph& first = document.paragraphs[0];
+        const richtext::Paragraph& third = document.paragraphs[1];
+        EXPECT_EQ(text_of(third.runs), "Third");
+        EXPECT_FALSE(third.format.bullet);
+        EXPECT_EQ(text_of(third.label), "");
+        EXPECT_EQ(third.format.left_indent, first.format.left_indent);
+        EXPECT_EQ(third.format.first_indent, 0);
+        expect_screen_shows_what_prints(c.name);
+        // Bullets gives it a bullet again.
+        click_tool(kBulletsTool);
+        EXPECT_EQ(paragraph_marks(held_document()), "L* L* ");
+        expect_screen_shows_what_prints(c.name + std::string("-bulleted"));
     }
 }
 

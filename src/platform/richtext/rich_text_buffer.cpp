@@ -142,7 +142,11 @@ ParaFormat para_format(const wxRichTextAttr& a)
     p.right_indent = twips_of(int(a.GetRightIndent()));
     p.space_before = twips_of(a.GetParagraphSpacingBefore());
     p.space_after = twips_of(a.GetParagraphSpacingAfter());
-    p.bullet = a.HasBulletStyle() && a.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
+    p.bullet = shows_bullet(a);
+    // BackSpace at a list item's start hides its bullet or label, and the editor shows
+    // every line of it where its text stood.
+    if (!p.bullet && a.HasBulletStyle() && a.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE)
+        p.first_indent = 0;
     // (a label read from the text keeps the indents the text gave it)
     if (p.bullet && !shows_label(a) && p.left_indent <= 0 && p.first_indent == 0) {
         p.left_indent = kBulletLeftTwips;
@@ -711,6 +715,12 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         doc.paragraphs[0].format == ParaFormat{})
         doc.paragraphs.clear();
     return doc;
+}
+
+bool shows_bullet(const wxRichTextAttr& attr)
+{
+    return attr.HasBulletStyle() && attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE &&
+           (attr.GetBulletStyle() & wxTEXT_ATTR_BULLET_STYLE_CONTINUATION) == 0;
 }
 
 bool carry_paragraph_format(wxRichTextParagraph& first, wxRichTextParagraph& second)

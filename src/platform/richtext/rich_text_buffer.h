@@ -52,6 +52,10 @@ std::vector<long> character_positions(const wxRichTextParagraph& paragraph, wcha
 // table rows, whose tab characters end their cells.
 void tabs_to_fields(wxRichTextParagraphLayoutBox& box);
 
+// Whether a paragraph of these attributes shows its bullet or list label: BackSpace at a
+// list item's start hides it, the item's text staying where it stood.
+bool shows_bullet(const wxRichTextAttr& attr);
+
 // The two paragraphs that Enter made of one take the settings the editor keeps beside its
 // own attributes (the direction, line spacing, the kinds of tab stops) from the one that
 // kept them; true if either changed.

@@ -446,11 +446,14 @@ wxRichTextRange RTFCtrl::CommandRange() const
 
 std::vector<wxRichTextParagraph*> RTFCtrl::ParagraphsOf(const wxRichTextRange& range) const
 {
+    // A selection's end is past its last character: the paragraph that starts there is not
+    // selected. A caret is in the paragraph it stands in.
+    const long last = range.GetEnd() > range.GetStart() ? range.GetEnd() - 1 : range.GetStart();
     std::vector<wxRichTextParagraph*> paragraphs;
     for (wxRichTextObjectList::compatibility_iterator node = m_text->GetBuffer().GetChildren().GetFirst(); node;
          node = node->GetNext()) {
         auto* para = dynamic_cast<wxRichTextParagraph*>(node->GetData());
-        if (para && para->GetRange().GetStart() <= range.GetEnd() && range.GetStart() <= para->GetRange().GetEnd())
+        if (para && para->GetRange().GetStart() <= last && range.GetStart() <= para->GetRange().GetEnd())
             paragraphs.push_back(para);
     }
     return paragraphs;
@@ -506,9 +509,7 @@ void RTFCtrl::ToggleBullets()
             continue;
         }
         any = true;
-        const wxRichTextAttr& attr = para->GetAttributes();
-        if (!attr.HasBulletStyle() || attr.GetBulletStyle() == wxTEXT_ATTR_BULLET_STYLE_NONE)
-            all = false;
+        all = all && richtext::shows_bullet(para->GetAttributes());
     }
     if (!any)
         return;

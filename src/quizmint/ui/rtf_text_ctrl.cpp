@@ -7,6 +7,7 @@
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/justified_lines.h"
 #include "platform/richtext/layout_dc.h"
+#include "platform/richtext/paragraph_change_undo.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/row_paragraph.h"
 #include "platform/richtext/table_edits.h"
@@ -468,6 +469,9 @@ bool RTFTextCtrl::ProcessBackKey(wxKeyEvent& event, int flags)
 void RTFTextCtrl::OnNewParagraph(wxRichTextEvent& event)
 {
     event.Skip();
+    // Shift+Enter (and Enter in a row's cell) breaks a line: no paragraph was made.
+    if (event.GetFlags() & wxRICHTEXT_SHIFT_DOWN)
+        return;
     wxRichTextParagraphLayoutBox* box = GetFocusObject();
     wxRichTextParagraph* item = box ? box->GetParagraphAtPosition(GetCaretPosition(), true) : nullptr;
     const wxRichTextObjectList::compatibility_iterator node = item ? box->GetChildren().Find(item) : nullptr;
@@ -475,9 +479,13 @@ void RTFTextCtrl::OnNewParagraph(wxRichTextEvent& event)
                                                : nullptr;
     if (!before)
         return;
-    const bool carried = !richtext::is_table_row(*before) && !richtext::is_table_row(*item) &&
-                         richtext::carry_paragraph_format(*before, *item);
-    if (!richtext::continue_label(*item, *before) && !carried)
+    // Undone and redone with the Enter that made the paragraph.
+    const bool changed = richtext::change_in_last_step(*this, *box, {before, item}, [&] {
+        const bool carried = !richtext::is_table_row(*before) && !richtext::is_table_row(*item) &&
+                             richtext::carry_paragraph_format(*before, *item);
+        return richtext::continue_label(*item, *before) || carried;
+    });
+    if (!changed)
         return;
     item->Invalidate(wxRICHTEXT_ALL);
     box->Invalidate(item->GetRange());
