@@ -12,6 +12,7 @@
 #include "program_fonts.h"
 
 #include "quizmint/app/questions/question.h"
+#include "quizmint/app/questions/question_failures.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/printing/pdf_export.h"
@@ -36,16 +37,8 @@ int report_failed_questions(const TestDocument& doc)
         ++failed;
         // The reason's further lines (a TeX log, the part a report names) are indented
         // under its first; blank ones are left out.
-        wxString rest;
-        const wxString first = failure.BeforeFirst('\n', &rest);
         std::fprintf(stderr, "print-pdf: question %s failed: %s\n", question->GetCode().utf8_string().c_str(),
-                     first.utf8_string().c_str());
-        while (!rest.empty()) {
-            const wxString text = rest;
-            const wxString line = text.BeforeFirst('\n', &rest);
-            if (!line.Strip(wxString::both).empty())
-                std::fprintf(stderr, "    %s\n", line.utf8_string().c_str());
-        }
+                     Quizmint::IndentedReason(failure).utf8_string().c_str());
     }
     return failed;
 }
