@@ -36,10 +36,6 @@ std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph);
 // The paragraph's format as the editor holds it, its tab stops with their kinds.
 ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
 
-// The number of the cell (from 0) of a table row that holds the row's object; `limit` where
-// that is `limit` or more (the cells past the row's own: it stops counting there).
-size_t cell_of(const wxRichTextParagraph& row, const wxRichTextObject& object, size_t limit = SIZE_MAX);
-
 // The format whose tab stops a tab of the paragraph goes to: the paragraph's, or in a table
 // row those of the tab's cell, counted from the cell's text's left edge.
 ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab);

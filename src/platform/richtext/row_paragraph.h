@@ -7,10 +7,13 @@
 // everything after moves down, so the row's lines are the lines its cells print. A cell's
 // line wider than its cell's text breaks as print breaks it: after its last blank or
 // picture that fits.
+#include <memory>
 #include <vector>
 #include <wx/richtext/richtextbuffer.h>
 
 namespace richtext {
+
+class RowModel;
 
 class RowParagraph : public wxRichTextParagraph {
 public:
@@ -21,8 +24,26 @@ public:
     bool Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                 int style) override;
     wxRichTextObject* Clone() const override { return new RowParagraph(*this); }
+    // An edit in the row drops its model.
+    void Invalidate(const wxRichTextRange& invalidRange = wxRICHTEXT_ALL) override;
+
+    // The row's model (row_model.h), read again when the row's text or properties changed.
+    std::shared_ptr<const RowModel> Model() const;
 
 private:
+    // The model kept, which a copy of the row does not take.
+    struct KeptModel {
+        KeptModel() = default;
+        KeptModel(const KeptModel&) {}
+        KeptModel& operator=(const KeptModel&)
+        {
+            model.reset();
+            return *this;
+        }
+        std::shared_ptr<const RowModel> model;
+    };
+    mutable KeptModel m_model;
+
     void BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context);
     // The positions at which a cell's line ends where it reaches past the cell's text.
     std::vector<long> EndsInCells(wxDC& dc, wxRichTextDrawingContext& context);
