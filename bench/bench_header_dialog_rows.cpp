@@ -1,11 +1,12 @@
 // bench-libs: qm_ui
 // The "Test Headers" dialog itself with a table row of many lines in the test paper's
 // header: one cell of N paragraphs "a<tab> b" (kind 0), or "a b" without the tab (kind 1), or
-// one paragraph of N tabs "a<tab>" (kind 2).
+// one paragraph of N tabs "a<tab>" (kind 2), or a "Name:" cell beside a cell of N paragraphs
+// of a Hebrew word, a tab and a digit (kind 3).
 // The dialog is opened and shown, the cell clicked with the mouse (XTest), and the dialog
 // left idle: each step is timed until the editor has stopped painting (no paint for half a
 // second), and the paints of three idle seconds after that are counted (the caret's blinking
-// is no paint of the text). Needs a display
+// and GTK's overlay scrollbar are no paint of the text). Needs a display
 // (run under xvfb-run). Goals: a click in a cell of 1000 tabbed paragraphs answered within
 // about a second in the Release build, opening in step with N, and no paint once idle.
 #include "platform/synthetic_input.h"
@@ -34,19 +35,16 @@ constexpr double kIdleSeconds = 3;
 wxString row_of_lines(int kind, int lines)
 {
     wxString rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}"
-                   "\\viewkind4\\uc1\\trowd\\cellx6000\\pard\\intbl\\tx1440\\f0\\fs24 ";
+                   "\\viewkind4\\uc1\\trowd";
+    rtf << (kind == 3 ? "\\cellx2000\\cellx6000\\pard\\intbl\\tx1440\\f0\\fs24 Name:\\cell "
+                      : "\\cellx6000\\pard\\intbl\\tx1440\\f0\\fs24 ");
+    const char* const line[] = {"a\\tab b", "a b", "a\\tab ", "\\u1513?\\u1500? a\\tab 1"};
     for (int i = 0; i < lines; ++i)
-        rtf << (kind == 0   ? "a\\tab b"
-                : kind == 1 ? "a b"
-                            : "a\\tab ")
-            << (i + 1 == lines ? "\\cell "
-                : kind == 2    ? ""
-                               : "\\par ");
+        rtf << line[kind] << (i + 1 == lines ? "\\cell " : kind == 2 ? "" : "\\par ");
     return rtf << "\\row\r\n\\pard After\\par\r\n}";
 }
 
-// Counts the editor's paints and when the last one ended; the caret's blinking, which
-// paints the caret's place alone, is not counted.
+// Counts the editor's paints of its text and when the last one ended.
 class PaintWatch : public wxEvtHandler {
 public:
     explicit PaintWatch(wxWindow& window) : m_window(window) { m_window.Bind(wxEVT_PAINT, &PaintWatch::OnPaint, this); }
@@ -59,10 +57,16 @@ private:
     void OnPaint(wxPaintEvent& event)
     {
         event.Skip();
-        const wxRect painted = m_window.GetUpdateRegion().GetBox();
-        if (const wxCaret* caret = m_window.GetCaret())
-            if (painted.width <= caret->GetSize().x + 4 && painted.height <= caret->GetSize().y + 4)
-                return;
+        // What GTK paints of its own: the caret blinking, and the overlay scrollbar fading
+        // in and out at the window's right edge (it merges the caret's place into it).
+        const wxCaret* caret = m_window.GetCaret();
+        const wxRect blink = caret ? wxRect(caret->GetPosition(), caret->GetSize()).Inflate(4) : wxRect();
+        const wxRect edge(m_window.GetClientSize().x - 8, 0, 8, m_window.GetClientSize().y);
+        bool text = false;
+        for (wxRegionIterator it(m_window.GetUpdateRegion()); it && !text; ++it)
+            text = !blink.Contains(it.GetRect()) && !edge.Contains(it.GetRect());
+        if (!text)
+            return;
         ++paints;
         last = Clock::now();
     }
@@ -143,6 +147,7 @@ BENCHMARK(BM_HeaderDialogRowOfLines)
     ->Args({1, 1000})
     ->Args({1, 6000})
     ->Args({2, 100})
+    ->Args({3, 1000})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

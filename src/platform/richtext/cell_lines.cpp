@@ -7,6 +7,7 @@
 #include "platform/richtext/justified_lines.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/row_model.h"
+#include "platform/richtext/row_paragraph.h"
 #include "platform/richtext/table_edits.h"
 
 #include <algorithm>
@@ -47,10 +48,13 @@ bool ends_line_or_cell(wxUniChar c)
 
 // The parts of one line of a cell (laid out in order, shown from the first one's place on)
 // split where their direction changes and put where print shows them, the line read in its
-// paragraph's direction; as they stand when the line reads left to right throughout.
+// paragraph's direction (`reordered`); as they stand when the line reads left to right
+// throughout.
 std::vector<RowLines::Part> in_shown_order(std::vector<RowLines::Part> line, const wxRichTextParagraph& paragraph,
-                                           bool rtl_paragraph, wxDC& dc, wxRichTextDrawingContext& context)
+                                           bool rtl_paragraph, wxDC& dc, wxRichTextDrawingContext& context,
+                                           bool& reordered)
 {
+    reordered = false;
     if (line.empty())
         return line;
     // The line break or cell end that ends the line stays at its right, whatever the
@@ -100,6 +104,7 @@ std::vector<RowLines::Part> in_shown_order(std::vector<RowLines::Part> line, con
     const std::vector<ShownPart> shown = may_reorder ? visual_order(pieces, rtl_paragraph) : std::vector<ShownPart>();
     if (shown.empty())
         return whole_line();
+    reordered = true;
     std::vector<RowLines::Part> out;
     int x = line.front().shown.x;
     for (const ShownPart& piece : shown) {
@@ -175,10 +180,11 @@ wxPoint RowLines::laid_out_point(const wxPoint& point) const
     return {chosen->laid_out.x + dx, chosen->laid_out.y + dy};
 }
 
-std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
+namespace {
+
+// How the laid-out row is shown, measured anew.
+std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
 {
-    if (!is_table_row(paragraph) || is_estimated(paragraph) || paragraph.GetLines().empty())
-        return std::nullopt;
     struct Laid {
         RowLines::Part part;
         size_t line = 0;
@@ -302,11 +308,10 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
         const std::vector<TableCell>& listed = model->row().cells;
         const bool rtl = place.cell < listed.size() && size_t(place.paragraph) < listed[place.cell].paragraphs.size() &&
                          listed[place.cell].paragraphs[size_t(place.paragraph)].format.rtl;
-        const size_t count = line.size();
-        for (RowLines::Part& part : in_shown_order(std::move(line), paragraph, rtl, dc, context)) {
-            moved = moved || part.rtl || count != 1;
+        bool reordered = false;
+        for (RowLines::Part& part : in_shown_order(std::move(line), paragraph, rtl, dc, context, reordered))
             parts.push_back(part);
-        }
+        moved = moved || reordered;
         line.clear();
     };
     for (size_t i = 0; i < laid.size(); ++i) {
@@ -327,6 +332,29 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
     if (!moved)
         return std::nullopt;
     return RowLines(std::move(parts));
+}
+
+} // namespace
+
+std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    if (!is_table_row(paragraph) || is_estimated(paragraph) || paragraph.GetLines().empty())
+        return std::nullopt;
+    // A paint draws the row and places the caret, a click maps the mouse: each reads the
+    // lines the row's last layout gives, measured once.
+    const auto* row = dynamic_cast<const RowParagraph*>(&paragraph);
+    double scale = 1, unused = 1;
+    dc.GetUserScale(&scale, &unused);
+    if (row)
+        if (const std::optional<RowParagraph::ShownLines>& kept = row->KeptShownLines();
+            kept && kept->position == paragraph.GetPosition() && kept->start == paragraph.GetRange().GetStart() &&
+            kept->scale == scale)
+            return kept->lines ? std::optional<RowLines>(*kept->lines) : std::nullopt;
+    std::optional<RowLines> lines = measured_row_lines(paragraph, dc, context);
+    if (row)
+        row->KeepShownLines({paragraph.GetPosition(), paragraph.GetRange().GetStart(), scale,
+                             lines ? std::make_shared<const RowLines>(*lines) : nullptr});
+    return lines;
 }
 
 std::optional<RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, wxDC& dc,

@@ -70,12 +70,23 @@ double pixels_per_mm(const wxRichTextObject& object, wxDC& dc)
     return dc_ppi(dc) / 25.4 / (scale > 0 ? scale : 1.0);
 }
 
+// Tenths of a millimetre in pixels, as the toolkit converts them for the object, on the
+// device context's resolution as dc_ppi knows it.
+int tenths_to_pixels(const wxRichTextObject& object, wxDC& dc, int tenths)
+{
+    double scale = 1.0;
+    if (const wxRichTextBuffer* buffer = object.GetBuffer())
+        if (buffer->GetDimensionScale() > 0)
+            scale = buffer->GetScale() / buffer->GetDimensionScale();
+    return wxRichTextObject::ConvertTenthsMMToPixels(dc_ppi(dc), tenths, scale);
+}
+
 // Where the toolkit starts a line of the paragraph (not aligned), from the paragraph's left.
 int line_start(const wxRichTextParagraph& paragraph, wxDC& dc, bool first)
 {
     const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
-    const int left = paragraph.ConvertTenthsMMToPixels(dc, attr.GetLeftIndent());
-    const int sub = paragraph.ConvertTenthsMMToPixels(dc, attr.GetLeftSubIndent());
+    const int left = tenths_to_pixels(paragraph, dc, attr.GetLeftIndent());
+    const int sub = tenths_to_pixels(paragraph, dc, attr.GetLeftSubIndent());
     const bool bullet = attr.HasBulletStyle() && attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
     return first && !bullet ? left : left + sub;
 }
@@ -209,7 +220,7 @@ std::optional<int> right_edge(const wxRichTextField& tab, wxDC& dc, wxRichTextDr
         return std::nullopt;
     const wxRichTextAttr attr = paragraph->GetCombinedAttributes();
     const wxRect box = paragraph->GetParent()->GetAvailableContentArea(dc, context, wxRect(0, 0, box_width, 1));
-    return box.width - paragraph->ConvertTenthsMMToPixels(dc, attr.GetRightIndent());
+    return box.width - tenths_to_pixels(*paragraph, dc, attr.GetRightIndent());
 }
 
 // The width of a tab at x from its paragraph's left edge (in a table row, from its line's
@@ -413,8 +424,11 @@ public:
         // The paragraph measures its text for a layout with this flag, from where the
         // paragraph starts.
         const bool in_layout = (flags & wxRICHTEXT_CACHE_SIZE) != 0;
-        const int x = unaligned_x(*tab, position.x, dc, in_layout);
-        if (const std::optional<PlaceInCell> cell = place_in_cell(*tab, dc, context))
+        const std::optional<PlaceInCell> cell = place_in_cell(*tab, dc, context);
+        // (in a row the tab's place in its cell says where it stands: its place on the
+        // toolkit's line is wanted only in a layout)
+        const int x = cell && !in_layout ? 0 : unaligned_x(*tab, position.x, dc, in_layout);
+        if (cell)
             size = wxSize(tab_width(*tab, cell->x, dc, context, cell->width), height);
         else
             size = wxSize(tab_width(*tab, x, dc, context, right_edge(*tab, dc, context, in_layout ? parentSize.x : 0)),

@@ -505,22 +505,6 @@ ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichT
     return cell_format;
 }
 
-std::vector<long> character_positions(const wxRichTextParagraph& paragraph, wchar_t character)
-{
-    std::vector<long> positions;
-    for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst(); node;
-         node = node->GetNext()) {
-        const auto* text = dynamic_cast<const wxRichTextPlainText*>(node->GetData());
-        if (!text)
-            continue;
-        const long start = text->GetRange().GetStart();
-        const wxString& chars = text->GetText();
-        for (size_t i = chars.find(character); i != wxString::npos; i = chars.find(character, i + 1))
-            positions.push_back(start + long(i));
-    }
-    return positions;
-}
-
 void tabs_to_fields(wxRichTextParagraphLayoutBox& box)
 {
     register_tab_field();

@@ -40,10 +40,6 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
 // row those of the tab's cell, counted from the cell's text's left edge.
 ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab);
 
-// The buffer positions of the character in the paragraph's text objects, in order (tab
-// and other objects of its own are not text).
-std::vector<long> character_positions(const wxRichTextParagraph& paragraph, wchar_t character);
-
 // Turns the tabs typed or pasted as characters into the editor's tab objects, but in
 // table rows, whose tab characters end their cells.
 void tabs_to_fields(wxRichTextParagraphLayoutBox& box);

@@ -73,6 +73,7 @@ private:
 void RowParagraph::Invalidate(const wxRichTextRange& invalidRange)
 {
     m_model.model.reset();
+    m_shownLines.lines.reset();
     wxRichTextParagraph::Invalidate(invalidRange);
 }
 
@@ -86,6 +87,7 @@ std::shared_ptr<const RowModel> RowParagraph::Model() const
 bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                           int style)
 {
+    m_shownLines.lines.reset();
     const bool laidOut = wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
     if (laidOut && IsShown() && is_table_row(*this))
         BreakAtLineBreaks(dc, rect, context);
