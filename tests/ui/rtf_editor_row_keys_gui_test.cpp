@@ -43,6 +43,33 @@ std::vector<std::string> row_cells(const wxString& rtf)
     return cells;
 }
 
+// The widths of the stretches of ink, from the left, across the first line of text from the
+// picture's ink on (its first 14 rows, `width` columns wide), stretches less than 3 pixels
+// apart taken as one.
+std::vector<int> ink_stretches(const wxImage& image, int width)
+{
+    const wxPoint origin = uitest::ink_origin(image);
+    std::vector<int> stretches;
+    int start = -1, last = -1;
+    for (int x = origin.x; x >= 0 && x < std::min(image.GetWidth(), origin.x + width); ++x) {
+        bool ink = false;
+        for (int y = origin.y; y < std::min(image.GetHeight(), origin.y + 14) && !ink; ++y)
+            ink = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 160;
+        if (!ink)
+            continue;
+        if (start >= 0 && x - last > 3) {
+            stretches.push_back(last - start + 1);
+            start = -1;
+        }
+        if (start < 0)
+            start = x;
+        last = x;
+    }
+    if (start >= 0)
+        stretches.push_back(last - start + 1);
+    return stretches;
+}
+
 struct Press {
     int code;
     int modifiers = wxMOD_NONE;
@@ -187,8 +214,24 @@ TEST_F(RtfEditorRowKeysTest, ACellsLineIsShownInItsParagraphsDirection)
          {{WXK_END}, {'q'}},
          {"abc \xD7\xA9\xD7\x9Cq", "x"}},
     };
-    for (const RowKeysCase& c : cases)
+    for (const RowKeysCase& c : cases) {
+        // The words of the first cell's line as loaded, in the order print shows them.
+        SCOPED_TRACE(c.name);
+        load(kRtfHead + c.row + "\\pard After \\par}", c.caret);
+        text().SetInsertionPointEnd();
+        settle();
+        const std::string name = std::string(c.name) + "-order";
+        expect_screen_shows_what_prints(name);
+        wxImage shown, printed;
+        ASSERT_TRUE(shown.LoadFile(wxString::FromUTF8(testing::TempDir() + "/" + name + "-repainted.png")));
+        ASSERT_TRUE(printed.LoadFile(wxString::FromUTF8(testing::TempDir() + "/" + name + "-print.png")));
+        const std::vector<int> words = ink_stretches(printed, 180);
+        const std::vector<int> shown_words = ink_stretches(shown, 180);
+        ASSERT_EQ(shown_words.size(), words.size());
+        for (size_t i = 0; i < words.size(); ++i)
+            EXPECT_NEAR(shown_words[i], words[i], 2) << "stretch " << i;
         run(c);
+    }
 }
 
 // After right-to-left letters the caret stands on their left, where the next one goes.
