@@ -280,9 +280,9 @@ TEST_F(RtfEditorTablesTest, ACellsLinesStackInItsColumnAndTheCaretAndClicksGoWhe
     }
 }
 
-// A teacher filling in a "Name: | Class: | Date:" header: End in the row, a click right of
-// its text or the caret after its last cell put what is typed into the last cell, with no
-// bell; the caret is shown where the letter goes.
+// A teacher filling in a "Name: | Class: | Date:" header: End in the last cell, a click
+// right of the row's text or the caret after its last cell put what is typed into the last
+// cell, with no bell; the caret is shown where the letter goes.
 TEST_F(RtfEditorTablesTest, EndOrAClickAfterARowsTextTypesIntoItsLastCell)
 {
     uitest::BellCounter bells;
@@ -296,9 +296,9 @@ TEST_F(RtfEditorTablesTest, EndOrAClickAfterARowsTextTypesIntoItsLastCell)
         std::function<void()> place;
     };
     const Case cases[] = {
-        {"End in the first cell",
+        {"End in the last cell",
          [&] {
-             text().SetInsertionPoint(at("Name", 2));
+             text().SetInsertionPoint(at("Date", 2));
              press(Key::End);
          }},
         {"a click right of the row's text",
@@ -423,7 +423,7 @@ TEST_F(RtfEditorTablesTest, TabGoesFromCellToCell)
     }
 }
 
-TEST_F(RtfEditorTablesTest, DeletingOrCuttingASelectionTakesWholeRowsOrTextInsideOneCell)
+TEST_F(RtfEditorTablesTest, DeletingOrCuttingASelectionTakesWholeRowsOrTheTextOfEachCell)
 {
     struct Case {
         const char* name;
@@ -444,7 +444,7 @@ TEST_F(RtfEditorTablesTest, DeletingOrCuttingASelectionTakesWholeRowsOrTextInsid
         {"text inside a cell", "B1", 0, "B1", 1, {"Before", "3:A1|1|C1|", "3:A2|B2|C2|", "After"}},
         {"from a paragraph into a row", "Before", 3, "A1", 1, {}},
         {"from a row into the paragraph after", "B2", 0, "After", 2, {}},
-        {"across two cells", "A1", 1, "B1", 1, {}},
+        {"across two cells", "A1", 1, "B1", 1, {"Before", "3:A|1|C1|", "3:A2|B2|C2|", "After"}},
         {"the text before and a whole row", "Before", 3, "A2", 0, {}},
     };
     for (const Case& c : cases) {

@@ -1,13 +1,19 @@
 #include "platform/richtext/cell_lines.h"
 
+#include "platform/richtext/bidi_order.h"
+#include "platform/richtext/editor_char_format.h"
+#include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/justified_lines.h"
 #include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/row_model.h"
+#include "platform/richtext/row_paragraph.h"
 #include "platform/richtext/table_edits.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <wx/dc.h>
 
 namespace richtext {
@@ -38,6 +44,98 @@ int width_of(wxRichTextObject& object, long from, long to, const wxPoint& at, wx
 bool ends_line_or_cell(wxUniChar c)
 {
     return c == '\t' || c == wxRichTextLineBreakChar;
+}
+
+// The parts of one line of a cell (laid out in order, shown from the first one's place on)
+// split where their direction changes and put where print shows them, the line read in its
+// paragraph's direction (`reordered`); as they stand when the line reads left to right
+// throughout.
+std::vector<RowLines::Part> in_shown_order(std::vector<RowLines::Part> line, const wxRichTextParagraph& paragraph,
+                                           bool rtl_paragraph, wxDC& dc, wxRichTextDrawingContext& context,
+                                           bool& reordered)
+{
+    reordered = false;
+    if (line.empty())
+        return line;
+    // The line break or cell end that ends the line stays at its right, whatever the
+    // direction: it is no part of what is read.
+    std::optional<RowLines::Part> end;
+    if (line.back().ends_in_break) {
+        RowLines::Part& last = line.back();
+        end = last;
+        end->range.SetStart(last.range.GetEnd());
+        end->laid_out.x += last.content_width;
+        end->laid_out.width -= last.content_width;
+        end->content_width = 0;
+        last.range.SetEnd(last.range.GetEnd() - 1);
+        last.laid_out.width = last.content_width;
+        last.ends_in_break = false;
+        if (last.range.GetLength() <= 0)
+            line.pop_back();
+    }
+    const auto whole_line = [&] {
+        if (end) {
+            if (!line.empty() && line.back().range.GetEnd() + 1 == end->range.GetStart()) {
+                line.back().range.SetEnd(end->range.GetStart());
+                line.back().laid_out.width += end->laid_out.width;
+                line.back().ends_in_break = true;
+            } else {
+                line.push_back(*end);
+            }
+        }
+        return line;
+    };
+    if (line.empty())
+        return whole_line();
+    std::vector<LinePart> pieces;
+    bool may_reorder = rtl_paragraph;
+    for (const RowLines::Part& part : line) {
+        std::u32string chars;
+        if (dynamic_cast<const wxRichTextPlainText*>(part.object))
+            for (const wxUniChar c : part.object->GetTextForRange(part.range)) {
+                chars.push_back(ends_line_or_cell(c) ? U' ' : char32_t(c.GetValue()));
+                may_reorder = may_reorder || c.GetValue() >= 0x0590;
+            }
+        chars.resize(size_t(part.range.GetLength()), is_tab_field(*part.object) ? U'\t' : U'\uFFFC');
+        const bool rtl_run = editor_char_format(paragraph.GetCombinedAttributes(part.object->GetAttributes())).rtl;
+        may_reorder = may_reorder || rtl_run;
+        pieces.push_back({std::move(chars), rtl_run});
+    }
+    const std::vector<ShownPart> shown = may_reorder ? visual_order(pieces, rtl_paragraph) : std::vector<ShownPart>();
+    if (shown.empty())
+        return whole_line();
+    reordered = true;
+    std::vector<RowLines::Part> out;
+    int x = line.front().shown.x;
+    for (const ShownPart& piece : shown) {
+        const RowLines::Part& whole = line[piece.part];
+        const long start = whole.range.GetStart();
+        const wxPoint at = whole.laid_out.GetTopLeft();
+        RowLines::Part part = whole;
+        part.range = wxRichTextRange(start + long(piece.begin), start + long(piece.end) - 1);
+        const int before = width_of(*whole.object, start, part.range.GetStart() - 1, at, dc, context);
+        const int width = width_of(*whole.object, part.range.GetStart(), part.range.GetEnd(), at, dc, context);
+        part.laid_out = wxRect(at.x + before, at.y, width, whole.laid_out.height);
+        part.content_width = width;
+        part.shown.x = x;
+        part.rtl = piece.rtl;
+        x += width;
+        out.push_back(part);
+    }
+    if (end) {
+        end->shown.x = x;
+        out.push_back(*end);
+    }
+    return out;
+}
+
+// The x of the caret before `position`, a position of the part: right of what of the part
+// stands before it, or left of it in a right-to-left part.
+int caret_x(const RowLines::Part& part, long position, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    const int before = width_of(*part.object, part.range.GetStart(), position - 1, part.laid_out.GetTopLeft(), dc,
+                                context);
+    return part.rtl ? part.shown.x + part.laid_out.width - before : part.shown.x + before;
 }
 
 } // namespace
@@ -75,16 +173,18 @@ wxPoint RowLines::laid_out_point(const wxPoint& point) const
         else if (!chosen_in_band && !in_band && above && part.shown.y >= chosen->shown.y)
             chosen = &part;
     }
-    const int dx = std::clamp(point.x - chosen->shown.x, 0, std::max(0, chosen->content_width - 1));
+    const int into = chosen->rtl ? chosen->shown.x + chosen->laid_out.width - 1 - point.x : point.x - chosen->shown.x;
+    const int dx = std::clamp(into, 0, std::max(0, chosen->content_width - 1));
     const int dy = std::clamp(point.y - chosen->shown.y, 0,
                               std::max(0, std::min(chosen->laid_out.height, chosen->shown_height) - 1));
     return {chosen->laid_out.x + dx, chosen->laid_out.y + dy};
 }
 
-std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
+namespace {
+
+// How the laid-out row is shown, measured anew.
+std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
 {
-    if (!is_table_row(paragraph) || is_estimated(paragraph) || paragraph.GetLines().empty())
-        return std::nullopt;
     struct Laid {
         RowLines::Part part;
         size_t line = 0;
@@ -175,7 +275,8 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
     // A column starts where print starts its cell's text, as far from the first column as
     // there; where the widest line of the column before reaches past that (a line print
     // breaks in its cell), at the stop its cell end reaches from that line.
-    const std::vector<CellTextEdges> edges = editor_cell_text_edges(paragraph);
+    const std::shared_ptr<const RowModel> model = row_model(paragraph);
+    const std::vector<CellTextEdges>& edges = model->edges();
     std::vector<const Laid*> cell_end(cells, nullptr);
     for (const Laid& l : laid)
         if (l.ends_cell && !cell_end[l.part.cell])
@@ -197,7 +298,24 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
 
     std::vector<RowLines::Part> parts;
     bool moved = false;
-    for (const Laid& l : laid) {
+    // Each cell's line in the order it is shown (the parts of one line of one cell follow
+    // one another).
+    std::vector<RowLines::Part> line;
+    const auto add_line = [&] {
+        if (line.empty())
+            return;
+        const RowModel::Place place = model->place_at(line.front().range.GetStart());
+        const std::vector<TableCell>& listed = model->row().cells;
+        const bool rtl = place.cell < listed.size() && size_t(place.paragraph) < listed[place.cell].paragraphs.size() &&
+                         listed[place.cell].paragraphs[size_t(place.paragraph)].format.rtl;
+        bool reordered = false;
+        for (RowLines::Part& part : in_shown_order(std::move(line), paragraph, rtl, dc, context, reordered))
+            parts.push_back(part);
+        moved = moved || reordered;
+        line.clear();
+    };
+    for (size_t i = 0; i < laid.size(); ++i) {
+        const Laid& l = laid[i];
         RowLines::Part part = l.part;
         const CellLine& cl = cell_lines[part.cell][l.line];
         part.shown = wxPoint(column[part.cell] + part.laid_out.x - cl.start, cl.shown_y);
@@ -206,11 +324,37 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
         if (part.cell + 1 < cells)
             part.clip_right = column[part.cell + 1];
         moved = moved || part.shown != part.laid_out.GetTopLeft() || part.shown_height != part.laid_out.height;
-        parts.push_back(part);
+        if (!line.empty() && (line.back().cell != part.cell || laid[i - 1].line != l.line))
+            add_line();
+        line.push_back(part);
     }
+    add_line();
     if (!moved)
         return std::nullopt;
     return RowLines(std::move(parts));
+}
+
+} // namespace
+
+std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    if (!is_table_row(paragraph) || is_estimated(paragraph) || paragraph.GetLines().empty())
+        return std::nullopt;
+    // A paint draws the row and places the caret, a click maps the mouse: each reads the
+    // lines the row's last layout gives, measured once.
+    const auto* row = dynamic_cast<const RowParagraph*>(&paragraph);
+    double scale = 1, unused = 1;
+    dc.GetUserScale(&scale, &unused);
+    if (row)
+        if (const std::optional<RowParagraph::ShownLines>& kept = row->KeptShownLines();
+            kept && kept->position == paragraph.GetPosition() && kept->start == paragraph.GetRange().GetStart() &&
+            kept->scale == scale)
+            return kept->lines ? std::optional<RowLines>(*kept->lines) : std::nullopt;
+    std::optional<RowLines> lines = measured_row_lines(paragraph, dc, context);
+    if (row)
+        row->KeepShownLines({paragraph.GetPosition(), paragraph.GetRange().GetStart(), scale,
+                             lines ? std::make_shared<const RowLines>(*lines) : nullptr});
+    return lines;
 }
 
 std::optional<RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, wxDC& dc,
@@ -231,12 +375,28 @@ std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long positi
     const std::optional<RowLines> lines = row_lines(*paragraph, dc, context);
     if (!lines)
         return std::nullopt;
-    for (const RowLines::Part& part : lines->parts())
-        if (part.range.Contains(position))
-            return wxRect(part.shown.x + width_of(*part.object, part.range.GetStart(), position - 1,
-                                                  part.laid_out.GetTopLeft(), dc, context),
-                          part.shown.y, 0, part.shown_height);
-    const RowLines::Part& last = lines->parts().back();
+    // Right of the character before the caret where that stands on the caret's line (left
+    // of a right-to-left one, where the next letter goes), else at the start of the part the
+    // caret stands before.
+    const std::vector<RowLines::Part>& parts = lines->parts();
+    const auto holding = [&parts](long p) {
+        return std::find_if(parts.begin(), parts.end(), [p](const RowLines::Part& part) {
+            return part.range.Contains(p) && !(part.ends_in_break && p == part.range.GetEnd());
+        });
+    };
+    const auto after = std::find_if(parts.begin(), parts.end(),
+                                    [position](const RowLines::Part& part) { return part.range.Contains(position); });
+    if (after != parts.end() && position > after->range.GetStart())
+        return wxRect(caret_x(*after, position, dc, context), after->shown.y, 0, after->shown_height);
+    const auto before = holding(position - 1);
+    if (before != parts.end() &&
+        (after == parts.end() || (before->cell == after->cell && before->shown.y == after->shown.y)))
+        return wxRect(caret_x(*before, position, dc, context), before->shown.y, 0, before->shown_height);
+    if (after != parts.end()) {
+        const int x = after->rtl && !after->ends_in_break ? after->shown.x + after->laid_out.width : after->shown.x;
+        return wxRect(x, after->shown.y, 0, after->shown_height);
+    }
+    const RowLines::Part& last = parts.back();
     return wxRect(last.shown.x + last.laid_out.width, last.shown.y, 0, last.shown_height);
 }
 
@@ -271,9 +431,14 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
             // The line break or cell end that ends the part is drawn as nothing: the toolkit
             // draws a break as a blank, which a right-to-left text puts before its letters.
             wxRichTextRange drawn = part.range;
-            if (part.ends_in_break && drawn.GetLength() > 1)
+            wxRect letters = shown;
+            if (part.ends_in_break && drawn.GetLength() > 1) {
                 drawn.SetEnd(drawn.GetEnd() - 1);
-            part.object->Draw(dc, context, drawn, selection, shown, part.descent, 0);
+                // (a right-to-left part shows its break on its left)
+                if (part.rtl)
+                    letters.x += part.laid_out.width - part.content_width;
+            }
+            part.object->Draw(dc, context, drawn, selection, letters, part.descent, 0);
             dc.DestroyClippingRegion();
         }
     });

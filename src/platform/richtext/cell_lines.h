@@ -5,7 +5,9 @@
 // each cell's lines stacked in the cell's column, every cell from the row's top, each line
 // as tall as its own contents (a picture in another cell makes the toolkit's line taller);
 // a column starts where print starts its cell's text, or after the widest line of the
-// column before where that reaches further. The caret and the mouse go between where the
+// column before where that reaches further. A cell's line that holds right-to-left text is
+// shown in the order print shows it, read in the direction of its paragraph, each part
+// where its direction changes drawn as one string. The caret and the mouse go between where the
 // toolkit laid a character out and where it is shown.
 #include <climits>
 #include <optional>
@@ -29,6 +31,7 @@ public:
         bool ends_in_break = false; // ends in a line break or a cell end
         int shown_height = 0;       // of its line in the cell: as tall as that line's contents
         int descent = 0;            // of its line in the cell
+        bool rtl = false;           // shown from the right: its start at its right edge
     };
     explicit RowLines(std::vector<Part> parts) : parts_(std::move(parts)) {}
 
@@ -49,7 +52,8 @@ std::optional<RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, w
                                      wxRichTextDrawingContext& context);
 
 // Where the caret before the position is shown in the row, when the row is shown in
-// columns: at the top of its line in its cell, as tall as that line (no width).
+// columns: at the top of its line in its cell, as tall as that line (no width), on the side
+// of the character before it where the next one typed goes (left of right-to-left letters).
 std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
                                   wxRichTextDrawingContext& context);
 

@@ -4,6 +4,7 @@
 // cell's paragraphs is in the row's cell formats (editor_row_properties.h). A command on the
 // row's text changes the formats of the cells' paragraphs it covers.
 #include "platform/richtext/rich_text_model.h"
+#include "platform/richtext/row_model.h"
 
 #include <functional>
 #include <vector>
@@ -12,11 +13,7 @@
 namespace richtext {
 
 // A paragraph of a cell, by the number the cell's list of paragraphs gives it.
-struct CellParagraphPlace {
-    size_t cell = 0;
-    int number = 0;
-    bool operator==(const CellParagraphPlace&) const = default;
-};
+using CellParagraphPlace = RowModel::Place;
 
 // The paragraphs of the row's cells that the range of buffer positions covers (its end
 // excluded; an empty range is a caret before its start, a caret at the row's end is in

@@ -102,7 +102,7 @@ TableRow row_from(const wxString& property)
                                  TabKind(std::clamp<long>(kind, 0, long(TabKind::Decimal))),
                                  TabLeader(std::clamp<long>(leader, 0, long(TabLeader::Equals)))});
         }
-        if (row.cells.size() < 64)
+        if (row.cells.size() < kMaxTableCells)
             row.cells.push_back(cell);
     }
     return row;
@@ -132,10 +132,17 @@ TableRow editor_row(const wxRichTextParagraph& paragraph, bool cell_formats)
     return row;
 }
 
-std::vector<CellTextEdges> editor_cell_text_edges(const wxRichTextParagraph& paragraph)
+wxVariant row_property_value(const wxRichTextParagraph& paragraph, bool cell_formats)
+{
+    const wxRichTextProperties& properties = paragraph.GetProperties();
+    const int index = properties.Find(cell_formats ? kCellFormatsProperty : kRowProperty);
+    return index < 0 ? wxVariant() : properties[size_t(index)];
+}
+
+std::vector<CellTextEdges> cell_text_edges(const TableRow& table)
 {
     Paragraph row;
-    row.format.row = editor_row(paragraph, true);
+    row.format.row = table;
     row.format.row.rtl = false;
     row.format.row.align = Align::Left;
     std::vector<CellTextEdges> edges;

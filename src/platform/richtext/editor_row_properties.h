@@ -16,7 +16,13 @@ void set_row_properties(wxRichTextParagraph& paragraph, const TableRow& row, con
 
 // The row the paragraph is (no cells when it is none); with `cell_formats`, its cells'
 // paragraphs too, listed as the numbers its paragraph ends name them (cell_paragraph_ends.h).
+// Read from its properties on every call: the editor reads a row through its model
+// (row_model.h).
 TableRow editor_row(const wxRichTextParagraph& paragraph, bool cell_formats);
+
+// The property of the paragraph that says its row (with `cell_formats`, its cells'
+// paragraphs); a null variant when it has none. Its data changes whenever the property does.
+wxVariant row_property_value(const wxRichTextParagraph& paragraph, bool cell_formats);
 
 // Where each cell's text starts and ends as print lays the row out, in millimetres from
 // where its first cell's text starts, the cells from the left in their order (whatever the
@@ -24,7 +30,7 @@ TableRow editor_row(const wxRichTextParagraph& paragraph, bool cell_formats);
 struct CellTextEdges {
     double left = 0, right = 0;
 };
-std::vector<CellTextEdges> editor_cell_text_edges(const wxRichTextParagraph& paragraph);
+std::vector<CellTextEdges> cell_text_edges(const TableRow& row);
 
 // The properties that give a row paragraph these cells' paragraphs (each cell's list as the
 // numbers of its paragraph ends name them), in place of its own.

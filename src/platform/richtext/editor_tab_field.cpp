@@ -2,6 +2,7 @@
 
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/row_model.h"
 #include "platform/richtext/tab_stops.h"
 #include "platform/richtext/text_decorations.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include <wx/dc.h>
 #include <wx/richtext/richtextxml.h>
@@ -47,18 +49,16 @@ wxRichTextAttr attributes_of(const wxRichTextObject& object)
     return object.GetAttributes();
 }
 
+// The outermost measure scope that lasts, which keeps the resolutions the device contexts
+// gave (none outside one).
+thread_local TabMeasureScope* measure_scope = nullptr;
+
 // A window's device context asks the display for its resolution, a round trip to the X
-// server, and a row's tabs ask at every measure: the answer is kept for the device context
-// last asked.
+// server, and a row's tabs ask at every measure: within a measure scope each context is
+// asked once.
 int dc_ppi(wxDC& dc)
 {
-    static const wxDCImpl* last_dc = nullptr;
-    static int last_ppi = 0;
-    if (dc.GetImpl() != last_dc || last_ppi <= 0) {
-        last_dc = dc.GetImpl();
-        last_ppi = dc.GetPPI().x;
-    }
-    return last_ppi;
+    return measure_scope ? measure_scope->Resolution(dc) : dc.GetPPI().x;
 }
 
 double pixels_per_mm(const wxRichTextObject& object, wxDC& dc)
@@ -70,12 +70,23 @@ double pixels_per_mm(const wxRichTextObject& object, wxDC& dc)
     return dc_ppi(dc) / 25.4 / (scale > 0 ? scale : 1.0);
 }
 
+// Tenths of a millimetre in pixels, as the toolkit converts them for the object, on the
+// device context's resolution as dc_ppi knows it.
+int tenths_to_pixels(const wxRichTextObject& object, wxDC& dc, int tenths)
+{
+    double scale = 1.0;
+    if (const wxRichTextBuffer* buffer = object.GetBuffer())
+        if (buffer->GetDimensionScale() > 0)
+            scale = buffer->GetScale() / buffer->GetDimensionScale();
+    return wxRichTextObject::ConvertTenthsMMToPixels(dc_ppi(dc), tenths, scale);
+}
+
 // Where the toolkit starts a line of the paragraph (not aligned), from the paragraph's left.
 int line_start(const wxRichTextParagraph& paragraph, wxDC& dc, bool first)
 {
     const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
-    const int left = paragraph.ConvertTenthsMMToPixels(dc, attr.GetLeftIndent());
-    const int sub = paragraph.ConvertTenthsMMToPixels(dc, attr.GetLeftSubIndent());
+    const int left = tenths_to_pixels(paragraph, dc, attr.GetLeftIndent());
+    const int sub = tenths_to_pixels(paragraph, dc, attr.GetLeftSubIndent());
     const bool bullet = attr.HasBulletStyle() && attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
     return first && !bullet ? left : left + sub;
 }
@@ -209,7 +220,7 @@ std::optional<int> right_edge(const wxRichTextField& tab, wxDC& dc, wxRichTextDr
         return std::nullopt;
     const wxRichTextAttr attr = paragraph->GetCombinedAttributes();
     const wxRect box = paragraph->GetParent()->GetAvailableContentArea(dc, context, wxRect(0, 0, box_width, 1));
-    return box.width - paragraph->ConvertTenthsMMToPixels(dc, attr.GetRightIndent());
+    return box.width - tenths_to_pixels(*paragraph, dc, attr.GetRightIndent());
 }
 
 // The width of a tab at x from its paragraph's left edge (in a table row, from its line's
@@ -237,59 +248,43 @@ struct PlaceInCell {
     int width = 0; // of the cell's text
 };
 
-bool ends_cell_line(wxUniChar c)
-{
-    return c == '\t' || c == wxRichTextLineBreakChar;
-}
-
 std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, wxRichTextDrawingContext& context)
 {
     const wxRichTextParagraph* paragraph = paragraph_of(tab);
     if (!paragraph || !is_table_row(*paragraph))
         return std::nullopt;
+    const std::shared_ptr<const RowModel> model = row_model(*paragraph);
+    const long position = tab.GetRange().GetStart();
     PlaceInCell place;
-    const std::vector<CellTextEdges> cells = editor_cell_text_edges(*paragraph);
-    const size_t cell = cell_of(*paragraph, tab, cells.size());
-    if (cell < cells.size())
-        place.width = int(std::lround((cells[cell].right - cells[cell].left) * pixels_per_mm(tab, dc)));
+    const size_t cell = model->cell_at(position);
+    if (cell < model->edges().size())
+        place.width = int(
+            std::lround((model->edges()[cell].right - model->edges()[cell].left) * pixels_per_mm(tab, dc)));
     // Back to the object where the tab's line in its cell starts, and from there the width
     // of what stands before the tab, the tabs among it each at its own place.
+    const long line_start = model->line_at(position).GetStart();
     const wxRichTextObjectList& children = paragraph->GetChildren();
     wxRichTextObjectList::compatibility_iterator node = children.Find(const_cast<wxRichTextField*>(&tab));
     if (!node)
         return place;
     wxRichTextObjectList::compatibility_iterator start = node;
-    size_t from = 0; // in the first object's text
     // Each tab measures the tabs before it on its line, so a line of thousands of tabs (the
     // stray cell ends of a row of too many cells) would cost the square of their number at
     // every layout. A tab looks back over at most as many tabs as a row has cells: one past
     // them stands as if its line started at the last of those, a place no print of such a
     // line can show anyway, as every tab past the first few overruns its cell.
     size_t tabs_before = 0;
-    while (start->GetPrevious()) {
-        if (const auto* field = dynamic_cast<const wxRichTextField*>(start->GetPrevious()->GetData());
-            field && is_tab_field(*field) && ++tabs_before > kMaxTableCells)
+    while (start->GetPrevious() && start->GetData()->GetRange().GetStart() > line_start) {
+        if (is_tab_field(*start->GetPrevious()->GetData()) && ++tabs_before > kMaxTableCells)
             break;
-        const auto* text = dynamic_cast<const wxRichTextPlainText*>(start->GetPrevious()->GetData());
-        if (text) {
-            const wxString chars = text->GetText();
-            size_t i = chars.length();
-            while (i > 0 && !ends_cell_line(chars[i - 1]))
-                --i;
-            if (i > 0) {
-                start = start->GetPrevious();
-                from = i;
-                break;
-            }
-        }
         start = start->GetPrevious();
     }
-    for (wxRichTextObjectList::compatibility_iterator n = start; n != node; n = n->GetNext(), from = 0) {
+    for (wxRichTextObjectList::compatibility_iterator n = start; n != node; n = n->GetNext()) {
         const wxRichTextObject* object = n->GetData();
         if (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode())
             continue;
         if (dynamic_cast<const wxRichTextPlainText*>(object)) {
-            const long first = object->GetRange().GetStart() + long(from);
+            const long first = std::max(object->GetRange().GetStart(), line_start);
             if (first <= object->GetRange().GetEnd()) {
                 wxSize size;
                 int descent = 0;
@@ -429,8 +424,11 @@ public:
         // The paragraph measures its text for a layout with this flag, from where the
         // paragraph starts.
         const bool in_layout = (flags & wxRICHTEXT_CACHE_SIZE) != 0;
-        const int x = unaligned_x(*tab, position.x, dc, in_layout);
-        if (const std::optional<PlaceInCell> cell = place_in_cell(*tab, dc, context))
+        const std::optional<PlaceInCell> cell = place_in_cell(*tab, dc, context);
+        // (in a row the tab's place in its cell says where it stands: its place on the
+        // toolkit's line is wanted only in a layout)
+        const int x = cell && !in_layout ? 0 : unaligned_x(*tab, position.x, dc, in_layout);
+        if (cell)
             size = wxSize(tab_width(*tab, cell->x, dc, context, cell->width), height);
         else
             size = wxSize(tab_width(*tab, x, dc, context, right_edge(*tab, dc, context, in_layout ? parentSize.x : 0)),
@@ -450,6 +448,28 @@ public:
 };
 
 } // namespace
+
+TabMeasureScope::TabMeasureScope()
+{
+    if (!measure_scope)
+        measure_scope = this;
+}
+
+TabMeasureScope::~TabMeasureScope()
+{
+    if (measure_scope == this)
+        measure_scope = nullptr;
+}
+
+int TabMeasureScope::Resolution(wxDC& dc)
+{
+    for (const auto& [impl, ppi] : m_known)
+        if (impl == dc.GetImpl())
+            return ppi;
+    const int ppi = dc.GetPPI().x;
+    m_known.emplace_back(dc.GetImpl(), ppi);
+    return ppi;
+}
 
 void register_tab_field()
 {

@@ -10,6 +10,7 @@
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/picture_decoder.h"
 #include "platform/richtext/rich_text_layout.h"
+#include "platform/richtext/row_model.h"
 #include "platform/richtext/row_paragraph.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
@@ -494,44 +495,18 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
     return format;
 }
 
-size_t cell_of(const wxRichTextParagraph& row, const wxRichTextObject& object, size_t limit)
-{
-    size_t cell = 0;
-    for (wxRichTextObjectList::compatibility_iterator child = row.GetChildren().GetFirst();
-         child && child->GetData() != &object && cell < limit; child = child->GetNext())
-        if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(child->GetData()))
-            cell += text->GetText().Freq('\t');
-    return std::min(cell, limit);
-}
-
 ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab)
 {
     if (!is_table_row(paragraph))
         return editor_paragraph_format(paragraph);
-    const TableRow row = editor_row(paragraph, false);
-    const size_t cell = cell_of(paragraph, tab, row.cells.size());
+    const std::shared_ptr<const RowModel> model = row_model(paragraph);
+    const size_t cell = model->cell_at(tab.GetRange().GetStart());
     // The cell's stops, from its text's left edge; the row paragraph's indents are none of
     // the cell's.
     ParaFormat cell_format;
-    if (cell < row.cells.size())
-        cell_format.tabs = row.cells[cell].tabs;
+    if (cell < model->row().cells.size())
+        cell_format.tabs = model->row().cells[cell].tabs;
     return cell_format;
-}
-
-std::vector<long> character_positions(const wxRichTextParagraph& paragraph, wchar_t character)
-{
-    std::vector<long> positions;
-    for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst(); node;
-         node = node->GetNext()) {
-        const auto* text = dynamic_cast<const wxRichTextPlainText*>(node->GetData());
-        if (!text)
-            continue;
-        const long start = text->GetRange().GetStart();
-        const wxString& chars = text->GetText();
-        for (size_t i = chars.find(character); i != wxString::npos; i = chars.find(character, i + 1))
-            positions.push_back(start + long(i));
-    }
-    return positions;
 }
 
 void tabs_to_fields(wxRichTextParagraphLayoutBox& box)
@@ -649,14 +624,14 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         if (pattr.HasTabs())
             p.format.tabs = tabs_from(pattr.GetTabs(), tab_kinds);
         // In a table row the tab characters are the ends of the cells (its tabs are tab objects).
-        if (is_table_row(*para)) {
-            p.format.row = editor_row(*para, true);
+        const std::shared_ptr<const RowModel> model = is_table_row(*para) ? row_model(*para) : nullptr;
+        if (model) {
+            p.format.row = model->row();
             p.format.align = Align::Left; // each cell has its own, the row its own
         }
         p.format.rtl = properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);
         const bool row = !p.format.row.cells.empty();
         const char32_t cell_end = row ? kCellEnd : U'\t';
-        std::vector<int> paragraph_ends; // of a row: the paragraph each of its cells' paragraph ends starts
         p.end_format = editor_char_format(pattr);
         for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;
              child = child->GetNext()) {
@@ -683,20 +658,15 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
             run.format.hidden = hidden_field;
             if (!hidden_field)
                 p.end_format = run.format;
-            const std::optional<int> starts = row ? cell_paragraph_started(*object) : std::nullopt;
             if (tab_field)
                 run.text.assign(1, U'\t');
-            else if (starts) {
-                paragraph_ends.push_back(*starts);
+            else if (row && cell_paragraph_started(*object))
                 run.text = kCellParagraphEnd;
-            } else
-                for (wxUniChar c : hidden_field ? hidden : text->GetText()) {
-                    if (row && c == kCellParagraphEnd)
-                        paragraph_ends.push_back(kNextCellParagraph);
+            else
+                for (wxUniChar c : hidden_field ? hidden : text->GetText())
                     run.text += c == wxRichTextLineBreakChar ? U'\n'
                                 : c == '\t' && !hidden_field ? cell_end
                                                              : char32_t(c.GetValue());
-                }
             if (run.text.empty())
                 continue;
             if (!p.runs.empty() && !p.runs.back().is_picture && p.runs.back().format == run.format)
@@ -707,7 +677,7 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
         if (properties.HasProperty(kHiddenMarkProperty) && properties.GetPropertyBool(kHiddenMarkProperty))
             p.end_format.hidden = true;
         if (row)
-            follow_paragraph_ends(p, paragraph_ends);
+            follow_paragraph_ends(p, model->paragraph_starts());
         doc.paragraphs.push_back(std::move(p));
     }
     // The editor always holds one paragraph: an empty text is no paragraph at all.

@@ -36,17 +36,9 @@ std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph);
 // The paragraph's format as the editor holds it, its tab stops with their kinds.
 ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
 
-// The number of the cell (from 0) of a table row that holds the row's object; `limit` where
-// that is `limit` or more (the cells past the row's own: it stops counting there).
-size_t cell_of(const wxRichTextParagraph& row, const wxRichTextObject& object, size_t limit = SIZE_MAX);
-
 // The format whose tab stops a tab of the paragraph goes to: the paragraph's, or in a table
 // row those of the tab's cell, counted from the cell's text's left edge.
 ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab);
-
-// The buffer positions of the character in the paragraph's text objects, in order (tab
-// and other objects of its own are not text).
-std::vector<long> character_positions(const wxRichTextParagraph& paragraph, wchar_t character);
 
 // Turns the tabs typed or pasted as characters into the editor's tab objects, but in
 // table rows, whose tab characters end their cells.

@@ -1,6 +1,7 @@
 #include "platform/richtext/row_paragraph.h"
 
 #include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/row_model.h"
 
 #include <algorithm>
 #include <climits>
@@ -69,9 +70,24 @@ private:
 
 } // namespace
 
+void RowParagraph::Invalidate(const wxRichTextRange& invalidRange)
+{
+    m_model.model.reset();
+    m_shownLines.lines.reset();
+    wxRichTextParagraph::Invalidate(invalidRange);
+}
+
+std::shared_ptr<const RowModel> RowParagraph::Model() const
+{
+    if (!m_model.model || !m_model.model->describes(*this))
+        m_model.model = std::make_shared<const RowModel>(*this);
+    return m_model.model;
+}
+
 bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                           int style)
 {
+    m_shownLines.lines.reset();
     const bool laidOut = wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
     if (laidOut && IsShown() && is_table_row(*this))
         BreakAtLineBreaks(dc, rect, context);
@@ -110,7 +126,8 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
             marks.push_back({text->GetRange().GetStart() + long(i), kind, object});
         }
     }
-    const std::vector<CellTextEdges> cells = editor_cell_text_edges(*this);
+    const std::shared_ptr<const RowModel> model = Model();
+    const std::vector<CellTextEdges>& cells = model->edges();
     // The width of the marks from `from` to `to` (indices, `to` included), measured on from
     // where it was measured last, object by object (a line's width is asked with `to`
     // growing): a long cell costs time in step with its length.
@@ -193,7 +210,7 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
 {
     // A line ends at each line break, and where a cell's line reaches past its cell, as
     // print breaks it there.
-    std::vector<long> breaks = character_positions(*this, wxRichTextLineBreakChar);
+    std::vector<long> breaks = Model()->line_breaks();
     const std::vector<long> wraps = EndsInCells(dc, context);
     breaks.insert(breaks.end(), wraps.begin(), wraps.end());
     std::sort(breaks.begin(), breaks.end());

@@ -7,10 +7,16 @@
 // everything after moves down, so the row's lines are the lines its cells print. A cell's
 // line wider than its cell's text breaks as print breaks it: after its last blank or
 // picture that fits.
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 #include <wx/richtext/richtextbuffer.h>
 
 namespace richtext {
+
+class RowLines;
+class RowModel;
 
 class RowParagraph : public wxRichTextParagraph {
 public:
@@ -21,8 +27,49 @@ public:
     bool Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                 int style) override;
     wxRichTextObject* Clone() const override { return new RowParagraph(*this); }
+    // An edit in the row drops its model.
+    void Invalidate(const wxRichTextRange& invalidRange = wxRICHTEXT_ALL) override;
+
+    // The row's model (row_model.h), read again when the row's text or properties changed.
+    std::shared_ptr<const RowModel> Model() const;
+
+    // How the row's lines are shown (cell_lines.h) as last measured, and where the row stood
+    // and at what scale: kept until the row is laid out again or its text changes.
+    struct ShownLines {
+        wxPoint position;
+        long start = 0;
+        double scale = 0;
+        std::shared_ptr<const RowLines> lines; // none: shown as laid out
+    };
+    const std::optional<ShownLines>& KeptShownLines() const { return m_shownLines.lines; }
+    void KeepShownLines(ShownLines lines) const { m_shownLines.lines = std::move(lines); }
 
 private:
+    // The model kept, which a copy of the row does not take.
+    struct KeptModel {
+        KeptModel() = default;
+        KeptModel(const KeptModel&) {}
+        KeptModel& operator=(const KeptModel&)
+        {
+            model.reset();
+            return *this;
+        }
+        std::shared_ptr<const RowModel> model;
+    };
+    mutable KeptModel m_model;
+    // The lines kept, which a copy of the row does not take either.
+    struct KeptShown {
+        KeptShown() = default;
+        KeptShown(const KeptShown&) {}
+        KeptShown& operator=(const KeptShown&)
+        {
+            lines.reset();
+            return *this;
+        }
+        std::optional<ShownLines> lines;
+    };
+    mutable KeptShown m_shownLines;
+
     void BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context);
     // The positions at which a cell's line ends where it reaches past the cell's text.
     std::vector<long> EndsInCells(wxDC& dc, wxRichTextDrawingContext& context);

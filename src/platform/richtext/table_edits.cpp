@@ -1,6 +1,7 @@
 #include "platform/richtext/table_edits.h"
 
 #include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/row_model.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,16 +20,12 @@ bool is_row(const wxRichTextParagraph* paragraph)
     return paragraph && is_table_row(*paragraph);
 }
 
-// The positions of the row's cell ends, in order (tab objects are tabs inside cells).
-std::vector<long> cell_ends(const wxRichTextParagraph& row)
-{
-    return character_positions(row, '\t');
-}
-
 bool holds_cell_end(const wxRichTextParagraph& row, long first, long last)
 {
-    const std::vector<long> ends = cell_ends(row);
-    return std::any_of(ends.begin(), ends.end(), [&](long end) { return end >= first && end <= last; });
+    const std::shared_ptr<const RowModel> model = row_model(row);
+    const std::vector<long>& ends = model->cell_ends();
+    const auto end = std::lower_bound(ends.begin(), ends.end(), first);
+    return end != ends.end() && *end <= last;
 }
 
 } // namespace
@@ -65,6 +62,32 @@ bool deletion_keeps_rows(const wxRichTextParagraphLayoutBox& box, const wxRichTe
     return last + 1 == tail->GetRange().GetStart() && !emptyHeadAlone;
 }
 
+std::vector<wxRichTextRange> cell_texts_in(const wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range)
+{
+    std::vector<wxRichTextRange> texts;
+    const wxRichTextParagraph* row = row_at(box, range.GetStart());
+    if (!row || range.GetEnd() <= range.GetStart())
+        return texts;
+    // (a range that takes the row's end takes the row whole, or joins it to what follows)
+    const long last = range.GetEnd() - 1;
+    if (last >= row->GetRange().GetEnd() || !holds_cell_end(*row, range.GetStart(), last))
+        return texts;
+    const std::shared_ptr<const RowModel> model = row_model(*row);
+    long from = range.GetStart();
+    for (const long end : model->cell_ends()) {
+        if (end < from)
+            continue;
+        if (end > last)
+            break;
+        if (end > from)
+            texts.emplace_back(from, end - 1);
+        from = end + 1;
+    }
+    if (from <= last)
+        texts.emplace_back(from, last);
+    return texts;
+}
+
 bool insertion_keeps_rows(const wxRichTextParagraphLayoutBox& box, long position)
 {
     const wxRichTextParagraph* row = row_at(box, position);
@@ -76,7 +99,8 @@ long neighbour_cell_start(const wxRichTextParagraphLayoutBox& box, long position
     const wxRichTextParagraph* row = row_at(box, position);
     if (!row)
         return -1;
-    const std::vector<long> ends = cell_ends(*row);
+    const std::shared_ptr<const RowModel> model = row_model(*row);
+    const std::vector<long>& ends = model->cell_ends();
     const long rowStart = row->GetRange().GetStart(), rowEnd = row->GetRange().GetEnd();
     // The starts of the cells, then what follows the row.
     std::vector<long> starts{rowStart};

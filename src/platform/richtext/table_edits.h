@@ -6,6 +6,7 @@
 // cell, where the printed row has no cell to show it.
 #include "platform/richtext/rich_text_model.h"
 
+#include <vector>
 #include <wx/richtext/richtextbuffer.h>
 
 namespace richtext {
@@ -16,6 +17,13 @@ wxRichTextParagraph* row_at(const wxRichTextParagraphLayoutBox& box, long positi
 // Whether deleting the characters of the range (its end excluded, as the editor's
 // selections are) leaves every row whole or gone whole.
 bool deletion_keeps_rows(const wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range);
+
+// The text of each cell that the range (its end excluded) covers, when it lies in one row
+// and reaches over a cell end: emptying these (from the last) empties the cells' selected
+// text and keeps the cells, as a word processor does with a selection across cells. Each
+// range is the editor's own (its end included); a cell the range covers only the end of
+// gives none. Empty for any other range.
+std::vector<wxRichTextRange> cell_texts_in(const wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range);
 
 // Whether text may go in at the position: anywhere but at a row's end.
 bool insertion_keeps_rows(const wxRichTextParagraphLayoutBox& box, long position);

@@ -316,9 +316,11 @@ bool RTFCtrl::Copy()
     wxRichTextBuffer fragment;
     m_text->GetFocusObject()->CopyFragment(m_text->GetInternalSelectionRange(), fragment);
     std::string rtf = richtext::write_rtf(richtext::document_from_buffer(fragment));
-    // A selection that ends inside a paragraph does not take the paragraph's end along.
+    // A selection that ends inside a paragraph does not take the paragraph's end along (a
+    // row's text ends with the row: the ends of its cells' paragraphs stay).
     const size_t last = rtf.rfind("\\par\r\n");
-    if (fragment.GetPartialParagraph() && last != std::string::npos)
+    if (fragment.GetPartialParagraph() && last != std::string::npos &&
+        rtf.find_first_not_of("}\r\n", last + 6) == std::string::npos)
         rtf.erase(last, 6);
     // A clipboard of memory standing in for the system's takes the copy instead.
     if (!platform::IsSystemClipboard()) {

@@ -9,6 +9,7 @@
 #include "platform/richtext/layout_dc.h"
 #include "platform/richtext/paragraph_change_undo.h"
 #include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/row_model.h"
 #include "platform/richtext/row_paragraph.h"
 #include "platform/richtext/table_edits.h"
 
@@ -151,9 +152,16 @@ void RTFTextCtrl::RefreshBands(const std::vector<Band>& bands)
     }
 }
 
+bool RTFTextCtrl::ProcessEvent(wxEvent& event)
+{
+    richtext::TabMeasureScope measures;
+    return wxRichTextCtrl::ProcessEvent(event);
+}
+
 void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
                                  const wxRect& rect, const wxRect& parentRect, int flags)
 {
+    richtext::TabMeasureScope measures;
     // The table rows an edit touched (made anew by the toolkit too) break their lines at
     // their line breaks.
     const wxRichTextRange edited = buffer.GetInvalidRange(true);
@@ -282,9 +290,39 @@ void RTFTextCtrl::ShowPosition(long pos)
 
 bool RTFTextCtrl::MoveToLineEnd(int flags)
 {
+    if (MoveInCellLine(true, flags))
+        return true;
     if (!wxRichTextCtrl::MoveToLineEnd(flags))
         return false;
-    KeepCaretOnItsLine(flags, true);
+    KeepCaretOnItsLine(flags);
+    return true;
+}
+
+bool RTFTextCtrl::MoveToLineStart(int flags)
+{
+    return MoveInCellLine(false, flags) || wxRichTextCtrl::MoveToLineStart(flags);
+}
+
+bool RTFTextCtrl::MoveInCellLine(bool toEnd, int flags)
+{
+    wxRichTextParagraphLayoutBox& box = *GetFocusObject();
+    const long caret = GetCaretPosition();
+    const wxRichTextParagraph* row = richtext::row_at(box, caret + 1);
+    const wxRichTextLine* line = row ? GetVisibleLineForCaretPosition(caret) : nullptr;
+    if (!line)
+        return false;
+    // The toolkit's line holds a line of each cell; the caret's line in its cell is the part
+    // of it between the line break or cell end before the caret and the one after it.
+    const wxRichTextRange laidOut = line->GetAbsoluteRange();
+    const long at = std::clamp(caret + 1, laidOut.GetStart(), laidOut.GetEnd());
+    const wxRichTextRange inCell = richtext::row_model(*row)->line_at(at);
+    const long wanted = toEnd ? std::min(laidOut.GetEnd() + 1, inCell.GetEnd()) - 1
+                              : std::max(laidOut.GetStart(), inCell.GetStart()) - 1;
+    if (!ExtendSelection(caret, wanted, flags))
+        SelectNone();
+    SetCaretPosition(wanted, !toEnd);
+    PositionCaret();
+    SetDefaultStyleToCursorStyle();
     return true;
 }
 
@@ -292,7 +330,7 @@ bool RTFTextCtrl::MoveUp(int noLines, int flags)
 {
     if (!wxRichTextCtrl::MoveUp(noLines, flags))
         return false;
-    KeepCaretOnItsLine(flags, false);
+    KeepCaretOnItsLine(flags);
     return true;
 }
 
@@ -300,11 +338,11 @@ bool RTFTextCtrl::MoveDown(int noLines, int flags)
 {
     if (!wxRichTextCtrl::MoveDown(noLines, flags))
         return false;
-    KeepCaretOnItsLine(flags, false);
+    KeepCaretOnItsLine(flags);
     return true;
 }
 
-void RTFTextCtrl::KeepCaretOnItsLine(int flags, bool inRow)
+void RTFTextCtrl::KeepCaretOnItsLine(int flags)
 {
     wxRichTextParagraphLayoutBox& box = *GetFocusObject();
     const long caret = GetCaretPosition();
@@ -313,7 +351,7 @@ void RTFTextCtrl::KeepCaretOnItsLine(int flags, bool inRow)
     if (!GetCaretAtLineStart() && caret >= 0 && is_line_break(box, caret))
         wanted = caret - 1;
     // (the caret stands after the character at its position: a row's end is one past its last cell end)
-    if (const wxRichTextParagraph* row = inRow ? richtext::row_at(box, caret + 1) : nullptr;
+    if (const wxRichTextParagraph* row = richtext::row_at(box, caret + 1);
         row && caret + 1 == row->GetRange().GetEnd() && caret + 1 > row->GetRange().GetStart())
         wanted = caret - 1;
     if (wanted == caret)
@@ -439,7 +477,29 @@ void RTFTextCtrl::PaintAboveContent(wxDC& dc)
 
 bool RTFTextCtrl::CanDeleteRange(wxRichTextParagraphLayoutBox& container, const wxRichTextRange& range) const
 {
-    return richtext::deletion_keeps_rows(container, range) && wxRichTextCtrl::CanDeleteRange(container, range);
+    const bool cellByCell = HasSelection() && &container == GetFocusObject() && range == GetSelectionRange() &&
+                            !richtext::cell_texts_in(container, range).empty();
+    return (cellByCell || richtext::deletion_keeps_rows(container, range)) &&
+           wxRichTextCtrl::CanDeleteRange(container, range);
+}
+
+bool RTFTextCtrl::DeleteSelectedContent(long* newPos)
+{
+    const std::vector<wxRichTextRange> cells = HasSelection()
+                                                   ? richtext::cell_texts_in(*GetFocusObject(), GetSelectionRange())
+                                                   : std::vector<wxRichTextRange>();
+    if (cells.empty())
+        return wxRichTextCtrl::DeleteSelectedContent(newPos);
+    const long start = GetSelectionRange().GetStart();
+    // From the last cell on, so that the ranges of those before stay where they are.
+    BeginBatchUndo(_("Delete"));
+    for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell)
+        GetFocusObject()->DeleteRangeWithUndo(*cell, this, &GetBuffer());
+    EndBatchUndo();
+    SelectNone();
+    if (newPos)
+        *newPos = start - 1;
+    return true;
 }
 
 bool RTFTextCtrl::CanInsertContent(wxRichTextParagraphLayoutBox& container, long pos) const
@@ -614,7 +674,7 @@ void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
     // A click right of a row's text put the caret at the row's end (the toolkit placed it on
     // the button's press): it goes to the end of the row's last cell, where typing goes.
     if (event.GetEventType() == wxEVT_LEFT_UP && !HasSelection())
-        KeepCaretOnItsLine(0, true);
+        KeepCaretOnItsLine(0);
     const wxPoint at = GetUnscaledPoint(GetLogicalPoint(event.GetPosition()));
     if (const std::optional<richtext::RowLines> row = RowLinesAt(at)) {
         const wxPoint laidOut = row->laid_out_point(at);

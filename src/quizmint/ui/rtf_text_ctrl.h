@@ -36,13 +36,16 @@ public:
 
     void ShowPosition(long pos) override;
     // End, Up and Down onto a line that ends in a line break stop before the break, where
-    // what is typed goes on that line; End in a table row stops at its last cell's end,
-    // where typing goes into the cell.
+    // what is typed goes on that line. In a table row End and Home go to the end and start
+    // of the caret's line in its own cell.
     bool MoveToLineEnd(int flags = 0) override;
+    bool MoveToLineStart(int flags = 0) override;
     bool MoveUp(int noLines = 1, int flags = 0) override;
     bool MoveDown(int noLines = 1, int flags = 0) override;
     void PositionCaret(wxRichTextParagraphLayoutBox* container = nullptr) override;
     bool ScrollIntoView(long position, int keyCode) override;
+    // Every event is handled with one measure of the display's resolution for the tabs.
+    bool ProcessEvent(wxEvent& event) override;
 
 protected:
     void DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect,
@@ -52,10 +55,14 @@ protected:
     // Justified lines spread, which the toolkit does not draw.
     void PaintAboveContent(wxDC& dc) override;
     // Table rows stay rows: a key that would join a paragraph to a row, a row to a
-    // paragraph, or two cells, does nothing; nothing is typed after a row's last cell.
+    // paragraph, or two cells, does nothing; nothing is typed after a row's last cell. A
+    // selection across cells of one row is emptied cell by cell, and what is typed over it
+    // goes into its first cell.
     bool CanDeleteRange(wxRichTextParagraphLayoutBox& container, const wxRichTextRange& range) const override;
     bool CanInsertContent(wxRichTextParagraphLayoutBox& container, long pos) const override;
     bool CanDeleteSelection() const override;
+    // A selection across cells of a row: each cell's selected text goes, the cells stay.
+    bool DeleteSelectedContent(long* newPos = nullptr) override;
     // Backspace at a paragraph's start joins it to the paragraph before, as in a word
     // processor; only a paragraph with a bullet loses its bullet first.
     bool ProcessBackKey(wxKeyEvent& event, int flags) override;
@@ -120,10 +127,13 @@ private:
     }
     std::optional<wxRect> RowCaretRect(wxRichTextParagraphLayoutBox* container);
     void OnMouseOnSpreadLine(wxMouseEvent& event);
+    // End (or Home) in a table row: to the end (start) of the caret's line in its cell; false
+    // outside rows.
+    bool MoveInCellLine(bool toEnd, int flags);
     // Moves the caret that a move left after a line break at its line's end to before the
-    // break, and one at a table row's end (with `inRow`) to the end of the row's last cell;
-    // a selection the move extended ends there too.
-    void KeepCaretOnItsLine(int flags, bool inRow);
+    // break, and one at a table row's end to the end of the row's last cell, where typing
+    // goes; a selection the move extended ends there too.
+    void KeepCaretOnItsLine(int flags);
     // Draws again the rows shown in columns that the selection has entered or left.
     void RefreshRowsOfSelection();
     // In a table row Enter breaks the cell's line (at the row's end it starts a paragraph

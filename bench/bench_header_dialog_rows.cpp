@@ -1,0 +1,168 @@
+// bench-libs: qm_ui
+// The "Test Headers" dialog itself with a table row of many lines in the test paper's
+// header: one cell of N paragraphs "a<tab> b" (kind 0), or "a b" without the tab (kind 1), or
+// one paragraph of N tabs "a<tab>" (kind 2), or a "Name:" cell beside a cell of N paragraphs
+// of a Hebrew word, a tab and a digit (kind 3).
+// The dialog is opened and shown, the cell clicked with the mouse (XTest), and the dialog
+// left idle: each step is timed until the editor has stopped painting (no paint for half a
+// second), and the paints of three idle seconds after that are counted (the caret's blinking
+// and GTK's overlay scrollbar are no paint of the text). Needs a display
+// (run under xvfb-run). Goals: a click in a cell of 1000 tabbed paragraphs answered within
+// about a second in the Release build, opening in step with N, and no paint once idle.
+#include "platform/synthetic_input.h"
+#include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/header_edit_dialog.h"
+#include "quizmint/ui/rtf_ctrl.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <wx/app.h>
+#include <wx/caret.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/utils.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A step that has not stopped painting after this long is given up.
+constexpr double kGiveUpSeconds = 60;
+constexpr double kQuietSeconds = 0.5;
+constexpr double kIdleSeconds = 3;
+
+wxString row_of_lines(int kind, int lines)
+{
+    wxString rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}"
+                   "\\viewkind4\\uc1\\trowd";
+    rtf << (kind == 3 ? "\\cellx2000\\cellx6000\\pard\\intbl\\tx1440\\f0\\fs24 Name:\\cell "
+                      : "\\cellx6000\\pard\\intbl\\tx1440\\f0\\fs24 ");
+    const char* const line[] = {"a\\tab b", "a b", "a\\tab ", "\\u1513?\\u1500? a\\tab 1"};
+    for (int i = 0; i < lines; ++i)
+        rtf << line[kind] << (i + 1 == lines ? "\\cell " : kind == 2 ? "" : "\\par ");
+    return rtf << "\\row\r\n\\pard After\\par\r\n}";
+}
+
+// Counts the editor's paints of its text and when the last one ended.
+class PaintWatch : public wxEvtHandler {
+public:
+    explicit PaintWatch(wxWindow& window) : m_window(window) { m_window.Bind(wxEVT_PAINT, &PaintWatch::OnPaint, this); }
+    ~PaintWatch() override { m_window.Unbind(wxEVT_PAINT, &PaintWatch::OnPaint, this); }
+
+    int paints = 0;
+    Clock::time_point last = Clock::now();
+
+private:
+    void OnPaint(wxPaintEvent& event)
+    {
+        event.Skip();
+        // What GTK paints of its own: the caret blinking, and the overlay scrollbar fading
+        // in and out at the window's right edge (it merges the caret's place into it).
+        const wxCaret* caret = m_window.GetCaret();
+        const wxRect blink = caret ? wxRect(caret->GetPosition(), caret->GetSize()).Inflate(4) : wxRect();
+        const wxRect edge(m_window.GetClientSize().x - 8, 0, 8, m_window.GetClientSize().y);
+        bool text = false;
+        for (wxRegionIterator it(m_window.GetUpdateRegion()); it && !text; ++it)
+            text = !blink.Contains(it.GetRect()) && !edge.Contains(it.GetRect());
+        if (!text)
+            return;
+        ++paints;
+        last = Clock::now();
+    }
+    wxWindow& m_window;
+};
+
+double seconds_since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs the event loop from `start` until the editor has not painted for a while; the
+// seconds from `start` to the end of its last paint, or -1 when it did not stop in time.
+double until_quiet(PaintWatch& watch, Clock::time_point start)
+{
+    while (seconds_since(start) < kGiveUpSeconds) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+        const bool painted = watch.last > start;
+        if (painted && std::chrono::duration<double>(Clock::now() - watch.last).count() >= kQuietSeconds)
+            return std::chrono::duration<double>(watch.last - start).count();
+    }
+    return -1;
+}
+
+void BM_HeaderDialogRowOfLines(benchmark::State& state)
+{
+    const int kind = int(state.range(0)), lines = int(state.range(1));
+    platform::SyntheticInput input;
+    if (!input.available()) {
+        state.SkipWithError("no X server with XTest");
+        return;
+    }
+    TestDocument test;
+    test.frontHeader = "{\\rtf1 FRONT\\par}";
+    test.testHeader = row_of_lines(kind, lines);
+    test.answerHeader = "{\\rtf1 ANSWER\\par}";
+    double open = 0, click = 0, idle_paints = 0;
+    for (auto _ : state) {
+        const Clock::time_point opened = Clock::now();
+        auto* dialog = new Quizmint::HeaderEditDialog(nullptr, test);
+        Quizmint::RTFCtrl* editor = dialog->GetTestControl();
+        wxNotebook* notebook = dialog->GetNotebook();
+        for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+            if (notebook->GetPage(page)->IsDescendant(editor))
+                notebook->SetSelection(page);
+        wxWindow& text = *editor->GetTextCtrl();
+        {
+            PaintWatch watch(text);
+            dialog->Show();
+            open = until_quiet(watch, opened);
+
+            const wxPoint at = text.ClientToScreen(wxPoint(30, 12));
+            input.MoveTo(at.x, at.y);
+            const Clock::time_point clicked = Clock::now();
+            input.Click();
+            click = open < 0 ? -1 : until_quiet(watch, clicked);
+
+            const int before = watch.paints;
+            const Clock::time_point idle = Clock::now();
+            while (seconds_since(idle) < kIdleSeconds) {
+                wxTheApp->Yield(true);
+                wxMilliSleep(5);
+            }
+            idle_paints = watch.paints - before;
+        }
+        dialog->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    state.counters["open_s"] = open;
+    state.counters["click_s"] = click;
+    state.counters["idle_paints"] = idle_paints;
+}
+BENCHMARK(BM_HeaderDialogRowOfLines)
+    ->Args({0, 10})
+    ->Args({0, 250})
+    ->Args({0, 1000})
+    ->Args({1, 1000})
+    ->Args({1, 6000})
+    ->Args({2, 100})
+    ->Args({3, 1000})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv))
+        return 2;
+    wxTheApp->CallOnInit();
+    wxLog::EnableLogging(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxEntryCleanup();
+    return 0;
+}

@@ -1,0 +1,146 @@
+#include "platform/richtext/row_model.h"
+
+#include "platform/richtext/cell_paragraph_ends.h"
+#include "platform/richtext/editor_hidden_field.h"
+#include "platform/richtext/editor_tab_field.h"
+#include "platform/richtext/row_paragraph.h"
+
+#include <algorithm>
+
+namespace richtext {
+
+namespace {
+
+// Whether two variants hold the same data object (both null counts as the same).
+bool same_data(const wxVariant& a, const wxVariant& b)
+{
+    return a.GetData() == b.GetData();
+}
+
+} // namespace
+
+RowModel::RowModel(const wxRichTextParagraph& paragraph)
+    : row_(editor_row(paragraph, true)),
+      range_(paragraph.GetRange()),
+      objects_(paragraph.GetChildCount()),
+      row_property_(row_property_value(paragraph, false)),
+      formats_property_(row_property_value(paragraph, true))
+{
+    edges_ = cell_text_edges(row_);
+    // The paragraphs of the cells in order: the row's first from its start, a cell's first
+    // after each cell end, the next one after each paragraph end. A paragraph end names the
+    // paragraph it starts; one in hidden text, which the editor cannot mark, starts the one
+    // after the paragraph before it.
+    Place place;
+    starts_.push_back({range_.GetStart(), place});
+    const auto start = [&](long position) {
+        if (starts_.back().position == position)
+            starts_.back().place = place;
+        else
+            starts_.push_back({position, place});
+    };
+    for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        const wxRichTextObject& object = *node->GetData();
+        const long first = object.GetRange().GetStart();
+        if (const std::optional<int> number = cell_paragraph_started(object)) {
+            line_breaks_.push_back(first);
+            paragraph_starts_.push_back(*number);
+            place.paragraph = *number;
+            start(first + 1);
+            continue;
+        }
+        if (wxString hidden; hidden_field_text(object, hidden)) {
+            const size_t ends = hidden.Freq(wxUniChar(kCellParagraphEnd));
+            for (size_t i = 0; i < ends; ++i)
+                paragraph_starts_.push_back(++place.paragraph);
+            if (ends > 0)
+                start(object.GetRange().GetEnd() + 1);
+            continue;
+        }
+        const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
+        if (!text || is_tab_field(object))
+            continue;
+        const wxString& chars = text->GetText();
+        long position = first;
+        for (wxString::const_iterator c = chars.begin(); c != chars.end(); ++c, ++position) {
+            if (*c == wxRichTextLineBreakChar) {
+                line_breaks_.push_back(position);
+            } else if (*c == '\t') {
+                cell_ends_.push_back(position);
+                ++place.cell;
+                place.paragraph = 0;
+                start(position + 1);
+            }
+        }
+    }
+    // Nothing stands after the last cell end: the row's end is of the last cell.
+    if (starts_.size() > 1 && starts_.back().position >= range_.GetEnd() && !cell_ends_.empty() &&
+        starts_.back().position == cell_ends_.back() + 1)
+        starts_.pop_back();
+}
+
+RowModel::Place RowModel::place_at(long position) const
+{
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), position,
+                                        [](long p, const Start& s) { return p < s.position; });
+    return after == starts_.begin() ? starts_.front().place : std::prev(after)->place;
+}
+
+std::vector<RowModel::Place> RowModel::places_in(long first, long last) const
+{
+    std::vector<Place> places;
+    if (last < first)
+        return places;
+    places.push_back(place_at(first));
+    for (auto start = std::upper_bound(starts_.begin(), starts_.end(), first,
+                                       [](long p, const Start&s) { return p < s.position; });
+         start != starts_.end() && start->position <= last; ++start)
+        if (!(start->place == places.back()))
+            places.push_back(start->place);
+    return places;
+}
+
+wxRichTextRange RowModel::line_at(long position) const
+{
+    // Nothing stands after the last cell end: the row's end is of its last cell's last line.
+    if (!cell_ends_.empty() && position > cell_ends_.back())
+        position = cell_ends_.back();
+    // The breaks that end lines in cells: line breaks and cell ends, in order.
+    const auto before = [position](const std::vector<long>& ends) {
+        const auto it = std::lower_bound(ends.begin(), ends.end(), position);
+        return it == ends.begin() ? -1L : *std::prev(it);
+    };
+    const auto from = [position](const std::vector<long>& ends, long none) {
+        const auto it = std::lower_bound(ends.begin(), ends.end(), position);
+        return it == ends.end() ? none : *it;
+    };
+    const long start = std::max({range_.GetStart() - 1, before(line_breaks_), before(cell_ends_)}) + 1;
+    const long end = std::min(from(line_breaks_, range_.GetEnd()), from(cell_ends_, range_.GetEnd()));
+    return wxRichTextRange(start, end);
+}
+
+wxRichTextRange RowModel::cell_text(size_t cell) const
+{
+    const long start = cell == 0                   ? range_.GetStart()
+                       : cell <= cell_ends_.size() ? cell_ends_[cell - 1] + 1
+                                                   : range_.GetEnd();
+    const long end = cell < cell_ends_.size() ? cell_ends_[cell] : range_.GetEnd();
+    return wxRichTextRange(start, end - 1);
+}
+
+bool RowModel::describes(const wxRichTextParagraph& paragraph) const
+{
+    return paragraph.GetRange() == range_ && paragraph.GetChildCount() == objects_ &&
+           same_data(row_property_value(paragraph, false), row_property_) &&
+           same_data(row_property_value(paragraph, true), formats_property_);
+}
+
+std::shared_ptr<const RowModel> row_model(const wxRichTextParagraph& paragraph)
+{
+    if (const auto* row = dynamic_cast<const RowParagraph*>(&paragraph))
+        return row->Model();
+    return std::make_shared<const RowModel>(paragraph);
+}
+
+} // namespace richtext

@@ -1,0 +1,84 @@
+#pragma once
+// One table row of the editor, read once from its paragraph: the row with its cells'
+// formats and paragraph lists (editor_row_properties.h), where each cell's text starts and
+// ends as print lays it out, and where in the buffer each cell, each of its paragraphs and
+// each of its lines starts and ends. A row paragraph keeps its model until its text or its
+// properties change (row_paragraph.h); every part of the editor that asks what a row is
+// reads it here.
+#include "platform/richtext/editor_row_properties.h"
+#include "platform/richtext/rich_text_model.h"
+
+#include <memory>
+#include <vector>
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/variant.h>
+
+namespace richtext {
+
+class RowModel {
+public:
+    // Reads the row paragraph (none of its cells when it is no row).
+    explicit RowModel(const wxRichTextParagraph& paragraph);
+
+    // A cell's paragraph: its cell, and its number as the row's list of the cell's
+    // paragraphs gives it (the number its paragraph end names).
+    struct Place {
+        size_t cell = 0;
+        int paragraph = 0;
+        bool operator==(const Place&) const = default;
+    };
+
+    // The row with its cells' paragraphs, paddings, vertical places and direction.
+    const TableRow& row() const { return row_; }
+    // Where each cell's text starts and ends as print lays the row out (millimetres).
+    const std::vector<CellTextEdges>& edges() const { return edges_; }
+    // The buffer positions of the row's cell ends (its tab characters), in order.
+    const std::vector<long>& cell_ends() const { return cell_ends_; }
+    // The buffer positions of the row's line breaks (its cells' paragraph ends among them).
+    const std::vector<long>& line_breaks() const { return line_breaks_; }
+    // For each paragraph end of the row in order, the number of the paragraph it starts.
+    const std::vector<int>& paragraph_starts() const { return paragraph_starts_; }
+
+    // The cell and paragraph of the character at the buffer position: a paragraph's end is
+    // of the paragraph it ends, a cell's end of its last paragraph, and the row's end of its
+    // last cell's last paragraph. A cell past the row's own cells (text after a stray cell
+    // end) has a number from row().cells.size() on.
+    Place place_at(long position) const;
+    size_t cell_at(long position) const { return place_at(position).cell; }
+    // The paragraphs of the characters from `first` to `last` (included), in order.
+    std::vector<Place> places_in(long first, long last) const;
+    // The buffer range of the line of its cell that holds the position: from the character
+    // after the line break or cell end before it to the line break or cell end that ends it
+    // (the row's end is of the last cell's last line).
+    wxRichTextRange line_at(long position) const;
+    // The first and last buffer position of the cell's text (its end excluded).
+    wxRichTextRange cell_text(size_t cell) const;
+    // The number of cells the row's text holds (its cell ends; one when it has none).
+    size_t text_cells() const { return std::max<size_t>(cell_ends_.size(), 1); }
+
+    // Whether the model still says what the paragraph is: the same range, objects and
+    // properties it was read from.
+    bool describes(const wxRichTextParagraph& paragraph) const;
+
+private:
+    // A paragraph of a cell starts at `position`.
+    struct Start {
+        long position = 0;
+        Place place;
+    };
+
+    TableRow row_;
+    std::vector<CellTextEdges> edges_;
+    std::vector<long> cell_ends_, line_breaks_;
+    std::vector<int> paragraph_starts_;
+    std::vector<Start> starts_;
+    wxRichTextRange range_;
+    size_t objects_ = 0;
+    wxVariant row_property_, formats_property_;
+};
+
+// The model of the row paragraph: the one it keeps, read again when its text or properties
+// changed; read anew for a paragraph that keeps none.
+std::shared_ptr<const RowModel> row_model(const wxRichTextParagraph& paragraph);
+
+} // namespace richtext
