@@ -2,6 +2,8 @@
 // The question browser's Next Question: the next question of the sample database made
 // current and its question and solution drawn by the display, as the teacher sees it.
 // Needs a display (run under xvfb-run). Goal: under 50 ms per question.
+#include "wx_benchmark_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -99,19 +101,16 @@ BENCHMARK(BM_NextQuestionFirstShowing)->Unit(benchmark::kMillisecond)->MinTime(2
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (Window& w = window(); w.frame != nullptr)
-        w.frame->Destroy();
-    wxTheApp->ProcessIdle();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return qmbench::run_benchmarks_in_wx_app(
+        argc, argv,
+        [] {
+            delete wxLog::SetActiveTarget(new wxLogStderr);
+            wxInitAllImageHandlers();
+        },
+        [] {
+            if (Window& w = window(); w.frame != nullptr)
+                w.frame->Destroy();
+            wxTheApp->ProcessIdle();
+            wxTheApp->OnExit();
+        });
 }

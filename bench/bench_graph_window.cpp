@@ -5,6 +5,8 @@
 #include "graph/coord_sys_window.h"
 #include "graph/graph_file.h"
 
+#include "wx_benchmark_main.h"
+
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <sstream>
@@ -53,18 +55,12 @@ BENCHMARK(BM_BufferedRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (Window& w = window(); w.frame != nullptr)
-        w.frame->Destroy();
-    wxTheApp->ProcessIdle();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return qmbench::run_benchmarks_in_wx_app(
+        argc, argv, [] { delete wxLog::SetActiveTarget(new wxLogStderr); },
+        [] {
+            if (Window& w = window(); w.frame != nullptr)
+                w.frame->Destroy();
+            wxTheApp->ProcessIdle();
+            wxTheApp->OnExit();
+        });
 }

@@ -14,6 +14,8 @@
 #include "quizmint/ui/header_edit_dialog.h"
 #include "quizmint/ui/rtf_ctrl.h"
 
+#include "wx_benchmark_main.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <wx/app.h>
@@ -155,14 +157,5 @@ BENCHMARK(BM_HeaderDialogRowOfLines)
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    wxLog::EnableLogging(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
+    return qmbench::run_benchmarks_in_wx_app(argc, argv, [] { wxLog::EnableLogging(false); });
 }

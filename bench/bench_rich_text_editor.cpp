@@ -13,6 +13,8 @@
 #include "quizmint/ui/rtf_text_ctrl.h"
 
 #include <algorithm>
+#include "wx_benchmark_main.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <malloc.h>
@@ -294,15 +296,6 @@ BENCHMARK(BM_RenderLongHeader)->Arg(200000)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window().frame->Destroy();
-    wxEntryCleanup();
-    return 0;
+    return qmbench::run_benchmarks_in_wx_app(
+        argc, argv, [] { delete wxLog::SetActiveTarget(new wxLogStderr); }, [] { window().frame->Destroy(); });
 }
