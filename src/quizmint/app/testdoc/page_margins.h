@@ -16,6 +16,8 @@ struct Margins {
     double top = kDefaultMargin;
     double bottom = kDefaultMargin;
     double coverTop = kDefaultMargin;
+
+    bool operator==(const Margins&) const = default;
 };
 
 // The margins taken, and for each one taken other than wanted why (empty when it is taken

@@ -114,9 +114,7 @@ void PageSetupDialog::OnOk(wxCommandEvent& event)
     const wxString cut = ExplainCutHeaders(PrintedHeaders(*test), kept, reading.pageHeight,
                                            {test->topMargin, test->bottomMargin, test->coverSheetTop},
                                            test->pageHeight);
-    const bool cutShown = m_cutShownFor && m_cutShownFor->first.top == kept.top &&
-                          m_cutShownFor->first.bottom == kept.bottom &&
-                          m_cutShownFor->first.coverTop == kept.coverTop && m_cutShownFor->second == reading.pageHeight;
+    const bool cutShown = m_cutShownFor == std::make_pair(kept, reading.pageHeight);
     if (why.empty() && (cut.empty() || cutShown)) {
         event.Skip(); // the toolkit's OK ends the dialog
         return;
