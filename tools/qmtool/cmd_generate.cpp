@@ -117,12 +117,7 @@ int run_generate(const std::vector<std::string>& args)
     }
 
     wxString failure;
-    const qm::GenerationErrorReporter previousReporter = qm::setGenerationErrorReporter(
-        [&](const wxString& message) { failure = message; });
-    struct RestoreReporter {
-        qm::GenerationErrorReporter previous;
-        ~RestoreReporter() { qm::setGenerationErrorReporter(previous); }
-    } restoreReporter{previousReporter};
+    const qm::GenerationErrorReporterScope reporter([&](const wxString& message) { failure = message; });
 
     rng_seed(seed);
     qm::DynamicQuestion question(db.GetReader(), definition.GetRoot());

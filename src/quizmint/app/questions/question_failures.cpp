@@ -28,11 +28,7 @@ std::vector<QuestionFailure> GatherQuestionFailures(const std::function<void()>&
         if (!known)
             failures.push_back({question, reason});
     };
-    // Put back however the step ends.
-    struct Reporter {
-        qm::GenerationErrorReporter previous;
-        ~Reporter() { qm::setGenerationErrorReporter(std::move(previous)); }
-    } const reporter{qm::setGenerationErrorReporter(gather)};
+    const qm::GenerationErrorReporterScope reporter(gather);
     step();
     return failures;
 }
