@@ -61,12 +61,19 @@ int dc_ppi(wxDC& dc)
     return measure_scope ? measure_scope->Resolution(dc) : dc.GetPPI().x;
 }
 
-double pixels_per_mm(const wxRichTextObject& object, wxDC& dc)
+// The scale of the object's buffer over its dimension scale (1 without either).
+double buffer_scale(const wxRichTextObject& object)
 {
     double scale = 1.0;
     if (const wxRichTextBuffer* buffer = object.GetBuffer())
         if (buffer->GetDimensionScale() > 0)
             scale = buffer->GetScale() / buffer->GetDimensionScale();
+    return scale;
+}
+
+double pixels_per_mm(const wxRichTextObject& object, wxDC& dc)
+{
+    const double scale = buffer_scale(object);
     return dc_ppi(dc) / 25.4 / (scale > 0 ? scale : 1.0);
 }
 
@@ -74,11 +81,7 @@ double pixels_per_mm(const wxRichTextObject& object, wxDC& dc)
 // device context's resolution as dc_ppi knows it.
 int tenths_to_pixels(const wxRichTextObject& object, wxDC& dc, int tenths)
 {
-    double scale = 1.0;
-    if (const wxRichTextBuffer* buffer = object.GetBuffer())
-        if (buffer->GetDimensionScale() > 0)
-            scale = buffer->GetScale() / buffer->GetDimensionScale();
-    return wxRichTextObject::ConvertTenthsMMToPixels(dc_ppi(dc), tenths, scale);
+    return wxRichTextObject::ConvertTenthsMMToPixels(dc_ppi(dc), tenths, buffer_scale(object));
 }
 
 // Where the toolkit starts a line of the paragraph (not aligned), from the paragraph's left.
