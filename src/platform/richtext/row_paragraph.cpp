@@ -72,22 +72,22 @@ private:
 
 void RowParagraph::Invalidate(const wxRichTextRange& invalidRange)
 {
-    m_model.model.reset();
-    m_shownLines.lines.reset();
+    m_model.value.reset();
+    m_shownLines.value.reset();
     wxRichTextParagraph::Invalidate(invalidRange);
 }
 
 std::shared_ptr<const RowModel> RowParagraph::Model() const
 {
-    if (!m_model.model || !m_model.model->describes(*this))
-        m_model.model = std::make_shared<const RowModel>(*this);
-    return m_model.model;
+    if (!m_model.value || !m_model.value->describes(*this))
+        m_model.value = std::make_shared<const RowModel>(*this);
+    return m_model.value;
 }
 
 bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                           int style)
 {
-    m_shownLines.lines.reset();
+    m_shownLines.value.reset();
     const bool laidOut = wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
     if (laidOut && IsShown() && is_table_row(*this))
         BreakAtLineBreaks(dc, rect, context);

@@ -41,34 +41,24 @@ public:
         double scale = 0;
         std::shared_ptr<const RowLines> lines; // none: shown as laid out
     };
-    const std::optional<ShownLines>& KeptShownLines() const { return m_shownLines.lines; }
-    void KeepShownLines(ShownLines lines) const { m_shownLines.lines = std::move(lines); }
+    const std::optional<ShownLines>& KeptShownLines() const { return m_shownLines.value; }
+    void KeepShownLines(ShownLines lines) const { m_shownLines.value = std::move(lines); }
 
 private:
-    // The model kept, which a copy of the row does not take.
-    struct KeptModel {
-        KeptModel() = default;
-        KeptModel(const KeptModel&) {}
-        KeptModel& operator=(const KeptModel&)
+    // A value kept for the row, which a copy of the row does not take.
+    template <class T>
+    struct NotCopied {
+        NotCopied() = default;
+        NotCopied(const NotCopied&) {}
+        NotCopied& operator=(const NotCopied&)
         {
-            model.reset();
+            value.reset();
             return *this;
         }
-        std::shared_ptr<const RowModel> model;
+        T value;
     };
-    mutable KeptModel m_model;
-    // The lines kept, which a copy of the row does not take either.
-    struct KeptShown {
-        KeptShown() = default;
-        KeptShown(const KeptShown&) {}
-        KeptShown& operator=(const KeptShown&)
-        {
-            lines.reset();
-            return *this;
-        }
-        std::optional<ShownLines> lines;
-    };
-    mutable KeptShown m_shownLines;
+    mutable NotCopied<std::shared_ptr<const RowModel>> m_model;
+    mutable NotCopied<std::optional<ShownLines>> m_shownLines;
 
     void BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context);
     // The positions at which a cell's line ends where it reaches past the cell's text.
