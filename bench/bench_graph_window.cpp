@@ -4,7 +4,6 @@
 // Needs a display (run under xvfb-run). Goal: median under 16 ms.
 #include "graph/coord_sys_window.h"
 #include "graph/graph_file.h"
-
 #include "wx_benchmark_main.h"
 
 #include <benchmark/benchmark.h>

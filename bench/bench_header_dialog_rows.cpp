@@ -13,7 +13,6 @@
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/header_edit_dialog.h"
 #include "quizmint/ui/rtf_ctrl.h"
-
 #include "wx_benchmark_main.h"
 
 #include <benchmark/benchmark.h>
