@@ -4,6 +4,7 @@
 // variables window lists a table nested without end down to a mark.
 #include "sample_database.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -104,15 +105,19 @@ protected:
 
 TEST_F(QmguiPanelLua, AFailedGenerateShowsTheVariationItKept)
 {
-    const char* const stopped = "The question's Lua code was stopped (instruction limit exceeded (endless loop?)).";
+    // A runaway is stopped by the instruction limit, or by the clock where the machine is
+    // slow enough to reach it first: either is the failure the case must show.
+    const std::vector<std::string> stopped = {
+        "The question's Lua code was stopped (instruction limit exceeded (endless loop?)).",
+        "The question's Lua code was stopped (time limit exceeded (endless loop?))."};
     const struct {
         const char* question;
-        std::string report;
+        std::vector<std::string> reports; // one of them
     } cases[] = {
         {"limit", stopped},
-        {"memory", "The question's Lua code ran out of memory (not enough memory)."},
-        {"error", "The question's text could not be made: q/error/defs.lua:4: no such triangle"},
-        {"tex", "TeX returned an error code: TeX capacity exceeded, sorry [expansion depth=10000]."},
+        {"memory", {"The question's Lua code ran out of memory (not enough memory)."}},
+        {"error", {"The question's text could not be made: q/error/defs.lua:4: no such triangle"}},
+        {"tex", {"TeX returned an error code: TeX capacity exceeded, sorry [expansion depth=10000]."}},
         {"refresh", stopped},
     };
     for (const auto& c : cases) {
@@ -120,9 +125,13 @@ TEST_F(QmguiPanelLua, AFailedGenerateShowsTheVariationItKept)
         const auto shown = panel(c.question, {"--generate", "yes"});
         EXPECT_EQ(shown.status, 0) << shown.output;
         // reported once, and the first variation is still the one shown
-        const std::string report = "Generation Error: " + c.report;
-        const std::size_t at = shown.output.find(report);
-        EXPECT_NE(at, std::string::npos) << shown.output;
+        const std::string heading = "Generation Error: ";
+        const std::size_t at = shown.output.find(heading);
+        ASSERT_NE(at, std::string::npos) << shown.output;
+        const std::size_t from = at + heading.size();
+        EXPECT_TRUE(std::any_of(c.reports.begin(), c.reports.end(), [&](const std::string& r) {
+            return shown.output.compare(from, r.size(), r) == 0;
+        })) << shown.output;
         EXPECT_EQ(shown.output.find("Generation Error", at + 1), std::string::npos) << shown.output;
         EXPECT_NE(shown.output.find("variation 1:\nkept"), std::string::npos) << shown.output;
         EXPECT_EQ(shown.output.find("failed"), std::string::npos) << shown.output;

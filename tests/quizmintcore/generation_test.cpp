@@ -377,6 +377,141 @@ TEST_F(GenerationTest, ReadingTheDefinitionSpendsTheFirstGenerationsBudget)
     }
 }
 
+// A definition whose reading a limit cut short is never made into a variation: every
+// Generate fails again with the limit (copies too), the code read in part never runs
+// again, and no list or item that reading left unmade is shown as if it were the
+// question's.
+TEST_F(GenerationTest, ADefinitionReadInPartNeverYieldsAVariation)
+{
+    const wxString instructions = "The question's Lua code was stopped (instruction limit exceeded (endless loop?)).";
+    const std::string runaway = "(function() while true do end end)()";
+    qm::loadRestrictions(xml("<restrictions><restrict id='range'><arg>min</arg><cond>value >= min</cond>"
+                             "<error>'too small'</error><text>'at least ' .. min</text></restrict></restrictions>"));
+    const std::string items = "<input type='exprdropdown' var='e' list='values' displaylist='shown'/>";
+    const struct {
+        const char* name;
+        std::string files;  // what r.lua, the last <defs> file, holds
+        std::string inputs; // the <defsgui> content
+    } cases[] = {
+        {"a looping defs file", runaway, "<input type='dropdown' var='d' list='{1, 2, 3}'/>"},
+        {"a looping restriction argument", "",
+         items + "<input type='number' var='n'><restrict ref='range' min=\"" + runaway + "\"/></input>"},
+        {"a list refused after a looping one", "",
+         "<input type='dropdown' var='a' list='" + runaway + "'/><input type='dropdown' var='b' list='{1, 2, 3}'/>"},
+        {"drop-down items after a looping list", "", "<input type='dropdown' var='a' list='" + runaway + "'/>" + items},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::LuaEngine::Limits limits;
+        limits.instructionBudget = 2'000'000;
+        limits.timeLimitMs = 60'000; // the instruction limit stops it on any machine
+        qm::luaEngine.setLimits(limits);
+        reader.files["d.lua"] = "values, shown = {1, 2}, {'$x^2$', '$y^2$'}\n"
+                                "runs = 0\nfunction before() runs = runs + 1 marks = 1 end";
+        reader.files["r.lua"] = c.files;
+        reader.files["t.tex"] = "text";
+        reports.clear();
+        log.clear();
+        qm::DynamicQuestion q(&reader, xml("<question><defs file='d.lua'/><defs file='r.lua'/><defsgui>" + c.inputs +
+                                           "</defsgui><qdata><tex file='t.tex'/></qdata>"
+                                           "<sdata><tex file='t.tex'/></sdata></question>"));
+        ShowingBinder binder;
+        q.setControlBinder(&binder);
+        for (int generation = 1; generation <= 3; ++generation) {
+            q.generate();
+            EXPECT_EQ(reports, std::vector<wxString>(static_cast<std::size_t>(generation), instructions))
+                << generation << "\n"
+                << log.all();
+            EXPECT_EQ(q.failure(), instructions) << generation;
+            EXPECT_EQ(q.getLayout(false), nullptr) << generation;
+            EXPECT_EQ(q.getQuestionScope(), nullptr) << generation;
+        }
+        qm::DynamicQuestion copy(q);
+        copy.generate();
+        EXPECT_EQ(reports.size(), 4u);
+        EXPECT_EQ(copy.getLayout(false), nullptr);
+        auto& definitionScope = const_cast<qm::Environment&>(q.getDefinition()->environment);
+        EXPECT_EQ(definitionScope.evalNumber("runs"), 0);
+        std::size_t stops = 0;
+        for (const auto& entry : log.entries)
+            stops += entry.text.Contains("limit exceeded");
+        EXPECT_EQ(stops, 1u) << log.all();
+        qm::luaEngine.setLimits(qm::LuaEngine::Limits{});
+    }
+}
+
+// The typeset items of an expression drop-down that a spent budget refused are not given
+// up: the next control or state made typesets them, and what is typeset stays typeset.
+TEST_F(GenerationTest, DropDownItemsRefusedByASpentBudgetAreTypesetLater)
+{
+    qm::LuaEngine::Limits limits;
+    limits.instructionBudget = 2'000'000;
+    limits.timeLimitMs = 60'000;
+    qm::luaEngine.setLimits(limits);
+    reader.files["d.lua"] = "values, shown = {1, 2, 3}, {'$x^2$', '$y^2$', '\\\\def\\\\a{\\\\a}\\\\a'}\n"
+                            "function before() marks = 1 end";
+    reader.files["t.tex"] = "text";
+    qm::DynamicQuestion q(&reader, xml("<question><defs file='d.lua'/><defsgui>"
+                                       "<input type='exprdropdown' var='e' list='values' displaylist='shown'/>"
+                                       "</defsgui><qdata><tex file='t.tex'/></qdata></question>"));
+    const auto* group = dynamic_cast<const qm::InputGroup*>(
+        q.getDefinition()->questionInputs.getComponents().at(0).get());
+    ASSERT_NE(group, nullptr);
+    const auto* items = dynamic_cast<const qm::DropDownExprComponent*>(group->getChildren().at(0).get());
+    ASSERT_NE(items, nullptr);
+    const auto typeset = [&] {
+        std::vector<bool> made;
+        for (const auto& result : items->getItemResults())
+            made.push_back(result != nullptr);
+        return made;
+    };
+    {
+        const qm::LuaBudgetScope spent;
+        qm::Environment scope;
+        scope.run("while true do end", "<spend>");
+        ASSERT_TRUE(qm::luaEngine.budgetSpent());
+        items->typesetItems();
+        EXPECT_EQ(typeset(), std::vector<bool>{}) << log.all();
+    }
+    // the item whose TeX never ends is shown as its text; the others typeset
+    items->typesetItems();
+    EXPECT_EQ(typeset(), (std::vector<bool>{true, true, false})) << log.all();
+    const auto* first = items->getItemResults().at(0).get();
+    items->typesetItems();
+    EXPECT_EQ(items->getItemResults().at(0).get(), first);
+    qm::luaEngine.setLimits(qm::LuaEngine::Limits{});
+}
+
+// A question whose text failed is failed by the first error its code reported: a Lua
+// error in the definition's files or in before() leaves what the templates use unset, and
+// their later errors are not the cause.
+TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
+{
+    const struct {
+        const char* name;
+        const char* defs;
+        const char* cause;
+    } cases[] = {
+        {"a syntax error in a defs file", "function before() marks = 1 v = {n = 2} end\nfunction (",
+         "d.lua:2: '<name>' expected near '('"},
+        {"an error in before()", "function before() marks = 1 local x = nosuch.n v = {n = 2} end",
+         "d.lua:1: attempt to index global 'nosuch' (a nil value)"},
+        {"only the template's", "function before() marks = 1 end",
+         "[string \"<t.tex>\"]:2: attempt to index global 'v' (a nil value)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reader.files["d.lua"] = c.defs;
+        reader.files["t.tex"] = "`string.format('%d', v.n)`";
+        reports.clear();
+        log.clear();
+        qm::DynamicQuestion q(&reader, xml("<question><defs file='d.lua'/><qdata><tex file='t.tex'/></qdata>"
+                                           "<sdata><tex file='t.tex'/></sdata></question>"));
+        q.generate();
+        EXPECT_EQ(q.failure(), wxString("The question's text could not be made: ") + c.cause) << log.all();
+    }
+}
+
 // The items of an expression drop-down are typeset under the question's budget: items
 // whose TeX never ends spend it once and fail the question, and the items after them are
 // shown as their text; items that typeset are typeset whole.

@@ -58,13 +58,11 @@ TEST_F(LuaLimitsTest, EndlessLoopsAreStopped)
 }
 
 // A loop of a few instructions around library calls that work on long strings or tables
-// costs what the calls do: the instruction limit stops it, not the clock. The calls keep
-// their results and their messages, and work that fits in the budget is done.
+// costs what the calls do: the instruction limit stops it, not the clock (the fixture's,
+// far beyond what the budget's work takes on any machine). The calls keep their results
+// and their messages, and work that fits in the budget is done.
 TEST_F(LuaLimitsTest, LibraryCallsCountTheirWorkAsInstructions)
 {
-    qm::LuaEngine::Limits limits = qm::luaEngine.limits();
-    limits.timeLimitMs = 5000;
-    qm::luaEngine.setLimits(limits);
     const char* const slowLoops[] = {
         "local s = string.rep('x', 200000) while true do s:upper() end",
         "local s = string.rep('x', 200000) while true do s:lower() end",

@@ -3,11 +3,11 @@
 // the test's folder) and writes the printout's pages to a PDF file: the test paper and the
 // answer sheet, or only one of them. The paper is the test's own unless given. Questions
 // without a saved variation get a new one each run; with --seed N the run repeats, down to
-// the file's bytes (its date is then the test file's). A question that prints an error
-// message in place of its text is named on stderr with the reason, and the command then
-// exits with kQuestionsFailed (the PDF is written all the same). A header of the printout
-// read only in part (beyond a bound of the rich-text reader) is named on stderr as well; it
-// prints as far as it was read, as `qmtool rtf` shows it, and leaves the status alone.
+// the file's bytes (its date is then the test file's). A question that failed (it prints an
+// error message in place of its text) is named on stderr with the first cause, as the
+// window's box names it, and the command then exits with kQuestionsFailed (the PDF is
+// written all the same). A header of the printout read only in part (beyond a bound of the rich-text reader) is named
+// on stderr as well; it prints as far as it was read, as `qmtool rtf` shows it, and leaves the status alone.
 #include "command_registry.h"
 #include "program_fonts.h"
 
@@ -26,21 +26,17 @@ namespace {
 
 constexpr int kQuestionsFailed = 3;
 
-// Names each question of the test that prints an error in place of its text; how many.
+// Names each question of the test that failed, as the window's box names them; how many.
 int report_failed_questions(const TestDocument& doc)
 {
-    int failed = 0;
-    for (const Quizmint::Question* question : doc.GetQuestions()) {
-        const wxString failure = question->GetFailure();
-        if (failure.empty())
-            continue;
-        ++failed;
+    const std::vector<Quizmint::QuestionFailure> failures = Quizmint::FailedQuestions(doc.GetQuestions());
+    for (const Quizmint::QuestionFailure& failure : failures) {
         // The reason's further lines (a TeX log, the part a report names) are indented
         // under its first; blank ones are left out.
-        std::fprintf(stderr, "print-pdf: question %s failed: %s\n", question->GetCode().utf8_string().c_str(),
-                     Quizmint::IndentedReason(failure).utf8_string().c_str());
+        std::fprintf(stderr, "print-pdf: question %s failed: %s\n", failure.code.utf8_string().c_str(),
+                     Quizmint::IndentedReason(failure.reason).utf8_string().c_str());
     }
-    return failed;
+    return int(failures.size());
 }
 
 // Names each header of the printed pages whose rich text was read only in part.

@@ -29,8 +29,12 @@ DynamicQuestion::DynamicQuestion(FileReader* reader, const wxXmlNode* root)
             throw LoadError("No database is open.");
         firstBudget.emplace();
         const LuaBudgetScope budget(*firstBudget);
+        const LuaFailureWatch stopped;
+        const LuaErrorWatch errors;
         definition = std::make_shared<QuestionDefinition>(reader, root);
         partCount = definition->defaultParts;
+        readInPart = stopped.failure();
+        readingError = errors.first();
     } catch (const LoadError& e) {
         loadError = "Load Error - " + e.getMessage();
         wxLogWarning("%s", loadError);
@@ -46,7 +50,11 @@ DynamicQuestion::DynamicQuestion(const DynamicQuestion& other)
       stamp(other.stamp),
       loadError(other.loadError),
       generationError(other.generationError),
-      firstBudget(other.firstBudget)
+      firstBudget(other.firstBudget),
+      readInPart(other.readInPart),
+      readingError(other.readingError),
+      codeError(other.codeError),
+      lastFailure(other.lastFailure)
 {
     if (other.questionScope)
         questionScope = std::make_unique<Environment>(*other.questionScope);
@@ -92,10 +100,19 @@ void DynamicQuestion::generate()
 {
     if (!definition)
         return;
+    lastFailure.clear();
+    // What was read of a definition cut short is not the question: nothing is made of it.
+    if (!readInPart.empty()) {
+        firstBudget.reset();
+        generationError = readInPart;
+        reportFailure(readInPart);
+        return;
+    }
     // A runaway question costs one limit, whatever the number of calls into its code.
     LuaBudget spending = firstBudget.value_or(LuaBudget{});
     firstBudget.reset();
     const LuaBudgetScope budget(spending);
+    const LuaErrorWatch errors;
     // Only a whole variation is worth keeping over a failed one.
     const bool whole = questionScope != nullptr && failure().empty();
     std::unique_ptr<InputStates> newQuestionStates;
@@ -140,18 +157,20 @@ void DynamicQuestion::generate()
     restored = false;
     stamp = kept.stamp + 1;
     updateLayouts();
+    codeError = errors.first();
     // A variation whose text failed is not shown in the controls: they go on showing the
     // kept one as they are.
     wxString failed = failure();
     if (failed.empty() || !whole) {
         updateControls();
+        codeError = errors.first();
         failed = failure();
     }
     if (failed.empty() || !whole)
         return;
     // A failure of the layouts' code or of TeX has not been reported yet.
     if (generationError.empty())
-        reportGenerationError(failed);
+        reportFailure(failed);
     swapVariation(kept);
     showKeptStates();
 }
@@ -167,6 +186,7 @@ void DynamicQuestion::swapVariation(Variation& other)
     std::swap(generationError, other.generationError);
     std::swap(templateErrors[0], other.templateErrors[0]);
     std::swap(templateErrors[1], other.templateErrors[1]);
+    std::swap(codeError, other.codeError);
     std::swap(restored, other.restored);
     std::swap(stamp, other.stamp);
 }
@@ -241,7 +261,7 @@ bool DynamicQuestion::generateInto(Environment& scope, std::vector<std::unique_p
         return true;
     } catch (const RestrictionError& e) {
         generationError = header + e.getMessage();
-        reportGenerationError(generationError);
+        reportFailure(generationError);
         return false;
     }
 }
@@ -283,7 +303,13 @@ void DynamicQuestion::failWhole(const wxString& message)
     questionLayout.reset();
     solutionLayout.reset();
     generationError = message;
-    reportGenerationError(generationError);
+    reportFailure(generationError);
+}
+
+void DynamicQuestion::reportFailure(const wxString& message)
+{
+    lastFailure = message;
+    reportGenerationError(message);
 }
 
 void DynamicQuestion::updateControls()
@@ -331,8 +357,13 @@ wxString DynamicQuestion::failure() const
             return generationError;
         if (!definition)
             return loadError.empty() ? wxString("The question's definition could not be read.") : loadError;
-        if (layout != nullptr && !templateErrors[solution].empty())
-            return "The question's text could not be made: " + templateErrors[solution];
+        // The first error of the question's code is why its text failed: the errors after
+        // it (a template that formats what was never set) follow from it.
+        const wxString& cause = !readingError.empty() ? readingError
+                                : !codeError.empty()  ? codeError
+                                                      : templateErrors[solution];
+        if (layout != nullptr && !cause.empty())
+            return "The question's text could not be made: " + cause;
         if (layout != nullptr && !layout->typesetError().empty())
             return layout->typesetError();
         return layout == nullptr ? "The question has no variation." : "The question's text could not be typeset.";
@@ -438,6 +469,7 @@ void DynamicQuestion::loadInputStates(const wxXmlNode& uistate)
     }
     restored = true;
     ++stamp;
+    lastFailure.clear();
 }
 
 void DynamicQuestion::saveLayout(XmlWriter& writer, bool solution) const
@@ -457,6 +489,7 @@ void DynamicQuestion::loadLayouts(const wxXmlNode& node, bool solution)
         auto layout = std::make_unique<LayoutInstance>(*child);
         (solution ? solutionLayout : questionLayout) = std::move(layout);
         generationError.clear();
+        lastFailure.clear();
         ++stamp;
     }
 }

@@ -28,8 +28,8 @@ public:
     // Reads the definition; a LoadError is logged ("Load Error - ...") and leaves a
     // question without definition. Nothing is generated yet. The code that reading runs
     // (its Lua files, its drop-downs' lists, its restrictions) spends the question's first
-    // budget, which its first generation goes on with: a limit hit while reading fails
-    // that generation.
+    // budget: a limit hit while reading leaves a definition read only in part, from which
+    // no variation is ever made. Every generation fails with the limit instead.
     DynamicQuestion(FileReader* reader, const wxXmlNode* root);
     DynamicQuestion(const DynamicQuestion& other);
     DynamicQuestion& operator=(const DynamicQuestion&) = delete;
@@ -81,8 +81,13 @@ public:
     const LayoutInstance* getLayout(bool solution) const;
     // Why the question, as it stands, prints an error message in place of its question or
     // solution text: the definition's load error, the failed generation's report, or
-    // TeX's message. Empty when both texts are typeset.
+    // TeX's message. Empty when both texts are typeset. A text that could not be made or
+    // typeset after the question's Lua code reported an error (while its definition was
+    // read or its variation made) gives the first such error: the first cause.
     wxString failure() const;
+    // Why the last generation failed, while the question goes on showing the variation it
+    // kept; empty once a variation is made or restored.
+    const wxString& failedGeneration() const { return lastFailure; }
     Environment* getQuestionScope() const { return questionScope.get(); }
     const std::vector<std::unique_ptr<Environment>>& getPartScopes() const { return partScopes; }
     InputStates* getQuestionStates() const { return questionStates.get(); }
@@ -108,6 +113,14 @@ protected:
     wxString templateErrors[2];
     // What reading the definition spent, until the first generation goes on with it.
     std::optional<LuaBudget> firstBudget;
+    // The limit that stopped reading the definition (the definition is then read only in
+    // part), and the first Lua error its code reported.
+    wxString readInPart;
+    wxString readingError;
+    // The first Lua error the code of the current variation reported while it was made.
+    wxString codeError;
+    // What the last generation reported, while it keeps the variation shown.
+    wxString lastFailure;
 
     // Typesets the question and solution layouts of the current variation (their TeX
     // source into the strings given, when given). A TeX format that cannot be loaded
@@ -116,6 +129,8 @@ protected:
 
     // Drops both layouts and reports the message as the variation's failure.
     void failWhole(const wxString& message);
+    // Reports a failed generation (or variation) and keeps the message as the last one.
+    void reportFailure(const wxString& message);
 
 private:
     // What makes one variation, as generate() sets it aside while it makes a new one.
@@ -128,6 +143,7 @@ private:
         std::unique_ptr<LayoutInstance> solutionLayout;
         wxString generationError;
         wxString templateErrors[2];
+        wxString codeError;
         bool restored = false;
         unsigned long stamp = 0;
     };

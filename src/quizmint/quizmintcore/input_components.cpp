@@ -7,6 +7,7 @@
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/input_states.h"
+#include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/quizmintcore/question_xml.h"
 
 #include <wx/xml/xml.h>
@@ -124,6 +125,12 @@ std::unique_ptr<InputState> DropDownExprComponent::createState() const
 void DropDownExprComponent::typesetItems() const
 {
     if (typeset)
+        return;
+    // Under the budget in force (a generation's), or under one of its own (a panel's).
+    const LuaBudgetScope budget;
+    // A budget spent before the items' turn runs none of them: they are typeset when the
+    // next state or control is made, not shown as their plain text for good.
+    if (luaEngine.budgetSpent())
         return;
     typeset = true;
     wxArrayString items;

@@ -371,14 +371,32 @@ bool LuaEngine::succeeded(LuaCall outcome)
 
 void LuaEngine::reportError()
 {
-    ++errors;
     size_t length = 0;
     const char* message = lua_tolstring(L, -1, &length);
     const wxString text = message ? fromLuaMessage(message, length) : wxString("(error object is not a string)");
     wxLogWarning("%s", text);
     const std::size_t trace = text.find("\nStack trace:");
-    lastError = trace == wxString::npos ? text : text.substr(0, trace);
+    noteError(trace == wxString::npos ? text : text.substr(0, trace));
     lua_pop(L, 1);
+}
+
+void LuaEngine::noteError(const wxString& message)
+{
+    ++errors;
+    lastError = message;
+    for (LuaErrorWatch* watch = errorWatches; watch != nullptr; watch = watch->outer)
+        if (watch->firstMessage.empty())
+            watch->firstMessage = message;
+}
+
+LuaErrorWatch::LuaErrorWatch() : outer(luaEngine.errorWatches)
+{
+    luaEngine.errorWatches = this;
+}
+
+LuaErrorWatch::~LuaErrorWatch()
+{
+    luaEngine.errorWatches = outer;
 }
 
 namespace {
@@ -407,8 +425,9 @@ bool LuaEngine::loadChunk(const wxString& source, const wxString& chunkName)
     const std::string text = toLuaText(source);
     const std::string name = toLuaText(chunkName);
     if (!text.empty() && text[0] == LUA_SIGNATURE[0]) {
-        ++errors;
-        wxLogWarning("%s: precompiled chunks are not allowed", fromLuaText(name));
+        const wxString message = fromLuaText(name) + ": precompiled chunks are not allowed";
+        wxLogWarning("%s", message);
+        noteError(message);
         return false;
     }
     ChunkText chunk{&text, false};

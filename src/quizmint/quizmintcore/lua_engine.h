@@ -15,6 +15,7 @@ namespace qm {
 
 class FileReader;
 class Environment;
+class LuaErrorWatch;
 class QuestionGlobals;
 
 // How a protected call of question code ended. A failed call leaves its error on the
@@ -101,7 +102,7 @@ public:
     void putBudgetInForce(LuaBudget* budget) { inForce = budget; }
     bool budgetSpent() const { return inForce != nullptr && inForce->spent(); }
     // Number of Lua errors reported since the state was made, and the message of the
-    // last of them without its stack trace.
+    // last of them without its stack trace (LuaErrorWatch keeps the first of a stretch).
     std::size_t errorCount() const { return errors; }
     const wxString& lastErrorMessage() const { return lastError; }
     // Number of loads and calls that failed because the state's memory cap was reached.
@@ -158,7 +159,10 @@ public:
 
 private:
     friend struct LuaEngineHooks;
+    friend class LuaErrorWatch;
     void buildState();
+    // Counts a reported error and keeps its message (without its stack trace).
+    void noteError(const wxString& message);
     // The limits of one call into Lua: the outermost call spends a fresh budget, or for
     // question code (questionCode) the LuaBudget in force; leaving it ends the memory
     // cap. leaveCall answers whether it was the outermost.
@@ -197,6 +201,7 @@ private:
     std::size_t limitFailures = 0;
     const char* lastLimit = "";
     bool randomReseedDue = false;
+    LuaErrorWatch* errorWatches = nullptr; // the innermost watch alive
 };
 
 // The message of a question whose Lua code ran out of memory.
@@ -218,6 +223,22 @@ private:
 
 // The one engine of the program.
 extern LuaEngine luaEngine;
+
+// Keeps the message (without its stack trace) of the first Lua error reported while it
+// lives: the first cause of whatever failed after it. Watches nest; each keeps its own.
+class LuaErrorWatch {
+public:
+    LuaErrorWatch();
+    ~LuaErrorWatch();
+    LuaErrorWatch(const LuaErrorWatch&) = delete;
+    LuaErrorWatch& operator=(const LuaErrorWatch&) = delete;
+    const wxString& first() const { return firstMessage; }
+
+private:
+    friend class LuaEngine;
+    LuaErrorWatch* outer;
+    wxString firstMessage;
+};
 
 // Pushes the error handler luaextra::stackTrace while it lives; protected calls pass
 // index() as their message handler. On destruction the handler is removed (values

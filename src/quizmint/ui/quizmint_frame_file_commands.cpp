@@ -183,7 +183,8 @@ void QuizmintFrame::OpenFile(const wxString& path)
     state().GetDatabase()->Close();
     // The questions that fail to generate are reported together once the test is shown.
     bool loaded = false;
-    const std::vector<QuestionFailure> failed = GatherQuestionFailures([&] { loaded = test.LoadFile(path, false); });
+    const std::vector<QuestionFailure> failed = GatherQuestionFailures([&] { loaded = test.LoadFile(path, false); },
+                                                                       test);
     if (loaded) {
         state().fileHistory.AddFileToHistory(path);
         state().testPath = path;
@@ -226,7 +227,7 @@ void QuizmintFrame::OnGenerateAll(wxCommandEvent&)
     if (answer != wxYES)
         return;
     TestDocument& test = state().GetTest();
-    const std::vector<QuestionFailure> failed = GatherQuestionFailures([&] { test.RegenerateQuestions(); });
+    const std::vector<QuestionFailure> failed = GatherQuestionFailures([&] { test.RegenerateQuestions(); }, test);
     if (!test.GetQuestions().empty())
         test.SetModified(true);
     m_questionPanel->ApplyZoom();

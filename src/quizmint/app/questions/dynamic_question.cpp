@@ -184,6 +184,11 @@ wxString DynamicQuestion::GetFailure() const
     return m_engine->failure();
 }
 
+wxString DynamicQuestion::GetFailedGeneration() const
+{
+    return m_engine ? m_engine->failedGeneration() : wxString();
+}
+
 void DynamicQuestion::Draw(wxGraphicsContext* gc, int part)
 {
     if (m_engine)

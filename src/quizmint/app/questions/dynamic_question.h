@@ -25,6 +25,7 @@ public:
     PartSize GetSize(int part) override;
     void SaveContents(XmlWriter& writer) override;
     wxString GetFailure() const override;
+    wxString GetFailedGeneration() const override;
 
     EngineQuestion* GetEngineQuestion() const { return m_engine.get(); }
     bool HasEngineQuestion() const { return m_engine != nullptr; }

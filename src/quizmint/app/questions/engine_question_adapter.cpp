@@ -32,6 +32,7 @@ public:
     void loadLayouts(const wxXmlNode& node, bool solution) override { question.loadLayouts(node, solution); }
     unsigned long variationStamp() const override { return question.getVariationStamp(); }
     wxString failure() const override { return question.failure(); }
+    wxString failedGeneration() const override { return question.failedGeneration(); }
 
     wxWindow* createPanel(const InputPanelMaker& maker, wxWindow* parent, wxButton* generate) override
     {

@@ -45,6 +45,9 @@ public:
     // Why the question prints an error message in place of its text (a generated
     // question whose generation failed); empty when it prints as it should.
     virtual wxString GetFailure() const { return wxString(); }
+    // Why the question's last generation failed, while it goes on showing the variation it
+    // kept; empty when it made one or a saved one was restored since.
+    virtual wxString GetFailedGeneration() const { return wxString(); }
 
     void ReadAttributes(const wxXmlNode* element);
     // Valid from now on; empty break lists become the single position 0.

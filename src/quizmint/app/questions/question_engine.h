@@ -69,6 +69,9 @@ public:
     // Why the variation prints an error message in place of its question or solution
     // text; empty when both are typeset.
     virtual wxString failure() const { return wxString(); }
+    // Why the last generation failed, while the variation it kept goes on being shown;
+    // empty once a variation is made or restored.
+    virtual wxString failedGeneration() const { return wxString(); }
     // The question's input panel, made by `maker` as a child of `parent` (the generate
     // button goes to the question-level inputs). The engine object keeps it until
     // destroyPanel, which detaches the inputs from their controls and deletes it; a copy has

@@ -1,49 +1,42 @@
 #include "quizmint/app/questions/question_failures.h"
 
 #include "quizmint/app/questions/question.h"
+#include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/quizmintcore/generation_report.h"
-
-#include <algorithm>
 
 namespace Quizmint {
 
-namespace {
-
-// The question whose code runs now, as failures name it; empty outside a GeneratingQuestion.
-wxString& generating_question()
+wxString QuestionFailure::Name() const
 {
-    static wxString name;
+    wxString name = wxString::Format("Question %d", place);
+    if (!code.empty())
+        name += " (" + code + ")";
     return name;
 }
 
-} // namespace
-
-std::vector<QuestionFailure> GatherQuestionFailures(const std::function<void()>& step)
+std::vector<QuestionFailure> FailedQuestions(const std::vector<Question*>& questions)
 {
     std::vector<QuestionFailure> failures;
-    const auto gather = [&failures](const wxString& reason) {
-        const wxString& question = generating_question();
-        const bool known = !question.empty() && std::any_of(failures.begin(), failures.end(),
-                                                            [&](const auto& f) { return f.question == question; });
-        if (!known)
-            failures.push_back({question, reason});
-    };
-    const qm::GenerationErrorReporterScope reporter(gather);
-    step();
+    int place = 0;
+    for (const Question* question : questions) {
+        ++place;
+        wxString reason = question->GetFailure();
+        if (reason.empty())
+            reason = question->GetFailedGeneration();
+        if (!reason.empty())
+            failures.push_back({place, question->GetCode(), reason});
+    }
     return failures;
 }
 
-GeneratingQuestion::GeneratingQuestion(const Question& question, int place) : m_previous(generating_question())
+std::vector<QuestionFailure> GatherQuestionFailures(const std::function<void()>& step, const TestDocument& test)
 {
-    wxString name = wxString::Format("Question %d", place);
-    if (!question.GetCode().empty())
-        name += " (" + question.GetCode() + ")";
-    generating_question() = name;
-}
-
-GeneratingQuestion::~GeneratingQuestion()
-{
-    generating_question() = m_previous;
+    {
+        // Each question is asked for its failure afterwards.
+        const qm::GenerationErrorReporterScope held([](const wxString&) {});
+        step();
+    }
+    return FailedQuestions(test.GetQuestions());
 }
 
 wxString IndentedReason(const wxString& reason)

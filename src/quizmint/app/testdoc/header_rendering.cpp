@@ -3,7 +3,6 @@
 #include "quizmint/app/testdoc/test_document.h"
 
 #include "quizmint/app/questions/dynamic_question.h"
-#include "quizmint/app/questions/question_failures.h"
 #include "quizmint/app/testdoc/header_renderer.h"
 #include "platform/graphics/image.h"
 #include "quizmint/app/user_interaction.h"
@@ -74,7 +73,6 @@ void TestDocument::RegenerateQuestions()
     for (Quizmint::Question* question : m_questions) {
         if (auto* dynamic = dynamic_cast<Quizmint::DynamicQuestion*>(question);
             dynamic != nullptr && dynamic->HasEngineQuestion()) {
-            const Quizmint::GeneratingQuestion generating(*question, done + 1);
             dynamic->GetEngineQuestion()->generate();
         }
         ++done;

@@ -8,7 +8,6 @@
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/app/questions/question.h"
 #include "quizmint/app/questions/question_factory.h"
-#include "quizmint/app/questions/question_failures.h"
 #include "quizmint/app/testdoc/page_margins.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_file_limits.h"
@@ -320,7 +319,6 @@ bool TestDocument::LoadQuestionsElement(const wxXmlNode* element, const wxString
                 continue;
         }
         if (auto* dynamic = dynamic_cast<Quizmint::DynamicQuestion*>(question)) {
-            const Quizmint::GeneratingQuestion generating(*question, int(GetQuestions().size()) + 1);
             dynamic->Load();
             if (fromDatabase && Contains(question)) {
                 Question* last = question->LastVariation();

@@ -1,7 +1,5 @@
 #include "quizmint/ui/dialogs/failed_questions_dialog.h"
 
-#include "quizmint/quizmintcore/generation_report.h"
-
 #include <wx/artprov.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -19,9 +17,7 @@ wxString failure_list(const std::vector<QuestionFailure>& failures)
     for (const QuestionFailure& failure : failures) {
         if (!list.empty())
             list += "\n";
-        if (!failure.question.empty())
-            list += failure.question + ": ";
-        list += IndentedReason(failure.reason);
+        list += failure.Name() + ": " + IndentedReason(failure.reason);
     }
     return list;
 }
@@ -61,11 +57,9 @@ void ReportQuestionFailures(const std::vector<QuestionFailure>& failures, wxWind
 {
     if (failures.empty())
         return;
-    if (failures.size() == 1) {
-        qm::reportGenerationError(failures.front().reason);
-        return;
-    }
-    const wxString heading = wxString::Format("%zu questions could not be generated:", failures.size());
+    const wxString heading = failures.size() == 1
+                                 ? wxString("1 question could not be generated:")
+                                 : wxString::Format("%zu questions could not be generated:", failures.size());
     FailedQuestionsDialog dialog(parent, heading, failure_list(failures));
     dialog.ShowModal();
 }

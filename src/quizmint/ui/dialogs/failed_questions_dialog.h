@@ -1,8 +1,8 @@
 #pragma once
-// The report of a step that generated many questions (opening a test, Generate All): one
-// failed question is reported as any failed generation is, in its own "Generation Error"
-// box; more than one come together in a single box under that caption, which names each
-// question with its reason in a list that scrolls.
+// The report of a step that generated many questions (opening a test, Generate All): the
+// failed questions come together in one box captioned "Generation Error", under a heading
+// that counts them, each named with its reason in a list that scrolls; the box is wide
+// enough for its caption, also for a single question.
 #include "quizmint/app/questions/question_failures.h"
 
 #include <vector>
