@@ -9,16 +9,31 @@
 #   lists        20 drop-downs whose list calls a slow loop
 #   restrictions 3 number inputs whose restriction's argument is a slow loop
 #   expr-items   an expression drop-down of 50 items whose display text is a TeX loop
-#   twenty-slow  a test of twenty questions whose before() is a slow loop
-#   twenty-plain the same with `while true do end`, which the instruction limit stops
+#   twenty-KIND  a test of twenty questions whose before() loops: slow (the slow loop),
+#                plain (`while true do end`, which the instruction limit stops), and loops
+#                around calls that cost far more than their instructions: find (a plain
+#                find in 200 KB), byte (s:byte(1, 7900)), char (string.char(unpack(t))),
+#                select (select('#', unpack(t))), loadstring (a 120 KB chunk), next (over
+#                a million empty slots), compare (< on 1 MB strings with a common prefix),
+#                index (a miss through 99 __index tables), sort (table.sort of 200 strings
+#                of 100 KB), collect (collectgarbage() over a million tables), dump
+#                (string.dump), format (string.format('%q', s) of 200 KB)
+#   one-KIND     a test of the first of those twenty alone
 #   correct      a question that works for a while within every limit: it prints whole
-# For each question (for the two tests of twenty, print-pdf only):
+# For each question (for the tests of twenty and of one, print-pdf only):
 #   print-pdf  `qmtool print-pdf` of a test holding it: wall time and the failure named
 #   window     `qmgui panel` on it (needs a display): wall time until the panel has shown
 #              the question and closed again
 #                                               goal: each within about 15 s, the
 #                                               expression items within about 2 s, a
 #                                               test of twenty within about 30 s
+# A test of twenty, Release build on a shared machine (load 20-40 on 8 cores): each
+# question that only the clock stops cost the full 10 s, so 201.9 s for twenty-find (one
+# question 10.6-12.0 s for find, compare, index, sort, collect, next). Since a question of
+# a step that ran away gives the rest of the step a short clock: plain 11.3, slow 11.2,
+# find 21.0, byte 20.1, char 20.2, select 20.2, loadstring 20.6, next 19.8, compare 21.1,
+# index 20.1, sort 20.4, collect 20.9, dump 20.3, format 14.4 s, each with its twenty
+# questions named (bench/window_runaway_test.sh has the window's figures).
 # Usage: bench/lua_runaway_questions.sh [BUILD_DIR]   (default build-rel: a Release build
 # without sanitizers); CASES="NAME..." runs only those. For the window figures:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" bench/lua_runaway_questions.sh build-rel
@@ -139,11 +154,30 @@ add_question correct \
 end" \
     t.tex 'Done: `total`.'
 
+# The loops of the tests of twenty: one that the instruction limit stops, and loops around
+# calls that cost far more than their instructions, which only the clock stops.
+declare -A twenty_loops=(
+    [plain]="while true do end"
+    [slow]="$slow_loop"
+    [find]="local s = string.rep('x', 200000) while true do s:find('y', 1, true) end"
+    [byte]="local s = string.rep('x', 8000) while true do local a = s:byte(1, 7900) end"
+    [char]="local t = {} for i = 1, 7900 do t[i] = 65 end while true do local s = string.char(unpack(t)) end"
+    [select]="local t = {} for i = 1, 7900 do t[i] = i end while true do local n = select('#', unpack(t)) end"
+    [loadstring]="local c = string.rep('a = 1\n', 20000) while true do loadstring(c) end"
+    [next]="local t = {} for i = 1, 1e6 do t[i] = i end for i = 1, 1e6 do t[i] = nil end t.x = 1 while true do next(t) end"
+    [compare]="local a, b = string.rep('x', 1e6) .. 'a', string.rep('x', 1e6) .. 'b' while true do local c = a < b end"
+    [index]="local t = {} for i = 1, 99 do t = setmetatable({}, {__index = t}) end while true do local v = t.missing end"
+    [sort]="local t = {} for i = 1, 200 do t[i] = string.rep('x', 100000) .. i end while true do table.sort(t) end"
+    [collect]="local t = {} for i = 1, 1e6 do t[i] = {} end while true do collectgarbage() end"
+    [dump]="local f = loadstring(string.rep('a = 1\n', 20000)) while true do string.dump(f) end"
+    [format]="local s = string.rep('x', 200000) while true do local q = string.format('%q', s) end"
+)
+twenty_kinds="plain slow find byte char select loadstring next compare index sort collect dump format"
+
 # Twenty questions of each loop (a test's copies of one question would share its variation).
 for ((i = 1; i <= 20; i++)); do
-    for kind in slow plain; do
-        loop=$slow_loop
-        [ $kind = plain ] && loop="while true do end"
+    for kind in $twenty_kinds; do
+        loop=${twenty_loops[$kind]}
         add_question $kind-$i \
             "<question><defs file='q/run-$kind-$i/defs.lua'/><qdata><tex file='q/run-$kind-$i/t.tex'/></qdata>
 <sdata><tex file='q/run-$kind-$i/t.tex'/></sdata></question>" \
@@ -156,7 +190,7 @@ mkdir -p "$work/databases"
 "$bin/qmtool" pack "$work/stage" "$work/databases/runaway.qmx" >/dev/null || exit 1
 
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", b - a}'; }
-cases=${CASES:-parts tex-items dropdowns defs lists restrictions expr-items twenty-slow twenty-plain correct}
+cases=${CASES:-parts tex-items dropdowns defs lists restrictions expr-items $(for k in $twenty_kinds; do echo twenty-$k; done) correct}
 
 # write_test NAME UID...: a test of the questions run-UID.
 write_test() {
@@ -173,6 +207,7 @@ write_test() {
 for name in $cases; do
     case $name in
     twenty-*) write_test "$name" $(for ((i = 1; i <= 20; i++)); do echo "${name#twenty-}-$i"; done) ;;
+    one-*) write_test "$name" "${name#one-}-1" ;;
     *) write_test "$name" "$name" ;;
     esac
     start=$EPOCHREALTIME
@@ -197,7 +232,7 @@ if [ -z "${DISPLAY:-}" ] || [ ! -x "$bin/qmgui" ]; then
     exit 0
 fi
 for name in $cases; do
-    case $name in twenty-*) continue ;; esac
+    case $name in twenty-* | one-*) continue ;; esac
     start=$EPOCHREALTIME
     "$bin/qmgui" panel "$work/databases/runaway.qmx" "run-$name" --pause 0 >"$work/$name.gui" 2>&1
     status=$?

@@ -4,12 +4,17 @@
 # uses has a bug. Two tests, in a database made from the sample one:
 #   plain   before() is `while true do end`, which the instruction limit stops
 #   slow    before() is a slow loop of few instructions around costly library calls
+#   find    before() loops on a plain find in a long string, which only the clock stops
 # For each: the wall time of `qmgui main --open TEST` (the window opens the test, reports
 # its failed questions and closes), then of the same with Generate All, and the dialogs
 # each run met ("Generation Error" ones, and the questions the last one names).
 #                                               goal: each within about 30 s, one dialog
+# find, Release build on a shared machine: 203 s to open and 201 s more for Generate All
+# while each question had the full clock; 22.2 s and 42.5 s in all (open, then Generate
+# All) once a runaway gives the rest of its step a short clock, each with one dialog naming
+# the twenty questions.
 # Usage: bench/window_runaway_test.sh [BUILD_DIR]   (default build-rel: a Release build
-# without sanitizers), under a display:
+# without sanitizers; KINDS="..." runs only those), under a display:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" bench/window_runaway_test.sh build-rel
 set -u
 
@@ -31,8 +36,10 @@ sed -i "s:<id>[^<]*</id>:<id>$db_id</id>:" "$work/stage/database.xml"
 declare -A loops=(
     [plain]='while true do end'
     [slow]='local s = string.rep("x", 200000) while true do s:upper() end'
+    [find]='local s = string.rep("x", 200000) while true do s:find("y", 1, true) end'
 )
-for kind in plain slow; do
+kinds=${KINDS:-plain slow find}
+for kind in $kinds; do
     uids=
     for ((i = 1; i <= 20; i++)); do
         name=$kind$i folder=$work/stage/q/$kind$i
@@ -59,7 +66,7 @@ printf '<?xml version="1.0" encoding="utf-8"?>\n<config>\n<wizard>0</wizard>\n<d
 
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", b - a}'; }
 
-for kind in plain slow; do
+for kind in $kinds; do
     for step in open generate-all; do
         args=(main --open "$work/$kind.tst" --pause 0)
         # Enough answers for a box per question, on opening and after Generate All's own

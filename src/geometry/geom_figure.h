@@ -4,10 +4,11 @@
 //
 // Reading: the "geomfigure" XML comes from question templates and is outside input.
 // Files go through the bounded XML reader (at most max_file_bytes, nesting at most
-// max_depth); a figure with more than max_objects objects is refused. Element and
-// attribute names are compared lower-cased, values as they stand; what is not
-// understood is skipped. Each object is updated once at the end of its element, so it
-// sees its parents solved; a reference can only name an object read before.
+// max_depth); a figure with more than max_objects objects, or with a label longer than
+// max_label_chars, is refused. Element and attribute names are compared lower-cased,
+// values as they stand; what is not understood is skipped. Each object is updated once
+// at the end of its element, so it sees its parents solved; a reference can only name
+// an object read before.
 #include "geometry/geom_clipper.h"
 #include "geometry/geom_label_placement.h"
 #include "geometry/geom_obj.h"
@@ -50,6 +51,9 @@ public:
     static constexpr std::size_t max_file_bytes = std::size_t(16) << 20;
     static constexpr int max_depth = 200;
     static constexpr std::size_t max_objects = 20000;
+    // Characters of one object's label: a label is set and placed in time and memory
+    // that grow with its length.
+    static constexpr std::size_t max_label_chars = 1000;
 
     geom_figure();
     explicit geom_figure(coordSys* cs);

@@ -252,6 +252,12 @@ void geom_figure::start_element(const wxString& name, geom_attr_list& attrs)
             error_ = wxString::Format("The figure has more than %d objects.", static_cast<int>(max_objects));
             return;
         }
+        if (const wxString* label = attribute(attrs, "label"); label != nullptr && label->length() > max_label_chars) {
+            limit_passed_ = true;
+            error_ = wxString::Format("The figure has a label of more than %d characters.",
+                                      static_cast<int>(max_label_chars));
+            return;
+        }
         // A kind this program does not know yet leaves no current object: its
         // children are skipped with it.
         current_ = geom_create_kind(name);

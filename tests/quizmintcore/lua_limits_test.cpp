@@ -183,3 +183,121 @@ TEST_F(LuaLimitsTest, RunningOutOfMemoryInXpcallSkipsTheHandler)
               "not enough memory");
     expectStillUsable();
 }
+
+namespace {
+
+// A clock that moves on a fixed step each time it is read, so that the time a call spends
+// is the number of clock readings (one per hook) and not the machine's speed.
+std::int64_t fakeClockNs = 0;
+std::int64_t readFakeClock()
+{
+    return fakeClockNs += 50'000'000; // 50 ms a reading
+}
+
+class LuaStepClockTest : public LuaLimitsTest {
+protected:
+    void SetUp() override
+    {
+        LuaLimitsTest::SetUp();
+        previousClock = qm::setLuaClock(readFakeClock);
+        qm::LuaEngine::Limits limits = qm::luaEngine.limits();
+        limits.instructionBudget = std::size_t(1) << 40; // only the clock stops a loop here
+        limits.timeLimitMs = 10'000;
+        limits.stepTimeLimitMs = 1'000;
+        qm::luaEngine.setLimits(limits);
+    }
+    void TearDown() override
+    {
+        qm::setLuaClock(previousClock);
+        LuaLimitsTest::TearDown();
+    }
+
+    qm::LuaClock previousClock = nullptr;
+};
+
+// About 100 hook readings of the clock (a million instructions): 5 s of the fake clock,
+// within the full clock.
+const char* const working = "local n = 0 for i = 1, 5e5 do n = n + 1 end print(n)";
+const char* const runaway = "while true do end";
+const char* const quick = "print('quick')";
+
+} // namespace
+
+// Once a question of a step has run away, each later one gets the short clock, named by
+// its message; a quick one still runs. Without a runaway, or outside the step, a question
+// that works for a while has the full clock.
+TEST_F(LuaStepClockTest, AStepThatHadARunawayGivesLaterQuestionsTheShortClock)
+{
+    const std::string stopped = qm::timeLimitMessage;
+    const std::string shortened = qm::stepTimeLimitMessage;
+    EXPECT_EQ(errorOf(runaway), stopped) << "outside a step";
+    EXPECT_EQ(run(working), "500000") << "outside a step, after a runaway: " << log.all();
+    {
+        const qm::LuaStepScope step;
+        EXPECT_EQ(run(working), "500000") << log.all();
+        EXPECT_EQ(run(working), "500000") << "no runaway yet: " << log.all();
+        EXPECT_FALSE(qm::luaEngine.stepHadRunaway());
+        EXPECT_EQ(errorOf(runaway), stopped);
+        EXPECT_TRUE(qm::luaEngine.stepHadRunaway());
+        EXPECT_EQ(errorOf(working), shortened);
+        EXPECT_EQ(errorOf(runaway), shortened);
+        EXPECT_EQ(run(quick), "quick") << log.all();
+        {
+            const qm::LuaStepScope inner; // part of the outer step
+            EXPECT_EQ(errorOf(working), shortened);
+        }
+        EXPECT_EQ(errorOf(working), shortened) << "an inner step ends, the outer one goes on";
+    }
+    EXPECT_FALSE(qm::luaEngine.stepHadRunaway());
+    EXPECT_EQ(run(working), "500000") << "after the step: " << log.all();
+    {
+        const qm::LuaStepScope step;
+        EXPECT_EQ(run(working), "500000") << "a new step starts with the full clock: " << log.all();
+    }
+}
+
+// A question that the instruction limit stops has run away as much as one the clock
+// stops; one that ran out of memory or failed with an error of its own has not.
+TEST_F(LuaStepClockTest, WhatCountsAsARunaway)
+{
+    struct Case {
+        const char* name;
+        const char* code;
+        std::size_t instructionBudget;
+        bool ranAway;
+    };
+    const Case cases[] = {
+        {"the clock", runaway, std::size_t(1) << 40, true},
+        {"the instruction limit", runaway, 100'000, true},
+        {"the memory cap", "local t = {} while true do t[#t + 1] = {} end", std::size_t(1) << 40, false},
+        {"an error", "error('broken')", std::size_t(1) << 40, false},
+    };
+    for (const Case& c : cases) {
+        qm::LuaEngine::Limits limits = qm::luaEngine.limits();
+        const qm::LuaEngine::Limits full = limits;
+        limits.instructionBudget = c.instructionBudget;
+        // Room for the memory hog's tables, filled before the clock stops it.
+        limits.memoryCap = qm::luaEngine.memoryInUse() + 4u * 1024u * 1024u;
+        const qm::LuaStepScope step;
+        qm::luaEngine.setLimits(limits);
+        EXPECT_NE(errorOf(c.code), "") << c.name;
+        qm::luaEngine.setLimits(full);
+        EXPECT_EQ(qm::luaEngine.stepHadRunaway(), c.ranAway) << c.name;
+        EXPECT_EQ(errorOf(working), c.ranAway ? qm::stepTimeLimitMessage : "") << c.name;
+    }
+}
+
+// Every call of one question shares its budget: under the short clock the question fails
+// once, and its later calls are refused rather than stopped again.
+TEST_F(LuaStepClockTest, AQuestionUnderTheShortClockFailsOnce)
+{
+    const qm::LuaStepScope step;
+    EXPECT_EQ(errorOf(runaway), std::string(qm::timeLimitMessage));
+    const std::size_t failures = qm::luaEngine.limitFailureCount();
+    const qm::LuaBudgetScope question;
+    const qm::LuaFailureWatch watch;
+    EXPECT_EQ(errorOf(working), std::string(qm::stepTimeLimitMessage));
+    EXPECT_EQ(errorOf(quick), "") << "refused, not run";
+    EXPECT_EQ(qm::luaEngine.limitFailureCount(), failures + 2) << "the stop and the refusal";
+    EXPECT_EQ(watch.failure(), wxString::Format("The question's Lua code was stopped (%s).", qm::stepTimeLimitMessage));
+}

@@ -718,35 +718,64 @@ TEST_F(PrintPdfSample, PictureAttributesPrintAsTheirStyle)
     EXPECT_TRUE(pages["attributes"] != pages["plain"]) << "the attributes changed nothing";
 }
 
-// A figure template whose loop runs past the figure reader's limit of objects, as a
-// runaway question's does: the question fails with the reader's reason, print-pdf names it
-// and exits with the status of failed questions, and the other question prints.
-TEST_F(PrintPdfSample, FigureOfTooManyObjectsFailsItsQuestion)
+// Figure templates whose output goes past a bound, as a runaway question's loop makes it:
+// each question fails with the bound's reason, print-pdf names it and exits with the status
+// of failed questions, and the other question prints.
+TEST_F(PrintPdfSample, FiguresPastABoundFailTheirQuestions)
 {
-    const std::vector<std::pair<std::string, std::string>> files = {
-        {"q/many/defs.lua", "function before() marks = 1 end\n"},
-        {"q/many/q.tex", "\\qnum A figure of many points.\\par\n\\figure{fig}\n"},
-        {"q/many/fig.xml", "<geomfigure><?lua for i = 1, 20001 do print('<point id=\"' .. i .. '\" x=\"' .. i % 50 .. "
-                           "'\" y=\"0\"/>') end ?></geomfigure>"},
-        {"q/many/q.xml", "<question><defs file=\"q/many/defs.lua\"/><qdata><tex file=\"q/many/q.tex\"/>"
-                         "<geom file=\"q/many/fig.xml\" pos=\"'fig'\" width=\"60\" height=\"40\"/></qdata>"
-                         "<sdata><tex file=\"q/many/q.tex\"/></sdata></question>"},
+    struct Case {
+        std::string uid;
+        std::string figure;
+        std::string reason;
     };
-    const fs::path folder = sample_database_with(
-        qmtool, databases + "/sample.qmx", dir, files,
-        "<question ch=\"4\" type=\"dynamic\" uid=\"many\" code=\"MANY\" qfile=\"q/many/q.xml\"/>");
+    const std::string printLimit =
+        "The question's Lua code printed more than 16 MB (the print limit): its output was cut.";
+    const Case cases[] = {
+        {"many",
+         "<geomfigure><?lua for i = 1, 20001 do print('<point id=\"' .. i .. '\" x=\"' .. i % 50 .. "
+         "'\" y=\"0\"/>') end ?></geomfigure>",
+         "The figure has more than 20000 objects."},
+        {"points", "<geomfigure><?lua print(string.rep('<point id=\"1\" x=\"0\" y=\"0\"/>', 1000000)) ?></geomfigure>",
+         printLimit},
+        {"attribute", "<geomfigure><point id=\"1\" x=\"<?lua print(string.rep('1', 40e6)) ?>\" y=\"0\"/></geomfigure>",
+         printLimit},
+        {"label",
+         "<geomfigure><point id=\"1\" x=\"0\" y=\"0\"/><text id=\"2\" type=\"attached\" label=\"<?lua "
+         "print(string.rep('W', 100000)) ?>\"><parent ref=\"1\"/></text></geomfigure>",
+         "The figure has a label of more than 1000 characters."},
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string entries;
+    std::vector<std::string> uids;
+    for (const Case& c : cases) {
+        const std::string folder = "q/" + c.uid + "/";
+        files.push_back({folder + "defs.lua", "function before() marks = 1 end\n"});
+        files.push_back({folder + "q.tex", "\\qnum A figure past a bound.\\par\n\\figure{fig}\n"});
+        files.push_back({folder + "fig.xml", c.figure});
+        files.push_back(
+            {folder + "q.xml", "<question><defs file=\"" + folder + "defs.lua\"/><qdata><tex file=\"" + folder +
+                                   "q.tex\"/><geom file=\"" + folder +
+                                   "fig.xml\" pos=\"'fig'\" width=\"60\" height=\"40\"/></qdata><sdata><tex "
+                                   "file=\"" +
+                                   folder + "q.tex\"/></sdata></question>"});
+        entries += "<question ch=\"4\" type=\"dynamic\" uid=\"" + c.uid + "\" code=\"" + c.uid + "\" qfile=\"" +
+                   folder + "q.xml\"/>";
+        uids.push_back(c.uid);
+    }
+    uids.push_back("gen-money");
+    const fs::path folder = sample_database_with(qmtool, databases + "/sample.qmx", dir, files, entries);
     const auto run = qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", qmtool, "print-pdf",
-                                          test_of(dir, "many", {"many", "gen-money"}).string(),
-                                          (dir / "many.pdf").string(), "--test-paper", "--databases", folder.string(),
-                                          "--seed", "3"});
+                                          test_of(dir, "bounds", uids).string(), (dir / "bounds.pdf").string(),
+                                          "--test-paper", "--databases", folder.string(), "--seed", "3"});
     ASSERT_EQ(run.status, 3) << run.output;
-    EXPECT_NE(run.output.find("print-pdf: question MANY failed: The figure has more than 20000 objects."),
-              std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("print-pdf: 1 question failed"), std::string::npos) << run.output;
-    const std::string page = squeezed(text("many.pdf"));
+    for (const Case& c : cases)
+        EXPECT_NE(run.output.find("print-pdf: question " + c.uid + " failed: " + c.reason), std::string::npos)
+            << c.uid << "\n"
+            << run.output;
+    EXPECT_NE(run.output.find("print-pdf: 4 questions failed"), std::string::npos) << run.output;
+    const std::string page = squeezed(text("bounds.pdf"));
     EXPECT_NE(page.find("Error loading question!"), std::string::npos) << page;
-    EXPECT_EQ(page.find("A figure of many points."), std::string::npos) << page;
+    EXPECT_EQ(page.find("A figure past a bound."), std::string::npos) << page;
     EXPECT_NE(page.find("A shop sells"), std::string::npos) << page;
 }
 

@@ -15,6 +15,7 @@
 #include "quizmint/app/questions/question_failures.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/quizmintcore/lua_budget.h"
 #include "quizmint/ui/printing/pdf_export.h"
 #include "util/rng.h"
 
@@ -110,6 +111,9 @@ int run_print_pdf(const std::vector<std::string>& args)
     FolderDatabaseHost host(wxString::FromUTF8(databases.empty() ? std::string(".") : databases));
     TestDocument doc;
     doc.SetDatabaseHost(&host);
+    // Opening and printing the test is one step: after a question that ran away, the
+    // rest get the short clock.
+    const qm::LuaStepScope step;
     if (!doc.LoadFile(in, false)) {
         std::fprintf(stderr, "print-pdf: %s: %s\n", positional[0].c_str(), doc.GetLoadError().utf8_string().c_str());
         return 1;

@@ -120,6 +120,15 @@ bool isMovable(const tex_label& label)
     return !label.get_text().empty() && label.get_text() != "@" && !label.style.autoplace;
 }
 
+// A figure's values are numbers, names and short labels: a text or attribute of a
+// megabyte is a runaway template's, refused before the tree holds it several times over.
+qmutil::XmlLimits figureXmlLimits()
+{
+    qmutil::XmlLimits limits;
+    limits.maxTokenBytes = std::size_t(1) << 20;
+    return limits;
+}
+
 } // namespace
 
 GeomData::GeomData(FileReader* reader, const wxXmlNode& node)
@@ -177,11 +186,7 @@ bool GeomInstance::setup(const std::string& utf8Text, double W, double H, double
     P_ = P = std::max(0.0, platform::finite_or(P, 0));
     R_ = R = platform::finite_or(R, 0);
     offX = offY = 0;
-    const qmutil::XmlTree tree = qmutil::read_xml(utf8Text);
-    // Text that is no XML leaves the picture out; text past a bound (a runaway loop of
-    // the template) fails the question, so that the loss is seen.
-    if (!tree.IsOk() && tree.ExceedsLimit())
-        throw PictureError("The figure cannot be read: " + tree.GetError());
+    const qmutil::XmlTree tree = readPictureXml(utf8Text, figureXmlLimits());
     if (!tree.IsOk())
         return false;
     const wxXmlNode* root = tree.GetRoot();

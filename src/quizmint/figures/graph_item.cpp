@@ -30,7 +30,7 @@ GraphData::~GraphData()
 
 bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText)
 {
-    const qmutil::XmlTree tree = qmutil::read_xml(utf8Text);
+    const qmutil::XmlTree tree = readPictureXml(utf8Text);
     if (!tree.IsOk())
         return false;
     if (!std::isfinite(widthMm) || widthMm < 0)

@@ -23,7 +23,7 @@ private:
 };
 
 // The SVG text of a graph file drawn on a picture of widthMm x heightMm; false when the
-// text has no root element.
+// text has no root element. Throws PictureError for text beyond a bound of the XML reader.
 bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText);
 
 } // namespace qm

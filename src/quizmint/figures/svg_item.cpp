@@ -3,6 +3,7 @@
 #include "quizmint/quizmintcore/environment.h"
 #include "quizmint/quizmintcore/svg_instance.h"
 #include "quizmint/figures/template_file.h"
+#include "svg/svg_document.h"
 
 namespace qm {
 
@@ -20,9 +21,13 @@ std::unique_ptr<ImageInstance> SvgData::createInstance(Environment& scope) const
 {
     if (function == -2)
         return nullptr;
-    const wxString text = scope.callFunction(function);
+    // The picture keeps elements down to the SVG reader's depth; deeper ones are refused
+    // here rather than dropped there.
+    qmutil::XmlLimits limits;
+    limits.maxDepth = SVG::kMaxNestingDepth + 1;
+    const qmutil::XmlTree tree = readPictureXml(scope.callFunction(function).utf8_string(), limits);
     const wxString name = scope.evalString(pos);
-    return std::make_unique<SvgInstance>(text.utf8_string(), name);
+    return std::make_unique<SvgInstance>(tree.IsOk() ? tree.GetRoot() : nullptr, name);
 }
 
 } // namespace qm

@@ -33,4 +33,12 @@ void releasePictureTemplate(int reference)
         luaEngine.unref(reference);
 }
 
+qmutil::XmlTree readPictureXml(const std::string& utf8Text, const qmutil::XmlLimits& limits)
+{
+    qmutil::XmlTree tree = qmutil::read_xml(utf8Text, limits);
+    if (!tree.IsOk() && tree.ExceedsLimit())
+        throw PictureError("The figure cannot be read: " + tree.GetError());
+    return tree;
+}
+
 } // namespace qm

@@ -1,6 +1,9 @@
 #pragma once
 // The template file of a picture item: read through the database, compiled once as Lua
 // that prints the expanded text.
+#include "util/xml_reader.h"
+
+#include <string>
 #include <wx/string.h>
 
 class wxXmlNode;
@@ -16,5 +19,11 @@ int compilePictureTemplate(FileReader* reader, const wxXmlNode& node, const wxSt
 
 // Releases a reference made above (nothing for -2).
 void releasePictureTemplate(int reference);
+
+// Reads the text a template printed. Text that is no XML gives a tree that is not ok (the
+// picture is left out); text past a bound of the reader (a runaway loop of the template)
+// throws PictureError with the reader's reason, so that the question fails whole rather
+// than print without its picture.
+qmutil::XmlTree readPictureXml(const std::string& utf8Text, const qmutil::XmlLimits& limits = {});
 
 } // namespace qm

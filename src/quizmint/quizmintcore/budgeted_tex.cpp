@@ -6,7 +6,7 @@
 #include "tex/runner/tex_runner.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 
 namespace qm {
 
@@ -37,12 +37,8 @@ std::optional<TexResult> runBudgetedTex(const wxString& source, double hsizeMm)
         std::clamp<std::size_t>(left / instructionsPerTexToken, 1, static_cast<std::size_t>(own)));
     const bool bounded = tokens < own;
     const TokenBudget budget(tokens);
-    const auto start = std::chrono::steady_clock::now();
-    auto charge = [&](std::size_t units) {
-        const auto ns =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-        luaEngine.chargeOutsideLua(units, ns);
-    };
+    const std::int64_t start = luaClockNs();
+    auto charge = [&](std::size_t units) { luaEngine.chargeOutsideLua(units, luaClockNs() - start); };
     try {
         TexResult result = texwx::run_tex(source, hsizeMm);
         charge(static_cast<std::size_t>(texwx::tex_tokens_read()) * instructionsPerTexToken);

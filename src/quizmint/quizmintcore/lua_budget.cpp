@@ -9,17 +9,32 @@ namespace qm {
 
 const char* const instructionLimitMessage = "instruction limit exceeded (endless loop?)";
 const char* const timeLimitMessage = "time limit exceeded (endless loop?)";
+const char* const stepTimeLimitMessage = "time limit exceeded (shortened after an earlier question ran away)";
 const char* const memoryLimitMessage = "not enough memory";
 
 namespace {
 
-std::int64_t nowNs()
+std::int64_t steadyClockNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
+LuaClock clockInUse = steadyClockNs;
+
 } // namespace
+
+std::int64_t luaClockNs()
+{
+    return clockInUse();
+}
+
+LuaClock setLuaClock(LuaClock clock)
+{
+    const LuaClock previous = clockInUse;
+    clockInUse = clock != nullptr ? clock : steadyClockNs;
+    return previous;
+}
 
 void LuaBudget::charge(std::size_t units)
 {
@@ -28,23 +43,23 @@ void LuaBudget::charge(std::size_t units)
 
 void LuaBudget::startClock()
 {
-    callStartNs = nowNs();
+    callStartNs = luaClockNs();
 }
 
 void LuaBudget::stopClock()
 {
-    elapsedNs += nowNs() - callStartNs;
+    elapsedNs += luaClockNs() - callStartNs;
     callStartNs = -1;
 }
 
-bool LuaBudget::overLimits(std::size_t instructionBudget, unsigned timeLimitMs)
+bool LuaBudget::overLimits(std::size_t instructionBudget, unsigned timeLimitMs, const char* timeMessage)
 {
     if (exceeded == nullptr) {
         if (instructions > instructionBudget)
             exceeded = instructionLimitMessage;
-        else if (elapsedNs + (callStartNs < 0 ? 0 : nowNs() - callStartNs) >
+        else if (elapsedNs + (callStartNs < 0 ? 0 : luaClockNs() - callStartNs) >
                  static_cast<std::int64_t>(timeLimitMs) * 1'000'000)
-            exceeded = timeLimitMessage;
+            exceeded = timeMessage;
     }
     return exceeded != nullptr;
 }
@@ -73,6 +88,16 @@ LuaBudgetScope::LuaBudgetScope(LuaBudget& budget) : previous(luaEngine.budgetInF
 LuaBudgetScope::~LuaBudgetScope()
 {
     luaEngine.putBudgetInForce(previous);
+}
+
+LuaStepScope::LuaStepScope()
+{
+    luaEngine.enterStep();
+}
+
+LuaStepScope::~LuaStepScope()
+{
+    luaEngine.leaveStep();
 }
 
 } // namespace qm

@@ -31,8 +31,9 @@ struct LuaBudget {
     void startClock();
     void stopClock();
     // Whether the instructions or the time (of the ended calls and the one under way)
-    // have passed their limits; the first time, the limit's message is kept.
-    bool overLimits(std::size_t instructionBudget, unsigned timeLimitMs);
+    // have passed their limits; the first time, the limit's message is kept (timeMessage
+    // for the time).
+    bool overLimits(std::size_t instructionBudget, unsigned timeLimitMs, const char* timeMessage);
     // Instructions left before the budget is passed.
     std::size_t left(std::size_t instructionBudget) const;
     // Spends the budget as the memory cap does when a call of its runs out of memory.
@@ -42,7 +43,15 @@ struct LuaBudget {
 // The messages of the limits.
 extern const char* const instructionLimitMessage;
 extern const char* const timeLimitMessage;
+extern const char* const stepTimeLimitMessage; // the short clock of a step that had a runaway
 extern const char* const memoryLimitMessage;
+
+// The clock of the budgets: nanoseconds of the steady clock. setLuaClock puts another in
+// its place (null: the steady clock again) and returns the one it replaced, so that a
+// test can run the limits on a clock of its own.
+using LuaClock = std::int64_t (*)();
+std::int64_t luaClockNs();
+LuaClock setLuaClock(LuaClock clock);
 
 // Puts a budget in force while it lives: a fresh one of its own, or the one given (kept
 // by its owner from one use to the next, such as a question's first budget, shared by the
@@ -59,6 +68,20 @@ public:
 private:
     LuaBudget own;
     LuaBudget* previous;
+};
+
+// Marks a step that runs the code of many questions in turn (opening a test, generating
+// all its questions, printing it) while it lives. Once a question of the step has run
+// away (the instruction or time limit stopped it), the budgets of the step get the short
+// clock of LuaEngine::Limits::stepTimeLimitMs: a test of many runaway questions ends in
+// about one full limit, whatever their loops call, while a step without a runaway gives
+// each question the full clock. Steps nest: an inner step is part of the outer one.
+class LuaStepScope {
+public:
+    LuaStepScope();
+    ~LuaStepScope();
+    LuaStepScope(const LuaStepScope&) = delete;
+    LuaStepScope& operator=(const LuaStepScope&) = delete;
 };
 
 } // namespace qm

@@ -28,7 +28,9 @@ LuaEngine luaEngine;
 const char* const outOfLuaMemoryMessage = "The question's Lua code ran out of memory (not enough memory).";
 
 LuaFailureWatch::LuaFailureWatch()
-    : memoryFailures(luaEngine.memoryFailureCount()), limitFailures(luaEngine.limitFailureCount())
+    : memoryFailures(luaEngine.memoryFailureCount()),
+      limitFailures(luaEngine.limitFailureCount()),
+      outputFailures(luaEngine.outputFailureCount())
 {
 }
 
@@ -38,6 +40,10 @@ wxString LuaFailureWatch::failure() const
         return outOfLuaMemoryMessage;
     if (luaEngine.limitFailureCount() != limitFailures)
         return wxString::Format("The question's Lua code was stopped (%s).", luaEngine.lastLimitMessage());
+    if (luaEngine.outputFailureCount() != outputFailures)
+        return wxString::Format("The question's Lua code printed more than %zu MB (the print limit): its output "
+                                "was cut.",
+                                luaEngine.limits().outputCap >> 20);
     return wxString();
 }
 
@@ -99,7 +105,7 @@ struct LuaEngineHooks {
             return false;
         e.charged->charge(e.memory.grown / bytesPerInstruction);
         e.memory.grown %= bytesPerInstruction;
-        return e.charged->overLimits(e.bounds.instructionBudget, e.bounds.timeLimitMs);
+        return e.overLimits(*e.charged);
     }
 
     // The libraries and globals of a new state (run protected; the argument is the
@@ -313,7 +319,7 @@ void LuaEngine::chargeOutsideLua(std::size_t units, std::int64_t ns)
         return;
     inForce->charge(units);
     inForce->chargeTime(ns);
-    if (inForce->overLimits(bounds.instructionBudget, bounds.timeLimitMs))
+    if (overLimits(*inForce))
         countLimitFailure(*inForce);
 }
 
@@ -325,8 +331,10 @@ void LuaEngine::releaseReader(FileReader* reader)
 
 bool LuaEngine::appendOutput(const char* bytes, std::size_t length)
 {
-    if (collected.length() + length > bounds.outputCap)
+    if (collected.length() + length > bounds.outputCap) {
+        ++outputFailures;
         return false;
+    }
     collected.append(fromLuaText(bytes, length));
     return true;
 }
@@ -346,7 +354,27 @@ void LuaEngine::countLimitFailure(const LuaBudget& budget)
     } else {
         ++limitFailures;
         lastLimit = budget.exceeded;
+        runawayInStep = stepDepth > 0;
     }
+}
+
+bool LuaEngine::overLimits(LuaBudget& budget) const
+{
+    if (runawayInStep && bounds.stepTimeLimitMs < bounds.timeLimitMs)
+        return budget.overLimits(bounds.instructionBudget, bounds.stepTimeLimitMs, stepTimeLimitMessage);
+    return budget.overLimits(bounds.instructionBudget, bounds.timeLimitMs, timeLimitMessage);
+}
+
+void LuaEngine::enterStep()
+{
+    if (stepDepth++ == 0)
+        runawayInStep = false;
+}
+
+void LuaEngine::leaveStep()
+{
+    if (--stepDepth == 0)
+        runawayInStep = false;
 }
 
 LuaCall LuaEngine::protectedCall(int nargs, int nresults, int handlerIndex)

@@ -37,6 +37,10 @@ public:
         // Bound on the wall-clock time spent in Lua per budget, for loops whose steps
         // are expensive library calls rather than many instructions.
         unsigned timeLimitMs = 10'000;
+        // The time bound of every later budget of a step (LuaStepScope) once a question
+        // of the step has run away (the instruction or time limit stopped it): a test of
+        // many runaway questions costs about one full limit, not one each.
+        unsigned stepTimeLimitMs = 500;
     };
 
     LuaEngine();
@@ -82,7 +86,8 @@ public:
     int globalsRef() const { return globals; }
     // Registry reference to the error handler luaextra::stackTrace.
     int handlerRef() const { return handler; }
-    // Appends to the collected output; false when that would pass the output cap.
+    // Appends to the collected output; false (counted) when that would pass the output
+    // cap.
     bool appendOutput(const char* bytes, std::size_t length);
 
     // lua_pcall under the engine's limits. The first (outermost) call spends a fresh
@@ -107,6 +112,9 @@ public:
     const wxString& lastErrorMessage() const { return lastError; }
     // Number of loads and calls that failed because the state's memory cap was reached.
     std::size_t memoryFailureCount() const { return memoryFailures; }
+    // Number of prints refused by the output cap: output cut there, even where the code
+    // went on (a pcall around print).
+    std::size_t outputFailureCount() const { return outputFailures; }
     // Number of outermost calls that the instruction or time limit ended, and the
     // limit's message of the last of them.
     std::size_t limitFailureCount() const { return limitFailures; }
@@ -144,6 +152,12 @@ public:
     // the error is logged and counted.
     bool runProtected(lua_CFunction f, void* data = nullptr, bool capMemory = false);
 
+    // The steps that LuaStepScope marks, and whether a question of the step under way
+    // has run away (been stopped by the instruction or time limit).
+    void enterStep();
+    void leaveStep();
+    bool stepHadRunaway() const { return runawayInStep; }
+
     void setLimits(const Limits& limits);
     const Limits& limits() const { return bounds; }
     std::size_t memoryInUse() const { return memory.used; }
@@ -173,6 +187,9 @@ private:
     bool refuseSpentCall();
     // Counts a failure of question code to the limit that spent budget.
     void countLimitFailure(const LuaBudget& budget);
+    // Whether the budget has passed the limits in force (the short clock after a
+    // runaway of the step).
+    bool overLimits(LuaBudget& budget) const;
     // A registry reference to the value at the top of the stack (popped), taken in a
     // protected call; LUA_NOREF when that failed.
     int takeRef();
@@ -199,17 +216,20 @@ private:
     std::size_t errors = 0;
     std::size_t memoryFailures = 0;
     std::size_t limitFailures = 0;
+    std::size_t outputFailures = 0;
     const char* lastLimit = "";
     bool randomReseedDue = false;
     LuaErrorWatch* errorWatches = nullptr; // the innermost watch alive
+    int stepDepth = 0;
+    bool runawayInStep = false;
 };
 
 // The message of a question whose Lua code ran out of memory.
 extern const char* const outOfLuaMemoryMessage;
 
 // Watches the engine from its making: whether a call of the Lua code has since run out
-// of memory or been stopped by the instruction or time limit, which fails the question
-// whose code it was.
+// of memory, been stopped by the instruction or time limit, or printed past the output
+// cap, which fails the question whose code it was.
 class LuaFailureWatch {
 public:
     LuaFailureWatch();
@@ -219,6 +239,7 @@ public:
 private:
     std::size_t memoryFailures;
     std::size_t limitFailures;
+    std::size_t outputFailures;
 };
 
 // The one engine of the program.

@@ -6,6 +6,7 @@
 #include "quizmint/app/testdoc/header_renderer.h"
 #include "platform/graphics/image.h"
 #include "quizmint/app/user_interaction.h"
+#include "quizmint/quizmintcore/lua_budget.h"
 
 #include <memory>
 
@@ -69,6 +70,7 @@ void TestDocument::RegenerateQuestions()
         request.overActiveWindow = true;
         progress = Quizmint::user_interaction().ShowProgress(request);
     }
+    const qm::LuaStepScope step;
     int done = 0;
     for (Quizmint::Question* question : m_questions) {
         if (auto* dynamic = dynamic_cast<Quizmint::DynamicQuestion*>(question);

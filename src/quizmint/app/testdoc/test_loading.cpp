@@ -12,6 +12,7 @@
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_file_limits.h"
 #include "quizmint/quizmintcore/errors.h"
+#include "quizmint/quizmintcore/lua_budget.h"
 #include "util/c_locale_number.h"
 #include "util/log_level_scope.h"
 #include "util/text_helpers.h"
@@ -91,6 +92,9 @@ wxString TestDocument::WithLoadRefusal(const wxString& message) const
 
 bool TestDocument::LoadFile(const wxString& path, bool asTemplate)
 {
+    // The questions generated while the test opens are one step: after a runaway the
+    // rest get the short clock.
+    const qm::LuaStepScope step;
     m_loadError.clear();
     m_loadRefusal.clear();
     if (!wxFileName::FileExists(path)) {

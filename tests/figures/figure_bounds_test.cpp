@@ -1,0 +1,129 @@
+// A picture item whose template's output goes past a bound (the print limit, the XML
+// reader's, the figure reader's, a label's length) fails its question by name instead of
+// printing without its picture, whatever the kind of item.
+#include "engine_fixture.h"
+#include "figure_fonts.h"
+#include "quizmint/figures/geom_item.h"
+#include "quizmint/figures/graph_item.h"
+#include "quizmint/figures/svg_item.h"
+#include "quizmint/quizmintcore/errors.h"
+#include "quizmint/quizmintcore/lua_engine.h"
+#include "util/xml_reader.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+class FigureBounds : public qmtest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        figtest::label_fonts();
+        // A print limit of 4 MB: reached soon, whatever the machine's speed.
+        qm::LuaEngine::Limits limits;
+        limits.outputCap = 4u << 20;
+        qm::luaEngine.setLimits(limits);
+    }
+
+    // The item of the kind ("geom", "graph" or "svg") whose template is text.
+    std::unique_ptr<qm::LayoutData> item(const std::string& kind, const std::string& text)
+    {
+        reader.files["t.xml"] = text;
+        const qmutil::XmlTree tree = qmutil::read_xml("<" + kind +
+                                                      " file=\"t.xml\" pos=\"'fig'\" width=\"60\" height=\"40\"/>");
+        if (kind == "geom")
+            return std::make_unique<qm::GeomData>(&reader, *tree.GetRoot());
+        if (kind == "graph")
+            return std::make_unique<qm::GraphData>(&reader, *tree.GetRoot());
+        return std::make_unique<qm::SvgData>(&reader, *tree.GetRoot());
+    }
+
+    // What fails the question when the item makes its picture, as the question's layouts
+    // see it: the picture's own error, or the engine's word on the template's code. Empty
+    // when nothing does; `pictures` is how many pictures were made.
+    std::string failureOf(const qm::LayoutData& made, std::size_t& pictures)
+    {
+        qm::Environment root;
+        const qm::LuaFailureWatch watch;
+        wxString tex;
+        qm::ImageList images;
+        std::string failure;
+        try {
+            made.instantiate(root, tex, images);
+            failure = watch.failure().utf8_string();
+        } catch (const qm::PictureError& e) {
+            failure = e.getMessage().utf8_string();
+        }
+        pictures = images.size();
+        return failure;
+    }
+};
+
+// `points` points printed a thousand to a line, as a runaway loop of a template prints
+// them.
+std::string printedPoints(const std::string& kind, int points)
+{
+    return "<" + kind + "><?lua for i = 1, " + std::to_string(points / 1000) +
+           " do print(string.rep('<point id=\"1\" x=\"0\" y=\"0\"/>', 1000)) end ?></" + kind + ">";
+}
+
+// A figure of one point labelled by a text of `length` characters.
+std::string labelled(std::size_t length)
+{
+    return "<geomfigure><point id=\"1\" x=\"0\" y=\"0\"/><text id=\"2\" type=\"attached\" label=\"" +
+           std::string(length, 'W') + "\"><parent ref=\"1\"/></text></geomfigure>";
+}
+
+// An element `root` (its start tag `start`) holding groups nested `depth` elements deep in
+// all.
+std::string nested(const std::string& root, const std::string& start, int depth)
+{
+    std::string inside;
+    for (int i = 1; i < depth; ++i)
+        inside = "<g>" + inside + "</g>";
+    return start + inside + "</" + root + ">";
+}
+
+const std::string printLimit = "The question's Lua code printed more than 4 MB (the print limit): its output was cut.";
+
+TEST_F(FigureBounds, OutputCutByABoundFailsTheQuestionByName)
+{
+    struct Case {
+        const char* name;
+        std::string kind;
+        std::string text;
+        std::string failure; // empty: the picture is made
+    };
+    const std::string svgStart = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10pt\" height=\"10pt\">";
+    const Case cases[] = {
+        {"1,000,000 points", "geom", printedPoints("geomfigure", 1'000'000), printLimit},
+        {"one 40 MB attribute", "geom",
+         "<geomfigure><point id=\"1\" x=\"<?lua print(string.rep('1', 40e6)) ?>\" y=\"0\"/></geomfigure>", printLimit},
+        {"a print past the limit that pcall swallowed", "geom",
+         "<geomfigure><point id=\"1\" x=\"0\" y=\"0\"/><?lua pcall(print, string.rep(' ', 5e6)) ?></geomfigure>",
+         printLimit},
+        {"a graph's runaway loop", "graph", printedPoints("graph", 1'000'000), printLimit},
+        {"an SVG picture's runaway loop", "svg", printedPoints("svg", 1'000'000), printLimit},
+        {"a label of 1001 characters", "geom", labelled(1001), "The figure has a label of more than 1000 characters."},
+        {"a label of 1000 characters", "geom", labelled(1000), ""},
+        {"a label of 2 MB", "geom", labelled(2'000'000),
+         "The figure cannot be read: The XML holds a text, attribute or comment of more than 1.0 MB (line 1)."},
+        {"a graph nested past the XML reader's depth", "graph", nested("graph", "<graph>", 257),
+         "The figure cannot be read: The XML is nested more than 256 levels deep (line 1)."},
+        {"an SVG picture nested past the SVG reader's depth", "svg", nested("svg", svgStart, 202),
+         "The figure cannot be read: The XML is nested more than 201 levels deep (line 1)."},
+        {"an SVG picture nested as deep as the SVG reader reads", "svg", nested("svg", svgStart, 201), ""},
+    };
+    for (const Case& c : cases) {
+        std::size_t pictures = 0;
+        EXPECT_EQ(failureOf(*item(c.kind, c.text), pictures), c.failure) << c.name;
+        if (c.failure.empty()) {
+            EXPECT_EQ(pictures, 1u) << c.name;
+        }
+    }
+}
+
+} // namespace
