@@ -27,21 +27,11 @@ using namespace Quizmint;
 
 namespace {
 
+using uitest::wait_until;
+
 // How long the window manager may take to answer. A wait ends as soon as it has answered;
 // on a machine loaded many times over an answer has taken seconds.
 constexpr int kWindowManagerWaitMs = 10000;
-
-bool wait_until(const std::function<bool()>& done, int milliseconds)
-{
-    wxStopWatch watch;
-    while (!done()) {
-        if (watch.Time() > milliseconds)
-            return false;
-        wxTheApp->Yield(true);
-        wxMilliSleep(20);
-    }
-    return true;
-}
 
 // What a dialog found once on screen: whether it was on top of every window and had the
 // keyboard, and its parent. A script may then act in it; without one it is cancelled.

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <wx/app.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <wx/gdicmn.h>
 #include <wx/window.h>
@@ -89,6 +91,18 @@ bool window_manager_running()
         return true;
     static StartedManager started;
     return manager_announced();
+}
+
+bool wait_until(const std::function<bool()>& done, int milliseconds)
+{
+    wxStopWatch watch;
+    while (!done()) {
+        if (watch.Time() > milliseconds)
+            return false;
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    return true;
 }
 
 std::vector<unsigned long> stacking_order()

@@ -1,6 +1,7 @@
 #pragma once
 // The X display as a window manager sees it, for the tests of where windows are placed
 // and stacked.
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace uitest {
 // running, else openbox, started on the first call and stopped when the tests end. False
 // when there is none and openbox is not installed.
 bool window_manager_running();
+
+// Runs the toolkit's events until `done` answers true (true) or `milliseconds` have passed
+// (false): for what the window manager and the X server do in their own time, which on a
+// loaded machine has taken seconds.
+bool wait_until(const std::function<bool()>& done, int milliseconds);
 
 // X window ids of the display's managed windows from bottom to top, as the window manager
 // stacks them, and of the window that has the keyboard (0 when none).

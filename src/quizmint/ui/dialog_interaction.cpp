@@ -7,7 +7,10 @@
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
+
+#include <vector>
 
 namespace Quizmint {
 
@@ -40,14 +43,44 @@ private:
     wxProgressDialog m_dialog;
 };
 
+// While it lives, the progress boxes on screen are hidden, so that what the user is told or
+// asked during their step (a database that cannot be found, a file to choose) is never
+// covered by one; they show again afterwards.
+class ProgressHiddenWhileAsking {
+public:
+    ProgressHiddenWhileAsking()
+    {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* progress = dynamic_cast<wxGenericProgressDialog*>(window);
+            if (progress != nullptr && progress->IsShown()) {
+                progress->Hide();
+                m_hidden.emplace_back(progress);
+            }
+        }
+    }
+    ~ProgressHiddenWhileAsking()
+    {
+        for (const wxWeakRef<wxGenericProgressDialog>& progress : m_hidden)
+            if (progress)
+                progress->Show();
+    }
+    ProgressHiddenWhileAsking(const ProgressHiddenWhileAsking&) = delete;
+    ProgressHiddenWhileAsking& operator=(const ProgressHiddenWhileAsking&) = delete;
+
+private:
+    std::vector<wxWeakRef<wxGenericProgressDialog>> m_hidden;
+};
+
 class DialogInteraction : public UserInteraction {
 public:
     void Report(const wxString& message, const wxString& caption, MessageIcon icon) override
     {
+        const ProgressHiddenWhileAsking uncovered;
         wxMessageBox(message, caption, wxOK | icon_style(icon), nullptr);
     }
     bool Ask(const wxString& question, const wxString& caption, MessageIcon icon) override
     {
+        const ProgressHiddenWhileAsking uncovered;
         return wxMessageBox(question, caption, wxYES_NO | icon_style(icon), nullptr) == wxYES;
     }
     std::unique_ptr<ProgressReport> ShowProgress(const ProgressRequest& request) override
@@ -56,6 +89,7 @@ public:
     }
     wxString ChooseFile(const FileChoice& choice) override
     {
+        const ProgressHiddenWhileAsking uncovered;
         const long style = choice.forSaving ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN;
         return wxFileSelector(choice.message, choice.folder, choice.fileName, choice.extension, choice.wildcard, style,
                               nullptr);
