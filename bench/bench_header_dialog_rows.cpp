@@ -3,12 +3,15 @@
 // header: one cell of N paragraphs "a<tab> b" (kind 0), or "a b" without the tab (kind 1), or
 // one paragraph of N tabs "a<tab>" (kind 2), or a "Name:" cell beside a cell of N paragraphs
 // of a Hebrew word, a tab and a digit (kind 3).
-// The dialog is opened and shown, the cell clicked with the mouse (XTest), and the dialog
-// left idle: each step is timed until the editor has stopped painting (no paint for half a
-// second), and the paints of three idle seconds after that are counted (the caret's blinking
-// and GTK's overlay scrollbar are no paint of the text). Needs a display
-// (run under xvfb-run). Goals: a click in a cell of 1000 tabbed paragraphs answered within
-// about a second in the Release build, opening in step with N, and no paint once idle.
+// The dialog is opened and shown, the cell clicked with the mouse (XTest), a letter typed
+// and undone (Ctrl+Z), and the dialog left idle: each step is timed until the editor has
+// stopped painting its text (no such paint for half a second); then the paints of the text
+// in five idle seconds are counted (the caret's blinking and GTK's overlay scrollbar are no
+// paint of the text), and the processor time the program took in them, all its paints (the
+// caret's too) among it. Needs a display (run under xvfb-run). Goals in the Release build:
+// a click, a letter and an Undo each answered within about 0.3 s in a cell of 5000 tabbed
+// paragraphs or a line of 1000 tabs, opening in step with N, no paint of the text once
+// idle, and under 5% of a core while idle.
 #include "platform/synthetic_input.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/header_edit_dialog.h"
@@ -17,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <wx/app.h>
 #include <wx/caret.h>
 #include <wx/log.h>
@@ -31,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 // A step that has not stopped painting after this long is given up.
 constexpr double kGiveUpSeconds = 60;
 constexpr double kQuietSeconds = 0.5;
-constexpr double kIdleSeconds = 3;
+constexpr double kIdleSeconds = 5;
 
 wxString row_of_lines(int kind, int lines)
 {
@@ -45,19 +49,30 @@ wxString row_of_lines(int kind, int lines)
     return rtf << "\\row\r\n\\pard After\\par\r\n}";
 }
 
-// Counts the editor's paints of its text and when the last one ended.
+// The processor time the program has taken (seconds, all its threads).
+double process_cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Counts the editor's paints of its text and when the last one ended, and whether any
+// paint (the caret's blinking among them) came since it was last asked.
 class PaintWatch : public wxEvtHandler {
 public:
     explicit PaintWatch(wxWindow& window) : m_window(window) { m_window.Bind(wxEVT_PAINT, &PaintWatch::OnPaint, this); }
     ~PaintWatch() override { m_window.Unbind(wxEVT_PAINT, &PaintWatch::OnPaint, this); }
 
     int paints = 0;
+    int all_paints = 0;
     Clock::time_point last = Clock::now();
 
 private:
     void OnPaint(wxPaintEvent& event)
     {
         event.Skip();
+        ++all_paints;
         // What GTK paints of its own: the caret blinking, and the overlay scrollbar fading
         // in and out at the window's right edge (it merges the caret's place into it).
         const wxCaret* caret = m_window.GetCaret();
@@ -79,12 +94,31 @@ double seconds_since(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The processor time of the passes of the event loop that painted (a paint's own cost: the
+// toolkit's paint handlers run after the watch's, in the same pass).
+struct PaintCost {
+    double seconds = 0;
+    int passes = 0;
+};
+
+// One pass of the event loop, its processor time counted in `cost` when it painted.
+void run_events(PaintWatch& watch, PaintCost& cost)
+{
+    const int before = watch.all_paints;
+    const double cpu = process_cpu_seconds();
+    wxTheApp->Yield(true);
+    if (watch.all_paints != before) {
+        cost.seconds += process_cpu_seconds() - cpu;
+        ++cost.passes;
+    }
+}
+
 // Runs the event loop from `start` until the editor has not painted for a while; the
 // seconds from `start` to the end of its last paint, or -1 when it did not stop in time.
-double until_quiet(PaintWatch& watch, Clock::time_point start)
+double until_quiet(PaintWatch& watch, Clock::time_point start, PaintCost& cost)
 {
     while (seconds_since(start) < kGiveUpSeconds) {
-        wxTheApp->Yield(true);
+        run_events(watch, cost);
         wxMilliSleep(5);
         const bool painted = watch.last > start;
         if (painted && std::chrono::duration<double>(Clock::now() - watch.last).count() >= kQuietSeconds)
@@ -105,7 +139,8 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
     test.frontHeader = "{\\rtf1 FRONT\\par}";
     test.testHeader = row_of_lines(kind, lines);
     test.answerHeader = "{\\rtf1 ANSWER\\par}";
-    double open = 0, click = 0, idle_paints = 0;
+    double open = 0, click = 0, letter = 0, undo = 0, idle_paints = 0, idle_cpu = 0, idle_paint_cpu = 0,
+           step_paint_cpu = 0;
     for (auto _ : state) {
         const Clock::time_point opened = Clock::now();
         auto* dialog = new Quizmint::HeaderEditDialog(nullptr, test);
@@ -117,21 +152,35 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
         wxWindow& text = *editor->GetTextCtrl();
         {
             PaintWatch watch(text);
+            PaintCost steps;
             dialog->Show();
-            open = until_quiet(watch, opened);
+            open = until_quiet(watch, opened, steps);
 
             const wxPoint at = text.ClientToScreen(wxPoint(30, 12));
             input.MoveTo(at.x, at.y);
             const Clock::time_point clicked = Clock::now();
             input.Click();
-            click = open < 0 ? -1 : until_quiet(watch, clicked);
+            click = open < 0 ? -1 : until_quiet(watch, clicked, steps);
+
+            const Clock::time_point typed = Clock::now();
+            input.Key('x', wxMOD_NONE);
+            letter = click < 0 ? -1 : until_quiet(watch, typed, steps);
+
+            const Clock::time_point undone = Clock::now();
+            input.Key('z', wxMOD_CONTROL);
+            undo = letter < 0 ? -1 : until_quiet(watch, undone, steps);
+            step_paint_cpu = steps.seconds;
 
             const int before = watch.paints;
+            PaintCost idle_cost;
+            const double cpu = process_cpu_seconds();
             const Clock::time_point idle = Clock::now();
             while (seconds_since(idle) < kIdleSeconds) {
-                wxTheApp->Yield(true);
+                run_events(watch, idle_cost);
                 wxMilliSleep(5);
             }
+            idle_cpu = (process_cpu_seconds() - cpu) / seconds_since(idle);
+            idle_paint_cpu = idle_cost.seconds;
             idle_paints = watch.paints - before;
         }
         dialog->Destroy();
@@ -139,15 +188,24 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
     }
     state.counters["open_s"] = open;
     state.counters["click_s"] = click;
+    state.counters["letter_s"] = letter;
+    state.counters["undo_s"] = undo;
+    // The processor time of the paints while the steps ran (open, click, letter, Undo).
+    state.counters["steps_paint_cpu_s"] = step_paint_cpu;
     state.counters["idle_paints"] = idle_paints;
+    // The share of a core taken while idle, and the seconds of it the paints took.
+    state.counters["idle_cpu_core"] = idle_cpu;
+    state.counters["idle_paint_cpu_s"] = idle_paint_cpu;
 }
 BENCHMARK(BM_HeaderDialogRowOfLines)
     ->Args({0, 10})
     ->Args({0, 250})
     ->Args({0, 1000})
+    ->Args({0, 5000})
     ->Args({1, 1000})
     ->Args({1, 6000})
     ->Args({2, 100})
+    ->Args({2, 1000})
     ->Args({3, 1000})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

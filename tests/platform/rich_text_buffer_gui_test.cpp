@@ -3,6 +3,8 @@
 #include "platform/richtext/editor_hidden_field.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/row_model.h"
+#include "platform/richtext/row_paragraph.h"
 #include "platform/richtext/rtf_reader.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +240,65 @@ TEST(RichTextBuffer, ARowBreaksItsLinesAtEachLineBreak)
         EXPECT_EQ(lines, c.lines);
         EXPECT_GE(buffer.GetChild(1)->GetPosition().y, bottom);
     }
+}
+
+// The row's model knows each of the row's objects by its place among them, keeps itself
+// through layouts, which change no text, and is read again after an edit.
+TEST(RichTextBuffer, ARowsModelIndexesItsObjectsAndLastsUntilAnEdit)
+{
+    wxRichTextBuffer buffer;
+    richtext::load_rtf_into_buffer(
+        wxString::FromUTF8(std::string(kFonts) + "\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl\\tx500\\f0 "
+                                                 "a\\tab {\\b b}\\par\\pard\\intbl c\\tab 1.5\\cell d\\line "
+                                                 "e\\cell\\row\\pard after\\par}"),
+        buffer);
+    auto* row = dynamic_cast<richtext::RowParagraph*>(buffer.GetChild(0));
+    ASSERT_TRUE(row);
+    const std::shared_ptr<const richtext::RowModel> model = row->Model();
+    ASSERT_EQ(model->objects().size(), row->GetChildCount());
+    size_t i = 0;
+    for (wxRichTextObjectList::compatibility_iterator node = row->GetChildren().GetFirst(); node;
+         node = node->GetNext(), ++i) {
+        EXPECT_EQ(model->objects()[i], node->GetData());
+        EXPECT_EQ(model->index_of(*node->GetData()), i);
+    }
+    EXPECT_EQ(model->index_of(*buffer.GetChild(1)), std::nullopt);
+
+    wxMemoryDC dc;
+    wxRichTextDrawingContext context(&buffer);
+    const wxRect area(0, 0, 2000, 2000);
+    // (laid out as the editor does, everything marked laid out after it)
+    for (int layout = 0; layout < 2; ++layout) {
+        buffer.Layout(dc, context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        buffer.Invalidate(wxRICHTEXT_NONE);
+    }
+    EXPECT_EQ(row->Model(), model) << "a layout read the row again";
+
+    // A letter typed over another: the same range and number of objects, a new text.
+    auto* first = dynamic_cast<wxRichTextPlainText*>(row->GetChild(0));
+    ASSERT_TRUE(first);
+    first->SetText("z" + first->GetText().Mid(1));
+    buffer.Invalidate(wxRichTextRange(0, 0));
+    const std::shared_ptr<const richtext::RowModel> edited = row->Model();
+    EXPECT_NE(edited, model);
+    EXPECT_EQ(edited->objects().front()->GetTextForRange(wxRichTextRange(0, 0)), "z");
+}
+
+// A measure scope gives the resolution it read of its own context only, and one inside it
+// ends without leaving itself behind.
+TEST(RichTextBuffer, AMeasureScopeGivesItsOwnContextsResolution)
+{
+    wxMemoryDC outer_dc, inner_dc;
+    richtext::TabMeasureScope outer(outer_dc);
+    EXPECT_EQ(outer.Resolution(outer_dc), outer_dc.GetPPI().x);
+    EXPECT_EQ(outer.Resolution(inner_dc), std::nullopt);
+    {
+        richtext::TabMeasureScope inner(inner_dc);
+        EXPECT_EQ(inner.Resolution(inner_dc), inner_dc.GetPPI().x);
+        EXPECT_EQ(inner.Resolution(outer_dc), outer_dc.GetPPI().x);
+    }
+    richtext::TabMeasureScope next(outer_dc);
+    EXPECT_EQ(next.Resolution(inner_dc), std::nullopt);
 }
 
 TEST(RichTextBuffer, TabsComeBackThroughTheToolkitsOwnFormat)

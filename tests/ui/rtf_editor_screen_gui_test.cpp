@@ -104,8 +104,8 @@ TEST_F(RtfEditorOnScreenTest, ASecondLogoStacksInItsCellAndUndoingItRepaintsTheR
 }
 
 // Rows whose cells print at their edges, with right-to-left letters, tabs of the cell's own
-// stops and pictures: shown where print puts them, loaded and at each letter typed in the
-// first cell.
+// stops, pictures and centred and right-aligned paragraphs: shown where print puts them,
+// loaded and at each letter typed in the first cell.
 TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
 {
     struct Case {
@@ -122,6 +122,9 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
                  "\\tx1400 Date:\\tab today\\line Time:\\tab now\\cell Class:\\tab 7b\\cell\\row"},
         {"glued", "\\trowd\\trgaph108\\cellx2000\\cellx5000\\cellx8000\\pard\\intbl\\f0\\fs24 xaA1\\cell xbB1\\cell "
                   "xcC1\\cell\\row"},
+        // A centred title over a right-aligned line in one cell, a centred cell beside it.
+        {"aligned", "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\qc\\f0\\fs24 Title\\par\\pard\\intbl\\qr "
+                    "right\\cell\\pard\\intbl\\qc B1\\cell\\row"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

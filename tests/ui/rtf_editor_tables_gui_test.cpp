@@ -592,12 +592,12 @@ TEST_F(RtfEditorTablesTest, ACellsParagraphsStayParagraphsAndWhatIsTypedInThemIs
                  "\\row\\pard After\\par}");
     text().CompleteLayout();
     ASSERT_EQ(editor(), std::vector<std::string>({"2:P1#P2#P3|B|", "After"}));
-    // Each paragraph is a line of its own in the cell's column.
+    // Each paragraph is a line of its own in the cell's column, where its alignment puts it.
     const auto lines_stack = [&](const std::vector<const char*>& starts) {
         for (size_t i = 1; i < starts.size(); ++i) {
             SCOPED_TRACE(starts[i]);
             const wxPoint above = caret_at(at(starts[i - 1])), below = caret_at(at(starts[i]));
-            EXPECT_EQ(below.x, above.x);
+            EXPECT_LT(below.x, caret_at(at("B")).x);
             EXPECT_GT(below.y, above.y);
         }
     };
@@ -742,8 +742,8 @@ std::vector<std::string> cell_formats(const richtext::Document& doc)
 
 // Left, Centre, Right and Bullets with the caret or a selection in a row change the
 // paragraphs of its cells that they cover, as they print and as they are saved; the row stays
-// where it was in the editor (its own format is its place between the margins), and undo
-// brings back what was there.
+// on its lines in the editor (its own format is its place between the margins), each cell's
+// paragraph aligned in its cell, and undo brings back what was there.
 TEST_F(RtfEditorTablesTest, AlignmentAndBulletsInARowGoToItsCellsParagraphs)
 {
     enum { kLeft = 5131, kCentre = 5128, kRight = 5130, kBullets = 5133 };
@@ -793,10 +793,16 @@ TEST_F(RtfEditorTablesTest, AlignmentAndBulletsInARowGoToItsCellsParagraphs)
         const richtext::Document saved = richtext::read_rtf(ctrl->GetRTF());
         EXPECT_EQ(saved.paragraphs.front().format.align == richtext::Align::Center, c.before_centred);
         EXPECT_EQ(saved.paragraphs.at(1).format.row.align, richtext::Align::Left);
-        // The row stays where it was in the editor, and shows no bullet of its own.
+        // The row stays on its lines, and shows no bullet of its own; a cell's paragraph
+        // centred or set to the right moves right in its cell, as it prints.
         text().SelectNone();
-        EXPECT_EQ(caret_at(at("Name")), name);
-        EXPECT_EQ(caret_at(at("Date")), date);
+        const wxPoint name_now = caret_at(at("Name")), date_now = caret_at(at("Date"));
+        EXPECT_EQ(name_now.y, name.y);
+        EXPECT_EQ(date_now.y, date.y);
+        EXPECT_EQ(name_now.x > name.x, c.cells[0][0] != 'L');
+        EXPECT_EQ(name_now.x < name.x, false);
+        EXPECT_EQ(date_now.x > date.x, c.cells[2][0] != 'L');
+        EXPECT_EQ(date_now.x < date.x, false);
         const wxRichTextParagraph* row = text().GetBuffer().GetParagraphAtPosition(at("Name"));
         ASSERT_TRUE(row);
         EXPECT_FALSE(row->GetAttributes().HasBulletStyle() &&

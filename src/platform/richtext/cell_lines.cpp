@@ -191,6 +191,9 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         bool ends_cell = false;
     };
     std::vector<Laid> laid;
+    // The row's model says which cell each character is of.
+    const std::shared_ptr<const RowModel> model = row_model(paragraph);
+    const std::vector<long>& cell_ends = model->cell_ends();
     size_t cell = 0, line_index = 0;
     wxRichTextObjectList::compatibility_iterator first = paragraph.GetChildren().GetFirst();
     for (const wxRichTextLine* line : paragraph.GetLines()) {
@@ -224,13 +227,16 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
                     x += part.laid_out.width;
                     from = to + 1;
                 };
-                for (size_t i = 0; i < chars.length(); ++i)
-                    if (chars[i] == '\t') {
-                        add(range.GetStart() + long(i), true);
-                        ++cell;
+                if (text)
+                    for (auto end = std::lower_bound(cell_ends.begin(), cell_ends.end(), range.GetStart());
+                         end != cell_ends.end() && *end <= range.GetEnd(); ++end) {
+                        cell = model->cell_at(*end);
+                        add(*end, true);
                     }
-                if (from <= range.GetEnd())
+                if (from <= range.GetEnd()) {
+                    cell = model->cell_at(from);
                     add(range.GetEnd(), false);
+                }
             });
         ++line_index;
     }
@@ -244,11 +250,14 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     // by its ascent over its descent), where it is shown from the row's top.
     struct CellLine {
         int start = INT_MAX, extent = 0, ascent = 0, descent = 0, height = 0, shown_y = 0;
+        long first = LONG_MAX; // its first position
+        int shift = 0;         // how far its paragraph's alignment moves it in its cell
     };
     std::vector<std::map<size_t, CellLine>> cell_lines(cells);
     for (const Laid& l : laid) {
         CellLine& cl = cell_lines[l.part.cell][l.line];
         cl.start = std::min(cl.start, l.part.laid_out.x);
+        cl.first = std::min(cl.first, l.part.range.GetStart());
         if (l.part.descent == 0) {
             cl.height = std::max(cl.height, l.part.shown_height);
         } else {
@@ -275,7 +284,6 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     // A column starts where print starts its cell's text, as far from the first column as
     // there; where the widest line of the column before reaches past that (a line print
     // breaks in its cell), at the stop its cell end reaches from that line.
-    const std::shared_ptr<const RowModel> model = row_model(paragraph);
     const std::vector<CellTextEdges>& edges = model->edges();
     std::vector<const Laid*> cell_end(cells, nullptr);
     for (const Laid& l : laid)
@@ -296,6 +304,21 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         }
     }
 
+    // A centred or right-aligned paragraph's lines stand in their cell's text as print puts
+    // them.
+    const std::vector<TableCell>& listed = model->row().cells;
+    for (size_t c = 0; c < cells && c < edges.size() && c < listed.size(); ++c) {
+        const int room = paragraph.ConvertTenthsMMToPixels(dc, int(std::lround((edges[c].right - edges[c].left) * 10)));
+        for (auto& [index, cl] : cell_lines[c]) {
+            const RowModel::Place place = model->place_at(cl.first);
+            const Align align = size_t(place.paragraph) < listed[c].paragraphs.size()
+                                    ? listed[c].paragraphs[size_t(place.paragraph)].format.align
+                                    : listed[c].align;
+            const int free = std::max(0, room - cl.extent);
+            cl.shift = align == Align::Center ? free / 2 : align == Align::Right ? free : 0;
+        }
+    }
+
     std::vector<RowLines::Part> parts;
     bool moved = false;
     // Each cell's line in the order it is shown (the parts of one line of one cell follow
@@ -305,7 +328,6 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         if (line.empty())
             return;
         const RowModel::Place place = model->place_at(line.front().range.GetStart());
-        const std::vector<TableCell>& listed = model->row().cells;
         const bool rtl = place.cell < listed.size() && size_t(place.paragraph) < listed[place.cell].paragraphs.size() &&
                          listed[place.cell].paragraphs[size_t(place.paragraph)].format.rtl;
         bool reordered = false;
@@ -318,7 +340,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         const Laid& l = laid[i];
         RowLines::Part part = l.part;
         const CellLine& cl = cell_lines[part.cell][l.line];
-        part.shown = wxPoint(column[part.cell] + part.laid_out.x - cl.start, cl.shown_y);
+        part.shown = wxPoint(column[part.cell] + cl.shift + part.laid_out.x - cl.start, cl.shown_y);
         part.shown_height = cl.height;
         part.descent = cl.descent;
         if (part.cell + 1 < cells)
@@ -348,11 +370,11 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
     if (row)
         if (const std::optional<RowParagraph::ShownLines>& kept = row->KeptShownLines();
             kept && kept->position == paragraph.GetPosition() && kept->start == paragraph.GetRange().GetStart() &&
-            kept->scale == scale)
+            kept->scale == scale && kept->model == row->Model())
             return kept->lines ? std::optional<RowLines>(*kept->lines) : std::nullopt;
     std::optional<RowLines> lines = measured_row_lines(paragraph, dc, context);
     if (row)
-        row->KeepShownLines({paragraph.GetPosition(), paragraph.GetRange().GetStart(), scale,
+        row->KeepShownLines({paragraph.GetPosition(), paragraph.GetRange().GetStart(), scale, row->Model(),
                              lines ? std::make_shared<const RowLines>(*lines) : nullptr});
     return lines;
 }
@@ -417,10 +439,15 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
             rowBox.Union(part.laid_out);
         rowBox.SetLeft(std::min(rowBox.GetLeft(), box.GetPosition().x));
         rowBox.SetRight(std::max(rowBox.GetRight(), box.GetPosition().x + box.GetCachedSize().x));
+        rowBox.SetTop(std::max(rowBox.GetTop(), top));
+        rowBox.SetBottom(std::min(rowBox.GetBottom(), bottom));
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background));
         dc.DrawRectangle(rowBox);
         for (const RowLines::Part& part : lines->parts()) {
+            // Only the parts in the band painted: a caret's blink paints a line or two.
+            if (part.shown.y > bottom || part.shown.y + part.shown_height < top)
+                continue;
             const wxRect shown(part.shown, wxSize(part.laid_out.width, part.shown_height));
             wxRect clip = shown;
             if (part.clip_right != INT_MAX)

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include <wx/dc.h>
@@ -49,16 +50,17 @@ wxRichTextAttr attributes_of(const wxRichTextObject& object)
     return object.GetAttributes();
 }
 
-// The outermost measure scope that lasts, which keeps the resolutions the device contexts
-// gave (none outside one).
-thread_local TabMeasureScope* measure_scope = nullptr;
+// The innermost measure scope that lasts (none outside one).
+thread_local const TabMeasureScope* measure_scope = nullptr;
 
 // A window's device context asks the display for its resolution, a round trip to the X
-// server, and a row's tabs ask at every measure: within a measure scope each context is
-// asked once.
+// server, and a row's tabs ask at every measure: a measure scope asked it once.
 int dc_ppi(wxDC& dc)
 {
-    return measure_scope ? measure_scope->Resolution(dc) : dc.GetPPI().x;
+    if (measure_scope)
+        if (const std::optional<int> ppi = measure_scope->Resolution(dc))
+            return *ppi;
+    return dc.GetPPI().x;
 }
 
 // The scale of the object's buffer over its dimension scale (1 without either).
@@ -143,32 +145,58 @@ int segment_width(const wxRichTextField& tab, TabKind kind, wxDC& dc, wxRichText
     };
     std::vector<Part> parts;
     std::u32string text; // of the text parts
-    wxRichTextObjectList::compatibility_iterator node = paragraph->GetChildren().Find(
-        const_cast<wxRichTextField*>(&tab));
-    if (node)
-        node = node->GetNext();
-    for (; node; node = node->GetNext()) {
-        const wxRichTextObject* object = node->GetData();
-        if (is_tab_field(*object) || (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode()))
-            break;
-        const auto* plain = dynamic_cast<const wxRichTextPlainText*>(object);
-        if (!plain) {
-            parts.push_back({object, -1});
-            continue;
-        }
-        long count = 0;
-        bool ended = false;
-        for (wxUniChar c : plain->GetText()) {
-            if (c == wxRichTextLineBreakChar || c == '\t') {
-                ended = true;
-                break;
-            }
-            text += char32_t(c.GetValue());
-            ++count;
-        }
+    // The first `count` characters of a text object belong to the segment.
+    const auto take = [&](const wxRichTextObject* object, long count) {
         parts.push_back({object, count});
-        if (ended)
-            break;
+        const wxString& chars = static_cast<const wxRichTextPlainText*>(object)->GetText();
+        for (long i = 0; i < count; ++i)
+            text += char32_t(chars[size_t(i)].GetValue());
+    };
+    // Whether the object ends the segment before it: the next tab, or a floating object.
+    const auto ends_segment = [](const wxRichTextObject& object) {
+        return is_tab_field(object) || (object.IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode());
+    };
+    if (is_table_row(*paragraph)) {
+        // The row's model knows where the tab stands among the row's objects and where its
+        // line in its cell ends.
+        const std::shared_ptr<const RowModel> model = row_model(*paragraph);
+        const std::optional<size_t> index = model->index_of(tab);
+        if (!index)
+            return 0;
+        const long end = model->line_at(tab.GetRange().GetStart()).GetEnd();
+        const std::vector<wxRichTextObject*>& objects = model->objects();
+        for (size_t i = *index + 1; i < objects.size() && objects[i]->GetRange().GetStart() < end; ++i) {
+            const wxRichTextObject* object = objects[i];
+            if (ends_segment(*object))
+                break;
+            if (!dynamic_cast<const wxRichTextPlainText*>(object))
+                parts.push_back({object, -1});
+            else
+                take(object, std::min(end, object->GetRange().GetEnd() + 1) - object->GetRange().GetStart());
+        }
+    } else {
+        wxRichTextObjectList::compatibility_iterator node = paragraph->GetChildren().Find(
+            const_cast<wxRichTextField*>(&tab));
+        if (node)
+            node = node->GetNext();
+        for (; node; node = node->GetNext()) {
+            const wxRichTextObject* object = node->GetData();
+            if (ends_segment(*object))
+                break;
+            const auto* plain = dynamic_cast<const wxRichTextPlainText*>(object);
+            if (!plain) {
+                parts.push_back({object, -1});
+                continue;
+            }
+            const wxString& chars = plain->GetText();
+            long count = 0;
+            while (size_t(count) < chars.length() && chars[size_t(count)] != wxRichTextLineBreakChar &&
+                   chars[size_t(count)] != '\t')
+                ++count;
+            take(object, count);
+            if (size_t(count) < chars.length())
+                break;
+        }
     }
     if (kind == TabKind::Decimal)
         if (const char32_t point = decimal_point(text)) {
@@ -247,8 +275,9 @@ int tab_width(const wxRichTextField& tab, int x, wxDC& dc, wxRichTextDrawingCont
 // the toolkit's lines, each cell's line after a cell end or a line break, and the editor
 // shows each cell's lines from where print starts the cell's text.
 struct PlaceInCell {
-    int x = 0;     // from the start of the tab's line in its cell
-    int width = 0; // of the cell's text
+    int x = 0;         // from the start of the tab's line in its cell
+    int width = 0;     // of the cell's text
+    int tab_width = 0; // of the tab there
 };
 
 std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, wxRichTextDrawingContext& context)
@@ -258,49 +287,56 @@ std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, w
         return std::nullopt;
     const std::shared_ptr<const RowModel> model = row_model(*paragraph);
     const long position = tab.GetRange().GetStart();
+    const double px_per_mm = pixels_per_mm(tab, dc);
     PlaceInCell place;
     const size_t cell = model->cell_at(position);
     if (cell < model->edges().size())
-        place.width = int(
-            std::lround((model->edges()[cell].right - model->edges()[cell].left) * pixels_per_mm(tab, dc)));
-    // Back to the object where the tab's line in its cell starts, and from there the width
-    // of what stands before the tab, the tabs among it each at its own place.
-    const long line_start = model->line_at(position).GetStart();
-    const wxRichTextObjectList& children = paragraph->GetChildren();
-    wxRichTextObjectList::compatibility_iterator node = children.Find(const_cast<wxRichTextField*>(&tab));
-    if (!node)
+        place.width = int(std::lround((model->edges()[cell].right - model->edges()[cell].left) * px_per_mm));
+    const std::optional<size_t> index = model->index_of(tab);
+    if (!index) {
+        place.tab_width = tab_width(tab, 0, dc, context, place.width);
         return place;
-    wxRichTextObjectList::compatibility_iterator start = node;
-    // Each tab measures the tabs before it on its line, so a line of thousands of tabs (the
-    // stray cell ends of a row of too many cells) would cost the square of their number at
-    // every layout. A tab looks back over at most as many tabs as a row has cells: one past
-    // them stands as if its line started at the last of those, a place no print of such a
-    // line can show anyway, as every tab past the first few overruns its cell.
-    size_t tabs_before = 0;
-    while (start->GetPrevious() && start->GetData()->GetRange().GetStart() > line_start) {
-        if (is_tab_field(*start->GetPrevious()->GetData()) && ++tabs_before > kMaxTableCells)
-            break;
-        start = start->GetPrevious();
     }
-    for (wxRichTextObjectList::compatibility_iterator n = start; n != node; n = n->GetNext()) {
-        const wxRichTextObject* object = n->GetData();
-        if (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode())
-            continue;
-        if (dynamic_cast<const wxRichTextPlainText*>(object)) {
-            const long first = std::max(object->GetRange().GetStart(), line_start);
-            if (first <= object->GetRange().GetEnd()) {
-                wxSize size;
-                int descent = 0;
-                object->GetRangeSize(wxRichTextRange(first, object->GetRange().GetEnd()), size, descent, dc, context,
-                                     wxRICHTEXT_UNFORMATTED);
-                place.x += size.x;
+    double scale = 1, unused = 1;
+    dc.GetUserScale(&scale, &unused);
+    std::unordered_map<size_t, RowModel::TabPlace>& places = model->tab_places(px_per_mm, scale);
+    auto kept = places.find(*index);
+    if (kept == places.end()) {
+        // Every tab of the line in its cell, measured once from the line's start: what stands
+        // before a tab, the tabs among it each at its own place.
+        const wxRichTextRange line = model->line_at(position);
+        const std::vector<wxRichTextObject*>& objects = model->objects();
+        int x = 0;
+        for (size_t i = model->object_at(line.GetStart()).value_or(*index);
+             i < objects.size() && objects[i]->GetRange().GetStart() <= line.GetEnd(); ++i) {
+            const wxRichTextObject* object = objects[i];
+            if (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode())
+                continue;
+            if (dynamic_cast<const wxRichTextPlainText*>(object)) {
+                const long first = std::max(object->GetRange().GetStart(), line.GetStart());
+                const long last = std::min(object->GetRange().GetEnd(), line.GetEnd() - 1);
+                if (first <= last) {
+                    wxSize size;
+                    int descent = 0;
+                    object->GetRangeSize(wxRichTextRange(first, last), size, descent, dc, context,
+                                         wxRICHTEXT_UNFORMATTED);
+                    x += size.x;
+                }
+            } else if (const auto* field = dynamic_cast<const wxRichTextField*>(object);
+                       field && is_tab_field(*field)) {
+                const int width = tab_width(*field, x, dc, context, place.width);
+                places[i] = {x, width};
+                x += width;
+            } else {
+                x += object_width(*object, dc, context);
             }
-        } else if (const auto* field = dynamic_cast<const wxRichTextField*>(object); field && is_tab_field(*field)) {
-            place.x += tab_width(*field, place.x, dc, context, place.width);
-        } else {
-            place.x += object_width(*object, dc, context);
         }
+        kept = places.find(*index);
+        if (kept == places.end())
+            kept = places.emplace(*index, RowModel::TabPlace{0, tab_width(tab, 0, dc, context, place.width)}).first;
     }
+    place.x = kept->second.x;
+    place.tab_width = kept->second.width;
     return place;
 }
 
@@ -432,7 +468,7 @@ public:
         // toolkit's line is wanted only in a layout)
         const int x = cell && !in_layout ? 0 : unaligned_x(*tab, position.x, dc, in_layout);
         if (cell)
-            size = wxSize(tab_width(*tab, cell->x, dc, context, cell->width), height);
+            size = wxSize(cell->tab_width, height);
         else
             size = wxSize(tab_width(*tab, x, dc, context, right_edge(*tab, dc, context, in_layout ? parentSize.x : 0)),
                           height);
@@ -452,26 +488,23 @@ public:
 
 } // namespace
 
-TabMeasureScope::TabMeasureScope()
+TabMeasureScope::TabMeasureScope(wxDC& dc)
+    : m_dc(dc), m_window(dc.GetWindow()), m_ppi(dc.GetPPI().x), m_outer(measure_scope)
 {
-    if (!measure_scope)
-        measure_scope = this;
+    measure_scope = this;
 }
 
 TabMeasureScope::~TabMeasureScope()
 {
-    if (measure_scope == this)
-        measure_scope = nullptr;
+    measure_scope = m_outer;
 }
 
-int TabMeasureScope::Resolution(wxDC& dc)
+std::optional<int> TabMeasureScope::Resolution(const wxDC& dc) const
 {
-    for (const auto& [impl, ppi] : m_known)
-        if (impl == dc.GetImpl())
-            return ppi;
-    const int ppi = dc.GetPPI().x;
-    m_known.emplace_back(dc.GetImpl(), ppi);
-    return ppi;
+    for (const TabMeasureScope* scope = this; scope; scope = scope->m_outer)
+        if (&dc == &scope->m_dc || (scope->m_window && dc.GetWindow() == scope->m_window))
+            return scope->m_ppi;
+    return std::nullopt;
 }
 
 void register_tab_field()

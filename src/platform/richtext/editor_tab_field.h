@@ -3,12 +3,11 @@
 // as the printed text's tab does (left, centre, right and decimal stops, the hanging
 // indent, default stops every half inch), and draws what fills it up to the stop: its
 // leader and, when underlined, its line ("Name: ____").
-#include <utility>
-#include <vector>
+#include <optional>
 #include <wx/richtext/richtextbuffer.h>
 
 class wxDC;
-class wxDCImpl;
+class wxWindow;
 
 namespace richtext {
 
@@ -24,22 +23,26 @@ wxRichTextObject* new_tab_field(const wxRichTextAttr& attributes, wxRichTextObje
 
 bool is_tab_field(const wxRichTextObject& object);
 
-// While one lasts (the outermost of those nested), the tabs measured on a device context ask
-// it for the display's resolution once, a round trip to the X server for a window's context:
-// the editor keeps one for each event it handles and each layout. Outside one, every
-// measure asks.
+// While one lasts, the tabs measured on the device context it was given, or on another
+// context of the same window (a window's contexts all give its display's resolution), take
+// the resolution read from that context once, when the scope began: a window's context asks
+// the X server for it each time. The editor keeps one for each context it lays out, draws or
+// measures with, and for each key and click it handles. Outside one, every measure asks.
 class TabMeasureScope {
 public:
-    TabMeasureScope();
+    explicit TabMeasureScope(wxDC& dc);
     ~TabMeasureScope();
     TabMeasureScope(const TabMeasureScope&) = delete;
     TabMeasureScope& operator=(const TabMeasureScope&) = delete;
 
-    // The context's resolution, asked once while the scope lasts.
-    int Resolution(wxDC& dc);
+    // The context's resolution, if this scope or one it lies in gives it.
+    std::optional<int> Resolution(const wxDC& dc) const;
 
 private:
-    std::vector<std::pair<const wxDCImpl*, int>> m_known;
+    const wxDC& m_dc;
+    const wxWindow* m_window;
+    int m_ppi;
+    const TabMeasureScope* m_outer;
 };
 
 } // namespace richtext

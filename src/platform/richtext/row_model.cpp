@@ -22,7 +22,7 @@ bool same_data(const wxVariant& a, const wxVariant& b)
 RowModel::RowModel(const wxRichTextParagraph& paragraph)
     : row_(editor_row(paragraph, true)),
       range_(paragraph.GetRange()),
-      objects_(paragraph.GetChildCount()),
+      object_count_(paragraph.GetChildCount()),
       row_property_(row_property_value(paragraph, false)),
       formats_property_(row_property_value(paragraph, true))
 {
@@ -42,6 +42,8 @@ RowModel::RowModel(const wxRichTextParagraph& paragraph)
     for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst(); node;
          node = node->GetNext()) {
         const wxRichTextObject& object = *node->GetData();
+        index_.emplace(&object, objects_.size());
+        objects_.push_back(node->GetData());
         const long first = object.GetRange().GetStart();
         if (const std::optional<int> number = cell_paragraph_started(object)) {
             line_breaks_.push_back(first);
@@ -129,9 +131,33 @@ wxRichTextRange RowModel::cell_text(size_t cell) const
     return wxRichTextRange(start, end - 1);
 }
 
+std::optional<size_t> RowModel::index_of(const wxRichTextObject& object) const
+{
+    const auto it = index_.find(&object);
+    if (it == index_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<size_t> RowModel::object_at(long position) const
+{
+    const auto after = std::upper_bound(objects_.begin(), objects_.end(), position,
+                                        [](long p, const wxRichTextObject* o) { return p < o->GetRange().GetStart(); });
+    if (after == objects_.begin() || position > (*std::prev(after))->GetRange().GetEnd())
+        return std::nullopt;
+    return size_t(std::prev(after) - objects_.begin());
+}
+
+std::unordered_map<size_t, RowModel::TabPlace>& RowModel::tab_places(double pixels_per_mm, double scale) const
+{
+    if (tab_places_.pixels_per_mm != pixels_per_mm || tab_places_.scale != scale)
+        tab_places_ = {pixels_per_mm, scale, {}};
+    return tab_places_.places;
+}
+
 bool RowModel::describes(const wxRichTextParagraph& paragraph) const
 {
-    return paragraph.GetRange() == range_ && paragraph.GetChildCount() == objects_ &&
+    return paragraph.GetRange() == range_ && paragraph.GetChildCount() == object_count_ &&
            same_data(row_property_value(paragraph, false), row_property_) &&
            same_data(row_property_value(paragraph, true), formats_property_);
 }

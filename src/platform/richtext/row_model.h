@@ -1,14 +1,17 @@
 #pragma once
 // One table row of the editor, read once from its paragraph: the row with its cells'
 // formats and paragraph lists (editor_row_properties.h), where each cell's text starts and
-// ends as print lays it out, and where in the buffer each cell, each of its paragraphs and
-// each of its lines starts and ends. A row paragraph keeps its model until its text or its
+// ends as print lays it out, where in the buffer each cell, each of its paragraphs and
+// each of its lines starts and ends, and where each of the paragraph's objects stands among
+// them. A row paragraph keeps its model until its text or its
 // properties change (row_paragraph.h); every part of the editor that asks what a row is
 // reads it here.
 #include "platform/richtext/editor_row_properties.h"
 #include "platform/richtext/rich_text_model.h"
 
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/variant.h>
@@ -56,6 +59,25 @@ public:
     // The number of cells the row's text holds (its cell ends; one when it has none).
     size_t text_cells() const { return std::max<size_t>(cell_ends_.size(), 1); }
 
+    // The paragraph's objects in order (floating ones among them), as read.
+    const std::vector<wxRichTextObject*>& objects() const { return objects_; }
+    // Where the object stands in objects(); none for an object not of the row as read.
+    std::optional<size_t> index_of(const wxRichTextObject& object) const;
+
+    // The object holding the buffer position (an index into objects()); none outside the row.
+    std::optional<size_t> object_at(long position) const;
+
+    // Where a tab stands from the start of its line in its cell and how wide it is there, as
+    // measured in the row's text as the model read it.
+    struct TabPlace {
+        int x = 0;
+        int width = 0;
+    };
+    // The tab places measured at a resolution and scale (pixels a millimetre, the context's
+    // scale), kept while the model lasts: a row's tabs are measured again and again, each
+    // from its line's start. Places measured at another resolution or scale are dropped.
+    std::unordered_map<size_t, TabPlace>& tab_places(double pixels_per_mm, double scale) const;
+
     // Whether the model still says what the paragraph is: the same range, objects and
     // properties it was read from.
     bool describes(const wxRichTextParagraph& paragraph) const;
@@ -72,8 +94,15 @@ private:
     std::vector<long> cell_ends_, line_breaks_;
     std::vector<int> paragraph_starts_;
     std::vector<Start> starts_;
+    std::vector<wxRichTextObject*> objects_;
+    std::unordered_map<const wxRichTextObject*, size_t> index_;
+    struct KeptTabPlaces {
+        double pixels_per_mm = 0, scale = 0;
+        std::unordered_map<size_t, TabPlace> places;
+    };
+    mutable KeptTabPlaces tab_places_;
     wxRichTextRange range_;
-    size_t objects_ = 0;
+    size_t object_count_ = 0;
     wxVariant row_property_, formats_property_;
 };
 

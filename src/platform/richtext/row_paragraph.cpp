@@ -70,10 +70,27 @@ private:
 
 } // namespace
 
+bool RowParagraph::LayoutToBestSize(wxDC& dc, wxRichTextDrawingContext& context, wxRichTextBuffer* buffer,
+                                    const wxRichTextAttr& parentAttr, const wxRichTextAttr& attr,
+                                    const wxRect& availableParentSpace, const wxRect& availableContainerSpace,
+                                    int style)
+{
+    const bool outer = m_layingOutToBestSize;
+    m_layingOutToBestSize = true;
+    const bool laidOut = wxRichTextParagraph::LayoutToBestSize(dc, context, buffer, parentAttr, attr,
+                                                               availableParentSpace, availableContainerSpace, style);
+    m_layingOutToBestSize = outer;
+    return laidOut;
+}
+
 void RowParagraph::Invalidate(const wxRichTextRange& invalidRange)
 {
-    m_model.value.reset();
-    m_shownLines.value.reset();
+    // The toolkit marks all it laid out as valid again with an empty range, and invalidates
+    // a paragraph it lays out again at its best size: the row's text is as it was.
+    if (invalidRange != wxRICHTEXT_NONE && !m_layingOutToBestSize)
+        m_model.value.reset();
+    if (invalidRange != wxRICHTEXT_NONE)
+        m_shownLines.value.reset();
     wxRichTextParagraph::Invalidate(invalidRange);
 }
 
@@ -190,7 +207,7 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
             start = i + 1;
             fits = -1;
             if (marks[size_t(i)].kind == Kind::CellEnd) {
-                ++cell;
+                cell = model->cell_at(marks[size_t(i)].position + 1);
                 set_room();
             }
             break;

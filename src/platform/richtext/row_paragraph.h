@@ -26,6 +26,12 @@ public:
 
     bool Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                 int style) override;
+    // The toolkit lays a paragraph out here, invalidates it whole and lays it out again: the
+    // row's text and its model stay as they are.
+    bool LayoutToBestSize(wxDC& dc, wxRichTextDrawingContext& context, wxRichTextBuffer* buffer,
+                          const wxRichTextAttr& parentAttr, const wxRichTextAttr& attr,
+                          const wxRect& availableParentSpace, const wxRect& availableContainerSpace,
+                          int style) override;
     wxRichTextObject* Clone() const override { return new RowParagraph(*this); }
     // An edit in the row drops its model.
     void Invalidate(const wxRichTextRange& invalidRange = wxRICHTEXT_ALL) override;
@@ -33,12 +39,13 @@ public:
     // The row's model (row_model.h), read again when the row's text or properties changed.
     std::shared_ptr<const RowModel> Model() const;
 
-    // How the row's lines are shown (cell_lines.h) as last measured, and where the row stood
-    // and at what scale: kept until the row is laid out again or its text changes.
+    // How the row's lines are shown (cell_lines.h) as last measured, and where the row stood,
+    // at what scale and of what model: kept until the row is laid out again or its text changes.
     struct ShownLines {
         wxPoint position;
         long start = 0;
         double scale = 0;
+        std::shared_ptr<const RowModel> model; // the row as it was measured
         std::shared_ptr<const RowLines> lines; // none: shown as laid out
     };
     const std::optional<ShownLines>& KeptShownLines() const { return m_shownLines.value; }
@@ -59,6 +66,7 @@ private:
     };
     mutable NotCopied<std::shared_ptr<const RowModel>> m_model;
     mutable NotCopied<std::optional<ShownLines>> m_shownLines;
+    bool m_layingOutToBestSize = false;
 
     void BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context);
     // The positions at which a cell's line ends where it reaches past the cell's text.

@@ -154,14 +154,24 @@ void RTFTextCtrl::RefreshBands(const std::vector<Band>& bands)
 
 bool RTFTextCtrl::ProcessEvent(wxEvent& event)
 {
-    richtext::TabMeasureScope measures;
+    // A key or a click may lay out, move the caret and hit-test through contexts the
+    // toolkit makes of the window: their tabs take the resolution read once here.
+    const wxEventType type = event.GetEventType();
+    const bool measures = (event.IsKindOf(wxCLASSINFO(wxKeyEvent)) ||
+                           (event.IsKindOf(wxCLASSINFO(wxMouseEvent)) && type != wxEVT_MOTION &&
+                            type != wxEVT_ENTER_WINDOW && type != wxEVT_LEAVE_WINDOW)) &&
+                          IsShownOnScreen();
+    if (!measures)
+        return wxRichTextCtrl::ProcessEvent(event);
+    wxClientDC dc(this);
+    richtext::TabMeasureScope scope(dc);
     return wxRichTextCtrl::ProcessEvent(event);
 }
 
 void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
                                  const wxRect& rect, const wxRect& parentRect, int flags)
 {
-    richtext::TabMeasureScope measures;
+    richtext::TabMeasureScope measures(dc);
     // The table rows an edit touched (made anew by the toolkit too) break their lines at
     // their line breaks.
     const wxRichTextRange edited = buffer.GetInvalidRange(true);
@@ -273,6 +283,7 @@ void RTFTextCtrl::LayOutMarked(const wxRichTextRange& range)
     dc.SetFont(GetFont());
     dc.SetUserScale(GetScale(), GetScale());
     {
+        richtext::TabMeasureScope measures(dc);
         richtext::LayoutDC layoutDC(dc);
         wxRichTextDrawingContext context(&GetBuffer());
         richtext::lay_out_run(GetBuffer(), layoutDC, context, available, range);
@@ -447,6 +458,7 @@ void RTFTextCtrl::OnPaintLaidOut(wxPaintEvent& event)
     {
         FlagScope painting(m_painting);
         wxRichTextCtrl::OnPaint(event);
+        m_paintMeasures.reset();
     }
     if (laidOut) {
         KeepShown(anchor);
@@ -457,6 +469,13 @@ void RTFTextCtrl::OnPaintLaidOut(wxPaintEvent& event)
 void RTFTextCtrl::PrepareContent(wxRichTextParagraphLayoutBox& container)
 {
     richtext::tabs_to_fields(container);
+}
+
+void RTFTextCtrl::PaintBackground(wxDC& dc)
+{
+    m_paintMeasures.reset();
+    m_paintMeasures.emplace(dc);
+    wxRichTextCtrl::PaintBackground(dc);
 }
 
 void RTFTextCtrl::PaintAboveContent(wxDC& dc)
@@ -473,6 +492,8 @@ void RTFTextCtrl::PaintAboveContent(wxDC& dc)
     // Table rows are drawn again in their columns.
     richtext::draw_row_lines(dc, GetBuffer(), context, GetSelection(), GetBackgroundColour(), paintedTop,
                              paintedTop + GetUnscaledSize(painted.GetSize()).y);
+    // The paint's context is not used for tabs after this.
+    m_paintMeasures.reset();
 }
 
 bool RTFTextCtrl::CanDeleteRange(wxRichTextParagraphLayoutBox& container, const wxRichTextRange& range) const

@@ -8,6 +8,8 @@
 // time, a chunk at a time, or as soon as it is scrolled to, the caret goes to it or a
 // position in it is shown. The scrollbar follows the estimates and is exact once all is
 // laid out.
+#include "platform/richtext/editor_tab_field.h"
+
 #include <wx/dcclient.h>
 #include <wx/richtext/richtextctrl.h>
 
@@ -44,7 +46,7 @@ public:
     bool MoveDown(int noLines = 1, int flags = 0) override;
     void PositionCaret(wxRichTextParagraphLayoutBox* container = nullptr) override;
     bool ScrollIntoView(long position, int keyCode) override;
-    // Every event is handled with one measure of the display's resolution for the tabs.
+    // A key or a click is handled with one measure of the display's resolution for the tabs.
     bool ProcessEvent(wxEvent& event) override;
 
 protected:
@@ -52,6 +54,8 @@ protected:
                         const wxRect& parentRect, int flags) override;
     // Tabs typed or pasted become the editor's tab objects, which reach to their stops.
     void PrepareContent(wxRichTextParagraphLayoutBox& container) override;
+    // A paint measures its tabs with one measure of the display's resolution, from here on.
+    void PaintBackground(wxDC& dc) override;
     // Justified lines spread, which the toolkit does not draw.
     void PaintAboveContent(wxDC& dc) override;
     // Table rows stay rows: a key that would join a paragraph to a row, a row to a
@@ -122,6 +126,7 @@ private:
         PrepareDC(dc);
         dc.SetUserScale(GetScale(), GetScale());
         dc.SetFont(GetFont());
+        richtext::TabMeasureScope measures(dc);
         wxRichTextDrawingContext context(&GetBuffer());
         return measure(dc, context);
     }
@@ -151,6 +156,8 @@ private:
     int m_lineHeight = 0;   // estimated height of a line, from the last laid-out lines
     int m_chunk = 200;      // paragraphs laid out in one idle step
     bool m_painting = false;
+    // The measures of the paint under way, from its background on.
+    std::optional<richtext::TabMeasureScope> m_paintMeasures;
     wxRichTextRange m_selectionShown = wxRICHTEXT_NONE; // as last drawn again in rows
     bool m_layingOut = false;
     // The window scrolls in whole units, so after KeepShown its top may lie a little off
