@@ -6,6 +6,7 @@
 // what the screen shows against a repaint and against print.
 #include "rtf_editor_on_screen.h"
 
+#include "platform/richtext/cell_paragraphs.h"
 #include "platform/richtext/rich_text_model.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/utf8_append.h"
@@ -21,26 +22,48 @@ namespace {
 using uitest::kRtfHead;
 using uitest::RtfEditorOnScreenTest;
 
-// The texts of the cells of the first row of the text, its cells' paragraphs ended by "|".
-std::vector<std::string> row_cells(const wxString& rtf)
+// The texts of a row's cells, its cells' paragraphs ended by "|".
+std::vector<std::string> cells_of(const richtext::Paragraph& row)
 {
     std::vector<std::string> cells(1);
-    for (const richtext::Paragraph& paragraph : richtext::read_rtf(rtf).paragraphs) {
-        if (paragraph.format.row.cells.empty())
-            continue;
-        for (const richtext::Run& run : paragraph.runs)
-            for (const char32_t c : run.text) {
-                if (c == richtext::kCellEnd)
-                    cells.emplace_back();
-                else if (c == richtext::kCellParagraphEnd)
-                    cells.back() += "|";
-                else
-                    gfx::append_utf8(cells.back(), c);
-            }
-        break;
-    }
+    for (const richtext::Run& run : row.runs)
+        for (const char32_t c : run.text) {
+            if (c == richtext::kCellEnd)
+                cells.emplace_back();
+            else if (c == richtext::kCellParagraphEnd)
+                cells.back() += "|";
+            else
+                gfx::append_utf8(cells.back(), c);
+        }
     cells.pop_back();
     return cells;
+}
+
+// The texts of the cells of the first row of the text.
+std::vector<std::string> row_cells(const wxString& rtf)
+{
+    for (const richtext::Paragraph& paragraph : richtext::read_rtf(rtf).paragraphs)
+        if (!paragraph.format.row.cells.empty())
+            return cells_of(paragraph);
+    return {};
+}
+
+// Each paragraph's text, a row's cells each in brackets.
+std::vector<std::string> paragraph_texts(const wxString& rtf)
+{
+    std::vector<std::string> texts;
+    for (const richtext::Paragraph& paragraph : richtext::read_rtf(rtf).paragraphs) {
+        std::string text;
+        if (paragraph.format.row.cells.empty())
+            for (const richtext::Run& run : paragraph.runs)
+                for (const char32_t c : run.text)
+                    gfx::append_utf8(text, c);
+        for (const std::string& cell :
+             paragraph.format.row.cells.empty() ? std::vector<std::string>() : cells_of(paragraph))
+            text += "[" + cell + "]";
+        texts.push_back(text);
+    }
+    return texts;
 }
 
 // The widths of the stretches of ink, from the left, across the first line of text from the
@@ -165,6 +188,210 @@ TEST_F(RtfEditorRowKeysTest, ASelectionAcrossCellsEmptiesEachCell)
         run(c);
 }
 
+// A table of three rows of three cells, A to C, 1 to 3.
+std::string three_cells(const std::string& a, const std::string& b, const std::string& c)
+{
+    return "\\trowd\\trgaph108\\cellx2500\\cellx5000\\cellx7500\\pard\\intbl\\f0\\fs24 " + a + "\\cell " + b +
+           "\\cell " + c + "\\cell\\row";
+}
+const std::string kThreeByThree = three_cells("A1", "B1", "C1") + three_cells("A2", "B2", "C2") +
+                                  three_cells("A3", "B3", "C3");
+// The caret after the B of B1, B2, B3.
+constexpr long kInB1 = 4, kInB2 = 14, kInB3 = 24;
+
+// Keys pressed in a text of rows from a caret's place, and the paragraphs they leave.
+struct TableKeysCase {
+    const char* name;
+    std::string body;
+    long caret;
+    std::vector<Press> keys;
+    std::vector<std::string> paragraphs; // paragraph_texts()
+};
+
+class RtfEditorTableKeysTest : public RtfEditorRowKeysTest {
+protected:
+    void run(const TableKeysCase& c)
+    {
+        SCOPED_TRACE(c.name);
+        load(kRtfHead + c.body + "\\pard After\\par}", c.caret);
+        for (const Press& k : c.keys)
+            key(k.code, k.modifiers);
+        EXPECT_EQ(paragraph_texts(ctrl->GetRTF()), c.paragraphs) << ctrl->GetRTF();
+        text().SetInsertionPointEnd();
+        settle();
+        expect_screen_shows_what_prints(c.name);
+    }
+};
+
+// Up and Down keep to the caret's column, as in a word processor: Down goes to the next line
+// of the caret's cell, from its last line to the same cell of the next row, whatever the
+// other cells of the rows hold; Up the reverse. Out of a row and into one, the caret goes to
+// the line where it stands nearest its column.
+TEST_F(RtfEditorTableKeysTest, UpAndDownKeepTheCaretsColumn)
+{
+    // Its first row two lines tall, its middle cell two lines, laid out one after the other.
+    const std::string tall = three_cells("A1", "B1\\line Bx", "C1") + three_cells("A2", "B2", "C2");
+    const Press down{WXK_DOWN}, up{WXK_UP};
+    const TableKeysCase cases[] = {
+        {"down-to-the-next-row",
+         kThreeByThree,
+         kInB1,
+         {down, {'M'}},
+         {"[A1][B1][C1]", "[A2][BM2][C2]", "[A3][B3][C3]", "After"}},
+        {"down-twice",
+         kThreeByThree,
+         kInB1,
+         {down, down, {'M'}},
+         {"[A1][B1][C1]", "[A2][B2][C2]", "[A3][BM3][C3]", "After"}},
+        {"up-from-the-last-row",
+         kThreeByThree,
+         kInB3,
+         {up, {'M'}},
+         {"[A1][B1][C1]", "[A2][BM2][C2]", "[A3][B3][C3]", "After"}},
+        // (after the M the caret stands right of the end of B2 and B1)
+        {"down-through-a-cells-lines",
+         tall,
+         4,
+         {down, {'M'}, down, {'N'}},
+         {"[A1][B1\nBMx][C1]", "[A2][B2N][C2]", "After"}},
+        {"up-through-a-cells-lines", tall, 17, {up, {'M'}, up, {'N'}}, {"[A1][B1N\nBMx][C1]", "[A2][B2][C2]", "After"}},
+        {"down-from-a-short-cell-of-a-tall-row",
+         tall,
+         0,
+         {down, {'M'}},
+         {"[A1][B1\nBx][C1]", "[MA2][B2][C2]", "After"}},
+        {"up-into-a-short-cell-of-a-tall-row", tall, 19, {up, {'M'}}, {"[A1][B1\nBx][MC1]", "[A2][B2][C2]", "After"}},
+        {"down-into-a-row",
+         "\\pard\\f0\\fs24 Before\\par " + kThreeByThree,
+         0,
+         {down, {'M'}},
+         {"Before", "[MA1][B1][C1]", "[A2][B2][C2]", "[A3][B3][C3]", "After"}},
+        {"down-out-of-the-last-row",
+         kThreeByThree,
+         kInB3,
+         {down, {'M'}},
+         {"[A1][B1][C1]", "[A2][B2][C2]", "[A3][B3][C3]", "AfterM"}},
+    };
+    for (const TableKeysCase& c : cases)
+        run(c);
+}
+
+// A selection across rows acts as one across a row's cells: Delete, typing over it, Ctrl+X
+// and pasting over it empty each cell's selected text and remove the rows it takes whole,
+// what is typed or pasted going into its first cell; Ctrl+X puts it on the clipboard.
+TEST_F(RtfEditorTableKeysTest, ASelectionAcrossRowsEmptiesEachCell)
+{
+    const Press select{WXK_DOWN, wxMOD_SHIFT};
+    const TableKeysCase cases[] = {
+        {"delete-across-rows",
+         kThreeByThree,
+         kInB1,
+         {select, {WXK_DELETE}},
+         {"[A1][B][]", "[][2][C2]", "[A3][B3][C3]", "After"}},
+        {"typed-over-rows",
+         kThreeByThree,
+         kInB1,
+         {select, {'Z'}},
+         {"[A1][BZ][]", "[][2][C2]", "[A3][B3][C3]", "After"}},
+        {"cut-across-rows",
+         kThreeByThree,
+         kInB1,
+         {select, {'x', wxMOD_CONTROL}},
+         {"[A1][B][]", "[][2][C2]", "[A3][B3][C3]", "After"}},
+        {"pasted-over-rows",
+         kThreeByThree,
+         kInB1,
+         {select, {'v', wxMOD_CONTROL}},
+         {"[A1][BP][]", "[][2][C2]", "[A3][B3][C3]", "After"}},
+        {"a-row-taken-whole-goes",
+         kThreeByThree,
+         kInB1,
+         {select, select, {WXK_DELETE}},
+         {"[A1][B][]", "[][3][C3]", "After"}},
+        {"undone",
+         kThreeByThree,
+         kInB1,
+         {select, select, {WXK_DELETE}, {'z', wxMOD_CONTROL}},
+         {"[A1][B1][C1]", "[A2][B2][C2]", "[A3][B3][C3]", "After"}},
+        {"from-a-paragraph-into-a-row",
+         "\\pard\\f0\\fs24 Before\\par " + kThreeByThree,
+         6,
+         {select, {WXK_DELETE}},
+         {"Before", "[][B1][C1]", "[A2][B2][C2]", "[A3][B3][C3]", "After"}},
+    };
+    for (const TableKeysCase& c : cases) {
+        clipboard.Clear();
+        clipboard.Put("text/plain;charset=utf-8", "P");
+        run(c);
+        if (std::string(c.name) == "cut-across-rows") {
+            const std::optional<std::vector<uint8_t>> cut = clipboard.Read("text/rtf", 1 << 20);
+            const std::optional<std::vector<uint8_t>> plain = clipboard.Read("text/plain;charset=utf-8", 1 << 20);
+            ASSERT_TRUE(cut.has_value());
+            ASSERT_TRUE(plain.has_value());
+            EXPECT_EQ(std::string(plain->begin(), plain->end()), "1\tC1\t\nA2\tB");
+        }
+    }
+}
+
+// A letter typed at the start of a cell's text takes the format of the cell's first letter,
+// not that of the cell before it: after Home, and after a click before the first letter.
+TEST_F(RtfEditorRowKeysTest, ALetterTypedAtACellsStartTakesItsFirstLettersFormat)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        long start; // of the cell's text
+        bool click; // else Home from inside the cell
+    };
+    const std::string school = "\\trowd\\trgaph108\\cellx2000\\cellx6500\\cellx8500\\pard\\intbl\\f0\\fs24 "
+                               "Logo\\cell\\b\\fs32 Springfield\\b0\\fs24\\cell Date:\\cell\\row";
+    const std::string first =
+        "\\pard\\f0\\fs24 Before\\par\\trowd\\trgaph108\\cellx4000\\cellx8000\\pard\\intbl\\b\\fs32 "
+        "Springfield\\b0\\fs24\\cell Date:\\cell\\row";
+    const Case cases[] = {
+        {"home-in-a-cell", school, 5, false},
+        {"click-before-a-cells-first-letter", school, 5, true},
+        {"home-in-a-rows-first-cell", first, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHead + c.body + "\\pard After\\par}", c.start);
+        if (c.click) {
+            // Where the caret stands before the first letter, clicked with the caret elsewhere.
+            const wxPoint at = text().ClientToScreen(text().GetCaret()->GetPosition());
+            const int height = text().GetCaret()->GetSize().y;
+            text().SetInsertionPointEnd();
+            settle();
+            ASSERT_TRUE(input.MoveTo(at.x + 1, at.y + height / 2));
+            ASSERT_TRUE(input.Click());
+            ASSERT_TRUE(run_until([&] { return text().GetInsertionPoint() == c.start; }, 3000))
+                << "the click put the caret at " << text().GetInsertionPoint();
+            settle();
+        } else {
+            text().SetInsertionPoint(c.start + 3);
+            key(WXK_HOME);
+            ASSERT_EQ(text().GetInsertionPoint(), c.start);
+        }
+        key('H');
+        const richtext::Document document = held_document();
+        const auto row = std::find_if(document.paragraphs.begin(), document.paragraphs.end(),
+                                      [](const richtext::Paragraph& p) { return !p.format.row.cells.empty(); });
+        ASSERT_NE(row, document.paragraphs.end());
+        const std::vector<std::string> cells = cells_of(*row);
+        const size_t cell = std::find(cells.begin(), cells.end(), "HSpringfield") - cells.begin();
+        ASSERT_LT(cell, cells.size()) << ctrl->GetRTF();
+        const std::vector<std::vector<richtext::Run>> runs = richtext::cell_runs(row->runs);
+        for (const richtext::Run& run : runs[cell])
+            if (run.text.find_first_not_of(U"\t") != std::u32string::npos) {
+                EXPECT_EQ(run.format.half_points, 32) << ctrl->GetRTF();
+                EXPECT_TRUE(run.format.bold) << ctrl->GetRTF();
+            }
+        text().SetInsertionPointEnd();
+        settle();
+        expect_screen_shows_what_prints(c.name);
+    }
+}
+
 // Copying the end of one of a cell's paragraphs with the text on either side keeps the
 // paragraph's end: pasted, it gives two paragraphs again.
 TEST_F(RtfEditorRowKeysTest, CopyingAcrossACellsParagraphsKeepsTheirBreak)
@@ -189,6 +416,125 @@ TEST_F(RtfEditorRowKeysTest, CopyingAcrossACellsParagraphsKeepsTheirBreak)
     EXPECT_TRUE(text.find(U"tre\rR") != std::u32string::npos || text.find(U"tre/R") != std::u32string::npos ||
                 text.find(U"tre\nR") != std::u32string::npos)
         << rtf;
+}
+
+// The alignments (L, C, R, J) of each paragraph of each cell of the row, the cells apart by "|".
+std::string cell_aligns(const richtext::Paragraph& row)
+{
+    const std::vector<std::vector<richtext::Run>> runs = richtext::cell_runs(row.runs);
+    std::string out;
+    for (size_t i = 0; i < row.format.row.cells.size(); ++i) {
+        out += i ? "|" : "";
+        for (const richtext::Paragraph& p : richtext::cell_paragraphs(
+                 row.format.row.cells[i], row, i < runs.size() ? runs[i] : std::vector<richtext::Run>{}))
+            out += "LCRJ"[int(p.format.align)];
+    }
+    return out;
+}
+
+// Cell paragraphs copied and pasted as a row of their own keep their alignments, from
+// whichever cell and paragraph the selection starts in; the pasted row's first cell is as
+// wide as the cell copied.
+TEST_F(RtfEditorRowKeysTest, CopiedCellParagraphsPastedAsARowKeepTheirAlignment)
+{
+    struct Case {
+        const char* name;
+        std::string row;
+        long caret;         // the selection's start
+        int selected;       // letters selected from there
+        const char* cells;  // of the pasted row: paragraph_texts()
+        const char* aligns; // of the pasted row: cell_aligns()
+        int width;          // of its first cell (twips)
+        // The editor shows a cell's paragraphs without the alignment of their own: only what
+        // it holds is compared.
+        bool shownAsPrinted = false;
+    };
+    const std::string head = "\\trowd\\trgaph108\\cellx2000\\cellx5000\\pard\\intbl\\f0\\fs24 ";
+    const Case cases[] = {
+        {"from-a-cells-first-paragraph", head + "\\qc Centre\\par\\pard\\intbl\\qr Right\\cell x\\cell\\row", 3, 5,
+         "[tre|R]", "CR", 2000},
+        {"from-a-cells-second-paragraph",
+         head + "Left\\par\\pard\\intbl\\qc Centre\\par\\pard\\intbl\\qr Right\\cell x\\cell\\row", 8, 5, "[tre|R]",
+         "CR", 2000},
+        {"from-the-second-cell", head + "\\qr x\\cell\\pard\\intbl\\qc Centre\\par\\pard\\intbl\\qr Right\\cell\\row",
+         5, 5, "[tre|R]", "CR", 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHead + c.row + "\\pard After\\par}", c.caret);
+        for (int i = 0; i < c.selected; ++i)
+            key(WXK_RIGHT, wxMOD_SHIFT);
+        key('c', wxMOD_CONTROL);
+        key(WXK_END, wxMOD_CONTROL);
+        key(WXK_HOME);
+        key('v', wxMOD_CONTROL);
+        const richtext::Document document = held_document();
+        ASSERT_EQ(document.paragraphs.size(), 3u) << ctrl->GetRTF();
+        const richtext::Paragraph& pasted = document.paragraphs[1];
+        EXPECT_EQ(paragraph_texts(ctrl->GetRTF())[1], c.cells) << ctrl->GetRTF();
+        EXPECT_EQ(cell_aligns(pasted), c.aligns) << ctrl->GetRTF();
+        ASSERT_EQ(pasted.format.row.cells.size(), 1u);
+        EXPECT_EQ(pasted.format.row.cells[0].right - pasted.format.row.left, c.width);
+        if (c.shownAsPrinted) {
+            text().SetInsertionPointEnd();
+            settle();
+            expect_screen_shows_what_prints(c.name);
+        }
+    }
+}
+
+// A table LibreOffice copies ends with the paragraph that follows a table there: pasted
+// between paragraphs or into a cell, it leaves no empty line; into a cell its rows are the
+// cell's lines, its cells apart by tabs.
+TEST_F(RtfEditorRowKeysTest, ATablePastedFromLibreOfficeLeavesNoEmptyLine)
+{
+    // As LibreOffice 7.4 writes two rows of two cells (its borders left out).
+    const std::string cell =
+        "\\clpadfl3\\clpadl28\\clpadft3\\clpadt28\\clpadfb3\\clpadb28\\clpadfr3\\clpadr28\\clvertalc";
+    const std::string row =
+        "\\trowd\\trql\\ltrrow\\trpaddft3\\trpaddt0\\trpaddfl3\\trpaddl0\\trpaddfb3\\trpaddb0\\trpaddfr3"
+        "\\trpaddr0" +
+        cell + "\\cellx676" + cell + "\\cellx1277";
+    const std::string contents =
+        "\\pard\\plain \\s20\\loch\\nowidctlpar\\noline\\intbl\\ql\\nowidctlpar\\noline\\ltrpar{\\loch\n";
+    const std::string table =
+        "{\\rtf1\\ansi\\deff3\\adeflang1025\n{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}"
+        "{\\f3\\froman\\fprq2\\fcharset0 Liberation Serif{\\*\\falt Times New Roman};}}\n"
+        "{\\stylesheet{\\s0\\snext0\\ltrch\\lang1033\\loch\\nowidctlpar\\ltrpar\\cf0\\f3\\fs24 Normal;}\n"
+        "{\\s16\\sbasedon0\\snext16\\loch\\sl276\\slmult1\\sb0\\sa140 Text Body;}\n"
+        "{\\s20\\sbasedon0\\snext20\\loch\\nowidctlpar\\noline Table Contents;}\n}"
+        "\\deftab709\\sectd\\sbknone\\pgndec\n" +
+        row + "\\pgndec" + contents + "One}\\cell" + contents + "Two}\\cell\\row\\pard" + row + contents +
+        "Three}\\cell" + contents +
+        "Four}\\cell\\row\\pard\\pard\\plain \\s16\\loch\\sl276\\slmult1\\sb0\\sa140\\sl276\\slmult1\\ql\\sb0\\sa140\\ltrpar"
+        "\\loch\n\n\\par }";
+    struct Case {
+        const char* name;
+        std::string body;
+        long caret;
+        std::vector<std::string> paragraphs; // paragraph_texts()
+    };
+    const Case cases[] = {
+        {"between-paragraphs",
+         "\\pard\\f0\\fs24 Before\\par\\pard After\\par",
+         6,
+         {"Before", "[One][Two]", "[Three][Four]", "After"}},
+        {"into-a-cell",
+         "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\f0\\fs24 X\\cell Y\\cell\\row\\pard After\\par",
+         1,
+         {"[XOne\tTwo\nThree\tFour][Y]", "After"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHead + c.body + "}", c.caret);
+        clipboard.Clear();
+        clipboard.Put("text/rtf", table);
+        key('v', wxMOD_CONTROL);
+        EXPECT_EQ(paragraph_texts(ctrl->GetRTF()), c.paragraphs) << ctrl->GetRTF();
+        text().SetInsertionPointEnd();
+        settle();
+        expect_screen_shows_what_prints(std::string("libreoffice-") + c.name);
+    }
 }
 
 // A cell's line is read in its paragraph's direction: a left-to-right paragraph that

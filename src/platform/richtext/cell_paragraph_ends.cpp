@@ -1,5 +1,6 @@
 #include "platform/richtext/cell_paragraph_ends.h"
 
+#include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/rich_text_buffer.h"
 
 #include <algorithm>
@@ -33,21 +34,39 @@ std::optional<int> cell_paragraph_started(const wxRichTextObject& object)
     return number < 0 ? std::nullopt : std::optional<int>(int(std::min<long>(number, INT_MAX)));
 }
 
-bool attributes_after_cell_paragraph_end(const wxRichTextParagraphLayoutBox& box, long position,
-                                         wxRichTextAttr& attributes)
+bool attributes_at_cell_paragraph_start(const wxRichTextParagraphLayoutBox& box, long position,
+                                        wxRichTextAttr& attributes)
 {
     wxRichTextParagraph* paragraph = box.GetParagraphAtPosition(position);
-    if (!paragraph || !is_table_row(*paragraph) || position <= paragraph->GetRange().GetStart())
+    // (nothing stands at a row's end, after its last cell end)
+    if (!paragraph || !is_table_row(*paragraph) || position >= paragraph->GetRange().GetEnd())
         return false;
-    const wxRichTextObject* end = paragraph->FindObjectAtPosition(position - 1);
-    if (!end || !cell_paragraph_started(*end))
+    const auto char_at = [](const wxRichTextObject* object, long at) {
+        const auto* text = dynamic_cast<const wxRichTextPlainText*>(object);
+        return text && at >= text->GetRange().GetStart() && at <= text->GetRange().GetEnd()
+                   ? text->GetText()[size_t(at - text->GetRange().GetStart())]
+                   : wxUniChar(0);
+    };
+    const wxRichTextObject* before = position > paragraph->GetRange().GetStart()
+                                         ? paragraph->FindObjectAtPosition(position - 1)
+                                         : nullptr;
+    const bool afterParagraphEnd = before && cell_paragraph_started(*before);
+    // A cell's first paragraph starts the row or follows the cell end (a tab character) of
+    // the cell before.
+    const bool cellStart = !before || (!afterParagraphEnd && char_at(before, position - 1) == '\t');
+    if (!afterParagraphEnd && !cellStart)
         return false;
-    const auto* next = dynamic_cast<const wxRichTextPlainText*>(paragraph->FindObjectAtPosition(position));
-    if (next && next != end && next->GetRange().GetLength() > 0 && !cell_paragraph_started(*next) &&
-        next->GetText()[size_t(position - next->GetRange().GetStart())] != '\t')
-        attributes = next->GetAttributes();
+    const wxRichTextObject* at = paragraph->FindObjectAtPosition(position);
+    const bool text = dynamic_cast<const wxRichTextPlainText*>(at) != nullptr;
+    const bool end = at && (cell_paragraph_started(*at) || char_at(at, position) == '\t');
+    if (at && (text || is_tab_field(*at)) && !end)
+        attributes = at->GetAttributes();
+    else if (afterParagraphEnd)
+        attributes = before->GetAttributes();
+    else if (at && end)
+        attributes = at->GetAttributes();
     else
-        attributes = end->GetAttributes();
+        return false;
     return true;
 }
 

@@ -18,11 +18,13 @@ wxRichTextObject* new_cell_paragraph_end(const wxRichTextAttr& attributes, int n
 // The number of the cell paragraph the object starts, if it is a cell paragraph's end.
 std::optional<int> cell_paragraph_started(const wxRichTextObject& object);
 
-// The attributes of text typed at the position (in buffer positions) just after the end of a
-// cell's paragraph: those of the paragraph's first character, or the end's where the
-// paragraph is empty. False elsewhere, where typed text takes the attributes of the
-// character before it.
-bool attributes_after_cell_paragraph_end(const wxRichTextParagraphLayoutBox& box, long position,
-                                         wxRichTextAttr& attributes);
+// The attributes of text typed at the position (in buffer positions) at the start of a
+// cell's paragraph, the cell's first one included (after the cell end of the cell before,
+// or at the row's start): those of the paragraph's first character, or, where the paragraph
+// is empty, those of the end that starts it (of the cell end that ends it, for an empty
+// cell's first). False elsewhere, where typed text takes the attributes of the character
+// before it.
+bool attributes_at_cell_paragraph_start(const wxRichTextParagraphLayoutBox& box, long position,
+                                        wxRichTextAttr& attributes);
 
 } // namespace richtext

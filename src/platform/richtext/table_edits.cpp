@@ -1,5 +1,6 @@
 #include "platform/richtext/table_edits.h"
 
+#include "platform/richtext/editor_cell_formats.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/row_model.h"
 
@@ -26,6 +27,25 @@ bool holds_cell_end(const wxRichTextParagraph& row, long first, long last)
     const std::vector<long>& ends = model->cell_ends();
     const auto end = std::lower_bound(ends.begin(), ends.end(), first);
     return end != ends.end() && *end <= last;
+}
+
+// Each cell's part of the row's text from `first` to `last` (included), the cell ends left
+// out.
+void add_cell_texts(const wxRichTextParagraph& row, long first, long last, std::vector<wxRichTextRange>& texts)
+{
+    const std::shared_ptr<const RowModel> model = row_model(row);
+    long from = first;
+    for (const long end : model->cell_ends()) {
+        if (end < from)
+            continue;
+        if (end > last)
+            break;
+        if (end > from)
+            texts.emplace_back(from, end - 1);
+        from = end + 1;
+    }
+    if (from <= last)
+        texts.emplace_back(from, last);
 }
 
 } // namespace
@@ -72,20 +92,57 @@ std::vector<wxRichTextRange> cell_texts_in(const wxRichTextParagraphLayoutBox& b
     const long last = range.GetEnd() - 1;
     if (last >= row->GetRange().GetEnd() || !holds_cell_end(*row, range.GetStart(), last))
         return texts;
-    const std::shared_ptr<const RowModel> model = row_model(*row);
-    long from = range.GetStart();
-    for (const long end : model->cell_ends()) {
-        if (end < from)
-            continue;
-        if (end > last)
-            break;
-        if (end > from)
-            texts.emplace_back(from, end - 1);
-        from = end + 1;
-    }
-    if (from <= last)
-        texts.emplace_back(from, last);
+    add_cell_texts(*row, range.GetStart(), last, texts);
     return texts;
+}
+
+std::vector<wxRichTextRange> deletion_keeping_rows(const wxRichTextParagraphLayoutBox& box,
+                                                   const wxRichTextRange& range)
+{
+    std::vector<wxRichTextRange> pieces = cell_texts_in(box, range);
+    if (!pieces.empty() || deletion_keeps_rows(box, range))
+        return pieces;
+    // (the text's last paragraph end stays, as the toolkit keeps it)
+    const long first = range.GetStart(), last = std::min(range.GetEnd() - 1, box.GetOwnRange().GetEnd() - 1);
+    const wxRichTextParagraph* head = paragraph_at(box, first);
+    const wxRichTextParagraph* tail = paragraph_at(box, last);
+    if (!head || !tail || head == tail)
+        return pieces;
+    wxRichTextObjectList::compatibility_iterator node = box.GetChildren().Find(const_cast<wxRichTextParagraph*>(head));
+    bool lastWhole = false;
+    for (; node; node = node->GetNext()) {
+        const auto* paragraph = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
+        if (!paragraph)
+            continue;
+        const wxRichTextRange own = paragraph->GetRange();
+        if (own.GetStart() > last)
+            break;
+        const long from = std::max(first, own.GetStart()), to = std::min(last, own.GetEnd());
+        if (from == own.GetStart() && to == own.GetEnd()) {
+            // Paragraphs selected whole go whole, one after another in one piece.
+            if (lastWhole && pieces.back().GetEnd() + 1 == from)
+                pieces.back().SetEnd(to);
+            else
+                pieces.emplace_back(from, to);
+            lastWhole = true;
+            continue;
+        }
+        // A row selected in part keeps its end: it joins no other. Text selected in a
+        // paragraph and a row both is left as it is.
+        lastWhole = false;
+        if (is_row(paragraph))
+            add_cell_texts(*paragraph, from, std::min(to, own.GetEnd() - 1), pieces);
+        else if (from < own.GetEnd())
+            return {};
+    }
+    // An empty paragraph going alone before a row would come back on undo as the row's
+    // properties on an empty paragraph and the row's text without them: it stays.
+    std::erase_if(pieces, [&box](const wxRichTextRange& piece) {
+        const wxRichTextParagraph* paragraph = paragraph_at(box, piece.GetStart());
+        return piece.GetLength() == 1 && paragraph && paragraph->GetRange() == piece &&
+               is_row(paragraph_at(box, piece.GetEnd() + 1));
+    });
+    return pieces;
 }
 
 bool insertion_keeps_rows(const wxRichTextParagraphLayoutBox& box, long position)
@@ -117,6 +174,76 @@ long neighbour_cell_start(const wxRichTextParagraphLayoutBox& box, long position
     if (cell + 1 != starts.end())
         return *(cell + 1);
     return rowEnd + 1 <= box.GetOwnRange().GetEnd() ? rowEnd + 1 : -1;
+}
+
+namespace {
+
+// The lines of the cell in the laid-out row: for each line the toolkit laid out, the caret
+// positions of the cell's part of it.
+std::vector<ColumnMove> cell_lines_of(const wxRichTextParagraph& row, size_t cell)
+{
+    const std::shared_ptr<const RowModel> model = row_model(row);
+    const wxRichTextRange text = model->cell_text(std::min(cell, model->text_cells() - 1));
+    // (the caret stands before the cell's end at the end of its text; nothing after a row's last cell end)
+    const long first = text.GetStart(), last = std::min(text.GetEnd() + 1, row.GetRange().GetEnd() - 1);
+    std::vector<ColumnMove> lines;
+    for (const wxRichTextLine* line : row.GetLines()) {
+        const wxRichTextRange laidOut = line->GetAbsoluteRange();
+        const long from = std::max(first, laidOut.GetStart()), to = std::min(last, laidOut.GetEnd());
+        if (from <= to)
+            lines.push_back({wxRichTextRange(from, to), from == laidOut.GetStart(), nullptr});
+    }
+    return lines;
+}
+
+const wxRichTextParagraph* neighbour(const wxRichTextParagraphLayoutBox& box, const wxRichTextParagraph& paragraph,
+                                     bool after)
+{
+    const long position = after ? paragraph.GetRange().GetEnd() + 1 : paragraph.GetRange().GetStart() - 1;
+    if (position < box.GetOwnRange().GetStart() || position > box.GetOwnRange().GetEnd())
+        return nullptr;
+    const wxRichTextParagraph* other = box.GetParagraphAtPosition(position);
+    return other != &paragraph ? other : nullptr;
+}
+
+} // namespace
+
+std::optional<ColumnMove> column_move(const wxRichTextParagraphLayoutBox& box, long position, wxRichTextLine& line,
+                                      bool down)
+{
+    const wxRichTextParagraph* paragraph = line.GetParent();
+    if (!paragraph)
+        return std::nullopt;
+    const wxRichTextParagraph* next = neighbour(box, *paragraph, down);
+    if (!is_row(paragraph)) {
+        // Into a row from the line next to it.
+        const auto& lines = paragraph->GetLines();
+        const wxRichTextLine* edge = lines.empty() ? nullptr : down ? lines.back() : lines.front();
+        if (!is_row(next) || edge != &line)
+            return std::nullopt;
+        return ColumnMove{wxRICHTEXT_NONE, false, next};
+    }
+    const wxRichTextRange laidOut = line.GetAbsoluteRange();
+    const long at = std::clamp(position, laidOut.GetStart(), laidOut.GetEnd());
+    const size_t cell = row_model(*paragraph)->cell_at(at);
+    const std::vector<ColumnMove> lines = cell_lines_of(*paragraph, cell);
+    const auto own = std::find_if(lines.begin(), lines.end(),
+                                  [at](const ColumnMove& l) { return l.cell_line.Contains(at); });
+    if (own != lines.end()) {
+        if (down && own + 1 != lines.end())
+            return *(own + 1);
+        if (!down && own != lines.begin())
+            return *(own - 1);
+    }
+    if (!next)
+        return ColumnMove{};
+    if (!is_row(next))
+        return ColumnMove{wxRICHTEXT_NONE, false, next};
+    // The same cell of the row before or after, or its last where it has fewer.
+    const std::vector<ColumnMove> there = cell_lines_of(*next, cell);
+    if (there.empty())
+        return ColumnMove{wxRICHTEXT_NONE, false, next};
+    return down ? there.front() : there.back();
 }
 
 Document as_cell_text(const Document& document, bool ends_with_paragraph)
@@ -160,6 +287,84 @@ Document as_cell_text(const Document& document, bool ends_with_paragraph)
     Document out;
     out.paragraphs.push_back(std::move(cell));
     return out;
+}
+
+Document copied_document(const wxRichTextBuffer& fragment, const std::optional<RowModel::Place>& start)
+{
+    Document document = document_from_buffer(fragment);
+    if (document.paragraphs.empty())
+        return document;
+    const auto* first = fragment.GetChildCount() > 0
+                            ? dynamic_cast<const wxRichTextParagraph*>(fragment.GetChildren().GetFirst()->GetData())
+                            : nullptr;
+    Paragraph& head = document.paragraphs.front();
+    if (start && first && is_table_row(*first) && !head.format.row.cells.empty() &&
+        (start->cell > 0 || start->paragraph > 0)) {
+        // The row's cells as it lists them; the copy's first cell is the one it starts in.
+        const RowModel model(*first);
+        TableRow row = model.row();
+        if (start->cell < row.cells.size()) {
+            const int shift = start->cell > 0 ? row.cells[start->cell - 1].right - row.left : 0;
+            row.cells.erase(row.cells.begin(), row.cells.begin() + long(start->cell));
+            for (TableCell& cell : row.cells)
+                cell.right -= shift;
+            std::vector<CellParagraph>& paragraphs = row.cells.front().paragraphs;
+            paragraphs.erase(paragraphs.begin(),
+                             paragraphs.begin() + long(std::min(size_t(start->paragraph), paragraphs.size())));
+            // The ends of the first cell's paragraphs name them from the one the copy starts in.
+            std::vector<int> starts = model.paragraph_starts();
+            size_t firstCellEnds = 0;
+            bool inFirstCell = true;
+            for (const Run& run : head.runs)
+                for (const char32_t c : run.text) {
+                    inFirstCell = inFirstCell && c != kCellEnd;
+                    firstCellEnds += inFirstCell && c == kCellParagraphEnd;
+                }
+            for (size_t i = 0; i < firstCellEnds && i < starts.size(); ++i)
+                if (starts[i] != kNextCellParagraph)
+                    starts[i] = std::max(0, starts[i] - start->paragraph);
+            head.format.row = row;
+            follow_paragraph_ends(head, starts);
+        }
+    }
+    Paragraph& tail = document.paragraphs.back();
+    if (!tail.format.row.cells.empty()) {
+        size_t ends = 0;
+        bool after = false; // text after the last cell end
+        for (const Run& run : tail.runs) {
+            after = after || run.is_picture;
+            for (const char32_t c : run.text) {
+                after = c != kCellEnd;
+                ends += c == kCellEnd;
+            }
+        }
+        if (after || ends == 0) {
+            if (tail.runs.empty() || tail.runs.back().is_picture) {
+                Run run;
+                run.format = tail.end_format;
+                tail.runs.push_back(std::move(run));
+            }
+            tail.runs.back().text += kCellEnd;
+            ++ends;
+        }
+        if (tail.format.row.cells.size() > ends)
+            tail.format.row.cells.resize(ends);
+    }
+    return document;
+}
+
+bool ends_with_table(Document& document)
+{
+    const auto is_row = [](const Paragraph& p) { return !p.format.row.cells.empty(); };
+    const auto empty = [](const Paragraph& p) {
+        return p.label.empty() && std::all_of(p.runs.begin(), p.runs.end(),
+                                              [](const Run& run) { return !run.is_picture && run.text.empty(); });
+    };
+    const size_t n = document.paragraphs.size();
+    if (n >= 2 && !is_row(document.paragraphs[n - 1]) && empty(document.paragraphs[n - 1]) &&
+        is_row(document.paragraphs[n - 2]))
+        document.paragraphs.pop_back();
+    return !document.paragraphs.empty() && is_row(document.paragraphs.back());
 }
 
 bool has_rows(const Document& document)

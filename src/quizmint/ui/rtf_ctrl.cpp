@@ -7,6 +7,7 @@
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/row_model.h"
 #include "platform/richtext/rtf_writer.h"
 #include "platform/richtext/table_edits.h"
 #include "quizmint/app/app_state.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <limits>
+#include <optional>
 
 namespace Quizmint {
 
@@ -274,10 +276,12 @@ bool RTFCtrl::Paste()
         insert(text_for_cell(*text, richtext::editor_char_format(style)), true);
     } else if (rtf) {
         richtext::Document doc = richtext::read_rtf_bytes(*rtf);
-        // Text that ends inside a paragraph joins the paragraph it is pasted into.
-        bool partial = !EndsWithParagraph(*rtf);
+        // Text that ends inside a paragraph joins the paragraph it is pasted into; a table
+        // ends with its last row, no empty line after it.
+        const bool table = richtext::ends_with_table(doc);
+        bool partial = !table && !EndsWithParagraph(*rtf);
         if (intoCell) {
-            doc = richtext::as_cell_text(doc, !partial);
+            doc = richtext::as_cell_text(doc, !partial && !table);
             partial = true;
         } else if (richtext::has_rows(doc)) {
             keep_pasted_rows(doc, partial, at, *target);
@@ -313,9 +317,15 @@ bool RTFCtrl::Copy()
         return false;
     // The internal range ends at the last selected character; the public one ends one past
     // it and would take the next character (a space, a paragraph's end) along.
+    wxRichTextParagraphLayoutBox& box = *m_text->GetFocusObject();
+    const wxRichTextRange selected = m_text->GetInternalSelectionRange();
     wxRichTextBuffer fragment;
-    m_text->GetFocusObject()->CopyFragment(m_text->GetInternalSelectionRange(), fragment);
-    std::string rtf = richtext::write_rtf(richtext::document_from_buffer(fragment));
+    box.CopyFragment(selected, fragment);
+    // A copy from inside a row starts at the cell and cell paragraph the selection starts in.
+    std::optional<richtext::RowModel::Place> start;
+    if (const wxRichTextParagraph* row = richtext::row_at(box, selected.GetStart()))
+        start = richtext::row_model(*row)->place_at(selected.GetStart());
+    std::string rtf = richtext::write_rtf(richtext::copied_document(fragment, start));
     // A selection that ends inside a paragraph does not take the paragraph's end along (a
     // row's text ends with the row: the ends of its cells' paragraphs stay).
     const size_t last = rtf.rfind("\\par\r\n");

@@ -339,18 +339,93 @@ bool RTFTextCtrl::MoveInCellLine(bool toEnd, int flags)
 
 bool RTFTextCtrl::MoveUp(int noLines, int flags)
 {
-    if (!wxRichTextCtrl::MoveUp(noLines, flags))
+    return MoveDown(-noLines, flags);
+}
+
+bool RTFTextCtrl::MoveDown(int noLines, int flags)
+{
+    if (std::abs(noLines) == 1)
+        if (const std::optional<bool> moved = MoveInColumn(noLines > 0, flags))
+            return *moved;
+    if (!wxRichTextCtrl::MoveDown(noLines, flags))
         return false;
     KeepCaretOnItsLine(flags);
     return true;
 }
 
-bool RTFTextCtrl::MoveDown(int noLines, int flags)
+std::optional<bool> RTFTextCtrl::MoveInColumn(bool down, int flags)
 {
-    if (!wxRichTextCtrl::MoveDown(noLines, flags))
+    wxRichTextParagraphLayoutBox& box = *GetFocusObject();
+    const long caret = GetCaretPosition();
+    wxRichTextLine* line = GetCaret() && &box == &GetBuffer() ? GetVisibleLineForCaretPosition(caret) : nullptr;
+    if (!line || !line->GetParent())
+        return std::nullopt;
+    // The paragraph moved to is laid out, when the text is laid out in part.
+    const wxRichTextRange own = line->GetParent()->GetRange();
+    LayOutAround(down ? own.GetEnd() + 1 : own.GetStart() - 1, false);
+    line = GetVisibleLineForCaretPosition(caret);
+    const std::optional<richtext::ColumnMove> move = line ? richtext::column_move(box, caret + 1, *line, down)
+                                                          : std::nullopt;
+    if (!move)
+        return std::nullopt;
+    // The caret goes where its line is shown nearest the column it is shown at.
+    const int column = GetUnscaledPoint(GetLogicalPoint(GetCaret()->GetPosition())).x;
+    long to = -1;
+    bool atLineStart = false;
+    if (move->cell_line != wxRICHTEXT_NONE) {
+        const long position = NearestShownPosition(move->cell_line, column);
+        to = position - 1;
+        atLineStart = move->starts_laid_out_line && position == move->cell_line.GetStart();
+    } else if (move->paragraph) {
+        // Where a click would put it: on the paragraph's first line going down, its last going up.
+        const wxRichTextLineVector& lines = move->paragraph->GetLines();
+        if (lines.empty())
+            return false;
+        const wxRichTextLine& target = down ? *lines.front() : *lines.back();
+        const int y = target.GetAbsolutePosition().y + (down ? 1 : target.GetSize().y - 2);
+        const wxPoint laidOut = LaidOutPoint(wxPoint(column, y));
+        wxClientDC dc(this);
+        PrepareDC(dc);
+        dc.SetFont(GetFont());
+        wxRichTextDrawingContext context(&GetBuffer());
+        long position = 0;
+        wxRichTextObject* hit = nullptr;
+        wxRichTextObject* hitContext = nullptr;
+        const int found = box.HitTest(dc, context, laidOut, position, &hit, &hitContext,
+                                      wxRICHTEXT_HITTEST_NO_NESTED_OBJECTS | wxRICHTEXT_HITTEST_NO_FLOATING_OBJECTS |
+                                          wxRICHTEXT_HITTEST_HONOUR_ATOMIC);
+        if (!hit || (found & wxRICHTEXT_HITTEST_NONE))
+            return false;
+        to = FindCaretPositionForCharacterPosition(position, found, &box, atLineStart);
+    } else {
         return false;
+    }
+    if (!ExtendSelection(caret, to, flags))
+        SelectNone();
+    SetCaretPosition(to, atLineStart);
+    PositionCaret();
+    SetDefaultStyleToCursorStyle();
     KeepCaretOnItsLine(flags);
     return true;
+}
+
+long RTFTextCtrl::NearestShownPosition(const wxRichTextRange& positions, int x)
+{
+    return MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
+        long nearest = positions.GetStart();
+        int distance = INT_MAX;
+        for (long position = positions.GetStart(); position <= positions.GetEnd(); ++position) {
+            // A row shown as laid out shows its caret where the toolkit puts it.
+            std::optional<wxRect> shown = richtext::shown_caret(GetBuffer(), position, dc, context);
+            if (wxRect laidOut; !shown && GetCaretPositionForIndex(position - 1, laidOut, &GetBuffer()))
+                shown = laidOut;
+            if (shown && std::abs(shown->x - x) < distance) {
+                nearest = position;
+                distance = std::abs(shown->x - x);
+            }
+        }
+        return nearest;
+    });
 }
 
 void RTFTextCtrl::KeepCaretOnItsLine(int flags)
@@ -498,24 +573,24 @@ void RTFTextCtrl::PaintAboveContent(wxDC& dc)
 
 bool RTFTextCtrl::CanDeleteRange(wxRichTextParagraphLayoutBox& container, const wxRichTextRange& range) const
 {
-    const bool cellByCell = HasSelection() && &container == GetFocusObject() && range == GetSelectionRange() &&
-                            !richtext::cell_texts_in(container, range).empty();
-    return (cellByCell || richtext::deletion_keeps_rows(container, range)) &&
+    const bool piecewise = HasSelection() && &container == GetFocusObject() && range == GetSelectionRange() &&
+                           !richtext::deletion_keeping_rows(container, range).empty();
+    return (piecewise || richtext::deletion_keeps_rows(container, range)) &&
            wxRichTextCtrl::CanDeleteRange(container, range);
 }
 
 bool RTFTextCtrl::DeleteSelectedContent(long* newPos)
 {
-    const std::vector<wxRichTextRange> cells = HasSelection()
-                                                   ? richtext::cell_texts_in(*GetFocusObject(), GetSelectionRange())
-                                                   : std::vector<wxRichTextRange>();
-    if (cells.empty())
+    const std::vector<wxRichTextRange> pieces = HasSelection() ? richtext::deletion_keeping_rows(*GetFocusObject(),
+                                                                                                 GetSelectionRange())
+                                                               : std::vector<wxRichTextRange>();
+    if (pieces.empty())
         return wxRichTextCtrl::DeleteSelectedContent(newPos);
     const long start = GetSelectionRange().GetStart();
-    // From the last cell on, so that the ranges of those before stay where they are.
+    // From the last piece on, so that the ranges of those before stay where they are.
     BeginBatchUndo(_("Delete"));
-    for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell)
-        GetFocusObject()->DeleteRangeWithUndo(*cell, this, &GetBuffer());
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
+        GetFocusObject()->DeleteRangeWithUndo(*piece, this, &GetBuffer());
     EndBatchUndo();
     SelectNone();
     if (newPos)
@@ -588,9 +663,9 @@ void RTFTextCtrl::OnCharInRow(wxKeyEvent& event)
     const wxRichTextParagraph* row = richtext::row_at(box, position);
     if (!row)
         return;
-    // What is typed at the start of a cell's paragraph is of that paragraph, not of the
-    // paragraph whose end is before it.
-    if (wxRichTextAttr style; !HasSelection() && richtext::attributes_after_cell_paragraph_end(box, position, style))
+    // What is typed at the start of a cell's paragraph (its first one too) is of that
+    // paragraph, not of the paragraph or cell whose end is before it.
+    if (wxRichTextAttr style; !HasSelection() && richtext::attributes_at_cell_paragraph_start(box, position, style))
         SetDefaultStyle(style);
     if (character) {
         // Nothing stands after a row's last cell: what is typed there goes into that cell.
@@ -697,14 +772,20 @@ void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
     if (event.GetEventType() == wxEVT_LEFT_UP && !HasSelection())
         KeepCaretOnItsLine(0);
     const wxPoint at = GetUnscaledPoint(GetLogicalPoint(event.GetPosition()));
-    if (const std::optional<richtext::RowLines> row = RowLinesAt(at)) {
-        const wxPoint laidOut = row->laid_out_point(at);
-        event.m_x += int(std::lround((laidOut.x - at.x) * GetScale()));
-        event.m_y += int(std::lround((laidOut.y - at.y) * GetScale()));
-    } else if (const std::optional<richtext::LineOrder> order = OrderAt(at))
-        event.m_x += int(std::lround((order->laid_out_x(at.x) - at.x) * GetScale()));
-    else if (const std::optional<richtext::LineSpread> spread = SpreadAt(at))
-        event.m_x += int(std::lround((spread->laid_out_x(at.x) - at.x) * GetScale()));
+    const wxPoint laidOut = LaidOutPoint(at);
+    event.m_x += int(std::lround((laidOut.x - at.x) * GetScale()));
+    event.m_y += int(std::lround((laidOut.y - at.y) * GetScale()));
+}
+
+wxPoint RTFTextCtrl::LaidOutPoint(const wxPoint& shown)
+{
+    if (const std::optional<richtext::RowLines> row = RowLinesAt(shown))
+        return row->laid_out_point(shown);
+    if (const std::optional<richtext::LineOrder> order = OrderAt(shown))
+        return wxPoint(order->laid_out_x(shown.x), shown.y);
+    if (const std::optional<richtext::LineSpread> spread = SpreadAt(shown))
+        return wxPoint(spread->laid_out_x(shown.x), shown.y);
+    return shown;
 }
 
 void RTFTextCtrl::LayOutNextChunk()

@@ -39,7 +39,9 @@ public:
     void ShowPosition(long pos) override;
     // End, Up and Down onto a line that ends in a line break stop before the break, where
     // what is typed goes on that line. In a table row End and Home go to the end and start
-    // of the caret's line in its own cell.
+    // of the caret's line in its own cell, and Up and Down keep to the caret's column: to
+    // the cell's line above or below, then to the same cell of the row before or after,
+    // where that line is shown nearest the caret.
     bool MoveToLineEnd(int flags = 0) override;
     bool MoveToLineStart(int flags = 0) override;
     bool MoveUp(int noLines = 1, int flags = 0) override;
@@ -60,12 +62,12 @@ protected:
     void PaintAboveContent(wxDC& dc) override;
     // Table rows stay rows: a key that would join a paragraph to a row, a row to a
     // paragraph, or two cells, does nothing; nothing is typed after a row's last cell. A
-    // selection across cells of one row is emptied cell by cell, and what is typed over it
-    // goes into its first cell.
+    // selection across cells or rows is emptied cell by cell (the rows it takes whole go),
+    // and what is typed over it goes into its first cell.
     bool CanDeleteRange(wxRichTextParagraphLayoutBox& container, const wxRichTextRange& range) const override;
     bool CanInsertContent(wxRichTextParagraphLayoutBox& container, long pos) const override;
     bool CanDeleteSelection() const override;
-    // A selection across cells of a row: each cell's selected text goes, the cells stay.
+    // A selection across cells or rows: each cell's selected text goes, the cells stay.
     bool DeleteSelectedContent(long* newPos = nullptr) override;
     // Backspace at a paragraph's start joins it to the paragraph before, as in a word
     // processor; only a paragraph with a bullet loses its bullet first.
@@ -131,10 +133,17 @@ private:
         return measure(dc, context);
     }
     std::optional<wxRect> RowCaretRect(wxRichTextParagraphLayoutBox* container);
+    // Where a point shown in a row's columns, a reordered or a spread line is laid out.
+    wxPoint LaidOutPoint(const wxPoint& shown);
     void OnMouseOnSpreadLine(wxMouseEvent& event);
     // End (or Home) in a table row: to the end (start) of the caret's line in its cell; false
     // outside rows.
     bool MoveInCellLine(bool toEnd, int flags);
+    // Up (or Down) in and around table rows (richtext::column_move); none where the toolkit's
+    // own move serves.
+    std::optional<bool> MoveInColumn(bool down, int flags);
+    // Of the positions, the one before which the caret is shown nearest the x.
+    long NearestShownPosition(const wxRichTextRange& positions, int x);
     // Moves the caret that a move left after a line break at its line's end to before the
     // break, and one at a table row's end to the end of the row's last cell, where typing
     // goes; a selection the move extended ends there too.
