@@ -97,12 +97,13 @@ std::string figureOf(int points, int depth = 1)
     return xml;
 }
 
-std::string repeated(const std::string& piece, int times)
+// A point with `count` attributes of their own names.
+std::string pointWithAttributes(int count)
 {
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += piece;
-    return out;
+    std::string out = "<point";
+    for (int i = 0; i < count; ++i)
+        out += " a" + std::to_string(i) + "=\"1\"";
+    return out + "/>";
 }
 
 TEST(GeomPage, FiguresBeyondTheReadersBoundsThrowTheirReason)
@@ -112,13 +113,15 @@ TEST(GeomPage, FiguresBeyondTheReadersBoundsThrowTheirReason)
         std::string text;
         const char* error; // null: the figure is read
     };
+    // That a figure of as many objects as the bound is read whole is the geometry reader's
+    // own test; reading one here would cost most of this executable's time.
     const Case cases[] = {
-        {"20000 objects", figureOf(20000), nullptr},
         {"20001 objects", figureOf(20001), "The figure has more than 20000 objects."},
         {"200 deep", figureOf(1, 199), nullptr},
         {"201 deep", figureOf(1, 201), "The figure is nested more than 200 elements deep."},
-        {"more elements than the XML reader takes", "<geomfigure>" + repeated("<point/>", 500000) + "</geomfigure>",
-         "The figure cannot be read: The XML has more than 500000 elements and texts (line 1)."},
+        {"more attributes on an element than the XML reader takes",
+         "<geomfigure>" + pointWithAttributes(257) + "</geomfigure>",
+         "The figure cannot be read: An element has more than 256 attributes (line 1)."},
     };
     for (const Case& c : cases) {
         qm::GeomInstance g("f");

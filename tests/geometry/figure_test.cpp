@@ -143,10 +143,13 @@ TEST(FigureReading, LimitsAreRefusedClearly)
     EXPECT_FALSE(f.load_text(deep));
     EXPECT_FALSE(f.last_error().empty());
 
+    // As many objects as the bound are read; one more is refused.
     std::string many = "<geomfigure>";
-    for (std::size_t i = 0; i <= geom_figure::max_objects; ++i)
+    for (std::size_t i = 0; i < geom_figure::max_objects; ++i)
         many += "<point/>";
-    many += "</geomfigure>";
+    EXPECT_TRUE(f.load_text(many + "</geomfigure>")) << f.last_error();
+    EXPECT_EQ(f.get_objects().size(), geom_figure::max_objects);
+    many += "<point/></geomfigure>";
     EXPECT_FALSE(f.load_text(many));
     EXPECT_TRUE(f.last_error().Contains("objects")) << f.last_error();
     EXPECT_TRUE(f.get_objects().empty());

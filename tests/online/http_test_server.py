@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """A local HTTP(S) server for the online tests.
 
-usage: http_test_server.py ROOT PORTFILE [CERT KEY]
+usage: http_test_server.py ROOT [CERT KEY]
 
-Listens on 127.0.0.1 at a free port, writes the port into PORTFILE and serves the
-files of ROOT. A few paths behave specially:
+Listens on 127.0.0.1 at a free port, says so on standard output ("listening on PORT",
+once it accepts connections) and serves the files of ROOT. A few paths behave specially:
   /status/NNN      answers with status NNN and a short body
   /redirect/PATH   answers 302 with Location: /PATH
   /truncated       promises 100 bytes and sends 10, then closes
@@ -17,7 +17,7 @@ import ssl
 import sys
 import time
 
-ROOT, PORTFILE = sys.argv[1], sys.argv[2]
+ROOT = sys.argv[1]
 LOG = os.path.join(os.path.dirname(os.path.abspath(ROOT)), "requests.log")
 
 
@@ -91,11 +91,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-if len(sys.argv) > 4:
+if len(sys.argv) > 3:
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(sys.argv[3], sys.argv[4])
+    context.load_cert_chain(sys.argv[2], sys.argv[3])
     server.socket = context.wrap_socket(server.socket, server_side=True)
-with open(PORTFILE + ".tmp", "w") as f:
-    f.write(str(server.server_address[1]))
-os.rename(PORTFILE + ".tmp", PORTFILE)
+print("listening on", server.server_address[1], flush=True)
 server.serve_forever()

@@ -2,9 +2,7 @@
 
 #include "test_environment.h"
 
-#include <chrono>
-#include <fstream>
-#include <thread>
+#include <cstdlib>
 #include <vector>
 
 namespace qmtest {
@@ -15,7 +13,7 @@ LocalHttpServer::LocalHttpServer(bool tls) : m_tls(tls)
     m_root = m_dir / "root";
     std::filesystem::create_directories(m_root);
     const std::string script = (source_dir() / "tests/online/http_test_server.py").string();
-    std::vector<std::string> args = {"python3", script, m_root.string(), (m_dir / "port").string()};
+    std::vector<std::string> args = {"python3", script, m_root.string()};
     if (tls) {
         const RunResult made = run_program({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
                                             "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
@@ -26,16 +24,14 @@ LocalHttpServer::LocalHttpServer(bool tls) : m_tls(tls)
         args.push_back((m_dir / "key.pem").string());
     }
     // The server lives as long as its test; the deadline is the same as for any child.
+    // It is ready once it names its port, however long a busy machine takes to start it.
     m_process = std::make_unique<ChildProcess>(args);
-    if (!m_process->started())
+    const std::string ready = "listening on ";
+    if (!m_process->started() || !m_process->wait_for_output("\n", kChildDeadline))
         return;
-    for (int i = 0; i < 200 && m_port == 0; ++i) {
-        std::ifstream in(m_dir / "port");
-        if (!(in >> m_port))
-            m_port = 0;
-        if (m_port == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const std::string said = m_process->output();
+    if (said.rfind(ready, 0) == 0)
+        m_port = std::atoi(said.c_str() + ready.size());
 }
 
 LocalHttpServer::~LocalHttpServer()

@@ -1,7 +1,10 @@
 // The question window as a question author meets it (qmgui panel on a database made from
 // the sample one): a Generate whose new variation fails keeps showing the variation it
 // kept, with the panel as it was, Lua's messages name the place and the function, and the
-// variables window lists a table nested without end down to a mark.
+// variables window lists a table nested without end down to a mark. Each qmgui run starts
+// a sanitized program on a display of its own, which costs far more than the question's
+// code: the cases share runs where they can, and the suites are split so that ctest runs
+// them side by side.
 #include "sample_database.h"
 
 #include <algorithm>
@@ -24,7 +27,7 @@ const char* const kSecondFails = "gen = {n = 0}\n"
                                  "  v = 'kept' .. randint(100000, 999999) d = second and setmetatable({}, stuck) or "
                                  "items[1] end\n";
 
-class QmguiPanelLua : public testing::Test {
+class QmguiPanelLuaDatabase : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -103,6 +106,9 @@ protected:
     }
 };
 
+class QmguiPanelLua : public QmguiPanelLuaDatabase {};
+class QmguiPanelLuaScreen : public QmguiPanelLuaDatabase {};
+
 TEST_F(QmguiPanelLua, AFailedGenerateShowsTheVariationItKept)
 {
     // A runaway is stopped by the instruction limit, or by the clock where the machine is
@@ -139,22 +145,26 @@ TEST_F(QmguiPanelLua, AFailedGenerateShowsTheVariationItKept)
 }
 
 // The window after a failed Generate is the window before it, pixel for pixel: the
-// expression box shows the kept x+1 typeset, and the failure is reported once.
-TEST_F(QmguiPanelLua, AFailedGenerateLeavesThePanelAsItWas)
+// expression box shows the kept x+1 typeset, and the failure is reported once. One run
+// photographs the window, presses Generate from the keyboard (the button has the focus in
+// both pictures) and photographs it again.
+TEST_F(QmguiPanelLuaScreen, AFailedGenerateLeavesThePanelAsItWas)
 {
     for (const char* failing : {"limit", "memory", "error", "tex"}) {
         SCOPED_TRACE(failing);
         const std::string question = std::string("expression-") + failing;
         const fs::path before = dir() / (question + "-before.png");
         const fs::path after = dir() / (question + "-after.png");
-        const auto opened = panel(question, {"--screenshot", before.string()});
-        ASSERT_EQ(opened.status, 0) << opened.output;
-        EXPECT_EQ(opened.output.find("Generation Error"), std::string::npos) << opened.output;
-        const auto generated = panel(question, {"--generate", "yes", "--screenshot", after.string()});
-        ASSERT_EQ(generated.status, 0) << generated.output;
-        const std::size_t report = generated.output.find("Generation Error");
-        EXPECT_NE(report, std::string::npos) << generated.output;
-        EXPECT_EQ(generated.output.find("Generation Error", report + 1), std::string::npos) << generated.output;
+        const auto run = panel(question, {"--step", "focus:Generate", "--screenshot", before.string(), "--step",
+                                          "key:space", "--screenshot", after.string()});
+        ASSERT_EQ(run.status, 0) << run.output;
+        // nothing reported before the key press, once after it
+        const std::size_t pressed = run.output.find("screenshot: ");
+        ASSERT_NE(pressed, std::string::npos) << run.output;
+        const std::size_t report = run.output.find("Generation Error");
+        EXPECT_NE(report, std::string::npos) << run.output;
+        EXPECT_GT(report, pressed) << run.output;
+        EXPECT_EQ(run.output.find("Generation Error", report + 1), std::string::npos) << run.output;
         const std::string shot = qmtest::read_file(before);
         ASSERT_FALSE(shot.empty());
         EXPECT_TRUE(shot == qmtest::read_file(after)) << "compare " << before << " with " << after;

@@ -11,8 +11,14 @@ for candidate in clang++ clang++-14; do
 done
 [ -n "$clang" ] || { echo "clang is not installed"; exit 77; }
 "$clang" --version | head -n 1
-# One run over all of them, each source as its own translation unit.
-"$clang" -std=c++20 -fsyntax-only -w -I"$source_dir/src" "$@" "$source_dir"/src/platform/richtext/*.cpp
+# All of them read as one translation unit, as the unity build compiles them (names of
+# internal linkage are unique among them): the toolkit's headers, most of the work, are
+# read once instead of once a source.
+work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
+for source in "$source_dir"/src/platform/richtext/*.cpp; do
+    printf '#include "%s"\n' "$source"
+done > "$work/rich_text_sources.cpp"
+"$clang" -std=c++20 -fsyntax-only -w -I"$source_dir/src" "$@" "$work/rich_text_sources.cpp"
 status=$?
 [ $status -eq 0 ] || echo "$clang failed on the rich-text sources (status $status)"
 exit $status
