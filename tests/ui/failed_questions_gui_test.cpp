@@ -203,7 +203,7 @@ TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCa
     for (const auto& c : cases) {
         uids.push_back(c.uid);
         if (c.reason != nullptr)
-            expected.push_back(c.code + std::string(": ") + c.reason);
+            expected.push_back(c.code + std::string(" failed: ") + c.reason);
     }
     const fs::path test = TestOf(uids);
     const auto printed = qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMTOOL_ALL_PATH, "print-pdf",
