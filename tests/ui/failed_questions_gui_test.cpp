@@ -18,8 +18,9 @@ const char* const kDatabaseId = "failing-questions";
 
 class FailedQuestionsTest : public uitest::MainWindowTest {
 protected:
-    // The sample database with questions of its own: one that generates and four that fail,
-    // at question level (twice), in their first part and in a loop that the budget stops;
+    // The sample database with questions of its own: one that generates and five that fail,
+    // at question level (twice), in their first part, in a loop that the budget stops and
+    // in a loop that the budget stops while the definition is read;
     // and three of the sample's broken: a syntax error in ADD's defs file, a run error in
     // MON's before(), a missing file that EVA's text reads.
     static void SetUpTestSuite()
@@ -40,6 +41,7 @@ protected:
             {"fine", "function before() marks = 1 end", ""},
             {"triangle", "function before() usererror('No such triangle.') end", ""},
             {"broken", "function before() usererror('Broken on purpose.') end", ""},
+            {"unread", "while true do end\nfunction before() marks = 1 end", ""},
             {"loop", "function before() while true do end end", ""},
             {"parts", "function before() marks = 1 end function part() usererror('No third side.') end",
              " minparts='2' maxparts='2' defaultparts='2'"},
@@ -177,9 +179,10 @@ TEST_F(FailedQuestionsTest, ASingleFailedQuestionIsNamedToo)
     EXPECT_EQ(dialogs.seen[1].message, box);
 }
 
-// The sample's three broken questions and three that call usererror, among questions that
-// print: print-pdf and the window's box, on opening and on Generate All, name the same
-// questions with the same reasons, each the first cause of its failure.
+// The sample's three broken questions, three that call usererror and one whose definition
+// a limit cut short, among questions that print: print-pdf and the window's box, on
+// opening and on Generate All, name the same questions with the same reasons, each the
+// first cause of its failure.
 TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCause)
 {
     const struct {
@@ -196,6 +199,7 @@ TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCa
         {"triangle", "triangle", "No such triangle."},
         {"parts", "parts", "Part a:\n    No third side."},
         {"broken", "broken", "Broken on purpose."},
+        {"unread", "unread", "The question's Lua code was stopped ("}, // by either limit
         {"gen-add", "ADD", nullptr},
     };
     std::vector<std::string> uids;
@@ -203,7 +207,7 @@ TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCa
     for (const auto& c : cases) {
         uids.push_back(c.uid);
         if (c.reason != nullptr)
-            expected.push_back(c.code + std::string(": ") + c.reason);
+            expected.push_back(c.code + std::string(" failed: ") + c.reason);
     }
     const fs::path test = TestOf(uids);
     const auto printed = qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMTOOL_ALL_PATH, "print-pdf",
@@ -214,7 +218,7 @@ TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCa
     ASSERT_EQ(named.size(), expected.size()) << printed.output;
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(named[i].rfind(expected[i].c_str(), 0), 0u) << named[i] << "\nnot " << expected[i];
-    EXPECT_TRUE(contains(printed.output, "print-pdf: 5 questions failed")) << printed.output;
+    EXPECT_TRUE(contains(printed.output, "print-pdf: 6 questions failed")) << printed.output;
 
     // "Question N (CODE): reason" in the box, "question CODE failed: reason" on stderr
     std::vector<std::string> printPdfs;
@@ -223,7 +227,7 @@ TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCa
                             entry.substr(entry.find(" failed: ") + 9));
     const auto expectSameAsPrintPdf = [&](const uitest::DialogScript::Seen& box) {
         EXPECT_EQ(box.title, "Generation Error");
-        EXPECT_EQ(box.message.rfind("5 questions could not be generated:\n\n", 0), 0u) << box.message;
+        EXPECT_EQ(box.message.rfind("6 questions could not be generated:\n\n", 0), 0u) << box.message;
         std::vector<std::string> listed;
         for (const std::string& entry : entries(box.message, "Question ")) {
             const std::size_t open = entry.find(" ("), close = entry.find("): ");
