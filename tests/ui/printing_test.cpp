@@ -206,7 +206,16 @@ TEST_F(PrintPdf, HeadersNotPrintedWholeAreNamed)
         const char* notPrinted;         // and one it lacks
     } const cases[] = {
         {"neither", Same, plain, plain, plain, {}, {}, "Plain title", "Nested title"},
-        {"cut by height", Same, plain, tall, plain, {}, {"test paper" + cut}, "Tall row", "after the row"},
+        // The row's first line prints, as before the header was named.
+        {"cut by height",
+         Same,
+         plain,
+         tall,
+         plain,
+         {},
+         {"test paper" + cut + "4.9 mm of 357.6 mm print"},
+         "Tall row",
+         "after the row"},
         {"read in part", Same, plain, deep, plain, {}, {"test paper" + inPart}, "Deep", "Nested title"},
         {"both", Same, plain, tallAndDeep, plain, {}, {"test paper" + inPart, "test paper" + cut}, "Tall row", "Deep"},
         {"test paper header, answers only",
