@@ -1,6 +1,7 @@
 // The print path: a Printout handed to the toolkit's printer, GTK's print dialog confirmed
 // with "Print to File" writing the job as a PDF. A page range chosen for the job prints exactly
-// those pages, and lines keep the widths print-pdf gives them.
+// those pages, and lines keep the widths print-pdf gives them. A header that does not print
+// whole is named in one message when the preview opens and when the print command has printed.
 #include "preview_fixtures.h"
 
 #include "app/db_fixtures.h"
@@ -14,14 +15,22 @@
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/questions/question.h"
 #include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/ui/preview/preview_frame.h"
+#include "quizmint/ui/preview/preview_launch.h"
 #include "quizmint/ui/printing/pdf_export.h"
+#include "quizmint/ui/printing/print_command.h"
 #include "quizmint/ui/printing/printout.h"
+#include "quizmint/ui/printing/what_to_print_dialog.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/cmndata.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/timer.h>
 
@@ -305,6 +314,107 @@ TEST_F(PrintPath, KeepsTheLineWidthsOfPrintPdf)
     for (const char* thin : {"0.35", "0.53", "0.71", "0.89"})
         EXPECT_NE(std::find(expected.begin(), expected.end(), thin), expected.end()) << thin << " in " << listed;
     EXPECT_EQ(stroke_widths(viaGtk), expected);
+}
+
+// The messages shown while it lives; "What to print?" is answered with the pages asked, and
+// GTK's print dialog shows.
+class ShownMessages : public wxModalDialogHook {
+public:
+    explicit ShownMessages(Quizmint::PrintSelection pages = {}) : m_pages(pages) { Register(); }
+    ~ShownMessages() override { Unregister(); }
+    std::vector<std::string> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* what = dynamic_cast<Quizmint::WhatToPrintDialog*>(dialog)) {
+            what->GetTestPaperBox()->SetValue(m_pages.testPaper);
+            what->GetAnswerSheetBox()->SetValue(m_pages.answerSheet);
+            return wxID_OK;
+        }
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            return wxID_OK;
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    Quizmint::PrintSelection m_pages;
+};
+
+// Headers as print-pdf's table has them: one taller than its page's room (a row of 20000
+// twips), one read only in part (groups nested past the reader's bound), one both, one fine.
+struct HeaderCase {
+    const char* name;
+    std::string rtf;
+    std::vector<std::string> said; // what the message says of the test paper's header
+};
+
+std::vector<HeaderCase> header_cases()
+{
+    const std::string row = "{\\rtf1\\ansi\\trowd\\trrh20000\\cellx4000 Tall row\\cell\\row\\pard ";
+    const std::string deep = "Deep " + std::string(300, '{') + "Nested" + std::string(300, '}');
+    const std::string inPart = "The test paper header was read only in part (it goes beyond the reader's bounds).";
+    const std::string cut = "The test paper header is cut: it is taller than its page's room, so only its top ";
+    return {{"neither", "{\\rtf1\\ansi Plain title\\par}", {}},
+            {"cut by height", row + "after the row\\par}", {cut}},
+            {"read in part", "{\\rtf1\\ansi " + deep + "\\par}", {inPart}},
+            {"both", row + deep + "\\par}", {inPart, cut}}};
+}
+
+void check_message(const std::vector<std::string>& messages, const HeaderCase& c, const std::string& when)
+{
+    if (c.said.empty()) {
+        EXPECT_TRUE(messages.empty()) << c.name << " " << when << ": " << messages.front();
+        return;
+    }
+    ASSERT_EQ(messages.size(), 1u) << c.name << " " << when;
+    for (const std::string& said : c.said)
+        EXPECT_NE(messages.front().find(said), std::string::npos) << c.name << " " << when << ": " << said << "\n"
+                                                                  << messages.front();
+    EXPECT_EQ(messages.front().find("answer sheet"), std::string::npos) << c.name << " " << when;
+}
+
+TEST_F(PrintPath, AHeaderNotPrintedWholeIsNamedOnceWhenThePreviewOpens)
+{
+    TestDocument& test = state->GetTest();
+    for (const HeaderCase& c : header_cases()) {
+        test.testHeader = wxString::FromUTF8(c.rtf);
+        test.RenderHeaders();
+        ShownMessages shown;
+        Quizmint::PreviewFrame* preview = Quizmint::ShowPreview(m_frame, false);
+        ASSERT_NE(preview, nullptr) << c.name;
+        // Turning the preview's pages says nothing more.
+        for (int page = 1; page <= int(preview->GetPageChoice()->GetCount()); ++page)
+            preview->SetCurrentPage(page);
+        wxTheApp->Yield(true);
+        check_message(shown.messages, c, "in the preview");
+        preview->Close(true);
+        wxTheApp->Yield(true);
+        m_frame->Show();
+    }
+}
+
+TEST_F(PrintPath, AHeaderNotPrintedWholeIsNamedOnceWhenThePrintCommandHasPrinted)
+{
+    TestDocument& test = state->GetTest();
+    ASSERT_TRUE(platform::SetPrintToFile(*state->GetPrintData(), (dir / "command.pdf").string()));
+    for (const HeaderCase& c : header_cases()) {
+        test.testHeader = wxString::FromUTF8(c.rtf);
+        test.answerHeader = wxString::FromUTF8(header_cases()[3].rtf); // not printed: not named
+        test.RenderHeaders();
+        fs::remove(dir / "command.pdf");
+        ShownMessages shown({true, false});
+        wxTimer confirm;
+        confirm.Bind(wxEVT_TIMER, [](wxTimerEvent&) { confirm_gtk_print_dialog(); });
+        confirm.Start(300);
+        Quizmint::RunPrintCommand(m_frame);
+        confirm.Stop();
+        ASSERT_GT(page_count(dir / "command.pdf"), 0) << c.name;
+        check_message(shown.messages, c, "when printed");
+    }
 }
 
 } // namespace

@@ -90,6 +90,14 @@ protected:
         argv.insert(argv.end(), options.begin(), options.end());
         return qmtest::run_program(argv);
     }
+    // The same, with what it says on stderr in the output.
+    qmtest::RunResult print_saying(const fs::path& test, const std::string& out, std::vector<std::string> options = {})
+    {
+        std::vector<std::string> argv = {"sh",        "-c",          "exec \"$0\" \"$@\" 2>&1", qmtool,
+                                         "print-pdf", test.string(), (dir / out).string()};
+        argv.insert(argv.end(), options.begin(), options.end());
+        return qmtest::run_program(argv);
+    }
     std::string info(const std::string& pdf)
     {
         return squeezed(qmtest::run_program({"pdfinfo", "-box", (dir / pdf).string()}).output);
@@ -171,51 +179,101 @@ TEST_F(PrintPdf, HeadersPrintAsEdited)
     EXPECT_NE(all.find("Answers"), std::string::npos);
 }
 
-// A header the rich-text reader reads only in part (groups nested past its bound) prints
-// as far as it was read; print-pdf names it on stderr when a printed page carries it, and
-// its status stays that of the print.
-TEST_F(PrintPdf, HeadersReadInPartAreNamed)
+// A header that does not print whole is named on stderr when a printed page carries it, and
+// the status stays that of the print: one the rich-text reader reads only in part (groups
+// nested past its bound) prints as far as it was read; one taller than its page's room (a
+// row of 20000 twips) prints down to where the page cuts it.
+TEST_F(PrintPdf, HeadersNotPrintedWholeAreNamed)
 {
     const std::string deep = "{\\rtf1\\ansi Deep " + std::string(300, '{') + "Nested title" + std::string(300, '}') +
                              "\\par}";
+    const std::string tall = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24\\trowd\\trrh20000\\cellx4000 "
+                             "Tall row\\cell\\row\\pard after the row\\par}";
+    const std::string tallAndDeep = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24\\trowd\\trrh20000"
+                                    "\\cellx4000 Tall row\\cell\\row\\pard Deep " +
+                                    std::string(300, '{') + "Nested title" + std::string(300, '}') + "\\par}";
     const std::string plain = "{\\rtf1\\ansi Plain title\\par}";
+    const std::string inPart = " header was read only in part (it goes beyond the reader's bounds)";
+    const std::string cut = " header is cut: it is taller than its page's room, so only its top ";
+    enum Style { Same, CoverSheet, FirstPage };
     struct Case {
         const char* name;
-        bool coverSheet;
+        Style style;
         std::string front, test, answer;
         std::vector<std::string> options;
-        std::vector<std::string> named; // the headers print-pdf names
-        const char* printed;            // a text the printout holds (the header as far as it was read)
+        std::vector<std::string> named; // what print-pdf says, after "print-pdf: the "
+        const char* printed;            // a text the printout holds (the header as far as it prints)
+        const char* notPrinted;         // and one it lacks
     } const cases[] = {
-        {"test paper header", false, plain, deep, plain, {}, {"test paper"}, "Deep"},
-        {"test paper header, answers only", false, plain, deep, plain, {"--answer-sheet"}, {}, "Plain title"},
-        {"cover and answer headers", true, deep, plain, deep, {}, {"cover sheet", "answer sheet"}, "Deep"},
-        {"an unused front header", false, deep, plain, plain, {}, {}, "Plain title"},
-        {"answer sheet header, test paper only", false, plain, plain, deep, {"--test-paper"}, {}, "Plain title"},
+        {"neither", Same, plain, plain, plain, {}, {}, "Plain title", "Nested title"},
+        // The row's first line prints, as before the header was named.
+        {"cut by height",
+         Same,
+         plain,
+         tall,
+         plain,
+         {},
+         {"test paper" + cut + "4.9 mm of 357.6 mm print"},
+         "Tall row",
+         "after the row"},
+        {"read in part", Same, plain, deep, plain, {}, {"test paper" + inPart}, "Deep", "Nested title"},
+        {"both", Same, plain, tallAndDeep, plain, {}, {"test paper" + inPart, "test paper" + cut}, "Tall row", "Deep"},
+        {"test paper header, answers only",
+         Same,
+         plain,
+         tall,
+         deep,
+         {"--answer-sheet"},
+         {"answer sheet" + inPart},
+         "Deep",
+         "Tall row"},
+        {"cover and answer headers",
+         CoverSheet,
+         tall,
+         plain,
+         deep,
+         {},
+         {"cover sheet" + cut, "answer sheet" + inPart},
+         "Tall row",
+         "after the row"},
+        {"first page header", FirstPage, tall, plain, plain, {}, {"first page" + cut}, "Tall row", "after the row"},
+        {"an unused front header", Same, tallAndDeep, plain, plain, {}, {}, "Plain title", "Tall row"},
+        {"answer sheet header, test paper only",
+         Same,
+         plain,
+         plain,
+         tallAndDeep,
+         {"--test-paper"},
+         {},
+         "Plain title",
+         "Tall row"},
     };
     const std::string sample = qmtest::read_file(pvtest::write_sample_test(dir, 10));
     for (const Case& c : cases) {
         std::string xml = sample;
-        xml.insert(xml.find("<questions>"), std::string("<headers coversheet=\"") + (c.coverSheet ? "true" : "false") +
-                                                "\" firstdifferent=\"false\"><front>" +
+        xml.insert(xml.find("<questions>"), std::string("<headers coversheet=\"") +
+                                                (c.style == CoverSheet ? "true" : "false") + "\" firstdifferent=\"" +
+                                                (c.style == FirstPage ? "true" : "false") + "\"><front>" +
                                                 base64_encode_string(c.front).utf8_string() + "</front><test>" +
                                                 base64_encode_string(c.test).utf8_string() + "</test><answer>" +
                                                 base64_encode_string(c.answer).utf8_string() + "</answer></headers>");
         const fs::path test = dir / "part.tst";
         qmtest::write_file(test, xml);
-        std::vector<std::string> argv = {"sh",        "-c",          "exec \"$0\" \"$@\" 2>&1",  qmtool,
-                                         "print-pdf", test.string(), (dir / "part.pdf").string()};
-        argv.insert(argv.end(), c.options.begin(), c.options.end());
-        const auto result = qmtest::run_program(argv);
+        const auto result = print_saying(test, "part.pdf", c.options);
         EXPECT_EQ(result.status, 0) << c.name << "\n" << result.output;
-        for (const char* header : {"cover sheet", "test paper", "answer sheet"}) {
-            const std::string line = std::string("print-pdf: the ") + header +
-                                     " header was read only in part (it goes beyond the reader's bounds)";
-            const bool named = std::find(c.named.begin(), c.named.end(), header) != c.named.end();
-            EXPECT_EQ(result.output.find(line) != std::string::npos, named) << c.name << ": " << header << "\n"
-                                                                            << result.output;
-        }
-        EXPECT_NE(squeezed(text("part.pdf")).find(c.printed), std::string::npos) << c.name << "\n" << text("part.pdf");
+        // Each header named once for each way it falls short, and nothing else said of headers.
+        size_t said = 0;
+        for (size_t at = result.output.find(" header "); at != std::string::npos;
+             at = result.output.find(" header ", at + 1))
+            ++said;
+        EXPECT_EQ(said, c.named.size()) << c.name << "\n" << result.output;
+        for (const std::string& named : c.named)
+            EXPECT_NE(result.output.find("print-pdf: the " + named), std::string::npos)
+                << c.name << ": " << named << "\n"
+                << result.output;
+        const std::string printed = squeezed(text("part.pdf"));
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << c.name << "\n" << printed;
+        EXPECT_EQ(printed.find(c.notPrinted), std::string::npos) << c.name << "\n" << printed;
     }
 }
 
@@ -223,14 +281,15 @@ TEST_F(PrintPdf, HeaderTallerThanThePageLeavesEveryQuestionPrinted)
 {
     // Ninety lines: more than a page of header on every test page.
     const fs::path test = write_test_with_header_lines("tall.tst", 90, 10);
-    const auto result = print(test, "tall.pdf", {"--test-paper"});
+    const auto result = print_saying(test, "tall.pdf", {"--test-paper"});
     ASSERT_EQ(result.status, 0) << result.output;
     const std::string printed = squeezed(text("tall.pdf"));
     for (const char* question : {"Solve 3x + 5 = 20 for x.", "Find the gradient of y = 2x - 7.", "Factorise x"})
         EXPECT_NE(printed.find(question), std::string::npos) << question << "\n" << printed;
-    // The header is cut above the questions.
+    // The header is cut above the questions, and said to be.
     EXPECT_NE(printed.find("Header line 2"), std::string::npos);
     EXPECT_EQ(printed.find("Header line 90"), std::string::npos);
+    EXPECT_NE(result.output.find("print-pdf: the test paper header is cut"), std::string::npos) << result.output;
 }
 
 TEST_F(PrintPdf, HeaderPrintsOnEveryTestPage)

@@ -6,13 +6,16 @@
 // the file's bytes (its date is then the test file's). A question that failed (it prints an
 // error message in place of its text) is named on stderr with the first cause, as the
 // window's box names it, and the command then exits with kQuestionsFailed (the PDF is
-// written all the same). A header of the printout read only in part (beyond a bound of the rich-text reader) is named
-// on stderr as well; it prints as far as it was read, as `qmtool rtf` shows it, and leaves the status alone.
+// written all the same). A header of the printout that does not print whole is named on
+// stderr as well and leaves the status alone: one read only in part (beyond a bound of the
+// rich-text reader) prints as far as it was read, as `qmtool rtf` shows it, and one taller
+// than its page's room down to the page's cut.
 #include "command_registry.h"
 #include "program_fonts.h"
 
 #include "quizmint/app/questions/question.h"
 #include "quizmint/app/questions/question_failures.h"
+#include "quizmint/app/testdoc/header_shortfalls.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/quizmintcore/lua_budget.h"
@@ -40,23 +43,14 @@ int report_failed_questions(const TestDocument& doc)
     return int(failures.size());
 }
 
-// Names each header of the printed pages whose rich text was read only in part.
-void report_headers_read_in_part(TestDocument& doc, const Quizmint::PrintSelection& selection)
+// Names each header of the printed pages that does not print whole: read only in part, or
+// taller than its page's room and cut.
+void report_headers_not_printed_whole(TestDocument& doc, const Quizmint::PrintSelection& selection)
 {
-    struct Named {
-        TestDocument::Header header;
-        bool answerSheet;
-        const char* name;
-    };
-    for (const Named& h : {Named{TestDocument::Header::Front, false, "cover sheet"},
-                           Named{TestDocument::Header::Test, false, "test paper"},
-                           Named{TestDocument::Header::Answer, true, "answer sheet"}}) {
-        const bool printed = h.answerSheet ? selection.answerSheet : selection.testPaper;
-        if (printed && doc.IsHeaderReadInPart(h.header) && doc.HeadsAPage(h.header, h.answerSheet))
-            std::fprintf(stderr,
-                         "print-pdf: the %s header was read only in part (it goes beyond the reader's bounds)\n",
-                         h.name);
-    }
+    for (const Quizmint::HeaderShortfall& shortfall :
+         Quizmint::HeadersNotPrintedWhole(doc, selection.testPaper, selection.answerSheet))
+        for (const wxString& sentence : Quizmint::DescribeHeaderShortfall(shortfall))
+            std::fprintf(stderr, "print-pdf: %s\n", sentence.utf8_string().c_str());
 }
 
 const char* const kPrintPdfUsage =
@@ -126,7 +120,7 @@ int run_print_pdf(const std::vector<std::string>& args)
     const int answerPages = doc.GetAnswerPageCount();
     const int failed = report_failed_questions(doc);
     if (result.pages > 0)
-        report_headers_read_in_part(doc, selection);
+        report_headers_not_printed_whole(doc, selection);
     doc.ClearQuestions();
     if (result.pages == 0) {
         std::fprintf(stderr, "print-pdf: %s: %s\n", positional[0].c_str(), result.error.c_str());

@@ -3,6 +3,7 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/preview/preview_frame.h"
+#include "quizmint/ui/printing/header_shortfall_report.h"
 #include "quizmint/ui/window_placement.h"
 
 #include <wx/msgdlg.h>
@@ -29,6 +30,8 @@ PreviewFrame* ShowPreview(wxFrame* mainWindow, bool answers, std::function<void(
                        PlaceOverMainWindow(mainWindow->GetRect(), preview->GetNeededSize(), DisplayClientAreas()));
     preview->Show();
     mainWindow->Hide();
+    // The preview shows both the test paper and the answer sheet.
+    ReportHeaderShortfalls(preview, state->GetTest(), true, true);
     return preview;
 }
 

@@ -5,6 +5,7 @@
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/file_folders.h"
+#include "quizmint/ui/printing/header_shortfall_report.h"
 #include "quizmint/ui/printing/printout.h"
 #include "quizmint/ui/printing/what_to_print_dialog.h"
 
@@ -81,6 +82,9 @@ void RunPrintCommand(wxWindow* parent)
                      wxOK | wxICON_INFORMATION, parent);
     }
     test.UpdatePageGeometry();
+    // Headers are named as the job printed them, on the paper it was laid out on.
+    if (printout.GetPrintedPageCount() > 0)
+        ReportHeaderShortfalls(parent, test, printout.printTestPaper, printout.printAnswerSheet);
     if (parent != nullptr)
         parent->Refresh();
 }
