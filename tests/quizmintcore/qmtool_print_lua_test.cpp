@@ -113,9 +113,12 @@ TEST(QmtoolPrintLua, RunawayQuestionsFailOnceEachWithTheirLimit)
                                               test.string(), pdf.string(), "--databases", folder.string(), "--seed",
                                               "1", "--test-paper"});
     EXPECT_EQ(printed.status, 3) << printed.output;
+    // Which limit stops a question is the machine's speed's choice (the instructions or the
+    // clock), and after the first runaway the rest of the print has the short clock: each
+    // fails once, by name, with a limit.
     for (const auto& r : runaways) {
         const std::string named = std::string("print-pdf: question run-") + r.name +
-                                  " failed: The question's Lua code was stopped (instruction limit exceeded";
+                                  " failed: The question's Lua code was stopped (";
         const std::size_t at = printed.output.find(named);
         EXPECT_NE(at, std::string::npos) << r.name << "\n" << printed.output;
         EXPECT_EQ(printed.output.find(named, at + named.size()), std::string::npos) << printed.output;
