@@ -33,7 +33,9 @@
 # a step that ran away gives the rest of the step a short clock: plain 11.3, slow 11.2,
 # find 21.0, byte 20.1, char 20.2, select 20.2, loadstring 20.6, next 19.8, compare 21.1,
 # index 20.1, sort 20.4, collect 20.9, dump 20.3, format 14.4 s, each with its twenty
-# questions named (bench/window_runaway_test.sh has the window's figures).
+# questions named (bench/window_runaway_test.sh has the window's figures). The correct
+# question, in a step with no runaway, keeps the full clock: it printed whole in 2.9 s (and
+# hit the 10 s clock, before and since, while the machine was at its busiest).
 # Usage: bench/lua_runaway_questions.sh [BUILD_DIR]   (default build-rel: a Release build
 # without sanitizers); CASES="NAME..." runs only those. For the window figures:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" bench/lua_runaway_questions.sh build-rel

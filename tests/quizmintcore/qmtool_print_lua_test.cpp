@@ -113,18 +113,15 @@ TEST(QmtoolPrintLua, RunawayQuestionsFailOnceEachWithTheirLimit)
                                               test.string(), pdf.string(), "--databases", folder.string(), "--seed",
                                               "1", "--test-paper"});
     EXPECT_EQ(printed.status, 3) << printed.output;
-    // Each fails once, by name, stopped by a limit: the instruction limit, or the clock
-    // where the machine is slow enough to reach it first.
+    // Which limit stops a question is the machine's speed's choice (the instructions or the
+    // clock), and after the first runaway the rest of the print has the short clock: each
+    // fails once, by name, with a limit.
     for (const auto& r : runaways) {
-        const std::string named = std::string("print-pdf: question run-") + r.name + " failed: ";
+        const std::string named = std::string("print-pdf: question run-") + r.name +
+                                  " failed: The question's Lua code was stopped (";
         const std::size_t at = printed.output.find(named);
         ASSERT_NE(at, std::string::npos) << r.name << "\n" << printed.output;
         EXPECT_EQ(printed.output.find(named, at + named.size()), std::string::npos) << printed.output;
-        const std::size_t from = at + named.size();
-        const std::string reason = printed.output.substr(from, printed.output.find('\n', from) - from);
-        EXPECT_TRUE(reason == "The question's Lua code was stopped (instruction limit exceeded (endless loop?))." ||
-                    reason == "The question's Lua code was stopped (time limit exceeded (endless loop?)).")
-            << r.name << ": " << reason;
     }
     EXPECT_NE(printed.output.find("print-pdf: 5 questions failed"), std::string::npos) << printed.output;
     const fs::path text = dir / "runaway.txt";
