@@ -313,6 +313,18 @@ TEST_F(RtfEditorTableKeysTest, ASelectionAcrossRowsEmptiesEachCell)
          kInB1,
          {select, select, {WXK_DELETE}, {'z', wxMOD_CONTROL}},
          {"[A1][B1][C1]", "[A2][B2][C2]", "[A3][B3][C3]", "After"}},
+        // (an empty paragraph alone before a row stays, which undo could not give back whole;
+        // from it Down goes to the next row's first cell)
+        {"over-an-empty-paragraph",
+         three_cells("A1", "B1", "C1") + "\\pard\\par" + three_cells("A2", "B2", "C2"),
+         kInB1,
+         {select, select, {WXK_DELETE}},
+         {"[A1][B][]", "", "[A2][B2][C2]", "After"}},
+        {"over-an-empty-paragraph-undone",
+         three_cells("A1", "B1", "C1") + "\\pard\\par" + three_cells("A2", "B2", "C2"),
+         kInB1,
+         {select, select, {WXK_DELETE}, {'z', wxMOD_CONTROL}},
+         {"[A1][B1][C1]", "", "[A2][B2][C2]", "After"}},
         {"from-a-paragraph-into-a-row",
          "\\pard\\f0\\fs24 Before\\par " + kThreeByThree,
          6,
