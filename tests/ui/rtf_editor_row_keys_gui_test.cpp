@@ -1,9 +1,11 @@
 // Keys on the header editor's table rows, pressed on the keyboard (XTest) on an X screen
-// under a window manager: End and Home stay in the caret's cell, a cell's line with
-// right-to-left letters is shown in the order of its paragraph, the caret stands where the
-// next letter goes, and a selection across cells is copied, cut, deleted and typed over as
-// a word processor does. After the keys, what the editor holds (its RTF) is checked, and
-// what the screen shows against a repaint and against print.
+// under a window manager: End and Home stay in the caret's cell, Up and Down in its column,
+// a cell's line with right-to-left letters is shown in the order of its paragraph, the
+// caret stands where the next letter goes, a letter typed at a cell's start takes the
+// cell's format, a selection across cells or rows is copied, cut, deleted, typed and pasted
+// over as a word processor does, and copied cell paragraphs and LibreOffice's tables paste
+// whole. After the keys, what the editor holds (its RTF) is checked, and what the screen
+// shows against a repaint and against print.
 #include "rtf_editor_on_screen.h"
 
 #include "platform/richtext/cell_paragraphs.h"
