@@ -1,9 +1,11 @@
 // Keys on the header editor's table rows, pressed on the keyboard (XTest) on an X screen
-// under a window manager: End and Home stay in the caret's cell, a cell's line with
-// right-to-left letters is shown in the order of its paragraph, the caret stands where the
-// next letter goes, and a selection across cells is copied, cut, deleted and typed over as
-// a word processor does. After the keys, what the editor holds (its RTF) is checked, and
-// what the screen shows against a repaint and against print.
+// under a window manager: End and Home stay in the caret's cell, Up and Down in its column,
+// a cell's line with right-to-left letters is shown in the order of its paragraph, the
+// caret stands where the next letter goes, a letter typed at a cell's start takes the
+// cell's format, a selection across cells or rows is copied, cut, deleted, typed and pasted
+// over as a word processor does, and copied cell paragraphs and LibreOffice's tables paste
+// whole. After the keys, what the editor holds (its RTF) is checked, and what the screen
+// shows against a repaint and against print.
 #include "rtf_editor_on_screen.h"
 
 #include "platform/richtext/cell_paragraphs.h"
@@ -313,6 +315,18 @@ TEST_F(RtfEditorTableKeysTest, ASelectionAcrossRowsEmptiesEachCell)
          kInB1,
          {select, select, {WXK_DELETE}, {'z', wxMOD_CONTROL}},
          {"[A1][B1][C1]", "[A2][B2][C2]", "[A3][B3][C3]", "After"}},
+        // (an empty paragraph alone before a row stays, which undo could not give back whole;
+        // from it Down goes to the next row's first cell)
+        {"over-an-empty-paragraph",
+         three_cells("A1", "B1", "C1") + "\\pard\\par" + three_cells("A2", "B2", "C2"),
+         kInB1,
+         {select, select, {WXK_DELETE}},
+         {"[A1][B][]", "", "[A2][B2][C2]", "After"}},
+        {"over-an-empty-paragraph-undone",
+         three_cells("A1", "B1", "C1") + "\\pard\\par" + three_cells("A2", "B2", "C2"),
+         kInB1,
+         {select, select, {WXK_DELETE}, {'z', wxMOD_CONTROL}},
+         {"[A1][B1][C1]", "", "[A2][B2][C2]", "After"}},
         {"from-a-paragraph-into-a-row",
          "\\pard\\f0\\fs24 Before\\par " + kThreeByThree,
          6,

@@ -48,6 +48,34 @@ void add_cell_texts(const wxRichTextParagraph& row, long first, long last, std::
         texts.emplace_back(from, last);
 }
 
+// The lines of the cell in the laid-out row: for each line the toolkit laid out, the caret
+// positions of the cell's part of it.
+std::vector<ColumnMove> cell_lines_of(const wxRichTextParagraph& row, size_t cell)
+{
+    const std::shared_ptr<const RowModel> model = row_model(row);
+    const wxRichTextRange text = model->cell_text(std::min(cell, model->text_cells() - 1));
+    // (the caret stands before the cell's end at the end of its text; nothing after a row's last cell end)
+    const long first = text.GetStart(), last = std::min(text.GetEnd() + 1, row.GetRange().GetEnd() - 1);
+    std::vector<ColumnMove> lines;
+    for (const wxRichTextLine* line : row.GetLines()) {
+        const wxRichTextRange laidOut = line->GetAbsoluteRange();
+        const long from = std::max(first, laidOut.GetStart()), to = std::min(last, laidOut.GetEnd());
+        if (from <= to)
+            lines.push_back({wxRichTextRange(from, to), from == laidOut.GetStart(), nullptr});
+    }
+    return lines;
+}
+
+const wxRichTextParagraph* neighbour(const wxRichTextParagraphLayoutBox& box, const wxRichTextParagraph& paragraph,
+                                     bool after)
+{
+    const long position = after ? paragraph.GetRange().GetEnd() + 1 : paragraph.GetRange().GetStart() - 1;
+    if (position < box.GetOwnRange().GetStart() || position > box.GetOwnRange().GetEnd())
+        return nullptr;
+    const wxRichTextParagraph* other = box.GetParagraphAtPosition(position);
+    return other != &paragraph ? other : nullptr;
+}
+
 } // namespace
 
 wxRichTextParagraph* row_at(const wxRichTextParagraphLayoutBox& box, long position)
@@ -175,38 +203,6 @@ long neighbour_cell_start(const wxRichTextParagraphLayoutBox& box, long position
         return *(cell + 1);
     return rowEnd + 1 <= box.GetOwnRange().GetEnd() ? rowEnd + 1 : -1;
 }
-
-namespace {
-
-// The lines of the cell in the laid-out row: for each line the toolkit laid out, the caret
-// positions of the cell's part of it.
-std::vector<ColumnMove> cell_lines_of(const wxRichTextParagraph& row, size_t cell)
-{
-    const std::shared_ptr<const RowModel> model = row_model(row);
-    const wxRichTextRange text = model->cell_text(std::min(cell, model->text_cells() - 1));
-    // (the caret stands before the cell's end at the end of its text; nothing after a row's last cell end)
-    const long first = text.GetStart(), last = std::min(text.GetEnd() + 1, row.GetRange().GetEnd() - 1);
-    std::vector<ColumnMove> lines;
-    for (const wxRichTextLine* line : row.GetLines()) {
-        const wxRichTextRange laidOut = line->GetAbsoluteRange();
-        const long from = std::max(first, laidOut.GetStart()), to = std::min(last, laidOut.GetEnd());
-        if (from <= to)
-            lines.push_back({wxRichTextRange(from, to), from == laidOut.GetStart(), nullptr});
-    }
-    return lines;
-}
-
-const wxRichTextParagraph* neighbour(const wxRichTextParagraphLayoutBox& box, const wxRichTextParagraph& paragraph,
-                                     bool after)
-{
-    const long position = after ? paragraph.GetRange().GetEnd() + 1 : paragraph.GetRange().GetStart() - 1;
-    if (position < box.GetOwnRange().GetStart() || position > box.GetOwnRange().GetEnd())
-        return nullptr;
-    const wxRichTextParagraph* other = box.GetParagraphAtPosition(position);
-    return other != &paragraph ? other : nullptr;
-}
-
-} // namespace
 
 std::optional<ColumnMove> column_move(const wxRichTextParagraphLayoutBox& box, long position, wxRichTextLine& line,
                                       bool down)

@@ -412,18 +412,36 @@ std::optional<bool> RTFTextCtrl::MoveInColumn(bool down, int flags)
 long RTFTextCtrl::NearestShownPosition(const wxRichTextRange& positions, int x)
 {
     return MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
-        long nearest = positions.GetStart();
-        int distance = INT_MAX;
-        for (long position = positions.GetStart(); position <= positions.GetEnd(); ++position) {
-            // A row shown as laid out shows its caret where the toolkit puts it.
-            std::optional<wxRect> shown = richtext::shown_caret(GetBuffer(), position, dc, context);
-            if (wxRect laidOut; !shown && GetCaretPositionForIndex(position - 1, laidOut, &GetBuffer()))
-                shown = laidOut;
-            if (shown && std::abs(shown->x - x) < distance) {
-                nearest = position;
-                distance = std::abs(shown->x - x);
+        // Where the caret before the position is shown; a row shown as laid out shows it
+        // where the toolkit puts it.
+        const auto shown_x = [&](long position) {
+            if (const std::optional<wxRect> shown = richtext::shown_caret(GetBuffer(), position, dc, context))
+                return shown->x;
+            wxRect laidOut;
+            return GetCaretPositionForIndex(position - 1, laidOut, &GetBuffer()) ? laidOut.x : INT_MIN;
+        };
+        const auto nearer = [&](long a, long b) { return std::abs(shown_x(b) - x) < std::abs(shown_x(a) - x) ? b : a; };
+        // A line read left to right throughout is shown further right at each position: the
+        // nearest is found by halves, which a long line of tabs needs.
+        bool leftToRight = true;
+        if (wxRichTextParagraph* row = richtext::row_at(GetBuffer(), positions.GetStart()))
+            if (const std::optional<richtext::RowLines> lines = richtext::row_lines(*row, dc, context))
+                for (const richtext::RowLines::Part& part : lines->parts())
+                    leftToRight = leftToRight && !(part.rtl && !part.range.IsOutside(positions));
+        if (leftToRight) {
+            long first = positions.GetStart(), last = positions.GetEnd();
+            while (first < last) {
+                const long middle = first + (last - first) / 2;
+                if (shown_x(middle) < x)
+                    first = middle + 1;
+                else
+                    last = middle;
             }
+            return first > positions.GetStart() ? nearer(first - 1, first) : first;
         }
+        long nearest = positions.GetStart();
+        for (long position = positions.GetStart() + 1; position <= positions.GetEnd(); ++position)
+            nearest = nearer(nearest, position);
         return nearest;
     });
 }
