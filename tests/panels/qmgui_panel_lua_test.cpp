@@ -106,9 +106,10 @@ protected:
 };
 
 class QmguiPanelLua : public QmguiPanelLuaDatabase {};
+class QmguiPanelLuaKept : public QmguiPanelLuaDatabase {};
 class QmguiPanelLuaScreen : public QmguiPanelLuaDatabase {};
 
-TEST_F(QmguiPanelLua, AFailedGenerateShowsTheVariationItKept)
+TEST_F(QmguiPanelLuaKept, AFailedGenerateShowsTheVariationItKept)
 {
     const char* const stopped = "The question's Lua code was stopped (instruction limit exceeded (endless loop?)).";
     const struct {
