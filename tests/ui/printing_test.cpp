@@ -187,10 +187,10 @@ TEST_F(PrintPdf, HeadersReadInPartAreNamed)
         std::vector<std::string> named; // the headers print-pdf names
         const char* printed;            // a text the printout holds (the header as far as it was read)
     } const cases[] = {
-        {"test paper header", false, plain, deep, plain, {}, {"test paper"}, "Deep"},
+        // the front header heads no page without a cover sheet
+        {"test paper header, an unused front header", false, deep, deep, plain, {}, {"test paper"}, "Deep"},
         {"test paper header, answers only", false, plain, deep, plain, {"--answer-sheet"}, {}, "Plain title"},
         {"cover and answer headers", true, deep, plain, deep, {}, {"cover sheet", "answer sheet"}, "Deep"},
-        {"an unused front header", false, deep, plain, plain, {}, {}, "Plain title"},
         {"answer sheet header, test paper only", false, plain, plain, deep, {"--test-paper"}, {}, "Plain title"},
     };
     const std::string sample = qmtest::read_file(pvtest::write_sample_test(dir, 10));
