@@ -107,9 +107,10 @@ protected:
 };
 
 class QmguiPanelLua : public QmguiPanelLuaDatabase {};
+class QmguiPanelLuaKept : public QmguiPanelLuaDatabase {};
 class QmguiPanelLuaScreen : public QmguiPanelLuaDatabase {};
 
-TEST_F(QmguiPanelLua, AFailedGenerateShowsTheVariationItKept)
+TEST_F(QmguiPanelLuaKept, AFailedGenerateShowsTheVariationItKept)
 {
     // A runaway is stopped by the instruction limit, or by the clock where the machine is
     // slow enough to reach it first: either is the failure the case must show.

@@ -129,7 +129,9 @@ TEST(RichTextBesideLibreOffice, WrittenRtfKeepsWhatWasRead)
     expect_written_rtf_keeps(cases());
 }
 
-TEST(RichTextBesideLibreOffice, InkLiesWhereLibreOfficePutsIt)
+// The heaviest of these (LibreOffice converts every case, each page is rendered twice): a
+// suite of its own, which ctest runs beside the others.
+TEST(RichTextInkBesideLibreOffice, InkLiesWhereLibreOfficePutsIt)
 {
     std::vector<RichTextCase> all = cases();
     for (auto more : {rich_text_effect_cases(), rich_text_table_cases(), rich_text_bidi_cases()})

@@ -7,6 +7,8 @@
 #include "quizmint/ui/key_filter.h"
 #include "quizmint/ui/question_display.h"
 #include "quizmint/ui/question_panel.h"
+#include "gtk_complaints.h"
+#include "app/testdoc_fixtures.h"
 #include "ui_fixtures.h"
 
 #include <wx/checkbox.h>
@@ -225,6 +227,23 @@ TEST_F(BrowserTest, NumberRangeUpdateMovesNothingButANewNumberDoes)
     changed.SetPosition(3);
     Browser().GetEventHandler()->ProcessEvent(changed);
     EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-2", "fra-1", "lin-1"}));
+}
+
+// The number box is made for tests of up to 99 questions; a test of a thousand widens it
+// by two digits, and showing a question of that test leaves the toolkit nothing to
+// complain of.
+TEST_F(BrowserTest, TheNumberBoxOfAThousandQuestionsFitsItsRoom)
+{
+    Command(ID_INSERT_QUESTION); // lin-1
+    Flush();
+    for (int i = 2; i <= 1000; ++i)
+        State().GetTest().AddQuestion(new tdtest::FakeQuestion("q" + std::to_string(i), {}), -1, false);
+    const qmtest::GtkComplaints complaints;
+    ASSERT_TRUE(complaints.catching());
+    Browser().UpdateDetails();
+    Flush(200);
+    EXPECT_EQ(Browser().GetNumberControl()->GetMax(), 1000);
+    EXPECT_TRUE(complaints.messages().empty()) << complaints.text();
 }
 
 TEST_F(BrowserTest, TestOnlyModeFollowsRemovalsAndReturnsWhereItCameFrom)

@@ -31,6 +31,8 @@ namespace Quizmint {
 namespace {
 
 constexpr int kRightPaneMinWidth = 270;
+// The widest number the question number box makes room for.
+constexpr int kLargestQuestionNumber = 9999;
 
 wxBitmap browser_image(const wxString& name)
 {
@@ -180,8 +182,13 @@ void QuestionPanel::CreateControls()
     details->Add(m_includeBox, 0, wxALL, 4);
     auto* numbers = new wxBoxSizer(wxHORIZONTAL);
     numbers->Add(new wxStaticText(detailsBox, wxID_ANY, "Number:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    // GTK asks room for the digits of the box's largest number, and a box given less
+    // than it asks is squeezed with a critical warning: the number box keeps the room of
+    // a test's largest question number from the start, whatever range a test gives it.
     m_numberControl = new wxSpinCtrl(detailsBox, ID_QUESTION_NUMBER, wxString(), wxDefaultPosition, wxDefaultSize,
-                                     wxSP_ARROW_KEYS, 1, 99, 1, "number");
+                                     wxSP_ARROW_KEYS, 1, kLargestQuestionNumber, 1, "number");
+    m_numberControl->SetMinSize(m_numberControl->GetBestSize());
+    m_numberControl->SetRange(1, 99);
     m_numberControl->SetToolTip("Question number in test");
     numbers->Add(m_numberControl, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     numbers->Add(new wxStaticText(detailsBox, wxID_ANY, "Marks:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
