@@ -12,6 +12,11 @@
 # header is one row of 64 cells 56 cm tall (\trrh31680), every side 1/2 pt wide:
 #   header-solid, header-dotted, header-dashed
 #                                               goal: dotted and dashed cost as solid does
+# Measured on the shared 8-core machine (RUNS=3, medians), before and after dotted and
+# dashed sides became one stroke with a dash pattern:
+#   header-solid    0.43 s  36 MB  ->  0.47 s  40 MB
+#   header-dotted   7.43 s 320 MB  ->  0.48 s  40 MB
+#   header-dashed   1.16 s  77 MB  ->  0.41 s  40 MB
 # Usage: bench/rich_text_cost.sh [BUILD_DIR]   (default build-rel: a Release build
 # without sanitizers). RUNS=N runs each command N times and reports the median (default 3).
 set -u
