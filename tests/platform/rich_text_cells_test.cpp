@@ -12,6 +12,7 @@
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
+#include "platform/richtext/table_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -918,5 +919,106 @@ TEST(RichTextCells, OfSidesThatMeetTheOneLibreOfficeDrawsIsDrawn)
             EXPECT_EQ(down > 1, m.drawn == Drawn::Broken) << down;
         }
         EXPECT_EQ(next, lines.size());
+    }
+}
+
+// Of two sides on one place (the first before the second: the left cell's right side and
+// the right cell's left one, the upper row's bottom and the lower row's top), the one
+// LibreOffice draws, for every pair of solid, dotted, dashed, double, small-dashed,
+// dash-dot and dash-dot-dot sides of 1/2 and 3/2 pt: its PDF of rows whose cells' sides
+// meet so, each in both orders.
+TEST(RichTextCells, OfTwoSidesOnOnePlaceTheOneLibreOfficeDrawsWins)
+{
+    enum Drawn { kFirst, kSecond };
+    struct Meeting {
+        const char* first;
+        const char* second;
+        Drawn drawn;
+    };
+    // Sides by their style's RTF word (without \brdr) and width in twips.
+    const Meeting meetings[] = {{"s10", "s30", kSecond},           {"s10", "dot30", kFirst},
+                                {"s10", "dash30", kFirst},         {"s10", "db30", kSecond},
+                                {"s10", "dashsm30", kSecond},      {"s10", "dashd30", kSecond},
+                                {"s10", "dashdd30", kSecond},      {"dot10", "s30", kSecond},
+                                {"dot10", "dot30", kSecond},       {"dot10", "dash30", kSecond},
+                                {"dot10", "db30", kSecond},        {"dot10", "dashsm30", kSecond},
+                                {"dot10", "dashd30", kSecond},     {"dot10", "dashdd30", kSecond},
+                                {"dash10", "s30", kSecond},        {"dash10", "dot30", kSecond},
+                                {"dash10", "dash30", kSecond},     {"dash10", "db30", kSecond},
+                                {"dash10", "dashsm30", kSecond},   {"dash10", "dashd30", kSecond},
+                                {"dash10", "dashdd30", kSecond},   {"db10", "s30", kFirst},
+                                {"db10", "dot30", kFirst},         {"db10", "dash30", kFirst},
+                                {"db10", "db30", kSecond},         {"db10", "dashsm30", kSecond},
+                                {"db10", "dashd30", kSecond},      {"db10", "dashdd30", kSecond},
+                                {"dashsm10", "s30", kFirst},       {"dashsm10", "dot30", kFirst},
+                                {"dashsm10", "dash30", kFirst},    {"dashsm10", "db30", kFirst},
+                                {"dashsm10", "dashsm30", kSecond}, {"dashsm10", "dashd30", kFirst},
+                                {"dashsm10", "dashdd30", kFirst},  {"dashd10", "s30", kFirst},
+                                {"dashd10", "dot30", kFirst},      {"dashd10", "dash30", kFirst},
+                                {"dashd10", "db30", kSecond},      {"dashd10", "dashsm30", kSecond},
+                                {"dashd10", "dashd30", kSecond},   {"dashd10", "dashdd30", kSecond},
+                                {"dashdd10", "s30", kFirst},       {"dashdd10", "dot30", kFirst},
+                                {"dashdd10", "dash30", kFirst},    {"dashdd10", "db30", kSecond},
+                                {"dashdd10", "dashsm30", kSecond}, {"dashdd10", "dashd30", kSecond},
+                                {"dashdd10", "dashdd30", kSecond}, {"s30", "s10", kFirst},
+                                {"s30", "dot10", kFirst},          {"s30", "dash10", kFirst},
+                                {"s30", "db10", kSecond},          {"s30", "dashsm10", kSecond},
+                                {"s30", "dashd10", kSecond},       {"s30", "dashdd10", kSecond},
+                                {"dot30", "s10", kSecond},         {"dot30", "dot10", kFirst},
+                                {"dot30", "dash10", kFirst},       {"dot30", "db10", kSecond},
+                                {"dot30", "dashsm10", kSecond},    {"dot30", "dashd10", kSecond},
+                                {"dot30", "dashdd10", kSecond},    {"dash30", "s10", kSecond},
+                                {"dash30", "dot10", kFirst},       {"dash30", "dash10", kFirst},
+                                {"dash30", "db10", kSecond},       {"dash30", "dashsm10", kSecond},
+                                {"dash30", "dashd10", kSecond},    {"dash30", "dashdd10", kSecond},
+                                {"db30", "s10", kFirst},           {"db30", "dot10", kFirst},
+                                {"db30", "dash10", kFirst},        {"db30", "db10", kFirst},
+                                {"db30", "dashsm10", kSecond},     {"db30", "dashd10", kFirst},
+                                {"db30", "dashdd10", kFirst},      {"dashsm30", "s10", kFirst},
+                                {"dashsm30", "dot10", kFirst},     {"dashsm30", "dash10", kFirst},
+                                {"dashsm30", "db10", kFirst},      {"dashsm30", "dashsm10", kFirst},
+                                {"dashsm30", "dashd10", kFirst},   {"dashsm30", "dashdd10", kFirst},
+                                {"dashd30", "s10", kFirst},        {"dashd30", "dot10", kFirst},
+                                {"dashd30", "dash10", kFirst},     {"dashd30", "db10", kFirst},
+                                {"dashd30", "dashsm10", kSecond},  {"dashd30", "dashd10", kFirst},
+                                {"dashd30", "dashdd10", kFirst},   {"dashdd30", "s10", kFirst},
+                                {"dashdd30", "dot10", kFirst},     {"dashdd30", "dash10", kFirst},
+                                {"dashdd30", "db10", kFirst},      {"dashdd30", "dashsm10", kSecond},
+                                {"dashdd30", "dashd10", kFirst},   {"dashdd30", "dashdd10", kFirst},
+                                {"s10", "dot10", kFirst},          {"s10", "dash10", kFirst},
+                                {"s10", "db10", kSecond},          {"s10", "dashsm10", kSecond},
+                                {"s10", "dashd10", kSecond},       {"s10", "dashdd10", kSecond},
+                                {"dot10", "s10", kSecond},         {"dot10", "dash10", kSecond},
+                                {"dot10", "db10", kSecond},        {"dot10", "dashsm10", kSecond},
+                                {"dot10", "dashd10", kSecond},     {"dot10", "dashdd10", kSecond},
+                                {"dash10", "s10", kSecond},        {"dash10", "dot10", kSecond},
+                                {"dash10", "db10", kSecond},       {"dash10", "dashsm10", kSecond},
+                                {"dash10", "dashd10", kSecond},    {"dash10", "dashdd10", kSecond},
+                                {"db10", "s10", kFirst},           {"db10", "dot10", kFirst},
+                                {"db10", "dash10", kFirst},        {"db10", "dashsm10", kSecond},
+                                {"db10", "dashd10", kFirst},       {"db10", "dashdd10", kFirst},
+                                {"dashsm10", "s10", kFirst},       {"dashsm10", "dot10", kFirst},
+                                {"dashsm10", "dash10", kFirst},    {"dashsm10", "db10", kFirst},
+                                {"dashsm10", "dashd10", kFirst},   {"dashsm10", "dashdd10", kFirst},
+                                {"dashd10", "s10", kFirst},        {"dashd10", "dot10", kFirst},
+                                {"dashd10", "dash10", kFirst},     {"dashd10", "db10", kSecond},
+                                {"dashd10", "dashsm10", kSecond},  {"dashd10", "dashdd10", kSecond},
+                                {"dashdd10", "s10", kFirst},       {"dashdd10", "dot10", kFirst},
+                                {"dashdd10", "dash10", kFirst},    {"dashdd10", "db10", kSecond},
+                                {"dashdd10", "dashsm10", kSecond}, {"dashdd10", "dashd10", kFirst}};
+    const auto line = [](const std::string& side) {
+        const size_t digits = side.find_first_of("0123456789");
+        richtext::BorderLine out;
+        out.width = std::stoi(side.substr(digits));
+        const std::string word = "brdr" + side.substr(0, digits);
+        for (int s = 0; s < richtext::kBorderStyles; ++s)
+            if (word == richtext::border_keyword(richtext::BorderStyle(s)))
+                out.style = richtext::BorderStyle(s);
+        EXPECT_EQ(richtext::border_keyword(out.style), word);
+        return out;
+    };
+    for (const Meeting& m : meetings) {
+        SCOPED_TRACE(std::string(m.first) + " then " + m.second);
+        EXPECT_EQ(richtext::drawn_over(line(m.second), line(m.first)), m.drawn == kSecond);
     }
 }

@@ -192,8 +192,12 @@ std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowC
 
 bool drawn_over(const BorderLine& a, const BorderLine& b)
 {
-    const auto strength = [](const BorderLine& line) {
-        return std::tuple(kind_rank(line.style), line_twips(line), line.style == BorderStyle::Double);
+    // Of lines of one kind and width: a double line, then dash-dot-dot, then dash-dot.
+    const auto tie_rank = [](BorderStyle style) {
+        return style == BorderStyle::Double ? 3 : style == BorderStyle::DashDotDot ? 2 : style == BorderStyle::DashDot;
+    };
+    const auto strength = [&](const BorderLine& line) {
+        return std::tuple(kind_rank(line.style), line_twips(line), tie_rank(line.style));
     };
     return strength(a) >= strength(b);
 }

@@ -70,7 +70,8 @@ std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides);
 // one, the lower row's top after the upper row's bottom). Lines rank by kind: dotted and
 // dashed below those drawn whole, those below double and dash-dot lines, and small dashes
 // above all; of one kind the one of wider lines wins (a double line counts the width of
-// one of its lines), then a double line, then the later side.
+// one of its lines), then a double line, a dash-dot-dot one, a dash-dot one, then the
+// later side.
 bool drawn_over(const BorderLine& a, const BorderLine& b);
 
 } // namespace richtext
