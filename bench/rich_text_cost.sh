@@ -8,6 +8,15 @@
 # each at half its size too, so that the cost's growth with the input shows: twice the
 # input should cost about twice the time and no more than twice the memory.
 #                                               goal: every full-size run < 2 s, < 200 MB
+# and the cost of cell borders by their style, through `qmtool print-pdf` of a test whose
+# header is one row of 64 cells 56 cm tall (\trrh31680), every side 1/2 pt wide:
+#   header-solid, header-dotted, header-dashed
+#                                               goal: dotted and dashed cost as solid does
+# Measured on the shared 8-core machine (RUNS=3, medians), before and after dotted and
+# dashed sides became one stroke with a dash pattern:
+#   header-solid    0.43 s  36 MB  ->  0.47 s  40 MB
+#   header-dotted   7.43 s 320 MB  ->  0.48 s  40 MB
+#   header-dashed   1.16 s  77 MB  ->  0.41 s  40 MB
 # Usage: bench/rich_text_cost.sh [BUILD_DIR]   (default build-rel: a Release build
 # without sanitizers). RUNS=N runs each command N times and reports the median (default 3).
 set -u
@@ -71,3 +80,51 @@ for spec in "cell-paragraphs 16000" "row-of-cells 20000" "short-cells 10000"; do
         done
     done
 done
+
+# A test of one question of the sample database whose test header is a row of 64 cells
+# 56 cm tall, each side of each cell of the border style $1.
+header_row_test() {
+    local side="\\brdr$1\\brdrw10" cells="" rtf i
+    for ((i = 1; i <= 64; ++i)); do
+        cells+="\\clbrdrt$side\\clbrdrl$side\\clbrdrb$side\\clbrdrr$side\\cellx$((i * 150))"
+    done
+    rtf="$head\\trowd\\trgaph10\\trrh31680$cells\\pard\\intbl\\f0\\fs24 "
+    for ((i = 1; i <= 64; ++i)); do rtf+="x\\cell "; done
+    rtf+="\\row\\pard after the row\\par}"
+    printf '<?xml version="1.0" encoding="utf-8"?>\n<test version="2.0.12"><database id="quizmint-sample">Sample</database>'
+    printf '<headers coversheet="false" firstdifferent="false"><front/><test>%s</test><answer/></headers>' \
+        "$(printf '%s' "$rtf" | base64 -w0)"
+    printf '<questions><question uid="lin-1" space="10"/></questions></test>\n'
+}
+
+# Median seconds and peak MB of `qmtool print-pdf TEST OUT --test-paper`, as "seconds MB".
+measure_print() {
+    local file=$1 i
+    for ((i = 0; i < runs; ++i)); do
+        /usr/bin/time -v -o "$work/time" "$qmtool" print-pdf "$file" "$work/out.pdf" --test-paper \
+            --databases "$work/db" >/dev/null 2>"$work/err" ||
+            { echo "failed: qmtool print-pdf $file: $(cat "$work/err")" >&2; }
+        awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, p, ":"); s = 0; for (k = 1; k <= n; ++k) s = s * 60 + p[k]; print s}' \
+            "$work/time" >>"$work/seconds-print"
+        awk -F': ' '/Maximum resident set size/ {printf "%.0f\n", $2 / 1024}' "$work/time" >>"$work/mb-print"
+    done
+    echo "$(median <"$work/seconds-print") $(median <"$work/mb-print")"
+    rm -f "$work/seconds-print" "$work/mb-print"
+}
+
+if [ -f "$build/data/sample.qmx" ]; then
+    mkdir -p "$work/db"
+    cp "$build/data/sample.qmx" "$work/db/"
+    for style in s dot dash; do
+        file=$work/header-$style.tst
+        header_row_test "$style" >"$file"
+        kb=$(($(stat -c %s "$file") / 1024))
+        read -r seconds mb < <(measure_print "$file")
+        name=header-solid
+        [ "$style" = dot ] && name=header-dotted
+        [ "$style" = dash ] && name=header-dashed
+        printf '%-18s %8d %8d   %-7s %8s %8s\n' "$name" 64 "$kb" print "$seconds" "$mb"
+    done
+else
+    echo "no $build/data/sample.qmx: the header cases are left out" >&2
+fi

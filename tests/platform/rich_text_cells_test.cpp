@@ -12,6 +12,7 @@
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
+#include "platform/richtext/table_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -703,5 +704,321 @@ TEST(RichTextCells, ASidesStyleAndColourAreDrawnAsLibreOfficeDrawsThem)
         ASSERT_FALSE(black.empty());
         const gfx::Color dark = canvas->pixel((black.x0 + black.x1) / 2, middle);
         EXPECT_LT(std::max({dark.GetR(), dark.GetG(), dark.GetB()}), 100);
+    }
+}
+
+namespace {
+
+// Rows of two cells ending at 4000 and 9000 twips, each cell with its sides (\clbrdr...
+// words) and its word.
+std::string two_cell_row(const std::string& first, const std::string& second, const char* first_word)
+{
+    return "\\trowd\\trgaph108\\trleft0" + first + "\\cellx4000" + second + "\\cellx9000\r\n\\pard\\intbl " +
+           first_word + "\\cell\\pard\\intbl x\\cell\\row\r\n";
+}
+
+// Every side of a cell with the border words.
+std::string every_side(const std::string& border)
+{
+    return "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" + border;
+}
+
+const std::string kGap = "\\pard gap\\par\r\n";
+
+constexpr double kFinePxPerMm = 100;
+
+// Our picture of the RTF, kFinePxPerMm pixels to the millimetre: of its strip from x = `x0`
+// to `x1` (mm), all down.
+std::unique_ptr<gfx::ImageCanvas> rendered_strip(const std::string& rtf, double x0, double x1)
+{
+    double height = 0;
+    const std::unique_ptr<gfx::Metafile> picture = richtext::render_to_picture(richtext::read_rtf_bytes(rtf),
+                                                                               kCellsWidthMm, &height);
+    if (!picture)
+        return nullptr;
+    auto canvas = std::make_unique<gfx::ImageCanvas>(int((x1 - x0) * kFinePxPerMm) + 1, int(height * kFinePxPerMm) + 1,
+                                                     kFinePxPerMm * 25.4);
+    canvas->graphics().SetPageUnit(gfx::Unit::Millimeter);
+    canvas->graphics().DrawImage(*picture, -x0, 0, kCellsWidthMm, height);
+    return canvas;
+}
+
+// A line across a column as LibreOffice draws it: its top and bottom edges (mm) from the
+// row boundary it hangs from.
+using LineEdges = std::pair<double, double>;
+
+// The lines of one row boundary down the first cell and down the second.
+struct BoundaryLines {
+    std::vector<LineEdges> first, second;
+};
+
+struct LineCase {
+    const char* name;
+    std::string rtf;
+    const char* saved; // the file LibreOffice saved of it
+    std::vector<BoundaryLines> boundaries;
+};
+
+// Lines thinner than 3/4 point, each as wide as it is written, and lines of different widths
+// on one row boundary, each hung from it. LibreOffice's figures from its PDF's strokes.
+std::vector<LineCase> line_cases()
+{
+    const auto thin = [](double width) { return BoundaryLines{{{0, width}}, {{0, width}}}; };
+    std::string widths = kCellsHead;
+    for (const char* border : {"\\brdrs\\brdrw5", "\\brdrs\\brdrw10", "\\brdrhair\\brdrw10", "\\brdrs"})
+        widths += two_cell_row(every_side(border), every_side(border), "Quip") + kGap;
+    widths += "\\pard After\\par}";
+    const std::string thin_sides = "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+    const std::string thin_row = two_cell_row(every_side("\\brdrs\\brdrw10"), every_side("\\brdrs\\brdrw10"), "Two");
+    const auto boundary = [&](const char* first, const char* second) {
+        return two_cell_row(thin_sides + "\\clbrdrb" + first, thin_sides + "\\clbrdrb" + second, "One") + thin_row;
+    };
+    const std::string places = kCellsHead + boundary("\\brdrs\\brdrw100", "\\brdrdb\\brdrw20") + kGap +
+                               boundary("\\brdrs\\brdrw60", "\\brdrs\\brdrw10") + kGap +
+                               boundary("\\brdrdb\\brdrw15", "\\brdrs\\brdrw10") + "\\pard After\\par}";
+    const BoundaryLines half = thin(0.176);
+    return {
+        {"lines of 1/4 and 1/2 point, a hairline of 1/2 point and one of no width",
+         widths,
+         "libreoffice_thin_lines.rtf",
+         {thin(0.088), thin(0.088), half, half, half, half, thin(0.265), thin(0.265)}},
+        {"5 pt beside a 3 pt double line, 3 pt beside 1/2 pt, a double line of 3/4 pt beside 1/2 pt",
+         places,
+         "libreoffice_line_places.rtf",
+         {half,
+          {{{0, 1.764}}, {{0, 0.353}, {0.706, 1.058}}},
+          half,
+          half,
+          {{{0, 1.058}}, {{0, 0.176}}},
+          half,
+          half,
+          {{{0, 0.265}, {0.529, 0.794}}, {{0, 0.176}}},
+          half}},
+    };
+}
+
+} // namespace
+
+// Each line is as wide as LibreOffice prints it, however thin, and where lines of different
+// widths share a row boundary each hangs from it as in LibreOffice: down the first cell and
+// the second, for the RTF and for LibreOffice's saved copy of it.
+TEST(RichTextCells, LinesAreAsWideAndLieWhereLibreOfficePrintsThem)
+{
+    constexpr double kWidthToleranceMm = 0.03, kPlaceToleranceMm = 0.1;
+    constexpr double kFirstColumnMm = 33, kSecondColumnMm = 100;
+    for (const LineCase& c : line_cases()) {
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (saved ? " (LibreOffice's copy)" : ""));
+            const std::string rtf = saved ? libreoffice_saved(c.saved) : c.rtf;
+            std::vector<std::vector<std::pair<int, int>>> columns;
+            for (const double x : {kFirstColumnMm, kSecondColumnMm}) {
+                const auto strip = rendered_strip(rtf, x, x + 0.05);
+                ASSERT_TRUE(strip);
+                columns.push_back(ink_stretches(*strip, 0, strip->width()));
+            }
+            size_t next[2] = {0, 0};
+            for (size_t b = 0; b < c.boundaries.size(); ++b) {
+                SCOPED_TRACE("boundary " + std::to_string(b));
+                const std::vector<LineEdges>* expected[2] = {&c.boundaries[b].first, &c.boundaries[b].second};
+                for (size_t k = 0; k < 2; ++k)
+                    ASSERT_LE(next[k] + expected[k]->size(), columns[k].size());
+                // The boundary: the top of its highest line.
+                const double top = std::min(columns[0][next[0]].first, columns[1][next[1]].first) / kFinePxPerMm;
+                for (size_t k = 0; k < 2; ++k) {
+                    for (const LineEdges& line : *expected[k]) {
+                        const auto& [from, to] = columns[k][next[k]++];
+                        EXPECT_NEAR(from / kFinePxPerMm - top, line.first, kPlaceToleranceMm) << "cell " << k + 1;
+                        EXPECT_NEAR((to - from) / kFinePxPerMm, line.second - line.first, kWidthToleranceMm)
+                            << "cell " << k + 1;
+                    }
+                }
+            }
+            EXPECT_EQ(next[0], columns[0].size());
+            EXPECT_EQ(next[1], columns[1].size());
+        }
+    }
+}
+
+namespace {
+
+// How a line is drawn: whole, broken into dashes or dots, or double.
+enum class Drawn { Whole, Broken, Double };
+
+struct MeetingCase {
+    const char* left;  // the first cell's right side and the first row's bottom
+    const char* right; // the second cell's left side and the second row's top
+    Drawn drawn;       // what LibreOffice draws of the two, on both places
+    double width_mm;   // of its line (of each of a double line's)
+};
+
+// Sides that meet, as LibreOffice draws them (its PDF's strokes): a solid side over a wider
+// dotted or dashed one, a double line over a wider solid one, of two broken lines the wider.
+const std::vector<MeetingCase> kMeetingCases = {
+    {"\\brdrs\\brdrw10", "\\brdrdot\\brdrw30", Drawn::Whole, 0.176},
+    {"\\brdrdash\\brdrw30", "\\brdrs\\brdrw10", Drawn::Whole, 0.176},
+    {"\\brdrdb\\brdrw10", "\\brdrs\\brdrw60", Drawn::Double, 0.176},
+    {"\\brdrdot\\brdrw10", "\\brdrdash\\brdrw30", Drawn::Broken, 0.529},
+};
+
+std::string meeting_rtf()
+{
+    std::string rtf = kCellsHead;
+    for (const MeetingCase& m : kMeetingCases) {
+        const std::string left = m.left, right = m.right;
+        rtf += two_cell_row("\\clbrdrr" + left + "\\clbrdrb" + left, "\\clbrdrl" + right + "\\clbrdrb" + left, "One") +
+               two_cell_row("\\clbrdrt" + right, "\\clbrdrt" + right, "Two") + kGap;
+    }
+    return rtf + "\\pard After\\par}";
+}
+
+} // namespace
+
+// Of two sides on one another, the one LibreOffice draws is drawn: between two cells of a
+// row and between two rows.
+TEST(RichTextCells, OfSidesThatMeetTheOneLibreOfficeDrawsIsDrawn)
+{
+    constexpr double kWidthToleranceMm = 0.1; // at 20 pixels to the millimetre
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "LibreOffice's copy" : "RTF");
+        const auto canvas = rendered(saved ? libreoffice_saved("libreoffice_meeting_lines.rtf") : meeting_rtf());
+        ASSERT_TRUE(canvas);
+        const gfx::ImageCanvas& c = *canvas;
+        const auto mm = [](int px) { return px / kRowsPxPerMm; };
+        // Down a stretch of the first cell: each case's row boundary, one line or two.
+        const std::vector<std::pair<int, int>> lines = ink_stretches(c, int(30 * kRowsPxPerMm), int(35 * kRowsPxPerMm));
+        size_t next = 0;
+        for (const MeetingCase& m : kMeetingCases) {
+            SCOPED_TRACE(std::string(m.left) + " beside " + m.right);
+            const size_t count = m.drawn == Drawn::Double ? 2 : 1;
+            ASSERT_LE(next + count, lines.size());
+            for (size_t k = 0; k < count; ++k)
+                EXPECT_NEAR(mm(lines[next + k].second - lines[next + k].first), m.width_mm, kWidthToleranceMm);
+            // Along the boundary: one line whole or many dashes.
+            const int y = (lines[next].first + lines[next].second) / 2;
+            const size_t pieces = ink_runs_along(c, y, int(10 * kRowsPxPerMm), int(60 * kRowsPxPerMm)).size();
+            EXPECT_EQ(pieces > 5, m.drawn == Drawn::Broken) << pieces;
+            EXPECT_TRUE(pieces > 5 || pieces == 1) << pieces;
+            // Across the side between the cells, over the 3 mm above the boundary (where a
+            // broken side is sure to show a dash): its line or lines.
+            const int boundary = lines[next].first;
+            const int band = boundary - int(3.5 * kRowsPxPerMm), band_end = boundary - int(0.5 * kRowsPxPerMm);
+            // (LibreOffice saves the row \trgaph to the left)
+            const double edge = (saved ? 3891 : 4000) / richtext::kTwipsPerMm;
+            const std::vector<std::pair<int, int>> across = stretches_of(
+                int((edge - 1.5) * kRowsPxPerMm), int((edge + 1.5) * kRowsPxPerMm),
+                [&](int x) { return !ink_box(c, is_ink, x, band, x + 1, band_end).empty(); });
+            ASSERT_EQ(across.size(), count);
+            for (const auto& [from, to] : across)
+                EXPECT_NEAR(mm(to - from), m.width_mm, kWidthToleranceMm);
+            // Down the side, the row's height to the boundary: whole or broken.
+            const int x = (across[0].first + across[0].second) / 2;
+            size_t down = 0;
+            for (const auto& [from, to] : ink_stretches(c, x, x + 1, boundary - int(4.5 * kRowsPxPerMm)))
+                down += from < boundary ? 1 : 0;
+            next += count;
+            EXPECT_EQ(down > 1, m.drawn == Drawn::Broken) << down;
+        }
+        EXPECT_EQ(next, lines.size());
+    }
+}
+
+// Of two sides on one place (the first before the second: the left cell's right side and
+// the right cell's left one, the upper row's bottom and the lower row's top), the one
+// LibreOffice draws, for every pair of solid, dotted, dashed, double, small-dashed,
+// dash-dot and dash-dot-dot sides of 1/2 and 3/2 pt: its PDF of rows whose cells' sides
+// meet so, each in both orders.
+TEST(RichTextCells, OfTwoSidesOnOnePlaceTheOneLibreOfficeDrawsWins)
+{
+    enum Drawn { kFirst, kSecond };
+    struct Meeting {
+        const char* first;
+        const char* second;
+        Drawn drawn;
+    };
+    // Sides by their style's RTF word (without \brdr) and width in twips.
+    const Meeting meetings[] = {{"s10", "s30", kSecond},           {"s10", "dot30", kFirst},
+                                {"s10", "dash30", kFirst},         {"s10", "db30", kSecond},
+                                {"s10", "dashsm30", kSecond},      {"s10", "dashd30", kSecond},
+                                {"s10", "dashdd30", kSecond},      {"dot10", "s30", kSecond},
+                                {"dot10", "dot30", kSecond},       {"dot10", "dash30", kSecond},
+                                {"dot10", "db30", kSecond},        {"dot10", "dashsm30", kSecond},
+                                {"dot10", "dashd30", kSecond},     {"dot10", "dashdd30", kSecond},
+                                {"dash10", "s30", kSecond},        {"dash10", "dot30", kSecond},
+                                {"dash10", "dash30", kSecond},     {"dash10", "db30", kSecond},
+                                {"dash10", "dashsm30", kSecond},   {"dash10", "dashd30", kSecond},
+                                {"dash10", "dashdd30", kSecond},   {"db10", "s30", kFirst},
+                                {"db10", "dot30", kFirst},         {"db10", "dash30", kFirst},
+                                {"db10", "db30", kSecond},         {"db10", "dashsm30", kSecond},
+                                {"db10", "dashd30", kSecond},      {"db10", "dashdd30", kSecond},
+                                {"dashsm10", "s30", kFirst},       {"dashsm10", "dot30", kFirst},
+                                {"dashsm10", "dash30", kFirst},    {"dashsm10", "db30", kFirst},
+                                {"dashsm10", "dashsm30", kSecond}, {"dashsm10", "dashd30", kFirst},
+                                {"dashsm10", "dashdd30", kFirst},  {"dashd10", "s30", kFirst},
+                                {"dashd10", "dot30", kFirst},      {"dashd10", "dash30", kFirst},
+                                {"dashd10", "db30", kSecond},      {"dashd10", "dashsm30", kSecond},
+                                {"dashd10", "dashd30", kSecond},   {"dashd10", "dashdd30", kSecond},
+                                {"dashdd10", "s30", kFirst},       {"dashdd10", "dot30", kFirst},
+                                {"dashdd10", "dash30", kFirst},    {"dashdd10", "db30", kSecond},
+                                {"dashdd10", "dashsm30", kSecond}, {"dashdd10", "dashd30", kSecond},
+                                {"dashdd10", "dashdd30", kSecond}, {"s30", "s10", kFirst},
+                                {"s30", "dot10", kFirst},          {"s30", "dash10", kFirst},
+                                {"s30", "db10", kSecond},          {"s30", "dashsm10", kSecond},
+                                {"s30", "dashd10", kSecond},       {"s30", "dashdd10", kSecond},
+                                {"dot30", "s10", kSecond},         {"dot30", "dot10", kFirst},
+                                {"dot30", "dash10", kFirst},       {"dot30", "db10", kSecond},
+                                {"dot30", "dashsm10", kSecond},    {"dot30", "dashd10", kSecond},
+                                {"dot30", "dashdd10", kSecond},    {"dash30", "s10", kSecond},
+                                {"dash30", "dot10", kFirst},       {"dash30", "dash10", kFirst},
+                                {"dash30", "db10", kSecond},       {"dash30", "dashsm10", kSecond},
+                                {"dash30", "dashd10", kSecond},    {"dash30", "dashdd10", kSecond},
+                                {"db30", "s10", kFirst},           {"db30", "dot10", kFirst},
+                                {"db30", "dash10", kFirst},        {"db30", "db10", kFirst},
+                                {"db30", "dashsm10", kSecond},     {"db30", "dashd10", kFirst},
+                                {"db30", "dashdd10", kFirst},      {"dashsm30", "s10", kFirst},
+                                {"dashsm30", "dot10", kFirst},     {"dashsm30", "dash10", kFirst},
+                                {"dashsm30", "db10", kFirst},      {"dashsm30", "dashsm10", kFirst},
+                                {"dashsm30", "dashd10", kFirst},   {"dashsm30", "dashdd10", kFirst},
+                                {"dashd30", "s10", kFirst},        {"dashd30", "dot10", kFirst},
+                                {"dashd30", "dash10", kFirst},     {"dashd30", "db10", kFirst},
+                                {"dashd30", "dashsm10", kSecond},  {"dashd30", "dashd10", kFirst},
+                                {"dashd30", "dashdd10", kFirst},   {"dashdd30", "s10", kFirst},
+                                {"dashdd30", "dot10", kFirst},     {"dashdd30", "dash10", kFirst},
+                                {"dashdd30", "db10", kFirst},      {"dashdd30", "dashsm10", kSecond},
+                                {"dashdd30", "dashd10", kFirst},   {"dashdd30", "dashdd10", kFirst},
+                                {"s10", "dot10", kFirst},          {"s10", "dash10", kFirst},
+                                {"s10", "db10", kSecond},          {"s10", "dashsm10", kSecond},
+                                {"s10", "dashd10", kSecond},       {"s10", "dashdd10", kSecond},
+                                {"dot10", "s10", kSecond},         {"dot10", "dash10", kSecond},
+                                {"dot10", "db10", kSecond},        {"dot10", "dashsm10", kSecond},
+                                {"dot10", "dashd10", kSecond},     {"dot10", "dashdd10", kSecond},
+                                {"dash10", "s10", kSecond},        {"dash10", "dot10", kSecond},
+                                {"dash10", "db10", kSecond},       {"dash10", "dashsm10", kSecond},
+                                {"dash10", "dashd10", kSecond},    {"dash10", "dashdd10", kSecond},
+                                {"db10", "s10", kFirst},           {"db10", "dot10", kFirst},
+                                {"db10", "dash10", kFirst},        {"db10", "dashsm10", kSecond},
+                                {"db10", "dashd10", kFirst},       {"db10", "dashdd10", kFirst},
+                                {"dashsm10", "s10", kFirst},       {"dashsm10", "dot10", kFirst},
+                                {"dashsm10", "dash10", kFirst},    {"dashsm10", "db10", kFirst},
+                                {"dashsm10", "dashd10", kFirst},   {"dashsm10", "dashdd10", kFirst},
+                                {"dashd10", "s10", kFirst},        {"dashd10", "dot10", kFirst},
+                                {"dashd10", "dash10", kFirst},     {"dashd10", "db10", kSecond},
+                                {"dashd10", "dashsm10", kSecond},  {"dashd10", "dashdd10", kSecond},
+                                {"dashdd10", "s10", kFirst},       {"dashdd10", "dot10", kFirst},
+                                {"dashdd10", "dash10", kFirst},    {"dashdd10", "db10", kSecond},
+                                {"dashdd10", "dashsm10", kSecond}, {"dashdd10", "dashd10", kFirst}};
+    const auto line = [](const std::string& side) {
+        const size_t digits = side.find_first_of("0123456789");
+        richtext::BorderLine out;
+        out.width = std::stoi(side.substr(digits));
+        const std::string word = "brdr" + side.substr(0, digits);
+        for (int s = 0; s < richtext::kBorderStyles; ++s)
+            if (word == richtext::border_keyword(richtext::BorderStyle(s)))
+                out.style = richtext::BorderStyle(s);
+        EXPECT_EQ(richtext::border_keyword(out.style), word);
+        return out;
+    };
+    for (const Meeting& m : meetings) {
+        SCOPED_TRACE(std::string(m.first) + " then " + m.second);
+        EXPECT_EQ(richtext::drawn_over(line(m.second), line(m.first)), m.drawn == kSecond);
     }
 }

@@ -180,6 +180,18 @@ TEST(RichTextTables, RowsKeepTheirCells)
     ASSERT_EQ(none.paragraphs[1].format.row.cells.size(), 1u);
     EXPECT_EQ(none.paragraphs[1].format.row.cells[0].borders, richtext::kBorderBottom);
     EXPECT_EQ(none.paragraphs[1].format.row.cells[0].line(richtext::kBorderBottom).width, 0);
+
+    // A side switched off keeps no line, whatever the words before or after \brdrnone say:
+    // cells that print alike are alike.
+    const Document plain = richtext::read_rtf_bytes(table_rtf("x\\cell", {2000}, "\\clbrdrb\\brdrs"));
+    for (const char* off :
+         {"\\clbrdrt\\brdrnone\\brdrw40", "\\clbrdrt\\brdrw40\\brdrdot\\brdrnone",
+          "\\clbrdrt\\brdrnone\\brdrcf1\\brdrdb", "\\trbrdrt\\brdrnone\\brdrw40\\clbrdrt\\brdrtbl\\brdrw20"}) {
+        SCOPED_TRACE(off);
+        const Document doc = richtext::read_rtf_bytes(
+            table_rtf("x\\cell", {2000}, std::string(off) + "\\clbrdrb\\brdrs"));
+        EXPECT_EQ(doc.paragraphs.at(1).format.row, plain.paragraphs.at(1).format.row) << dump(doc);
+    }
 }
 
 TEST(RichTextTables, CellsLieInTheirColumns)

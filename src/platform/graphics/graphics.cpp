@@ -272,6 +272,12 @@ Status Graphics::SetPageUnit(Unit unit)
     return Status::Ok;
 }
 
+void Graphics::SetThinLinesKept(bool kept)
+{
+    if (state_)
+        state_->thin_lines_kept = kept;
+}
+
 Status Graphics::SetPageScale(float scale)
 {
     if (!usable(cr_))

@@ -60,6 +60,10 @@ public:
     float GetDpiY() const;
     // Device pixels per page unit (page scale included).
     double page_to_device_y() const;
+    // Lines thinner than a device pixel draw one pixel wide, as on a screen; kept, they
+    // keep their own widths (a picture recorded for print, whose pixels are no printer's).
+    // A pen of width 0 draws one pixel wide either way.
+    void SetThinLinesKept(bool kept);
 
     // World transform.
     Matrix GetTransform() const;

@@ -17,6 +17,7 @@ struct GraphicsState {
     // One output pixel in Cairo's device units: the width of the thinnest line. A printer's
     // context counts its own pixels in user units over a device in points.
     double device_pixel = 1.0;
+    bool thin_lines_kept = false; // lines thinner than device_pixel keep their width
     SmoothingMode smoothing = SmoothingMode::AntiAlias;
     TextRenderingHint text_hint = TextRenderingHint::AntiAlias;
 };

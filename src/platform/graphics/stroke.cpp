@@ -229,9 +229,10 @@ Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen, co
     double device_scale = std::sqrt(std::fabs(w2d.Determinant()));
     if (!(device_scale > 0) || !std::isfinite(device_scale))
         return Status::InvalidParameter;
-    // Width 0 (and anything thinner than a pixel) draws one device pixel wide.
+    // Width 0 (and anything thinner than a pixel, unless thin lines are kept) draws one
+    // device pixel wide.
     const double pixel = std::isfinite(s.device_pixel) && s.device_pixel > 0 ? s.device_pixel : 1.0;
-    bool cosmetic = width * device_scale < pixel;
+    bool cosmetic = s.thin_lines_kept ? width == 0 : width * device_scale < pixel;
     if (width * device_scale > kDeviceLimit)
         width = kDeviceLimit / device_scale;
     double cap_width = cosmetic ? pixel / device_scale : width; // world units

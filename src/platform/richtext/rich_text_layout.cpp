@@ -26,6 +26,7 @@
 #include <limits>
 #include <map>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -521,10 +522,9 @@ private:
         }
         if (exact)
             drop_lines_below(placed.empty() ? lines_.size() : placed.front().first_line, bottom);
-        // The bottom borders of a row that another follows lie in that row's room above.
-        const double next_room = below ? border_room(*below, &definition, nullptr).above : 0;
-        const RowRules rules{top, bottom + room.below, top + room.above / 2,
-                             below ? bottom + next_room / 2 : bottom + room.below / 2};
+        // The lines of a row's top hang from its top, those of its bottom from its foot (in the
+        // room above the row that follows, or below the last).
+        const RowRules rules{top, bottom + room.below, top, bottom};
         for (const BorderSide& border : cell_borders(definition, cells, rules))
             rules_.push_back(border);
         y = bottom + room.below;
@@ -953,7 +953,42 @@ void draw_line(Canvas& g, const Line& line, double bottom)
     g.ResetClip();
 }
 
-// The rules that lie within the picture's height, each in its colour.
+// A border's stroke on the drawing layer: one stroke, with its dashes as the pen's pattern
+// (in pen widths), however long it is.
+void draw_border_stroke(gfx::Graphics& g, const BorderStroke& border, const gfx::Color& color)
+{
+    const Stroke& s = border.stroke;
+    gfx::Pen pen(color, float(s.width));
+    if (!border.dashes.empty() && s.width > 0) {
+        std::vector<float> pattern;
+        for (double length : border.dashes)
+            pattern.push_back(float(length / s.width));
+        pen.SetDashPattern(pattern.data(), int(pattern.size()));
+    }
+    g.DrawLine(pen, s.x1, s.y1, s.x2, s.y2);
+}
+
+// In metafile records: its dashes as strokes of their own, down to `bottom`.
+void draw_border_stroke(gfx::EmfRecorder& g, const BorderStroke& border, const gfx::Color& color, double bottom)
+{
+    const Stroke& s = border.stroke;
+    if (border.dashes.empty()) {
+        draw_strokes(g, {s}, color);
+        return;
+    }
+    // Laid along x from the stroke's start, then put where the stroke lies.
+    const bool vertical = s.x1 == s.x2;
+    const double length = vertical ? std::min(s.y2, bottom) - s.y1 : s.x2 - s.x1;
+    std::vector<Stroke> dashes;
+    broken_line(dashes, border.dashes, 0, length, 0, 1);
+    for (Stroke& d : dashes)
+        d = vertical ? Stroke{s.x1, s.y1 + d.x1, s.x1, s.y1 + d.x2, s.width}
+                     : Stroke{s.x1 + d.x1, s.y1, s.x1 + d.x2, s.y1, s.width};
+    draw_strokes(g, dashes, color);
+}
+
+// The rules that lie within the picture's height, each in its colour and its own width,
+// however thin.
 template <class Canvas>
 void draw_rules(Canvas& g, const std::vector<BorderSide>& rules, double height)
 {
@@ -961,8 +996,16 @@ void draw_rules(Canvas& g, const std::vector<BorderSide>& rules, double height)
     for (const BorderSide& rule : rules)
         if ((rule.horizontal ? rule.at : rule.to) <= height + 1e-6)
             shown.push_back(rule);
-    for (const BorderStroke& stroke : border_strokes(shown))
-        draw_strokes(g, {stroke.stroke}, stroke.color >= 0 ? rgb(stroke.color) : gfx::Color(0, 0, 0));
+    for (const BorderStroke& stroke : border_strokes(shown)) {
+        const gfx::Color color = stroke.color >= 0 ? rgb(stroke.color) : gfx::Color(0, 0, 0);
+        if constexpr (std::is_same_v<Canvas, gfx::Graphics>) {
+            g.SetThinLinesKept(true);
+            draw_border_stroke(g, stroke, color);
+            g.SetThinLinesKept(false);
+        } else {
+            draw_border_stroke(g, stroke, color, height);
+        }
+    }
 }
 
 // The heights at which nothing of the first `count` lines is cut: the bottom of a run of

@@ -530,13 +530,15 @@ private:
         described_line_ = nullptr;
     }
 
-    // The border being described has no line (\brdrnone, \brdrtbl).
+    // The border being described has no line (\brdrnone, \brdrtbl): nor a width, style or
+    // colour that the words after it would give, so that sides without a border are alike.
     void border_off()
     {
         if (!described_line_)
             return;
         *described_sides_ = uint8_t(*described_sides_ & ~described_side_);
         *described_line_ = BorderLine{};
+        no_border_described();
     }
 
     // A side's padding counts in twips; a unit other than twips (\clpadfl0: none) drops it.

@@ -11,10 +11,8 @@ namespace richtext {
 namespace {
 
 constexpr int kDefaultCellTwips = 1440;
-// A border of width 0 is the thinnest line a printer draws well, and takes the room
-// LibreOffice gives it.
-constexpr double kThinnestBorderMm = 0.1;
-constexpr int kThinnestBorderRoomTwips = 15;
+// A border of width 0 is drawn 3/4 point wide and takes that room, as LibreOffice draws it.
+constexpr int kUnsaidBorderTwips = 15;
 
 double twips_in_mm(double twips)
 {
@@ -27,12 +25,31 @@ int padding(int own, int row, int otherwise)
     return own != CellPadding::kUnsaid ? own : row != CellPadding::kUnsaid ? row : otherwise;
 }
 
+// The width of a border's line (twips); of a double line, of each of its two lines.
+int line_twips(const BorderLine& line)
+{
+    return line.width > 0 ? line.width : kUnsaidBorderTwips;
+}
+
 // The room a border's line takes (twips): its width, of a double line its two lines and
 // the gap between them.
 int room_twips(const BorderLine& line)
 {
-    const int width = line.width > 0 ? line.width : kThinnestBorderRoomTwips;
-    return line.style == BorderStyle::Double ? 3 * width : width;
+    return line.style == BorderStyle::Double ? 3 * line_twips(line) : line_twips(line);
+}
+
+// Where a line ranks against another on the same place, by its kind (LibreOffice's order).
+int kind_rank(BorderStyle style)
+{
+    switch (style) {
+    case BorderStyle::Dotted:
+    case BorderStyle::Dashed: return 0;
+    case BorderStyle::Double:
+    case BorderStyle::DashDot:
+    case BorderStyle::DashDotDot: return 2;
+    case BorderStyle::SmallDashes: return 3;
+    default: return 1;
+    }
 }
 
 // The room of the row's widest border on a side (mm), 0 when none of its cells has one.
@@ -64,29 +81,24 @@ const std::vector<double>* border_pattern(BorderStyle style)
     }
 }
 
-// The strokes of a side's line, laid along the x axis and then turned to the side.
+// The strokes of a side's line, laid along the x axis about the line's middle and then
+// turned to the side: a dotted or dashed line is one stroke with its dashes.
 void side_strokes(std::vector<BorderStroke>& out, const BorderSide& side)
 {
     const BorderLine& line = side.line;
-    const double width = line.width > 0 ? twips_in_mm(line.width) : kThinnestBorderMm;
+    const double width = twips_in_mm(line_twips(line));
     std::vector<Stroke> along;
-    if (line.style == BorderStyle::Double) {
+    if (line.style == BorderStyle::Double)
         along = {{side.from, -width, side.to, -width, width}, {side.from, width, side.to, width, width}};
-    } else if (const std::vector<double>* pattern = border_pattern(line.style)) {
-        broken_line(along, *pattern, 0, side.to - side.from, 0, 1);
-        for (Stroke& s : along) {
-            s.x1 += side.from;
-            s.x2 += side.from;
-            s.width = width;
-        }
-    } else {
+    else
         along = {{side.from, 0, side.to, 0, width}};
-    }
-    const double at = side.at;
+    const std::vector<double>* pattern = border_pattern(line.style);
+    // A horizontal line hangs from its place, a vertical one stands on its middle.
+    const double middle = side.horizontal ? side.at + twips_in_mm(room_twips(line)) / 2 : side.at;
     for (const Stroke& s : along)
-        out.push_back({side.horizontal ? Stroke{s.x1, at + s.y1, s.x2, at + s.y2, s.width}
-                                       : Stroke{at + s.y1, s.x1, at + s.y2, s.x2, s.width},
-                       line.color});
+        out.push_back({side.horizontal ? Stroke{s.x1, middle + s.y1, s.x2, middle + s.y2, s.width}
+                                       : Stroke{middle + s.y1, s.x1, middle + s.y2, s.x2, s.width},
+                       line.color, pattern ? *pattern : std::vector<double>()});
 }
 
 } // namespace
@@ -178,10 +190,22 @@ std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowC
     return out;
 }
 
+bool drawn_over(const BorderLine& a, const BorderLine& b)
+{
+    // Of lines of one kind and width: a double line, then dash-dot-dot, then dash-dot.
+    const auto tie_rank = [](BorderStyle style) {
+        return style == BorderStyle::Double ? 3 : style == BorderStyle::DashDotDot ? 2 : style == BorderStyle::DashDot;
+    };
+    const auto strength = [&](const BorderLine& line) {
+        return std::tuple(kind_rank(line.style), line_twips(line), tie_rank(line.style));
+    };
+    return strength(a) >= strength(b);
+}
+
 std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides)
 {
-    // Sides on one another have the same place; of those, the ones whose room is less than
-    // the widest's go (lines alike all stay, drawn over one another as before).
+    // Sides on one another have the same place; of those, the line LibreOffice draws stays
+    // (and the sides of a line alike to it, drawn over one another).
     const auto place = [&](size_t i) {
         const BorderSide& s = sides[i];
         constexpr double kGrain = 1e4; // places nearer than a ten-thousandth of a millimetre are one
@@ -195,11 +219,12 @@ std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides)
     std::vector<bool> kept(sides.size(), true);
     for (size_t first = 0; first < order.size();) {
         size_t end = first + 1;
-        int widest = room_twips(sides[order[first]].line);
+        const BorderLine* drawn = &sides[order[first]].line;
         for (; end < order.size() && place(order[end]) == place(order[first]); ++end)
-            widest = std::max(widest, room_twips(sides[order[end]].line));
+            if (drawn_over(sides[order[end]].line, *drawn))
+                drawn = &sides[order[end]].line;
         for (size_t k = first; k < end; ++k)
-            kept[order[k]] = room_twips(sides[order[k]].line) == widest;
+            kept[order[k]] = sides[order[k]].line == *drawn;
         first = end;
     }
     std::vector<BorderStroke> out;

@@ -34,13 +34,14 @@ struct BorderRoom {
 };
 BorderRoom border_room(const TableRow& row, const TableRow* above, const TableRow* below);
 
-// Where a row's borders lie (mm): its sides from `top` to `bottom`, the top borders along
-// `top_line` and the bottom ones along `bottom_line`.
+// Where a row's borders lie (mm): its sides from `top` to `bottom`, the top borders hung
+// from `top_line` and the bottom ones from `bottom_line`.
 struct RowRules {
     double top = 0, bottom = 0, top_line = 0, bottom_line = 0;
 };
-// A side of a cell's borders where it lies (mm): a horizontal one from x = `from` to `to` at
-// y = `at`, a vertical one from y = `from` to `to` at x = `at`.
+// A side of a cell's borders where it lies (mm): a horizontal one from x = `from` to `to`,
+// hung from y = `at` (its line's top edge there, as LibreOffice hangs the lines of a row
+// boundary whatever their widths), a vertical one from y = `from` to `to` centred on x = `at`.
 struct BorderSide {
     BorderLine line;
     bool horizontal = true;
@@ -49,16 +50,28 @@ struct BorderSide {
 // Each cell's sides that have a border, each with its own line.
 std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place);
 
-// A stroke of a border and its colour (0xRRGGBB, -1 the automatic colour).
+// A stroke of a border, its colour (0xRRGGBB, -1 the automatic colour) and its dashes: the
+// lengths (mm) of a dash, a gap, a dash... laid from the stroke's start, none for a line
+// drawn whole.
 struct BorderStroke {
     Stroke stroke;
     int32_t color = -1;
+    std::vector<double> dashes;
 };
 // The strokes that draw the sides as LibreOffice draws them: each in its line's width, style
 // and colour (dotted and dashed lines broken, a double line as two lines of its width that
-// far apart, the other styles one line of their width); of sides that lie on one another
-// (two cells side by side, two rows one on the other) only the widest, and where sides
-// cross the wider drawn last.
+// far apart, the other styles one line of their width, a line of no width as one of 3/4
+// point); of sides that lie on one another (two cells side by side, two rows one on the
+// other) the one LibreOffice draws, and where sides cross the wider drawn last.
 std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides);
+
+// Of sides that lie on one another, whether LibreOffice draws `a`'s line rather than
+// `b`'s where `a` comes after `b` (the right cell's left side after the left cell's right
+// one, the lower row's top after the upper row's bottom). Lines rank by kind: dotted and
+// dashed below those drawn whole, those below double and dash-dot lines, and small dashes
+// above all; of one kind the one of wider lines wins (a double line counts the width of
+// one of its lines), then a double line, a dash-dot-dot one, a dash-dot one, then the
+// later side.
+bool drawn_over(const BorderLine& a, const BorderLine& b);
 
 } // namespace richtext
