@@ -644,12 +644,12 @@ std::optional<richtext::LineOrder> RTFTextCtrl::OrderAt(const wxPoint& bufferPoi
     });
 }
 
-std::optional<richtext::RowLines> RTFTextCtrl::RowLinesAt(const wxPoint& bufferPoint)
+std::shared_ptr<const richtext::RowLines> RTFTextCtrl::RowLinesAt(const wxPoint& bufferPoint)
 {
     // Most text is not in tables: it needs no context to be measured with.
     const wxRichTextParagraph* paragraph = richtext::paragraph_at_y(GetBuffer(), bufferPoint.y);
     if (!paragraph || !richtext::is_table_row(*paragraph))
-        return std::nullopt;
+        return nullptr;
     return MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
         return richtext::row_lines_at(GetBuffer(), bufferPoint.y, dc, context);
     });
@@ -697,7 +697,7 @@ void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
     if (event.GetEventType() == wxEVT_LEFT_UP && !HasSelection())
         KeepCaretOnItsLine(0);
     const wxPoint at = GetUnscaledPoint(GetLogicalPoint(event.GetPosition()));
-    if (const std::optional<richtext::RowLines> row = RowLinesAt(at)) {
+    if (const std::shared_ptr<const richtext::RowLines> row = RowLinesAt(at)) {
         const wxPoint laidOut = row->laid_out_point(at);
         event.m_x += int(std::lround((laidOut.x - at.x) * GetScale()));
         event.m_y += int(std::lround((laidOut.y - at.y) * GetScale()));
