@@ -146,11 +146,12 @@ void draw_reordered_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTex
                           const wxRichTextSelection& selection, const wxColour& background, int top, int bottom)
 {
     for_each_laid_out_paragraph(box, top, bottom, [&](wxRichTextParagraph& paragraph) {
-        if (!may_be_reordered(paragraph))
-            return;
         // A row shown in its columns is drawn again whole, each cell's lines in its column
-        // (cell_lines): its lines as laid out are not shown.
+        // (cell_lines): its lines as laid out are not shown. (Asked first: whether a
+        // paragraph may read from the right reads all of it, a long row at every paint.)
         if (is_table_row(paragraph) && row_lines(paragraph, dc, context))
+            return;
+        if (!may_be_reordered(paragraph))
             return;
         const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
         const wxColour fill = attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background;

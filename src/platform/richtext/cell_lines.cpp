@@ -358,10 +358,10 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
 
 } // namespace
 
-std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
+std::shared_ptr<const RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
 {
     if (!is_table_row(paragraph) || is_estimated(paragraph) || paragraph.GetLines().empty())
-        return std::nullopt;
+        return nullptr;
     // A paint draws the row and places the caret, a click maps the mouse: each reads the
     // lines the row's last layout gives, measured once.
     const auto* row = dynamic_cast<const RowParagraph*>(&paragraph);
@@ -371,20 +371,20 @@ std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRi
         if (const std::optional<RowParagraph::ShownLines>& kept = row->KeptShownLines();
             kept && kept->position == paragraph.GetPosition() && kept->start == paragraph.GetRange().GetStart() &&
             kept->scale == scale && kept->model == row->Model())
-            return kept->lines ? std::optional<RowLines>(*kept->lines) : std::nullopt;
-    std::optional<RowLines> lines = measured_row_lines(paragraph, dc, context);
+            return kept->lines;
+    std::optional<RowLines> measured = measured_row_lines(paragraph, dc, context);
+    std::shared_ptr<const RowLines> lines = measured ? std::make_shared<const RowLines>(std::move(*measured)) : nullptr;
     if (row)
-        row->KeepShownLines({paragraph.GetPosition(), paragraph.GetRange().GetStart(), scale, row->Model(),
-                             lines ? std::make_shared<const RowLines>(*lines) : nullptr});
+        row->KeepShownLines({paragraph.GetPosition(), paragraph.GetRange().GetStart(), scale, row->Model(), lines});
     return lines;
 }
 
-std::optional<RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, wxDC& dc,
-                                     wxRichTextDrawingContext& context)
+std::shared_ptr<const RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, wxDC& dc,
+                                             wxRichTextDrawingContext& context)
 {
     wxRichTextParagraph* paragraph = paragraph_at_y(box, y);
     if (!paragraph)
-        return std::nullopt;
+        return nullptr;
     return row_lines(*paragraph, dc, context);
 }
 
@@ -394,7 +394,7 @@ std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long positi
     wxRichTextParagraph* paragraph = row_at(box, position);
     if (!paragraph)
         return std::nullopt;
-    const std::optional<RowLines> lines = row_lines(*paragraph, dc, context);
+    const std::shared_ptr<const RowLines> lines = row_lines(*paragraph, dc, context);
     if (!lines)
         return std::nullopt;
     // Right of the character before the caret where that stands on the caret's line (left
@@ -426,7 +426,7 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
                     const wxRichTextSelection& selection, const wxColour& background, int top, int bottom)
 {
     for_each_laid_out_paragraph(box, top, bottom, [&](wxRichTextParagraph& paragraph) {
-        const std::optional<RowLines> lines = row_lines(paragraph, dc, context);
+        const std::shared_ptr<const RowLines> lines = row_lines(paragraph, dc, context);
         if (!lines)
             return;
         const wxRichTextAttr attr = paragraph.GetCombinedAttributes();

@@ -10,6 +10,7 @@
 // where its direction changes drawn as one string. The caret and the mouse go between where the
 // toolkit laid a character out and where it is shown.
 #include <climits>
+#include <memory>
 #include <optional>
 #include <vector>
 #include <wx/richtext/richtextbuffer.h>
@@ -44,12 +45,13 @@ private:
     std::vector<Part> parts_;
 };
 
-// How the laid-out row paragraph is shown, if anything of it is shown elsewhere than laid out.
-std::optional<RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context);
+// How the laid-out row paragraph is shown, if anything of it is shown elsewhere than laid out
+// (none otherwise): measured once for each layout of the row, and shared.
+std::shared_ptr<const RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context);
 
 // The row's lines at `y` (buffer coordinates), if that row is shown so.
-std::optional<RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, wxDC& dc,
-                                     wxRichTextDrawingContext& context);
+std::shared_ptr<const RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, int y, wxDC& dc,
+                                             wxRichTextDrawingContext& context);
 
 // Where the caret before the position is shown in the row, when the row is shown in
 // columns: at the top of its line in its cell, as tall as that line (no width), on the side

@@ -737,12 +737,12 @@ std::optional<richtext::LineOrder> RTFTextCtrl::OrderAt(const wxPoint& bufferPoi
     });
 }
 
-std::optional<richtext::RowLines> RTFTextCtrl::RowLinesAt(const wxPoint& bufferPoint)
+std::shared_ptr<const richtext::RowLines> RTFTextCtrl::RowLinesAt(const wxPoint& bufferPoint)
 {
     // Most text is not in tables: it needs no context to be measured with.
     const wxRichTextParagraph* paragraph = richtext::paragraph_at_y(GetBuffer(), bufferPoint.y);
     if (!paragraph || !richtext::is_table_row(*paragraph))
-        return std::nullopt;
+        return nullptr;
     return MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
         return richtext::row_lines_at(GetBuffer(), bufferPoint.y, dc, context);
     });
@@ -797,7 +797,7 @@ void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
 
 wxPoint RTFTextCtrl::LaidOutPoint(const wxPoint& shown)
 {
-    if (const std::optional<richtext::RowLines> row = RowLinesAt(shown))
+    if (const std::shared_ptr<const richtext::RowLines> row = RowLinesAt(shown))
         return row->laid_out_point(shown);
     if (const std::optional<richtext::LineOrder> order = OrderAt(shown))
         return wxPoint(order->laid_out_x(shown.x), shown.y);

@@ -14,6 +14,7 @@
 #include <wx/richtext/richtextctrl.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -118,7 +119,7 @@ private:
     std::optional<wxPoint> SpreadCaretPoint(wxRichTextParagraphLayoutBox* container);
     // A table row whose cells hold more lines than one shows each cell's lines in its
     // column: the caret and the mouse go between where a letter is shown and laid out.
-    std::optional<richtext::RowLines> RowLinesAt(const wxPoint& bufferPoint);
+    std::shared_ptr<const richtext::RowLines> RowLinesAt(const wxPoint& bufferPoint);
     // What `measure(dc, context)` answers on a context set as the control draws: scrolled,
     // scaled, in its font.
     template <typename Measure>
