@@ -425,7 +425,7 @@ long RTFTextCtrl::NearestShownPosition(const wxRichTextRange& positions, int x)
         // nearest is found by halves, which a long line of tabs needs.
         bool leftToRight = true;
         if (wxRichTextParagraph* row = richtext::row_at(GetBuffer(), positions.GetStart()))
-            if (const std::optional<richtext::RowLines> lines = richtext::row_lines(*row, dc, context))
+            if (const std::shared_ptr<const richtext::RowLines> lines = richtext::row_lines(*row, dc, context))
                 for (const richtext::RowLines::Part& part : lines->parts())
                     leftToRight = leftToRight && !(part.rtl && !part.range.IsOutside(positions));
         if (leftToRight) {
