@@ -459,9 +459,7 @@ TEST_F(RtfEditorRowKeysTest, CopiedCellParagraphsPastedAsARowKeepTheirAlignment)
         const char* cells;  // of the pasted row: paragraph_texts()
         const char* aligns; // of the pasted row: cell_aligns()
         int width;          // of its first cell (twips)
-        // The editor shows a cell's paragraphs without the alignment of their own: only what
-        // it holds is compared.
-        bool shownAsPrinted = false;
+        bool shownAsPrinted = true;
     };
     const std::string head = "\\trowd\\trgaph108\\cellx2000\\cellx5000\\pard\\intbl\\f0\\fs24 ";
     const Case cases[] = {
