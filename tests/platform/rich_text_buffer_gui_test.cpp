@@ -1,5 +1,6 @@
 // The rich-text model in the editor's buffer and back: what goes in comes back out, and
 // reading RTF straight into the buffer builds what reading it whole first would.
+#include "platform/richtext/cell_lines.h"
 #include "platform/richtext/editor_hidden_field.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/rich_text_buffer.h"
@@ -8,11 +9,14 @@
 #include "platform/richtext/rtf_reader.h"
 
 #include <gtest/gtest.h>
+#include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/richtext/richtextxml.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -299,6 +303,75 @@ TEST(RichTextBuffer, AMeasureScopeGivesItsOwnContextsResolution)
     }
     richtext::TabMeasureScope next(outer_dc);
     EXPECT_EQ(next.Resolution(inner_dc), std::nullopt);
+}
+
+// A row shown in its columns is drawn again over what the toolkit drew in the band a paint
+// covers (an edit's lines, a caret's blink): only its own part of that band, whichever
+// lines of the row the band starts or ends in. The paragraphs before and after it, drawn
+// in the same band, keep their letters.
+TEST(RichTextBuffer, ARowDrawnInABandLeavesTheParagraphsAroundIt)
+{
+    wxRichTextBuffer buffer;
+    richtext::load_rtf_into_buffer(
+        wxString::FromUTF8(std::string(kFonts) + "\\pard\\f0 Before\\par\\trowd\\trgaph108\\cellx2000\\cellx4000"
+                                                 "\\pard\\intbl A1\\line A2\\cell B1\\cell\\row\\pard After\\par}"),
+        buffer);
+    ASSERT_EQ(buffer.GetChildCount(), 3u);
+    const wxRect area(0, 0, 400, 200);
+    wxBitmap bitmap(area.GetSize(), 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    wxRichTextDrawingContext context(&buffer);
+    buffer.Layout(dc, context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+    buffer.Draw(dc, context, buffer.GetOwnRange(), wxRichTextSelection(), area, 0, 0);
+    auto& row = *static_cast<wxRichTextParagraph*>(buffer.GetChild(1));
+    ASSERT_TRUE(richtext::row_lines(row, dc, context)) << "B1, laid out after A2, is shown beside A1";
+    // (as a paint of the whole window draws it)
+    richtext::draw_row_lines(dc, buffer, context, wxRichTextSelection(), *wxWHITE, area.GetTop(), area.GetBottom());
+    const auto shown = [&] {
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = bitmap.ConvertToImage();
+        dc.SelectObject(bitmap);
+        return image;
+    };
+    const auto box_of = [&](size_t child) {
+        return wxRect(buffer.GetChild(child)->GetPosition(), buffer.GetChild(child)->GetCachedSize());
+    };
+    const wxRect before = box_of(0), rowBox = box_of(1), after = box_of(2);
+    const wxImage whole = shown();
+    const auto has_ink = [&](const wxRect& box) {
+        const wxImage part = whole.GetSubImage(box);
+        for (int y = 0; y < part.GetHeight(); ++y)
+            for (int x = 0; x < part.GetWidth(); ++x)
+                if (part.GetRed(x, y) < 128)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(has_ink(before) && has_ink(after));
+
+    struct Band {
+        const char* name;
+        int top, bottom;
+    };
+    const int middle = rowBox.GetTop() + rowBox.GetHeight() / 2;
+    const Band bands[] = {
+        {"from the row's second line into the paragraph after", middle, after.GetBottom()},
+        {"from the paragraph before into the row's first line", before.GetTop(), middle},
+        {"the row's last pixels and the paragraph after's first", rowBox.GetBottom() - 2, after.GetTop() + 3},
+        {"the row's first pixels and the paragraph before's last", before.GetBottom() - 3, rowBox.GetTop() + 2},
+    };
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.name);
+        dc.DrawBitmap(wxBitmap(whole), 0, 0);
+        richtext::draw_row_lines(dc, buffer, context, wxRichTextSelection(), *wxWHITE, band.top, band.bottom);
+        const wxImage now = shown();
+        for (const wxRect& box : {before, after}) {
+            const wxImage was = whole.GetSubImage(box), is = now.GetSubImage(box);
+            EXPECT_TRUE(std::equal(was.GetData(), was.GetData() + 3 * box.GetWidth() * box.GetHeight(), is.GetData()))
+                << "the paragraph at " << box.GetTop() << " was painted over";
+        }
+    }
 }
 
 TEST(RichTextBuffer, TabsComeBackThroughTheToolkitsOwnFormat)

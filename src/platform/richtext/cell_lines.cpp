@@ -433,17 +433,20 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
         // What the toolkit drew where it laid the row out goes, however far its lines reach
         // past the row's box: its letters' ink may reach past their advance (right-to-left
         // text drawn with its line break's blank on its left), so the row's band goes whole
-        // across the box.
-        wxRect rowBox(paragraph.GetPosition(), paragraph.GetCachedSize());
+        // across the box. Only as much of it as lies in the band painted is filled: a paint
+        // that starts in the row and reaches below it has just drawn what follows the row.
+        // (The edges are taken one by one: a wxRect's SetTop or SetLeft moves it whole.)
+        wxRect laidOut(paragraph.GetPosition(), paragraph.GetCachedSize());
         for (const RowLines::Part& part : lines->parts())
-            rowBox.Union(part.laid_out);
-        rowBox.SetLeft(std::min(rowBox.GetLeft(), box.GetPosition().x));
-        rowBox.SetRight(std::max(rowBox.GetRight(), box.GetPosition().x + box.GetCachedSize().x));
-        rowBox.SetTop(std::max(rowBox.GetTop(), top));
-        rowBox.SetBottom(std::min(rowBox.GetBottom(), bottom));
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background));
-        dc.DrawRectangle(rowBox);
+            laidOut.Union(part.laid_out);
+        const int left = std::min(laidOut.GetLeft(), box.GetPosition().x);
+        const int right = std::max(laidOut.GetRight(), box.GetPosition().x + box.GetCachedSize().x);
+        const int filledTop = std::max(laidOut.GetTop(), top), filledBottom = std::min(laidOut.GetBottom(), bottom);
+        if (filledTop <= filledBottom) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background));
+            dc.DrawRectangle(wxRect(wxPoint(left, filledTop), wxPoint(right, filledBottom)));
+        }
         for (const RowLines::Part& part : lines->parts()) {
             // Only the parts in the band painted: a caret's blink paints a line or two.
             if (part.shown.y > bottom || part.shown.y + part.shown_height < top)
