@@ -23,7 +23,6 @@
 #include <wx/caret.h>
 #include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/stopwatch.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
@@ -104,14 +103,7 @@ protected:
 
     static bool run_until(const std::function<bool()>& done, int milliseconds = 10000)
     {
-        wxStopWatch watch;
-        while (!done()) {
-            if (watch.Time() > milliseconds)
-                return false;
-            wxTheApp->Yield(true);
-            wxMilliSleep(10);
-        }
-        return true;
+        return uitest::wait_until(done, milliseconds);
     }
     static void count_frame(GdkFrameClock*, gpointer frames) { ++*static_cast<int*>(frames); }
     // One more frame of the window drawn: what was marked to paint before it is painted.
