@@ -80,6 +80,11 @@ PlenkAppSplashScreen::~PlenkAppSplashScreen()
 {
     m_pulseTimer.Stop();
     m_minimumTimer.Stop();
+    if (m_loader) {
+        // Its wait for the minimum time ends now; what it does after posts, never blocks.
+        m_minimumTimeElapsed = true;
+        m_loader->Wait(wxTHREAD_WAIT_BLOCK);
+    }
 }
 
 void PlenkAppSplashScreen::SetStartNew()
@@ -159,10 +164,10 @@ void PlenkAppSplashScreen::Init()
         m_okButton->SetFocus();
         return;
     }
-    auto* loader = new PlenkAppLoaderThread(this);
-    if (loader->Create() != wxTHREAD_NO_ERROR || loader->Run() != wxTHREAD_NO_ERROR) {
+    m_loader = std::make_unique<PlenkAppLoaderThread>(this);
+    if (m_loader->Create() != wxTHREAD_NO_ERROR || m_loader->Run() != wxTHREAD_NO_ERROR) {
         // Without the thread, end the nested loop ourselves once the window is built.
-        delete loader;
+        m_loader.reset();
         RequestLoad();
         ExitAppMainLoop();
     }
@@ -171,7 +176,7 @@ void PlenkAppSplashScreen::Init()
 // ---------------------------------------------------------------------------------------
 // PlenkAppLoaderThread
 
-PlenkAppLoaderThread::PlenkAppLoaderThread(PlenkAppSplashScreen* splash) : wxThread(wxTHREAD_DETACHED), m_splash(splash)
+PlenkAppLoaderThread::PlenkAppLoaderThread(PlenkAppSplashScreen* splash) : wxThread(wxTHREAD_JOINABLE), m_splash(splash)
 {
 }
 

@@ -2,6 +2,7 @@
 // The splash screen shown during start-up (a pulsing gauge while a short-lived loader
 // thread asks the main thread to build the main window), which is also the About box.
 #include <atomic>
+#include <memory>
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 #include <wx/event.h>
@@ -9,6 +10,7 @@
 #include <wx/timer.h>
 
 class PlenkApp;
+class PlenkAppLoaderThread;
 class wxBoxSizer;
 class wxButton;
 class wxGauge;
@@ -71,12 +73,15 @@ protected:
     std::atomic<bool> m_minimumTimeElapsed{true};
     wxTimer m_minimumTimer;
     wxTimer m_pulseTimer;
+    // Reads this screen until it ends: the screen waits for it before it goes.
+    std::unique_ptr<PlenkAppLoaderThread> m_loader;
 
     wxDECLARE_EVENT_TABLE();
 };
 
 // Posts the load request, waits until the splash has been up long enough, then ends the
-// start-up's nested main loop. Detached: deletes itself when done.
+// start-up's nested main loop. Joinable: the splash screen waits for it and deletes it, so
+// it never outlives the screen it reads nor runs on while the program shuts down.
 class PlenkAppLoaderThread : public wxThread {
 public:
     explicit PlenkAppLoaderThread(PlenkAppSplashScreen* splash);
