@@ -233,6 +233,8 @@ TEST_F(RtfEditorTableKeysTest, UpAndDownKeepTheCaretsColumn)
 {
     // Its first row two lines tall, its middle cell two lines, laid out one after the other.
     const std::string tall = three_cells("A1", "B1\\line Bx", "C1") + three_cells("A2", "B2", "C2");
+    const std::string two_tall = three_cells("A1\\line Ax", "B1\\line Bx\\line By", "C1") +
+                                 three_cells("A2", "B2", "C2");
     const Press down{WXK_DOWN}, up{WXK_UP};
     const TableKeysCase cases[] = {
         {"down-to-the-next-row",
@@ -273,6 +275,18 @@ TEST_F(RtfEditorTableKeysTest, UpAndDownKeepTheCaretsColumn)
          kInB3,
          {down, {'M'}},
          {"[A1][B1][C1]", "[A2][B2][C2]", "[A3][B3][C3]", "AfterM"}},
+        // A row whose first two cells hold two and three lines, as tall as its taller cell.
+        {"down-from-a-short-cells-last-line",
+         two_tall,
+         3,
+         {down, {'M'}},
+         {"[A1\nAx][B1\nBx\nBy][C1]", "[MA2][B2][C2]", "After"}},
+        {"down-through-the-taller-cell",
+         two_tall,
+         6,
+         {down, down, down, {'M'}},
+         {"[A1\nAx][B1\nBx\nBy][C1]", "[A2][MB2][C2]", "After"}},
+        {"up-into-a-short-cell", two_tall, 19, {up, {'M'}}, {"[A1\nMAx][B1\nBx\nBy][C1]", "[A2][B2][C2]", "After"}},
     };
     for (const TableKeysCase& c : cases)
         run(c);

@@ -125,6 +125,25 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
         // A centred title over a right-aligned line in one cell, a centred cell beside it.
         {"aligned", "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\qc\\f0\\fs24 Title\\par\\pard\\intbl\\qr "
                     "right\\cell\\pard\\intbl\\qc B1\\cell\\row"},
+        // A bulleted item that print wraps in its cell, its bullet at its hanging indent.
+        {"bulleted", "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360"
+                     "{\\pntxtb\\'B7}}\\fi-360\\li360\\f0\\fs24 A bulleted item long enough to wrap\\cell\\pard\\intbl "
+                     "B1\\cell\\row"},
+        // A numbered item, its label and tab before its text, over a plain paragraph.
+        {"numbered",
+         "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody"
+         "\\pnf0\\pnindent360\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li360\\f0\\fs24 First\\par\\pard\\intbl "
+         "plain\\cell\\pard\\intbl B1\\cell\\row"},
+        // A right-to-left bulleted item: its bullet on its right, where its reading starts.
+        {"rtl-bulleted", "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\rtlpar\\qr{\\pntext\\f0\\u8226?\\tab}"
+                         "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360{\\pntxtb\\u8226?}}\\fi-360\\li360\\f0\\fs24 "
+                         "\\u1513?\\u1500?\\u1493?\\u1501?\\cell\\pard\\intbl B1\\cell\\row"},
+        // Cells of one and three lines, a paragraph after the row: no empty line between.
+        {"uneven", "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\f0\\fs24 one\\cell a\\par b\\par "
+                   "c\\cell\\row\\pard\\f0\\fs24 After\\par"},
+        // Cells of two and three lines, laid out one after the other, shown side by side.
+        {"two-tall-cells", "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\f0\\fs24 one\\par two\\cell a\\par "
+                           "b\\line c\\cell\\row\\pard\\f0\\fs24 After\\par"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,13 +175,10 @@ TEST_F(RtfEditorOnScreenTest, ACommandLeavesTheParagraphTheSelectionEndsAt)
         int command;
         const char* loaded; // paragraph_marks()
         const char* changed;
-        // The editor shows a cell's paragraphs without the alignment and bullets of their
-        // own: only what it holds is compared.
-        bool shownAsPrinted = true;
     };
     const Case cases[] = {
-        {"row-centred", kRow + "\\pard\\f0\\fs24 After\\par", "After", kCentreTool, "[L|L] L ", "[C|C] L ", false},
-        {"row-bulleted", kRow + "\\pard\\f0\\fs24 After\\par", "After", kBulletsTool, "[L|L] L ", "[L*|L*] L ", false},
+        {"row-centred", kRow + "\\pard\\f0\\fs24 After\\par", "After", kCentreTool, "[L|L] L ", "[C|C] L "},
+        {"row-bulleted", kRow + "\\pard\\f0\\fs24 After\\par", "After", kBulletsTool, "[L|L] L ", "[L*|L*] L "},
         {"item-unbulleted", kBulletItem + "First\\par\\pard\\li990\\f0\\fs24 Second\\par", "Second", kBulletsTool,
          "L* L ", "L L "},
         {"before-row-centred", "\\pard\\f0\\fs24 Before\\par" + kRow, "Name", kCentreTool, "L [L|L] ", "C [L|L] "},
@@ -177,8 +193,7 @@ TEST_F(RtfEditorOnScreenTest, ACommandLeavesTheParagraphTheSelectionEndsAt)
         EXPECT_EQ(paragraph_marks(held_document()), c.changed);
         // Shown without the selection's highlight, which does not print.
         key(WXK_HOME, wxMOD_CONTROL);
-        if (c.shownAsPrinted)
-            expect_screen_shows_what_prints(std::string(c.name));
+        expect_screen_shows_what_prints(std::string(c.name));
     }
 }
 

@@ -280,6 +280,44 @@ TEST_F(RtfEditorTablesTest, ACellsLinesStackInItsColumnAndTheCaretAndClicksGoWhe
     }
 }
 
+// A row whose two cells both hold several lines is as tall as its taller cell, as print
+// lays it out: the paragraph after it starts right below that cell's last line, and the
+// caret and clicks go where each cell's letters are shown, on the row and below it.
+TEST_F(RtfEditorTablesTest, ARowOfTallCellsIsAsTallAsItsTallestCell)
+{
+    ctrl->SetRTF(
+        wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}"
+                           "\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl\\f0\\fs24 A1\\par Ax\\cell B1\\par "
+                           "Bx\\par By\\cell\\row\\pard\\f0\\fs24 After\\par}"));
+    text().CompleteLayout();
+    const wxPoint a1 = caret_at(at("A1")), ax = caret_at(at("Ax")), b1 = caret_at(at("B1")), bx = caret_at(at("Bx")),
+                  by = caret_at(at("By")), after = caret_at(at("After"));
+    const int line = ax.y - a1.y;
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(b1.y, a1.y);
+    EXPECT_EQ(bx.y, ax.y);
+    EXPECT_EQ(by.y, ax.y + line);
+    EXPECT_EQ(after.y, by.y + line) << "a row of lines in two cells ends below its tallest cell";
+
+    struct Case {
+        const char* name;
+        wxPoint point;
+        long lands;
+    };
+    const Case clicks[] = {
+        {"on Ax", {ax.x + 1, ax.y + line / 2}, at("Ax")},
+        {"on Bx", {bx.x + 1, bx.y + line / 2}, at("Bx")},
+        {"on By", {by.x + 1, by.y + line / 2}, at("By")},
+        {"under Ax, beside By", {ax.x + 1, by.y + line / 2}, at("Ax")},
+        {"on After", {after.x + 1, after.y + line / 2}, at("After")},
+    };
+    for (const Case& c : clicks) {
+        SCOPED_TRACE(c.name);
+        click(c.point);
+        EXPECT_EQ(text().GetInsertionPoint(), c.lands);
+    }
+}
+
 // A teacher filling in a "Name: | Class: | Date:" header: End in the last cell, a click
 // right of the row's text or the caret after its last cell put what is typed into the last
 // cell, with no bell; the caret is shown where the letter goes.
@@ -794,14 +832,17 @@ TEST_F(RtfEditorTablesTest, AlignmentAndBulletsInARowGoToItsCellsParagraphs)
         EXPECT_EQ(saved.paragraphs.front().format.align == richtext::Align::Center, c.before_centred);
         EXPECT_EQ(saved.paragraphs.at(1).format.row.align, richtext::Align::Left);
         // The row stays on its lines, and shows no bullet of its own; a cell's paragraph
-        // centred or set to the right moves right in its cell, as it prints.
+        // centred, set to the right or bulleted moves right in its cell, as it prints.
         text().SelectNone();
         const wxPoint name_now = caret_at(at("Name")), date_now = caret_at(at("Date"));
+        const auto moves = [](const std::string& cell) {
+            return cell[0] != 'L' || (cell.size() > 1 && cell[1] == '*');
+        };
         EXPECT_EQ(name_now.y, name.y);
         EXPECT_EQ(date_now.y, date.y);
-        EXPECT_EQ(name_now.x > name.x, c.cells[0][0] != 'L');
+        EXPECT_EQ(name_now.x > name.x, moves(c.cells[0]));
         EXPECT_EQ(name_now.x < name.x, false);
-        EXPECT_EQ(date_now.x > date.x, c.cells[2][0] != 'L');
+        EXPECT_EQ(date_now.x > date.x, moves(c.cells[2]));
         EXPECT_EQ(date_now.x < date.x, false);
         const wxRichTextParagraph* row = text().GetBuffer().GetParagraphAtPosition(at("Name"));
         ASSERT_TRUE(row);

@@ -1,6 +1,7 @@
 #include "platform/richtext/cell_lines.h"
 
 #include "platform/richtext/bidi_order.h"
+#include "platform/richtext/cell_paragraph_layout.h"
 #include "platform/richtext/editor_char_format.h"
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/estimated_layout.h"
@@ -304,18 +305,38 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         }
     }
 
-    // A centred or right-aligned paragraph's lines stand in their cell's text as print puts
-    // them.
+    // Each paragraph's lines stand between its indents in their cell's text, aligned, its
+    // label before its first line (after it in a right-to-left one), as print puts them.
     const std::vector<TableCell>& listed = model->row().cells;
-    for (size_t c = 0; c < cells && c < edges.size() && c < listed.size(); ++c) {
-        const int room = paragraph.ConvertTenthsMMToPixels(dc, int(std::lround((edges[c].right - edges[c].left) * 10)));
+    std::map<long, CellParagraphLayout> layouts; // by where each paragraph starts
+    std::vector<RowLines::Label> labels;
+    for (size_t c = 0; c < cells && c < edges.size(); ++c) {
         for (auto& [index, cl] : cell_lines[c]) {
-            const RowModel::Place place = model->place_at(cl.first);
-            const Align align = size_t(place.paragraph) < listed[c].paragraphs.size()
-                                    ? listed[c].paragraphs[size_t(place.paragraph)].format.align
-                                    : listed[c].align;
-            const int free = std::max(0, room - cl.extent);
-            cl.shift = align == Align::Center ? free / 2 : align == Align::Right ? free : 0;
+            const long start = model->paragraph_start(cl.first);
+            auto found = layouts.find(start);
+            if (found == layouts.end())
+                found = layouts.emplace(start, cell_paragraph_layout(paragraph, *model, start, dc)).first;
+            const CellParagraphLayout& layout = found->second;
+            const bool first = cl.first == start;
+            const int left = first ? layout.first_left : layout.other_left;
+            const int right = first ? layout.first_right : layout.other_right;
+            const int lead = first ? layout.label_advance : 0;
+            const int used = lead + cl.extent;
+            const int free = std::max(0, right - left - used);
+            const int x = left + (layout.align == Align::Center ? free / 2 : layout.align == Align::Right ? free : 0);
+            cl.shift = x + (layout.rtl ? 0 : lead);
+            if (!first || layout.label.empty())
+                continue;
+            RowLines::Label label;
+            label.text = layout.label;
+            label.font = layout.label_font;
+            const int label_x = layout.bullet ? layout.bullet_x : layout.rtl ? x + used - layout.label_width : x;
+            label.shown = wxPoint(column[c] + label_x, cl.shown_y);
+            label.height = cl.height;
+            label.descent = cl.descent;
+            if (c + 1 < cells)
+                label.clip_right = column[c + 1];
+            labels.push_back(label);
         }
     }
 
@@ -351,9 +372,9 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         line.push_back(part);
     }
     add_line();
-    if (!moved)
+    if (!moved && labels.empty())
         return std::nullopt;
-    return RowLines(std::move(parts));
+    return RowLines(std::move(parts), std::move(labels));
 }
 
 } // namespace
@@ -469,6 +490,22 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
                     letters.x += part.laid_out.width - part.content_width;
             }
             part.object->Draw(dc, context, drawn, selection, letters, part.descent, 0);
+            dc.DestroyClippingRegion();
+        }
+        // The list labels, on their lines' baselines.
+        for (const RowLines::Label& label : lines->labels()) {
+            if (label.shown.y > bottom || label.shown.y + label.height < top || !label.font.IsOk())
+                continue;
+            dc.SetFont(label.font);
+            wxCoord width = 0, height = 0, descent = 0;
+            dc.GetTextExtent(label.text, &width, &height, &descent);
+            const int clipped = std::min(width, label.clip_right - label.shown.x);
+            if (clipped <= 0)
+                continue;
+            dc.SetClippingRegion(wxRect(label.shown, wxSize(clipped, label.height)));
+            dc.SetTextForeground(*wxBLACK);
+            dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+            dc.DrawText(label.text, label.shown.x, label.shown.y + label.height - label.descent - (height - descent));
             dc.DestroyClippingRegion();
         }
     });

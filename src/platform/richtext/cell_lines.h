@@ -5,7 +5,9 @@
 // each cell's lines stacked in the cell's column, every cell from the row's top, each line
 // as tall as its own contents (a picture in another cell makes the toolkit's line taller);
 // a column starts where print starts its cell's text, or after the widest line of the
-// column before where that reaches further. A cell's line that holds right-to-left text is
+// column before where that reaches further. Each cell paragraph's lines stand between its
+// indents, aligned, its list label before its first line, as print lays them out
+// (cell_paragraph_layout.h). A cell's line that holds right-to-left text is
 // shown in the order print shows it, read in the direction of its paragraph, each part
 // where its direction changes drawn as one string. The caret and the mouse go between where the
 // toolkit laid a character out and where it is shown.
@@ -34,15 +36,29 @@ public:
         int descent = 0;            // of its line in the cell
         bool rtl = false;           // shown from the right: its start at its right edge
     };
-    explicit RowLines(std::vector<Part> parts) : parts_(std::move(parts)) {}
+    // A list item's label (a bullet, or a label's text) where it is shown: its text's top at
+    // `shown`, on its line in the cell, whose baseline lies `descent` above its foot.
+    struct Label {
+        wxString text;
+        wxFont font;
+        wxPoint shown;
+        int height = 0, descent = 0;
+        int clip_right = INT_MAX;
+    };
+    explicit RowLines(std::vector<Part> parts, std::vector<Label> labels = {})
+        : parts_(std::move(parts)), labels_(std::move(labels))
+    {
+    }
 
     const std::vector<Part>& parts() const { return parts_; }
+    const std::vector<Label>& labels() const { return labels_; }
     // The laid-out point shown at `point`: on the part shown there, or at the end of the
     // part of the point's column that is shown nearest above it.
     wxPoint laid_out_point(const wxPoint& point) const;
 
 private:
     std::vector<Part> parts_;
+    std::vector<Label> labels_;
 };
 
 // How the laid-out row paragraph is shown, if anything of it is shown elsewhere than laid out

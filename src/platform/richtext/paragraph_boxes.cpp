@@ -25,6 +25,11 @@ ParagraphBoxes paragraph_boxes(const ParaFormat& f, double width, double lead, b
     return {placed(first, end), placed(start, end)};
 }
 
+double bullet_position(const ParaFormat& f, double width, bool mirrored)
+{
+    return reading_position((f.left_indent + f.first_indent) / kTwipsPerMm, width, mirrored);
+}
+
 double reading_position(double x, double width, bool mirrored)
 {
     return mirrored ? width - x : x;

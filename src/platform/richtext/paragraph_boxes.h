@@ -28,6 +28,11 @@ struct ParagraphBoxes {
 // paragraph. The first line keeps at least 1 mm, every line at least 1 mm.
 ParagraphBoxes paragraph_boxes(const ParaFormat& format, double width, double lead, bool mirrored);
 
+// Where a plain bullet (a list item without a label of its own) starts: at the first line's
+// indent, mm from the text's left edge; on a `mirrored` line its left end there, as
+// LibreOffice puts a label. The first line's text starts at the paragraph's indent.
+double bullet_position(const ParaFormat& format, double width, bool mirrored);
+
 // Where a position on a line lies in its reading direction, mm from the side the text's
 // lines start at (the tab stops are measured so): the same for left-to-right text.
 double reading_position(double x, double width, bool mirrored);

@@ -385,8 +385,7 @@ private:
         line.align = f.align;
         if (f.bullet) {
             line.bullet_of = &p;
-            // (on a right-to-left line its left end there, as LibreOffice puts a label)
-            line.bullet_x = reading_position(mm(f.left_indent + f.first_indent), width_, mirrored);
+            line.bullet_x = bullet_position(f, width_, mirrored);
         }
         double x = 0;
         // Lines of a justified paragraph fill their box, but the last one: those ended by a

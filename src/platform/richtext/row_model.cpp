@@ -89,6 +89,26 @@ RowModel::Place RowModel::place_at(long position) const
     return after == starts_.begin() ? starts_.front().place : std::prev(after)->place;
 }
 
+long RowModel::paragraph_start(long position) const
+{
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), position,
+                                        [](long p, const Start& s) { return p < s.position; });
+    return after == starts_.begin() ? starts_.front().position : std::prev(after)->position;
+}
+
+CellParagraph RowModel::cell_paragraph(const Place& place) const
+{
+    if (place.cell >= row_.cells.size())
+        return CellParagraph{};
+    const TableCell& cell = row_.cells[place.cell];
+    if (place.paragraph >= 0 && size_t(place.paragraph) < cell.paragraphs.size())
+        return cell.paragraphs[size_t(place.paragraph)];
+    CellParagraph plain;
+    plain.format.align = cell.align;
+    plain.format.tabs = cell.tabs;
+    return plain;
+}
+
 std::vector<RowModel::Place> RowModel::places_in(long first, long last) const
 {
     std::vector<Place> places;

@@ -48,6 +48,11 @@ public:
     // end) has a number from row().cells.size() on.
     Place place_at(long position) const;
     size_t cell_at(long position) const { return place_at(position).cell; }
+    // Where the cell's paragraph that holds the character at the position starts.
+    long paragraph_start(long position) const;
+    // The format and label the cell's paragraph is laid out with, as print lays it out: its
+    // own, or for one its cell lists no format for, its cell's alignment and stops.
+    CellParagraph cell_paragraph(const Place& place) const;
     // The paragraphs of the characters from `first` to `last` (included), in order.
     std::vector<Place> places_in(long first, long last) const;
     // The buffer range of the line of its cell that holds the position: from the character

@@ -1,11 +1,14 @@
 #include "platform/richtext/row_paragraph.h"
 
+#include "platform/richtext/cell_lines.h"
+#include "platform/richtext/cell_paragraph_layout.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/row_model.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -106,9 +109,51 @@ bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxR
 {
     m_shownLines.value.reset();
     const bool laidOut = wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
-    if (laidOut && IsShown() && is_table_row(*this))
+    if (laidOut && IsShown() && is_table_row(*this)) {
         BreakAtLineBreaks(dc, rect, context);
+        FitToShownCells(dc, context);
+    }
     return laidOut;
+}
+
+void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
+{
+    // Only a row with lines in more than one cell is laid out taller than it is shown.
+    if (m_cachedLines.size() < 2 || Model()->text_cells() < 2)
+        return;
+    const std::shared_ptr<const RowLines> lines = row_lines(*this, dc, context);
+    if (!lines)
+        return;
+    const int top = GetPosition().y;
+    int shown = INT_MIN;
+    for (const RowLines::Part& part : lines->parts())
+        shown = std::max(shown, part.shown.y + part.shown_height - top);
+    for (const RowLines::Label& label : lines->labels())
+        shown = std::max(shown, label.shown.y + label.height - top);
+    const wxRichTextLine& first = *m_cachedLines.front();
+    const wxRichTextLine& last = *m_cachedLines.back();
+    const int laid = last.GetPosition().y + last.GetSize().y;
+    // The first line keeps its place and height (its letters are drawn from its top); the
+    // others share the rest of the height shown, in proportion, each at least a pixel.
+    const int rest_from = first.GetPosition().y + first.GetSize().y;
+    const int laid_rest = laid - rest_from, shown_rest = shown - rest_from;
+    const int others = int(m_cachedLines.size()) - 1;
+    if (shown >= laid || laid_rest <= 0 || shown_rest < others)
+        return;
+    const auto scaled = [&](int y) { return rest_from + int((long long)(y - rest_from) * shown_rest / laid_rest); };
+    int bottom = rest_from;
+    for (size_t i = 1; i < m_cachedLines.size(); ++i) {
+        wxRichTextLine& line = *m_cachedLines[i];
+        const int line_top = std::max(bottom, scaled(line.GetPosition().y));
+        const int line_bottom = std::max(line_top + 1, scaled(line.GetPosition().y + line.GetSize().y));
+        line.SetPosition(wxPoint(line.GetPosition().x, line_top));
+        line.SetSize(wxSize(line.GetSize().x, line_bottom - line_top));
+        line.SetDescent(std::min(line.GetDescent(), line_bottom - line_top));
+        bottom = line_bottom;
+    }
+    SetCachedSize(wxSize(GetCachedSize().x, GetCachedSize().y - (laid - bottom)));
+    // The parts' places as laid out have moved: the row is measured again when it is shown.
+    m_shownLines.value.reset();
 }
 
 std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& context)
@@ -180,12 +225,22 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
     long start = 0; // the mark that starts the line
     long fits = -1; // the last mark that may end the line and fits
     int room = 0;
-    const auto set_room = [&] {
-        room = cell < cells.size()
-                   ? ConvertTenthsMMToPixels(dc, int(std::lround((cells[cell].right - cells[cell].left) * 10)))
-                   : INT_MAX;
+    // The room of the line that starts at the mark `first`: between its paragraph's indents,
+    // less its label on the paragraph's first line, as print gives it.
+    std::map<long, CellParagraphLayout> layouts; // by where each paragraph starts
+    const auto set_room = [&](long first) {
+        if (cell >= cells.size() || first >= long(marks.size())) {
+            room = INT_MAX;
+            return;
+        }
+        const long position = marks[size_t(first)].position;
+        const long paragraph = model->paragraph_start(position);
+        auto found = layouts.find(paragraph);
+        if (found == layouts.end())
+            found = layouts.emplace(paragraph, cell_paragraph_layout(*this, *model, paragraph, dc)).first;
+        room = found->second.text_room(position == paragraph);
     };
-    set_room();
+    set_room(0);
     // Whether the line from `start` may end at the mark `end`, its text reaching to the mark
     // `to`.
     const auto place_end = [&](long end, long to) {
@@ -196,6 +251,7 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
         if (fits >= start) {
             ends.push_back(marks[size_t(fits)].position);
             start = fits + 1;
+            set_room(start);
             fits = width(start, to) <= room ? end : -1;
         }
     };
@@ -206,10 +262,9 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
             place_end(i - 1, i - 1);
             start = i + 1;
             fits = -1;
-            if (marks[size_t(i)].kind == Kind::CellEnd) {
+            if (marks[size_t(i)].kind == Kind::CellEnd)
                 cell = model->cell_at(marks[size_t(i)].position + 1);
-                set_room();
-            }
+            set_room(start);
             break;
         case Kind::Blank: place_end(i, i - 1); break;
         case Kind::Object:

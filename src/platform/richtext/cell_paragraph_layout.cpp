@@ -1,0 +1,100 @@
+#include "platform/richtext/cell_paragraph_layout.h"
+
+#include "platform/richtext/editor_char_format.h"
+#include "platform/richtext/paragraph_boxes.h"
+#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/rich_text_layout.h"
+#include "platform/richtext/tab_stops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <wx/dc.h>
+
+namespace richtext {
+
+namespace {
+
+// The font the editor draws text of the attributes in, without lines through or under it.
+wxFont plain_font(const wxRichTextObject& row, const wxRichTextAttr& attributes)
+{
+    wxFont font = row.GetBuffer() ? row.GetBuffer()->GetFontTable().FindFont(attributes) : attributes.GetFont();
+    if (font.IsOk()) {
+        font.SetUnderlined(false);
+        font.SetStrikethrough(false);
+    }
+    return font;
+}
+
+} // namespace
+
+CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const RowModel& model, long start, wxDC& dc)
+{
+    const RowModel::Place place = model.place_at(start);
+    const CellParagraph paragraph = model.cell_paragraph(place);
+    const ParaFormat& format = paragraph.format;
+    const std::vector<CellTextEdges>& edges = model.edges();
+    const double width = place.cell < edges.size() ? edges[place.cell].right - edges[place.cell].left : 25.4;
+    const double px_per_mm = row.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
+    const auto px = [px_per_mm](double mm) { return int(std::lround(mm * px_per_mm)); };
+
+    CellParagraphLayout layout;
+    layout.align = format.align;
+    layout.rtl = format.rtl;
+    // The label's text up to its tab, in the font of its first run.
+    std::u32string text;
+    for (const Run& run : paragraph.label) {
+        if (run.format.hidden)
+            continue;
+        const size_t tab = run.text.find(U'\t');
+        text += run.text.substr(0, tab);
+        if (tab != std::u32string::npos)
+            break;
+    }
+    if (!text.empty()) {
+        CharFormat label_format = paragraph.label.front().format;
+        if (const std::string stand_in = stand_in_face(label_format); !stand_in.empty())
+            label_format.face = stand_in;
+        layout.label_font = plain_font(row, editor_char_attributes(label_format));
+        for (const char32_t c : text)
+            layout.label << wxUniChar(unsigned(c));
+    } else if (format.bullet) {
+        // A plain bullet, in the font of the paragraph's first letter.
+        const std::optional<size_t> first = model.object_at(start);
+        const wxRichTextAttr attributes = first ? row.GetCombinedAttributes(model.objects()[*first]->GetAttributes())
+                                                : row.GetCombinedAttributes();
+        layout.label_font = plain_font(row, attributes);
+        layout.label = wxString(wxUniChar(0x2022));
+        layout.bullet = true;
+    }
+    if (!layout.label.empty() && layout.label_font.IsOk()) {
+        const wxFont before = dc.GetFont();
+        dc.SetFont(layout.label_font);
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(layout.label, &w, &h);
+        dc.SetFont(before);
+        layout.label_width = w;
+    }
+
+    // The boxes print gives the paragraph's lines in its cell (its indents from the cell's
+    // text), a label moving the first line's start back as it is aligned.
+    const double label_mm = layout.bullet ? 0 : layout.label_width / px_per_mm;
+    const ParagraphBoxes boxes = paragraph_boxes(format, width, label_lead(paragraph.label_align, format.rtl, label_mm),
+                                                 false);
+    layout.first_left = px(boxes.first.left);
+    layout.first_right = px(boxes.first.right);
+    layout.other_left = px(boxes.other.left);
+    layout.other_right = px(boxes.other.right);
+    if (layout.bullet) {
+        layout.bullet_x = px(bullet_position(format, width, false));
+    } else if (!layout.label.empty()) {
+        // The label's tab reaches to the paragraph's next stop (its indent for a hanging one).
+        const double at = boxes.first.left + label_mm;
+        const int default_tab = row.GetBuffer() ? editor_default_tab(*row.GetBuffer()) : kDefaultTabTwips;
+        const TabStop stop = next_tab_stop(format, at, default_tab);
+        const double gap = tab_gap(TabKind::Left, stop.position / kTwipsPerMm, at, 0, 0, boxes.first.right);
+        layout.label_advance = layout.label_width + px(gap);
+    }
+    return layout;
+}
+
+} // namespace richtext

@@ -1,0 +1,40 @@
+#pragma once
+// Where the editor shows a table cell's paragraph in its cell, as print lays it out
+// (paragraph_boxes.h): the room of its first line and of its other lines between its
+// indents, and its list label: a plain bullet at the first line's indent, or the label's
+// text with the tab after it starting the first line (at its end, on the right, in a
+// right-to-left paragraph's reading order).
+#include "platform/richtext/row_model.h"
+
+#include <wx/richtext/richtextbuffer.h>
+
+namespace richtext {
+
+struct CellParagraphLayout {
+    // Pixels from the left edge of the cell's text.
+    int first_left = 0, first_right = 0; // the first line's room
+    int other_left = 0, other_right = 0; // every other line's
+    Align align = Align::Left;
+    bool rtl = false;
+    // The label's text (empty for none), in its font, as wide as `label_width`; a plain
+    // bullet stands at `bullet_x`, a label starts the first line, taking `label_advance` of
+    // it with its tab.
+    wxString label;
+    wxFont label_font;
+    int label_width = 0;
+    bool bullet = false;
+    int bullet_x = 0;
+    int label_advance = 0;
+
+    // The room a line of the paragraph has for its text.
+    int text_room(bool first_line) const
+    {
+        return first_line ? first_right - first_left - label_advance : other_right - other_left;
+    }
+};
+
+// The layout of the cell's paragraph that starts at `start` in the row paragraph, whose
+// model is `model`.
+CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const RowModel& model, long start, wxDC& dc);
+
+} // namespace richtext
