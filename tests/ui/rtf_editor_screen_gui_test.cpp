@@ -138,6 +138,9 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
         {"rtl-bulleted", "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\rtlpar\\qr{\\pntext\\f0\\u8226?\\tab}"
                          "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360{\\pntxtb\\u8226?}}\\fi-360\\li360\\f0\\fs24 "
                          "\\u1513?\\u1500?\\u1493?\\u1501?\\cell\\pard\\intbl B1\\cell\\row"},
+        // A tab in an indented cell paragraph goes to its stop counted from the cell's text.
+        {"indented-tab", "\\trowd\\trgaph108\\cellx4000\\cellx6000\\pard\\intbl\\li720\\tx2400\\f0\\fs24 Name:\\tab "
+                         "x\\cell\\pard\\intbl B1\\cell\\row"},
         // Cells of one and three lines, a paragraph after the row: no empty line between.
         {"uneven", "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\f0\\fs24 one\\cell a\\par b\\par "
                    "c\\cell\\row\\pard\\f0\\fs24 After\\par"},

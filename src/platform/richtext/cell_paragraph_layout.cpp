@@ -38,6 +38,7 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
     const auto px = [px_per_mm](double mm) { return int(std::lround(mm * px_per_mm)); };
 
     CellParagraphLayout layout;
+    layout.px_per_mm = px_per_mm;
     layout.align = format.align;
     layout.rtl = format.rtl;
     // The label's text up to its tab, in the font of its first run.

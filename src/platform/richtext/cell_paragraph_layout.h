@@ -26,6 +26,11 @@ struct CellParagraphLayout {
     int bullet_x = 0;
     int label_advance = 0;
 
+    double px_per_mm = 1; // the pixels of the layout
+
+    // Where a line of the paragraph starts its text (its indent, after its label on the
+    // paragraph's first line), before the line is aligned.
+    int text_start(bool first_line) const { return first_line ? first_left + label_advance : other_left; }
     // The room a line of the paragraph has for its text.
     int text_room(bool first_line) const
     {

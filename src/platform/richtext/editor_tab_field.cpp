@@ -1,5 +1,6 @@
 #include "platform/richtext/editor_tab_field.h"
 
+#include "platform/richtext/cell_paragraph_layout.h"
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/row_model.h"
@@ -303,10 +304,15 @@ std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, w
     auto kept = places.find(*index);
     if (kept == places.end()) {
         // Every tab of the line in its cell, measured once from the line's start: what stands
-        // before a tab, the tabs among it each at its own place.
+        // before a tab, the tabs among it each at its own place. The stops count from the
+        // cell's text, where the line starts after its paragraph's indent and label.
         const wxRichTextRange line = model->line_at(position);
         const std::vector<wxRichTextObject*>& objects = model->objects();
-        int x = 0;
+        const long paragraph_start = model->paragraph_start(line.GetStart());
+        const CellParagraphLayout layout = cell_paragraph_layout(*paragraph, *model, paragraph_start, dc);
+        const int start = int(
+            std::lround(layout.text_start(line.GetStart() == paragraph_start) / layout.px_per_mm * px_per_mm));
+        int x = start;
         for (size_t i = model->object_at(line.GetStart()).value_or(*index);
              i < objects.size() && objects[i]->GetRange().GetStart() <= line.GetEnd(); ++i) {
             const wxRichTextObject* object = objects[i];
@@ -325,7 +331,7 @@ std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, w
             } else if (const auto* field = dynamic_cast<const wxRichTextField*>(object);
                        field && is_tab_field(*field)) {
                 const int width = tab_width(*field, x, dc, context, place.width);
-                places[i] = {x, width};
+                places[i] = {x - start, width};
                 x += width;
             } else {
                 x += object_width(*object, dc, context);

@@ -118,8 +118,19 @@ bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxR
 
 void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
 {
-    // Only a row with lines in more than one cell is laid out taller than it is shown.
-    if (m_cachedLines.size() < 2 || Model()->text_cells() < 2)
+    // Only a row with more than one line in more than one cell is laid out taller than it is
+    // shown: a cell has more lines where a line starts in it after its start.
+    const std::shared_ptr<const RowModel> model = Model();
+    if (m_cachedLines.size() < 3 || model->text_cells() < 2)
+        return;
+    std::set<size_t> tall;
+    for (size_t i = 1; i < m_cachedLines.size() && tall.size() < 2; ++i) {
+        const long start = m_cachedLines[i]->GetAbsoluteRange().GetStart();
+        const size_t cell = model->cell_at(start);
+        if (start != model->cell_text(cell).GetStart())
+            tall.insert(cell);
+    }
+    if (tall.size() < 2)
         return;
     const std::shared_ptr<const RowLines> lines = row_lines(*this, dc, context);
     if (!lines)
