@@ -318,6 +318,38 @@ TEST_F(RtfEditorTablesTest, ARowOfTallCellsIsAsTallAsItsTallestCell)
     }
 }
 
+// A numbered item in a cell shows its text after its label and the label's tab, as it
+// prints: the caret at the item's start stands right of the label, and a click on the label
+// puts it there.
+TEST_F(RtfEditorTablesTest, ACellsListItemsTextStandsAfterItsLabel)
+{
+    ctrl->SetRTF(wxString::FromUTF8(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Times New Roman;}}\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl"
+        "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li360\\f0\\fs24 "
+        "First\\par\\pard\\intbl Plain\\cell B1\\cell\\row\\pard After\\par}"));
+    text().CompleteLayout();
+    const wxPoint first = caret_at(at("First")), first_end = caret_at(at("First", 5)), plain = caret_at(at("Plain"));
+    const int line = plain.y - first.y;
+    ASSERT_GT(line, 0);
+    // (a quarter of an inch of indent, the label's tab reaching to it)
+    EXPECT_GT(first.x, plain.x + 15);
+    struct Case {
+        const char* name;
+        wxPoint point;
+        long lands;
+    };
+    const Case clicks[] = {
+        {"on the label", {plain.x + 2, first.y + line / 2}, at("First")},
+        {"right of the item's text", {first_end.x + 3, first.y + line / 2}, at("First", 5)},
+        {"on the plain paragraph", {plain.x + 1, plain.y + line / 2}, at("Plain")},
+    };
+    for (const Case& c : clicks) {
+        SCOPED_TRACE(c.name);
+        click(c.point);
+        EXPECT_EQ(text().GetInsertionPoint(), c.lands);
+    }
+}
+
 // A teacher filling in a "Name: | Class: | Date:" header: End in the last cell, a click
 // right of the row's text or the caret after its last cell put what is typed into the last
 // cell, with no bell; the caret is shown where the letter goes.
