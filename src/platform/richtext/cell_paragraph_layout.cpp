@@ -72,7 +72,8 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
         dc.SetFont(layout.label_font);
         wxCoord w = 0, h = 0;
         dc.GetTextExtent(layout.label, &w, &h);
-        dc.SetFont(before);
+        if (before.IsOk())
+            dc.SetFont(before);
         layout.label_width = w;
     }
 
