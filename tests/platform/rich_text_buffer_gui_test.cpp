@@ -321,6 +321,42 @@ TEST(RichTextBuffer, ARowOfManyObjectsIsLaidOutAsARowOfFew)
     }
 }
 
+// A row shown as laid out (one cell, its line of tabs wider than the window) drawn in a
+// small box, as a caret's blink paints it, shows there what drawing it whole shows.
+TEST(RichTextBuffer, ARowDrawnInASmallBoxShowsThereWhatItShowsWhole)
+{
+    std::string rtf = std::string(kFonts) + "\\trowd\\trgaph108\\cellx6000\\pard\\intbl\\tx1440\\f0 ";
+    for (int i = 0; i < 300; ++i)
+        rtf += "a{\\i f}\\tab ";
+    wxRichTextBuffer buffer;
+    richtext::load_rtf_into_buffer(wxString::FromUTF8(rtf + "\\cell\\row\\pard after\\par}"), buffer);
+    const wxRect area(0, 0, 600, 100);
+    wxBitmap bitmap(area.GetSize(), 24);
+    wxMemoryDC dc(bitmap);
+    wxRichTextDrawingContext context(&buffer);
+    buffer.Layout(dc, context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+    auto& row = *static_cast<wxRichTextParagraph*>(buffer.GetChild(0));
+    ASSERT_FALSE(richtext::row_lines(row, dc, context)) << "the row is shown as laid out";
+    ASSERT_GT(row.GetLines().front()->GetSize().x, area.width);
+    const auto drawn = [&](const wxRect& box) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        buffer.Draw(dc, context, buffer.GetOwnRange(), wxRichTextSelection(), box, 0, 0);
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = bitmap.ConvertToImage();
+        dc.SelectObject(bitmap);
+        return image;
+    };
+    const wxImage whole = drawn(area);
+    const int lineHeight = row.GetLines().front()->GetSize().y;
+    for (const int x : {2, 150, 301, 580}) {
+        SCOPED_TRACE(x);
+        const wxRect box(x, row.GetPosition().y, 12, lineHeight);
+        const wxImage was = whole.GetSubImage(box), is = drawn(box).GetSubImage(box);
+        EXPECT_TRUE(std::equal(was.GetData(), was.GetData() + 3 * box.GetWidth() * box.GetHeight(), is.GetData()));
+    }
+}
+
 // The row's model knows each of the row's objects by its place among them, keeps itself
 // through layouts, which change no text, and is read again after an edit.
 TEST(RichTextBuffer, ARowsModelIndexesItsObjectsAndLastsUntilAnEdit)

@@ -184,9 +184,48 @@ bool RowParagraph::GetRangeSize(const wxRichTextRange& range, wxSize& size, int&
 bool RowParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
                         const wxRichTextSelection& selection, const wxRect& rect, int descent, int style)
 {
-    if (IsShown() && row_lines(*this, dc, context))
+    if (!IsShown() || row_lines(*this, dc, context))
         return true;
-    return wxRichTextParagraph::Draw(dc, context, range, selection, rect, descent, style);
+    wxRichTextAttr attr = GetCombinedAttributes();
+    AdjustAttributes(attr, context);
+    const std::shared_ptr<const RowModel> model = Model();
+    const std::vector<wxRichTextObject*>& objects = model->objects();
+    if ((style & wxRICHTEXT_DRAW_IGNORE_CACHE) != 0 || attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE ||
+        objects.size() != GetChildCount())
+        return wxRichTextParagraph::Draw(dc, context, range, selection, rect, descent, style);
+    DrawBoxAttributes(dc, GetBuffer(), attr, GetRect(), 0);
+    // (as far past the rectangle as a letter's ink may reach)
+    const int reach = rect.height + 16;
+    for (const wxRichTextLine* line : GetLines()) {
+        const wxRichTextRange lineRange = line->GetAbsoluteRange();
+        wxPoint at = line->GetPosition() + GetPosition();
+        if (at.y + line->GetSize().y < rect.y || at.y > rect.y + rect.height || lineRange.IsOutside(range))
+            continue;
+        for (size_t i = model->object_at(lineRange.GetStart()).value_or(objects.size());
+             i < objects.size() && objects[i]->GetRange().GetStart() <= lineRange.GetEnd() &&
+             at.x <= rect.GetRight() + reach;
+             ++i) {
+            wxRichTextObject* object = objects[i];
+            if ((object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode()) ||
+                object->GetRange().GetLength() <= 0 || object->GetRange().IsOutside(lineRange))
+                continue;
+            wxRichTextRange part = object->GetRange();
+            part.LimitTo(lineRange);
+            wxSize size;
+            if (object->IsTopLevel()) {
+                size = object->GetCachedSize();
+                part = object->GetOwnRange();
+            } else {
+                int partDescent = 0;
+                object->GetRangeSize(part, size, partDescent, dc, context, wxRICHTEXT_UNFORMATTED, at);
+            }
+            if (at.x + size.x >= rect.x - reach)
+                object->Draw(dc, context, part, selection, wxRect(at, wxSize(size.x, line->GetSize().y)),
+                             line->GetDescent(), style);
+            at.x += size.x;
+        }
+    }
+    return true;
 }
 
 bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,

@@ -34,7 +34,10 @@ public:
                           int style) override;
     wxRichTextObject* Clone() const override { return new RowParagraph(*this); }
     // A row shown in its columns is drawn there over the band it stands in
-    // (cell_lines.h, draw_row_lines): its lines as laid out are not drawn first.
+    // (cell_lines.h, draw_row_lines): its lines as laid out are not drawn first. A row shown
+    // as laid out is drawn as the toolkit draws it, but only as much of a line as reaches
+    // into the rectangle: a line of a row may be thousands of objects long, and a caret's
+    // blink paints a few pixels of it.
     bool Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
               const wxRichTextSelection& selection, const wxRect& rect, int descent, int style) override;
     // A range measured unformatted is its objects' one after another: the toolkit looks
