@@ -5,10 +5,11 @@
 // of a Hebrew word, a tab and a digit (kind 3).
 // The dialog is opened and shown, the cell clicked with the mouse (XTest), a letter typed
 // and undone (Ctrl+Z), and the dialog left idle: each step is timed until the editor has
-// stopped painting its text (no such paint for half a second); then the paints of the text
-// in five idle seconds are counted (the caret's blinking and GTK's overlay scrollbar are no
-// paint of the text), and the processor time the program took in them, all its paints (the
-// caret's too) among it. Needs a display (run under xvfb-run). Goals in the Release build:
+// stopped painting its text (no such paint for half a second), and the processor time of
+// the passes of the event loop that painted is counted; then the program is left to its own
+// event loop for five seconds, and its paints of the text in them counted (the caret's
+// blinking and GTK's overlay scrollbar are no paint of the text), and the processor time it
+// took. Needs a display (run under xvfb-run). Goals in the Release build:
 // a click, a letter and an Undo each answered within about 0.3 s in a cell of 5000 tabbed
 // paragraphs or a line of 1000 tabs, opening in step with N, no paint of the text once
 // idle, and under 5% of a core while idle.
@@ -23,9 +24,11 @@
 #include <ctime>
 #include <wx/app.h>
 #include <wx/caret.h>
+#include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 namespace {
@@ -139,7 +142,7 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
     test.frontHeader = "{\\rtf1 FRONT\\par}";
     test.testHeader = row_of_lines(kind, lines);
     test.answerHeader = "{\\rtf1 ANSWER\\par}";
-    double open = 0, click = 0, letter = 0, undo = 0, idle_paints = 0, idle_cpu = 0, idle_paint_cpu = 0,
+    double open = 0, click = 0, letter = 0, undo = 0, idle_paints = 0, idle_cpu = 0, idle_all_paints = 0,
            step_paint_cpu = 0;
     for (auto _ : state) {
         const Clock::time_point opened = Clock::now();
@@ -171,17 +174,18 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
             undo = letter < 0 ? -1 : until_quiet(watch, undone, steps);
             step_paint_cpu = steps.seconds;
 
-            const int before = watch.paints;
-            PaintCost idle_cost;
+            // Idle as the program is: its own event loop waits for what comes.
+            const int before = watch.paints, all_before = watch.all_paints;
+            wxGUIEventLoop loop;
+            wxTimer end;
+            end.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+            end.StartOnce(int(kIdleSeconds * 1000));
             const double cpu = process_cpu_seconds();
             const Clock::time_point idle = Clock::now();
-            while (seconds_since(idle) < kIdleSeconds) {
-                run_events(watch, idle_cost);
-                wxMilliSleep(5);
-            }
+            loop.Run();
             idle_cpu = (process_cpu_seconds() - cpu) / seconds_since(idle);
-            idle_paint_cpu = idle_cost.seconds;
             idle_paints = watch.paints - before;
+            idle_all_paints = watch.all_paints - all_before;
         }
         dialog->Destroy();
         wxTheApp->ProcessIdle();
@@ -193,9 +197,10 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
     // The processor time of the paints while the steps ran (open, click, letter, Undo).
     state.counters["steps_paint_cpu_s"] = step_paint_cpu;
     state.counters["idle_paints"] = idle_paints;
-    // The share of a core taken while idle, and the seconds of it the paints took.
+    // All the editor's paints while idle (the caret's blinking, the scrollbar's fading), and
+    // the share of a core the program took.
+    state.counters["idle_all_paints"] = idle_all_paints;
     state.counters["idle_cpu_core"] = idle_cpu;
-    state.counters["idle_paint_cpu_s"] = idle_paint_cpu;
 }
 BENCHMARK(BM_HeaderDialogRowOfLines)
     ->Args({0, 10})

@@ -246,6 +246,117 @@ TEST(RichTextBuffer, ARowBreaksItsLinesAtEachLineBreak)
     }
 }
 
+// A row's lines do not change with how many follow them: a row of many objects (which the
+// toolkit took seconds to lay out) has the lines a row of a few has, each where that one has
+// it, as tall and wide, and shown in the same place in its cell; a line of tabs and words
+// wider than the page breaks only where its cell breaks it, as print does.
+TEST(RichTextBuffer, ARowOfManyObjectsIsLaidOutAsARowOfFew)
+{
+    struct Case {
+        const char* name;
+        const char* cell_start; // the cells before and the paragraph format
+        const char* piece;      // repeated
+        const char* between;    // between two pieces
+        int few, many;          // pieces in the row of a few objects and in the one of many
+    };
+    const Case cases[] = {
+        {"cell paragraphs with a tab", "\\cellx6000\\pard\\intbl\\tx1440 ", "a\\tab b", "\\par ", 20, 200},
+        {"a line of tabs and words", "\\cellx6000\\pard\\intbl\\tx1440 ", "a\\tab b ", "", 40, 300},
+        {"centred paragraphs beside a cell", "\\cellx2000\\cellx6000\\pard\\intbl Name:\\cell\\pard\\intbl\\qc ",
+         "{\\b word} and more", "\\line ", 20, 300},
+        {"right-to-left words with a tab", "\\cellx2000\\cellx6000\\pard\\intbl Name:\\cell\\pard\\intbl\\tx1440 ",
+         "\\u1513?\\u1500? a\\tab 1", "\\par ", 20, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto row_of = [&](int pieces) {
+            std::string rtf = std::string(kFonts) + "\\trowd\\trgaph108" + c.cell_start;
+            for (int i = 0; i < pieces; ++i)
+                rtf += std::string(i > 0 ? c.between : "") + c.piece;
+            return rtf + "\\cell\\row\\pard after\\par}";
+        };
+        wxRichTextBuffer few, many;
+        richtext::load_rtf_into_buffer(wxString::FromUTF8(row_of(c.few)), few);
+        richtext::load_rtf_into_buffer(wxString::FromUTF8(row_of(c.many)), many);
+        auto& few_row = *static_cast<wxRichTextParagraph*>(few.GetChild(0));
+        auto& many_row = *static_cast<wxRichTextParagraph*>(many.GetChild(0));
+        ASSERT_LT(few_row.GetChildCount(), 300u);
+        ASSERT_GT(many_row.GetChildCount(), 500u);
+        wxMemoryDC dc;
+        const wxRect area(0, 0, 1200, 2000);
+        wxRichTextDrawingContext few_context(&few), many_context(&many);
+        few.Layout(dc, few_context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        many.Layout(dc, many_context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        // (the last line of the few is the end of their row, not so in the many)
+        const auto& few_lines = few_row.GetLines();
+        const auto& many_lines = many_row.GetLines();
+        ASSERT_GT(few_lines.size(), 3u);
+        ASSERT_GT(many_lines.size(), few_lines.size());
+        for (size_t i = 0; i + 1 < few_lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(many_lines[i]->GetRange(), few_lines[i]->GetRange());
+            EXPECT_EQ(many_lines[i]->GetPosition(), few_lines[i]->GetPosition());
+            EXPECT_EQ(many_lines[i]->GetSize(), few_lines[i]->GetSize());
+            EXPECT_EQ(many_lines[i]->GetDescent(), few_lines[i]->GetDescent());
+        }
+        const wxRichTextLine& last = *many_lines.back();
+        EXPECT_GE(many.GetChild(1)->GetPosition().y, last.GetAbsolutePosition().y + last.GetSize().y);
+
+        const std::shared_ptr<const richtext::RowLines> few_shown = richtext::row_lines(few_row, dc, few_context);
+        const std::shared_ptr<const richtext::RowLines> many_shown = richtext::row_lines(many_row, dc, many_context);
+        ASSERT_TRUE(few_shown && many_shown);
+        const long before_last = few_lines.back()->GetAbsoluteRange().GetStart();
+        size_t compared = 0;
+        for (const richtext::RowLines::Part& part : few_shown->parts()) {
+            if (part.range.GetEnd() >= before_last)
+                continue;
+            const auto same = std::find_if(many_shown->parts().begin(), many_shown->parts().end(),
+                                           [&](const richtext::RowLines::Part& p) { return p.range == part.range; });
+            ASSERT_NE(same, many_shown->parts().end()) << part.range.GetStart();
+            EXPECT_EQ(same->shown, part.shown) << part.range.GetStart();
+            EXPECT_EQ(same->laid_out, part.laid_out) << part.range.GetStart();
+            ++compared;
+        }
+        EXPECT_GT(compared, 3u);
+    }
+}
+
+// A row shown as laid out (one cell, its line of tabs wider than the window) drawn in a
+// small box, as a caret's blink paints it, shows there what drawing it whole shows.
+TEST(RichTextBuffer, ARowDrawnInASmallBoxShowsThereWhatItShowsWhole)
+{
+    std::string rtf = std::string(kFonts) + "\\trowd\\trgaph108\\cellx6000\\pard\\intbl\\tx1440\\f0 ";
+    for (int i = 0; i < 300; ++i)
+        rtf += "a{\\i f}\\tab ";
+    wxRichTextBuffer buffer;
+    richtext::load_rtf_into_buffer(wxString::FromUTF8(rtf + "\\cell\\row\\pard after\\par}"), buffer);
+    const wxRect area(0, 0, 600, 100);
+    wxBitmap bitmap(area.GetSize(), 24);
+    wxMemoryDC dc(bitmap);
+    wxRichTextDrawingContext context(&buffer);
+    buffer.Layout(dc, context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+    auto& row = *static_cast<wxRichTextParagraph*>(buffer.GetChild(0));
+    ASSERT_FALSE(richtext::row_lines(row, dc, context)) << "the row is shown as laid out";
+    ASSERT_GT(row.GetLines().front()->GetSize().x, area.width);
+    const auto drawn = [&](const wxRect& box) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        buffer.Draw(dc, context, buffer.GetOwnRange(), wxRichTextSelection(), box, 0, 0);
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = bitmap.ConvertToImage();
+        dc.SelectObject(bitmap);
+        return image;
+    };
+    const wxImage whole = drawn(area);
+    const int lineHeight = row.GetLines().front()->GetSize().y;
+    for (const int x : {2, 150, 301, 580}) {
+        SCOPED_TRACE(x);
+        const wxRect box(x, row.GetPosition().y, 12, lineHeight);
+        const wxImage was = whole.GetSubImage(box), is = drawn(box).GetSubImage(box);
+        EXPECT_TRUE(std::equal(was.GetData(), was.GetData() + 3 * box.GetWidth() * box.GetHeight(), is.GetData()));
+    }
+}
+
 // The row's model knows each of the row's objects by its place among them, keeps itself
 // through layouts, which change no text, and is read again after an edit.
 TEST(RichTextBuffer, ARowsModelIndexesItsObjectsAndLastsUntilAnEdit)

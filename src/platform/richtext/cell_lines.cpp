@@ -199,9 +199,10 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     wxRichTextObjectList::compatibility_iterator first = paragraph.GetChildren().GetFirst();
     for (const wxRichTextLine* line : paragraph.GetLines()) {
         const wxPoint top = line->GetAbsolutePosition();
-        for_each_line_object(
+        for_each_measured_line_object(
             paragraph, *line, dc, context, first,
-            [&](wxRichTextObject& object, const wxRichTextRange& range, const wxPoint& at, const wxSize&) {
+            [&](wxRichTextObject& object, const wxRichTextRange& range, const wxPoint& at, const wxSize& size,
+                int descent) {
                 const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
                 const wxString chars = text ? object.GetTextForRange(range) : wxString();
                 long from = range.GetStart();
@@ -212,7 +213,10 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
                     RowLines::Part part;
                     part.object = &object;
                     part.range = wxRichTextRange(from, to);
-                    const Extent own = extent_of(object, from, to, place, dc, context);
+                    // (the whole part of the line measured already, where it stands)
+                    const Extent own = from == range.GetStart() && to == range.GetEnd() && x == at.x
+                                           ? Extent{size, descent}
+                                           : extent_of(object, from, to, place, dc, context);
                     part.laid_out = wxRect(place, wxSize(own.size.x, line->GetSize().y));
                     const bool ended = text && ends_line_or_cell(chars[size_t(to - range.GetStart())]);
                     // Text is as tall as its letters: the toolkit measures no descent for text
@@ -446,6 +450,11 @@ std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long positi
 void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,
                     const wxRichTextSelection& selection, const wxColour& background, int top, int bottom)
 {
+    // Only what lies in the context's clipping box is drawn: a caret's blink paints a few
+    // pixels of a line that may be thousands wide.
+    wxCoord clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
+    dc.GetClippingBox(&clipX, &clipY, &clipWidth, &clipHeight);
+    const bool clipped = clipWidth > 0 && clipHeight > 0;
     for_each_laid_out_paragraph(box, top, bottom, [&](wxRichTextParagraph& paragraph) {
         const std::shared_ptr<const RowLines> lines = row_lines(paragraph, dc, context);
         if (!lines)
@@ -473,6 +482,8 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
             if (part.shown.y > bottom || part.shown.y + part.shown_height < top)
                 continue;
             const wxRect shown(part.shown, wxSize(part.laid_out.width, part.shown_height));
+            if (clipped && (shown.GetRight() < clipX || shown.GetLeft() > clipX + clipWidth))
+                continue;
             wxRect clip = shown;
             if (part.clip_right != INT_MAX)
                 clip.width = std::max(0, std::min(clip.width, part.clip_right - clip.x));

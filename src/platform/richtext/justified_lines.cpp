@@ -58,9 +58,19 @@ void for_each_line_object(
 }
 
 void for_each_line_object(
-    wxRichTextParagraph& /*paragraph*/, const wxRichTextLine& line, wxDC& dc, wxRichTextDrawingContext& context,
+    wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc, wxRichTextDrawingContext& context,
     wxRichTextObjectList::compatibility_iterator& first,
     const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&)>& visit)
+{
+    for_each_measured_line_object(paragraph, line, dc, context, first,
+                                  [&visit](wxRichTextObject& object, const wxRichTextRange& range, const wxPoint& at,
+                                           const wxSize& size, int) { visit(object, range, at, size); });
+}
+
+void for_each_measured_line_object(
+    wxRichTextParagraph& /*paragraph*/, const wxRichTextLine& line, wxDC& dc, wxRichTextDrawingContext& context,
+    wxRichTextObjectList::compatibility_iterator& first,
+    const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&, int)>& visit)
 {
     const wxRichTextRange lineRange = line.GetAbsoluteRange();
     wxPoint at = line.GetAbsolutePosition();
@@ -78,7 +88,7 @@ void for_each_line_object(
         wxSize size;
         int descent = 0;
         child->GetRangeSize(range, size, descent, dc, context, wxRICHTEXT_UNFORMATTED, at);
-        visit(*child, range, at, size);
+        visit(*child, range, at, size, descent);
         at.x += size.x;
     }
 }

@@ -25,6 +25,12 @@ void for_each_line_object(
     wxRichTextObjectList::compatibility_iterator& first,
     const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&)>& visit);
 
+// The same, `visit` given the descent of each part too, as measured for it.
+void for_each_measured_line_object(
+    wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc, wxRichTextDrawingContext& context,
+    wxRichTextObjectList::compatibility_iterator& first,
+    const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&, int)>& visit);
+
 // A space of a line as laid out, from its left edge to its right edge.
 struct LineGap {
     int left = 0, right = 0;

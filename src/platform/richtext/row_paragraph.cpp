@@ -104,12 +104,140 @@ std::shared_ptr<const RowModel> RowParagraph::Model() const
     return m_model.value;
 }
 
+bool RowParagraph::GetRangeSize(const wxRichTextRange& range, wxSize& size, int& descent, wxDC& dc,
+                                wxRichTextDrawingContext& context, int flags, const wxPoint& position,
+                                const wxSize& parentSize, wxArrayInt* partialExtents) const
+{
+    if ((flags & wxRICHTEXT_UNFORMATTED) == 0 || !range.IsWithin(GetRange()))
+        return wxRichTextParagraph::GetRangeSize(range, size, descent, dc, context, flags, position, parentSize,
+                                                 partialExtents);
+    const std::shared_ptr<const RowModel> model = Model();
+    const std::vector<wxRichTextObject*>& objects = model->objects();
+    if (objects.size() != GetChildCount())
+        return wxRichTextParagraph::GetRangeSize(range, size, descent, dc, context, flags, position, parentSize,
+                                                 partialExtents);
+    // The objects from the first that ends in the range or after it, up to the last that
+    // starts in it; each is as wide as its part of the range, and the range as tall as its
+    // tallest ascent over its deepest descent, or as its tallest object without a descent
+    // (a picture).
+    auto first = std::lower_bound(objects.begin(), objects.end(), range.GetStart(),
+                                  [](const wxRichTextObject* o, long p) { return o->GetRange().GetEnd() < p; });
+    wxSize total;
+    int ascent = 0, deepest = 0, tallest = 0;
+    const auto add = [&](const wxSize& part, int partDescent) {
+        if (partDescent == 0) {
+            tallest = std::max(tallest, part.y);
+        } else {
+            deepest = std::max(deepest, partDescent);
+            ascent = std::max(ascent, part.y - partDescent);
+        }
+        tallest = std::max(tallest, ascent + deepest);
+        total.y = std::max(total.y, tallest);
+        total.x += part.x;
+        descent = deepest;
+    };
+    // Each object's extents follow on from the ones before it.
+    const auto extend = [partialExtents](int by) {
+        partialExtents->Add(by + (partialExtents->IsEmpty() ? 0 : partialExtents->Last()));
+    };
+    wxArrayInt objectExtents;
+    for (auto it = first; it != objects.end() && (*it)->GetRange().GetStart() <= range.GetEnd(); ++it) {
+        wxRichTextObject* object = *it;
+        if (object->GetRange().IsOutside(range))
+            continue;
+        if (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode()) {
+            // (taking no room in its line)
+            if (partialExtents)
+                extend(0);
+            continue;
+        }
+        const bool heightOnly = (flags & wxRICHTEXT_HEIGHT_ONLY) != 0 && object->GetCachedSize().y != 0;
+        if (heightOnly || object->IsTopLevel()) {
+            // As measured when laid out.
+            add(object->GetCachedSize(), object->GetDescent());
+            if (!heightOnly && partialExtents)
+                extend(object->GetCachedSize().x);
+            continue;
+        }
+        wxRichTextRange part = range;
+        part.LimitTo(object->GetRange());
+        wxSize partSize;
+        int partDescent = 0;
+        objectExtents.Clear();
+        if (!object->GetRangeSize(part, partSize, partDescent, dc, context, flags,
+                                  wxPoint(position.x + total.x, position.y), parentSize,
+                                  partialExtents ? &objectExtents : nullptr))
+            continue;
+        add(partSize, partDescent);
+        if ((flags & wxRICHTEXT_CACHE_SIZE) && part == object->GetRange()) {
+            object->SetCachedSize(partSize);
+            object->SetDescent(partDescent);
+        }
+        if (partialExtents) {
+            const int before = partialExtents->IsEmpty() ? 0 : partialExtents->Last();
+            for (const int extent : objectExtents)
+                partialExtents->Add(before + extent);
+        }
+    }
+    size = total;
+    return true;
+}
+
+bool RowParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
+                        const wxRichTextSelection& selection, const wxRect& rect, int descent, int style)
+{
+    if (!IsShown() || row_lines(*this, dc, context))
+        return true;
+    wxRichTextAttr attr = GetCombinedAttributes();
+    AdjustAttributes(attr, context);
+    const std::shared_ptr<const RowModel> model = Model();
+    const std::vector<wxRichTextObject*>& objects = model->objects();
+    if ((style & wxRICHTEXT_DRAW_IGNORE_CACHE) != 0 || attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE ||
+        objects.size() != GetChildCount())
+        return wxRichTextParagraph::Draw(dc, context, range, selection, rect, descent, style);
+    DrawBoxAttributes(dc, GetBuffer(), attr, GetRect(), 0);
+    // (as far past the rectangle as a letter's ink may reach)
+    const int reach = rect.height + 16;
+    for (const wxRichTextLine* line : GetLines()) {
+        const wxRichTextRange lineRange = line->GetAbsoluteRange();
+        wxPoint at = line->GetPosition() + GetPosition();
+        if (at.y + line->GetSize().y < rect.y || at.y > rect.y + rect.height || lineRange.IsOutside(range))
+            continue;
+        for (size_t i = model->object_at(lineRange.GetStart()).value_or(objects.size());
+             i < objects.size() && objects[i]->GetRange().GetStart() <= lineRange.GetEnd() &&
+             at.x <= rect.GetRight() + reach;
+             ++i) {
+            wxRichTextObject* object = objects[i];
+            if ((object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode()) ||
+                object->GetRange().GetLength() <= 0 || object->GetRange().IsOutside(lineRange))
+                continue;
+            wxRichTextRange part = object->GetRange();
+            part.LimitTo(lineRange);
+            wxSize size;
+            if (object->IsTopLevel()) {
+                size = object->GetCachedSize();
+                part = object->GetOwnRange();
+            } else {
+                int partDescent = 0;
+                object->GetRangeSize(part, size, partDescent, dc, context, wxRICHTEXT_UNFORMATTED, at);
+            }
+            if (at.x + size.x >= rect.x - reach)
+                object->Draw(dc, context, part, selection, wxRect(at, wxSize(size.x, line->GetSize().y)),
+                             line->GetDescent(), style);
+            at.x += size.x;
+        }
+    }
+    return true;
+}
+
 bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                           int style)
 {
     m_shownLines.value.reset();
-    const bool laidOut = wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
-    if (laidOut && IsShown() && is_table_row(*this)) {
+    const bool row = IsShown() && is_table_row(*this);
+    const bool laidOut = (row && LayOutAsOneLine(dc, context, rect, parentRect)) ||
+                         wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
+    if (laidOut && row) {
         BreakAtLineBreaks(dc, rect, context);
         FitToShownCells(dc, context);
     }

@@ -2,8 +2,8 @@
 // The paragraph that holds a table row in the editor. The toolkit breaks a paragraph's line
 // at a line break only when the break lies in the text object where the line starts, and
 // once an object without one starts a line it sees no later break: a break after a picture,
-// a tab or a change of format stays inside its line. A row breaks its lines at every line
-// break of its text after the toolkit's layout, each line as tall as its own text, and
+// a tab or a change of format stays inside its line. A row is laid out as one line and then
+// broken at every line break of its text, each line as tall as its own text, and
 // everything after moves down, so the row's lines are the lines its cells print. A cell's
 // line wider than its cell's text breaks as print breaks it: after its last blank or
 // picture that fits, in the room between its paragraph's indents, less its list label on
@@ -37,6 +37,19 @@ public:
                           const wxRect& availableParentSpace, const wxRect& availableContainerSpace,
                           int style) override;
     wxRichTextObject* Clone() const override { return new RowParagraph(*this); }
+    // A row shown in its columns is drawn there over the band it stands in
+    // (cell_lines.h, draw_row_lines): its lines as laid out are not drawn first. A row shown
+    // as laid out is drawn as the toolkit draws it, but only as much of a line as reaches
+    // into the rectangle: a line of a row may be thousands of objects long, and a caret's
+    // blink paints a few pixels of it.
+    bool Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
+              const wxRichTextSelection& selection, const wxRect& rect, int descent, int style) override;
+    // A range measured unformatted is its objects' one after another: the toolkit looks
+    // through all the row's objects for every range, and lays a row out measuring a range
+    // for each of its objects. The row's model says where the range's first object stands.
+    bool GetRangeSize(const wxRichTextRange& range, wxSize& size, int& descent, wxDC& dc,
+                      wxRichTextDrawingContext& context, int flags, const wxPoint& position = wxPoint(0, 0),
+                      const wxSize& parentSize = wxDefaultSize, wxArrayInt* partialExtents = nullptr) const override;
     // An edit in the row drops its model.
     void Invalidate(const wxRichTextRange& invalidRange = wxRICHTEXT_ALL) override;
 
@@ -72,6 +85,11 @@ private:
     mutable NotCopied<std::optional<ShownLines>> m_shownLines;
     bool m_layingOutToBestSize = false;
 
+    // Lays the row out as one line, as the toolkit lays out a row that fits its width, each
+    // object measured once (row_one_line_layout.cpp); its lines are then broken at its line
+    // breaks. False, having done nothing, for a row of what only the toolkit lays out (a
+    // bullet, a floating, nested or hidden object).
+    bool LayOutAsOneLine(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect);
     void BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context);
     // Makes the row as tall as its cells' lines shown in their columns (cell_lines.h).
     void FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context);

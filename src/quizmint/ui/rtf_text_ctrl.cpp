@@ -577,6 +577,9 @@ void RTFTextCtrl::PaintAboveContent(wxDC& dc)
     // The lines to spread are drawn again where the window is painted.
     const wxRect painted = GetUpdateRegion().GetBox();
     const int paintedTop = GetUnscaledPoint(GetLogicalPoint(painted.GetTopLeft())).y;
+    // Nothing is drawn outside what is painted (a caret's blink paints a few pixels).
+    dc.SetClippingRegion(
+        wxRect(GetUnscaledPoint(GetLogicalPoint(painted.GetTopLeft())), GetUnscaledSize(painted.GetSize())));
     richtext::draw_spread_lines(dc, GetBuffer(), context, GetSelection(), wxRect(GetUnscaledSize(GetClientSize())),
                                 GetBackgroundColour(), paintedTop, paintedTop + GetUnscaledSize(painted.GetSize()).y);
     // Lines with right-to-left text are drawn again in their reading order.
