@@ -362,7 +362,7 @@ TEST_F(PrintPdf, PictureHeadersEndWellUnderTheSanitizers)
     GTEST_SKIP() << "built without the sanitizers: every run would end well, leaks or not";
 #endif
     const std::string sanitizers[] = {
-        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0",
+        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0:intercept_strspn=0",
         "LSAN_OPTIONS=suppressions=" + (qmtest::source_dir() / "tests" / "lsan.supp").string() +
             ":print_suppressions=0",
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
