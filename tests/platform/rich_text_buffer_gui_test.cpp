@@ -399,6 +399,55 @@ TEST(RichTextBuffer, ARowsModelIndexesItsObjectsAndLastsUntilAnEdit)
     EXPECT_EQ(edited->objects().front()->GetTextForRange(wxRichTextRange(0, 0)), "z");
 }
 
+// The row's model measures a part of an object as the object measures it, wherever it
+// stands and at any scale, though it keeps what it measured: a part of a text, a tab, and
+// a text with a cell end (as wide as where it stands makes it).
+TEST(RichTextBuffer, ARowsModelMeasuresAsItsObjectsDo)
+{
+    wxRichTextBuffer buffer;
+    richtext::load_rtf_into_buffer(
+        wxString::FromUTF8(std::string(kFonts) + "\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl\\tx500\\f0 "
+                                                 "a\\tab {\\b bold words}\\par\\pard\\intbl c\\tab 1.5\\cell "
+                                                 "{\\fs40 d}\\line e\\cell\\row\\pard after\\par}"),
+        buffer);
+    auto* row = dynamic_cast<richtext::RowParagraph*>(buffer.GetChild(0));
+    ASSERT_TRUE(row);
+    wxBitmap bitmap(400, 200, 24);
+    wxMemoryDC dc(bitmap);
+    wxRichTextDrawingContext context(&buffer);
+    const wxRect area(0, 0, 2000, 2000);
+    buffer.Layout(dc, context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+    const std::shared_ptr<const richtext::RowModel> model = row->Model();
+    size_t tabs = 0, cell_ends = 0;
+    for (const double scale : {1.0, 2.0, 1.0}) {
+        dc.SetUserScale(scale, scale);
+        for (wxRichTextObject* object : model->objects()) {
+            const wxRichTextRange own = object->GetRange();
+            tabs += richtext::is_tab_field(*object) ? 1 : 0;
+            cell_ends += object->GetTextForRange(own).Contains("\t") ? 1 : 0;
+            // (the whole object, its first letter, its last ones; twice, each at two places)
+            const wxRichTextRange parts[] = {own, wxRichTextRange(own.GetStart(), own.GetStart()),
+                                             wxRichTextRange(std::min(own.GetEnd(), own.GetStart() + 1), own.GetEnd())};
+            for (int time = 0; time < 2; ++time)
+                for (const wxRichTextRange& part : parts)
+                    for (const int x : {0, 437}) {
+                        SCOPED_TRACE(testing::Message() << "scale " << scale << ", " << part.GetStart() << "-"
+                                                        << part.GetEnd() << " at " << x);
+                        wxSize size;
+                        int descent = 0;
+                        object->GetRangeSize(part, size, descent, dc, context, wxRICHTEXT_UNFORMATTED, wxPoint(x, 0));
+                        const richtext::RowModel::Extent measured = model->measure(*object, part, wxPoint(x, 0), dc,
+                                                                                   context);
+                        EXPECT_EQ(measured.size, size);
+                        EXPECT_EQ(measured.descent, descent);
+                    }
+        }
+    }
+    EXPECT_GE(tabs, 2u);
+    EXPECT_GE(cell_ends, 1u);
+    EXPECT_EQ(row->Model(), model) << "measuring read the row again";
+}
+
 // A measure scope gives the resolution it read of its own context only, and one inside it
 // ends without leaving itself behind.
 TEST(RichTextBuffer, AMeasureScopeGivesItsOwnContextsResolution)

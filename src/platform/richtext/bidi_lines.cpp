@@ -6,6 +6,8 @@
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/justified_lines.h"
 #include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/row_model.h"
+#include "platform/richtext/row_paragraph.h"
 
 #include <wx/dc.h>
 
@@ -34,7 +36,7 @@ namespace {
 
 // Whether a line of the paragraph may read from the right, as `visual_order` sees it: the
 // lines of most paragraphs read left to right throughout and need not be measured again.
-bool may_read_from_the_right(const wxRichTextParagraph& paragraph)
+bool reads_from_the_right(const wxRichTextParagraph& paragraph)
 {
     if (editor_paragraph_format(paragraph).rtl)
         return true;
@@ -46,6 +48,14 @@ bool may_read_from_the_right(const wxRichTextParagraph& paragraph)
         if (editor_char_format(paragraph.GetCombinedAttributes(node->GetData()->GetAttributes())).rtl)
             return true;
     return false;
+}
+
+// The same, kept by a row's model while the row's text and formats stay as they are.
+bool may_read_from_the_right(const wxRichTextParagraph& paragraph)
+{
+    if (const auto* row = dynamic_cast<const RowParagraph*>(&paragraph))
+        return row->Model()->may_read_from_the_right([&paragraph] { return reads_from_the_right(paragraph); });
+    return reads_from_the_right(paragraph);
 }
 
 // A part of a line's object shown as a whole.

@@ -21,10 +21,7 @@ namespace richtext {
 
 namespace {
 
-struct Extent {
-    wxSize size;
-    int descent = 0;
-};
+using Extent = RowModel::Extent;
 
 Extent extent_of(wxRichTextObject& object, long from, long to, const wxPoint& at, wxDC& dc,
                  wxRichTextDrawingContext& context)
@@ -34,6 +31,13 @@ Extent extent_of(wxRichTextObject& object, long from, long to, const wxPoint& at
         object.GetRangeSize(wxRichTextRange(from, to), extent.size, extent.descent, dc, context, wxRICHTEXT_UNFORMATTED,
                             at);
     return extent;
+}
+
+// The same, measured by the row's model, which keeps what it measured.
+Extent extent_of(const RowModel& model, wxRichTextObject& object, long from, long to, const wxPoint& at, wxDC& dc,
+                 wxRichTextDrawingContext& context)
+{
+    return to >= from ? model.measure(object, wxRichTextRange(from, to), at, dc, context) : Extent();
 }
 
 int width_of(wxRichTextObject& object, long from, long to, const wxPoint& at, wxDC& dc,
@@ -216,12 +220,12 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
                     // (the whole part of the line measured already, where it stands)
                     const Extent own = from == range.GetStart() && to == range.GetEnd() && x == at.x
                                            ? Extent{size, descent}
-                                           : extent_of(object, from, to, place, dc, context);
+                                           : extent_of(*model, object, from, to, place, dc, context);
                     part.laid_out = wxRect(place, wxSize(own.size.x, line->GetSize().y));
                     const bool ended = text && ends_line_or_cell(chars[size_t(to - range.GetStart())]);
                     // Text is as tall as its letters: the toolkit measures no descent for text
                     // with a tab.
-                    const Extent content = ended ? extent_of(object, from, to - 1, place, dc, context) : own;
+                    const Extent content = ended ? extent_of(*model, object, from, to - 1, place, dc, context) : own;
                     part.content_width = content.size.x;
                     part.ends_in_break = ended;
                     const Extent& tall = ended && to > from ? content : own;
@@ -242,7 +246,8 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
                     cell = model->cell_at(from);
                     add(range.GetEnd(), false);
                 }
-            });
+            },
+            model.get());
         ++line_index;
     }
     if (laid.empty())

@@ -4,6 +4,7 @@
 
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/line_justification.h"
+#include "platform/richtext/row_model.h"
 #include "platform/richtext/spread_line_dc.h"
 
 #include <algorithm>
@@ -70,7 +71,8 @@ void for_each_line_object(
 void for_each_measured_line_object(
     wxRichTextParagraph& /*paragraph*/, const wxRichTextLine& line, wxDC& dc, wxRichTextDrawingContext& context,
     wxRichTextObjectList::compatibility_iterator& first,
-    const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&, int)>& visit)
+    const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&, int)>& visit,
+    const RowModel* model)
 {
     const wxRichTextRange lineRange = line.GetAbsoluteRange();
     wxPoint at = line.GetAbsolutePosition();
@@ -85,11 +87,13 @@ void for_each_measured_line_object(
             continue;
         wxRichTextRange range = child->GetRange();
         range.LimitTo(lineRange);
-        wxSize size;
-        int descent = 0;
-        child->GetRangeSize(range, size, descent, dc, context, wxRICHTEXT_UNFORMATTED, at);
-        visit(*child, range, at, size, descent);
-        at.x += size.x;
+        RowModel::Extent extent;
+        if (model)
+            extent = model->measure(*child, range, at, dc, context);
+        else
+            child->GetRangeSize(range, extent.size, extent.descent, dc, context, wxRICHTEXT_UNFORMATTED, at);
+        visit(*child, range, at, extent.size, extent.descent);
+        at.x += extent.size.x;
     }
 }
 

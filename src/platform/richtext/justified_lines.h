@@ -12,6 +12,8 @@
 
 namespace richtext {
 
+class RowModel;
+
 // Calls `visit` with each object of the line that the toolkit draws in it, its part of the
 // line, and where that part is drawn, as the toolkit's paragraph places them.
 void for_each_line_object(
@@ -25,11 +27,13 @@ void for_each_line_object(
     wxRichTextObjectList::compatibility_iterator& first,
     const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&)>& visit);
 
-// The same, `visit` given the descent of each part too, as measured for it.
+// The same, `visit` given the descent of each part too, as measured for it (by the row's
+// model, when given, which keeps what it measured).
 void for_each_measured_line_object(
     wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc, wxRichTextDrawingContext& context,
     wxRichTextObjectList::compatibility_iterator& first,
-    const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&, int)>& visit);
+    const std::function<void(wxRichTextObject&, const wxRichTextRange&, const wxPoint&, const wxSize&, int)>& visit,
+    const RowModel* model = nullptr);
 
 // A space of a line as laid out, from its left edge to its right edge.
 struct LineGap {

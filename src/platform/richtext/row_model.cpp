@@ -175,6 +175,54 @@ std::unordered_map<size_t, RowModel::TabPlace>& RowModel::tab_places(double pixe
     return tab_places_.places;
 }
 
+size_t RowModel::MeasureKeyHash::operator()(const MeasureKey& key) const noexcept
+{
+    const size_t h = std::hash<size_t>()(key.object);
+    return (h * 1000003u) ^ std::hash<long>()(key.from) ^ (std::hash<long>()(key.to) << 21);
+}
+
+RowModel::Extent RowModel::measure(wxRichTextObject& object, const wxRichTextRange& range, const wxPoint& at, wxDC& dc,
+                                   wxRichTextDrawingContext& context) const
+{
+    const auto measured = [&] {
+        Extent extent;
+        object.GetRangeSize(range, extent.size, extent.descent, dc, context, wxRICHTEXT_UNFORMATTED, at);
+        return extent;
+    };
+    const wxRichTextRange own = object.GetRange();
+    if (!range.IsWithin(own))
+        return measured();
+    // A tab character (a cell end) reaches from where it stands to the next stop; a tab
+    // field of a row is as wide as its place in its cell says (of a paragraph that is no
+    // row, from where it stands).
+    if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object)) {
+        const wxString& chars = text->GetText();
+        const size_t from = size_t(range.GetStart() - own.GetStart()), count = size_t(range.GetLength());
+        if (from + count > chars.length() || chars.find('\t', from) < from + count)
+            return measured();
+    } else if (row_property_.IsNull() || !is_tab_field(object)) {
+        return measured();
+    }
+    const std::optional<size_t> index = index_of(object);
+    if (!index)
+        return measured();
+    double scale = 1, unused = 1;
+    dc.GetUserScale(&scale, &unused);
+    if (measures_.scale != scale)
+        measures_ = {scale, {}};
+    const MeasureKey key{*index, range.GetStart(), range.GetEnd()};
+    if (const auto kept = measures_.extents.find(key); kept != measures_.extents.end())
+        return kept->second;
+    return measures_.extents.emplace(key, measured()).first->second;
+}
+
+bool RowModel::may_read_from_the_right(const std::function<bool()>& read) const
+{
+    if (!may_read_from_the_right_)
+        may_read_from_the_right_ = read();
+    return *may_read_from_the_right_;
+}
+
 bool RowModel::describes(const wxRichTextParagraph& paragraph) const
 {
     return paragraph.GetRange() == range_ && paragraph.GetChildCount() == object_count_ &&

@@ -9,6 +9,7 @@
 #include "platform/richtext/editor_row_properties.h"
 #include "platform/richtext/rich_text_model.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -83,6 +84,24 @@ public:
     // from its line's start. Places measured at another resolution or scale are dropped.
     std::unordered_map<size_t, TabPlace>& tab_places(double pixels_per_mm, double scale) const;
 
+    // A part of one of the row's objects measured unformatted from `at`: its width, its
+    // height and its descent. A row's lines are measured piece by piece when it is laid out
+    // and again where it is shown, each piece through the toolkit's font lookup and text
+    // measure: a part of a text without a cell end, or a tab, is as wide wherever it stands,
+    // and is measured once at a scale while the model lasts (the same figures each time, so
+    // the layout, the screen and the caret agree). Other parts are measured each time.
+    struct Extent {
+        wxSize size;
+        int descent = 0;
+    };
+    Extent measure(wxRichTextObject& object, const wxRichTextRange& range, const wxPoint& at, wxDC& dc,
+                   wxRichTextDrawingContext& context) const;
+
+    // Whether a line of the row may read from the right (bidi_lines.cpp): `read` is asked
+    // once while the model lasts; each paint of the row asks, and reading it looks at each
+    // of the row's objects' formats.
+    bool may_read_from_the_right(const std::function<bool()>& read) const;
+
     // Whether the model still says what the paragraph is: the same range, objects and
     // properties it was read from.
     bool describes(const wxRichTextParagraph& paragraph) const;
@@ -106,6 +125,20 @@ private:
         std::unordered_map<size_t, TabPlace> places;
     };
     mutable KeptTabPlaces tab_places_;
+    struct MeasureKey {
+        size_t object = 0;
+        long from = 0, to = 0;
+        bool operator==(const MeasureKey&) const = default;
+    };
+    struct MeasureKeyHash {
+        size_t operator()(const MeasureKey& key) const noexcept;
+    };
+    struct KeptMeasures {
+        double scale = 0;
+        std::unordered_map<MeasureKey, Extent, MeasureKeyHash> extents;
+    };
+    mutable KeptMeasures measures_;
+    mutable std::optional<bool> may_read_from_the_right_;
     wxRichTextRange range_;
     size_t object_count_ = 0;
     wxVariant row_property_, formats_property_;

@@ -24,13 +24,14 @@ struct LaidLine {
     int descent = 0;
 };
 
-// Measures ranges of a paragraph's text object by object, from the object where the range
+// Measures ranges of a row's text object by object, from the object where the range
 // before started: the paragraph's own measure looks through all its objects for every
-// range, and a row's lines are measured piece by piece in order.
+// range, and a row's lines are measured piece by piece in order, by its model.
 class RangeMeasure {
 public:
-    RangeMeasure(const wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
-        : m_node(paragraph.GetChildren().GetFirst()), m_dc(dc), m_context(context)
+    RangeMeasure(const wxRichTextParagraph& paragraph, const RowModel& model, wxDC& dc,
+                 wxRichTextDrawingContext& context)
+        : m_node(paragraph.GetChildren().GetFirst()), m_model(model), m_dc(dc), m_context(context)
     {
     }
 
@@ -53,20 +54,18 @@ public:
             part.LimitTo(range);
             if (part.GetLength() <= 0)
                 continue;
-            wxSize size;
-            int own = 0;
-            if (!object->GetRangeSize(part, size, own, m_dc, m_context, wxRICHTEXT_UNFORMATTED,
-                                      position + wxPoint(width, 0)))
-                continue;
-            width += size.x;
-            descent = std::max(descent, own);
-            ascent = std::max(ascent, size.y - own);
+            const RowModel::Extent extent = m_model.measure(*object, part, position + wxPoint(width, 0), m_dc,
+                                                            m_context);
+            width += extent.size.x;
+            descent = std::max(descent, extent.descent);
+            ascent = std::max(ascent, extent.size.y - extent.descent);
         }
         return wxSize(width, ascent + descent);
     }
 
 private:
     wxRichTextObjectList::compatibility_iterator m_node;
+    const RowModel& m_model;
     wxDC& m_dc;
     wxRichTextDrawingContext& m_context;
 };
@@ -218,8 +217,7 @@ bool RowParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRic
                 size = object->GetCachedSize();
                 part = object->GetOwnRange();
             } else {
-                int partDescent = 0;
-                object->GetRangeSize(part, size, partDescent, dc, context, wxRICHTEXT_UNFORMATTED, at);
+                size = model->measure(*object, part, at, dc, context).size;
             }
             if (at.x + size.x >= rect.x - reach)
                 object->Draw(dc, context, part, selection, wxRect(at, wxSize(size.x, line->GetSize().y)),
@@ -347,12 +345,11 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
             long last = first;
             while (last < to && marks[size_t(last + 1)].object == marks[size_t(first)].object)
                 ++last;
-            wxSize size;
-            int descent = 0;
-            marks[size_t(first)].object->GetRangeSize(
-                wxRichTextRange(marks[size_t(first)].position, marks[size_t(last)].position), size, descent, dc,
-                context, wxRICHTEXT_UNFORMATTED, GetPosition());
-            measured += size.x;
+            measured += model
+                            ->measure(*marks[size_t(first)].object,
+                                      wxRichTextRange(marks[size_t(first)].position, marks[size_t(last)].position),
+                                      GetPosition(), dc, context)
+                            .size.x;
             measured_to = last;
         }
         return measured;
@@ -453,7 +450,8 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
     std::vector<LaidLine> lines;
     int moved = 0; // how far the lines below have moved down
     next = 0;
-    RangeMeasure measure(*this, dc, context);
+    const std::shared_ptr<const RowModel> model = Model();
+    RangeMeasure measure(*this, *model, dc, context);
     for (const LaidLine& original : laid) {
         std::vector<wxRichTextRange> pieces;
         long start = original.range.GetStart();
