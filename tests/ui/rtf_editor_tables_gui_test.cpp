@@ -132,6 +132,21 @@ protected:
         }
     }
 
+    // Each click, at its point, puts the caret where it names.
+    struct Click {
+        const char* name;
+        wxPoint point;
+        long lands;
+    };
+    void expect_clicks_land(std::initializer_list<Click> clicks)
+    {
+        for (const Click& c : clicks) {
+            SCOPED_TRACE(c.name);
+            click(c.point);
+            EXPECT_EQ(text().GetInsertionPoint(), c.lands);
+        }
+    }
+
     void reload()
     {
         ctrl->SetRTF(wxString::FromUTF8(kTable));
@@ -260,24 +275,14 @@ TEST_F(RtfEditorTablesTest, ACellsLinesStackInItsColumnAndTheCaretAndClicksGoWhe
     // The next row starts below the row's tallest cell.
     EXPECT_GT(caret_at(at("A2")).y, below.y);
 
-    struct Case {
-        const char* name;
-        wxPoint point;
-        long lands;
-    };
     const int line = below.y - a1.y;
     const wxPoint tb_mid((tb.x + caret_at(at("tbB1", 2)).x) / 2 + 1, a1.y + line / 2);
-    const Case clicks[] = {
+    expect_clicks_land({
         {"between t and b", tb_mid, at("tbB1", 1)},
         {"right of A1 in its column", {a1_end.x + 3, a1.y + line / 2}, at("A1", 2)},
         {"right of new in its column", {new_end.x + 3, below.y + line / 2}, at("new", 3)},
         {"under the cell's one line", {tb_mid.x, below.y + line / 2}, at("tbB1", 1)},
-    };
-    for (const Case& c : clicks) {
-        SCOPED_TRACE(c.name);
-        click(c.point);
-        EXPECT_EQ(text().GetInsertionPoint(), c.lands);
-    }
+    });
 }
 
 // A row whose two cells both hold several lines is as tall as its taller cell, as print
@@ -299,23 +304,13 @@ TEST_F(RtfEditorTablesTest, ARowOfTallCellsIsAsTallAsItsTallestCell)
     EXPECT_EQ(by.y, ax.y + line);
     EXPECT_EQ(after.y, by.y + line) << "a row of lines in two cells ends below its tallest cell";
 
-    struct Case {
-        const char* name;
-        wxPoint point;
-        long lands;
-    };
-    const Case clicks[] = {
+    expect_clicks_land({
         {"on Ax", {ax.x + 1, ax.y + line / 2}, at("Ax")},
         {"on Bx", {bx.x + 1, bx.y + line / 2}, at("Bx")},
         {"on By", {by.x + 1, by.y + line / 2}, at("By")},
         {"under Ax, beside By", {ax.x + 1, by.y + line / 2}, at("Ax")},
         {"on After", {after.x + 1, after.y + line / 2}, at("After")},
-    };
-    for (const Case& c : clicks) {
-        SCOPED_TRACE(c.name);
-        click(c.point);
-        EXPECT_EQ(text().GetInsertionPoint(), c.lands);
-    }
+    });
 }
 
 // A numbered item in a cell shows its text after its label and the label's tab, as it
@@ -333,21 +328,11 @@ TEST_F(RtfEditorTablesTest, ACellsListItemsTextStandsAfterItsLabel)
     ASSERT_GT(line, 0);
     // (a quarter of an inch of indent, the label's tab reaching to it)
     EXPECT_GT(first.x, plain.x + 15);
-    struct Case {
-        const char* name;
-        wxPoint point;
-        long lands;
-    };
-    const Case clicks[] = {
+    expect_clicks_land({
         {"on the label", {plain.x + 2, first.y + line / 2}, at("First")},
         {"right of the item's text", {first_end.x + 3, first.y + line / 2}, at("First", 5)},
         {"on the plain paragraph", {plain.x + 1, plain.y + line / 2}, at("Plain")},
-    };
-    for (const Case& c : clicks) {
-        SCOPED_TRACE(c.name);
-        click(c.point);
-        EXPECT_EQ(text().GetInsertionPoint(), c.lands);
-    }
+    });
 }
 
 // A teacher filling in a "Name: | Class: | Date:" header: End in the last cell, a click
