@@ -53,6 +53,15 @@ std::string process_name(pid_t pid)
 
 } // namespace
 
+bool HandoverWatch::handed_over(const std::string& name)
+{
+    if (name.empty() || name == m_launcher)
+        m_othersInRow = 0;
+    else
+        ++m_othersInRow;
+    return m_othersInRow >= 2;
+}
+
 ElevatedStart start_elevated(const std::vector<std::string>& args, const std::function<void()>& idle,
                              std::string& error)
 {
@@ -71,7 +80,7 @@ ElevatedStart start_elevated(const std::vector<std::string>& args, const std::fu
         error = args[0] + ": " + std::strerror(rc);
         return ElevatedStart::Failed;
     }
-    const std::string launcher = std::filesystem::path(args[0]).filename().string().substr(0, 15);
+    HandoverWatch watch(std::filesystem::path(args[0]).filename().string().substr(0, 15));
     for (;;) {
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG);
@@ -86,8 +95,7 @@ ElevatedStart start_elevated(const std::vector<std::string>& args, const std::fu
             error = std::strerror(errno);
             return ElevatedStart::Failed;
         }
-        const std::string name = process_name(pid);
-        if (!name.empty() && name != launcher)
+        if (watch.handed_over(process_name(pid)))
             return ElevatedStart::Started; // authenticated: pkexec has become the program
         if (idle)
             idle();

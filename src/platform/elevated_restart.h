@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -21,6 +22,20 @@ bool folder_is_writable(const std::filesystem::path& folder);
 std::vector<std::string> elevated_restart_argv(const std::string& program, const std::vector<std::string>& arguments);
 
 enum class ElevatedStart { Started, Refused, Failed };
+
+// Tells from the names the kernel shows for the started process, read poll after poll,
+// when pkexec has handed over to the program. Just after the start the process may still
+// show this program's own name for a moment, until its exec is through; so a name other
+// than the launcher's counts only when it is seen at two polls in a row.
+class HandoverWatch {
+public:
+    explicit HandoverWatch(std::string launcher) : m_launcher(std::move(launcher)) {}
+    bool handed_over(const std::string& name);
+
+private:
+    std::string m_launcher;
+    int m_othersInRow = 0;
+};
 
 // Runs argv (argv[0] looked up in PATH) and waits until pkexec has either handed over to
 // the program (Started) or ended: with status 0 (Started: the program ran) or another

@@ -122,6 +122,33 @@ TEST(ElevatedRestart, OutcomeOfPkexecDecides)
     EXPECT_FALSE(error.empty());
 }
 
+// The names read at successive polls, and at which poll (from 1) the handover is seen; 0: never.
+TEST(ElevatedRestart, HandoverIsANameOtherThanPkexecsAtTwoPollsInARow)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::size_t handedOverAt;
+    };
+    const Case cases[] = {
+        // The first read may come before the new process's exec is through.
+        {"our own name, then pkexec", {"online_tests", "pkexec", "pkexec"}, 0},
+        {"pkexec, then the program", {"pkexec", "pkexec", "quizmint", "quizmint"}, 4},
+        {"through env to the program", {"pkexec", "env", "quizmint"}, 3},
+        {"the program straight away", {"quizmint", "quizmint"}, 2},
+        {"gone between reads", {"pkexec", "", "quizmint", "", "quizmint"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::HandoverWatch watch("pkexec");
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < c.names.size() && at == 0; ++i)
+            if (watch.handed_over(c.names[i]))
+                at = i + 1;
+        EXPECT_EQ(at, c.handedOverAt);
+    }
+}
+
 TEST(ElevatedRestart, NewInstanceGetsOnlyTheSwitch)
 {
     FakePkexec fake("exit 0");
