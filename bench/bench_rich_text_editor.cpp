@@ -6,7 +6,7 @@
 // the text; the renderer's layout of the same text alongside for comparison, and a
 // character typed into the long header once shown.
 #include "platform/graphics/image.h"
-#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"

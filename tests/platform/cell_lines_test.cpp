@@ -1,6 +1,6 @@
 // A table row shown with each cell's lines in its column: the laid-out point a shown point
 // goes to, on a part, in the blank beside or below a cell's lines, and left of the row.
-#include "platform/richtext/cell_lines.h"
+#include "platform/richtext/editor/cell_lines.h"
 
 #include <gtest/gtest.h>
 

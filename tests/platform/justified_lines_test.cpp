@@ -1,6 +1,6 @@
 // A justified line laid out as left and shown spread: where each laid-out x is shown, and
 // back, for the gaps a line's spaces make and the room left before the text's edge.
-#include "platform/richtext/justified_lines.h"
+#include "platform/richtext/editor/justified_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The layout context on a display: it measures exactly as the window's own context does,
 // whatever the order of fonts and texts it is asked for.
-#include "platform/richtext/layout_dc.h"
+#include "platform/richtext/editor/layout_dc.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>

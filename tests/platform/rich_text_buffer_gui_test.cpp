@@ -1,11 +1,11 @@
 // The rich-text model in the editor's buffer and back: what goes in comes back out, and
 // reading RTF straight into the buffer builds what reading it whole first would.
-#include "platform/richtext/cell_lines.h"
-#include "platform/richtext/editor_hidden_field.h"
-#include "platform/richtext/editor_tab_field.h"
-#include "platform/richtext/rich_text_buffer.h"
-#include "platform/richtext/row_model.h"
-#include "platform/richtext/row_paragraph.h"
+#include "platform/richtext/editor/cell_lines.h"
+#include "platform/richtext/editor/editor_hidden_field.h"
+#include "platform/richtext/editor/editor_tab_field.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
+#include "platform/richtext/editor/row_model.h"
+#include "platform/richtext/editor/row_paragraph.h"
 #include "platform/richtext/rtf_reader.h"
 
 #include <gtest/gtest.h>

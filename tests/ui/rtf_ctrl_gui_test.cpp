@@ -3,7 +3,7 @@
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/emf/emf_writer.h"
 #include "platform/graphics/image.h"
-#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
 

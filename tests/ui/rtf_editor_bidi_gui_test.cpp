@@ -1,7 +1,7 @@
 // The header editor shows a line with right-to-left text in the order the printed header
 // shows it, its runs placed by their reading order; the caret and a click go with the
 // letters where they are shown.
-#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window_capture.h"
 #include "quizmint/ui/rtf_text_ctrl.h"

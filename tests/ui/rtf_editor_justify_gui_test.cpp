@@ -2,8 +2,8 @@
 // last (a line ended by a line break too) reaches the text's right edge, the room going to
 // the spaces after the line's last tab; the caret, a click and the selection go with the
 // words where they are shown. Checked on the screen's picture of the editor.
-#include "platform/richtext/estimated_layout.h"
-#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/editor/estimated_layout.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window_capture.h"
 #include "quizmint/ui/rtf_text_ctrl.h"

@@ -3,7 +3,7 @@
 // pasting next to or into a row keep its rows rows (no paragraph is pulled into a row, no row turns into text, no cells
 // join), what the editor holds is what prints (the RTF it gives read back), and undo brings back what was there.
 #include "platform/clipboard/clipboard_source.h"
-#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window_capture.h"
 #include "quizmint/ui/rtf_ctrl.h"

@@ -4,8 +4,8 @@
 // undone as one; the editor's text and the clipboard's plain text keep their tab
 // characters; pasted tabs reach their stops too.
 #include "platform/clipboard/clipboard_source.h"
-#include "platform/richtext/cell_lines.h"
-#include "platform/richtext/editor_tab_field.h"
+#include "platform/richtext/editor/cell_lines.h"
+#include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window_capture.h"
 #include "quizmint/ui/rtf_ctrl.h"

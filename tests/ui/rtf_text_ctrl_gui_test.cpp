@@ -2,8 +2,8 @@
 // toolkit's own control lays it out, before and after edits, however long it is. A long
 // text is laid out in part first (what is shown), and the rest in idle time or when it is
 // reached; once all is laid out, it is laid out as the toolkit's control lays it out.
-#include "platform/richtext/estimated_layout.h"
-#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/editor/estimated_layout.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 #include "platform/window_capture.h"

@@ -1,4 +1,4 @@
-#include "platform/richtext/estimated_layout.h"
+#include "platform/richtext/editor/estimated_layout.h"
 
 #include <algorithm>
 

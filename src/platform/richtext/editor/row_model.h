@@ -6,7 +6,7 @@
 // them. A row paragraph keeps its model until its text or its
 // properties change (row_paragraph.h); every part of the editor that asks what a row is
 // reads it here.
-#include "platform/richtext/editor_row_properties.h"
+#include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/rich_text_model.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
-#include "platform/richtext/row_paragraph.h"
+#include "platform/richtext/editor/row_paragraph.h"
 
-#include "platform/richtext/cell_lines.h"
-#include "platform/richtext/cell_paragraph_layout.h"
-#include "platform/richtext/rich_text_buffer.h"
-#include "platform/richtext/row_model.h"
+#include "platform/richtext/editor/cell_lines.h"
+#include "platform/richtext/editor/cell_paragraph_layout.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
+#include "platform/richtext/editor/row_model.h"
 
 #include <algorithm>
 #include <climits>

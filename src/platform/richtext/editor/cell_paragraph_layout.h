@@ -4,7 +4,7 @@
 // indents, and its list label: a plain bullet at the first line's indent, or the label's
 // text with the tab after it starting the first line (at its end, on the right, in a
 // right-to-left paragraph's reading order).
-#include "platform/richtext/row_model.h"
+#include "platform/richtext/editor/row_model.h"
 
 #include <wx/richtext/richtextbuffer.h>
 

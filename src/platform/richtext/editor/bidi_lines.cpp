@@ -1,13 +1,13 @@
-#include "platform/richtext/bidi_lines.h"
+#include "platform/richtext/editor/bidi_lines.h"
 
 #include "platform/richtext/bidi_order.h"
-#include "platform/richtext/cell_lines.h"
-#include "platform/richtext/editor_tab_field.h"
-#include "platform/richtext/estimated_layout.h"
-#include "platform/richtext/justified_lines.h"
-#include "platform/richtext/rich_text_buffer.h"
-#include "platform/richtext/row_model.h"
-#include "platform/richtext/row_paragraph.h"
+#include "platform/richtext/editor/cell_lines.h"
+#include "platform/richtext/editor/editor_tab_field.h"
+#include "platform/richtext/editor/estimated_layout.h"
+#include "platform/richtext/editor/justified_lines.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
+#include "platform/richtext/editor/row_model.h"
+#include "platform/richtext/editor/row_paragraph.h"
 
 #include <wx/dc.h>
 

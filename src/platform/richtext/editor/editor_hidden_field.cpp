@@ -1,4 +1,4 @@
-#include "platform/richtext/editor_hidden_field.h"
+#include "platform/richtext/editor/editor_hidden_field.h"
 
 #include <wx/richtext/richtextxml.h>
 

@@ -4,7 +4,7 @@
 // cell's paragraphs is in the row's cell formats (editor_row_properties.h). A command on the
 // row's text changes the formats of the cells' paragraphs it covers.
 #include "platform/richtext/rich_text_model.h"
-#include "platform/richtext/row_model.h"
+#include "platform/richtext/editor/row_model.h"
 
 #include <functional>
 #include <vector>

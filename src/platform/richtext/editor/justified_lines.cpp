@@ -1,11 +1,11 @@
-#include "platform/richtext/justified_lines.h"
+#include "platform/richtext/editor/justified_lines.h"
 
-#include "platform/richtext/editor_tab_field.h"
+#include "platform/richtext/editor/editor_tab_field.h"
 
-#include "platform/richtext/estimated_layout.h"
+#include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/line_justification.h"
-#include "platform/richtext/row_model.h"
-#include "platform/richtext/spread_line_dc.h"
+#include "platform/richtext/editor/row_model.h"
+#include "platform/richtext/editor/spread_line_dc.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "platform/richtext/table_edits.h"
+#include "platform/richtext/editor/table_edits.h"
 
-#include "platform/richtext/editor_cell_formats.h"
-#include "platform/richtext/rich_text_buffer.h"
-#include "platform/richtext/row_model.h"
+#include "platform/richtext/editor/editor_cell_formats.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
+#include "platform/richtext/editor/row_model.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "platform/richtext/row_model.h"
+#include "platform/richtext/editor/row_model.h"
 
-#include "platform/richtext/cell_paragraph_ends.h"
-#include "platform/richtext/editor_hidden_field.h"
-#include "platform/richtext/editor_tab_field.h"
-#include "platform/richtext/row_paragraph.h"
+#include "platform/richtext/editor/cell_paragraph_ends.h"
+#include "platform/richtext/editor/editor_hidden_field.h"
+#include "platform/richtext/editor/editor_tab_field.h"
+#include "platform/richtext/editor/row_paragraph.h"
 
 #include <algorithm>
 

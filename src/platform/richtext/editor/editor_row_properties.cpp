@@ -1,6 +1,6 @@
-#include "platform/richtext/editor_row_properties.h"
+#include "platform/richtext/editor/editor_row_properties.h"
 
-#include "platform/richtext/editor_cell_formats.h"
+#include "platform/richtext/editor/editor_cell_formats.h"
 #include "platform/richtext/table_layout.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 // reaches past its cell, as the row breaks them after this layout
 // (RowParagraph::BreakAtLineBreaks); here it is one line as the toolkit makes of a row that
 // fits its width, its objects measured once, one after another.
-#include "platform/richtext/row_paragraph.h"
+#include "platform/richtext/editor/row_paragraph.h"
 
 #include <algorithm>
 #include <wx/dc.h>

@@ -1,7 +1,7 @@
-#include "platform/richtext/cell_paragraph_ends.h"
+#include "platform/richtext/editor/cell_paragraph_ends.h"
 
-#include "platform/richtext/editor_tab_field.h"
-#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/editor/editor_tab_field.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
 
 #include <algorithm>
 #include <climits>

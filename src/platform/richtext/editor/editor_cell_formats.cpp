@@ -1,4 +1,4 @@
-#include "platform/richtext/editor_cell_formats.h"
+#include "platform/richtext/editor/editor_cell_formats.h"
 
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"

@@ -5,7 +5,7 @@
 // a paragraph to a row or a row to a paragraph, and no text stands after a row's last
 // cell, where the printed row has no cell to show it.
 #include "platform/richtext/rich_text_model.h"
-#include "platform/richtext/row_model.h"
+#include "platform/richtext/editor/row_model.h"
 
 #include <optional>
 #include <vector>

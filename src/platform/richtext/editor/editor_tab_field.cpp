@@ -1,9 +1,9 @@
-#include "platform/richtext/editor_tab_field.h"
+#include "platform/richtext/editor/editor_tab_field.h"
 
-#include "platform/richtext/cell_paragraph_layout.h"
-#include "platform/richtext/estimated_layout.h"
-#include "platform/richtext/rich_text_buffer.h"
-#include "platform/richtext/row_model.h"
+#include "platform/richtext/editor/cell_paragraph_layout.h"
+#include "platform/richtext/editor/estimated_layout.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
+#include "platform/richtext/editor/row_model.h"
 #include "platform/richtext/tab_stops.h"
 #include "platform/richtext/text_decorations.h"
 

@@ -1,4 +1,4 @@
-#include "platform/richtext/layout_dc.h"
+#include "platform/richtext/editor/layout_dc.h"
 
 #include <string_view>
 #include <unordered_map>

@@ -1,8 +1,8 @@
-#include "platform/richtext/cell_paragraph_layout.h"
+#include "platform/richtext/editor/cell_paragraph_layout.h"
 
-#include "platform/richtext/editor_char_format.h"
+#include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/paragraph_boxes.h"
-#include "platform/richtext/rich_text_buffer.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/tab_stops.h"
 

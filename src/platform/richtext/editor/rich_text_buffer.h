@@ -2,8 +2,8 @@
 // The rich-text model to and from the buffer of the editor (wxRichTextCtrl). Pictures
 // carry their RTF group as a property, so what comes back out is the picture that went
 // in; pictures pasted in the editor come back as PNG.
-#include "platform/richtext/editor_char_format.h"
-#include "platform/richtext/editor_row_properties.h"
+#include "platform/richtext/editor/editor_char_format.h"
+#include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/rich_text_model.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "platform/richtext/spread_line_dc.h"
+#include "platform/richtext/editor/spread_line_dc.h"
 
-#include "platform/richtext/justified_lines.h"
-#include "platform/richtext/layout_dc.h"
+#include "platform/richtext/editor/justified_lines.h"
+#include "platform/richtext/editor/layout_dc.h"
 
 #include <algorithm>
 #include <vector>

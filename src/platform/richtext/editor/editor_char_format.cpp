@@ -1,4 +1,4 @@
-#include "platform/richtext/editor_char_format.h"
+#include "platform/richtext/editor/editor_char_format.h"
 
 #include "platform/richtext/rich_text_layout.h"
 

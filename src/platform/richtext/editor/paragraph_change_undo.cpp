@@ -1,4 +1,4 @@
-#include "platform/richtext/paragraph_change_undo.h"
+#include "platform/richtext/editor/paragraph_change_undo.h"
 
 #include <algorithm>
 #include <memory>

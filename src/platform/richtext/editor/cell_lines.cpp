@@ -1,15 +1,15 @@
-#include "platform/richtext/cell_lines.h"
+#include "platform/richtext/editor/cell_lines.h"
 
 #include "platform/richtext/bidi_order.h"
-#include "platform/richtext/cell_paragraph_layout.h"
-#include "platform/richtext/editor_char_format.h"
-#include "platform/richtext/editor_tab_field.h"
-#include "platform/richtext/estimated_layout.h"
-#include "platform/richtext/justified_lines.h"
-#include "platform/richtext/rich_text_buffer.h"
-#include "platform/richtext/row_model.h"
-#include "platform/richtext/row_paragraph.h"
-#include "platform/richtext/table_edits.h"
+#include "platform/richtext/editor/cell_paragraph_layout.h"
+#include "platform/richtext/editor/editor_char_format.h"
+#include "platform/richtext/editor/editor_tab_field.h"
+#include "platform/richtext/editor/estimated_layout.h"
+#include "platform/richtext/editor/justified_lines.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
+#include "platform/richtext/editor/row_model.h"
+#include "platform/richtext/editor/row_paragraph.h"
+#include "platform/richtext/editor/table_edits.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "platform/richtext/cell_paragraph_commands.h"
+#include "platform/richtext/editor/cell_paragraph_commands.h"
 
-#include "platform/richtext/editor_row_properties.h"
+#include "platform/richtext/editor/editor_row_properties.h"
 
 #include <algorithm>
 
