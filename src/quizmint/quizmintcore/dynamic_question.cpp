@@ -22,6 +22,14 @@ namespace qm {
 
 DynamicQuestion::DynamicQuestion(FileReader* reader, const wxXmlNode* root)
 {
+    readDefinition(reader, root);
+}
+
+void DynamicQuestion::readDefinition(FileReader* reader, const wxXmlNode* root)
+{
+    readInPart.clear();
+    readingError.clear();
+    cutInStep = 0;
     try {
         // Scopes and compiled templates live in the Lua state: without one (no database
         // open) there is nothing to read the definition into.
@@ -35,6 +43,14 @@ DynamicQuestion::DynamicQuestion(FileReader* reader, const wxXmlNode* root)
         partCount = definition->defaultParts;
         readInPart = stopped.failure();
         readingError = errors.first();
+        // A cut made by the short clock of a step that had a runaway is the step's: the
+        // next step reads the definition again, with the full clock.
+        if (!readInPart.empty() && firstBudget->shortened) {
+            cutInStep = luaEngine.currentStep();
+            if (!source)
+                source = std::make_shared<const wxXmlNode>(*root);
+            sourceReader = reader;
+        }
     } catch (const LoadError& e) {
         loadError = "Load Error - " + e.getMessage();
         wxLogWarning("%s", loadError);
@@ -53,6 +69,9 @@ DynamicQuestion::DynamicQuestion(const DynamicQuestion& other)
       firstBudget(other.firstBudget),
       readInPart(other.readInPart),
       readingError(other.readingError),
+      cutInStep(other.cutInStep),
+      source(other.source),
+      sourceReader(other.sourceReader),
       codeError(other.codeError),
       lastFailure(other.lastFailure)
 {
@@ -101,6 +120,12 @@ void DynamicQuestion::generate()
     if (!definition)
         return;
     lastFailure.clear();
+    if (cutInStep != 0 && cutInStep != luaEngine.currentStep() && luaEngine.reader() == sourceReader) {
+        const std::shared_ptr<const wxXmlNode> root = source;
+        readDefinition(sourceReader, root.get());
+        if (!definition)
+            return;
+    }
     // What was read of a definition cut short is not the question: nothing is made of it.
     if (!readInPart.empty()) {
         firstBudget.reset();

@@ -5,6 +5,7 @@
 // from the saved DVI without running Lua or TeX.
 #include "quizmint/quizmintcore/lua_budget.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,7 +30,9 @@ public:
     // question without definition. Nothing is generated yet. The code that reading runs
     // (its Lua files, its drop-downs' lists, its restrictions) spends the question's first
     // budget: a limit hit while reading leaves a definition read only in part, from which
-    // no variation is ever made. Every generation fails with the limit instead.
+    // no variation is made. Every generation fails with the limit instead, but for a cut
+    // made by the short clock of a step that had a runaway: the first generation of a
+    // later step (or outside any) reads the definition again.
     DynamicQuestion(FileReader* reader, const wxXmlNode* root);
     DynamicQuestion(const DynamicQuestion& other);
     DynamicQuestion& operator=(const DynamicQuestion&) = delete;
@@ -117,6 +120,11 @@ protected:
     // part), and the first Lua error its code reported.
     wxString readInPart;
     wxString readingError;
+    // The step whose short clock cut the definition (0: none did), and what to read it
+    // again from.
+    std::uint64_t cutInStep = 0;
+    std::shared_ptr<const wxXmlNode> source;
+    FileReader* sourceReader = nullptr;
     // The first Lua error the code of the current variation reported while it was made.
     wxString codeError;
     // What the last generation reported, while it keeps the variation shown.
@@ -133,6 +141,7 @@ protected:
     void reportFailure(const wxString& message);
 
 private:
+    void readDefinition(FileReader* reader, const wxXmlNode* root);
     // What makes one variation, as generate() sets it aside while it makes a new one.
     struct Variation {
         std::unique_ptr<Environment> questionScope;
