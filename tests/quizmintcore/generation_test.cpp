@@ -583,33 +583,50 @@ TEST_F(StepClockGenerationTest, ACutOfTheStepsShortClockIsNotTheQuestionsForGood
     }
 }
 
-// A question whose text failed is failed by the first error its code reported: a Lua
-// error in the definition's files or in before() leaves what the templates use unset, and
-// their later errors are not the cause.
+// A question whose text was left empty is failed by the first error its code reported: a
+// Lua error in the definition's files or in before() leaves what the templates use unset,
+// and their later errors are not the cause. TeX that stops the text for a reason of its own
+// is the cause, whatever the code reported before; a question that prints names its code's
+// first error apart.
 TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
 {
+    const std::string texStopped = "TeX returned an error code: I can't find file `nosuchfile.tex'.";
     const struct {
         const char* name;
         const char* defs;
-        const char* cause;
+        const char* tex;
+        std::string failure;
+        const char* printedError; // when the question prints
     } cases[] = {
         {"a syntax error in a defs file", "function before() marks = 1 v = {n = 2} end\nfunction (",
-         "d.lua:2: '<name>' expected near '('"},
+         "`string.format('%d', v.n)`", "The question's text could not be made: d.lua:2: '<name>' expected near '('",
+         ""},
         {"an error in before()", "function before() marks = 1 local x = nosuch.n v = {n = 2} end",
-         "d.lua:1: attempt to index global 'nosuch' (a nil value)"},
-        {"only the template's", "function before() marks = 1 end",
-         "[string \"<t.tex>\"]:2: attempt to index global 'v' (a nil value)"},
+         "`string.format('%d', v.n)`",
+         "The question's text could not be made: d.lua:1: attempt to index global 'nosuch' (a nil value)", ""},
+        {"only the template's", "function before() marks = 1 end", "`string.format('%d', v.n)`",
+         "The question's text could not be made: [string \"<t.tex>\"]:2: attempt to index global 'v' (a nil value)",
+         ""},
+        {"TeX's own stop after an error in before()", "function before() marks = 1 local x = nosuch.n end",
+         "text\\input nosuchfile", texStopped, ""},
+        {"TeX's own stop after a syntax error", "function before() marks = 1 end\nfunction (", "text\\input nosuchfile",
+         texStopped, ""},
+        {"a text that prints after an error in before()", "function before() marks = 1 local x = nosuch.n end", "text",
+         "", "d.lua:1: attempt to index global 'nosuch' (a nil value)"},
+        {"a text that prints after a syntax error", "function before() marks = 1 end\nfunction (", "text", "",
+         "d.lua:2: '<name>' expected near '('"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reader.files["d.lua"] = c.defs;
-        reader.files["t.tex"] = "`string.format('%d', v.n)`";
+        reader.files["t.tex"] = c.tex;
         reports.clear();
         log.clear();
         qm::DynamicQuestion q(&reader, xml("<question><defs file='d.lua'/><qdata><tex file='t.tex'/></qdata>"
                                            "<sdata><tex file='t.tex'/></sdata></question>"));
         q.generate();
-        EXPECT_EQ(q.failure(), wxString("The question's text could not be made: ") + c.cause) << log.all();
+        EXPECT_EQ(q.failure(), wxString::FromUTF8(c.failure)) << log.all();
+        EXPECT_EQ(q.printedCodeError(), c.printedError);
     }
 }
 

@@ -382,18 +382,31 @@ wxString DynamicQuestion::failure() const
             return generationError;
         if (!definition)
             return loadError.empty() ? wxString("The question's definition could not be read.") : loadError;
-        // The first error of the question's code is why its text failed: the errors after
-        // it (a template that formats what was never set) follow from it.
-        const wxString& cause = !readingError.empty() ? readingError
-                                : !codeError.empty()  ? codeError
-                                                      : templateErrors[solution];
-        if (layout != nullptr && !cause.empty())
-            return "The question's text could not be made: " + cause;
+        // TeX that stops the text for a reason of its own is the cause, whatever the code
+        // reported before.
         if (layout != nullptr && !layout->typesetError().empty())
             return layout->typesetError();
+        // A text left empty: the first error of the question's code is why, as the errors
+        // after it (a template that formats what was never set) follow from it.
+        const wxString& cause = firstCodeError(solution);
+        if (layout != nullptr && !cause.empty())
+            return "The question's text could not be made: " + cause;
         return layout == nullptr ? "The question has no variation." : "The question's text could not be typeset.";
     }
     return wxString();
+}
+
+const wxString& DynamicQuestion::firstCodeError(bool solution) const
+{
+    return !readingError.empty() ? readingError : !codeError.empty() ? codeError : templateErrors[solution];
+}
+
+wxString DynamicQuestion::printedCodeError() const
+{
+    if (!failure().empty())
+        return wxString();
+    const wxString& question = firstCodeError(false);
+    return !question.empty() ? question : firstCodeError(true);
 }
 
 void DynamicQuestion::draw(wxGraphicsContext* gc, bool solution) const
@@ -513,6 +526,9 @@ void DynamicQuestion::loadLayouts(const wxXmlNode& node, bool solution)
             continue;
         auto layout = std::make_unique<LayoutInstance>(*child);
         (solution ? solutionLayout : questionLayout) = std::move(layout);
+        // The saved text was not made by the code that ran while the test opened.
+        codeError.clear();
+        templateErrors[solution].clear();
         generationError.clear();
         lastFailure.clear();
         ++stamp;

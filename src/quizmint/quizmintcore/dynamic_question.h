@@ -84,10 +84,15 @@ public:
     const LayoutInstance* getLayout(bool solution) const;
     // Why the question, as it stands, prints an error message in place of its question or
     // solution text: the definition's load error, the failed generation's report, or
-    // TeX's message. Empty when both texts are typeset. A text that could not be made or
-    // typeset after the question's Lua code reported an error (while its definition was
-    // read or its variation made) gives the first such error: the first cause.
+    // TeX's message. Empty when both texts are typeset. A text left empty after the
+    // question's Lua code reported an error (while its definition was read or its
+    // variation made) gives the first such error: the first cause. TeX that stopped the
+    // text gives its own message, whatever the code reported.
     wxString failure() const;
+    // The first Lua error the code of the question as it prints reported (while its
+    // definition was read or its variation made), when it prints whole all the same: what
+    // that code should have made may be missing from its text. Empty otherwise.
+    wxString printedCodeError() const;
     // Why the last generation failed, while the question goes on showing the variation it
     // kept; empty once a variation is made or restored.
     const wxString& failedGeneration() const { return lastFailure; }
@@ -142,6 +147,7 @@ protected:
 
 private:
     void readDefinition(FileReader* reader, const wxXmlNode* root);
+    const wxString& firstCodeError(bool solution) const;
     // What makes one variation, as generate() sets it aside while it makes a new one.
     struct Variation {
         std::unique_ptr<Environment> questionScope;
