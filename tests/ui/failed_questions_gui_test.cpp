@@ -2,6 +2,7 @@
 // generate in one "Generation Error" box that names each with its reason, a single one
 // too, and apart from them those printed with an error in their code; the box names the
 // questions print-pdf names, by place and code, with the same first cause.
+#include "quizmint/figures/figure_items.h"
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/lua_engine.h"
@@ -27,10 +28,13 @@ protected:
     // loop that the budget stops (twice) and in a loop that the budget stops while the
     // definition is read; one whose text reads a missing file after its code failed; three
     // that print with an error in their code (before(), a drop-down's list, invoketex);
-    // and three of the sample's broken: a syntax error in ADD's defs file, a run error in
-    // MON's before(), a missing file that EVA's text reads.
+    // and four of the sample's broken: a syntax error in ADD's defs file, a run error in
+    // MON's before(), a missing file that EVA's text reads, a variable of GRA's graph
+    // template renamed.
     static void SetUpTestSuite()
     {
+        // Graphs are drawn as the program draws them.
+        qm::registerFigureItems();
         dir() = qmtest::make_temp_dir("failing");
         const fs::path db = dir() / "db";
         const std::string sample = (fs::path(QM_DATA_DIR) / "sample.qmx").string();
@@ -77,6 +81,9 @@ protected:
         money.replace(money.find("function before()\n"), 18, "function before()\n  local broken = nosuch.field\n");
         qmtest::write_file(db / "q/money/defs.lua", money);
         append(db / "q/evaluate/q.tex", "\\input nosuchfile\n");
+        std::string graph = qmtest::read_file(db / "q/graph/line.xml");
+        graph.replace(graph.find("m*x + c"), 1, "slope");
+        qmtest::write_file(db / "q/graph/line.xml", graph);
         fs::create_directories(databases());
         ASSERT_EQ(
             qmtest::run_program({QMTOOL_ALL_PATH, "pack", db.string(), (databases() / "failing.qmx").string()}).status,
@@ -310,7 +317,7 @@ TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCa
 }
 
 // Questions that print although their code reported a Lua error (a syntax error in a defs
-// file, a run error in before(), a drop-down's list, invoketex) are named with their first
+// file, a run error in before(), a drop-down's list, invoketex, a graph's template) are named with their first
 // error, apart from the failed ones, in print-pdf's report and in the box; print-pdf still
 // ends well when nothing failed.
 TEST_F(FailedQuestionsTest, QuestionsPrintedWithAnErrorInTheirCodeAreNamedApart)
@@ -324,6 +331,7 @@ TEST_F(FailedQuestionsTest, QuestionsPrintedWithAnErrorInTheirCodeAreNamedApart)
         {"runerror", "3 (runerror): q/runerror/defs.lua:1: attempt to index global 'nosuch' (a nil value)"},
         {"badlist", "4 (badlist): [string \"<eval>\"]:1: attempt to index global 'nosuch' (a nil value)"},
         {"badtex", "5 (badtex): q/badtex/defs.lua:1: TeX returned an error code\n    "},
+        {"gen-graph", "6 (GRA): [string \"<q/graph/line.xml>\"]:9: attempt to perform arithmetic on global 'slope'"},
         {"gen-powers", nullptr},
     };
     std::vector<std::string> uids;
@@ -351,7 +359,7 @@ TEST_F(FailedQuestionsTest, QuestionsPrintedWithAnErrorInTheirCodeAreNamedApart)
     Flush();
     ASSERT_EQ(dialogs.seen.size(), 1u);
     EXPECT_EQ(dialogs.seen[0].title, "Generation Error");
-    EXPECT_EQ(dialogs.seen[0].message.rfind("4 questions printed with an error in their code:\n\n", 0), 0u)
+    EXPECT_EQ(dialogs.seen[0].message.rfind("5 questions printed with an error in their code:\n\n", 0), 0u)
         << dialogs.seen[0].message;
     EXPECT_EQ(entries(dialogs.seen[0].message, "Question "), named) << dialogs.seen[0].message;
 }

@@ -324,11 +324,10 @@ bool TestDocument::LoadQuestionsElement(const wxXmlNode* element, const wxString
                 continue;
         }
         if (auto* dynamic = dynamic_cast<Quizmint::DynamicQuestion*>(question)) {
-            {
-                const qm::LuaStepQuestion named(
-                    Quizmint::QuestionName(int(m_questions.size()) + 1, question->GetCodeInTest()));
-                dynamic->Load();
-            }
+            // Its code runs as the question it will be in the test.
+            const qm::LuaStepQuestion named(
+                Quizmint::QuestionName(int(m_questions.size()) + 1, question->GetCodeInTest()));
+            dynamic->Load();
             if (fromDatabase && Contains(question)) {
                 Question* last = question->LastVariation();
                 Question* copy = database->DuplicateQuestion(last);
