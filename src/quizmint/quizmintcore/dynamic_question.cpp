@@ -72,6 +72,7 @@ DynamicQuestion::DynamicQuestion(const DynamicQuestion& other)
       cutInStep(other.cutInStep),
       source(other.source),
       sourceReader(other.sourceReader),
+      superseded(other.superseded),
       codeError(other.codeError),
       lastFailure(other.lastFailure)
 {
@@ -121,6 +122,8 @@ void DynamicQuestion::generate()
         return;
     lastFailure.clear();
     if (cutInStep != 0 && cutInStep != luaEngine.currentStep() && luaEngine.reader() == sourceReader) {
+        // An input panel made from the definition read in part may still show its controls.
+        superseded.push_back(definition);
         const std::shared_ptr<const wxXmlNode> root = source;
         readDefinition(sourceReader, root.get());
         if (!definition)

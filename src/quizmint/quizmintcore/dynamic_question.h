@@ -130,6 +130,9 @@ protected:
     std::uint64_t cutInStep = 0;
     std::shared_ptr<const wxXmlNode> source;
     FileReader* sourceReader = nullptr;
+    // The definitions read again replaced: controls made from them may still show (one for
+    // each step whose short clock cut the definition).
+    std::vector<std::shared_ptr<QuestionDefinition>> superseded;
     // The first Lua error the code of the current variation reported while it was made.
     wxString codeError;
     // What the last generation reported, while it keeps the variation shown.
