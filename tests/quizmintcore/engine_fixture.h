@@ -6,6 +6,7 @@
 #include "quizmint/quizmintcore/file_reader.h"
 #include "quizmint/quizmintcore/lua_engine.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -72,6 +73,15 @@ protected:
 private:
     wxLog* previous = nullptr;
 };
+
+// A clock for the Lua limits that moves on 50 ms each time it is read, so that the time
+// code spends is the number of clock readings (one per hook, two per TeX run) and not the
+// machine's speed.
+inline std::int64_t fakeLuaClockNs = 0;
+inline std::int64_t readFakeLuaClock()
+{
+    return fakeLuaClockNs += 50'000'000;
+}
 
 class EngineTest : public testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "tex/dvi/tex_result.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -482,33 +483,150 @@ TEST_F(GenerationTest, DropDownItemsRefusedByASpentBudgetAreTypesetLater)
     qm::luaEngine.setLimits(qm::LuaEngine::Limits{});
 }
 
-// A question whose text failed is failed by the first error its code reported: a Lua
-// error in the definition's files or in before() leaves what the templates use unset, and
-// their later errors are not the cause.
+namespace {
+
+// Only the clocks stop a loop: 10 s in full, 1 s once a question of the step ran away.
+class StepClockGenerationTest : public GenerationTest {
+protected:
+    void SetUp() override
+    {
+        GenerationTest::SetUp();
+        previousClock = qm::setLuaClock(qmtest::readFakeLuaClock);
+        qm::LuaEngine::Limits limits;
+        limits.instructionBudget = std::size_t(1) << 40;
+        limits.timeLimitMs = 10'000;
+        limits.stepTimeLimitMs = 1'000;
+        qm::luaEngine.setLimits(limits);
+    }
+    void TearDown() override
+    {
+        qm::setLuaClock(previousClock);
+        GenerationTest::TearDown();
+    }
+    // Question 1 of a step, LOOP, runs away.
+    void RunAway()
+    {
+        const qm::LuaStepQuestion named("question 1 (LOOP)");
+        qm::Environment scope;
+        scope.run("while true do end", "<loop>");
+        ASSERT_TRUE(qm::luaEngine.stepHadRunaway());
+    }
+
+    qm::LuaClock previousClock = nullptr;
+};
+
+} // namespace
+
+// An honest question after a runaway one in a step fails with the step's short clock,
+// named after the runaway; that cut is the step's: the next Generate, alone or in a step
+// of its own, reads the definition and typesets the drop-down's items again with the full
+// clock, and the question prints whole.
+TEST_F(StepClockGenerationTest, ACutOfTheStepsShortClockIsNotTheQuestionsForGood)
+{
+    const wxString shortened = "The question's Lua code was stopped (time limit exceeded (shortened after question 1 "
+                               "(LOOP) ran away)).";
+    // about 5 s of the fake clock, whether reading the definition or typesetting 44 items
+    const std::string work = "local n = 0 for i = 1, 5e5 do n = n + 1 end\n";
+    const std::string items = "local v, s = {}, {}\n"
+                              "for i = 1, 44 do v[i] = i s[i] = '$x^{' .. i .. '} + \\\\frac{1}{' .. i .. '}$' end\n"
+                              "values, shown = v, s\n";
+    const struct {
+        const char* name;
+        std::string defs;
+        const char* inputs;
+    } cases[] = {
+        {"a definition that works for a while", work, ""},
+        {"drop-down items typeset for a while", items,
+         "<input type='exprdropdown' var='e' list='values' displaylist='shown'/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reader.files["d.lua"] = c.defs + "function before() marks = 1 end";
+        reader.files["t.tex"] = "text";
+        reports.clear();
+        const std::string definition = std::string("<question><defs file='d.lua'/><defsgui>") + c.inputs +
+                                       "</defsgui><qdata><tex file='t.tex'/></qdata>"
+                                       "<sdata><tex file='t.tex'/></sdata></question>";
+        std::optional<qm::DynamicQuestion> q;
+        {
+            const qm::LuaStepScope step;
+            RunAway();
+            const qm::LuaStepQuestion named("question 2 (HONEST)");
+            q.emplace(&reader, xml(definition));
+            q->generate();
+            EXPECT_EQ(q->failure(), shortened) << log.all();
+        }
+        const auto printsWhole = [&](const char* when) {
+            EXPECT_EQ(q->failure(), "") << when << "\n" << log.all();
+            EXPECT_NE(q->getLayout(false), nullptr) << when;
+            const auto* group = dynamic_cast<const qm::InputGroup*>(
+                q->getDefinition()->questionInputs.getComponents().empty()
+                    ? nullptr
+                    : q->getDefinition()->questionInputs.getComponents().at(0).get());
+            if (group == nullptr)
+                return;
+            const auto* dropDown = dynamic_cast<const qm::DropDownExprComponent*>(group->getChildren().at(0).get());
+            ASSERT_NE(dropDown, nullptr);
+            std::size_t typeset = 0;
+            for (const auto& result : dropDown->getItemResults())
+                typeset += result != nullptr;
+            EXPECT_EQ(typeset, 44u) << when;
+        };
+        q->generate();
+        printsWhole("a single Generate");
+        {
+            const qm::LuaStepScope step;
+            q->generate();
+            printsWhole("Generate All");
+        }
+        EXPECT_EQ(reports, std::vector<wxString>{shortened});
+    }
+}
+
+// A question whose text was left empty is failed by the first error its code reported: a
+// Lua error in the definition's files or in before() leaves what the templates use unset,
+// and their later errors are not the cause. TeX that stops the text for a reason of its own
+// is the cause, whatever the code reported before; a question that prints names its code's
+// first error apart.
 TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
 {
+    const std::string texStopped = "TeX returned an error code: I can't find file `nosuchfile.tex'.";
     const struct {
         const char* name;
         const char* defs;
-        const char* cause;
+        const char* tex;
+        std::string failure;
+        const char* printedError; // when the question prints
     } cases[] = {
         {"a syntax error in a defs file", "function before() marks = 1 v = {n = 2} end\nfunction (",
-         "d.lua:2: '<name>' expected near '('"},
+         "`string.format('%d', v.n)`", "The question's text could not be made: d.lua:2: '<name>' expected near '('",
+         ""},
         {"an error in before()", "function before() marks = 1 local x = nosuch.n v = {n = 2} end",
-         "d.lua:1: attempt to index global 'nosuch' (a nil value)"},
-        {"only the template's", "function before() marks = 1 end",
-         "[string \"<t.tex>\"]:2: attempt to index global 'v' (a nil value)"},
+         "`string.format('%d', v.n)`",
+         "The question's text could not be made: d.lua:1: attempt to index global 'nosuch' (a nil value)", ""},
+        {"only the template's", "function before() marks = 1 end", "`string.format('%d', v.n)`",
+         "The question's text could not be made: [string \"<t.tex>\"]:2: attempt to index global 'v' (a nil value)",
+         ""},
+        {"TeX's own stop after an error in before()", "function before() marks = 1 local x = nosuch.n end",
+         "text\\input nosuchfile", texStopped, ""},
+        {"TeX's own stop after a syntax error", "function before() marks = 1 end\nfunction (", "text\\input nosuchfile",
+         texStopped, ""},
+        {"a text that prints after an error in before()", "function before() marks = 1 local x = nosuch.n end", "text",
+         "", "d.lua:1: attempt to index global 'nosuch' (a nil value)"},
+        {"a text that prints after a syntax error", "function before() marks = 1 end\nfunction (", "text", "",
+         "d.lua:2: '<name>' expected near '('"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reader.files["d.lua"] = c.defs;
-        reader.files["t.tex"] = "`string.format('%d', v.n)`";
+        reader.files["t.tex"] = c.tex;
         reports.clear();
         log.clear();
         qm::DynamicQuestion q(&reader, xml("<question><defs file='d.lua'/><qdata><tex file='t.tex'/></qdata>"
                                            "<sdata><tex file='t.tex'/></sdata></question>"));
         q.generate();
-        EXPECT_EQ(q.failure(), wxString("The question's text could not be made: ") + c.cause) << log.all();
+        EXPECT_EQ(q.failure(), wxString::FromUTF8(c.failure)) << log.all();
+        EXPECT_EQ(q.printedCodeError(), c.printedError);
     }
 }
 

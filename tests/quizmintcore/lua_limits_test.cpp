@@ -186,20 +186,12 @@ TEST_F(LuaLimitsTest, RunningOutOfMemoryInXpcallSkipsTheHandler)
 
 namespace {
 
-// A clock that moves on a fixed step each time it is read, so that the time a call spends
-// is the number of clock readings (one per hook) and not the machine's speed.
-std::int64_t fakeClockNs = 0;
-std::int64_t readFakeClock()
-{
-    return fakeClockNs += 50'000'000; // 50 ms a reading
-}
-
 class LuaStepClockTest : public LuaLimitsTest {
 protected:
     void SetUp() override
     {
         LuaLimitsTest::SetUp();
-        previousClock = qm::setLuaClock(readFakeClock);
+        previousClock = qm::setLuaClock(qmtest::readFakeLuaClock);
         qm::LuaEngine::Limits limits = qm::luaEngine.limits();
         limits.instructionBudget = std::size_t(1) << 40; // only the clock stops a loop here
         limits.timeLimitMs = 10'000;

@@ -116,9 +116,10 @@ TEST(QmtoolPrintLua, RunawayQuestionsFailOnceEachWithTheirLimit)
     // Which limit stops a question is the machine's speed's choice (the instructions or the
     // clock), and after the first runaway the rest of the print has the short clock: each
     // fails once, by name, with a limit.
+    int place = 0;
     for (const auto& r : runaways) {
-        const std::string named = std::string("print-pdf: question run-") + r.name +
-                                  " failed: The question's Lua code was stopped (";
+        const std::string named = "print-pdf: question " + std::to_string(++place) + " (run-" + r.name +
+                                  ") failed: The question's Lua code was stopped (";
         const std::size_t at = printed.output.find(named);
         ASSERT_NE(at, std::string::npos) << r.name << "\n" << printed.output;
         EXPECT_EQ(printed.output.find(named, at + named.size()), std::string::npos) << printed.output;

@@ -1,12 +1,17 @@
 // Opening a test and Generate All in the main window report the questions that failed to
 // generate in one "Generation Error" box that names each with its reason, a single one
-// too; the box names the questions print-pdf names, with the same first cause.
+// too, and apart from them those printed with an error in their code; the box names the
+// questions print-pdf names, by place and code, with the same first cause.
+#include "quizmint/figures/figure_items.h"
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/quizmintcore/generation_report.h"
+#include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/ui/command_ids.h"
 #include "sample_database.h"
 #include "ui_fixtures.h"
 
+#include <iterator>
+#include <string>
 #include <wx/msgdlg.h>
 
 using namespace Quizmint;
@@ -18,13 +23,18 @@ const char* const kDatabaseId = "failing-questions";
 
 class FailedQuestionsTest : public uitest::MainWindowTest {
 protected:
-    // The sample database with questions of its own: one that generates and five that fail,
-    // at question level (twice), in their first part, in a loop that the budget stops and
-    // in a loop that the budget stops while the definition is read;
-    // and three of the sample's broken: a syntax error in ADD's defs file, a run error in
-    // MON's before(), a missing file that EVA's text reads.
+    // The sample database with questions of its own: one that generates and seven that
+    // fail, at question level (three times, once without a code), in their first part, in a
+    // loop that the budget stops (twice) and in a loop that the budget stops while the
+    // definition is read; one whose text reads a missing file after its code failed; three
+    // that print with an error in their code (before(), a drop-down's list, invoketex);
+    // and four of the sample's broken: a syntax error in ADD's defs file, a run error in
+    // MON's before(), a missing file that EVA's text reads, a variable of GRA's graph
+    // template renamed.
     static void SetUpTestSuite()
     {
+        // Graphs are drawn as the program draws them.
+        qm::registerFigureItems();
         dir() = qmtest::make_temp_dir("failing");
         const fs::path db = dir() / "db";
         const std::string sample = (fs::path(QM_DATA_DIR) / "sample.qmx").string();
@@ -43,21 +53,37 @@ protected:
             {"broken", "function before() usererror('Broken on purpose.') end", ""},
             {"unread", "while true do end\nfunction before() marks = 1 end", ""},
             {"loop", "function before() while true do end end", ""},
+            {"loop2", "function before() while true do end end", ""},
+            {"nocode", "function before() usererror('Broken without a code.') end", ""},
+            {"luatex", "function before() marks = 1 local broken = nosuch.field end", ""},
+            {"runerror", "function before() marks = 1 local broken = nosuch.field end", ""},
+            {"badlist", "function before() marks = 1 end", ""},
+            {"badtex", "function before() marks = 1 local made = invoketex('\\\\input nosuchfile') end", ""},
             {"parts", "function before() marks = 1 end function part() usererror('No third side.') end",
              " minparts='2' maxparts='2' defaultparts='2'"},
         };
         for (const auto& q : questions) {
             const std::string item = std::string("<tex file='q/") + q.name + "/t.tex'/>";
-            qmtest::add_dynamic_question(db, q.name, {{"defs.lua", q.defs}, {"t.tex", "A question."}},
+            const std::string inputs = q.name == std::string("badlist")
+                                           ? "<defsgui><input type='dropdown' var='d' list='nosuch.list'/></defsgui>"
+                                           : "";
+            const char* text = q.name == std::string("luatex") ? "A question.\\input nosuchfile\n" : "A question.";
+            qmtest::add_dynamic_question(db, q.name, {{"defs.lua", q.defs}, {"t.tex", text}},
                                          std::string("<question") + q.parts + "><defs file='q/" + q.name +
-                                             "/defs.lua'/><qdata>" + item + "</qdata><sdata>" + item +
+                                             "/defs.lua'/>" + inputs + "<qdata>" + item + "</qdata><sdata>" + item +
                                              "</sdata></question>");
         }
+        std::string withCodes = qmtest::read_file(db / "database.xml");
+        withCodes.erase(withCodes.find(" code=\"nocode\""), 14);
+        qmtest::write_file(db / "database.xml", withCodes);
         append(db / "q/add/defs.lua", "\nfunction (\n");
         std::string money = qmtest::read_file(db / "q/money/defs.lua");
         money.replace(money.find("function before()\n"), 18, "function before()\n  local broken = nosuch.field\n");
         qmtest::write_file(db / "q/money/defs.lua", money);
         append(db / "q/evaluate/q.tex", "\\input nosuchfile\n");
+        std::string graph = qmtest::read_file(db / "q/graph/line.xml");
+        graph.replace(graph.find("m*x + c"), 1, "slope");
+        qmtest::write_file(db / "q/graph/line.xml", graph);
         fs::create_directories(databases());
         ASSERT_EQ(
             qmtest::run_program({QMTOOL_ALL_PATH, "pack", db.string(), (databases() / "failing.qmx").string()}).status,
@@ -80,18 +106,21 @@ protected:
         State().databaseDir = wxString::FromUTF8(databases().string());
         // As the program reports a failed generation.
         previousReporter = qm::setGenerationErrorReporter(qm::showGenerationErrorBox);
+        previousLimits = qm::luaEngine.limits();
     }
     void TearDown() override
     {
+        qm::luaEngine.setLimits(previousLimits);
         qm::setGenerationErrorReporter(previousReporter);
         uitest::MainWindowTest::TearDown();
     }
-    // A test of the named questions, in order.
+    // A test of the named questions, in order; a name that starts with "<" is the question's
+    // element itself.
     static fs::path TestOf(const std::vector<std::string>& questions)
     {
         std::string body;
         for (const std::string& q : questions)
-            body += "<question uid=\"" + q + "\" space=\"20\"/>";
+            body += q.rfind("<", 0) == 0 ? q : "<question uid=\"" + q + "\" space=\"20\"/>";
         const fs::path test = qmtest::make_temp_dir("test") / "failing.tst";
         qmtest::write_file(test, std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">") +
                                      "<database id=\"" + kDatabaseId + "\">Failing</database><questions>" + body +
@@ -106,7 +135,33 @@ protected:
         ASSERT_EQ(State().GetTest().GetQuestions().size(), questions.size());
     }
 
+    // print-pdf's status and what it says, of a test of the named questions.
+    static qmtest::RunResult PrintPdf(const fs::path& test)
+    {
+        return qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMTOOL_ALL_PATH, "print-pdf", test.string(),
+                                    (test.parent_path() / "failing.pdf").string(), "--databases", databases().string(),
+                                    "--seed", "1"});
+    }
+
+    // Opening a test of the named questions, and then Generate All, show one box with the
+    // message given.
+    void ExpectTheBoxOnOpeningAndGenerateAll(const std::vector<std::string>& questions, const std::string& message)
+    {
+        uitest::DialogScript dialogs;
+        OpenTestOf(questions);
+        ASSERT_EQ(dialogs.seen.size(), 1u);
+        EXPECT_EQ(dialogs.seen[0].title, "Generation Error");
+        EXPECT_EQ(dialogs.seen[0].message, message);
+
+        dialogs.seen.clear();
+        dialogs.answers = {wxID_YES};
+        Command(ID_GENERATE_ALL);
+        ASSERT_EQ(dialogs.seen.size(), 2u);
+        EXPECT_EQ(dialogs.seen[1].message, message);
+    }
+
     qm::GenerationErrorReporter previousReporter;
+    qm::LuaEngine::Limits previousLimits;
 };
 
 bool contains(const std::string& text, const std::string& part)
@@ -165,76 +220,88 @@ TEST_F(FailedQuestionsTest, OpeningAndGenerateAllNameEveryFailedQuestionInOneBox
 
 TEST_F(FailedQuestionsTest, ASingleFailedQuestionIsNamedToo)
 {
-    uitest::DialogScript dialogs;
-    OpenTestOf({"fine", "triangle", "fine"});
-    const std::string box = "1 question could not be generated:\n\nQuestion 2 (triangle): No such triangle.";
-    ASSERT_EQ(dialogs.seen.size(), 1u);
-    EXPECT_EQ(dialogs.seen[0].title, "Generation Error");
-    EXPECT_EQ(dialogs.seen[0].message, box);
-
-    dialogs.seen.clear();
-    dialogs.answers = {wxID_YES};
-    Command(ID_GENERATE_ALL);
-    ASSERT_EQ(dialogs.seen.size(), 2u);
-    EXPECT_EQ(dialogs.seen[1].message, box);
+    ExpectTheBoxOnOpeningAndGenerateAll(
+        {"fine", "triangle", "fine"}, "1 question could not be generated:\n\nQuestion 2 (triangle): No such triangle.");
 }
 
-// The sample's three broken questions, three that call usererror and one whose definition
-// a limit cut short, among questions that print: print-pdf and the window's box, on
-// opening and on Generate All, name the same questions with the same reasons, each the
-// first cause of its failure.
+// The short clock a step gives the questions after one that ran away names that question,
+// on opening and on Generate All.
+TEST_F(FailedQuestionsTest, TheShortClockNamesTheQuestionThatRanAway)
+{
+    // Only the clocks stop a loop, the short one well before the full one.
+    qm::LuaEngine::Limits limits = qm::luaEngine.limits();
+    limits.instructionBudget = std::size_t(1) << 40;
+    limits.timeLimitMs = 1'000;
+    limits.stepTimeLimitMs = 200;
+    qm::luaEngine.setLimits(limits);
+    ExpectTheBoxOnOpeningAndGenerateAll(
+        {"fine", "loop", "loop2"},
+        "2 questions could not be generated:\n\n"
+        "Question 2 (loop): The question's Lua code was stopped (time limit exceeded (endless loop?)).\n"
+        "Question 3 (loop2): The question's Lua code was stopped (time limit exceeded (shortened after question 2 "
+        "(loop) ran away)).");
+}
+
+// The sample's three broken questions, questions that call usererror (one without a code,
+// one twice), one whose definition a limit cut short, one missing from the database and
+// one whose text TeX stops after its code reported an error, among questions that print:
+// print-pdf and the window's box, on opening and on Generate All, name the same questions
+// by place and code with the same reasons, each the first cause of its failure.
 TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCause)
 {
+    const char* const texStopped = "TeX returned an error code: I can't find file `nosuchfile.tex'.";
     const struct {
-        const char* uid;
-        const char* code;
+        const char* uid;    // or the question's element in the test
+        const char* name;   // how reports name it, after its place
         const char* reason; // how the reason begins; null: the question prints
     } cases[] = {
-        {"gen-add", "ADD", nullptr}, // the syntax error is logged, the text is made without the file's code
-        {"gen-money", "MON",
+        {"gen-add", " (ADD)", nullptr}, // printed with an error in its code
+        {"gen-money", " (MON)",
          "The question's text could not be made: q/money/defs.lua:5: attempt to index global "
          "'nosuch' (a nil value)"},
-        {"gen-evaluate", "EVA", "TeX returned an error code"},
-        {"fine", "fine", nullptr},
-        {"triangle", "triangle", "No such triangle."},
-        {"parts", "parts", "Part a:\n    No third side."},
-        {"broken", "broken", "Broken on purpose."},
-        {"unread", "unread", "The question's Lua code was stopped ("}, // by either limit
-        {"gen-add", "ADD", nullptr},
+        {"gen-evaluate", " (EVA)", texStopped},
+        {"fine", " (fine)", nullptr},
+        {"triangle", " (triangle)", "No such triangle."},
+        {"parts", " (parts)", "Part a:\n    No third side."},
+        {"broken", " (broken)", "Broken on purpose."},
+        {"unread", " (unread)", "The question's Lua code was stopped ("}, // by either limit
+        {"gen-add", " (ADD)", nullptr},
+        {"nocode", "", "Broken without a code."},
+        {"triangle", " (triangle)", "No such triangle."},
+        {"<question uid=\"gone\" type=\"dynamic\"/>", " (gone)", "The question is not in the database."},
+        {"<question uid=\"custom\"/>", " (custom)", "Custom question not available."},
+        {"luatex", " (luatex)", texStopped},
     };
     std::vector<std::string> uids;
     std::vector<std::string> expected;
-    for (const auto& c : cases) {
-        uids.push_back(c.uid);
-        if (c.reason != nullptr)
-            expected.push_back(c.code + std::string(" failed: ") + c.reason);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        uids.push_back(cases[i].uid);
+        if (cases[i].reason != nullptr)
+            expected.push_back(std::to_string(i + 1) + cases[i].name + " failed: " + cases[i].reason);
     }
     const fs::path test = TestOf(uids);
-    const auto printed = qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMTOOL_ALL_PATH, "print-pdf",
-                                              test.string(), (test.parent_path() / "failing.pdf").string(),
-                                              "--databases", databases().string(), "--seed", "1"});
+    const auto printed = PrintPdf(test);
     EXPECT_EQ(printed.status, 3) << printed.output;
     const std::vector<std::string> named = entries(printed.output, "print-pdf: question ");
-    ASSERT_EQ(named.size(), expected.size()) << printed.output;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(named[i].rfind(expected[i].c_str(), 0), 0u) << named[i] << "\nnot " << expected[i];
-    EXPECT_TRUE(contains(printed.output, "print-pdf: 6 questions failed")) << printed.output;
-
-    // "Question N (CODE): reason" in the box, "question CODE failed: reason" on stderr
-    std::vector<std::string> printPdfs;
+    std::vector<std::string> failed;
     for (const std::string& entry : named)
+        if (contains(entry, " failed: "))
+            failed.push_back(entry);
+    ASSERT_EQ(failed.size(), expected.size()) << printed.output;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(failed[i].rfind(expected[i].c_str(), 0), 0u) << failed[i] << "\nnot " << expected[i];
+    EXPECT_TRUE(contains(printed.output, "print-pdf: 11 questions failed")) << printed.output;
+
+    // "Question N (CODE): reason" in the box, "question N (CODE) failed: reason" on stderr
+    std::vector<std::string> printPdfs;
+    for (const std::string& entry : failed)
         printPdfs.push_back(entry.substr(0, entry.find(" failed: ")) + ": " +
                             entry.substr(entry.find(" failed: ") + 9));
     const auto expectSameAsPrintPdf = [&](const uitest::DialogScript::Seen& box) {
         EXPECT_EQ(box.title, "Generation Error");
-        EXPECT_EQ(box.message.rfind("6 questions could not be generated:\n\n", 0), 0u) << box.message;
-        std::vector<std::string> listed;
-        for (const std::string& entry : entries(box.message, "Question ")) {
-            const std::size_t open = entry.find(" ("), close = entry.find("): ");
-            listed.push_back(entry.substr(open + 2, close - open - 2) + ": " + entry.substr(close + 3));
-        }
-        EXPECT_EQ(listed, printPdfs) << box.message;
-        EXPECT_TRUE(contains(box.message, "\nQuestion 2 (MON): ")) << box.message;
+        EXPECT_EQ(box.message.rfind("11 questions could not be generated:\n\n", 0), 0u) << box.message;
+        const std::string failures = box.message.substr(0, box.message.find("\n\n2 questions printed with"));
+        EXPECT_EQ(entries(failures, "Question "), printPdfs) << box.message;
     };
     uitest::DialogScript dialogs;
     frame->OpenFile(wxString::FromUTF8(test.string()));
@@ -247,4 +314,78 @@ TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCa
     Command(ID_GENERATE_ALL);
     ASSERT_EQ(dialogs.seen.size(), 2u);
     expectSameAsPrintPdf(dialogs.seen[1]);
+}
+
+// Questions that print although their code reported a Lua error (a syntax error in a defs
+// file, a run error in before(), a drop-down's list, invoketex, a graph's template) are named with their first
+// error, apart from the failed ones, in print-pdf's report and in the box; print-pdf still
+// ends well when nothing failed.
+TEST_F(FailedQuestionsTest, QuestionsPrintedWithAnErrorInTheirCodeAreNamedApart)
+{
+    const struct {
+        const char* uid;
+        const char* named; // "N (CODE): " and how the first error begins; null: nothing to say
+    } cases[] = {
+        {"fine", nullptr},
+        {"gen-add", "2 (ADD): q/add/defs.lua:"},
+        {"runerror", "3 (runerror): q/runerror/defs.lua:1: attempt to index global 'nosuch' (a nil value)"},
+        {"badlist", "4 (badlist): [string \"<eval>\"]:1: attempt to index global 'nosuch' (a nil value)"},
+        {"badtex", "5 (badtex): q/badtex/defs.lua:1: TeX returned an error code\n    "},
+        {"gen-graph", "6 (GRA): [string \"<q/graph/line.xml>\"]:9: attempt to perform arithmetic on global 'slope'"},
+        {"gen-powers", nullptr},
+    };
+    std::vector<std::string> uids;
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        uids.push_back(c.uid);
+        if (c.named != nullptr)
+            expected.push_back(c.named);
+    }
+    const fs::path test = TestOf(uids);
+    const auto printed = PrintPdf(test);
+    EXPECT_EQ(printed.status, 0) << printed.output;
+    const std::string lead = " printed with an error in its code: ";
+    std::vector<std::string> named;
+    for (const std::string& entry : entries(printed.output, "print-pdf: question ")) {
+        ASSERT_TRUE(contains(entry, lead)) << printed.output;
+        named.push_back(entry.substr(0, entry.find(lead)) + ": " + entry.substr(entry.find(lead) + lead.size()));
+    }
+    ASSERT_EQ(named.size(), expected.size()) << printed.output;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(named[i].rfind(expected[i], 0), 0u) << named[i] << "\nnot " << expected[i];
+
+    uitest::DialogScript dialogs;
+    frame->OpenFile(wxString::FromUTF8(test.string()));
+    Flush();
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_EQ(dialogs.seen[0].title, "Generation Error");
+    EXPECT_EQ(dialogs.seen[0].message.rfind("5 questions printed with an error in their code:\n\n", 0), 0u)
+        << dialogs.seen[0].message;
+    EXPECT_EQ(entries(dialogs.seen[0].message, "Question "), named) << dialogs.seen[0].message;
+}
+
+// The sample database as it ships: every question of it prints whole, and print-pdf names
+// none of them, failed or printed with an error in its code.
+TEST_F(FailedQuestionsTest, TheSampleNamesNoQuestion)
+{
+    const fs::path dir = qmtest::make_temp_dir("sample");
+    const fs::path sample = fs::path(QM_DATA_DIR) / "sample.qmx";
+    fs::create_directories(dir / "db");
+    fs::copy_file(sample, dir / "db" / "sample.qmx");
+    ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "unpack", sample.string(), (dir / "stage").string()}).status, 0);
+    const std::string catalogue = qmtest::read_file(dir / "stage" / "database.xml");
+    const std::size_t id = catalogue.find("<id>") + 4;
+    std::string questions;
+    for (std::size_t at = catalogue.find(" uid=\""); at != std::string::npos; at = catalogue.find(" uid=\"", at + 1))
+        questions += "<question" + catalogue.substr(at, catalogue.find('"', at + 6) + 1 - at) + "/>";
+    const fs::path test = dir / "sample.tst";
+    qmtest::write_file(test, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\"><database id=\"" +
+                                 catalogue.substr(id, catalogue.find("</id>") - id) +
+                                 "\">Sample</database><questions>" + questions + "</questions></test>\n");
+    const auto printed = qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMTOOL_ALL_PATH, "print-pdf",
+                                              test.string(), (dir / "sample.pdf").string(), "--databases",
+                                              (dir / "db").string(), "--seed", "1"});
+    EXPECT_EQ(printed.status, 0) << printed.output;
+    EXPECT_FALSE(contains(printed.output, "print-pdf: question")) << printed.output;
+    EXPECT_TRUE(contains(printed.output, "sample.pdf: ")) << printed.output;
 }

@@ -678,11 +678,12 @@ TEST_F(PrintPdfSample, EndlessTeXRecursionPrintsTheQuestionsError)
                                               (dir / "deep.pdf").string(), "--databases", folder.string(), "--seed",
                                               "3", "--test-paper"});
     ASSERT_EQ(printed.status, 3) << printed.output;
-    EXPECT_NE(printed.output.find("print-pdf: question ADD failed: TeX returned an error code: TeX capacity exceeded, "
-                                  "sorry [expansion depth=10000]."),
-              std::string::npos)
+    EXPECT_NE(
+        printed.output.find("print-pdf: question 1 (ADD) failed: TeX returned an error code: TeX capacity exceeded, "
+                            "sorry [expansion depth=10000]."),
+        std::string::npos)
         << printed.output;
-    EXPECT_EQ(printed.output.find("question MON"), std::string::npos) << printed.output;
+    EXPECT_EQ(printed.output.find("(MON)"), std::string::npos) << printed.output;
     EXPECT_NE(printed.output.find("print-pdf: 1 question failed"), std::string::npos) << printed.output;
     const std::string page = squeezed(text("deep.pdf"));
     EXPECT_NE(page.find("Error in generation!"), std::string::npos) << page;
@@ -827,8 +828,11 @@ TEST_F(PrintPdfSample, FiguresPastABoundFailTheirQuestions)
                                           test_of(dir, "bounds", uids).string(), (dir / "bounds.pdf").string(),
                                           "--test-paper", "--databases", folder.string(), "--seed", "3"});
     ASSERT_EQ(run.status, 3) << run.output;
+    int place = 0;
     for (const Case& c : cases)
-        EXPECT_NE(run.output.find("print-pdf: question " + c.uid + " failed: " + c.reason), std::string::npos)
+        EXPECT_NE(
+            run.output.find("print-pdf: question " + std::to_string(++place) + " (" + c.uid + ") failed: " + c.reason),
+            std::string::npos)
             << c.uid << "\n"
             << run.output;
     EXPECT_NE(run.output.find("print-pdf: 4 questions failed"), std::string::npos) << run.output;

@@ -6,7 +6,8 @@
 // the file's bytes (its date is then the test file's). A question that failed (it prints an
 // error message in place of its text) is named on stderr with the first cause, as the
 // window's box names it, and the command then exits with kQuestionsFailed (the PDF is
-// written all the same). A header of the printout that does not print whole is named on
+// written all the same). A question printed although its code reported a Lua error is named
+// with that error, and leaves the status alone. A header of the printout that does not print whole is named on
 // stderr as well and leaves the status alone: one read only in part (beyond a bound of the
 // rich-text reader) prints as far as it was read, as `qmtool rtf` shows it, and one taller
 // than its page's room down to the page's cut.
@@ -30,17 +31,25 @@ namespace {
 
 constexpr int kQuestionsFailed = 3;
 
-// Names each question of the test that failed, as the window's box names them; how many.
-int report_failed_questions(const TestDocument& doc)
+void report_question(const Quizmint::QuestionFailure& entry, const char* what)
 {
-    const std::vector<Quizmint::QuestionFailure> failures = Quizmint::FailedQuestions(doc.GetQuestions());
-    for (const Quizmint::QuestionFailure& failure : failures) {
-        // The reason's further lines (a TeX log, the part a report names) are indented
-        // under its first; blank ones are left out.
-        std::fprintf(stderr, "print-pdf: question %s failed: %s\n", failure.code.utf8_string().c_str(),
-                     Quizmint::IndentedReason(failure.reason).utf8_string().c_str());
-    }
-    return int(failures.size());
+    // The reason's further lines (a TeX log, the part a report names) are indented under
+    // its first; blank ones are left out.
+    std::fprintf(stderr, "print-pdf: %s %s: %s\n",
+                 Quizmint::QuestionName(entry.place, entry.code).utf8_string().c_str(), what,
+                 Quizmint::IndentedReason(entry.reason).utf8_string().c_str());
+}
+
+// Names each question of the test that failed, then each printed with an error in its code,
+// as the window's box names them; how many failed.
+int report_questions(const TestDocument& doc)
+{
+    const Quizmint::QuestionReports reports = Quizmint::ReportedQuestions(doc.GetQuestions());
+    for (const Quizmint::QuestionFailure& failure : reports.failed)
+        report_question(failure, "failed");
+    for (const Quizmint::QuestionFailure& printed : reports.codeErrors)
+        report_question(printed, "printed with an error in its code");
+    return int(reports.failed.size());
 }
 
 // Names each header of the printed pages that does not print whole: read only in part, or
@@ -118,7 +127,7 @@ int run_print_pdf(const std::vector<std::string>& args)
     const Quizmint::PdfExportResult result = Quizmint::WriteTestPdf(doc, selection, positional[1], created);
     const int testPages = doc.GetTestPageCount();
     const int answerPages = doc.GetAnswerPageCount();
-    const int failed = report_failed_questions(doc);
+    const int failed = report_questions(doc);
     if (result.pages > 0)
         report_headers_not_printed_whole(doc, selection);
     doc.ClearQuestions();

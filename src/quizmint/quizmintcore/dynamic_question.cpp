@@ -22,6 +22,14 @@ namespace qm {
 
 DynamicQuestion::DynamicQuestion(FileReader* reader, const wxXmlNode* root)
 {
+    readDefinition(reader, root);
+}
+
+void DynamicQuestion::readDefinition(FileReader* reader, const wxXmlNode* root)
+{
+    readInPart.clear();
+    readingError.clear();
+    cutInStep = 0;
     try {
         // Scopes and compiled templates live in the Lua state: without one (no database
         // open) there is nothing to read the definition into.
@@ -35,6 +43,14 @@ DynamicQuestion::DynamicQuestion(FileReader* reader, const wxXmlNode* root)
         partCount = definition->defaultParts;
         readInPart = stopped.failure();
         readingError = errors.first();
+        // A cut made by the short clock of a step that had a runaway is the step's: the
+        // next step reads the definition again, with the full clock.
+        if (!readInPart.empty() && firstBudget->shortened) {
+            cutInStep = luaEngine.currentStep();
+            if (!source)
+                source = std::make_shared<const wxXmlNode>(*root);
+            sourceReader = reader;
+        }
     } catch (const LoadError& e) {
         loadError = "Load Error - " + e.getMessage();
         wxLogWarning("%s", loadError);
@@ -53,6 +69,10 @@ DynamicQuestion::DynamicQuestion(const DynamicQuestion& other)
       firstBudget(other.firstBudget),
       readInPart(other.readInPart),
       readingError(other.readingError),
+      cutInStep(other.cutInStep),
+      source(other.source),
+      sourceReader(other.sourceReader),
+      superseded(other.superseded),
       codeError(other.codeError),
       lastFailure(other.lastFailure)
 {
@@ -101,6 +121,14 @@ void DynamicQuestion::generate()
     if (!definition)
         return;
     lastFailure.clear();
+    if (cutInStep != 0 && cutInStep != luaEngine.currentStep() && luaEngine.reader() == sourceReader) {
+        // An input panel made from the definition read in part may still show its controls.
+        superseded.push_back(definition);
+        const std::shared_ptr<const wxXmlNode> root = source;
+        readDefinition(sourceReader, root.get());
+        if (!definition)
+            return;
+    }
     // What was read of a definition cut short is not the question: nothing is made of it.
     if (!readInPart.empty()) {
         firstBudget.reset();
@@ -357,18 +385,31 @@ wxString DynamicQuestion::failure() const
             return generationError;
         if (!definition)
             return loadError.empty() ? wxString("The question's definition could not be read.") : loadError;
-        // The first error of the question's code is why its text failed: the errors after
-        // it (a template that formats what was never set) follow from it.
-        const wxString& cause = !readingError.empty() ? readingError
-                                : !codeError.empty()  ? codeError
-                                                      : templateErrors[solution];
-        if (layout != nullptr && !cause.empty())
-            return "The question's text could not be made: " + cause;
+        // TeX that stops the text for a reason of its own is the cause, whatever the code
+        // reported before.
         if (layout != nullptr && !layout->typesetError().empty())
             return layout->typesetError();
+        // A text left empty: the first error of the question's code is why, as the errors
+        // after it (a template that formats what was never set) follow from it.
+        const wxString& cause = firstCodeError(solution);
+        if (layout != nullptr && !cause.empty())
+            return "The question's text could not be made: " + cause;
         return layout == nullptr ? "The question has no variation." : "The question's text could not be typeset.";
     }
     return wxString();
+}
+
+const wxString& DynamicQuestion::firstCodeError(bool solution) const
+{
+    return !readingError.empty() ? readingError : !codeError.empty() ? codeError : templateErrors[solution];
+}
+
+wxString DynamicQuestion::printedCodeError() const
+{
+    if (!failure().empty())
+        return wxString();
+    const wxString& question = firstCodeError(false);
+    return !question.empty() ? question : firstCodeError(true);
 }
 
 void DynamicQuestion::draw(wxGraphicsContext* gc, bool solution) const
@@ -488,6 +529,9 @@ void DynamicQuestion::loadLayouts(const wxXmlNode& node, bool solution)
             continue;
         auto layout = std::make_unique<LayoutInstance>(*child);
         (solution ? solutionLayout : questionLayout) = std::move(layout);
+        // The saved text was not made by the code that ran while the test opened.
+        codeError.clear();
+        templateErrors[solution].clear();
         generationError.clear();
         lastFailure.clear();
         ++stamp;

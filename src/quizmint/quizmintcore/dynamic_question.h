@@ -5,6 +5,7 @@
 // from the saved DVI without running Lua or TeX.
 #include "quizmint/quizmintcore/lua_budget.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,7 +30,9 @@ public:
     // question without definition. Nothing is generated yet. The code that reading runs
     // (its Lua files, its drop-downs' lists, its restrictions) spends the question's first
     // budget: a limit hit while reading leaves a definition read only in part, from which
-    // no variation is ever made. Every generation fails with the limit instead.
+    // no variation is made. Every generation fails with the limit instead, but for a cut
+    // made by the short clock of a step that had a runaway: the first generation of a
+    // later step (or outside any) reads the definition again.
     DynamicQuestion(FileReader* reader, const wxXmlNode* root);
     DynamicQuestion(const DynamicQuestion& other);
     DynamicQuestion& operator=(const DynamicQuestion&) = delete;
@@ -81,10 +84,15 @@ public:
     const LayoutInstance* getLayout(bool solution) const;
     // Why the question, as it stands, prints an error message in place of its question or
     // solution text: the definition's load error, the failed generation's report, or
-    // TeX's message. Empty when both texts are typeset. A text that could not be made or
-    // typeset after the question's Lua code reported an error (while its definition was
-    // read or its variation made) gives the first such error: the first cause.
+    // TeX's message. Empty when both texts are typeset. A text left empty after the
+    // question's Lua code reported an error (while its definition was read or its
+    // variation made) gives the first such error: the first cause. TeX that stopped the
+    // text gives its own message, whatever the code reported.
     wxString failure() const;
+    // The first Lua error the code of the question as it prints reported (while its
+    // definition was read or its variation made), when it prints whole all the same: what
+    // that code should have made may be missing from its text. Empty otherwise.
+    wxString printedCodeError() const;
     // Why the last generation failed, while the question goes on showing the variation it
     // kept; empty once a variation is made or restored.
     const wxString& failedGeneration() const { return lastFailure; }
@@ -117,6 +125,14 @@ protected:
     // part), and the first Lua error its code reported.
     wxString readInPart;
     wxString readingError;
+    // The step whose short clock cut the definition (0: none did), and what to read it
+    // again from.
+    std::uint64_t cutInStep = 0;
+    std::shared_ptr<const wxXmlNode> source;
+    FileReader* sourceReader = nullptr;
+    // The definitions read again replaced: controls made from them may still show (one for
+    // each step whose short clock cut the definition).
+    std::vector<std::shared_ptr<QuestionDefinition>> superseded;
     // The first Lua error the code of the current variation reported while it was made.
     wxString codeError;
     // What the last generation reported, while it keeps the variation shown.
@@ -133,6 +149,8 @@ protected:
     void reportFailure(const wxString& message);
 
 private:
+    void readDefinition(FileReader* reader, const wxXmlNode* root);
+    const wxString& firstCodeError(bool solution) const;
     // What makes one variation, as generate() sets it aside while it makes a new one.
     struct Variation {
         std::unique_ptr<Environment> questionScope;

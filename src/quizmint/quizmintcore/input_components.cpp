@@ -124,7 +124,10 @@ std::unique_ptr<InputState> DropDownExprComponent::createState() const
 
 void DropDownExprComponent::typesetItems() const
 {
-    if (typeset)
+    // Items cut by the short clock of a step that had a runaway are the step's loss: a
+    // later step typesets them again.
+    const bool again = typeset && cutInStep != 0 && cutInStep != luaEngine.currentStep();
+    if (typeset && !again)
         return;
     // Under the budget in force (a generation's), or under one of its own (a panel's).
     const LuaBudgetScope budget;
@@ -133,38 +136,51 @@ void DropDownExprComponent::typesetItems() const
     if (luaEngine.budgetSpent())
         return;
     typeset = true;
+    cutInStep = 0;
     wxArrayString items;
     if (getDisplayList() != nullptr)
         getDisplayList()->toStrings(items);
     else if (getList() != nullptr)
         getList()->toStrings(items);
+    // Results made before stay where they are: controls made from them draw them.
+    itemResults.resize(items.size());
+    itemHeights.resize(items.size(), 20);
+    itemWidths.resize(items.size(), 150);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (itemResults[i] == nullptr)
+            typesetItem(items[i], i);
+    const LuaBudget* spending = luaEngine.budgetInForce();
+    if (spending != nullptr && spending->shortened)
+        cutInStep = luaEngine.currentStep();
+}
+
+void DropDownExprComponent::typesetItem(const wxString& item, std::size_t index) const
+{
     constexpr double pixelsPerMm = 96 / 25.4;
-    for (const wxString& item : items) {
-        double width = 150, height = 20;
-        std::unique_ptr<TexResult> result;
-        try {
-            // The question's budget bounds its items' TeX; once it is spent, the items
-            // are shown as their plain text.
-            if (std::optional<TexResult> made = runBudgetedTex(item + "\\special{end}\\par\\special{bottom}", 0.0)) {
-                result = std::make_unique<TexResult>(std::move(*made));
-                result->compute_labels(1.0);
-                const auto& ends = result->label_positions("end");
-                const auto& bottoms = result->label_positions("bottom");
-                if (!ends.empty())
-                    width = ends.front().first * pixelsPerMm;
-                if (!bottoms.empty())
-                    height = bottoms.front().second * pixelsPerMm + 9;
-            }
-        } catch (const texwx::TexException&) {
-            // The item is shown as its plain text.
-            result.reset();
-            width = 150;
-            height = 20;
+    double width = 150, height = 20;
+    std::unique_ptr<TexResult> result;
+    try {
+        // The question's budget bounds its items' TeX; once it is spent, the items are
+        // shown as their plain text.
+        if (std::optional<TexResult> made = runBudgetedTex(item + "\\special{end}\\par\\special{bottom}", 0.0)) {
+            result = std::make_unique<TexResult>(std::move(*made));
+            result->compute_labels(1.0);
+            const auto& ends = result->label_positions("end");
+            const auto& bottoms = result->label_positions("bottom");
+            if (!ends.empty())
+                width = ends.front().first * pixelsPerMm;
+            if (!bottoms.empty())
+                height = bottoms.front().second * pixelsPerMm + 9;
         }
-        itemResults.push_back(std::move(result));
-        itemHeights.push_back(height);
-        itemWidths.push_back(width);
+    } catch (const texwx::TexException&) {
+        // The item is shown as its plain text.
+        result.reset();
+        width = 150;
+        height = 20;
     }
+    itemResults[index] = std::move(result);
+    itemHeights[index] = height;
+    itemWidths[index] = width;
 }
 
 CurrencyInputComponent::CurrencyInputComponent(const wxXmlNode& element, int& nextControlId) : InputComponent(element)

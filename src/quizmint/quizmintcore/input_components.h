@@ -5,6 +5,8 @@
 #include "quizmint/quizmintcore/input_state_control.h"
 #include "quizmint/quizmintcore/restrictions.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 #include <wx/string.h>
@@ -122,7 +124,11 @@ public:
     const std::vector<double>& getItemWidths() const { return itemWidths; }
 
 private:
+    void typesetItem(const wxString& item, std::size_t index) const;
+
     mutable bool typeset = false;
+    // The step whose short clock cut the items' typesetting (0: none did).
+    mutable std::uint64_t cutInStep = 0;
     mutable std::vector<std::unique_ptr<TexResult>> itemResults;
     mutable std::vector<double> itemHeights;
     mutable std::vector<double> itemWidths;

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <set>
+#include <string>
 
 namespace qm {
 
@@ -11,6 +13,15 @@ const char* const instructionLimitMessage = "instruction limit exceeded (endless
 const char* const timeLimitMessage = "time limit exceeded (endless loop?)";
 const char* const stepTimeLimitMessage = "time limit exceeded (shortened after an earlier question ran away)";
 const char* const memoryLimitMessage = "not enough memory";
+
+const char* stepTimeLimitMessageAfter(const wxString& runaway)
+{
+    // Budgets keep their message by pointer, past the step: each text is kept for good
+    // (one per question that ran away under that name).
+    static std::set<std::string> messages;
+    return messages.insert("time limit exceeded (shortened after " + runaway.utf8_string() + " ran away)")
+        .first->c_str();
+}
 
 namespace {
 
@@ -98,6 +109,16 @@ LuaStepScope::LuaStepScope()
 LuaStepScope::~LuaStepScope()
 {
     luaEngine.leaveStep();
+}
+
+LuaStepQuestion::LuaStepQuestion(const wxString& name) : previous(luaEngine.stepQuestion())
+{
+    luaEngine.setStepQuestion(name);
+}
+
+LuaStepQuestion::~LuaStepQuestion()
+{
+    luaEngine.setStepQuestion(previous);
 }
 
 } // namespace qm

@@ -7,6 +7,7 @@
 // limit, not one per call.
 #include <cstddef>
 #include <cstdint>
+#include <wx/string.h>
 
 namespace qm {
 
@@ -22,6 +23,9 @@ struct LuaBudget {
     // question code under this budget is refused.
     const char* exceeded = nullptr;
     bool outOfMemory = false; // that limit was the memory cap
+    // That limit was the short clock of a step that had a runaway: the cut is the step's,
+    // not the question's own.
+    bool shortened = false;
 
     bool spent() const { return exceeded != nullptr; }
     // Adds units of work (saturating), and time spent outside a call.
@@ -44,6 +48,9 @@ struct LuaBudget {
 extern const char* const instructionLimitMessage;
 extern const char* const timeLimitMessage;
 extern const char* const stepTimeLimitMessage; // the short clock of a step that had a runaway
+// The short clock's message naming the question that ran away ("question 1 (LOOP)"); the
+// text lives as long as the program.
+const char* stepTimeLimitMessageAfter(const wxString& runaway);
 extern const char* const memoryLimitMessage;
 
 // The clock of the budgets: nanoseconds of the steady clock. setLuaClock puts another in
@@ -82,6 +89,19 @@ public:
     ~LuaStepScope();
     LuaStepScope(const LuaStepScope&) = delete;
     LuaStepScope& operator=(const LuaStepScope&) = delete;
+};
+
+// Names the question of a step whose code runs while it lives ("question 3 (Q3)"), so
+// that the short clock's message names the question that ran away.
+class LuaStepQuestion {
+public:
+    explicit LuaStepQuestion(const wxString& name);
+    ~LuaStepQuestion();
+    LuaStepQuestion(const LuaStepQuestion&) = delete;
+    LuaStepQuestion& operator=(const LuaStepQuestion&) = delete;
+
+private:
+    wxString previous;
 };
 
 } // namespace qm

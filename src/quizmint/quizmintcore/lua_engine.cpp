@@ -354,21 +354,33 @@ void LuaEngine::countLimitFailure(const LuaBudget& budget)
     } else {
         ++limitFailures;
         lastLimit = budget.exceeded;
-        runawayInStep = stepDepth > 0;
+        if (stepDepth > 0 && !runawayInStep) {
+            runawayInStep = true;
+            stepMessage = stepQuestionName.empty() ? stepTimeLimitMessage : stepTimeLimitMessageAfter(stepQuestionName);
+        }
     }
 }
 
 bool LuaEngine::overLimits(LuaBudget& budget) const
 {
-    if (runawayInStep && bounds.stepTimeLimitMs < bounds.timeLimitMs)
-        return budget.overLimits(bounds.instructionBudget, bounds.stepTimeLimitMs, stepTimeLimitMessage);
+    if (runawayInStep && bounds.stepTimeLimitMs < bounds.timeLimitMs) {
+        const bool spent = budget.spent();
+        if (!budget.overLimits(bounds.instructionBudget, bounds.stepTimeLimitMs, stepMessage))
+            return false;
+        if (!spent)
+            budget.shortened = budget.exceeded == stepMessage;
+        return true;
+    }
     return budget.overLimits(bounds.instructionBudget, bounds.timeLimitMs, timeLimitMessage);
 }
 
 void LuaEngine::enterStep()
 {
-    if (stepDepth++ == 0)
+    if (stepDepth++ == 0) {
         runawayInStep = false;
+        stepMessage = stepTimeLimitMessage;
+        ++stepNumber;
+    }
 }
 
 void LuaEngine::leaveStep()

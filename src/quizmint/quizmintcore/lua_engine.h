@@ -157,6 +157,12 @@ public:
     void enterStep();
     void leaveStep();
     bool stepHadRunaway() const { return runawayInStep; }
+    // The step under way, one number for each outermost step; 0 outside any step.
+    std::uint64_t currentStep() const { return stepDepth > 0 ? stepNumber : 0; }
+    // The question of the step whose code runs (LuaStepQuestion); the first that runs away
+    // is named by the short clock's message.
+    const wxString& stepQuestion() const { return stepQuestionName; }
+    void setStepQuestion(const wxString& name) { stepQuestionName = name; }
 
     void setLimits(const Limits& limits);
     const Limits& limits() const { return bounds; }
@@ -221,7 +227,10 @@ private:
     bool randomReseedDue = false;
     LuaErrorWatch* errorWatches = nullptr; // the innermost watch alive
     int stepDepth = 0;
+    std::uint64_t stepNumber = 0;
     bool runawayInStep = false;
+    wxString stepQuestionName;
+    const char* stepMessage = stepTimeLimitMessage; // the short clock's, for the step under way
 };
 
 // The message of a question whose Lua code ran out of memory.

@@ -183,8 +183,7 @@ void QuizmintFrame::OpenFile(const wxString& path)
     state().GetDatabase()->Close();
     // The questions that fail to generate are reported together once the test is shown.
     bool loaded = false;
-    const std::vector<QuestionFailure> failed = GatherQuestionFailures([&] { loaded = test.LoadFile(path, false); },
-                                                                       test);
+    const QuestionReports reports = GatherQuestionReports([&] { loaded = test.LoadFile(path, false); }, test);
     if (loaded) {
         state().fileHistory.AddFileToHistory(path);
         state().testPath = path;
@@ -201,7 +200,7 @@ void QuizmintFrame::OpenFile(const wxString& path)
     OnLimitToSelected(limit);
     Refresh();
     if (loaded)
-        ReportQuestionFailures(failed, this);
+        ReportQuestions(reports, this);
 }
 
 void QuizmintFrame::OnRecentFile(wxCommandEvent& event)
@@ -227,13 +226,13 @@ void QuizmintFrame::OnGenerateAll(wxCommandEvent&)
     if (answer != wxYES)
         return;
     TestDocument& test = state().GetTest();
-    const std::vector<QuestionFailure> failed = GatherQuestionFailures([&] { test.RegenerateQuestions(); }, test);
+    const QuestionReports reports = GatherQuestionReports([&] { test.RegenerateQuestions(); }, test);
     if (!test.GetQuestions().empty())
         test.SetModified(true);
     m_questionPanel->ApplyZoom();
     m_questionPanel->RefreshMarks();
     Refresh();
-    ReportQuestionFailures(failed, this);
+    ReportQuestions(reports, this);
 }
 
 void QuizmintFrame::OnLimitToSelected(wxCommandEvent&)

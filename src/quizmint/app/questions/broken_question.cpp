@@ -15,8 +15,8 @@ void BrokenQuestion::Draw(wxGraphicsContext* gc, int)
     // whatever unit the page is drawn in (millimetres on paper and in the preview).
     static const gfx::Font font("Courier New", 10.0f, gfx::FontStyleBold);
     gfx::Graphics g = gfx::Graphics::FromContext(gc);
-    g.DrawString(L"Custom question not available.", font, gfx::PointF(0, 0), gfx::StringFormat::GenericTypographic(),
-                 gfx::SolidBrush(gfx::Color(0, 0, 0)));
+    g.DrawString(wxString(kNotAvailable).ToStdWstring(), font, gfx::PointF(0, 0),
+                 gfx::StringFormat::GenericTypographic(), gfx::SolidBrush(gfx::Color(0, 0, 0)));
 }
 
 PartSize BrokenQuestion::GetSize(int part)

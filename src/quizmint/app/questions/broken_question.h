@@ -15,6 +15,10 @@ public:
     bool IsLoaded() const override { return true; }
     void Draw(wxGraphicsContext* gc, int part) override;
     PartSize GetSize(int part) override;
+    // It prints this in place of a text.
+    wxString GetFailure() const override { return kNotAvailable; }
+
+    static constexpr const char* kNotAvailable = "Custom question not available.";
 };
 
 } // namespace Quizmint

@@ -181,12 +181,21 @@ wxString DynamicQuestion::GetFailure() const
 {
     if (!m_engine)
         return "The question's definition could not be read from the database.";
-    return m_engine->failure();
+    const wxString failure = m_engine->failure();
+    // What a stand-in fails with is beside the point: the question itself is missing.
+    if (!failure.empty() && IsMissing())
+        return "The question is not in the database.";
+    return failure;
 }
 
 wxString DynamicQuestion::GetFailedGeneration() const
 {
     return m_engine ? m_engine->failedGeneration() : wxString();
+}
+
+wxString DynamicQuestion::GetCodeError() const
+{
+    return m_engine ? m_engine->codeError() : wxString();
 }
 
 void DynamicQuestion::Draw(wxGraphicsContext* gc, int part)

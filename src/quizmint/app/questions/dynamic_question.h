@@ -26,6 +26,7 @@ public:
     void SaveContents(XmlWriter& writer) override;
     wxString GetFailure() const override;
     wxString GetFailedGeneration() const override;
+    wxString GetCodeError() const override;
 
     EngineQuestion* GetEngineQuestion() const { return m_engine.get(); }
     bool HasEngineQuestion() const { return m_engine != nullptr; }

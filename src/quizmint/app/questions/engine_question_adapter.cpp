@@ -33,6 +33,7 @@ public:
     unsigned long variationStamp() const override { return question.getVariationStamp(); }
     wxString failure() const override { return question.failure(); }
     wxString failedGeneration() const override { return question.failedGeneration(); }
+    wxString codeError() const override { return question.printedCodeError(); }
 
     wxWindow* createPanel(const InputPanelMaker& maker, wxWindow* parent, wxButton* generate) override
     {

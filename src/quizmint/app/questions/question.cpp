@@ -34,7 +34,8 @@ Question::Question(const Question& other)
       m_sSize(other.m_sSize),
       m_suggestedSpace(other.m_suggestedSpace),
       m_code(other.m_code),
-      m_uid(other.m_uid)
+      m_uid(other.m_uid),
+      m_missing(other.m_missing)
 {
 }
 

@@ -48,6 +48,9 @@ public:
     // Why the question's last generation failed, while it goes on showing the variation it
     // kept; empty when it made one or a saved one was restored since.
     virtual wxString GetFailedGeneration() const { return wxString(); }
+    // The first Lua error its code reported, when it prints all the same (with what the
+    // code failed to make left out); empty when none did or when it failed.
+    virtual wxString GetCodeError() const { return wxString(); }
 
     void ReadAttributes(const wxXmlNode* element);
     // Valid from now on; empty break lists become the single position 0.
@@ -69,6 +72,12 @@ public:
 
     const wxString& GetCode() const { return m_code; }
     const wxString& GetUid() const { return m_uid; }
+    // A stand-in for a question of a saved test that its database lacks.
+    void MarkMissing() { m_missing = true; }
+    bool IsMissing() const { return m_missing; }
+    // The code reports name the question by: its own, or for a missing question the uid
+    // the test file gives it.
+    const wxString& GetCodeInTest() const { return m_missing ? m_uid : m_code; }
     QuestionDatabase* GetDatabase() const { return m_database; }
 
     // Geometry; `piece` -1 means the whole part.
@@ -113,6 +122,7 @@ private:
     double m_suggestedSpace = 0;
     wxString m_code;
     wxString m_uid;
+    bool m_missing = false;
     Question* m_prev = nullptr;
     Question* m_next = nullptr;
 };

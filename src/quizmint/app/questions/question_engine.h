@@ -72,6 +72,9 @@ public:
     // Why the last generation failed, while the variation it kept goes on being shown;
     // empty once a variation is made or restored.
     virtual wxString failedGeneration() const { return wxString(); }
+    // The first Lua error the code of the variation shown reported, when it prints whole
+    // all the same; empty otherwise.
+    virtual wxString codeError() const { return wxString(); }
     // The question's input panel, made by `maker` as a child of `parent` (the generate
     // button goes to the question-level inputs). The engine object keeps it until
     // destroyPanel, which detaches the inputs from their controls and deletes it; a copy has

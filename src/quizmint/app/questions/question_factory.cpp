@@ -47,6 +47,7 @@ DynamicQuestion* CreateEmptyDynamicQuestion(QuestionDatabase* database, const wx
         engine->setStatic(true);
     question->SetEngineQuestion(std::move(engine));
     question->MarkValid();
+    question->MarkMissing();
     return question;
 }
 
@@ -54,6 +55,7 @@ BrokenQuestion* CreateBrokenQuestion(QuestionDatabase* database, const wxString&
 {
     auto* question = new BrokenQuestion(database, uid);
     question->MarkValid();
+    question->MarkMissing();
     return question;
 }
 

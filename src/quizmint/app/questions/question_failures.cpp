@@ -6,17 +6,24 @@
 
 namespace Quizmint {
 
-wxString QuestionFailure::Name() const
+wxString QuestionName(int place, const wxString& code)
 {
-    wxString name = wxString::Format("Question %d", place);
+    wxString name = wxString::Format("question %d", place);
     if (!code.empty())
         name += " (" + code + ")";
     return name;
 }
 
-std::vector<QuestionFailure> FailedQuestions(const std::vector<Question*>& questions)
+wxString QuestionFailure::Name() const
 {
-    std::vector<QuestionFailure> failures;
+    wxString name = QuestionName(place, code);
+    name[0] = 'Q';
+    return name;
+}
+
+QuestionReports ReportedQuestions(const std::vector<Question*>& questions)
+{
+    QuestionReports reports;
     int place = 0;
     for (const Question* question : questions) {
         ++place;
@@ -24,19 +31,21 @@ std::vector<QuestionFailure> FailedQuestions(const std::vector<Question*>& quest
         if (reason.empty())
             reason = question->GetFailedGeneration();
         if (!reason.empty())
-            failures.push_back({place, question->GetCode(), reason});
+            reports.failed.push_back({place, question->GetCodeInTest(), reason});
+        else if (const wxString error = question->GetCodeError(); !error.empty())
+            reports.codeErrors.push_back({place, question->GetCodeInTest(), error});
     }
-    return failures;
+    return reports;
 }
 
-std::vector<QuestionFailure> GatherQuestionFailures(const std::function<void()>& step, const TestDocument& test)
+QuestionReports GatherQuestionReports(const std::function<void()>& step, const TestDocument& test)
 {
     {
         // Each question is asked for its failure afterwards.
         const qm::GenerationErrorReporterScope held([](const wxString&) {});
         step();
     }
-    return FailedQuestions(test.GetQuestions());
+    return ReportedQuestions(test.GetQuestions());
 }
 
 wxString IndentedReason(const wxString& reason)

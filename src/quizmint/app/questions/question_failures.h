@@ -4,7 +4,8 @@
 // failed when it prints an error in place of its text, or when its last generation failed
 // and it goes on showing the variation it kept; the reason is the first cause the question
 // gives (a usererror, the limit that stopped its code, the first Lua error of its code, a
-// definition that could not be read, TeX's message).
+// definition that could not be read, TeX's message). A question that prints although its
+// code reported a Lua error (its text may have a hole) is named apart, with that error.
 #include <functional>
 #include <vector>
 #include <wx/string.h>
@@ -15,6 +16,10 @@ namespace Quizmint {
 
 class Question;
 
+// A question as every report names it: by its place in the test, counted from 1, and its
+// code when it has one ("question 3 (Q3)").
+wxString QuestionName(int place, const wxString& code);
+
 struct QuestionFailure {
     int place = 0; // the question's place in the test, counted from 1
     wxString code; // the question's code (may be empty)
@@ -24,13 +29,22 @@ struct QuestionFailure {
     wxString Name() const;
 };
 
-// The failed questions among `questions`, in their order.
-std::vector<QuestionFailure> FailedQuestions(const std::vector<Question*>& questions);
+struct QuestionReports {
+    std::vector<QuestionFailure> failed;
+    // Printed with an error in their code: the reason is the first Lua error.
+    std::vector<QuestionFailure> codeErrors;
+
+    bool empty() const { return failed.empty() && codeErrors.empty(); }
+};
+
+// The failed questions among `questions`, and those printed with an error in their code, in
+// their order.
+QuestionReports ReportedQuestions(const std::vector<Question*>& questions);
 
 // Runs `step` (opening the test, Generate All) with its failed generations kept from being
-// reported one by one, and returns the failed questions of `test` as the step left it.
-// Afterwards failures are reported as before.
-std::vector<QuestionFailure> GatherQuestionFailures(const std::function<void()>& step, const TestDocument& test);
+// reported one by one, and returns what to report of the questions of `test` as the step
+// left them. Afterwards failures are reported as before.
+QuestionReports GatherQuestionReports(const std::function<void()>& step, const TestDocument& test);
 
 // A failure's reason in one block: its first line, then its further lines (a TeX log, the
 // message under the part it names) indented; blank lines are left out.

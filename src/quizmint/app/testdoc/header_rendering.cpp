@@ -3,6 +3,7 @@
 #include "quizmint/app/testdoc/test_document.h"
 
 #include "quizmint/app/questions/dynamic_question.h"
+#include "quizmint/app/questions/question_failures.h"
 #include "quizmint/app/testdoc/header_renderer.h"
 #include "platform/graphics/image.h"
 #include "quizmint/app/user_interaction.h"
@@ -75,6 +76,7 @@ void TestDocument::RegenerateQuestions()
     for (Quizmint::Question* question : m_questions) {
         if (auto* dynamic = dynamic_cast<Quizmint::DynamicQuestion*>(question);
             dynamic != nullptr && dynamic->HasEngineQuestion()) {
+            const qm::LuaStepQuestion named(Quizmint::QuestionName(done + 1, question->GetCodeInTest()));
             dynamic->GetEngineQuestion()->generate();
         }
         ++done;

@@ -8,6 +8,7 @@
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/app/questions/question.h"
 #include "quizmint/app/questions/question_factory.h"
+#include "quizmint/app/questions/question_failures.h"
 #include "quizmint/app/testdoc/page_margins.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_file_limits.h"
@@ -323,6 +324,9 @@ bool TestDocument::LoadQuestionsElement(const wxXmlNode* element, const wxString
                 continue;
         }
         if (auto* dynamic = dynamic_cast<Quizmint::DynamicQuestion*>(question)) {
+            // Its code runs as the question it will be in the test.
+            const qm::LuaStepQuestion named(
+                Quizmint::QuestionName(int(m_questions.size()) + 1, question->GetCodeInTest()));
             dynamic->Load();
             if (fromDatabase && Contains(question)) {
                 Question* last = question->LastVariation();

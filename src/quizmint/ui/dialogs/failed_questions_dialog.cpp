@@ -53,14 +53,28 @@ public:
 
 } // namespace
 
-void ReportQuestionFailures(const std::vector<QuestionFailure>& failures, wxWindow* parent)
+void ReportQuestions(const QuestionReports& reports, wxWindow* parent)
 {
-    if (failures.empty())
+    if (reports.empty())
         return;
-    const wxString heading = failures.size() == 1
-                                 ? wxString("1 question could not be generated:")
-                                 : wxString::Format("%zu questions could not be generated:", failures.size());
-    FailedQuestionsDialog dialog(parent, heading, failure_list(failures));
+    const wxString failed = reports.failed.size() == 1
+                                ? wxString("1 question could not be generated:")
+                                : wxString::Format("%zu questions could not be generated:", reports.failed.size());
+    const wxString codeErrors = reports.codeErrors.size() == 1
+                                    ? wxString("1 question printed with an error in its code:")
+                                    : wxString::Format("%zu questions printed with an error in their code:",
+                                                       reports.codeErrors.size());
+    // The first section's heading heads the box; the second's stands in the list.
+    wxString heading = codeErrors;
+    wxString list = failure_list(reports.codeErrors);
+    if (!reports.failed.empty()) {
+        heading = failed;
+        const wxString rest = list;
+        list = failure_list(reports.failed);
+        if (!rest.empty())
+            list += "\n\n" + codeErrors + "\n\n" + rest;
+    }
+    FailedQuestionsDialog dialog(parent, heading, list);
     dialog.ShowModal();
 }
 

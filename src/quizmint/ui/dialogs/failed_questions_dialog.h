@@ -1,8 +1,9 @@
 #pragma once
 // The report of a step that generated many questions (opening a test, Generate All): the
 // failed questions come together in one box captioned "Generation Error", under a heading
-// that counts them, each named with its reason in a list that scrolls; the box is wide
-// enough for its caption, also for a single question.
+// that counts them, each named with its reason in a list that scrolls; the questions printed
+// with an error in their code follow under a heading of their own. The box is wide enough
+// for its caption, also for a single question.
 #include "quizmint/app/questions/question_failures.h"
 
 #include <vector>
@@ -11,6 +12,6 @@ class wxWindow;
 
 namespace Quizmint {
 
-void ReportQuestionFailures(const std::vector<QuestionFailure>& failures, wxWindow* parent);
+void ReportQuestions(const QuestionReports& reports, wxWindow* parent);
 
 } // namespace Quizmint
