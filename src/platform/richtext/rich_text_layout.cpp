@@ -262,6 +262,12 @@ public:
             const Paragraph& p = paragraphs[i];
             if (takes_no_line(p))
                 continue;
+            // What starts below the cap is never drawn (spacing only ever goes down): a
+            // header metres tall costs what its first metre does.
+            if (y > kMaxRenderHeightMm + 1e-9) {
+                stopped_below_cap_ = true;
+                break;
+            }
             y += mm(p.format.space_before);
             if (p.format.row.cells.empty())
                 paragraph(p, y);
@@ -295,7 +301,7 @@ public:
             ++n;
             h = std::max(h, line_foot(line));
         }
-        if (n == lines_.size())
+        if (n == lines_.size() && !stopped_below_cap_)
             h = std::min(height_, kMaxRenderHeightMm);
         if (line_count)
             *line_count = n;
@@ -765,6 +771,7 @@ private:
     std::deque<Paragraph> cells_; // the paragraphs of table cells, which lines point into
     std::vector<BorderSide> rules_;
     double height_ = 0;
+    bool stopped_below_cap_ = false; // the paragraphs from one that starts below the cap on are not laid out
 };
 
 // A text's width, measured as the layout measures text (a metafile recorder has no
