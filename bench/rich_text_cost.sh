@@ -23,11 +23,17 @@
 #   header-column     10,000 rows of one cell, sides 1/2 pt     (10,000 cells, about 50 m)
 #   header-hairline   10,000 rows of 10 cells, hairline sides   (100,000 cells, about 50 m)
 #                                               goal: each about 2 s or less
-# Measured on the shared 8-core machine (RUNS=3, medians), before and after the layout
-# stopped at the first paragraph that starts below the picture's 1000 mm cap:
-#   header-grid       0.77 s  65 MB  ->  0.45 s  59 MB
-#   header-column     0.72 s  66 MB  ->  0.40 s  59 MB
-#   header-hairline   2.82 s 261 MB  ->  2.10 s 198 MB   (the rest is reading the 11 MB test)
+# Measured on the shared 8-core machine (RUNS=3, medians): before; after the layout stopped
+# at the first paragraph that starts below the picture's 1000 mm cap; after the picture
+# also left undrawn what lies below the page (the ranges: two runs of the same build):
+#   header-grid       0.68-0.77 s  65 MB  ->  0.45 s  59 MB  ->  0.42 s  52 MB
+#   header-column     0.53-0.72 s  66 MB  ->  0.40 s  59 MB  ->  0.46 s  58 MB
+#   header-hairline   2.82-3.69 s 260 MB  ->  2.10 s 198 MB  ->  2.33 s 198 MB
+# (the hairline header's rest is reading its 11 MB test). The sanitized build (./test's),
+# one run each on the same machine at once: header-grid 9.8 s 683 MB -> 1.9 s 311 MB,
+# header-column 2.0 s 245 MB -> 1.5 s 184 MB (35.7 s before on the machine under a load
+# of 20): the PDF's page analysis went through every recorded stroke down to the cap, not
+# only the page's.
 # Usage: bench/rich_text_cost.sh [BUILD_DIR]   (default build-rel: a Release build
 # without sanitizers). RUNS=N runs each command N times and reports the median (default 3).
 set -u
