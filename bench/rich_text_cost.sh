@@ -17,6 +17,23 @@
 #   header-solid    0.43 s  36 MB  ->  0.47 s  40 MB
 #   header-dotted   7.43 s 320 MB  ->  0.48 s  40 MB
 #   header-dashed   1.16 s  77 MB  ->  0.41 s  40 MB
+# and the cost of a header many metres tall, cut at its page, through `qmtool print-pdf`
+# of a test whose header is a table of one-letter cells, each side of each cell bordered:
+#   header-grid       1,000 rows of 10 cells, sides 1/2 pt      (10,000 cells, about 5 m)
+#   header-column     10,000 rows of one cell, sides 1/2 pt     (10,000 cells, about 50 m)
+#   header-hairline   10,000 rows of 10 cells, hairline sides   (100,000 cells, about 50 m)
+#                                               goal: each about 2 s or less
+# Measured on the shared 8-core machine (RUNS=3, medians): before; after the layout stopped
+# at the first paragraph that starts below the picture's 1000 mm cap; after the picture
+# also left undrawn what lies below the page (the ranges: two runs of the same build):
+#   header-grid       0.68-0.77 s  65 MB  ->  0.45 s  59 MB  ->  0.42 s  52 MB
+#   header-column     0.53-0.72 s  66 MB  ->  0.40 s  59 MB  ->  0.46 s  58 MB
+#   header-hairline   2.82-3.69 s 260 MB  ->  2.10 s 198 MB  ->  2.33 s 198 MB
+# (the hairline header's rest is reading its 11 MB test). The sanitized build (./test's),
+# one run each on the same machine at once: header-grid 9.8 s 683 MB -> 1.9 s 311 MB,
+# header-column 2.0 s 245 MB -> 1.5 s 184 MB (35.7 s before on the machine under a load
+# of 20): the PDF's page analysis went through every recorded stroke down to the cap, not
+# only the page's.
 # Usage: bench/rich_text_cost.sh [BUILD_DIR]   (default build-rel: a Release build
 # without sanitizers). RUNS=N runs each command N times and reports the median (default 3).
 set -u
@@ -112,6 +129,26 @@ measure_print() {
     rm -f "$work/seconds-print" "$work/mb-print"
 }
 
+# A test of one question whose test header is a table of $1 rows of $2 cells, one letter
+# in each, every side of every cell of the border $3; many metres tall, cut at its page.
+header_table_test() {
+    local rows=$1 columns=$2 side=$3 cells="" row i
+    for ((i = 1; i <= columns; ++i)); do
+        cells+="\\clbrdrt$side\\clbrdrl$side\\clbrdrb$side\\clbrdrr$side\\cellx$((i * 9000 / columns))"
+    done
+    row="\\trowd\\trgaph10$cells\\pard\\intbl\\f0\\fs24 "
+    for ((i = 1; i <= columns; ++i)); do row+="x\\cell "; done
+    row+="\\row"
+    printf '<?xml version="1.0" encoding="utf-8"?>\n<test version="2.0.12"><database id="quizmint-sample">Sample</database>'
+    printf '<headers coversheet="false" firstdifferent="false"><front/><test>'
+    {
+        printf '%s' "$head"
+        for ((i = 0; i < rows; ++i)); do printf '%s\n' "$row"; done
+        printf '\\pard after the table\\par}'
+    } | base64 -w0
+    printf '</test><answer/></headers><questions><question uid="lin-1" space="10"/></questions></test>\n'
+}
+
 if [ -f "$build/data/sample.qmx" ]; then
     mkdir -p "$work/db"
     cp "$build/data/sample.qmx" "$work/db/"
@@ -124,6 +161,15 @@ if [ -f "$build/data/sample.qmx" ]; then
         [ "$style" = dot ] && name=header-dotted
         [ "$style" = dash ] && name=header-dashed
         printf '%-18s %8d %8d   %-7s %8s %8s\n' "$name" 64 "$kb" print "$seconds" "$mb"
+    done
+    for spec in "header-grid 1000 10 \\brdrs\\brdrw10" "header-column 10000 1 \\brdrs\\brdrw10" \
+        "header-hairline 10000 10 \\brdrhair"; do
+        set -- $spec
+        file=$work/$1.tst
+        header_table_test "$2" "$3" "$4" >"$file"
+        kb=$(($(stat -c %s "$file") / 1024))
+        read -r seconds mb < <(measure_print "$file")
+        printf '%-18s %8d %8d   %-7s %8s %8s\n' "$1" $(($2 * $3)) "$kb" print "$seconds" "$mb"
     done
 else
     echo "no $build/data/sample.qmx: the header cases are left out" >&2

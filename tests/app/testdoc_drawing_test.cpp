@@ -196,6 +196,31 @@ TEST_F(Drawing, SplitQuestionNumberedOnFirstPieceMarkedOnLast)
     EXPECT_GT(ink(*last, 150, 239, 190, 243.5).dark, 5); // marks at the end of the last piece
 }
 
+// A header is drawn only as far down as its page can show it; changed to a taller paper,
+// the page shows more of it, and all of that is drawn.
+TEST_F(Drawing, ATallerPaperShowsMoreOfATallHeader)
+{
+    doc.coverSheet = true;
+    doc.topMargin = 0;
+    doc.bottomMargin = 0;
+    doc.SetPaper(TestPaper::Letter);
+    doc.UpdatePageGeometry();
+    wxString rtf = "{\\rtf1\\fs24 ";
+    for (int line = 1; line <= 120; ++line)
+        rtf += wxString::Format("Line %d\\par ", line);
+    doc.frontHeader = rtf + "}";
+    doc.RenderHeaders();
+    add(spec(5));
+    doc.SetPaper(TestPaper::A4);
+    doc.UpdatePageGeometry();
+    const Quizmint::PageBody cover = doc.GetPageBody(1);
+    ASSERT_TRUE(cover.headerCut);
+    const double cut = cover.headerTop + cover.headerShown;
+    ASSERT_GT(cut, 290); // below the foot of the Letter page
+    auto canvas = draw(1);
+    EXPECT_GT(ink(*canvas, 20, cut - doc.frontHeaderCuts.at(0), 60, cut).dark, 10); // the last line printed
+}
+
 TEST_F(Drawing, EachPieceOfASplitQuestionStaysInItsBand)
 {
     // A part filled grey over all its 400 mm, in pieces of 200 mm from the body's top at 40 mm.

@@ -16,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (unsigned char c : out)
         if (c >= 0x80)
             __builtin_trap();
-    // What the writer wrote reads back to the same text.
-    if (richtext::read_rtf_bytes(out).plain_text() != doc.plain_text())
+    // What the writer wrote reads back to the same text, and written again is what it was:
+    // nothing it kept as it stood is taken for something else when read back.
+    const richtext::Document again = richtext::read_rtf_bytes(out);
+    if (again.plain_text() != doc.plain_text() || richtext::write_rtf(again) != out)
         __builtin_trap();
     double height = 0;
     richtext::render_to_picture(doc, 50, &height);

@@ -362,6 +362,78 @@ TEST(RtfWriter, WriteReadIsAFixedPoint)
     }
 }
 
+// A font or colour table inside a picture (or inside any group we skip) is that group's:
+// the text keeps the document's fonts and colours when read, and again when written and
+// read back. (A picture holding tables of its own was written back as it stood, ahead of
+// the document's tables that had followed it, and read back its tables replaced them.)
+TEST(RtfWriter, TablesInsideAPictureAreNotTheDocuments)
+{
+    const std::string tables = "{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}{\\f1\\fswiss Arial;}}"
+                               "{\\colortbl ;\\red0\\green0\\blue255;}";
+    const std::string text = "\\f0 Hello \\f1\\cf1 World\\par}";
+    const std::string png = "\\pngblip\\picw2\\pich2 ";
+    const std::string own_tables = "{\\fonttbl{\\f0\\fcharset2 Symbol;}{\\f1 Wingdings;}}"
+                                   "{\\colortbl ;\\red255\\green0\\blue0;}";
+    const struct {
+        const char* name;
+        std::string rtf;
+    } cases[] = {
+        {"picture before the document's tables",
+         "{\\rtf1\\ansi{\\pict" + png + own_tables + "89504e47}" + tables + text},
+        {"picture after them", "{\\rtf1\\ansi" + tables + "{\\pict" + png + own_tables + "89504e47}" + text},
+        {"tables in a skipped group of a picture",
+         "{\\rtf1\\ansi{\\pict" + png + "{\\*\\picprop" + own_tables + "}89504e47}" + tables + text},
+        {"tables in a skipped group of the text",
+         "{\\rtf1\\ansi" + tables + "{\\*\\generator" + own_tables + "}" + text},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document first = read_rtf_bytes(c.rtf);
+        const std::string written = write_rtf(first);
+        const Document second = read_rtf_bytes(written);
+        for (const Document* doc : {&first, &second}) {
+            ASSERT_EQ(doc->paragraphs.size(), 1u);
+            const std::vector<richtext::Run>& runs = doc->paragraphs[0].runs;
+            ASSERT_GE(runs.size(), 2u);
+            const richtext::Run& hello = runs[runs.size() - 2];
+            const richtext::Run& world = runs.back();
+            EXPECT_EQ(doc->plain_text(), "Hello World\n") << written;
+            EXPECT_EQ(hello.format.face, "Times New Roman") << written;
+            EXPECT_EQ(hello.format.color, -1) << written;
+            EXPECT_EQ(world.text, U"World");
+            EXPECT_EQ(world.format.face, "Arial") << written;
+            EXPECT_EQ(world.format.color, 0x0000FF) << written;
+        }
+        EXPECT_EQ(dump(second), dump(first)) << written;
+        EXPECT_EQ(write_rtf(second), written);
+    }
+}
+
+// Two more that written and read back were no longer what was read: a face name beyond
+// the code page (written as \u, read back as question marks), and a picture holding a
+// malformed skippable group ({\*\"...}) whose mark then hid the next picture.
+TEST(RtfWriter, FaceNamesAndPicturesReadBackAsWritten)
+{
+    Document faces;
+    richtext::Paragraph p;
+    richtext::Run run;
+    run.text = U"x";
+    run.format.face = "\xE6\x98\x8E\xE6\x9C\x9D"; // 明朝
+    run.format.charset = 128;
+    p.runs.push_back(run);
+    faces.paragraphs.push_back(p);
+    const std::string written = write_rtf(faces);
+    EXPECT_EQ(read_rtf_bytes(written).paragraphs, faces.paragraphs) << written;
+
+    const Document pictures = read_rtf_bytes(
+        "{\\rtf1 {\\pict\\pngblip\\picw1\\pich1{\\*\\\"x}00ff} and {\\pict\\pngblip\\picw1\\pich1 00ff}\\par}");
+    ASSERT_EQ(pictures.paragraphs.size(), 1u);
+    const auto& runs = pictures.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 3u) << dump(pictures);
+    EXPECT_TRUE(runs[0].is_picture && runs[2].is_picture) << dump(pictures);
+    EXPECT_EQ(dump(read_rtf_bytes(write_rtf(pictures))), dump(pictures)) << write_rtf(pictures);
+}
+
 TEST(RtfReader, SymbolFontCodesBecomeUnicode)
 {
     // The Symbol font however its letters are written: plain ASCII, \'hh in the font's

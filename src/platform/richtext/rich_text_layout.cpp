@@ -262,6 +262,12 @@ public:
             const Paragraph& p = paragraphs[i];
             if (takes_no_line(p))
                 continue;
+            // What starts below the cap is never drawn (spacing only ever goes down): a
+            // header metres tall costs what its first metre does.
+            if (y > kMaxRenderHeightMm + 1e-9) {
+                stopped_below_cap_ = true;
+                break;
+            }
             y += mm(p.format.space_before);
             if (p.format.row.cells.empty())
                 paragraph(p, y);
@@ -295,7 +301,7 @@ public:
             ++n;
             h = std::max(h, line_foot(line));
         }
-        if (n == lines_.size())
+        if (n == lines_.size() && !stopped_below_cap_)
             h = std::min(height_, kMaxRenderHeightMm);
         if (line_count)
             *line_count = n;
@@ -765,6 +771,7 @@ private:
     std::deque<Paragraph> cells_; // the paragraphs of table cells, which lines point into
     std::vector<BorderSide> rules_;
     double height_ = 0;
+    bool stopped_below_cap_ = false; // the paragraphs from one that starts below the cap on are not laid out
 };
 
 // A text's width, measured as the layout measures text (a metafile recorder has no
@@ -987,13 +994,15 @@ void draw_border_stroke(gfx::EmfRecorder& g, const BorderStroke& border, const g
 }
 
 // The rules that lie within the picture's height, each in its colour and its own width,
-// however thin.
+// however thin; none that starts at or below `shown_to`.
 template <class Canvas>
-void draw_rules(Canvas& g, const std::vector<BorderSide>& rules, double height)
+void draw_rules(Canvas& g, const std::vector<BorderSide>& rules, double height,
+                double shown_to = std::numeric_limits<double>::infinity())
 {
     std::vector<BorderSide> shown;
     for (const BorderSide& rule : rules)
-        if ((rule.horizontal ? rule.at : rule.to) <= height + 1e-6)
+        if ((rule.horizontal ? rule.at : rule.to) <= height + 1e-6 &&
+            (rule.horizontal ? rule.at : rule.from) < shown_to)
             shown.push_back(rule);
     for (const BorderStroke& stroke : border_strokes(shown)) {
         const gfx::Color color = stroke.color >= 0 ? rgb(stroke.color) : gfx::Color(0, 0, 0);
@@ -1005,6 +1014,17 @@ void draw_rules(Canvas& g, const std::vector<BorderSide>& rules, double height)
             draw_border_stroke(g, stroke, color, height);
         }
     }
+}
+
+// Whether anything of the line may show above `shown_to`: its ink reaches no higher than
+// its tallest piece above its baseline (with room to spare for marks above the letters and
+// for a line spaced shorter than its text).
+bool shows_above(const Line& line, double shown_to)
+{
+    double tallest = line.height;
+    for (const Piece& piece : line.pieces)
+        tallest = std::max(tallest, piece.ascent + piece.descent);
+    return line.y + line.ascent - 2 * tallest < shown_to;
 }
 
 // The heights at which nothing of the first `count` lines is cut: the bottom of a run of
@@ -1051,7 +1071,7 @@ double layout_height(const Document& document, double width_mm)
 }
 
 std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, double width_mm, double* height_mm,
-                                                 std::vector<double>* cuts)
+                                                 std::vector<double>* cuts, double shown_to_mm)
 {
     if (height_mm)
         *height_mm = 0;
@@ -1070,8 +1090,9 @@ std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, doubl
     gfx::Graphics& g = picture->recording_graphics();
     g.SetPageUnit(gfx::Unit::Millimeter);
     for (size_t i = 0; i < count; ++i)
-        draw_line(g, layout.lines()[i], height);
-    draw_rules(g, layout.rules(), height);
+        if (shows_above(layout.lines()[i], shown_to_mm))
+            draw_line(g, layout.lines()[i], height);
+    draw_rules(g, layout.rules(), height, shown_to_mm);
     if (height_mm)
         *height_mm = height;
     if (cuts)

@@ -20,9 +20,12 @@ constexpr double kMaxRenderHeightMm = 1000.0;
 
 // Null (height 0) when the width is not a usable size. `cuts`, when given, receives the
 // heights (mm from the top, rising) at which the picture may be cut between lines: below a
-// line and above the next, with no line (a table cell's beside it) running across.
+// line and above the next, with no line (a table cell's beside it) running across. What
+// lies wholly below `shown_to_mm` is left undrawn (a header cut at its page shows no more
+// than the page); the picture keeps its height and its cuts.
 std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, double width_mm, double* height_mm,
-                                                 std::vector<double>* cuts = nullptr);
+                                                 std::vector<double>* cuts = nullptr,
+                                                 double shown_to_mm = kMaxRenderHeightMm);
 
 // The same picture written as an enhanced metafile of vector records (text in its fonts,
 // lines, embedded pictures); empty (height 0) when the width is not a usable size.

@@ -12,6 +12,7 @@
 #include <climits>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <wx/string.h>
 
@@ -128,6 +129,7 @@ private:
     {
         flush_bytes();
         skip_ = 0;
+        star_ = false;
         if (depth_ >= kMaxGroupDepth) {
             ++extra_depth_;
             doc_.complete = false;
@@ -140,15 +142,21 @@ private:
         state_.owns_picture = false;
         // A picture's data stands in its own group; the groups inside it say things about
         // it ({\*\picprop{\sp{\sn ...}{\sv ...}}}, {\*\blipuid ...}) whose letters and
-        // digits are none of its bytes.
-        if (state_.dest == Dest::Picture)
+        // digits are none of its bytes. Those are marked as ones a reader may skip ({\*...});
+        // a picture holding a group of another kind is written back from what was read of
+        // it, so that no reader takes that group for one of the document's own.
+        if (state_.dest == Dest::Picture) {
             state_.dest = Dest::Skip;
+            if (!(pos_ + 2 < text_.size() && text_[pos_ + 1] == '\\' && text_[pos_ + 2] == '*'))
+                picture_own_group_ = false;
+        }
     }
 
     void close_group()
     {
         flush_bytes();
         skip_ = 0;
+        star_ = false;
         if (extra_depth_ > 0) {
             --extra_depth_;
             return;
@@ -183,6 +191,7 @@ private:
     // Characters.
     void character(char32_t c)
     {
+        star_ = false;
         if (skipping())
             return;
         if (state_.dest == Dest::Picture) {
@@ -709,6 +718,7 @@ private:
             param = -param;
         const long value = long(std::clamp<long long>(param, INT_MIN, INT_MAX));
         flush_bytes();
+        const bool starred = std::exchange(star_, false);
         if (word == "bin") {
             binary(has_param ? value : 0);
             return;
@@ -719,8 +729,7 @@ private:
             --skip_;
             return;
         }
-        if (star_) {
-            star_ = false;
+        if (starred) {
             if (word == "pn")
                 state_.dest = Dest::Numbering;
             else if ((word == "listtable" || word == "listoverridetable") && state_.dest == Dest::Text)
@@ -735,6 +744,8 @@ private:
 
     void symbol(char32_t s)
     {
+        // \* marks the control word right after it; before anything else it marks nothing.
+        star_ = s == '*';
         if (s == '\'') {
             int value = 0, digits = 0;
             while (digits < 2 && pos_ < text_.size() && platform::hex_digit_value(text_[pos_]) >= 0) {
@@ -756,7 +767,7 @@ private:
             return;
         flush_bytes();
         switch (s) {
-        case '*': star_ = true; break;
+        case '*': break;
         case '\\':
         case '{':
         case '}': character_escaped(s); break;
@@ -838,9 +849,11 @@ private:
             handler(*this, param);
     }
 
+    // The document's tables stand in its text; one inside a picture or another group we
+    // skip is that group's, not the document's.
     void start_font_table()
     {
-        if (state_.dest == Dest::Picture)
+        if (state_.dest != Dest::Text)
             return;
         state_.dest = Dest::FontTable;
         font_name_.clear();
@@ -849,7 +862,7 @@ private:
 
     void start_color_table()
     {
-        if (state_.dest == Dest::Picture)
+        if (state_.dest != Dest::Text)
             return;
         state_.dest = Dest::ColorTable;
         color_index_ = 0;
@@ -1132,6 +1145,8 @@ const Reader::KeywordTable& Reader::font_table_words()
         {"fdecor", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Decor; }},
         {"ftech", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Tech; }},
         {"fbidi", [](Reader& r, const Param&) { r.pending_family_ = FaceFamily::Bidi; }},
+        // (a face name's characters beyond its code page, as the writer writes them)
+        {"u", [](Reader& r, const Param& p) { r.unicode_character(p); }},
     };
     return table;
 }

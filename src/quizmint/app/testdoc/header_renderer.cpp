@@ -10,10 +10,11 @@ HeaderRenderer& header_renderer()
     return renderer;
 }
 
-std::unique_ptr<gfx::Metafile> RichTextHeaderRenderer::Render(const wxString& rtf, double widthMm, double& heightMm,
-                                                              std::vector<double>& cuts, bool& readWhole)
+std::unique_ptr<gfx::Metafile> RichTextHeaderRenderer::Render(const wxString& rtf, double widthMm, double shownToMm,
+                                                              double& heightMm, std::vector<double>& cuts,
+                                                              bool& readWhole)
 {
     const richtext::Document document = richtext::read_rtf(rtf);
     readWhole = document.complete;
-    return richtext::render_to_picture(document, widthMm, &heightMm, &cuts);
+    return richtext::render_to_picture(document, widthMm, &heightMm, &cuts, shownToMm);
 }

@@ -17,9 +17,10 @@ public:
     // all lines, at most 1000 mm), that height in millimetres, the heights at which it
     // may be cut between lines, and whether the text was read whole (false: it goes beyond
     // a bound of the reader, and the picture holds what was read up to there); none when
-    // nothing can be rendered.
-    virtual std::unique_ptr<gfx::Metafile> Render(const wxString& rtf, double widthMm, double& heightMm,
-                                                  std::vector<double>& cuts, bool& readWhole) = 0;
+    // nothing can be rendered. What lies below `shownToMm` (the most of it a page can show)
+    // is left undrawn.
+    virtual std::unique_ptr<gfx::Metafile> Render(const wxString& rtf, double widthMm, double shownToMm,
+                                                  double& heightMm, std::vector<double>& cuts, bool& readWhole) = 0;
 };
 
 // The renderer in use (the rich-text one).
@@ -27,6 +28,6 @@ HeaderRenderer& header_renderer();
 
 class RichTextHeaderRenderer : public HeaderRenderer {
 public:
-    std::unique_ptr<gfx::Metafile> Render(const wxString& rtf, double widthMm, double& heightMm,
+    std::unique_ptr<gfx::Metafile> Render(const wxString& rtf, double widthMm, double shownToMm, double& heightMm,
                                           std::vector<double>& cuts, bool& readWhole) override;
 };

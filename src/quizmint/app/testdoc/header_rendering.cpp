@@ -9,6 +9,7 @@
 #include "quizmint/app/user_interaction.h"
 #include "quizmint/quizmintcore/lua_budget.h"
 
+#include <algorithm>
 #include <memory>
 
 void TestDocument::RenderHeaders()
@@ -31,15 +32,26 @@ void TestDocument::RenderHeaderPictures()
     };
     HeaderRenderer& renderer = header_renderer();
     const double width = GetTextWidth();
+    // No page shows more of a header than the page is tall: what lies below is not drawn
+    // (UpdatePageGeometry draws the headers again for a taller page).
+    m_headersShownTo = pageHeight;
     auto readWhole = [this](Header header) -> bool& { return m_headersReadWhole[static_cast<int>(header)]; };
     step(10);
-    m_frontPicture = renderer.Render(frontHeader, width, frontHeaderHeight, frontHeaderCuts, readWhole(Header::Front));
+    m_frontPicture = renderer.Render(frontHeader, width, m_headersShownTo, frontHeaderHeight, frontHeaderCuts,
+                                     readWhole(Header::Front));
     step(33);
-    m_testPicture = renderer.Render(testHeader, width, testHeaderHeight, testHeaderCuts, readWhole(Header::Test));
+    m_testPicture = renderer.Render(testHeader, width, m_headersShownTo, testHeaderHeight, testHeaderCuts,
+                                    readWhole(Header::Test));
     step(66);
-    m_answerPicture = renderer.Render(answerHeader, width, answerHeaderHeight, answerHeaderCuts,
+    m_answerPicture = renderer.Render(answerHeader, width, m_headersShownTo, answerHeaderHeight, answerHeaderCuts,
                                       readWhole(Header::Answer));
     step(100);
+}
+
+bool TestDocument::HeadersDrawnFor(double height) const
+{
+    return height <= m_headersShownTo ||
+           std::max({frontHeaderHeight, testHeaderHeight, answerHeaderHeight}) <= m_headersShownTo;
 }
 
 bool TestDocument::IsHeaderReadInPart(Header header) const

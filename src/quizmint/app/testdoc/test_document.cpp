@@ -186,6 +186,8 @@ void TestDocument::UpdatePageGeometry()
             pageHeight = size.y / 10.0;
         }
     }
+    if (!HeadersDrawnFor(pageHeight))
+        RenderHeaderPictures();
     testHeaderTop = topMargin;
     const Quizmint::PageBody testPage = GetPageBody(2);
     pageBottom = testPage.bottom;

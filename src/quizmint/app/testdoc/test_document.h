@@ -173,6 +173,8 @@ public:
 private:
     bool WriteToBytes(std::vector<unsigned char>& bytes, bool encipher, wxString* error);
     void RenderHeaderPictures();
+    // Whether the header pictures hold all that a page `height` mm tall can show of them.
+    bool HeadersDrawnFor(double height) const;
     bool LoadDatabaseElement(const class wxXmlNode* element, wxString& savedId);
     bool LoadQuestionsElement(const class wxXmlNode* element, const wxString& savedId,
                               Quizmint::ProgressReport* progress);
@@ -186,6 +188,7 @@ private:
     std::unique_ptr<gfx::Metafile> m_testPicture;
     std::unique_ptr<gfx::Metafile> m_answerPicture;
     bool m_headersReadWhole[3] = {true, true, true}; // by Header
+    double m_headersShownTo = 0;                     // mm: the pictures are drawn down to there
     TestDatabaseHost* m_host = nullptr;
     wxString m_loadError;
     wxString m_loadRefusal; // the XML reader's reason, when a limit refused the file
