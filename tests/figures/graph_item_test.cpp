@@ -10,6 +10,7 @@
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/svg_instance.h"
 #include "util/xml_reader.h"
+#include "util/xml_writer.h"
 
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
@@ -239,6 +240,18 @@ TEST_F(GraphItem, MakesAPicturePerVariationOfTheGivenSize)
     images[0]->getSize(w, h);
     EXPECT_NEAR(w, 60, 1e-3);
     EXPECT_NEAR(h, 30, 1e-3);
+
+    // The picture is kept as drawn: saved, it is what its SVG text read back saves.
+    std::string svg;
+    ASSERT_TRUE(qm::drawGraphFile("<graph><series d=\"-1 0 1 1\"/></graph>", 60, 30, svg));
+    auto saved = [](const qm::ImageInstance& picture) {
+        XmlWriter writer;
+        picture.save(writer);
+        std::vector<unsigned char> bytes;
+        writer.SaveToBytes(bytes);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(saved(*images[0]), saved(qm::SvgInstance(svg, "gr")));
 }
 
 TEST_F(GraphItem, TextThatIsNotXmlOrABrokenTemplateMakesNoPicture)

@@ -28,11 +28,11 @@ GraphData::~GraphData()
     releasePictureTemplate(function);
 }
 
-bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText)
+std::unique_ptr<SVG::Document> drawGraph(const std::string& utf8Text, double widthMm, double heightMm)
 {
     const qmutil::XmlTree tree = readPictureXml(utf8Text);
     if (!tree.IsOk())
-        return false;
+        return nullptr;
     if (!std::isfinite(widthMm) || widthMm < 0)
         widthMm = 0;
     if (!std::isfinite(heightMm) || heightMm < 0)
@@ -50,7 +50,15 @@ bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm,
     std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(widthMm, heightMm));
     context->Scale(kFigurePixelMm, kFigurePixelMm);
     graph.draw(context.get());
-    svgText = context->GetDocument().SaveToString();
+    return std::make_unique<SVG::Document>(context->GetDocument());
+}
+
+bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText)
+{
+    const std::unique_ptr<SVG::Document> picture = drawGraph(utf8Text, widthMm, heightMm);
+    if (!picture)
+        return false;
+    svgText = picture->SaveToString();
     return true;
 }
 
@@ -62,10 +70,11 @@ std::unique_ptr<ImageInstance> GraphData::createInstance(Environment& scope) con
     const wxString name = scope.evalString(pos);
     const double w = scope.evalNumber(width);
     const double h = scope.evalNumber(height);
-    std::string svg;
-    if (!drawGraphFile(text.utf8_string(), w, h, svg))
+    const std::unique_ptr<SVG::Document> picture = drawGraph(text.utf8_string(), w, h);
+    if (!picture)
         return nullptr;
-    return std::make_unique<SvgInstance>(svg, name);
+    checkPictureKept(*picture);
+    return std::make_unique<SvgInstance>(*picture, name);
 }
 
 } // namespace qm

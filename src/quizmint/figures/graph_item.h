@@ -3,7 +3,12 @@
 // "series" elements), drawn in figure pixels and recorded as an SVG picture.
 #include "quizmint/quizmintcore/layout_items.h"
 
+#include <memory>
 #include <string>
+
+namespace SVG {
+class Document;
+}
 
 namespace qm {
 
@@ -22,8 +27,10 @@ private:
     wxString height;
 };
 
-// The SVG text of a graph file drawn on a picture of widthMm x heightMm; false when the
+// A graph file drawn on a picture of widthMm x heightMm and recorded as SVG; null when the
 // text has no root element. Throws PictureError for text beyond a bound of the XML reader.
+std::unique_ptr<SVG::Document> drawGraph(const std::string& utf8Text, double widthMm, double heightMm);
+// The same as SVG text; false when there is no picture.
 bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText);
 
 } // namespace qm
