@@ -28,7 +28,8 @@ GraphData::~GraphData()
     releasePictureTemplate(function);
 }
 
-std::unique_ptr<SVG::Document> drawGraph(const std::string& utf8Text, double widthMm, double heightMm)
+std::unique_ptr<SvgInstance> drawGraph(const std::string& utf8Text, double widthMm, double heightMm,
+                                       const wxString& name)
 {
     const qmutil::XmlTree tree = readPictureXml(utf8Text);
     if (!tree.IsOk())
@@ -50,15 +51,16 @@ std::unique_ptr<SVG::Document> drawGraph(const std::string& utf8Text, double wid
     std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(widthMm, heightMm));
     context->Scale(kFigurePixelMm, kFigurePixelMm);
     graph.draw(context.get());
-    return std::make_unique<SVG::Document>(context->GetDocument());
+    checkPictureKept(context->GetDocument());
+    return std::make_unique<SvgInstance>(context->GetDocument(), name);
 }
 
 bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText)
 {
-    const std::unique_ptr<SVG::Document> picture = drawGraph(utf8Text, widthMm, heightMm);
+    const std::unique_ptr<SvgInstance> picture = drawGraph(utf8Text, widthMm, heightMm, wxString());
     if (!picture)
         return false;
-    svgText = picture->SaveToString();
+    svgText = picture->document().SaveToString();
     return true;
 }
 
@@ -70,11 +72,7 @@ std::unique_ptr<ImageInstance> GraphData::createInstance(Environment& scope) con
     const wxString name = scope.evalString(pos);
     const double w = scope.evalNumber(width);
     const double h = scope.evalNumber(height);
-    const std::unique_ptr<SVG::Document> picture = drawGraph(text.utf8_string(), w, h);
-    if (!picture)
-        return nullptr;
-    checkPictureKept(*picture);
-    return std::make_unique<SvgInstance>(*picture, name);
+    return drawGraph(text.utf8_string(), w, h, name);
 }
 
 } // namespace qm

@@ -6,11 +6,9 @@
 #include <memory>
 #include <string>
 
-namespace SVG {
-class Document;
-}
-
 namespace qm {
+
+class SvgInstance;
 
 class GraphData : public ImageData {
 public:
@@ -27,10 +25,12 @@ private:
     wxString height;
 };
 
-// A graph file drawn on a picture of widthMm x heightMm and recorded as SVG; null when the
-// text has no root element. Throws PictureError for text beyond a bound of the XML reader.
-std::unique_ptr<SVG::Document> drawGraph(const std::string& utf8Text, double widthMm, double heightMm);
-// The same as SVG text; false when there is no picture.
+// A graph file drawn on a picture of widthMm x heightMm, kept as drawn; null when the text
+// has no root element. Throws PictureError for text beyond a bound of the XML reader and
+// for a drawing too large to keep (checkPictureKept).
+std::unique_ptr<SvgInstance> drawGraph(const std::string& utf8Text, double widthMm, double heightMm,
+                                       const wxString& name);
+// The picture's SVG text; false when there is no picture.
 bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText);
 
 } // namespace qm
