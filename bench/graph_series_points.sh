@@ -4,8 +4,9 @@
 # `qmtool print-pdf` for a test holding that one question, its status, what it names on
 # stderr, and whether the paper shows the graph (pixels of the series' colour on its first
 # page, drawn by pdftoppm).
-#   N points      x = i mod 10, y = i mod 7 for i = 1 .. N: four bytes a point printed, so
-#                 4,000,000 points stay under the 16 MB print limit
+#   N points      x = i mod 10, y = i mod 7 for i = 1 .. N, printed a thousand points a
+#                 line: four bytes a point, so 4,000,000 points stay under the 16 MB print
+#                 limit
 #                                               goal: a million points in a few seconds and
 #                                               well under 371 MB; every size prints or
 #                                               fails by name (status 3), none goes missing
@@ -25,7 +26,9 @@ add_graph() {
     cat >"$folder/fig.xml" <<GRAPH
 <graph><gridProperties><xmin>0</xmin><xmax>10</xmax><ymin>0</ymin><ymax>7</ymax>
 <xAutoScale>0</xAutoScale><yAutoScale>0</yAutoScale></gridProperties>
-<series colour="#0000C0" d="<?lua for i = 1, $1 do ?><?lua= i % 10 ?> <?lua= i % 7 ?> <?lua end ?>"/></graph>
+<series colour="#0000C0" d="<?lua for j = 0, $1 / 1000 - 1 do local line = {}
+  for i = j * 1000 + 1, j * 1000 + 1000 do line[#line + 1] = i % 10 .. ' ' .. i % 7 end
+  print(table.concat(line, ' ') .. ' ') end ?>"/></graph>
 GRAPH
     printf '%s\n' "<question><defs file='q/$name/defs.lua'/><qdata><tex file='q/$name/q.tex'/>
 <graph file='q/$name/fig.xml' pos=\"'fig'\" width='60' height='40'/></qdata><sdata><tex file='q/$name/q.tex'/></sdata>

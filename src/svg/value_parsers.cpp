@@ -109,6 +109,21 @@ void split_string(const std::string& text, const std::string& delimiters, bool d
         parts.push_back(text.substr(start));
 }
 
+bool next_token(const std::string& text, const std::string& delimiters, std::string::size_type& pos, std::string& token)
+{
+    const auto start = text.find_first_not_of(delimiters, pos);
+    if (start == std::string::npos) {
+        pos = text.size();
+        return false;
+    }
+    auto end = text.find_first_of(delimiters, start);
+    if (end == std::string::npos)
+        end = text.size();
+    token.assign(text, start, end - start);
+    pos = end;
+    return true;
+}
+
 bool parse_int(const std::string& text, int& value)
 {
     return extract(text, value);

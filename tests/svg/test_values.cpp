@@ -31,6 +31,19 @@ TEST(SvgValues, SplitStringKeepsOrDropsEmptyPartsButNeverATrailingOne)
     EXPECT_EQ(parts, (Parts{"x", "y", "z"}));
 }
 
+TEST(SvgValues, NextTokenGivesTheNonEmptyPartsOneByOne)
+{
+    for (const std::string text : {"0 0,10  20", " ,a", "a,,b,", "", " , ", "x"}) {
+        Parts tokens;
+        std::string::size_type pos = 0;
+        std::string token;
+        while (next_token(text, " ,", pos, token))
+            tokens.push_back(token);
+        EXPECT_EQ(tokens, split(text, " ,", true)) << text;
+        EXPECT_EQ(pos, text.size()) << text;
+    }
+}
+
 TEST(SvgValues, TrimWhitespace)
 {
     EXPECT_EQ(trim_whitespace(" \t a b\r\n"), "a b");
