@@ -241,9 +241,10 @@ TEST_F(GraphItem, MakesAPicturePerVariationOfTheGivenSize)
     EXPECT_NEAR(w, 60, 1e-3);
     EXPECT_NEAR(h, 30, 1e-3);
 
-    // The picture is kept as drawn: saved, it is what its SVG text read back saves.
+    // The picture is kept as drawn: saved and drawn, it is what its SVG text read back is.
     std::string svg;
     ASSERT_TRUE(qm::drawGraphFile("<graph><series d=\"-1 0 1 1\"/></graph>", 60, 30, svg));
+    const qm::SvgInstance readBack(svg, "gr");
     auto saved = [](const qm::ImageInstance& picture) {
         XmlWriter writer;
         picture.save(writer);
@@ -251,7 +252,19 @@ TEST_F(GraphItem, MakesAPicturePerVariationOfTheGivenSize)
         writer.SaveToBytes(bytes);
         return std::string(bytes.begin(), bytes.end());
     };
-    EXPECT_EQ(saved(*images[0]), saved(qm::SvgInstance(svg, "gr")));
+    EXPECT_EQ(saved(*images[0]), saved(readBack));
+    auto drawn = [](const qm::ImageInstance& picture) {
+        gfx::ImageCanvas canvas(qm::figurePixels(60), qm::figurePixels(30), SVG::kFigurePixelsPerInch);
+        canvas.clear();
+        canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+        picture.draw(canvas.context());
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                pixels.push_back(canvas.pixel(x, y).GetValue());
+        return pixels;
+    };
+    EXPECT_EQ(drawn(*images[0]), drawn(readBack));
 }
 
 TEST_F(GraphItem, TextThatIsNotXmlOrABrokenTemplateMakesNoPicture)
