@@ -10,6 +10,12 @@
 #                                               goal: a million points in a few seconds and
 #                                               well under 371 MB; every size prints or
 #                                               fails by name (status 3), none goes missing
+# Release build, 1 / 2 / 3 / 4 million points, before: 10.0 / 12.2 / 15.2 / 32.5 s, 374 / 631 /
+# 946 / 1239 MB, all status 0, the graph printed at 1 million and missing without a word from
+# 2 million on (its drawing's points, some 21 bytes a point, went past the 32 MB the XML
+# reader takes of one attribute when the picture was read back from its text). Since: 3.0 /
+# 3.1 / 5.2 / 6.5 s, 213 / 305 / 457 / 587 MB; 1 million prints, the others fail by name
+# (status 3, "The figure is too large to keep: ...").
 # Usage: bench/graph_series_points.sh [BUILD_DIR]   (default build: a Release build without
 # sanitizers); POINTS="N..." sets the sizes (default 1000000 2000000 3000000 4000000)
 set -u
