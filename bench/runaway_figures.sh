@@ -25,14 +25,8 @@
 # sanitizers); CASES="NAME..." runs only those (points-N, million, attribute, label-N)
 set -u
 
-build=$(cd "${1:-build-rel}" && pwd) || exit 2
-bin=$build/bin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-command -v "$bin/qmtool" >/dev/null || { echo "needs $bin/qmtool" >&2; exit 2; }
-
-"$bin/qmtool" unpack "$build/data/sample.qmx" "$work/stage" >/dev/null || exit 1
-db_id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$work/stage/database.xml")
+. "$(dirname "$0")/print_one_question.sh"
+print_bench_setup "${1:-build-rel}"
 # add_figure NAME FIGURE: a question of chapter 4 under uid fig-NAME showing the figure.
 add_figure() {
     local name=$1 folder=$work/stage/q/fig-$1
@@ -43,8 +37,7 @@ add_figure() {
     printf '%s\n' "<question><defs file='q/fig-$name/defs.lua'/><qdata><tex file='q/fig-$name/q.tex'/>
 <geom file='q/fig-$name/fig.xml' pos=\"'fig'\" width='60' height='40'/></qdata><sdata><tex file='q/fig-$name/q.tex'/></sdata>
 </question>" >"$folder/q.xml"
-    sed -i "s:</questions>:<question ch=\"4\" type=\"dynamic\" uid=\"fig-$name\" code=\"F$name\" qfile=\"q/fig-$name/q.xml\"/></questions>:" \
-        "$work/stage/database.xml"
+    print_bench_question "fig-$name" "F$name" "q/fig-$name/q.xml"
 }
 
 points_loop() {
@@ -59,23 +52,10 @@ for n in $labels; do
     add_figure "label-$n" "<geomfigure><point id=\"1\" x=\"0\" y=\"0\"/><text id=\"2\" type=\"attached\" label=\"<?lua print(string.rep('W', $n)) ?>\"><parent ref=\"1\"/></text></geomfigure>"
     all_cases="$all_cases label-$n"
 done
-mkdir -p "$work/databases"
-"$bin/qmtool" pack "$work/stage" "$work/databases/figures.qmx" >/dev/null || exit 1
-cp "$build/data/fonts.dat" "$work/databases/" 2>/dev/null
+print_bench_pack
 
-seconds() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", b - a}'; }
 for name in ${CASES:-$all_cases}; do
-    printf '<?xml version="1.0" encoding="utf-8"?>\n<test version="2.0.12"><database id="%s">Figures</database>' \
-        "$db_id" >"$work/$name.tst"
-    printf '<questions><question uid="fig-%s" space="20"/></questions></test>\n' "$name" >>"$work/$name.tst"
-    start=$EPOCHREALTIME
     # a case that runs away is stopped at 120 s
-    /usr/bin/time -f 'peak %M' -o "$work/$name.peak" timeout 120 "$bin/qmtool" print-pdf "$work/$name.tst" \
-        "$work/$name.pdf" --test-paper --databases "$work/databases" --seed 1 >"$work/$name.out" 2>&1
-    status=$?
-    end=$EPOCHREALTIME
-    peak=$(awk '/^peak/ {printf "%d", $2 / 1024}' "$work/$name.peak")
-    named=$(grep -m1 -o 'failed: .*' "$work/$name.out" || echo '-')
-    printf 'print-pdf %-16s %6s s %6s MB  exit %3d  %s\n' "$name" "$(seconds "$start" "$end")" "${peak:-?}" \
-        "$status" "$named"
+    print_bench_run "$name" "fig-$name" 120
+    printf 'print-pdf %-16s %6s s %6s MB  exit %3d  %s\n' "$name" "$elapsed" "${peak:-?}" "$status" "$named"
 done

@@ -8,21 +8,49 @@
 
 namespace {
 
-std::vector<double> seriesNumbers(const std::string& d)
+bool isSeriesSeparator(wxUniChar c)
 {
-    std::vector<double> numbers;
+    return c == ',' || c == ' ' || c == '\r' || c == '\n' || c == '\t';
+}
+
+// The pairs x, y of a data text, read in place: a token is read the way strtod reads it
+// (its leading number, or 0), and an odd last token is left out.
+void appendSeriesPoints(const wxString& d, std::vector<wxRealPoint>& points)
+{
     std::string token;
-    for (std::size_t i = 0; i <= d.size(); ++i) {
-        const char c = i < d.size() ? d[i] : ' ';
-        if (c == ',' || c == ' ' || c == '\r' || c == '\n' || c == '\t') {
-            if (!token.empty())
-                numbers.push_back(std::strtod(token.c_str(), nullptr));
-            token.clear();
-        } else {
-            token += c;
+    double x = 0;
+    bool haveX = false;
+    auto take = [&] {
+        const double value = std::strtod(token.c_str(), nullptr);
+        if (haveX)
+            points.emplace_back(x, value);
+        else
+            x = value;
+        haveX = !haveX;
+        token.clear();
+    };
+    for (wxString::const_iterator it = d.begin(); it != d.end(); ++it) {
+        const wxUniChar c = *it;
+        if (!isSeriesSeparator(c)) {
+            if (c.IsAscii())
+                token += static_cast<char>(c.GetValue());
+            else
+                token += wxString(c).utf8_string();
+        } else if (!token.empty()) {
+            take();
         }
     }
-    return numbers;
+    if (!token.empty())
+        take();
+}
+
+// The value of the attribute, without copying it.
+const wxString* attributeText(const wxXmlNode& node, const wxString& name)
+{
+    for (const wxXmlAttribute* a = node.GetAttributes(); a != nullptr; a = a->GetNext())
+        if (a->GetName() == name)
+            return &a->GetValue();
+    return nullptr;
 }
 
 int seriesType(const wxString& type, seriesKinds kinds)
@@ -80,8 +108,7 @@ plotItem readSeriesElement(const wxXmlNode& series, seriesKinds kinds)
     item.startDecoration = plotDecorationNamed(series.GetAttribute("start", wxString()));
     item.endDecoration = plotDecorationNamed(series.GetAttribute("end", wxString()));
 
-    const std::vector<double> numbers = seriesNumbers(series.GetAttribute("d", wxString()).utf8_string());
-    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
-        item.points.back().emplace_back(numbers[i], numbers[i + 1]);
+    if (const wxString* d = attributeText(series, "d"))
+        appendSeriesPoints(*d, item.points.back());
     return item;
 }

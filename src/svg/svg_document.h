@@ -4,6 +4,7 @@
 // text (svg_io.cpp).
 #include "svg/css_stylesheet.h"
 #include "svg/svg_node.h"
+#include "util/xml_reader.h"
 
 #include <string>
 
@@ -45,6 +46,9 @@ public:
     void Save(wxOutputStream& stream) const;
     // The document as Save writes it.
     std::string SaveToString() const;
+    // What Save's text holds, as the XML reader counts it: whether a test that keeps
+    // this picture can be read again.
+    qmutil::XmlCounts CountSavedText() const;
 
 private:
     double x_scale_ = 1.0;

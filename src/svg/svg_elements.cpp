@@ -197,12 +197,14 @@ void Polyline::BuildPath(PathData& path)
 
 void Polyline::BuildPoints(PathData& path, bool close)
 {
-    std::vector<std::string> parts;
-    split_string(Attribute("points"), " ,", true, parts);
-    if (parts.size() >= 2) {
-        path.MoveTo(HorizontalLength(parts[0]), VerticalLength(parts[1]));
-        for (std::size_t i = 2; i + 1 < parts.size(); i += 2)
-            path.LineTo(HorizontalLength(parts[i]), VerticalLength(parts[i + 1]));
+    // The coordinates in pairs, read one pair at a time: a graph's polyline holds a million.
+    const std::string points = Attribute("points");
+    std::string::size_type pos = 0;
+    std::string x, y;
+    if (next_token(points, " ,", pos, x) && next_token(points, " ,", pos, y)) {
+        path.MoveTo(HorizontalLength(x), VerticalLength(y));
+        while (next_token(points, " ,", pos, x) && next_token(points, " ,", pos, y))
+            path.LineTo(HorizontalLength(x), VerticalLength(y));
     }
     if (close)
         path.Close();

@@ -10,6 +10,7 @@
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -170,23 +171,78 @@ bool Document::LoadFile(const std::string& file_name)
     return LoadXml(xml.GetRoot());
 }
 
+namespace {
+
+// The attributes the writer gives a node of this tag, in order, with their model text;
+// empty ones are left out.
+template <class Visit>
+void for_each_written_attribute(const Node& node, const std::string& tag, Visit&& visit)
+{
+    if (tag == "svg") {
+        visit("xmlns", std::string(kSvgNamespace));
+        visit("xmlns:xlink", std::string(kXlinkNamespace));
+    }
+    auto written = [&](const char* name) {
+        const std::string value = std::string_view(name) == "style" ? node.GetWrittenStyle() : node.GetAttribute(name);
+        if (!value.empty())
+            visit(name, value);
+    };
+    for (const char* name : {"id", "class", "style", "transform"})
+        written(name);
+    for (const char* name : written_attributes(tag))
+        written(name);
+}
+
+// The writer puts each element below the root on a line of its own, indented by one
+// space a level, and the end tag of an element with children likewise: white space the
+// reader counts as text.
+void count_saved(const Node& node, int depth, qmutil::XmlCounts& counts)
+{
+    const std::string tag = node.GetTagName();
+    ++counts.nodes;
+    counts.depth = std::max(counts.depth, depth);
+    const auto indent = static_cast<std::size_t>(depth);
+    if (depth > 1)
+        counts.textBytes += indent;
+    std::size_t attributes = 0;
+    auto count_text = [&](std::size_t bytes) {
+        counts.textBytes += bytes;
+        counts.longestToken = std::max(counts.longestToken, bytes);
+    };
+    for_each_written_attribute(node, tag, [&](const char*, const std::string& value) {
+        ++attributes;
+        count_text(value.size());
+    });
+    counts.attributes = std::max(counts.attributes, attributes);
+    if (tag == "text") {
+        const std::string text = node.GetAttribute("text");
+        if (!text.empty()) {
+            ++counts.nodes;
+            count_text(text.size());
+        }
+        return;
+    }
+    for (const auto& child : node.Children())
+        count_saved(*child, depth + 1, counts);
+    if (!node.Children().empty())
+        counts.textBytes += indent;
+}
+
+} // namespace
+
+qmutil::XmlCounts Document::CountSavedText() const
+{
+    qmutil::XmlCounts counts;
+    count_saved(*this, 1, counts);
+    return counts;
+}
+
 void Document::WriteXml(XmlWriter& writer, const Node& node) const
 {
     const std::string tag = node.GetTagName();
     writer.OpenElement(wxString::FromUTF8(tag.c_str()));
-    if (tag == "svg") {
-        writer.AddAttribute("xmlns", kSvgNamespace);
-        writer.AddAttribute("xmlns:xlink", kXlinkNamespace);
-    }
-    auto write_attribute = [&](const char* name) {
-        const std::string value = std::string_view(name) == "style" ? node.GetWrittenStyle() : node.GetAttribute(name);
-        if (!value.empty())
-            writer.AddAttribute(name, to_xml_text(value));
-    };
-    for (const char* name : {"id", "class", "style", "transform"})
-        write_attribute(name);
-    for (const char* name : written_attributes(tag))
-        write_attribute(name);
+    for_each_written_attribute(
+        node, tag, [&](const char* name, const std::string& value) { writer.AddAttribute(name, to_xml_text(value)); });
     if (tag == "text") {
         writer.WriteText(to_xml_text(node.GetAttribute("text")));
     } else if (!node.Children().empty()) {

@@ -1,5 +1,6 @@
 #include "svg/value_parsers.h"
 
+#include <charconv>
 #include <locale>
 #include <sstream>
 
@@ -46,6 +47,28 @@ double from_millimetres(double m, int unit_code)
     }
 }
 
+// "-12.5", "3", ".25": nearly every number a picture holds (a drawing's coordinates), read
+// without a stream; both ways give the nearest double.
+bool read_plain_decimal(const std::string& text, double& value)
+{
+    std::size_t digits = 0;
+    bool point = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && !point)
+            point = true;
+        else if (!(c == '-' && i == 0))
+            return false;
+    }
+    if (digits == 0)
+        return false;
+    const char* end = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(text.data(), end, value);
+    return read.ec == std::errc() && read.ptr == end;
+}
+
 template <typename T>
 bool extract(const std::string& text, T& value)
 {
@@ -86,6 +109,21 @@ void split_string(const std::string& text, const std::string& delimiters, bool d
         parts.push_back(text.substr(start));
 }
 
+bool next_token(const std::string& text, const std::string& delimiters, std::string::size_type& pos, std::string& token)
+{
+    const auto start = text.find_first_not_of(delimiters, pos);
+    if (start == std::string::npos) {
+        pos = text.size();
+        return false;
+    }
+    auto end = text.find_first_of(delimiters, start);
+    if (end == std::string::npos)
+        end = text.size();
+    token.assign(text, start, end - start);
+    pos = end;
+    return true;
+}
+
 bool parse_int(const std::string& text, int& value)
 {
     return extract(text, value);
@@ -93,7 +131,7 @@ bool parse_int(const std::string& text, int& value)
 
 bool parse_double(const std::string& text, double& value)
 {
-    return extract(text, value);
+    return read_plain_decimal(text, value) || extract(text, value);
 }
 
 std::string number_to_text(double value)
@@ -106,6 +144,9 @@ std::string number_to_text(double value)
 
 double parse_length(const std::string& text, double reference, double font_size, int unit_code)
 {
+    double plain = 0.0;
+    if (read_plain_decimal(text, plain))
+        return from_millimetres(plain, unit_code);
     std::string::size_type unit_start = text.size();
     for (std::string::size_type i = 0; i < text.size(); ++i) {
         if (text[i] == '%' || (is_ascii_letter(text[i]) && i + 1 < text.size() && is_ascii_letter(text[i + 1]))) {

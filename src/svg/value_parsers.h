@@ -12,6 +12,10 @@ std::string trim_whitespace(const std::string& text);
 // empty last piece. `parts` is not cleared first.
 void split_string(const std::string& text, const std::string& delimiters, bool drop_empty,
                   std::vector<std::string>& parts);
+// The next non-empty token of text from pos on, between delimiters, as split_string with
+// drop_empty gives them one by one; false when there is none. pos moves past it.
+bool next_token(const std::string& text, const std::string& delimiters, std::string::size_type& pos,
+                std::string& token);
 
 // Reads an int / a double as stream extraction does in the classic locale: leading white
 // space is skipped and text after the number ignored. False when nothing reads.

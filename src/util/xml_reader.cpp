@@ -162,6 +162,34 @@ wxString megabytes(std::size_t bytes)
     return wxString::Format("%.1f MB", double(bytes) / (1024.0 * 1024.0));
 }
 
+// The reasons for refusing a document at a limit, as sentences without their end; the
+// reader adds the line it stopped at.
+wxString nodesReason(const XmlLimits& limits)
+{
+    return wxString::Format("The XML has more than %zu elements and texts", limits.maxNodes);
+}
+
+wxString textReason(const XmlLimits& limits)
+{
+    return wxString::Format("The XML holds more than %s of text", megabytes(limits.maxTextBytes));
+}
+
+wxString tokenReason(const XmlLimits& limits)
+{
+    return wxString::Format("The XML holds a text, attribute or comment of more than %s",
+                            megabytes(limits.maxTokenBytes));
+}
+
+wxString depthReason(const XmlLimits& limits)
+{
+    return wxString::Format("The XML is nested more than %d levels deep", limits.maxDepth);
+}
+
+wxString attributesReason(const XmlLimits& limits)
+{
+    return wxString::Format("An element has more than %zu attributes", limits.maxAttributes);
+}
+
 // UTF-8 (as expat gives it: always well-formed) as a toolkit string, converted piece by
 // piece into the string's own storage: the toolkit's FromUTF8 makes a whole second
 // copy of four bytes a character first.
@@ -261,6 +289,7 @@ private:
     bool CountNode();
     bool CountText(std::size_t bytes);
     bool CheckToken(std::size_t bytes);
+    wxString AtLine(const wxString& reason) const;
     void Refuse(const wxString& reason);
     unsigned long Line() const { return static_cast<unsigned long>(XML_GetCurrentLineNumber(m_parser)); }
 
@@ -297,6 +326,11 @@ int XMLCALL TreeBuilder::OnUnknownEncoding(void*, const XML_Char* name, XML_Enco
     return XML_STATUS_OK;
 }
 
+wxString TreeBuilder::AtLine(const wxString& reason) const
+{
+    return wxString::Format("%s (line %lu).", reason, Line());
+}
+
 void TreeBuilder::Refuse(const wxString& reason)
 {
     if (m_refusal.empty())
@@ -307,7 +341,7 @@ void TreeBuilder::Refuse(const wxString& reason)
 bool TreeBuilder::CountNode()
 {
     if (++m_nodes > m_limits.maxNodes) {
-        Refuse(wxString::Format("The XML has more than %zu elements and texts (line %lu).", m_limits.maxNodes, Line()));
+        Refuse(AtLine(nodesReason(m_limits)));
         return false;
     }
     return true;
@@ -317,8 +351,7 @@ bool TreeBuilder::CountText(std::size_t bytes)
 {
     m_textBytes += bytes;
     if (m_textBytes > m_limits.maxTextBytes) {
-        Refuse(wxString::Format("The XML holds more than %s of text (line %lu).", megabytes(m_limits.maxTextBytes),
-                                Line()));
+        Refuse(AtLine(textReason(m_limits)));
         return false;
     }
     return true;
@@ -327,8 +360,7 @@ bool TreeBuilder::CountText(std::size_t bytes)
 bool TreeBuilder::CheckToken(std::size_t bytes)
 {
     if (bytes > m_limits.maxTokenBytes) {
-        Refuse(wxString::Format("The XML holds a text, attribute or comment of more than %s (line %lu).",
-                                megabytes(m_limits.maxTokenBytes), Line()));
+        Refuse(AtLine(tokenReason(m_limits)));
         return false;
     }
     return true;
@@ -351,7 +383,7 @@ void TreeBuilder::Start(const char* name, const char** attributes)
     if (!m_refusal.empty())
         return;
     if (static_cast<int>(m_open.size()) >= m_limits.maxDepth) {
-        Refuse(wxString::Format("The XML is nested more than %d levels deep (line %lu).", m_limits.maxDepth, Line()));
+        Refuse(AtLine(depthReason(m_limits)));
         return;
     }
     std::size_t count = 0;
@@ -364,7 +396,7 @@ void TreeBuilder::Start(const char* name, const char** attributes)
         longest = std::max(longest, length);
     }
     if (count > m_limits.maxAttributes) {
-        Refuse(wxString::Format("An element has more than %zu attributes (line %lu).", m_limits.maxAttributes, Line()));
+        Refuse(AtLine(attributesReason(m_limits)));
         return;
     }
     if (!CountNode() || !CountText(bytes) || !CheckToken(longest))
@@ -484,6 +516,21 @@ XmlTree TreeBuilder::Finish()
 }
 
 } // namespace
+
+wxString limit_refusal(const XmlCounts& counts, const XmlLimits& limits)
+{
+    if (counts.depth > limits.maxDepth)
+        return depthReason(limits) + ".";
+    if (counts.attributes > limits.maxAttributes)
+        return attributesReason(limits) + ".";
+    if (counts.nodes > limits.maxNodes)
+        return nodesReason(limits) + ".";
+    if (counts.longestToken > limits.maxTokenBytes)
+        return tokenReason(limits) + ".";
+    if (counts.textBytes > limits.maxTextBytes)
+        return textReason(limits) + ".";
+    return wxString();
+}
 
 XmlTree read_xml(const void* data, std::size_t size, const XmlLimits& limits)
 {

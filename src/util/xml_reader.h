@@ -61,6 +61,25 @@ struct XmlLimits {
     static XmlLimits SmallFile();
 };
 
+// What a document holds, counted as the reader counts it against XmlLimits: for a
+// document the program makes itself, to know before saving it that it can be read again.
+struct XmlCounts {
+    // Elements and texts.
+    std::size_t nodes = 0;
+    // The deepest element (the root is depth 1).
+    int depth = 0;
+    // The most attributes on one element.
+    std::size_t attributes = 0;
+    // The longest text or attribute value, in UTF-8 bytes.
+    std::size_t longestToken = 0;
+    // Texts and attribute values together, in UTF-8 bytes.
+    std::size_t textBytes = 0;
+};
+
+// The reason the reader gives for refusing a document that holds `counts` (without the
+// line it stops at), or empty when the limits allow it.
+wxString limit_refusal(const XmlCounts& counts, const XmlLimits& limits);
+
 // The result of reading: the root element, or why there is none. Owns the tree.
 class XmlTree {
 public:

@@ -6,8 +6,11 @@
 #include "quizmint/figures/geom_item.h"
 #include "quizmint/figures/graph_item.h"
 #include "quizmint/figures/svg_item.h"
+#include "quizmint/figures/template_file.h"
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/lua_engine.h"
+#include "svg/svg_document.h"
+#include "svg/svg_elements.h"
 #include "util/xml_reader.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +126,34 @@ TEST_F(FigureBounds, OutputCutByABoundFailsTheQuestionByName)
         if (c.failure.empty()) {
             EXPECT_EQ(pictures, 1u) << c.name;
         }
+    }
+}
+
+// A picture the program draws itself is kept in the test as SVG text: one that the reader
+// would refuse when the test is opened again fails its question by name.
+TEST_F(FigureBounds, PictureTheReaderWouldRefuseFailsByName)
+{
+    struct Case {
+        const char* name;
+        std::size_t points; // bytes of the polyline's points
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"points of 32 MB", std::size_t(32) << 20, ""},
+        {"points of 32 MB and a byte", (std::size_t(32) << 20) + 1,
+         "The figure is too large to keep: The XML holds a text, attribute or comment of more than 32.0 MB."},
+    };
+    for (const Case& c : cases) {
+        SVG::Document picture;
+        auto* line = new SVG::Polyline(&picture, &picture); // owned by the picture
+        line->SetAttribute("points", std::string(c.points, '1'));
+        std::string failure;
+        try {
+            qm::checkPictureKept(picture);
+        } catch (const qm::PictureError& e) {
+            failure = e.getMessage().utf8_string();
+        }
+        EXPECT_EQ(failure, c.failure) << c.name;
     }
 }
 

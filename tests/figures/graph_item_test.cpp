@@ -10,6 +10,7 @@
 #include "quizmint/quizmintcore/errors.h"
 #include "quizmint/quizmintcore/svg_instance.h"
 #include "util/xml_reader.h"
+#include "util/xml_writer.h"
 
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
@@ -239,6 +240,31 @@ TEST_F(GraphItem, MakesAPicturePerVariationOfTheGivenSize)
     images[0]->getSize(w, h);
     EXPECT_NEAR(w, 60, 1e-3);
     EXPECT_NEAR(h, 30, 1e-3);
+
+    // The picture is kept as drawn: saved and drawn, it is what its SVG text read back is.
+    std::string svg;
+    ASSERT_TRUE(qm::drawGraphFile("<graph><series d=\"-1 0 1 1\"/></graph>", 60, 30, svg));
+    const qm::SvgInstance readBack(svg, "gr");
+    auto saved = [](const qm::ImageInstance& picture) {
+        XmlWriter writer;
+        picture.save(writer);
+        std::vector<unsigned char> bytes;
+        writer.SaveToBytes(bytes);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(saved(*images[0]), saved(readBack));
+    auto drawn = [](const qm::ImageInstance& picture) {
+        gfx::ImageCanvas canvas(qm::figurePixels(60), qm::figurePixels(30), SVG::kFigurePixelsPerInch);
+        canvas.clear();
+        canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+        picture.draw(canvas.context());
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                pixels.push_back(canvas.pixel(x, y).GetValue());
+        return pixels;
+    };
+    EXPECT_EQ(drawn(*images[0]), drawn(readBack));
 }
 
 TEST_F(GraphItem, TextThatIsNotXmlOrABrokenTemplateMakesNoPicture)

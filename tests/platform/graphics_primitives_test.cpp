@@ -244,6 +244,31 @@ TEST(GraphicsPens, PatternsOfTooManyDashesStrokeSolid)
     }
 }
 
+TEST(GraphicsPens, ALongRoundPolylineDrawsEverySegment)
+{
+    // Thousands of segments stroked with round caps and joins: the one from the 4096th to
+    // the 4097th point crosses the canvas, the rest stay in two small corners.
+    const int count = 9000;
+    std::vector<PointF> points;
+    for (int i = 0; i < count; ++i) {
+        if (i <= 4096)
+            points.push_back(PointF(i % 2 == 0 ? 5.0f : 6.0f, 5.0f));
+        else
+            points.push_back(PointF(i % 2 == 0 ? 90.0f : 91.0f, 40.0f));
+    }
+    for (const Color colour : {Color(0, 0, 0), Color(128, 0, 0, 0)}) {
+        ImageCanvas canvas(100, 50);
+        Pen pen(colour, 2);
+        pen.SetLineCap(LineCap::Round, LineCap::Round, DashCap::Round);
+        pen.SetLineJoin(LineJoin::Round);
+        ASSERT_EQ(canvas.graphics().DrawLines(pen, points.data(), count), Status::Ok);
+        for (const auto& [x, y] : {std::pair{5, 5}, std::pair{47, 22}, std::pair{91, 40}}) {
+            EXPECT_LT(canvas.pixel(x, y).GetR(), colour.GetA() == 255 ? 100 : 200) << x << "," << y;
+        }
+        EXPECT_TRUE(is_near_white(canvas.pixel(47, 40)));
+    }
+}
+
 TEST(GraphicsPaths, FillModesAndFigures)
 {
     ImageCanvas canvas(100, 100);

@@ -5,11 +5,13 @@
 #include "test_environment.h"
 
 #include "svg/svg_elements.h"
+#include "util/xml_reader.h"
 
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -140,6 +142,47 @@ TEST(SvgIo, ReadWriteReadGivesTheSameDocument)
     second.Draw(b);
     EXPECT_EQ(a.log, b.log);
     EXPECT_FALSE(a.log.empty());
+}
+
+// The reader's reason for refusing text at these limits, without the line it stopped at.
+std::string refusal_of_text(const std::string& text, const qmutil::XmlLimits& limits)
+{
+    const wxString error = qmutil::read_xml(text, limits).GetError();
+    const int line = error.Find(" (line ");
+    return (line == wxNOT_FOUND ? error : error.Left(line) + ".").utf8_string();
+}
+
+TEST(SvgIo, SavedTextIsCountedAsTheReaderCountsIt)
+{
+    SVG::Document document;
+    ASSERT_TRUE(svgtest::load_svg_text(document, kMixed));
+    const std::string saved = svgtest::save_svg_text(document);
+    const qmutil::XmlCounts counts = document.CountSavedText();
+    ASSERT_TRUE(qmutil::read_xml(saved).IsOk());
+    EXPECT_EQ(qmutil::limit_refusal(counts, qmutil::XmlLimits()), wxString());
+
+    // Each limit right at what the text holds reads it; one less refuses it, for the same
+    // reason in both.
+    struct Limit {
+        const char* name;
+        std::function<void(qmutil::XmlLimits&, int)> set;
+    };
+    const Limit limits[] = {
+        {"depth", [&](qmutil::XmlLimits& l, int less) { l.maxDepth = counts.depth - less; }},
+        {"attributes", [&](qmutil::XmlLimits& l, int less) { l.maxAttributes = counts.attributes - less; }},
+        {"nodes", [&](qmutil::XmlLimits& l, int less) { l.maxNodes = counts.nodes - less; }},
+        {"token", [&](qmutil::XmlLimits& l, int less) { l.maxTokenBytes = counts.longestToken - less; }},
+        {"text", [&](qmutil::XmlLimits& l, int less) { l.maxTextBytes = counts.textBytes - less; }},
+    };
+    for (const Limit& limit : limits) {
+        for (const int less : {0, 1}) {
+            qmutil::XmlLimits bounds;
+            limit.set(bounds, less);
+            const std::string reader = refusal_of_text(saved, bounds);
+            EXPECT_EQ(qmutil::limit_refusal(counts, bounds).utf8_string(), reader) << limit.name << " less " << less;
+            EXPECT_EQ(reader.empty(), less == 0) << limit.name << " less " << less << ": " << reader;
+        }
+    }
 }
 
 TEST(SvgIo, WrittenTextIsWellFormed)

@@ -31,6 +31,19 @@ TEST(SvgValues, SplitStringKeepsOrDropsEmptyPartsButNeverATrailingOne)
     EXPECT_EQ(parts, (Parts{"x", "y", "z"}));
 }
 
+TEST(SvgValues, NextTokenGivesTheNonEmptyPartsOneByOne)
+{
+    for (const std::string text : {"0 0,10  20", " ,a", "a,,b,", "", " , ", "x"}) {
+        Parts tokens;
+        std::string::size_type pos = 0;
+        std::string token;
+        while (next_token(text, " ,", pos, token))
+            tokens.push_back(token);
+        EXPECT_EQ(tokens, split(text, " ,", true)) << text;
+        EXPECT_EQ(pos, text.size()) << text;
+    }
+}
+
 TEST(SvgValues, TrimWhitespace)
 {
     EXPECT_EQ(trim_whitespace(" \t a b\r\n"), "a b");
@@ -45,8 +58,22 @@ TEST(SvgValues, ParseNumbersLikeStreamExtraction)
         bool ok;
         double value;
     } cases[] = {
-        {"12abc", true, 12},  {"abc", false, 0},   {"", false, 0},  {"  -2.5", true, -2.5},
-        {"1e-5", true, 1e-5}, {"1e400", false, 0}, {"+3", true, 3},
+        {"12abc", true, 12},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"  -2.5", true, -2.5},
+        {"1e-5", true, 1e-5},
+        {"1e400", false, 0},
+        {"+3", true, 3},
+        // plain decimals, as a drawing writes them, and near-misses
+        {"-12.5", true, -12.5},
+        {".25", true, 0.25},
+        {"5.", true, 5},
+        {"0.1", true, 0.1},
+        {"1.2.3", true, 1.2},
+        {"12-3", true, 12},
+        {"-", false, 0},
+        {".", false, 0},
     };
     for (const auto& c : cases) {
         double d = 0.0;
@@ -104,7 +131,8 @@ TEST(SvgValues, ParseLengthUnitsAndReferences)
         {"50%", 3, 12, kUnitPt, 1.5},         {"pt", 7, 12, kUnitPt, 7},    {"", 7, 12, kUnitMm, 7},
         {"1e1mm", 0, 12, kUnitMm, 10},        {"5 pt", 0, 12, kUnitPt, 5},  {"5PT", 0, 12, kUnitMm, 5},
         {"1in", 0, 12, kUnitPx, 96},          {"1in", 0, 12, kUnitIn, 1},   {"1in", 0, 12, kUnitCm, 2.54},
-        {"1in", 0, 12, kUnitPc, 6},           {"1in", 0, 12, 99, 25.4},
+        {"1in", 0, 12, kUnitPc, 6},           {"1in", 0, 12, 99, 25.4},     {"-2.5", 0, 12, kUnitMm, -2.5},
+        {".5", 0, 12, kUnitPt, 36 / 25.4},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(parse_length(c.text, c.reference, c.font, c.code), c.expected, 1e-9)

@@ -209,6 +209,42 @@ double control_length(const std::vector<Pt>& pts, const Matrix& m)
     return total;
 }
 
+// A long open path of lines, stroked with round caps and joins in one opaque colour and no
+// dashes, is the same shape when stroked a piece at a time: where two pieces meet, their
+// round ends make the round join. Cairo's PDF output works out the outline of each stroke
+// whole, which for a graph of a million points took hundreds of megabytes; in pieces it
+// stays small.
+constexpr std::size_t kStrokePiece = 4096;
+
+bool strokes_in_pieces(const std::vector<Pt>& pts, cairo_line_cap_t cap, LineJoin join, bool dashed, const Color& color)
+{
+    if (pts.size() <= kStrokePiece || cap != CAIRO_LINE_CAP_ROUND || join != LineJoin::Round || dashed ||
+        color.GetA() != 255)
+        return false;
+    return std::all_of(pts.begin(), pts.end(),
+                       [](const Pt& p) { return p.type == GraphicsPath::Start || p.type == GraphicsPath::Line; });
+}
+
+// The points as consecutive open pieces of at most kStrokePiece segments each, every piece
+// starting where the one before ended.
+std::vector<std::vector<Pt>> stroke_pieces(const std::vector<Pt>& pts)
+{
+    std::vector<std::vector<Pt>> pieces;
+    for (const Pt& p : pts) {
+        if (p.type == GraphicsPath::Start || pieces.empty() || pieces.back().size() > kStrokePiece) {
+            const bool continues = p.type != GraphicsPath::Start && !pieces.empty();
+            pieces.emplace_back();
+            if (continues)
+                pieces.back().push_back(
+                    {pieces[pieces.size() - 2].back().x, pieces[pieces.size() - 2].back().y, GraphicsPath::Start});
+        }
+        pieces.back().push_back(p);
+    }
+    for (std::vector<Pt>& piece : pieces)
+        piece.front().type = GraphicsPath::Start;
+    return pieces;
+}
+
 } // namespace
 
 Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen, const std::vector<Pt>& points)
@@ -292,16 +328,22 @@ Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen, co
     cairo_new_path(cr);
     apply_smoothing(cr, s);
     set_source_color(cr, pen.GetColor());
-    append_device_path(cr, stroke_pts, w2d);
-    if (!outline_arrows.empty())
-        append_device_path(cr, outline_arrows, w2d);
     double line_width = pixel;
     double unit = pixel; // user units per pen width
     if (!cosmetic) {
-        set_device_matrix(cr, w2d);
         line_width = width;
         unit = width;
     }
+    // The path goes in in device space; the stroke is made in the pen's space.
+    auto stroke = [&](const std::vector<Pt>& path, const std::vector<Pt>* more) {
+        cairo_identity_matrix(cr);
+        append_device_path(cr, path, w2d);
+        if (more != nullptr && !more->empty())
+            append_device_path(cr, *more, w2d);
+        if (!cosmetic)
+            set_device_matrix(cr, w2d);
+        cairo_stroke(cr);
+    };
     cairo_set_line_width(cr, line_width);
     cairo_set_line_cap(cr, main_cap);
     switch (pen.GetLineJoin()) {
@@ -311,6 +353,7 @@ Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen, co
     }
     double miter = pen.GetMiterLimit();
     cairo_set_miter_limit(cr, std::isfinite(miter) && miter >= 1 ? std::min(miter, 1e4) : 1.0);
+    bool dashed = false;
     if (!dashes.empty()) {
         double period = 0;
         for (double d : dashes)
@@ -327,9 +370,16 @@ Status stroke_world_path(cairo_t* cr, const GraphicsState& s, const Pen& pen, co
             double offset = pen.GetDashOffset();
             offset = std::isfinite(offset) ? std::fmod(offset, period) * unit : 0.0;
             cairo_set_dash(cr, user.data(), static_cast<int>(user.size()), offset);
+            dashed = true;
         }
     }
-    cairo_stroke(cr);
+    if (strokes_in_pieces(stroke_pts, main_cap, pen.GetLineJoin(), dashed, pen.GetColor())) {
+        for (const std::vector<Pt>& piece : stroke_pieces(stroke_pts))
+            stroke(piece, nullptr);
+        stroke(outline_arrows, nullptr);
+    } else {
+        stroke(stroke_pts, &outline_arrows);
+    }
     cairo_new_path(cr);
     if (!fills.empty()) {
         cairo_identity_matrix(cr);

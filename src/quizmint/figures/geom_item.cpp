@@ -414,6 +414,7 @@ bool drawGeometryFile(const std::string& utf8Text, double W, double H, double P,
     last->Translate(cropX / 6.0, cropY / 5.0);
     last->Scale(kFigurePixelMm, kFigurePixelMm);
     instance.drawFigure(last.get(), false);
+    checkPictureKept(last->GetDocument());
     outcome.svg = last->GetDocument().SaveToString();
     return true;
 }

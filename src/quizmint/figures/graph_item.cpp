@@ -28,11 +28,12 @@ GraphData::~GraphData()
     releasePictureTemplate(function);
 }
 
-bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText)
+std::unique_ptr<SvgInstance> drawGraph(const std::string& utf8Text, double widthMm, double heightMm,
+                                       const wxString& name)
 {
     const qmutil::XmlTree tree = readPictureXml(utf8Text);
     if (!tree.IsOk())
-        return false;
+        return nullptr;
     if (!std::isfinite(widthMm) || widthMm < 0)
         widthMm = 0;
     if (!std::isfinite(heightMm) || heightMm < 0)
@@ -50,7 +51,16 @@ bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm,
     std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(widthMm, heightMm));
     context->Scale(kFigurePixelMm, kFigurePixelMm);
     graph.draw(context.get());
-    svgText = context->GetDocument().SaveToString();
+    checkPictureKept(context->GetDocument());
+    return std::make_unique<SvgInstance>(context->GetDocument(), name);
+}
+
+bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText)
+{
+    const std::unique_ptr<SvgInstance> picture = drawGraph(utf8Text, widthMm, heightMm, wxString());
+    if (!picture)
+        return false;
+    svgText = picture->document().SaveToString();
     return true;
 }
 
@@ -62,10 +72,7 @@ std::unique_ptr<ImageInstance> GraphData::createInstance(Environment& scope) con
     const wxString name = scope.evalString(pos);
     const double w = scope.evalNumber(width);
     const double h = scope.evalNumber(height);
-    std::string svg;
-    if (!drawGraphFile(text.utf8_string(), w, h, svg))
-        return nullptr;
-    return std::make_unique<SvgInstance>(svg, name);
+    return drawGraph(text.utf8_string(), w, h, name);
 }
 
 } // namespace qm

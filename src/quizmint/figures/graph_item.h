@@ -3,9 +3,12 @@
 // "series" elements), drawn in figure pixels and recorded as an SVG picture.
 #include "quizmint/quizmintcore/layout_items.h"
 
+#include <memory>
 #include <string>
 
 namespace qm {
+
+class SvgInstance;
 
 class GraphData : public ImageData {
 public:
@@ -22,8 +25,12 @@ private:
     wxString height;
 };
 
-// The SVG text of a graph file drawn on a picture of widthMm x heightMm; false when the
-// text has no root element. Throws PictureError for text beyond a bound of the XML reader.
+// A graph file drawn on a picture of widthMm x heightMm, kept as drawn; null when the text
+// has no root element. Throws PictureError for text beyond a bound of the XML reader and
+// for a drawing too large to keep (checkPictureKept).
+std::unique_ptr<SvgInstance> drawGraph(const std::string& utf8Text, double widthMm, double heightMm,
+                                       const wxString& name);
+// The picture's SVG text; false when there is no picture.
 bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText);
 
 } // namespace qm

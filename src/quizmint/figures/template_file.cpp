@@ -5,6 +5,7 @@
 #include "quizmint/quizmintcore/layout_items.h"
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/quizmintcore/lua_text.h"
+#include "svg/svg_document.h"
 
 #include <memory>
 #include <wx/stream.h>
@@ -39,6 +40,13 @@ qmutil::XmlTree readPictureXml(const std::string& utf8Text, const qmutil::XmlLim
     if (!tree.IsOk() && tree.ExceedsLimit())
         throw PictureError("The figure cannot be read: " + tree.GetError());
     return tree;
+}
+
+void checkPictureKept(const SVG::Document& picture)
+{
+    const wxString refusal = qmutil::limit_refusal(picture.CountSavedText(), qmutil::XmlLimits());
+    if (!refusal.empty())
+        throw PictureError("The figure is too large to keep: " + refusal);
 }
 
 } // namespace qm

@@ -8,6 +8,10 @@
 
 class wxXmlNode;
 
+namespace SVG {
+class Document;
+}
+
 namespace qm {
 
 class FileReader;
@@ -25,5 +29,10 @@ void releasePictureTemplate(int reference);
 // throws PictureError with the reader's reason, so that the question fails whole rather
 // than print without its picture.
 qmutil::XmlTree readPictureXml(const std::string& utf8Text, const qmutil::XmlLimits& limits = {});
+
+// Throws PictureError when the picture's SVG text goes past a bound of the XML reader: a
+// test that kept it could not be read again, so the question fails whole rather than
+// print a picture it cannot keep.
+void checkPictureKept(const SVG::Document& picture);
 
 } // namespace qm

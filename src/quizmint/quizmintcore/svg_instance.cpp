@@ -24,6 +24,11 @@ SvgInstance::SvgInstance(const wxXmlNode* svgRoot, const wxString& name) : Image
     build();
 }
 
+SvgInstance::SvgInstance(const SVG::Document& document, const wxString& name) : ImageInstance(name), doc(document)
+{
+    build();
+}
+
 SvgInstance::SvgInstance(const SvgInstance& other) : ImageInstance(other), doc(other.doc)
 {
     build();
