@@ -8,6 +8,8 @@
 #include "test_environment.h"
 #include "platform/emf/wmf_to_emf.h"
 #include "platform/foreign_leak_pause.h"
+#include "platform/graphics/image.h"
+#include "platform/graphics/image_canvas.h"
 #include "platform/print_page_range.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
@@ -182,7 +184,8 @@ TEST_F(PrintPdf, HeadersPrintAsEdited)
 // A header that does not print whole is named on stderr when a printed page carries it, and
 // the status stays that of the print: one the rich-text reader reads only in part (groups
 // nested past its bound) prints as far as it was read; one taller than its page's room (a
-// row of 20000 twips) prints down to where the page cuts it.
+// row of 20000 twips) prints down to where the page cuts it, and one taller than the 1000 mm
+// laid out of it (two rows of 31680 twips) says so.
 TEST_F(PrintPdf, HeadersNotPrintedWholeAreNamed)
 {
     const std::string deep = "{\\rtf1\\ansi Deep " + std::string(300, '{') + "Nested title" + std::string(300, '}') +
@@ -192,6 +195,10 @@ TEST_F(PrintPdf, HeadersNotPrintedWholeAreNamed)
     const std::string tallAndDeep = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24\\trowd\\trrh20000"
                                     "\\cellx4000 Tall row\\cell\\row\\pard Deep " +
                                     std::string(300, '{') + "Nested title" + std::string(300, '}') + "\\par}";
+    std::string taller = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24";
+    for (int row = 0; row < 2; ++row)
+        taller += "\\trowd\\trrh31680\\cellx4000 Tall row\\cell\\row";
+    taller += "\\pard after the row\\par}";
     const std::string plain = "{\\rtf1\\ansi Plain title\\par}";
     const std::string inPart = " header was read only in part (it goes beyond the reader's bounds)";
     const std::string cut = " header is cut: it is taller than its page's room, so only its top ";
@@ -214,6 +221,15 @@ TEST_F(PrintPdf, HeadersNotPrintedWholeAreNamed)
          plain,
          {},
          {"test paper" + cut + "4.9 mm of 357.6 mm print"},
+         "Tall row",
+         "after the row"},
+        {"cut by height, taller than the layout",
+         Same,
+         plain,
+         taller,
+         plain,
+         {},
+         {"test paper" + cut + "4.9 mm of more than 1000 mm print"},
          "Tall row",
          "after the row"},
         {"read in part", Same, plain, deep, plain, {}, {"test paper" + inPart}, "Deep", "Nested title"},
@@ -290,6 +306,62 @@ TEST_F(PrintPdf, HeaderTallerThanThePageLeavesEveryQuestionPrinted)
     EXPECT_NE(printed.find("Header line 2"), std::string::npos);
     EXPECT_EQ(printed.find("Header line 90"), std::string::npos);
     EXPECT_NE(result.output.find("print-pdf: the test paper header is cut"), std::string::npos) << result.output;
+}
+
+// The lowest row of ink of a PNG picture (pixels from its top), -1 when it has none.
+int lowest_ink(const fs::path& png)
+{
+    const std::string bytes = qmtest::read_file(png);
+    const std::unique_ptr<gfx::Bitmap> bitmap = gfx::Bitmap::FromPng(bytes.data(), bytes.size());
+    if (!bitmap)
+        return -1;
+    gfx::ImageCanvas canvas(bitmap->GetWidth(), bitmap->GetHeight());
+    canvas.graphics().DrawImage(*bitmap, 0, 0, bitmap->GetWidth(), bitmap->GetHeight());
+    for (int y = canvas.height() - 1; y >= 0; --y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const gfx::Color c = canvas.pixel(x, y);
+            if (c.GetA() > 0 && std::min({c.GetR(), c.GetG(), c.GetB()}) < 160)
+                return y;
+        }
+    return -1;
+}
+
+// A header the page cuts prints down to the cut its message names and not a hair further:
+// a tall row's sides stop there, and so does a picture that starts there (headers as
+// LibreOffice saves them). Measured on the PDF drawn at 100 pixels to the millimetre, from
+// 2 mm above the cut to 2 mm below it (the body starts 6 mm below).
+TEST_F(PrintPdf, ACutHeaderEndsAtTheCutItsMessageNames)
+{
+    if (!pagecmp::have_pdftoppm())
+        GTEST_SKIP() << "pdftoppm missing";
+    constexpr double kPxPerMm = 100, kTopMm = 25.4, kLeftMm = 20, kTextMm = 170;
+    const std::string said = "header is cut: it is taller than its page's room, so only its top ";
+    for (const char* fixture : {"libreoffice_cut_row.rtf", "libreoffice_cut_picture.rtf"}) {
+        SCOPED_TRACE(fixture);
+        const std::string rtf = qmtest::read_file(qmtest::source_dir() / "tests/platform/data/rtf" / fixture);
+        std::string xml = qmtest::read_file(pvtest::write_sample_test(dir, 10));
+        xml.insert(xml.find("<questions>"), "<headers coversheet=\"false\" firstdifferent=\"false\"><front/><test>" +
+                                                base64_encode_string(rtf).utf8_string() + "</test><answer/></headers>");
+        const fs::path test = dir / "cut.tst";
+        qmtest::write_file(test, xml);
+        const auto result = print_saying(test, "cut.pdf", {"--test-paper"});
+        ASSERT_EQ(result.status, 0) << result.output;
+        const size_t at = result.output.find(said);
+        ASSERT_NE(at, std::string::npos) << result.output;
+        const double cut = std::strtod(result.output.c_str() + at + said.size(), nullptr);
+        ASSERT_GT(cut, 2.0) << result.output;
+        const fs::path png = dir / "cut-band";
+        const auto drawn = qmtest::run_program(
+            {"pdftoppm", "-r", std::to_string(int(kPxPerMm * 25.4)), "-f", "1", "-l", "1", "-x",
+             std::to_string(int(kLeftMm * kPxPerMm)), "-y", std::to_string(int((kTopMm + cut - 2) * kPxPerMm)), "-W",
+             std::to_string(int(kTextMm * kPxPerMm)), "-H", std::to_string(int(4 * kPxPerMm)), "-png", "-singlefile",
+             (dir / "cut.pdf").string(), png.string()});
+        ASSERT_EQ(drawn.status, 0) << drawn.output;
+        const int lowest = lowest_ink(png.string() + ".png");
+        ASSERT_GE(lowest, 0) << "nothing of the header above its cut";
+        // The cut is said to a tenth of a millimetre.
+        EXPECT_LE((lowest + 1) / kPxPerMm - 2, 0.06) << "ink below the cut at " << cut << " mm\n" << result.output;
+    }
 }
 
 TEST_F(PrintPdf, HeaderPrintsOnEveryTestPage)

@@ -31,19 +31,27 @@ void TestDocument::RenderHeaderPictures()
     HeaderRenderer& renderer = header_renderer();
     const double width = GetTextWidth();
     auto readWhole = [this](Header header) -> bool& { return m_headersReadWhole[static_cast<int>(header)]; };
+    auto taller = [this](Header header) -> bool& { return m_headersTallerThanPicture[static_cast<int>(header)]; };
     step(10);
-    m_frontPicture = renderer.Render(frontHeader, width, frontHeaderHeight, frontHeaderCuts, readWhole(Header::Front));
+    m_frontPicture = renderer.Render(frontHeader, width, frontHeaderHeight, frontHeaderCuts, readWhole(Header::Front),
+                                     taller(Header::Front));
     step(33);
-    m_testPicture = renderer.Render(testHeader, width, testHeaderHeight, testHeaderCuts, readWhole(Header::Test));
+    m_testPicture = renderer.Render(testHeader, width, testHeaderHeight, testHeaderCuts, readWhole(Header::Test),
+                                    taller(Header::Test));
     step(66);
     m_answerPicture = renderer.Render(answerHeader, width, answerHeaderHeight, answerHeaderCuts,
-                                      readWhole(Header::Answer));
+                                      readWhole(Header::Answer), taller(Header::Answer));
     step(100);
 }
 
 bool TestDocument::IsHeaderReadInPart(Header header) const
 {
     return !m_headersReadWhole[static_cast<int>(header)];
+}
+
+bool TestDocument::IsHeaderTallerThanItsPicture(Header header) const
+{
+    return m_headersTallerThanPicture[static_cast<int>(header)];
 }
 
 bool TestDocument::HeadsAPage(Header header, bool answerSheet)
