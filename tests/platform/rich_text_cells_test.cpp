@@ -1022,3 +1022,49 @@ TEST(RichTextCells, OfTwoSidesOnOnePlaceTheOneLibreOfficeDrawsWins)
         EXPECT_EQ(richtext::drawn_over(line(m.second), line(m.first)), m.drawn == kSecond);
     }
 }
+
+// Rows whose cells' edges differ share their boundary piece by piece: under a one-cell title
+// row with a 1/2 pt solid blue bottom, a row of two cells with 2 pt dotted red tops. Of the
+// two, LibreOffice draws the blue line alone, all along the row (its PDF's strokes), as it
+// does for rows of the same edges.
+TEST(RichTextCells, RowsOfOtherCellEdgesDrawOnTheirBoundaryTheLineLibreOfficeDraws)
+{
+    std::string rtf = kCellsHead;
+    rtf.insert(rtf.find("\\paperw"), "{\\colortbl;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}");
+    const std::string blue_bottom = side("t", 10) + side("l", 10) + side("r", 10) +
+                                    "\\clbrdrb\\brdrs\\brdrw10\\brdrcf1";
+    const std::string red_top = "\\clbrdrt\\brdrdot\\brdrw40\\brdrcf2" + side("l", 10) + side("b", 10) + side("r", 10);
+    rtf += "\\trowd\\trgaph108\\trleft0" + blue_bottom + "\\cellx9000\r\n\\pard\\intbl Title\\cell\\row\r\n" +
+           two_cell_row(red_top, red_top, "One") + "\\pard After\\par}";
+    const auto is_blue = [](const gfx::Color& c) { return c.GetB() > 150 && c.GetR() < 120 && c.GetG() < 120; };
+    const auto is_red = [](const gfx::Color& c) { return c.GetR() > 150 && c.GetG() < 120 && c.GetB() < 120; };
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "LibreOffice's copy" : "RTF");
+        const auto canvas = rendered(saved ? libreoffice_saved("libreoffice_title_over_cells.rtf") : rtf);
+        ASSERT_TRUE(canvas);
+        // Down the first cell: the title's top, the boundary, the foot of the table.
+        const int down = int(33 * kRowsPxPerMm);
+        const std::vector<std::pair<int, int>> lines = ink_stretches(*canvas, down, down + 1);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_NEAR((lines[1].second - lines[1].first) / kRowsPxPerMm, 0.176, 0.1);
+        // Along the boundary, from the row's left to its right (LibreOffice saves the row
+        // \trgaph to the left): blue all the way but where the side between the cells meets
+        // it, and nothing red within a millimetre.
+        const double left = saved ? -1.9 : 0, right = (saved ? 8891 : 9000) / richtext::kTwipsPerMm;
+        const double inner = (saved ? 3891 : 4000) / richtext::kTwipsPerMm;
+        const int band = lines[1].first - int(kRowsPxPerMm), band_end = lines[1].second + int(kRowsPxPerMm);
+        int unblue = 0, red = 0;
+        for (int x = int((left + 0.5) * kRowsPxPerMm); x < int((right - 0.5) * kRowsPxPerMm); ++x) {
+            if (x < 0 || std::abs(x / kRowsPxPerMm - inner) < 0.3)
+                continue;
+            bool blue = false;
+            for (int y = band; y < band_end; ++y) {
+                blue = blue || is_blue(canvas->pixel(x, y));
+                red += is_red(canvas->pixel(x, y)) ? 1 : 0;
+            }
+            unblue += blue ? 0 : 1;
+        }
+        EXPECT_EQ(unblue, 0);
+        EXPECT_EQ(red, 0);
+    }
+}

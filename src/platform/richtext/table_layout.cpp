@@ -202,35 +202,111 @@ bool drawn_over(const BorderLine& a, const BorderLine& b)
     return strength(a) >= strength(b);
 }
 
+namespace {
+
+// Sides on one line (all horizontal or all vertical, at one place), each cut to the pieces
+// of it that are drawn: where sides overlap, the line LibreOffice draws of theirs, and the
+// sides of a line alike to it, drawn over one another. `line` holds their indices, in the
+// order they came.
+void resolve_line(const std::vector<BorderSide>& sides, const std::vector<size_t>& line,
+                  std::vector<std::pair<size_t, BorderSide>>& out)
+{
+    if (line.size() == 1) {
+        out.emplace_back(line.front(), sides[line.front()]);
+        return;
+    }
+    constexpr double kGrain = 1e4; // ends nearer than a ten-thousandth of a millimetre are one
+    const auto grain = [](double mm) { return std::llround(mm * kGrain); };
+    std::vector<long long> ends;
+    for (size_t i : line) {
+        ends.push_back(grain(sides[i].from));
+        ends.push_back(grain(sides[i].to));
+    }
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    // By their start: the sides that cover each stretch between two ends come in as it starts.
+    std::vector<size_t> by_start = line;
+    std::stable_sort(by_start.begin(), by_start.end(),
+                     [&](size_t a, size_t b) { return grain(sides[a].from) < grain(sides[b].from); });
+    // Each side's drawn stretch as it grows: the piece of it open now, if any.
+    struct Piece {
+        bool open = false;
+        long long from = 0, to = 0;
+    };
+    std::vector<Piece> open(sides.size());
+    const auto close = [&](size_t i) {
+        const Piece& p = open[i];
+        if (p.open && p.to > p.from) {
+            BorderSide piece = sides[i];
+            piece.from = p.from == grain(sides[i].from) ? sides[i].from : double(p.from) / kGrain;
+            piece.to = p.to == grain(sides[i].to) ? sides[i].to : double(p.to) / kGrain;
+            out.emplace_back(i, piece);
+        }
+        open[i] = Piece{};
+    };
+    std::vector<size_t> active; // in the order the sides came
+    size_t next = 0;
+    for (size_t k = 0; k + 1 < ends.size(); ++k) {
+        const long long from = ends[k], to = ends[k + 1];
+        for (; next < by_start.size() && grain(sides[by_start[next]].from) <= from; ++next)
+            active.insert(std::upper_bound(active.begin(), active.end(), by_start[next]), by_start[next]);
+        std::erase_if(active, [&](size_t i) {
+            const bool over = grain(sides[i].to) <= from;
+            if (over)
+                close(i);
+            return over;
+        });
+        if (active.empty())
+            continue;
+        const BorderLine* drawn = &sides[active.front()].line;
+        for (size_t i : active)
+            if (drawn_over(sides[i].line, *drawn))
+                drawn = &sides[i].line;
+        for (size_t i : active) {
+            if (!(sides[i].line == *drawn)) {
+                close(i);
+            } else if (open[i].open && open[i].to == from) {
+                open[i].to = to;
+            } else {
+                close(i);
+                open[i] = {true, from, to};
+            }
+        }
+    }
+    for (size_t i : line)
+        close(i);
+}
+
+} // namespace
+
 std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides)
 {
-    // Sides on one another have the same place; of those, the line LibreOffice draws stays
-    // (and the sides of a line alike to it, drawn over one another).
-    const auto place = [&](size_t i) {
+    // Sides on one line share their direction and place; where sides of one line overlap,
+    // each stretch is drawn in the line LibreOffice draws of those there.
+    const auto line_of = [&](size_t i) {
         const BorderSide& s = sides[i];
         constexpr double kGrain = 1e4; // places nearer than a ten-thousandth of a millimetre are one
-        return std::tuple(s.horizontal, std::llround(s.at * kGrain), std::llround(s.from * kGrain),
-                          std::llround(s.to * kGrain));
+        return std::tuple(s.horizontal, std::llround(s.at * kGrain));
     };
     std::vector<size_t> order(sides.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return place(a) < place(b); });
-    std::vector<bool> kept(sides.size(), true);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return line_of(a) < line_of(b); });
+    std::vector<std::pair<size_t, BorderSide>> drawn; // each piece with its side's index
+    std::vector<size_t> line;
     for (size_t first = 0; first < order.size();) {
         size_t end = first + 1;
-        const BorderLine* drawn = &sides[order[first]].line;
-        for (; end < order.size() && place(order[end]) == place(order[first]); ++end)
-            if (drawn_over(sides[order[end]].line, *drawn))
-                drawn = &sides[order[end]].line;
-        for (size_t k = first; k < end; ++k)
-            kept[order[k]] = sides[order[k]].line == *drawn;
+        while (end < order.size() && line_of(order[end]) == line_of(order[first]))
+            ++end;
+        line.assign(order.begin() + std::ptrdiff_t(first), order.begin() + std::ptrdiff_t(end));
+        resolve_line(sides, line, drawn);
         first = end;
     }
+    // In the sides' order, then the wider over the thinner.
+    std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<BorderStroke> out;
-    for (size_t i = 0; i < sides.size(); ++i)
-        if (kept[i])
-            side_strokes(out, sides[i]);
+    for (const auto& [index, side] : drawn)
+        side_strokes(out, side);
     std::stable_sort(out.begin(), out.end(),
                      [](const BorderStroke& a, const BorderStroke& b) { return a.stroke.width < b.stroke.width; });
     return out;

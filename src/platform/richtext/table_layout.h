@@ -61,8 +61,9 @@ struct BorderStroke {
 // The strokes that draw the sides as LibreOffice draws them: each in its line's width, style
 // and colour (dotted and dashed lines broken, a double line as two lines of its width that
 // far apart, the other styles one line of their width, a line of no width as one of 3/4
-// point); of sides that lie on one another (two cells side by side, two rows one on the
-// other) the one LibreOffice draws, and where sides cross the wider drawn last.
+// point); where sides lie on one another (two cells side by side, two rows one on the
+// other, whether or not their cells' edges are the same), each stretch of them in the line
+// LibreOffice draws of those there, and where sides cross the wider drawn last.
 std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides);
 
 // Of sides that lie on one another, whether LibreOffice draws `a`'s line rather than
