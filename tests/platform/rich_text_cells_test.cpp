@@ -640,8 +640,12 @@ TEST(RichTextCells, EachSideOfACellIsDrawnInItsOwnWidth)
         ASSERT_EQ(lines.size(), c.across_rows.size());
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_NEAR((lines[i].second - lines[i].first) / kRowsPxPerMm, c.across_rows[i], kWidthToleranceMm) << i;
-        // Across the first row halfway between its top line and the next.
-        const int y = (lines[0].second + lines[1].first) / 2;
+        // Across the first row halfway down its text: between the first two lines further
+        // apart than a double line's.
+        size_t above = 0;
+        while (above + 2 < lines.size() && lines[above + 1].first - lines[above].second < int(2 * kRowsPxPerMm))
+            ++above;
+        const int y = (lines[above].second + lines[above + 1].first) / 2;
         for (const auto& [edge, width] : c.right_sides) {
             const double x = edge / richtext::kTwipsPerMm;
             const InkBox side = ink_box(*canvas, is_ink, int((x - 1.5) * kRowsPxPerMm), y,
@@ -1066,5 +1070,64 @@ TEST(RichTextCells, RowsOfOtherCellEdgesDrawOnTheirBoundaryTheLineLibreOfficeDra
         }
         EXPECT_EQ(unblue, 0);
         EXPECT_EQ(red, 0);
+    }
+}
+
+// A box of 3 pt double lines is joined at its corners as LibreOffice joins it, like a frame:
+// outer line to outer line, inner to inner. LibreOffice's figures from its PDF's strokes, in
+// points from the cell's edge (its lines 3 pt wide, 3 pt apart): each side's outer line runs
+// to 4.5 pt past the edge, its inner one to 1.5 pt short of it, each across the other
+// side's line of its kind and not through the gap between the other side's lines.
+TEST(RichTextCells, ABoxOfDoubleLinesIsJoinedAtItsCornersLikeAFrame)
+{
+    constexpr double kPxPerMm = 40, kFromMm = -8, kToMm = 80, kPt = 25.4 / 72;
+    const std::string rtf = kCellsHead + "\\trowd\\trgaph108\\trleft0" + every_side("\\brdrdb\\brdrw60") +
+                            "\\cellx4000\r\n\\pard\\intbl Box\\cell\\row\r\n\\pard After\\par}";
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "LibreOffice's copy" : "RTF");
+        const Document doc = richtext::read_rtf_bytes(saved ? libreoffice_saved("libreoffice_double_box.rtf") : rtf);
+        double height = 0;
+        const std::unique_ptr<gfx::Metafile> picture = richtext::render_to_picture(doc, kCellsWidthMm, &height);
+        ASSERT_TRUE(picture);
+        gfx::ImageCanvas canvas(int((kToMm - kFromMm) * kPxPerMm), int(height * kPxPerMm) + 1, kPxPerMm * 25.4);
+        canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+        canvas.graphics().DrawImage(*picture, -kFromMm, 0, kCellsWidthMm, height);
+        const auto mm_x = [&](int px) { return px / kPxPerMm + kFromMm; };
+        const auto px_x = [&](double mm) { return int((mm - kFromMm) * kPxPerMm); };
+        // (LibreOffice saves the row \trgaph to the left)
+        const double left = saved ? -108 / richtext::kTwipsPerMm : 0;
+        const double right = (saved ? 3891 : 4000) / richtext::kTwipsPerMm;
+        // Down the middle of the box: the top's two lines first.
+        const int middle = px_x((left + right) / 2);
+        const std::vector<std::pair<int, int>> down = ink_stretches(canvas, middle, middle + 1);
+        ASSERT_GE(down.size(), 4u);
+        const double line = (down[0].second - down[0].first) / kPxPerMm;
+        EXPECT_NEAR(line, 3 * kPt, 0.05);
+        // Along the top's outer line, the gap below it and its inner line: where ink runs
+        // (mm, from the cell's left edge and to its right one).
+        struct Along {
+            const char* name;
+            int y;
+            std::vector<std::pair<double, double>> runs; // in points from the edge, LibreOffice's
+        };
+        const int outer = (down[0].first + down[0].second) / 2, inner = (down[1].first + down[1].second) / 2;
+        const std::vector<Along> alongs = {
+            {"the top's outer line", outer, {{-4.5, 4.5}}},
+            {"the gap between the top's lines", (down[0].second + down[1].first) / 2, {{-4.5, -1.5}, {1.5, 4.5}}},
+            {"the top's inner line", inner, {{-4.5, -1.5}, {1.5, -1.5}, {1.5, 4.5}}},
+        };
+        for (const Along& a : alongs) {
+            SCOPED_TRACE(a.name);
+            const std::vector<std::pair<int, int>> runs = ink_runs_along(canvas, a.y, 0, canvas.width());
+            ASSERT_EQ(runs.size(), a.runs.size());
+            for (size_t k = 0; k < runs.size(); ++k) {
+                // A run's start from the left edge, its end from the right one; the first
+                // and the last both from the edge they lie at.
+                const double start = k + 1 == runs.size() && k > 0 ? right : left;
+                const double end = k == 0 && runs.size() > 1 ? left : right;
+                EXPECT_NEAR(mm_x(runs[k].first), start + a.runs[k].first * kPt, 0.06) << k;
+                EXPECT_NEAR(mm_x(runs[k].second), end + a.runs[k].second * kPt, 0.06) << k;
+            }
+        }
     }
 }

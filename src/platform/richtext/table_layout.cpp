@@ -88,9 +88,11 @@ void side_strokes(std::vector<BorderStroke>& out, const BorderSide& side)
     const BorderLine& line = side.line;
     const double width = twips_in_mm(line_twips(line));
     std::vector<Stroke> along;
-    if (line.style == BorderStyle::Double)
-        along = {{side.from, -width, side.to, -width, width}, {side.from, width, side.to, width, width}};
-    else
+    if (line.style == BorderStyle::Double) {
+        const std::array<BorderSide::Run, 2> runs = side.double_runs.value_or(
+            std::array<BorderSide::Run, 2>{{{side.from, side.to}, {side.from, side.to}}});
+        along = {{runs[0].from, -width, runs[0].to, -width, width}, {runs[1].from, width, runs[1].to, width, width}};
+    } else
         along = {{side.from, 0, side.to, 0, width}};
     const std::vector<double>* pattern = border_pattern(line.style);
     // A horizontal line hangs from its place, a vertical one stands on its middle.
@@ -171,6 +173,48 @@ BorderRoom border_room(const TableRow& row, const TableRow* above, const TableRo
     return room;
 }
 
+namespace {
+
+// A double side of the cell (`which`) joined at its corners to the cell's other double
+// sides as a frame: at a corner of two double lines each line runs to the far edge of the
+// other side's line of its kind (outer to outer, inner to inner), so that the two lines of
+// each side meet those of the other square.
+void join_double_corners(const TableCell& cell, CellBorder which, double l, double r, const RowRules& place,
+                         BorderSide& side)
+{
+    using Run = BorderSide::Run;
+    if (side.line.style != BorderStyle::Double)
+        return;
+    // Each side's line width (mm) when it is double, else 0.
+    const auto double_width = [&](CellBorder other) {
+        return (cell.borders & other) && cell.line(other).style == BorderStyle::Double
+                   ? twips_in_mm(line_twips(cell.line(other)))
+                   : 0.0;
+    };
+    if (side.horizontal) {
+        const double lw = double_width(kBorderLeft), rw = double_width(kBorderRight);
+        if (lw == 0 && rw == 0)
+            return;
+        // Past the side's outer line, or to the outer edge of its inner one.
+        const Run outer{lw > 0 ? l - 1.5 * lw : l, rw > 0 ? r + 1.5 * rw : r};
+        const Run inner{lw > 0 ? l + 0.5 * lw : l, rw > 0 ? r - 0.5 * rw : r};
+        // The top's outer line is its upper one, the bottom's its lower one.
+        side.double_runs = which == kBorderTop ? std::array<Run, 2>{outer, inner} : std::array<Run, 2>{inner, outer};
+        return;
+    }
+    const double t = double_width(kBorderTop), b = double_width(kBorderBottom);
+    if (t == 0 && b == 0)
+        return;
+    // From the top edge of the top's line of its kind down to the bottom edge of the
+    // bottom's (each hung from its row boundary, the outer one above the inner at the top).
+    const Run outer{t > 0 ? place.top_line : side.from, b > 0 ? place.bottom_line + 3 * b : side.to};
+    const Run inner{t > 0 ? place.top_line + 2 * t : side.from, b > 0 ? place.bottom_line + b : side.to};
+    // The left side's outer line is its left one, the right side's its right one.
+    side.double_runs = which == kBorderLeft ? std::array<Run, 2>{outer, inner} : std::array<Run, 2>{inner, outer};
+}
+
+} // namespace
+
 std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place)
 {
     const double top = place.top, bottom = place.bottom;
@@ -178,14 +222,17 @@ std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowC
     for (size_t i = 0; i < row.cells.size() && i < cells.size(); ++i) {
         const TableCell& cell = row.cells[i];
         const double l = cells[i].left, r = cells[i].right;
-        if (cell.borders & kBorderTop)
-            out.push_back({cell.line(kBorderTop), true, l, r, place.top_line});
-        if (cell.borders & kBorderBottom)
-            out.push_back({cell.line(kBorderBottom), true, l, r, place.bottom_line});
-        if (cell.borders & kBorderLeft)
-            out.push_back({cell.line(kBorderLeft), false, top, bottom, l});
-        if (cell.borders & kBorderRight)
-            out.push_back({cell.line(kBorderRight), false, top, bottom, r});
+        const auto add = [&](CellBorder which, bool horizontal, double from, double to, double at) {
+            if (!(cell.borders & which))
+                return;
+            BorderSide side{cell.line(which), horizontal, from, to, at, {}};
+            join_double_corners(cell, which, l, r, place, side);
+            out.push_back(side);
+        };
+        add(kBorderTop, true, l, r, place.top_line);
+        add(kBorderBottom, true, l, r, place.bottom_line);
+        add(kBorderLeft, false, top, bottom, l);
+        add(kBorderRight, false, top, bottom, r);
     }
     return out;
 }
@@ -240,6 +287,14 @@ void resolve_line(const std::vector<BorderSide>& sides, const std::vector<size_t
             BorderSide piece = sides[i];
             piece.from = p.from == grain(sides[i].from) ? sides[i].from : double(p.from) / kGrain;
             piece.to = p.to == grain(sides[i].to) ? sides[i].to : double(p.to) / kGrain;
+            // A piece's ends within the side are no corners.
+            if (piece.double_runs)
+                for (BorderSide::Run& run : *piece.double_runs) {
+                    if (piece.from != sides[i].from)
+                        run.from = piece.from;
+                    if (piece.to != sides[i].to)
+                        run.to = piece.to;
+                }
             out.emplace_back(i, piece);
         }
         open[i] = Piece{};

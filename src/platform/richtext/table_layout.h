@@ -4,6 +4,8 @@
 #include "platform/richtext/rich_text_model.h"
 #include "platform/richtext/text_decorations.h"
 
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace richtext {
@@ -46,6 +48,14 @@ struct BorderSide {
     BorderLine line;
     bool horizontal = true;
     double from = 0, to = 0, at = 0;
+    // A double line joined to its cell's double sides at its corners as a frame, as
+    // LibreOffice joins them (outer line to outer line, inner to inner): where each of its
+    // two lines runs (the one before its middle, then the one after), in place of `from`
+    // to `to`.
+    struct Run {
+        double from = 0, to = 0;
+    };
+    std::optional<std::array<Run, 2>> double_runs;
 };
 // Each cell's sides that have a border, each with its own line.
 std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place);
