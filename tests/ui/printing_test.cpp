@@ -8,8 +8,6 @@
 #include "test_environment.h"
 #include "platform/emf/wmf_to_emf.h"
 #include "platform/foreign_leak_pause.h"
-#include "platform/graphics/image.h"
-#include "platform/graphics/image_canvas.h"
 #include "platform/print_page_range.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
@@ -308,28 +306,9 @@ TEST_F(PrintPdf, HeaderTallerThanThePageLeavesEveryQuestionPrinted)
     EXPECT_NE(result.output.find("print-pdf: the test paper header is cut"), std::string::npos) << result.output;
 }
 
-// The lowest row of ink of a PNG picture (pixels from its top), -1 when it has none.
-int lowest_ink(const fs::path& png)
-{
-    const std::string bytes = qmtest::read_file(png);
-    const std::unique_ptr<gfx::Bitmap> bitmap = gfx::Bitmap::FromPng(bytes.data(), bytes.size());
-    if (!bitmap)
-        return -1;
-    gfx::ImageCanvas canvas(bitmap->GetWidth(), bitmap->GetHeight());
-    canvas.graphics().DrawImage(*bitmap, 0, 0, bitmap->GetWidth(), bitmap->GetHeight());
-    for (int y = canvas.height() - 1; y >= 0; --y)
-        for (int x = 0; x < canvas.width(); ++x) {
-            const gfx::Color c = canvas.pixel(x, y);
-            if (c.GetA() > 0 && std::min({c.GetR(), c.GetG(), c.GetB()}) < 160)
-                return y;
-        }
-    return -1;
-}
-
 // A header the page cuts prints down to the cut its message names and not a hair further:
 // a tall row's sides stop there, and so does a picture that starts there (headers as
-// LibreOffice saves them). Measured on the PDF drawn at 100 pixels to the millimetre, from
-// 2 mm above the cut to 2 mm below it (the body starts 6 mm below).
+// LibreOffice saves them), measured on the PDF drawn at 100 pixels to the millimetre.
 TEST_F(PrintPdf, ACutHeaderEndsAtTheCutItsMessageNames)
 {
     if (!pagecmp::have_pdftoppm())
@@ -350,17 +329,12 @@ TEST_F(PrintPdf, ACutHeaderEndsAtTheCutItsMessageNames)
         ASSERT_NE(at, std::string::npos) << result.output;
         const double cut = std::strtod(result.output.c_str() + at + said.size(), nullptr);
         ASSERT_GT(cut, 2.0) << result.output;
-        const fs::path png = dir / "cut-band";
-        const auto drawn = qmtest::run_program(
-            {"pdftoppm", "-r", std::to_string(int(kPxPerMm * 25.4)), "-f", "1", "-l", "1", "-x",
-             std::to_string(int(kLeftMm * kPxPerMm)), "-y", std::to_string(int((kTopMm + cut - 2) * kPxPerMm)), "-W",
-             std::to_string(int(kTextMm * kPxPerMm)), "-H", std::to_string(int(4 * kPxPerMm)), "-png", "-singlefile",
-             (dir / "cut.pdf").string(), png.string()});
-        ASSERT_EQ(drawn.status, 0) << drawn.output;
-        const int lowest = lowest_ink(png.string() + ".png");
-        ASSERT_GE(lowest, 0) << "nothing of the header above its cut";
+        // From 2 mm above the cut to 2 mm below it (the body starts 6 mm below).
+        const std::optional<double> lowest = pagecmp::lowest_ink(
+            dir / "cut.pdf", 1, {kLeftMm, kTopMm + cut - 2, kTextMm, 4}, kPxPerMm, dir);
+        ASSERT_TRUE(lowest) << "nothing of the header above its cut";
         // The cut is said to a tenth of a millimetre.
-        EXPECT_LE((lowest + 1) / kPxPerMm - 2, 0.06) << "ink below the cut at " << cut << " mm\n" << result.output;
+        EXPECT_LE(*lowest - kTopMm - cut, 0.06) << "ink below the cut at " << cut << " mm\n" << result.output;
     }
 }
 
