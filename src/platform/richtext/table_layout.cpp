@@ -264,72 +264,77 @@ void resolve_line(const std::vector<BorderSide>& sides, const std::vector<size_t
     }
     constexpr double kGrain = 1e4; // ends nearer than a ten-thousandth of a millimetre are one
     const auto grain = [](double mm) { return std::llround(mm * kGrain); };
+    // The sides by their place in `line`.
+    const auto side = [&](size_t k) -> const BorderSide& { return sides[line[k]]; };
     std::vector<long long> ends;
-    for (size_t i : line) {
-        ends.push_back(grain(sides[i].from));
-        ends.push_back(grain(sides[i].to));
+    for (size_t k = 0; k < line.size(); ++k) {
+        ends.push_back(grain(side(k).from));
+        ends.push_back(grain(side(k).to));
     }
     std::sort(ends.begin(), ends.end());
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
     // By their start: the sides that cover each stretch between two ends come in as it starts.
-    std::vector<size_t> by_start = line;
+    std::vector<size_t> by_start(line.size());
+    for (size_t k = 0; k < by_start.size(); ++k)
+        by_start[k] = k;
     std::stable_sort(by_start.begin(), by_start.end(),
-                     [&](size_t a, size_t b) { return grain(sides[a].from) < grain(sides[b].from); });
+                     [&](size_t a, size_t b) { return grain(side(a).from) < grain(side(b).from); });
     // Each side's drawn stretch as it grows: the piece of it open now, if any.
     struct Piece {
         bool open = false;
         long long from = 0, to = 0;
     };
-    std::vector<Piece> open(sides.size());
-    const auto close = [&](size_t i) {
-        const Piece& p = open[i];
+    std::vector<Piece> open(line.size());
+    const auto close = [&](size_t k) {
+        const Piece& p = open[k];
+        const BorderSide& whole = side(k);
         if (p.open && p.to > p.from) {
-            BorderSide piece = sides[i];
-            piece.from = p.from == grain(sides[i].from) ? sides[i].from : double(p.from) / kGrain;
-            piece.to = p.to == grain(sides[i].to) ? sides[i].to : double(p.to) / kGrain;
+            BorderSide piece = whole;
+            piece.from = p.from == grain(whole.from) ? whole.from : double(p.from) / kGrain;
+            piece.to = p.to == grain(whole.to) ? whole.to : double(p.to) / kGrain;
             // A piece's ends within the side are no corners.
             if (piece.double_runs)
                 for (BorderSide::Run& run : *piece.double_runs) {
-                    if (piece.from != sides[i].from)
+                    if (piece.from != whole.from)
                         run.from = piece.from;
-                    if (piece.to != sides[i].to)
+                    if (piece.to != whole.to)
                         run.to = piece.to;
                 }
-            out.emplace_back(i, piece);
+            out.emplace_back(line[k], piece);
         }
-        open[i] = Piece{};
+        open[k] = Piece{};
     };
     std::vector<size_t> active; // in the order the sides came
     size_t next = 0;
-    for (size_t k = 0; k + 1 < ends.size(); ++k) {
-        const long long from = ends[k], to = ends[k + 1];
-        for (; next < by_start.size() && grain(sides[by_start[next]].from) <= from; ++next)
+    for (size_t e = 0; e + 1 < ends.size(); ++e) {
+        const long long from = ends[e], to = ends[e + 1];
+        for (; next < by_start.size() && grain(side(by_start[next]).from) <= from; ++next)
             active.insert(std::upper_bound(active.begin(), active.end(), by_start[next]), by_start[next]);
-        std::erase_if(active, [&](size_t i) {
-            const bool over = grain(sides[i].to) <= from;
+        std::erase_if(active, [&](size_t k) {
+            const bool over = grain(side(k).to) <= from;
             if (over)
-                close(i);
+                close(k);
             return over;
         });
         if (active.empty())
             continue;
-        const BorderLine* drawn = &sides[active.front()].line;
-        for (size_t i : active)
-            if (drawn_over(sides[i].line, *drawn))
-                drawn = &sides[i].line;
-        for (size_t i : active) {
-            if (!(sides[i].line == *drawn)) {
-                close(i);
-            } else if (open[i].open && open[i].to == from) {
-                open[i].to = to;
+        const BorderLine* drawn = &side(active.front()).line;
+        for (size_t k : active)
+            if (drawn_over(side(k).line, *drawn))
+                drawn = &side(k).line;
+        for (size_t k : active) {
+            if (!(side(k).line == *drawn)) {
+                close(k);
+            } else if (open[k].open && open[k].to == from) {
+                open[k].to = to;
             } else {
-                close(i);
-                open[i] = {true, from, to};
+                close(k);
+                open[k] = {true, from, to};
             }
         }
     }
-    for (size_t i : line)
-        close(i);
+    for (size_t k = 0; k < line.size(); ++k)
+        close(k);
 }
 
 } // namespace
