@@ -278,8 +278,6 @@ public:
     const std::vector<BorderSide>& rules() const { return rules_; }
     double height() const { return height_; }
 
-    // The height of the lines that fit within the cap. A line taller than the cap itself
-    // (a picture of more than the cap) fits on no page: it is drawn down to the cap.
     // Whether the text reaches below the cap on its height.
     bool beyond_cap() const
     {
@@ -289,6 +287,8 @@ public:
                (count > 0 && line_foot(lines_[count - 1]) > kMaxRenderHeightMm + 1e-9);
     }
 
+    // The height of the lines that fit within the cap. A line taller than the cap itself
+    // (a picture of more than the cap) fits on no page: it is drawn down to the cap.
     double capped_height(size_t* line_count) const
     {
         double h = 0;
