@@ -1027,49 +1027,70 @@ TEST(RichTextCells, OfTwoSidesOnOnePlaceTheOneLibreOfficeDrawsWins)
     }
 }
 
-// Rows whose cells' edges differ share their boundary piece by piece: under a one-cell title
-// row with a 1/2 pt solid blue bottom, a row of two cells with 2 pt dotted red tops. Of the
-// two, LibreOffice draws the blue line alone, all along the row (its PDF's strokes), as it
-// does for rows of the same edges.
+// Rows whose cells' edges differ share their boundary piece by piece: under a title row
+// with a 1/2 pt solid blue bottom, a row of two cells with 2 pt dotted red tops. Where both
+// lie, LibreOffice draws the blue line alone, as it does for rows of the same edges; where
+// the title row has no bottom (its second cell), the red dots (its PDF's strokes).
 TEST(RichTextCells, RowsOfOtherCellEdgesDrawOnTheirBoundaryTheLineLibreOfficeDraws)
 {
-    std::string rtf = kCellsHead;
-    rtf.insert(rtf.find("\\paperw"), "{\\colortbl;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}");
-    const std::string blue_bottom = side("t", 10) + side("l", 10) + side("r", 10) +
-                                    "\\clbrdrb\\brdrs\\brdrw10\\brdrcf1";
+    const std::string thin_sides = side("t", 10) + side("l", 10) + side("r", 10);
+    const std::string blue_bottom = thin_sides + "\\clbrdrb\\brdrs\\brdrw10\\brdrcf1";
     const std::string red_top = "\\clbrdrt\\brdrdot\\brdrw40\\brdrcf2" + side("l", 10) + side("b", 10) + side("r", 10);
-    rtf += "\\trowd\\trgaph108\\trleft0" + blue_bottom + "\\cellx9000\r\n\\pard\\intbl Title\\cell\\row\r\n" +
-           two_cell_row(red_top, red_top, "One") + "\\pard After\\par}";
+    const std::string cells = two_cell_row(red_top, red_top, "One") + "\\pard After\\par}";
+    struct Case {
+        const char* name;
+        std::string title_row;
+        const char* saved;
+        int blue_to; // twips: the blue line's end, the red dots' start
+    } const cases[] = {
+        {"a title row of one cell",
+         "\\trowd\\trgaph108\\trleft0" + blue_bottom + "\\cellx9000\r\n\\pard\\intbl Title\\cell\\row\r\n",
+         "libreoffice_title_over_cells.rtf", 9000},
+        {"a title row whose second cell has no bottom",
+         "\\trowd\\trgaph108\\trleft0" + blue_bottom + "\\cellx6000" + thin_sides +
+             "\\cellx9000\r\n\\pard\\intbl Title\\cell\\pard\\intbl Marks\\cell\\row\r\n",
+         "libreoffice_title_over_part_of_cells.rtf", 6000},
+    };
     const auto is_blue = [](const gfx::Color& c) { return c.GetB() > 150 && c.GetR() < 120 && c.GetG() < 120; };
     const auto is_red = [](const gfx::Color& c) { return c.GetR() > 150 && c.GetG() < 120 && c.GetB() < 120; };
-    for (const bool saved : {false, true}) {
-        SCOPED_TRACE(saved ? "LibreOffice's copy" : "RTF");
-        const auto canvas = rendered(saved ? libreoffice_saved("libreoffice_title_over_cells.rtf") : rtf);
-        ASSERT_TRUE(canvas);
-        // Down the first cell: the title's top, the boundary, the foot of the table.
-        const int down = int(33 * kRowsPxPerMm);
-        const std::vector<std::pair<int, int>> lines = ink_stretches(*canvas, down, down + 1);
-        ASSERT_EQ(lines.size(), 3u);
-        EXPECT_NEAR((lines[1].second - lines[1].first) / kRowsPxPerMm, 0.176, 0.1);
-        // Along the boundary, from the row's left to its right (LibreOffice saves the row
-        // \trgaph to the left): blue all the way but where the side between the cells meets
-        // it, and nothing red within a millimetre.
-        const double left = saved ? -1.9 : 0, right = (saved ? 8891 : 9000) / richtext::kTwipsPerMm;
-        const double inner = (saved ? 3891 : 4000) / richtext::kTwipsPerMm;
-        const int band = lines[1].first - int(kRowsPxPerMm), band_end = lines[1].second + int(kRowsPxPerMm);
-        int unblue = 0, red = 0;
-        for (int x = int((left + 0.5) * kRowsPxPerMm); x < int((right - 0.5) * kRowsPxPerMm); ++x) {
-            if (x < 0 || std::abs(x / kRowsPxPerMm - inner) < 0.3)
-                continue;
-            bool blue = false;
-            for (int y = band; y < band_end; ++y) {
-                blue = blue || is_blue(canvas->pixel(x, y));
-                red += is_red(canvas->pixel(x, y)) ? 1 : 0;
+    for (const Case& c : cases) {
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (saved ? " (LibreOffice's copy)" : ""));
+            std::string rtf = kCellsHead + c.title_row + cells;
+            rtf.insert(rtf.find("\\paperw"), "{\\colortbl;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}");
+            const auto canvas = rendered(saved ? libreoffice_saved(c.saved) : rtf);
+            ASSERT_TRUE(canvas);
+            // Down the first cell: the title's top, the boundary, the foot of the table.
+            const int down = int(33 * kRowsPxPerMm);
+            const std::vector<std::pair<int, int>> lines = ink_stretches(*canvas, down, down + 1);
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_NEAR((lines[1].second - lines[1].first) / kRowsPxPerMm, 0.176, 0.1);
+            // Along the boundary, within a millimetre of it, from the row's left to its right
+            // (LibreOffice saves the row \trgaph to the left), but where the side between
+            // the cells meets it: blue all the way to its end and nothing red, then red and
+            // nothing blue.
+            const auto x_of = [&](int twips) { return (twips - (saved ? 108 : 0)) / richtext::kTwipsPerMm; };
+            const double inner = x_of(4000), split = x_of(c.blue_to), right = x_of(9000);
+            const int band = lines[1].first - int(kRowsPxPerMm), band_end = lines[1].second + int(kRowsPxPerMm);
+            int unblue = 0, red_by_blue = 0, red = 0, blue_by_red = 0;
+            for (int x = int((x_of(0) + 0.5) * kRowsPxPerMm); x < int((right - 0.5) * kRowsPxPerMm); ++x) {
+                const double mm = x / kRowsPxPerMm;
+                if (x < 0 || std::abs(mm - inner) < 0.3 || std::abs(mm - split) < 0.5)
+                    continue;
+                bool blue = false;
+                for (int y = band; y < band_end; ++y) {
+                    const gfx::Color pixel = canvas->pixel(x, y);
+                    blue = blue || is_blue(pixel);
+                    (mm < split ? red_by_blue : red) += is_red(pixel) ? 1 : 0;
+                    blue_by_red += mm > split && is_blue(pixel) ? 1 : 0;
+                }
+                unblue += mm < split && !blue ? 1 : 0;
             }
-            unblue += blue ? 0 : 1;
+            EXPECT_EQ(unblue, 0);
+            EXPECT_EQ(red_by_blue, 0);
+            EXPECT_EQ(blue_by_red, 0);
+            EXPECT_EQ(red > 0, split < right - 1) << red;
         }
-        EXPECT_EQ(unblue, 0);
-        EXPECT_EQ(red, 0);
     }
 }
 
