@@ -640,8 +640,12 @@ TEST(RichTextCells, EachSideOfACellIsDrawnInItsOwnWidth)
         ASSERT_EQ(lines.size(), c.across_rows.size());
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_NEAR((lines[i].second - lines[i].first) / kRowsPxPerMm, c.across_rows[i], kWidthToleranceMm) << i;
-        // Across the first row halfway between its top line and the next.
-        const int y = (lines[0].second + lines[1].first) / 2;
+        // Across the first row halfway down its text: between the first two lines further
+        // apart than a double line's.
+        size_t above = 0;
+        while (above + 2 < lines.size() && lines[above + 1].first - lines[above].second < int(2 * kRowsPxPerMm))
+            ++above;
+        const int y = (lines[above].second + lines[above + 1].first) / 2;
         for (const auto& [edge, width] : c.right_sides) {
             const double x = edge / richtext::kTwipsPerMm;
             const InkBox side = ink_box(*canvas, is_ink, int((x - 1.5) * kRowsPxPerMm), y,
@@ -1020,5 +1024,131 @@ TEST(RichTextCells, OfTwoSidesOnOnePlaceTheOneLibreOfficeDrawsWins)
     for (const Meeting& m : meetings) {
         SCOPED_TRACE(std::string(m.first) + " then " + m.second);
         EXPECT_EQ(richtext::drawn_over(line(m.second), line(m.first)), m.drawn == kSecond);
+    }
+}
+
+// Rows whose cells' edges differ share their boundary piece by piece: under a title row
+// with a 1/2 pt solid blue bottom, a row of two cells with 2 pt dotted red tops. Where both
+// lie, LibreOffice draws the blue line alone, as it does for rows of the same edges; where
+// the title row has no bottom (its second cell), the red dots (its PDF's strokes).
+TEST(RichTextCells, RowsOfOtherCellEdgesDrawOnTheirBoundaryTheLineLibreOfficeDraws)
+{
+    const std::string thin_sides = side("t", 10) + side("l", 10) + side("r", 10);
+    const std::string blue_bottom = thin_sides + "\\clbrdrb\\brdrs\\brdrw10\\brdrcf1";
+    const std::string red_top = "\\clbrdrt\\brdrdot\\brdrw40\\brdrcf2" + side("l", 10) + side("b", 10) + side("r", 10);
+    const std::string cells = two_cell_row(red_top, red_top, "One") + "\\pard After\\par}";
+    struct Case {
+        const char* name;
+        std::string title_row;
+        const char* saved;
+        int blue_to; // twips: the blue line's end, the red dots' start
+    } const cases[] = {
+        {"a title row of one cell",
+         "\\trowd\\trgaph108\\trleft0" + blue_bottom + "\\cellx9000\r\n\\pard\\intbl Title\\cell\\row\r\n",
+         "libreoffice_title_over_cells.rtf", 9000},
+        {"a title row whose second cell has no bottom",
+         "\\trowd\\trgaph108\\trleft0" + blue_bottom + "\\cellx6000" + thin_sides +
+             "\\cellx9000\r\n\\pard\\intbl Title\\cell\\pard\\intbl Marks\\cell\\row\r\n",
+         "libreoffice_title_over_part_of_cells.rtf", 6000},
+    };
+    const auto is_blue = [](const gfx::Color& c) { return c.GetB() > 150 && c.GetR() < 120 && c.GetG() < 120; };
+    const auto is_red = [](const gfx::Color& c) { return c.GetR() > 150 && c.GetG() < 120 && c.GetB() < 120; };
+    for (const Case& c : cases) {
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (saved ? " (LibreOffice's copy)" : ""));
+            std::string rtf = kCellsHead + c.title_row + cells;
+            rtf.insert(rtf.find("\\paperw"), "{\\colortbl;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}");
+            const auto canvas = rendered(saved ? libreoffice_saved(c.saved) : rtf);
+            ASSERT_TRUE(canvas);
+            // Down the first cell: the title's top, the boundary, the foot of the table.
+            const int down = int(33 * kRowsPxPerMm);
+            const std::vector<std::pair<int, int>> lines = ink_stretches(*canvas, down, down + 1);
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_NEAR((lines[1].second - lines[1].first) / kRowsPxPerMm, 0.176, 0.1);
+            // Along the boundary, within a millimetre of it, from the row's left to its right
+            // (LibreOffice saves the row \trgaph to the left), but where the side between
+            // the cells meets it: blue all the way to its end and nothing red, then red and
+            // nothing blue.
+            const auto x_of = [&](int twips) { return (twips - (saved ? 108 : 0)) / richtext::kTwipsPerMm; };
+            const double inner = x_of(4000), split = x_of(c.blue_to), right = x_of(9000);
+            const int band = lines[1].first - int(kRowsPxPerMm), band_end = lines[1].second + int(kRowsPxPerMm);
+            int unblue = 0, red_by_blue = 0, red = 0, blue_by_red = 0;
+            for (int x = int((x_of(0) + 0.5) * kRowsPxPerMm); x < int((right - 0.5) * kRowsPxPerMm); ++x) {
+                const double mm = x / kRowsPxPerMm;
+                if (x < 0 || std::abs(mm - inner) < 0.3 || std::abs(mm - split) < 0.5)
+                    continue;
+                bool blue = false;
+                for (int y = band; y < band_end; ++y) {
+                    const gfx::Color pixel = canvas->pixel(x, y);
+                    blue = blue || is_blue(pixel);
+                    (mm < split ? red_by_blue : red) += is_red(pixel) ? 1 : 0;
+                    blue_by_red += mm > split && is_blue(pixel) ? 1 : 0;
+                }
+                unblue += mm < split && !blue ? 1 : 0;
+            }
+            EXPECT_EQ(unblue, 0);
+            EXPECT_EQ(red_by_blue, 0);
+            EXPECT_EQ(blue_by_red, 0);
+            EXPECT_EQ(red > 0, split < right - 1) << red;
+        }
+    }
+}
+
+// A box of 3 pt double lines is joined at its corners as LibreOffice joins it, like a frame:
+// outer line to outer line, inner to inner. LibreOffice's figures from its PDF's strokes, in
+// points from the cell's edge (its lines 3 pt wide, 3 pt apart): each side's outer line runs
+// to 4.5 pt past the edge, its inner one to 1.5 pt short of it, each across the other
+// side's line of its kind and not through the gap between the other side's lines.
+TEST(RichTextCells, ABoxOfDoubleLinesIsJoinedAtItsCornersLikeAFrame)
+{
+    constexpr double kPxPerMm = 40, kFromMm = -8, kToMm = 80, kPt = 25.4 / 72;
+    const std::string rtf = kCellsHead + "\\trowd\\trgaph108\\trleft0" + every_side("\\brdrdb\\brdrw60") +
+                            "\\cellx4000\r\n\\pard\\intbl Box\\cell\\row\r\n\\pard After\\par}";
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "LibreOffice's copy" : "RTF");
+        const Document doc = richtext::read_rtf_bytes(saved ? libreoffice_saved("libreoffice_double_box.rtf") : rtf);
+        double height = 0;
+        const std::unique_ptr<gfx::Metafile> picture = richtext::render_to_picture(doc, kCellsWidthMm, &height);
+        ASSERT_TRUE(picture);
+        gfx::ImageCanvas canvas(int((kToMm - kFromMm) * kPxPerMm), int(height * kPxPerMm) + 1, kPxPerMm * 25.4);
+        canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+        canvas.graphics().DrawImage(*picture, -kFromMm, 0, kCellsWidthMm, height);
+        const auto mm_x = [&](int px) { return px / kPxPerMm + kFromMm; };
+        const auto px_x = [&](double mm) { return int((mm - kFromMm) * kPxPerMm); };
+        // (LibreOffice saves the row \trgaph to the left)
+        const double left = saved ? -108 / richtext::kTwipsPerMm : 0;
+        const double right = (saved ? 3891 : 4000) / richtext::kTwipsPerMm;
+        // Down the middle of the box: the top's two lines first.
+        const int middle = px_x((left + right) / 2);
+        const std::vector<std::pair<int, int>> down = ink_stretches(canvas, middle, middle + 1);
+        ASSERT_GE(down.size(), 4u);
+        const double line = (down[0].second - down[0].first) / kPxPerMm;
+        EXPECT_NEAR(line, 3 * kPt, 0.05);
+        // Along the top's outer line, the gap below it and its inner line: where ink runs
+        // (mm, from the cell's left edge and to its right one).
+        struct Along {
+            const char* name;
+            int y;
+            std::vector<std::pair<double, double>> runs; // in points from the edge, LibreOffice's
+        };
+        const int outer = (down[0].first + down[0].second) / 2, inner = (down[1].first + down[1].second) / 2;
+        const std::vector<Along> alongs = {
+            {"the top's outer line", outer, {{-4.5, 4.5}}},
+            {"the gap between the top's lines", (down[0].second + down[1].first) / 2, {{-4.5, -1.5}, {1.5, 4.5}}},
+            {"the top's inner line", inner, {{-4.5, -1.5}, {1.5, -1.5}, {1.5, 4.5}}},
+        };
+        for (const Along& a : alongs) {
+            SCOPED_TRACE(a.name);
+            const std::vector<std::pair<int, int>> runs = ink_runs_along(canvas, a.y, 0, canvas.width());
+            ASSERT_EQ(runs.size(), a.runs.size());
+            for (size_t k = 0; k < runs.size(); ++k) {
+                // A run's start from the left edge, its end from the right one; the first
+                // and the last both from the edge they lie at.
+                const double start = k + 1 == runs.size() && k > 0 ? right : left;
+                const double end = k == 0 && runs.size() > 1 ? left : right;
+                EXPECT_NEAR(mm_x(runs[k].first), start + a.runs[k].first * kPt, 0.06) << k;
+                EXPECT_NEAR(mm_x(runs[k].second), end + a.runs[k].second * kPt, 0.06) << k;
+            }
+        }
     }
 }

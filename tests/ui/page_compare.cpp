@@ -142,4 +142,30 @@ bool have_pdftoppm()
     return qmtest::run_shell("pdftoppm -v >/dev/null 2>&1") == 0;
 }
 
+std::optional<double> lowest_ink(const fs::path& pdf, int page, const Band& band, double px_per_mm, const fs::path& dir)
+{
+    const fs::path png = dir / ("band-" + pdf.stem().string());
+    const qmtest::RunResult drawn = qmtest::run_program(
+        {"pdftoppm", "-r", std::to_string(px_per_mm * 25.4), "-f", std::to_string(page), "-l", std::to_string(page),
+         "-x", std::to_string(int(std::lround(band.x * px_per_mm))), "-y",
+         std::to_string(int(std::lround(band.y * px_per_mm))), "-W",
+         std::to_string(int(std::lround(band.width * px_per_mm))), "-H",
+         std::to_string(int(std::lround(band.height * px_per_mm))), "-png", "-singlefile", pdf.string(), png.string()});
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    wxLogNull quiet;
+    wxImage image;
+    if (drawn.status != 0 || !image.LoadFile(wxString::FromUTF8(png.string() + ".png"), wxBITMAP_TYPE_PNG) ||
+        !image.IsOk())
+        return std::nullopt;
+    const unsigned char* rgb = image.GetData();
+    for (int y = image.GetHeight() - 1; y >= 0; --y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const unsigned char* p = rgb + 3 * (size_t(y) * size_t(image.GetWidth()) + size_t(x));
+            if (std::min({p[0], p[1], p[2]}) < 160)
+                return std::lround(band.y * px_per_mm) / px_per_mm + (y + 1) / px_per_mm;
+        }
+    return std::nullopt;
+}
+
 } // namespace pagecmp

@@ -4,6 +4,7 @@
 // that the smoothing of two rasterisers does not count, while a missing text, a missing
 // picture or a page drawn at another size or place does.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,17 @@ std::filesystem::path render_test_page(const std::filesystem::path& test, int pa
 
 // True when poppler's pdftoppm runs.
 bool have_pdftoppm();
+
+// A band of a page in millimetres from its top left corner.
+struct Band {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+// The foot of the lowest ink in the band of page `page` (from 1) of a PDF drawn at
+// `px_per_mm` (poppler's pdftoppm), in millimetres from the page's top: the bottom edge of
+// its lowest row of pixels darker than light grey; none when the band holds no ink or the
+// page could not be drawn.
+std::optional<double> lowest_ink(const std::filesystem::path& pdf, int page, const Band& band, double px_per_mm,
+                                 const std::filesystem::path& dir);
 
 } // namespace pagecmp

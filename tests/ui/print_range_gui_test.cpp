@@ -2,6 +2,7 @@
 // with "Print to File" writing the job as a PDF. A page range chosen for the job prints exactly
 // those pages, and lines keep the widths print-pdf gives them. A header that does not print
 // whole is named in one message when the preview opens and when the print command has printed.
+#include "page_compare.h"
 #include "preview_fixtures.h"
 
 #include "app/db_fixtures.h"
@@ -178,6 +179,30 @@ TEST_F(PrintPath, ARangePrintsExactlyThePagesAsked)
             EXPECT_EQ(page_text(pdf, page - range.from + 1), page_text(whole, page)) << name << " page " << page;
         EXPECT_EQ(printout.GetPrintedPageCount(), range.to - range.from + 1) << name;
     }
+}
+
+// The window's print of a header its page cuts ends at the cut, as print-pdf's does: a tall
+// row's sides stop there (a header as LibreOffice saves it).
+TEST_F(PrintPath, ACutHeaderPrintsDownToItsCut)
+{
+    if (!pagecmp::have_pdftoppm())
+        GTEST_SKIP() << "pdftoppm missing";
+    TestDocument& test = state->GetTest();
+    test.testHeader = wxString::FromUTF8(
+        qmtest::read_file(qmtest::source_dir() / "tests/platform/data/rtf/libreoffice_cut_row.rtf"));
+    test.RenderHeaders();
+    const Quizmint::PageBody body = test.GetPageBody(1);
+    ASSERT_TRUE(body.headerCut);
+    const fs::path pdf = dir / "cut.pdf";
+    Quizmint::Printout printout(test, "cut");
+    ASSERT_TRUE(print(printout, pdf));
+    constexpr double kPxPerMm = 100;
+    const double cut = body.headerTop + body.headerShown;
+    // From 2 mm above the cut to 2 mm below it (the body starts 6 mm below).
+    const std::optional<double> lowest = pagecmp::lowest_ink(pdf, 1, {test.leftMargin, cut - 2, test.GetTextWidth(), 4},
+                                                             kPxPerMm, dir);
+    ASSERT_TRUE(lowest) << "nothing of the header above its cut";
+    EXPECT_LE(*lowest - cut, 0.02) << "ink below the cut at " << body.headerShown << " mm";
 }
 
 // The widget of GTK's print dialog with the given builder name.

@@ -182,7 +182,8 @@ TEST_F(PrintPdf, HeadersPrintAsEdited)
 // A header that does not print whole is named on stderr when a printed page carries it, and
 // the status stays that of the print: one the rich-text reader reads only in part (groups
 // nested past its bound) prints as far as it was read; one taller than its page's room (a
-// row of 20000 twips) prints down to where the page cuts it.
+// row of 20000 twips) prints down to where the page cuts it, and one taller than the 1000 mm
+// laid out of it (two rows of 31680 twips) says so.
 TEST_F(PrintPdf, HeadersNotPrintedWholeAreNamed)
 {
     const std::string deep = "{\\rtf1\\ansi Deep " + std::string(300, '{') + "Nested title" + std::string(300, '}') +
@@ -192,6 +193,10 @@ TEST_F(PrintPdf, HeadersNotPrintedWholeAreNamed)
     const std::string tallAndDeep = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24\\trowd\\trrh20000"
                                     "\\cellx4000 Tall row\\cell\\row\\pard Deep " +
                                     std::string(300, '{') + "Nested title" + std::string(300, '}') + "\\par}";
+    std::string taller = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24";
+    for (int row = 0; row < 2; ++row)
+        taller += "\\trowd\\trrh31680\\cellx4000 Tall row\\cell\\row";
+    taller += "\\pard after the row\\par}";
     const std::string plain = "{\\rtf1\\ansi Plain title\\par}";
     const std::string inPart = " header was read only in part (it goes beyond the reader's bounds)";
     const std::string cut = " header is cut: it is taller than its page's room, so only its top ";
@@ -214,6 +219,15 @@ TEST_F(PrintPdf, HeadersNotPrintedWholeAreNamed)
          plain,
          {},
          {"test paper" + cut + "4.9 mm of 357.6 mm print"},
+         "Tall row",
+         "after the row"},
+        {"cut by height, taller than the layout",
+         Same,
+         plain,
+         taller,
+         plain,
+         {},
+         {"test paper" + cut + "4.9 mm of more than 1000 mm print"},
          "Tall row",
          "after the row"},
         {"read in part", Same, plain, deep, plain, {}, {"test paper" + inPart}, "Deep", "Nested title"},
@@ -290,6 +304,38 @@ TEST_F(PrintPdf, HeaderTallerThanThePageLeavesEveryQuestionPrinted)
     EXPECT_NE(printed.find("Header line 2"), std::string::npos);
     EXPECT_EQ(printed.find("Header line 90"), std::string::npos);
     EXPECT_NE(result.output.find("print-pdf: the test paper header is cut"), std::string::npos) << result.output;
+}
+
+// A header the page cuts prints down to the cut its message names and not a hair further:
+// a tall row's sides stop there, and so does a picture that starts there (headers as
+// LibreOffice saves them), measured on the PDF drawn at 100 pixels to the millimetre.
+TEST_F(PrintPdf, ACutHeaderEndsAtTheCutItsMessageNames)
+{
+    if (!pagecmp::have_pdftoppm())
+        GTEST_SKIP() << "pdftoppm missing";
+    constexpr double kPxPerMm = 100, kTopMm = 25.4, kLeftMm = 20, kTextMm = 170;
+    const std::string said = "header is cut: it is taller than its page's room, so only its top ";
+    for (const char* fixture : {"libreoffice_cut_row.rtf", "libreoffice_cut_picture.rtf"}) {
+        SCOPED_TRACE(fixture);
+        const std::string rtf = qmtest::read_file(qmtest::source_dir() / "tests/platform/data/rtf" / fixture);
+        std::string xml = qmtest::read_file(pvtest::write_sample_test(dir, 10));
+        xml.insert(xml.find("<questions>"), "<headers coversheet=\"false\" firstdifferent=\"false\"><front/><test>" +
+                                                base64_encode_string(rtf).utf8_string() + "</test><answer/></headers>");
+        const fs::path test = dir / "cut.tst";
+        qmtest::write_file(test, xml);
+        const auto result = print_saying(test, "cut.pdf", {"--test-paper"});
+        ASSERT_EQ(result.status, 0) << result.output;
+        const size_t at = result.output.find(said);
+        ASSERT_NE(at, std::string::npos) << result.output;
+        const double cut = std::strtod(result.output.c_str() + at + said.size(), nullptr);
+        ASSERT_GT(cut, 2.0) << result.output;
+        // From 2 mm above the cut to 2 mm below it (the body starts 6 mm below).
+        const std::optional<double> lowest = pagecmp::lowest_ink(
+            dir / "cut.pdf", 1, {kLeftMm, kTopMm + cut - 2, kTextMm, 4}, kPxPerMm, dir);
+        ASSERT_TRUE(lowest) << "nothing of the header above its cut";
+        // The cut is said to a tenth of a millimetre.
+        EXPECT_LE(*lowest - kTopMm - cut, 0.06) << "ink below the cut at " << cut << " mm\n" << result.output;
+    }
 }
 
 TEST_F(PrintPdf, HeaderPrintsOnEveryTestPage)

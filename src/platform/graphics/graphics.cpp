@@ -2,6 +2,7 @@
 
 #include "platform/finite_numbers.h"
 #include "platform/foreign_leak_pause.h"
+#include "platform/graphics/clip_box.h"
 #include "platform/graphics/graphics_internal.h"
 
 #include <algorithm>
@@ -331,13 +332,32 @@ Status Graphics::SetClip(const RectF& r, CombineMode mode)
     GraphicsPath p;
     double x0 = std::min<double>(r.X, double(r.X) + r.Width), y0 = std::min<double>(r.Y, double(r.Y) + r.Height);
     p.AddRectangle(RectF(float(x0), float(y0), std::fabs(r.Width), std::fabs(r.Height)));
-    return SetClip(p, mode);
+    // What the clip is before, when it is one rectangle or none.
+    std::optional<RectF> before;
+    bool unbounded_before = mode == CombineMode::Replace;
+    if (mode == CombineMode::Intersect && usable(cr_) && state_) {
+        if (state_->clip_box && clip_is_box(cr_, *state_->clip_box))
+            before = state_->clip_box;
+        else
+            unbounded_before = clip_is_unbounded(cr_);
+    }
+    const Status status = SetClip(p, mode);
+    if (status != Status::Ok || !state_ || (mode != CombineMode::Replace && mode != CombineMode::Intersect))
+        return status;
+    const std::optional<RectF> box = device_box(r, world_to_device(cr_));
+    if (box && unbounded_before)
+        state_->clip_box = box;
+    else if (box && before)
+        state_->clip_box = overlap(*before, *box);
+    return status;
 }
 
 Status Graphics::SetClip(const GraphicsPath& path, CombineMode mode)
 {
     if (!usable(cr_))
         return Status::GenericError;
+    if (state_)
+        state_->clip_box.reset();
     for (const auto& pt : path.points())
         if (!platform::all_finite({pt.x, pt.y}))
             return Status::InvalidParameter;
@@ -376,8 +396,12 @@ Status Graphics::SetClip(const Region& region)
     if (!usable(cr_))
         return Status::GenericError;
     cairo_reset_clip(cr_);
+    if (state_)
+        state_->clip_box.reset();
     if (region.IsInfinite())
         return Status::Ok;
+    if (state_ && region.device_rects().size() == 1)
+        state_->clip_box = region.device_rects().front();
     Matrix saved = world_to_device(cr_);
     cairo_identity_matrix(cr_);
     cairo_new_path(cr_);
@@ -400,6 +424,8 @@ Status Graphics::ResetClip()
     if (!usable(cr_))
         return Status::GenericError;
     cairo_reset_clip(cr_);
+    if (state_)
+        state_->clip_box.reset();
     return Status::Ok;
 }
 
@@ -407,6 +433,8 @@ Region Graphics::GetClip() const
 {
     if (!usable(cr_))
         return Region();
+    if (state_ && state_->clip_box && clip_is_box(cr_, *state_->clip_box))
+        return Region({*state_->clip_box});
     Matrix saved = world_to_device(cr_);
     cairo_identity_matrix(cr_);
     Region result;

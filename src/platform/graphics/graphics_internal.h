@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <optional>
 #include <vector>
 
 namespace gfx {
@@ -20,6 +21,9 @@ struct GraphicsState {
     bool thin_lines_kept = false; // lines thinner than device_pixel keep their width
     SmoothingMode smoothing = SmoothingMode::AntiAlias;
     TextRenderingHint text_hint = TextRenderingHint::AntiAlias;
+    // The clip as last set through a Graphics, in device units, when it is one rectangle
+    // (see clip_box.h); GetClip hands it out while the context's clip is still that.
+    std::optional<RectF> clip_box;
 };
 
 class GraphicsAccess {

@@ -284,6 +284,15 @@ public:
     const std::vector<BorderSide>& rules() const { return rules_; }
     double height() const { return height_; }
 
+    // Whether the text reaches below the cap on its height.
+    bool beyond_cap() const
+    {
+        size_t count = 0;
+        capped_height(&count);
+        return count < lines_.size() || height_ > kMaxRenderHeightMm + 1e-9 ||
+               (count > 0 && line_foot(lines_[count - 1]) > kMaxRenderHeightMm + 1e-9);
+    }
+
     // The height of the lines that fit within the cap. A line taller than the cap itself
     // (a picture of more than the cap) fits on no page: it is drawn down to the cap.
     double capped_height(size_t* line_count) const
@@ -1071,12 +1080,14 @@ double layout_height(const Document& document, double width_mm)
 }
 
 std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, double width_mm, double* height_mm,
-                                                 std::vector<double>* cuts, double shown_to_mm)
+                                                 std::vector<double>* cuts, double shown_to_mm, bool* beyond_cap)
 {
     if (height_mm)
         *height_mm = 0;
     if (cuts)
         cuts->clear();
+    if (beyond_cap)
+        *beyond_cap = false;
     if (!(width_mm > 0) || width_mm > kMaxWidthMm)
         return nullptr;
     Layout layout(document, width_mm);
@@ -1097,6 +1108,8 @@ std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, doubl
         *height_mm = height;
     if (cuts)
         *cuts = cuts_between_lines(layout.lines(), count);
+    if (beyond_cap)
+        *beyond_cap = layout.beyond_cap();
     return picture;
 }
 

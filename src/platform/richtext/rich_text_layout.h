@@ -22,10 +22,11 @@ constexpr double kMaxRenderHeightMm = 1000.0;
 // heights (mm from the top, rising) at which the picture may be cut between lines: below a
 // line and above the next, with no line (a table cell's beside it) running across. What
 // lies wholly below `shown_to_mm` is left undrawn (a header cut at its page shows no more
-// than the page); the picture keeps its height and its cuts.
+// than the page); the picture keeps its height and its cuts. `beyond_cap`, when given, says
+// whether the text reaches below kMaxRenderHeightMm, so that the picture holds only its top.
 std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, double width_mm, double* height_mm,
                                                  std::vector<double>* cuts = nullptr,
-                                                 double shown_to_mm = kMaxRenderHeightMm);
+                                                 double shown_to_mm = kMaxRenderHeightMm, bool* beyond_cap = nullptr);
 
 // The same picture written as an enhanced metafile of vector records (text in its fonts,
 // lines, embedded pictures); empty (height 0) when the width is not a usable size.

@@ -88,9 +88,11 @@ void side_strokes(std::vector<BorderStroke>& out, const BorderSide& side)
     const BorderLine& line = side.line;
     const double width = twips_in_mm(line_twips(line));
     std::vector<Stroke> along;
-    if (line.style == BorderStyle::Double)
-        along = {{side.from, -width, side.to, -width, width}, {side.from, width, side.to, width, width}};
-    else
+    if (line.style == BorderStyle::Double) {
+        const std::array<BorderSide::Run, 2> runs = side.double_runs.value_or(
+            std::array<BorderSide::Run, 2>{{{side.from, side.to}, {side.from, side.to}}});
+        along = {{runs[0].from, -width, runs[0].to, -width, width}, {runs[1].from, width, runs[1].to, width, width}};
+    } else
         along = {{side.from, 0, side.to, 0, width}};
     const std::vector<double>* pattern = border_pattern(line.style);
     // A horizontal line hangs from its place, a vertical one stands on its middle.
@@ -171,6 +173,48 @@ BorderRoom border_room(const TableRow& row, const TableRow* above, const TableRo
     return room;
 }
 
+namespace {
+
+// A double side of the cell (`which`) joined at its corners to the cell's other double
+// sides as a frame: at a corner of two double lines each line runs to the far edge of the
+// other side's line of its kind (outer to outer, inner to inner), so that the two lines of
+// each side meet those of the other square.
+void join_double_corners(const TableCell& cell, CellBorder which, double l, double r, const RowRules& place,
+                         BorderSide& side)
+{
+    using Run = BorderSide::Run;
+    if (side.line.style != BorderStyle::Double)
+        return;
+    // Each side's line width (mm) when it is double, else 0.
+    const auto double_width = [&](CellBorder other) {
+        return (cell.borders & other) && cell.line(other).style == BorderStyle::Double
+                   ? twips_in_mm(line_twips(cell.line(other)))
+                   : 0.0;
+    };
+    if (side.horizontal) {
+        const double lw = double_width(kBorderLeft), rw = double_width(kBorderRight);
+        if (lw == 0 && rw == 0)
+            return;
+        // Past the side's outer line, or to the outer edge of its inner one.
+        const Run outer{lw > 0 ? l - 1.5 * lw : l, rw > 0 ? r + 1.5 * rw : r};
+        const Run inner{lw > 0 ? l + 0.5 * lw : l, rw > 0 ? r - 0.5 * rw : r};
+        // The top's outer line is its upper one, the bottom's its lower one.
+        side.double_runs = which == kBorderTop ? std::array<Run, 2>{outer, inner} : std::array<Run, 2>{inner, outer};
+        return;
+    }
+    const double t = double_width(kBorderTop), b = double_width(kBorderBottom);
+    if (t == 0 && b == 0)
+        return;
+    // From the top edge of the top's line of its kind down to the bottom edge of the
+    // bottom's (each hung from its row boundary, the outer one above the inner at the top).
+    const Run outer{t > 0 ? place.top_line : side.from, b > 0 ? place.bottom_line + 3 * b : side.to};
+    const Run inner{t > 0 ? place.top_line + 2 * t : side.from, b > 0 ? place.bottom_line + b : side.to};
+    // The left side's outer line is its left one, the right side's its right one.
+    side.double_runs = which == kBorderLeft ? std::array<Run, 2>{outer, inner} : std::array<Run, 2>{inner, outer};
+}
+
+} // namespace
+
 std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place)
 {
     const double top = place.top, bottom = place.bottom;
@@ -178,14 +222,17 @@ std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowC
     for (size_t i = 0; i < row.cells.size() && i < cells.size(); ++i) {
         const TableCell& cell = row.cells[i];
         const double l = cells[i].left, r = cells[i].right;
-        if (cell.borders & kBorderTop)
-            out.push_back({cell.line(kBorderTop), true, l, r, place.top_line});
-        if (cell.borders & kBorderBottom)
-            out.push_back({cell.line(kBorderBottom), true, l, r, place.bottom_line});
-        if (cell.borders & kBorderLeft)
-            out.push_back({cell.line(kBorderLeft), false, top, bottom, l});
-        if (cell.borders & kBorderRight)
-            out.push_back({cell.line(kBorderRight), false, top, bottom, r});
+        const auto add = [&](CellBorder which, bool horizontal, double from, double to, double at) {
+            if (!(cell.borders & which))
+                return;
+            BorderSide side{cell.line(which), horizontal, from, to, at, {}};
+            join_double_corners(cell, which, l, r, place, side);
+            out.push_back(side);
+        };
+        add(kBorderTop, true, l, r, place.top_line);
+        add(kBorderBottom, true, l, r, place.bottom_line);
+        add(kBorderLeft, false, top, bottom, l);
+        add(kBorderRight, false, top, bottom, r);
     }
     return out;
 }
@@ -202,35 +249,124 @@ bool drawn_over(const BorderLine& a, const BorderLine& b)
     return strength(a) >= strength(b);
 }
 
+namespace {
+
+// Sides on one line (all horizontal or all vertical, at one place), each cut to the pieces
+// of it that are drawn: where sides overlap, the line LibreOffice draws of theirs, and the
+// sides of a line alike to it, drawn over one another. `line` holds their indices, in the
+// order they came.
+void resolve_line(const std::vector<BorderSide>& sides, const std::vector<size_t>& line,
+                  std::vector<std::pair<size_t, BorderSide>>& out)
+{
+    if (line.size() == 1) {
+        out.emplace_back(line.front(), sides[line.front()]);
+        return;
+    }
+    constexpr double kGrain = 1e4; // ends nearer than a ten-thousandth of a millimetre are one
+    const auto grain = [](double mm) { return std::llround(mm * kGrain); };
+    // The sides by their place in `line`.
+    const auto side = [&](size_t k) -> const BorderSide& { return sides[line[k]]; };
+    std::vector<long long> ends;
+    for (size_t k = 0; k < line.size(); ++k) {
+        ends.push_back(grain(side(k).from));
+        ends.push_back(grain(side(k).to));
+    }
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    // By their start: the sides that cover each stretch between two ends come in as it starts.
+    std::vector<size_t> by_start(line.size());
+    for (size_t k = 0; k < by_start.size(); ++k)
+        by_start[k] = k;
+    std::stable_sort(by_start.begin(), by_start.end(),
+                     [&](size_t a, size_t b) { return grain(side(a).from) < grain(side(b).from); });
+    // Each side's drawn stretch as it grows: the piece of it open now, if any.
+    struct Piece {
+        bool open = false;
+        long long from = 0, to = 0;
+    };
+    std::vector<Piece> open(line.size());
+    const auto close = [&](size_t k) {
+        const Piece& p = open[k];
+        const BorderSide& whole = side(k);
+        if (p.open && p.to > p.from) {
+            BorderSide piece = whole;
+            piece.from = p.from == grain(whole.from) ? whole.from : double(p.from) / kGrain;
+            piece.to = p.to == grain(whole.to) ? whole.to : double(p.to) / kGrain;
+            // A piece's ends within the side are no corners.
+            if (piece.double_runs)
+                for (BorderSide::Run& run : *piece.double_runs) {
+                    if (piece.from != whole.from)
+                        run.from = piece.from;
+                    if (piece.to != whole.to)
+                        run.to = piece.to;
+                }
+            out.emplace_back(line[k], piece);
+        }
+        open[k] = Piece{};
+    };
+    std::vector<size_t> active; // in the order the sides came
+    size_t next = 0;
+    for (size_t e = 0; e + 1 < ends.size(); ++e) {
+        const long long from = ends[e], to = ends[e + 1];
+        for (; next < by_start.size() && grain(side(by_start[next]).from) <= from; ++next)
+            active.insert(std::upper_bound(active.begin(), active.end(), by_start[next]), by_start[next]);
+        std::erase_if(active, [&](size_t k) {
+            const bool over = grain(side(k).to) <= from;
+            if (over)
+                close(k);
+            return over;
+        });
+        if (active.empty())
+            continue;
+        const BorderLine* drawn = &side(active.front()).line;
+        for (size_t k : active)
+            if (drawn_over(side(k).line, *drawn))
+                drawn = &side(k).line;
+        for (size_t k : active) {
+            if (!(side(k).line == *drawn)) {
+                close(k);
+            } else if (open[k].open && open[k].to == from) {
+                open[k].to = to;
+            } else {
+                close(k);
+                open[k] = {true, from, to};
+            }
+        }
+    }
+    for (size_t k = 0; k < line.size(); ++k)
+        close(k);
+}
+
+} // namespace
+
 std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides)
 {
-    // Sides on one another have the same place; of those, the line LibreOffice draws stays
-    // (and the sides of a line alike to it, drawn over one another).
-    const auto place = [&](size_t i) {
+    // Sides on one line share their direction and place; where sides of one line overlap,
+    // each stretch is drawn in the line LibreOffice draws of those there.
+    const auto line_of = [&](size_t i) {
         const BorderSide& s = sides[i];
         constexpr double kGrain = 1e4; // places nearer than a ten-thousandth of a millimetre are one
-        return std::tuple(s.horizontal, std::llround(s.at * kGrain), std::llround(s.from * kGrain),
-                          std::llround(s.to * kGrain));
+        return std::tuple(s.horizontal, std::llround(s.at * kGrain));
     };
     std::vector<size_t> order(sides.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return place(a) < place(b); });
-    std::vector<bool> kept(sides.size(), true);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return line_of(a) < line_of(b); });
+    std::vector<std::pair<size_t, BorderSide>> drawn; // each piece with its side's index
+    std::vector<size_t> line;
     for (size_t first = 0; first < order.size();) {
         size_t end = first + 1;
-        const BorderLine* drawn = &sides[order[first]].line;
-        for (; end < order.size() && place(order[end]) == place(order[first]); ++end)
-            if (drawn_over(sides[order[end]].line, *drawn))
-                drawn = &sides[order[end]].line;
-        for (size_t k = first; k < end; ++k)
-            kept[order[k]] = sides[order[k]].line == *drawn;
+        while (end < order.size() && line_of(order[end]) == line_of(order[first]))
+            ++end;
+        line.assign(order.begin() + std::ptrdiff_t(first), order.begin() + std::ptrdiff_t(end));
+        resolve_line(sides, line, drawn);
         first = end;
     }
+    // In the sides' order, then the wider over the thinner.
+    std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<BorderStroke> out;
-    for (size_t i = 0; i < sides.size(); ++i)
-        if (kept[i])
-            side_strokes(out, sides[i]);
+    for (const auto& [index, side] : drawn)
+        side_strokes(out, side);
     std::stable_sort(out.begin(), out.end(),
                      [](const BorderStroke& a, const BorderStroke& b) { return a.stroke.width < b.stroke.width; });
     return out;

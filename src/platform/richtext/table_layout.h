@@ -4,6 +4,8 @@
 #include "platform/richtext/rich_text_model.h"
 #include "platform/richtext/text_decorations.h"
 
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace richtext {
@@ -46,6 +48,14 @@ struct BorderSide {
     BorderLine line;
     bool horizontal = true;
     double from = 0, to = 0, at = 0;
+    // A double line joined to its cell's double sides at its corners as a frame, as
+    // LibreOffice joins them (outer line to outer line, inner to inner): where each of its
+    // two lines runs (the one before its middle, then the one after), in place of `from`
+    // to `to`.
+    struct Run {
+        double from = 0, to = 0;
+    };
+    std::optional<std::array<Run, 2>> double_runs;
 };
 // Each cell's sides that have a border, each with its own line.
 std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place);
@@ -61,8 +71,9 @@ struct BorderStroke {
 // The strokes that draw the sides as LibreOffice draws them: each in its line's width, style
 // and colour (dotted and dashed lines broken, a double line as two lines of its width that
 // far apart, the other styles one line of their width, a line of no width as one of 3/4
-// point); of sides that lie on one another (two cells side by side, two rows one on the
-// other) the one LibreOffice draws, and where sides cross the wider drawn last.
+// point); where sides lie on one another (two cells side by side, two rows one on the
+// other, whether or not their cells' edges are the same), each stretch of them in the line
+// LibreOffice draws of those there, and where sides cross the wider drawn last.
 std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides);
 
 // Of sides that lie on one another, whether LibreOffice draws `a`'s line rather than

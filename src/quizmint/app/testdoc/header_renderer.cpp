@@ -12,9 +12,9 @@ HeaderRenderer& header_renderer()
 
 std::unique_ptr<gfx::Metafile> RichTextHeaderRenderer::Render(const wxString& rtf, double widthMm, double shownToMm,
                                                               double& heightMm, std::vector<double>& cuts,
-                                                              bool& readWhole)
+                                                              bool& readWhole, bool& tallerThanPicture)
 {
     const richtext::Document document = richtext::read_rtf(rtf);
     readWhole = document.complete;
-    return richtext::render_to_picture(document, widthMm, &heightMm, &cuts, shownToMm);
+    return richtext::render_to_picture(document, widthMm, &heightMm, &cuts, shownToMm, &tallerThanPicture);
 }

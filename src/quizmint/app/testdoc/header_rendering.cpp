@@ -36,15 +36,16 @@ void TestDocument::RenderHeaderPictures()
     // (UpdatePageGeometry draws the headers again for a taller page).
     m_headersShownTo = pageHeight;
     auto readWhole = [this](Header header) -> bool& { return m_headersReadWhole[static_cast<int>(header)]; };
+    auto taller = [this](Header header) -> bool& { return m_headersTallerThanPicture[static_cast<int>(header)]; };
     step(10);
     m_frontPicture = renderer.Render(frontHeader, width, m_headersShownTo, frontHeaderHeight, frontHeaderCuts,
-                                     readWhole(Header::Front));
+                                     readWhole(Header::Front), taller(Header::Front));
     step(33);
     m_testPicture = renderer.Render(testHeader, width, m_headersShownTo, testHeaderHeight, testHeaderCuts,
-                                    readWhole(Header::Test));
+                                    readWhole(Header::Test), taller(Header::Test));
     step(66);
     m_answerPicture = renderer.Render(answerHeader, width, m_headersShownTo, answerHeaderHeight, answerHeaderCuts,
-                                      readWhole(Header::Answer));
+                                      readWhole(Header::Answer), taller(Header::Answer));
     step(100);
 }
 
@@ -57,6 +58,11 @@ bool TestDocument::HeadersDrawnFor(double height) const
 bool TestDocument::IsHeaderReadInPart(Header header) const
 {
     return !m_headersReadWhole[static_cast<int>(header)];
+}
+
+bool TestDocument::IsHeaderTallerThanItsPicture(Header header) const
+{
+    return m_headersTallerThanPicture[static_cast<int>(header)];
 }
 
 bool TestDocument::HeadsAPage(Header header, bool answerSheet)

@@ -1,5 +1,6 @@
 #include "quizmint/app/testdoc/header_shortfalls.h"
 
+#include "platform/richtext/rich_text_layout.h"
 #include "util/c_locale_number.h"
 
 namespace Quizmint {
@@ -61,6 +62,7 @@ std::vector<HeaderShortfall> HeadersNotPrintedWhole(TestDocument& test, bool tes
         shortfall.readInPart = test.IsHeaderReadInPart(header);
         shortfall.cut = body.headerCut;
         shortfall.height = laid_out_height(test, header);
+        shortfall.tallerThanPicture = test.IsHeaderTallerThanItsPicture(header);
         shortfall.shown = body.headerShown;
         if (shortfall.readInPart || shortfall.cut)
             shortfalls.push_back(shortfall);
@@ -74,9 +76,13 @@ std::vector<wxString> DescribeHeaderShortfall(const HeaderShortfall& shortfall)
     std::vector<wxString> sentences;
     if (shortfall.readInPart)
         sentences.push_back(name + " was read only in part (it goes beyond the reader's bounds)");
+    // A header taller than its picture is laid out only as far as the picture goes.
+    const wxString height = shortfall.tallerThanPicture
+                                ? "more than " + qmutil::format_fixed_wx(richtext::kMaxRenderHeightMm, 0) + " mm"
+                                : millimetres(shortfall.height);
     if (shortfall.cut)
         sentences.push_back(name + " is cut: it is taller than its page's room, so only its top " +
-                            millimetres(shortfall.shown) + " of " + millimetres(shortfall.height) + " print");
+                            millimetres(shortfall.shown) + " of " + height + " print");
     return sentences;
 }
 

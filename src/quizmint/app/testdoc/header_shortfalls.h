@@ -17,9 +17,11 @@ struct HeaderShortfall {
     wxString name;
     bool readInPart = false;
     bool cut = false;
-    // The header's laid-out height and, when it is cut, how much of it prints (millimetres).
+    // The header's laid-out height and, when it is cut, how much of it prints (millimetres);
+    // a header taller than its picture's 1000 mm has that height.
     double height = 0;
     double shown = 0;
+    bool tallerThanPicture = false;
 };
 
 // The headers that head a printed page of the test paper (cover sheet included) or of the

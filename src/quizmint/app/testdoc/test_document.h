@@ -107,6 +107,9 @@ public:
     // rendered (it goes beyond a bound of the rich-text reader): its picture lacks what
     // lies beyond.
     bool IsHeaderReadInPart(Header header) const;
+    // Whether the header's text was taller than the 1000 mm its picture holds when the
+    // headers were last rendered: its height is then that of the picture, not its own.
+    bool IsHeaderTallerThanItsPicture(Header header) const;
     // Whether the header heads a page of the test paper, or of the answer sheet.
     bool HeadsAPage(Header header, bool answerSheet);
     void RegenerateQuestions();
@@ -187,8 +190,9 @@ private:
     std::unique_ptr<gfx::Metafile> m_frontPicture;
     std::unique_ptr<gfx::Metafile> m_testPicture;
     std::unique_ptr<gfx::Metafile> m_answerPicture;
-    bool m_headersReadWhole[3] = {true, true, true}; // by Header
-    double m_headersShownTo = 0;                     // mm: the pictures are drawn down to there
+    bool m_headersReadWhole[3] = {true, true, true};            // by Header
+    bool m_headersTallerThanPicture[3] = {false, false, false}; // by Header
+    double m_headersShownTo = 0;                                // mm: the pictures are drawn down to there
     TestDatabaseHost* m_host = nullptr;
     wxString m_loadError;
     wxString m_loadRefusal; // the XML reader's reason, when a limit refused the file
