@@ -299,4 +299,40 @@ TEST_F(RtfEditorOnScreenTest, BackSpaceInANewListItemShowsAndPrintsNoLabel)
     }
 }
 
+// Enter at the end of the paragraph above a row, and its Undo, move the row whole: its
+// cells' list items, hidden text and wrapped items stay shown in their columns, each item on
+// its lines.
+TEST_F(RtfEditorOnScreenTest, EnterAboveARowKeepsItsCellsShownInTheirColumns)
+{
+    const std::string bullet = "{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'B7}}"
+                               "\\fi-360\\li360 ";
+    const std::string number = "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec"
+                               "{\\pntxta.}}\\fi-360\\li360 ";
+    const std::string row = "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\f0\\fs24 ";
+    struct Case {
+        const char* name;
+        std::string row;
+    };
+    const Case cases[] = {
+        {"enter-above-bulleted-cells",
+         row + bullet + "First item\\par\\pard\\intbl" + bullet + "Second item\\cell B1\\cell\\row"},
+        {"enter-above-numbered-cells", row + number +
+                                           "First item\\par\\pard\\intbl\\fi-360\\li360 "
+                                           "{\\pntext\\f0 2.\\tab}Second item\\cell B1\\cell\\row"},
+        {"enter-above-hidden-text", row + "Shown{\\v  hidden}\\par Next\\cell B1\\cell\\row"},
+        {"enter-above-wrapped-items", row + bullet +
+                                          "A bulleted item long enough to wrap in its narrow cell\\par\\pard\\intbl" +
+                                          bullet + "Second item\\cell B1\\cell\\row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHeadWithSymbol + "\\pard\\f0\\fs24 Title\\par " + c.row + "\\pard After\\par}", 0);
+        key(WXK_END);
+        key(WXK_RETURN);
+        expect_screen_as_repainted(c.name, Repaint::LayOutAndPaint);
+        key('z', wxMOD_CONTROL);
+        expect_screen_as_repainted(c.name + std::string("-undone"), Repaint::LayOutAndPaint);
+    }
+}
+
 } // namespace
