@@ -89,8 +89,16 @@ void RowParagraph::Invalidate(const wxRichTextRange& invalidRange)
 {
     // The toolkit marks all it laid out as valid again with an empty range, and invalidates
     // a paragraph it lays out again at its best size: the row's text is as it was.
-    if (invalidRange != wxRICHTEXT_NONE && !m_layingOutToBestSize)
+    if (invalidRange != wxRICHTEXT_NONE && !m_layingOutToBestSize) {
+        // One edit of a part of the row since the model was read: what the model measured
+        // of the rest of the row stays true, and the next model takes it. After a second
+        // one (whose positions the first has moved) everything is measured anew.
+        if (invalidRange != wxRICHTEXT_ALL && m_model.value)
+            m_edited.value = Edited{m_model.value, invalidRange};
+        else
+            m_edited.value.reset();
         m_model.value.reset();
+    }
     if (invalidRange != wxRICHTEXT_NONE)
         m_shownLines.value.reset();
     wxRichTextParagraph::Invalidate(invalidRange);
@@ -98,8 +106,13 @@ void RowParagraph::Invalidate(const wxRichTextRange& invalidRange)
 
 std::shared_ptr<const RowModel> RowParagraph::Model() const
 {
-    if (!m_model.value || !m_model.value->describes(*this))
-        m_model.value = std::make_shared<const RowModel>(*this);
+    if (!m_model.value || !m_model.value->describes(*this)) {
+        auto model = std::make_shared<RowModel>(*this);
+        if (m_edited.value)
+            model->take_measures(*m_edited.value->model, m_edited.value->changed);
+        m_edited.value.reset();
+        m_model.value = std::move(model);
+    }
     return m_model.value;
 }
 
