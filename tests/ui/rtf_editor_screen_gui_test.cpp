@@ -159,6 +159,23 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
     }
 }
 
+// Letters typed before a tab on one line of a cell, a tab on the cell's other line and in
+// the next cell: the tab typed before moves to its next stop as print puts it, the others
+// stay where they stood, as the editor laid out anew shows them.
+TEST_F(RtfEditorOnScreenTest, LettersBeforeATabMoveOnlyThatLinesTabs)
+{
+    const std::string row = "\\trowd\\trgaph108\\cellx2000\\cellx6000\\cellx8000\\pard\\intbl\\f0\\fs24 Name:\\cell"
+                            "\\tx1400 Date:\\tab today\\line Time:\\tab now\\cell Class:\\tab 7b\\cell\\row";
+    // The caret after "Date:" (the first cell's text and its end take 6 positions).
+    load(kRtfHead + row + "}", 11);
+    for (int i = 1; i <= 4; ++i) {
+        key('x');
+        expect_screen_shows_what_prints("tab-line-typed-" + std::to_string(i), Repaint::LayOutAndPaint);
+    }
+    key('z', wxMOD_CONTROL);
+    expect_screen_shows_what_prints("tab-line-undone", Repaint::LayOutAndPaint);
+}
+
 const std::string kRow =
     "\\trowd\\trgaph108\\cellx2500\\cellx5000\\pard\\intbl\\f0\\fs24 Name:\\cell Class:\\cell\\row";
 // A list item as the editor writes one, with its bullet, and one numbered "1." by its label.
