@@ -4,13 +4,14 @@
 // one paragraph of N tabs "a<tab>" (kind 2), or a "Name:" cell beside a cell of N paragraphs
 // of a Hebrew word, a tab and a digit (kind 3).
 // The dialog is opened and shown, the cell clicked with the mouse (XTest), a letter typed
-// and undone (Ctrl+Z), and the dialog left idle: each step is timed until the editor has
-// stopped painting its text (no such paint for half a second), and the processor time of
-// the passes of the event loop that painted is counted; then the program is left to its own
-// event loop for five seconds, and its paints of the text in them counted (the caret's
-// blinking and GTK's overlay scrollbar are no paint of the text), and the processor time it
-// took. Needs a display (run under xvfb-run). Goals in the Release build:
-// a click, a letter and an Undo each answered within about 0.3 s in a cell of 5000 tabbed
+// and undone (Ctrl+Z), and the dialog left idle: each step is timed, the caret kept from
+// blinking, until the editor has taken the step's key or click and stopped painting its
+// text (no such paint for half a second), and the processor time of the passes of the event
+// loop that painted is counted; then the program is left to its own event loop for five
+// seconds, its caret blinking, and its paints of the text in them counted (the caret's
+// blinking and GTK's overlay scrollbar are no paint of the text, but GTK paints the two as
+// one rectangle when they come together), and the processor time it took. Needs a display (run under xvfb-run). Goals
+// in the Release build: a click, a letter and an Undo each answered within about 0.3 s in a cell of 5000 tabbed
 // paragraphs or a line of 1000 tabs, opening in step with N, no paint of the text once
 // idle, and under 5% of a core while idle.
 #include "platform/synthetic_input.h"
@@ -19,6 +20,7 @@
 #include "quizmint/ui/rtf_ctrl.h"
 #include "wx_benchmark_main.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
@@ -60,16 +62,30 @@ double process_cpu_seconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Counts the editor's paints of its text and when the last one ended, and whether any
-// paint (the caret's blinking among them) came since it was last asked.
+// Counts the editor's paints of its text and when the pass of the event loop that made the
+// last one ended, whether any paint (the caret's blinking among them) came since it was
+// last asked, and when the editor last took a key's or the mouse button's release.
 class PaintWatch : public wxEvtHandler {
 public:
-    explicit PaintWatch(wxWindow& window) : m_window(window) { m_window.Bind(wxEVT_PAINT, &PaintWatch::OnPaint, this); }
-    ~PaintWatch() override { m_window.Unbind(wxEVT_PAINT, &PaintWatch::OnPaint, this); }
+    explicit PaintWatch(wxWindow& window) : m_window(window)
+    {
+        m_window.Bind(wxEVT_PAINT, &PaintWatch::OnPaint, this);
+        m_window.Bind(wxEVT_KEY_UP, &PaintWatch::OnRelease<wxKeyEvent>, this);
+        m_window.Bind(wxEVT_LEFT_UP, &PaintWatch::OnRelease<wxMouseEvent>, this);
+    }
+    ~PaintWatch() override
+    {
+        m_window.Unbind(wxEVT_PAINT, &PaintWatch::OnPaint, this);
+        m_window.Unbind(wxEVT_KEY_UP, &PaintWatch::OnRelease<wxKeyEvent>, this);
+        m_window.Unbind(wxEVT_LEFT_UP, &PaintWatch::OnRelease<wxMouseEvent>, this);
+    }
+
+    wxWindow& window() const { return m_window; }
 
     int paints = 0;
     int all_paints = 0;
     Clock::time_point last = Clock::now();
+    Clock::time_point released = Clock::now();
 
 private:
     void OnPaint(wxPaintEvent& event)
@@ -77,17 +93,21 @@ private:
         event.Skip();
         ++all_paints;
         // What GTK paints of its own: the caret blinking, and the overlay scrollbar fading
-        // in and out at the window's right edge (it merges the caret's place into it).
+        // in and out at the window's right edge.
         const wxCaret* caret = m_window.GetCaret();
         const wxRect blink = caret ? wxRect(caret->GetPosition(), caret->GetSize()).Inflate(4) : wxRect();
         const wxRect edge(m_window.GetClientSize().x - 8, 0, 8, m_window.GetClientSize().y);
         bool text = false;
         for (wxRegionIterator it(m_window.GetUpdateRegion()); it && !text; ++it)
             text = !blink.Contains(it.GetRect()) && !edge.Contains(it.GetRect());
-        if (!text)
-            return;
-        ++paints;
-        last = Clock::now();
+        if (text)
+            ++paints;
+    }
+    template <class Event>
+    void OnRelease(Event& event)
+    {
+        event.Skip();
+        released = Clock::now();
     }
     wxWindow& m_window;
 };
@@ -109,23 +129,44 @@ void run_events(PaintWatch& watch, PaintCost& cost)
 {
     const int before = watch.all_paints;
     const double cpu = process_cpu_seconds();
+    const int text_before = watch.paints;
     wxTheApp->Yield(true);
+    // (the toolkit's paint handlers run after the watch's, in the same pass)
+    if (watch.paints != text_before)
+        watch.last = Clock::now();
     if (watch.all_paints != before) {
         cost.seconds += process_cpu_seconds() - cpu;
         ++cost.passes;
     }
 }
 
-// Runs the event loop from `start` until the editor has not painted for a while; the
-// seconds from `start` to the end of its last paint, or -1 when it did not stop in time.
-double until_quiet(PaintWatch& watch, Clock::time_point start, PaintCost& cost)
+// Keeps the editor's caret from blinking while a step is timed: GTK paints a blink that
+// comes with the overlay scrollbar's fading as one rectangle around both, most of the
+// text's width, which would count as the step's paint half a second or a second after it.
+void keep_caret_still(wxWindow& text)
+{
+    if (wxCaret* caret = text.GetCaret(); caret && caret->IsVisible())
+        caret->Hide();
+}
+
+// Runs the event loop from `start`, its caret kept still, until the editor has taken the
+// step's input (when it has one) and not painted its text for a while; the seconds from
+// `start` to the end of the last paint, or to the input's release where it painted nothing
+// after it (a click that only moves the caret), or -1 when it did not stop in time.
+double until_quiet(PaintWatch& watch, Clock::time_point start, PaintCost& cost, bool input)
 {
     while (seconds_since(start) < kGiveUpSeconds) {
         run_events(watch, cost);
+        keep_caret_still(watch.window());
         wxMilliSleep(5);
-        const bool painted = watch.last > start;
-        if (painted && std::chrono::duration<double>(Clock::now() - watch.last).count() >= kQuietSeconds)
-            return std::chrono::duration<double>(watch.last - start).count();
+        const bool painted = watch.last > start, taken = watch.released > start;
+        if (input ? !taken : !painted)
+            continue;
+        Clock::time_point end = input ? watch.released : watch.last;
+        if (painted)
+            end = std::max(end, watch.last);
+        if (seconds_since(end) >= kQuietSeconds)
+            return std::chrono::duration<double>(end - start).count();
     }
     return -1;
 }
@@ -157,24 +198,27 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
             PaintWatch watch(text);
             PaintCost steps;
             dialog->Show();
-            open = until_quiet(watch, opened, steps);
+            keep_caret_still(text);
+            open = until_quiet(watch, opened, steps, false);
 
             const wxPoint at = text.ClientToScreen(wxPoint(30, 12));
             input.MoveTo(at.x, at.y);
             const Clock::time_point clicked = Clock::now();
             input.Click();
-            click = open < 0 ? -1 : until_quiet(watch, clicked, steps);
+            click = open < 0 ? -1 : until_quiet(watch, clicked, steps, true);
 
             const Clock::time_point typed = Clock::now();
             input.Key('x', wxMOD_NONE);
-            letter = click < 0 ? -1 : until_quiet(watch, typed, steps);
+            letter = click < 0 ? -1 : until_quiet(watch, typed, steps, true);
 
             const Clock::time_point undone = Clock::now();
             input.Key('z', wxMOD_CONTROL);
-            undo = letter < 0 ? -1 : until_quiet(watch, undone, steps);
+            undo = letter < 0 ? -1 : until_quiet(watch, undone, steps, true);
             step_paint_cpu = steps.seconds;
 
-            // Idle as the program is: its own event loop waits for what comes.
+            // Idle as the program is, its caret blinking: its own event loop waits for what comes.
+            if (wxCaret* caret = text.GetCaret(); caret && !caret->IsVisible())
+                caret->Show();
             const int before = watch.paints, all_before = watch.all_paints;
             wxGUIEventLoop loop;
             wxTimer end;

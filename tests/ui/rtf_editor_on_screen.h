@@ -192,16 +192,25 @@ protected:
         return image;
     }
 
-    // After each key: what the screen shows is what a repaint of the whole editor draws,
-    // and the ink of the text stands where print puts it.
-    void expect_screen_shows_what_prints(const std::string& name)
+    // How the picture to compare the screen with is drawn: the whole editor painted again,
+    // or its whole text laid out anew first (as a resize of its window does).
+    enum class Repaint { Paint, LayOutAndPaint };
+
+    // What the screen shows is what a repaint of the whole editor draws; the repainted picture.
+    wxImage expect_screen_as_repainted(const std::string& name, Repaint how = Repaint::Paint)
     {
         const wxImage shown = screen(name);
+        if (how == Repaint::LayOutAndPaint) {
+            text().GetBuffer().Invalidate(wxRICHTEXT_ALL);
+            text().LayoutContent();
+        }
         text().Refresh();
         text().Update();
         settle();
         const wxImage repainted = screen(name + "-repainted");
-        ASSERT_EQ(shown.GetSize(), repainted.GetSize());
+        EXPECT_EQ(shown.GetSize(), repainted.GetSize());
+        if (shown.GetSize() != repainted.GetSize())
+            return wxImage();
         wxRect stale;
         for (int y = 0; y < shown.GetHeight(); ++y)
             for (int x = 0; x < shown.GetWidth(); ++x)
@@ -212,6 +221,15 @@ protected:
                     stale = stale.IsEmpty() ? wxRect(x, y, 1, 1) : stale.Union(wxRect(x, y, 1, 1));
         EXPECT_TRUE(stale.IsEmpty()) << name << ": the screen differs from a repaint at " << stale.x << "," << stale.y
                                      << " " << stale.width << "x" << stale.height;
+        return repainted;
+    }
+
+    // After each key: what the screen shows is what a repaint of the whole editor draws,
+    // and the ink of the text stands where print puts it.
+    void expect_screen_shows_what_prints(const std::string& name, Repaint how = Repaint::Paint)
+    {
+        const wxImage repainted = expect_screen_as_repainted(name, how);
+        ASSERT_TRUE(repainted.IsOk());
 
         // Print, at the screen's 96 pixels an inch, as wide as the editor's text (centred and
         // right-aligned lines stand where they stand on the screen).

@@ -159,6 +159,23 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
     }
 }
 
+// Letters typed before a tab on one line of a cell, a tab on the cell's other line and in
+// the next cell: the tab typed before moves to its next stop as print puts it, the others
+// stay where they stood, as the editor laid out anew shows them.
+TEST_F(RtfEditorOnScreenTest, LettersBeforeATabMoveOnlyThatLinesTabs)
+{
+    const std::string row = "\\trowd\\trgaph108\\cellx2000\\cellx6000\\cellx8000\\pard\\intbl\\f0\\fs24 Name:\\cell"
+                            "\\tx1400 Date:\\tab today\\line Time:\\tab now\\cell Class:\\tab 7b\\cell\\row";
+    // The caret after "Date:" (the first cell's text and its end take 6 positions).
+    load(kRtfHead + row + "}", 11);
+    for (int i = 1; i <= 4; ++i) {
+        key('x');
+        expect_screen_shows_what_prints("tab-line-typed-" + std::to_string(i), Repaint::LayOutAndPaint);
+    }
+    key('z', wxMOD_CONTROL);
+    expect_screen_shows_what_prints("tab-line-undone", Repaint::LayOutAndPaint);
+}
+
 const std::string kRow =
     "\\trowd\\trgaph108\\cellx2500\\cellx5000\\pard\\intbl\\f0\\fs24 Name:\\cell Class:\\cell\\row";
 // A list item as the editor writes one, with its bullet, and one numbered "1." by its label.
@@ -296,6 +313,42 @@ TEST_F(RtfEditorOnScreenTest, BackSpaceInANewListItemShowsAndPrintsNoLabel)
         click_tool(kBulletsTool);
         EXPECT_EQ(paragraph_marks(held_document()), "L* L* ");
         expect_screen_shows_what_prints(c.name + std::string("-bulleted"));
+    }
+}
+
+// Enter at the end of the paragraph above a row, and its Undo, move the row whole: its
+// cells' list items, hidden text and wrapped items stay shown in their columns, each item on
+// its lines.
+TEST_F(RtfEditorOnScreenTest, EnterAboveARowKeepsItsCellsShownInTheirColumns)
+{
+    const std::string bullet = "{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'B7}}"
+                               "\\fi-360\\li360 ";
+    const std::string number = "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec"
+                               "{\\pntxta.}}\\fi-360\\li360 ";
+    const std::string row = "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\f0\\fs24 ";
+    struct Case {
+        const char* name;
+        std::string row;
+    };
+    const Case cases[] = {
+        {"enter-above-bulleted-cells",
+         row + bullet + "First item\\par\\pard\\intbl" + bullet + "Second item\\cell B1\\cell\\row"},
+        {"enter-above-numbered-cells", row + number +
+                                           "First item\\par\\pard\\intbl\\fi-360\\li360 "
+                                           "{\\pntext\\f0 2.\\tab}Second item\\cell B1\\cell\\row"},
+        {"enter-above-hidden-text", row + "Shown{\\v  hidden}\\par Next\\cell B1\\cell\\row"},
+        {"enter-above-wrapped-items", row + bullet +
+                                          "A bulleted item long enough to wrap in its narrow cell\\par\\pard\\intbl" +
+                                          bullet + "Second item\\cell B1\\cell\\row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHeadWithSymbol + "\\pard\\f0\\fs24 Title\\par " + c.row + "\\pard After\\par}", 0);
+        key(WXK_END);
+        key(WXK_RETURN);
+        expect_screen_as_repainted(c.name, Repaint::LayOutAndPaint);
+        key('z', wxMOD_CONTROL);
+        expect_screen_as_repainted(c.name + std::string("-undone"), Repaint::LayOutAndPaint);
     }
 }
 

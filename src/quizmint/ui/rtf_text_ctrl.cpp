@@ -174,9 +174,10 @@ void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextD
     richtext::TabMeasureScope measures(dc);
     // The table rows an edit touched (made anew by the toolkit too) break their lines at
     // their line breaks.
+    if (const wxRichTextRange invalid = buffer.GetInvalidRange(true); invalid != wxRICHTEXT_NONE)
+        richtext::prepare_edited_rows(buffer, invalid);
+    // (a row made beside the edit's range is laid out with it)
     const wxRichTextRange edited = buffer.GetInvalidRange(true);
-    if (edited != wxRICHTEXT_NONE)
-        richtext::prepare_edited_rows(buffer, edited);
     // The toolkit draws again the lines it laid out anew or moved; in a row shown in its
     // columns an edit in one cell moves lines of the others, which the toolkit sees
     // unchanged: the rows the edit touched are drawn again whole, where they stood and

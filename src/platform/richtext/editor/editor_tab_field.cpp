@@ -321,13 +321,9 @@ std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, w
             if (dynamic_cast<const wxRichTextPlainText*>(object)) {
                 const long first = std::max(object->GetRange().GetStart(), line.GetStart());
                 const long last = std::min(object->GetRange().GetEnd(), line.GetEnd() - 1);
-                if (first <= last) {
-                    wxSize size;
-                    int descent = 0;
-                    object->GetRangeSize(wxRichTextRange(first, last), size, descent, dc, context,
-                                         wxRICHTEXT_UNFORMATTED);
-                    x += size.x;
-                }
+                // (as the row's model keeps it measured)
+                if (first <= last)
+                    x += model->measure(*objects[i], wxRichTextRange(first, last), wxPoint(x, 0), dc, context).size.x;
             } else if (const auto* field = dynamic_cast<const wxRichTextField*>(object);
                        field && is_tab_field(*field)) {
                 const int width = tab_width(*field, x, dc, context, place.width);

@@ -210,10 +210,53 @@ RowModel::Extent RowModel::measure(wxRichTextObject& object, const wxRichTextRan
     dc.GetUserScale(&scale, &unused);
     if (measures_.scale != scale)
         measures_ = {scale, {}};
-    const MeasureKey key{*index, range.GetStart(), range.GetEnd()};
+    const MeasureKey key{*index, range.GetStart() - own.GetStart(), range.GetEnd() - own.GetStart()};
     if (const auto kept = measures_.extents.find(key); kept != measures_.extents.end())
-        return kept->second;
-    return measures_.extents.emplace(key, measured()).first->second;
+        return kept->second.extent;
+    Measured part{measured(), {}};
+    if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object))
+        part.text = text->GetText().Mid(size_t(key.from), size_t(key.to - key.from + 1));
+    return measures_.extents.emplace(key, std::move(part)).first->second.extent;
+}
+
+void RowModel::take_measures(const RowModel& before, const wxRichTextRange& changed)
+{
+    // A tab stands where its line's text before it puts it, in its cell as the row's
+    // properties lay it out: one on a line the edit did not touch, in a row of the same
+    // properties, is where it was.
+    const bool same_row = same_data(before.row_property_, row_property_) &&
+                          same_data(before.formats_property_, formats_property_);
+    const auto untouched_tab = [&](const wxRichTextObject& object) {
+        return same_row && is_tab_field(object) && line_at(object.GetRange().GetStart()).IsOutside(changed);
+    };
+    // (an object of the row before may be gone: only one found among this model's objects
+    // is looked at)
+    const auto now = [&](size_t old_index) -> std::optional<size_t> {
+        if (old_index >= before.objects_.size())
+            return std::nullopt;
+        const auto found = index_.find(before.objects_[old_index]);
+        return found == index_.end() ? std::nullopt : std::optional<size_t>(found->second);
+    };
+    if (before.measures_.scale != 0) {
+        measures_ = {before.measures_.scale, {}};
+        for (const auto& [key, part] : before.measures_.extents) {
+            const std::optional<size_t> index = now(key.object);
+            if (!index)
+                continue;
+            const wxRichTextObject& object = *objects_[*index];
+            const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
+            const bool same_text = text && !part.text.empty() && text->GetRange().IsOutside(changed) &&
+                                   text->GetText().Mid(size_t(key.from), size_t(key.to - key.from + 1)) == part.text;
+            if (same_text || (!text && untouched_tab(object)))
+                measures_.extents.emplace(MeasureKey{*index, key.from, key.to}, part);
+        }
+    }
+    if (before.tab_places_.scale != 0) {
+        tab_places_ = {before.tab_places_.pixels_per_mm, before.tab_places_.scale, {}};
+        for (const auto& [old_index, place] : before.tab_places_.places)
+            if (const std::optional<size_t> index = now(old_index); index && untouched_tab(*objects_[*index]))
+                tab_places_.places.emplace(*index, place);
+    }
 }
 
 bool RowModel::may_read_from_the_right(const std::function<bool()>& read) const

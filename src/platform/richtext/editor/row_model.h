@@ -106,6 +106,13 @@ public:
     // properties it was read from.
     bool describes(const wxRichTextParagraph& paragraph) const;
 
+    // Takes what the model the row had before an edit measured and placed, where it still
+    // holds: of a text object outside the range the edit changed whose letters are as they
+    // were (a text is as wide wherever it stands), and of a tab on a line the edit did not
+    // touch, in a row of the same properties. A letter typed in a row of thousands of lines
+    // measures what it changed, not the whole row.
+    void take_measures(const RowModel& before, const wxRichTextRange& changed);
+
 private:
     // A paragraph of a cell starts at `position`.
     struct Start {
@@ -125,6 +132,7 @@ private:
         std::unordered_map<size_t, TabPlace> places;
     };
     mutable KeptTabPlaces tab_places_;
+    // A part of an object, from its start.
     struct MeasureKey {
         size_t object = 0;
         long from = 0, to = 0;
@@ -133,9 +141,14 @@ private:
     struct MeasureKeyHash {
         size_t operator()(const MeasureKey& key) const noexcept;
     };
+    // What was measured, and of a text the part's letters.
+    struct Measured {
+        Extent extent;
+        wxString text;
+    };
     struct KeptMeasures {
         double scale = 0;
-        std::unordered_map<MeasureKey, Extent, MeasureKeyHash> extents;
+        std::unordered_map<MeasureKey, Measured, MeasureKeyHash> extents;
     };
     mutable KeptMeasures measures_;
     mutable std::optional<bool> may_read_from_the_right_;

@@ -89,8 +89,16 @@ void RowParagraph::Invalidate(const wxRichTextRange& invalidRange)
 {
     // The toolkit marks all it laid out as valid again with an empty range, and invalidates
     // a paragraph it lays out again at its best size: the row's text is as it was.
-    if (invalidRange != wxRICHTEXT_NONE && !m_layingOutToBestSize)
+    if (invalidRange != wxRICHTEXT_NONE && !m_layingOutToBestSize) {
+        // One edit of a part of the row since the model was read: what the model measured
+        // of the rest of the row stays true, and the next model takes it. After a second
+        // one (whose positions the first has moved) everything is measured anew.
+        if (invalidRange != wxRICHTEXT_ALL && m_model.value)
+            m_edited.value = Edited{m_model.value, invalidRange};
+        else
+            m_edited.value.reset();
         m_model.value.reset();
+    }
     if (invalidRange != wxRICHTEXT_NONE)
         m_shownLines.value.reset();
     wxRichTextParagraph::Invalidate(invalidRange);
@@ -98,8 +106,13 @@ void RowParagraph::Invalidate(const wxRichTextRange& invalidRange)
 
 std::shared_ptr<const RowModel> RowParagraph::Model() const
 {
-    if (!m_model.value || !m_model.value->describes(*this))
-        m_model.value = std::make_shared<const RowModel>(*this);
+    if (!m_model.value || !m_model.value->describes(*this)) {
+        auto model = std::make_shared<RowModel>(*this);
+        if (m_edited.value)
+            model->take_measures(*m_edited.value->model, m_edited.value->changed);
+        m_edited.value.reset();
+        m_model.value = std::move(model);
+    }
     return m_model.value;
 }
 
@@ -509,20 +522,28 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
 
 void prepare_edited_rows(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range)
 {
+    // An edit may split a row's paragraph at its start or end (Enter before a row, an undone
+    // paste): the toolkit then leaves the row's text in a plain paragraph of its own next to
+    // the range, which it does not lay out again. The paragraphs beside the range are looked
+    // at too, and a row made here is laid out anew.
     for (wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetFirst(); node;
          node = node->GetNext()) {
-        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
-        if (!paragraph || !is_table_row(*paragraph) ||
-            (range != wxRICHTEXT_ALL && paragraph->GetRange().IsOutside(range)))
+        const wxRichTextRange own = node->GetData()->GetRange();
+        if (range != wxRICHTEXT_ALL && own.GetEnd() + 1 < range.GetStart())
             continue;
-        if (!dynamic_cast<RowParagraph*>(paragraph)) {
-            auto* row = new RowParagraph(*paragraph);
-            row->SetParent(&box);
-            row->SetRange(paragraph->GetRange());
-            row->SetPosition(paragraph->GetPosition());
-            node->SetData(row);
-            paragraph->Dereference();
-        }
+        if (range != wxRICHTEXT_ALL && own.GetStart() > range.GetEnd() + 1)
+            break;
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
+        if (!paragraph || !is_table_row(*paragraph) || dynamic_cast<RowParagraph*>(paragraph))
+            continue;
+        auto* row = new RowParagraph(*paragraph);
+        row->SetParent(&box);
+        row->SetRange(paragraph->GetRange());
+        row->SetPosition(paragraph->GetPosition());
+        node->SetData(row);
+        paragraph->Dereference();
+        row->Invalidate(wxRICHTEXT_ALL);
+        box.Invalidate(row->GetRange());
     }
 }
 

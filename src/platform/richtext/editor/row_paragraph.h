@@ -82,6 +82,12 @@ private:
         T value;
     };
     mutable NotCopied<std::shared_ptr<const RowModel>> m_model;
+    // The model before the edits since it was last read, and the range they changed.
+    struct Edited {
+        std::shared_ptr<const RowModel> model;
+        wxRichTextRange changed;
+    };
+    mutable NotCopied<std::optional<Edited>> m_edited;
     mutable NotCopied<std::optional<ShownLines>> m_shownLines;
     bool m_layingOutToBestSize = false;
 
