@@ -200,6 +200,43 @@ TEST_F(RtfEditorOnScreenTest, ACommandLeavesTheParagraphTheSelectionEndsAt)
     }
 }
 
+// Ctrl+B, Ctrl+I and Ctrl+U do what Bold, Italic and Underline do, Ctrl+L, Ctrl+E and Ctrl+R
+// what Left, Center and Right do, over a paragraph and a row's cells.
+TEST_F(RtfEditorOnScreenTest, FormattingKeysDoWhatTheirToolsDo)
+{
+    struct Case {
+        const char* name;
+        int letter;
+        int tool;
+    };
+    const Case cases[] = {
+        {"ctrl-b", 'b', 5126}, {"ctrl-i", 'i', 5127}, {"ctrl-u", 'u', 5132},
+        {"ctrl-l", 'l', 5131}, {"ctrl-e", 'e', 5128}, {"ctrl-r", 'r', 5130},
+    };
+    // Partly centred, partly bold: each key changes something.
+    const std::string body = kRtfHead +
+                             "\\pard\\f0\\fs24 Before \\b bold\\b0\\par\\trowd\\trgaph108\\cellx2500"
+                             "\\cellx5000\\pard\\intbl\\f0\\fs24 Name:\\cell\\pard\\intbl\\qc Class:\\cell\\row}";
+    const auto select_all = [this, &body] {
+        load(body, 0);
+        key(WXK_END, wxMOD_CONTROL | wxMOD_SHIFT);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select_all();
+        const std::string loaded = held();
+        key(c.letter, wxMOD_CONTROL);
+        const std::string keyed = held();
+        EXPECT_NE(keyed, loaded);
+        select_all();
+        click_tool(c.tool);
+        EXPECT_EQ(keyed, held());
+        // Shown without the selection's highlight, which does not print.
+        key(WXK_HOME, wxMOD_CONTROL);
+        expect_screen_shows_what_prints(c.name);
+    }
+}
+
 // Enter at a paragraph's end, a letter typed, both undone and redone: the editor holds again
 // what it held after them, the new paragraph's direction, indents and label included.
 TEST_F(RtfEditorOnScreenTest, RedoingEnterGivesBackWhatUndoTookAway)
