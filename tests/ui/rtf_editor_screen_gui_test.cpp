@@ -129,6 +129,9 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
         {"bulleted", "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360"
                      "{\\pntxtb\\'B7}}\\fi-360\\li360\\f0\\fs24 A bulleted item long enough to wrap\\cell\\pard\\intbl "
                      "B1\\cell\\row"},
+        // A bullet hanging left of its row, in the row's last cell: neither shown nor printed.
+        {"hanging-bullet", "\\trowd\\trgaph108\\cellx1100\\cellx4000\\pard\\intbl\\f0\\fs24 A\\cell\\pard\\intbl"
+                           "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb\\'B7}}\\fi-1440\\li0 Item\\cell\\row"},
         // A numbered item, its label and tab before its text, over a plain paragraph.
         {"numbered",
          "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody"
@@ -157,6 +160,33 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
             expect_screen_shows_what_prints(std::string(c.name) + "-typed-" + std::to_string(i));
         }
     }
+}
+
+// The red pixels of a picture.
+int red_pixels(const wxImage& image)
+{
+    int red = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            red += image.GetRed(x, y) > 160 && image.GetGreen(x, y) < 110 && image.GetBlue(x, y) < 110;
+    return red;
+}
+
+// A list item's label is shown in its colour, as print draws it: a red "1." before black text.
+TEST_F(RtfEditorOnScreenTest, ACellsListLabelIsShownInItsColour)
+{
+    load("{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}"
+         "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl{\\pntext\\f0\\cf1 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0"
+         "\\pncf1\\pnindent360\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li360\\f0\\fs24 First\\cell B1\\cell\\row}",
+         0);
+    text().SetInsertionPointEnd();
+    settle();
+    expect_screen_shows_what_prints("red-label");
+    const int printed = red_pixels(print("red-label"));
+    ASSERT_GT(printed, 10) << "print shows no red label";
+    const int shown = red_pixels(screen("red-label-shown"));
+    EXPECT_GT(shown, printed / 3);
+    EXPECT_LT(shown, printed * 3);
 }
 
 const std::string kRow =
