@@ -141,6 +141,10 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
         {"rtl-bulleted", "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\rtlpar\\qr{\\pntext\\f0\\u8226?\\tab}"
                          "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360{\\pntxtb\\u8226?}}\\fi-360\\li360\\f0\\fs24 "
                          "\\u1513?\\u1500?\\u1493?\\u1501?\\cell\\pard\\intbl B1\\cell\\row"},
+        // What follows a tab to a stop near the cell's right edge goes on the next line.
+        {"after-a-tab",
+         "\\trowd\\trgaph108\\cellx2000\\cellx6000\\pard\\intbl\\tx1700\\f0\\fs24 Date:\\ul\\tab\\ulnone "
+         "1234\\cell\\pard\\intbl B1\\cell\\row"},
         // A tab in an indented cell paragraph goes to its stop counted from the cell's text.
         {"indented-tab", "\\trowd\\trgaph108\\cellx4000\\cellx6000\\pard\\intbl\\li720\\tx2400\\f0\\fs24 Name:\\tab "
                          "x\\cell\\pard\\intbl B1\\cell\\row"},

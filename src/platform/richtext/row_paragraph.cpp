@@ -2,6 +2,7 @@
 
 #include "platform/richtext/cell_lines.h"
 #include "platform/richtext/cell_paragraph_layout.h"
+#include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/rich_text_buffer.h"
 #include "platform/richtext/row_model.h"
 
@@ -296,7 +297,7 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
 std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& context)
 {
     // What each position of the row holds, in order, and the object that holds it.
-    enum class Kind { Letter, Blank, Object, CellEnd, LineBreak };
+    enum class Kind { Letter, Blank, Object, Tab, CellEnd, LineBreak };
     struct Mark {
         long position;
         Kind kind;
@@ -309,8 +310,11 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
             continue;
         const auto* text = dynamic_cast<const wxRichTextPlainText*>(object);
         if (!text) {
-            // A picture may end a line or start one; a tab or hidden text never does.
-            const Kind kind = dynamic_cast<const wxRichTextImage*>(object) ? Kind::Object : Kind::Letter;
+            // A picture may end a line or start one; a tab may end one (what follows it goes
+            // on the next line, as print wraps it) but never starts one; hidden text does neither.
+            const Kind kind = dynamic_cast<const wxRichTextImage*>(object) ? Kind::Object
+                              : is_tab_field(*object)                      ? Kind::Tab
+                                                                           : Kind::Letter;
             for (long p = object->GetRange().GetStart(); p <= object->GetRange().GetEnd(); ++p)
                 marks.push_back({p, kind, object});
             continue;
@@ -402,7 +406,8 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
                 cell = model->cell_at(marks[size_t(i)].position + 1);
             set_room(start);
             break;
-        case Kind::Blank: place_end(i, i - 1); break;
+        case Kind::Blank:
+        case Kind::Tab: place_end(i, i - 1); break;
         case Kind::Object:
             if (i > start)
                 place_end(i - 1, i - 1);
