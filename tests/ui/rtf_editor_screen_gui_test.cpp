@@ -82,13 +82,16 @@ const char* const kSquare =
     "89504e470d0a1a0a0000000d49484452000000100000001001000000003788c2cc0000000c4944415478da636020"
     "0d0000003000012874497d0000000049454e44ae426082";
 
+// The square as a logo 2 cm wide.
+const std::string kSquareLogo = "{\\pict\\pngblip\\picw16\\pich16\\picwgoal1134\\pichgoal1134 " + std::string(kSquare) +
+                                "}";
+
 // A school's header: a logo, the school's name over the subject, the pupil's name. A second
 // logo pasted beside the first stands under it, as print stacks them in the logo's cell;
 // undoing the paste puts every line back where it stood.
 TEST_F(RtfEditorOnScreenTest, ASecondLogoStacksInItsCellAndUndoingItRepaintsTheRow)
 {
-    const std::string logo = "{\\pict\\pngblip\\picw16\\pich16\\picwgoal1134\\pichgoal1134 " + std::string(kSquare) +
-                             "}";
+    const std::string& logo = kSquareLogo;
     load(kRtfHead + "\\trowd\\trgaph108\\cellx1500\\cellx4500\\cellx7000\\pard\\intbl\\f0\\fs24 " + logo +
              "\\cell\\b\\fs32 Riverside High\\b0\\fs24\\line Mathematics\\cell Name:\\cell\\row}",
          1);
@@ -145,6 +148,12 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
         {"after-a-tab",
          "\\trowd\\trgaph108\\cellx2000\\cellx6000\\pard\\intbl\\tx1700\\f0\\fs24 Date:\\ul\\tab\\ulnone "
          "1234\\cell\\pard\\intbl B1\\cell\\row"},
+        // A logo beside a title of two lines and a cell of one, the pupil's name under them:
+        // the row as tall as the logo.
+        {"logo-beside-two-lines",
+         "\\trowd\\trgaph108\\cellx1500\\cellx4500\\cellx7000\\pard\\intbl\\f0\\fs24 " + std::string(kSquareLogo) +
+             "\\cell\\pard\\intbl\\qc\\b\\fs32 Riverside High\\b0\\fs24\\line Mathematics\\cell "
+             "Date:\\cell\\row\\pard\\f0\\fs24 Name:\\par"},
         // A tab in an indented cell paragraph goes to its stop counted from the cell's text.
         {"indented-tab", "\\trowd\\trgaph108\\cellx4000\\cellx6000\\pard\\intbl\\li720\\tx2400\\f0\\fs24 Name:\\tab "
                          "x\\cell\\pard\\intbl B1\\cell\\row"},

@@ -183,8 +183,10 @@ wxPoint RowLines::laid_out_point(const wxPoint& point) const
     }
     const int into = chosen->rtl ? chosen->shown.x + chosen->laid_out.width - 1 - point.x : point.x - chosen->shown.x;
     const int dx = std::clamp(into, 0, std::max(0, chosen->content_width - 1));
-    const int dy = std::clamp(point.y - chosen->shown.y, 0,
-                              std::max(0, std::min(chosen->laid_out.height, chosen->shown_height) - 1));
+    // (below its top: the toolkit takes a line's top for the foot of the line above it, and
+    // a line of a row may be laid out a pixel tall)
+    const int dy = std::clamp(point.y - chosen->shown.y, 1,
+                              std::max(1, std::min(chosen->laid_out.height, chosen->shown_height) - 1));
     return {chosen->laid_out.x + dx, chosen->laid_out.y + dy};
 }
 
