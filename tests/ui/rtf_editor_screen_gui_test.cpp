@@ -185,21 +185,31 @@ int red_pixels(const wxImage& image)
     return red;
 }
 
-// A list item's label is shown in its colour, as print draws it: a red "1." before black text.
-TEST_F(RtfEditorOnScreenTest, ACellsListLabelIsShownInItsColour)
+// A list item's label is shown in its colour, as print draws it: a red "1." before black
+// text, in a cell and in a paragraph of its own.
+TEST_F(RtfEditorOnScreenTest, AListLabelIsShownInItsColour)
 {
-    load("{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}"
-         "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl{\\pntext\\f0\\cf1 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0"
-         "\\pncf1\\pnindent360\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li360\\f0\\fs24 First\\cell B1\\cell\\row}",
-         0);
-    text().SetInsertionPointEnd();
-    settle();
-    expect_screen_shows_what_prints("red-label");
-    const int printed = red_pixels(print("red-label"));
-    ASSERT_GT(printed, 10) << "print shows no red label";
-    const int shown = red_pixels(screen("red-label-shown"));
-    EXPECT_GT(shown, printed / 3);
-    EXPECT_LT(shown, printed * 3);
+    const std::string item = "{\\pntext\\f0\\cf1 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pncf1\\pnindent360\\pnstart1\\pndec"
+                             "{\\pntxta.}}\\fi-360\\li360\\f0\\fs24 First";
+    const std::pair<const char*, std::string> cases[] = {
+        {"red-label-in-a-cell",
+         "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl" + item + "\\cell B1\\cell\\row"},
+        {"red-label", "\\pard" + item + "\\par"},
+    };
+    for (const auto& [name, body] : cases) {
+        SCOPED_TRACE(name);
+        load("{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}" + body +
+                 "\\pard\\f0\\fs24 After\\par}",
+             0);
+        text().SetInsertionPointEnd();
+        settle();
+        expect_screen_shows_what_prints(name);
+        const int printed = red_pixels(print(name));
+        ASSERT_GT(printed, 10) << "print shows no red label";
+        const int shown = red_pixels(screen(std::string(name) + "-shown"));
+        EXPECT_GT(shown, printed / 3);
+        EXPECT_LT(shown, printed * 3);
+    }
 }
 
 const std::string kRow =

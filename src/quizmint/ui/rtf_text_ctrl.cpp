@@ -6,6 +6,7 @@
 #include "platform/richtext/editor_tab_field.h"
 #include "platform/richtext/estimated_layout.h"
 #include "platform/richtext/justified_lines.h"
+#include "platform/richtext/label_renderer.h"
 #include "platform/richtext/layout_dc.h"
 #include "platform/richtext/paragraph_change_undo.h"
 #include "platform/richtext/rich_text_buffer.h"
@@ -60,6 +61,7 @@ RTFTextCtrl::RTFTextCtrl(wxWindow* parent)
                      wxRE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN)
 {
     richtext::register_tab_field();
+    richtext::register_label_renderer();
     Bind(wxEVT_PAINT, &RTFTextCtrl::OnPaintLaidOut, this);
     Bind(wxEVT_IDLE, &RTFTextCtrl::OnIdleLayout, this);
     Bind(wxEVT_CHAR, &RTFTextCtrl::OnCharInRow, this);
