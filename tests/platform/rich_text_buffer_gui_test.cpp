@@ -321,13 +321,14 @@ TEST(RichTextBuffer, ARowOfManyObjectsIsLaidOutAsARowOfFew)
     }
 }
 
-// A row shown as laid out (one cell, its line of tabs wider than the window) drawn in a
-// small box, as a caret's blink paints it, shows there what drawing it whole shows.
+// A row shown as laid out (one cell, its line of one word of 600 objects wider than the
+// window) drawn in a small box, as a caret's blink paints it, shows there what drawing it
+// whole shows.
 TEST(RichTextBuffer, ARowDrawnInASmallBoxShowsThereWhatItShowsWhole)
 {
-    std::string rtf = std::string(kFonts) + "\\trowd\\trgaph108\\cellx6000\\pard\\intbl\\tx1440\\f0 ";
+    std::string rtf = std::string(kFonts) + "\\trowd\\trgaph108\\cellx6000\\pard\\intbl\\f0 ";
     for (int i = 0; i < 300; ++i)
-        rtf += "a{\\i f}\\tab ";
+        rtf += "a{\\i f}";
     wxRichTextBuffer buffer;
     richtext::load_rtf_into_buffer(wxString::FromUTF8(rtf + "\\cell\\row\\pard after\\par}"), buffer);
     const wxRect area(0, 0, 600, 100);

@@ -133,6 +133,26 @@ TEST(QmGui, AddCustomQuestionRunsModallyAndStoresWhatWasAdded)
     }
 }
 
+TEST(QmGui, TheHeadersDialogRunsModallyAndEndsWithItsButtons)
+{
+    struct Case {
+        const char* last_step;
+        const char* ended; // as printed
+    };
+    const Case cases[] = {
+        {"click:OK", "headers: stored"},
+        {"click:Cancel", "headers: cancelled"},
+        {"wait:10", "headers: cancelled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last_step);
+        const auto result = qmtest::run_program({QMGUI_PATH, "headers", "--step", c.last_step});
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_EQ(result.output.find("EndModal"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find(c.ended), std::string::npos) << result.output;
+    }
+}
+
 TEST(QmGui, PanelVariationsAreNewEachRunAndRepeatForASeed)
 {
     const std::string db = (qmtest::binary_dir() / "data" / "sample.qmx").string();

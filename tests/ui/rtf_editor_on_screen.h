@@ -192,6 +192,26 @@ protected:
         return image;
     }
 
+    // Print, at the screen's 96 pixels an inch, as wide as the editor's text (centred and
+    // right-aligned lines stand where they stand on the screen).
+    wxImage print(const std::string& name)
+    {
+        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
+        double height = 0;
+        const auto picture = richtext::render_to_picture(richtext::read_rtf(ctrl->GetRTF()), width, &height);
+        wxImage printed;
+        EXPECT_TRUE(picture);
+        if (!picture)
+            return printed;
+        gfx::ImageCanvas canvas(int(width / 25.4 * 96) + 1, int(height / 25.4 * 96) + 1, 96);
+        canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+        canvas.graphics().DrawImage(*picture, 0, 0, width, height);
+        const std::string print_png = testing::TempDir() + "/" + name + "-print.png";
+        EXPECT_TRUE(canvas.save_png(print_png));
+        EXPECT_TRUE(printed.LoadFile(wxString::FromUTF8(print_png), wxBITMAP_TYPE_PNG));
+        return printed;
+    }
+
     // How the picture to compare the screen with is drawn: the whole editor painted again,
     // or its whole text laid out anew first (as a resize of its window does).
     enum class Repaint { Paint, LayOutAndPaint };
@@ -231,19 +251,8 @@ protected:
         const wxImage repainted = expect_screen_as_repainted(name, how);
         ASSERT_TRUE(repainted.IsOk());
 
-        // Print, at the screen's 96 pixels an inch, as wide as the editor's text (centred and
-        // right-aligned lines stand where they stand on the screen).
-        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
-        double height = 0;
-        const auto picture = richtext::render_to_picture(richtext::read_rtf(ctrl->GetRTF()), width, &height);
-        ASSERT_TRUE(picture);
-        gfx::ImageCanvas canvas(int(width / 25.4 * 96) + 1, int(height / 25.4 * 96) + 1, 96);
-        canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
-        canvas.graphics().DrawImage(*picture, 0, 0, width, height);
-        const std::string print_png = testing::TempDir() + "/" + name + "-print.png";
-        ASSERT_TRUE(canvas.save_png(print_png));
-        wxImage printed;
-        ASSERT_TRUE(printed.LoadFile(wxString::FromUTF8(print_png), wxBITMAP_TYPE_PNG));
+        const wxImage printed = print(name);
+        ASSERT_TRUE(printed.IsOk());
         const wxSize page(600, 160);
         const int cell = 8;
         const std::string differences = pagecmp::differences(

@@ -14,6 +14,7 @@
 #include "platform/utf8_append.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -420,6 +421,55 @@ TEST_F(RtfEditorRowKeysTest, ALetterTypedAtACellsStartTakesItsFirstLettersFormat
     }
 }
 
+// A click anywhere in a cell's box puts the caret in that cell: in the blank room before a
+// centred or right-aligned line's text at its first letter, on a list item's label or between
+// it and the item's text at the item's first letter, after a line's end at its end.
+TEST_F(RtfEditorRowKeysTest, AClickPutsTheCaretInTheCellClicked)
+{
+    struct Case {
+        const char* name;
+        std::string row;
+        const char* from;               // the text from whose first letter, as shown, the click is measured
+        int right;                      // pixels right of that letter
+        std::vector<std::string> typed; // the cells after a Q typed where the click put the caret
+    };
+    const std::string aligned = "\\trowd\\trgaph108\\cellx3000\\cellx6000\\cellx9000\\pard\\intbl\\f0\\fs24 "
+                                "A1\\cell\\pard\\intbl\\qc B1\\cell\\pard\\intbl\\qr C1\\cell\\row";
+    const std::string bulleted = "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\f0\\fs24 A1\\cell\\pard\\intbl"
+                                 "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\'B7}}\\fi-360\\li360 Item\\cell\\row";
+    const std::string numbered =
+        "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\f0\\fs24 A1\\cell\\pard\\intbl"
+        "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec{\\pntxta.}}"
+        "\\fi-360\\li360 First\\cell\\row";
+    const Case cases[] = {
+        {"click-before-centred", aligned, "B1", -40, {"A1", "QB1", "C1"}},
+        {"click-before-right-aligned", aligned, "C1", -60, {"A1", "B1", "QC1"}},
+        {"click-after-a-lines-end", aligned, "A1", 60, {"A1Q", "B1", "C1"}},
+        {"click-between-bullet-and-text", bulleted, "Item", -10, {"A1", "QItem"}},
+        {"click-on-a-label", numbered, "First", -20, {"A1", "QFirst"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHead + c.row + "\\pard After \\par}", 0);
+        text().SetInsertionPoint(long(text().GetValue().find(c.from)));
+        settle();
+        const wxPoint at = text().ClientToScreen(text().GetCaret()->GetPosition());
+        const int height = text().GetCaret()->GetSize().y;
+        text().SetInsertionPointEnd();
+        settle();
+        const long before = text().GetInsertionPoint();
+        ASSERT_TRUE(input.MoveTo(at.x + c.right, at.y + height / 2));
+        ASSERT_TRUE(input.Click());
+        ASSERT_TRUE(run_until([&] { return text().GetInsertionPoint() != before; }, 3000)) << "the click never came";
+        settle();
+        key('Q');
+        EXPECT_EQ(row_cells(ctrl->GetRTF()), c.typed) << ctrl->GetRTF();
+        text().SetInsertionPointEnd();
+        settle();
+        expect_screen_shows_what_prints(c.name);
+    }
+}
+
 // Copying the end of one of a cell's paragraphs with the text on either side keeps the
 // paragraph's end: pasted, it gives two paragraphs again.
 TEST_F(RtfEditorRowKeysTest, CopyingAcrossACellsParagraphsKeepsTheirBreak)
@@ -604,6 +654,67 @@ TEST_F(RtfEditorRowKeysTest, ACellsLineIsShownInItsParagraphsDirection)
             EXPECT_NEAR(shown_words[i], words[i], 2) << "stretch " << i;
         run(c);
     }
+}
+
+// On which side of the other marks of the last word of the picture's first line of text a
+// mark shorter than they stands ("1." or ".1"): -1 on their left, 1 on their right, 0 when
+// the word is not two marks with a blank column between.
+int short_mark_side(const wxImage& image)
+{
+    const wxPoint origin = uitest::ink_origin(image);
+    if (origin.x < 0)
+        return 0;
+    std::vector<int> tops(size_t(image.GetWidth()), INT_MAX), feet(size_t(image.GetWidth()), -1);
+    for (int y = origin.y; y < std::min(image.GetHeight(), origin.y + 14); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 160) {
+                tops[size_t(x)] = std::min(tops[size_t(x)], y);
+                feet[size_t(x)] = std::max(feet[size_t(x)], y);
+            }
+    // The marks of the last word, from the right: their heights.
+    std::vector<int> heights;
+    int top = INT_MAX, foot = -1, blank = 0;
+    int x = image.GetWidth() - 1;
+    while (x >= 0 && feet[size_t(x)] < 0)
+        --x;
+    for (; x >= 0 && blank <= 3; --x) {
+        if (feet[size_t(x)] < 0) {
+            if (foot >= 0)
+                heights.push_back(foot - top + 1);
+            top = INT_MAX;
+            foot = -1;
+            ++blank;
+            continue;
+        }
+        blank = 0;
+        top = std::min(top, tops[size_t(x)]);
+        foot = std::max(foot, feet[size_t(x)]);
+    }
+    if (foot >= 0)
+        heights.push_back(foot - top + 1);
+    if (heights.size() != 2 || heights[0] == heights[1])
+        return 0;
+    return heights[0] < heights[1] ? 1 : -1;
+}
+
+// A right-to-left numbered item's label is shown in its reading order, as print shows it:
+// ".1" at its right.
+TEST_F(RtfEditorRowKeysTest, ARightToLeftItemsLabelIsShownInItsReadingOrder)
+{
+    load(
+        kRtfHead +
+            "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\rtlpar\\qr{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody"
+            "\\pnf0\\pnindent360\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li360\\f0\\fs24 \\u1513?\\u1500?\\u1493?\\u1501?"
+            "\\cell\\pard\\intbl\\cell\\row\\pard After \\par}",
+        0);
+    text().SetInsertionPointEnd();
+    settle();
+    expect_screen_shows_what_prints("rtl-label");
+    wxImage shown, printed;
+    ASSERT_TRUE(shown.LoadFile(wxString::FromUTF8(testing::TempDir() + "/rtl-label-repainted.png")));
+    ASSERT_TRUE(printed.LoadFile(wxString::FromUTF8(testing::TempDir() + "/rtl-label-print.png")));
+    ASSERT_EQ(short_mark_side(printed), -1) << "print shows no \".1\"";
+    EXPECT_EQ(short_mark_side(shown), -1);
 }
 
 // After right-to-left letters the caret stands on their left, where the next one goes.

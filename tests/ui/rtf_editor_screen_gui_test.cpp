@@ -82,13 +82,16 @@ const char* const kSquare =
     "89504e470d0a1a0a0000000d49484452000000100000001001000000003788c2cc0000000c4944415478da636020"
     "0d0000003000012874497d0000000049454e44ae426082";
 
+// The square as a logo 2 cm wide.
+const std::string kSquareLogo = "{\\pict\\pngblip\\picw16\\pich16\\picwgoal1134\\pichgoal1134 " + std::string(kSquare) +
+                                "}";
+
 // A school's header: a logo, the school's name over the subject, the pupil's name. A second
 // logo pasted beside the first stands under it, as print stacks them in the logo's cell;
 // undoing the paste puts every line back where it stood.
 TEST_F(RtfEditorOnScreenTest, ASecondLogoStacksInItsCellAndUndoingItRepaintsTheRow)
 {
-    const std::string logo = "{\\pict\\pngblip\\picw16\\pich16\\picwgoal1134\\pichgoal1134 " + std::string(kSquare) +
-                             "}";
+    const std::string& logo = kSquareLogo;
     load(kRtfHead + "\\trowd\\trgaph108\\cellx1500\\cellx4500\\cellx7000\\pard\\intbl\\f0\\fs24 " + logo +
              "\\cell\\b\\fs32 Riverside High\\b0\\fs24\\line Mathematics\\cell Name:\\cell\\row}",
          1);
@@ -129,6 +132,9 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
         {"bulleted", "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360"
                      "{\\pntxtb\\'B7}}\\fi-360\\li360\\f0\\fs24 A bulleted item long enough to wrap\\cell\\pard\\intbl "
                      "B1\\cell\\row"},
+        // A bullet hanging left of its row, in the row's last cell: neither shown nor printed.
+        {"hanging-bullet", "\\trowd\\trgaph108\\cellx1100\\cellx4000\\pard\\intbl\\f0\\fs24 A\\cell\\pard\\intbl"
+                           "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb\\'B7}}\\fi-1440\\li0 Item\\cell\\row"},
         // A numbered item, its label and tab before its text, over a plain paragraph.
         {"numbered",
          "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody"
@@ -138,6 +144,16 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
         {"rtl-bulleted", "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\rtlpar\\qr{\\pntext\\f0\\u8226?\\tab}"
                          "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360{\\pntxtb\\u8226?}}\\fi-360\\li360\\f0\\fs24 "
                          "\\u1513?\\u1500?\\u1493?\\u1501?\\cell\\pard\\intbl B1\\cell\\row"},
+        // What follows a tab to a stop near the cell's right edge goes on the next line.
+        {"after-a-tab",
+         "\\trowd\\trgaph108\\cellx2000\\cellx6000\\pard\\intbl\\tx1700\\f0\\fs24 Date:\\ul\\tab\\ulnone "
+         "1234\\cell\\pard\\intbl B1\\cell\\row"},
+        // A logo beside a title of two lines and a cell of one, the pupil's name under them:
+        // the row as tall as the logo.
+        {"logo-beside-two-lines",
+         "\\trowd\\trgaph108\\cellx1500\\cellx4500\\cellx7000\\pard\\intbl\\f0\\fs24 " + std::string(kSquareLogo) +
+             "\\cell\\pard\\intbl\\qc\\b\\fs32 Riverside High\\b0\\fs24\\line Mathematics\\cell "
+             "Date:\\cell\\row\\pard\\f0\\fs24 Name:\\par"},
         // A tab in an indented cell paragraph goes to its stop counted from the cell's text.
         {"indented-tab", "\\trowd\\trgaph108\\cellx4000\\cellx6000\\pard\\intbl\\li720\\tx2400\\f0\\fs24 Name:\\tab "
                          "x\\cell\\pard\\intbl B1\\cell\\row"},
@@ -174,6 +190,43 @@ TEST_F(RtfEditorOnScreenTest, LettersBeforeATabMoveOnlyThatLinesTabs)
     }
     key('z', wxMOD_CONTROL);
     expect_screen_shows_what_prints("tab-line-undone", Repaint::LayOutAndPaint);
+}
+
+// The red pixels of a picture.
+int red_pixels(const wxImage& image)
+{
+    int red = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            red += image.GetRed(x, y) > 160 && image.GetGreen(x, y) < 110 && image.GetBlue(x, y) < 110;
+    return red;
+}
+
+// A list item's label is shown in its colour, as print draws it: a red "1." before black
+// text, in a cell and in a paragraph of its own.
+TEST_F(RtfEditorOnScreenTest, AListLabelIsShownInItsColour)
+{
+    const std::string item = "{\\pntext\\f0\\cf1 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pncf1\\pnindent360\\pnstart1\\pndec"
+                             "{\\pntxta.}}\\fi-360\\li360\\f0\\fs24 First";
+    const std::pair<const char*, std::string> cases[] = {
+        {"red-label-in-a-cell",
+         "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl" + item + "\\cell B1\\cell\\row"},
+        {"red-label", "\\pard" + item + "\\par"},
+    };
+    for (const auto& [name, body] : cases) {
+        SCOPED_TRACE(name);
+        load("{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}" + body +
+                 "\\pard\\f0\\fs24 After\\par}",
+             0);
+        text().SetInsertionPointEnd();
+        settle();
+        expect_screen_shows_what_prints(name);
+        const int printed = red_pixels(print(name));
+        ASSERT_GT(printed, 10) << "print shows no red label";
+        const int shown = red_pixels(screen(std::string(name) + "-shown"));
+        EXPECT_GT(shown, printed / 3);
+        EXPECT_LT(shown, printed * 3);
+    }
 }
 
 const std::string kRow =
@@ -214,6 +267,43 @@ TEST_F(RtfEditorOnScreenTest, ACommandLeavesTheParagraphTheSelectionEndsAt)
         // Shown without the selection's highlight, which does not print.
         key(WXK_HOME, wxMOD_CONTROL);
         expect_screen_shows_what_prints(std::string(c.name));
+    }
+}
+
+// Ctrl+B, Ctrl+I and Ctrl+U do what Bold, Italic and Underline do, Ctrl+L, Ctrl+E and Ctrl+R
+// what Left, Center and Right do, over a paragraph and a row's cells.
+TEST_F(RtfEditorOnScreenTest, FormattingKeysDoWhatTheirToolsDo)
+{
+    struct Case {
+        const char* name;
+        int letter;
+        int tool;
+    };
+    const Case cases[] = {
+        {"ctrl-b", 'b', 5126}, {"ctrl-i", 'i', 5127}, {"ctrl-u", 'u', 5132},
+        {"ctrl-l", 'l', 5131}, {"ctrl-e", 'e', 5128}, {"ctrl-r", 'r', 5130},
+    };
+    // Partly centred, partly bold: each key changes something.
+    const std::string body = kRtfHead +
+                             "\\pard\\f0\\fs24 Before \\b bold\\b0\\par\\trowd\\trgaph108\\cellx2500"
+                             "\\cellx5000\\pard\\intbl\\f0\\fs24 Name:\\cell\\pard\\intbl\\qc Class:\\cell\\row}";
+    const auto select_all = [this, &body] {
+        load(body, 0);
+        key(WXK_END, wxMOD_CONTROL | wxMOD_SHIFT);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select_all();
+        const std::string loaded = held();
+        key(c.letter, wxMOD_CONTROL);
+        const std::string keyed = held();
+        EXPECT_NE(keyed, loaded);
+        select_all();
+        click_tool(c.tool);
+        EXPECT_EQ(keyed, held());
+        // Shown without the selection's highlight, which does not print.
+        key(WXK_HOME, wxMOD_CONTROL);
+        expect_screen_shows_what_prints(c.name);
     }
 }
 

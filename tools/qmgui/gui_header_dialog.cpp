@@ -1,7 +1,8 @@
 // The "Test Headers" dialog over the headers of a test or template read without its
-// database (--template FILE), shown without a modal loop of its own so that the steps can
-// drive it however long its editors take to lay their text out; for looking at the
-// editors, not for its OK and Cancel.
+// database (--template FILE). It runs modally, as the program runs it, with the steps
+// driving it from inside its loop: OK stores the headers in the test and renders them
+// again, Cancel leaves the test as it was; which of them ended it is printed.
+#include "gui_answers.h"
 #include "gui_window_registry.h"
 
 #include "quizmint/app/app_state.h"
@@ -9,6 +10,7 @@
 #include "quizmint/ui/header_edit_dialog.h"
 
 #include <cstdio>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -24,7 +26,15 @@ wxWindow* create_headers(const qmgui::GuiContext& context)
         return nullptr;
     }
     auto* dialog = new Quizmint::HeaderEditDialog(nullptr, test);
-    dialog->Show();
+    qmgui::drive_modal_dialog(dialog);
+    dialog->CallAfter([dialog] {
+        const wxWeakRef<wxDialog> alive(dialog);
+        const int result = dialog->ShowModal();
+        std::printf("headers: %s\n", result == wxID_OK ? "stored" : "cancelled");
+        std::fflush(stdout);
+        if (alive)
+            alive->Destroy();
+    });
     return dialog;
 }
 

@@ -26,6 +26,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -324,10 +325,14 @@ int QmGuiApp::OnExit()
 // Steps run from the event loop that is current (a modal dialog's own loop included),
 // and only once it has dealt with what is queued: an event the window queued (a dialog it
 // opens once it is shown, say) runs at the loop's own level, never inside a step. Nothing
-// a step does runs the event loop itself.
+// a step does runs the event loop itself. Neither a step nor the closing runs while a
+// handler yields to the loop (a progress bar's update, say): the dialog whose OK is
+// rendering the headers ends itself once they are rendered.
 bool QmGuiApp::LoopIsSettled()
 {
     if (qmgui::window_busy())
+        return false;
+    if (const wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop != nullptr && loop->IsYielding())
         return false;
     if (!HasPendingEvents()) {
         m_unsettledSince.reset();

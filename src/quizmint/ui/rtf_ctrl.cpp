@@ -46,6 +46,23 @@ enum ToolId {
     ID_BULLETS = 5133,
 };
 
+// The tool a key stands for: Ctrl+B, Ctrl+I and Ctrl+U for Bold, Italic and Underline,
+// Ctrl+L, Ctrl+E and Ctrl+R for Left, Center and Right; 0 for any other key.
+int tool_of_key(const wxKeyEvent& event)
+{
+    if (event.GetModifiers() != wxMOD_CONTROL)
+        return 0;
+    switch (event.GetKeyCode()) {
+    case 'B': return ID_BOLD;
+    case 'I': return ID_ITALIC;
+    case 'U': return ID_UNDERLINE;
+    case 'L': return ID_LEFT;
+    case 'E': return ID_CENTER;
+    case 'R': return ID_RIGHT;
+    default: return 0;
+    }
+}
+
 // The longest face name the editor takes; longer names are applied as an empty name.
 constexpr size_t kMaxFaceName = 31;
 constexpr long kMaxPoints = 1638;
@@ -118,6 +135,18 @@ RTFCtrl::RTFCtrl(wxWindow* parent, bool toolbar)
         wxEVT_MENU, [this](wxCommandEvent&) { Cut(); }, wxID_CUT);
     m_text->Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Paste(); }, wxID_PASTE);
+    // The formatting tools' keys run the tools' commands.
+    if (m_toolbar)
+        m_text->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+            const int tool = tool_of_key(event);
+            if (tool == 0) {
+                event.Skip();
+                return;
+            }
+            wxCommandEvent command(wxEVT_TOOL, tool);
+            command.SetEventObject(m_toolbar);
+            ProcessWindowEvent(command);
+        });
     sizer->SetItemMinSize(m_text, 50, 50);
     SetSizer(sizer);
     // At the size its parts ask for until its parent sizes it: laid out smaller, the toolbar

@@ -12,6 +12,7 @@
 #include "platform/richtext/editor/row_model.h"
 #include "platform/richtext/editor/row_paragraph.h"
 #include "platform/richtext/editor/table_edits.h"
+#include "platform/richtext/editor/label_renderer.h"
 
 #include <algorithm>
 #include <climits>
@@ -60,6 +61,7 @@ RTFTextCtrl::RTFTextCtrl(wxWindow* parent)
                      wxRE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN)
 {
     richtext::register_tab_field();
+    richtext::register_label_renderer();
     Bind(wxEVT_PAINT, &RTFTextCtrl::OnPaintLaidOut, this);
     Bind(wxEVT_IDLE, &RTFTextCtrl::OnIdleLayout, this);
     Bind(wxEVT_CHAR, &RTFTextCtrl::OnCharInRow, this);

@@ -149,13 +149,16 @@ wxPoint RowLines::laid_out_point(const wxPoint& point) const
 {
     if (parts_.empty())
         return point;
-    // The column of the point: the last whose start is not right of it.
+    // The cell of the point: the last whose box does not start right of it, of those that
+    // show a part (a centred line's blank room before its text, a label and the room after
+    // it are its cell's).
     size_t cell = parts_.front().cell;
     std::map<size_t, int> column_start;
     for (const Part& part : parts_) {
-        auto [it, added] = column_start.emplace(part.cell, part.shown.x);
+        const int box = part.cell < boxes_.size() ? boxes_[part.cell] : part.shown.x;
+        auto [it, added] = column_start.emplace(part.cell, box);
         if (!added)
-            it->second = std::min(it->second, part.shown.x);
+            it->second = std::min(it->second, box);
     }
     for (const auto& [c, start] : column_start)
         if (start <= point.x)
@@ -180,8 +183,10 @@ wxPoint RowLines::laid_out_point(const wxPoint& point) const
     }
     const int into = chosen->rtl ? chosen->shown.x + chosen->laid_out.width - 1 - point.x : point.x - chosen->shown.x;
     const int dx = std::clamp(into, 0, std::max(0, chosen->content_width - 1));
-    const int dy = std::clamp(point.y - chosen->shown.y, 0,
-                              std::max(0, std::min(chosen->laid_out.height, chosen->shown_height) - 1));
+    // (below its top: the toolkit takes a line's top for the foot of the line above it, and
+    // a line of a row may be laid out a pixel tall)
+    const int dy = std::clamp(point.y - chosen->shown.y, 1,
+                              std::max(1, std::min(chosen->laid_out.height, chosen->shown_height) - 1));
     return {chosen->laid_out.x + dx, chosen->laid_out.y + dy};
 }
 
@@ -339,6 +344,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
             RowLines::Label label;
             label.text = layout.label;
             label.font = layout.label_font;
+            label.colour = layout.label_colour;
             const int label_x = layout.bullet ? layout.bullet_x : layout.rtl ? x + used - layout.label_width : x;
             label.shown = wxPoint(column[c] + label_x, cl.shown_y);
             label.height = cl.height;
@@ -383,7 +389,19 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     add_line();
     if (!moved && labels.empty())
         return std::nullopt;
-    return RowLines(std::move(parts), std::move(labels));
+    // Each cell's box starts halfway between its text and the text of the cell before it, as
+    // print's cells meet, or where what the cell before shows ends, where that reaches further.
+    std::vector<int> boxes(column.begin(), column.end());
+    for (size_t c = 1; c < cells && c < edges.size(); ++c) {
+        const int gap = paragraph.ConvertTenthsMMToPixels(dc,
+                                                          int(std::lround((edges[c].left - edges[c - 1].right) * 10)));
+        int before = INT_MIN;
+        for (const RowLines::Part& part : parts)
+            if (part.cell == c - 1)
+                before = std::max(before, part.shown.x + part.content_width);
+        boxes[c] = std::min(column[c], std::max(column[c] - std::max(0, gap) / 2, before));
+    }
+    return RowLines(std::move(parts), std::move(labels), std::move(boxes));
 }
 
 } // namespace
@@ -515,11 +533,13 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
             dc.SetFont(label.font);
             wxCoord width = 0, height = 0, descent = 0;
             dc.GetTextExtent(label.text, &width, &height, &descent);
-            const int clipped = std::min(width, label.clip_right - label.shown.x);
+            // (a label of the row's last cell has no clip; one hanging left of the box has
+            // a negative x)
+            const int clipped = label.clip_right == INT_MAX ? width : std::min(width, label.clip_right - label.shown.x);
             if (clipped <= 0)
                 continue;
             dc.SetClippingRegion(wxRect(label.shown, wxSize(clipped, label.height)));
-            dc.SetTextForeground(*wxBLACK);
+            dc.SetTextForeground(label.colour.IsOk() ? label.colour : *wxBLACK);
             dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
             dc.DrawText(label.text, label.shown.x, label.shown.y + label.height - label.descent - (height - descent));
             dc.DestroyClippingRegion();

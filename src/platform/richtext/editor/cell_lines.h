@@ -41,24 +41,28 @@ public:
     struct Label {
         wxString text;
         wxFont font;
+        wxColour colour;
         wxPoint shown;
         int height = 0, descent = 0;
         int clip_right = INT_MAX;
     };
-    explicit RowLines(std::vector<Part> parts, std::vector<Label> labels = {})
-        : parts_(std::move(parts)), labels_(std::move(labels))
+    // `boxes`: where each cell's box starts (the first's at the row's left), by cell.
+    explicit RowLines(std::vector<Part> parts, std::vector<Label> labels = {}, std::vector<int> boxes = {})
+        : parts_(std::move(parts)), labels_(std::move(labels)), boxes_(std::move(boxes))
     {
     }
 
     const std::vector<Part>& parts() const { return parts_; }
     const std::vector<Label>& labels() const { return labels_; }
-    // The laid-out point shown at `point`: on the part shown there, or at the end of the
-    // part of the point's column that is shown nearest above it.
+    // The laid-out point shown at `point`, in the cell whose box holds it: on the part shown
+    // there (its first letter for a point before the line's text, its last for one after it),
+    // or at the end of the part of the cell that is shown nearest above it.
     wxPoint laid_out_point(const wxPoint& point) const;
 
 private:
     std::vector<Part> parts_;
     std::vector<Label> labels_;
+    std::vector<int> boxes_;
 };
 
 // How the laid-out row paragraph is shown, if anything of it is shown elsewhere than laid out

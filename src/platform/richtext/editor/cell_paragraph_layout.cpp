@@ -1,6 +1,7 @@
 #include "platform/richtext/editor/cell_paragraph_layout.h"
 
 #include "platform/richtext/editor/editor_char_format.h"
+#include "platform/richtext/bidi_order.h"
 #include "platform/richtext/paragraph_boxes.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
@@ -55,7 +56,16 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
         CharFormat label_format = paragraph.label.front().format;
         if (const std::string stand_in = stand_in_face(label_format); !stand_in.empty())
             label_format.face = stand_in;
-        layout.label_font = plain_font(row, editor_char_attributes(label_format));
+        const wxRichTextAttr attributes = editor_char_attributes(label_format);
+        layout.label_font = plain_font(row, attributes);
+        layout.label_colour = attributes.GetTextColour();
+        if (format.rtl) {
+            std::u32string shown;
+            for (const ShownPart& part : visual_order({LinePart{text, false}}, true))
+                shown += part.text;
+            if (!shown.empty())
+                text = shown;
+        }
         for (const char32_t c : text)
             layout.label << wxUniChar(unsigned(c));
     } else if (format.bullet) {

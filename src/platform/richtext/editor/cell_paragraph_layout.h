@@ -16,11 +16,13 @@ struct CellParagraphLayout {
     int other_left = 0, other_right = 0; // every other line's
     Align align = Align::Left;
     bool rtl = false;
-    // The label's text (empty for none), in its font, as wide as `label_width`; a plain
+    // The label's text (empty for none) as it is shown (a right-to-left paragraph's in its
+    // reading order), in its font and colour, as wide as `label_width`; a plain
     // bullet stands at `bullet_x`, a label starts the first line, taking `label_advance` of
     // it with its tab.
     wxString label;
     wxFont label_font;
+    wxColour label_colour = *wxBLACK; // a plain bullet's is black
     int label_width = 0;
     bool bullet = false;
     int bullet_x = 0;

@@ -279,6 +279,19 @@ std::vector<Run> label_of(const wxRichTextParagraph& para, const wxRichTextAttr&
     return holder.paragraphs.empty() ? std::vector<Run>{} : holder.paragraphs.front().label;
 }
 
+} // namespace
+
+std::optional<wxColour> label_colour(const wxRichTextParagraph& paragraph)
+{
+    for (const Run& run : label_of(paragraph, paragraph.GetCombinedAttributes()))
+        if (!run.format.hidden)
+            return run.format.color >= 0 ? std::optional<wxColour>(editor_char_attributes(run.format).GetTextColour())
+                                         : std::nullopt;
+    return std::nullopt;
+}
+
+namespace {
+
 // The label after this one in its list: its last number one more ("12." gives "13.", "9)"
 // gives "10)"), else its single letter the next one ("a." gives "b."), else the same label.
 // Letters in a symbol font are pictures (Wingdings' "l" is a bullet): they stay.

@@ -7,6 +7,7 @@
 #include "platform/richtext/rich_text_model.h"
 
 #include <cstdint>
+#include <optional>
 
 class wxRichTextAttr;
 class wxRichTextBuffer;
@@ -52,6 +53,9 @@ bool shows_bullet(const wxRichTextAttr& attr);
 // own attributes (the direction, line spacing, the kinds of tab stops) from the one that
 // kept them; true if either changed.
 bool carry_paragraph_format(wxRichTextParagraph& first, wxRichTextParagraph& second);
+
+// The colour of the paragraph's list label, when its label gives it one.
+std::optional<wxColour> label_colour(const wxRichTextParagraph& paragraph);
 
 // A list item made by breaking a labelled item `before` (Enter) takes the label that
 // follows: the next number ("12." then "13."), the next letter ("a." then "b."), else

@@ -4,6 +4,7 @@
 #include "platform/richtext/editor/cell_paragraph_layout.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/row_model.h"
+#include "platform/richtext/editor/editor_tab_field.h"
 
 #include <algorithm>
 #include <climits>
@@ -258,9 +259,11 @@ bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxR
 void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
 {
     // Only a row with more than one line in more than one cell is laid out taller than it is
-    // shown: a cell has more lines where a line starts in it after its start.
+    // shown (a cell has more lines where a line starts in it after its start), or one whose
+    // first line holds a picture (a logo), which makes that line taller than the first lines
+    // of the other cells, whose second lines then start below it.
     const std::shared_ptr<const RowModel> model = Model();
-    if (m_cachedLines.size() < 3 || model->text_cells() < 2)
+    if (m_cachedLines.size() < 2 || model->text_cells() < 2)
         return;
     std::set<size_t> tall;
     for (size_t i = 1; i < m_cachedLines.size() && tall.size() < 2; ++i) {
@@ -269,7 +272,12 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
         if (start != model->cell_text(cell).GetStart())
             tall.insert(cell);
     }
-    if (tall.size() < 2)
+    const long first_end = m_cachedLines.front()->GetAbsoluteRange().GetEnd();
+    bool picture_first = false;
+    for (wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst();
+         node && node->GetData()->GetRange().GetStart() <= first_end && !picture_first; node = node->GetNext())
+        picture_first = dynamic_cast<const wxRichTextImage*>(node->GetData()) != nullptr;
+    if (tall.empty() || (tall.size() < 2 && !picture_first))
         return;
     const std::shared_ptr<const RowLines> lines = row_lines(*this, dc, context);
     if (!lines)
@@ -284,11 +292,13 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
     const wxRichTextLine& last = *m_cachedLines.back();
     const int laid = last.GetPosition().y + last.GetSize().y;
     // The first line keeps its place and height (its letters are drawn from its top); the
-    // others share the rest of the height shown, in proportion, each at least a pixel.
+    // others share the rest of the height shown, in proportion, each at least a pixel (below
+    // a first line as tall as the row shown, a pixel each).
     const int rest_from = first.GetPosition().y + first.GetSize().y;
-    const int laid_rest = laid - rest_from, shown_rest = shown - rest_from;
     const int others = int(m_cachedLines.size()) - 1;
-    if (shown >= laid || laid_rest <= 0 || shown_rest < others)
+    shown = std::max(shown, rest_from + others);
+    const int laid_rest = laid - rest_from, shown_rest = shown - rest_from;
+    if (shown >= laid || laid_rest <= 0)
         return;
     const auto scaled = [&](int y) { return rest_from + int((long long)(y - rest_from) * shown_rest / laid_rest); };
     int bottom = rest_from;
@@ -309,7 +319,7 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
 std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& context)
 {
     // What each position of the row holds, in order, and the object that holds it.
-    enum class Kind { Letter, Blank, Object, CellEnd, LineBreak };
+    enum class Kind { Letter, Blank, Object, Tab, CellEnd, LineBreak };
     struct Mark {
         long position;
         Kind kind;
@@ -322,8 +332,11 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
             continue;
         const auto* text = dynamic_cast<const wxRichTextPlainText*>(object);
         if (!text) {
-            // A picture may end a line or start one; a tab or hidden text never does.
-            const Kind kind = dynamic_cast<const wxRichTextImage*>(object) ? Kind::Object : Kind::Letter;
+            // A picture may end a line or start one; a tab may end one (what follows it goes
+            // on the next line, as print wraps it) but never starts one; hidden text does neither.
+            const Kind kind = dynamic_cast<const wxRichTextImage*>(object) ? Kind::Object
+                              : is_tab_field(*object)                      ? Kind::Tab
+                                                                           : Kind::Letter;
             for (long p = object->GetRange().GetStart(); p <= object->GetRange().GetEnd(); ++p)
                 marks.push_back({p, kind, object});
             continue;
@@ -415,7 +428,8 @@ std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& 
                 cell = model->cell_at(marks[size_t(i)].position + 1);
             set_room(start);
             break;
-        case Kind::Blank: place_end(i, i - 1); break;
+        case Kind::Blank:
+        case Kind::Tab: place_end(i, i - 1); break;
         case Kind::Object:
             if (i > start)
                 place_end(i - 1, i - 1);
