@@ -168,11 +168,40 @@ std::optional<size_t> RowModel::object_at(long position) const
     return size_t(std::prev(after) - objects_.begin());
 }
 
+RowModel::Kept& RowModel::kept_at(double scale, std::optional<double> pixels_per_mm) const
+{
+    if (kept_.scale != scale) {
+        kept_ = Kept{};
+        kept_.scale = scale;
+    }
+    if (pixels_per_mm && kept_.pixels_per_mm != *pixels_per_mm) {
+        kept_.tab_places.clear();
+        kept_.pixels_per_mm = *pixels_per_mm;
+    }
+    return kept_;
+}
+
 std::unordered_map<size_t, RowModel::TabPlace>& RowModel::tab_places(double pixels_per_mm, double scale) const
 {
-    if (tab_places_.pixels_per_mm != pixels_per_mm || tab_places_.scale != scale)
-        tab_places_ = {pixels_per_mm, scale, {}};
-    return tab_places_.places;
+    return kept_at(scale, pixels_per_mm).tab_places;
+}
+
+std::optional<std::shared_ptr<const RowLines>> RowModel::shown_lines(const wxPoint& position, double scale) const
+{
+    const Kept& kept = kept_at(scale);
+    if (!kept.shown || kept.shown->position != position)
+        return std::nullopt;
+    return kept.shown->lines;
+}
+
+void RowModel::keep_shown_lines(const wxPoint& position, double scale, std::shared_ptr<const RowLines> lines) const
+{
+    kept_at(scale).shown = ShownLines{position, std::move(lines)};
+}
+
+void RowModel::forget_shown_lines() const
+{
+    kept_.shown.reset();
 }
 
 size_t RowModel::MeasureKeyHash::operator()(const MeasureKey& key) const noexcept
@@ -208,15 +237,14 @@ RowModel::Extent RowModel::measure(wxRichTextObject& object, const wxRichTextRan
         return measured();
     double scale = 1, unused = 1;
     dc.GetUserScale(&scale, &unused);
-    if (measures_.scale != scale)
-        measures_ = {scale, {}};
+    auto& measures = kept_at(scale).measures;
     const MeasureKey key{*index, range.GetStart() - own.GetStart(), range.GetEnd() - own.GetStart()};
-    if (const auto kept = measures_.extents.find(key); kept != measures_.extents.end())
+    if (const auto kept = measures.find(key); kept != measures.end())
         return kept->second.extent;
     Measured part{measured(), {}};
     if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object))
         part.text = text->GetText().Mid(size_t(key.from), size_t(key.to - key.from + 1));
-    return measures_.extents.emplace(key, std::move(part)).first->second.extent;
+    return measures.emplace(key, std::move(part)).first->second.extent;
 }
 
 void RowModel::take_measures(const RowModel& before, const wxRichTextRange& changed)
@@ -237,26 +265,27 @@ void RowModel::take_measures(const RowModel& before, const wxRichTextRange& chan
         const auto found = index_.find(before.objects_[old_index]);
         return found == index_.end() ? std::nullopt : std::optional<size_t>(found->second);
     };
-    if (before.measures_.scale != 0) {
-        measures_ = {before.measures_.scale, {}};
-        for (const auto& [key, part] : before.measures_.extents) {
-            const std::optional<size_t> index = now(key.object);
-            if (!index)
-                continue;
-            const wxRichTextObject& object = *objects_[*index];
-            const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
-            const bool same_text = text && !part.text.empty() && text->GetRange().IsOutside(changed) &&
-                                   text->GetText().Mid(size_t(key.from), size_t(key.to - key.from + 1)) == part.text;
-            if (same_text || (!text && untouched_tab(object)))
-                measures_.extents.emplace(MeasureKey{*index, key.from, key.to}, part);
-        }
+    // (what the model before kept holds at the scale and resolution it was measured at; the
+    // lines it showed are measured anew)
+    if (before.kept_.scale == 0)
+        return;
+    kept_ = Kept{};
+    kept_.scale = before.kept_.scale;
+    kept_.pixels_per_mm = before.kept_.pixels_per_mm;
+    for (const auto& [key, part] : before.kept_.measures) {
+        const std::optional<size_t> index = now(key.object);
+        if (!index)
+            continue;
+        const wxRichTextObject& object = *objects_[*index];
+        const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
+        const bool same_text = text && !part.text.empty() && text->GetRange().IsOutside(changed) &&
+                               text->GetText().Mid(size_t(key.from), size_t(key.to - key.from + 1)) == part.text;
+        if (same_text || (!text && untouched_tab(object)))
+            kept_.measures.emplace(MeasureKey{*index, key.from, key.to}, part);
     }
-    if (before.tab_places_.scale != 0) {
-        tab_places_ = {before.tab_places_.pixels_per_mm, before.tab_places_.scale, {}};
-        for (const auto& [old_index, place] : before.tab_places_.places)
-            if (const std::optional<size_t> index = now(old_index); index && untouched_tab(*objects_[*index]))
-                tab_places_.places.emplace(*index, place);
-    }
+    for (const auto& [old_index, place] : before.kept_.tab_places)
+        if (const std::optional<size_t> index = now(old_index); index && untouched_tab(*objects_[*index]))
+            kept_.tab_places.emplace(*index, place);
 }
 
 bool RowModel::may_read_from_the_right(const std::function<bool()>& read) const
