@@ -19,12 +19,25 @@ bool same_data(const wxVariant& a, const wxVariant& b)
 
 } // namespace
 
-RowModel::RowModel(const wxRichTextParagraph& paragraph)
-    : row_(editor_row(paragraph, true)),
-      range_(paragraph.GetRange()),
-      object_count_(paragraph.GetChildCount()),
-      row_property_(row_property_value(paragraph, false)),
-      formats_property_(row_property_value(paragraph, true))
+RowModel::Source::Source(const wxRichTextParagraph& paragraph)
+    : range(paragraph.GetRange()),
+      objects(paragraph.GetChildCount()),
+      row_property(row_property_value(paragraph, false)),
+      formats_property(row_property_value(paragraph, true))
+{
+}
+
+bool RowModel::Source::same_row(const Source& other) const
+{
+    return same_data(row_property, other.row_property) && same_data(formats_property, other.formats_property);
+}
+
+bool RowModel::Source::operator==(const Source& other) const
+{
+    return range == other.range && objects == other.objects && same_row(other);
+}
+
+RowModel::RowModel(const wxRichTextParagraph& paragraph) : row_(editor_row(paragraph, true)), source_(paragraph)
 {
     edges_ = cell_text_edges(row_);
     // The paragraphs of the cells in order: the row's first from its start, a cell's first
@@ -32,7 +45,7 @@ RowModel::RowModel(const wxRichTextParagraph& paragraph)
     // paragraph it starts; one in hidden text, which the editor cannot mark, starts the one
     // after the paragraph before it.
     Place place;
-    starts_.push_back({range_.GetStart(), place});
+    starts_.push_back({source_.range.GetStart(), place});
     const auto start = [&](long position) {
         if (starts_.back().position == position)
             starts_.back().place = place;
@@ -77,7 +90,7 @@ RowModel::RowModel(const wxRichTextParagraph& paragraph)
         }
     }
     // Nothing stands after the last cell end: the row's end is of the last cell.
-    if (starts_.size() > 1 && starts_.back().position >= range_.GetEnd() && !cell_ends_.empty() &&
+    if (starts_.size() > 1 && starts_.back().position >= source_.range.GetEnd() && !cell_ends_.empty() &&
         starts_.back().position == cell_ends_.back() + 1)
         starts_.pop_back();
 }
@@ -137,17 +150,17 @@ wxRichTextRange RowModel::line_at(long position) const
         const auto it = std::lower_bound(ends.begin(), ends.end(), position);
         return it == ends.end() ? none : *it;
     };
-    const long start = std::max({range_.GetStart() - 1, before(line_breaks_), before(cell_ends_)}) + 1;
-    const long end = std::min(from(line_breaks_, range_.GetEnd()), from(cell_ends_, range_.GetEnd()));
+    const long start = std::max({source_.range.GetStart() - 1, before(line_breaks_), before(cell_ends_)}) + 1;
+    const long end = std::min(from(line_breaks_, source_.range.GetEnd()), from(cell_ends_, source_.range.GetEnd()));
     return wxRichTextRange(start, end);
 }
 
 wxRichTextRange RowModel::cell_text(size_t cell) const
 {
-    const long start = cell == 0                   ? range_.GetStart()
+    const long start = cell == 0                   ? source_.range.GetStart()
                        : cell <= cell_ends_.size() ? cell_ends_[cell - 1] + 1
-                                                   : range_.GetEnd();
-    const long end = cell < cell_ends_.size() ? cell_ends_[cell] : range_.GetEnd();
+                                                   : source_.range.GetEnd();
+    const long end = cell < cell_ends_.size() ? cell_ends_[cell] : source_.range.GetEnd();
     return wxRichTextRange(start, end - 1);
 }
 
@@ -229,7 +242,7 @@ RowModel::Extent RowModel::measure(wxRichTextObject& object, const wxRichTextRan
         const size_t from = size_t(range.GetStart() - own.GetStart()), count = size_t(range.GetLength());
         if (from + count > chars.length() || chars.find('\t', from) < from + count)
             return measured();
-    } else if (row_property_.IsNull() || !is_tab_field(object)) {
+    } else if (source_.row_property.IsNull() || !is_tab_field(object)) {
         return measured();
     }
     const std::optional<size_t> index = index_of(object);
@@ -252,8 +265,7 @@ void RowModel::take_measures(const RowModel& before, const wxRichTextRange& chan
     // A tab stands where its line's text before it puts it, in its cell as the row's
     // properties lay it out: one on a line the edit did not touch, in a row of the same
     // properties, is where it was.
-    const bool same_row = same_data(before.row_property_, row_property_) &&
-                          same_data(before.formats_property_, formats_property_);
+    const bool same_row = before.source_.same_row(source_);
     const auto untouched_tab = [&](const wxRichTextObject& object) {
         return same_row && is_tab_field(object) && line_at(object.GetRange().GetStart()).IsOutside(changed);
     };
@@ -297,9 +309,7 @@ bool RowModel::may_read_from_the_right(const std::function<bool()>& read) const
 
 bool RowModel::describes(const wxRichTextParagraph& paragraph) const
 {
-    return paragraph.GetRange() == range_ && paragraph.GetChildCount() == object_count_ &&
-           same_data(row_property_value(paragraph, false), row_property_) &&
-           same_data(row_property_value(paragraph, true), formats_property_);
+    return Source(paragraph) == source_;
 }
 
 std::shared_ptr<const RowModel> row_model(const wxRichTextParagraph& paragraph)

@@ -171,9 +171,18 @@ private:
     // measure the same at any).
     Kept& kept_at(double scale, std::optional<double> pixels_per_mm = std::nullopt) const;
     mutable std::optional<bool> may_read_from_the_right_;
-    wxRichTextRange range_;
-    size_t object_count_ = 0;
-    wxVariant row_property_, formats_property_;
+    // What the model was read from: the paragraph's range, its number of objects and its row
+    // properties (the very data objects it held).
+    struct Source {
+        explicit Source(const wxRichTextParagraph& paragraph);
+        // The same row properties.
+        bool same_row(const Source& other) const;
+        bool operator==(const Source& other) const;
+        wxRichTextRange range;
+        size_t objects = 0;
+        wxVariant row_property, formats_property;
+    };
+    Source source_;
 };
 
 // The model of the row paragraph: the one it keeps, read again when its text or properties
