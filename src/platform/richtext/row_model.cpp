@@ -32,9 +32,11 @@ bool RowModel::Source::same_row(const Source& other) const
     return same_data(row_property, other.row_property) && same_data(formats_property, other.formats_property);
 }
 
-bool RowModel::Source::operator==(const Source& other) const
+bool RowModel::Source::is_of(const wxRichTextParagraph& paragraph) const
 {
-    return range == other.range && objects == other.objects && same_row(other);
+    return paragraph.GetRange() == range && paragraph.GetChildCount() == objects &&
+           same_data(row_property_value(paragraph, false), row_property) &&
+           same_data(row_property_value(paragraph, true), formats_property);
 }
 
 RowModel::RowModel(const wxRichTextParagraph& paragraph) : row_(editor_row(paragraph, true)), source_(paragraph)
@@ -309,7 +311,7 @@ bool RowModel::may_read_from_the_right(const std::function<bool()>& read) const
 
 bool RowModel::describes(const wxRichTextParagraph& paragraph) const
 {
-    return Source(paragraph) == source_;
+    return source_.is_of(paragraph);
 }
 
 std::shared_ptr<const RowModel> row_model(const wxRichTextParagraph& paragraph)

@@ -177,7 +177,8 @@ private:
         explicit Source(const wxRichTextParagraph& paragraph);
         // The same row properties.
         bool same_row(const Source& other) const;
-        bool operator==(const Source& other) const;
+        // Whether the paragraph is still what was read.
+        bool is_of(const wxRichTextParagraph& paragraph) const;
         wxRichTextRange range;
         size_t objects = 0;
         wxVariant row_property, formats_property;
