@@ -415,15 +415,14 @@ std::shared_ptr<const RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& 
     const auto* row = dynamic_cast<const RowParagraph*>(&paragraph);
     double scale = 1, unused = 1;
     dc.GetUserScale(&scale, &unused);
-    if (row)
-        if (const std::optional<RowParagraph::ShownLines>& kept = row->KeptShownLines();
-            kept && kept->position == paragraph.GetPosition() && kept->start == paragraph.GetRange().GetStart() &&
-            kept->scale == scale && kept->model == row->Model())
-            return kept->lines;
+    const std::shared_ptr<const RowModel> model = row ? row->Model() : nullptr;
+    if (model)
+        if (std::optional<std::shared_ptr<const RowLines>> kept = model->shown_lines(paragraph.GetPosition(), scale))
+            return *kept;
     std::optional<RowLines> measured = measured_row_lines(paragraph, dc, context);
     std::shared_ptr<const RowLines> lines = measured ? std::make_shared<const RowLines>(std::move(*measured)) : nullptr;
-    if (row)
-        row->KeepShownLines({paragraph.GetPosition(), paragraph.GetRange().GetStart(), scale, row->Model(), lines});
+    if (model)
+        model->keep_shown_lines(paragraph.GetPosition(), scale, lines);
     return lines;
 }
 

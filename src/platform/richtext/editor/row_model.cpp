@@ -19,12 +19,27 @@ bool same_data(const wxVariant& a, const wxVariant& b)
 
 } // namespace
 
-RowModel::RowModel(const wxRichTextParagraph& paragraph)
-    : row_(editor_row(paragraph, true)),
-      range_(paragraph.GetRange()),
-      object_count_(paragraph.GetChildCount()),
-      row_property_(row_property_value(paragraph, false)),
-      formats_property_(row_property_value(paragraph, true))
+RowModel::Source::Source(const wxRichTextParagraph& paragraph)
+    : range(paragraph.GetRange()),
+      objects(paragraph.GetChildCount()),
+      row_property(row_property_value(paragraph, false)),
+      formats_property(row_property_value(paragraph, true))
+{
+}
+
+bool RowModel::Source::same_row(const Source& other) const
+{
+    return same_data(row_property, other.row_property) && same_data(formats_property, other.formats_property);
+}
+
+bool RowModel::Source::is_of(const wxRichTextParagraph& paragraph) const
+{
+    return paragraph.GetRange() == range && paragraph.GetChildCount() == objects &&
+           same_data(row_property_value(paragraph, false), row_property) &&
+           same_data(row_property_value(paragraph, true), formats_property);
+}
+
+RowModel::RowModel(const wxRichTextParagraph& paragraph) : row_(editor_row(paragraph, true)), source_(paragraph)
 {
     edges_ = cell_text_edges(row_);
     // The paragraphs of the cells in order: the row's first from its start, a cell's first
@@ -32,7 +47,7 @@ RowModel::RowModel(const wxRichTextParagraph& paragraph)
     // paragraph it starts; one in hidden text, which the editor cannot mark, starts the one
     // after the paragraph before it.
     Place place;
-    starts_.push_back({range_.GetStart(), place});
+    starts_.push_back({source_.range.GetStart(), place});
     const auto start = [&](long position) {
         if (starts_.back().position == position)
             starts_.back().place = place;
@@ -77,7 +92,7 @@ RowModel::RowModel(const wxRichTextParagraph& paragraph)
         }
     }
     // Nothing stands after the last cell end: the row's end is of the last cell.
-    if (starts_.size() > 1 && starts_.back().position >= range_.GetEnd() && !cell_ends_.empty() &&
+    if (starts_.size() > 1 && starts_.back().position >= source_.range.GetEnd() && !cell_ends_.empty() &&
         starts_.back().position == cell_ends_.back() + 1)
         starts_.pop_back();
 }
@@ -137,17 +152,17 @@ wxRichTextRange RowModel::line_at(long position) const
         const auto it = std::lower_bound(ends.begin(), ends.end(), position);
         return it == ends.end() ? none : *it;
     };
-    const long start = std::max({range_.GetStart() - 1, before(line_breaks_), before(cell_ends_)}) + 1;
-    const long end = std::min(from(line_breaks_, range_.GetEnd()), from(cell_ends_, range_.GetEnd()));
+    const long start = std::max({source_.range.GetStart() - 1, before(line_breaks_), before(cell_ends_)}) + 1;
+    const long end = std::min(from(line_breaks_, source_.range.GetEnd()), from(cell_ends_, source_.range.GetEnd()));
     return wxRichTextRange(start, end);
 }
 
 wxRichTextRange RowModel::cell_text(size_t cell) const
 {
-    const long start = cell == 0                   ? range_.GetStart()
+    const long start = cell == 0                   ? source_.range.GetStart()
                        : cell <= cell_ends_.size() ? cell_ends_[cell - 1] + 1
-                                                   : range_.GetEnd();
-    const long end = cell < cell_ends_.size() ? cell_ends_[cell] : range_.GetEnd();
+                                                   : source_.range.GetEnd();
+    const long end = cell < cell_ends_.size() ? cell_ends_[cell] : source_.range.GetEnd();
     return wxRichTextRange(start, end - 1);
 }
 
@@ -168,11 +183,40 @@ std::optional<size_t> RowModel::object_at(long position) const
     return size_t(std::prev(after) - objects_.begin());
 }
 
+RowModel::Kept& RowModel::kept_at(double scale, std::optional<double> pixels_per_mm) const
+{
+    if (kept_.scale != scale) {
+        kept_ = Kept{};
+        kept_.scale = scale;
+    }
+    if (pixels_per_mm && kept_.pixels_per_mm != *pixels_per_mm) {
+        kept_.tab_places.clear();
+        kept_.pixels_per_mm = *pixels_per_mm;
+    }
+    return kept_;
+}
+
 std::unordered_map<size_t, RowModel::TabPlace>& RowModel::tab_places(double pixels_per_mm, double scale) const
 {
-    if (tab_places_.pixels_per_mm != pixels_per_mm || tab_places_.scale != scale)
-        tab_places_ = {pixels_per_mm, scale, {}};
-    return tab_places_.places;
+    return kept_at(scale, pixels_per_mm).tab_places;
+}
+
+std::optional<std::shared_ptr<const RowLines>> RowModel::shown_lines(const wxPoint& position, double scale) const
+{
+    const Kept& kept = kept_at(scale);
+    if (!kept.shown || kept.shown->position != position)
+        return std::nullopt;
+    return kept.shown->lines;
+}
+
+void RowModel::keep_shown_lines(const wxPoint& position, double scale, std::shared_ptr<const RowLines> lines) const
+{
+    kept_at(scale).shown = ShownLines{position, std::move(lines)};
+}
+
+void RowModel::forget_shown_lines() const
+{
+    kept_.shown.reset();
 }
 
 size_t RowModel::MeasureKeyHash::operator()(const MeasureKey& key) const noexcept
@@ -200,7 +244,7 @@ RowModel::Extent RowModel::measure(wxRichTextObject& object, const wxRichTextRan
         const size_t from = size_t(range.GetStart() - own.GetStart()), count = size_t(range.GetLength());
         if (from + count > chars.length() || chars.find('\t', from) < from + count)
             return measured();
-    } else if (row_property_.IsNull() || !is_tab_field(object)) {
+    } else if (source_.row_property.IsNull() || !is_tab_field(object)) {
         return measured();
     }
     const std::optional<size_t> index = index_of(object);
@@ -208,15 +252,14 @@ RowModel::Extent RowModel::measure(wxRichTextObject& object, const wxRichTextRan
         return measured();
     double scale = 1, unused = 1;
     dc.GetUserScale(&scale, &unused);
-    if (measures_.scale != scale)
-        measures_ = {scale, {}};
+    auto& measures = kept_at(scale).measures;
     const MeasureKey key{*index, range.GetStart() - own.GetStart(), range.GetEnd() - own.GetStart()};
-    if (const auto kept = measures_.extents.find(key); kept != measures_.extents.end())
+    if (const auto kept = measures.find(key); kept != measures.end())
         return kept->second.extent;
     Measured part{measured(), {}};
     if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object))
         part.text = text->GetText().Mid(size_t(key.from), size_t(key.to - key.from + 1));
-    return measures_.extents.emplace(key, std::move(part)).first->second.extent;
+    return measures.emplace(key, std::move(part)).first->second.extent;
 }
 
 void RowModel::take_measures(const RowModel& before, const wxRichTextRange& changed)
@@ -224,8 +267,7 @@ void RowModel::take_measures(const RowModel& before, const wxRichTextRange& chan
     // A tab stands where its line's text before it puts it, in its cell as the row's
     // properties lay it out: one on a line the edit did not touch, in a row of the same
     // properties, is where it was.
-    const bool same_row = same_data(before.row_property_, row_property_) &&
-                          same_data(before.formats_property_, formats_property_);
+    const bool same_row = before.source_.same_row(source_);
     const auto untouched_tab = [&](const wxRichTextObject& object) {
         return same_row && is_tab_field(object) && line_at(object.GetRange().GetStart()).IsOutside(changed);
     };
@@ -237,26 +279,27 @@ void RowModel::take_measures(const RowModel& before, const wxRichTextRange& chan
         const auto found = index_.find(before.objects_[old_index]);
         return found == index_.end() ? std::nullopt : std::optional<size_t>(found->second);
     };
-    if (before.measures_.scale != 0) {
-        measures_ = {before.measures_.scale, {}};
-        for (const auto& [key, part] : before.measures_.extents) {
-            const std::optional<size_t> index = now(key.object);
-            if (!index)
-                continue;
-            const wxRichTextObject& object = *objects_[*index];
-            const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
-            const bool same_text = text && !part.text.empty() && text->GetRange().IsOutside(changed) &&
-                                   text->GetText().Mid(size_t(key.from), size_t(key.to - key.from + 1)) == part.text;
-            if (same_text || (!text && untouched_tab(object)))
-                measures_.extents.emplace(MeasureKey{*index, key.from, key.to}, part);
-        }
+    // (what the model before kept holds at the scale and resolution it was measured at; the
+    // lines it showed are measured anew)
+    if (before.kept_.scale == 0)
+        return;
+    kept_ = Kept{};
+    kept_.scale = before.kept_.scale;
+    kept_.pixels_per_mm = before.kept_.pixels_per_mm;
+    for (const auto& [key, part] : before.kept_.measures) {
+        const std::optional<size_t> index = now(key.object);
+        if (!index)
+            continue;
+        const wxRichTextObject& object = *objects_[*index];
+        const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
+        const bool same_text = text && !part.text.empty() && text->GetRange().IsOutside(changed) &&
+                               text->GetText().Mid(size_t(key.from), size_t(key.to - key.from + 1)) == part.text;
+        if (same_text || (!text && untouched_tab(object)))
+            kept_.measures.emplace(MeasureKey{*index, key.from, key.to}, part);
     }
-    if (before.tab_places_.scale != 0) {
-        tab_places_ = {before.tab_places_.pixels_per_mm, before.tab_places_.scale, {}};
-        for (const auto& [old_index, place] : before.tab_places_.places)
-            if (const std::optional<size_t> index = now(old_index); index && untouched_tab(*objects_[*index]))
-                tab_places_.places.emplace(*index, place);
-    }
+    for (const auto& [old_index, place] : before.kept_.tab_places)
+        if (const std::optional<size_t> index = now(old_index); index && untouched_tab(*objects_[*index]))
+            kept_.tab_places.emplace(*index, place);
 }
 
 bool RowModel::may_read_from_the_right(const std::function<bool()>& read) const
@@ -268,9 +311,7 @@ bool RowModel::may_read_from_the_right(const std::function<bool()>& read) const
 
 bool RowModel::describes(const wxRichTextParagraph& paragraph) const
 {
-    return paragraph.GetRange() == range_ && paragraph.GetChildCount() == object_count_ &&
-           same_data(row_property_value(paragraph, false), row_property_) &&
-           same_data(row_property_value(paragraph, true), formats_property_);
+    return source_.is_of(paragraph);
 }
 
 std::shared_ptr<const RowModel> row_model(const wxRichTextParagraph& paragraph)

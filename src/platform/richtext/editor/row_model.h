@@ -19,6 +19,8 @@
 
 namespace richtext {
 
+class RowLines;
+
 class RowModel {
 public:
     // Reads the row paragraph (none of its cells when it is no row).
@@ -81,7 +83,7 @@ public:
     };
     // The tab places measured at a resolution and scale (pixels a millimetre, the context's
     // scale), kept while the model lasts: a row's tabs are measured again and again, each
-    // from its line's start. Places measured at another resolution or scale are dropped.
+    // from its line's start.
     std::unordered_map<size_t, TabPlace>& tab_places(double pixels_per_mm, double scale) const;
 
     // A part of one of the row's objects measured unformatted from `at`: its width, its
@@ -102,8 +104,17 @@ public:
     // of the row's objects' formats.
     bool may_read_from_the_right(const std::function<bool()>& read) const;
 
+    // How the row's lines are shown (cell_lines.h) as last measured at the scale, the row
+    // standing at `position`: kept until the row is laid out again (forget_shown_lines).
+    // None when none is kept; a kept null: shown as laid out.
+    std::optional<std::shared_ptr<const RowLines>> shown_lines(const wxPoint& position, double scale) const;
+    void keep_shown_lines(const wxPoint& position, double scale, std::shared_ptr<const RowLines> lines) const;
+    void forget_shown_lines() const;
+
     // Whether the model still says what the paragraph is: the same range, objects and
-    // properties it was read from.
+    // properties it was read from. What the model keeps of the row (its measures, tab
+    // places, shown lines and whether it may read from the right) holds while it does, at
+    // the scale and resolution it was measured at (kept_at).
     bool describes(const wxRichTextParagraph& paragraph) const;
 
     // Takes what the model the row had before an edit measured and placed, where it still
@@ -127,11 +138,6 @@ private:
     std::vector<Start> starts_;
     std::vector<wxRichTextObject*> objects_;
     std::unordered_map<const wxRichTextObject*, size_t> index_;
-    struct KeptTabPlaces {
-        double pixels_per_mm = 0, scale = 0;
-        std::unordered_map<size_t, TabPlace> places;
-    };
-    mutable KeptTabPlaces tab_places_;
     // A part of an object, from its start.
     struct MeasureKey {
         size_t object = 0;
@@ -146,15 +152,38 @@ private:
         Extent extent;
         wxString text;
     };
-    struct KeptMeasures {
-        double scale = 0;
-        std::unordered_map<MeasureKey, Measured, MeasureKeyHash> extents;
+    struct ShownLines {
+        wxPoint position;
+        std::shared_ptr<const RowLines> lines;
     };
-    mutable KeptMeasures measures_;
+    // What the model keeps measured of the row, and the context's scale and resolution
+    // (pixels a millimetre; 0 while no tab was placed) it was measured at.
+    struct Kept {
+        double scale = 0, pixels_per_mm = 0;
+        std::unordered_map<MeasureKey, Measured, MeasureKeyHash> measures;
+        std::unordered_map<size_t, TabPlace> tab_places;
+        std::optional<ShownLines> shown;
+    };
+    mutable Kept kept_;
+    // What is kept at the scale and, when one is given, at the resolution: the one check of
+    // whether the values kept still hold for the context. All that was measured at another
+    // scale is dropped; a tab place measured at another resolution is dropped (letters
+    // measure the same at any).
+    Kept& kept_at(double scale, std::optional<double> pixels_per_mm = std::nullopt) const;
     mutable std::optional<bool> may_read_from_the_right_;
-    wxRichTextRange range_;
-    size_t object_count_ = 0;
-    wxVariant row_property_, formats_property_;
+    // What the model was read from: the paragraph's range, its number of objects and its row
+    // properties (the very data objects it held).
+    struct Source {
+        explicit Source(const wxRichTextParagraph& paragraph);
+        // The same row properties.
+        bool same_row(const Source& other) const;
+        // Whether the paragraph is still what was read.
+        bool is_of(const wxRichTextParagraph& paragraph) const;
+        wxRichTextRange range;
+        size_t objects = 0;
+        wxVariant row_property, formats_property;
+    };
+    Source source_;
 };
 
 // The model of the row paragraph: the one it keeps, read again when its text or properties

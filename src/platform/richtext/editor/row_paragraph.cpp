@@ -100,8 +100,8 @@ void RowParagraph::Invalidate(const wxRichTextRange& invalidRange)
             m_edited.value.reset();
         m_model.value.reset();
     }
-    if (invalidRange != wxRICHTEXT_NONE)
-        m_shownLines.value.reset();
+    if (invalidRange != wxRICHTEXT_NONE && m_model.value)
+        m_model.value->forget_shown_lines();
     wxRichTextParagraph::Invalidate(invalidRange);
 }
 
@@ -245,7 +245,8 @@ bool RowParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRic
 bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                           int style)
 {
-    m_shownLines.value.reset();
+    if (m_model.value)
+        m_model.value->forget_shown_lines();
     const bool row = IsShown() && is_table_row(*this);
     const bool laidOut = (row && LayOutAsOneLine(dc, context, rect, parentRect)) ||
                          wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
@@ -313,7 +314,7 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
     }
     SetCachedSize(wxSize(GetCachedSize().x, GetCachedSize().y - (laid - bottom)));
     // The parts' places as laid out have moved: the row is measured again when it is shown.
-    m_shownLines.value.reset();
+    model->forget_shown_lines();
 }
 
 std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& context)

@@ -19,7 +19,6 @@
 
 namespace richtext {
 
-class RowLines;
 class RowModel;
 
 class RowParagraph : public wxRichTextParagraph {
@@ -54,19 +53,9 @@ public:
     void Invalidate(const wxRichTextRange& invalidRange = wxRICHTEXT_ALL) override;
 
     // The row's model (row_model.h), read again when the row's text or properties changed.
+    // It keeps what is measured of the row, and how its lines are shown until the row is
+    // laid out again.
     std::shared_ptr<const RowModel> Model() const;
-
-    // How the row's lines are shown (cell_lines.h) as last measured, and where the row stood,
-    // at what scale and of what model: kept until the row is laid out again or its text changes.
-    struct ShownLines {
-        wxPoint position;
-        long start = 0;
-        double scale = 0;
-        std::shared_ptr<const RowModel> model; // the row as it was measured
-        std::shared_ptr<const RowLines> lines; // none: shown as laid out
-    };
-    const std::optional<ShownLines>& KeptShownLines() const { return m_shownLines.value; }
-    void KeepShownLines(ShownLines lines) const { m_shownLines.value = std::move(lines); }
 
 private:
     // A value kept for the row, which a copy of the row does not take.
@@ -88,7 +77,6 @@ private:
         wxRichTextRange changed;
     };
     mutable NotCopied<std::optional<Edited>> m_edited;
-    mutable NotCopied<std::optional<ShownLines>> m_shownLines;
     bool m_layingOutToBestSize = false;
 
     // Lays the row out as one line, as the toolkit lays out a row that fits its width, each
