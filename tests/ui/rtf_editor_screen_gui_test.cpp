@@ -280,8 +280,8 @@ TEST_F(RtfEditorOnScreenTest, FormattingKeysDoWhatTheirToolsDo)
         int tool;
     };
     const Case cases[] = {
-        {"ctrl-b", 'b', 5126}, {"ctrl-i", 'i', 5127}, {"ctrl-u", 'u', 5132},
-        {"ctrl-l", 'l', 5131}, {"ctrl-e", 'e', 5128}, {"ctrl-r", 'r', 5130},
+        {"ctrl-b", 'b', wxID_BOLD},         {"ctrl-i", 'i', wxID_ITALIC},         {"ctrl-u", 'u', wxID_UNDERLINE},
+        {"ctrl-l", 'l', wxID_JUSTIFY_LEFT}, {"ctrl-e", 'e', wxID_JUSTIFY_CENTER}, {"ctrl-r", 'r', wxID_JUSTIFY_RIGHT},
     };
     // Partly centred, partly bold: each key changes something.
     const std::string body = kRtfHead +
