@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -216,6 +217,19 @@ std::wstring shown(const std::u32string& s, const CharFormat& f)
     return out;
 }
 
+// The text's width as drawn, measured on `g` (page unit millimetres): in capitals or small
+// capitals where the format says so.
+double measured_width(gfx::Graphics& g, const std::u32string& text, const CharFormat& f)
+{
+    double width = 0;
+    for (const CaseSpan& span : case_spans(text, f.caps, f.small_caps)) {
+        gfx::RectF box;
+        g.MeasureString(shown(span.text, f), font_of(f, span_scale(span)), gfx::PointF(0, 0), typographic(), &box);
+        width += box.Width;
+    }
+    return width;
+}
+
 // One piece of a line: a word with its trailing blanks, a tab, or a picture.
 struct Piece {
     const Run* run = nullptr;
@@ -321,14 +335,7 @@ private:
     // The text's width as drawn: in capitals or small capitals where the format says so.
     double text_width(const std::u32string& text, const CharFormat& f)
     {
-        double width = 0;
-        for (const CaseSpan& span : case_spans(text, f.caps, f.small_caps)) {
-            gfx::RectF box;
-            measure_->graphics().MeasureString(shown(span.text, f), font_of(f, span_scale(span)), gfx::PointF(0, 0),
-                                               typographic(), &box);
-            width += box.Width;
-        }
-        return width;
+        return measured_width(measure_->graphics(), text, f);
     }
 
     // The width of the text after the tab at pieces[i], up to the next tab or line break;
@@ -741,36 +748,10 @@ private:
 
     static bool is_text(const Piece& piece) { return !piece.tab && !piece.run->is_picture && piece.text != U"\n"; }
 
-    // How many characters of the word from its letter `from` on fit in `room`: at least
-    // one letter, and never a letter without the marks that combine with it.
     size_t fitting_prefix(const Piece& piece, size_t from, double room)
     {
-        const std::u32string& t = piece.text;
-        const size_t size = t.size() - from;
-        auto whole = [&](size_t n) {
-            while (n < size && combines_with_previous(t[from + n]))
-                ++n;
-            return n;
-        };
-        auto fits = [&](size_t n) { return text_width(t.substr(from, whole(n)), piece.run->format) <= room; };
-        // Doubling from one letter, then halving, measures about as much as the line
-        // holds, however long the word: lo fits, hi does not (the whole word does not).
-        size_t lo = 1, hi = 2;
-        if (!fits(lo))
-            return whole(lo);
-        while (hi < size && fits(hi)) {
-            lo = hi;
-            hi *= 2;
-        }
-        hi = std::min(hi, size);
-        while (hi - lo > 1) {
-            const size_t mid = lo + (hi - lo) / 2;
-            if (fits(mid))
-                lo = mid;
-            else
-                hi = mid;
-        }
-        return whole(lo);
+        return richtext::fitting_prefix(
+            piece.text, from, room, [&](const std::u32string& part) { return text_width(part, piece.run->format); });
     }
 
     const Document& doc_;
@@ -1068,6 +1049,47 @@ std::string stand_in_face(const CharFormat& format)
     if (drawn_as_dingbats(format) || face_choice(format).installed)
         return {};
     return face_choice(format).family.GetFamilyName();
+}
+
+size_t fitting_prefix(const std::u32string& text, size_t from, double room,
+                      const std::function<double(const std::u32string&)>& width)
+{
+    const size_t size = text.size() - from;
+    auto whole = [&](size_t n) {
+        while (n < size && combines_with_previous(text[from + n]))
+            ++n;
+        return n;
+    };
+    auto fits = [&](size_t n) { return width(text.substr(from, whole(n))) <= room; };
+    // Doubling from one letter, then halving, measures about as much as the line
+    // holds, however long the word: lo fits, hi does not (the whole word does not).
+    size_t lo = 1, hi = 2;
+    if (!fits(lo))
+        return whole(lo);
+    while (hi < size && fits(hi)) {
+        lo = hi;
+        hi *= 2;
+    }
+    hi = std::min(hi, size);
+    while (hi - lo > 1) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return whole(lo);
+}
+
+double printed_width(const std::u32string& text, const CharFormat& format)
+{
+    // (one measuring canvas for each thread that measures, as the layout keeps one)
+    thread_local const std::unique_ptr<gfx::ImageCanvas> canvas = [] {
+        auto made = std::make_unique<gfx::ImageCanvas>(1, 1, 96.0);
+        made->graphics().SetPageUnit(gfx::Unit::Millimeter);
+        return made;
+    }();
+    return measured_width(canvas->graphics(), text, format);
 }
 
 double layout_height(const Document& document, double width_mm)

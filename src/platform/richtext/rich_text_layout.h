@@ -5,7 +5,9 @@
 // end below that are left out, so the height never exceeds what was drawn.
 #include "platform/richtext/rich_text_model.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,16 @@ std::vector<uint8_t> render_to_emf(const Document& document, double width_mm, do
 
 // The height the text takes at a width, without drawing.
 double layout_height(const Document& document, double width_mm);
+
+// The width (mm) the layout gives text of the format that it measures as one piece (a word
+// with the blanks after it, or the part of a word that fits on a line).
+double printed_width(const std::u32string& text, const CharFormat& format);
+
+// How many characters of the text from `from` on fit in `room` (mm), as the layout breaks a
+// word wider than a whole line, each part measured by `width`: at least one letter, and
+// never a letter without the marks that combine with it.
+size_t fitting_prefix(const std::u32string& text, size_t from, double room,
+                      const std::function<double(const std::u32string&)>& width);
 
 // Whether the format's face is a symbol font: of the symbol character set, or one of the
 // symbol faces whatever set it is given.

@@ -1,5 +1,6 @@
 #include "platform/richtext/editor/cell_paragraph_layout.h"
 
+#include "platform/richtext/editor/cell_line_ends.h"
 #include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/bidi_order.h"
 #include "platform/richtext/paragraph_boxes.h"
@@ -42,13 +43,16 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
     layout.px_per_mm = px_per_mm;
     layout.align = format.align;
     layout.rtl = format.rtl;
-    // The label's text up to its tab, in the font of its first run.
+    // The label's text up to its tab, in the font of its first run; as wide as print
+    // measures it, each run in its own format.
     std::u32string text;
+    double printed_label_mm = 0;
     for (const Run& run : paragraph.label) {
         if (run.format.hidden)
             continue;
         const size_t tab = run.text.find(U'\t');
         text += run.text.substr(0, tab);
+        printed_label_mm += printed_words_width(run.text.substr(0, tab), run.format);
         if (tab != std::u32string::npos)
             break;
     }
@@ -89,13 +93,15 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
 
     // The boxes print gives the paragraph's lines in its cell (its indents from the cell's
     // text), a label moving the first line's start back as it is aligned.
-    const double label_mm = layout.bullet ? 0 : layout.label_width / px_per_mm;
+    const double label_mm = layout.bullet ? 0 : printed_label_mm;
     const ParagraphBoxes boxes = paragraph_boxes(format, width, label_lead(paragraph.label_align, format.rtl, label_mm),
                                                  false);
     layout.first_left = px(boxes.first.left);
     layout.first_right = px(boxes.first.right);
     layout.other_left = px(boxes.other.left);
     layout.other_right = px(boxes.other.right);
+    layout.first_room_mm = boxes.first.right - boxes.first.left;
+    layout.other_room_mm = boxes.other.right - boxes.other.left;
     if (layout.bullet) {
         layout.bullet_x = px(bullet_position(format, width, false));
     } else if (!layout.label.empty()) {
@@ -105,6 +111,7 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
         const TabStop stop = next_tab_stop(format, at, default_tab);
         const double gap = tab_gap(TabKind::Left, stop.position / kTwipsPerMm, at, 0, 0, boxes.first.right);
         layout.label_advance = layout.label_width + px(gap);
+        layout.first_room_mm -= label_mm + gap;
     }
     return layout;
 }

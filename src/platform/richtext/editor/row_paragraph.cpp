@@ -1,10 +1,9 @@
 #include "platform/richtext/editor/row_paragraph.h"
 
+#include "platform/richtext/editor/cell_line_ends.h"
 #include "platform/richtext/editor/cell_lines.h"
-#include "platform/richtext/editor/cell_paragraph_layout.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/row_model.h"
-#include "platform/richtext/editor/editor_tab_field.h"
 
 #include <algorithm>
 #include <climits>
@@ -317,137 +316,12 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
     model->forget_shown_lines();
 }
 
-std::vector<long> RowParagraph::EndsInCells(wxDC& dc, wxRichTextDrawingContext& context)
-{
-    // What each position of the row holds, in order, and the object that holds it.
-    enum class Kind { Letter, Blank, Object, Tab, CellEnd, LineBreak };
-    struct Mark {
-        long position;
-        Kind kind;
-        wxRichTextObject* object;
-    };
-    std::vector<Mark> marks;
-    for (wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst(); node; node = node->GetNext()) {
-        wxRichTextObject* object = node->GetData();
-        if (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode())
-            continue;
-        const auto* text = dynamic_cast<const wxRichTextPlainText*>(object);
-        if (!text) {
-            // A picture may end a line or start one; a tab may end one (what follows it goes
-            // on the next line, as print wraps it) but never starts one; hidden text does neither.
-            const Kind kind = dynamic_cast<const wxRichTextImage*>(object) ? Kind::Object
-                              : is_tab_field(*object)                      ? Kind::Tab
-                                                                           : Kind::Letter;
-            for (long p = object->GetRange().GetStart(); p <= object->GetRange().GetEnd(); ++p)
-                marks.push_back({p, kind, object});
-            continue;
-        }
-        const wxString& chars = text->GetText();
-        for (size_t i = 0; i < chars.length(); ++i) {
-            const wxUniChar c = chars[i];
-            const Kind kind = c == '\t'                      ? Kind::CellEnd
-                              : c == wxRichTextLineBreakChar ? Kind::LineBreak
-                              : c == ' '                     ? Kind::Blank
-                                                             : Kind::Letter;
-            marks.push_back({text->GetRange().GetStart() + long(i), kind, object});
-        }
-    }
-    const std::shared_ptr<const RowModel> model = Model();
-    const std::vector<CellTextEdges>& cells = model->edges();
-    // The width of the marks from `from` to `to` (indices, `to` included), measured on from
-    // where it was measured last, object by object (a line's width is asked with `to`
-    // growing): a long cell costs time in step with its length.
-    long measured_from = -1, measured_to = -1;
-    int measured = 0;
-    const auto width = [&](long from, long to) {
-        if (to < from)
-            return 0;
-        if (from != measured_from || to < measured_to) {
-            measured_from = from;
-            measured_to = from - 1;
-            measured = 0;
-        }
-        while (measured_to < to) {
-            const long first = measured_to + 1;
-            long last = first;
-            while (last < to && marks[size_t(last + 1)].object == marks[size_t(first)].object)
-                ++last;
-            measured += model
-                            ->measure(*marks[size_t(first)].object,
-                                      wxRichTextRange(marks[size_t(first)].position, marks[size_t(last)].position),
-                                      GetPosition(), dc, context)
-                            .size.x;
-            measured_to = last;
-        }
-        return measured;
-    };
-    // A line ends after the last blank or picture of it that fits in its cell (its blanks at
-    // its end not counted); a word or picture wider than the cell keeps a line of its own.
-    std::vector<long> ends;
-    size_t cell = 0;
-    long start = 0; // the mark that starts the line
-    long fits = -1; // the last mark that may end the line and fits
-    int room = 0;
-    // The room of the line that starts at the mark `first`: between its paragraph's indents,
-    // less its label on the paragraph's first line, as print gives it.
-    std::map<long, CellParagraphLayout> layouts; // by where each paragraph starts
-    const auto set_room = [&](long first) {
-        if (cell >= cells.size() || first >= long(marks.size())) {
-            room = INT_MAX;
-            return;
-        }
-        const long position = marks[size_t(first)].position;
-        const long paragraph = model->paragraph_start(position);
-        auto found = layouts.find(paragraph);
-        if (found == layouts.end())
-            found = layouts.emplace(paragraph, cell_paragraph_layout(*this, *model, paragraph, dc)).first;
-        room = found->second.text_room(position == paragraph);
-    };
-    set_room(0);
-    // Whether the line from `start` may end at the mark `end`, its text reaching to the mark
-    // `to`.
-    const auto place_end = [&](long end, long to) {
-        if (width(start, to) <= room) {
-            fits = end;
-            return;
-        }
-        if (fits >= start) {
-            ends.push_back(marks[size_t(fits)].position);
-            start = fits + 1;
-            set_room(start);
-            fits = width(start, to) <= room ? end : -1;
-        }
-    };
-    for (long i = 0; i < long(marks.size()); ++i) {
-        switch (marks[size_t(i)].kind) {
-        case Kind::CellEnd:
-        case Kind::LineBreak:
-            place_end(i - 1, i - 1);
-            start = i + 1;
-            fits = -1;
-            if (marks[size_t(i)].kind == Kind::CellEnd)
-                cell = model->cell_at(marks[size_t(i)].position + 1);
-            set_room(start);
-            break;
-        case Kind::Blank:
-        case Kind::Tab: place_end(i, i - 1); break;
-        case Kind::Object:
-            if (i > start)
-                place_end(i - 1, i - 1);
-            place_end(i, i);
-            break;
-        case Kind::Letter: break;
-        }
-    }
-    return ends;
-}
-
 void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context)
 {
     // A line ends at each line break, and where a cell's line reaches past its cell, as
     // print breaks it there.
     std::vector<long> breaks = Model()->line_breaks();
-    const std::vector<long> wraps = EndsInCells(dc, context);
+    const std::vector<long> wraps = cell_line_ends(*this, *Model(), dc, context);
     breaks.insert(breaks.end(), wraps.begin(), wraps.end());
     std::sort(breaks.begin(), breaks.end());
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());

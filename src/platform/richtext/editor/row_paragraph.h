@@ -5,9 +5,8 @@
 // a tab or a change of format stays inside its line. A row is laid out as one line and then
 // broken at every line break of its text, each line as tall as its own text, and
 // everything after moves down, so the row's lines are the lines its cells print. A cell's
-// line wider than its cell's text breaks as print breaks it: after its last blank or
-// picture that fits, in the room between its paragraph's indents, less its list label on
-// the paragraph's first line. The row is as tall as the tallest of its cells' lines stacked
+// line wider than its cell's text breaks where print breaks it, measured as print measures
+// it (cell_line_ends.h). The row is as tall as the tallest of its cells' lines stacked
 // in their columns: its laid-out lines, the cells' lines one after another, share that
 // height (its first keeps its own), and a point shown in the row maps to one of them
 // (cell_lines.h).
@@ -87,8 +86,6 @@ private:
     void BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context);
     // Makes the row as tall as its cells' lines shown in their columns (cell_lines.h).
     void FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context);
-    // The positions at which a cell's line ends where it reaches past the cell's text.
-    std::vector<long> EndsInCells(wxDC& dc, wxRichTextDrawingContext& context);
 };
 
 // Readies each table row of the box in the range for layout after an edit: makes it a

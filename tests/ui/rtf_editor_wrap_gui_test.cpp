@@ -1,0 +1,180 @@
+// Where the header editor wraps a table cell's paragraph: on the same words as print, at
+// each size, bulleted, numbered or plain, aligned any way, indented, at any zoom. The
+// editor's lines are read from where it shows the caret in each word, print's from the
+// text records of the printed picture.
+#include "platform/emf/emf_reader.h"
+#include "platform/richtext/editor/rich_text_buffer.h"
+#include "platform/richtext/rich_text_layout.h"
+#include "platform/richtext/rtf_reader.h"
+#include "quizmint/ui/rtf_ctrl.h"
+#include "quizmint/ui/rtf_text_ctrl.h"
+
+#include <gtest/gtest.h>
+#include <wx/caret.h>
+#include <wx/frame.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kWrapHead = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}";
+
+// A header's instructions, long enough to wrap a few times in a narrow cell.
+const std::string kInstructions = "Answer every question in the space provided and show all of your working, "
+                                  "since marks are given for a correct method as well as for the final answer. "
+                                  "Calculators may be used unless a question says otherwise.";
+
+// The words of the text, in order.
+std::vector<std::string> words_of(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// The lines of a printed picture left of `right_mm`, top to bottom, each its words between
+// single blanks; only the words of `text` (no list label, nothing of another paragraph).
+std::vector<std::string> printed_lines(const richtext::Document& document, double width_mm, double right_mm,
+                                       const std::string& text)
+{
+    const std::vector<std::string> words = words_of(text);
+    const std::set<std::string> wanted(words.begin(), words.end());
+    double height = 0;
+    const std::vector<uint8_t> emf = richtext::render_to_emf(document, width_mm, &height);
+    std::map<int32_t, std::string> by_baseline;
+    gfx::EmfRecordReader reader(emf.data(), emf.size());
+    gfx::EmfRecord r;
+    while (reader.next(r)) {
+        if (r.type != gfx::emr::EXTTEXTOUTW)
+            continue;
+        // (the reference point's y, then the count of characters and where they start)
+        if (r.i32(28) >= right_mm * 100)
+            continue;
+        const int32_t baseline = r.i32(32);
+        const uint32_t count = r.u32(36), offset = r.u32(40);
+        std::string text = " ";
+        for (uint32_t i = 0; i < count && offset >= 8 && r.has(offset - 8 + 2 * i, 2); ++i)
+            text.push_back(char(r.u16(offset - 8 + 2 * i)));
+        by_baseline[baseline] += text;
+    }
+    std::vector<std::string> lines;
+    for (const auto& [baseline, text] : by_baseline) {
+        std::string line;
+        for (const std::string& word : words_of(text))
+            if (wanted.count(word))
+                line += (line.empty() ? "" : " ") + word;
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+class RtfEditorWrapTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "wrap", wxDefaultPosition, wxSize(900, 500));
+        ctrl = new Quizmint::RTFCtrl(frame, true);
+        ctrl->SetSize(0, 0, 880, 460);
+        frame->Show();
+    }
+    void TearDown() override { frame->Destroy(); }
+
+    Quizmint::RTFTextCtrl& text() const { return *static_cast<Quizmint::RTFTextCtrl*>(ctrl->GetTextCtrl()); }
+
+    // Where the caret before the position is shown (window coordinates).
+    wxPoint caret_at(long position)
+    {
+        text().SetInsertionPoint(position);
+        text().PositionCaret();
+        return text().GetCaret() ? text().GetCaret()->GetPosition() : wxPoint(-1, -1);
+    }
+
+    // The editor's lines of the text, which it holds from `from` on: each word goes on the
+    // line the caret after its first letter is shown on.
+    std::vector<std::string> shown_lines(const std::string& words_text, long from)
+    {
+        const wxString value = text().GetValue();
+        std::vector<std::string> lines;
+        int line_y = -1;
+        for (const std::string& word : words_of(words_text)) {
+            const size_t where = value.find(wxString::FromUTF8(word), size_t(from));
+            EXPECT_NE(where, wxString::npos) << word;
+            if (where == wxString::npos)
+                return lines;
+            from = long(where + word.size());
+            const int y = caret_at(long(where) + 1).y;
+            if (lines.empty() || y != line_y)
+                lines.emplace_back();
+            else
+                lines.back() += " ";
+            lines.back() += word;
+            line_y = y;
+        }
+        return lines;
+    }
+
+    // Print's lines of the words of `words_text` left of `right_mm`, the picture as wide as the
+    // editor's text.
+    std::vector<std::string> printed(double right_mm, const std::string& words_text) const
+    {
+        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
+        return printed_lines(richtext::read_rtf(ctrl->GetRTF()), width, right_mm, words_text);
+    }
+
+    wxFrame* frame = nullptr;
+    Quizmint::RTFCtrl* ctrl = nullptr;
+};
+
+// A cell's paragraph of a few lines: bulleted, numbered and plain, at 10, 11 and 12 points,
+// in cells of a few widths, aligned each way and indented. Each line shows the words print
+// puts on it, at the editor's own scale and zoomed.
+TEST_F(RtfEditorWrapTest, ACellsParagraphWrapsOnTheWordsPrintWrapsItOn)
+{
+    const std::string bullet = "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\'B7}}\\fi-360\\li360";
+    const std::string numbered = "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec"
+                                 "{\\pntxta.}}\\fi-360\\li360";
+    struct Case {
+        const char* name;
+        int cell_twips;   // the cell's right edge
+        std::string para; // the paragraph's format
+        int half_points;
+    };
+    std::vector<Case> cases;
+    for (const int half_points : {20, 22, 24})
+        for (const int cell_twips : {2300, 3100, 3900}) {
+            cases.push_back({"plain", cell_twips, "", half_points});
+            cases.push_back({"bulleted", cell_twips, bullet, half_points});
+        }
+    for (const int cell_twips : {2700, 3500}) {
+        cases.push_back({"numbered", cell_twips, numbered, 20});
+        cases.push_back({"centred bulleted", cell_twips, "\\qc" + bullet, 20});
+        cases.push_back({"right-aligned", cell_twips, "\\qr", 20});
+        cases.push_back({"justified bulleted", cell_twips, "\\qj" + bullet, 20});
+        cases.push_back({"indented", cell_twips, "\\li400\\ri300\\fi200", 22});
+    }
+    for (const double scale : {1.0, 1.5}) {
+        text().SetScale(scale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.half_points / 2.0) + " pt in a cell to " +
+                         std::to_string(c.cell_twips) + " twips, zoomed " + std::to_string(scale));
+            ctrl->SetRTF(wxString::FromUTF8(kWrapHead + "\\trowd\\trgaph108\\cellx" + std::to_string(c.cell_twips) +
+                                            "\\cellx8000\\pard\\intbl" + c.para + "\\f0\\fs" +
+                                            std::to_string(c.half_points) + " " + kInstructions +
+                                            "\\cell\\pard\\intbl B1\\cell\\row\\pard\\f0\\fs24 After\\par}"));
+            text().CompleteLayout();
+            const std::vector<std::string> shown = shown_lines(kInstructions, 0);
+            EXPECT_GT(shown.size(), 2u);
+            EXPECT_EQ(shown, printed(c.cell_twips / 56.7, kInstructions))
+                << "the editor wraps the cell's lines on other words than print";
+        }
+    }
+}
+
+} // namespace
