@@ -140,6 +140,12 @@ TEST_F(RtfEditorOnScreenTest, RowsShowWhatPrintsAtEveryLetter)
          "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody"
          "\\pnf0\\pnindent360\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li360\\f0\\fs24 First\\par\\pard\\intbl "
          "plain\\cell\\pard\\intbl B1\\cell\\row"},
+        // A bulleted 10 pt paragraph of a few lines, each line on the words print puts on it.
+        {"bulleted-10pt", "\\trowd\\trgaph108\\cellx3100\\cellx6000\\pard\\intbl{\\*\\pn\\pnlvlblt\\pnf0"
+                          "\\pnindent360{\\pntxtb\\'B7}}\\fi-360\\li360\\f0\\fs20 Answer every question in the space "
+                          "provided and show all of your working, since marks are given for a correct method as "
+                          "well as for the final answer. Calculators may be used unless a question says "
+                          "otherwise.\\cell\\pard\\intbl B1\\cell\\row"},
         // A right-to-left bulleted item: its bullet on its right, where its reading starts.
         {"rtl-bulleted", "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl\\rtlpar\\qr{\\pntext\\f0\\u8226?\\tab}"
                          "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360{\\pntxtb\\u8226?}}\\fi-360\\li360\\f0\\fs24 "
