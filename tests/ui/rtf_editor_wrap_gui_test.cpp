@@ -40,8 +40,10 @@ std::vector<std::string> words_of(const std::string& text)
 
 // The lines of a printed picture left of `right_mm`, top to bottom, each its words between
 // single blanks; only the words of `text` (no list label, nothing of another paragraph).
+// With `letters`, each line's letters without its blanks: a word may be broken across
+// lines, or drawn in parts of different formats.
 std::vector<std::string> printed_lines(const richtext::Document& document, double width_mm, double right_mm,
-                                       const std::string& text)
+                                       const std::string& text, bool letters = false)
 {
     const std::vector<std::string> words = words_of(text);
     const std::set<std::string> wanted(words.begin(), words.end());
@@ -67,7 +69,9 @@ std::vector<std::string> printed_lines(const richtext::Document& document, doubl
     for (const auto& [baseline, text] : by_baseline) {
         std::string line;
         for (const std::string& word : words_of(text))
-            if (wanted.count(word))
+            if (letters)
+                line += word;
+            else if (wanted.count(word))
                 line += (line.empty() ? "" : " ") + word;
         if (!line.empty())
             lines.push_back(line);
@@ -120,12 +124,36 @@ protected:
         return lines;
     }
 
+    // The editor's lines of the text from `from` on, each its letters without blanks: each
+    // letter goes on the line the caret before it is shown on.
+    std::vector<std::string> shown_letters(const std::string& letters_text, long from)
+    {
+        const wxString value = text().GetValue();
+        std::vector<std::string> lines;
+        int line_y = -1;
+        for (const char c : letters_text) {
+            // (a blank may stand as a tab, a line break or a paragraph's end)
+            if (c == ' ')
+                continue;
+            const size_t where = value.find(wxUniChar(c), size_t(from));
+            if (where == wxString::npos)
+                break;
+            from = long(where) + 1;
+            const int y = caret_at(long(where)).y;
+            if (lines.empty() || y != line_y)
+                lines.emplace_back();
+            lines.back() += c;
+            line_y = y;
+        }
+        return lines;
+    }
+
     // Print's lines of the words of `words_text` left of `right_mm`, the picture as wide as the
     // editor's text.
-    std::vector<std::string> printed(double right_mm, const std::string& words_text) const
+    std::vector<std::string> printed(double right_mm, const std::string& words_text, bool letters = false) const
     {
         const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
-        return printed_lines(richtext::read_rtf(ctrl->GetRTF()), width, right_mm, words_text);
+        return printed_lines(richtext::read_rtf(ctrl->GetRTF()), width, right_mm, words_text, letters);
     }
 
     wxFrame* frame = nullptr;
@@ -178,3 +206,38 @@ TEST_F(RtfEditorWrapTest, ACellsParagraphWrapsOnTheWordsPrintWrapsItOn)
 }
 
 } // namespace
+
+// Print breaks a word wider than its line after its last letter that fits, and may end a
+// line where a word changes its format; a cell's second paragraph, or the text after a tab,
+// wraps in the room print gives it. The editor breaks those lines there too.
+TEST_F(RtfEditorWrapTest, ALongWordAFormatChangeASecondParagraphAndATabWrapAsInPrint)
+{
+    struct Case {
+        const char* name;
+        std::string rtf;  // the cell's text
+        std::string text; // its letters and blanks
+    };
+    const std::string long_word = "Pneumonoultramicroscopicsilicovolcanoconiosis is a long word to spell";
+    const std::string formats = "Answer every question in the space provided and show all of your working";
+    const std::vector<Case> cases = {
+        {"a word wider than its cell", "\\fs24 " + long_word, long_word},
+        {"words in two formats",
+         "\\fs22 {\\b An}swer every ques{\\i tion} in the spa{\\b ce pro}vided and "
+         "sh{\\i ow all} of your wor{\\b king}",
+         formats},
+        {"a second paragraph", "\\fs20 Instructions\\par\\pard\\intbl\\fs20 " + kInstructions,
+         "Instructions " + kInstructions},
+        {"after a tab", "\\tx900\\fs20 Note:\\tab " + kInstructions, "Note: " + kInstructions},
+    };
+    for (const int cell_twips : {2300, 2700, 3100, 3500})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in a cell to " + std::to_string(cell_twips) + " twips");
+            ctrl->SetRTF(wxString::FromUTF8(kWrapHead + "\\trowd\\trgaph108\\cellx" + std::to_string(cell_twips) +
+                                            "\\cellx8000\\pard\\intbl\\f0" + c.rtf +
+                                            "\\cell\\pard\\intbl B1\\cell\\row}"));
+            text().CompleteLayout();
+            const long from = long(text().GetValue().find(wxString::FromUTF8(c.text.substr(0, 4))));
+            EXPECT_EQ(shown_letters(c.text, from), printed(cell_twips / 56.7, c.text, true))
+                << "the editor wraps the cell's lines elsewhere than print";
+        }
+}
