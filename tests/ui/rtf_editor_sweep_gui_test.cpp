@@ -33,6 +33,12 @@ std::string row_of(const std::string& a, const std::string& b, const std::string
 const std::string kTable = kRtfHead + row_of("A1", "B1", "C1") + row_of("A2", "B2", "C2") + row_of("A3", "B3", "C3") +
                            "\\pard\\f0\\fs24 After\\par}";
 
+// The same with cells of two lines, shown in their columns, and a cell whose text wraps.
+const std::string kTallTable = kRtfHead + row_of("A1\\line a1", "B1\\line b1", "C1 with text that wraps in its cell") +
+                               row_of("A2\\line a2", "B2\\line b2", "C2 with text that wraps in its cell") +
+                               row_of("A3\\line a3", "B3\\line b3", "C3 with text that wraps in its cell") +
+                               "\\pard\\f0\\fs24 After\\par}";
+
 // A centred line, partly bold, in a cell and in a plain paragraph.
 const std::string kPartlyBold = kRtfHead + "\\trowd\\trgaph108\\cellx3500\\cellx7000\\pard\\intbl\\qc\\f0\\fs24 "
                                            "Plain \\b bold\\b0  tail\\cell B1\\cell\\row"
@@ -132,6 +138,8 @@ TEST_F(RtfEditorSweepTest, EveryStepShowsWhatARepaintDraws)
         {"selection-down-from-the-middle-rows-last-cell", &kTable, {click_after("C2"), down, left, right, up}},
         {"selection-up-from-a-middle-cells-end", &kTable, {click_after("A2"), up, down, down, right}},
         {"selection-along-a-row", &kTable, {click_after("A2"), right, right, right, right, right, down, left}},
+        {"selection-down-from-a-tall-middle-cells-end", &kTallTable, {click_after("b2"), down, down, up, up, up, down}},
+        {"selection-through-tall-rows", &kTallTable, {click_after("B1"), down, down, down, left, right, up, up}},
         {"enter-and-backspace-at-a-tables-edges",
          &kTable,
          {click_after("C3"), key_press(WXK_RETURN), key_press(WXK_BACK), key_press(WXK_BACK), ctrl_key('z'),
