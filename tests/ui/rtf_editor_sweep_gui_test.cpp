@@ -25,6 +25,12 @@ const std::string kSchoolHeader = kRtfHead +
                                   "\\cell\\pard\\intbl\\qc\\b\\fs32 Riverside High\\b0\\fs24\\line Mathematics\\cell "
                                   "Date:\\cell\\row\\pard\\f0\\fs24 Name:\\par}";
 
+// The same with a title that wraps in its cell, taller than the logo, and two paragraphs under it.
+const std::string kWrappedSchoolHeader =
+    kRtfHead + "\\trowd\\trgaph108\\cellx1500\\cellx3500\\cellx7000\\pard\\intbl\\f0\\fs24 " + kSquareLogo +
+    "\\cell\\pard\\intbl\\qc\\b\\fs32 Riverside High School of the Town\\b0\\fs24\\line Mathematics\\cell "
+    "Date:\\cell\\row\\pard\\f0\\fs24 Name:\\par Class:\\par}";
+
 std::string row_of(const std::string& a, const std::string& b, const std::string& c)
 {
     return "\\trowd\\trgaph108\\cellx2500\\cellx5000\\cellx7500\\pard\\intbl\\f0\\fs24 " + a + "\\cell " + b +
@@ -83,10 +89,15 @@ protected:
     // A click a few pixels right of the text's last letter, where the caret is shown after it.
     void click(const char* after)
     {
-        const int found = text().GetValue().Find(wxString::FromUTF8(after));
-        ASSERT_NE(found, wxNOT_FOUND) << after;
+        // (by positions: a picture takes one, and none of the text's characters)
+        const wxString wanted = wxString::FromUTF8(after);
+        long end = -1;
+        for (long at = 0; at + long(wanted.length()) <= text().GetLastPosition() && end < 0; ++at)
+            if (text().GetRange(at, at + long(wanted.length())) == wanted)
+                end = at + long(wanted.length());
+        ASSERT_GE(end, 0) << after;
         text().SelectNone();
-        text().SetInsertionPoint(found + long(std::string(after).size()));
+        text().SetInsertionPoint(end);
         settle();
         const wxPoint at = text().ClientToScreen(text().GetCaret()->GetPosition());
         const int height = text().GetCaret()->GetSize().y;
@@ -126,6 +137,13 @@ TEST_F(RtfEditorSweepTest, EveryStepShowsWhatARepaintDraws)
          &kSchoolHeader,
          {ctrl_key(WXK_HOME), right, ctrl_key('x'), ctrl_key(WXK_END), ctrl_key('v'), ctrl_key('z'), ctrl_key('z'),
           ctrl_key('y'), ctrl_key('y')}},
+        {"logo-pasted-beside-a-wrapped-title",
+         &kWrappedSchoolHeader,
+         {ctrl_key(WXK_HOME), right, ctrl_key('c'), key_press(WXK_RIGHT), ctrl_key('v'), ctrl_key('z'), ctrl_key('y'),
+          ctrl_key('z'), click_after("Town"), ctrl_key('v'), ctrl_key('v'), ctrl_key('z'), ctrl_key('z')}},
+        {"selection-from-a-wrapped-title-to-the-name",
+         &kWrappedSchoolHeader,
+         {click_after("Mathematics"), down, down, up, up, up, up, left, right, down}},
         {"enter-and-backspace-at-the-rows-edges",
          &kSchoolHeader,
          {ctrl_key(WXK_END), key_press(WXK_HOME), key_press(WXK_BACK), key_press(WXK_RETURN), key_press(WXK_BACK),
