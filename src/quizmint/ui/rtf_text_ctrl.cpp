@@ -502,16 +502,18 @@ void RTFTextCtrl::RefreshRowsOfSelection()
         return;
     const wxRichTextRange before = m_selectionShown;
     m_selectionShown = selection;
+    // A row's cells are shown across the window's width, past the width its laid-out line
+    // takes (a wrapped cell's lines reach its cell's right edge): its band is drawn again whole.
     const Band shown = ShownBand();
+    std::vector<Band> rows;
     richtext::for_each_laid_out_paragraph(GetBuffer(), shown.top, shown.bottom, [&](wxRichTextParagraph& paragraph) {
         const wxRichTextRange range = paragraph.GetRange();
         const bool touched = (before != wxRICHTEXT_NONE && !range.IsOutside(before)) ||
                              (selection != wxRICHTEXT_NONE && !range.IsOutside(selection));
-        if (!touched || !richtext::is_table_row(paragraph))
-            return;
-        const wxRect box(paragraph.GetPosition(), paragraph.GetCachedSize());
-        RefreshRect(wxRect(GetPhysicalPoint(GetScaledPoint(box.GetTopLeft())), GetScaledSize(box.GetSize())), false);
+        if (touched && richtext::is_table_row(paragraph) && paragraph.GetCachedSize().y > 0)
+            rows.push_back({paragraph.GetPosition().y, paragraph.GetPosition().y + paragraph.GetCachedSize().y});
     });
+    RefreshBands(rows);
 }
 
 bool RTFTextCtrl::ScrollIntoView(long position, int keyCode)
