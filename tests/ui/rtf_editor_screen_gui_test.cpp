@@ -229,6 +229,69 @@ TEST_F(RtfEditorOnScreenTest, AListLabelIsShownInItsColour)
     }
 }
 
+// A list label wider than its hanging indent ("Question 10:" hanging a quarter inch): the
+// item's text starts at the tab stop after the label, a default one or the paragraph's
+// own, as print puts it, and its other lines at the paragraph's indent; a narrow label
+// keeps its text at the indent. Loaded, and after a letter typed at the text's start.
+TEST_F(RtfEditorOnScreenTest, AWideListLabelPutsItsTextAtTheNextTabStop)
+{
+    const std::string question = "{\\pntext\\f0 Question 10:\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart10"
+                                 "\\pndec{\\pntxtb Question }{\\pntxta :}}";
+    const std::string number = "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec"
+                               "{\\pntxta .}}";
+    // Narrow enough for the items after a wide label to wrap within the part of the screen
+    // compared with print.
+    const std::string item = "\\fi-360\\li720\\ri4500";
+    const std::string words = "Solve the equation and show every step of the working that leads to the answer";
+    const std::pair<const char*, std::string> cases[] = {
+        {"narrow-label", number + item + "\\f0\\fs24 " + words},
+        {"wide-label", question + item + "\\f0\\fs24 Name:\\tab " + words},
+        {"wide-label-own-stop", question + item + "\\tx2500\\f0\\fs24 " + words},
+    };
+    for (const auto& [name, body] : cases) {
+        SCOPED_TRACE(name);
+        load(kRtfHead + "\\pard" + body + "\\par\\pard\\f0\\fs24 After\\par}", 0);
+        text().SetInsertionPointEnd();
+        settle();
+        expect_screen_shows_what_prints(std::string(name) + "-loaded", Repaint::LayOutAndPaint);
+        text().SetInsertionPoint(0);
+        settle();
+        key('x');
+        text().SetInsertionPointEnd();
+        settle();
+        expect_screen_shows_what_prints(std::string(name) + "-typed", Repaint::LayOutAndPaint);
+    }
+}
+
+// A click on the text after a wide label, where print shows the text's first letter, puts
+// the caret before that letter.
+TEST_F(RtfEditorOnScreenTest, AClickOnTheTextAfterAWideLabelPutsTheCaretThere)
+{
+    load(kRtfHead + "\\pard{\\pntext\\f0 Question 10:\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart10\\pndec"
+                    "{\\pntxtb Question }{\\pntxta :}}\\fi-360\\li720\\tx2500\\f0\\fs24 Solve the equation\\par}",
+         0);
+    const wxPoint caret = text().GetCaret()->GetPosition();
+    const int height = text().GetCaret()->GetSize().y;
+    text().SetInsertionPointEnd();
+    settle();
+    // The stop at 2500 twips, from the text's left edge, at 96 pixels an inch; a little
+    // into the "S".
+    const int stop = int(2500 / 1440.0 * 96);
+    const wxPoint at = text().ClientToScreen(wxPoint(text().GetMargins().x + stop + 3, caret.y + height / 2));
+    const long before = text().GetInsertionPoint();
+    ASSERT_TRUE(input.MoveTo(at.x, at.y));
+    ASSERT_TRUE(input.Click());
+    ASSERT_TRUE(run_until([&] { return text().GetInsertionPoint() != before; }, 3000)) << "the click never came";
+    settle();
+    key('Q');
+    const richtext::Document held = held_document();
+    ASSERT_FALSE(held.paragraphs.empty());
+    EXPECT_EQ(text_of(held.paragraphs.front().runs), "QSolve the equation") << ctrl->GetRTF();
+    text().SetInsertionPointEnd();
+    settle();
+    expect_screen_shows_what_prints("clicked-after-a-wide-label", Repaint::LayOutAndPaint);
+}
+
 const std::string kRow =
     "\\trowd\\trgaph108\\cellx2500\\cellx5000\\pard\\intbl\\f0\\fs24 Name:\\cell Class:\\cell\\row";
 // A list item as the editor writes one, with its bullet, and one numbered "1." by its label.
