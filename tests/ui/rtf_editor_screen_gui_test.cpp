@@ -267,11 +267,15 @@ TEST_F(RtfEditorOnScreenTest, AWideListLabelPutsItsTextAtTheNextTabStop)
 // the caret before that letter.
 TEST_F(RtfEditorOnScreenTest, AClickOnTheTextAfterAWideLabelPutsTheCaretThere)
 {
-    load(kRtfHead + "\\pard{\\pntext\\f0 Question 10:\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart10\\pndec"
-                    "{\\pntxtb Question }{\\pntxta :}}\\fi-360\\li720\\tx2500\\f0\\fs24 Solve the equation\\par}",
-         0);
+    load(
+        kRtfHead +
+            "\\pard{\\pntext\\f0 Question 10:\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart10\\pndec"
+            "{\\pntxtb Question }{\\pntxta :}}\\fi-360\\li720\\tx2500\\f0\\fs24 Solve the equation\\par\\pard\\f0\\fs24 "
+            "After\\par}",
+        0);
     const wxPoint caret = text().GetCaret()->GetPosition();
     const int height = text().GetCaret()->GetSize().y;
+    // (in the paragraph below, so that the click moves it)
     text().SetInsertionPointEnd();
     settle();
     // The stop at 2500 twips, from the text's left edge, at 96 pixels an inch; a little

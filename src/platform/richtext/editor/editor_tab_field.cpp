@@ -86,13 +86,14 @@ int tenths_to_pixels(const wxRichTextObject& object, wxDC& dc, int tenths)
 // a wide label's paragraph is laid out at indents of its own.
 int line_start(const wxRichTextParagraph& paragraph, wxDC& dc, bool first)
 {
-    if (const std::optional<LaidOutIndents> indents = label_line_indents(paragraph, dc))
-        return tenths_to_pixels(paragraph, dc, indents->first) +
-               (first ? 0 : tenths_to_pixels(paragraph, dc, indents->other - indents->first));
     const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
+    const bool bullet = attr.HasBulletStyle() && attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
+    if (bullet)
+        if (const std::optional<LaidOutIndents> indents = label_line_indents(paragraph, dc))
+            return tenths_to_pixels(paragraph, dc, indents->first) +
+                   (first ? 0 : tenths_to_pixels(paragraph, dc, indents->other - indents->first));
     const int left = tenths_to_pixels(paragraph, dc, attr.GetLeftIndent());
     const int sub = tenths_to_pixels(paragraph, dc, attr.GetLeftSubIndent());
-    const bool bullet = attr.HasBulletStyle() && attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
     return first && !bullet ? left : left + sub;
 }
 
