@@ -232,7 +232,8 @@ TEST_F(RtfEditorOnScreenTest, AListLabelIsShownInItsColour)
 // A list label wider than its hanging indent ("Question 10:" hanging a quarter inch): the
 // item's text starts at the tab stop after the label, a default one or the paragraph's
 // own, as print puts it, and its other lines at the paragraph's indent; a narrow label
-// keeps its text at the indent. Loaded, and after a letter typed at the text's start.
+// keeps its text at the indent. Loaded, after a letter typed at the text's start, after its
+// Undo, and in the next item that Enter makes.
 TEST_F(RtfEditorOnScreenTest, AWideListLabelPutsItsTextAtTheNextTabStop)
 {
     const std::string question = "{\\pntext\\f0 Question 10:\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart10"
@@ -260,6 +261,14 @@ TEST_F(RtfEditorOnScreenTest, AWideListLabelPutsItsTextAtTheNextTabStop)
         text().SetInsertionPointEnd();
         settle();
         expect_screen_shows_what_prints(std::string(name) + "-typed", Repaint::LayOutAndPaint);
+        key('z', wxMOD_CONTROL);
+        expect_screen_shows_what_prints(std::string(name) + "-undone", Repaint::LayOutAndPaint);
+        // The next item, made by Enter at the item's end, takes the label that follows.
+        text().SetInsertionPoint(long(text().GetValue().find("answer")) + 6);
+        settle();
+        key(WXK_RETURN);
+        key('y');
+        expect_screen_shows_what_prints(std::string(name) + "-next-item", Repaint::LayOutAndPaint);
     }
 }
 
