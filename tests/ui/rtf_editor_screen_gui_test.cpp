@@ -229,6 +229,10 @@ TEST_F(RtfEditorOnScreenTest, AListLabelIsShownInItsColour)
     }
 }
 
+// The label of the tenth of a list numbered "Question 1:", "Question 2:"...
+const std::string kQuestionTen = "{\\pntext\\f0 Question 10:\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart10"
+                                 "\\pndec{\\pntxtb Question }{\\pntxta :}}";
+
 // A list label wider than its hanging indent ("Question 10:" hanging a quarter inch): the
 // item's text starts at the tab stop after the label, a default one or the paragraph's
 // own, as print puts it, and its other lines at the paragraph's indent; a narrow label
@@ -236,8 +240,6 @@ TEST_F(RtfEditorOnScreenTest, AListLabelIsShownInItsColour)
 // Undo, and in the next item that Enter makes.
 TEST_F(RtfEditorOnScreenTest, AWideListLabelPutsItsTextAtTheNextTabStop)
 {
-    const std::string question = "{\\pntext\\f0 Question 10:\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart10"
-                                 "\\pndec{\\pntxtb Question }{\\pntxta :}}";
     const std::string number = "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec"
                                "{\\pntxta .}}";
     // Narrow enough for the items after a wide label to wrap within the part of the screen
@@ -246,8 +248,8 @@ TEST_F(RtfEditorOnScreenTest, AWideListLabelPutsItsTextAtTheNextTabStop)
     const std::string words = "Solve the equation and show every step of the working that leads to the answer";
     const std::pair<const char*, std::string> cases[] = {
         {"narrow-label", number + item + "\\f0\\fs24 " + words},
-        {"wide-label", question + item + "\\f0\\fs24 Name:\\tab " + words},
-        {"wide-label-own-stop", question + item + "\\tx2500\\f0\\fs24 " + words},
+        {"wide-label", kQuestionTen + item + "\\f0\\fs24 Name:\\tab " + words},
+        {"wide-label-own-stop", kQuestionTen + item + "\\tx2500\\f0\\fs24 " + words},
     };
     for (const auto& [name, body] : cases) {
         SCOPED_TRACE(name);
@@ -276,12 +278,9 @@ TEST_F(RtfEditorOnScreenTest, AWideListLabelPutsItsTextAtTheNextTabStop)
 // the caret before that letter.
 TEST_F(RtfEditorOnScreenTest, AClickOnTheTextAfterAWideLabelPutsTheCaretThere)
 {
-    load(
-        kRtfHead +
-            "\\pard{\\pntext\\f0 Question 10:\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart10\\pndec"
-            "{\\pntxtb Question }{\\pntxta :}}\\fi-360\\li720\\tx2500\\f0\\fs24 Solve the equation\\par\\pard\\f0\\fs24 "
-            "After\\par}",
-        0);
+    load(kRtfHead + "\\pard" + kQuestionTen +
+             "\\fi-360\\li720\\tx2500\\f0\\fs24 Solve the equation\\par\\pard\\f0\\fs24 After\\par}",
+         0);
     const wxPoint caret = text().GetCaret()->GetPosition();
     const int height = text().GetCaret()->GetSize().y;
     // (in the paragraph below, so that the click moves it)
