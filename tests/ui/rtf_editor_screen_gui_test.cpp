@@ -232,6 +232,7 @@ TEST_F(RtfEditorOnScreenTest, AListLabelIsShownInItsColour)
 // The label of the tenth of a list numbered "Question 1:", "Question 2:"...
 const std::string kQuestionTen = "{\\pntext\\f0 Question 10:\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart10"
                                  "\\pndec{\\pntxtb Question }{\\pntxta :}}";
+const std::string kQuestionWords = "Solve the equation and show every step of the working that leads to the answer";
 
 // A list label wider than its hanging indent ("Question 10:" hanging a quarter inch): the
 // item's text starts at the tab stop after the label, a default one or the paragraph's
@@ -245,11 +246,10 @@ TEST_F(RtfEditorOnScreenTest, AWideListLabelPutsItsTextAtTheNextTabStop)
     // Narrow enough for the items after a wide label to wrap within the part of the screen
     // compared with print.
     const std::string item = "\\fi-360\\li720\\ri4500";
-    const std::string words = "Solve the equation and show every step of the working that leads to the answer";
     const std::pair<const char*, std::string> cases[] = {
-        {"narrow-label", number + item + "\\f0\\fs24 " + words},
-        {"wide-label", kQuestionTen + item + "\\f0\\fs24 Name:\\tab " + words},
-        {"wide-label-own-stop", kQuestionTen + item + "\\tx2500\\f0\\fs24 " + words},
+        {"narrow-label", number + item + "\\f0\\fs24 " + kQuestionWords},
+        {"wide-label", kQuestionTen + item + "\\f0\\fs24 Name:\\tab " + kQuestionWords},
+        {"wide-label-own-stop", kQuestionTen + item + "\\tx2500\\f0\\fs24 " + kQuestionWords},
     };
     for (const auto& [name, body] : cases) {
         SCOPED_TRACE(name);
@@ -275,11 +275,11 @@ TEST_F(RtfEditorOnScreenTest, AWideListLabelPutsItsTextAtTheNextTabStop)
 }
 
 // A click on the text after a wide label, where print shows the text's first letter, puts
-// the caret before that letter.
+// the caret before that letter; Down and Up from there keep the caret's column.
 TEST_F(RtfEditorOnScreenTest, AClickOnTheTextAfterAWideLabelPutsTheCaretThere)
 {
-    load(kRtfHead + "\\pard" + kQuestionTen +
-             "\\fi-360\\li720\\tx2500\\f0\\fs24 Solve the equation\\par\\pard\\f0\\fs24 After\\par}",
+    load(kRtfHead + "\\pard" + kQuestionTen + "\\fi-360\\li720\\ri4500\\tx2500\\f0\\fs24 " + kQuestionWords +
+             "\\par\\pard\\f0\\fs24 After\\par}",
          0);
     const wxPoint caret = text().GetCaret()->GetPosition();
     const int height = text().GetCaret()->GetSize().y;
@@ -298,7 +298,16 @@ TEST_F(RtfEditorOnScreenTest, AClickOnTheTextAfterAWideLabelPutsTheCaretThere)
     key('Q');
     const richtext::Document held = held_document();
     ASSERT_FALSE(held.paragraphs.empty());
-    EXPECT_EQ(text_of(held.paragraphs.front().runs), "QSolve the equation") << ctrl->GetRTF();
+    EXPECT_EQ(text_of(held.paragraphs.front().runs), "Q" + kQuestionWords) << ctrl->GetRTF();
+    key(WXK_HOME);
+    const wxPoint home = text().GetCaret()->GetPosition();
+    EXPECT_NEAR(home.x, text().GetMargins().x + stop, 2);
+    key(WXK_DOWN);
+    EXPECT_GT(text().GetCaret()->GetPosition().y, home.y) << "Down stayed on the first line";
+    EXPECT_NEAR(text().GetCaret()->GetPosition().x, home.x, 8);
+    key(WXK_UP);
+    EXPECT_EQ(text().GetCaret()->GetPosition().y, home.y);
+    EXPECT_NEAR(text().GetCaret()->GetPosition().x, home.x, 8);
     text().SetInsertionPointEnd();
     settle();
     expect_screen_shows_what_prints("clicked-after-a-wide-label", Repaint::LayOutAndPaint);
