@@ -235,6 +235,90 @@ TEST_F(RtfEditorOnScreenTest, AListLabelIsShownInItsColour)
     }
 }
 
+// The label of the tenth of a list numbered "Question 1:", "Question 2:"...
+const std::string kQuestionTen = "{\\pntext\\f0 Question 10:\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart10"
+                                 "\\pndec{\\pntxtb Question }{\\pntxta :}}";
+const std::string kQuestionWords = "Solve the equation and show every step of the working that leads to the answer";
+
+// A list label wider than its hanging indent ("Question 10:" hanging a quarter inch): the
+// item's text starts at the tab stop after the label, a default one or the paragraph's
+// own, as print puts it, and its other lines at the paragraph's indent; a narrow label
+// keeps its text at the indent. Loaded, after a letter typed at the text's start, after its
+// Undo, and in the next item that Enter makes.
+TEST_F(RtfEditorOnScreenTest, AWideListLabelPutsItsTextAtTheNextTabStop)
+{
+    const std::string number = "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec"
+                               "{\\pntxta .}}";
+    // Narrow enough for the items after a wide label to wrap within the part of the screen
+    // compared with print.
+    const std::string item = "\\fi-360\\li720\\ri4500";
+    const std::pair<const char*, std::string> cases[] = {
+        {"narrow-label", number + item + "\\f0\\fs24 " + kQuestionWords},
+        {"wide-label", kQuestionTen + item + "\\f0\\fs24 Name:\\tab " + kQuestionWords},
+        {"wide-label-own-stop", kQuestionTen + item + "\\tx2500\\f0\\fs24 " + kQuestionWords},
+    };
+    for (const auto& [name, body] : cases) {
+        SCOPED_TRACE(name);
+        load(kRtfHead + "\\pard" + body + "\\par\\pard\\f0\\fs24 After\\par}", 0);
+        text().SetInsertionPointEnd();
+        settle();
+        expect_screen_shows_what_prints(std::string(name) + "-loaded", Repaint::LayOutAndPaint);
+        text().SetInsertionPoint(0);
+        settle();
+        key('x');
+        text().SetInsertionPointEnd();
+        settle();
+        expect_screen_shows_what_prints(std::string(name) + "-typed", Repaint::LayOutAndPaint);
+        key('z', wxMOD_CONTROL);
+        expect_screen_shows_what_prints(std::string(name) + "-undone", Repaint::LayOutAndPaint);
+        // The next item, made by Enter at the item's end, takes the label that follows.
+        text().SetInsertionPoint(long(text().GetValue().find("answer")) + 6);
+        settle();
+        key(WXK_RETURN);
+        key('y');
+        expect_screen_shows_what_prints(std::string(name) + "-next-item", Repaint::LayOutAndPaint);
+    }
+}
+
+// A click on the text after a wide label, where print shows the text's first letter, puts
+// the caret before that letter; Down and Up from there keep the caret's column.
+TEST_F(RtfEditorOnScreenTest, AClickOnTheTextAfterAWideLabelPutsTheCaretThere)
+{
+    load(kRtfHead + "\\pard" + kQuestionTen + "\\fi-360\\li720\\ri4500\\tx2500\\f0\\fs24 " + kQuestionWords +
+             "\\par\\pard\\f0\\fs24 After\\par}",
+         0);
+    const wxPoint caret = text().GetCaret()->GetPosition();
+    const int height = text().GetCaret()->GetSize().y;
+    // (in the paragraph below, so that the click moves it)
+    text().SetInsertionPointEnd();
+    settle();
+    // The stop at 2500 twips, from the text's left edge, at 96 pixels an inch; a little
+    // into the "S".
+    const int stop = int(2500 / 1440.0 * 96);
+    const wxPoint at = text().ClientToScreen(wxPoint(text().GetMargins().x + stop + 3, caret.y + height / 2));
+    const long before = text().GetInsertionPoint();
+    ASSERT_TRUE(input.MoveTo(at.x, at.y));
+    ASSERT_TRUE(input.Click());
+    ASSERT_TRUE(run_until([&] { return text().GetInsertionPoint() != before; }, 3000)) << "the click never came";
+    settle();
+    key('Q');
+    const richtext::Document held = held_document();
+    ASSERT_FALSE(held.paragraphs.empty());
+    EXPECT_EQ(text_of(held.paragraphs.front().runs), "Q" + kQuestionWords) << ctrl->GetRTF();
+    key(WXK_HOME);
+    const wxPoint home = text().GetCaret()->GetPosition();
+    EXPECT_NEAR(home.x, text().GetMargins().x + stop, 2);
+    key(WXK_DOWN);
+    EXPECT_GT(text().GetCaret()->GetPosition().y, home.y) << "Down stayed on the first line";
+    EXPECT_NEAR(text().GetCaret()->GetPosition().x, home.x, 8);
+    key(WXK_UP);
+    EXPECT_EQ(text().GetCaret()->GetPosition().y, home.y);
+    EXPECT_NEAR(text().GetCaret()->GetPosition().x, home.x, 8);
+    text().SetInsertionPointEnd();
+    settle();
+    expect_screen_shows_what_prints("clicked-after-a-wide-label", Repaint::LayOutAndPaint);
+}
+
 const std::string kRow =
     "\\trowd\\trgaph108\\cellx2500\\cellx5000\\pard\\intbl\\f0\\fs24 Name:\\cell Class:\\cell\\row";
 // A list item as the editor writes one, with its bullet, and one numbered "1." by its label.

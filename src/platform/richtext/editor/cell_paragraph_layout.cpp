@@ -108,8 +108,7 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
         // The label's tab reaches to the paragraph's next stop (its indent for a hanging one).
         const double at = boxes.first.left + label_mm;
         const int default_tab = row.GetBuffer() ? editor_default_tab(*row.GetBuffer()) : kDefaultTabTwips;
-        const TabStop stop = next_tab_stop(format, at, default_tab);
-        const double gap = tab_gap(TabKind::Left, stop.position / kTwipsPerMm, at, 0, 0, boxes.first.right);
+        const double gap = label_text_start(format, at, boxes.first.right, default_tab) - at;
         layout.label_advance = layout.label_width + px(gap);
         layout.first_room_mm -= label_mm + gap;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/editor/cell_paragraph_layout.h"
 #include "platform/richtext/editor/estimated_layout.h"
+#include "platform/richtext/editor/label_first_line.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/row_model.h"
 #include "platform/richtext/tab_stops.h"
@@ -74,12 +75,6 @@ double buffer_scale(const wxRichTextObject& object)
     return scale;
 }
 
-double pixels_per_mm(const wxRichTextObject& object, wxDC& dc)
-{
-    const double scale = buffer_scale(object);
-    return dc_ppi(dc) / 25.4 / (scale > 0 ? scale : 1.0);
-}
-
 // Tenths of a millimetre in pixels, as the toolkit converts them for the object, on the
 // device context's resolution as dc_ppi knows it.
 int tenths_to_pixels(const wxRichTextObject& object, wxDC& dc, int tenths)
@@ -87,13 +82,18 @@ int tenths_to_pixels(const wxRichTextObject& object, wxDC& dc, int tenths)
     return wxRichTextObject::ConvertTenthsMMToPixels(dc_ppi(dc), tenths, buffer_scale(object));
 }
 
-// Where the toolkit starts a line of the paragraph (not aligned), from the paragraph's left.
+// Where the toolkit starts a line of the paragraph (not aligned), from the paragraph's left:
+// a wide label's paragraph is laid out at indents of its own.
 int line_start(const wxRichTextParagraph& paragraph, wxDC& dc, bool first)
 {
     const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
+    const bool bullet = attr.HasBulletStyle() && attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
+    if (bullet)
+        if (const std::optional<LaidOutIndents> indents = label_line_indents(paragraph, dc))
+            return tenths_to_pixels(paragraph, dc, indents->first) +
+                   (first ? 0 : tenths_to_pixels(paragraph, dc, indents->other - indents->first));
     const int left = tenths_to_pixels(paragraph, dc, attr.GetLeftIndent());
     const int sub = tenths_to_pixels(paragraph, dc, attr.GetLeftSubIndent());
-    const bool bullet = attr.HasBulletStyle() && attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
     return first && !bullet ? left : left + sub;
 }
 
@@ -260,7 +260,7 @@ std::optional<int> right_edge(const wxRichTextField& tab, wxDC& dc, wxRichTextDr
 int tab_width(const wxRichTextField& tab, int x, wxDC& dc, wxRichTextDrawingContext& context,
               std::optional<int> right_edge)
 {
-    const double px_per_mm = pixels_per_mm(tab, dc);
+    const double px_per_mm = editor_pixels_per_mm(tab, dc);
     const std::optional<TabStop> stop = stop_of(tab, x, px_per_mm);
     if (!stop)
         return 0;
@@ -288,7 +288,7 @@ std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, w
         return std::nullopt;
     const std::shared_ptr<const RowModel> model = row_model(*paragraph);
     const long position = tab.GetRange().GetStart();
-    const double px_per_mm = pixels_per_mm(tab, dc);
+    const double px_per_mm = editor_pixels_per_mm(tab, dc);
     PlaceInCell place;
     const size_t cell = model->cell_at(position);
     if (cell < model->edges().size())
@@ -430,7 +430,7 @@ public:
         }
         const std::optional<PlaceInCell> cell = place_in_cell(*tab, dc, context);
         if (const std::optional<TabStop> stop = stop_of(*tab, cell ? cell->x : unaligned_x(*tab, rect.x, dc, false),
-                                                        pixels_per_mm(*tab, dc)))
+                                                        editor_pixels_per_mm(*tab, dc)))
             draw_leader(dc, stop->leader, colour, x0, x1, baseline, ascent);
         return true;
     }
@@ -523,6 +523,12 @@ wxRichTextObject* new_tab_field(const wxRichTextAttr& attributes, wxRichTextObje
     tab->SetParent(parent);
     tab->SetAttributes(attributes);
     return tab;
+}
+
+double editor_pixels_per_mm(const wxRichTextObject& object, wxDC& dc)
+{
+    const double scale = buffer_scale(object);
+    return dc_ppi(dc) / 25.4 / (scale > 0 ? scale : 1.0);
 }
 
 bool is_tab_field(const wxRichTextObject& object)

@@ -23,6 +23,10 @@ wxRichTextObject* new_tab_field(const wxRichTextAttr& attributes, wxRichTextObje
 
 bool is_tab_field(const wxRichTextObject& object);
 
+// The pixels of a millimetre of the object's text on the context (its resolution as a
+// measure scope gives it, the buffer's scale taken into account).
+double editor_pixels_per_mm(const wxRichTextObject& object, wxDC& dc);
+
 // While one lasts, the tabs measured on the device context it was given, or on another
 // context of the same window (a window's contexts all give its display's resolution), take
 // the resolution read from that context once, when the scope began: a window's context asks

@@ -281,6 +281,14 @@ std::vector<Run> label_of(const wxRichTextParagraph& para, const wxRichTextAttr&
 
 } // namespace
 
+std::optional<Align> text_label_align(const wxRichTextParagraph& paragraph)
+{
+    const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
+    if (!shows_bullet(attr) || !shows_label(attr) || attr.GetBulletText().empty())
+        return std::nullopt;
+    return label_align_of(paragraph);
+}
+
 std::optional<wxColour> label_colour(const wxRichTextParagraph& paragraph)
 {
     for (const Run& run : label_of(paragraph, paragraph.GetCombinedAttributes()))

@@ -54,6 +54,10 @@ bool shows_bullet(const wxRichTextAttr& attr);
 // kept them; true if either changed.
 bool carry_paragraph_format(wxRichTextParagraph& first, wxRichTextParagraph& second);
 
+// How the paragraph's list label stands at its place, when the paragraph shows a label of
+// text ("1.", "Question 10:") before its first line; none for a plain bullet or none.
+std::optional<Align> text_label_align(const wxRichTextParagraph& paragraph);
+
 // The colour of the paragraph's list label, when its label gives it one.
 std::optional<wxColour> label_colour(const wxRichTextParagraph& paragraph);
 
