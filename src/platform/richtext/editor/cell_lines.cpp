@@ -416,13 +416,14 @@ std::shared_ptr<const RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& 
     double scale = 1, unused = 1;
     dc.GetUserScale(&scale, &unused);
     const std::shared_ptr<const RowModel> model = row ? row->Model() : nullptr;
+    const RowModel::ShownAt at{paragraph.GetPosition(), row ? row->Layouts() : 0, scale};
     if (model)
-        if (std::optional<std::shared_ptr<const RowLines>> kept = model->shown_lines(paragraph.GetPosition(), scale))
+        if (std::optional<std::shared_ptr<const RowLines>> kept = model->shown_lines(at))
             return *kept;
     std::optional<RowLines> measured = measured_row_lines(paragraph, dc, context);
     std::shared_ptr<const RowLines> lines = measured ? std::make_shared<const RowLines>(std::move(*measured)) : nullptr;
     if (model)
-        model->keep_shown_lines(paragraph.GetPosition(), scale, lines);
+        model->keep_shown_lines(at, lines);
     return lines;
 }
 

@@ -28,6 +28,8 @@ bool is_tab_field(const wxRichTextObject& object);
 // the resolution read from that context once, when the scope began: a window's context asks
 // the X server for it each time. The editor keeps one for each context it lays out, draws or
 // measures with, and for each key and click it handles. Outside one, every measure asks.
+// It keeps what the display answers for that while only, and no value of a row: a row's tab
+// places are kept by its model under the resolution given here (row_model.h).
 class TabMeasureScope {
 public:
     explicit TabMeasureScope(wxDC& dc);

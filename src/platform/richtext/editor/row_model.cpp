@@ -17,13 +17,21 @@ bool same_data(const wxVariant& a, const wxVariant& b)
     return a.GetData() == b.GetData();
 }
 
+// The edits a row paragraph counted (none of another paragraph, which keeps no model).
+unsigned long edits_of(const wxRichTextParagraph& paragraph)
+{
+    const auto* row = dynamic_cast<const RowParagraph*>(&paragraph);
+    return row ? row->Edits() : 0;
+}
+
 } // namespace
 
 RowModel::Source::Source(const wxRichTextParagraph& paragraph)
     : range(paragraph.GetRange()),
       objects(paragraph.GetChildCount()),
       row_property(row_property_value(paragraph, false)),
-      formats_property(row_property_value(paragraph, true))
+      formats_property(row_property_value(paragraph, true)),
+      edits(edits_of(paragraph))
 {
 }
 
@@ -34,7 +42,7 @@ bool RowModel::Source::same_row(const Source& other) const
 
 bool RowModel::Source::is_of(const wxRichTextParagraph& paragraph) const
 {
-    return paragraph.GetRange() == range && paragraph.GetChildCount() == objects &&
+    return edits_of(paragraph) == edits && paragraph.GetRange() == range && paragraph.GetChildCount() == objects &&
            same_data(row_property_value(paragraph, false), row_property) &&
            same_data(row_property_value(paragraph, true), formats_property);
 }
@@ -183,7 +191,8 @@ std::optional<size_t> RowModel::object_at(long position) const
     return size_t(std::prev(after) - objects_.begin());
 }
 
-RowModel::Kept& RowModel::kept_at(double scale, std::optional<double> pixels_per_mm) const
+RowModel::Kept& RowModel::kept_at(double scale, std::optional<double> pixels_per_mm,
+                                  const std::optional<ShownAt>& shown) const
 {
     if (kept_.scale != scale) {
         kept_ = Kept{};
@@ -193,6 +202,8 @@ RowModel::Kept& RowModel::kept_at(double scale, std::optional<double> pixels_per
         kept_.tab_places.clear();
         kept_.pixels_per_mm = *pixels_per_mm;
     }
+    if (shown && kept_.shown && !(kept_.shown->at == *shown))
+        kept_.shown.reset();
     return kept_;
 }
 
@@ -201,22 +212,17 @@ std::unordered_map<size_t, RowModel::TabPlace>& RowModel::tab_places(double pixe
     return kept_at(scale, pixels_per_mm).tab_places;
 }
 
-std::optional<std::shared_ptr<const RowLines>> RowModel::shown_lines(const wxPoint& position, double scale) const
+std::optional<std::shared_ptr<const RowLines>> RowModel::shown_lines(const ShownAt& at) const
 {
-    const Kept& kept = kept_at(scale);
-    if (!kept.shown || kept.shown->position != position)
+    const Kept& kept = kept_at(at.scale, std::nullopt, at);
+    if (!kept.shown)
         return std::nullopt;
     return kept.shown->lines;
 }
 
-void RowModel::keep_shown_lines(const wxPoint& position, double scale, std::shared_ptr<const RowLines> lines) const
+void RowModel::keep_shown_lines(const ShownAt& at, std::shared_ptr<const RowLines> lines) const
 {
-    kept_at(scale).shown = ShownLines{position, std::move(lines)};
-}
-
-void RowModel::forget_shown_lines() const
-{
-    kept_.shown.reset();
+    kept_at(at.scale).shown = ShownLines{at, std::move(lines)};
 }
 
 size_t RowModel::MeasureKeyHash::operator()(const MeasureKey& key) const noexcept
@@ -304,9 +310,11 @@ void RowModel::take_measures(const RowModel& before, const wxRichTextRange& chan
 
 bool RowModel::may_read_from_the_right(const std::function<bool()>& read) const
 {
-    if (!may_read_from_the_right_)
-        may_read_from_the_right_ = read();
-    return *may_read_from_the_right_;
+    // (read from the row's text and formats alone, but kept with the rest: read again at
+    // another scale)
+    if (!kept_.may_read_from_the_right)
+        kept_.may_read_from_the_right = read();
+    return *kept_.may_read_from_the_right;
 }
 
 bool RowModel::describes(const wxRichTextParagraph& paragraph) const

@@ -3,9 +3,9 @@
 // formats and paragraph lists (editor_row_properties.h), where each cell's text starts and
 // ends as print lays it out, where in the buffer each cell, each of its paragraphs and
 // each of its lines starts and ends, and where each of the paragraph's objects stands among
-// them. A row paragraph keeps its model until its text or its
-// properties change (row_paragraph.h); every part of the editor that asks what a row is
-// reads it here.
+// them. A row paragraph keeps its model while the model describes it (row_paragraph.h);
+// every part of the editor that asks what a row is reads it here, and what is measured of
+// the row is kept here, under one key (RowModel::Kept).
 #include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/rich_text_model.h"
 
@@ -104,18 +104,23 @@ public:
     // of the row's objects' formats.
     bool may_read_from_the_right(const std::function<bool()>& read) const;
 
-    // How the row's lines are shown (cell_lines.h) as last measured at the scale, the row
-    // standing at `position`: kept until the row is laid out again (forget_shown_lines).
-    // None when none is kept; a kept null: shown as laid out.
-    std::optional<std::shared_ptr<const RowLines>> shown_lines(const wxPoint& position, double scale) const;
-    void keep_shown_lines(const wxPoint& position, double scale, std::shared_ptr<const RowLines> lines) const;
-    void forget_shown_lines() const;
+    // How the row's lines are shown (cell_lines.h) as measured at the scale on the row's
+    // layout (RowParagraph::Layouts), the row standing at `position`. None when none is
+    // kept for them; a kept null: shown as laid out.
+    struct ShownAt {
+        wxPoint position;
+        unsigned long layout = 0;
+        double scale = 1;
+        bool operator==(const ShownAt&) const = default;
+    };
+    std::optional<std::shared_ptr<const RowLines>> shown_lines(const ShownAt& at) const;
+    void keep_shown_lines(const ShownAt& at, std::shared_ptr<const RowLines> lines) const;
 
-    // Whether the model still says what the paragraph is: the same range, objects and
-    // properties it was read from. What the model keeps of the row (its measures, tab
-    // places, shown lines and whether it may read from the right) holds while it does, at
-    // the scale and resolution it was measured at (kept_at).
+    // Whether the model still says what the paragraph is: the same range, objects and row
+    // properties it was read from, and no edit since (Kept tells what holds while it does).
     bool describes(const wxRichTextParagraph& paragraph) const;
+    // The edits the row had when the model was read (RowParagraph::Edits).
+    unsigned long edits() const { return source_.edits; }
 
     // Takes what the model the row had before an edit measured and placed, where it still
     // holds: of a text object outside the range the edit changed whose letters are as they
@@ -153,26 +158,35 @@ private:
         wxString text;
     };
     struct ShownLines {
-        wxPoint position;
+        ShownAt at;
         std::shared_ptr<const RowLines> lines;
     };
-    // What the model keeps measured of the row, and the context's scale and resolution
-    // (pixels a millimetre; 0 while no tab was placed) it was measured at.
+    // What the model keeps of the row: its measures, tab places, shown lines and whether it
+    // may read from the right. All of it holds under one key, checked in two steps:
+    // - the model describes the row (source_): the paragraph's range, its number of objects,
+    //   its row properties and its edits as the row counted them (a format changed in place
+    //   leaves the range and the objects as they were). Otherwise the row reads a new model,
+    //   which takes over the measures of what the edit did not reach (take_measures);
+    // - it was measured at the context (kept_at): the scale for all of it; the resolution
+    //   for the tab places (letters measure the same at any); the row's layout and place for
+    //   the shown lines.
+    // A copy of a row takes no model (RowParagraph). What the display and the fonts answer
+    // is kept apart, for one event, paint or layout only (TabMeasureScope, LayoutDC): it is
+    // no value of a row.
     struct Kept {
-        double scale = 0, pixels_per_mm = 0;
+        double scale = 0, pixels_per_mm = 0; // (0: none placed)
         std::unordered_map<MeasureKey, Measured, MeasureKeyHash> measures;
         std::unordered_map<size_t, TabPlace> tab_places;
         std::optional<ShownLines> shown;
+        std::optional<bool> may_read_from_the_right;
     };
     mutable Kept kept_;
-    // What is kept at the scale and, when one is given, at the resolution: the one check of
-    // whether the values kept still hold for the context. All that was measured at another
-    // scale is dropped; a tab place measured at another resolution is dropped (letters
-    // measure the same at any).
-    Kept& kept_at(double scale, std::optional<double> pixels_per_mm = std::nullopt) const;
-    mutable std::optional<bool> may_read_from_the_right_;
-    // What the model was read from: the paragraph's range, its number of objects and its row
-    // properties (the very data objects it held).
+    // What is kept at the scale and, when given, at the resolution and for the shown lines:
+    // what was measured otherwise is dropped.
+    Kept& kept_at(double scale, std::optional<double> pixels_per_mm = std::nullopt,
+                  const std::optional<ShownAt>& shown = std::nullopt) const;
+    // What the model was read from: the paragraph's range, its number of objects, its row
+    // properties (the very data objects it held) and the row's edits.
     struct Source {
         explicit Source(const wxRichTextParagraph& paragraph);
         // The same row properties.
@@ -182,6 +196,7 @@ private:
         wxRichTextRange range;
         size_t objects = 0;
         wxVariant row_property, formats_property;
+        unsigned long edits = 0;
     };
     Source source_;
 };
