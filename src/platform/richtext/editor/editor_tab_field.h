@@ -47,4 +47,8 @@ private:
     const TabMeasureScope* m_outer;
 };
 
+// Tenths of a millimetre in pixels, as the toolkit converts them for the object, on the
+// context's resolution as the measure scope it lies in keeps it (asked outside one).
+int tenths_to_pixels(const wxRichTextObject& object, wxDC& dc, int tenths);
+
 } // namespace richtext

@@ -6,6 +6,7 @@
 #include "platform/richtext/editor/row_paragraph.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace richtext {
 
@@ -176,10 +177,14 @@ wxRichTextRange RowModel::cell_text(size_t cell) const
 
 std::optional<size_t> RowModel::index_of(const wxRichTextObject& object) const
 {
+    // (a row's objects are mostly asked for in order: the one after the last asked first)
+    for (size_t i = last_index_; i < objects_.size() && i <= last_index_ + 1; ++i)
+        if (objects_[i] == &object)
+            return last_index_ = i;
     const auto it = index_.find(&object);
     if (it == index_.end())
         return std::nullopt;
-    return it->second;
+    return last_index_ = it->second;
 }
 
 std::optional<size_t> RowModel::object_at(long position) const
@@ -248,7 +253,7 @@ RowModel::Extent RowModel::measure(wxRichTextObject& object, const wxRichTextRan
     if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object)) {
         const wxString& chars = text->GetText();
         const size_t from = size_t(range.GetStart() - own.GetStart()), count = size_t(range.GetLength());
-        if (from + count > chars.length() || chars.find('\t', from) < from + count)
+        if (from + count > chars.length() || std::wmemchr(chars.wc_str() + from, L'\t', count))
             return measured();
     } else if (source_.row_property.IsNull() || !is_tab_field(object)) {
         return measured();
@@ -268,8 +273,9 @@ RowModel::Extent RowModel::measure(wxRichTextObject& object, const wxRichTextRan
     return measures.emplace(key, std::move(part)).first->second.extent;
 }
 
-void RowModel::take_measures(const RowModel& before, const wxRichTextRange& changed)
+void RowModel::take_measures(const std::shared_ptr<const RowModel>& before_model, const wxRichTextRange& changed)
 {
+    const RowModel& before = *before_model;
     // A tab stands where its line's text before it puts it, in its cell as the row's
     // properties lay it out: one on a line the edit did not touch, in a row of the same
     // properties, is where it was.
@@ -277,43 +283,76 @@ void RowModel::take_measures(const RowModel& before, const wxRichTextRange& chan
     const auto untouched_tab = [&](const wxRichTextObject& object) {
         return same_row && is_tab_field(object) && line_at(object.GetRange().GetStart()).IsOutside(changed);
     };
-    // (an object of the row before may be gone: only one found among this model's objects
-    // is looked at)
-    const auto now = [&](size_t old_index) -> std::optional<size_t> {
-        if (old_index >= before.objects_.size())
-            return std::nullopt;
-        const auto found = index_.find(before.objects_[old_index]);
-        return found == index_.end() ? std::nullopt : std::optional<size_t>(found->second);
-    };
     // (what the model before kept holds at the scale and resolution it was measured at; the
     // lines it showed are measured anew)
     if (before.kept_.scale == 0)
         return;
-    kept_ = Kept{};
-    kept_.scale = before.kept_.scale;
-    kept_.pixels_per_mm = before.kept_.pixels_per_mm;
-    for (const auto& [key, part] : before.kept_.measures) {
-        const std::optional<size_t> index = now(key.object);
+    // Where each object of the row before stands now, if it is still of the row: the objects
+    // keep their order, those the edit did not reach one after another.
+    std::vector<std::optional<size_t>> now(before.objects_.size());
+    for (size_t old = 0, next = 0; old < before.objects_.size(); ++old) {
+        if (next < objects_.size() && objects_[next] == before.objects_[old]) {
+            now[old] = next++;
+        } else if (const auto found = index_.find(before.objects_[old]); found != index_.end()) {
+            now[old] = found->second;
+            next = found->second + 1;
+        }
+    }
+    // Where a part measured before stands now, if its measure holds.
+    const auto taken = [&](const MeasureKey& key, const Measured& part) -> std::optional<size_t> {
+        const std::optional<size_t> index = key.object < now.size() ? now[key.object] : std::nullopt;
         if (!index)
-            continue;
+            return std::nullopt;
         const wxRichTextObject& object = *objects_[*index];
         const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
         const bool same_text = text && !part.text.empty() && text->GetRange().IsOutside(changed) &&
-                               text->GetText().Mid(size_t(key.from), size_t(key.to - key.from + 1)) == part.text;
-        if (same_text || (!text && untouched_tab(object)))
-            kept_.measures.emplace(MeasureKey{*index, key.from, key.to}, part);
+                               size_t(key.to) < text->GetText().length() &&
+                               text->GetText().compare(size_t(key.from), size_t(key.to - key.from + 1), part.text) == 0;
+        return same_text || (!text && untouched_tab(object)) ? index : std::nullopt;
+    };
+    kept_ = Kept{};
+    kept_.scale = before.kept_.scale;
+    kept_.pixels_per_mm = before.kept_.pixels_per_mm;
+    kept_.measures.reserve(before.kept_.measures.size());
+    auto& measures = before.kept_.measures;
+    const bool own = before_model.use_count() == 1;
+    for (auto it = measures.begin(); it != measures.end();) {
+        const auto next = std::next(it);
+        if (const std::optional<size_t> index = taken(it->first, it->second); index && own) {
+            auto node = measures.extract(it);
+            node.key().object = *index;
+            kept_.measures.insert(std::move(node));
+        } else if (index) {
+            kept_.measures.emplace(MeasureKey{*index, it->first.from, it->first.to}, it->second);
+        }
+        it = next;
     }
     for (const auto& [old_index, place] : before.kept_.tab_places)
-        if (const std::optional<size_t> index = now(old_index); index && untouched_tab(*objects_[*index]))
+        if (const std::optional<size_t> index = old_index < now.size() ? now[old_index] : std::nullopt;
+            index && untouched_tab(*objects_[*index]))
             kept_.tab_places.emplace(*index, place);
+    // A row found to read left to right throughout has its formats so outside what the edit
+    // reached: the range it changed and the objects new to the row.
+    if (before.kept_.may_read_from_the_right == false) {
+        std::vector<bool> found(objects_.size());
+        for (const std::optional<size_t>& index : now)
+            if (index)
+                found[*index] = true;
+        wxRichTextRange reached = changed;
+        for (size_t i = 0; i < objects_.size(); ++i)
+            if (!found[i])
+                reached = wxRichTextRange(std::min(reached.GetStart(), objects_[i]->GetRange().GetStart()),
+                                          std::max(reached.GetEnd(), objects_[i]->GetRange().GetEnd()));
+        kept_.formats_unread = reached;
+    }
 }
 
-bool RowModel::may_read_from_the_right(const std::function<bool()>& read) const
+bool RowModel::may_read_from_the_right(const std::function<bool(const wxRichTextRange&)>& read) const
 {
     // (read from the row's text and formats alone, but kept with the rest: read again at
     // another scale)
     if (!kept_.may_read_from_the_right)
-        kept_.may_read_from_the_right = read();
+        kept_.may_read_from_the_right = read(kept_.formats_unread.value_or(source_.range));
     return *kept_.may_read_from_the_right;
 }
 

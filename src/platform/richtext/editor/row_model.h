@@ -80,6 +80,7 @@ public:
     struct TabPlace {
         int x = 0;
         int width = 0;
+        int height = 0, descent = 0; // of a blank in the tab's font
     };
     // The tab places measured at a resolution and scale (pixels a millimetre, the context's
     // scale), kept while the model lasts: a row's tabs are measured again and again, each
@@ -100,9 +101,10 @@ public:
                    wxRichTextDrawingContext& context) const;
 
     // Whether a line of the row may read from the right (bidi_lines.cpp): `read` is asked
-    // once while the model lasts; each paint of the row asks, and reading it looks at each
-    // of the row's objects' formats.
-    bool may_read_from_the_right(const std::function<bool()>& read) const;
+    // once while the model lasts, each paint of the row asking, with the range of the
+    // objects whose formats it is to look at: the whole row, or after an edit in a row that
+    // did not read from the right, what the edit reached.
+    bool may_read_from_the_right(const std::function<bool(const wxRichTextRange&)>& read) const;
 
     // How the row's lines are shown (cell_lines.h) as measured at the scale on the row's
     // layout (RowParagraph::Layouts), the row standing at `position`. None when none is
@@ -127,7 +129,9 @@ public:
     // were (a text is as wide wherever it stands), and of a tab on a line the edit did not
     // touch, in a row of the same properties. A letter typed in a row of thousands of lines
     // measures what it changed, not the whole row.
-    void take_measures(const RowModel& before, const wxRichTextRange& changed);
+    // The model before is dropped after this: when nothing else holds it, its measures are
+    // moved here rather than copied.
+    void take_measures(const std::shared_ptr<const RowModel>& before, const wxRichTextRange& changed);
 
 private:
     // A paragraph of a cell starts at `position`.
@@ -143,6 +147,7 @@ private:
     std::vector<Start> starts_;
     std::vector<wxRichTextObject*> objects_;
     std::unordered_map<const wxRichTextObject*, size_t> index_;
+    mutable size_t last_index_ = 0; // the index last found
     // A part of an object, from its start.
     struct MeasureKey {
         size_t object = 0;
@@ -179,6 +184,7 @@ private:
         std::unordered_map<size_t, TabPlace> tab_places;
         std::optional<ShownLines> shown;
         std::optional<bool> may_read_from_the_right;
+        std::optional<wxRichTextRange> formats_unread; // (none: the whole row's)
     };
     mutable Kept kept_;
     // What is kept at the scale and, when given, at the resolution and for the shown lines:

@@ -107,9 +107,10 @@ void RowParagraph::Invalidate(const wxRichTextRange& invalidRange)
 std::shared_ptr<const RowModel> RowParagraph::Model() const
 {
     if (!m_model.value || !m_model.value->describes(*this)) {
+        m_model.value.reset();
         auto model = std::make_shared<RowModel>(*this);
         if (m_edited.value)
-            model->take_measures(*m_edited.value->model, m_edited.value->changed);
+            model->take_measures(m_edited.value->model, m_edited.value->changed);
         m_edited.value.reset();
         m_model.value = std::move(model);
     }
