@@ -451,6 +451,40 @@ TEST(RichTextBuffer, ARowsModelMeasuresAsItsObjectsDo)
     EXPECT_EQ(row->Model(), model) << "measuring read the row again";
 }
 
+// A tab of a row is as wide as its stop makes it at the resolution it is placed at: the
+// row's model measures it again at another (the buffer's dimensions scaled here).
+TEST(RichTextBuffer, ARowsTabsAreMeasuredAgainAtAnotherResolution)
+{
+    wxRichTextBuffer buffer;
+    richtext::load_rtf_into_buffer(
+        wxString::FromUTF8(std::string(kFonts) + "\\trowd\\trgaph108\\cellx4000\\cellx6000\\pard\\intbl\\tx1500\\f0 "
+                                                 "a\\tab b\\cell c\\cell\\row\\pard after\\par}"),
+        buffer);
+    auto* row = dynamic_cast<richtext::RowParagraph*>(buffer.GetChild(0));
+    ASSERT_TRUE(row);
+    wxBitmap bitmap(400, 200, 24);
+    wxMemoryDC dc(bitmap);
+    wxRichTextDrawingContext context(&buffer);
+    const std::shared_ptr<const richtext::RowModel> model = row->Model();
+    wxRichTextObject* tab = nullptr;
+    for (wxRichTextObject* object : model->objects())
+        if (richtext::is_tab_field(*object))
+            tab = object;
+    ASSERT_TRUE(tab);
+    std::vector<int> widths;
+    for (const double dimensions : {1.0, 2.0}) {
+        buffer.SetDimensionScale(dimensions);
+        wxSize size;
+        int descent = 0;
+        tab->GetRangeSize(tab->GetRange(), size, descent, dc, context, wxRICHTEXT_UNFORMATTED, wxPoint(0, 0));
+        EXPECT_EQ(model->measure(*tab, tab->GetRange(), wxPoint(0, 0), dc, context).size, size)
+            << "dimensions scaled by " << dimensions;
+        widths.push_back(size.x);
+    }
+    EXPECT_NE(widths[0], widths[1]);
+    EXPECT_EQ(row->Model(), model);
+}
+
 // Whether a row may read from the right is kept by its model; after an edit the row's new
 // model reads again only the formats of what the edit reached, where the row read left to
 // right before: a letter of a right-to-left script typed anywhere in it is seen, and so is

@@ -558,6 +558,11 @@ bool is_tab_field(const wxRichTextObject& object)
     return field && field->GetFieldType() == type;
 }
 
+double tab_pixels_per_mm(const wxRichTextObject& object, wxDC& dc)
+{
+    return pixels_per_mm(object, dc);
+}
+
 int tenths_to_pixels(const wxRichTextObject& object, wxDC& dc, int tenths)
 {
     return wxRichTextObject::ConvertTenthsMMToPixels(dc_ppi(dc), tenths, buffer_scale(object));

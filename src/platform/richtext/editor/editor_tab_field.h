@@ -50,5 +50,8 @@ private:
 // Tenths of a millimetre in pixels, as the toolkit converts them for the object, on the
 // context's resolution as the measure scope it lies in keeps it (asked outside one).
 int tenths_to_pixels(const wxRichTextObject& object, wxDC& dc, int tenths);
+// The pixels a millimetre the object's tabs are placed at on the context: its resolution as
+// the measure scope it lies in keeps it, over the buffer's scale.
+double tab_pixels_per_mm(const wxRichTextObject& object, wxDC& dc);
 
 } // namespace richtext

@@ -204,7 +204,9 @@ RowModel::Kept& RowModel::kept_at(double scale, std::optional<double> pixels_per
         kept_.scale = scale;
     }
     if (pixels_per_mm && kept_.pixels_per_mm != *pixels_per_mm) {
+        // (and the tabs measured there: the parts measured without letters)
         kept_.tab_places.clear();
+        std::erase_if(kept_.measures, [](const auto& part) { return part.second.text.empty(); });
         kept_.pixels_per_mm = *pixels_per_mm;
     }
     if (shown && kept_.shown && !(kept_.shown->at == *shown))
@@ -249,7 +251,8 @@ RowModel::Extent RowModel::measure(wxRichTextObject& object, const wxRichTextRan
         return measured();
     // A tab character (a cell end) reaches from where it stands to the next stop; a tab
     // field of a row is as wide as its place in its cell says (of a paragraph that is no
-    // row, from where it stands).
+    // row, from where it stands), which is kept at the resolution it was placed at.
+    std::optional<double> resolution;
     if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object)) {
         const wxString& chars = text->GetText();
         const size_t from = size_t(range.GetStart() - own.GetStart()), count = size_t(range.GetLength());
@@ -257,13 +260,15 @@ RowModel::Extent RowModel::measure(wxRichTextObject& object, const wxRichTextRan
             return measured();
     } else if (source_.row_property.IsNull() || !is_tab_field(object)) {
         return measured();
+    } else {
+        resolution = tab_pixels_per_mm(object, dc);
     }
     const std::optional<size_t> index = index_of(object);
     if (!index)
         return measured();
     double scale = 1, unused = 1;
     dc.GetUserScale(&scale, &unused);
-    auto& measures = kept_at(scale).measures;
+    auto& measures = kept_at(scale, resolution).measures;
     const MeasureKey key{*index, range.GetStart() - own.GetStart(), range.GetEnd() - own.GetStart()};
     if (const auto kept = measures.find(key); kept != measures.end())
         return kept->second.extent;

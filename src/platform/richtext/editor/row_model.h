@@ -91,8 +91,9 @@ public:
     // height and its descent. A row's lines are measured piece by piece when it is laid out
     // and again where it is shown, each piece through the toolkit's font lookup and text
     // measure: a part of a text without a cell end, or a tab, is as wide wherever it stands,
-    // and is measured once at a scale while the model lasts (the same figures each time, so
-    // the layout, the screen and the caret agree). Other parts are measured each time.
+    // and is measured once at a scale (a tab, at a scale and resolution) while the model
+    // lasts (the same figures each time, so the layout, the screen and the caret agree).
+    // Other parts are measured each time.
     struct Extent {
         wxSize size;
         int descent = 0;
@@ -173,8 +174,8 @@ private:
     //   leaves the range and the objects as they were). Otherwise the row reads a new model,
     //   which takes over the measures of what the edit did not reach (take_measures);
     // - it was measured at the context (kept_at): the scale for all of it; the resolution
-    //   for the tab places (letters measure the same at any); the row's layout and place for
-    //   the shown lines.
+    //   for the tab places and tabs' measures (letters measure the same at any); the row's
+    //   layout and place for the shown lines.
     // A copy of a row takes no model (RowParagraph). What the display and the fonts answer
     // is kept apart, for one event, paint or layout only (TabMeasureScope, LayoutDC): it is
     // no value of a row.
