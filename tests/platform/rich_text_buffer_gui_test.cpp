@@ -1,6 +1,8 @@
 // The rich-text model in the editor's buffer and back: what goes in comes back out, and
 // reading RTF straight into the buffer builds what reading it whole first would.
+#include "platform/richtext/editor/bidi_lines.h"
 #include "platform/richtext/editor/cell_lines.h"
+#include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/editor/editor_hidden_field.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
@@ -447,6 +449,100 @@ TEST(RichTextBuffer, ARowsModelMeasuresAsItsObjectsDo)
     EXPECT_GE(tabs, 2u);
     EXPECT_GE(cell_ends, 1u);
     EXPECT_EQ(row->Model(), model) << "measuring read the row again";
+}
+
+// A tab of a row is as wide as its stop makes it at the resolution it is placed at: the
+// row's model measures it again at another (the buffer's dimensions scaled here).
+TEST(RichTextBuffer, ARowsTabsAreMeasuredAgainAtAnotherResolution)
+{
+    wxRichTextBuffer buffer;
+    richtext::load_rtf_into_buffer(
+        wxString::FromUTF8(std::string(kFonts) + "\\trowd\\trgaph108\\cellx4000\\cellx6000\\pard\\intbl\\tx1500\\f0 "
+                                                 "a\\tab b\\cell c\\cell\\row\\pard after\\par}"),
+        buffer);
+    auto* row = dynamic_cast<richtext::RowParagraph*>(buffer.GetChild(0));
+    ASSERT_TRUE(row);
+    wxBitmap bitmap(400, 200, 24);
+    wxMemoryDC dc(bitmap);
+    wxRichTextDrawingContext context(&buffer);
+    const std::shared_ptr<const richtext::RowModel> model = row->Model();
+    wxRichTextObject* tab = nullptr;
+    for (wxRichTextObject* object : model->objects())
+        if (richtext::is_tab_field(*object))
+            tab = object;
+    ASSERT_TRUE(tab);
+    std::vector<int> widths;
+    for (const double dimensions : {1.0, 2.0}) {
+        buffer.SetDimensionScale(dimensions);
+        wxSize size;
+        int descent = 0;
+        tab->GetRangeSize(tab->GetRange(), size, descent, dc, context, wxRICHTEXT_UNFORMATTED, wxPoint(0, 0));
+        EXPECT_EQ(model->measure(*tab, tab->GetRange(), wxPoint(0, 0), dc, context).size, size)
+            << "dimensions scaled by " << dimensions;
+        widths.push_back(size.x);
+    }
+    EXPECT_NE(widths[0], widths[1]);
+    EXPECT_EQ(row->Model(), model);
+}
+
+// Whether a row may read from the right is kept by its model; after an edit the row's new
+// model reads again only the formats of what the edit reached, where the row read left to
+// right before: a letter of a right-to-left script typed anywhere in it is seen, and so is
+// a run made right-to-left.
+TEST(RichTextBuffer, ARowReadsItsDirectionAgainWhereAnEditReached)
+{
+    struct Case {
+        const char* name;
+        wchar_t from, to; // the letter typed over
+        bool rtl_run;     // its run made right-to-left instead
+        bool rtl;
+    };
+    const Case cases[] = {
+        {"a Hebrew letter in the row's first text", L'a', L'\u05D0', false, true},
+        {"a Hebrew letter in its last cell", L'e', L'\u05D0', false, true},
+        {"a right-to-left run in its last cell", L'e', L'e', true, true},
+        {"a Latin letter", L'e', L'x', false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxRichTextBuffer buffer;
+        richtext::load_rtf_into_buffer(
+            wxString::FromUTF8(std::string(kFonts) + "\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl\\tx500\\f0 "
+                                                     "a\\tab b\\cell d\\line e\\cell\\row\\pard after\\par}"),
+            buffer);
+        auto* row = dynamic_cast<richtext::RowParagraph*>(buffer.GetChild(0));
+        ASSERT_TRUE(row);
+        wxBitmap bitmap(400, 200, 24);
+        wxMemoryDC dc(bitmap);
+        wxRichTextDrawingContext context(&buffer);
+        const wxRect area(0, 0, 2000, 2000);
+        buffer.Layout(dc, context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        ASSERT_FALSE(richtext::may_read_from_the_right(*row));
+        const std::shared_ptr<const richtext::RowModel> model = row->Model();
+
+        wxRichTextPlainText* typed = nullptr;
+        for (wxRichTextObjectList::compatibility_iterator node = row->GetChildren().GetFirst(); node && !typed;
+             node = node->GetNext())
+            if (auto* text = dynamic_cast<wxRichTextPlainText*>(node->GetData());
+                text && text->GetText().Contains(c.from))
+                typed = text;
+        ASSERT_TRUE(typed);
+        wxString chars = typed->GetText();
+        const size_t at = size_t(chars.Find(c.from));
+        chars[at] = c.to;
+        typed->SetText(chars);
+        if (c.rtl_run) {
+            richtext::CharFormat format = richtext::editor_char_format(
+                row->GetCombinedAttributes(typed->GetAttributes()));
+            format.rtl = true;
+            typed->SetAttributes(richtext::editor_char_attributes(format));
+        }
+        const long position = typed->GetRange().GetStart() + long(at);
+        buffer.Invalidate(wxRichTextRange(position, position));
+        buffer.Layout(dc, context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        EXPECT_NE(row->Model(), model);
+        EXPECT_EQ(richtext::may_read_from_the_right(*row), c.rtl);
+    }
 }
 
 // A measure scope gives the resolution it read of its own context only, and one inside it

@@ -166,7 +166,9 @@ private:
     int m_lineHeight = 0;   // estimated height of a line, from the last laid-out lines
     int m_chunk = 200;      // paragraphs laid out in one idle step
     bool m_painting = false;
-    // The measures of the paint under way, from its background on.
+    // The measures of the paint under way, from its background on: the toolkit makes the
+    // paint's context and hands it first to PaintBackground. A scope of one paint, not a
+    // kept value of a row (row_model.h keeps those).
     std::optional<richtext::TabMeasureScope> m_paintMeasures;
     wxRichTextRange m_selectionShown = wxRICHTEXT_NONE; // as last drawn again in rows
     bool m_layingOut = false;

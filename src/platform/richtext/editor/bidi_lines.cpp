@@ -9,6 +9,7 @@
 #include "platform/richtext/editor/row_model.h"
 #include "platform/richtext/editor/row_paragraph.h"
 
+#include <algorithm>
 #include <wx/dc.h>
 
 namespace richtext {
@@ -34,29 +35,42 @@ int LineOrder::laid_out_x(int x) const
 
 namespace {
 
-// Whether a line of the paragraph may read from the right, as `visual_order` sees it: the
-// lines of most paragraphs read left to right throughout and need not be measured again.
-bool reads_from_the_right(const wxRichTextParagraph& paragraph)
+// Whether a line of the paragraph may read from the right, as `visual_order` sees it: its
+// direction, a letter of a right-to-left script, or a right-to-left run among the objects
+// reaching into `formats` (the formats cost most to read). The lines of most paragraphs read
+// left to right throughout and need not be measured again.
+bool reads_from_the_right(const wxRichTextParagraph& paragraph, const wxRichTextRange& formats)
 {
     if (editor_paragraph_format(paragraph).rtl)
         return true;
-    for (const wxUniChar c : paragraph.GetTextForRange(paragraph.GetRange()))
-        if (c.GetValue() >= 0x0590)
-            return true;
+    const auto right_to_left = [](const wxString& chars) {
+        return std::any_of(chars.begin(), chars.end(), [](wxUniChar c) { return c.GetValue() >= 0x0590; });
+    };
     for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst(); node;
-         node = node->GetNext())
-        if (editor_char_format(paragraph.GetCombinedAttributes(node->GetData()->GetAttributes())).rtl)
+         node = node->GetNext()) {
+        const wxRichTextObject& object = *node->GetData();
+        const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
+        if (text ? right_to_left(text->GetText()) : right_to_left(object.GetTextForRange(object.GetRange())))
             return true;
+        if (!object.GetRange().IsOutside(formats) &&
+            editor_char_format(paragraph.GetCombinedAttributes(object.GetAttributes())).rtl)
+            return true;
+    }
     return false;
 }
 
-// The same, kept by a row's model while the row's text and formats stay as they are.
+} // namespace
+
 bool may_read_from_the_right(const wxRichTextParagraph& paragraph)
 {
+    // (kept by a row's model while the row's text and formats stay as they are)
     if (const auto* row = dynamic_cast<const RowParagraph*>(&paragraph))
-        return row->Model()->may_read_from_the_right([&paragraph] { return reads_from_the_right(paragraph); });
-    return reads_from_the_right(paragraph);
+        return row->Model()->may_read_from_the_right(
+            [&paragraph](const wxRichTextRange& range) { return reads_from_the_right(paragraph, range); });
+    return reads_from_the_right(paragraph, paragraph.GetRange());
 }
+
+namespace {
 
 // A part of a line's object shown as a whole.
 struct ReorderedPart {

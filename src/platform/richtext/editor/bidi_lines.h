@@ -29,6 +29,10 @@ private:
     std::vector<Part> parts_;
 };
 
+// Whether a line of the paragraph may read from the right: the paragraph's direction, a
+// letter of a right-to-left script or a right-to-left run in it (kept by a row's model).
+bool may_read_from_the_right(const wxRichTextParagraph& paragraph);
+
 // How the paragraph's line at `point` (buffer coordinates) is shown if it is reordered.
 std::optional<LineOrder> order_at(wxRichTextParagraphLayoutBox& box, const wxPoint& point, wxDC& dc,
                                   wxRichTextDrawingContext& context);

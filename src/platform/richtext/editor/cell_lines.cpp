@@ -1,6 +1,7 @@
 #include "platform/richtext/editor/cell_lines.h"
 
 #include "platform/richtext/bidi_order.h"
+#include "platform/richtext/editor/bidi_lines.h"
 #include "platform/richtext/editor/cell_paragraph_layout.h"
 #include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/editor/editor_tab_field.h"
@@ -60,7 +61,8 @@ std::vector<RowLines::Part> in_shown_order(std::vector<RowLines::Part> line, con
                                            bool& reordered)
 {
     reordered = false;
-    if (line.empty())
+    // (most rows read left to right throughout, as their model keeps it)
+    if (line.empty() || (!rtl_paragraph && !may_read_from_the_right(paragraph)))
         return line;
     // The line break or cell end that ends the line stays at its right, whatever the
     // direction: it is no part of what is read.
@@ -213,7 +215,6 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
             [&](wxRichTextObject& object, const wxRichTextRange& range, const wxPoint& at, const wxSize& size,
                 int descent) {
                 const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
-                const wxString chars = text ? object.GetTextForRange(range) : wxString();
                 long from = range.GetStart();
                 int x = at.x;
                 // The object's part up to `to` (included) is a part of the row.
@@ -227,7 +228,8 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
                                            ? Extent{size, descent}
                                            : extent_of(*model, object, from, to, place, dc, context);
                     part.laid_out = wxRect(place, wxSize(own.size.x, line->GetSize().y));
-                    const bool ended = text && ends_line_or_cell(chars[size_t(to - range.GetStart())]);
+                    const bool ended = text &&
+                                       ends_line_or_cell(text->GetText()[size_t(to - object.GetRange().GetStart())]);
                     // Text is as tall as its letters: the toolkit measures no descent for text
                     // with a tab.
                     const Extent content = ended ? extent_of(*model, object, from, to - 1, place, dc, context) : own;
@@ -416,13 +418,14 @@ std::shared_ptr<const RowLines> row_lines(wxRichTextParagraph& paragraph, wxDC& 
     double scale = 1, unused = 1;
     dc.GetUserScale(&scale, &unused);
     const std::shared_ptr<const RowModel> model = row ? row->Model() : nullptr;
+    const RowModel::ShownAt at{paragraph.GetPosition(), row ? row->Layouts() : 0, scale};
     if (model)
-        if (std::optional<std::shared_ptr<const RowLines>> kept = model->shown_lines(paragraph.GetPosition(), scale))
+        if (std::optional<std::shared_ptr<const RowLines>> kept = model->shown_lines(at))
             return *kept;
     std::optional<RowLines> measured = measured_row_lines(paragraph, dc, context);
     std::shared_ptr<const RowLines> lines = measured ? std::make_shared<const RowLines>(std::move(*measured)) : nullptr;
     if (model)
-        model->keep_shown_lines(paragraph.GetPosition(), scale, lines);
+        model->keep_shown_lines(at, lines);
     return lines;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/bidi_order.h"
 #include "platform/richtext/paragraph_boxes.h"
+#include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/tab_stops.h"
@@ -36,7 +37,8 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
     const ParaFormat& format = paragraph.format;
     const std::vector<CellTextEdges>& edges = model.edges();
     const double width = place.cell < edges.size() ? edges[place.cell].right - edges[place.cell].left : 25.4;
-    const double px_per_mm = row.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
+    // (a row's paragraphs are laid out one by one: on the measure scope's resolution)
+    const double px_per_mm = tenths_to_pixels(row, dc, 1000) / 100.0;
     const auto px = [px_per_mm](double mm) { return int(std::lround(mm * px_per_mm)); };
 
     CellParagraphLayout layout;

@@ -108,11 +108,19 @@ TableRow row_from(const wxString& property)
     return row;
 }
 
+// The properties' names as the toolkit looks them up (a row's tabs and its model ask at
+// every measure).
+const wxString& row_property_name(bool cell_formats)
+{
+    static const wxString row(kRowProperty), formats(kCellFormatsProperty);
+    return cell_formats ? formats : row;
+}
+
 } // namespace
 
 bool is_table_row(const wxRichTextParagraph& paragraph)
 {
-    return paragraph.GetProperties().HasProperty(kRowProperty);
+    return paragraph.GetProperties().HasProperty(row_property_name(false));
 }
 
 void set_row_properties(wxRichTextParagraph& paragraph, const TableRow& row, const std::vector<Run>& runs)
@@ -135,7 +143,7 @@ TableRow editor_row(const wxRichTextParagraph& paragraph, bool cell_formats)
 wxVariant row_property_value(const wxRichTextParagraph& paragraph, bool cell_formats)
 {
     const wxRichTextProperties& properties = paragraph.GetProperties();
-    const int index = properties.Find(cell_formats ? kCellFormatsProperty : kRowProperty);
+    const int index = properties.Find(row_property_name(cell_formats));
     return index < 0 ? wxVariant() : properties[size_t(index)];
 }
 

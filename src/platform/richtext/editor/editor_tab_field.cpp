@@ -75,13 +75,6 @@ double buffer_scale(const wxRichTextObject& object)
     return scale;
 }
 
-// Tenths of a millimetre in pixels, as the toolkit converts them for the object, on the
-// device context's resolution as dc_ppi knows it.
-int tenths_to_pixels(const wxRichTextObject& object, wxDC& dc, int tenths)
-{
-    return wxRichTextObject::ConvertTenthsMMToPixels(dc_ppi(dc), tenths, buffer_scale(object));
-}
-
 // Where the toolkit starts a line of the paragraph (not aligned), from the paragraph's left:
 // a wide label's paragraph is laid out at indents of its own.
 int line_start(const wxRichTextParagraph& paragraph, wxDC& dc, bool first)
@@ -276,10 +269,34 @@ int tab_width(const wxRichTextField& tab, int x, wxDC& dc, wxRichTextDrawingCont
 // the toolkit's lines, each cell's line after a cell end or a line break, and the editor
 // shows each cell's lines from where print starts the cell's text.
 struct PlaceInCell {
-    int x = 0;         // from the start of the tab's line in its cell
-    int width = 0;     // of the cell's text
-    int tab_width = 0; // of the tab there
+    int x = 0;                    // from the start of the tab's line in its cell
+    int width = 0;                // of the cell's text
+    int tab_width = 0;            // of the tab there
+    int height = -1, descent = 0; // of a blank in the tab's font (-1: not kept)
 };
+
+// The extent of a blank in the tab's font, and its descent: how tall the tab is.
+wxSize blank_extent(const wxRichTextField& tab, wxDC& dc, int& descent)
+{
+    if (const wxRichTextBuffer* buffer = tab.GetBuffer()) {
+        const wxFont font = const_cast<wxRichTextBuffer*>(buffer)->GetFontTable().FindFont(attributes_of(tab));
+        if (font.IsOk())
+            dc.SetFont(font);
+    }
+    wxCoord width = 0, height = 0;
+    descent = 0;
+    dc.GetTextExtent(" ", &width, &height, &descent);
+    return wxSize(width, height);
+}
+
+// A tab's place kept for its row: where it stands, how wide and how tall it is.
+RowModel::TabPlace kept_place(const wxRichTextField& tab, int x, int width, wxDC& dc)
+{
+    RowModel::TabPlace place{x, width};
+    const wxSize blank = blank_extent(tab, dc, place.descent);
+    place.height = blank.y;
+    return place;
+}
 
 std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, wxRichTextDrawingContext& context)
 {
@@ -305,7 +322,9 @@ std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, w
     if (kept == places.end()) {
         // Every tab of the line in its cell, measured once from the line's start: what stands
         // before a tab, the tabs among it each at its own place. The stops count from the
-        // cell's text, where the line starts after its paragraph's indent and label.
+        // cell's text, where the line starts after its paragraph's indent and label. (The
+        // context's font is as it was after: a paint draws the tab's leader in it.)
+        const wxFont font = dc.GetFont();
         const wxRichTextRange line = model->line_at(position);
         const std::vector<wxRichTextObject*>& objects = model->objects();
         const long paragraph_start = model->paragraph_start(line.GetStart());
@@ -327,7 +346,7 @@ std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, w
             } else if (const auto* field = dynamic_cast<const wxRichTextField*>(object);
                        field && is_tab_field(*field)) {
                 const int width = tab_width(*field, x, dc, context, place.width);
-                places[i] = {x - start, width};
+                places[i] = kept_place(*field, x - start, width, dc);
                 x += width;
             } else {
                 x += object_width(*object, dc, context);
@@ -335,10 +354,14 @@ std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, w
         }
         kept = places.find(*index);
         if (kept == places.end())
-            kept = places.emplace(*index, RowModel::TabPlace{0, tab_width(tab, 0, dc, context, place.width)}).first;
+            kept = places.emplace(*index, kept_place(tab, 0, tab_width(tab, 0, dc, context, place.width), dc)).first;
+        if (font.IsOk())
+            dc.SetFont(font);
     }
     place.x = kept->second.x;
     place.tab_width = kept->second.width;
+    place.height = kept->second.height;
+    place.descent = kept->second.descent;
     return place;
 }
 
@@ -453,19 +476,18 @@ public:
     {
         if (!range.IsWithin(tab->GetRange()))
             return false;
-        const wxRichTextAttr attr = attributes_of(*tab);
-        int width = 0, height = 0;
-        descent = 0;
-        if (const wxRichTextBuffer* buffer = tab->GetBuffer()) {
-            const wxFont font = const_cast<wxRichTextBuffer*>(buffer)->GetFontTable().FindFont(attr);
-            if (font.IsOk())
-                dc.SetFont(font);
-        }
-        dc.GetTextExtent(" ", &width, &height, &descent);
         // The paragraph measures its text for a layout with this flag, from where the
         // paragraph starts.
         const bool in_layout = (flags & wxRICHTEXT_CACHE_SIZE) != 0;
         const std::optional<PlaceInCell> cell = place_in_cell(*tab, dc, context);
+        // (a row's tab as tall as its place in its cell keeps it: its font is looked up once)
+        int height = 0;
+        if (cell && cell->height >= 0) {
+            height = cell->height;
+            descent = cell->descent;
+        } else {
+            height = blank_extent(*tab, dc, descent).y;
+        }
         // (in a row the tab's place in its cell says where it stands: its place on the
         // toolkit's line is wanted only in a layout)
         const int x = cell && !in_layout ? 0 : unaligned_x(*tab, position.x, dc, in_layout);
@@ -533,8 +555,18 @@ double editor_pixels_per_mm(const wxRichTextObject& object, wxDC& dc)
 
 bool is_tab_field(const wxRichTextObject& object)
 {
+    // (a field's type is a property looked up by its name: a row asks of every object at
+    // every measure)
+    if (dynamic_cast<const EditorTabField*>(&object))
+        return true;
     const auto* field = dynamic_cast<const wxRichTextField*>(&object);
-    return field && field->GetFieldType() == kTabFieldType;
+    static const wxString type(kTabFieldType);
+    return field && field->GetFieldType() == type;
+}
+
+int tenths_to_pixels(const wxRichTextObject& object, wxDC& dc, int tenths)
+{
+    return wxRichTextObject::ConvertTenthsMMToPixels(dc_ppi(dc), tenths, buffer_scale(object));
 }
 
 } // namespace richtext

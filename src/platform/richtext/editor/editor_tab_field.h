@@ -23,15 +23,13 @@ wxRichTextObject* new_tab_field(const wxRichTextAttr& attributes, wxRichTextObje
 
 bool is_tab_field(const wxRichTextObject& object);
 
-// The pixels of a millimetre of the object's text on the context (its resolution as a
-// measure scope gives it, the buffer's scale taken into account).
-double editor_pixels_per_mm(const wxRichTextObject& object, wxDC& dc);
-
 // While one lasts, the tabs measured on the device context it was given, or on another
 // context of the same window (a window's contexts all give its display's resolution), take
 // the resolution read from that context once, when the scope began: a window's context asks
 // the X server for it each time. The editor keeps one for each context it lays out, draws or
 // measures with, and for each key and click it handles. Outside one, every measure asks.
+// It keeps what the display answers for that while only, and no value of a row: a row's tab
+// places are kept by its model under the resolution given here (row_model.h).
 class TabMeasureScope {
 public:
     explicit TabMeasureScope(wxDC& dc);
@@ -48,5 +46,12 @@ private:
     int m_ppi;
     const TabMeasureScope* m_outer;
 };
+
+// Tenths of a millimetre in pixels, as the toolkit converts them for the object, on the
+// context's resolution as the measure scope it lies in keeps it (asked outside one).
+int tenths_to_pixels(const wxRichTextObject& object, wxDC& dc, int tenths);
+// The pixels of a millimetre of the object's text (and the place of its tabs) on the
+// context: its resolution as the measure scope it lies in keeps it, over the buffer's scale.
+double editor_pixels_per_mm(const wxRichTextObject& object, wxDC& dc);
 
 } // namespace richtext

@@ -6,6 +6,7 @@
 #include "platform/richtext/editor/row_paragraph.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace richtext {
 
@@ -17,13 +18,21 @@ bool same_data(const wxVariant& a, const wxVariant& b)
     return a.GetData() == b.GetData();
 }
 
+// The edits a row paragraph counted (none of another paragraph, which keeps no model).
+unsigned long edits_of(const wxRichTextParagraph& paragraph)
+{
+    const auto* row = dynamic_cast<const RowParagraph*>(&paragraph);
+    return row ? row->Edits() : 0;
+}
+
 } // namespace
 
 RowModel::Source::Source(const wxRichTextParagraph& paragraph)
     : range(paragraph.GetRange()),
       objects(paragraph.GetChildCount()),
       row_property(row_property_value(paragraph, false)),
-      formats_property(row_property_value(paragraph, true))
+      formats_property(row_property_value(paragraph, true)),
+      edits(edits_of(paragraph))
 {
 }
 
@@ -34,7 +43,7 @@ bool RowModel::Source::same_row(const Source& other) const
 
 bool RowModel::Source::is_of(const wxRichTextParagraph& paragraph) const
 {
-    return paragraph.GetRange() == range && paragraph.GetChildCount() == objects &&
+    return edits_of(paragraph) == edits && paragraph.GetRange() == range && paragraph.GetChildCount() == objects &&
            same_data(row_property_value(paragraph, false), row_property) &&
            same_data(row_property_value(paragraph, true), formats_property);
 }
@@ -168,10 +177,14 @@ wxRichTextRange RowModel::cell_text(size_t cell) const
 
 std::optional<size_t> RowModel::index_of(const wxRichTextObject& object) const
 {
+    // (a row's objects are mostly asked for in order: the one after the last asked first)
+    for (size_t i = last_index_; i < objects_.size() && i <= last_index_ + 1; ++i)
+        if (objects_[i] == &object)
+            return last_index_ = i;
     const auto it = index_.find(&object);
     if (it == index_.end())
         return std::nullopt;
-    return it->second;
+    return last_index_ = it->second;
 }
 
 std::optional<size_t> RowModel::object_at(long position) const
@@ -183,16 +196,21 @@ std::optional<size_t> RowModel::object_at(long position) const
     return size_t(std::prev(after) - objects_.begin());
 }
 
-RowModel::Kept& RowModel::kept_at(double scale, std::optional<double> pixels_per_mm) const
+RowModel::Kept& RowModel::kept_at(double scale, std::optional<double> pixels_per_mm,
+                                  const std::optional<ShownAt>& shown) const
 {
     if (kept_.scale != scale) {
         kept_ = Kept{};
         kept_.scale = scale;
     }
     if (pixels_per_mm && kept_.pixels_per_mm != *pixels_per_mm) {
+        // (and the tabs measured there: the parts measured without letters)
         kept_.tab_places.clear();
+        std::erase_if(kept_.measures, [](const auto& part) { return part.second.text.empty(); });
         kept_.pixels_per_mm = *pixels_per_mm;
     }
+    if (shown && kept_.shown && !(kept_.shown->at == *shown))
+        kept_.shown.reset();
     return kept_;
 }
 
@@ -201,22 +219,17 @@ std::unordered_map<size_t, RowModel::TabPlace>& RowModel::tab_places(double pixe
     return kept_at(scale, pixels_per_mm).tab_places;
 }
 
-std::optional<std::shared_ptr<const RowLines>> RowModel::shown_lines(const wxPoint& position, double scale) const
+std::optional<std::shared_ptr<const RowLines>> RowModel::shown_lines(const ShownAt& at) const
 {
-    const Kept& kept = kept_at(scale);
-    if (!kept.shown || kept.shown->position != position)
+    const Kept& kept = kept_at(at.scale, std::nullopt, at);
+    if (!kept.shown)
         return std::nullopt;
     return kept.shown->lines;
 }
 
-void RowModel::keep_shown_lines(const wxPoint& position, double scale, std::shared_ptr<const RowLines> lines) const
+void RowModel::keep_shown_lines(const ShownAt& at, std::shared_ptr<const RowLines> lines) const
 {
-    kept_at(scale).shown = ShownLines{position, std::move(lines)};
-}
-
-void RowModel::forget_shown_lines() const
-{
-    kept_.shown.reset();
+    kept_at(at.scale).shown = ShownLines{at, std::move(lines)};
 }
 
 size_t RowModel::MeasureKeyHash::operator()(const MeasureKey& key) const noexcept
@@ -238,21 +251,24 @@ RowModel::Extent RowModel::measure(wxRichTextObject& object, const wxRichTextRan
         return measured();
     // A tab character (a cell end) reaches from where it stands to the next stop; a tab
     // field of a row is as wide as its place in its cell says (of a paragraph that is no
-    // row, from where it stands).
+    // row, from where it stands), which is kept at the resolution it was placed at.
+    std::optional<double> resolution;
     if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object)) {
         const wxString& chars = text->GetText();
         const size_t from = size_t(range.GetStart() - own.GetStart()), count = size_t(range.GetLength());
-        if (from + count > chars.length() || chars.find('\t', from) < from + count)
+        if (from + count > chars.length() || std::wmemchr(chars.wc_str() + from, L'\t', count))
             return measured();
     } else if (source_.row_property.IsNull() || !is_tab_field(object)) {
         return measured();
+    } else {
+        resolution = editor_pixels_per_mm(object, dc);
     }
     const std::optional<size_t> index = index_of(object);
     if (!index)
         return measured();
     double scale = 1, unused = 1;
     dc.GetUserScale(&scale, &unused);
-    auto& measures = kept_at(scale).measures;
+    auto& measures = kept_at(scale, resolution).measures;
     const MeasureKey key{*index, range.GetStart() - own.GetStart(), range.GetEnd() - own.GetStart()};
     if (const auto kept = measures.find(key); kept != measures.end())
         return kept->second.extent;
@@ -262,8 +278,9 @@ RowModel::Extent RowModel::measure(wxRichTextObject& object, const wxRichTextRan
     return measures.emplace(key, std::move(part)).first->second.extent;
 }
 
-void RowModel::take_measures(const RowModel& before, const wxRichTextRange& changed)
+void RowModel::take_measures(const std::shared_ptr<const RowModel>& before_model, const wxRichTextRange& changed)
 {
+    const RowModel& before = *before_model;
     // A tab stands where its line's text before it puts it, in its cell as the row's
     // properties lay it out: one on a line the edit did not touch, in a row of the same
     // properties, is where it was.
@@ -271,42 +288,77 @@ void RowModel::take_measures(const RowModel& before, const wxRichTextRange& chan
     const auto untouched_tab = [&](const wxRichTextObject& object) {
         return same_row && is_tab_field(object) && line_at(object.GetRange().GetStart()).IsOutside(changed);
     };
-    // (an object of the row before may be gone: only one found among this model's objects
-    // is looked at)
-    const auto now = [&](size_t old_index) -> std::optional<size_t> {
-        if (old_index >= before.objects_.size())
-            return std::nullopt;
-        const auto found = index_.find(before.objects_[old_index]);
-        return found == index_.end() ? std::nullopt : std::optional<size_t>(found->second);
-    };
     // (what the model before kept holds at the scale and resolution it was measured at; the
     // lines it showed are measured anew)
     if (before.kept_.scale == 0)
         return;
-    kept_ = Kept{};
-    kept_.scale = before.kept_.scale;
-    kept_.pixels_per_mm = before.kept_.pixels_per_mm;
-    for (const auto& [key, part] : before.kept_.measures) {
-        const std::optional<size_t> index = now(key.object);
+    // Where each object of the row before stands now, if it is still of the row: the objects
+    // keep their order, those the edit did not reach one after another.
+    std::vector<std::optional<size_t>> now(before.objects_.size());
+    for (size_t old = 0, next = 0; old < before.objects_.size(); ++old) {
+        if (next < objects_.size() && objects_[next] == before.objects_[old]) {
+            now[old] = next++;
+        } else if (const auto found = index_.find(before.objects_[old]); found != index_.end()) {
+            now[old] = found->second;
+            next = found->second + 1;
+        }
+    }
+    // Where a part measured before stands now, if its measure holds.
+    const auto taken = [&](const MeasureKey& key, const Measured& part) -> std::optional<size_t> {
+        const std::optional<size_t> index = key.object < now.size() ? now[key.object] : std::nullopt;
         if (!index)
-            continue;
+            return std::nullopt;
         const wxRichTextObject& object = *objects_[*index];
         const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
         const bool same_text = text && !part.text.empty() && text->GetRange().IsOutside(changed) &&
-                               text->GetText().Mid(size_t(key.from), size_t(key.to - key.from + 1)) == part.text;
-        if (same_text || (!text && untouched_tab(object)))
-            kept_.measures.emplace(MeasureKey{*index, key.from, key.to}, part);
+                               size_t(key.to) < text->GetText().length() &&
+                               text->GetText().compare(size_t(key.from), size_t(key.to - key.from + 1), part.text) == 0;
+        return same_text || (!text && untouched_tab(object)) ? index : std::nullopt;
+    };
+    kept_ = Kept{};
+    kept_.scale = before.kept_.scale;
+    kept_.pixels_per_mm = before.kept_.pixels_per_mm;
+    kept_.measures.reserve(before.kept_.measures.size());
+    auto& measures = before.kept_.measures;
+    const bool own = before_model.use_count() == 1;
+    for (auto it = measures.begin(); it != measures.end();) {
+        const auto next = std::next(it);
+        if (const std::optional<size_t> index = taken(it->first, it->second); index && own) {
+            auto node = measures.extract(it);
+            node.key().object = *index;
+            kept_.measures.insert(std::move(node));
+        } else if (index) {
+            kept_.measures.emplace(MeasureKey{*index, it->first.from, it->first.to}, it->second);
+        }
+        it = next;
     }
     for (const auto& [old_index, place] : before.kept_.tab_places)
-        if (const std::optional<size_t> index = now(old_index); index && untouched_tab(*objects_[*index]))
+        if (const std::optional<size_t> index = old_index < now.size() ? now[old_index] : std::nullopt;
+            index && untouched_tab(*objects_[*index]))
             kept_.tab_places.emplace(*index, place);
+    // A row found to read left to right throughout has its formats so outside what the edit
+    // reached: the range it changed and the objects new to the row.
+    if (before.kept_.may_read_from_the_right == false) {
+        std::vector<bool> found(objects_.size());
+        for (const std::optional<size_t>& index : now)
+            if (index)
+                found[*index] = true;
+        wxRichTextRange reached = changed;
+        for (size_t i = 0; i < objects_.size(); ++i)
+            if (!found[i])
+                reached = wxRichTextRange(std::min(reached.GetStart(), objects_[i]->GetRange().GetStart()),
+                                          std::max(reached.GetEnd(), objects_[i]->GetRange().GetEnd()));
+        kept_.formats_unread = reached;
+    }
 }
 
-bool RowModel::may_read_from_the_right(const std::function<bool()>& read) const
+bool RowModel::may_read_from_the_right(const std::function<bool(const wxRichTextRange&)>& read) const
 {
-    if (!may_read_from_the_right_)
-        may_read_from_the_right_ = read();
-    return *may_read_from_the_right_;
+    // (read from the row's text and formats alone, but kept with the rest: read again at
+    // another scale)
+    if (!kept_.may_read_from_the_right)
+        kept_.may_read_from_the_right = read(kept_.formats_unread.value_or(source_.range));
+    return *kept_.may_read_from_the_right;
 }
 
 bool RowModel::describes(const wxRichTextParagraph& paragraph) const

@@ -3,9 +3,9 @@
 // formats and paragraph lists (editor_row_properties.h), where each cell's text starts and
 // ends as print lays it out, where in the buffer each cell, each of its paragraphs and
 // each of its lines starts and ends, and where each of the paragraph's objects stands among
-// them. A row paragraph keeps its model until its text or its
-// properties change (row_paragraph.h); every part of the editor that asks what a row is
-// reads it here.
+// them. A row paragraph keeps its model while the model describes it (row_paragraph.h);
+// every part of the editor that asks what a row is reads it here, and what is measured of
+// the row is kept here, under one key (RowModel::Kept).
 #include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/rich_text_model.h"
 
@@ -80,6 +80,7 @@ public:
     struct TabPlace {
         int x = 0;
         int width = 0;
+        int height = 0, descent = 0; // of a blank in the tab's font
     };
     // The tab places measured at a resolution and scale (pixels a millimetre, the context's
     // scale), kept while the model lasts: a row's tabs are measured again and again, each
@@ -90,8 +91,9 @@ public:
     // height and its descent. A row's lines are measured piece by piece when it is laid out
     // and again where it is shown, each piece through the toolkit's font lookup and text
     // measure: a part of a text without a cell end, or a tab, is as wide wherever it stands,
-    // and is measured once at a scale while the model lasts (the same figures each time, so
-    // the layout, the screen and the caret agree). Other parts are measured each time.
+    // and is measured once at a scale (a tab, at a scale and resolution) while the model
+    // lasts (the same figures each time, so the layout, the screen and the caret agree).
+    // Other parts are measured each time.
     struct Extent {
         wxSize size;
         int descent = 0;
@@ -100,29 +102,37 @@ public:
                    wxRichTextDrawingContext& context) const;
 
     // Whether a line of the row may read from the right (bidi_lines.cpp): `read` is asked
-    // once while the model lasts; each paint of the row asks, and reading it looks at each
-    // of the row's objects' formats.
-    bool may_read_from_the_right(const std::function<bool()>& read) const;
+    // once while the model lasts, each paint of the row asking, with the range of the
+    // objects whose formats it is to look at: the whole row, or after an edit in a row that
+    // did not read from the right, what the edit reached.
+    bool may_read_from_the_right(const std::function<bool(const wxRichTextRange&)>& read) const;
 
-    // How the row's lines are shown (cell_lines.h) as last measured at the scale, the row
-    // standing at `position`: kept until the row is laid out again (forget_shown_lines).
-    // None when none is kept; a kept null: shown as laid out.
-    std::optional<std::shared_ptr<const RowLines>> shown_lines(const wxPoint& position, double scale) const;
-    void keep_shown_lines(const wxPoint& position, double scale, std::shared_ptr<const RowLines> lines) const;
-    void forget_shown_lines() const;
+    // How the row's lines are shown (cell_lines.h) as measured at the scale on the row's
+    // layout (RowParagraph::Layouts), the row standing at `position`. None when none is
+    // kept for them; a kept null: shown as laid out.
+    struct ShownAt {
+        wxPoint position;
+        unsigned long layout = 0;
+        double scale = 1;
+        bool operator==(const ShownAt&) const = default;
+    };
+    std::optional<std::shared_ptr<const RowLines>> shown_lines(const ShownAt& at) const;
+    void keep_shown_lines(const ShownAt& at, std::shared_ptr<const RowLines> lines) const;
 
-    // Whether the model still says what the paragraph is: the same range, objects and
-    // properties it was read from. What the model keeps of the row (its measures, tab
-    // places, shown lines and whether it may read from the right) holds while it does, at
-    // the scale and resolution it was measured at (kept_at).
+    // Whether the model still says what the paragraph is: the same range, objects and row
+    // properties it was read from, and no edit since (Kept tells what holds while it does).
     bool describes(const wxRichTextParagraph& paragraph) const;
+    // The edits the row had when the model was read (RowParagraph::Edits).
+    unsigned long edits() const { return source_.edits; }
 
     // Takes what the model the row had before an edit measured and placed, where it still
     // holds: of a text object outside the range the edit changed whose letters are as they
     // were (a text is as wide wherever it stands), and of a tab on a line the edit did not
     // touch, in a row of the same properties. A letter typed in a row of thousands of lines
     // measures what it changed, not the whole row.
-    void take_measures(const RowModel& before, const wxRichTextRange& changed);
+    // The model before is dropped after this: when nothing else holds it, its measures are
+    // moved here rather than copied.
+    void take_measures(const std::shared_ptr<const RowModel>& before, const wxRichTextRange& changed);
 
 private:
     // A paragraph of a cell starts at `position`.
@@ -138,6 +148,7 @@ private:
     std::vector<Start> starts_;
     std::vector<wxRichTextObject*> objects_;
     std::unordered_map<const wxRichTextObject*, size_t> index_;
+    mutable size_t last_index_ = 0; // the index last found
     // A part of an object, from its start.
     struct MeasureKey {
         size_t object = 0;
@@ -153,26 +164,36 @@ private:
         wxString text;
     };
     struct ShownLines {
-        wxPoint position;
+        ShownAt at;
         std::shared_ptr<const RowLines> lines;
     };
-    // What the model keeps measured of the row, and the context's scale and resolution
-    // (pixels a millimetre; 0 while no tab was placed) it was measured at.
+    // What the model keeps of the row: its measures, tab places, shown lines and whether it
+    // may read from the right. All of it holds under one key, checked in two steps:
+    // - the model describes the row (source_): the paragraph's range, its number of objects,
+    //   its row properties and its edits as the row counted them (a format changed in place
+    //   leaves the range and the objects as they were). Otherwise the row reads a new model,
+    //   which takes over the measures of what the edit did not reach (take_measures);
+    // - it was measured at the context (kept_at): the scale for all of it; the resolution
+    //   for the tab places and tabs' measures (letters measure the same at any); the row's
+    //   layout and place for the shown lines.
+    // A copy of a row takes no model (RowParagraph). What the display and the fonts answer
+    // is kept apart, for one event, paint or layout only (TabMeasureScope, LayoutDC): it is
+    // no value of a row.
     struct Kept {
-        double scale = 0, pixels_per_mm = 0;
+        double scale = 0, pixels_per_mm = 0; // (0: none placed)
         std::unordered_map<MeasureKey, Measured, MeasureKeyHash> measures;
         std::unordered_map<size_t, TabPlace> tab_places;
         std::optional<ShownLines> shown;
+        std::optional<bool> may_read_from_the_right;
+        std::optional<wxRichTextRange> formats_unread; // (none: the whole row's)
     };
     mutable Kept kept_;
-    // What is kept at the scale and, when one is given, at the resolution: the one check of
-    // whether the values kept still hold for the context. All that was measured at another
-    // scale is dropped; a tab place measured at another resolution is dropped (letters
-    // measure the same at any).
-    Kept& kept_at(double scale, std::optional<double> pixels_per_mm = std::nullopt) const;
-    mutable std::optional<bool> may_read_from_the_right_;
-    // What the model was read from: the paragraph's range, its number of objects and its row
-    // properties (the very data objects it held).
+    // What is kept at the scale and, when given, at the resolution and for the shown lines:
+    // what was measured otherwise is dropped.
+    Kept& kept_at(double scale, std::optional<double> pixels_per_mm = std::nullopt,
+                  const std::optional<ShownAt>& shown = std::nullopt) const;
+    // What the model was read from: the paragraph's range, its number of objects, its row
+    // properties (the very data objects it held) and the row's edits.
     struct Source {
         explicit Source(const wxRichTextParagraph& paragraph);
         // The same row properties.
@@ -182,6 +203,7 @@ private:
         wxRichTextRange range;
         size_t objects = 0;
         wxVariant row_property, formats_property;
+        unsigned long edits = 0;
     };
     Source source_;
 };

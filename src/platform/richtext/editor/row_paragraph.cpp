@@ -88,28 +88,28 @@ bool RowParagraph::LayoutToBestSize(wxDC& dc, wxRichTextDrawingContext& context,
 void RowParagraph::Invalidate(const wxRichTextRange& invalidRange)
 {
     // The toolkit marks all it laid out as valid again with an empty range, and invalidates
-    // a paragraph it lays out again at its best size: the row's text is as it was.
+    // a paragraph it lays out again at its best size: neither is an edit, the row's text is
+    // as it was.
     if (invalidRange != wxRICHTEXT_NONE && !m_layingOutToBestSize) {
         // One edit of a part of the row since the model was read: what the model measured
         // of the rest of the row stays true, and the next model takes it. After a second
         // one (whose positions the first has moved) everything is measured anew.
-        if (invalidRange != wxRICHTEXT_ALL && m_model.value)
+        if (invalidRange != wxRICHTEXT_ALL && m_model.value && m_model.value->edits() == m_edits)
             m_edited.value = Edited{m_model.value, invalidRange};
         else
             m_edited.value.reset();
-        m_model.value.reset();
+        ++m_edits;
     }
-    if (invalidRange != wxRICHTEXT_NONE && m_model.value)
-        m_model.value->forget_shown_lines();
     wxRichTextParagraph::Invalidate(invalidRange);
 }
 
 std::shared_ptr<const RowModel> RowParagraph::Model() const
 {
     if (!m_model.value || !m_model.value->describes(*this)) {
+        m_model.value.reset();
         auto model = std::make_shared<RowModel>(*this);
         if (m_edited.value)
-            model->take_measures(*m_edited.value->model, m_edited.value->changed);
+            model->take_measures(m_edited.value->model, m_edited.value->changed);
         m_edited.value.reset();
         m_model.value = std::move(model);
     }
@@ -244,8 +244,7 @@ bool RowParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRic
 bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                           int style)
 {
-    if (m_model.value)
-        m_model.value->forget_shown_lines();
+    ++m_layouts;
     const bool row = IsShown() && is_table_row(*this);
     const bool laidOut = (row && LayOutAsOneLine(dc, context, rect, parentRect)) ||
                          wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
@@ -313,7 +312,7 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
     }
     SetCachedSize(wxSize(GetCachedSize().x, GetCachedSize().y - (laid - bottom)));
     // The parts' places as laid out have moved: the row is measured again when it is shown.
-    model->forget_shown_lines();
+    ++m_layouts;
 }
 
 void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context)

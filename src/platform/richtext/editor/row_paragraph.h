@@ -48,16 +48,25 @@ public:
     bool GetRangeSize(const wxRichTextRange& range, wxSize& size, int& descent, wxDC& dc,
                       wxRichTextDrawingContext& context, int flags, const wxPoint& position = wxPoint(0, 0),
                       const wxSize& parentSize = wxDefaultSize, wxArrayInt* partialExtents = nullptr) const override;
-    // An edit in the row drops its model.
+    // An edit in the row counts as one (Edits); the model before it is kept for the next
+    // model to take what the edit did not reach.
     void Invalidate(const wxRichTextRange& invalidRange = wxRICHTEXT_ALL) override;
 
-    // The row's model (row_model.h), read again when the row's text or properties changed.
-    // It keeps what is measured of the row, and how its lines are shown until the row is
-    // laid out again.
+    // The row's model (row_model.h), read again when it no longer describes the row. It
+    // keeps what is measured of the row, and how its lines are shown.
     std::shared_ptr<const RowModel> Model() const;
 
+    // The edits the row was told of, and the layouts it had, counted: part of the key under
+    // which the row's model keeps its values (row_model.h). An edit of a format leaves the
+    // row's range and objects as they were; a layout moves its lines.
+    unsigned long Edits() const { return m_edits; }
+    unsigned long Layouts() const { return m_layouts; }
+
 private:
-    // A value kept for the row, which a copy of the row does not take.
+    // A value kept for the row, which a copy of the row does not take: the toolkit copies
+    // rows for its undo history, and a copy holding the model would keep the row's measures
+    // for as long as the history lasts (and the copy's objects are others: the model would
+    // not describe it).
     template <class T>
     struct NotCopied {
         NotCopied() = default;
@@ -77,6 +86,7 @@ private:
     };
     mutable NotCopied<std::optional<Edited>> m_edited;
     bool m_layingOutToBestSize = false;
+    unsigned long m_edits = 0, m_layouts = 0;
 
     // Lays the row out as one line, as the toolkit lays out a row that fits its width, each
     // object measured once (row_one_line_layout.cpp); its lines are then broken at its line
