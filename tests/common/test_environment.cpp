@@ -20,12 +20,15 @@ void isolate_user_folders()
     if (!mkdtemp(tmpl.data()))
         throw std::runtime_error("cannot create a temporary folder");
     g_root = tmpl;
-    for (const char* sub : {"home", "data", "config", "cache"})
+    for (const char* sub : {"home", "data", "config", "cache", "tmp"})
         fs::create_directories(g_root / sub);
     setenv("HOME", (g_root / "home").c_str(), 1);
     setenv("XDG_DATA_HOME", (g_root / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (g_root / "config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (g_root / "cache").c_str(), 1);
+    // testing::TempDir(), where tests leave pictures to look at, is this process's own:
+    // two runs of one test at once (two checkouts) must not read each other's files.
+    setenv("TEST_TMPDIR", (g_root / "tmp").c_str(), 1);
 }
 
 void remove_user_folders()

@@ -7,8 +7,9 @@
 
 namespace qmtest {
 
-// Points HOME and the XDG folders at a fresh temporary folder, so no test reads or
-// writes the developer's own files. Called once by the test mains.
+// Points HOME, the XDG folders and testing::TempDir() at a fresh temporary folder, so no
+// test reads or writes the developer's own files, nor those of another run of it at the
+// same time. Called once by the test mains.
 void isolate_user_folders();
 
 // Removes that folder again when the tests are over; kept when QM_KEEP_TEST_FILES is set,

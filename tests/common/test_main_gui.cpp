@@ -1,5 +1,6 @@
 // Main for tests that need a display: a GTK wxApp is initialised (no main loop runs
 // unless a test runs one), user folders isolated.
+#include "platform/toolkit_environment.h"
 #include "test_environment.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 int main(int argc, char** argv)
 {
     qmtest::isolate_user_folders();
+    // The toolkit set up as the program sets it up (no GL).
+    platform::prepare_toolkit_environment();
     testing::InitGoogleTest(&argc, argv);
     // A real GUI application object, so that GTK is initialised (without one wxEntryStart
     // would make a console application).

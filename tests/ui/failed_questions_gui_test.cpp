@@ -2,6 +2,7 @@
 // generate in one "Generation Error" box that names each with its reason, a single one
 // too, and apart from them those printed with an error in their code; the box names the
 // questions print-pdf names, by place and code, with the same first cause.
+#include "engine_fixture.h"
 #include "quizmint/figures/figure_items.h"
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/quizmintcore/generation_report.h"
@@ -110,6 +111,7 @@ protected:
     }
     void TearDown() override
     {
+        qm::setLuaClock(nullptr);
         qm::luaEngine.setLimits(previousLimits);
         qm::setGenerationErrorReporter(previousReporter);
         uitest::MainWindowTest::TearDown();
@@ -228,11 +230,13 @@ TEST_F(FailedQuestionsTest, ASingleFailedQuestionIsNamedToo)
 // on opening and on Generate All.
 TEST_F(FailedQuestionsTest, TheShortClockNamesTheQuestionThatRanAway)
 {
-    // Only the clocks stop a loop, the short one well before the full one.
+    // Only the clocks stop a loop, the short one well before the full one: 10 s and 1 s of
+    // a clock that moves on with each reading, so that no real second is waited out.
+    qm::setLuaClock(qmtest::readFakeLuaClock);
     qm::LuaEngine::Limits limits = qm::luaEngine.limits();
     limits.instructionBudget = std::size_t(1) << 40;
-    limits.timeLimitMs = 1'000;
-    limits.stepTimeLimitMs = 200;
+    limits.timeLimitMs = 10'000;
+    limits.stepTimeLimitMs = 1'000;
     qm::luaEngine.setLimits(limits);
     ExpectTheBoxOnOpeningAndGenerateAll(
         {"fine", "loop", "loop2"},

@@ -8,6 +8,7 @@
 #include "quizmint/ui/dialog_interaction.h"
 
 #include "platform/synthetic_input.h"
+#include "platform/toolkit_environment.h"
 #include "platform/window_capture.h"
 #include "quizmint/app/app_state.h"
 #include "quizmint/ui/plenk_app.h"
@@ -522,6 +523,7 @@ int main(int argc, char** argv)
         print_help(stderr);
         return 2;
     }
+    platform::prepare_toolkit_environment();
     wxApp::SetInitializerFunction([]() -> wxAppConsole* { return new QmGuiApp(); });
     return wxEntry(argc, argv);
 }
