@@ -321,12 +321,12 @@ TEST(RichTextBuffer, ARowOfManyObjectsIsLaidOutAsARowOfFew)
     }
 }
 
-// A row shown as laid out (one cell, its line of one word of 600 objects wider than the
+// A row shown as laid out (one cell without padding, its line of one word of 600 objects wider than the
 // window) drawn in a small box, as a caret's blink paints it, shows there what drawing it
 // whole shows.
 TEST(RichTextBuffer, ARowDrawnInASmallBoxShowsThereWhatItShowsWhole)
 {
-    std::string rtf = std::string(kFonts) + "\\trowd\\trgaph108\\cellx6000\\pard\\intbl\\f0 ";
+    std::string rtf = std::string(kFonts) + "\\trowd\\cellx6000\\pard\\intbl\\f0 ";
     for (int i = 0; i < 300; ++i)
         rtf += "a{\\i f}";
     wxRichTextBuffer buffer;
