@@ -323,12 +323,12 @@ TEST(RichTextBuffer, ARowOfManyObjectsIsLaidOutAsARowOfFew)
     }
 }
 
-// A row shown as laid out (one cell wide enough for its line of one word of 600 objects,
-// which is wider than the window) drawn in a small box, as a caret's blink paints it, shows
-// there what drawing it whole shows.
+// A row shown as laid out (one cell without padding, wide enough for its line of one word of
+// 600 objects, which is wider than the window) drawn in a small box, as a caret's blink
+// paints it, shows there what drawing it whole shows.
 TEST(RichTextBuffer, ARowDrawnInASmallBoxShowsThereWhatItShowsWhole)
 {
-    std::string rtf = std::string(kFonts) + "\\trowd\\trgaph108\\cellx30000\\pard\\intbl\\f0\\fs12 ";
+    std::string rtf = std::string(kFonts) + "\\trowd\\cellx30000\\pard\\intbl\\f0\\fs12 ";
     for (int i = 0; i < 300; ++i)
         rtf += "a{\\i f}";
     wxRichTextBuffer buffer;

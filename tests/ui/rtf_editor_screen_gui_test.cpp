@@ -319,8 +319,10 @@ TEST_F(RtfEditorOnScreenTest, AClickOnTheTextAfterAWideLabelPutsTheCaretThere)
     expect_screen_shows_what_prints("clicked-after-a-wide-label", Repaint::LayOutAndPaint);
 }
 
+// (Its first cell's text at the row's left, as word processors write a row: Shift+Down from
+// its start reaches the start of the line below.)
 const std::string kRow =
-    "\\trowd\\trgaph108\\cellx2500\\cellx5000\\pard\\intbl\\f0\\fs24 Name:\\cell Class:\\cell\\row";
+    "\\trowd\\trgaph108\\trleft-108\\cellx2500\\cellx5000\\pard\\intbl\\f0\\fs24 Name:\\cell Class:\\cell\\row";
 // A list item as the editor writes one, with its bullet, and one numbered "1." by its label.
 const std::string kBulletItem =
     "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent495{\\pntxtb\\'B7}}\\fi-495\\li990\\f0\\fs24 ";
@@ -529,6 +531,54 @@ TEST_F(RtfEditorOnScreenTest, EnterAboveARowKeepsItsCellsShownInTheirColumns)
         expect_screen_as_repainted(c.name, Repaint::LayOutAndPaint);
         key('z', wxMOD_CONTROL);
         expect_screen_as_repainted(c.name + std::string("-undone"), Repaint::LayOutAndPaint);
+    }
+}
+
+// Where each stretch of ink starts, from the left: a gap of blank columns wider than a
+// letter's own splits two stretches.
+std::vector<int> ink_starts(const wxImage& image)
+{
+    std::vector<int> starts;
+    int blank = 1000;
+    for (int x = 0; x < image.GetWidth(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.GetHeight() && !ink; ++y)
+            ink = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 160;
+        if (ink && blank > 6)
+            starts.push_back(x);
+        blank = ink ? 0 : blank + 1;
+    }
+    return starts;
+}
+
+// Cells starting further and further right, their text set left or centred: each cell's
+// text stands, from the first cell's, where print puts it, to the pixel.
+TEST_F(RtfEditorOnScreenTest, EachCellsTextStandsWherePrintPutsIt)
+{
+    // The pointer off the toolbar, whose tooltips would stand over the row.
+    const wxRect window = frame->GetScreenRect();
+    ASSERT_TRUE(input.MoveTo(window.GetRight() - 20, window.GetBottom() - 20));
+    for (const char* align : {"", "\\qc"}) {
+        SCOPED_TRACE(*align ? "centred" : "left");
+        std::string row = "\\trowd\\trgaph108\\cellx700\\cellx2000\\cellx3400\\cellx5200\\cellx7400\\cellx9600"
+                          "\\pard\\intbl\\f0\\fs24 I\\cell";
+        for (const char* cell : {"B1", "C1", "D1", "E1", "F1"})
+            row += std::string("\\pard\\intbl") + align + " " + cell + "\\cell";
+        // The caret after the row's last letter, out of the way of where each cell's text starts.
+        load(kRtfHead + row + "\\row}", 0);
+        text().SetInsertionPoint(text().GetLastPosition());
+        settle();
+        const std::string name = std::string("cell-edges") + (*align ? "-centred" : "");
+        const wxImage shown = expect_screen_as_repainted(name);
+        const wxImage printed = print(name);
+        ASSERT_TRUE(shown.IsOk() && printed.IsOk());
+        const std::vector<int> on_screen = ink_starts(shown), in_print = ink_starts(printed);
+        ASSERT_EQ(on_screen.size(), 6u);
+        ASSERT_EQ(in_print.size(), 6u);
+        // The row's left: the editor's margin on the screen, the page's left in print.
+        const int row_left = text().GetMargins().x;
+        for (size_t c = 0; c < on_screen.size(); ++c)
+            EXPECT_NEAR(on_screen[c] - row_left, in_print[c], 1) << "cell " << c;
     }
 }
 

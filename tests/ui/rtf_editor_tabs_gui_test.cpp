@@ -134,11 +134,11 @@ TEST_F(RtfEditorTabsTest, TextAfterATabStandsWhereThePrintedHeaderPutsIt)
          "\\tx720\\f0\\fs24 a\\tab b\\tab Next",
          {{"Next", Edge::Start, 1440}}},
         {"the hanging indent", "\\fi-720\\li1440\\f0\\fs24 1.\\tab Item", {{"Item", Edge::Start, 1440}}},
-        // A table cell's stops count from where print puts the cell's text, as the editor
-        // shows the row from where print puts its first cell's text.
+        // A table cell's stops count from where print puts the cell's text: its gap (108
+        // twips) in from the row's left.
         {"a right stop in a one-cell row",
          "\\trowd\\trgaph108\\cellx9000\\intbl\\tqr\\tx6000\\f0\\fs24 Name\\tab Mark\\cell\\row",
-         {{"Mark", Edge::End, 6000}}},
+         {{"Mark", Edge::End, 108 + 6000}}},
         {"a stop of the second cell",
          "\\trowd\\cellx2000\\cellx8000\\intbl\\f0\\fs24 a\\cell\\pard\\intbl\\tx1000 b\\tab Mark\\cell\\row",
          {{"Mark", Edge::Start, 3000}}},

@@ -298,7 +298,8 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
             y += cl.height;
         }
     }
-    // A column starts where print starts its cell's text, as far from the first column as
+    // A column starts where print starts its cell's text, the first as far in from the row's
+    // left as there (never left of the row), the others as far from the first column as
     // there; where the widest line of the column before reaches past that (a line print
     // breaks in its cell), at the stop its cell end reaches from that line.
     const std::vector<CellTextEdges>& edges = model->edges();
@@ -306,14 +307,19 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     for (const Laid& l : laid)
         if (l.ends_cell && !cell_end[l.part.cell])
             cell_end[l.part.cell] = &l;
+    // (Each from the row's left at once, as print turns each into pixels: rounding the
+    // first cell's text and each cell's distance from it apart puts a cell a pixel off.)
+    const int row_start = cell_lines[0].empty() ? laid.front().part.laid_out.x : cell_lines[0].begin()->second.start;
+    const double first_text = std::max(0.0, first_cell_text_left(model->row()));
+    const double px_per_mm = paragraph.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
+    const auto printed_at = [&](double from_first_text) {
+        return row_start + int(std::lround((first_text + from_first_text) * px_per_mm));
+    };
     std::vector<int> column(cells, 0);
-    column[0] = cell_lines[0].empty() ? laid.front().part.laid_out.x : cell_lines[0].begin()->second.start;
+    column[0] = printed_at(0);
     for (size_t c = 1; c < cells; ++c) {
         const int from = column[c - 1] + widest[c - 1];
-        const int printed = c < edges.size()
-                                ? column[0] +
-                                      paragraph.ConvertTenthsMMToPixels(dc, int(std::lround(edges[c].left * 10)))
-                                : INT_MIN;
+        const int printed = c < edges.size() ? printed_at(edges[c].left) : INT_MIN;
         column[c] = std::max(from, printed);
         if (printed < from && cell_end[c - 1]) {
             const long end = cell_end[c - 1]->part.range.GetEnd();

@@ -147,19 +147,40 @@ wxVariant row_property_value(const wxRichTextParagraph& paragraph, bool cell_for
     return index < 0 ? wxVariant() : properties[size_t(index)];
 }
 
-std::vector<CellTextEdges> cell_text_edges(const TableRow& table)
+namespace {
+
+// The row's cells as print lays them out from the left, the first cell's left edge at the
+// row's left.
+std::vector<RowCell> cells_from_the_left(const TableRow& table)
 {
     Paragraph row;
     row.format.row = table;
     row.format.row.rtl = false;
     row.format.row.align = Align::Left;
+    return split_row(row, 0);
+}
+
+} // namespace
+
+std::vector<CellTextEdges> cell_text_edges(const TableRow& table)
+{
     std::vector<CellTextEdges> edges;
-    const std::vector<RowCell> cells = split_row(row, 0);
+    const std::vector<RowCell> cells = cells_from_the_left(table);
     if (cells.empty())
         return edges;
     for (const RowCell& cell : cells)
         edges.push_back({cell.text_left - cells.front().text_left, cell.text_right - cells.front().text_left});
     return edges;
+}
+
+double first_cell_text_left(const TableRow& table)
+{
+    const std::vector<RowCell> cells = cells_from_the_left(table);
+    if (cells.empty())
+        return 0;
+    // A centred or right-aligned row stands where its alignment puts it, whatever its left.
+    const double row_left = table.align == Align::Left ? 0 : cells.front().left;
+    return cells.front().text_left - row_left;
 }
 
 wxRichTextProperties cell_formats_properties(const TableRow& row)

@@ -32,6 +32,11 @@ struct CellTextEdges {
 };
 std::vector<CellTextEdges> cell_text_edges(const TableRow& row);
 
+// Where print starts the first cell's text, in millimetres from where the row's paragraph
+// starts (the row's left and the first cell's padding; a centred or right-aligned row's
+// padding alone, the editor aligning the row whole): the editor shows the row's text so far in.
+double first_cell_text_left(const TableRow& row);
+
 // The properties that give a row paragraph these cells' paragraphs (each cell's list as the
 // numbers of its paragraph ends name them), in place of its own.
 wxRichTextProperties cell_formats_properties(const TableRow& row);
