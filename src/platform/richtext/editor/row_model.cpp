@@ -5,6 +5,7 @@
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/row_paragraph.h"
 
+#include <wx/dc.h>
 #include <algorithm>
 #include <cwchar>
 
