@@ -4,6 +4,7 @@
 // questions print-pdf names, by place and code, with the same first cause.
 #include "engine_fixture.h"
 #include "quizmint/figures/figure_items.h"
+#include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/lua_engine.h"

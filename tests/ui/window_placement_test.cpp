@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <wx/artprov.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
