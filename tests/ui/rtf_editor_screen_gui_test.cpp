@@ -551,34 +551,52 @@ std::vector<int> ink_starts(const wxImage& image)
     return starts;
 }
 
-// Cells starting further and further right, their text set left or centred: each cell's
-// text stands, from the first cell's, where print puts it, to the pixel.
+// Cells starting further and further right, their text set left or centred, in a row at
+// the left, centred or to the right: each cell's text stands where print puts it in the
+// width the editor lays its text out in, to the pixel, and the caret after the last cell's
+// text is on the screen, a letter typed there shown there.
 TEST_F(RtfEditorOnScreenTest, EachCellsTextStandsWherePrintPutsIt)
 {
     // The pointer off the toolbar, whose tooltips would stand over the row.
     const wxRect window = frame->GetScreenRect();
     ASSERT_TRUE(input.MoveTo(window.GetRight() - 20, window.GetBottom() - 20));
-    for (const char* align : {"", "\\qc"}) {
-        SCOPED_TRACE(*align ? "centred" : "left");
-        std::string row = "\\trowd\\trgaph108\\cellx700\\cellx2000\\cellx3400\\cellx5200\\cellx7400\\cellx9600"
+    struct Case {
+        const char* name;
+        const char* row_align;
+        const char* cell_align;
+    };
+    for (const Case& c : {Case{"left", "", ""}, Case{"centred", "", "\\qc"}, Case{"row-centred", "\\trqc", ""},
+                          Case{"row-right", "\\trqr", ""}, Case{"row-right-centred", "\\trqr", "\\qc"}}) {
+        SCOPED_TRACE(c.name);
+        std::string row = std::string("\\trowd\\trgaph108") + c.row_align +
+                          "\\cellx700\\cellx2000\\cellx3400\\cellx5200\\cellx7400\\cellx9600"
                           "\\pard\\intbl\\f0\\fs24 I\\cell";
         for (const char* cell : {"B1", "C1", "D1", "E1", "F1"})
-            row += std::string("\\pard\\intbl") + align + " " + cell + "\\cell";
+            row += std::string("\\pard\\intbl") + c.cell_align + " " + cell + "\\cell";
         // The caret after the row's last letter, out of the way of where each cell's text starts.
         load(kRtfHead + row + "\\row}", 0);
         text().SetInsertionPoint(text().GetLastPosition());
         settle();
-        const std::string name = std::string("cell-edges") + (*align ? "-centred" : "");
-        const wxImage shown = expect_screen_as_repainted(name);
-        const wxImage printed = print(name);
-        ASSERT_TRUE(shown.IsOk() && printed.IsOk());
-        const std::vector<int> on_screen = ink_starts(shown), in_print = ink_starts(printed);
-        ASSERT_EQ(on_screen.size(), 6u);
-        ASSERT_EQ(in_print.size(), 6u);
-        // The row's left: the editor's margin on the screen, the page's left in print.
-        const int row_left = text().GetMargins().x;
-        for (size_t c = 0; c < on_screen.size(); ++c)
-            EXPECT_NEAR(on_screen[c] - row_left, in_print[c], 1) << "cell " << c;
+        const std::string name = std::string("cell-edges-") + c.name;
+        for (const char* step : {"", "-typed"}) {
+            SCOPED_TRACE(*step ? "typed" : "loaded");
+            if (*step)
+                key('x');
+            const wxImage shown = expect_screen_as_repainted(name + step);
+            const wxImage printed = print(name + step);
+            ASSERT_TRUE(shown.IsOk() && printed.IsOk());
+            const std::vector<int> on_screen = ink_starts(shown), in_print = ink_starts(printed);
+            ASSERT_EQ(in_print.size(), 6u);
+            ASSERT_EQ(on_screen.size(), 6u);
+            // The row's left: the editor's margin on the screen, the page's left in print.
+            const int row_left = text().GetMargins().x;
+            for (size_t i = 0; i < on_screen.size(); ++i)
+                EXPECT_NEAR(on_screen[i] - row_left, in_print[i], 1) << "cell " << i;
+            const wxRect caret(text().GetCaret()->GetPosition(), text().GetCaret()->GetSize());
+            EXPECT_TRUE(wxRect(text().GetClientSize()).Contains(caret))
+                << "the caret at " << caret.x << "," << caret.y << " is off the editor";
+        }
+        EXPECT_NE(held().find("F1x"), std::string::npos) << held();
     }
 }
 

@@ -309,9 +309,16 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
             cell_end[l.part.cell] = &l;
     // (Each from the row's left at once, as print turns each into pixels: rounding the
     // first cell's text and each cell's distance from it apart puts a cell a pixel off.)
-    const int row_start = cell_lines[0].empty() ? laid.front().part.laid_out.x : cell_lines[0].begin()->second.start;
-    const double first_text = std::max(0.0, first_cell_text_left(model->row()));
+    // A centred or right-aligned row stands where print puts it in the room the row was laid
+    // out in, from the room's left (whatever its laid-out lines' places).
     const double px_per_mm = paragraph.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
+    const auto* row = dynamic_cast<const RowParagraph*>(&paragraph);
+    const bool aligned = model->row().align != Align::Left && row;
+    const RowParagraph::Room room = row ? row->TextRoom() : RowParagraph::Room{};
+    const int row_start = aligned                 ? paragraph.GetPosition().x + room.x
+                          : cell_lines[0].empty() ? laid.front().part.laid_out.x
+                                                  : cell_lines[0].begin()->second.start;
+    const double first_text = std::max(0.0, first_cell_text_left(model->row(), room.width / px_per_mm));
     const auto printed_at = [&](double from_first_text) {
         return row_start + int(std::lround((first_text + from_first_text) * px_per_mm));
     };

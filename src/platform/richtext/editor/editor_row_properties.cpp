@@ -173,14 +173,20 @@ std::vector<CellTextEdges> cell_text_edges(const TableRow& table)
     return edges;
 }
 
-double first_cell_text_left(const TableRow& table)
+double first_cell_text_left(const TableRow& table, double room_mm)
 {
-    const std::vector<RowCell> cells = cells_from_the_left(table);
+    if (table.align == Align::Left) {
+        const std::vector<RowCell> cells = cells_from_the_left(table);
+        return cells.empty() ? 0 : cells.front().text_left;
+    }
+    // A centred or right-aligned row stands where print puts it in the room, whatever its left.
+    Paragraph row;
+    row.format.row = table;
+    row.format.row.rtl = false;
+    const std::vector<RowCell> cells = split_row(row, room_mm);
     if (cells.empty())
         return 0;
-    // A centred or right-aligned row stands where its alignment puts it, whatever its left.
-    const double row_left = table.align == Align::Left ? 0 : cells.front().left;
-    return cells.front().text_left - row_left;
+    return std::max(0.0, cells.front().left) + cells.front().text_left - cells.front().left;
 }
 
 wxRichTextProperties cell_formats_properties(const TableRow& row)

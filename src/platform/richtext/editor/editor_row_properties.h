@@ -32,10 +32,13 @@ struct CellTextEdges {
 };
 std::vector<CellTextEdges> cell_text_edges(const TableRow& row);
 
-// Where print starts the first cell's text, in millimetres from where the row's paragraph
-// starts (the row's left and the first cell's padding; a centred or right-aligned row's
-// padding alone, the editor aligning the row whole): the editor shows the row's text so far in.
-double first_cell_text_left(const TableRow& row);
+// Where print starts the first cell's text, in millimetres from where the row's text may
+// start, in a room `room_mm` wide: the row's left and the first cell's padding; for a
+// centred or right-aligned row, where print centres it or puts it to the right in that
+// room, never left of the room (a row wider than its room starts at its left, as far in
+// reach as a left-aligned one). The editor shows the row's text so far in, in the room it
+// wraps plain paragraphs in.
+double first_cell_text_left(const TableRow& row, double room_mm);
 
 // The properties that give a row paragraph these cells' paragraphs (each cell's list as the
 // numbers of its paragraph ends name them), in place of its own.

@@ -421,15 +421,10 @@ void BufferBuilder::add(const Paragraph& p)
     }
     if (!p.format.tabs.empty())
         para->GetProperties().SetProperty(kTabsProperty, tabs_property(p.format.tabs));
-    if (!p.format.row.cells.empty()) {
+    // (A centred or right-aligned row is shown where print puts it, its cells in their
+    // columns: its laid-out lines start at its left.)
+    if (!p.format.row.cells.empty())
         set_row_properties(*para, p.format.row, p.runs);
-        // The editor shows a centred or right-aligned row as a line aligned so.
-        if (p.format.row.align != Align::Left) {
-            wxRichTextAttr attr = para->GetAttributes();
-            attr.SetAlignment(p.format.row.align == Align::Center ? wxTEXT_ALIGNMENT_CENTRE : wxTEXT_ALIGNMENT_RIGHT);
-            para->SetAttributes(attr);
-        }
-    }
     if (p.format.rtl)
         para->GetProperties().SetProperty(kRightToLeftProperty, true);
     if (p.end_format.hidden)

@@ -79,6 +79,7 @@ bool RowParagraph::LayoutToBestSize(wxDC& dc, wxRichTextDrawingContext& context,
 {
     const bool outer = m_layingOutToBestSize;
     m_layingOutToBestSize = true;
+    m_roomTaken = outer && m_roomTaken;
     const bool laidOut = wxRichTextParagraph::LayoutToBestSize(dc, context, buffer, parentAttr, attr,
                                                                availableParentSpace, availableContainerSpace, style);
     m_layingOutToBestSize = outer;
@@ -245,6 +246,15 @@ bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxR
                           int style)
 {
     ++m_layouts;
+    // The toolkit lays a paragraph out to its best size in the room it has, then again as
+    // wide as its widest line: the first is the room.
+    if (!m_layingOutToBestSize || !m_roomTaken) {
+        wxRichTextAttr attr = GetCombinedAttributes();
+        AdjustAttributes(attr, context);
+        m_room.x = ConvertTenthsMMToPixels(dc, attr.GetLeftIndent());
+        m_room.width = std::max(0, rect.width - m_room.x - ConvertTenthsMMToPixels(dc, attr.GetRightIndent()));
+        m_roomTaken = m_layingOutToBestSize;
+    }
     const bool row = IsShown() && is_table_row(*this);
     const bool laidOut = (row && LayOutAsOneLine(dc, context, rect, parentRect)) ||
                          wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);

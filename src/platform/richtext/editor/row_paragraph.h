@@ -61,6 +61,13 @@ public:
     // row's range and objects as they were; a layout moves its lines.
     unsigned long Edits() const { return m_edits; }
     unsigned long Layouts() const { return m_layouts; }
+    // Where the row's text may stand as its last layout gave it room, between its indents
+    // (x from the paragraph's left, and width): the room the editor wraps a plain paragraph
+    // in, in which a centred or right-aligned row is shown where print puts it.
+    struct Room {
+        int x = 0, width = 0;
+    };
+    Room TextRoom() const { return m_room; }
 
 private:
     // A value kept for the row, which a copy of the row does not take: the toolkit copies
@@ -86,6 +93,8 @@ private:
     };
     mutable NotCopied<std::optional<Edited>> m_edited;
     bool m_layingOutToBestSize = false;
+    Room m_room;
+    bool m_roomTaken = false; // (in this layout to the best size)
     unsigned long m_edits = 0, m_layouts = 0;
 
     // Lays the row out as one line, as the toolkit lays out a row that fits its width, each
