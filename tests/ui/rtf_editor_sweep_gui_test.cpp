@@ -31,6 +31,13 @@ const std::string kWrappedSchoolHeader =
     "\\cell\\pard\\intbl\\qc\\b\\fs32 Riverside High School of the Town\\b0\\fs24\\line Mathematics\\cell "
     "Date:\\cell\\row\\pard\\f0\\fs24 Name:\\par Class:\\par}";
 
+// A logo beside the school's name over the test's title, the date over the class beside
+// them, and a line for the pupil's name under the row.
+const std::string kSchoolHeaderWithClass =
+    kRtfHead + "\\trowd\\trgaph108\\cellx1500\\cellx5000\\cellx7500\\pard\\intbl\\f0\\fs24 " + kSquareLogo +
+    "\\cell\\pard\\intbl\\qc\\b\\fs32 Riverside High\\b0\\fs24\\line Mathematics Test\\cell\\pard\\intbl "
+    "Date:\\line Class:\\cell\\row\\pard\\f0\\fs24 Name: ____________\\par}";
+
 std::string row_of(const std::string& a, const std::string& b, const std::string& c)
 {
     return "\\trowd\\trgaph108\\cellx2500\\cellx5000\\cellx7500\\pard\\intbl\\f0\\fs24 " + a + "\\cell " + b +
@@ -130,6 +137,12 @@ TEST_F(RtfEditorSweepTest, EveryStepShowsWhatARepaintDraws)
          &kSchoolHeader,
          {ctrl_key(WXK_HOME), right, ctrl_key('c'), key_press(WXK_RIGHT), ctrl_key('v'), ctrl_key('z'), ctrl_key('y'),
           ctrl_key('z')}},
+        {"logo-pasted-beside-a-title-and-undone",
+         &kSchoolHeaderWithClass,
+         {ctrl_key(WXK_HOME), right, ctrl_key('c'), key_press(WXK_RIGHT), ctrl_key('v'), ctrl_key('z')}},
+        {"logo-pasted-beside-a-title-and-deleted",
+         &kSchoolHeaderWithClass,
+         {ctrl_key(WXK_HOME), right, ctrl_key('c'), key_press(WXK_RIGHT), ctrl_key('v'), key_press(WXK_BACK)}},
         {"logo-pasted-before-it",
          &kSchoolHeader,
          {ctrl_key(WXK_HOME), right, ctrl_key('c'), key_press(WXK_LEFT), ctrl_key('v'), ctrl_key('z'), ctrl_key('y')}},

@@ -140,8 +140,14 @@ std::vector<RTFTextCtrl::Band> RTFTextCtrl::RowBands(const wxRichTextRange& rang
         if (!paragraph || !richtext::is_table_row(*paragraph))
             continue;
         const int top = paragraph->GetPosition().y, height = paragraph->GetCachedSize().y;
-        if (height > 0)
+        if (height > 0) {
             bands.push_back({top, top + height});
+            continue;
+        }
+        // A row marked for layout has forgotten its height, and one made anew (an undone
+        // edit's copy) never had the one it was shown with: what it showed may reach
+        // anywhere below its top (its lines, squeezed or laid out anew, do not say how far).
+        bands.push_back({top, kToTheEnd});
     }
     return bands;
 }
@@ -150,7 +156,8 @@ void RTFTextCtrl::RefreshBands(const std::vector<Band>& bands)
 {
     for (const Band& band : bands) {
         const wxPoint top = GetPhysicalPoint(GetScaledPoint(wxPoint(0, band.top)));
-        const int height = int(std::ceil((band.bottom - band.top) * GetScale()));
+        const int height = band.bottom == kToTheEnd ? std::max(0, GetClientSize().y - top.y)
+                                                    : int(std::ceil((band.bottom - band.top) * GetScale()));
         RefreshRect(wxRect(0, top.y, GetClientSize().x, height + 1), false);
     }
 }

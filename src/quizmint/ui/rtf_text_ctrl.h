@@ -13,6 +13,7 @@
 #include <wx/dcclient.h>
 #include <wx/richtext/richtextctrl.h>
 
+#include <climits>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -78,6 +79,8 @@ private:
     struct Band {
         int top = 0, bottom = 0;
     };
+    // The bottom of a band that reaches past whatever is shown below its top.
+    static constexpr int kToTheEnd = INT_MAX;
     // The paragraph at the top of what is shown (by the buffer position it starts at: the
     // layout in between may replace the paragraph's object), how far into it the window
     // starts, and, when the end of the text is shown whole, how far below the window's top
@@ -95,8 +98,9 @@ private:
     int EndOfText() const;
     // The part of the buffer shown, a screen above and below it included.
     Band ShownBand() const;
-    // Where the table rows of the range stand (buffer coordinates), and drawing those
-    // bands again, the window's width wide.
+    // Where the table rows of the range stand (buffer coordinates; one whose height is not
+    // known, to the end of what is shown), and drawing those bands again, the window's
+    // width wide.
     std::vector<Band> RowBands(const wxRichTextRange& range) const;
     void RefreshBands(const std::vector<Band>& bands);
     // The toolkit's layout of the buffer, of only the part shown when the text is long.
