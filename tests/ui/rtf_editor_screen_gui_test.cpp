@@ -600,4 +600,57 @@ TEST_F(RtfEditorOnScreenTest, EachCellsTextStandsWherePrintPutsIt)
     }
 }
 
+// Where each stretch of ink starts in a strip of columns, from the top: a gap of blank rows
+// splits two stretches.
+std::vector<int> ink_tops(const wxImage& image, int left, int right)
+{
+    std::vector<int> tops;
+    bool blank = true;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        bool ink = false;
+        for (int x = std::max(0, left); x < std::min(right, image.GetWidth()) && !ink; ++x)
+            ink = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 160;
+        if (ink && blank)
+            tops.push_back(y);
+        blank = !ink;
+    }
+    return tops;
+}
+
+// A school's header: a logo beside a title of two lines and a cell of two, the pupil's name
+// under the row, the logo the tallest cell. The name stands as far below the logo's top as
+// print puts it, to the pixel.
+TEST_F(RtfEditorOnScreenTest, TheLineUnderALogoRowStandsWherePrintPutsIt)
+{
+    const auto logo = [](int twips) {
+        return "{\\pict\\pngblip\\picw16\\pich16\\picwgoal" + std::to_string(twips) + "\\pichgoal" +
+               std::to_string(twips) + " " + std::string(kSquare) + "}";
+    };
+    const std::string title = "\\cell\\pard\\intbl\\qc\\b\\fs32 Riverside High\\b0\\fs24\\line Mathematics "
+                              "Test\\cell\\pard\\intbl Date:\\line Class:\\cell\\row\\pard\\f0\\fs24 Name: "
+                              "____________\\par";
+    const std::pair<const char*, int> cases[] = {
+        {"logo-2cm", 1134}, {"logo-1-5cm", 850}, {"logo-1cm", 567}, // the title the tallest cell
+    };
+    for (const auto& [name, twips] : cases) {
+        SCOPED_TRACE(name);
+        load(kRtfHead + "\\trowd\\trgaph108\\cellx1500\\cellx5000\\cellx7500\\pard\\intbl\\f0\\fs24 " + logo(twips) +
+                 title + "}",
+             0);
+        text().SetInsertionPoint(text().GetLastPosition());
+        settle();
+        const wxImage shown = expect_screen_as_repainted(name);
+        const wxImage printed = print(name);
+        ASSERT_TRUE(shown.IsOk() && printed.IsOk());
+        // The strip of the logo and of "Name:" under it.
+        const int margin = text().GetMargins().x;
+        const std::vector<int> on_screen = ink_tops(shown, margin, margin + 30), in_print = ink_tops(printed, 0, 30);
+        ASSERT_EQ(in_print.size(), 2u);
+        ASSERT_EQ(on_screen.size(), 2u);
+        EXPECT_NEAR(on_screen[1] - on_screen[0], in_print[1] - in_print[0], 1)
+            << "\"Name:\" stands " << on_screen[1] - on_screen[0] << " px below the logo's top, in print "
+            << in_print[1] - in_print[0];
+    }
+}
+
 } // namespace

@@ -297,19 +297,26 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
         shown = std::max(shown, part.shown.y + part.shown_height - top);
     for (const RowLines::Label& label : lines->labels())
         shown = std::max(shown, label.shown.y + label.height - top);
-    const wxRichTextLine& first = *m_cachedLines.front();
+    wxRichTextLine& first = *m_cachedLines.front();
     const wxRichTextLine& last = *m_cachedLines.back();
     const int laid = last.GetPosition().y + last.GetSize().y;
-    // The first line keeps its place and height (its letters are drawn from its top); the
-    // others share the rest of the height shown, in proportion, each at least a pixel (below
-    // a first line as tall as the row shown, a pixel each).
-    const int rest_from = first.GetPosition().y + first.GetSize().y;
+    // The first line keeps its place (its letters are drawn from its top) and its height
+    // where the row shown is as tall (a picture's line is laid out with the descent of the
+    // text beside it, which print gives a picture alone in its cell's line no room for);
+    // the others share the rest of the height shown, in proportion, each at least a pixel.
+    const int laid_rest_from = first.GetPosition().y + first.GetSize().y;
     const int others = int(m_cachedLines.size()) - 1;
+    const int first_height = std::clamp(shown - others - first.GetPosition().y, 1, first.GetSize().y);
+    const int rest_from = first.GetPosition().y + first_height;
     shown = std::max(shown, rest_from + others);
-    const int laid_rest = laid - rest_from, shown_rest = shown - rest_from;
+    const int laid_rest = laid - laid_rest_from, shown_rest = shown - rest_from;
     if (shown >= laid || laid_rest <= 0)
         return;
-    const auto scaled = [&](int y) { return rest_from + int((long long)(y - rest_from) * shown_rest / laid_rest); };
+    first.SetSize(wxSize(first.GetSize().x, first_height));
+    first.SetDescent(std::min(first.GetDescent(), first_height));
+    const auto scaled = [&](int y) {
+        return rest_from + int((long long)(y - laid_rest_from) * shown_rest / laid_rest);
+    };
     int bottom = rest_from;
     for (size_t i = 1; i < m_cachedLines.size(); ++i) {
         wxRichTextLine& line = *m_cachedLines[i];
