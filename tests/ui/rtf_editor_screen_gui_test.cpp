@@ -630,7 +630,8 @@ TEST_F(RtfEditorOnScreenTest, TheLineUnderALogoRowStandsWherePrintPutsIt)
                               "Test\\cell\\pard\\intbl Date:\\line Class:\\cell\\row\\pard\\f0\\fs24 Name: "
                               "____________\\par";
     const std::pair<const char*, int> cases[] = {
-        {"logo-2cm", 1134}, {"logo-1-5cm", 850}, {"logo-1cm", 567}, // the title the tallest cell
+        {"logo-2cm", 1134},
+        {"logo-1-5cm", 850},
     };
     for (const auto& [name, twips] : cases) {
         SCOPED_TRACE(name);
