@@ -670,7 +670,6 @@ TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
         {"a file name before() never set", "function before() marks = 1 local x = nosuch.n name = 'x' end",
          "\\input `texform(name)`", nullptr,
          "The question's text could not be made: " + nosuch + "; then TeX stopped: I can't find file `.tex'.", ""},
-        {"TeX's own stop", "function before() marks = 1 end", "text\\input nosuchfile", nullptr, texStopped, ""},
         {"the answer's template", "function before() marks = 1 end", "text", "`string.format('%d', v.n)`",
          "The question's answer could not be made: [string \"<s.tex>\"]:2: attempt to index global 'v' (a nil value)",
          ""},

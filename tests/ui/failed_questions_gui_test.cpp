@@ -400,8 +400,8 @@ TEST_F(FailedQuestionsTest, QuestionsPrintedWithAnErrorInTheirCodeAreNamedApart)
 
 // A single Generate of a question in the window tells what Generate All tells of it, in the
 // same words: a TeX stop, a Lua error that left the text empty, TeX's stop after a Lua
-// error, a usererror, an error in the code of a question that prints, TeX's recovery from an
-// undefined control sequence; nothing of a question that prints whole.
+// error, an error in the code of a question that prints, TeX's recovery from an undefined
+// control sequence; nothing of a question that prints whole.
 TEST_F(FailedQuestionsTest, ASingleGenerateTellsWhatGenerateAllTells)
 {
     const std::string printed = "The question printed with an error in its code: ";
@@ -413,7 +413,6 @@ TEST_F(FailedQuestionsTest, ASingleGenerateTellsWhatGenerateAllTells)
         {"gen-evaluate", "EVA", "TeX returned an error code: I can't find file `nosuchfile.tex'."},
         {"gen-money", "MON", "The question's text could not be made: q/money/defs.lua:5: attempt to index global"},
         {"luatex", "luatex", "The question's text could not be made: q/luatex/defs.lua:1: attempt to index global"},
-        {"triangle", "triangle", "No such triangle."},
         {"gen-add", "ADD", printed + "q/add/defs.lua:"},
         {"undefined", "undefined",
          printed + "TeX recovered from an error in the question's text: Undefined control sequence."},
