@@ -583,50 +583,129 @@ TEST_F(StepClockGenerationTest, ACutOfTheStepsShortClockIsNotTheQuestionsForGood
     }
 }
 
+// A definition that steps with a runaway cut is read again by every later step (and by a
+// Generate outside any): the number of parts stays the teacher's, and of the definitions
+// read before only the one the input panel was made from is kept alive, not one for each
+// step.
+TEST_F(StepClockGenerationTest, ADefinitionReadAgainKeepsThePartCountAndOnlyThePanelsDefinition)
+{
+    // Each definition read registers its environment; the table does not keep it alive.
+    runGlobal("rawset(_G, 'definitions', setmetatable({}, {__mode = 'k'}))");
+    const auto liveDefinitions = [&] {
+        return run("collectgarbage('collect') collectgarbage('collect') local n = 0 "
+                   "for _ in pairs(definitions) do n = n + 1 end print(n)");
+    };
+    reader.files["d.lua"] = "definitions[_G] = true\n"
+                            "local n = 0 for i = 1, 5e5 do n = n + 1 end\n" // about 5 s of the fake clock
+                            "function before() marks = 1 end function part() marks = 1 end";
+    reader.files["t.tex"] = "text";
+    std::optional<qm::DynamicQuestion> q;
+    {
+        const qm::LuaStepScope step;
+        RunAway();
+        q.emplace(&reader, xml("<question minparts='1' maxparts='6' defaultparts='3'><defs file='d.lua'/>"
+                               "<qdata><tex file='t.tex'/></qdata><sdata><tex file='t.tex'/></sdata></question>"));
+    }
+    ShowingBinder panel; // made from the definition as the cut left it
+    q->setControlBinder(&panel);
+    q->setPartCount(5);
+    const unsigned long stamp = q->getDefinitionStamp();
+    for (int click = 0; click < 5; ++click) {
+        const qm::LuaStepScope step; // Generate All, with the runaway still in the test
+        RunAway();
+        q->generate();
+    }
+    EXPECT_NE(q->getDefinitionStamp(), stamp);
+    EXPECT_EQ(liveDefinitions(), "2"); // the one read last and the one the panel shows
+    q->generate();
+    EXPECT_EQ(q->failure(), "") << log.all();
+    EXPECT_EQ(q->getPartCount(), 5);
+    EXPECT_EQ(q->getPartScopes().size(), 5u);
+    q->setControlBinder(nullptr);
+    q.reset();
+    EXPECT_EQ(liveDefinitions(), "0");
+}
+
 // A question whose text was left empty is failed by the first error its code reported: a
 // Lua error in the definition's files or in before() leaves what the templates use unset,
-// and their later errors are not the cause. TeX that stops the text for a reason of its own
-// is the cause, whatever the code reported before; a question that prints names its code's
-// first error apart.
+// and their later errors are not the cause. TeX that stops the text after such an error
+// names both, the error first; TeX that stops with no error before it stands alone. The
+// reason names the part that failed: the question's text or its answer. A defs file the
+// database does not hold fails the definition by name. A question that prints names its
+// code's first error apart, or else the first error TeX recovered from in its texts.
 TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
 {
     const std::string texStopped = "TeX returned an error code: I can't find file `nosuchfile.tex'.";
+    const std::string nosuch = "d.lua:1: attempt to index global 'nosuch' (a nil value)";
+    const std::string syntax = "d.lua:2: '<name>' expected near '('";
+    const std::string beforeFails = "function before() marks = 1 local x = nosuch.n v = {n = 2} end";
     const struct {
         const char* name;
-        const char* defs;
+        std::string defs;
         const char* tex;
+        const char* answer; // null: the text's
         std::string failure;
-        const char* printedError; // when the question prints
+        std::string printedError; // when the question prints
+        const char* defsFile = "d.lua";
     } cases[] = {
         {"a syntax error in a defs file", "function before() marks = 1 v = {n = 2} end\nfunction (",
-         "`string.format('%d', v.n)`", "The question's text could not be made: d.lua:2: '<name>' expected near '('",
-         ""},
-        {"an error in before()", "function before() marks = 1 local x = nosuch.n v = {n = 2} end",
-         "`string.format('%d', v.n)`",
-         "The question's text could not be made: d.lua:1: attempt to index global 'nosuch' (a nil value)", ""},
-        {"only the template's", "function before() marks = 1 end", "`string.format('%d', v.n)`",
+         "`string.format('%d', v.n)`", nullptr, "The question's text could not be made: " + syntax, ""},
+        {"an error in before()", beforeFails, "`string.format('%d', v.n)`", nullptr,
+         "The question's text could not be made: " + nosuch, ""},
+        {"only the template's", "function before() marks = 1 end", "`string.format('%d', v.n)`", nullptr,
          "The question's text could not be made: [string \"<t.tex>\"]:2: attempt to index global 'v' (a nil value)",
          ""},
-        {"TeX's own stop after an error in before()", "function before() marks = 1 local x = nosuch.n end",
-         "text\\input nosuchfile", texStopped, ""},
-        {"TeX's own stop after a syntax error", "function before() marks = 1 end\nfunction (", "text\\input nosuchfile",
-         texStopped, ""},
+        {"TeX's stop after an error in before()", "function before() marks = 1 local x = nosuch.n end",
+         "text\\input nosuchfile", nullptr,
+         "The question's text could not be made: " + nosuch + "; then TeX stopped: I can't find file `nosuchfile.tex'.",
+         ""},
+        {"TeX's stop after a syntax error", "function before() marks = 1 end\nfunction (", "text\\input nosuchfile",
+         nullptr,
+         "The question's text could not be made: " + syntax + "; then TeX stopped: I can't find file `nosuchfile.tex'.",
+         ""},
+        {"a number before() never set", "function before() marks = 1 local x = nosuch.n n = 3 end",
+         "\\count1=`texform(n)` text\\input `texform(n)`", nullptr,
+         "The question's text could not be made: " + nosuch + "; then TeX stopped: Missing number, treated as zero.",
+         ""},
+        {"a file name before() never set", "function before() marks = 1 local x = nosuch.n name = 'x' end",
+         "\\input `texform(name)`", nullptr,
+         "The question's text could not be made: " + nosuch + "; then TeX stopped: I can't find file `.tex'.", ""},
+        {"the answer's template", "function before() marks = 1 end", "text", "`string.format('%d', v.n)`",
+         "The question's answer could not be made: [string \"<s.tex>\"]:2: attempt to index global 'v' (a nil value)",
+         ""},
+        {"the answer after an error in before()", beforeFails, "text", "`string.format('%d', w.n)`",
+         "The question's answer could not be made: " + nosuch, ""},
+        {"TeX's stop in the answer", "function before() marks = 1 end", "text", "text\\input nosuchfile",
+         "The question's answer could not be typeset: " + texStopped, ""},
+        {"TeX's stop in the answer after an error", "function before() marks = 1 local x = nosuch.n end", "text",
+         "text\\input nosuchfile",
+         "The question's answer could not be made: " + nosuch +
+             "; then TeX stopped: I can't find file `nosuchfile.tex'.",
+         ""},
+        {"a defs file the database does not hold", "function before() marks = 1 end", "a side of `texform(v)`", nullptr,
+         "Load Error - Could not find gone.lua", "", "gone.lua"},
         {"a text that prints after an error in before()", "function before() marks = 1 local x = nosuch.n end", "text",
-         "", "d.lua:1: attempt to index global 'nosuch' (a nil value)"},
-        {"a text that prints after a syntax error", "function before() marks = 1 end\nfunction (", "text", "",
-         "d.lua:2: '<name>' expected near '('"},
+         nullptr, "", nosuch},
+        {"a text that prints after a syntax error", "function before() marks = 1 end\nfunction (", "text", nullptr, "",
+         syntax},
+        {"an undefined control sequence in the text", "function before() marks = 1 end", "a side of \\nosuch 5", "5",
+         "", "TeX recovered from an error in the question's text: Undefined control sequence."},
+        {"an undefined control sequence in the answer", "function before() marks = 1 end", "5", "a side of \\nosuch 5",
+         "", "TeX recovered from an error in the question's answer: Undefined control sequence."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reader.files["d.lua"] = c.defs;
         reader.files["t.tex"] = c.tex;
+        reader.files["s.tex"] = c.answer != nullptr ? c.answer : c.tex;
         reports.clear();
         log.clear();
-        qm::DynamicQuestion q(&reader, xml("<question><defs file='d.lua'/><qdata><tex file='t.tex'/></qdata>"
-                                           "<sdata><tex file='t.tex'/></sdata></question>"));
+        qm::DynamicQuestion q(&reader, xml(std::string("<question><defs file='") + c.defsFile +
+                                           "'/><qdata><tex file='t.tex'/></qdata>"
+                                           "<sdata><tex file='s.tex'/></sdata></question>"));
         q.generate();
         EXPECT_EQ(q.failure(), wxString::FromUTF8(c.failure)) << log.all();
-        EXPECT_EQ(q.printedCodeError(), c.printedError);
+        EXPECT_EQ(q.printedCodeError(), wxString::FromUTF8(c.printedError)) << log.all();
     }
 }
 
@@ -835,12 +914,14 @@ TEST_F(GenerationTest, InvokeTexReturnsTheDviAndItsLabels)
               "data:application/x-dvi;base64, 2 10.000");
     // only the format's own end label
     EXPECT_EQ(run("local _, labels = invoketex('plain') print(next(labels)) print(next(labels, 'eop') or '')"), "eop");
-    const std::string failed = errorOf("invoketex('\\\\input nofile')");
-    EXPECT_EQ(failed.rfind("TeX returned an error code\n", 0), 0u) << failed;
+    // TeX's first error, not its whole log
+    EXPECT_EQ(errorOf("invoketex('\\\\input nofile')"), "TeX returned an error code: I can't find file `nofile.tex'.");
+    EXPECT_EQ(errorOf("invoketex('\\\\count1=x \\\\input nofile')"),
+              "TeX returned an error code: Missing number, treated as zero.");
 }
 
 // TeX that recurses without end stops at the engine's expansion depth: the question keeps
-// no typeset text (it draws "Error in generation!"), invoketex fails with the TeX log,
+// no typeset text (it draws "Error in generation!"), invoketex fails with TeX's first error,
 // and the next question typesets as before.
 TEST_F(GenerationTest, EndlessTeXRecursionIsTheEnginesError)
 {
@@ -857,8 +938,7 @@ TEST_F(GenerationTest, EndlessTeXRecursionIsTheEnginesError)
         std::string quoted; // a Lua string literal of the source
         for (const char* s = source; *s != 0; ++s)
             quoted += *s == '\\' ? std::string("\\\\") : std::string(1, *s);
-        const std::string failed = errorOf("invoketex('" + quoted + "')");
-        EXPECT_NE(failed.find(capacity), std::string::npos) << failed;
+        EXPECT_EQ(errorOf("invoketex('" + quoted + "')"), std::string("TeX returned an error code: ") + (capacity + 2));
     }
     reader.files["q.tex"] = "\\qnum Fine.\\par";
     qm::DynamicQuestion fine(&reader, xml("<question><qdata><tex file='q.tex'/></qdata></question>"));

@@ -56,14 +56,13 @@ TEST_F(DefinitionTest, LuaFilesRunBeforeAnyInputOrItemIsRead)
                                                    "<defsgui><input type='dropdown' var='v' list='choices'/></defsgui>"
                                                    "<qdata><tex file='t.tex'/></qdata>"
                                                    "<!-- a comment -->"
-                                                   "<defs file='d.lua'/><defs file='missing.lua'/>"
+                                                   "<defs file='d.lua'/>"
                                                    "</question>"));
     auto* group = dynamic_cast<const qm::CheckInputGroup*>(definition.questionInputs.getComponents().at(0).get());
     ASSERT_NE(group, nullptr); // a top-level input sits in a check group
     auto* dropdown = dynamic_cast<const qm::DropDownInputComponent*>(group->getChildren().at(0).get());
     ASSERT_NE(dropdown, nullptr);
     ASSERT_NE(dropdown->getList(), nullptr);
-    EXPECT_TRUE(log.contains(wxLOG_Warning, "missing.lua"));
 }
 
 TEST_F(DefinitionTest, LoadErrorsSayWhatIsWrong)
@@ -92,6 +91,9 @@ TEST_F(DefinitionTest, LoadErrorsSayWhatIsWrong)
     const Case cases[] = {
         {"<quiz/>", "Not a question node"},
         {"<question><defs/></question>", "No filename given for <defs>"},
+        // its text would print holes where the file's variables stand
+        {"<question><defs file='missing.lua'/><qdata><tex file='t.tex'/></qdata></question>",
+         "Could not find missing.lua"},
         {"<question><defsgui type='middle'/></question>", "<defsgui> element has invalid type attribute 'middle'"},
         {"<question><qdata type='middle'/></question>", "<qdata> or <sdata> has invalid part attribute 'middle'"},
         {"<question><extra/></question>", "Unrecognised XML element <extra>"},

@@ -3,17 +3,23 @@
 // too, and apart from them those printed with an error in their code; the box names the
 // questions print-pdf names, by place and code, with the same first cause.
 #include "engine_fixture.h"
+#include "quizmint/app/questions/question_failures.h"
+#include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/figures/figure_items.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/dynamic_panel.h"
+#include "quizmint/ui/question_panel.h"
 #include "sample_database.h"
 #include "ui_fixtures.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
+#include <wx/combobox.h>
 #include <wx/msgdlg.h>
 
 using namespace Quizmint;
@@ -63,16 +69,28 @@ protected:
             {"badtex", "function before() marks = 1 local made = invoketex('\\\\input nosuchfile') end", ""},
             {"parts", "function before() marks = 1 end function part() usererror('No third side.') end",
              " minparts='2' maxparts='2' defaultparts='2'"},
+            {"nodefs", "side = 5 function before() marks = 1 end", ""},
+            {"undefined", "function before() marks = 1 end", ""},
+            {"slowlist",
+             "local n = 0 for i = 1, 5e5 do n = n + 1 end\nsides = {3, 4, 5}\nfunction before() marks = 1 end", ""},
         };
         for (const auto& q : questions) {
             const std::string item = std::string("<tex file='q/") + q.name + "/t.tex'/>";
-            const std::string inputs = q.name == std::string("badlist")
+            const std::string name = q.name;
+            const std::string inputs = name == "badlist"
                                            ? "<defsgui><input type='dropdown' var='d' list='nosuch.list'/></defsgui>"
+                                       : name == "slowlist"
+                                           ? "<defsgui><input type='dropdown' var='d' list='sides'/></defsgui>"
                                            : "";
-            const char* text = q.name == std::string("luatex") ? "A question.\\input nosuchfile\n" : "A question.";
+            const char* text = name == "luatex"      ? "A question.\\input nosuchfile\n"
+                               : name == "nodefs"    ? "A question with a side of `texform(side)`."
+                               : name == "undefined" ? "A question with a side of \\nosuch 5."
+                                                     : "A question.";
+            // nodefs names a defs file the database does not hold.
+            const std::string defs = name == "nodefs" ? "missing.lua" : "defs.lua";
             qmtest::add_dynamic_question(db, q.name, {{"defs.lua", q.defs}, {"t.tex", text}},
-                                         std::string("<question") + q.parts + "><defs file='q/" + q.name +
-                                             "/defs.lua'/>" + inputs + "<qdata>" + item + "</qdata><sdata>" + item +
+                                         std::string("<question") + q.parts + "><defs file='q/" + q.name + "/" + defs +
+                                             "'/>" + inputs + "<qdata>" + item + "</qdata><sdata>" + item +
                                              "</sdata></question>");
         }
         std::string withCodes = qmtest::read_file(db / "database.xml");
@@ -248,10 +266,12 @@ TEST_F(FailedQuestionsTest, TheShortClockNamesTheQuestionThatRanAway)
 }
 
 // The sample's three broken questions, questions that call usererror (one without a code,
-// one twice), one whose definition a limit cut short, one missing from the database and
-// one whose text TeX stops after its code reported an error, among questions that print:
+// one twice), one whose definition a limit cut short, one missing from the database, one
+// whose text TeX stops after its code reported an error (both are named, the error first)
+// and one whose defs file the database does not hold, among questions that print:
 // print-pdf and the window's box, on opening and on Generate All, name the same questions
-// by place and code with the same reasons, each the first cause of its failure.
+// by place and code with the same reasons, each the first cause of its failure; the box's
+// heading counts the questions printed with an error in their code too.
 TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCause)
 {
     const char* const texStopped = "TeX returned an error code: I can't find file `nosuchfile.tex'.";
@@ -275,7 +295,10 @@ TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCa
         {"triangle", " (triangle)", "No such triangle."},
         {"<question uid=\"gone\" type=\"dynamic\"/>", " (gone)", "The question is not in the database."},
         {"<question uid=\"custom\"/>", " (custom)", "Custom question not available."},
-        {"luatex", " (luatex)", texStopped},
+        {"luatex", " (luatex)",
+         "The question's text could not be made: q/luatex/defs.lua:1: attempt to index global 'nosuch' (a nil "
+         "value); then TeX stopped: I can't find file `nosuchfile.tex'."},
+        {"nodefs", " (nodefs)", "Load Error - Could not find q/nodefs/missing.lua"},
     };
     std::vector<std::string> uids;
     std::vector<std::string> expected;
@@ -295,7 +318,7 @@ TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCa
     ASSERT_EQ(failed.size(), expected.size()) << printed.output;
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(failed[i].rfind(expected[i].c_str(), 0), 0u) << failed[i] << "\nnot " << expected[i];
-    EXPECT_TRUE(contains(printed.output, "print-pdf: 11 questions failed")) << printed.output;
+    EXPECT_TRUE(contains(printed.output, "print-pdf: 12 questions failed")) << printed.output;
 
     // "Question N (CODE): reason" in the box, "question N (CODE) failed: reason" on stderr
     std::vector<std::string> printPdfs;
@@ -304,7 +327,10 @@ TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCa
                             entry.substr(entry.find(" failed: ") + 9));
     const auto expectSameAsPrintPdf = [&](const uitest::DialogScript::Seen& box) {
         EXPECT_EQ(box.title, "Generation Error");
-        EXPECT_EQ(box.message.rfind("11 questions could not be generated:\n\n", 0), 0u) << box.message;
+        EXPECT_EQ(
+            box.message.rfind("12 questions could not be generated and 2 printed with an error in their code:\n\n", 0),
+            0u)
+            << box.message;
         const std::string failures = box.message.substr(0, box.message.find("\n\n2 questions printed with"));
         EXPECT_EQ(entries(failures, "Question "), printPdfs) << box.message;
     };
@@ -322,9 +348,11 @@ TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCa
 }
 
 // Questions that print although their code reported a Lua error (a syntax error in a defs
-// file, a run error in before(), a drop-down's list, invoketex, a graph's template) are named with their first
-// error, apart from the failed ones, in print-pdf's report and in the box; print-pdf still
-// ends well when nothing failed.
+// file, a run error in before(), a drop-down's list, invoketex with TeX's first error, a
+// graph's template), or although TeX recovered from an error in their text (an undefined
+// control sequence, dropped), are named with their first error, apart from the failed
+// ones, in print-pdf's report and in the box; print-pdf still ends well when nothing
+// failed.
 TEST_F(FailedQuestionsTest, QuestionsPrintedWithAnErrorInTheirCodeAreNamedApart)
 {
     const struct {
@@ -335,9 +363,11 @@ TEST_F(FailedQuestionsTest, QuestionsPrintedWithAnErrorInTheirCodeAreNamedApart)
         {"gen-add", "2 (ADD): q/add/defs.lua:"},
         {"runerror", "3 (runerror): q/runerror/defs.lua:1: attempt to index global 'nosuch' (a nil value)"},
         {"badlist", "4 (badlist): [string \"<eval>\"]:1: attempt to index global 'nosuch' (a nil value)"},
-        {"badtex", "5 (badtex): q/badtex/defs.lua:1: TeX returned an error code\n    "},
+        {"badtex", "5 (badtex): q/badtex/defs.lua:1: TeX returned an error code: I can't find file "
+                   "`nosuchfile.tex'."},
         {"gen-graph", "6 (GRA): [string \"<q/graph/line.xml>\"]:9: attempt to perform arithmetic on global 'slope'"},
         {"gen-powers", nullptr},
+        {"undefined", "8 (undefined): TeX recovered from an error in the question's text: Undefined control sequence."},
     };
     std::vector<std::string> uids;
     std::vector<std::string> expected;
@@ -364,9 +394,99 @@ TEST_F(FailedQuestionsTest, QuestionsPrintedWithAnErrorInTheirCodeAreNamedApart)
     Flush();
     ASSERT_EQ(dialogs.seen.size(), 1u);
     EXPECT_EQ(dialogs.seen[0].title, "Generation Error");
-    EXPECT_EQ(dialogs.seen[0].message.rfind("5 questions printed with an error in their code:\n\n", 0), 0u)
+    EXPECT_EQ(dialogs.seen[0].message.rfind("6 questions printed with an error in their code:\n\n", 0), 0u)
         << dialogs.seen[0].message;
     EXPECT_EQ(entries(dialogs.seen[0].message, "Question "), named) << dialogs.seen[0].message;
+}
+
+// A single Generate of a question in the window tells what Generate All tells of it, in the
+// same words: a TeX stop, a Lua error that left the text empty, TeX's stop after a Lua
+// error, an error in the code of a question that prints, TeX's recovery from an undefined
+// control sequence; nothing of a question that prints whole.
+TEST_F(FailedQuestionsTest, ASingleGenerateTellsWhatGenerateAllTells)
+{
+    const std::string printed = "The question printed with an error in its code: ";
+    const struct {
+        const char* uid;
+        const char* code;
+        std::string told; // how the box's message begins; empty: no box
+    } cases[] = {
+        {"gen-evaluate", "EVA", "TeX returned an error code: I can't find file `nosuchfile.tex'."},
+        {"gen-money", "MON", "The question's text could not be made: q/money/defs.lua:5: attempt to index global"},
+        {"luatex", "luatex", "The question's text could not be made: q/luatex/defs.lua:1: attempt to index global"},
+        {"gen-add", "ADD", printed + "q/add/defs.lua:"},
+        {"undefined", "undefined",
+         printed + "TeX recovered from an error in the question's text: Undefined control sequence."},
+        {"fine", "fine", ""},
+    };
+    std::vector<std::string> uids;
+    for (const auto& c : cases)
+        uids.push_back(c.uid);
+    uitest::DialogScript dialogs;
+    OpenTestOf(uids);
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    const std::vector<std::string> opened = entries(dialogs.seen[0].message, "Question ");
+    dialogs.answers = {wxID_YES};
+    Command(ID_GENERATE_ALL);
+    ASSERT_EQ(dialogs.seen.size(), 3u);
+    EXPECT_EQ(entries(dialogs.seen[2].message, "Question "), opened);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.uid);
+        Browser().GoToQuestion(State().GetTest().GetQuestions().at(i));
+        Flush();
+        dialogs.seen.clear();
+        Command(ID_GENERATE_QUESTION);
+        if (c.told.empty()) {
+            EXPECT_TRUE(dialogs.seen.empty());
+            continue;
+        }
+        ASSERT_EQ(dialogs.seen.size(), 1u);
+        EXPECT_EQ(dialogs.seen[0].title, "Generation Error");
+        const std::string told = dialogs.seen[0].message;
+        EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+        // Generate All's entry of the question, with the same reason
+        const std::string reason = told.rfind(printed, 0) == 0 ? told.substr(printed.size()) : told;
+        const std::string entry = std::to_string(i + 1) + " (" + c.code +
+                                  "): " + std::string(IndentedReason(wxString::FromUTF8(reason)).utf8_str());
+        EXPECT_NE(std::find(opened.begin(), opened.end(), entry), opened.end()) << entry;
+    }
+}
+
+// A definition that the short clock of opening cut is read again by the next Generate: the
+// input panel made from the cut definition is made anew, with its drop-down's items.
+TEST_F(FailedQuestionsTest, AnInputPanelIsMadeAnewWhenGenerateReadsItsDefinitionAgain)
+{
+    qm::setLuaClock(qmtest::readFakeLuaClock);
+    qm::LuaEngine::Limits limits = qm::luaEngine.limits();
+    limits.instructionBudget = std::size_t(1) << 40;
+    limits.timeLimitMs = 10'000;
+    limits.stepTimeLimitMs = 1'000;
+    qm::luaEngine.setLimits(limits);
+    uitest::DialogScript dialogs;
+    OpenTestOf({"loop", "slowlist"});
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    const auto dropDownItems = [&]() -> int {
+        std::vector<wxWindow*> windows = {Browser().GetDynamicPanel()->GetInputPanel()};
+        while (!windows.empty()) {
+            wxWindow* window = windows.back();
+            windows.pop_back();
+            if (window == nullptr)
+                continue;
+            if (auto* combo = dynamic_cast<wxComboBox*>(window))
+                return static_cast<int>(combo->GetCount());
+            for (wxWindow* child : window->GetChildren())
+                windows.push_back(child);
+        }
+        return -1;
+    };
+    Browser().GoToQuestion(State().GetTest().GetQuestions().at(1));
+    Flush();
+    EXPECT_EQ(dropDownItems(), 0); // the definition as the cut left it
+    dialogs.seen.clear();
+    Command(ID_GENERATE_QUESTION);
+    EXPECT_TRUE(dialogs.seen.empty()) << dialogs.seen.at(0).message;
+    EXPECT_EQ(dropDownItems(), 3);
 }
 
 // The sample database as it ships: every question of it prints whole, and print-pdf names

@@ -12,6 +12,7 @@
 #include "quizmint/quizmintcore/question_definition.h"
 #include "tex/files/tex_exceptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <wx/graphics.h>
@@ -72,7 +73,7 @@ DynamicQuestion::DynamicQuestion(const DynamicQuestion& other)
       cutInStep(other.cutInStep),
       source(other.source),
       sourceReader(other.sourceReader),
-      superseded(other.superseded),
+      definitionStamp(other.definitionStamp),
       codeError(other.codeError),
       lastFailure(other.lastFailure)
 {
@@ -94,6 +95,9 @@ DynamicQuestion::~DynamicQuestion() = default;
 
 void DynamicQuestion::setControlBinder(InputControlBinder* newBinder)
 {
+    // A new panel shows controls made from the definition as it is now.
+    if (newBinder != nullptr && newBinder != binder)
+        shownDefinition = definition;
     binder = newBinder;
     if (!definition)
         return;
@@ -122,12 +126,14 @@ void DynamicQuestion::generate()
         return;
     lastFailure.clear();
     if (cutInStep != 0 && cutInStep != luaEngine.currentStep() && luaEngine.reader() == sourceReader) {
-        // An input panel made from the definition read in part may still show its controls.
-        superseded.push_back(definition);
+        // The number of parts is the teacher's choice, not the definition's default.
+        const int chosenParts = partCount;
         const std::shared_ptr<const wxXmlNode> root = source;
         readDefinition(sourceReader, root.get());
         if (!definition)
             return;
+        partCount = std::clamp(chosenParts, definition->minParts, definition->maxParts);
+        ++definitionStamp;
     }
     // What was read of a definition cut short is not the question: nothing is made of it.
     if (!readInPart.empty()) {
@@ -385,16 +391,24 @@ wxString DynamicQuestion::failure() const
             return generationError;
         if (!definition)
             return loadError.empty() ? wxString("The question's definition could not be read.") : loadError;
-        // TeX that stops the text for a reason of its own is the cause, whatever the code
-        // reported before.
-        if (layout != nullptr && !layout->typesetError().empty())
-            return layout->typesetError();
+        const wxString& cause = firstCodeError(solution);
+        const wxString made = solution ? "The question's answer could not be made: "
+                                       : "The question's text could not be made: ";
+        if (layout != nullptr && !layout->typesetError().empty()) {
+            // TeX that stopped after the question's code reported an error: that error
+            // is the cause (it left unset what the text uses), TeX's stop follows from it.
+            if (!cause.empty() && !layout->texStop().empty())
+                return made + cause + "; then TeX stopped: " + layout->texStop();
+            return solution ? "The question's answer could not be typeset: " + layout->typesetError()
+                            : layout->typesetError();
+        }
         // A text left empty: the first error of the question's code is why, as the errors
         // after it (a template that formats what was never set) follow from it.
-        const wxString& cause = firstCodeError(solution);
         if (layout != nullptr && !cause.empty())
-            return "The question's text could not be made: " + cause;
-        return layout == nullptr ? "The question has no variation." : "The question's text could not be typeset.";
+            return made + cause;
+        if (layout == nullptr)
+            return "The question has no variation.";
+        return solution ? "The question's answer could not be typeset." : "The question's text could not be typeset.";
     }
     return wxString();
 }
@@ -408,8 +422,21 @@ wxString DynamicQuestion::printedCodeError() const
 {
     if (!failure().empty())
         return wxString();
-    const wxString& question = firstCodeError(false);
-    return !question.empty() ? question : firstCodeError(true);
+    if (const wxString& question = firstCodeError(false); !question.empty())
+        return question;
+    if (const wxString& answer = firstCodeError(true); !answer.empty())
+        return answer;
+    // TeX that went on after an error (an undefined control sequence) dropped or made up
+    // what the text was meant to show.
+    for (const bool solution : {false, true}) {
+        const LayoutInstance* layout = getLayout(solution);
+        const wxString error = layout != nullptr ? layout->recoveredTexError() : wxString();
+        if (!error.empty())
+            return (solution ? "TeX recovered from an error in the question's answer: "
+                             : "TeX recovered from an error in the question's text: ") +
+                   error;
+    }
+    return wxString();
 }
 
 void DynamicQuestion::draw(wxGraphicsContext* gc, bool solution) const

@@ -75,6 +75,10 @@ public:
     void updateControls();
 
     const QuestionDefinition* getDefinition() const { return definition.get(); }
+    // Changes each time a definition cut by a step's short clock is read again: an input
+    // panel made before shows the controls of the definition it replaced and is to be
+    // made anew.
+    unsigned long getDefinitionStamp() const { return definitionStamp; }
     int getPartCount() const { return partCount; }
     void setPartCount(int count) { partCount = count; }
     bool isRestored() const { return restored; }
@@ -84,14 +88,17 @@ public:
     const LayoutInstance* getLayout(bool solution) const;
     // Why the question, as it stands, prints an error message in place of its question or
     // solution text: the definition's load error, the failed generation's report, or
-    // TeX's message. Empty when both texts are typeset. A text left empty after the
-    // question's Lua code reported an error (while its definition was read or its
-    // variation made) gives the first such error: the first cause. TeX that stopped the
-    // text gives its own message, whatever the code reported.
+    // TeX's message; naming the answer when only it failed. Empty when both texts are
+    // typeset. A text left empty after the question's Lua code reported an error (while
+    // its definition was read or its variation made) gives the first such error: the
+    // first cause. TeX that stopped the text after such an error gives both ("...; then
+    // TeX stopped: ..."); with no error before it, TeX's message alone.
     wxString failure() const;
     // The first Lua error the code of the question as it prints reported (while its
     // definition was read or its variation made), when it prints whole all the same: what
-    // that code should have made may be missing from its text. Empty otherwise.
+    // that code should have made may be missing from its text. Else the first error TeX
+    // recovered from in its text or answer (an undefined control sequence, dropped). Empty
+    // otherwise.
     wxString printedCodeError() const;
     // Why the last generation failed, while the question goes on showing the variation it
     // kept; empty once a variation is made or restored.
@@ -130,9 +137,11 @@ protected:
     std::uint64_t cutInStep = 0;
     std::shared_ptr<const wxXmlNode> source;
     FileReader* sourceReader = nullptr;
-    // The definitions read again replaced: controls made from them may still show (one for
-    // each step whose short clock cut the definition).
-    std::vector<std::shared_ptr<QuestionDefinition>> superseded;
+    // The definition the input panel bound last was made from: its controls may still
+    // show after the definition is read again, until the panel is made anew.
+    std::shared_ptr<QuestionDefinition> shownDefinition;
+    // Changes each time the definition is read again.
+    unsigned long definitionStamp = 0;
     // The first Lua error the code of the current variation reported while it was made.
     wxString codeError;
     // What the last generation reported, while it keeps the variation shown.

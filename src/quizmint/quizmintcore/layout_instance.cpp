@@ -70,22 +70,6 @@ wxString sizeText(double mm)
     return wxString::FromAscii(text.str().c_str());
 }
 
-// "what: message" with TeX's first error message of the log (the line after "! "), or
-// what alone when the log holds none.
-wxString withFirstTexError(const wxString& what, const wxString& log)
-{
-    wxString rest = log;
-    while (!rest.empty()) {
-        const wxString text = rest;
-        wxString line = text.BeforeFirst('\n', &rest);
-        if (line.StartsWith("! ")) {
-            line.Trim();
-            return what + ": " + line.Mid(2);
-        }
-    }
-    return what;
-}
-
 } // namespace
 
 LayoutInstance::LayoutInstance(const wxString& source, ImageList pictures, double widthMm) : images(std::move(pictures))
@@ -109,7 +93,7 @@ LayoutInstance::LayoutInstance(const wxString& source, ImageList pictures, doubl
 }
 
 LayoutInstance::LayoutInstance(const LayoutInstance& other)
-    : result(other.result ? std::make_unique<TexResult>(*other.result) : nullptr), error(other.error)
+    : result(other.result ? std::make_unique<TexResult>(*other.result) : nullptr), error(other.error), stop(other.stop)
 {
     for (const auto& picture : other.images)
         images.push_back(picture->clone());
@@ -147,14 +131,26 @@ void LayoutInstance::typeset(const wxString& source, double widthMm)
         throw; // no layout can be typeset: the question's failure, not this source's
     } catch (const texwx::TexError& e) {
         wxLogWarning("%s", wxString(e.what()) + "\n\n" + e.log());
-        error = withFirstTexError(e.what(), e.log());
+        const std::string first = texwx::tex_first_error(e.log_bytes());
+        stop = wxString::From8BitData(first.data(), first.size());
+        error = stop.empty() ? wxString(e.what()) : wxString(e.what()) + ": " + stop;
+        if (stop.empty())
+            stop = e.what();
         return;
     } catch (const texwx::TexException& e) {
         wxLogWarning("%s", wxString(e.what()));
-        error = e.what();
+        error = stop = e.what();
         return;
     }
     computeLabels();
+}
+
+wxString LayoutInstance::recoveredTexError() const
+{
+    if (!result)
+        return wxString();
+    const std::string& message = result->recovered_error();
+    return wxString::From8BitData(message.data(), message.size());
 }
 
 void LayoutInstance::computeLabels()

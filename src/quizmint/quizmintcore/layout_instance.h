@@ -39,6 +39,13 @@ public:
     // Why there is no typeset text: TeX's message (its first error line) when the run
     // failed; empty otherwise.
     const wxString& typesetError() const { return error; }
+    // Why TeX stopped, when it did: its first error message alone ("Missing number,
+    // treated as zero."); empty when TeX did not stop the text.
+    const wxString& texStop() const { return stop; }
+    // The first error TeX recovered from in a text it typeset (what it dropped or made up
+    // may be missing from the text); empty otherwise, and for a text read back from a
+    // saved test.
+    wxString recoveredTexError() const;
     const TexResult* texResult() const { return result.get(); }
     const ImageList& pictures() const { return images; }
 
@@ -62,6 +69,7 @@ private:
     std::unique_ptr<TexResult> result;
     ImageList images;
     wxString error;
+    wxString stop;
 };
 
 } // namespace qm

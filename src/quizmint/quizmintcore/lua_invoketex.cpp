@@ -24,7 +24,10 @@ int invokeTex(lua_State* L)
         result.emplace(texwx::run_tex(source, 0.0));
         result->compute_labels(1.0);
     } catch (const texwx::TexError& e) {
-        failure = std::string(e.what()) + "\n" + qm::toLuaText(e.log());
+        // TeX's first error, as a text TeX stopped is failed with; the whole log would
+        // bury it.
+        const std::string first = texwx::tex_first_error(e.log_bytes());
+        failure = first.empty() ? std::string(e.what()) : std::string(e.what()) + ": " + first;
     } catch (const texwx::TexException& e) {
         failure = e.what();
     }

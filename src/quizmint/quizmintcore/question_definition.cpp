@@ -1,11 +1,15 @@
 #include "quizmint/quizmintcore/question_definition.h"
 
 #include "quizmint/quizmintcore/errors.h"
+#include "quizmint/quizmintcore/file_reader.h"
 #include "quizmint/quizmintcore/input_states.h"
 #include "quizmint/quizmintcore/layout_instance.h"
 #include "quizmint/quizmintcore/lua_engine.h"
+#include "quizmint/quizmintcore/lua_text.h"
 
 #include <algorithm>
+#include <memory>
+#include <wx/stream.h>
 #include <wx/xml/xml.h>
 
 namespace qm {
@@ -27,6 +31,21 @@ int sectionIndex(const wxString& type)
     if (type == "after")
         return 2;
     return -1;
+}
+
+// Runs a "defs" file in the definition's environment. A file the database does not hold
+// (or refuses) fails the definition by name, as a missing template file does: the text
+// would print with holes where its variables stand.
+void runDefsFile(Environment& environment, FileReader& reader, const wxString& file)
+{
+    std::unique_ptr<wxInputStream> stream = reader.Open(file);
+    if (!stream)
+        throw LoadError(notOpenedMessage(&reader, file));
+    wxString text;
+    if (!readSourceText(*stream, text))
+        throw LoadError("File '%s' is too large to run", file);
+    stream.reset();
+    environment.run(text, "@" + file);
 }
 
 } // namespace
@@ -67,7 +86,7 @@ QuestionDefinition::QuestionDefinition(FileReader* reader, const wxXmlNode* root
         if (file.empty())
             throw LoadError("No filename given for <defs>");
         if (reader != nullptr)
-            environment.runFile(*reader, file);
+            runDefsFile(environment, *reader, file);
     }
     IncludeBudget includes; // shared by all the sections
     for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext()) {

@@ -2,11 +2,13 @@
 
 #include "quizmint/app/app_state.h"
 #include "quizmint/app/questions/dynamic_question.h"
+#include "quizmint/app/questions/question_failures.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/input_panel_maker.h"
 #include "quizmint/ui/question_display.h"
 #include "quizmint/ui/question_panel.h"
+#include "quizmint/quizmintcore/generation_report.h"
 
 #include "platform/size_requests.h"
 
@@ -107,7 +109,10 @@ void DynamicPanel::UpdateVariation()
             const bool changeable = engine != nullptr && !engine->isStatic();
             m_generateButton->Enable(changeable);
             m_duplicateButton->Enable(changeable);
+            if (m_inputPanel != nullptr && engine != nullptr && engine->definitionStamp() != m_inputPanelDefinition)
+                ReleaseInputPanel();
             if (m_inputPanel == nullptr && engine != nullptr) {
+                m_inputPanelDefinition = engine->definitionStamp();
                 m_inputPanel = engine->createPanel(input_panels(), m_scrollArea, m_generateButton);
                 if (m_inputPanel != nullptr) {
                     // After the print preview the main window has been hidden: without
@@ -132,6 +137,13 @@ void DynamicPanel::DetachInputPanel()
     m_panelQuestion.reset();
 }
 
+void DynamicPanel::RenewInputPanelIfReadAgain()
+{
+    EngineQuestion* engine = engine_of(m_panelQuestion.get());
+    if (m_inputPanel != nullptr && engine != nullptr && engine->definitionStamp() != m_inputPanelDefinition)
+        UpdateVariation();
+}
+
 void DynamicPanel::OnGenerate(wxCommandEvent&)
 {
     Question* q = m_browser.GetCurrentQuestion();
@@ -140,17 +152,22 @@ void DynamicPanel::OnGenerate(wxCommandEvent&)
         return;
     {
         wxBusyCursor busy;
+        // Told once the question shows what it made, as a step tells of its questions.
+        const qm::GenerationErrorReporterScope held([](const wxString&) {});
         engine->generate();
         q->ComputeBreaks();
     }
     // The test prints and saves the new variation when it holds the question.
     if (TestDocument& test = BrowserTest(); test.Contains(q))
         test.SetModified(true);
+    RenewInputPanelIfReadAgain();
     m_browser.RefreshMarks();
     m_browser.GetQuestionDisplay()->InvalidateCache();
     m_browser.GetQuestionDisplay()->Refresh();
     if (wxWindow* top = wxGetTopLevelParent(this))
         top->Refresh();
+    if (const wxString report = GeneratedQuestionReport(*q); !report.empty())
+        qm::reportGenerationError(report);
 }
 
 void DynamicPanel::OnDuplicate(wxCommandEvent&)

@@ -26,6 +26,9 @@ public:
     void UpdateVariation();
     // Gives the input panel back to its question; the next Update builds a new one.
     void DetachInputPanel();
+    // Makes the input panel anew when its question's definition was read again since the
+    // panel was made (a generation read a definition that a step had cut short).
+    void RenewInputPanelIfReadAgain();
 
     wxStaticText* GetVariationLabel() const { return m_variationLabel; }
     wxButton* GetGenerateButton() const { return m_generateButton; }
@@ -45,7 +48,8 @@ private:
     wxButton* m_duplicateButton = nullptr;
     wxButton* m_removeButton = nullptr;
     QuestionRef m_panelQuestion;
-    wxWindow* m_inputPanel = nullptr; // owned by the panel question's engine object
+    wxWindow* m_inputPanel = nullptr;         // owned by the panel question's engine object
+    unsigned long m_inputPanelDefinition = 0; // the definition stamp it was made at
     wxScrolledWindow* m_scrollArea = nullptr;
     wxSizer* m_scrollSizer = nullptr;
     wxStaticBoxSizer* m_box = nullptr;

@@ -8,6 +8,7 @@
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/dialogs/failed_questions_dialog.h"
+#include "quizmint/ui/dynamic_panel.h"
 #include "quizmint/ui/key_filter.h"
 #include "quizmint/ui/online/update_check.h"
 #include "quizmint/ui/plenk_app.h"
@@ -231,6 +232,7 @@ void QuizmintFrame::OnGenerateAll(wxCommandEvent&)
         test.SetModified(true);
     m_questionPanel->ApplyZoom();
     m_questionPanel->RefreshMarks();
+    m_questionPanel->GetDynamicPanel()->RenewInputPanelIfReadAgain();
     Refresh();
     ReportQuestions(reports, this);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tex/dvi/dvi_renderer.h"
@@ -23,6 +24,11 @@ public:
 
     const std::string& dvi() const { return dvi_; }
 
+    // The first error TeX recovered from while it made the DVI (its message without the
+    // "! "); empty when the run had none, and for a DVI read back from a file.
+    const std::string& recovered_error() const { return recovered_error_; }
+    void set_recovered_error(std::string message) { recovered_error_ = std::move(message); }
+
     // Walks the DVI once and appends every label's positions (the map is never cleared,
     // so a second call appends a second copy). Needs no display. Throws texwx::DviError.
     void compute_labels(double scale);
@@ -38,5 +44,6 @@ public:
 
 private:
     std::string dvi_;
+    std::string recovered_error_;
     LabelMap labels_;
 };

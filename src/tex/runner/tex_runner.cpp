@@ -123,6 +123,23 @@ std::string tex_terminal_text()
     return TerminalCapture::last_text();
 }
 
+std::string tex_first_error(const std::string& log)
+{
+    for (std::size_t at = 0; at < log.size();) {
+        std::size_t end = log.find('\n', at);
+        if (end == std::string::npos)
+            end = log.size();
+        if (log.compare(at, 2, "! ") == 0) {
+            std::size_t last = end;
+            while (last > at + 2 && (log[last - 1] == ' ' || log[last - 1] == '\r' || log[last - 1] == '\t'))
+                --last;
+            return log.substr(at + 2, last - at - 2);
+        }
+        at = end + 1;
+    }
+    return std::string();
+}
+
 TexResult run_tex(std::string source, double hsize_mm)
 {
     tex_set_source_text(run_source_head(hsize_mm, error_stop), std::move(source), run_source_tail);
@@ -130,9 +147,12 @@ TexResult run_tex(std::string source, double hsize_mm)
     set_get_next_hook(&tex_token_budget_hook);
     const int code = tex_engine_run();
     std::string dvi = tex_take_dvi_bytes();
-    if (code == 0)
-        return TexResult(std::move(dvi));
     const std::string log = tex_log_text();
+    if (code == 0) {
+        TexResult result(std::move(dvi));
+        result.set_recovered_error(tex_first_error(log));
+        return result;
+    }
     if (code == tex_exit_not_started)
         throw TexFormatError(tex_error_log(tex_terminal_text()));
     if (code == texio_exit_output_full) {

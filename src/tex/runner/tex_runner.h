@@ -17,6 +17,8 @@ namespace texwx {
 constexpr int tex_exit_not_started = 3; // no format, or a format that did not load
 
 // Typesets source at hsize_mm millimetres (0 or less keeps the format's own \hsize).
+// A run that reached its end after errors TeX recovered from keeps the first of them
+// (TexResult::recovered_error).
 // Throws TexError with the TeX log when the engine ends with a non-zero exit code, and
 // TexFormatError (a TexError) with the terminal lines when the run never started. A run whose log, terminal or
 // DVI passes its limit (tex_file_set.h) ends as "TeX capacity exceeded"; the TexError
@@ -47,6 +49,10 @@ std::string tex_terminal_text();
 constexpr std::size_t tex_error_log_head = 32 * 1024;
 constexpr std::size_t tex_error_log_tail = 32 * 1024;
 std::string tex_error_log(const std::string& log);
+
+// TeX's first error message in a log: the first line that starts with "! ", without that
+// mark and trailing blanks; empty when the log holds none.
+std::string tex_first_error(const std::string& log);
 
 // The text the engine reads as texput.tex for a source (the prefix lines, the source,
 // the closing \bye).

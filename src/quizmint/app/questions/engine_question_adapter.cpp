@@ -31,6 +31,7 @@ public:
     void loadInputStates(const wxXmlNode& uistate) override { question.loadInputStates(uistate); }
     void loadLayouts(const wxXmlNode& node, bool solution) override { question.loadLayouts(node, solution); }
     unsigned long variationStamp() const override { return question.getVariationStamp(); }
+    unsigned long definitionStamp() const override { return question.getDefinitionStamp(); }
     wxString failure() const override { return question.failure(); }
     wxString failedGeneration() const override { return question.failedGeneration(); }
     wxString codeError() const override { return question.printedCodeError(); }

@@ -66,6 +66,9 @@ public:
     // Changes whenever the engine makes or restores a variation, so that what a test saved
     // is written back unchanged until then.
     virtual unsigned long variationStamp() const { return 0; }
+    // Changes whenever the question's definition is read again: an input panel made before
+    // shows the controls of the definition replaced, and is to be made anew.
+    virtual unsigned long definitionStamp() const { return 0; }
     // Why the variation prints an error message in place of its question or solution
     // text; empty when both are typeset.
     virtual wxString failure() const { return wxString(); }

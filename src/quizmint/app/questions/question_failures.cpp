@@ -21,21 +21,40 @@ wxString QuestionFailure::Name() const
     return name;
 }
 
+namespace {
+
+// Why the question failed: it prints an error in place of its text, or its last generation
+// failed while it shows the variation it kept. Empty when it did not.
+wxString failure_of(const Question& question)
+{
+    const wxString reason = question.GetFailure();
+    return !reason.empty() ? reason : question.GetFailedGeneration();
+}
+
+} // namespace
+
 QuestionReports ReportedQuestions(const std::vector<Question*>& questions)
 {
     QuestionReports reports;
     int place = 0;
     for (const Question* question : questions) {
         ++place;
-        wxString reason = question->GetFailure();
-        if (reason.empty())
-            reason = question->GetFailedGeneration();
+        const wxString reason = failure_of(*question);
         if (!reason.empty())
             reports.failed.push_back({place, question->GetCodeInTest(), reason});
         else if (const wxString error = question->GetCodeError(); !error.empty())
             reports.codeErrors.push_back({place, question->GetCodeInTest(), error});
     }
     return reports;
+}
+
+wxString GeneratedQuestionReport(const Question& question)
+{
+    if (const wxString reason = failure_of(question); !reason.empty())
+        return reason;
+    if (const wxString error = question.GetCodeError(); !error.empty())
+        return "The question printed with an error in its code: " + error;
+    return wxString();
 }
 
 QuestionReports GatherQuestionReports(const std::function<void()>& step, const TestDocument& test)

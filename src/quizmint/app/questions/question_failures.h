@@ -46,6 +46,11 @@ QuestionReports ReportedQuestions(const std::vector<Question*>& questions);
 // left them. Afterwards failures are reported as before.
 QuestionReports GatherQuestionReports(const std::function<void()>& step, const TestDocument& test);
 
+// What a Generate of the one question has to tell, in the words of the steps' reports:
+// the reason it failed, or "The question printed with an error in its code: " and the
+// error; empty when it prints whole.
+wxString GeneratedQuestionReport(const Question& question);
+
 // A failure's reason in one block: its first line, then its further lines (a TeX log, the
 // message under the part it names) indented; blank lines are left out.
 wxString IndentedReason(const wxString& reason);

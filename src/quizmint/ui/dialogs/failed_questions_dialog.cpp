@@ -64,11 +64,17 @@ void ReportQuestions(const QuestionReports& reports, wxWindow* parent)
                                     ? wxString("1 question printed with an error in its code:")
                                     : wxString::Format("%zu questions printed with an error in their code:",
                                                        reports.codeErrors.size());
-    // The first section's heading heads the box; the second's stands in the list.
+    // The first section's heading heads the box; the second's stands in the list. With
+    // both, the box's heading counts both, as the second section may stand far down.
     wxString heading = codeErrors;
     wxString list = failure_list(reports.codeErrors);
     if (!reports.failed.empty()) {
         heading = failed;
+        if (!reports.codeErrors.empty())
+            heading = failed.BeforeLast(':') + (reports.codeErrors.size() == 1
+                                                    ? wxString(" and 1 printed with an error in its code:")
+                                                    : wxString::Format(" and %zu printed with an error in their code:",
+                                                                       reports.codeErrors.size()));
         const wxString rest = list;
         list = failure_list(reports.failed);
         if (!rest.empty())

@@ -5,8 +5,10 @@
 
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/app/questions/question.h"
+#include "quizmint/app/questions/question_failures.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/preview/preview_panel.h"
+#include "quizmint/quizmintcore/generation_report.h"
 
 #include <wx/numdlg.h>
 
@@ -17,12 +19,18 @@ void PreviewFrame::OnGenerate(wxCommandEvent&)
     auto* dynamic = dynamic_cast<DynamicQuestion*>(m_panel->GetSelectedQuestion());
     if (dynamic == nullptr || !dynamic->HasEngineQuestion())
         return;
-    wxBusyCursor busy;
-    dynamic->GetEngineQuestion()->generate();
-    dynamic->UpdateMarks();
-    dynamic->ComputeBreaks();
+    {
+        wxBusyCursor busy;
+        // Told once the pages show what it made, in the words of Generate All.
+        const qm::GenerationErrorReporterScope held([](const wxString&) {});
+        dynamic->GetEngineQuestion()->generate();
+        dynamic->UpdateMarks();
+        dynamic->ComputeBreaks();
+    }
     GetTest().SetModified(true);
     RefreshPages();
+    if (const wxString report = GeneratedQuestionReport(*dynamic); !report.empty())
+        qm::reportGenerationError(report);
 }
 
 void PreviewFrame::OnQuestionSpace(wxCommandEvent&)
