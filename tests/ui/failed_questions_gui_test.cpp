@@ -6,7 +6,6 @@
 #include "quizmint/app/questions/question_failures.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/figures/figure_items.h"
-#include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/lua_engine.h"

@@ -7,7 +7,6 @@
 #include <vector>
 #include <wx/app.h>
 #include <wx/artprov.h>
-#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
