@@ -7,6 +7,7 @@
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/lua_engine.h"
+#include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
 #include "sample_database.h"
 #include "ui_fixtures.h"
