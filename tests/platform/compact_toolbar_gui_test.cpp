@@ -3,6 +3,7 @@
 #include "platform/compact_toolbar.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/frame.h>

@@ -2,6 +2,7 @@
 // reading RTF straight into the buffer builds what reading it whole first would.
 #include "platform/richtext/editor/bidi_lines.h"
 #include "platform/richtext/editor/cell_lines.h"
+#include "platform/richtext/editor/display_resolution.h"
 #include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/editor/editor_hidden_field.h"
 #include "platform/richtext/editor/editor_tab_field.h"

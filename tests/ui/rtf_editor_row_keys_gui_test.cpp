@@ -717,6 +717,45 @@ TEST_F(RtfEditorRowKeysTest, ARightToLeftItemsLabelIsShownInItsReadingOrder)
     EXPECT_EQ(short_mark_side(shown), -1);
 }
 
+// A right-to-left list item outside a table is shown mirrored, as print shows it: a bullet
+// at the right margin, a number just right of the text, reading ".1"; the text where print
+// puts it.
+TEST_F(RtfEditorRowKeysTest, ARightToLeftListItemIsShownMirroredAsPrinted)
+{
+    const std::string hebrew = "\\f0\\fs24 \\u1513?\\u1500?\\u1493?\\u1501? \\u1506?\\u1493?\\u1500?\\u1501?";
+    struct Case {
+        const char* name;
+        std::string item;
+        bool number; // the label is "1."
+    };
+    const Case cases[] = {
+        {"numbered",
+         "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec{\\pntxta.}}"
+         "\\fi-360\\li360",
+         true},
+        {"bulleted", "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\'B7}}\\fi-360\\li360", false},
+        {"numbered-right-aligned",
+         "\\qr{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec{\\pntxta.}}"
+         "\\fi-360\\li720",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("rtl-item-") + c.name;
+        load(kRtfHead + "\\pard\\rtlpar" + c.item + hebrew + "\\par\\pard\\f0\\fs24 After\\par}", 0);
+        text().SetInsertionPointEnd();
+        settle();
+        expect_screen_shows_what_prints(name);
+        if (!c.number)
+            continue;
+        wxImage shown, printed;
+        ASSERT_TRUE(shown.LoadFile(wxString::FromUTF8(testing::TempDir() + "/" + name + "-repainted.png")));
+        ASSERT_TRUE(printed.LoadFile(wxString::FromUTF8(testing::TempDir() + "/" + name + "-print.png")));
+        ASSERT_EQ(short_mark_side(printed), -1) << "print shows no \".1\"";
+        EXPECT_EQ(short_mark_side(shown), -1) << "the editor shows no \".1\" where print does";
+    }
+}
+
 // After right-to-left letters the caret stands on their left, where the next one goes.
 TEST_F(RtfEditorRowKeysTest, TheCaretStandsWhereTheNextLetterGoes)
 {

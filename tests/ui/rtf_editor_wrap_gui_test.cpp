@@ -128,7 +128,15 @@ protected:
     // letter goes on the line the caret before it is shown on.
     std::vector<std::string> shown_letters(const std::string& letters_text, long from)
     {
-        const wxString value = text().GetValue();
+        // (hidden text takes a position but gives the text no character: each character of
+        // the text is looked up at its position)
+        wxString value;
+        std::vector<long> positions;
+        for (long at = 0; at < text().GetLastPosition(); ++at)
+            for (const wxUniChar c : text().GetRange(at, at + 1)) {
+                value += c;
+                positions.push_back(at);
+            }
         std::vector<std::string> lines;
         int line_y = -1;
         for (const char c : letters_text) {
@@ -139,7 +147,7 @@ protected:
             if (where == wxString::npos)
                 break;
             from = long(where) + 1;
-            const int y = caret_at(long(where)).y;
+            const int y = caret_at(positions[where]).y;
             if (lines.empty() || y != line_y)
                 lines.emplace_back();
             lines.back() += c;
@@ -205,7 +213,147 @@ TEST_F(RtfEditorWrapTest, ACellsParagraphWrapsOnTheWordsPrintWrapsItOn)
     }
 }
 
+// The x (mm from the picture's left) at which print draws the first word of each of its
+// lines of `text`, top to bottom, on lines laid out as the editor's text is wide.
+std::vector<double> printed_line_starts(const richtext::Document& document, double width_mm, const std::string& text)
+{
+    const std::vector<std::string> words = words_of(text);
+    const std::set<std::string> wanted(words.begin(), words.end());
+    double height = 0;
+    const std::vector<uint8_t> emf = richtext::render_to_emf(document, width_mm, &height);
+    std::map<int32_t, int32_t> left_by_baseline;
+    gfx::EmfRecordReader reader(emf.data(), emf.size());
+    gfx::EmfRecord r;
+    while (reader.next(r)) {
+        if (r.type != gfx::emr::EXTTEXTOUTW)
+            continue;
+        const uint32_t count = r.u32(36), offset = r.u32(40);
+        std::string drawn;
+        for (uint32_t i = 0; i < count && offset >= 8 && r.has(offset - 8 + 2 * i, 2); ++i)
+            drawn.push_back(char(r.u16(offset - 8 + 2 * i)));
+        const std::vector<std::string> drawn_words = words_of(drawn);
+        if (drawn_words.empty() || !wanted.count(drawn_words.front()))
+            continue;
+        const auto [at, inserted] = left_by_baseline.emplace(r.i32(32), r.i32(28));
+        if (!inserted)
+            at->second = std::min(at->second, r.i32(28));
+    }
+    std::vector<double> starts;
+    for (const auto& [baseline, left] : left_by_baseline)
+        starts.push_back(left / 100.0);
+    return starts;
+}
+
 } // namespace
+
+// A paragraph outside a table, plain, bulleted or numbered, at 10, 11 and 12 points, in a
+// serif and a sans face, its lines a few widths wide (a right indent narrows them) and
+// aligned each way: the editor breaks its lines on the words print breaks them on, and
+// starts each line where print starts it, to the pixel.
+TEST_F(RtfEditorWrapTest, AParagraphShowsPrintsLinesAndWhereTheyStart)
+{
+    const std::string bullet = "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\'B7}}\\fi-360\\li360";
+    const std::string numbered = "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec"
+                                 "{\\pntxta.}}\\fi-360\\li360";
+    struct Case {
+        std::string name;
+        std::string face; // the font table's entry
+        std::string para; // the paragraph's format
+        int half_points;
+        int width_twips; // of its lines
+    };
+    const std::string times = "{\\f0\\froman Times New Roman;}", arial = "{\\f0\\fswiss Arial;}";
+    std::vector<Case> cases;
+    for (const auto& [face_name, face] : {std::pair{"Times", times}, std::pair{"Arial", arial}})
+        for (const int half_points : {20, 22, 24})
+            for (const int width : {2000, 2960, 3920, 4880, 5840, 6800}) {
+                cases.push_back({std::string(face_name) + " plain", face, "", half_points, width});
+                cases.push_back({std::string(face_name) + " bulleted", face, bullet, half_points, width});
+                cases.push_back({std::string(face_name) + " numbered", face, numbered, half_points, width});
+            }
+    for (const int width : {2600, 4100}) {
+        cases.push_back({"centred", times, "\\qc", 22, width});
+        cases.push_back({"right-aligned", arial, "\\qr", 20, width});
+        cases.push_back({"indented", times, "\\li400\\fi300", 24, width});
+    }
+    // (the editor's text is as wide as its window less its margins, 15 twips a pixel)
+    const int text_twips = (text().GetClientSize().x - 2 * text().GetMargins().x) * 15;
+    const double px_per_mm = 96 / 25.4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " at " + std::to_string(c.half_points / 2.0) + " pt, lines " +
+                     std::to_string(c.width_twips) + " twips wide");
+        ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + c.face + "}\\pard" + c.para + "\\ri" +
+                                        std::to_string(text_twips - c.width_twips) + "\\f0\\fs" +
+                                        std::to_string(c.half_points) + " " + kInstructions + "\\par}"));
+        text().CompleteLayout();
+        const std::vector<std::string> shown = shown_lines(kInstructions, 0);
+        EXPECT_EQ(shown, printed(1000, kInstructions)) << "the editor breaks the lines on other words than print";
+        // Where each line's first word starts, on screen and on paper.
+        const std::vector<double> printed_starts = printed_line_starts(richtext::read_rtf(ctrl->GetRTF()),
+                                                                       text_twips / 56.7, kInstructions);
+        const wxString value = text().GetValue();
+        size_t from = 0;
+        for (size_t line = 0; line < shown.size() && line < printed_starts.size(); ++line) {
+            const std::vector<std::string> words = words_of(shown[line]);
+            const size_t where = value.find(wxString::FromUTF8(words.front()), from);
+            ASSERT_NE(where, wxString::npos);
+            for (const std::string& word : words)
+                from = value.find(wxString::FromUTF8(word), from) + word.size();
+            const int shown_x = caret_at(long(where)).x - text().GetMargins().x;
+            EXPECT_NEAR(shown_x, printed_starts[line] * px_per_mm, 1.0)
+                << "line " << line + 1 << " (\"" << shown[line] << "\") starts elsewhere than print starts it";
+        }
+    }
+}
+
+// A paragraph outside a table with a tab to each kind of stop, a label wider than its
+// hanging indent, words in several formats or hidden text inside its words: the editor
+// breaks its lines where print breaks them.
+TEST_F(RtfEditorWrapTest, AParagraphsTabsLabelsFormatsAndHiddenTextBreakAsInPrint)
+{
+    struct Case {
+        const char* name;
+        std::string rtf;  // the paragraph's format and text
+        std::string text; // its letters and blanks
+        bool letters;     // compared letter by letter (else word by word, the label left out)
+    };
+    const std::string formats = "Answer every question in the space provided and show all of your working";
+    const std::vector<Case> cases = {
+        {"a left stop", "\\tx1000 Name:\\tab " + kInstructions, "Name: " + kInstructions, true},
+        {"a right stop", "\\tqr\\tx2200 Question 1\\tab (5 marks) " + kInstructions,
+         "Question 1 (5 marks) " + kInstructions, true},
+        {"a centre stop", "\\tqc\\tx1500 Part\\tab A " + kInstructions, "Part A " + kInstructions, true},
+        {"a decimal stop", "\\tqdec\\tx1800 Total\\tab 12.5 " + kInstructions, "Total 12.5 " + kInstructions, true},
+        {"a label wider than its indent",
+         "{\\pntext\\f0 Question 10:\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart10\\pndec"
+         "{\\pntxtb Question }{\\pntxta :}}\\fi-360\\li360 " +
+             kInstructions,
+         kInstructions, false},
+        {"words in several formats",
+         "{\\b An}swer every ques{\\i tion} in the spa{\\b ce pro}vided and sh{\\i ow all} of your wor{\\b king} " +
+             kInstructions,
+         formats + " " + kInstructions, true},
+        {"hidden text in words",
+         "Answer every ques{\\v hidden}tion in the space pro{\\v x}vided and show all of your working " + kInstructions,
+         formats + " " + kInstructions, true},
+    };
+    const int text_twips = (text().GetClientSize().x - 2 * text().GetMargins().x) * 15;
+    for (const int width : {2300, 3100, 3900})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", lines " + std::to_string(width) + " twips wide");
+            ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}\\pard\\ri" +
+                                            std::to_string(text_twips - width) + "\\f0\\fs22 " + c.rtf + "\\par}"));
+            text().CompleteLayout();
+            if (c.letters) {
+                const long from = long(text().GetValue().find(wxString::FromUTF8(c.text.substr(0, 4))));
+                EXPECT_EQ(shown_letters(c.text, from), printed(1000, c.text, true))
+                    << "the editor breaks the lines elsewhere than print";
+            } else {
+                EXPECT_EQ(shown_lines(c.text, 0), printed(1000, c.text))
+                    << "the editor breaks the lines on other words than print";
+            }
+        }
+}
 
 // Print breaks a word wider than its line after its last letter that fits, and may end a
 // line where a word changes its format; a cell's second paragraph, or the text after a tab,

@@ -1,7 +1,9 @@
 // The editor's text control on a display: its text is laid out line for line as the
-// toolkit's own control lays it out, before and after edits, however long it is. A long
-// text is laid out in part first (what is shown), and the rest in idle time or when it is
-// reached; once all is laid out, it is laid out as the toolkit's control lays it out.
+// toolkit's own control lays out the editor's paragraphs, before and after edits, however
+// long it is. A long text is laid out in part first (what is shown), and the rest in idle
+// time or when it is reached; once all is laid out, it is laid out as the toolkit's control
+// lays it out.
+#include "platform/richtext/editor/edited_paragraphs.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rtf_reader.h"
@@ -88,6 +90,8 @@ protected:
         for (int turn = 0; turn < 100000 && ours->IsLayoutPending(); ++turn)
             wxTheApp->ProcessIdle();
         ASSERT_FALSE(ours->IsLayoutPending());
+        // (the paragraphs the toolkit made anew in an edit are laid out as the editor's)
+        richtext::prepare_edited_paragraphs(theirs->GetBuffer(), wxRICHTEXT_ALL);
         theirs->GetBuffer().Invalidate(wxRICHTEXT_ALL);
         theirs->LayoutContent();
     }

@@ -240,6 +240,9 @@ struct Piece {
     double ascent = 0, descent = 0;
     bool tab = false;
     TabLeader leader = TabLeader::None; // of a tab: what fills it
+    // Where its text starts in its paragraph's runs' text, one run after another (a picture
+    // one character); npos for a list label's.
+    size_t at = std::u32string::npos;
 };
 
 struct Line {
@@ -250,6 +253,9 @@ struct Line {
     bool last_of_paragraph = false;
     const Paragraph* bullet_of = nullptr;
     double bullet_x = 0;
+    // Where its text starts in its paragraph's runs' text (as Piece::at); npos for a line
+    // that holds none of it.
+    size_t first = std::u32string::npos;
     // Nothing of it below (in a table row of an exact height, the row's foot).
     double clip_bottom = std::numeric_limits<double>::infinity();
 };
@@ -393,8 +399,11 @@ private:
                 break;
             label_width += piece.width;
         }
-        for (const Run& run : p.runs)
-            split(run, pieces);
+        size_t at = 0;
+        for (const Run& run : p.runs) {
+            split(run, pieces, at);
+            at += run.is_picture ? 1 : run.text.size();
+        }
         // A hanging first line may reach into the margin, past the picture's edge.
         const ParagraphBoxes boxes = paragraph_boxes(f, width_, label_lead(p.label_align, f.rtl, label_width),
                                                      mirrored);
@@ -429,7 +438,10 @@ private:
         };
         for (size_t i = 0; i < pieces.size(); ++i) {
             if (pieces[i].text == U"\n") {
+                if (line.first == std::u32string::npos)
+                    line.first = pieces[i].at;
                 finish(false, true);
+                line.first = pieces[i].at + 1;
                 continue;
             }
             if (pieces[i].tab) {
@@ -457,6 +469,8 @@ private:
                 }
                 piece.x = x;
                 x += piece.width;
+                if (line.first == std::u32string::npos)
+                    line.first = piece.at;
                 line.pieces.push_back(piece);
             };
             // A word wider than a whole line is broken after its last letter that fits
@@ -478,6 +492,7 @@ private:
                 head.ascent = word.ascent;
                 head.descent = word.descent;
                 head.text = word.text.substr(from, cut);
+                head.at = word.at + from;
                 head.width = head.ink_width = text_width(head.text, head.run->format);
                 word.width -= head.width;
                 word.ink_width -= head.width;
@@ -485,6 +500,7 @@ private:
                 place(head);
             }
             word.text.erase(0, from);
+            word.at += from;
             place(word);
         }
         finish(true);
@@ -686,9 +702,11 @@ private:
         line.pieces = std::move(pieces);
     }
 
-    // Hidden text takes no room and draws nothing.
-    void split(const Run& run, std::vector<Piece>& out)
+    // Hidden text takes no room and draws nothing. `at` is where the run's text starts in
+    // its paragraph's (npos for a label's).
+    void split(const Run& run, std::vector<Piece>& out, size_t at = std::u32string::npos)
     {
+        const auto offset = [at](size_t i) { return at == std::u32string::npos ? at : at + i; };
         if (run.format.hidden)
             return;
         if (run.is_picture) {
@@ -696,6 +714,7 @@ private:
             piece.run = &run;
             piece.width = piece.ink_width = std::min(mm(run.picture.width_twips()), kMaxWidthMm);
             piece.ascent = std::min(mm(run.picture.height_twips()), kMaxRenderHeightMm * 2);
+            piece.at = at;
             out.push_back(piece);
             return;
         }
@@ -706,6 +725,7 @@ private:
                 Piece piece = with_metrics(run);
                 piece.text = t.substr(start, 1);
                 piece.tab = t[start] == '\t';
+                piece.at = offset(start);
                 ++start;
                 out.push_back(piece);
                 continue;
@@ -716,6 +736,7 @@ private:
             while (end < t.size() && t[end] == ' ')
                 ++end;
             out.push_back(word(run, t.substr(start, end - start)));
+            out.back().at = offset(start);
             start = end;
         }
     }
@@ -869,9 +890,14 @@ void draw_picture(Canvas& g, const Picture& picture, double x, double top, doubl
     g.DrawImage(*part, x, top, width, shown);
 }
 
-// Onto the drawing layer or into metafile records; nothing below `bottom`.
-template <class Canvas>
-void draw_line_pieces(Canvas& g, const Line& line, double bottom)
+// Whether the piece is text (no tab, line break or picture).
+bool is_text_piece(const Piece& piece)
+{
+    return !piece.tab && piece.run != nullptr && !piece.run->is_picture && piece.text != U"\n";
+}
+
+// Where the line's pieces start: its box's left, or in its box as it is aligned.
+double text_left(const Line& line)
 {
     double used = 0;
     for (const Piece& piece : line.pieces)
@@ -882,6 +908,14 @@ void draw_line_pieces(Canvas& g, const Line& line, double bottom)
         x0 += (box - used) / 2;
     else if (line.align == Align::Right)
         x0 += box - used;
+    return x0;
+}
+
+// Onto the drawing layer or into metafile records; nothing below `bottom`.
+template <class Canvas>
+void draw_line_pieces(Canvas& g, const Line& line, double bottom)
+{
+    const double x0 = text_left(line);
     const double baseline = line.y + line.ascent;
     if (line.bullet_of) {
         CharFormat f = line.pieces.empty() ? line.bullet_of->end_format : line.pieces.front().run->format;
@@ -1133,6 +1167,36 @@ std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, doubl
     if (beyond_cap)
         *beyond_cap = layout.beyond_cap();
     return picture;
+}
+
+std::vector<PrintedLine> printed_lines(const Document& document, double width_mm)
+{
+    std::vector<PrintedLine> lines;
+    if (!(width_mm > 0) || width_mm > kMaxWidthMm)
+        return lines;
+    Layout layout(document, width_mm);
+    layout.run();
+    for (const Line& line : layout.lines()) {
+        PrintedLine printed;
+        printed.first = line.first;
+        printed.text_left = text_left(line);
+        for (const Piece& piece : line.pieces) {
+            printed.places.push_back({piece.at, printed.text_left + piece.x});
+            if (piece.at != std::u32string::npos || piece.tab || !is_text_piece(piece))
+                continue;
+            if (printed.label.empty())
+                printed.label_left = printed.text_left + piece.x;
+            printed.label += piece.text;
+        }
+        while (!printed.label.empty() && printed.label.back() == U' ')
+            printed.label.pop_back();
+        if (line.bullet_of) {
+            printed.label = U"\u2022";
+            printed.label_left = line.bullet_x;
+        }
+        lines.push_back(std::move(printed));
+    }
+    return lines;
 }
 
 std::vector<uint8_t> render_to_emf(const Document& document, double width_mm, double* height_mm)

@@ -34,6 +34,29 @@ std::unique_ptr<gfx::Metafile> render_to_picture(const Document& document, doubl
 // lines, embedded pictures); empty (height 0) when the width is not a usable size.
 std::vector<uint8_t> render_to_emf(const Document& document, double width_mm, double* height_mm);
 
+// A line as print lays it out. `first` is where its text starts in its paragraph's runs'
+// text (the runs one after another, a picture one character, hidden text included); npos
+// for a line that holds none of it. Its pieces (words with the blanks after them, tabs,
+// pictures) are drawn from `text_left` on, each at its place (mm from the left of the
+// width laid out in), in the order they are shown; a list label's pieces are at npos.
+struct PrintedLine {
+    struct Place {
+        size_t at = std::u32string::npos;
+        double x = 0;
+    };
+    size_t first = std::u32string::npos;
+    double text_left = 0;
+    std::vector<Place> places;
+    // On a list item's first line its label as shown, left to right (a plain bullet U+2022),
+    // from `label_left` on; empty on every other line.
+    std::u32string label;
+    double label_left = 0;
+};
+
+// The lines of the text as print lays them out at the width, top to bottom (those of a
+// table's cells included).
+std::vector<PrintedLine> printed_lines(const Document& document, double width_mm);
+
 // The height the text takes at a width, without drawing.
 double layout_height(const Document& document, double width_mm);
 

@@ -3,6 +3,8 @@
 #include "platform/richtext/editor/bidi_lines.h"
 #include "platform/richtext/editor/cell_lines.h"
 #include "platform/richtext/editor/cell_paragraph_ends.h"
+#include "platform/richtext/editor/display_resolution.h"
+#include "platform/richtext/editor/edited_paragraphs.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/justified_lines.h"
@@ -182,10 +184,10 @@ void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextD
                                  const wxRect& rect, const wxRect& parentRect, int flags)
 {
     richtext::TabMeasureScope measures(dc);
-    // The table rows an edit touched (made anew by the toolkit too) break their lines at
-    // their line breaks.
+    // The paragraphs an edit touched (made anew by the toolkit too) are laid out as the
+    // editor lays them out: rows in their cells, the others on print's lines.
     if (const wxRichTextRange invalid = buffer.GetInvalidRange(true); invalid != wxRICHTEXT_NONE)
-        richtext::prepare_edited_rows(buffer, invalid);
+        richtext::prepare_edited_paragraphs(buffer, invalid);
     // (a row made beside the edit's range is laid out with it)
     const wxRichTextRange edited = buffer.GetInvalidRange(true);
     // The toolkit draws again the lines it laid out anew or moved; in a row shown in its

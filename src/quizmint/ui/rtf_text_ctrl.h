@@ -8,7 +8,7 @@
 // time, a chunk at a time, or as soon as it is scrolled to, the caret goes to it or a
 // position in it is shown. The scrollbar follows the estimates and is exact once all is
 // laid out.
-#include "platform/richtext/editor/editor_tab_field.h"
+#include "platform/richtext/editor/display_resolution.h"
 
 #include <wx/dcclient.h>
 #include <wx/richtext/richtextctrl.h>

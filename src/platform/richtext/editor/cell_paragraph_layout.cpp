@@ -1,6 +1,7 @@
 #include "platform/richtext/editor/cell_paragraph_layout.h"
 
 #include "platform/richtext/editor/cell_line_ends.h"
+#include "platform/richtext/editor/display_resolution.h"
 #include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/bidi_order.h"
 #include "platform/richtext/paragraph_boxes.h"

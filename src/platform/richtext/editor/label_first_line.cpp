@@ -1,5 +1,6 @@
 #include "platform/richtext/editor/label_first_line.h"
 
+#include "platform/richtext/editor/display_resolution.h"
 #include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/rich_text_buffer.h"

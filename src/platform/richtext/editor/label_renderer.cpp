@@ -1,25 +1,58 @@
 #include "platform/richtext/editor/label_renderer.h"
 
+#include "platform/richtext/editor/printed_paragraph.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 
+#include <algorithm>
 #include <optional>
+#include <wx/dc.h>
 #include <wx/richtext/richtextbuffer.h>
 
 namespace richtext {
 
 namespace {
 
+// The label of a right-to-left list item where print shows it: from its left edge on, in
+// the order it reads there, whatever the toolkit's place and alignment for it.
+const PrintedParagraph::ShownLabel* mirrored_label(const wxRichTextParagraph* paragraph)
+{
+    const auto* printed = dynamic_cast<const PrintedParagraph*>(paragraph);
+    return printed && printed->MirroredLabel() ? &*printed->MirroredLabel() : nullptr;
+}
+
+wxRect mirrored_rect(const wxRichTextParagraph& paragraph, const PrintedParagraph::ShownLabel& label, wxDC& dc,
+                     const wxRect& rect)
+{
+    return wxRect(paragraph.GetPosition().x + label.x, rect.y, std::max(1, dc.GetTextExtent(label.text).x),
+                  rect.height);
+}
+
 class LabelRenderer : public wxRichTextStdRenderer {
 public:
     bool DrawTextBullet(wxRichTextParagraph* paragraph, wxDC& dc, const wxRichTextAttr& attr, const wxRect& rect,
                         const wxString& text) override
     {
-        const std::optional<wxColour> colour = paragraph ? label_colour(*paragraph) : std::nullopt;
-        if (!colour)
-            return wxRichTextStdRenderer::DrawTextBullet(paragraph, dc, attr, rect, text);
-        wxRichTextAttr coloured(attr);
-        coloured.SetTextColour(*colour);
-        return wxRichTextStdRenderer::DrawTextBullet(paragraph, dc, coloured, rect, text);
+        wxRichTextAttr shown(attr);
+        if (const std::optional<wxColour> colour = paragraph ? label_colour(*paragraph) : std::nullopt)
+            shown.SetTextColour(*colour);
+        if (const PrintedParagraph::ShownLabel* label = mirrored_label(paragraph)) {
+            shown.SetBulletStyle((shown.GetBulletStyle() &
+                                  ~(wxTEXT_ATTR_BULLET_STYLE_ALIGN_RIGHT | wxTEXT_ATTR_BULLET_STYLE_ALIGN_CENTRE)) |
+                                 wxTEXT_ATTR_BULLET_STYLE_ALIGN_LEFT);
+            return wxRichTextStdRenderer::DrawTextBullet(paragraph, dc, shown,
+                                                         mirrored_rect(*paragraph, *label, dc, rect), label->text);
+        }
+        return wxRichTextStdRenderer::DrawTextBullet(paragraph, dc, shown, rect, text);
+    }
+    bool DrawStandardBullet(wxRichTextParagraph* paragraph, wxDC& dc, const wxRichTextAttr& attr,
+                            const wxRect& rect) override
+    {
+        const PrintedParagraph::ShownLabel* label = mirrored_label(paragraph);
+        if (!label)
+            return wxRichTextStdRenderer::DrawStandardBullet(paragraph, dc, attr, rect);
+        wxRect moved = rect;
+        moved.x = paragraph->GetPosition().x + label->x;
+        return wxRichTextStdRenderer::DrawStandardBullet(paragraph, dc, attr, moved);
     }
 };
 

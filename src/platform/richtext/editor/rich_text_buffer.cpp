@@ -7,6 +7,7 @@
 #include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/editor/editor_hidden_field.h"
+#include "platform/richtext/editor/edited_paragraphs.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/picture_decoder.h"
 #include "platform/richtext/rich_text_layout.h"
@@ -410,8 +411,7 @@ private:
 
 void BufferBuilder::add(const Paragraph& p)
 {
-    wxRichTextParagraph* para = p.format.row.cells.empty() ? new wxRichTextParagraph(&buffer_)
-                                                           : new RowParagraph(&buffer_);
+    wxRichTextParagraph* para = new_editor_paragraph(&buffer_, !p.format.row.cells.empty());
     para->SetAttributes(para_attributes(p));
     if (!p.label.empty())
         set_label(*para, p.label, p.label_align);
@@ -602,6 +602,111 @@ int editor_default_tab(const wxRichTextBuffer& buffer)
     return twips > 0 ? int(twips) : kDefaultTabTwips;
 }
 
+namespace {
+
+// The paragraph as print reads it. `tab_kinds` are the kinds of the stops of the nearest
+// paragraph before that keeps them (taken from this one when it keeps them), `looked_ahead`
+// whether those after were looked at for them. `positions`, when given, receives for each
+// character of the runs' text (one run after another, a picture one character) where it
+// stands in the paragraph (from its start): the characters of hidden text all where their
+// field stands.
+Paragraph paragraph_of(const wxRichTextParagraph& para, wxRichTextObjectList::compatibility_iterator node,
+                       wxString& tab_kinds, bool& looked_ahead, std::vector<long>* positions)
+{
+    const wxRichTextAttr pattr = para.GetCombinedAttributes();
+    Paragraph p;
+    p.format = para_format(pattr);
+    p.label = label_of(para, pattr);
+    if (!p.label.empty())
+        p.format.bullet = false;
+    const wxRichTextProperties& properties = para.GetProperties();
+    if (!p.label.empty())
+        p.label_align = label_align_of(para);
+    if (properties.HasProperty(kLineSpacingProperty)) {
+        p.format.line_spacing = int(properties.GetPropertyLong(kLineSpacingProperty));
+        p.format.line_multiple = properties.GetPropertyBool(kLineMultipleProperty);
+    } else if (pattr.HasLineSpacing() && pattr.GetLineSpacing() > 0 && pattr.GetLineSpacing() != 10) {
+        p.format.line_spacing = pattr.GetLineSpacing() * 24;
+        p.format.line_multiple = true;
+    }
+    // A paragraph split in the editor leaves one of its halves with the stops but not
+    // the property: the kinds come from the nearest paragraph that has them.
+    if (properties.HasProperty(kTabsProperty))
+        tab_kinds = properties.GetPropertyString(kTabsProperty);
+    else if (tab_kinds.empty() && pattr.HasTabs() && !looked_ahead && node) {
+        tab_kinds = next_tab_kinds(node);
+        looked_ahead = true;
+    }
+    if (pattr.HasTabs())
+        p.format.tabs = tabs_from(pattr.GetTabs(), tab_kinds);
+    // In a table row the tab characters are the ends of the cells (its tabs are tab objects).
+    const std::shared_ptr<const RowModel> model = is_table_row(para) ? row_model(para) : nullptr;
+    if (model) {
+        p.format.row = model->row();
+        p.format.align = Align::Left; // each cell has its own, the row its own
+    }
+    p.format.rtl = properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);
+    const bool row = !p.format.row.cells.empty();
+    const char32_t cell_end = row ? kCellEnd : U'\t';
+    p.end_format = editor_char_format(pattr);
+    const long start = para.GetRange().GetStart();
+    for (wxRichTextObjectList::compatibility_iterator child = para.GetChildren().GetFirst(); child;
+         child = child->GetNext()) {
+        const wxRichTextObject* object = child->GetData();
+        const long at = object->GetRange().GetStart() - start;
+        const wxRichTextAttr cattr = para.GetCombinedAttributes(object->GetAttributes());
+        if (const auto* image = dynamic_cast<const wxRichTextImage*>(object)) {
+            Run run;
+            run.is_picture = true;
+            run.format = editor_char_format(cattr);
+            if (picture_from_object(*image, run.picture)) {
+                p.runs.push_back(std::move(run));
+                if (positions)
+                    positions->push_back(at);
+            }
+            continue;
+        }
+        const auto* text = dynamic_cast<const wxRichTextPlainText*>(object);
+        const bool tab_field = is_tab_field(*object);
+        wxString hidden;
+        const bool hidden_field = hidden_field_text(*object, hidden);
+        if (!text && !tab_field && !hidden_field)
+            continue;
+        Run run;
+        run.format = editor_char_format(cattr);
+        // Only the hidden objects are hidden: text typed beside them takes their
+        // attributes but shows.
+        run.format.hidden = hidden_field;
+        if (!hidden_field)
+            p.end_format = run.format;
+        if (tab_field)
+            run.text.assign(1, U'\t');
+        else if (row && cell_paragraph_started(*object))
+            run.text = kCellParagraphEnd;
+        else
+            for (wxUniChar c : hidden_field ? hidden : text->GetText())
+                run.text += c == wxRichTextLineBreakChar ? U'\n'
+                            : c == '\t' && !hidden_field ? cell_end
+                                                         : char32_t(c.GetValue());
+        if (run.text.empty())
+            continue;
+        if (positions)
+            for (size_t i = 0; i < run.text.size(); ++i)
+                positions->push_back(tab_field || hidden_field ? at : at + long(i));
+        if (!p.runs.empty() && !p.runs.back().is_picture && p.runs.back().format == run.format)
+            p.runs.back().text += run.text;
+        else
+            p.runs.push_back(std::move(run));
+    }
+    if (properties.HasProperty(kHiddenMarkProperty) && properties.GetPropertyBool(kHiddenMarkProperty))
+        p.end_format.hidden = true;
+    if (row)
+        follow_paragraph_ends(p, model->paragraph_starts());
+    return p;
+}
+
+} // namespace
+
 Document document_from_buffer(const wxRichTextBuffer& buffer)
 {
     Document doc;
@@ -611,95 +716,28 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
     for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
          node = node->GetNext()) {
         const auto* para = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
-        if (!para)
-            continue;
-        const wxRichTextAttr pattr = para->GetCombinedAttributes();
-        Paragraph p;
-        p.format = para_format(pattr);
-        p.label = label_of(*para, pattr);
-        if (!p.label.empty())
-            p.format.bullet = false;
-        const wxRichTextProperties& properties = para->GetProperties();
-        if (!p.label.empty())
-            p.label_align = label_align_of(*para);
-        if (properties.HasProperty(kLineSpacingProperty)) {
-            p.format.line_spacing = int(properties.GetPropertyLong(kLineSpacingProperty));
-            p.format.line_multiple = properties.GetPropertyBool(kLineMultipleProperty);
-        } else if (pattr.HasLineSpacing() && pattr.GetLineSpacing() > 0 && pattr.GetLineSpacing() != 10) {
-            p.format.line_spacing = pattr.GetLineSpacing() * 24;
-            p.format.line_multiple = true;
-        }
-        // A paragraph split in the editor leaves one of its halves with the stops but not
-        // the property: the kinds come from the nearest paragraph that has them.
-        if (properties.HasProperty(kTabsProperty))
-            tab_kinds = properties.GetPropertyString(kTabsProperty);
-        else if (tab_kinds.empty() && pattr.HasTabs() && !looked_ahead) {
-            tab_kinds = next_tab_kinds(node);
-            looked_ahead = true;
-        }
-        if (pattr.HasTabs())
-            p.format.tabs = tabs_from(pattr.GetTabs(), tab_kinds);
-        // In a table row the tab characters are the ends of the cells (its tabs are tab objects).
-        const std::shared_ptr<const RowModel> model = is_table_row(*para) ? row_model(*para) : nullptr;
-        if (model) {
-            p.format.row = model->row();
-            p.format.align = Align::Left; // each cell has its own, the row its own
-        }
-        p.format.rtl = properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);
-        const bool row = !p.format.row.cells.empty();
-        const char32_t cell_end = row ? kCellEnd : U'\t';
-        p.end_format = editor_char_format(pattr);
-        for (wxRichTextObjectList::compatibility_iterator child = para->GetChildren().GetFirst(); child;
-             child = child->GetNext()) {
-            const wxRichTextObject* object = child->GetData();
-            const wxRichTextAttr cattr = para->GetCombinedAttributes(object->GetAttributes());
-            if (const auto* image = dynamic_cast<const wxRichTextImage*>(object)) {
-                Run run;
-                run.is_picture = true;
-                run.format = editor_char_format(cattr);
-                if (picture_from_object(*image, run.picture))
-                    p.runs.push_back(std::move(run));
-                continue;
-            }
-            const auto* text = dynamic_cast<const wxRichTextPlainText*>(object);
-            const bool tab_field = is_tab_field(*object);
-            wxString hidden;
-            const bool hidden_field = hidden_field_text(*object, hidden);
-            if (!text && !tab_field && !hidden_field)
-                continue;
-            Run run;
-            run.format = editor_char_format(cattr);
-            // Only the hidden objects are hidden: text typed beside them takes their
-            // attributes but shows.
-            run.format.hidden = hidden_field;
-            if (!hidden_field)
-                p.end_format = run.format;
-            if (tab_field)
-                run.text.assign(1, U'\t');
-            else if (row && cell_paragraph_started(*object))
-                run.text = kCellParagraphEnd;
-            else
-                for (wxUniChar c : hidden_field ? hidden : text->GetText())
-                    run.text += c == wxRichTextLineBreakChar ? U'\n'
-                                : c == '\t' && !hidden_field ? cell_end
-                                                             : char32_t(c.GetValue());
-            if (run.text.empty())
-                continue;
-            if (!p.runs.empty() && !p.runs.back().is_picture && p.runs.back().format == run.format)
-                p.runs.back().text += run.text;
-            else
-                p.runs.push_back(std::move(run));
-        }
-        if (properties.HasProperty(kHiddenMarkProperty) && properties.GetPropertyBool(kHiddenMarkProperty))
-            p.end_format.hidden = true;
-        if (row)
-            follow_paragraph_ends(p, model->paragraph_starts());
-        doc.paragraphs.push_back(std::move(p));
+        if (para)
+            doc.paragraphs.push_back(paragraph_of(*para, node, tab_kinds, looked_ahead, nullptr));
     }
     // The editor always holds one paragraph: an empty text is no paragraph at all.
     if (doc.paragraphs.size() == 1 && doc.paragraphs[0].runs.empty() && doc.paragraphs[0].end_format == CharFormat{} &&
         doc.paragraphs[0].format == ParaFormat{})
         doc.paragraphs.clear();
+    return doc;
+}
+
+Document paragraph_document(const wxRichTextParagraph& paragraph, std::vector<long>& positions)
+{
+    Document doc;
+    positions.clear();
+    wxRichTextObjectList::compatibility_iterator node;
+    if (const auto* parent = dynamic_cast<const wxRichTextCompositeObject*>(paragraph.GetParent()))
+        node = parent->GetChildren().Find(const_cast<wxRichTextParagraph*>(&paragraph));
+    if (const wxRichTextBuffer* buffer = paragraph.GetBuffer())
+        doc.default_tab = editor_default_tab(*buffer);
+    wxString tab_kinds;
+    bool looked_ahead = false;
+    doc.paragraphs.push_back(paragraph_of(paragraph, node, tab_kinds, looked_ahead, &positions));
     return doc;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class wxRichTextAttr;
 class wxRichTextBuffer;
@@ -26,6 +27,11 @@ void load_into_buffer(const Document& document, wxRichTextBuffer& buffer);
 void load_rtf_into_buffer(const wxString& rtf, wxRichTextBuffer& buffer);
 // The buffer's content as a document.
 Document document_from_buffer(const wxRichTextBuffer& buffer);
+
+// The paragraph alone as a document, as print reads it, and for each character of its runs'
+// text (one run after another, a picture one character, hidden text included) where it
+// stands in the paragraph, from its start.
+Document paragraph_document(const wxRichTextParagraph& paragraph, std::vector<long>& positions);
 
 // Twips between the default tab stops of the buffer's text.
 int editor_default_tab(const wxRichTextBuffer& buffer);

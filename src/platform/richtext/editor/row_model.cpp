@@ -1,6 +1,7 @@
 #include "platform/richtext/editor/row_model.h"
 
 #include "platform/richtext/editor/cell_paragraph_ends.h"
+#include "platform/richtext/editor/display_resolution.h"
 #include "platform/richtext/editor/editor_hidden_field.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/row_paragraph.h"

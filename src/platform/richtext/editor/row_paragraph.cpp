@@ -425,31 +425,4 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
     SetCachedSize(wxSize(width, GetCachedSize().y + moved));
 }
 
-void prepare_edited_rows(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range)
-{
-    // An edit may split a row's paragraph at its start or end (Enter before a row, an undone
-    // paste): the toolkit then leaves the row's text in a plain paragraph of its own next to
-    // the range, which it does not lay out again. The paragraphs beside the range are looked
-    // at too, and a row made here is laid out anew.
-    for (wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetFirst(); node;
-         node = node->GetNext()) {
-        const wxRichTextRange own = node->GetData()->GetRange();
-        if (range != wxRICHTEXT_ALL && own.GetEnd() + 1 < range.GetStart())
-            continue;
-        if (range != wxRICHTEXT_ALL && own.GetStart() > range.GetEnd() + 1)
-            break;
-        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
-        if (!paragraph || !is_table_row(*paragraph) || dynamic_cast<RowParagraph*>(paragraph))
-            continue;
-        auto* row = new RowParagraph(*paragraph);
-        row->SetParent(&box);
-        row->SetRange(paragraph->GetRange());
-        row->SetPosition(paragraph->GetPosition());
-        node->SetData(row);
-        paragraph->Dereference();
-        row->Invalidate(wxRICHTEXT_ALL);
-        box.Invalidate(row->GetRange());
-    }
-}
-
 } // namespace richtext

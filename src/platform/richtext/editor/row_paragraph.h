@@ -107,8 +107,4 @@ private:
     void FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context);
 };
 
-// Readies each table row of the box in the range for layout after an edit: makes it a
-// RowParagraph (rows the toolkit made anew, pasting or undoing, are plain paragraphs).
-void prepare_edited_rows(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range);
-
 } // namespace richtext
