@@ -9,7 +9,6 @@
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/lua_engine.h"
-#include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/dynamic_panel.h"
 #include "quizmint/ui/question_panel.h"
