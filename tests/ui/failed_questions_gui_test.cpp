@@ -3,6 +3,7 @@
 // too, and apart from them those printed with an error in their code; the box names the
 // questions print-pdf names, by place and code, with the same first cause.
 #include "engine_fixture.h"
+#include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/figures/figure_items.h"
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/quizmintcore/generation_report.h"
