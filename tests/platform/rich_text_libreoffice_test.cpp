@@ -134,7 +134,8 @@ TEST(RichTextBesideLibreOffice, WrittenRtfKeepsWhatWasRead)
 TEST(RichTextInkBesideLibreOffice, InkLiesWhereLibreOfficePutsIt)
 {
     std::vector<RichTextCase> all = cases();
-    for (auto more : {rich_text_effect_cases(), rich_text_table_cases(), rich_text_bidi_cases()})
+    for (auto more :
+         {rich_text_effect_cases(), rich_text_table_cases(), rich_text_bidi_cases(), rich_text_word_break_cases()})
         all.insert(all.end(), more.begin(), more.end());
     expect_ink_beside_libreoffice(all);
 }

@@ -5,6 +5,7 @@
 #include "platform/emf/emf_reader.h"
 #include "platform/graphics/image.h"
 #include "platform/richtext/rich_text_layout.h"
+#include "platform/richtext/rich_text_model.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <sstream>
 #include <unistd.h>
 
@@ -105,6 +107,46 @@ std::unique_ptr<gfx::ImageCanvas> first_page(const fs::path& pdf)
     return read_png_canvas(png.string() + ".png");
 }
 
+std::u16string utf8_to_utf16(const std::string& text)
+{
+    std::u16string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? byte : byte & (0x3F >> (length - 1));
+        for (size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        if (c > 0xFFFF) {
+            out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(char16_t(c));
+        }
+    }
+    return out;
+}
+
+// LibreOffice's lines of its PDF as pdftotext reads them, each its letters without blanks;
+// empty lines (between paragraphs and pages) left out.
+std::vector<std::u16string> pdf_line_letters(const fs::path& pdf)
+{
+    const fs::path text = pdf.parent_path() / (pdf.stem().string() + ".txt");
+    if (run_program({"pdftotext", "-enc", "UTF-8", pdf.string(), text.string()}).status != 0)
+        return {};
+    std::vector<std::u16string> lines;
+    std::istringstream in(read_file(text));
+    for (std::string line; std::getline(in, line);) {
+        std::u16string letters;
+        for (const char16_t c : utf8_to_utf16(line))
+            if (c != u' ' && c != u'\f')
+                letters.push_back(c);
+        if (!letters.empty())
+            lines.push_back(letters);
+    }
+    return lines;
+}
+
 } // namespace
 
 const std::string kRichTextFonts = "{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fnil\\fcharset2 Symbol;}}";
@@ -136,9 +178,22 @@ void expect_ink_beside_libreoffice(const std::vector<RichTextCase>& cases)
         GTEST_SKIP() << "LibreOffice could not convert RTF";
     for (size_t i = 0; i < all.size(); ++i) {
         const RichTextCase& c = all[i];
+        SCOPED_TRACE(c.name);
+        if (c.lines != LinesBeside::NotCompared && on_path("pdftotext")) {
+            const std::vector<std::u16string> theirs = pdf_line_letters(dir / ("case" + std::to_string(i) + ".pdf"));
+            const richtext::Document doc = richtext::read_rtf_bytes(c.rtf);
+            const std::vector<std::u16string> mine = line_letters(doc, kTextMm);
+            if (theirs.empty()) {
+                ADD_FAILURE() << "pdftotext read no lines";
+            } else if (c.lines == LinesBeside::Same) {
+                EXPECT_EQ(mine, theirs) << "the lines hold other letters than LibreOffice's";
+            } else {
+                EXPECT_EQ(split_word(theirs, doc), "") << "LibreOffice ends a line inside this word";
+                EXPECT_EQ(split_word(mine, doc), "") << "a line ends inside this word";
+            }
+        }
         if (c.tolerance_mm < 0)
             continue;
-        SCOPED_TRACE(c.name);
         auto lo = first_page(dir / ("case" + std::to_string(i) + ".pdf"));
         if (!lo)
             GTEST_SKIP() << "LibreOffice could not convert " << c.name;
@@ -163,6 +218,57 @@ void expect_ink_beside_libreoffice(const std::vector<RichTextCase>& cases)
             EXPECT_NEAR(a.top, b.top, c.tolerance_mm);
         }
     }
+}
+
+std::string split_word(const std::vector<std::u16string>& lines, const richtext::Document& doc)
+{
+    // The printed words, each without its blanks; a paragraph ends its last word.
+    std::vector<std::u16string> words;
+    for (const richtext::Paragraph& p : doc.paragraphs) {
+        words.emplace_back();
+        for (const richtext::Run& run : p.runs) {
+            if (run.format.hidden || run.is_picture)
+                continue;
+            for (const char32_t c : run.text)
+                if (c != U' ')
+                    words.back().push_back(char16_t(c));
+                else if (!words.back().empty())
+                    words.emplace_back();
+        }
+        if (words.back().empty())
+            words.pop_back();
+    }
+    const auto narrow = [](const std::u16string& text) { return std::string(text.begin(), text.end()); };
+    size_t next = 0;
+    for (const std::u16string& line : lines) {
+        std::u16string held;
+        while (held.size() < line.size() && next < words.size())
+            held += words[next++];
+        if (held != line)
+            return held.size() > line.size() && held.starts_with(line) ? narrow(words[next - 1])
+                                                                       : "(other letters: " + narrow(line) + ")";
+    }
+    return next == words.size() ? "" : "(words missing from " + narrow(words[next]) + ")";
+}
+
+std::vector<std::u16string> line_letters(const richtext::Document& doc, double width_mm)
+{
+    // A line starts where the text's baseline moves by more than a raised or lowered text's
+    // does (less than half the smallest line's height).
+    constexpr double kRaisedMm = 2.0;
+    std::vector<std::u16string> lines;
+    double line_baseline = 0;
+    for (const PlacedText& t : placed_texts(doc, width_mm)) {
+        if (lines.empty() || std::abs(t.baseline - line_baseline) > kRaisedMm) {
+            lines.emplace_back();
+            line_baseline = t.baseline;
+        }
+        for (const char16_t c : t.text)
+            if (c != u' ')
+                lines.back().push_back(c);
+    }
+    std::erase_if(lines, [](const std::u16string& line) { return line.empty(); });
+    return lines;
 }
 
 std::vector<PlacedText> placed_texts(const richtext::Document& doc, double width_mm)

@@ -355,27 +355,45 @@ TEST_F(RtfEditorWrapTest, AParagraphsTabsLabelsFormatsAndHiddenTextBreakAsInPrin
         }
 }
 
-// Print breaks a word wider than its line after its last letter that fits, and may end a
-// line where a word changes its format; a cell's second paragraph, or the text after a tab,
-// wraps in the room print gives it. The editor breaks those lines there too.
-TEST_F(RtfEditorWrapTest, ALongWordAFormatChangeASecondParagraphAndATabWrapAsInPrint)
+// Whether each line (its letters without blanks) holds whole words of the text, and all of
+// them.
+bool whole_words_on_lines(const std::vector<std::string>& lines, const std::string& text)
+{
+    const std::vector<std::string> words = words_of(text);
+    size_t next = 0;
+    for (const std::string& line : lines) {
+        std::string held;
+        while (held.size() < line.size() && next < words.size())
+            held += words[next++];
+        if (held != line)
+            return false;
+    }
+    return next == words.size();
+}
+
+// Print breaks a word wider than its line after its last letter that fits, and ends other
+// lines only between words, whatever formats a word's letters are in; a cell's second
+// paragraph, or the text after a tab, wraps in the room print gives it. The editor breaks
+// those lines there too.
+TEST_F(RtfEditorWrapTest, ALongWordAWordOfTwoFormatsASecondParagraphAndATabWrapAsInPrint)
 {
     struct Case {
         const char* name;
         std::string rtf;  // the cell's text
         std::string text; // its letters and blanks
+        bool whole_words; // no word is wider than the cell
     };
     const std::string long_word = "Pneumonoultramicroscopicsilicovolcanoconiosis is a long word to spell";
     const std::string formats = "Answer every question in the space provided and show all of your working";
     const std::vector<Case> cases = {
-        {"a word wider than its cell", "\\fs24 " + long_word, long_word},
+        {"a word wider than its cell", "\\fs24 " + long_word, long_word, false},
         {"words in two formats",
          "\\fs22 {\\b An}swer every ques{\\i tion} in the spa{\\b ce pro}vided and "
          "sh{\\i ow all} of your wor{\\b king}",
-         formats},
+         formats, true},
         {"a second paragraph", "\\fs20 Instructions\\par\\pard\\intbl\\fs20 " + kInstructions,
-         "Instructions " + kInstructions},
-        {"after a tab", "\\tx900\\fs20 Note:\\tab " + kInstructions, "Note: " + kInstructions},
+         "Instructions " + kInstructions, true},
+        {"after a tab", "\\tx900\\fs20 Note:\\tab " + kInstructions, "Note: " + kInstructions, true},
     };
     for (const int cell_twips : {2300, 2700, 3100, 3500})
         for (const Case& c : cases) {
@@ -385,7 +403,12 @@ TEST_F(RtfEditorWrapTest, ALongWordAFormatChangeASecondParagraphAndATabWrapAsInP
                                             "\\cell\\pard\\intbl B1\\cell\\row}"));
             text().CompleteLayout();
             const long from = long(text().GetValue().find(wxString::FromUTF8(c.text.substr(0, 4))));
-            EXPECT_EQ(shown_letters(c.text, from), printed(cell_twips / 56.7, c.text, true))
+            const std::vector<std::string> printed_letters = printed(cell_twips / 56.7, c.text, true);
+            EXPECT_EQ(shown_letters(c.text, from), printed_letters)
                 << "the editor wraps the cell's lines elsewhere than print";
+            if (c.whole_words) {
+                EXPECT_TRUE(whole_words_on_lines(printed_letters, c.text))
+                    << "print ends a line inside a word: " << testing::PrintToString(printed_letters);
+            }
         }
 }

@@ -4,6 +4,7 @@
 #include "platform/richtext/rich_text_layout.h"
 
 #include "platform/richtext/bidi_order.h"
+#include "platform/richtext/line_breaks.h"
 #include "platform/richtext/line_justification.h"
 
 #include "platform/emf/emf_recorder.h"
@@ -419,6 +420,7 @@ private:
             line.bullet_x = bullet_position(f, width_, mirrored);
         }
         double x = 0;
+        size_t word_end = 0; // one past the last piece of the word being placed
         // Lines of a justified paragraph fill their box, but the last one: those ended by a
         // line break too, as word processors spread them.
         auto finish = [&](bool last, bool spread = false) {
@@ -473,16 +475,22 @@ private:
                     line.first = piece.at;
                 line.pieces.push_back(piece);
             };
-            // A word wider than a whole line is broken after its last letter that fits
-            // (at least one); the rest goes on as a word of its own. Advances add up, and a
+            // A word goes on the next line whole when it does not fit after what the line
+            // holds, whatever formats its letters are in.
+            if (i >= word_end) {
+                const WordSpan next = word_from(i, pieces.size(), [&](size_t k) { return line_piece(pieces[k]); });
+                word_end = next.end;
+                // (what a tab ends at the right edge stays on the line, whatever the rounding)
+                if (!line.pieces.empty() && x + next.ink > line.right - line.left + 1e-9)
+                    finish(false, true);
+            }
+            // A word wider than a whole line is broken after its last letter that fits (at
+            // least one); the rest goes on as a word of its own. Advances add up, and a
             // letter keeps its marks: the rest is as wide as the word less its head.
             Piece& word = pieces[i];
-            size_t from = 0; // the word's letters put on lines before
+            size_t from = 0; // the piece's letters put on lines before
             for (;;) {
-                // (what a tab ends at the right edge stays on the line, whatever the rounding)
-                if (!line.pieces.empty() && x + word.ink_width > line.right - line.left + 1e-9)
-                    finish(false, true);
-                if (!is_text(word) || word.ink_width <= line.right - line.left - x)
+                if (!is_text(word) || word.ink_width <= line.right - line.left - x + 1e-9)
                     break;
                 const size_t cut = fitting_prefix(word, from, line.right - line.left - x);
                 if (from + cut >= word.text.size())
@@ -494,10 +502,16 @@ private:
                 head.text = word.text.substr(from, cut);
                 head.at = word.at + from;
                 head.width = head.ink_width = text_width(head.text, head.run->format);
+                // (after the part of the word a line holds, not even a letter fits)
+                if (!line.pieces.empty() && x + head.width > line.right - line.left + 1e-9) {
+                    finish(false, true);
+                    continue;
+                }
                 word.width -= head.width;
                 word.ink_width -= head.width;
                 from += cut;
                 place(head);
+                finish(false, true);
             }
             word.text.erase(0, from);
             word.at += from;
@@ -768,6 +782,19 @@ private:
     }
 
     static bool is_text(const Piece& piece) { return !piece.tab && !piece.run->is_picture && piece.text != U"\n"; }
+
+    // The piece as lines are broken between pieces.
+    static LinePiece line_piece(const Piece& piece)
+    {
+        LinePiece made;
+        made.kind = piece.text == U"\n" ? LinePiece::Kind::LineEnd
+                    : is_text(piece)    ? LinePiece::Kind::Letters
+                                        : LinePiece::Kind::Object;
+        made.ends_in_blank = !piece.text.empty() && piece.text.back() == U' ';
+        made.width = piece.width;
+        made.ink = piece.ink_width;
+        return made;
+    }
 
     size_t fitting_prefix(const Piece& piece, size_t from, double room)
     {

@@ -6,6 +6,7 @@
 #include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/row_model.h"
+#include "platform/richtext/line_breaks.h"
 #include "platform/richtext/rich_text_layout.h"
 
 #include <algorithm>
@@ -151,6 +152,24 @@ std::vector<Piece> pieces_of(const wxRichTextParagraph& row, const RowModel& mod
     return pieces;
 }
 
+// The piece as lines are broken between pieces.
+LinePiece line_piece(const Piece& piece)
+{
+    LinePiece made;
+    switch (piece.kind) {
+    case Piece::Kind::Word: made.kind = LinePiece::Kind::Letters; break;
+    case Piece::Kind::Tab:
+    case Piece::Kind::Picture: made.kind = LinePiece::Kind::Object; break;
+    case Piece::Kind::CellEnd:
+    case Piece::Kind::LineEnd: made.kind = LinePiece::Kind::LineEnd; break;
+    case Piece::Kind::Hidden: made.kind = LinePiece::Kind::Hidden; break;
+    }
+    made.ends_in_blank = !piece.text.empty() && piece.text.back() == U' ';
+    made.width = piece.width;
+    made.ink = piece.ink;
+    return made;
+}
+
 } // namespace
 
 double printed_words_width(const std::u32string& text, const CharFormat& format)
@@ -207,7 +226,9 @@ std::vector<long> cell_line_ends(const wxRichTextParagraph& row, const RowModel&
     };
     // (what a tab ends at the line's end stays on it, whatever the rounding)
     constexpr double kRounding = 1e-9;
-    for (Piece& part : pieces) {
+    size_t word_end = 0; // one past the last piece of the word being placed
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Piece& part = pieces[i];
         switch (part.kind) {
         case Piece::Kind::CellEnd:
         case Piece::Kind::LineEnd:
@@ -219,11 +240,18 @@ std::vector<long> cell_line_ends(const wxRichTextParagraph& row, const RowModel&
         case Piece::Kind::Picture:
         case Piece::Kind::Word: break;
         }
-        size_t from = 0; // a word's letters put on lines before
-        for (;;) {
-            if (holds && x + part.ink > room + kRounding)
+        // A word goes on the next line whole when it does not fit after what the line holds,
+        // whatever formats its letters are in.
+        if (i >= word_end) {
+            const WordSpan word = word_from(i, pieces.size(), [&](size_t k) { return line_piece(pieces[k]); });
+            word_end = word.end;
+            if (holds && x + word.ink > room + kRounding)
                 wrap();
-            if (part.kind != Piece::Kind::Word || part.ink <= room - x)
+        }
+        // A word wider than a whole line is broken after its last letter that fits.
+        size_t from = 0; // the piece's letters put on lines before
+        for (;;) {
+            if (part.kind != Piece::Kind::Word || part.ink <= room - x + kRounding)
                 break;
             const size_t cut = fitting_prefix(part.text, from, room - x, [&](const std::u32string& letters) {
                 return kept_printed_width(letters, *part.format);
@@ -231,12 +259,16 @@ std::vector<long> cell_line_ends(const wxRichTextParagraph& row, const RowModel&
             if (from + cut >= part.text.size())
                 break;
             const double head = kept_printed_width(part.text.substr(from, cut), *part.format);
+            // (after the part of the word the line holds, not even a letter fits)
+            if (holds && x + head > room + kRounding) {
+                wrap();
+                continue;
+            }
             part.width -= head;
             part.ink -= head;
             from += cut;
-            x += head;
-            holds = true;
             last = part.first + long(from) - 1;
+            wrap();
         }
         // (a picture wider than its line is shrunk to the line's width)
         x += part.kind == Piece::Kind::Picture && room > 0 ? std::min(part.width, room) : part.width;

@@ -1,9 +1,10 @@
 #pragma once
 // Where the lines of a table row's cells end in the editor: where print ends them. Print
-// measures a line's words in millimetres, each word with the blanks after it on its own
-// (a change of format within a word starts another), and puts a word on the next line when
-// its letters do not fit after what the line holds; a word wider than a whole line is
-// broken after its last letter that fits. The editor's own widths are whole pixels of a
+// measures a line's pieces in millimetres, each word of one format with the blanks after it
+// on its own, and ends lines only where its rule (line_breaks.h) lets it: a word, whatever
+// formats its letters are in, goes on the next line when it does not fit after what the
+// line holds, and only a word wider than a whole line is broken, after its last letter
+// that fits. The editor's own widths are whole pixels of a
 // screen font at a zoom, which add up otherwise: a cell's line broken on them may hold a
 // word more or less than the printed line. So its lines are broken on print's widths, in
 // the room print gives each line between its paragraph's indents (cell_paragraph_layout.h),

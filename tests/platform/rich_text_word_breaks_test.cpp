@@ -1,0 +1,170 @@
+// Print ends a line only where it would end a line of plain text: after a blank, or inside a
+// word wider than the whole line. A word of several formats (a bold syllable, another face,
+// size or colour), a unit and its power, a power and the comma after it, a word with hidden
+// text inside: each goes on the next line whole. The same texts beside LibreOffice's lines
+// are compared in rich_text_libreoffice_test.cpp's run.
+#include "rich_text_reference.h"
+
+#include "platform/richtext/rich_text_layout.h"
+#include "platform/richtext/rich_text_model.h"
+#include "platform/richtext/rtf_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace qmtest;
+
+namespace {
+
+const std::string kFonts = "{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fnil\\fcharset0 Arial;}}"
+                           "{\\colortbl;\\red200\\green0\\blue0;}";
+
+struct WordsCase {
+    const char* name;
+    std::string runs;        // the paragraph's text, in RTF
+    bool libreoffice = true; // its lines compared with LibreOffice's (pdftotext reads a line of
+                             // letters of several sizes as several lines)
+    bool scripts = false;    // raised or lowered letters
+};
+
+// Texts whose words of several formats come often enough that lines end next to them at
+// most widths.
+const std::vector<WordsCase>& word_cases()
+{
+    static const std::vector<WordsCase> cases = {
+        {"a bold syllable",
+         "Write your teach{\\b er's} name in the space pro{\\b vided} before you ans{\\b wer} it, and show all of your "
+         "work{\\b ing} in full. Marks are giv{\\b en} for a cor{\\b rect} meth{\\b od} as well as for the fin{\\b al} "
+         "ans{\\b wer}, so write neat{\\b ly} and check each ans{\\b wer} before you go on to the next ques{\\b tion}."},
+        {"hidden text inside words",
+         "Write your name in the space pro{\\v x}vided, then ans{\\v a note}wer every ques{\\v 3}tion. Show all of "
+         "your work{\\v out}ing, since marks are giv{\\v 2}en for a cor{\\v r}rect meth{\\v od}od as well as for the "
+         "fin{\\v al}al ans{\\v w}wer. Write neat{\\v x}ly and check each ans{\\v w}wer before you go on."},
+        {"a unit and its power",
+         "The area in cm\\super 2\\nosupersub  is the product of the two sides, and the volume in "
+         "cm\\super 3\\nosupersub  is the product of all three. A square of side 4 cm has an area of 16 "
+         "cm\\super 2\\nosupersub  and a cube of side 2 cm a volume of 8 cm\\super 3\\nosupersub  in all, so a "
+         "tank of 1000 cm\\super 3\\nosupersub  holds one litre and a field of 10000 m\\super 2\\nosupersub  is a "
+         "hectare; a room of 12 m\\super 2\\nosupersub  has a floor of 120000 cm\\super 2\\nosupersub  and a box "
+         "of 6 m\\super 3\\nosupersub  holds 6000000 cm\\super 3\\nosupersub  of sand.",
+         true, true},
+        {"a power before a comma",
+         "Give the area in cm{\\super 2}, the volume in cm{\\super 3}, the speed in m s{\\super \\u8722?1}, the "
+         "rate in m s{\\super \\u8722?2}, the area again in mm{\\super 2}, and the terms x{\\super 2}, "
+         "y{\\super 2}, z{\\super 3}, 2{\\super 10}, 10{\\super 6}, each as it stands; then the square of "
+         "(a+b){\\super 2}, the cube of (a+c){\\super 3}, and the sum of cm{\\super 2}, mm{\\super 2}, "
+         "km{\\super 2}.",
+         true, true},
+        {"subscripts",
+         "Find x{\\sub 1}, x{\\sub 2} and x{\\sub 3} when a{\\sub 1} is 2 and a{\\sub 2} is 5, then the terms "
+         "u{\\sub 10}, u{\\sub 20} and u{\\sub 100} of the sequence, the molecule H{\\sub 2}O and the gas "
+         "CO{\\sub 2}, and log{\\sub 10} of each, before you write v{\\sub 0} and v{\\sub 1} in the table.",
+         true, true},
+        {"another face or colour",
+         "Write your {\\f1 teach}er's name in the {\\cf1 spa}ce pro{\\f1 vid}ed be{\\i fore} you "
+         "an{\\ul swer} it, and show all of {\\f1 your} wor{\\cf1 king} in full. Marks are gi{\\f1 ven} for a "
+         "cor{\\i rect} me{\\f1 thod} as well as for the {\\cf1 fin}al ans{\\f1 wer}, so write ne{\\i atly}."},
+        {"another size",
+         "Write your teach{\\fs32 er's} name in the spa{\\fs16 ce} pro{\\fs32 vid}ed before you an{\\fs28 swer} "
+         "it, and show all of your wor{\\fs16 king} in full. Marks are gi{\\fs32 ven} for a cor{\\fs28 rect} "
+         "me{\\fs16 thod} as well as for the fin{\\fs32 al} ans{\\fs16 wer}, so write ne{\\fs28 atly}.",
+         false},
+    };
+    return cases;
+}
+
+std::string paragraph(const WordsCase& c, int half_points, int right_indent = 0)
+{
+    return "\\pard\\ri" + std::to_string(right_indent) + "\\f0\\fs" + std::to_string(half_points) + " " + c.runs +
+           "\\par";
+}
+
+} // namespace
+
+// At 10, 11 and 12 points and at widths from 2000 to 9000 twips, every line of the text ends
+// between two of its words.
+TEST(RichTextWordBreaks, ALineEndsOnlyBetweenWordsWhateverTheirFormats)
+{
+    for (const WordsCase& c : word_cases())
+        for (const int half_points : {20, 22, 24}) {
+            const richtext::Document doc = richtext::read_rtf_bytes("{\\rtf1\\ansi" + kFonts +
+                                                                    paragraph(c, half_points) + "}");
+            for (const int twips : {2000, 2900, 3800, 4700, 5600, 6500, 7400, 8300, 9000}) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(half_points / 2) + " pt in " +
+                             std::to_string(twips) + " twips");
+                const std::vector<std::u16string> lines = line_letters(doc, twips / richtext::kTwipsPerMm);
+                ASSERT_GE(lines.size(), 2u) << "the text does not wrap";
+                EXPECT_EQ(split_word(lines, doc), "") << "a line ends inside this word";
+            }
+        }
+}
+
+// A word wider than a whole line is still broken after its last letter that fits, whatever
+// formats its parts are in: each of its lines but the last reaches the right edge.
+TEST(RichTextWordBreaks, AWordOfSeveralFormatsWiderThanTheLineIsBrokenWhereItNoLongerFits)
+{
+    const std::string word = "Pneumono{\\b ultramicro}scopic{\\i silico}volcano{\\b coniosis}";
+    for (const int twips : {1500, 2000, 2600}) {
+        SCOPED_TRACE(std::to_string(twips) + " twips");
+        const double width = twips / richtext::kTwipsPerMm;
+        const richtext::Document doc = richtext::read_rtf_bytes("{\\rtf1\\ansi" + kFonts + "\\pard\\f0\\fs24 Short " +
+                                                                word + word + " end\\par}");
+        std::vector<std::vector<PlacedText>> lines;
+        double baseline = -1;
+        for (const PlacedText& t : placed_texts(doc, width)) {
+            if (lines.empty() || t.baseline != baseline)
+                lines.emplace_back();
+            baseline = t.baseline;
+            lines.back().push_back(t);
+        }
+        ASSERT_GE(lines.size(), 4u);
+        // (the first line holds "Short"; the word's last part may end a line of its own,
+        // before "end")
+        for (size_t i = 1; i + 1 < lines.size(); ++i) {
+            if (lines[i + 1].front().text.starts_with(u"end") || lines[i + 1].front().text.starts_with(u" end"))
+                continue;
+            double right = 0;
+            for (const PlacedText& t : lines[i])
+                right = std::max(right, t.right);
+            EXPECT_GT(right, width - 3.5) << "line " << i << " ends short of the edge";
+            EXPECT_LE(right, width + 0.01) << "line " << i;
+        }
+        std::u16string all;
+        for (const std::u16string& line : line_letters(doc, width))
+            all += line;
+        EXPECT_EQ(all, u"ShortPneumonoultramicroscopicsilicovolcanoconiosisPneumonoultramicroscopicsilicovolcano"
+                       u"coniosisend");
+    }
+}
+
+namespace qmtest {
+
+// Each text at a few sizes and widths (its right indent on LibreOffice's page 120 mm wide),
+// its lines beside LibreOffice's.
+std::vector<RichTextCase> rich_text_word_break_cases()
+{
+    constexpr int kPageTwips = 6804;
+    const std::vector<std::pair<int, int>> sizes_and_widths = {
+        {20, 2000}, {20, 2900}, {22, 3400}, {24, 4800}, {20, kPageTwips}};
+    std::vector<RichTextCase> cases;
+    for (const WordsCase& c : word_cases()) {
+        if (!c.libreoffice)
+            continue;
+        std::string rtf = "{\\rtf1\\ansi" + kFonts;
+        for (const auto& [half_points, twips] : sizes_and_widths)
+            rtf += paragraph(c, half_points, kPageTwips - twips);
+        rtf += "}";
+        RichTextCase made{c.name, rtf, {}, -1};
+        // LibreOffice sets raised and lowered letters smaller than we do: the lines of such a
+        // text may end on other words, but LibreOffice too ends each between two words.
+        made.lines = c.scripts ? LinesBeside::BetweenWords : LinesBeside::Same;
+        cases.push_back(made);
+    }
+    return cases;
+}
+
+} // namespace qmtest
