@@ -409,6 +409,65 @@ TEST(RtfWriter, TablesInsideAPictureAreNotTheDocuments)
     }
 }
 
+// A table read inside a group ends with the group, or (a stray one in the text) is not the
+// document's: a fragment pasted whole with its own tables, a font table standing in the
+// text, a colour table in a field's result. The text after the group keeps the document's
+// fonts and colours (as LibreOffice prints it), the group's own text its own, and so again
+// when written and read back.
+TEST(RtfReader, TablesReadInsideAGroupEndWithIt)
+{
+    const std::string tables = "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New Roman;}}"
+                               "{\\colortbl;\\red255\\green0\\blue0;}";
+    const std::string symbol = "{\\fonttbl{\\f0\\fnil\\fcharset2 Symbol;}}";
+    const std::string blue = "{\\colortbl;\\red0\\green0\\blue255;}";
+    struct Word {
+        std::u32string text;
+        const char* face;
+        int32_t color;
+    };
+    const struct {
+        const char* name;
+        std::string rtf;
+        std::string plain;
+        std::vector<Word> words;
+    } cases[] = {
+        {"a pasted fragment with its own font table",
+         "{\\rtf1\\ansi" + tables + "\\pard\\f0 Before {\\rtf1\\ansi" + symbol +
+             "\\f0 abg}\\par more text in Arial\\par}",
+         "Before \u03b1\u03b2\u03b3\nmore text in Arial\n",
+         {{U"more text in Arial", "Arial", -1}, {U"\u03b1\u03b2\u03b3", "Symbol", -1}}},
+        {"a stray font table in the text",
+         "{\\rtf1\\ansi" + tables + "\\pard\\f0 first " + symbol + " second\\par}",
+         "first  second\n",
+         {{U"first  second", "Arial", -1}}},
+        {"a colour table in a field's result",
+         "{\\rtf1\\ansi" + tables + "\\pard\\f0 {\\field{\\*\\fldinst PAGE}{\\fldrslt" + blue +
+             "\\cf1 7}} {\\cf1 red text}\\par}",
+         "7 red text\n",
+         {{U"red text", "Arial", 0xFF0000}, {U"7", "Arial", 0x0000FF}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document first = read_rtf_bytes(c.rtf);
+        const std::string written = write_rtf(first);
+        const Document second = read_rtf_bytes(written);
+        for (const Document* doc : {&first, &second}) {
+            EXPECT_EQ(doc->plain_text(), c.plain) << written;
+            for (const Word& word : c.words) {
+                const richtext::Run* found = nullptr;
+                for (const richtext::Paragraph& p : doc->paragraphs)
+                    for (const richtext::Run& run : p.runs)
+                        if (!found && run.text == word.text)
+                            found = &run;
+                ASSERT_NE(found, nullptr) << dump(*doc);
+                EXPECT_EQ(found->format.face, word.face) << dump(*doc);
+                EXPECT_EQ(found->format.color, word.color) << dump(*doc);
+            }
+        }
+        EXPECT_EQ(dump(second), dump(first)) << written;
+    }
+}
+
 // Two more that written and read back were no longer what was read: a face name beyond
 // the code page (written as \u, read back as question marks), and a picture holding a
 // malformed skippable group ({\*\"...}) whose mark then hid the next picture.

@@ -1,5 +1,8 @@
-// The RTF reader: a loop over the characters with a bounded stack of group states. Font
-// and colour tables are taken wherever they stand and merged into the tables read so far.
+// The RTF reader: a loop over the characters with a bounded stack of group states. The
+// document's font and colour tables stand in its outermost group before its text; a table
+// read inside another group (a pasted fragment's own {\rtf1{\fonttbl...}...}, a field's
+// result) serves that group's text and ends with it, and one in the outermost group after
+// the text has started (a stray {\fonttbl...}) serves nothing.
 #include "platform/richtext/rtf_reader.h"
 
 #include "platform/emf/emf_record_table.h"
@@ -11,6 +14,7 @@
 #include <array>
 #include <climits>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -37,6 +41,14 @@ struct FontEntry {
     int charset = 0;
     FaceFamily family = FaceFamily::Nil;
     int pitch = 0;
+};
+
+// The font and colour tables as they stood before a group read tables of its own, to bring
+// back at the end of that group (its depth); a table the group did not read is not kept.
+struct GroupTables {
+    int depth = 0;
+    std::optional<std::map<int, FontEntry>> fonts;
+    std::optional<std::map<int, int32_t>> colors;
 };
 
 struct State {
@@ -182,6 +194,7 @@ private:
             list_.numbering_align = numbering_align;
         para_stack_.pop_back();
         para_.bullet = para_.bullet || bullet;
+        restore_tables_of_group();
         --depth_;
         forget_format();
     }
@@ -220,7 +233,10 @@ private:
     void text(std::u32string_view chars)
     {
         switch (state_.dest) {
-        case Dest::Text: append_text(runs_, chars); break;
+        case Dest::Text:
+            text_started_ = true;
+            append_text(runs_, chars);
+            break;
         case Dest::FontTable:
             for (char32_t c : chars) {
                 if (!is_text_char(c))
@@ -348,6 +364,7 @@ private:
     void end_paragraph()
     {
         flush_bytes();
+        text_started_ = true;
         cells_ended_ = 0;
         lines_past_cap_ = false;
         Paragraph p;
@@ -445,6 +462,7 @@ private:
         }
         ++cells_ended_;
         flush_bytes();
+        text_started_ = true;
         end_cell_paragraph();
         lines_past_cap_ = false;
         current_run(runs_).text += kCellEnd;
@@ -665,6 +683,7 @@ private:
         run.format = resolved_format();
         state_ = saved;
         runs_.push_back(std::move(run));
+        text_started_ = true;
     }
 
     void binary(long count)
@@ -855,6 +874,9 @@ private:
     {
         if (state_.dest != Dest::Text)
             return;
+        if (GroupTables* saved = tables_to_restore())
+            if (!saved->fonts)
+                saved->fonts = fonts_;
         state_.dest = Dest::FontTable;
         font_name_.clear();
         pending_font_ = -1;
@@ -864,10 +886,42 @@ private:
     {
         if (state_.dest != Dest::Text)
             return;
+        if (GroupTables* saved = tables_to_restore())
+            if (!saved->colors)
+                saved->colors = colors_;
         state_.dest = Dest::ColorTable;
         color_index_ = 0;
         red_ = green_ = blue_ = 0;
         color_set_ = false;
+    }
+
+    // The tables as they stood before a table that is not the document's was read, kept for
+    // the group at whose end they come back: the group around the table's own group, or in
+    // the outermost group (after its text has started) the table's group itself. Null for
+    // the document's tables, which stay.
+    GroupTables* tables_to_restore()
+    {
+        const bool documents = depth_ <= 2 && !text_started_;
+        if (documents)
+            return nullptr;
+        const int owner = depth_ <= 2 ? depth_ : depth_ - 1;
+        if (saved_tables_.empty() || saved_tables_.back().depth != owner)
+            saved_tables_.push_back(GroupTables{owner, std::nullopt, std::nullopt});
+        return &saved_tables_.back();
+    }
+
+    // At the end of a group, the tables that were read for it alone give way to those that
+    // stood before them.
+    void restore_tables_of_group()
+    {
+        if (saved_tables_.empty() || saved_tables_.back().depth != depth_)
+            return;
+        GroupTables& saved = saved_tables_.back();
+        if (saved.fonts)
+            fonts_ = std::move(*saved.fonts);
+        if (saved.colors)
+            colors_ = std::move(*saved.colors);
+        saved_tables_.pop_back();
     }
 
     // A distance of the paragraph's or the row's format, when the word gives one.
@@ -1018,6 +1072,11 @@ private:
     FaceFamily pending_family_ = FaceFamily::Nil;
     int pending_pitch_ = 0;
     std::map<int, int32_t> colors_;
+    // Innermost last.
+    std::vector<GroupTables> saved_tables_;
+    // Text, a paragraph's end or a picture of the document has been read: a table read after
+    // that is not the document's.
+    bool text_started_ = false;
     int color_index_ = 0;
     int red_ = 0, green_ = 0, blue_ = 0;
     bool color_set_ = false;
