@@ -468,6 +468,42 @@ TEST(RtfReader, TablesReadInsideAGroupEndWithIt)
     }
 }
 
+// A row's end mark keeps its own format, written and read back, where it is not that of
+// the row's last cell: Word ends a cell's text in the cell's group ({\fs18 ...\cell}) and
+// the row outside it, in the row's definition; a text may change the format between the two.
+// (Written with the last cell's format, the mark read back 9 pt instead of 12 pt.)
+TEST(RtfWriter, ARowsEndMarkKeepsItsOwnFormat)
+{
+    const struct {
+        const char* name;
+        const char* cells; // before the row's definition
+        const char* row;   // after it
+        const char* end;   // the row's end mark in the dump
+    } cases[] = {
+        {"cells in their groups, the row in the definition's", "{\\fs18 Name\\cell}{\\fs18 Mark\\cell}{", "\\row}",
+         "end=12pt"},
+        {"the format changed between the last cell and the row", "\\fs18 Name\\cell Mark\\cell\\fs24 ", "\\row",
+         "end=12pt"},
+        {"a larger mark after cells of plain text", "Name\\cell Mark\\cell\\fs32 ", "\\row", "end=16pt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Rows whose bottom sides run through the widths from 1 to 150 twips.
+        std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 ";
+        for (int bottom = 1; bottom <= 150; ++bottom)
+            rtf += std::string("\\pard\\intbl ") + c.cells + "\\trowd\\trgaph108\\clbrdrb\\brdrs\\brdrw" +
+                   std::to_string(bottom) + "\\cellx3000\\cellx6000" + c.row;
+        rtf += "\\pard\\fs24 After\\par}";
+        const Document first = read_rtf_bytes(rtf);
+        ASSERT_EQ(first.paragraphs.size(), 151u);
+        EXPECT_NE(dump(first).find(c.end), std::string::npos) << dump(first);
+        const std::string written = write_rtf(first);
+        const Document second = read_rtf_bytes(written);
+        EXPECT_EQ(dump(second), dump(first)) << written;
+        EXPECT_EQ(write_rtf(second), written);
+    }
+}
+
 // Two more that written and read back were no longer what was read: a face name beyond
 // the code page (written as \u, read back as question marks), and a picture holding a
 // malformed skippable group ({\*\"...}) whose mark then hid the next picture.
