@@ -366,6 +366,7 @@ private:
         flush_bytes();
         text_started_ = true;
         cells_ended_ = 0;
+        nested_cells_ended_ = 0;
         lines_past_cap_ = false;
         Paragraph p;
         p.format = para_;
@@ -473,6 +474,21 @@ private:
             cell.paragraphs = std::move(cell_paragraphs_);
         }
         cell_paragraphs_.clear();
+    }
+
+    // A table inside a cell is read as that cell's text: each of its cells' ends parts the
+    // cell's text from the next one's by a tab (past kMaxTableCells on one paragraph, by a
+    // space, as a row's cells past them). Its rows end in the skipped group of their
+    // definitions; Word and LibreOffice write a paragraph end after each for readers that
+    // take no table inside another ({\nonesttables\par}), which is read.
+    void end_nested_cell()
+    {
+        if (state_.dest != Dest::Text)
+            return;
+        const bool within_cap = nested_cells_ended_ < kMaxTableCells;
+        if (skip_ == 0 && within_cap)
+            ++nested_cells_ended_;
+        character_escaped(within_cap ? '\t' : ' ');
     }
 
     // The format of the cell's paragraph that ends here.
@@ -1059,6 +1075,7 @@ private:
     std::vector<TableCell> cell_formats_;        // alignment, stops and paragraphs of the cells read so far
     std::vector<CellParagraph> cell_paragraphs_; // of the cell being read, those ended so far
     size_t cells_ended_ = 0;                     // by \cell in the paragraph being read
+    size_t nested_cells_ended_ = 0;              // by \nestcell in the paragraph being read
     bool lines_past_cap_ = false;                // the cell's paragraph ends are read as line breaks
     std::vector<Run> runs_;
     std::vector<Run> numbering_text_;
@@ -1526,6 +1543,7 @@ const Reader::KeywordTable& Reader::text_words()
         {"line", [](Reader& r, const Param&) { r.character_escaped('\n'); }},
         {"tab", [](Reader& r, const Param&) { r.character_escaped('\t'); }},
         {"cell", [](Reader& r, const Param&) { r.end_cell(); }},
+        {"nestcell", [](Reader& r, const Param&) { r.end_nested_cell(); }},
         {"emdash", [](Reader& r, const Param&) { r.character_escaped(0x2014); }},
         {"endash", [](Reader& r, const Param&) { r.character_escaped(0x2013); }},
         {"bullet", [](Reader& r, const Param&) { r.character_escaped(0x2022); }},
