@@ -106,14 +106,15 @@ TEST(RtfReader, TableOfTextCases)
 TEST(RtfReader, TablesAndCodePagesChangedAfterTextApplyFromThere)
 {
     // The format of the text is worked out anew after each change of the tables, the code
-    // page or the font: text before and after a change differs.
+    // page or the font: text before and after a change differs. A table after the text adds
+    // the entries the document lacks; one it has stays what the text before it used.
     struct Case {
         const char* rtf;
         std::string dump;
     };
     const Case cases[] = {
-        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}a{\\fonttbl{\\f0 Courier New;}}b\\par}",
-         "  [Arial 12pt] \"a\"\n  [Courier New 12pt] \"b\"\n"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}a{\\fonttbl{\\f0 Courier New;}{\\f1 Courier New;}}b\\f1 c\\par}",
+         "  [Arial 12pt] \"ab\"\n  [Courier New 12pt] \"c\"\n"},
         {"{\\rtf1\\cf1 a{\\colortbl;\\red255\\green0\\blue0;}b\\par}",
          "  [Times New Roman 12pt] \"a\"\n  [Times New Roman 12pt #ff0000] \"b\"\n"},
         {"{\\rtf1\\'e9\\ansicpg1251\\'e9\\par}", "  [Times New Roman 12pt] \"\xC3\xA9\xD0\xB9\"\n"},

@@ -1,8 +1,9 @@
 // The RTF reader: a loop over the characters with a bounded stack of group states. The
-// document's font and colour tables stand in its outermost group before its text; a table
-// read inside another group (a pasted fragment's own {\rtf1{\fonttbl...}...}, a field's
-// result) serves that group's text and ends with it, and one in the outermost group after
-// the text has started (a stray {\fonttbl...}) serves nothing.
+// document's font and colour tables stand in its outermost group; one there after the text
+// has started (a stray {\fonttbl...}, or the program's own cover sheets, which join texts
+// tables and all) adds the entries the document lacks and changes none. A table read inside
+// another group (a pasted fragment's own {\rtf1{\fonttbl...}...}, a field's result) serves
+// that group's text and ends with it.
 #include "platform/richtext/rtf_reader.h"
 
 #include "platform/emf/emf_record_table.h"
@@ -61,6 +62,9 @@ struct State {
     bool in_object = false;
     size_t group_start = 0; // offset of this group's '{'
     bool owns_picture = false;
+    // A table read in the outermost group after the text started: it adds the entries the
+    // document lacks and changes none that the text may be using.
+    bool adds_only = false;
 };
 
 bool is_letter(char32_t c)
@@ -632,7 +636,7 @@ private:
             face.pop_back();
         while (!face.empty() && face.front() == ' ')
             face.erase(face.begin());
-        if (pending_font_ >= 0)
+        if (pending_font_ >= 0 && !(state_.adds_only && fonts_.count(pending_font_)))
             fonts_[pending_font_] = FontEntry{face, pending_charset_, pending_family_, pending_pitch_};
         font_name_.clear();
         pending_font_ = -1;
@@ -644,7 +648,7 @@ private:
 
     void commit_color()
     {
-        if (color_index_ < 4096)
+        if (color_index_ < 4096 && !(state_.adds_only && colors_.count(color_index_)))
             colors_[color_index_] = color_set_ ? int32_t((red_ << 16) | (green_ << 8) | blue_) : -1;
         ++color_index_;
         red_ = green_ = blue_ = 0;
@@ -893,6 +897,7 @@ private:
         if (GroupTables* saved = tables_to_restore())
             if (!saved->fonts)
                 saved->fonts = fonts_;
+        state_.adds_only = depth_ <= 2 && text_started_;
         state_.dest = Dest::FontTable;
         font_name_.clear();
         pending_font_ = -1;
@@ -905,22 +910,21 @@ private:
         if (GroupTables* saved = tables_to_restore())
             if (!saved->colors)
                 saved->colors = colors_;
+        state_.adds_only = depth_ <= 2 && text_started_;
         state_.dest = Dest::ColorTable;
         color_index_ = 0;
         red_ = green_ = blue_ = 0;
         color_set_ = false;
     }
 
-    // The tables as they stood before a table that is not the document's was read, kept for
-    // the group at whose end they come back: the group around the table's own group, or in
-    // the outermost group (after its text has started) the table's group itself. Null for
-    // the document's tables, which stay.
+    // The tables as they stood before a table read inside a group (one standing in a group
+    // inside the outermost), kept for the end of the group around the table's own group.
+    // Null for a table of the outermost group, which is the document's.
     GroupTables* tables_to_restore()
     {
-        const bool documents = depth_ <= 2 && !text_started_;
-        if (documents)
+        if (depth_ <= 2)
             return nullptr;
-        const int owner = depth_ <= 2 ? depth_ : depth_ - 1;
+        const int owner = depth_ - 1;
         if (saved_tables_.empty() || saved_tables_.back().depth != owner)
             saved_tables_.push_back(GroupTables{owner, std::nullopt, std::nullopt});
         return &saved_tables_.back();
@@ -1091,8 +1095,8 @@ private:
     std::map<int, int32_t> colors_;
     // Innermost last.
     std::vector<GroupTables> saved_tables_;
-    // Text, a paragraph's end or a picture of the document has been read: a table read after
-    // that is not the document's.
+    // Text, a paragraph's end or a picture of the document has been read: a table of the
+    // outermost group read after that only adds entries.
     bool text_started_ = false;
     int color_index_ = 0;
     int red_ = 0, green_ = 0, blue_ = 0;
