@@ -460,7 +460,10 @@ TEST(RtfReader, TablesReadInsideAGroupEndWithIt)
                     for (const richtext::Run& run : p.runs)
                         if (!found && run.text == word.text)
                             found = &run;
-                ASSERT_NE(found, nullptr) << dump(*doc);
+                if (!found) {
+                    ADD_FAILURE() << "no run of its own: " << dump(*doc);
+                    continue;
+                }
                 EXPECT_EQ(found->format.face, word.face) << dump(*doc);
                 EXPECT_EQ(found->format.color, word.color) << dump(*doc);
             }
