@@ -44,13 +44,38 @@ struct FontEntry {
     int pitch = 0;
 };
 
-// The font and colour tables as they stood before a group read tables of its own, to bring
-// back at the end of that group (its depth); a table the group did not read is not kept.
+// What the font and colour tables held before a group read tables of its own, to bring back
+// at the end of that group (its depth): each entry the group's tables set, as it was before
+// (none where it was missing), in the order they were set. It costs what the group's tables
+// hold, whatever the document's hold.
 struct GroupTables {
     int depth = 0;
-    std::optional<std::map<int, FontEntry>> fonts;
-    std::optional<std::map<int, int32_t>> colors;
+    std::vector<std::pair<int, std::optional<FontEntry>>> fonts;
+    std::vector<std::pair<int, std::optional<int32_t>>> colors;
 };
+
+// Sets an entry of a table, first noting in `undo` (when given) what it held.
+template <class Value>
+void set_entry(std::map<int, Value>& table, int index, Value value,
+               std::vector<std::pair<int, std::optional<Value>>>* undo)
+{
+    const auto it = table.find(index);
+    if (undo)
+        undo->emplace_back(index, it == table.end() ? std::nullopt : std::optional<Value>(it->second));
+    table[index] = std::move(value);
+}
+
+// Brings a table back to what it held before the entries noted in `undo` were set.
+template <class Value>
+void undo_entries(std::map<int, Value>& table, std::vector<std::pair<int, std::optional<Value>>>& undo)
+{
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        if (it->second)
+            table[it->first] = std::move(*it->second);
+        else
+            table.erase(it->first);
+    }
+}
 
 struct State {
     Dest dest = Dest::Text;
@@ -65,6 +90,9 @@ struct State {
     // A table read in the outermost group after the text started: it adds the entries the
     // document lacks and changes none that the text may be using.
     bool adds_only = false;
+    // A table read inside a group: what it sets is undone at the end of the group around it
+    // (the last of saved_tables_).
+    bool group_tables = false;
 };
 
 bool is_letter(char32_t c)
@@ -637,7 +665,8 @@ private:
         while (!face.empty() && face.front() == ' ')
             face.erase(face.begin());
         if (pending_font_ >= 0 && !(state_.adds_only && fonts_.count(pending_font_)))
-            fonts_[pending_font_] = FontEntry{face, pending_charset_, pending_family_, pending_pitch_};
+            set_entry(fonts_, pending_font_, FontEntry{face, pending_charset_, pending_family_, pending_pitch_},
+                      state_.group_tables ? &saved_tables_.back().fonts : nullptr);
         font_name_.clear();
         pending_font_ = -1;
         pending_charset_ = 0;
@@ -649,7 +678,8 @@ private:
     void commit_color()
     {
         if (color_index_ < 4096 && !(state_.adds_only && colors_.count(color_index_)))
-            colors_[color_index_] = color_set_ ? int32_t((red_ << 16) | (green_ << 8) | blue_) : -1;
+            set_entry(colors_, color_index_, color_set_ ? int32_t((red_ << 16) | (green_ << 8) | blue_) : -1,
+                      state_.group_tables ? &saved_tables_.back().colors : nullptr);
         ++color_index_;
         red_ = green_ = blue_ = 0;
         color_set_ = false;
@@ -894,9 +924,7 @@ private:
     {
         if (state_.dest != Dest::Text)
             return;
-        if (GroupTables* saved = tables_to_restore())
-            if (!saved->fonts)
-                saved->fonts = fonts_;
+        state_.group_tables = group_reads_tables();
         state_.adds_only = depth_ <= 2 && text_started_;
         state_.dest = Dest::FontTable;
         font_name_.clear();
@@ -907,9 +935,7 @@ private:
     {
         if (state_.dest != Dest::Text)
             return;
-        if (GroupTables* saved = tables_to_restore())
-            if (!saved->colors)
-                saved->colors = colors_;
+        state_.group_tables = group_reads_tables();
         state_.adds_only = depth_ <= 2 && text_started_;
         state_.dest = Dest::ColorTable;
         color_index_ = 0;
@@ -917,17 +943,18 @@ private:
         color_set_ = false;
     }
 
-    // The tables as they stood before a table read inside a group (one standing in a group
-    // inside the outermost), kept for the end of the group around the table's own group.
-    // Null for a table of the outermost group, which is the document's.
-    GroupTables* tables_to_restore()
+    // Whether the table starting here is read inside a group (its own group stands in a group
+    // inside the outermost): what it sets is then undone at the end of the group around its
+    // own, noted in the last of saved_tables_. A table of the outermost group is the
+    // document's.
+    bool group_reads_tables()
     {
         if (depth_ <= 2)
-            return nullptr;
+            return false;
         const int owner = depth_ - 1;
         if (saved_tables_.empty() || saved_tables_.back().depth != owner)
-            saved_tables_.push_back(GroupTables{owner, std::nullopt, std::nullopt});
-        return &saved_tables_.back();
+            saved_tables_.push_back(GroupTables{owner, {}, {}});
+        return true;
     }
 
     // At the end of a group, the tables that were read for it alone give way to those that
@@ -937,10 +964,8 @@ private:
         if (saved_tables_.empty() || saved_tables_.back().depth != depth_)
             return;
         GroupTables& saved = saved_tables_.back();
-        if (saved.fonts)
-            fonts_ = std::move(*saved.fonts);
-        if (saved.colors)
-            colors_ = std::move(*saved.colors);
+        undo_entries(fonts_, saved.fonts);
+        undo_entries(colors_, saved.colors);
         saved_tables_.pop_back();
     }
 
