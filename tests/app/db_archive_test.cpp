@@ -209,6 +209,39 @@ TEST_F(DbArchive, EntriesLargerThanTheirKindAreRefusedBeforeReading)
     EXPECT_EQ(qm::notOpenedMessage(&reader, "q/add/missing.tex"), "Could not find q/add/missing.tex");
 }
 
+// A directory's claim is held against the bytes the file has after the entry's start (as
+// many for a stored entry, as many as they inflate to for a deflated one): a damaged
+// database of a few hundred bytes claiming hundreds of megabytes is refused before anything
+// is set aside for the claim or inflated, by whole reads and streams alike.
+TEST_F(DbArchive, ClaimsBeyondWhatTheFileHoldsAreRefusedBeforeReading)
+{
+    using Kind = ZipFileReader::EntryKind;
+    constexpr std::uint32_t kMegabyte = 1024 * 1024;
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::uint32_t claimed;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"database.xml", Kind::Any, 218 * kMegabyte, "claims 218.0 MB, and the file can hold at most"},
+        {"database.xml", Kind::Catalogue, 31 * kMegabyte, "claims 31.0 MB, and the file can hold at most"},
+        {"q/add/q.tex", Kind::Source, 7 * kMegabyte, "claims 7.0 MB, and the file can hold at most"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " claiming " << c.claimed);
+        write_archive(path, {entry("database.xml", "<database/>"), entry("q/add/q.tex", "\\hbox{}")});
+        patch_entry_size(path, c.name, c.claimed);
+        ASSERT_LT(std::filesystem::file_size(path), 1000u);
+        ZipFileReader reader(wx(path.string()), false);
+        LogCapture log;
+        EXPECT_EQ(reader.StreamEntry(c.name, true, c.kind), nullptr);
+        EXPECT_FALSE(reader.ReadEntry(c.name, true, c.kind).has_value());
+        EXPECT_TRUE(log.contains(c.logged)) << log.text();
+        EXPECT_TRUE(log.contains("is damaged and cannot be read")) << log.text();
+    }
+}
+
 TEST_F(DbArchive, CorruptedDataIsReportedNotReturned)
 {
     write_archive(path, {entry("database.xml", "<database/>"), entry("data.bin", std::string(300, 'y'))});

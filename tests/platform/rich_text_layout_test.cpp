@@ -94,6 +94,33 @@ TEST(RichTextLayout, HeightIsAllLinesIncludingEmptyOnes)
     EXPECT_FALSE(render_to_picture(long_text, -5, nullptr));
 }
 
+// Rows that end within the cap are there whole, down to their feet, however many rows
+// follow them past it: 20 rows of exactly 49.99 mm end at 999.8 mm (the 20th starts at
+// 949.8 mm), the ones after them start beyond the cap.
+TEST(RichTextLayout, RowsThatEndWithinTheCapAreLaidOutWhole)
+{
+    const struct {
+        int rows;
+        const char* height; // \trrh: negative exactly, positive at least
+    } cases[] = {{21, "-2834"}, {40, "-2834"}, {21, "2834"}};
+    const double twenty_rows = 20 * 2834 / richtext::kTwipsPerMm;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows of " << c.height);
+        std::string rtf = "{\\rtf1\\fs24 ";
+        for (int i = 1; i <= c.rows; ++i)
+            rtf += std::string("\\trowd\\trrh") + c.height + "\\cellx3000\\pard\\intbl Row " + std::to_string(i) +
+                   "\\cell\\row ";
+        rtf += "}";
+        const richtext::Document doc = read_rtf_bytes(rtf);
+        double height = 0;
+        bool beyond = false;
+        ASSERT_TRUE(render_to_picture(doc, 100, &height, nullptr, richtext::kMaxRenderHeightMm, &beyond));
+        EXPECT_NEAR(height, twenty_rows, 0.01);
+        EXPECT_NEAR(richtext::layout_height(doc, 100), twenty_rows, 0.01);
+        EXPECT_TRUE(beyond);
+    }
+}
+
 TEST(RichTextLayout, TallTextStopsAtTheCap)
 {
     std::string rtf = "{\\rtf1\\fs200 ";

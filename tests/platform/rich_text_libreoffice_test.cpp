@@ -25,6 +25,9 @@ const std::string& kFonts = kRichTextFonts;
 // Faces of pasted text: a math font, a face named for its script.
 const std::string kPastedFonts = "{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}{\\f2\\froman\\fcharset0 "
                                  "Cambria Math;}{\\f3\\froman\\fcharset204 Times New Roman Cyr;}}";
+// Arial and red: the document's tables of the cases whose groups read tables of their own.
+const std::string kArialAndRed = "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}";
+const std::string kSymbolTable = "{\\fonttbl{\\f0\\fnil\\fcharset2 Symbol;}}";
 const std::string kWords = "Each test paper has a header and an answer sheet, printed with the marks of every "
                            "question and the space left for working. ";
 
@@ -115,6 +118,28 @@ std::vector<RichTextCase> cases()
          "{\\rtf1\\ansi" + kFonts + "\\pard\\f0\\fs48 e\\u769?a\\u768?x\\u770?\\par}",
          {"\\u769?", "\\u770?"},
          0.4},
+        // A table read inside a group ends with it, or is not the document's: the text after
+        // a pasted fragment with its own font table, or after a stray font table, is in
+        // Arial, and text coloured red after a field's result with its own colour table red.
+        {"a pasted fragment with its own font table",
+         "{\\rtf1\\ansi" + kArialAndRed + "\\pard\\f0\\fs40 Before{\\rtf1\\ansi" + kSymbolTable +
+             "\\f0}\\par more text in Arial\\par}",
+         {"Arial"},
+         0.6},
+        {"a stray font table in the text",
+         "{\\rtf1\\ansi" + kArialAndRed + "\\pard\\f0\\fs40 first " + kSymbolTable + " second\\par}",
+         {"first  second"},
+         0.6},
+        {"a colour table in a field's result",
+         "{\\rtf1\\ansi" + kArialAndRed +
+             "\\pard\\f0\\fs40 {\\field{\\*\\fldinst PAGE}{\\fldrslt{\\colortbl;\\red0\\green0\\blue255;}1}} {\\cf1 red "
+             "text}\\par}",
+         {"\\red255\\green0\\blue0;"},
+         0.6,
+         {},
+         false,
+         -1,
+         true},
         {"justified line break",
          "{\\rtf1\\ansi" + kFonts + "\\pard\\qj\\f0\\fs24 two words here\\line next line\\par}",
          {"\\qj", "\\line"},

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -51,6 +52,24 @@ TextInk ink_in(const gfx::ImageCanvas& c, double x0_mm, double y0_mm, double top
                 ink.bottom = std::max(ink.bottom, (y + 1) / kPxPerMm - y0_mm);
             }
     return ink;
+}
+
+// The ink's colour: what share of the light under the ink each of red, green and blue
+// loses (black text loses each a third, red text only green and blue).
+std::array<double, 3> ink_colour(const gfx::ImageCanvas& c)
+{
+    std::array<double, 3> lost{};
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (const gfx::Color p = c.pixel(x, y); is_ink(p)) {
+                lost[0] += 255 - p.GetR();
+                lost[1] += 255 - p.GetG();
+                lost[2] += 255 - p.GetB();
+            }
+    const double all = lost[0] + lost[1] + lost[2];
+    for (double& share : lost)
+        share = all > 0 ? share / all : 0;
+    return lost;
 }
 
 std::unique_ptr<gfx::ImageCanvas> ours(const std::string& rtf)
@@ -216,6 +235,11 @@ void expect_ink_beside_libreoffice(const std::vector<RichTextCase>& cases)
         EXPECT_NEAR(first_a.right, first_b.right, c.tolerance_mm);
         if (c.same_top) {
             EXPECT_NEAR(a.top, b.top, c.tolerance_mm);
+        }
+        if (c.same_colour) {
+            const std::array<double, 3> colour_a = ink_colour(*mine), colour_b = ink_colour(*lo);
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_NEAR(colour_a[k], colour_b[k], 0.1) << "red, green, blue: " << k;
         }
     }
 }

@@ -34,6 +34,7 @@ struct RichTextCase {
     std::string oracle_rtf = {};     // what LibreOffice is given, when not the same text
     bool same_top = false;           // the first line's ink starts as far down as LibreOffice's
     double height_tolerance_mm = -1; // for the ink's height; < 0: 6 % of LibreOffice's
+    bool same_colour = false;        // the ink has LibreOffice's colour
     LinesBeside lines = LinesBeside::NotCompared;
 };
 
@@ -55,8 +56,8 @@ void expect_written_rtf_keeps(const std::vector<RichTextCase>& cases);
 
 // The ink of our layout at 120 mm beside LibreOffice's PDF of the same text on a page with
 // a text 120 mm wide: left and right edges, height, the first line's ends, and where the
-// case asks for it the ink's top and the letters of each line. Skips the test where
-// LibreOffice or pdftoppm is missing.
+// case asks for them the ink's top, its colour and the letters of each line. Skips the test
+// where LibreOffice or pdftoppm is missing.
 void expect_ink_beside_libreoffice(const std::vector<RichTextCase>& cases);
 
 // The character effects', the tables', right-to-left text's and words of several formats'

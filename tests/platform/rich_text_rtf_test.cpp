@@ -106,14 +106,15 @@ TEST(RtfReader, TableOfTextCases)
 TEST(RtfReader, TablesAndCodePagesChangedAfterTextApplyFromThere)
 {
     // The format of the text is worked out anew after each change of the tables, the code
-    // page or the font: text before and after a change differs.
+    // page or the font: text before and after a change differs. A table after the text adds
+    // the entries the document lacks; one it has stays what the text before it used.
     struct Case {
         const char* rtf;
         std::string dump;
     };
     const Case cases[] = {
-        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}a{\\fonttbl{\\f0 Courier New;}}b\\par}",
-         "  [Arial 12pt] \"a\"\n  [Courier New 12pt] \"b\"\n"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}a{\\fonttbl{\\f0 Courier New;}{\\f1 Courier New;}}b\\f1 c\\par}",
+         "  [Arial 12pt] \"ab\"\n  [Courier New 12pt] \"c\"\n"},
         {"{\\rtf1\\cf1 a{\\colortbl;\\red255\\green0\\blue0;}b\\par}",
          "  [Times New Roman 12pt] \"a\"\n  [Times New Roman 12pt #ff0000] \"b\"\n"},
         {"{\\rtf1\\'e9\\ansicpg1251\\'e9\\par}", "  [Times New Roman 12pt] \"\xC3\xA9\xD0\xB9\"\n"},
@@ -404,6 +405,104 @@ TEST(RtfWriter, TablesInsideAPictureAreNotTheDocuments)
             EXPECT_EQ(world.format.face, "Arial") << written;
             EXPECT_EQ(world.format.color, 0x0000FF) << written;
         }
+        EXPECT_EQ(dump(second), dump(first)) << written;
+        EXPECT_EQ(write_rtf(second), written);
+    }
+}
+
+// A table read inside a group ends with the group, or (a stray one in the text) is not the
+// document's: a fragment pasted whole with its own tables, a font table standing in the
+// text, a colour table in a field's result. The text after the group keeps the document's
+// fonts and colours (as LibreOffice prints it), the group's own text its own, and so again
+// when written and read back.
+TEST(RtfReader, TablesReadInsideAGroupEndWithIt)
+{
+    const std::string tables = "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman Times New Roman;}}"
+                               "{\\colortbl;\\red255\\green0\\blue0;}";
+    const std::string symbol = "{\\fonttbl{\\f0\\fnil\\fcharset2 Symbol;}}";
+    const std::string blue = "{\\colortbl;\\red0\\green0\\blue255;}";
+    struct Word {
+        std::u32string text;
+        const char* face;
+        int32_t color;
+    };
+    const struct {
+        const char* name;
+        std::string rtf;
+        std::string plain;
+        std::vector<Word> words;
+    } cases[] = {
+        {"a pasted fragment with its own font table",
+         "{\\rtf1\\ansi" + tables + "\\pard\\f0 Before {\\rtf1\\ansi" + symbol +
+             "\\f0 abg}\\par more text in Arial\\par}",
+         "Before \u03b1\u03b2\u03b3\nmore text in Arial\n",
+         {{U"more text in Arial", "Arial", -1}, {U"\u03b1\u03b2\u03b3", "Symbol", -1}}},
+        {"a stray font table in the text",
+         "{\\rtf1\\ansi" + tables + "\\pard\\f0 first " + symbol + " second\\par}",
+         "first  second\n",
+         {{U"first  second", "Arial", -1}}},
+        {"a colour table in a field's result",
+         "{\\rtf1\\ansi" + tables + "\\pard\\f0 {\\field{\\*\\fldinst PAGE}{\\fldrslt" + blue +
+             "\\cf1 7}} {\\cf1 red text}\\par}",
+         "7 red text\n",
+         {{U"red text", "Arial", 0xFF0000}, {U"7", "Arial", 0x0000FF}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document first = read_rtf_bytes(c.rtf);
+        const std::string written = write_rtf(first);
+        const Document second = read_rtf_bytes(written);
+        for (const Document* doc : {&first, &second}) {
+            EXPECT_EQ(doc->plain_text(), c.plain) << written;
+            for (const Word& word : c.words) {
+                const richtext::Run* found = nullptr;
+                for (const richtext::Paragraph& p : doc->paragraphs)
+                    for (const richtext::Run& run : p.runs)
+                        if (!found && run.text == word.text)
+                            found = &run;
+                if (!found) {
+                    ADD_FAILURE() << "no run of its own: " << dump(*doc);
+                    continue;
+                }
+                EXPECT_EQ(found->format.face, word.face) << dump(*doc);
+                EXPECT_EQ(found->format.color, word.color) << dump(*doc);
+            }
+        }
+        EXPECT_EQ(dump(second), dump(first)) << written;
+    }
+}
+
+// A row's end mark keeps its own format, written and read back, where it is not that of
+// the row's last cell: Word ends a cell's text in the cell's group ({\fs18 ...\cell}) and
+// the row outside it, in the row's definition; a text may change the format between the two.
+// (Written with the last cell's format, the mark read back 9 pt instead of 12 pt.)
+TEST(RtfWriter, ARowsEndMarkKeepsItsOwnFormat)
+{
+    const struct {
+        const char* name;
+        const char* cells; // before the row's definition
+        const char* row;   // after it
+        const char* end;   // the row's end mark in the dump
+    } cases[] = {
+        {"cells in their groups, the row in the definition's", "{\\fs18 Name\\cell}{\\fs18 Mark\\cell}{", "\\row}",
+         "end=12pt"},
+        {"the format changed between the last cell and the row", "\\fs18 Name\\cell Mark\\cell\\fs24 ", "\\row",
+         "end=12pt"},
+        {"a larger mark after cells of plain text", "Name\\cell Mark\\cell\\fs32 ", "\\row", "end=16pt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Rows whose bottom sides run through the widths from 1 to 150 twips.
+        std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 ";
+        for (int bottom = 1; bottom <= 150; ++bottom)
+            rtf += std::string("\\pard\\intbl ") + c.cells + "\\trowd\\trgaph108\\clbrdrb\\brdrs\\brdrw" +
+                   std::to_string(bottom) + "\\cellx3000\\cellx6000" + c.row;
+        rtf += "\\pard\\fs24 After\\par}";
+        const Document first = read_rtf_bytes(rtf);
+        ASSERT_EQ(first.paragraphs.size(), 151u);
+        EXPECT_NE(dump(first).find(c.end), std::string::npos) << dump(first);
+        const std::string written = write_rtf(first);
+        const Document second = read_rtf_bytes(written);
         EXPECT_EQ(dump(second), dump(first)) << written;
         EXPECT_EQ(write_rtf(second), written);
     }

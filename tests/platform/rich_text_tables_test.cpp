@@ -194,6 +194,41 @@ TEST(RichTextTables, RowsKeepTheirCells)
     }
 }
 
+// A table inside a cell is read as the cell's text: each of its cells' ends parts its text
+// from the next one's by a tab (as cells out of a row are read), its rows by the paragraph
+// end Word and LibreOffice write after each for readers like this one. LibreOffice shows
+// the words in cells of their own; glued together ("in0 ain0 b") they were one word.
+TEST(RichTextTables, ANestedTablesCellsArePartedInTheirCell)
+{
+    const auto nested_row = [](const std::string& cells) {
+        return "\\pard\\intbl\\itap2 " + cells +
+               "{\\*\\nesttableprops\\trowd\\trgaph108\\cellx1500\\cellx3000\\nestrow}{\\nonesttables\\par}";
+    };
+    const struct {
+        const char* name;
+        std::string cells;
+        std::vector<int> edges;
+        std::string plain;
+    } cases[] = {
+        {"a nested table of two rows as Word writes it",
+         "Outer\\par " + nested_row("in0 a\\nestcell in0 b\\nestcell ") +
+             nested_row("in1 a\\nestcell in1 b\\nestcell ") + "\\pard\\intbl\\itap1 \\cell Second\\cell",
+         {3402, 6804},
+         "Before\nOuter\nin0 a\tin0 b\t\nin1 a\tin1 b\t\n\tSecond\t\nAfter\n"},
+        {"nested cells whose paragraphs end in them",
+         nested_row("in0 a\\par more\\nestcell in0 b\\nestcell ") + "\\pard\\intbl\\itap1 \\cell Second\\cell",
+         {3402, 6804},
+         "Before\nin0 a\nmore\tin0 b\t\n\tSecond\t\nAfter\n"},
+        {"nested cells in a row of no columns", "x\\nestcell y\\nestcell\\cell", {}, "Before\nx\ty\t\t\nAfter\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document doc = richtext::read_rtf_bytes(table_rtf(c.cells, c.edges, kBorders));
+        EXPECT_EQ(doc.plain_text(), c.plain) << dump(doc);
+        EXPECT_EQ(richtext::read_rtf_bytes(richtext::write_rtf(doc)).paragraphs, doc.paragraphs);
+    }
+}
+
 TEST(RichTextTables, CellsLieInTheirColumns)
 {
     const Document doc = richtext::read_rtf_bytes(

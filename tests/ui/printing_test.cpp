@@ -132,8 +132,20 @@ TEST_F(PrintPdf, PagesPaperAndTexts)
     // 60 mm of space each: the three questions take two test pages, the answers one.
     const fs::path test = pvtest::write_sample_test(dir, 60);
     ASSERT_EQ(print(test, "both.pdf").status, 0);
-    ASSERT_EQ(print(test, "test.pdf", {"--test-paper"}).status, 0);
-    ASSERT_EQ(print(test, "answers.pdf", {"--answer-sheet"}).status, 0);
+    // Each part alone says the pages it printed, not those of the other part.
+    const struct {
+        const char* pdf;
+        const char* option;
+        const char* said;
+    } parts[] = {
+        {"test.pdf", "--test-paper", "test.pdf: 2 pages (2 test pages),"},
+        {"answers.pdf", "--answer-sheet", "answers.pdf: 1 pages (1 answer pages),"},
+    };
+    for (const auto& part : parts) {
+        const auto printed = print(test, part.pdf, {part.option});
+        ASSERT_EQ(printed.status, 0) << printed.output;
+        EXPECT_NE(printed.output.find(part.said), std::string::npos) << printed.output;
+    }
     ASSERT_EQ(print(test, "letter.pdf", {"--paper", "letter"}).status, 0);
     EXPECT_NE(info("both.pdf").find("Pages: 3"), std::string::npos) << info("both.pdf");
     EXPECT_NE(info("test.pdf").find("Pages: 2"), std::string::npos);

@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <wx/filename.h>
 
 namespace {
@@ -135,8 +136,13 @@ int run_print_pdf(const std::vector<std::string>& args)
         std::fprintf(stderr, "print-pdf: %s: %s\n", positional[0].c_str(), result.error.c_str());
         return 1;
     }
-    std::printf("%s: %d pages (%d test, %d answer pages), %.1f x %.1f mm\n", positional[1].c_str(), result.pages,
-                testPages, answerPages, doc.pageWidth, doc.pageHeight);
+    // The pages of what was printed: the test paper, the answer sheet or both.
+    const std::string printed = selection.testPaper && selection.answerSheet
+                                    ? std::to_string(testPages) + " test, " + std::to_string(answerPages) + " answer"
+                                : selection.testPaper ? std::to_string(testPages) + " test"
+                                                      : std::to_string(answerPages) + " answer";
+    std::printf("%s: %d pages (%s pages), %.1f x %.1f mm\n", positional[1].c_str(), result.pages, printed.c_str(),
+                doc.pageWidth, doc.pageHeight);
     if (failed > 0) {
         std::fprintf(stderr, "print-pdf: %d question%s failed\n", failed, failed == 1 ? "" : "s");
         return kQuestionsFailed;

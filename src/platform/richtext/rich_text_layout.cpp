@@ -333,6 +333,11 @@ public:
         }
         if (n == lines_.size() && !stopped_below_cap_)
             h = std::min(height_, kMaxRenderHeightMm);
+        // A table row whose lines all fit is there down to its foot (its borders, the
+        // height it says), as far as the cap.
+        for (const RowExtent& row : row_extents_)
+            if (row.end_line <= n && row.top < kMaxRenderHeightMm)
+                h = std::max(h, std::min(row.foot, kMaxRenderHeightMm));
         if (line_count)
             *line_count = n;
         return h;
@@ -579,6 +584,7 @@ private:
         for (const BorderSide& border : cell_borders(definition, cells, rules))
             rules_.push_back(border);
         y = bottom + room.below;
+        row_extents_.push_back({lines_.size(), top, y});
     }
 
     // Of the lines from `first` on, those that start at or below `foot` (cut off in a row of
@@ -808,6 +814,12 @@ private:
     std::vector<Line> lines_;
     std::deque<Paragraph> cells_; // the paragraphs of table cells, which lines point into
     std::vector<BorderSide> rules_;
+    // Where each table row stands: the end of its lines in lines_, its top and its foot.
+    struct RowExtent {
+        size_t end_line = 0;
+        double top = 0, foot = 0;
+    };
+    std::vector<RowExtent> row_extents_;
     double height_ = 0;
     bool stopped_below_cap_ = false; // the paragraphs from one that starts below the cap on are not laid out
 };

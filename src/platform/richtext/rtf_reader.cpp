@@ -1,5 +1,9 @@
-// The RTF reader: a loop over the characters with a bounded stack of group states. Font
-// and colour tables are taken wherever they stand and merged into the tables read so far.
+// The RTF reader: a loop over the characters with a bounded stack of group states. The
+// document's font and colour tables stand in its outermost group; one there after the text
+// has started (a stray {\fonttbl...}, or the program's own cover sheets, which join texts
+// tables and all) adds the entries the document lacks and changes none. A table read inside
+// another group (a pasted fragment's own {\rtf1{\fonttbl...}...}, a field's result) serves
+// that group's text and ends with it.
 #include "platform/richtext/rtf_reader.h"
 
 #include "platform/emf/emf_record_table.h"
@@ -11,6 +15,7 @@
 #include <array>
 #include <climits>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -39,6 +44,39 @@ struct FontEntry {
     int pitch = 0;
 };
 
+// What the font and colour tables held before a group read tables of its own, to bring back
+// at the end of that group (its depth): each entry the group's tables set, as it was before
+// (none where it was missing), in the order they were set. It costs what the group's tables
+// hold, whatever the document's hold.
+struct GroupTables {
+    int depth = 0;
+    std::vector<std::pair<int, std::optional<FontEntry>>> fonts;
+    std::vector<std::pair<int, std::optional<int32_t>>> colors;
+};
+
+// Sets an entry of a table, first noting in `undo` (when given) what it held.
+template <class Value>
+void set_entry(std::map<int, Value>& table, int index, Value value,
+               std::vector<std::pair<int, std::optional<Value>>>* undo)
+{
+    const auto it = table.find(index);
+    if (undo)
+        undo->emplace_back(index, it == table.end() ? std::nullopt : std::optional<Value>(it->second));
+    table[index] = std::move(value);
+}
+
+// Brings a table back to what it held before the entries noted in `undo` were set.
+template <class Value>
+void undo_entries(std::map<int, Value>& table, std::vector<std::pair<int, std::optional<Value>>>& undo)
+{
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        if (it->second)
+            table[it->first] = std::move(*it->second);
+        else
+            table.erase(it->first);
+    }
+}
+
 struct State {
     Dest dest = Dest::Text;
     int font = -1;     // index into the font table, -1 the default font
@@ -49,6 +87,12 @@ struct State {
     bool in_object = false;
     size_t group_start = 0; // offset of this group's '{'
     bool owns_picture = false;
+    // A table read in the outermost group after the text started: it adds the entries the
+    // document lacks and changes none that the text may be using.
+    bool adds_only = false;
+    // A table read inside a group: what it sets is undone at the end of the group around it
+    // (the last of saved_tables_).
+    bool group_tables = false;
 };
 
 bool is_letter(char32_t c)
@@ -182,6 +226,7 @@ private:
             list_.numbering_align = numbering_align;
         para_stack_.pop_back();
         para_.bullet = para_.bullet || bullet;
+        restore_tables_of_group();
         --depth_;
         forget_format();
     }
@@ -220,7 +265,10 @@ private:
     void text(std::u32string_view chars)
     {
         switch (state_.dest) {
-        case Dest::Text: append_text(runs_, chars); break;
+        case Dest::Text:
+            text_started_ = true;
+            append_text(runs_, chars);
+            break;
         case Dest::FontTable:
             for (char32_t c : chars) {
                 if (!is_text_char(c))
@@ -348,7 +396,9 @@ private:
     void end_paragraph()
     {
         flush_bytes();
+        text_started_ = true;
         cells_ended_ = 0;
+        nested_cells_ended_ = 0;
         lines_past_cap_ = false;
         Paragraph p;
         p.format = para_;
@@ -445,6 +495,7 @@ private:
         }
         ++cells_ended_;
         flush_bytes();
+        text_started_ = true;
         end_cell_paragraph();
         lines_past_cap_ = false;
         current_run(runs_).text += kCellEnd;
@@ -455,6 +506,21 @@ private:
             cell.paragraphs = std::move(cell_paragraphs_);
         }
         cell_paragraphs_.clear();
+    }
+
+    // A table inside a cell is read as that cell's text: each of its cells' ends parts the
+    // cell's text from the next one's by a tab (past kMaxTableCells on one paragraph, by a
+    // space, as a row's cells past them). Its rows end in the skipped group of their
+    // definitions; Word and LibreOffice write a paragraph end after each for readers that
+    // take no table inside another ({\nonesttables\par}), which is read.
+    void end_nested_cell()
+    {
+        if (state_.dest != Dest::Text)
+            return;
+        const bool within_cap = nested_cells_ended_ < kMaxTableCells;
+        if (skip_ == 0 && within_cap)
+            ++nested_cells_ended_;
+        character_escaped(within_cap ? '\t' : ' ');
     }
 
     // The format of the cell's paragraph that ends here.
@@ -598,8 +664,9 @@ private:
             face.pop_back();
         while (!face.empty() && face.front() == ' ')
             face.erase(face.begin());
-        if (pending_font_ >= 0)
-            fonts_[pending_font_] = FontEntry{face, pending_charset_, pending_family_, pending_pitch_};
+        if (pending_font_ >= 0 && !(state_.adds_only && fonts_.count(pending_font_)))
+            set_entry(fonts_, pending_font_, FontEntry{face, pending_charset_, pending_family_, pending_pitch_},
+                      state_.group_tables ? &saved_tables_.back().fonts : nullptr);
         font_name_.clear();
         pending_font_ = -1;
         pending_charset_ = 0;
@@ -610,8 +677,9 @@ private:
 
     void commit_color()
     {
-        if (color_index_ < 4096)
-            colors_[color_index_] = color_set_ ? int32_t((red_ << 16) | (green_ << 8) | blue_) : -1;
+        if (color_index_ < 4096 && !(state_.adds_only && colors_.count(color_index_)))
+            set_entry(colors_, color_index_, color_set_ ? int32_t((red_ << 16) | (green_ << 8) | blue_) : -1,
+                      state_.group_tables ? &saved_tables_.back().colors : nullptr);
         ++color_index_;
         red_ = green_ = blue_ = 0;
         color_set_ = false;
@@ -665,6 +733,7 @@ private:
         run.format = resolved_format();
         state_ = saved;
         runs_.push_back(std::move(run));
+        text_started_ = true;
     }
 
     void binary(long count)
@@ -855,6 +924,8 @@ private:
     {
         if (state_.dest != Dest::Text)
             return;
+        state_.group_tables = group_reads_tables();
+        state_.adds_only = depth_ <= 2 && text_started_;
         state_.dest = Dest::FontTable;
         font_name_.clear();
         pending_font_ = -1;
@@ -864,10 +935,38 @@ private:
     {
         if (state_.dest != Dest::Text)
             return;
+        state_.group_tables = group_reads_tables();
+        state_.adds_only = depth_ <= 2 && text_started_;
         state_.dest = Dest::ColorTable;
         color_index_ = 0;
         red_ = green_ = blue_ = 0;
         color_set_ = false;
+    }
+
+    // Whether the table starting here is read inside a group (its own group stands in a group
+    // inside the outermost): what it sets is then undone at the end of the group around its
+    // own, noted in the last of saved_tables_. A table of the outermost group is the
+    // document's.
+    bool group_reads_tables()
+    {
+        if (depth_ <= 2)
+            return false;
+        const int owner = depth_ - 1;
+        if (saved_tables_.empty() || saved_tables_.back().depth != owner)
+            saved_tables_.push_back(GroupTables{owner, {}, {}});
+        return true;
+    }
+
+    // At the end of a group, the tables that were read for it alone give way to those that
+    // stood before them.
+    void restore_tables_of_group()
+    {
+        if (saved_tables_.empty() || saved_tables_.back().depth != depth_)
+            return;
+        GroupTables& saved = saved_tables_.back();
+        undo_entries(fonts_, saved.fonts);
+        undo_entries(colors_, saved.colors);
+        saved_tables_.pop_back();
     }
 
     // A distance of the paragraph's or the row's format, when the word gives one.
@@ -1005,6 +1104,7 @@ private:
     std::vector<TableCell> cell_formats_;        // alignment, stops and paragraphs of the cells read so far
     std::vector<CellParagraph> cell_paragraphs_; // of the cell being read, those ended so far
     size_t cells_ended_ = 0;                     // by \cell in the paragraph being read
+    size_t nested_cells_ended_ = 0;              // by \nestcell in the paragraph being read
     bool lines_past_cap_ = false;                // the cell's paragraph ends are read as line breaks
     std::vector<Run> runs_;
     std::vector<Run> numbering_text_;
@@ -1018,6 +1118,11 @@ private:
     FaceFamily pending_family_ = FaceFamily::Nil;
     int pending_pitch_ = 0;
     std::map<int, int32_t> colors_;
+    // Innermost last.
+    std::vector<GroupTables> saved_tables_;
+    // Text, a paragraph's end or a picture of the document has been read: a table of the
+    // outermost group read after that only adds entries.
+    bool text_started_ = false;
     int color_index_ = 0;
     int red_ = 0, green_ = 0, blue_ = 0;
     bool color_set_ = false;
@@ -1467,6 +1572,7 @@ const Reader::KeywordTable& Reader::text_words()
         {"line", [](Reader& r, const Param&) { r.character_escaped('\n'); }},
         {"tab", [](Reader& r, const Param&) { r.character_escaped('\t'); }},
         {"cell", [](Reader& r, const Param&) { r.end_cell(); }},
+        {"nestcell", [](Reader& r, const Param&) { r.end_nested_cell(); }},
         {"emdash", [](Reader& r, const Param&) { r.character_escaped(0x2014); }},
         {"endash", [](Reader& r, const Param&) { r.character_escaped(0x2013); }},
         {"bullet", [](Reader& r, const Param&) { r.character_escaped(0x2022); }},

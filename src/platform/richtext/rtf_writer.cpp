@@ -360,7 +360,11 @@ private:
             }
         }
         in_row_ = false;
+        // The row's own end mark, which need not be its last cell's (Word ends a cell in the
+        // cell's group and the row outside it).
+        format(out, p.end_format);
         out += "\\row\r\n";
+        need_space_ = false;
     }
 
     // A run's text; cell ends outside a row's cells stay \cell (read as tabs), their

@@ -3,6 +3,7 @@
 #include "quizmint/app/database/des_cipher.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -184,6 +185,22 @@ wxString ZipFileReader::Refusal(const wxString& name) const
     return TooLargeMessage(name, EntryKind::Source);
 }
 
+std::uint64_t ZipFileReader::MostAnEntryCanHold(const wxZipEntry& entry) const
+{
+    // Deflate writes at least one bit for a match of 258 bytes: a byte inflates to at most
+    // 258 * 4 bytes (and the stream's last block to a few more).
+    constexpr std::uint64_t kMostInflatedPerByte = 258 * 4;
+    constexpr std::uint64_t kLastBlock = 1024;
+    const wxFileOffset length = m_file ? m_file->GetLength() : wxInvalidOffset;
+    if (length == wxInvalidOffset)
+        return UINT64_MAX;
+    const std::uint64_t offset = std::uint64_t(std::max<wxFileOffset>(entry.GetOffset(), 0));
+    const std::uint64_t room = std::uint64_t(length) > offset ? std::uint64_t(length) - offset : 0;
+    if (entry.GetMethod() == wxZIP_METHOD_STORE)
+        return room;
+    return room * kMostInflatedPerByte + kLastBlock;
+}
+
 wxZipEntry* ZipFileReader::FindForReading(const wxString& name, EntryKind kind, std::size_t& size) const
 {
     const auto found = m_index.find(InternalName(name));
@@ -198,6 +215,15 @@ wxZipEntry* ZipFileReader::FindForReading(const wxString& name, EntryKind kind, 
     }
     if (const wxString tooLarge = TooLargeText(name, claimed, kind); !tooLarge.empty()) {
         wxLogWarning("%s", tooLarge);
+        return nullptr;
+    }
+    // A directory may claim any size; what the entry holds comes from the file's bytes
+    // after it. A claim beyond them is refused before anything is set aside for it.
+    const std::uint64_t most = MostAnEntryCanHold(*found->second);
+    if (static_cast<std::uint64_t>(claimed) > most) {
+        wxLogWarning("The entry '%s' of the database '%s' is damaged and cannot be read: it claims %s, and the file "
+                     "can hold at most %s of it.",
+                     name, m_path, SizeText(std::uint64_t(claimed)), SizeText(most));
         return nullptr;
     }
     size = static_cast<std::size_t>(claimed);

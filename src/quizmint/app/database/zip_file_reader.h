@@ -97,6 +97,9 @@ private:
     // The indexed entry of a name and its claimed size (0 for an empty one) when it may be
     // read as the kind; null, with the warning, when it is missing, damaged or too large.
     wxZipEntry* FindForReading(const wxString& name, EntryKind kind, std::size_t& size) const;
+    // The most an entry can hold, from the bytes of the file from its start on: as many as
+    // those bytes (stored) or as many as they can inflate to.
+    std::uint64_t MostAnEntryCanHold(const wxZipEntry& entry) const;
     // TooLargeMessage for an entry's claimed size.
     wxString TooLargeText(const wxString& name, wxFileOffset size, EntryKind kind) const;
 
