@@ -3,6 +3,7 @@
 // positions and the pictures placed at them. A saved layout is drawn again from its DVI
 // and pictures without running Lua or TeX.
 #include "quizmint/quizmintcore/layout_items.h"
+#include "util/xml_reader.h"
 
 #include <map>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     void getBreaks(std::vector<double>& breaks) const;
     // Throws SaveError when there is no typeset text.
     void save(XmlWriter& writer) const;
+    // What save() writes, counted as the XML reader counts it (none without typeset text);
+    // pictures drawn as SVG are counted without being written.
+    qmutil::XmlCounts countSaved() const;
 
     bool hasResult() const { return result != nullptr; }
     // Why there is no typeset text: TeX's message (its first error line) when the run

@@ -143,9 +143,12 @@ void DynamicPanel::OnGenerate(wxCommandEvent&)
         engine->generate();
         q->ComputeBreaks();
     }
-    // The test prints and saves the new variation when it holds the question.
-    if (TestDocument& test = BrowserTest(); test.Contains(q))
+    // The test prints and saves the new variation when it holds the question, if it can
+    // keep it.
+    if (TestDocument& test = BrowserTest(); test.Contains(q)) {
+        test.KeepWithinBounds(q);
         test.SetModified(true);
+    }
     m_browser.RefreshMarks();
     m_browser.GetQuestionDisplay()->InvalidateCache();
     m_browser.GetQuestionDisplay()->Refresh();

@@ -19,6 +19,7 @@ void PreviewFrame::OnGenerate(wxCommandEvent&)
         return;
     wxBusyCursor busy;
     dynamic->GetEngineQuestion()->generate();
+    GetTest().KeepWithinBounds(dynamic);
     dynamic->UpdateMarks();
     dynamic->ComputeBreaks();
     GetTest().SetModified(true);
