@@ -25,6 +25,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/paper.h>
+#include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>

@@ -8,6 +8,7 @@
 
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"

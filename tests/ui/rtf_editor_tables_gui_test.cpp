@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/richtext/richtextctrl.h>
+#include <wx/toolbar.h>
 
 #include <algorithm>
 #include <cmath>

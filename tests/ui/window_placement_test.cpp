@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
