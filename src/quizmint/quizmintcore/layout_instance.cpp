@@ -309,6 +309,8 @@ void add_counts(qmutil::XmlCounts& total, const qmutil::XmlCounts& part, int dep
 
 qmutil::XmlCounts LayoutInstance::countSaved() const
 {
+    if (savedCounts)
+        return *savedCounts;
     qmutil::XmlCounts counts;
     if (!result)
         return counts;
@@ -333,6 +335,7 @@ qmutil::XmlCounts LayoutInstance::countSaved() const
                 add_counts(counts, qmutil::count_xml_tree(*root), 2);
         }
     }
+    savedCounts = counts;
     return counts;
 }
 

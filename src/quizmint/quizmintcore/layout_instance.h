@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <wx/string.h>
 
@@ -36,7 +37,8 @@ public:
     // Throws SaveError when there is no typeset text.
     void save(XmlWriter& writer) const;
     // What save() writes, counted as the XML reader counts it (none without typeset text);
-    // pictures drawn as SVG are counted without being written.
+    // pictures drawn as SVG are counted without being written. Counted once: a layout does
+    // not change once made.
     qmutil::XmlCounts countSaved() const;
 
     bool hasResult() const { return result != nullptr; }
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<TexResult> result;
     ImageList images;
     wxString error;
+    mutable std::optional<qmutil::XmlCounts> savedCounts; // countSaved(), once asked
 };
 
 } // namespace qm

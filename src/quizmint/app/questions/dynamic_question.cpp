@@ -217,6 +217,8 @@ qmutil::XmlCounts DynamicQuestion::CountSavedVariation() const
 {
     qmutil::XmlCounts counts;
     if (SavedElementsCurrent()) {
+        if (m_saved->counts)
+            return *m_saved->counts;
         for (const auto* element : {m_saved->qdata.get(), m_saved->sdata.get()}) {
             if (element == nullptr)
                 continue;
@@ -228,6 +230,7 @@ qmutil::XmlCounts DynamicQuestion::CountSavedVariation() const
             counts.textBytes += one.textBytes;
             counts.bytes += one.bytes;
         }
+        m_saved->counts = counts;
         return counts;
     }
     return m_engine ? m_engine->countSavedLayouts() : counts;

@@ -58,6 +58,8 @@ private:
     struct SavedElements {
         std::shared_ptr<const wxXmlNode> uistate, qdata, sdata;
         unsigned long stamp = 0;
+        // What qdata and sdata hold, counted once: the elements do not change.
+        mutable std::optional<qmutil::XmlCounts> counts;
     };
     bool SavedElementsCurrent() const;
 

@@ -4,7 +4,6 @@
 #include "quizmint/app/questions/question.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/app/testdoc/test_file_limits.h"
-#include "util/plain_text.h"
 #include "util/xml_reader.h"
 
 #include <algorithm>
@@ -55,7 +54,8 @@ void TestDocument::KeepWithinBounds(const Quizmint::Question* newcomer)
     total.nodes = 32;
     total.bytes = kSettingsBytes;
     for (const wxString* header : {&frontHeader, &testHeader, &answerHeader}) {
-        const std::size_t text = base64_encode_string(*header).length();
+        // Saved in base64, one byte a character: four characters for every three.
+        const std::size_t text = (header->length() + 2) / 3 * 4;
         total.textBytes += text;
         total.bytes += text;
         total.longestToken = std::max(total.longestToken, text);
