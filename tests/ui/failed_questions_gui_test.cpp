@@ -1,16 +1,21 @@
 // Opening a test and Generate All in the main window report the questions that failed to
 // generate in one "Generation Error" box that names each with its reason, a single one
 // too, and apart from them those printed with an error in their code; the box names the
-// questions print-pdf names, by place and code, with the same first cause.
+// questions print-pdf names, by place and code, with the same first cause; Generate All
+// names the question whose picture the test cannot keep.
 #include "engine_fixture.h"
 #include "quizmint/figures/figure_items.h"
+#include "quizmint/app/testdoc/test_file_limits.h"
+#include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/ui/command_ids.h"
 #include "sample_database.h"
 #include "ui_fixtures.h"
+#include "util/xml_reader.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <wx/msgdlg.h>
@@ -74,6 +79,18 @@ protected:
                                              "/defs.lua'/>" + inputs + "<qdata>" + item + "</qdata><sdata>" + item +
                                              "</sdata></question>");
         }
+        // A graph of 4001 points: a picture that a test with a lowered size bound cannot keep.
+        qmtest::add_dynamic_question(
+            db, "plot",
+            {{"defs.lua", "function before() marks = 1 end"},
+             {"t.tex", "A graph.\\par\n\\figure{curve}\n"},
+             {"s.tex", "An answer."},
+             {"curve.xml", "<graph><gridProperties><xmin>0</xmin><xmax>4</xmax><ymin>-1</ymin><ymax>1</ymax>"
+                           "</gridProperties><series d=\"<?lua for i = 0, 4000 do ?><?lua= i / 1000 ?> "
+                           "<?lua= math.sin(i / 100) ?> <?lua end ?>\"/></graph>"}},
+            "<question><defs file='q/plot/defs.lua'/><qdata><tex file='q/plot/t.tex'/><graph "
+            "file='q/plot/curve.xml' pos=\"'curve'\" width='60' height='40'/></qdata><sdata><tex "
+            "file='q/plot/s.tex'/></sdata></question>");
         std::string withCodes = qmtest::read_file(db / "database.xml");
         withCodes.erase(withCodes.find(" code=\"nocode\""), 14);
         qmtest::write_file(db / "database.xml", withCodes);
@@ -224,6 +241,41 @@ TEST_F(FailedQuestionsTest, ASingleFailedQuestionIsNamedToo)
 {
     ExpectTheBoxOnOpeningAndGenerateAll(
         {"fine", "triangle", "fine"}, "1 question could not be generated:\n\nQuestion 2 (triangle): No such triangle.");
+}
+
+// A test is kept within what the loader reads: with its size bound lowered below the size
+// of the test saved, Generate All names the question whose picture would take the test past
+// it, with the figures, and the test is saved without that picture.
+TEST_F(FailedQuestionsTest, GenerateAllNamesTheQuestionWhosePicturePassesTheTestsBound)
+{
+    {
+        uitest::DialogScript dialogs;
+        OpenTestOf({"fine", "plot", "fine"});
+        EXPECT_TRUE(dialogs.seen.empty());
+    }
+    const fs::path saved = qmtest::make_temp_dir("bound") / "plot.tst";
+    ASSERT_TRUE(State().GetTest().SaveFile(wxString::FromUTF8(saved.string())));
+    const std::size_t size = fs::file_size(saved);
+    testfile::FileBounds lowered;
+    lowered.fileBytes = size - 1;
+    const testfile::FileBounds previous = testfile::set_file_bounds(lowered);
+
+    uitest::DialogScript dialogs;
+    dialogs.answers = {wxID_YES};
+    Command(ID_GENERATE_ALL);
+    const bool resaved = State().GetTest().SaveFile(wxString::FromUTF8(saved.string()));
+    testfile::set_file_bounds(previous);
+    ASSERT_EQ(dialogs.seen.size(), 2u);
+    const std::string& text = dialogs.seen[1].message;
+    EXPECT_EQ(text.rfind("1 question could not be generated:\n\nQuestion 2 (plot): The test cannot keep this "
+                         "question's pictures: the test would hold ",
+                         0),
+              0u)
+        << text;
+    const std::string most = (", the most is " + qmutil::size_text(size - 1) + ".").utf8_string();
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), most.size())), most) << text;
+    EXPECT_TRUE(resaved);
+    EXPECT_LT(fs::file_size(saved), size);
 }
 
 // The short clock a step gives the questions after one that ran away names that question,
