@@ -11,11 +11,13 @@
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/question_panel.h"
 #include "sample_database.h"
 #include "ui_fixtures.h"
 #include "util/xml_reader.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <wx/msgdlg.h>
@@ -243,10 +245,32 @@ TEST_F(FailedQuestionsTest, ASingleFailedQuestionIsNamedToo)
         {"fine", "triangle", "fine"}, "1 question could not be generated:\n\nQuestion 2 (triangle): No such triangle.");
 }
 
+namespace {
+
+// Bounds of the loader lowered while it lives.
+class LoweredBounds {
+public:
+    explicit LoweredBounds(std::size_t fileBytes)
+    {
+        testfile::FileBounds bounds;
+        bounds.fileBytes = fileBytes;
+        previous = testfile::set_file_bounds(bounds);
+    }
+    ~LoweredBounds() { testfile::set_file_bounds(previous); }
+    LoweredBounds(const LoweredBounds&) = delete;
+    LoweredBounds& operator=(const LoweredBounds&) = delete;
+
+private:
+    testfile::FileBounds previous;
+};
+
+} // namespace
+
 // A test is kept within what the loader reads: with its size bound lowered below the size
 // of the test saved, Generate All names the question whose picture would take the test past
-// it, with the figures, and the test is saved without that picture.
-TEST_F(FailedQuestionsTest, GenerateAllNamesTheQuestionWhosePicturePassesTheTestsBound)
+// it, with the figures; the test saved without that picture opens again and names it again,
+// and so does a Generate of that question alone.
+TEST_F(FailedQuestionsTest, TheQuestionWhosePictureTheTestCannotKeepIsNamed)
 {
     {
         uitest::DialogScript dialogs;
@@ -256,26 +280,53 @@ TEST_F(FailedQuestionsTest, GenerateAllNamesTheQuestionWhosePicturePassesTheTest
     const fs::path saved = qmtest::make_temp_dir("bound") / "plot.tst";
     ASSERT_TRUE(State().GetTest().SaveFile(wxString::FromUTF8(saved.string())));
     const std::size_t size = fs::file_size(saved);
-    testfile::FileBounds lowered;
-    lowered.fileBytes = size - 1;
-    const testfile::FileBounds previous = testfile::set_file_bounds(lowered);
+    const LoweredBounds lowered(size - 1);
 
-    uitest::DialogScript dialogs;
-    dialogs.answers = {wxID_YES};
-    Command(ID_GENERATE_ALL);
-    const bool resaved = State().GetTest().SaveFile(wxString::FromUTF8(saved.string()));
-    testfile::set_file_bounds(previous);
-    ASSERT_EQ(dialogs.seen.size(), 2u);
-    const std::string& text = dialogs.seen[1].message;
-    EXPECT_EQ(text.rfind("1 question could not be generated:\n\nQuestion 2 (plot): The test cannot keep this "
-                         "question's pictures: the test would hold ",
-                         0),
-              0u)
-        << text;
+    const std::string named = "Question 2 (plot): ";
+    const std::string reason = "The test cannot keep this question's pictures: the test would hold ";
     const std::string most = (", the most is " + qmutil::size_text(size - 1) + ".").utf8_string();
-    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), most.size())), most) << text;
-    EXPECT_TRUE(resaved);
-    EXPECT_LT(fs::file_size(saved), size);
+    const struct {
+        const char* name;
+        std::function<void(uitest::DialogScript&)> run;
+        std::string says; // how the box begins
+    } steps[] = {
+        {"Generate All",
+         [&](uitest::DialogScript& dialogs) {
+             dialogs.answers = {wxID_YES};
+             Command(ID_GENERATE_ALL);
+         },
+         "1 question could not be generated:\n\n" + named + reason},
+        {"saving and opening again",
+         [&](uitest::DialogScript&) {
+             EXPECT_TRUE(State().GetTest().SaveFile(wxString::FromUTF8(saved.string())));
+             EXPECT_LT(fs::file_size(saved), size);
+             State().GetTest().SetModified(false);
+             frame->OpenFile(wxString::FromUTF8(saved.string()));
+             Flush();
+             EXPECT_EQ(State().GetTest().GetQuestions().size(), 3u);
+         },
+         "1 question could not be generated:\n\n" + named + reason},
+        {"Generate on the question alone",
+         [&](uitest::DialogScript&) {
+             Command(ID_LIMIT_TO_SELECTED);
+             Question* plot = State().GetTest().GetQuestions().at(1);
+             Browser().GoToQuestion(plot);
+             ASSERT_EQ(frame->GetCurrentQuestion(), plot);
+             Command(ID_GENERATE_QUESTION);
+             Flush();
+         },
+         reason},
+    };
+    for (const auto& step : steps) {
+        uitest::DialogScript dialogs;
+        step.run(dialogs);
+        ASSERT_FALSE(dialogs.seen.empty()) << step.name;
+        const uitest::DialogScript::Seen& box = dialogs.seen.back();
+        EXPECT_EQ(box.title, "Generation Error") << step.name;
+        EXPECT_EQ(box.message.rfind(step.says, 0), 0u) << step.name << ": " << box.message;
+        EXPECT_EQ(box.message.substr(box.message.size() - std::min(box.message.size(), most.size())), most)
+            << step.name << ": " << box.message;
+    }
 }
 
 // The short clock a step gives the questions after one that ran away names that question,
