@@ -11,6 +11,9 @@
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/preview/preview_frame.h"
+#include "quizmint/ui/preview/preview_launch.h"
+#include "quizmint/ui/preview/preview_panel.h"
 #include "quizmint/ui/question_panel.h"
 #include "sample_database.h"
 #include "ui_fixtures.h"
@@ -21,6 +24,7 @@
 #include <iterator>
 #include <string>
 #include <wx/msgdlg.h>
+#include <wx/toolbar.h>
 
 using namespace Quizmint;
 namespace fs = std::filesystem;
@@ -269,7 +273,7 @@ private:
 // A test is kept within what the loader reads: with its size bound lowered below the size
 // of the test saved, Generate All names the question whose picture would take the test past
 // it, with the figures; the test saved without that picture opens again and names it again,
-// and so does a Generate of that question alone.
+// and so does a Generate of that question alone, in the browser or in the preview.
 TEST_F(FailedQuestionsTest, TheQuestionWhosePictureTheTestCannotKeepIsNamed)
 {
     {
@@ -314,6 +318,20 @@ TEST_F(FailedQuestionsTest, TheQuestionWhosePictureTheTestCannotKeepIsNamed)
              ASSERT_EQ(frame->GetCurrentQuestion(), plot);
              Command(ID_GENERATE_QUESTION);
              Flush();
+         },
+         reason},
+        {"Generate in the preview",
+         [&](uitest::DialogScript&) {
+             Command(ID_TEST_PAPER);
+             PreviewFrame* preview = FindShownPreview(frame);
+             ASSERT_NE(preview, nullptr);
+             Flush(100);
+             preview->GetPanel()->SelectQuestion(State().GetTest().GetQuestions().at(1));
+             wxCommandEvent generate(wxEVT_MENU, ID_GENERATE_QUESTION);
+             generate.SetEventObject(preview->GetToolBar());
+             preview->GetEventHandler()->ProcessEvent(generate);
+             preview->Close(true);
+             Flush(100);
          },
          reason},
     };
