@@ -11,6 +11,7 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -204,21 +205,25 @@ void count_saved(const Node& node, int depth, qmutil::XmlCounts& counts)
     const auto indent = static_cast<std::size_t>(depth);
     if (depth > 1)
         counts.textBytes += indent;
+    // "<tag", "/>" or "></tag>", each on a line of its own after its indent.
+    counts.bytes += 2 * tag.size() + 6 + 2 * indent;
     std::size_t attributes = 0;
-    auto count_text = [&](std::size_t bytes) {
-        counts.textBytes += bytes;
-        counts.longestToken = std::max(counts.longestToken, bytes);
+    auto count_text = [&](const std::string& text) {
+        counts.textBytes += text.size();
+        counts.longestToken = std::max(counts.longestToken, text.size());
+        counts.bytes += qmutil::written_bytes(text);
     };
-    for_each_written_attribute(node, tag, [&](const char*, const std::string& value) {
+    for_each_written_attribute(node, tag, [&](const char* name, const std::string& value) {
         ++attributes;
-        count_text(value.size());
+        count_text(value);
+        counts.bytes += std::strlen(name) + 4; // ' name=""'
     });
     counts.attributes = std::max(counts.attributes, attributes);
     if (tag == "text") {
         const std::string text = node.GetAttribute("text");
         if (!text.empty()) {
             ++counts.nodes;
-            count_text(text.size());
+            count_text(text);
         }
         return;
     }

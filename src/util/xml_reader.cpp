@@ -532,6 +532,88 @@ wxString limit_refusal(const XmlCounts& counts, const XmlLimits& limits)
     return wxString();
 }
 
+wxString size_text(std::size_t bytes)
+{
+    return megabytes(bytes);
+}
+
+namespace {
+
+// A character the writer may escape takes at most six bytes ("&quot;").
+constexpr std::size_t kLongestEscape = 6;
+
+bool may_be_escaped(unsigned c)
+{
+    return c == '<' || c == '>' || c == '&' || c == '"' || c == '\'' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A toolkit string's UTF-8 bytes, and the bytes it takes written.
+void count_string(const wxString& text, std::size_t& utf8, std::size_t& written)
+{
+    utf8 = 0;
+    written = 0;
+    for (const wxUniChar c : text) {
+        const unsigned v = c.GetValue();
+        const std::size_t n = v < 0x80 ? 1 : v < 0x800 ? 2 : v < 0x10000 ? 3 : 4;
+        utf8 += n;
+        written += may_be_escaped(v) ? kLongestEscape : n;
+    }
+}
+
+} // namespace
+
+std::size_t written_bytes(const std::string& utf8Text)
+{
+    std::size_t written = 0;
+    for (const char c : utf8Text)
+        written += may_be_escaped(static_cast<unsigned char>(c)) ? kLongestEscape : 1;
+    return written;
+}
+
+XmlCounts count_xml_tree(const wxXmlNode& root)
+{
+    XmlCounts counts;
+    struct Pending {
+        const wxXmlNode* node;
+        int depth;
+    };
+    std::vector<Pending> stack{{&root, 1}};
+    while (!stack.empty()) {
+        const Pending pending = stack.back();
+        stack.pop_back();
+        const wxXmlNode& node = *pending.node;
+        ++counts.nodes;
+        std::size_t utf8 = 0;
+        std::size_t written = 0;
+        if (node.GetType() != wxXML_ELEMENT_NODE) {
+            count_string(node.GetContent(), utf8, written);
+            counts.textBytes += utf8;
+            counts.longestToken = std::max(counts.longestToken, utf8);
+            // A comment or instruction's markup, or none for a text.
+            counts.bytes += written + (node.GetType() == wxXML_TEXT_NODE ? 0 : node.GetName().length() + 9);
+            continue;
+        }
+        counts.depth = std::max(counts.depth, pending.depth);
+        const std::size_t name = node.GetName().utf8_string().size();
+        // "<name", "/>" or "></name>", and the line and indent the writer puts before it.
+        // The indent is white space the reader counts as text.
+        counts.bytes += 2 * name + 6 + 2 * static_cast<std::size_t>(pending.depth);
+        counts.textBytes += 2 * static_cast<std::size_t>(pending.depth);
+        std::size_t attributes = 0;
+        for (const wxXmlAttribute* a = node.GetAttributes(); a != nullptr; a = a->GetNext()) {
+            ++attributes;
+            count_string(a->GetValue(), utf8, written);
+            counts.textBytes += utf8;
+            counts.longestToken = std::max(counts.longestToken, utf8);
+            counts.bytes += a->GetName().utf8_string().size() + 4 + written;
+        }
+        counts.attributes = std::max(counts.attributes, attributes);
+        for (const wxXmlNode* child = node.GetChildren(); child != nullptr; child = child->GetNext())
+            stack.push_back({child, pending.depth + 1});
+    }
+    return counts;
+}
+
 XmlTree read_xml(const void* data, std::size_t size, const XmlLimits& limits)
 {
     // One call over the whole input: expat then scans every token once.

@@ -74,11 +74,24 @@ struct XmlCounts {
     std::size_t longestToken = 0;
     // Texts and attribute values together, in UTF-8 bytes.
     std::size_t textBytes = 0;
+    // The whole text as written, markup and white space included, in UTF-8 bytes (at most:
+    // a character the writer may escape counts as its longest escape).
+    std::size_t bytes = 0;
 };
 
 // The reason the reader gives for refusing a document that holds `counts` (without the
 // line it stops at), or empty when the limits allow it.
 wxString limit_refusal(const XmlCounts& counts, const XmlLimits& limits);
+
+// A size as the reasons above write it: "850 bytes", "32.0 MB".
+wxString size_text(std::size_t bytes);
+
+// What the tree under `root` holds when it is written, counted as above: for a tree the
+// program keeps or builds itself (a text of white space alone counts as a node here).
+XmlCounts count_xml_tree(const wxXmlNode& root);
+
+// The bytes a text (UTF-8) takes written as XML, at most: see XmlCounts::bytes.
+std::size_t written_bytes(const std::string& utf8Text);
 
 // The result of reading: the root element, or why there is none. Owns the tree.
 class XmlTree {

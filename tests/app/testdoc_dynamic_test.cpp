@@ -8,9 +8,12 @@
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/app/testdoc/test_file_limits.h"
+#include "util/xml_reader.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
@@ -168,6 +171,91 @@ TEST_F(DynamicTestFiles, VariationGeneratedOnLoadingIsSaved)
     }
     // From then on the test resaves to the same bytes.
     EXPECT_EQ(resaved(resavedPath), first);
+}
+
+// Bounds of the loader lowered while it lives.
+class LoweredBounds {
+public:
+    explicit LoweredBounds(std::size_t fileBytes)
+    {
+        testfile::FileBounds bounds;
+        bounds.fileBytes = fileBytes;
+        previous = testfile::set_file_bounds(bounds);
+    }
+    ~LoweredBounds() { testfile::set_file_bounds(previous); }
+    LoweredBounds(const LoweredBounds&) = delete;
+    LoweredBounds& operator=(const LoweredBounds&) = delete;
+
+private:
+    testfile::FileBounds previous;
+};
+
+// What is saved opens again: with the loader's size bound a byte below a saved test's size,
+// the file is refused with both figures, saving it again is refused without writing, and
+// the question whose texts and pictures would take a test past the bound fails by name
+// while the test saved with it opens again whole.
+TEST_F(DynamicTestFiles, WhatIsSavedOpensAgain)
+{
+    ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "sample.qmx").string())));
+    Quizmint::Question* graph = find("gen-graph");
+    ASSERT_NE(graph, nullptr);
+    graph->Load();
+    TestDocument doc;
+    doc.SetDatabaseHost(host.get());
+    doc.AddQuestion(graph, -1, true);
+    const fs::path saved = dir / "graph.tst";
+    ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(saved.string())));
+    const std::size_t size = fs::file_size(saved);
+    const LoweredBounds lowered(size - 1);
+
+    struct Case {
+        const char* name;
+        std::function<wxString()> run; // what the step says
+        std::string says;              // how that begins
+    };
+    const Case cases[] = {
+        {"opening the file",
+         [&] {
+             TestDocument fresh;
+             fresh.SetDatabaseHost(host.get());
+             EXPECT_FALSE(fresh.LoadFile(wxString::FromUTF8(saved.string()), false));
+             return fresh.GetLoadError();
+         },
+         ("The test file is too large: " + qmutil::size_text(size) + ", the most is " + qmutil::size_text(size - 1) +
+          ".")
+             .utf8_string()},
+        {"saving it again",
+         [&] {
+             wxString error;
+             EXPECT_FALSE(doc.SaveFile(wxString::FromUTF8((dir / "again.tst").string()), &error));
+             EXPECT_FALSE(fs::exists(dir / "again.tst"));
+             return error;
+         },
+         "Could not save test (it could not be opened again). The test file would be too large: "},
+        {"adding the question to a test",
+         [&] {
+             doc.ClearQuestions();
+             graph->Load();
+             TestDocument fresh;
+             fresh.SetDatabaseHost(host.get());
+             fresh.AddQuestion(graph, -1, true);
+             const wxString failure = graph->GetFailure();
+             const fs::path kept = dir / "kept.tst";
+             EXPECT_TRUE(fresh.SaveFile(wxString::FromUTF8(kept.string())));
+             fresh.ClearQuestions();
+             TestDocument reopened;
+             reopened.SetDatabaseHost(host.get());
+             EXPECT_TRUE(reopened.LoadFile(wxString::FromUTF8(kept.string()), false)) << reopened.GetLoadError();
+             EXPECT_EQ(reopened.GetQuestions().size(), 1u);
+             reopened.ClearQuestions();
+             return failure;
+         },
+         "The test cannot keep this question's pictures: the test would hold "},
+    };
+    for (const Case& c : cases) {
+        const std::string says = c.run().utf8_string();
+        EXPECT_EQ(says.rfind(c.says, 0), 0u) << c.name << ": " << says;
+    }
 }
 
 } // namespace

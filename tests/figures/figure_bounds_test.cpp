@@ -80,6 +80,12 @@ std::string labelled(std::size_t length)
            std::string(length, 'W') + "\"><parent ref=\"1\"/></text></geomfigure>";
 }
 
+// A graph whose settings are `settings`, with one series.
+std::string graphWith(const std::string& settings)
+{
+    return "<graph><gridProperties>" + settings + "</gridProperties><series d=\"0 0 1 1\"/></graph>";
+}
+
 // An element `root` (its start tag `start`) holding groups nested `depth` elements deep in
 // all.
 std::string nested(const std::string& root, const std::string& start, int depth)
@@ -112,6 +118,24 @@ TEST_F(FigureBounds, OutputCutByABoundFailsTheQuestionByName)
         {"an SVG picture's runaway loop", "svg", printedPoints("svg", 1'000'000), printLimit},
         {"a label of 1001 characters", "geom", labelled(1001), "The figure has a label of more than 1000 characters."},
         {"a label of 1000 characters", "geom", labelled(1000), ""},
+        {"a graph's x-axis label of 1001 characters", "graph",
+         graphWith("<xAxisLabel>" + std::string(1001, 'x') + "</xAxisLabel>"),
+         "The graph's x-axis label has more than 1000 characters."},
+        {"a graph's y-axis label that Lua prints, of 2000 characters", "graph",
+         graphWith("<yAxisLabel><?lua print(string.rep('y', 2000)) ?></yAxisLabel>"),
+         "The graph's y-axis label has more than 1000 characters."},
+        {"a graph's custom tick label of 1001 characters", "graph",
+         graphWith("<customXTickLabels><label>0</label><label>" + std::string(1001, '1') +
+                   "</label></customXTickLabels>"),
+         "The graph's tick label 2 of the x-axis has more than 1000 characters."},
+        {"a graph's axis labels of 1000 characters", "graph",
+         graphWith("<xAxisLabel>" + std::string(1000, 'x') + "</xAxisLabel><yAxisLabel>" + std::string(1000, 'y') +
+                   "</yAxisLabel>"),
+         ""},
+        {"a geometry figure's grid label of 1001 characters", "geom",
+         "<geomfigure><gridProperties><xAxisLabel>" + std::string(1001, 'x') +
+             "</xAxisLabel></gridProperties><point id=\"1\" x=\"0\" y=\"0\"/></geomfigure>",
+         "The figure's x-axis label has more than 1000 characters."},
         {"a label of 2 MB", "geom", labelled(2'000'000),
          "The figure cannot be read: The XML holds a text, attribute or comment of more than 1.0 MB (line 1)."},
         {"a graph nested past the XML reader's depth", "graph", nested("graph", "<graph>", 257),
@@ -130,30 +154,47 @@ TEST_F(FigureBounds, OutputCutByABoundFailsTheQuestionByName)
 }
 
 // A picture the program draws itself is kept in the test as SVG text: one that the reader
-// would refuse when the test is opened again fails its question by name.
+// would refuse when the test is opened again fails its question by name; a graph's says
+// that its points are too many.
 TEST_F(FigureBounds, PictureTheReaderWouldRefuseFailsByName)
 {
     struct Case {
         const char* name;
         std::size_t points; // bytes of the polyline's points
+        std::size_t lines;  // empty polylines beside it, in a picture whose root is an element too
         std::string failure;
+        std::string graphFailure;
     };
     const Case cases[] = {
-        {"points of 32 MB", std::size_t(32) << 20, ""},
-        {"points of 32 MB and a byte", (std::size_t(32) << 20) + 1,
-         "The figure is too large to keep: The XML holds a text, attribute or comment of more than 32.0 MB."},
+        {"points of 32 MB", std::size_t(32) << 20, 0, "", ""},
+        {"points of 32 MB and a byte", (std::size_t(32) << 20) + 1, 0,
+         "The figure is too large to keep: The XML holds a text, attribute or comment of more than 32.0 MB.",
+         "The graph has too many points to keep: the line through them would take more than 32.0 MB. Draw it with "
+         "fewer points."},
+        {"a picture of 500000 elements", 1, 499'998, "", ""},
+        {"a picture of 500001 elements", 1, 499'999,
+         "The figure is too large to keep: The XML has more than 500000 elements and texts.",
+         "The graph has too many points to keep: their drawing would have more than 500000 parts. Draw it with fewer "
+         "points."},
     };
     for (const Case& c : cases) {
         SVG::Document picture;
         auto* line = new SVG::Polyline(&picture, &picture); // owned by the picture
         line->SetAttribute("points", std::string(c.points, '1'));
-        std::string failure;
-        try {
-            qm::checkPictureKept(picture);
-        } catch (const qm::PictureError& e) {
-            failure = e.getMessage().utf8_string();
+        for (std::size_t i = 0; i < c.lines; ++i)
+            new SVG::Polyline(&picture, &picture);
+        for (const bool graph : {false, true}) {
+            std::string failure;
+            try {
+                if (graph)
+                    qm::checkGraphKept(picture);
+                else
+                    qm::checkPictureKept(picture);
+            } catch (const qm::PictureError& e) {
+                failure = e.getMessage().utf8_string();
+            }
+            EXPECT_EQ(failure, graph ? c.graphFailure : c.failure) << c.name;
         }
-        EXPECT_EQ(failure, c.failure) << c.name;
     }
 }
 

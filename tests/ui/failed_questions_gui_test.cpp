@@ -1,25 +1,33 @@
 // Opening a test and Generate All in the main window report the questions that failed to
 // generate in one "Generation Error" box that names each with its reason, a single one
 // too, and apart from them those printed with an error in their code; the box names the
-// questions print-pdf names, by place and code, with the same first cause.
+// questions print-pdf names, by place and code, with the same first cause; Generate All
+// names the question whose picture the test cannot keep.
 #include "engine_fixture.h"
 #include "quizmint/app/questions/question_failures.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/figures/figure_items.h"
+#include "quizmint/app/testdoc/test_file_limits.h"
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/dynamic_panel.h"
+#include "quizmint/ui/preview/preview_frame.h"
+#include "quizmint/ui/preview/preview_launch.h"
+#include "quizmint/ui/preview/preview_panel.h"
 #include "quizmint/ui/question_panel.h"
 #include "sample_database.h"
 #include "ui_fixtures.h"
+#include "util/xml_reader.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <wx/combobox.h>
 #include <wx/msgdlg.h>
+#include <wx/toolbar.h>
 
 using namespace Quizmint;
 namespace fs = std::filesystem;
@@ -92,6 +100,18 @@ protected:
                                              "'/>" + inputs + "<qdata>" + item + "</qdata><sdata>" + item +
                                              "</sdata></question>");
         }
+        // A graph of 4001 points: a picture that a test with a lowered size bound cannot keep.
+        qmtest::add_dynamic_question(
+            db, "plot",
+            {{"defs.lua", "function before() marks = 1 end"},
+             {"t.tex", "A graph.\\par\n\\figure{curve}\n"},
+             {"s.tex", "An answer."},
+             {"curve.xml", "<graph><gridProperties><xmin>0</xmin><xmax>4</xmax><ymin>-1</ymin><ymax>1</ymax>"
+                           "</gridProperties><series d=\"<?lua for i = 0, 4000 do ?><?lua= i / 1000 ?> "
+                           "<?lua= math.sin(i / 100) ?> <?lua end ?>\"/></graph>"}},
+            "<question><defs file='q/plot/defs.lua'/><qdata><tex file='q/plot/t.tex'/><graph "
+            "file='q/plot/curve.xml' pos=\"'curve'\" width='60' height='40'/></qdata><sdata><tex "
+            "file='q/plot/s.tex'/></sdata></question>");
         std::string withCodes = qmtest::read_file(db / "database.xml");
         withCodes.erase(withCodes.find(" code=\"nocode\""), 14);
         qmtest::write_file(db / "database.xml", withCodes);
@@ -242,6 +262,104 @@ TEST_F(FailedQuestionsTest, ASingleFailedQuestionIsNamedToo)
 {
     ExpectTheBoxOnOpeningAndGenerateAll(
         {"fine", "triangle", "fine"}, "1 question could not be generated:\n\nQuestion 2 (triangle): No such triangle.");
+}
+
+namespace {
+
+// Bounds of the loader lowered while it lives.
+class LoweredBounds {
+public:
+    explicit LoweredBounds(std::size_t fileBytes)
+    {
+        testfile::FileBounds bounds;
+        bounds.fileBytes = fileBytes;
+        previous = testfile::set_file_bounds(bounds);
+    }
+    ~LoweredBounds() { testfile::set_file_bounds(previous); }
+    LoweredBounds(const LoweredBounds&) = delete;
+    LoweredBounds& operator=(const LoweredBounds&) = delete;
+
+private:
+    testfile::FileBounds previous;
+};
+
+} // namespace
+
+// A test is kept within what the loader reads: with its size bound lowered below the size
+// of the test saved, Generate All names the question whose picture would take the test past
+// it, with the figures; the test saved without that picture opens again and names it again,
+// and so does a Generate of that question alone, in the browser or in the preview.
+TEST_F(FailedQuestionsTest, TheQuestionWhosePictureTheTestCannotKeepIsNamed)
+{
+    {
+        uitest::DialogScript dialogs;
+        OpenTestOf({"fine", "plot", "fine"});
+        EXPECT_TRUE(dialogs.seen.empty());
+    }
+    const fs::path saved = qmtest::make_temp_dir("bound") / "plot.tst";
+    ASSERT_TRUE(State().GetTest().SaveFile(wxString::FromUTF8(saved.string())));
+    const std::size_t size = fs::file_size(saved);
+    const LoweredBounds lowered(size - 1);
+
+    const std::string named = "Question 2 (plot): ";
+    const std::string reason = "The test cannot keep this question's pictures: the test would hold ";
+    const std::string most = (", the most is " + qmutil::size_text(size - 1) + ".").utf8_string();
+    const struct {
+        const char* name;
+        std::function<void(uitest::DialogScript&)> run;
+        std::string says; // how the box begins
+    } steps[] = {
+        {"Generate All",
+         [&](uitest::DialogScript& dialogs) {
+             dialogs.answers = {wxID_YES};
+             Command(ID_GENERATE_ALL);
+         },
+         "1 question could not be generated:\n\n" + named + reason},
+        {"saving and opening again",
+         [&](uitest::DialogScript&) {
+             EXPECT_TRUE(State().GetTest().SaveFile(wxString::FromUTF8(saved.string())));
+             EXPECT_LT(fs::file_size(saved), size);
+             State().GetTest().SetModified(false);
+             frame->OpenFile(wxString::FromUTF8(saved.string()));
+             Flush();
+             EXPECT_EQ(State().GetTest().GetQuestions().size(), 3u);
+         },
+         "1 question could not be generated:\n\n" + named + reason},
+        {"Generate on the question alone",
+         [&](uitest::DialogScript&) {
+             Command(ID_LIMIT_TO_SELECTED);
+             Question* plot = State().GetTest().GetQuestions().at(1);
+             Browser().GoToQuestion(plot);
+             ASSERT_EQ(frame->GetCurrentQuestion(), plot);
+             Command(ID_GENERATE_QUESTION);
+             Flush();
+         },
+         reason},
+        {"Generate in the preview",
+         [&](uitest::DialogScript&) {
+             Command(ID_TEST_PAPER);
+             PreviewFrame* preview = FindShownPreview(frame);
+             ASSERT_NE(preview, nullptr);
+             Flush(100);
+             preview->GetPanel()->SelectQuestion(State().GetTest().GetQuestions().at(1));
+             wxCommandEvent generate(wxEVT_MENU, ID_GENERATE_QUESTION);
+             generate.SetEventObject(preview->GetToolBar());
+             preview->GetEventHandler()->ProcessEvent(generate);
+             preview->Close(true);
+             Flush(100);
+         },
+         reason},
+    };
+    for (const auto& step : steps) {
+        uitest::DialogScript dialogs;
+        step.run(dialogs);
+        ASSERT_FALSE(dialogs.seen.empty()) << step.name;
+        const uitest::DialogScript::Seen& box = dialogs.seen.back();
+        EXPECT_EQ(box.title, "Generation Error") << step.name;
+        EXPECT_EQ(box.message.rfind(step.says, 0), 0u) << step.name << ": " << box.message;
+        EXPECT_EQ(box.message.substr(box.message.size() - std::min(box.message.size(), most.size())), most)
+            << step.name << ": " << box.message;
+    }
 }
 
 // The short clock a step gives the questions after one that ran away names that question,

@@ -2,6 +2,8 @@
 // damaged file, the update switch, templates, and the menus' enabled states.
 #include "../app/db_fixtures.h"
 #include "quizmint/app/testdoc/test_document.h"
+#include "quizmint/app/testdoc/test_file_limits.h"
+#include "util/xml_reader.h"
 #include "platform/user_paths.h"
 #include "quizmint/ui/command_ids.h"
 #include "quizmint/ui/file_folders.h"
@@ -98,6 +100,44 @@ TEST_F(FileCommandsTest, SavedTestOpensAgainAndIsRemembered)
     EXPECT_TRUE(frame->IsDatabaseOpen());
     EXPECT_EQ(State().fileHistory.GetHistoryFile(0), Path("t.tst"));
     EXPECT_EQ(Status(1), "Total questions: 2");
+}
+
+// What the loader would refuse is neither saved nor opened without a word: with its size
+// bound lowered below a saved test's size, Save As writes nothing and says why, and opening
+// the file says why with both figures.
+TEST_F(FileCommandsTest, ATestTheLoaderWouldRefuseIsNotSavedAndItsFileSaysWhy)
+{
+    IncludeTwo();
+    frame->files = {Path("t.tst")};
+    Command(wxID_SAVEAS);
+    ASSERT_TRUE(fs::exists(dir / "t.tst"));
+    const std::size_t size = fs::file_size(dir / "t.tst");
+    testfile::FileBounds lowered;
+    lowered.fileBytes = size - 1;
+    const testfile::FileBounds previous = testfile::set_file_bounds(lowered);
+
+    State().GetTest().SetModified(true);
+    {
+        dbtest::LogCapture log;
+        frame->files = {Path("u.tst")};
+        Command(wxID_SAVEAS);
+        EXPECT_TRUE(log.contains("Could not save test (it could not be opened again). The test file would be too "
+                                 "large: "))
+            << log.text();
+    }
+    EXPECT_FALSE(fs::exists(dir / "u.tst"));
+    EXPECT_EQ(State().testPath, Path("t.tst"));
+    EXPECT_TRUE(State().GetTest().IsModified());
+
+    State().GetTest().SetModified(false);
+    uitest::DialogScript dialogs;
+    frame->OpenFile(Path("t.tst"));
+    testfile::set_file_bounds(previous);
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_EQ(dialogs.seen[0].title, "Loading Error");
+    EXPECT_EQ(dialogs.seen[0].message, ("Could not load test file. The test file is too large: " +
+                                        qmutil::size_text(size) + ", the most is " + qmutil::size_text(size - 1) + ".")
+                                           .utf8_string());
 }
 
 TEST(FileFolders, ANameWithoutExtensionGetsTheDefaultOne)

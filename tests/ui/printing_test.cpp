@@ -26,7 +26,9 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -559,6 +561,22 @@ TEST_F(PrintPdf, BadFilesAndEmptyJobsFail)
     const fs::path test = pvtest::write_sample_test(dir, 10);
     EXPECT_EQ(print(test, "x.pdf", {"--paper", "legal"}).status, 2);
     EXPECT_EQ(print(test, "x.pdf", {"--both"}).status, 2);
+}
+
+// A file past the size the loader reads is refused at once, and print-pdf says why with
+// the file's size and the most it reads. The file is sparse: nothing of it is written.
+TEST_F(PrintPdf, AFileTooLargeToOpenSaysWhyWithTheFigures)
+{
+    const fs::path large = dir / "large.tst";
+    qmtest::write_file(large, "<?xml version=\"1.0\"?>\n<test version=\"2.0.12\">");
+    fs::resize_file(large, std::uintmax_t(65) * 1024 * 1024);
+    const auto result = print_saying(large, "large.pdf");
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("print-pdf: " + large.string() +
+                                 ": The test file is too large: 65.0 MB, the most is 64.0 MB.\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_FALSE(fs::exists(dir / "large.pdf"));
 }
 
 // ---- print-pdf with the sample database's typeset questions --------------------------------

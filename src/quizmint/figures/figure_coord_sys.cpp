@@ -1,11 +1,13 @@
 #include "quizmint/figures/figure_coord_sys.h"
 
 #include "platform/graphics/image_canvas.h"
+#include "quizmint/quizmintcore/errors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <variant>
+#include <vector>
 #include <wx/xml/xml.h>
 
 namespace qm {
@@ -47,6 +49,23 @@ void coordSys::readProperties(const wxXmlNode* node)
             arrowStyle = settingInteger(child);
         else if (name == "actualExtents" && child->GetNodeContent() == "1")
             actualExtents = true;
+    }
+}
+
+void coordSys::checkLabels(const wxString& owner) const
+{
+    auto refuse = [&](const wxString& label) {
+        throw PictureError("The %s's %s has more than %d characters.", owner, label, static_cast<int>(maxLabelChars));
+    };
+    if (getXAxisLabel().length() > maxLabelChars)
+        refuse("x-axis label");
+    if (getYAxisLabel().length() > maxLabelChars)
+        refuse("y-axis label");
+    for (const char axis : {'x', 'y'}) {
+        const std::vector<wxString>& labels = axis == 'x' ? getCustomXTickLabels() : getCustomYTickLabels();
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            if (labels[i].length() > maxLabelChars)
+                refuse(wxString::Format("tick label %zu of the %c-axis", i + 1, axis));
     }
 }
 

@@ -4,6 +4,9 @@
 // axis), and whose ticks and grid can be cut to a range.
 #include "graph/coord_sys.h"
 
+#include <cstddef>
+#include <wx/string.h>
+
 namespace qm {
 
 class coordSys : public ::coordSys {
@@ -18,6 +21,13 @@ public:
     // The graph settings plus cutxMin, cutxMax, cutyMin, cutyMax, arrowStyle and
     // actualExtents among the children of every element the reading visits.
     void readProperties(const wxXmlNode* node) override;
+
+    // Labels longer than this fail the figure, as a geometry figure's do: typesetting and
+    // placing them would cost without bound.
+    static constexpr std::size_t maxLabelChars = 1000;
+    // Throws PictureError naming the first label of the axes (an axis label, a custom tick
+    // label) longer than maxLabelChars; `owner` is the figure the message names ("graph").
+    void checkLabels(const wxString& owner) const;
 
     // The graph layout measured in the graphics-context form, with the stored axis
     // crossing kept inside the view (unless the origin must stay in view) and, with

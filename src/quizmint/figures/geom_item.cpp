@@ -223,6 +223,7 @@ bool GeomInstance::setup(const std::string& utf8Text, double W, double H, double
     }
     if (const wxXmlNode* settings = firstChild(root, "gridProperties")) {
         cs.readProperties(settings);
+        cs.checkLabels("figure");
         cs.layout();
     }
 

@@ -41,6 +41,7 @@ std::unique_ptr<SvgInstance> drawGraph(const std::string& utf8Text, double width
     const wxXmlNode* root = tree.GetRoot();
     coordSys graph;
     graph.readProperties(root);
+    graph.checkLabels("graph");
     graph.setDrawSize(figurePixels(widthMm), figurePixels(heightMm));
     graph.layout();
     for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext())
@@ -51,7 +52,7 @@ std::unique_ptr<SvgInstance> drawGraph(const std::string& utf8Text, double width
     std::unique_ptr<SVG::SVGContext> context(renderer.CreateSizedContext(widthMm, heightMm));
     context->Scale(kFigurePixelMm, kFigurePixelMm);
     graph.draw(context.get());
-    checkPictureKept(context->GetDocument());
+    checkGraphKept(context->GetDocument());
     return std::make_unique<SvgInstance>(context->GetDocument(), name);
 }
 

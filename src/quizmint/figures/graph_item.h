@@ -26,8 +26,9 @@ private:
 };
 
 // A graph file drawn on a picture of widthMm x heightMm, kept as drawn; null when the text
-// has no root element. Throws PictureError for text beyond a bound of the XML reader and
-// for a drawing too large to keep (checkPictureKept).
+// has no root element. Throws PictureError for text beyond a bound of the XML reader, for
+// a label too long (coordSys::checkLabels) and for a drawing too large to keep
+// (checkGraphKept).
 std::unique_ptr<SvgInstance> drawGraph(const std::string& utf8Text, double widthMm, double heightMm,
                                        const wxString& name);
 // The picture's SVG text; false when there is no picture.

@@ -49,4 +49,20 @@ void checkPictureKept(const SVG::Document& picture)
         throw PictureError("The figure is too large to keep: " + refusal);
 }
 
+void checkGraphKept(const SVG::Document& picture)
+{
+    const qmutil::XmlLimits limits;
+    const qmutil::XmlCounts counts = picture.CountSavedText();
+    wxString why;
+    if (counts.longestToken > limits.maxTokenBytes)
+        why = "the line through them would take more than " + qmutil::size_text(limits.maxTokenBytes);
+    else if (counts.nodes > limits.maxNodes)
+        why = wxString::Format("their drawing would have more than %zu parts", limits.maxNodes);
+    else if (counts.textBytes > limits.maxTextBytes)
+        why = "their drawing would take more than " + qmutil::size_text(limits.maxTextBytes);
+    if (!why.empty())
+        throw PictureError("The graph has too many points to keep: " + why + ". Draw it with fewer points.");
+    checkPictureKept(picture);
+}
+
 } // namespace qm

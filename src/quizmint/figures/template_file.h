@@ -34,5 +34,8 @@ qmutil::XmlTree readPictureXml(const std::string& utf8Text, const qmutil::XmlLim
 // test that kept it could not be read again, so the question fails whole rather than
 // print a picture it cannot keep.
 void checkPictureKept(const SVG::Document& picture);
+// The same for a graph's picture, whose size is that of its points: the message says so
+// and asks for fewer.
+void checkGraphKept(const SVG::Document& picture);
 
 } // namespace qm

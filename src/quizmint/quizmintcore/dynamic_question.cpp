@@ -549,6 +549,30 @@ void DynamicQuestion::saveLayout(XmlWriter& writer, bool solution) const
         layout->save(writer);
 }
 
+qmutil::XmlCounts DynamicQuestion::countSavedLayouts() const
+{
+    qmutil::XmlCounts counts;
+    for (const bool solution : {false, true}) {
+        const LayoutInstance* layout = getLayout(solution);
+        if (layout == nullptr)
+            continue;
+        const qmutil::XmlCounts one = layout->countSaved();
+        counts.nodes += one.nodes;
+        counts.depth = std::max(counts.depth, one.depth);
+        counts.attributes = std::max(counts.attributes, one.attributes);
+        counts.longestToken = std::max(counts.longestToken, one.longestToken);
+        counts.textBytes += one.textBytes;
+        counts.bytes += one.bytes;
+    }
+    return counts;
+}
+
+void DynamicQuestion::failToKeep(const wxString& reason)
+{
+    failWhole(reason);
+    ++stamp;
+}
+
 void DynamicQuestion::loadLayouts(const wxXmlNode& node, bool solution)
 {
     for (const wxXmlNode* child = node.GetChildren(); child != nullptr; child = child->GetNext()) {

@@ -4,6 +4,7 @@
 // generate(), or restored from a saved test (loadInputStates, loadLayouts) and then drawn
 // from the saved DVI without running Lua or TeX.
 #include "quizmint/quizmintcore/lua_budget.h"
+#include "util/xml_reader.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,6 +65,11 @@ public:
     void saveLayout(XmlWriter& writer, bool solution) const;
     // Throws LoadError.
     void loadLayouts(const wxXmlNode& node, bool solution);
+    // What saveLayout writes of both layouts, counted as the XML reader counts it.
+    qmutil::XmlCounts countSavedLayouts() const;
+    // Drops both layouts and fails the variation with the reason (reported): the document
+    // that keeps the question could not be read again with them.
+    void failToKeep(const wxString& reason);
 
     // Binds the states to the controls of an input panel while it shows them (null:
     // detaches them; generation works on the states alone). Binds again whenever a

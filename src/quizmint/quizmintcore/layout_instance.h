@@ -3,9 +3,11 @@
 // positions and the pictures placed at them. A saved layout is drawn again from its DVI
 // and pictures without running Lua or TeX.
 #include "quizmint/quizmintcore/layout_items.h"
+#include "util/xml_reader.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <wx/string.h>
 
@@ -34,6 +36,10 @@ public:
     void getBreaks(std::vector<double>& breaks) const;
     // Throws SaveError when there is no typeset text.
     void save(XmlWriter& writer) const;
+    // What save() writes, counted as the XML reader counts it (none without typeset text);
+    // pictures drawn as SVG are counted without being written. Counted once: a layout does
+    // not change once made.
+    qmutil::XmlCounts countSaved() const;
 
     bool hasResult() const { return result != nullptr; }
     // Why there is no typeset text: TeX's message (its first error line) when the run
@@ -70,6 +76,7 @@ private:
     ImageList images;
     wxString error;
     wxString stop;
+    mutable std::optional<qmutil::XmlCounts> savedCounts; // countSaved(), once asked
 };
 
 } // namespace qm

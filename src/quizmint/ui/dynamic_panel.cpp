@@ -156,10 +156,13 @@ void DynamicPanel::OnGenerate(wxCommandEvent&)
         const qm::GenerationErrorReporterScope held([](const wxString&) {});
         engine->generate();
         q->ComputeBreaks();
+        // The test prints and saves the new variation when it holds the question, if it
+        // can keep it.
+        if (TestDocument& test = BrowserTest(); test.Contains(q)) {
+            test.KeepWithinBounds(q);
+            test.SetModified(true);
+        }
     }
-    // The test prints and saves the new variation when it holds the question.
-    if (TestDocument& test = BrowserTest(); test.Contains(q))
-        test.SetModified(true);
     RenewInputPanelIfReadAgain();
     m_browser.RefreshMarks();
     m_browser.GetQuestionDisplay()->InvalidateCache();

@@ -6,6 +6,7 @@
 #include "quizmint/quizmintcore/question_xml.h"
 #include "util/xml_writer.h"
 
+#include <algorithm>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -210,6 +211,37 @@ PartSize DynamicQuestion::GetSize(int part)
     if (m_engine)
         m_engine->getSize(part != 0, size.width, size.height);
     return size;
+}
+
+qmutil::XmlCounts DynamicQuestion::CountSavedVariation() const
+{
+    qmutil::XmlCounts counts;
+    if (SavedElementsCurrent()) {
+        if (m_saved->counts)
+            return *m_saved->counts;
+        for (const auto* element : {m_saved->qdata.get(), m_saved->sdata.get()}) {
+            if (element == nullptr)
+                continue;
+            const qmutil::XmlCounts one = qmutil::count_xml_tree(*element);
+            counts.nodes += one.nodes;
+            counts.depth = std::max(counts.depth, one.depth);
+            counts.attributes = std::max(counts.attributes, one.attributes);
+            counts.longestToken = std::max(counts.longestToken, one.longestToken);
+            counts.textBytes += one.textBytes;
+            counts.bytes += one.bytes;
+        }
+        m_saved->counts = counts;
+        return counts;
+    }
+    return m_engine ? m_engine->countSavedLayouts() : counts;
+}
+
+void DynamicQuestion::FailToKeep(const wxString& reason)
+{
+    if (m_engine)
+        m_engine->failToKeep(reason);
+    m_saved.reset();
+    ComputeBreaks();
 }
 
 void DynamicQuestion::SaveContents(XmlWriter& writer)

@@ -2,6 +2,8 @@
 // What the questions and the database need of the question engine: the engine object of
 // a dynamic question, and the database's input restrictions. The services below are
 // where the engine plugs in (tests replace them with doubles).
+#include "util/xml_reader.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -63,6 +65,10 @@ public:
         (void)node;
         (void)solution;
     }
+    // What saveLayout writes of both layouts, counted as the XML reader counts it.
+    virtual qmutil::XmlCounts countSavedLayouts() const { return {}; }
+    // Drops both layouts and fails the variation with the reason (reported).
+    virtual void failToKeep(const wxString& reason) { (void)reason; }
     // Changes whenever the engine makes or restores a variation, so that what a test saved
     // is written back unchanged until then.
     virtual unsigned long variationStamp() const { return 0; }

@@ -101,4 +101,5 @@ void TestDocument::RegenerateQuestions()
         if (progress)
             progress->Update(done);
     }
+    KeepWithinBounds();
 }

@@ -86,9 +86,13 @@ int TestDocument::AddQuestion(Question* question, int index, bool addReference)
     // without autospacing; index 0 always inserts at the front, into an empty test too.
     if (index != 0 && static_cast<unsigned>(index) >= m_questions.size()) {
         m_questions.push_back(question);
+        if (!m_loading)
+            KeepWithinBounds(question);
         return int(m_questions.size()) - 1;
     }
     m_questions.insert(m_questions.begin() + index, question);
+    if (!m_loading)
+        KeepWithinBounds(question);
     AutospaceAll();
     return index;
 }

@@ -113,6 +113,11 @@ public:
     // Whether the header heads a page of the test paper, or of the answer sheet.
     bool HeadsAPage(Header header, bool answerSheet);
     void RegenerateQuestions();
+    // A saved test must open again: a question whose texts and pictures would take the
+    // test past what the loader reads (testfile::file_bounds) fails by name and keeps
+    // neither, so that the test stays whole. Questions are counted in order, `newcomer`
+    // (one just added) last. Run whenever questions of the test get new variations.
+    void KeepWithinBounds(const Quizmint::Question* newcomer = nullptr);
     const gfx::Metafile* GetTestHeaderPicture() const { return m_testPicture.get(); }
 
     // Saving: the "test" XML, enciphered when asked, written in one piece. False (with the
@@ -196,4 +201,5 @@ private:
     TestDatabaseHost* m_host = nullptr;
     wxString m_loadError;
     wxString m_loadRefusal; // the XML reader's reason, when a limit refused the file
+    bool m_loading = false; // questions added while a test opens are counted once it has
 };

@@ -110,15 +110,23 @@ bool TestDocument::LoadFile(const wxString& path, bool asTemplate)
         SetLoadError("Could not load test file.");
         return false;
     }
-    bool loaded = LoadFromStream(stream, asTemplate, progress.get());
-    if (!loaded && stream.SeekI(0) == 0)
-        loaded = LoadXml(stream, asTemplate, progress.get());
-    if (!loaded && stream.SeekI(0) == 0)
-        loaded = LoadOldFormat(stream, asTemplate, progress.get());
+    bool loaded = false;
+    {
+        // The questions are counted against the test's bounds once all are in. A file
+        // refused at a bound is not read again in another format.
+        m_loading = true;
+        const std::unique_ptr<bool, void (*)(bool*)> loading(&m_loading, [](bool* flag) { *flag = false; });
+        loaded = LoadFromStream(stream, asTemplate, progress.get());
+        if (!loaded && m_loadRefusal.empty() && stream.SeekI(0) == 0)
+            loaded = LoadXml(stream, asTemplate, progress.get());
+        if (!loaded && m_loadRefusal.empty() && stream.SeekI(0) == 0)
+            loaded = LoadOldFormat(stream, asTemplate, progress.get());
+    }
     if (!loaded) {
         SetLoadError(WithLoadRefusal("The file specified is not recognized as a test file."));
         return false;
     }
+    KeepWithinBounds();
     m_loadError.clear();
     SetModified(false);
     return true;
@@ -128,11 +136,17 @@ bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, Quizmi
 {
     const wxFileOffset size = stream.GetLength();
     std::vector<unsigned char> bytes;
+    const std::size_t most = testfile::file_bounds().fileBytes;
+    // The size with the figures, for the message box and the tools alike.
+    auto tooLarge = [&](std::size_t bytes) {
+        m_loadRefusal = wxString::Format("The test file is too large: %s, the most is %s.", qmutil::size_text(bytes),
+                                         qmutil::size_text(most));
+        SetLoadError(m_loadRefusal);
+        return false;
+    };
     if (size >= 0) {
-        if (size > wxFileOffset(testfile::kMaxTestFileSize)) {
-            SetLoadError("The test file is too large.");
-            return false;
-        }
+        if (size > wxFileOffset(most))
+            return tooLarge(std::size_t(size));
         bytes.resize(size_t(size));
         if (!bytes.empty()) {
             stream.Read(bytes.data(), bytes.size());
@@ -140,16 +154,14 @@ bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, Quizmi
         }
     } else {
         unsigned char chunk[4096];
-        while (!stream.Eof() && bytes.size() <= testfile::kMaxTestFileSize) {
+        while (!stream.Eof() && bytes.size() <= most) {
             stream.Read(chunk, sizeof chunk);
             if (stream.LastRead() == 0)
                 break;
             bytes.insert(bytes.end(), chunk, chunk + stream.LastRead());
         }
-        if (bytes.size() > testfile::kMaxTestFileSize) {
-            SetLoadError("The test file is too large.");
-            return false;
-        }
+        if (bytes.size() > most)
+            return tooLarge(bytes.size());
     }
     des_decrypt_buffer(bytes.data(), bytes.size());
     wxMemoryInputStream memory(bytes.data(), bytes.size());
@@ -159,7 +171,7 @@ bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, Quizmi
 bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, Quizmint::ProgressReport* progress)
 {
     LogLevelScope quiet(wxLOG_FatalError);
-    const qmutil::XmlTree document = qmutil::read_xml(stream);
+    const qmutil::XmlTree document = qmutil::read_xml(stream, testfile::file_bounds().xml);
     if (!document.HasRoot("test")) {
         if (document.ExceedsLimit() && m_loadRefusal.empty())
             m_loadRefusal = document.GetError();

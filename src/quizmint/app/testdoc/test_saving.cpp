@@ -4,9 +4,11 @@
 #include "quizmint/app/database/des_cipher.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/questions/question.h"
+#include "quizmint/app/testdoc/test_file_limits.h"
 #include "util/replace_file.h"
 #include "util/text_helpers.h"
 #include "util/version_number.h"
+#include "util/xml_reader.h"
 #include "util/xml_writer.h"
 #include "quizmint/quizmintcore/errors.h"
 
@@ -77,9 +79,23 @@ bool TestDocument::WriteToBytes(std::vector<unsigned char>& bytes, bool encipher
     }
     writer.EndChildren();
 
-    if (!writer.SaveToBytes(bytes)) {
+    // What the loader would refuse is not written: a test saved is a test that opens.
+    const testfile::FileBounds& bounds = testfile::file_bounds();
+    wxString refused = qmutil::limit_refusal(qmutil::count_xml_tree(*writer.GetDocument().GetRoot()), bounds.xml);
+    if (refused.empty() && !writer.SaveToBytes(bytes)) {
         if (error != nullptr)
             *error = "Could not save test (the document could not be written).";
+        return false;
+    }
+    if (refused.empty() && bytes.size() > bounds.fileBytes)
+        refused = wxString::Format("The test file would be too large: %s, the most is %s.",
+                                   qmutil::size_text(bytes.size()), qmutil::size_text(bounds.fileBytes));
+    if (!refused.empty()) {
+        bytes.clear();
+        const wxString message = wxString::Format("Could not save test (it could not be opened again). %s", refused);
+        wxLogError("%s", message);
+        if (error != nullptr)
+            *error = message;
         return false;
     }
     if (encipher)

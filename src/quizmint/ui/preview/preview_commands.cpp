@@ -24,6 +24,7 @@ void PreviewFrame::OnGenerate(wxCommandEvent&)
         // Told once the pages show what it made, in the words of Generate All.
         const qm::GenerationErrorReporterScope held([](const wxString&) {});
         dynamic->GetEngineQuestion()->generate();
+        GetTest().KeepWithinBounds(dynamic);
         dynamic->UpdateMarks();
         dynamic->ComputeBreaks();
     }
