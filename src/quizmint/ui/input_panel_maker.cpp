@@ -2,6 +2,7 @@
 
 #include "quizmint/panels/input_panel.h"
 
+#include <wx/button.h>
 #include <wx/weakref.h>
 
 namespace Quizmint {
