@@ -545,7 +545,7 @@ private:
             drop_lines_below(placed.empty() ? lines_.size() : placed.front().first_line, bottom);
         // The lines of a row's top hang from its top, those of its bottom from its foot (in the
         // room above the row that follows, or below the last).
-        const RowRules rules{top, bottom + room.below, top, bottom};
+        const RowRules rules{top, bottom + room.below, top, bottom, above == nullptr, below == nullptr};
         for (const BorderSide& border : cell_borders(definition, cells, rules))
             rules_.push_back(border);
         y = bottom + room.below;
