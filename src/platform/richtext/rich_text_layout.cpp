@@ -9,6 +9,7 @@
 #include "platform/emf/emf_recorder.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_path.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
 #include "platform/emf/emf_symbol_fonts.h"
@@ -994,14 +995,33 @@ void draw_rules(Canvas& g, const std::vector<BorderSide>& rules, double height,
         if ((rule.horizontal ? rule.at : rule.to) <= height + 1e-6 &&
             (rule.horizontal ? rule.at : rule.from) < shown_to)
             shown.push_back(rule);
-    for (const BorderStroke& stroke : border_strokes(shown)) {
+    const std::vector<BorderStroke> strokes = border_strokes(shown);
+    for (size_t i = 0; i < strokes.size();) {
+        const BorderStroke& stroke = strokes[i];
         const gfx::Color color = stroke.color >= 0 ? rgb(stroke.color) : gfx::Color(0, 0, 0);
         if constexpr (std::is_same_v<Canvas, gfx::Graphics>) {
+            // Lines drawn whole one after another in one width and colour: one path.
+            size_t end = i + 1;
+            while (stroke.dashes.empty() && end < strokes.size() && strokes[end].dashes.empty() &&
+                   strokes[end].color == stroke.color && strokes[end].stroke.width == stroke.stroke.width)
+                ++end;
             g.SetThinLinesKept(true);
-            draw_border_stroke(g, stroke, color);
+            if (end == i + 1) {
+                draw_border_stroke(g, stroke, color);
+            } else {
+                gfx::GraphicsPath path;
+                for (size_t k = i; k < end; ++k) {
+                    const Stroke& s = strokes[k].stroke;
+                    path.StartFigure();
+                    path.AddLine(s.x1, s.y1, s.x2, s.y2);
+                }
+                g.DrawPath(gfx::Pen(color, float(stroke.stroke.width)), path);
+            }
             g.SetThinLinesKept(false);
+            i = end;
         } else {
             draw_border_stroke(g, stroke, color, height);
+            ++i;
         }
     }
 }

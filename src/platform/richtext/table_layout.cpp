@@ -368,6 +368,59 @@ void resolve_line(const std::vector<BorderSide>& sides, const std::vector<size_t
         close(k);
 }
 
+// Strokes along the axes, of one width and colour drawn whole: those on one line that
+// touch or overlap joined into one.
+std::vector<BorderStroke> merge_touching(std::vector<BorderStroke> strokes)
+{
+    constexpr double kGrain = 1e4; // places nearer than a ten-thousandth of a millimetre are one
+    struct Along {
+        bool vertical;
+        long long at;
+        double from, to, place;
+    };
+    std::vector<Along> lines;
+    lines.reserve(strokes.size());
+    for (const BorderStroke& b : strokes) {
+        const Stroke& s = b.stroke;
+        const bool vertical = s.x1 == s.x2 && s.y1 != s.y2;
+        lines.push_back({vertical, std::llround((vertical ? s.x1 : s.y1) * kGrain),
+                         vertical ? std::min(s.y1, s.y2) : std::min(s.x1, s.x2),
+                         vertical ? std::max(s.y1, s.y2) : std::max(s.x1, s.x2), vertical ? s.x1 : s.y1});
+    }
+    std::sort(lines.begin(), lines.end(), [](const Along& a, const Along& b) {
+        return std::tuple(a.vertical, a.at, a.from) < std::tuple(b.vertical, b.at, b.from);
+    });
+    const BorderStroke like = strokes.front();
+    std::vector<BorderStroke> out;
+    for (size_t i = 0; i < lines.size();) {
+        Along line = lines[i];
+        for (++i; i < lines.size() && lines[i].vertical == line.vertical && lines[i].at == line.at &&
+                  lines[i].from <= line.to + 1 / kGrain;
+             ++i)
+            line.to = std::max(line.to, lines[i].to);
+        BorderStroke joined = like;
+        joined.stroke = line.vertical ? Stroke{line.place, line.from, line.place, line.to, like.stroke.width}
+                                      : Stroke{line.from, line.place, line.to, line.place, like.stroke.width};
+        out.push_back(std::move(joined));
+    }
+    return out;
+}
+
+// Strokes of one width, colour and pattern, each drawn once: a stroke from the same start
+// to the same end as one before it goes.
+std::vector<BorderStroke> without_repeats(std::vector<BorderStroke> strokes)
+{
+    const auto ends = [](const BorderStroke& b) {
+        return std::tuple(b.stroke.x1, b.stroke.y1, b.stroke.x2, b.stroke.y2);
+    };
+    std::stable_sort(strokes.begin(), strokes.end(),
+                     [&](const BorderStroke& a, const BorderStroke& b) { return ends(a) < ends(b); });
+    strokes.erase(std::unique(strokes.begin(), strokes.end(),
+                              [&](const BorderStroke& a, const BorderStroke& b) { return ends(a) == ends(b); }),
+                  strokes.end());
+    return strokes;
+}
+
 } // namespace
 
 std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides)
@@ -401,6 +454,27 @@ std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides)
         side_strokes(out, side);
     std::stable_sort(out.begin(), out.end(),
                      [](const BorderStroke& a, const BorderStroke& b) { return a.stroke.width < b.stroke.width; });
+    // Strokes of one width whose order shows nothing (all of one colour and pattern): those
+    // drawn whole on one line that touch or overlap are drawn as one, broken ones drawn
+    // twice (the sides of two cells or rows on one another) once.
+    for (size_t first = 0; first < out.size();) {
+        size_t end = first + 1;
+        while (end < out.size() && out[end].stroke.width == out[first].stroke.width)
+            ++end;
+        const auto begin_it = out.begin() + std::ptrdiff_t(first), end_it = out.begin() + std::ptrdiff_t(end);
+        if (std::all_of(begin_it, end_it, [&](const BorderStroke& s) {
+                return s.dashes == out[first].dashes && s.color == out[first].color;
+            })) {
+            std::vector<BorderStroke> merged = out[first].dashes.empty()
+                                                   ? merge_touching(std::vector<BorderStroke>(begin_it, end_it))
+                                                   : without_repeats(std::vector<BorderStroke>(begin_it, end_it));
+            const size_t count = merged.size();
+            out.erase(begin_it + std::ptrdiff_t(count), end_it);
+            std::move(merged.begin(), merged.end(), out.begin() + std::ptrdiff_t(first));
+            end = first + count;
+        }
+        first = end;
+    }
     return out;
 }
 
