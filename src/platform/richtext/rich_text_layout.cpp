@@ -950,19 +950,19 @@ void draw_line(Canvas& g, const Line& line, double bottom)
     g.ResetClip();
 }
 
-// A border's stroke on the drawing layer: one stroke, with its dashes as the pen's pattern
-// (in pen widths), however long it is.
-void draw_border_stroke(gfx::Graphics& g, const BorderStroke& border, const gfx::Color& color)
+// A border's pen on the drawing layer: its dashes as the pen's pattern (in pen widths),
+// however long the strokes it draws.
+gfx::Pen border_pen(const BorderStroke& border, const gfx::Color& color)
 {
-    const Stroke& s = border.stroke;
-    gfx::Pen pen(color, float(s.width));
-    if (!border.dashes.empty() && s.width > 0) {
+    const double width = border.stroke.width;
+    gfx::Pen pen(color, float(width));
+    if (!border.dashes.empty() && width > 0) {
         std::vector<float> pattern;
         for (double length : border.dashes)
-            pattern.push_back(float(length / s.width));
+            pattern.push_back(float(length / width));
         pen.SetDashPattern(pattern.data(), int(pattern.size()));
     }
-    g.DrawLine(pen, s.x1, s.y1, s.x2, s.y2);
+    return pen;
 }
 
 // In metafile records: its dashes as strokes of their own, down to `bottom`.
@@ -1000,23 +1000,25 @@ void draw_rules(Canvas& g, const std::vector<BorderSide>& rules, double height,
         const BorderStroke& stroke = strokes[i];
         const gfx::Color color = stroke.color >= 0 ? rgb(stroke.color) : gfx::Color(0, 0, 0);
         if constexpr (std::is_same_v<Canvas, gfx::Graphics>) {
-            // Lines drawn whole one after another in one width and colour: one path.
-            size_t end = i + 1;
-            while (stroke.dashes.empty() && end < strokes.size() && strokes[end].dashes.empty() &&
-                   strokes[end].color == stroke.color && strokes[end].stroke.width == stroke.stroke.width)
-                ++end;
-            g.SetThinLinesKept(true);
-            if (end == i + 1) {
-                draw_border_stroke(g, stroke, color);
-            } else {
-                gfx::GraphicsPath path;
-                for (size_t k = i; k < end; ++k) {
-                    const Stroke& s = strokes[k].stroke;
-                    path.StartFigure();
-                    path.AddLine(s.x1, s.y1, s.x2, s.y2);
-                }
-                g.DrawPath(gfx::Pen(color, float(stroke.stroke.width)), path);
+            // Strokes one after another in one width, colour and pattern: one path (each of
+            // its figures starts its dashes anew), of lines some metres long at most, so that
+            // the dashes of one path stay few.
+            constexpr double kPathMm = 2000;
+            gfx::GraphicsPath path;
+            double length = 0;
+            size_t end = i;
+            for (; end < strokes.size() && length < kPathMm; ++end) {
+                const BorderStroke& next = strokes[end];
+                if (next.color != stroke.color || next.stroke.width != stroke.stroke.width ||
+                    next.dashes != stroke.dashes)
+                    break;
+                const Stroke& s = next.stroke;
+                path.StartFigure();
+                path.AddLine(s.x1, s.y1, s.x2, s.y2);
+                length += std::abs(s.x2 - s.x1) + std::abs(s.y2 - s.y1);
             }
+            g.SetThinLinesKept(true);
+            g.DrawPath(border_pen(stroke, color), path);
             g.SetThinLinesKept(false);
             i = end;
         } else {
