@@ -34,8 +34,25 @@
 # header-column 2.0 s 245 MB -> 1.5 s 184 MB (35.7 s before on the machine under a load
 # of 20): the PDF's page analysis went through every recorded stroke down to the cap, not
 # only the page's.
+# and the cost of a side's style in a header of about 10,000 cells, 157 rows of 64, each side
+# of each cell 3/4 pt wide:
+#   sides-none        every side \brdrnone (said, but no line)
+#   sides-solid, sides-dotted, sides-double
+#                                               goal: each within 2x of sides-none
+# Measured on the shared 8-core machine under a load of 12 (RUNS=5, medians of CPU seconds),
+# before and after lines of one kind that touch went as one stroke, strokes one after
+# another in one width, colour and pattern as one path, and double lines met at their
+# junctions as LibreOffice meets them (no longer each drawn through the other):
+#   sides-none      0.81 s  51 MB  ->  0.69 s  54 MB
+#   sides-solid     1.27 s  73 MB  ->  0.78 s  66 MB   (1.57x -> 1.13x of sides-none)
+#   sides-dotted    1.24 s  74 MB  ->  0.77 s  66 MB   (1.53x -> 1.12x)
+#   sides-double    1.68 s  99 MB  ->  0.64 s  70 MB   (2.07x -> 0.93x)
+# (seven runs of each, one after another, under the same load: medians 1.40x, 1.76x and
+# 2.19x before, 1.08x, 1.18x and 1.17x after). What is left of the difference is mostly
+# reading the larger test (the XML and the RTF's border words).
 # Usage: bench/rich_text_cost.sh [BUILD_DIR]   (default build-rel: a Release build
-# without sanitizers). RUNS=N runs each command N times and reports the median (default 3).
+# without sanitizers). RUNS=N runs each command N times and reports the median (default 3);
+# ONLY=PATTERN runs only the inputs whose names match the shell pattern (e.g. ONLY='sides-*').
 set -u
 
 build=$(cd "${1:-build-rel}" && pwd) || exit 2
@@ -83,6 +100,7 @@ printf '%-18s %8s %8s   %-7s %8s %8s\n' input count KB command seconds MB
 for spec in "cell-paragraphs 16000" "row-of-cells 20000" "short-cells 10000"; do
     set -- $spec
     name=$1 full=$2
+    [[ $name == ${ONLY:-*} ]] || continue
     for count in $((full / 2)) "$full"; do
         file=$work/$name-$count.rtf
         case $name in
@@ -114,7 +132,8 @@ header_row_test() {
     printf '<questions><question uid="lin-1" space="10"/></questions></test>\n'
 }
 
-# Median seconds and peak MB of `qmtool print-pdf TEST OUT --test-paper`, as "seconds MB".
+# Median seconds, CPU seconds (user and system) and peak MB of `qmtool print-pdf TEST OUT
+# --test-paper`, as "seconds MB cpu".
 measure_print() {
     local file=$1 i
     for ((i = 0; i < runs; ++i)); do
@@ -123,10 +142,11 @@ measure_print() {
             { echo "failed: qmtool print-pdf $file: $(cat "$work/err")" >&2; }
         awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, p, ":"); s = 0; for (k = 1; k <= n; ++k) s = s * 60 + p[k]; print s}' \
             "$work/time" >>"$work/seconds-print"
+        awk -F': ' '/(User|System) time/ {s += $2} END {printf "%.2f\n", s}' "$work/time" >>"$work/cpu-print"
         awk -F': ' '/Maximum resident set size/ {printf "%.0f\n", $2 / 1024}' "$work/time" >>"$work/mb-print"
     done
-    echo "$(median <"$work/seconds-print") $(median <"$work/mb-print")"
-    rm -f "$work/seconds-print" "$work/mb-print"
+    echo "$(median <"$work/seconds-print") $(median <"$work/mb-print") $(median <"$work/cpu-print")"
+    rm -f "$work/seconds-print" "$work/mb-print" "$work/cpu-print"
 }
 
 # A test of one question whose test header is a table of $1 rows of $2 cells, one letter
@@ -153,23 +173,26 @@ if [ -f "$build/data/sample.qmx" ]; then
     mkdir -p "$work/db"
     cp "$build/data/sample.qmx" "$work/db/"
     for style in s dot dash; do
-        file=$work/header-$style.tst
-        header_row_test "$style" >"$file"
-        kb=$(($(stat -c %s "$file") / 1024))
-        read -r seconds mb < <(measure_print "$file")
         name=header-solid
         [ "$style" = dot ] && name=header-dotted
         [ "$style" = dash ] && name=header-dashed
-        printf '%-18s %8d %8d   %-7s %8s %8s\n' "$name" 64 "$kb" print "$seconds" "$mb"
+        [[ $name == ${ONLY:-*} ]] || continue
+        file=$work/header-$style.tst
+        header_row_test "$style" >"$file"
+        kb=$(($(stat -c %s "$file") / 1024))
+        read -r seconds mb cpu < <(measure_print "$file")
+        printf '%-18s %8d %8d   %-7s %8s %8s %8s cpu\n' "$name" 64 "$kb" print "$seconds" "$mb" "$cpu"
     done
     for spec in "header-grid 1000 10 \\brdrs\\brdrw10" "header-column 10000 1 \\brdrs\\brdrw10" \
-        "header-hairline 10000 10 \\brdrhair"; do
+        "header-hairline 10000 10 \\brdrhair" "sides-none 157 64 \\brdrnone" "sides-solid 157 64 \\brdrs\\brdrw15" \
+        "sides-dotted 157 64 \\brdrdot\\brdrw15" "sides-double 157 64 \\brdrdb\\brdrw15"; do
         set -- $spec
+        [[ $1 == ${ONLY:-*} ]] || continue
         file=$work/$1.tst
         header_table_test "$2" "$3" "$4" >"$file"
         kb=$(($(stat -c %s "$file") / 1024))
-        read -r seconds mb < <(measure_print "$file")
-        printf '%-18s %8d %8d   %-7s %8s %8s\n' "$1" $(($2 * $3)) "$kb" print "$seconds" "$mb"
+        read -r seconds mb cpu < <(measure_print "$file")
+        printf '%-18s %8d %8d   %-7s %8s %8s %8s cpu\n' "$1" $(($2 * $3)) "$kb" print "$seconds" "$mb" "$cpu"
     done
 else
     echo "no $build/data/sample.qmx: the header cases are left out" >&2

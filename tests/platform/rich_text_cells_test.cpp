@@ -1152,3 +1152,287 @@ TEST(RichTextCells, ABoxOfDoubleLinesIsJoinedAtItsCornersLikeAFrame)
         }
     }
 }
+
+namespace {
+
+constexpr double kJunctionPxPerMm = 20, kJunctionFromMm = -8, kJunctionToMm = 30;
+
+// The top of our picture of the RTF, down to `kJunctionToMm`, from `kJunctionFromMm` to the
+// text's right, kJunctionPxPerMm pixels to the millimetre.
+std::unique_ptr<gfx::ImageCanvas> rendered_wide(const std::string& rtf)
+{
+    double height = 0;
+    const std::unique_ptr<gfx::Metafile> picture = richtext::render_to_picture(richtext::read_rtf_bytes(rtf),
+                                                                               kCellsWidthMm, &height);
+    if (!picture)
+        return nullptr;
+    auto canvas = std::make_unique<gfx::ImageCanvas>(int((kCellsWidthMm - kJunctionFromMm) * kJunctionPxPerMm),
+                                                     int(std::min(height, kJunctionToMm) * kJunctionPxPerMm) + 1,
+                                                     kJunctionPxPerMm * 25.4);
+    canvas->graphics().SetPageUnit(gfx::Unit::Millimeter);
+    canvas->graphics().DrawImage(*picture, -kJunctionFromMm, 0, kCellsWidthMm, height);
+    return canvas;
+}
+
+// The top of the table's first line: the first ink 40 mm from the text's left, right of
+// the words above the table.
+int table_top(const gfx::ImageCanvas& c)
+{
+    const int x = int((40 - kJunctionFromMm) * kJunctionPxPerMm);
+    const std::vector<std::pair<int, int>> down = ink_stretches(c, x, x + 1);
+    return down.empty() ? -1 : down.front().first;
+}
+
+} // namespace
+
+// In a right-to-left row a cell starts on its right: LibreOffice draws its left side's
+// line (\clbrdrl) there and its right side's (\clbrdrr) on its left. The first cell, on the
+// right, has a 2 pt red left side and a 1/2 pt blue right side, the second a 1.5 pt green
+// right side: LibreOffice's PDF draws the red line at the row's right edge, the blue one
+// between the cells and the green one at the row's left edge, for the RTF and for its own
+// saved copy.
+TEST(RichTextCells, ARightToLeftRowsCellsHaveTheirLeftSideOnTheirRight)
+{
+    const std::string thin = side("t", 10) + side("b", 10);
+    std::string rtf = kCellsHead + "\\trowd\\trgaph108\\trleft0\\rtlrow" + thin +
+                      "\\clbrdrl\\brdrs\\brdrw40\\brdrcf1\\clbrdrr\\brdrs\\brdrw10\\brdrcf2\\cellx4000" + thin +
+                      "\\clbrdrr\\brdrs\\brdrw30\\brdrcf3\\cellx9000\r\n"
+                      "\\pard\\intbl\\rtlpar First\\cell\\pard\\intbl\\rtlpar Second\\cell\\row\r\n\\pard After\\par}";
+    rtf.insert(rtf.find("\\paperw"),
+               "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green128\\blue0;}");
+    enum Hue { kNoHue, kRed, kGreen, kBlue };
+    const auto hue = [](const gfx::Color& c) {
+        return c.GetR() > 150 && c.GetG() < 100 && c.GetB() < 100   ? kRed
+               : c.GetG() > 70 && c.GetR() < 60 && c.GetB() < 60    ? kGreen
+               : c.GetB() > 150 && c.GetR() < 100 && c.GetG() < 100 ? kBlue
+                                                                    : kNoHue;
+    };
+    struct Line {
+        Hue hue;
+        double middle_mm, width_mm; // from the row's left edge
+    };
+    // LibreOffice's.
+    const Line lines[] = {{kGreen, 0.0, 0.529}, {kBlue, 88.23, 0.176}, {kRed, 158.75, 0.706}};
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "LibreOffice's copy" : "RTF");
+        const auto canvas = rendered_wide(saved ? libreoffice_saved("libreoffice_right_to_left_row.rtf") : rtf);
+        ASSERT_TRUE(canvas);
+        const int top = table_top(*canvas);
+        ASSERT_GE(top, 0);
+        // Across the row 2 mm below its top: each coloured line's stretch of pixels.
+        const int y = top + int(2 * kJunctionPxPerMm);
+        std::vector<std::pair<Hue, std::pair<int, int>>> found;
+        for (int x = 0; x < canvas->width(); ++x) {
+            const Hue h = hue(canvas->pixel(x, y));
+            if (h == kNoHue)
+                continue;
+            if (!found.empty() && found.back().first == h && found.back().second.second == x)
+                found.back().second.second = x + 1;
+            else
+                found.push_back({h, {x, x + 1}});
+        }
+        // (LibreOffice saves the row \trgaph to the left)
+        const double row_left = (saved ? -108 : 0) / richtext::kTwipsPerMm;
+        ASSERT_EQ(found.size(), std::size(lines));
+        for (size_t i = 0; i < found.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& [from, to] = found[i].second;
+            EXPECT_EQ(found[i].first, lines[i].hue);
+            EXPECT_NEAR((from + to) / 2.0 / kJunctionPxPerMm + kJunctionFromMm - row_left, lines[i].middle_mm, 0.1);
+            EXPECT_NEAR((to - from) / kJunctionPxPerMm, lines[i].width_mm, 0.06);
+        }
+    }
+}
+
+namespace {
+
+// A box of LibreOffice's ink (mm): one stroke of its PDF, from the top left of the table's ink.
+struct InkRect {
+    double x0, y0, x1, y1;
+};
+
+struct JunctionCase {
+    const char* name;
+    std::string rtf;
+    const char* saved; // the file LibreOffice saved of it
+    std::vector<InkRect> libreoffice;
+};
+
+// Tables whose double lines meet inside their frame, their cells empty, and LibreOffice's
+// strokes of them.
+std::vector<JunctionCase> junction_cases()
+{
+    const std::string d15 = "\\brdrdb\\brdrw30", d225 = "\\brdrdb\\brdrw45", d3 = "\\brdrdb\\brdrw60",
+                      thin = "\\brdrs\\brdrw10";
+    const std::string row = "\\trowd\\trgaph108\\trleft0";
+    const std::string one_cell = "\\cellx9000\r\n\\pard\\intbl\\cell\\row\r\n";
+    const std::string two_cells = "\\cellx9000\r\n\\pard\\intbl\\cell\\pard\\intbl\\cell\\row\r\n";
+    const std::string after = "\\pard After\\par}";
+    const std::string name_cell = "\\clbrdrl" + d15 + "\\clbrdrb" + d15 + "\\clbrdrr" + d15;
+    return {
+        {"a school header: a 1.5 pt double frame, a 3 pt double rule under the title, a 1.5 pt double side "
+         "between the cells under it",
+         kCellsHead + row + "\\clbrdrt" + d15 + "\\clbrdrl" + d15 + "\\clbrdrb" + d3 + "\\clbrdrr" + d15 + one_cell +
+             row + name_cell + "\\cellx4000" + name_cell + two_cells + after,
+         "libreoffice_double_school_header.rtf",
+         {{0.000, 0.000, 160.337, 0.530},    {1.058, 1.058, 159.279, 1.588},   {2.646, 6.456, 72.144, 7.514},
+          {2.646, 8.573, 71.085, 9.631},     {70.555, 6.456, 157.692, 7.514},  {71.615, 8.573, 157.692, 9.631},
+          {1.058, 14.500, 71.085, 15.028},   {0.000, 15.558, 72.144, 16.086},  {71.615, 14.500, 159.279, 15.028},
+          {70.555, 15.558, 160.337, 16.086}, {1.059, 1.059, 1.588, 7.514},     {0.000, 0.000, 0.529, 9.631},
+          {1.059, 8.573, 1.588, 15.029},     {0.000, 6.456, 0.529, 16.087},    {71.614, 8.573, 72.143, 13.441},
+          {70.556, 8.573, 71.085, 13.441},   {159.809, 0.000, 160.338, 9.631}, {158.750, 1.059, 159.279, 7.514},
+          {159.809, 6.456, 160.338, 16.087}, {158.750, 8.573, 159.279, 15.029}}},
+        {"a grid of 3 pt double lines",
+         kCellsHead + row + every_side(d3) + "\\cellx4000" + every_side(d3) + two_cells + row + every_side(d3) +
+             "\\cellx4000" + every_side(d3) + two_cells + after,
+         "libreoffice_double_grid.rtf",
+         {{0.000, 0.000, 73.731, 1.058},    {2.117, 2.117, 71.614, 3.175},     {70.556, 0.000, 161.925, 1.058},
+          {72.672, 2.117, 159.808, 3.175},  {5.292, 8.044, 71.614, 9.102},     {5.292, 10.160, 71.614, 11.218},
+          {72.672, 8.044, 156.633, 9.102},  {72.672, 10.160, 156.633, 11.218}, {2.117, 16.087, 71.614, 17.145},
+          {0.000, 18.204, 73.731, 19.262},  {72.672, 16.087, 159.808, 17.145}, {70.556, 18.204, 161.925, 19.262},
+          {2.117, 2.117, 3.175, 9.102},     {0.000, 0.000, 1.058, 11.219},     {2.117, 10.160, 3.175, 17.145},
+          {0.000, 8.044, 1.058, 19.262},    {72.672, 5.292, 73.730, 9.102},    {70.556, 5.292, 71.614, 9.102},
+          {72.672, 10.160, 73.730, 13.970}, {70.556, 10.160, 71.614, 13.970},  {160.867, 0.000, 161.925, 11.219},
+          {158.750, 2.117, 159.808, 9.102}, {160.867, 8.044, 161.925, 19.262}, {158.750, 10.160, 159.808, 17.145}}},
+        {"a 2.25 pt double rule into a 1.5 pt double left side",
+         kCellsHead + row + "\\clbrdrt" + thin + "\\clbrdrl" + d15 + "\\clbrdrb" + d225 + "\\clbrdrr" + thin +
+             one_cell + row + "\\clbrdrl" + d15 + "\\clbrdrb" + thin + "\\clbrdrr" + thin + one_cell + after,
+         "libreoffice_double_rule.rtf",
+         {{0.000, 0.000, 159.632, 0.176},
+          {2.646, 5.054, 159.455, 5.848},
+          {2.646, 6.641, 159.455, 7.435},
+          {0.000, 12.312, 159.632, 12.488},
+          {1.059, 0.000, 1.588, 5.839},
+          {0.000, 0.000, 0.529, 7.426},
+          {1.059, 6.632, 1.588, 12.489},
+          {0.000, 5.045, 0.529, 12.489},
+          {159.456, 0.000, 159.632, 12.489}}},
+        {"1.5 pt double lines: two cells over one, the side between them ending at the line under them",
+         kCellsHead + row + every_side(d15) + "\\cellx4000" + every_side(d15) + two_cells + row + every_side(d15) +
+             one_cell + after,
+         "libreoffice_double_cells_over_one.rtf",
+         {{0.000, 0.000, 72.144, 0.530},     {1.058, 1.058, 71.085, 1.588},    {70.555, 0.000, 160.337, 0.530},
+          {71.615, 1.058, 159.279, 1.588},   {2.646, 6.456, 71.085, 6.986},    {2.646, 7.515, 72.144, 8.043},
+          {71.615, 6.456, 157.692, 6.986},   {70.555, 7.515, 157.692, 8.043},  {1.058, 12.912, 159.279, 13.440},
+          {0.000, 13.971, 160.337, 14.500},  {1.059, 1.059, 1.588, 6.985},     {0.000, 0.000, 0.529, 8.044},
+          {1.059, 7.514, 1.588, 13.441},     {0.000, 6.456, 0.529, 14.499},    {71.614, 2.646, 72.143, 6.985},
+          {70.556, 2.646, 71.085, 6.985},    {159.809, 0.000, 160.338, 8.044}, {158.750, 1.059, 159.279, 6.985},
+          {159.809, 6.456, 160.338, 14.499}, {158.750, 7.514, 159.279, 13.441}}},
+        {"a 1.5 pt double rule into a 3 pt double frame",
+         kCellsHead + row + "\\clbrdrt" + d3 + "\\clbrdrl" + d3 + "\\clbrdrb" + d15 + "\\clbrdrr" + d3 + one_cell +
+             row + "\\clbrdrl" + d3 + "\\clbrdrb" + d3 + "\\clbrdrr" + d3 + one_cell + after,
+         "libreoffice_double_rule_in_wide_frame.rtf",
+         {{0.000, 0.000, 161.925, 1.058},
+          {2.117, 2.117, 159.808, 3.175},
+          {5.292, 8.044, 156.633, 8.573},
+          {5.292, 9.102, 156.633, 9.631},
+          {2.117, 14.500, 159.808, 15.558},
+          {0.000, 16.616, 161.925, 17.674},
+          {2.117, 2.117, 3.175, 8.573},
+          {0.000, 0.000, 1.058, 9.631},
+          {2.117, 9.102, 3.175, 15.558},
+          {0.000, 8.044, 1.058, 17.674},
+          {160.867, 0.000, 161.925, 9.631},
+          {158.750, 2.117, 159.808, 8.573},
+          {160.867, 8.044, 161.925, 17.674},
+          {158.750, 9.102, 159.808, 15.558}}},
+    };
+}
+
+// A mask of pixels, row by row.
+struct Mask {
+    int width = 0, height = 0;
+    std::vector<char> set;
+
+    Mask(int w, int h) : width(w), height(h), set(size_t(w) * size_t(h), 0) {}
+    char& at(int x, int y) { return set[size_t(y) * size_t(width) + size_t(x)]; }
+    char at(int x, int y) const { return set[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// The mask grown by `r` pixels each way.
+Mask grown(const Mask& m, int r)
+{
+    Mask across(m.width, m.height), out(m.width, m.height);
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
+            if (m.at(x, y))
+                for (int dx = std::max(0, x - r); dx <= std::min(m.width - 1, x + r); ++dx)
+                    across.at(dx, y) = 1;
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
+            if (across.at(x, y))
+                for (int dy = std::max(0, y - r); dy <= std::min(m.height - 1, y + r); ++dy)
+                    out.at(x, dy) = 1;
+    return out;
+}
+
+// Where the first stretch of `ink` at least `length` pixels long, along a row or down a
+// column, lies further than the growth of `other` from it (mm from the mask's top left), if any.
+std::optional<std::pair<double, double>> stray_piece(const Mask& ink, const Mask& other_grown, int length,
+                                                     double px_per_mm)
+{
+    const auto stray = [&](int x, int y) { return ink.at(x, y) && !other_grown.at(x, y); };
+    for (int y = 0; y < ink.height; ++y)
+        for (const auto& [from, to] : stretches_of(0, ink.width, [&](int x) { return stray(x, y); }))
+            if (to - from >= length)
+                return std::pair(from / px_per_mm, y / px_per_mm);
+    for (int x = 0; x < ink.width; ++x)
+        for (const auto& [from, to] : stretches_of(0, ink.height, [&](int y) { return stray(x, y); }))
+            if (to - from >= length)
+                return std::pair(x / px_per_mm, from / px_per_mm);
+    return std::nullopt;
+}
+
+} // namespace
+
+// Double lines that meet inside a table's frame (a T or a cross) are joined as LibreOffice
+// joins them: no ink of ours lies more than 0.1 mm from LibreOffice's over a piece of 0.3 mm
+// or more, and none of LibreOffice's so far from ours. LibreOffice's ink from its PDF's
+// strokes, placed at the top left of the table's ink; for the RTF and for LibreOffice's
+// saved copy of it.
+TEST(RichTextCells, DoubleLinesThatMeetInsideAFrameAreJoinedAsLibreOfficeJoinsThem)
+{
+    constexpr double kPx = kJunctionPxPerMm, kToleranceMm = 0.1, kPieceMm = 0.3, kMarginMm = 0.5;
+    for (const JunctionCase& c : junction_cases()) {
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (saved ? " (LibreOffice's copy)" : ""));
+            const auto canvas = rendered_wide(saved ? libreoffice_saved(c.saved) : c.rtf);
+            ASSERT_TRUE(canvas);
+            double width_mm = 0, height_mm = 0;
+            for (const InkRect& r : c.libreoffice) {
+                width_mm = std::max(width_mm, r.x1);
+                height_mm = std::max(height_mm, r.y1);
+            }
+            // The table's ink: from the top of its first line down as far as LibreOffice's
+            // reaches, from its leftmost ink.
+            const int top = table_top(*canvas);
+            ASSERT_GE(top, 0);
+            const InkBox box = ink_box(*canvas, is_ink, 0, top, canvas->width(),
+                                       std::min(canvas->height(), top + int(height_mm * kPx)));
+            ASSERT_FALSE(box.empty());
+            const int margin = int(kMarginMm * kPx);
+            const int x0 = box.x0 - margin, y0 = top - margin;
+            Mask ours(int(width_mm * kPx) + 2 * margin, int(height_mm * kPx) + 2 * margin),
+                theirs(ours.width, ours.height);
+            for (int y = 0; y < ours.height; ++y)
+                for (int x = 0; x < ours.width; ++x) {
+                    const int cx = x0 + x, cy = y0 + y;
+                    ours.at(x, y) = cx >= 0 && cy >= 0 && cx < canvas->width() && cy < canvas->height() &&
+                                    is_ink(canvas->pixel(cx, cy));
+                }
+            // Each of LibreOffice's boxes: the pixels whose middles it holds.
+            const auto first_px = [&](double mm) { return std::max(0, int(std::ceil(mm * kPx - 0.5)) + margin); };
+            for (const InkRect& r : c.libreoffice)
+                for (int y = first_px(r.y0); y < std::min(theirs.height, first_px(r.y1)); ++y)
+                    for (int x = first_px(r.x0); x < std::min(theirs.width, first_px(r.x1)); ++x)
+                        theirs.at(x, y) = 1;
+            const int reach = int(std::lround(kToleranceMm * kPx)), length = int(std::lround(kPieceMm * kPx));
+            const auto ours_astray = stray_piece(ours, grown(theirs, reach), length, kPx);
+            EXPECT_FALSE(ours_astray) << "ours at " << ours_astray->first - kMarginMm << ", "
+                                      << ours_astray->second - kMarginMm << " mm";
+            const auto theirs_astray = stray_piece(theirs, grown(ours, reach), length, kPx);
+            EXPECT_FALSE(theirs_astray) << "LibreOffice's at " << theirs_astray->first - kMarginMm << ", "
+                                        << theirs_astray->second - kMarginMm << " mm";
+        }
+    }
+}

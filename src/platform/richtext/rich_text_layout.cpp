@@ -10,6 +10,7 @@
 #include "platform/emf/emf_recorder.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_path.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_canvas.h"
 #include "platform/emf/emf_symbol_fonts.h"
@@ -580,7 +581,7 @@ private:
             drop_lines_below(placed.empty() ? lines_.size() : placed.front().first_line, bottom);
         // The lines of a row's top hang from its top, those of its bottom from its foot (in the
         // room above the row that follows, or below the last).
-        const RowRules rules{top, bottom + room.below, top, bottom};
+        const RowRules rules{top, bottom + room.below, top, bottom, above == nullptr, below == nullptr};
         for (const BorderSide& border : cell_borders(definition, cells, rules))
             rules_.push_back(border);
         y = bottom + room.below;
@@ -1022,19 +1023,19 @@ void draw_line(Canvas& g, const Line& line, double bottom)
     g.ResetClip();
 }
 
-// A border's stroke on the drawing layer: one stroke, with its dashes as the pen's pattern
-// (in pen widths), however long it is.
-void draw_border_stroke(gfx::Graphics& g, const BorderStroke& border, const gfx::Color& color)
+// A border's pen on the drawing layer: its dashes as the pen's pattern (in pen widths),
+// however long the strokes it draws.
+gfx::Pen border_pen(const BorderStroke& border, const gfx::Color& color)
 {
-    const Stroke& s = border.stroke;
-    gfx::Pen pen(color, float(s.width));
-    if (!border.dashes.empty() && s.width > 0) {
+    const double width = border.stroke.width;
+    gfx::Pen pen(color, float(width));
+    if (!border.dashes.empty() && width > 0) {
         std::vector<float> pattern;
         for (double length : border.dashes)
-            pattern.push_back(float(length / s.width));
+            pattern.push_back(float(length / width));
         pen.SetDashPattern(pattern.data(), int(pattern.size()));
     }
-    g.DrawLine(pen, s.x1, s.y1, s.x2, s.y2);
+    return pen;
 }
 
 // In metafile records: its dashes as strokes of their own, down to `bottom`.
@@ -1067,14 +1068,35 @@ void draw_rules(Canvas& g, const std::vector<BorderSide>& rules, double height,
         if ((rule.horizontal ? rule.at : rule.to) <= height + 1e-6 &&
             (rule.horizontal ? rule.at : rule.from) < shown_to)
             shown.push_back(rule);
-    for (const BorderStroke& stroke : border_strokes(shown)) {
+    const std::vector<BorderStroke> strokes = border_strokes(shown);
+    for (size_t i = 0; i < strokes.size();) {
+        const BorderStroke& stroke = strokes[i];
         const gfx::Color color = stroke.color >= 0 ? rgb(stroke.color) : gfx::Color(0, 0, 0);
         if constexpr (std::is_same_v<Canvas, gfx::Graphics>) {
+            // Strokes one after another in one width, colour and pattern: one path (each of
+            // its figures starts its dashes anew), of lines some metres long at most, so that
+            // the dashes of one path stay few.
+            constexpr double kPathMm = 2000;
+            gfx::GraphicsPath path;
+            double length = 0;
+            size_t end = i;
+            for (; end < strokes.size() && length < kPathMm; ++end) {
+                const BorderStroke& next = strokes[end];
+                if (next.color != stroke.color || next.stroke.width != stroke.stroke.width ||
+                    next.dashes != stroke.dashes)
+                    break;
+                const Stroke& s = next.stroke;
+                path.StartFigure();
+                path.AddLine(s.x1, s.y1, s.x2, s.y2);
+                length += std::abs(s.x2 - s.x1) + std::abs(s.y2 - s.y1);
+            }
             g.SetThinLinesKept(true);
-            draw_border_stroke(g, stroke, color);
+            g.DrawPath(border_pen(stroke, color), path);
             g.SetThinLinesKept(false);
+            i = end;
         } else {
             draw_border_stroke(g, stroke, color, height);
+            ++i;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/richtext/table_layout.h"
 
+#include "platform/richtext/border_junctions.h"
 #include "platform/richtext/cell_paragraphs.h"
 
 #include <algorithm>
@@ -86,7 +87,7 @@ const std::vector<double>* border_pattern(BorderStyle style)
 void side_strokes(std::vector<BorderStroke>& out, const BorderSide& side)
 {
     const BorderLine& line = side.line;
-    const double width = twips_in_mm(line_twips(line));
+    const double width = line_width_mm(line);
     std::vector<Stroke> along;
     if (line.style == BorderStyle::Double) {
         const std::array<BorderSide::Run, 2> runs = side.double_runs.value_or(
@@ -175,11 +176,33 @@ BorderRoom border_room(const TableRow& row, const TableRow* above, const TableRo
 
 namespace {
 
+// A cell's sides as they are drawn: a right-to-left row's cell starts on its right, so its
+// left side's words (\clbrdrl) draw its right side and its right side's words its left.
+struct DrawnSides {
+    uint8_t borders = 0;
+    std::array<BorderLine, 4> lines;
+
+    bool has(CellBorder side) const { return (borders & side) != 0; }
+    const BorderLine& line(CellBorder side) const { return lines[border_index(side)]; }
+};
+
+DrawnSides drawn_sides(const TableCell& cell, bool rtl)
+{
+    DrawnSides out{cell.borders, cell.lines};
+    if (rtl) {
+        const auto swapped = [&](CellBorder side, CellBorder other) { return cell.borders & other ? side : 0; };
+        out.borders = uint8_t((cell.borders & (kBorderTop | kBorderBottom)) | swapped(kBorderLeft, kBorderRight) |
+                              swapped(kBorderRight, kBorderLeft));
+        std::swap(out.lines[border_index(kBorderLeft)], out.lines[border_index(kBorderRight)]);
+    }
+    return out;
+}
+
 // A double side of the cell (`which`) joined at its corners to the cell's other double
 // sides as a frame: at a corner of two double lines each line runs to the far edge of the
 // other side's line of its kind (outer to outer, inner to inner), so that the two lines of
 // each side meet those of the other square.
-void join_double_corners(const TableCell& cell, CellBorder which, double l, double r, const RowRules& place,
+void join_double_corners(const DrawnSides& cell, CellBorder which, double l, double r, const RowRules& place,
                          BorderSide& side)
 {
     using Run = BorderSide::Run;
@@ -187,9 +210,7 @@ void join_double_corners(const TableCell& cell, CellBorder which, double l, doub
         return;
     // Each side's line width (mm) when it is double, else 0.
     const auto double_width = [&](CellBorder other) {
-        return (cell.borders & other) && cell.line(other).style == BorderStyle::Double
-                   ? twips_in_mm(line_twips(cell.line(other)))
-                   : 0.0;
+        return cell.has(other) && cell.line(other).style == BorderStyle::Double ? line_width_mm(cell.line(other)) : 0.0;
     };
     if (side.horizontal) {
         const double lw = double_width(kBorderLeft), rw = double_width(kBorderRight);
@@ -215,24 +236,34 @@ void join_double_corners(const TableCell& cell, CellBorder which, double l, doub
 
 } // namespace
 
+double line_width_mm(const BorderLine& line)
+{
+    return twips_in_mm(line_twips(line));
+}
+
 std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place)
 {
     const double top = place.top, bottom = place.bottom;
+    double row_left = 0, row_right = 0;
+    for (size_t i = 0; i < row.cells.size() && i < cells.size(); ++i) {
+        row_left = i == 0 ? cells[i].left : std::min(row_left, cells[i].left);
+        row_right = i == 0 ? cells[i].right : std::max(row_right, cells[i].right);
+    }
     std::vector<BorderSide> out;
     for (size_t i = 0; i < row.cells.size() && i < cells.size(); ++i) {
-        const TableCell& cell = row.cells[i];
+        const DrawnSides cell = drawn_sides(row.cells[i], row.rtl);
         const double l = cells[i].left, r = cells[i].right;
-        const auto add = [&](CellBorder which, bool horizontal, double from, double to, double at) {
-            if (!(cell.borders & which))
+        const auto add = [&](CellBorder which, bool horizontal, double from, double to, double at, bool on_edge) {
+            if (!cell.has(which))
                 return;
-            BorderSide side{cell.line(which), horizontal, from, to, at, {}};
+            BorderSide side{cell.line(which), horizontal, from, to, at, {}, on_edge};
             join_double_corners(cell, which, l, r, place, side);
             out.push_back(side);
         };
-        add(kBorderTop, true, l, r, place.top_line);
-        add(kBorderBottom, true, l, r, place.bottom_line);
-        add(kBorderLeft, false, top, bottom, l);
-        add(kBorderRight, false, top, bottom, r);
+        add(kBorderTop, true, l, r, place.top_line, place.table_top);
+        add(kBorderBottom, true, l, r, place.bottom_line, place.table_foot);
+        add(kBorderLeft, false, top, bottom, l, l <= row_left);
+        add(kBorderRight, false, top, bottom, r, r >= row_right);
     }
     return out;
 }
@@ -337,6 +368,59 @@ void resolve_line(const std::vector<BorderSide>& sides, const std::vector<size_t
         close(k);
 }
 
+// Strokes along the axes, of one width and colour drawn whole: those on one line that
+// touch or overlap joined into one.
+std::vector<BorderStroke> merge_touching(std::vector<BorderStroke> strokes)
+{
+    constexpr double kGrain = 1e4; // places nearer than a ten-thousandth of a millimetre are one
+    struct Along {
+        bool vertical;
+        long long at;
+        double from, to, place;
+    };
+    std::vector<Along> lines;
+    lines.reserve(strokes.size());
+    for (const BorderStroke& b : strokes) {
+        const Stroke& s = b.stroke;
+        const bool vertical = s.x1 == s.x2 && s.y1 != s.y2;
+        lines.push_back({vertical, std::llround((vertical ? s.x1 : s.y1) * kGrain),
+                         vertical ? std::min(s.y1, s.y2) : std::min(s.x1, s.x2),
+                         vertical ? std::max(s.y1, s.y2) : std::max(s.x1, s.x2), vertical ? s.x1 : s.y1});
+    }
+    std::sort(lines.begin(), lines.end(), [](const Along& a, const Along& b) {
+        return std::tuple(a.vertical, a.at, a.from) < std::tuple(b.vertical, b.at, b.from);
+    });
+    const BorderStroke like = strokes.front();
+    std::vector<BorderStroke> out;
+    for (size_t i = 0; i < lines.size();) {
+        Along line = lines[i];
+        for (++i; i < lines.size() && lines[i].vertical == line.vertical && lines[i].at == line.at &&
+                  lines[i].from <= line.to + 1 / kGrain;
+             ++i)
+            line.to = std::max(line.to, lines[i].to);
+        BorderStroke joined = like;
+        joined.stroke = line.vertical ? Stroke{line.place, line.from, line.place, line.to, like.stroke.width}
+                                      : Stroke{line.from, line.place, line.to, line.place, like.stroke.width};
+        out.push_back(std::move(joined));
+    }
+    return out;
+}
+
+// Strokes of one width, colour and pattern, each drawn once: a stroke from the same start
+// to the same end as one before it goes.
+std::vector<BorderStroke> without_repeats(std::vector<BorderStroke> strokes)
+{
+    const auto ends = [](const BorderStroke& b) {
+        return std::tuple(b.stroke.x1, b.stroke.y1, b.stroke.x2, b.stroke.y2);
+    };
+    std::stable_sort(strokes.begin(), strokes.end(),
+                     [&](const BorderStroke& a, const BorderStroke& b) { return ends(a) < ends(b); });
+    strokes.erase(std::unique(strokes.begin(), strokes.end(),
+                              [&](const BorderStroke& a, const BorderStroke& b) { return ends(a) == ends(b); }),
+                  strokes.end());
+    return strokes;
+}
+
 } // namespace
 
 std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides)
@@ -362,6 +446,7 @@ std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides)
         resolve_line(sides, line, drawn);
         first = end;
     }
+    join_double_junctions(drawn);
     // In the sides' order, then the wider over the thinner.
     std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<BorderStroke> out;
@@ -369,6 +454,27 @@ std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides)
         side_strokes(out, side);
     std::stable_sort(out.begin(), out.end(),
                      [](const BorderStroke& a, const BorderStroke& b) { return a.stroke.width < b.stroke.width; });
+    // Strokes of one width whose order shows nothing (all of one colour and pattern): those
+    // drawn whole on one line that touch or overlap are drawn as one, broken ones drawn
+    // twice (the sides of two cells or rows on one another) once.
+    for (size_t first = 0; first < out.size();) {
+        size_t end = first + 1;
+        while (end < out.size() && out[end].stroke.width == out[first].stroke.width)
+            ++end;
+        const auto begin_it = out.begin() + std::ptrdiff_t(first), end_it = out.begin() + std::ptrdiff_t(end);
+        if (std::all_of(begin_it, end_it, [&](const BorderStroke& s) {
+                return s.dashes == out[first].dashes && s.color == out[first].color;
+            })) {
+            std::vector<BorderStroke> merged = out[first].dashes.empty()
+                                                   ? merge_touching(std::vector<BorderStroke>(begin_it, end_it))
+                                                   : without_repeats(std::vector<BorderStroke>(begin_it, end_it));
+            const size_t count = merged.size();
+            out.erase(begin_it + std::ptrdiff_t(count), end_it);
+            std::move(merged.begin(), merged.end(), out.begin() + std::ptrdiff_t(first));
+            end = first + count;
+        }
+        first = end;
+    }
     return out;
 }
 

@@ -37,9 +37,11 @@ struct BorderRoom {
 BorderRoom border_room(const TableRow& row, const TableRow* above, const TableRow* below);
 
 // Where a row's borders lie (mm): its sides from `top` to `bottom`, the top borders hung
-// from `top_line` and the bottom ones from `bottom_line`.
+// from `top_line` and the bottom ones from `bottom_line`; whether its top is the table's
+// (no row stands above it) and its foot the table's (no row follows).
 struct RowRules {
     double top = 0, bottom = 0, top_line = 0, bottom_line = 0;
+    bool table_top = false, table_foot = false;
 };
 // A side of a cell's borders where it lies (mm): a horizontal one from x = `from` to `to`,
 // hung from y = `at` (its line's top edge there, as LibreOffice hangs the lines of a row
@@ -56,9 +58,18 @@ struct BorderSide {
         double from = 0, to = 0;
     };
     std::optional<std::array<Run, 2>> double_runs;
+    // On the table's outer edge: the first row's top, the last row's foot, a row's outermost
+    // sides.
+    bool on_edge = false;
 };
-// Each cell's sides that have a border, each with its own line.
+// Each cell's sides that have a border, each with its own line; a right-to-left row's
+// cell with its \clbrdrl on its right, where it starts, and its \clbrdrr on its left, as
+// LibreOffice draws them.
 std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place);
+
+// The width of a border's line as it is drawn (mm); of a double line, of each of its two
+// lines (as far apart as it is wide).
+double line_width_mm(const BorderLine& line);
 
 // A stroke of a border, its colour (0xRRGGBB, -1 the automatic colour) and its dashes: the
 // lengths (mm) of a dash, a gap, a dash... laid from the stroke's start, none for a line

@@ -1,0 +1,241 @@
+#include "platform/richtext/border_junctions.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace richtext {
+
+namespace {
+
+using Piece = std::pair<size_t, BorderSide>;
+using Run = BorderSide::Run;
+
+constexpr double kNear = 1e-4; // mm: places and ends nearer than this are one
+constexpr double kGrain = 1e4; // the same, as the steps places are told apart by
+
+long long grain(double mm)
+{
+    return std::llround(mm * kGrain);
+}
+
+bool is_double(const BorderSide& side)
+{
+    return side.line.style == BorderStyle::Double;
+}
+
+// Where each of a double piece's two lines runs (the upper or left one first).
+std::array<Run, 2>& runs_of(BorderSide& side)
+{
+    if (!side.double_runs)
+        side.double_runs = std::array<Run, 2>{{{side.from, side.to}, {side.from, side.to}}};
+    return *side.double_runs;
+}
+
+// Where a horizontal double line and a vertical one meet: the vertical one's middle, the
+// horizontal one's top, and the pieces of each there (indices into the pieces).
+struct Junction {
+    double x = 0, y = 0;
+    std::vector<size_t> horizontal, vertical;
+};
+using Junctions = std::map<std::pair<long long, long long>, Junction>;
+
+// Every place where a horizontal double piece and a vertical one touch: the vertical
+// one's middle within the horizontal one's ends, and it reaching the horizontal one's room.
+Junctions find_junctions(const std::vector<Piece>& pieces)
+{
+    const auto side = [&](size_t i) -> const BorderSide& { return pieces[i].second; };
+    std::vector<size_t> verticals;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (!side(i).horizontal && is_double(side(i)))
+            verticals.push_back(i);
+    Junctions out;
+    if (verticals.empty())
+        return out;
+    std::sort(verticals.begin(), verticals.end(), [&](size_t a, size_t b) {
+        return std::tuple(grain(side(a).at), side(a).from) < std::tuple(grain(side(b).at), side(b).from);
+    });
+    // The vertical pieces by their place (each a stretch of `verticals`), and how far down
+    // the pieces of a place reach up to each of them.
+    struct Place {
+        double x;
+        size_t begin, end;
+    };
+    std::vector<Place> places;
+    std::vector<double> reach(verticals.size());
+    for (size_t k = 0; k < verticals.size(); ++k) {
+        const BorderSide& v = side(verticals[k]);
+        if (places.empty() || grain(places.back().x) != grain(v.at))
+            places.push_back({v.at, k, k});
+        Place& place = places.back();
+        reach[k] = k > place.begin ? std::max(reach[k - 1], v.to) : v.to;
+        place.end = k + 1;
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const BorderSide& h = side(i);
+        if (!h.horizontal || !is_double(h))
+            continue;
+        const double top = h.at, foot = h.at + 3 * line_width_mm(h.line);
+        auto place = std::lower_bound(places.begin(), places.end(), h.from - kNear,
+                                      [](const Place& p, double x) { return p.x < x; });
+        for (; place != places.end() && place->x <= h.to + kNear; ++place) {
+            // Of the place's pieces that start above the line's foot, those that reach its top.
+            const auto first = verticals.begin() + std::ptrdiff_t(place->begin);
+            size_t k = size_t(std::upper_bound(first, verticals.begin() + std::ptrdiff_t(place->end), foot + kNear,
+                                               [&](double y, size_t v) { return y < side(v).from; }) -
+                              verticals.begin());
+            while (k > place->begin && reach[k - 1] >= top - kNear) {
+                --k;
+                if (side(verticals[k]).to < top - kNear)
+                    continue;
+                Junction& j = out[{grain(place->x), grain(top)}];
+                j.x = place->x;
+                j.y = top;
+                if (j.horizontal.empty() || j.horizontal.back() != i)
+                    j.horizontal.push_back(i);
+                j.vertical.push_back(verticals[k]);
+            }
+        }
+    }
+    for (auto& entry : out) {
+        std::vector<size_t>& v = entry.second.vertical;
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    }
+    return out;
+}
+
+// Horizontal pieces that run through a junction cut there in two, each part keeping the
+// piece's ends; whether any was.
+bool cut_at_junctions(std::vector<Piece>& pieces, const Junctions& junctions)
+{
+    std::map<size_t, std::vector<double>> cuts;
+    for (const auto& entry : junctions) {
+        const Junction& j = entry.second;
+        for (size_t h : j.horizontal) {
+            const BorderSide& s = pieces[h].second;
+            if (s.from < j.x - kNear && s.to > j.x + kNear)
+                cuts[h].push_back(j.x);
+        }
+    }
+    if (cuts.empty())
+        return false;
+    std::vector<Piece> out;
+    out.reserve(pieces.size() + cuts.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const auto found = cuts.find(i);
+        if (found == cuts.end()) {
+            out.push_back(std::move(pieces[i]));
+            continue;
+        }
+        std::vector<double> at = found->second;
+        std::sort(at.begin(), at.end());
+        BorderSide whole = pieces[i].second;
+        const std::array<Run, 2> runs = runs_of(whole);
+        at.push_back(whole.to);
+        double from = whole.from;
+        for (size_t c = 0; c < at.size(); ++c) {
+            BorderSide part = whole;
+            part.from = from;
+            part.to = at[c];
+            for (size_t k = 0; k < 2; ++k)
+                (*part.double_runs)[k] = {c == 0 ? runs[k].from : from, c + 1 == at.size() ? runs[k].to : at[c]};
+            out.emplace_back(pieces[i].first, part);
+            from = at[c];
+        }
+    }
+    pieces = std::move(out);
+    return true;
+}
+
+// The ends of the pieces at a junction of three or four arms.
+void join(std::vector<Piece>& pieces, const Junction& j)
+{
+    double wh = 0, wv = 0; // the widths of the horizontal line's lines and the vertical one's
+    bool h_edge = false, v_edge = false;
+    for (size_t h : j.horizontal) {
+        wh = std::max(wh, line_width_mm(pieces[h].second.line));
+        h_edge = h_edge || pieces[h].second.on_edge;
+    }
+    for (size_t v : j.vertical) {
+        wv = std::max(wv, line_width_mm(pieces[v].second.line));
+        v_edge = v_edge || pieces[v].second.on_edge;
+    }
+    const double x = j.x, y = j.y;
+    // Each piece's arm: left of the junction or right of it, above or below it.
+    enum Arm { kNone, kLeft, kRight, kUp, kDown };
+    const auto arm = [&](size_t i) {
+        const BorderSide& s = pieces[i].second;
+        if (s.horizontal)
+            return s.from < x - kNear ? kLeft : s.to > x + kNear ? kRight : kNone;
+        return s.from < y - kNear ? kUp : s.to > y + 3 * wh + kNear ? kDown : kNone;
+    };
+    bool has[5] = {};
+    for (size_t h : j.horizontal)
+        has[arm(h)] = true;
+    for (size_t v : j.vertical)
+        has[arm(v)] = true;
+    if (int(has[kLeft]) + int(has[kRight]) + int(has[kUp]) + int(has[kDown]) < 3)
+        return;
+    // The line `line` (0: the upper or left one, 1: the other, 2: both) of each piece of
+    // the arm ended at `at`.
+    const auto end = [&](Arm which, int line, double at) {
+        for (const std::vector<size_t>* members : {&j.horizontal, &j.vertical})
+            for (size_t i : *members) {
+                if (arm(i) != which)
+                    continue;
+                for (int k = 0; k < 2; ++k)
+                    if (line == 2 || line == k) {
+                        Run& run = runs_of(pieces[i].second)[size_t(k)];
+                        (which == kLeft || which == kUp ? run.to : run.from) = at;
+                    }
+            }
+    };
+    if (has[kLeft] && has[kRight] && has[kUp] && has[kDown]) {
+        end(kLeft, 2, x - 0.5 * wv);
+        end(kRight, 2, x + 0.5 * wv);
+        end(kUp, 2, y + wh);
+        end(kDown, 2, y + 2 * wh);
+    } else if (has[kUp] && has[kDown]) {
+        // The vertical line runs on; its line on the side of the one that ends breaks for
+        // that one's gap.
+        const bool right = has[kRight];
+        const int near = right ? 1 : 0, far = 1 - near;
+        end(kUp, far, y + 3 * wh);
+        end(kUp, near, y + wh);
+        end(kDown, far, y);
+        end(kDown, near, y + 2 * wh);
+        if (right)
+            end(kRight, 2, v_edge ? x + 3.5 * wv : x + 0.5 * wv);
+        else
+            end(kLeft, 2, v_edge ? x - 3.5 * wv : x - 0.5 * wv);
+    } else {
+        const bool down = has[kDown];
+        const int near = down ? 1 : 0, far = 1 - near;
+        end(kLeft, far, x + 1.5 * wv);
+        end(kLeft, near, x - 0.5 * wv);
+        end(kRight, far, x - 1.5 * wv);
+        end(kRight, near, x + 0.5 * wv);
+        if (down)
+            end(kDown, 2, h_edge ? y + 5 * wh : y + 2 * wh);
+        else
+            end(kUp, 2, h_edge ? y - 2 * wh : y + wh);
+    }
+}
+
+} // namespace
+
+void join_double_junctions(std::vector<Piece>& pieces)
+{
+    Junctions junctions = find_junctions(pieces);
+    if (junctions.empty())
+        return;
+    if (cut_at_junctions(pieces, junctions))
+        junctions = find_junctions(pieces);
+    for (const auto& entry : junctions)
+        join(pieces, entry.second);
+}
+
+} // namespace richtext

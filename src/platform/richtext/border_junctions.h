@@ -1,0 +1,22 @@
+#pragma once
+// Double lines of a table that meet three or four ways, joined as LibreOffice joins them.
+#include "platform/richtext/table_layout.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace richtext {
+
+// The drawn pieces of cells' sides (each with its side's index) where double lines meet
+// three or four ways, each line's two lines ended as LibreOffice ends them:
+// - where they cross, every arm's two lines run to the far edge of the crossing line's
+//   nearer one, so that both gaps run through and the four corners close as a box's do;
+// - where one ends at another that runs on (a T), the one that runs on breaks its line on
+//   that side for the other's gap and keeps its far line whole; the one that ends runs to
+//   the far edge of its nearer line, or, where it ends at the table's outer edge, stops
+//   short of the edge's lines, three and a half of their widths from their middle.
+// A piece that another ends at from the side is cut there in two.
+void join_double_junctions(std::vector<std::pair<size_t, BorderSide>>& pieces);
+
+} // namespace richtext
