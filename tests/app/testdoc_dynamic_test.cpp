@@ -8,7 +8,7 @@
 #include "quizmint/app/questions/dynamic_question.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_document.h"
-#include "quizmint/app/testdoc/test_file_limits.h"
+#include "lowered_file_bounds.h"
 #include "util/xml_reader.h"
 
 #include <filesystem>
@@ -173,23 +173,6 @@ TEST_F(DynamicTestFiles, VariationGeneratedOnLoadingIsSaved)
     EXPECT_EQ(resaved(resavedPath), first);
 }
 
-// Bounds of the loader lowered while it lives.
-class LoweredBounds {
-public:
-    explicit LoweredBounds(std::size_t fileBytes)
-    {
-        testfile::FileBounds bounds;
-        bounds.fileBytes = fileBytes;
-        previous = testfile::set_file_bounds(bounds);
-    }
-    ~LoweredBounds() { testfile::set_file_bounds(previous); }
-    LoweredBounds(const LoweredBounds&) = delete;
-    LoweredBounds& operator=(const LoweredBounds&) = delete;
-
-private:
-    testfile::FileBounds previous;
-};
-
 // What is saved opens again: with the loader's size bound a byte below a saved test's size,
 // the file is refused with both figures, saving it again is refused without writing, and
 // the question whose texts and pictures would take a test past the bound fails by name
@@ -206,7 +189,7 @@ TEST_F(DynamicTestFiles, WhatIsSavedOpensAgain)
     const fs::path saved = dir / "graph.tst";
     ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(saved.string())));
     const std::size_t size = fs::file_size(saved);
-    const LoweredBounds lowered(size - 1);
+    const tdtest::LoweredFileBounds lowered(size - 1);
 
     struct Case {
         const char* name;

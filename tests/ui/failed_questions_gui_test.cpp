@@ -7,7 +7,7 @@
 #include "quizmint/app/questions/question_failures.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/figures/figure_items.h"
-#include "quizmint/app/testdoc/test_file_limits.h"
+#include "app/lowered_file_bounds.h"
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/lua_engine.h"
@@ -264,27 +264,6 @@ TEST_F(FailedQuestionsTest, ASingleFailedQuestionIsNamedToo)
         {"fine", "triangle", "fine"}, "1 question could not be generated:\n\nQuestion 2 (triangle): No such triangle.");
 }
 
-namespace {
-
-// Bounds of the loader lowered while it lives.
-class LoweredBounds {
-public:
-    explicit LoweredBounds(std::size_t fileBytes)
-    {
-        testfile::FileBounds bounds;
-        bounds.fileBytes = fileBytes;
-        previous = testfile::set_file_bounds(bounds);
-    }
-    ~LoweredBounds() { testfile::set_file_bounds(previous); }
-    LoweredBounds(const LoweredBounds&) = delete;
-    LoweredBounds& operator=(const LoweredBounds&) = delete;
-
-private:
-    testfile::FileBounds previous;
-};
-
-} // namespace
-
 // A test is kept within what the loader reads: with its size bound lowered below the size
 // of the test saved, Generate All names the question whose picture would take the test past
 // it, with the figures; the test saved without that picture opens again and names it again,
@@ -299,7 +278,7 @@ TEST_F(FailedQuestionsTest, TheQuestionWhosePictureTheTestCannotKeepIsNamed)
     const fs::path saved = qmtest::make_temp_dir("bound") / "plot.tst";
     ASSERT_TRUE(State().GetTest().SaveFile(wxString::FromUTF8(saved.string())));
     const std::size_t size = fs::file_size(saved);
-    const LoweredBounds lowered(size - 1);
+    const tdtest::LoweredFileBounds lowered(size - 1);
 
     const std::string named = "Question 2 (plot): ";
     const std::string reason = "The test cannot keep this question's pictures: the test would hold ";

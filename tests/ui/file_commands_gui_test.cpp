@@ -2,7 +2,7 @@
 // damaged file, the update switch, templates, and the menus' enabled states.
 #include "../app/db_fixtures.h"
 #include "quizmint/app/testdoc/test_document.h"
-#include "quizmint/app/testdoc/test_file_limits.h"
+#include "../app/lowered_file_bounds.h"
 #include "util/xml_reader.h"
 #include "platform/user_paths.h"
 #include "quizmint/ui/command_ids.h"
@@ -11,6 +11,7 @@
 #include "test_environment.h"
 #include "ui_fixtures.h"
 
+#include <optional>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
@@ -112,9 +113,7 @@ TEST_F(FileCommandsTest, ATestTheLoaderWouldRefuseIsNotSavedAndItsFileSaysWhy)
     Command(wxID_SAVEAS);
     ASSERT_TRUE(fs::exists(dir / "t.tst"));
     const std::size_t size = fs::file_size(dir / "t.tst");
-    testfile::FileBounds lowered;
-    lowered.fileBytes = size - 1;
-    const testfile::FileBounds previous = testfile::set_file_bounds(lowered);
+    std::optional<tdtest::LoweredFileBounds> lowered(std::in_place, size - 1);
 
     State().GetTest().SetModified(true);
     {
@@ -132,7 +131,7 @@ TEST_F(FileCommandsTest, ATestTheLoaderWouldRefuseIsNotSavedAndItsFileSaysWhy)
     State().GetTest().SetModified(false);
     uitest::DialogScript dialogs;
     frame->OpenFile(Path("t.tst"));
-    testfile::set_file_bounds(previous);
+    lowered.reset();
     ASSERT_EQ(dialogs.seen.size(), 1u);
     EXPECT_EQ(dialogs.seen[0].title, "Loading Error");
     EXPECT_EQ(dialogs.seen[0].message, ("Could not load test file. The test file is too large: " +
