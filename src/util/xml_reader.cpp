@@ -570,6 +570,16 @@ std::size_t written_bytes(const std::string& utf8Text)
     return written;
 }
 
+void add_counts(XmlCounts& total, const XmlCounts& part, int depth)
+{
+    total.nodes += part.nodes;
+    total.depth = std::max(total.depth, depth + part.depth);
+    total.attributes = std::max(total.attributes, part.attributes);
+    total.longestToken = std::max(total.longestToken, part.longestToken);
+    total.textBytes += part.textBytes;
+    total.bytes += part.bytes;
+}
+
 XmlCounts count_xml_tree(const wxXmlNode& root)
 {
     XmlCounts counts;

@@ -90,6 +90,10 @@ wxString size_text(std::size_t bytes);
 // program keeps or builds itself (a text of white space alone counts as a node here).
 XmlCounts count_xml_tree(const wxXmlNode& root);
 
+// Adds to `total` what `part` counts, its top standing `depth` levels below the top of
+// what `total` counts (0: beside it).
+void add_counts(XmlCounts& total, const XmlCounts& part, int depth = 0);
+
 // The bytes a text (UTF-8) takes written as XML, at most: see XmlCounts::bytes.
 std::size_t written_bytes(const std::string& utf8Text);
 

@@ -556,13 +556,7 @@ qmutil::XmlCounts DynamicQuestion::countSavedLayouts() const
         const LayoutInstance* layout = getLayout(solution);
         if (layout == nullptr)
             continue;
-        const qmutil::XmlCounts one = layout->countSaved();
-        counts.nodes += one.nodes;
-        counts.depth = std::max(counts.depth, one.depth);
-        counts.attributes = std::max(counts.attributes, one.attributes);
-        counts.longestToken = std::max(counts.longestToken, one.longestToken);
-        counts.textBytes += one.textBytes;
-        counts.bytes += one.bytes;
+        qmutil::add_counts(counts, layout->countSaved());
     }
     return counts;
 }

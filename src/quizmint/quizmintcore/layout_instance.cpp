@@ -288,21 +288,6 @@ void LayoutInstance::save(XmlWriter& writer) const
     writer.EndChildren();
 }
 
-namespace {
-
-// Counts of a part of a document placed below another's deepest level `depth`.
-void add_counts(qmutil::XmlCounts& total, const qmutil::XmlCounts& part, int depth)
-{
-    total.nodes += part.nodes;
-    total.depth = std::max(total.depth, depth + part.depth);
-    total.attributes = std::max(total.attributes, part.attributes);
-    total.longestToken = std::max(total.longestToken, part.longestToken);
-    total.textBytes += part.textBytes;
-    total.bytes += part.bytes;
-}
-
-} // namespace
-
 qmutil::XmlCounts LayoutInstance::countSaved() const
 {
     if (savedCounts)
@@ -321,14 +306,14 @@ qmutil::XmlCounts LayoutInstance::countSaved() const
         // <image tag="name">, the picture below it.
         XmlWriter image("image");
         image.AddAttribute("tag", picture->getName());
-        add_counts(counts, qmutil::count_xml_tree(*image.GetDocument().GetRoot()), 1);
+        qmutil::add_counts(counts, qmutil::count_xml_tree(*image.GetDocument().GetRoot()), 1);
         if (const auto* svg = dynamic_cast<const SvgInstance*>(picture.get())) {
-            add_counts(counts, svg->document().CountSavedText(), 2);
+            qmutil::add_counts(counts, svg->document().CountSavedText(), 2);
         } else {
             XmlWriter writer;
             picture->save(writer);
             if (const wxXmlNode* root = writer.GetDocument().GetRoot())
-                add_counts(counts, qmutil::count_xml_tree(*root), 2);
+                qmutil::add_counts(counts, qmutil::count_xml_tree(*root), 2);
         }
     }
     savedCounts = counts;

@@ -222,13 +222,7 @@ qmutil::XmlCounts DynamicQuestion::CountSavedVariation() const
         for (const auto* element : {m_saved->qdata.get(), m_saved->sdata.get()}) {
             if (element == nullptr)
                 continue;
-            const qmutil::XmlCounts one = qmutil::count_xml_tree(*element);
-            counts.nodes += one.nodes;
-            counts.depth = std::max(counts.depth, one.depth);
-            counts.attributes = std::max(counts.attributes, one.attributes);
-            counts.longestToken = std::max(counts.longestToken, one.longestToken);
-            counts.textBytes += one.textBytes;
-            counts.bytes += one.bytes;
+            qmutil::add_counts(counts, qmutil::count_xml_tree(*element));
         }
         m_saved->counts = counts;
         return counts;

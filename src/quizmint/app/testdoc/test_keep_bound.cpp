@@ -20,16 +20,6 @@ constexpr std::size_t kQuestionNodes = 64;
 // qdata).
 constexpr int kLayoutDepth = 4;
 
-void add(qmutil::XmlCounts& total, const qmutil::XmlCounts& part)
-{
-    total.nodes += part.nodes;
-    total.depth = std::max(total.depth, kLayoutDepth + part.depth);
-    total.attributes = std::max(total.attributes, part.attributes);
-    total.longestToken = std::max(total.longestToken, part.longestToken);
-    total.textBytes += part.textBytes;
-    total.bytes += part.bytes;
-}
-
 // Why a test that holds `counts` would not open again; empty when it would.
 wxString refusal(const qmutil::XmlCounts& counts, const testfile::FileBounds& bounds)
 {
@@ -74,7 +64,7 @@ void TestDocument::KeepWithinBounds(const Quizmint::Question* newcomer)
         if (dynamic == nullptr)
             continue;
         qmutil::XmlCounts with = total;
-        add(with, dynamic->CountSavedVariation());
+        qmutil::add_counts(with, dynamic->CountSavedVariation(), kLayoutDepth);
         const wxString why = refusal(with, bounds);
         if (why.empty())
             total = with;
