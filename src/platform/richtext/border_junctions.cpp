@@ -10,8 +10,8 @@ namespace richtext {
 
 namespace {
 
-using Piece = std::pair<size_t, BorderSide>;
-using Run = BorderSide::Run;
+using SidePiece = std::pair<size_t, BorderSide>;
+using SideRun = BorderSide::Run;
 
 constexpr double kNear = 1e-4; // mm: places and ends nearer than this are one
 constexpr double kGrain = 1e4; // the same, as the steps places are told apart by
@@ -27,10 +27,10 @@ bool is_double(const BorderSide& side)
 }
 
 // Where each of a double piece's two lines runs (the upper or left one first).
-std::array<Run, 2>& runs_of(BorderSide& side)
+std::array<SideRun, 2>& runs_of(BorderSide& side)
 {
     if (!side.double_runs)
-        side.double_runs = std::array<Run, 2>{{{side.from, side.to}, {side.from, side.to}}};
+        side.double_runs = std::array<SideRun, 2>{{{side.from, side.to}, {side.from, side.to}}};
     return *side.double_runs;
 }
 
@@ -44,7 +44,7 @@ using Junctions = std::map<std::pair<long long, long long>, Junction>;
 
 // Every place where a horizontal double piece and a vertical one touch: the vertical
 // one's middle within the horizontal one's ends, and it reaching the horizontal one's room.
-Junctions find_junctions(const std::vector<Piece>& pieces)
+Junctions find_junctions(const std::vector<SidePiece>& pieces)
 {
     const auto side = [&](size_t i) -> const BorderSide& { return pieces[i].second; };
     std::vector<size_t> verticals;
@@ -109,7 +109,7 @@ Junctions find_junctions(const std::vector<Piece>& pieces)
 
 // Horizontal pieces that run through a junction cut there in two, each part keeping the
 // piece's ends; whether any was.
-bool cut_at_junctions(std::vector<Piece>& pieces, const Junctions& junctions)
+bool cut_at_junctions(std::vector<SidePiece>& pieces, const Junctions& junctions)
 {
     std::map<size_t, std::vector<double>> cuts;
     for (const auto& entry : junctions) {
@@ -122,7 +122,7 @@ bool cut_at_junctions(std::vector<Piece>& pieces, const Junctions& junctions)
     }
     if (cuts.empty())
         return false;
-    std::vector<Piece> out;
+    std::vector<SidePiece> out;
     out.reserve(pieces.size() + cuts.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const auto found = cuts.find(i);
@@ -133,7 +133,7 @@ bool cut_at_junctions(std::vector<Piece>& pieces, const Junctions& junctions)
         std::vector<double> at = found->second;
         std::sort(at.begin(), at.end());
         BorderSide whole = pieces[i].second;
-        const std::array<Run, 2> runs = runs_of(whole);
+        const std::array<SideRun, 2> runs = runs_of(whole);
         at.push_back(whole.to);
         double from = whole.from;
         for (size_t c = 0; c < at.size(); ++c) {
@@ -151,7 +151,7 @@ bool cut_at_junctions(std::vector<Piece>& pieces, const Junctions& junctions)
 }
 
 // The ends of the pieces at a junction of three or four arms.
-void join(std::vector<Piece>& pieces, const Junction& j)
+void join(std::vector<SidePiece>& pieces, const Junction& j)
 {
     double wh = 0, wv = 0; // the widths of the horizontal line's lines and the vertical one's
     bool h_edge = false, v_edge = false;
@@ -188,7 +188,7 @@ void join(std::vector<Piece>& pieces, const Junction& j)
                     continue;
                 for (int k = 0; k < 2; ++k)
                     if (line == 2 || line == k) {
-                        Run& run = runs_of(pieces[i].second)[size_t(k)];
+                        SideRun& run = runs_of(pieces[i].second)[size_t(k)];
                         (which == kLeft || which == kUp ? run.to : run.from) = at;
                     }
             }
@@ -227,7 +227,7 @@ void join(std::vector<Piece>& pieces, const Junction& j)
 
 } // namespace
 
-void join_double_junctions(std::vector<Piece>& pieces)
+void join_double_junctions(std::vector<SidePiece>& pieces)
 {
     Junctions junctions = find_junctions(pieces);
     if (junctions.empty())
