@@ -20,8 +20,8 @@ using namespace qmtest;
 
 namespace {
 
-const std::string kWordFonts = "{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fnil\\fcharset0 Arial;}}"
-                               "{\\colortbl;\\red200\\green0\\blue0;}";
+const std::string kWordBreakFonts = "{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fnil\\fcharset0 Arial;}}"
+                                    "{\\colortbl;\\red200\\green0\\blue0;}";
 
 struct WordsCase {
     const char* name;
@@ -91,7 +91,7 @@ TEST(RichTextWordBreaks, ALineEndsOnlyBetweenWordsWhateverTheirFormats)
 {
     for (const WordsCase& c : word_cases())
         for (const int half_points : {20, 22, 24}) {
-            const richtext::Document doc = richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordFonts +
+            const richtext::Document doc = richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts +
                                                                     paragraph(c, half_points) + "}");
             for (const int twips : {2000, 2900, 3800, 4700, 5600, 6500, 7400, 8300, 9000}) {
                 SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(half_points / 2) + " pt in " +
@@ -111,7 +111,7 @@ TEST(RichTextWordBreaks, AWordOfSeveralFormatsWiderThanTheLineIsBrokenWhereItNoL
     for (const int twips : {1500, 2000, 2600}) {
         SCOPED_TRACE(std::to_string(twips) + " twips");
         const double width = twips / richtext::kTwipsPerMm;
-        const richtext::Document doc = richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordFonts +
+        const richtext::Document doc = richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts +
                                                                 "\\pard\\f0\\fs24 Short " + word + word + " end\\par}");
         std::vector<std::vector<PlacedText>> lines;
         double baseline = -1;
@@ -154,7 +154,7 @@ std::vector<RichTextCase> rich_text_word_break_cases()
     for (const WordsCase& c : word_cases()) {
         if (!c.libreoffice)
             continue;
-        std::string rtf = "{\\rtf1\\ansi" + kWordFonts;
+        std::string rtf = "{\\rtf1\\ansi" + kWordBreakFonts;
         for (const auto& [half_points, twips] : sizes_and_widths)
             rtf += paragraph(c, half_points, kPageTwips - twips);
         rtf += "}";
