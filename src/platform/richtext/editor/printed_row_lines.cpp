@@ -80,7 +80,6 @@ PrintedLineBounds printed_line_bounds(const std::vector<PrintedRowLine>& lines, 
         if (bounds.start > lines[i].start)
             continue;
         bounds.start = lines[i].start;
-        bounds.first_of_paragraph = i == 0 || lines[i - 1].paragraph != lines[i].paragraph;
         bounds.next = -1;
         if (i + 1 < lines.size() && lines[i + 1].paragraph == lines[i].paragraph)
             bounds.next = lines[i + 1].start;

@@ -31,11 +31,10 @@ struct PrintedRowLine {
 // The row's lines as print lays them out, its cells where the model places them.
 std::vector<PrintedRowLine> printed_row_lines(const wxRichTextParagraph& row, const RowModel& model);
 
-// Where print starts the text of the line that holds the position, and the line after
-// (each a buffer position; -1 for none): the lines of the row's cells as printed.
+// Where print starts the line of the row's cells that holds the position, and the line
+// after it in its paragraph (each a buffer position; -1 for none).
 struct PrintedLineBounds {
     long start = -1, next = -1;
-    bool first_of_paragraph = true;
 };
 PrintedLineBounds printed_line_bounds(const std::vector<PrintedRowLine>& lines, long position);
 
