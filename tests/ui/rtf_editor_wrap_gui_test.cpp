@@ -412,3 +412,66 @@ TEST_F(RtfEditorWrapTest, ALongWordAWordOfTwoFormatsASecondParagraphAndATabWrapA
             }
         }
 }
+
+namespace {
+
+// The x (mm from the picture's left) at which print draws the first of its words that
+// starts with `word`; -1 when it draws none.
+double printed_word_x(const richtext::Document& document, double width_mm, const std::string& word)
+{
+    double height = 0;
+    const std::vector<uint8_t> emf = richtext::render_to_emf(document, width_mm, &height);
+    gfx::EmfRecordReader reader(emf.data(), emf.size());
+    gfx::EmfRecord r;
+    while (reader.next(r)) {
+        if (r.type != gfx::emr::EXTTEXTOUTW)
+            continue;
+        const uint32_t count = r.u32(36), offset = r.u32(40);
+        std::string drawn;
+        for (uint32_t i = 0; i < count && offset >= 8 && r.has(offset - 8 + 2 * i, 2); ++i)
+            drawn.push_back(char(r.u16(offset - 8 + 2 * i)));
+        const std::vector<std::string> drawn_words = words_of(drawn);
+        if (!drawn_words.empty() && drawn_words.front() == word)
+            return r.i32(28) / 100.0;
+    }
+    return -1;
+}
+
+} // namespace
+
+// In a table cell, a list label wider than its hanging indent followed by a right or centre
+// stop, and a tab on a wrapped line of the cell: the text after the tab stands where print
+// puts it, to the pixel.
+TEST_F(RtfEditorWrapTest, ACellsTabAfterAWideLabelOrOnAWrappedLineStandsWherePrintPutsIt)
+{
+    const std::string label = "{\\pntext\\f0 Question 10:\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart10"
+                              "\\pndec{\\pntxtb Question }{\\pntxta :}}\\fi-360\\li360";
+    struct Case {
+        const char* name;
+        int cell_twips;   // the cell's right edge
+        std::string rtf;  // the cell's paragraph
+        std::string word; // the word after the tab
+    };
+    const std::vector<Case> cases = {
+        {"a wide label, a right stop", 5000, label + "\\tqr\\tx3500\\fs24 Solve 2x = 6", "Solve"},
+        {"a wide label, a centre stop", 5000, label + "\\tqc\\tx3500\\fs24 Solve 2x = 6", "Solve"},
+        {"a tab on a wrapped line", 2700, "\\tx1000\\fs24 Answer every question in the space provided\\tab Marks",
+         "Marks"},
+        {"a right stop on a wrapped line", 3500,
+         "\\tqr\\tx1800\\fs20 Answer every question in the space provided\\tab Marks", "Marks"},
+    };
+    const double px_per_mm = 96 / 25.4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in a cell to " + std::to_string(c.cell_twips) + " twips");
+        ctrl->SetRTF(wxString::FromUTF8(kWrapHead + "\\trowd\\trgaph108\\cellx" + std::to_string(c.cell_twips) +
+                                        "\\cellx8000\\pard\\intbl\\f0" + c.rtf + "\\cell\\pard\\intbl B1\\cell\\row}"));
+        text().CompleteLayout();
+        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
+        const double printed_x = printed_word_x(richtext::read_rtf(ctrl->GetRTF()), width, c.word);
+        ASSERT_GE(printed_x, 0) << "print draws no " << c.word;
+        const long where = long(text().GetValue().find(wxString::FromUTF8(c.word)));
+        ASSERT_GE(where, 0);
+        const int shown_x = caret_at(where).x - text().GetMargins().x;
+        EXPECT_NEAR(shown_x, printed_x * px_per_mm, 1.0) << c.word << " stands elsewhere than print puts it";
+    }
+}

@@ -258,6 +258,9 @@ struct Line {
     // Where its text starts in its paragraph's runs' text (as Piece::at); npos for a line
     // that holds none of it.
     size_t first = std::u32string::npos;
+    // The paragraph it is of: its number among those laid out, a table cell's paragraphs
+    // each one of them.
+    size_t paragraph = 0;
     // Nothing of it below (in a table row of an exact height, the row's foot).
     double clip_bottom = std::numeric_limits<double>::infinity();
 };
@@ -417,7 +420,9 @@ private:
         const double left = boxes.other.left;
         const double right = boxes.other.right;
 
+        const size_t paragraph_number = laid_paragraphs_++;
         Line line;
+        line.paragraph = paragraph_number;
         line.left = boxes.first.left;
         line.right = boxes.first.right;
         line.align = f.align;
@@ -439,6 +444,7 @@ private:
             y += line.height;
             lines_.push_back(std::move(line));
             line = Line{};
+            line.paragraph = paragraph_number;
             line.left = left;
             line.right = right;
             line.align = f.align;
@@ -814,6 +820,7 @@ private:
     std::unique_ptr<gfx::ImageCanvas> measure_;
     std::vector<Line> lines_;
     std::deque<Paragraph> cells_; // the paragraphs of table cells, which lines point into
+    size_t laid_paragraphs_ = 0;
     std::vector<BorderSide> rules_;
     // Where each table row stands: the end of its lines in lines_, its top and its foot.
     struct RowExtent {
@@ -1240,6 +1247,7 @@ std::vector<PrintedLine> printed_lines(const Document& document, double width_mm
     for (const Line& line : layout.lines()) {
         PrintedLine printed;
         printed.first = line.first;
+        printed.paragraph = line.paragraph;
         printed.text_left = text_left(line);
         for (const Piece& piece : line.pieces) {
             printed.places.push_back({piece.at, printed.text_left + piece.x});

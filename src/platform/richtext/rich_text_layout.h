@@ -45,6 +45,9 @@ struct PrintedLine {
         double x = 0;
     };
     size_t first = std::u32string::npos;
+    // The paragraph it is of: its number among the paragraphs that take a line, a table
+    // row's cells' paragraphs each one of them (in the row's order of cells).
+    size_t paragraph = 0;
     double text_left = 0;
     std::vector<Place> places;
     // On a list item's first line its label as shown, left to right (a plain bullet U+2022),

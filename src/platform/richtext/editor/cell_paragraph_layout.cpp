@@ -5,7 +5,7 @@
 #include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/bidi_order.h"
 #include "platform/richtext/paragraph_boxes.h"
-#include "platform/richtext/editor/editor_tab_field.h"
+#include "platform/richtext/editor/printed_row_lines.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/tab_stops.h"
@@ -103,17 +103,27 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
     layout.first_right = px(boxes.first.right);
     layout.other_left = px(boxes.other.left);
     layout.other_right = px(boxes.other.right);
-    layout.first_room_mm = boxes.first.right - boxes.first.left;
-    layout.other_room_mm = boxes.other.right - boxes.other.left;
     if (layout.bullet) {
         layout.bullet_x = px(bullet_position(format, width, false));
     } else if (!layout.label.empty()) {
-        // The label's tab reaches to the paragraph's next stop (its indent for a hanging one).
-        const double at = boxes.first.left + label_mm;
+        // The label's tab reaches to where print starts the first line's text (after a wide
+        // label, at the next stop of whatever kind).
+        // (a right-to-left paragraph's label stands after its text, and a centred or right-aligned
+        // line's text where it is aligned: their tabs to the next stop as a left one)
         const int default_tab = row.GetBuffer() ? editor_default_tab(*row.GetBuffer()) : kDefaultTabTwips;
-        const double gap = label_text_start(format, at, boxes.first.right, default_tab) - at;
-        layout.label_advance = layout.label_width + px(gap);
-        layout.first_room_mm -= label_mm + gap;
+        double text_start = label_text_start(format, boxes.first.left + label_mm, boxes.first.right, default_tab);
+        const bool from_left = !format.rtl && (format.align == Align::Left || format.align == Align::Justify);
+        static const std::vector<PrintedRowLine> none;
+        for (const PrintedRowLine& line : from_left ? model.printed_lines(row) : none) {
+            if (line.start != start)
+                continue;
+            const auto text = std::find_if(line.places.begin(), line.places.end(),
+                                           [](const PrintedRowLine::Place& place) { return place.at >= 0; });
+            if (text != line.places.end() && place.cell < edges.size())
+                text_start = text->x - edges[place.cell].left;
+            break;
+        }
+        layout.label_advance = std::max(layout.label_width, px(text_start) - layout.first_left);
     }
     return layout;
 }

@@ -29,9 +29,6 @@ struct CellParagraphLayout {
     int label_advance = 0;
 
     double px_per_mm = 1; // the pixels of the layout
-    // The room of the first line's text and of every other line's, as print measures it
-    // (mm): the editor breaks a cell's lines where print breaks them (cell_line_ends.h).
-    double first_room_mm = 0, other_room_mm = 0;
 
     // Where a line of the paragraph starts its text (its indent, after its label on the
     // paragraph's first line), before the line is aligned.
@@ -41,7 +38,6 @@ struct CellParagraphLayout {
     {
         return first_line ? first_right - first_left - label_advance : other_right - other_left;
     }
-    double text_room_mm(bool first_line) const { return first_line ? first_room_mm : other_room_mm; }
 };
 
 // The layout of the cell's paragraph that starts at `start` in the row paragraph, whose

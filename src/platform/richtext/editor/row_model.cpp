@@ -375,4 +375,11 @@ std::shared_ptr<const RowModel> row_model(const wxRichTextParagraph& paragraph)
     return std::make_shared<const RowModel>(paragraph);
 }
 
+const std::vector<PrintedRowLine>& RowModel::printed_lines(const wxRichTextParagraph& row) const
+{
+    if (!printed_)
+        printed_ = printed_row_lines(row, *this);
+    return *printed_;
+}
+
 } // namespace richtext

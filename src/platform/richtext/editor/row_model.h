@@ -7,6 +7,7 @@
 // every part of the editor that asks what a row is reads it here, and what is measured of
 // the row is kept here, under one key (RowModel::Kept).
 #include "platform/richtext/editor/editor_row_properties.h"
+#include "platform/richtext/editor/printed_row_lines.h"
 #include "platform/richtext/rich_text_model.h"
 
 #include <functional>
@@ -119,6 +120,9 @@ public:
     std::optional<std::shared_ptr<const RowLines>> shown_lines(const ShownAt& at) const;
     void keep_shown_lines(const ShownAt& at, std::shared_ptr<const RowLines> lines) const;
 
+    // The lines of the row's cells as print lays them out (printed_row_lines.h), laid out
+    // once while the model lasts; `row` is the paragraph the model describes.
+    const std::vector<PrintedRowLine>& printed_lines(const wxRichTextParagraph& row) const;
     // Whether the model still says what the paragraph is: the same range, objects and row
     // properties it was read from, and no edit since (Kept tells what holds while it does).
     bool describes(const wxRichTextParagraph& paragraph) const;
@@ -188,6 +192,7 @@ private:
         std::optional<wxRichTextRange> formats_unread; // (none: the whole row's)
     };
     mutable Kept kept_;
+    mutable std::optional<std::vector<PrintedRowLine>> printed_;
     // What is kept at the scale and, when given, at the resolution and for the shown lines:
     // what was measured otherwise is dropped.
     Kept& kept_at(double scale, std::optional<double> pixels_per_mm = std::nullopt,

@@ -337,7 +337,7 @@ void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDra
     // A line ends at each line break, and where a cell's line reaches past its cell, as
     // print breaks it there.
     std::vector<long> breaks = Model()->line_breaks();
-    const std::vector<long> wraps = cell_line_ends(*this, *Model(), dc, context);
+    const std::vector<long> wraps = cell_line_ends(*this, *Model());
     breaks.insert(breaks.end(), wraps.begin(), wraps.end());
     std::sort(breaks.begin(), breaks.end());
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());

@@ -6,6 +6,7 @@
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/label_first_line.h"
+#include "platform/richtext/editor/printed_row_lines.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/row_model.h"
 #include "platform/richtext/editor/tab_segments.h"
@@ -142,22 +143,32 @@ std::optional<PlaceInCell> place_in_cell(const wxRichTextField& tab, wxDC& dc, w
         // before a tab, the tabs among it each at its own place. The stops count from the
         // cell's text, where the line starts after its paragraph's indent and label. (The
         // context's font is as it was after: a paint draws the tab's leader in it.)
+        // The line is the one print wraps the tab on, from its first character to its last
+        // (`last`) before the line break, cell end or wrap that ends it (`stop`).
         const wxFont font = dc.GetFont();
-        const wxRichTextRange line = model->line_at(position);
+        const wxRichTextRange unwrapped = model->line_at(position);
+        const PrintedLineBounds printed = printed_line_bounds(model->printed_lines(*paragraph), position);
+        const long line_start = std::max(unwrapped.GetStart(), printed.start);
+        const long stop = printed.next > position ? std::min(unwrapped.GetEnd(), printed.next) : unwrapped.GetEnd();
+        const long last_char = printed.next > position && printed.next <= unwrapped.GetEnd() ? stop - 1
+                                                                                             : unwrapped.GetEnd() - 1;
         const std::vector<wxRichTextObject*>& objects = model->objects();
-        const long paragraph_start = model->paragraph_start(line.GetStart());
+        const long paragraph_start = model->paragraph_start(line_start);
         const CellParagraphLayout layout = cell_paragraph_layout(*paragraph, *model, paragraph_start, dc);
         const int start = int(
-            std::lround(layout.text_start(line.GetStart() == paragraph_start) / layout.px_per_mm * px_per_mm));
+            std::lround(layout.text_start(line_start == paragraph_start) / layout.px_per_mm * px_per_mm));
         int x = start;
-        for (size_t i = model->object_at(line.GetStart()).value_or(*index);
-             i < objects.size() && objects[i]->GetRange().GetStart() <= line.GetEnd(); ++i) {
+        for (size_t i = model->object_at(line_start).value_or(*index);
+             i < objects.size() && objects[i]->GetRange().GetStart() <= last_char + 1; ++i) {
             const wxRichTextObject* object = objects[i];
             if (object->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode())
                 continue;
+            if (object->GetRange().GetStart() > last_char && object->GetRange().GetStart() >= stop &&
+                stop != unwrapped.GetEnd())
+                break;
             if (dynamic_cast<const wxRichTextPlainText*>(object)) {
-                const long first = std::max(object->GetRange().GetStart(), line.GetStart());
-                const long last = std::min(object->GetRange().GetEnd(), line.GetEnd() - 1);
+                const long first = std::max(object->GetRange().GetStart(), line_start);
+                const long last = std::min(object->GetRange().GetEnd(), last_char);
                 // (as the row's model keeps it measured)
                 if (first <= last)
                     x += model->measure(*objects[i], wxRichTextRange(first, last), wxPoint(x, 0), dc, context).size.x;
