@@ -154,6 +154,17 @@ protected:
         qm::setGenerationErrorReporter(previousReporter);
         uitest::MainWindowTest::TearDown();
     }
+    // Only the clocks stop a loop, the short one well before the full one: 10 s and 1 s of a
+    // clock that moves on with each reading, so that no real second is waited out.
+    static void UseClocksAlone()
+    {
+        qm::setLuaClock(qmtest::readFakeLuaClock);
+        qm::LuaEngine::Limits limits = qm::luaEngine.limits();
+        limits.instructionBudget = std::size_t(1) << 40;
+        limits.timeLimitMs = 10'000;
+        limits.stepTimeLimitMs = 1'000;
+        qm::luaEngine.setLimits(limits);
+    }
     // A test of the named questions, in order; a name that starts with "<" is the question's
     // element itself.
     static fs::path TestOf(const std::vector<std::string>& questions)
@@ -345,14 +356,7 @@ TEST_F(FailedQuestionsTest, TheQuestionWhosePictureTheTestCannotKeepIsNamed)
 // on opening and on Generate All.
 TEST_F(FailedQuestionsTest, TheShortClockNamesTheQuestionThatRanAway)
 {
-    // Only the clocks stop a loop, the short one well before the full one: 10 s and 1 s of
-    // a clock that moves on with each reading, so that no real second is waited out.
-    qm::setLuaClock(qmtest::readFakeLuaClock);
-    qm::LuaEngine::Limits limits = qm::luaEngine.limits();
-    limits.instructionBudget = std::size_t(1) << 40;
-    limits.timeLimitMs = 10'000;
-    limits.stepTimeLimitMs = 1'000;
-    qm::luaEngine.setLimits(limits);
+    UseClocksAlone();
     ExpectTheBoxOnOpeningAndGenerateAll(
         {"fine", "loop", "loop2"},
         "2 questions could not be generated:\n\n"
@@ -553,12 +557,7 @@ TEST_F(FailedQuestionsTest, ASingleGenerateTellsWhatGenerateAllTells)
 // input panel made from the cut definition is made anew, with its drop-down's items.
 TEST_F(FailedQuestionsTest, AnInputPanelIsMadeAnewWhenGenerateReadsItsDefinitionAgain)
 {
-    qm::setLuaClock(qmtest::readFakeLuaClock);
-    qm::LuaEngine::Limits limits = qm::luaEngine.limits();
-    limits.instructionBudget = std::size_t(1) << 40;
-    limits.timeLimitMs = 10'000;
-    limits.stepTimeLimitMs = 1'000;
-    qm::luaEngine.setLimits(limits);
+    UseClocksAlone();
     uitest::DialogScript dialogs;
     OpenTestOf({"loop", "slowlist"});
     ASSERT_EQ(dialogs.seen.size(), 1u);

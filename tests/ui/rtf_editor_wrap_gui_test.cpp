@@ -213,15 +213,19 @@ TEST_F(RtfEditorWrapTest, ACellsParagraphWrapsOnTheWordsPrintWrapsItOn)
     }
 }
 
-// The x (mm from the picture's left) at which print draws the first word of each of its
-// lines of `text`, top to bottom, on lines laid out as the editor's text is wide.
-std::vector<double> printed_line_starts(const richtext::Document& document, double width_mm, const std::string& text)
+// What print draws of a document laid out `width_mm` wide: each text it draws, where it
+// starts (x in hundredths of a millimetre from the picture's left) and on which baseline.
+struct PrintedText {
+    std::string text;
+    int32_t left;
+    int32_t baseline;
+};
+
+std::vector<PrintedText> printed_texts(const richtext::Document& document, double width_mm)
 {
-    const std::vector<std::string> words = words_of(text);
-    const std::set<std::string> wanted(words.begin(), words.end());
     double height = 0;
     const std::vector<uint8_t> emf = richtext::render_to_emf(document, width_mm, &height);
-    std::map<int32_t, int32_t> left_by_baseline;
+    std::vector<PrintedText> texts;
     gfx::EmfRecordReader reader(emf.data(), emf.size());
     gfx::EmfRecord r;
     while (reader.next(r)) {
@@ -231,12 +235,25 @@ std::vector<double> printed_line_starts(const richtext::Document& document, doub
         std::string drawn;
         for (uint32_t i = 0; i < count && offset >= 8 && r.has(offset - 8 + 2 * i, 2); ++i)
             drawn.push_back(char(r.u16(offset - 8 + 2 * i)));
-        const std::vector<std::string> drawn_words = words_of(drawn);
+        texts.push_back({drawn, r.i32(28), r.i32(32)});
+    }
+    return texts;
+}
+
+// The x (mm from the picture's left) at which print draws the first word of each of its
+// lines of `text`, top to bottom, on lines laid out as the editor's text is wide.
+std::vector<double> printed_line_starts(const richtext::Document& document, double width_mm, const std::string& text)
+{
+    const std::vector<std::string> words = words_of(text);
+    const std::set<std::string> wanted(words.begin(), words.end());
+    std::map<int32_t, int32_t> left_by_baseline;
+    for (const PrintedText& drawn : printed_texts(document, width_mm)) {
+        const std::vector<std::string> drawn_words = words_of(drawn.text);
         if (drawn_words.empty() || !wanted.count(drawn_words.front()))
             continue;
-        const auto [at, inserted] = left_by_baseline.emplace(r.i32(32), r.i32(28));
+        const auto [at, inserted] = left_by_baseline.emplace(drawn.baseline, drawn.left);
         if (!inserted)
-            at->second = std::min(at->second, r.i32(28));
+            at->second = std::min(at->second, drawn.left);
     }
     std::vector<double> starts;
     for (const auto& [baseline, left] : left_by_baseline)
@@ -419,20 +436,10 @@ namespace {
 // starts with `word`; -1 when it draws none.
 double printed_word_x(const richtext::Document& document, double width_mm, const std::string& word)
 {
-    double height = 0;
-    const std::vector<uint8_t> emf = richtext::render_to_emf(document, width_mm, &height);
-    gfx::EmfRecordReader reader(emf.data(), emf.size());
-    gfx::EmfRecord r;
-    while (reader.next(r)) {
-        if (r.type != gfx::emr::EXTTEXTOUTW)
-            continue;
-        const uint32_t count = r.u32(36), offset = r.u32(40);
-        std::string drawn;
-        for (uint32_t i = 0; i < count && offset >= 8 && r.has(offset - 8 + 2 * i, 2); ++i)
-            drawn.push_back(char(r.u16(offset - 8 + 2 * i)));
-        const std::vector<std::string> drawn_words = words_of(drawn);
+    for (const PrintedText& drawn : printed_texts(document, width_mm)) {
+        const std::vector<std::string> drawn_words = words_of(drawn.text);
         if (!drawn_words.empty() && drawn_words.front() == word)
-            return r.i32(28) / 100.0;
+            return drawn.left / 100.0;
     }
     return -1;
 }
