@@ -168,14 +168,20 @@ protected:
     Quizmint::RTFCtrl* ctrl = nullptr;
 };
 
+namespace {
+
+// A paragraph's format as a bulleted and as a numbered list item, its label hanging.
+const std::string kBulleted = "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\'B7}}\\fi-360\\li360";
+const std::string kNumbered = "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec"
+                              "{\\pntxta.}}\\fi-360\\li360";
+
+} // namespace
+
 // A cell's paragraph of a few lines: bulleted, numbered and plain, at 10, 11 and 12 points,
 // in cells of a few widths, aligned each way and indented. Each line shows the words print
 // puts on it, at the editor's own scale and zoomed.
 TEST_F(RtfEditorWrapTest, ACellsParagraphWrapsOnTheWordsPrintWrapsItOn)
 {
-    const std::string bullet = "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\'B7}}\\fi-360\\li360";
-    const std::string numbered = "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec"
-                                 "{\\pntxta.}}\\fi-360\\li360";
     struct Case {
         const char* name;
         int cell_twips;   // the cell's right edge
@@ -186,13 +192,13 @@ TEST_F(RtfEditorWrapTest, ACellsParagraphWrapsOnTheWordsPrintWrapsItOn)
     for (const int half_points : {20, 22, 24})
         for (const int cell_twips : {2300, 3100, 3900}) {
             cases.push_back({"plain", cell_twips, "", half_points});
-            cases.push_back({"bulleted", cell_twips, bullet, half_points});
+            cases.push_back({"bulleted", cell_twips, kBulleted, half_points});
         }
     for (const int cell_twips : {2700, 3500}) {
-        cases.push_back({"numbered", cell_twips, numbered, 20});
-        cases.push_back({"centred bulleted", cell_twips, "\\qc" + bullet, 20});
+        cases.push_back({"numbered", cell_twips, kNumbered, 20});
+        cases.push_back({"centred bulleted", cell_twips, "\\qc" + kBulleted, 20});
         cases.push_back({"right-aligned", cell_twips, "\\qr", 20});
-        cases.push_back({"justified bulleted", cell_twips, "\\qj" + bullet, 20});
+        cases.push_back({"justified bulleted", cell_twips, "\\qj" + kBulleted, 20});
         cases.push_back({"indented", cell_twips, "\\li400\\ri300\\fi200", 22});
     }
     for (const double scale : {1.0, 1.5}) {
@@ -269,9 +275,6 @@ std::vector<double> printed_line_starts(const richtext::Document& document, doub
 // starts each line where print starts it, to the pixel.
 TEST_F(RtfEditorWrapTest, AParagraphShowsPrintsLinesAndWhereTheyStart)
 {
-    const std::string bullet = "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\'B7}}\\fi-360\\li360";
-    const std::string numbered = "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec"
-                                 "{\\pntxta.}}\\fi-360\\li360";
     struct Case {
         std::string name;
         std::string face; // the font table's entry
@@ -285,8 +288,8 @@ TEST_F(RtfEditorWrapTest, AParagraphShowsPrintsLinesAndWhereTheyStart)
         for (const int half_points : {20, 22, 24})
             for (const int width : {2000, 2960, 3920, 4880, 5840, 6800}) {
                 cases.push_back({std::string(face_name) + " plain", face, "", half_points, width});
-                cases.push_back({std::string(face_name) + " bulleted", face, bullet, half_points, width});
-                cases.push_back({std::string(face_name) + " numbered", face, numbered, half_points, width});
+                cases.push_back({std::string(face_name) + " bulleted", face, kBulleted, half_points, width});
+                cases.push_back({std::string(face_name) + " numbered", face, kNumbered, half_points, width});
             }
     for (const int width : {2600, 4100}) {
         cases.push_back({"centred", times, "\\qc", 22, width});
