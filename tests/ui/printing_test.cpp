@@ -398,11 +398,12 @@ std::vector<MetafileSeed> metafile_seeds(const fs::path& dir)
     return seeds;
 }
 
-// A picture as rich text holds it, 60 x 30 mm.
+// A picture as rich text holds it, 60 x 30 mm drawn 20 x 10 mm (so that a header of every
+// seed fits on a page).
 std::string rtf_picture(const MetafileSeed& seed)
 {
     std::string rtf = seed.wmf ? "{\\pict\\wmetafile8\\picw6000\\pich3000" : "{\\pict\\emfblip\\picw6000\\pich3000";
-    rtf += "\\picwgoal3402\\pichgoal1701 ";
+    rtf += "\\picwgoal1134\\pichgoal567 ";
     static const char hex[] = "0123456789abcdef";
     for (uint8_t byte : seed.bytes) {
         rtf += hex[byte >> 4];
@@ -458,30 +459,47 @@ TEST_F(PrintPdf, PictureHeadersEndWellUnderTheSanitizers)
         EXPECT_NE(squeezed(text("sanitized.pdf")).find("Header line 5"), std::string::npos) << c.name;
     }
 
-    // Each seed alone: a leak or a failure is named with its picture and its place.
+    // Every seed in both headers and as a question's picture, all in one print; where that
+    // print fails, each seed alone, so that a leak or a failure is named with its picture.
     const std::vector<MetafileSeed> seeds = metafile_seeds(dir);
     ASSERT_GT(seeds.size(), 10u);
-    for (const MetafileSeed& seed : seeds) {
-        const fs::path seedDatabases = dir / ("db-" + seed.name);
+    const auto print_seeds = [&](const std::string& name, const std::vector<MetafileSeed>& printed) {
+        const fs::path seedDatabases = dir / ("db-" + name);
         fs::create_directories(seedDatabases);
-        const std::string header = base64_encode_string("{\\rtf1\\ansi " + rtf_picture(seed) + "\\par}").utf8_string();
-        // A database of one question whose picture is the seed (a WMF as the clipboard's
-        // paste makes it an EMF).
-        const std::vector<uint8_t> emf = seed.wmf ? gfx::wmf_to_emf(seed.bytes.data(), seed.bytes.size()) : seed.bytes;
-        const std::string body = "<chapter num=\"1\">Seeds</chapter><questions>"
-                                 "<question ch=\"1\" uid=\"seed\" marks=\"1\" qfile=\"q.emf\" sfile=\"s.emf\"/>"
-                                 "</questions>";
-        dbtest::write_archive(seedDatabases / "seed.qmx",
-                              {dbtest::entry("database.xml", dbtest::catalogue("seed-db", body)),
-                               dbtest::entry("q.emf", emf), dbtest::entry("s.emf", emf)});
+        std::string pictures, questions, chosen;
+        std::vector<Quizmint::ArchiveEntry> entries;
+        for (size_t i = 0; i < printed.size(); ++i) {
+            const MetafileSeed& seed = printed[i];
+            pictures += rtf_picture(seed) + " ";
+            // (a WMF as the clipboard's paste makes it an EMF)
+            const std::vector<uint8_t> emf = seed.wmf ? gfx::wmf_to_emf(seed.bytes.data(), seed.bytes.size())
+                                                      : seed.bytes;
+            const std::string n = std::to_string(i);
+            questions += "<question ch=\"1\" uid=\"seed" + n + "\" marks=\"1\" qfile=\"q" + n + ".emf\" sfile=\"s" + n +
+                         ".emf\"/>";
+            chosen += "<question uid=\"seed" + n + "\" marks=\"1\" space=\"10\"/>";
+            entries.push_back(dbtest::entry("q" + n + ".emf", emf));
+            entries.push_back(dbtest::entry("s" + n + ".emf", emf));
+        }
+        entries.push_back(
+            dbtest::entry("database.xml", dbtest::catalogue("seed-db", "<chapter num=\"1\">Seeds</chapter><questions>" +
+                                                                           questions + "</questions>")));
+        dbtest::write_archive(seedDatabases / "seed.qmx", entries);
+        const std::string header = base64_encode_string("{\\rtf1\\ansi " + pictures + "}").utf8_string();
         const std::string headers = "<headers coversheet=\"false\" firstdifferent=\"false\"><front/><test>" + header +
                                     "</test><answer>" + header + "</answer></headers>";
-        const fs::path test = dir / (seed.name + ".tst");
+        const fs::path test = dir / (name + ".tst");
         qmtest::write_file(test, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<test version=\"2.0.12\">"
                                  "<database id=\"seed-db\">Seeds</database><paper><size>a4</size></paper>" +
-                                     headers +
-                                     "<questions><question uid=\"seed\" marks=\"1\" space=\"10\"/></questions></test>");
-        const auto result = print_sanitized(test, {}, {"--databases", seedDatabases.string()});
+                                     headers + "<questions>" + chosen + "</questions></test>");
+        return print_sanitized(test, {}, {"--databases", seedDatabases.string()});
+    };
+    const auto all = print_seeds("all-seeds", seeds);
+    if (all.status == 0 && all.output.find("Sanitizer") == std::string::npos)
+        return;
+    ADD_FAILURE() << "the seeds together, in both headers and as questions\n" << all.output;
+    for (const MetafileSeed& seed : seeds) {
+        const auto result = print_seeds(seed.name, {seed});
         EXPECT_EQ(result.status, 0) << seed.name << " in both headers and as the question\n" << result.output;
         EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << seed.name << "\n" << result.output;
     }

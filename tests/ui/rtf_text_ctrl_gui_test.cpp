@@ -342,9 +342,11 @@ TEST_F(RtfTextCtrlTest, ALongTextLaidOutInPartTakesEditsAndMovesAsTheToolkitsCon
              text.SendSizeEvent();
          }},
     };
+    // (600 rows leave three idle steps of layout after the first screen, each a chunk of
+    // 200 paragraphs: as many boundaries between laid-out and waiting text as a longer text)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        load_in_part(mixed_rows(1500));
+        load_in_part(mixed_rows(600));
         ASSERT_TRUE(ours->IsLayoutPending());
         for (wxRichTextCtrl* text : {static_cast<wxRichTextCtrl*>(ours), theirs}) {
             c.act(*text);
