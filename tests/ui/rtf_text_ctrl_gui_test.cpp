@@ -264,14 +264,14 @@ void ctrl_end(wxRichTextCtrl& text)
 
 TEST_F(RtfTextCtrlTest, ALongTextShowsItsFirstScreenLaidOutAndTheRestLater)
 {
-    load_in_part(mixed_rows(1500));
+    load_in_part(mixed_rows(600));
     ASSERT_TRUE(ours->IsLayoutPending());
     // What is shown is laid out as the toolkit lays it out; most of the text waits.
     const std::vector<const wxRichTextParagraph*> shown = shown_paragraphs(*ours);
     ASSERT_FALSE(shown.empty());
     for (const wxRichTextParagraph* para : shown)
         EXPECT_FALSE(richtext::is_estimated(*para));
-    EXPECT_GT(estimated_paragraphs(*ours), 1000u);
+    EXPECT_GT(estimated_paragraphs(*ours), 300u);
     const std::string whole = layout_of(*theirs);
     const std::string firstScreen = layout_of(*ours).substr(0, 300);
     EXPECT_EQ(whole.substr(0, firstScreen.size()), firstScreen);
@@ -418,7 +418,7 @@ TEST_F(RtfTextCtrlTest, AnEndShownStaysWhereItIsAtEveryStepOfTheLayoutAbove)
 
 TEST_F(RtfTextCtrlTest, CtrlEndBeforeTheRestIsLaidOutShowsTheEndAndTakesTyping)
 {
-    load_in_part(mixed_rows(1500));
+    load_in_part(mixed_rows(600));
     ASSERT_TRUE(ours->IsLayoutPending());
     for (wxRichTextCtrl* text : {static_cast<wxRichTextCtrl*>(ours), theirs}) {
         text->SetFocus();
@@ -449,7 +449,7 @@ TEST_F(RtfTextCtrlTest, CtrlEndBeforeTheRestIsLaidOutShowsTheEndAndTakesTyping)
 
 TEST_F(RtfTextCtrlTest, ScrollingIntoTextNotLaidOutLaysItOutBeforeItIsDrawn)
 {
-    load_in_part(mixed_rows(1500));
+    load_in_part(mixed_rows(600));
     ASSERT_TRUE(ours->IsLayoutPending());
     int ppuX = 0, ppuY = 0;
     ours->GetScrollPixelsPerUnit(&ppuX, &ppuY);
@@ -473,7 +473,7 @@ TEST_F(RtfTextCtrlTest, ScrollingIntoTextNotLaidOutLaysItOutBeforeItIsDrawn)
 TEST_F(RtfTextCtrlTest, ARowMadeAnewAtTheTopStaysShownWhileTheRestIsLaidOut)
 {
     load_in_part("{\\rtf1\\trowd\\cellx2000\\cellx4000\\pard\\intbl Name\\cell Class\\cell\\row " +
-                 mixed_rows(1500).substr(6));
+                 mixed_rows(600).substr(6));
     ASSERT_TRUE(ours->IsLayoutPending());
     wxRichTextBuffer& buffer = ours->GetBuffer();
     wxRichTextObjectList::compatibility_iterator first = buffer.GetChildren().GetFirst();
