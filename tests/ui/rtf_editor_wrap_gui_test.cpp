@@ -15,7 +15,6 @@
 #include <wx/frame.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <map>
 #include <set>
