@@ -1,7 +1,8 @@
-// Where the header editor wraps a table cell's paragraph: on the same words as print, at
-// each size, bulleted, numbered or plain, aligned any way, indented, at any zoom. The
-// editor's lines are read from where it shows the caret in each word, print's from the
-// text records of the printed picture.
+// Where the header editor wraps a paragraph, in a table cell or outside one: on the same
+// words as print, at each size, bulleted, numbered or plain, aligned any way, indented, left
+// to right and right to left, at any zoom, and where it puts each line. The editor's lines
+// are read from where it shows the caret in each word, print's from the text records of the
+// printed picture.
 #include "platform/emf/emf_reader.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
@@ -13,6 +14,8 @@
 #include <wx/caret.h>
 #include <wx/frame.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
@@ -28,6 +31,13 @@ const std::string kInstructions = "Answer every question in the space provided a
                                   "since marks are given for a correct method as well as for the final answer. "
                                   "Calculators may be used unless a question says otherwise.";
 
+// The same in Hebrew, a right-to-left paragraph's text; and Hebrew with Latin words inside.
+const std::string kHebrew = "ענו על כל שאלה במקום המיועד לכך והראו את כל הדרך שלכם כי ניקוד ניתן על שיטה נכונה "
+                            "וגם על התשובה הסופית מותר להשתמש במחשבון אלא אם השאלה אומרת אחרת";
+const std::string kHebrewWords = "ענו על כל שאלה במקום המיועד";
+const std::string kHebrewAndLatin = "ענו על שאלה 3 בעזרת the quadratic formula והראו את כל הדרך שלכם במקום "
+                                    "המיועד לכך כי ניקוד ניתן גם על שיטה נכונה";
+
 // The words of the text, in order.
 std::vector<std::string> words_of(const std::string& text)
 {
@@ -38,43 +48,181 @@ std::vector<std::string> words_of(const std::string& text)
     return words;
 }
 
-// The lines of a printed picture left of `right_mm`, top to bottom, each its words between
-// single blanks; only the words of `text` (no list label, nothing of another paragraph).
-// With `letters`, each line's letters without its blanks: a word may be broken across
-// lines, or drawn in parts of different formats.
-std::vector<std::string> printed_lines(const richtext::Document& document, double width_mm, double right_mm,
-                                       const std::string& text, bool letters = false)
+// UTF-8 of the characters.
+std::string utf8(const std::u32string& characters)
 {
-    const std::vector<std::string> words = words_of(text);
-    const std::set<std::string> wanted(words.begin(), words.end());
+    std::string out;
+    for (const char32_t c : characters) {
+        const uint32_t u = c;
+        if (u < 0x80) {
+            out += char(u);
+        } else if (u < 0x800) {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
+        } else if (u < 0x10000) {
+            out += char(0xE0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+        } else {
+            out += char(0xF0 | (u >> 18));
+            out += char(0x80 | ((u >> 12) & 0x3F));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The word's letters in the other order (as a right-to-left word is drawn left to right).
+std::string reversed(const std::string& word)
+{
+    std::wstring letters = wxString::FromUTF8(word).ToStdWstring();
+    std::reverse(letters.begin(), letters.end());
+    return wxString(letters).ToStdString(wxConvUTF8);
+}
+
+// The text as RTF writes it: each letter past ASCII as \uN? (a letter past the first 65536
+// as its two UTF-16 halves).
+std::string rtf_text(const std::string& text)
+{
+    std::string out;
+    const std::wstring letters = wxString::FromUTF8(text).ToStdWstring();
+    for (const wchar_t c : letters) {
+        const uint32_t u = uint32_t(c);
+        if (u < 0x80) {
+            out += char(u);
+        } else if (u < 0x10000) {
+            out += "\\u" + std::to_string(int16_t(u)) + "?";
+        } else {
+            out += "\\u" + std::to_string(int16_t(0xD800 + ((u - 0x10000) >> 10))) + "?";
+            out += "\\u" + std::to_string(int16_t(0xDC00 + ((u - 0x10000) & 0x3FF))) + "?";
+        }
+    }
+    return out;
+}
+
+// What print draws of a document laid out `width_mm` wide: each text it draws (its
+// characters as drawn, left to right), where it starts and where its ink ends (x in
+// hundredths of a millimetre from the picture's left: its blanks left out), and on which
+// baseline.
+struct PrintedText {
+    std::string text;
+    int32_t left;
+    int32_t ink_right;
+    int32_t baseline;
+};
+
+std::vector<PrintedText> printed_texts(const richtext::Document& document, double width_mm)
+{
     double height = 0;
     const std::vector<uint8_t> emf = richtext::render_to_emf(document, width_mm, &height);
-    std::map<int32_t, std::string> by_baseline;
+    std::vector<PrintedText> texts;
     gfx::EmfRecordReader reader(emf.data(), emf.size());
     gfx::EmfRecord r;
     while (reader.next(r)) {
         if (r.type != gfx::emr::EXTTEXTOUTW)
             continue;
-        // (the reference point's y, then the count of characters and where they start)
-        if (r.i32(28) >= right_mm * 100)
-            continue;
-        const int32_t baseline = r.i32(32);
-        const uint32_t count = r.u32(36), offset = r.u32(40);
-        std::string text = " ";
-        for (uint32_t i = 0; i < count && offset >= 8 && r.has(offset - 8 + 2 * i, 2); ++i)
-            text.push_back(char(r.u16(offset - 8 + 2 * i)));
-        by_baseline[baseline] += text;
+        // (after the bounds, the graphics mode and the scales: the reference point, the count
+        // of UTF-16 units and where they start, the options, a box, where each unit's advance
+        // starts; offsets from the record's start)
+        const uint32_t count = r.u32(36), offset = r.u32(40), advances = r.u32(64);
+        const auto unit = [&](uint32_t i) -> uint32_t {
+            return offset >= 8 && r.has(offset - 8 + 2 * i, 2) ? r.u16(offset - 8 + 2 * i) : 0;
+        };
+        const auto advance = [&](uint32_t i) -> int32_t {
+            return advances >= 8 && r.has(advances - 8 + 4 * i, 4) ? r.i32(advances - 8 + 4 * i) : 0;
+        };
+        std::u32string drawn;
+        std::vector<int32_t> widths; // of each character
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t c = unit(i);
+            int32_t width = advance(i);
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+                width += advance(++i);
+            }
+            drawn.push_back(char32_t(c));
+            widths.push_back(width);
+        }
+        PrintedText text{utf8(drawn), r.i32(28), r.i32(28), r.i32(32)};
+        int32_t x = r.i32(28);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            x += widths[i];
+            if (drawn[i] != U' ')
+                text.ink_right = x;
+        }
+        texts.push_back(text);
     }
+    return texts;
+}
+
+// Whether the word has a right-to-left letter (Hebrew, Arabic).
+bool right_to_left(const std::string& word)
+{
+    const std::wstring letters = wxString::FromUTF8(word).ToStdWstring();
+    for (const wchar_t c : letters)
+        if (c >= 0x590 && c < 0x900)
+            return true;
+    return false;
+}
+
+// The word as the text holds it: as drawn, or a right-to-left word's letters back in
+// reading order; empty when the text holds neither.
+std::string word_of_text(const std::string& drawn, const std::set<std::string>& wanted)
+{
+    if (wanted.count(drawn))
+        return drawn;
+    const std::string back = reversed(drawn);
+    return wanted.count(back) ? back : std::string();
+}
+
+// The lines of a printed picture left of `right_mm`, top to bottom, each its words between
+// single blanks in reading order; only the words of `text` (no list label, nothing of
+// another paragraph). With `letters`, each line's letters without its blanks (left to
+// right): a word may be broken across lines, or drawn in parts of different formats.
+std::vector<std::string> printed_lines(const richtext::Document& document, double width_mm, double right_mm,
+                                       const std::string& text, bool letters = false)
+{
+    const std::vector<std::string> words = words_of(text);
+    const std::set<std::string> wanted(words.begin(), words.end());
+    std::map<int32_t, std::vector<PrintedText>> by_baseline;
+    for (const PrintedText& drawn : printed_texts(document, width_mm))
+        if (drawn.left < right_mm * 100)
+            by_baseline[drawn.baseline].push_back(drawn);
     std::vector<std::string> lines;
-    for (const auto& [baseline, text] : by_baseline) {
-        std::string line;
-        for (const std::string& word : words_of(text))
-            if (letters)
+    size_t next = 0; // the first word of the text no line before holds
+    for (auto& [baseline, drawn] : by_baseline) {
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [](const PrintedText& a, const PrintedText& b) { return a.left < b.left; });
+        std::string joined;
+        for (const PrintedText& piece : drawn)
+            joined += " " + piece.text;
+        if (letters) {
+            std::string line;
+            for (const std::string& word : words_of(joined))
                 line += word;
-            else if (wanted.count(word))
-                line += (line.empty() ? "" : " ") + word;
-        if (!line.empty())
-            lines.push_back(line);
+            if (!line.empty())
+                lines.push_back(line);
+            continue;
+        }
+        // (a right-to-left line is drawn from its end: it holds the text's next words when it
+        // holds the same words, whatever order they are drawn in)
+        std::vector<std::string> held;
+        for (const std::string& word : words_of(joined))
+            if (const std::string of_text = word_of_text(word, wanted); !of_text.empty())
+                held.push_back(of_text);
+        if (held.empty())
+            continue;
+        std::vector<std::string> in_text(words.begin() + long(std::min(next, words.size())),
+                                         words.begin() + long(std::min(next + held.size(), words.size())));
+        next += held.size();
+        std::vector<std::string> sorted_held = held, sorted_text = in_text;
+        std::sort(sorted_held.begin(), sorted_held.end());
+        std::sort(sorted_text.begin(), sorted_text.end());
+        std::string line;
+        for (const std::string& word : sorted_held == sorted_text ? in_text : held)
+            line += (line.empty() ? "" : " ") + word;
+        lines.push_back(line);
     }
     return lines;
 }
@@ -112,7 +260,7 @@ protected:
             EXPECT_NE(where, wxString::npos) << word;
             if (where == wxString::npos)
                 return lines;
-            from = long(where + word.size());
+            from = long(where + wxString::FromUTF8(word).length());
             const int y = caret_at(long(where) + 1).y;
             if (lines.empty() || y != line_y)
                 lines.emplace_back();
@@ -164,6 +312,62 @@ protected:
         return printed_lines(richtext::read_rtf(ctrl->GetRTF()), width, right_mm, words_text, letters);
     }
 
+    // Each of the editor's lines of the words of `words_text` (`shown`, from shown_lines)
+    // starts where print starts it, to the pixel at zoom 1: where its first word starts, on
+    // the left, or a right-to-left line where it ends on the right (where the caret before
+    // its first letter stands). Print's lines are those left of `right_mm`.
+    void expect_lines_stand_as_printed(const std::vector<std::string>& shown, const std::string& words_text, bool rtl,
+                                       double right_mm)
+    {
+        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
+        const std::vector<std::string> words = words_of(words_text);
+        const std::set<std::string> wanted(words.begin(), words.end());
+        // Where print starts each line's first text of the words, and where their ink ends
+        // (hundredths of a mm), top to bottom.
+        struct Span {
+            int32_t left = INT32_MAX, ink_right = INT32_MIN;
+        };
+        std::map<int32_t, Span> by_baseline;
+        for (const PrintedText& drawn : printed_texts(richtext::read_rtf(ctrl->GetRTF()), width)) {
+            const std::vector<std::string> drawn_words = words_of(drawn.text);
+            if (drawn.left >= right_mm * 100 || drawn_words.empty() ||
+                word_of_text(drawn_words.front(), wanted).empty())
+                continue;
+            Span& span = by_baseline[drawn.baseline];
+            span.left = std::min(span.left, drawn.left);
+            span.ink_right = std::max(span.ink_right, drawn.ink_right);
+        }
+        std::vector<Span> printed_spans;
+        for (const auto& [baseline, span] : by_baseline)
+            printed_spans.push_back(span);
+        const double px_per_mm = 96 / 25.4;
+        const wxString value = text().GetValue();
+        size_t from = 0;
+        for (size_t line = 0; line < shown.size() && line < printed_spans.size(); ++line) {
+            const std::vector<std::string> line_words = words_of(shown[line]);
+            const size_t first = value.find(wxString::FromUTF8(line_words.front()), from);
+            ASSERT_NE(first, wxString::npos);
+            for (const std::string& word : line_words) {
+                const wxString letters = wxString::FromUTF8(word);
+                from = value.find(letters, from) + letters.length();
+            }
+            const int margin = text().GetMargins().x;
+            const Span& span = printed_spans[line];
+            if (!rtl) {
+                EXPECT_NEAR(caret_at(long(first)).x - margin, span.left / 100.0 * px_per_mm, 1.0)
+                    << "line " << line + 1 << " (\"" << shown[line] << "\") starts elsewhere than print starts it";
+                continue;
+            }
+            // (a right-to-left line that starts with left-to-right words has no caret at its
+            // right end: the caret before their first letter stands at its left, after their
+            // last one on either side of the blank after them)
+            if (!right_to_left(line_words.front()))
+                continue;
+            EXPECT_NEAR(caret_at(long(first)).x - margin, span.ink_right / 100.0 * px_per_mm, 1.0)
+                << "line " << line + 1 << " (\"" << shown[line] << "\") starts on the right elsewhere than in print";
+        }
+    }
+
     wxFrame* frame = nullptr;
     Quizmint::RTFCtrl* ctrl = nullptr;
 };
@@ -178,8 +382,9 @@ const std::string kNumbered = "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\
 } // namespace
 
 // A cell's paragraph of a few lines: bulleted, numbered and plain, at 10, 11 and 12 points,
-// in cells of a few widths, aligned each way and indented. Each line shows the words print
-// puts on it, at the editor's own scale and zoomed.
+// in cells of a few widths, aligned each way and indented, left to right and right to left.
+// Each line shows the words print puts on it, at the editor's own scale and zoomed, and
+// stands where print puts it.
 TEST_F(RtfEditorWrapTest, ACellsParagraphWrapsOnTheWordsPrintWrapsItOn)
 {
     struct Case {
@@ -187,6 +392,8 @@ TEST_F(RtfEditorWrapTest, ACellsParagraphWrapsOnTheWordsPrintWrapsItOn)
         int cell_twips;   // the cell's right edge
         std::string para; // the paragraph's format
         int half_points;
+        std::string text = kInstructions;
+        bool rtl = false;
     };
     std::vector<Case> cases;
     for (const int half_points : {20, 22, 24})
@@ -201,6 +408,12 @@ TEST_F(RtfEditorWrapTest, ACellsParagraphWrapsOnTheWordsPrintWrapsItOn)
         cases.push_back({"justified bulleted", cell_twips, "\\qj" + kBulleted, 20});
         cases.push_back({"indented", cell_twips, "\\li400\\ri300\\fi200", 22});
     }
+    for (const int cell_twips : {2300, 3100, 3900}) {
+        cases.push_back({"right-to-left", cell_twips, "\\rtlpar", 24, kHebrew, true});
+        cases.push_back({"right-to-left bulleted", cell_twips, "\\rtlpar" + kBulleted, 22, kHebrew, true});
+        cases.push_back({"right-to-left numbered", cell_twips, "\\rtlpar" + kNumbered, 20, kHebrew, true});
+    }
+    cases.push_back({"right-to-left, Latin words inside", 3500, "\\rtlpar", 24, kHebrewAndLatin, true});
     for (const double scale : {1.0, 1.5}) {
         text().SetScale(scale);
         for (const Case& c : cases) {
@@ -208,71 +421,25 @@ TEST_F(RtfEditorWrapTest, ACellsParagraphWrapsOnTheWordsPrintWrapsItOn)
                          std::to_string(c.cell_twips) + " twips, zoomed " + std::to_string(scale));
             ctrl->SetRTF(wxString::FromUTF8(kWrapHead + "\\trowd\\trgaph108\\cellx" + std::to_string(c.cell_twips) +
                                             "\\cellx8000\\pard\\intbl" + c.para + "\\f0\\fs" +
-                                            std::to_string(c.half_points) + " " + kInstructions +
+                                            std::to_string(c.half_points) + " " + rtf_text(c.text) +
                                             "\\cell\\pard\\intbl B1\\cell\\row\\pard\\f0\\fs24 After\\par}"));
             text().CompleteLayout();
-            const std::vector<std::string> shown = shown_lines(kInstructions, 0);
+            const std::vector<std::string> shown = shown_lines(c.text, 0);
             EXPECT_GT(shown.size(), 2u);
-            EXPECT_EQ(shown, printed(c.cell_twips / 56.7, kInstructions))
+            EXPECT_EQ(shown, printed(c.cell_twips / 56.7, c.text))
                 << "the editor wraps the cell's lines on other words than print";
+            if (scale == 1.0)
+                expect_lines_stand_as_printed(shown, c.text, c.rtl, c.cell_twips / 56.7);
         }
     }
-}
-
-// What print draws of a document laid out `width_mm` wide: each text it draws, where it
-// starts (x in hundredths of a millimetre from the picture's left) and on which baseline.
-struct PrintedText {
-    std::string text;
-    int32_t left;
-    int32_t baseline;
-};
-
-std::vector<PrintedText> printed_texts(const richtext::Document& document, double width_mm)
-{
-    double height = 0;
-    const std::vector<uint8_t> emf = richtext::render_to_emf(document, width_mm, &height);
-    std::vector<PrintedText> texts;
-    gfx::EmfRecordReader reader(emf.data(), emf.size());
-    gfx::EmfRecord r;
-    while (reader.next(r)) {
-        if (r.type != gfx::emr::EXTTEXTOUTW)
-            continue;
-        const uint32_t count = r.u32(36), offset = r.u32(40);
-        std::string drawn;
-        for (uint32_t i = 0; i < count && offset >= 8 && r.has(offset - 8 + 2 * i, 2); ++i)
-            drawn.push_back(char(r.u16(offset - 8 + 2 * i)));
-        texts.push_back({drawn, r.i32(28), r.i32(32)});
-    }
-    return texts;
-}
-
-// The x (mm from the picture's left) at which print draws the first word of each of its
-// lines of `text`, top to bottom, on lines laid out as the editor's text is wide.
-std::vector<double> printed_line_starts(const richtext::Document& document, double width_mm, const std::string& text)
-{
-    const std::vector<std::string> words = words_of(text);
-    const std::set<std::string> wanted(words.begin(), words.end());
-    std::map<int32_t, int32_t> left_by_baseline;
-    for (const PrintedText& drawn : printed_texts(document, width_mm)) {
-        const std::vector<std::string> drawn_words = words_of(drawn.text);
-        if (drawn_words.empty() || !wanted.count(drawn_words.front()))
-            continue;
-        const auto [at, inserted] = left_by_baseline.emplace(drawn.baseline, drawn.left);
-        if (!inserted)
-            at->second = std::min(at->second, drawn.left);
-    }
-    std::vector<double> starts;
-    for (const auto& [baseline, left] : left_by_baseline)
-        starts.push_back(left / 100.0);
-    return starts;
 }
 
 } // namespace
 
 // A paragraph outside a table, plain, bulleted or numbered, at 10, 11 and 12 points, in a
-// serif and a sans face, its lines a few widths wide (a right indent narrows them) and
-// aligned each way: the editor breaks its lines on the words print breaks them on, and
-// starts each line where print starts it, to the pixel.
+// serif and a sans face, its lines a few widths wide (a right indent narrows them), aligned
+// each way, left to right and right to left: the editor breaks its lines on the words print
+// breaks them on, and puts each line where print puts it, to the pixel.
 TEST_F(RtfEditorWrapTest, AParagraphShowsPrintsLinesAndWhereTheyStart)
 {
     struct Case {
@@ -281,6 +448,8 @@ TEST_F(RtfEditorWrapTest, AParagraphShowsPrintsLinesAndWhereTheyStart)
         std::string para; // the paragraph's format
         int half_points;
         int width_twips; // of its lines
+        std::string text = kInstructions;
+        bool rtl = false;
     };
     const std::string times = "{\\f0\\froman Times New Roman;}", arial = "{\\f0\\fswiss Arial;}";
     std::vector<Case> cases;
@@ -296,33 +465,25 @@ TEST_F(RtfEditorWrapTest, AParagraphShowsPrintsLinesAndWhereTheyStart)
         cases.push_back({"right-aligned", arial, "\\qr", 20, width});
         cases.push_back({"indented", times, "\\li400\\fi300", 24, width});
     }
+    for (const int width : {2200, 3920, 5840}) {
+        cases.push_back({"right-to-left", times, "\\rtlpar", 24, width, kHebrew, true});
+        cases.push_back({"right-to-left bulleted", times, "\\rtlpar" + kBulleted, 24, width, kHebrew, true});
+        cases.push_back({"right-to-left numbered", arial, "\\rtlpar" + kNumbered, 22, width, kHebrew, true});
+    }
+    for (const int width : {2960, 4880})
+        cases.push_back({"right-to-left, Latin words inside", times, "\\rtlpar", 24, width, kHebrewAndLatin, true});
     // (the editor's text is as wide as its window less its margins, 15 twips a pixel)
     const int text_twips = (text().GetClientSize().x - 2 * text().GetMargins().x) * 15;
-    const double px_per_mm = 96 / 25.4;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " at " + std::to_string(c.half_points / 2.0) + " pt, lines " +
                      std::to_string(c.width_twips) + " twips wide");
         ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + c.face + "}\\pard" + c.para + "\\ri" +
                                         std::to_string(text_twips - c.width_twips) + "\\f0\\fs" +
-                                        std::to_string(c.half_points) + " " + kInstructions + "\\par}"));
+                                        std::to_string(c.half_points) + " " + rtf_text(c.text) + "\\par}"));
         text().CompleteLayout();
-        const std::vector<std::string> shown = shown_lines(kInstructions, 0);
-        EXPECT_EQ(shown, printed(1000, kInstructions)) << "the editor breaks the lines on other words than print";
-        // Where each line's first word starts, on screen and on paper.
-        const std::vector<double> printed_starts = printed_line_starts(richtext::read_rtf(ctrl->GetRTF()),
-                                                                       text_twips / 56.7, kInstructions);
-        const wxString value = text().GetValue();
-        size_t from = 0;
-        for (size_t line = 0; line < shown.size() && line < printed_starts.size(); ++line) {
-            const std::vector<std::string> words = words_of(shown[line]);
-            const size_t where = value.find(wxString::FromUTF8(words.front()), from);
-            ASSERT_NE(where, wxString::npos);
-            for (const std::string& word : words)
-                from = value.find(wxString::FromUTF8(word), from) + word.size();
-            const int shown_x = caret_at(long(where)).x - text().GetMargins().x;
-            EXPECT_NEAR(shown_x, printed_starts[line] * px_per_mm, 1.0)
-                << "line " << line + 1 << " (\"" << shown[line] << "\") starts elsewhere than print starts it";
-        }
+        const std::vector<std::string> shown = shown_lines(c.text, 0);
+        EXPECT_EQ(shown, printed(1000, c.text)) << "the editor breaks the lines on other words than print";
+        expect_lines_stand_as_printed(shown, c.text, c.rtl, 1000);
     }
 }
 
@@ -436,13 +597,14 @@ TEST_F(RtfEditorWrapTest, ALongWordAWordOfTwoFormatsASecondParagraphAndATabWrapA
 namespace {
 
 // The x (mm from the picture's left) at which print draws the first of its words that
-// starts with `word`; -1 when it draws none.
-double printed_word_x(const richtext::Document& document, double width_mm, const std::string& word)
+// starts with `word` (a right-to-left word's letters in reading order), or with `rtl` where
+// that word's ink ends on its right (where its first letter stands); -1 when it draws none.
+double printed_word_x(const richtext::Document& document, double width_mm, const std::string& word, bool rtl = false)
 {
     for (const PrintedText& drawn : printed_texts(document, width_mm)) {
         const std::vector<std::string> drawn_words = words_of(drawn.text);
-        if (!drawn_words.empty() && drawn_words.front() == word)
-            return drawn.left / 100.0;
+        if (!drawn_words.empty() && word_of_text(drawn_words.front(), {word}) == word)
+            return (rtl ? drawn.ink_right : drawn.left) / 100.0;
     }
     return -1;
 }
@@ -450,8 +612,9 @@ double printed_word_x(const richtext::Document& document, double width_mm, const
 } // namespace
 
 // In a table cell, a list label wider than its hanging indent followed by a right or centre
-// stop, and a tab on a wrapped line of the cell: the text after the tab stands where print
-// puts it, to the pixel.
+// stop or in a centred or right-aligned paragraph, a right-to-left paragraph's label, and a
+// tab on a wrapped line of the cell: the text after the tab stands where print puts it, to
+// the pixel (a right-to-left word where its first letter stands, on its right).
 TEST_F(RtfEditorWrapTest, ACellsTabAfterAWideLabelOrOnAWrappedLineStandsWherePrintPutsIt)
 {
     const std::string label = "{\\pntext\\f0 Question 10:\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart10"
@@ -461,6 +624,7 @@ TEST_F(RtfEditorWrapTest, ACellsTabAfterAWideLabelOrOnAWrappedLineStandsWherePri
         int cell_twips;   // the cell's right edge
         std::string rtf;  // the cell's paragraph
         std::string word; // the word after the tab
+        bool rtl = false; // a right-to-left word, whose first letter stands on its right
     };
     const std::vector<Case> cases = {
         {"a wide label, a right stop", 5000, label + "\\tqr\\tx3500\\fs24 Solve 2x = 6", "Solve"},
@@ -469,6 +633,11 @@ TEST_F(RtfEditorWrapTest, ACellsTabAfterAWideLabelOrOnAWrappedLineStandsWherePri
          "Marks"},
         {"a right stop on a wrapped line", 3500,
          "\\tqr\\tx1800\\fs20 Answer every question in the space provided\\tab Marks", "Marks"},
+        {"a wide label, a right stop, centred", 5000, "\\qc" + label + "\\tqr\\tx3500\\fs24 Solve 2x = 6", "Solve"},
+        {"a wide label, a centre stop, centred", 5000, "\\qc" + label + "\\tqc\\tx3500\\fs24 Solve 2x = 6", "Solve"},
+        {"a wide label, a right stop, right-aligned", 5000, "\\qr" + label + "\\tqr\\tx4000\\fs24 Solve 2x = 6",
+         "Solve"},
+        {"right-to-left numbered", 4000, "\\rtlpar\\qr" + kNumbered + "\\fs24 " + rtf_text(kHebrewWords), "ענו", true},
     };
     const double px_per_mm = 96 / 25.4;
     for (const Case& c : cases) {
@@ -477,7 +646,7 @@ TEST_F(RtfEditorWrapTest, ACellsTabAfterAWideLabelOrOnAWrappedLineStandsWherePri
                                         "\\cellx8000\\pard\\intbl\\f0" + c.rtf + "\\cell\\pard\\intbl B1\\cell\\row}"));
         text().CompleteLayout();
         const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
-        const double printed_x = printed_word_x(richtext::read_rtf(ctrl->GetRTF()), width, c.word);
+        const double printed_x = printed_word_x(richtext::read_rtf(ctrl->GetRTF()), width, c.word, c.rtl);
         ASSERT_GE(printed_x, 0) << "print draws no " << c.word;
         const long where = long(text().GetValue().find(wxString::FromUTF8(c.word)));
         ASSERT_GE(where, 0);

@@ -1249,8 +1249,11 @@ std::vector<PrintedLine> printed_lines(const Document& document, double width_mm
         printed.first = line.first;
         printed.paragraph = line.paragraph;
         printed.text_left = text_left(line);
+        printed.text_right = printed.text_left;
         for (const Piece& piece : line.pieces) {
             printed.places.push_back({piece.at, printed.text_left + piece.x});
+            if (piece.at != std::u32string::npos && !piece.tab)
+                printed.text_right = std::max(printed.text_right, printed.text_left + piece.x + piece.ink_width);
             if (piece.at != std::u32string::npos || piece.tab || !is_text_piece(piece))
                 continue;
             if (printed.label.empty())

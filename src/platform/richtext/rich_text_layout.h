@@ -49,6 +49,9 @@ struct PrintedLine {
     // row's cells' paragraphs each one of them (in the row's order of cells).
     size_t paragraph = 0;
     double text_left = 0;
+    // Where the ink of its pieces of text (not of a list label) ends on the right; a
+    // right-to-left line's text starts there.
+    double text_right = 0;
     std::vector<Place> places;
     // On a list item's first line its label as shown, left to right (a plain bullet U+2022),
     // from `label_left` on; empty on every other line.

@@ -352,7 +352,10 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
             const int lead = first ? layout.label_advance : 0;
             const int used = lead + cl.extent;
             const int free = std::max(0, right - left - used);
-            const int x = left + (layout.align == Align::Center ? free / 2 : layout.align == Align::Right ? free : 0);
+            int x = left + (layout.align == Align::Center ? free / 2 : layout.align == Align::Right ? free : 0);
+            // (its text starts where print's does: on the right in a right-to-left line)
+            if (const auto printed = layout.printed_place(cl.first))
+                x = layout.rtl ? printed->right - cl.extent : printed->left - lead;
             cl.shift = x + (layout.rtl ? 0 : lead);
             if (!first || layout.label.empty())
                 continue;

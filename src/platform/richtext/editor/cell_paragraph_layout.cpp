@@ -8,10 +8,11 @@
 #include "platform/richtext/editor/printed_row_lines.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
-#include "platform/richtext/tab_stops.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 #include <wx/dc.h>
 
 namespace richtext {
@@ -106,24 +107,49 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
     if (layout.bullet) {
         layout.bullet_x = px(bullet_position(format, width, false));
     } else if (!layout.label.empty()) {
-        // The label's tab reaches to where print starts the first line's text (after a wide
-        // label, at the next stop of whatever kind).
-        // (a right-to-left paragraph's label stands after its text, and a centred or right-aligned
-        // line's text where it is aligned: their tabs to the next stop as a left one)
-        const int default_tab = row.GetBuffer() ? editor_default_tab(*row.GetBuffer()) : kDefaultTabTwips;
-        double text_start = label_text_start(format, boxes.first.left + label_mm, boxes.first.right, default_tab);
-        const bool from_left = !format.rtl && (format.align == Align::Left || format.align == Align::Justify);
-        static const std::vector<PrintedRowLine> none;
-        for (const PrintedRowLine& line : from_left ? model.printed_lines(row) : none) {
-            if (line.start != start)
+        // The label and its tab take what print gives them on the first line: from the
+        // label's start to the text's (after a wide label, to the next stop of whatever
+        // kind); in a right-to-left paragraph, where the label stands after its text, from
+        // the tab's start to the label's end.
+        layout.label_advance = layout.label_width;
+        for (const PrintedRowLine& line : model.printed_lines(row)) {
+            if (line.start != start || place.cell >= edges.size())
                 continue;
-            const auto text = std::find_if(line.places.begin(), line.places.end(),
-                                           [](const PrintedRowLine::Place& place) { return place.at >= 0; });
-            if (text != line.places.end() && place.cell < edges.size())
-                text_start = text->x - edges[place.cell].left;
+            std::vector<double> label_places;
+            std::optional<double> text_x;
+            for (const PrintedRowLine::Place& at : line.places) {
+                if (at.at < 0)
+                    label_places.push_back(at.x - edges[place.cell].left);
+                else if (!text_x)
+                    text_x = at.x - edges[place.cell].left;
+            }
+            if (label_places.empty())
+                break;
+            std::sort(label_places.begin(), label_places.end());
+            int advance = 0;
+            if (format.rtl) {
+                // (the tab stands first, then the label's text, as wide as print measures it)
+                const double label_left = label_places.size() > 1 ? label_places[1] : label_places[0];
+                advance = px(label_left + printed_label_mm) - px(label_places[0]);
+            } else if (text_x) {
+                advance = px(*text_x) - px(label_places[0]);
+            }
+            layout.label_advance = std::max(layout.label_width, advance);
             break;
         }
-        layout.label_advance = std::max(layout.label_width, px(text_start) - layout.first_left);
+    }
+    if (place.cell < edges.size()) {
+        const double cell_left = edges[place.cell].left;
+        const std::vector<PrintedRowLine>& lines = model.printed_lines(row);
+        const auto first = std::find_if(lines.begin(), lines.end(),
+                                        [start](const PrintedRowLine& line) { return line.start == start; });
+        for (auto line = first; line != lines.end() && line->paragraph == first->paragraph; ++line) {
+            const auto text = std::find_if(line->places.begin(), line->places.end(),
+                                           [](const PrintedRowLine::Place& at) { return at.at >= 0; });
+            if (line->start >= 0 && text != line->places.end())
+                layout.printed_places.push_back(
+                    {line->start, px(text->x - cell_left), px(line->text_right - cell_left)});
+        }
     }
     return layout;
 }

@@ -6,6 +6,8 @@
 // right-to-left paragraph's reading order).
 #include "platform/richtext/editor/row_model.h"
 
+#include <optional>
+#include <vector>
 #include <wx/richtext/richtextbuffer.h>
 
 namespace richtext {
@@ -29,6 +31,22 @@ struct CellParagraphLayout {
     int label_advance = 0;
 
     double px_per_mm = 1; // the pixels of the layout
+
+    // Where print puts the text of each of the paragraph's lines (pixels from the left edge
+    // of the cell's text): where its text starts on the left and where it ends on the right,
+    // where a right-to-left line starts; by the buffer position the line starts at.
+    struct PrintedPlace {
+        long at = -1;
+        int left = 0, right = 0;
+    };
+    std::vector<PrintedPlace> printed_places;
+    std::optional<PrintedPlace> printed_place(long line_start) const
+    {
+        for (const PrintedPlace& place : printed_places)
+            if (place.at == line_start)
+                return place;
+        return std::nullopt;
+    }
 
     // Where a line of the paragraph starts its text (its indent, after its label on the
     // paragraph's first line), before the line is aligned.

@@ -18,10 +18,12 @@ namespace richtext {
 namespace {
 
 // Where a line of print starts in the buffer, and where its text starts (pixels from the
-// paragraph's left).
+// paragraph's left); a right-to-left line's text starts on the right, where it ends at
+// `right`.
 struct LineStart {
     long at = 0;
     int x = 0;
+    std::optional<int> right;
 };
 
 // The starts of print's lines of the paragraph, laid out `width_mm` wide, at `px_per_mm`:
@@ -43,6 +45,7 @@ std::vector<LineStart> printed_starts(const wxRichTextParagraph& paragraph, doub
             text += wxUniChar(c);
         label = PrintedParagraph::ShownLabel{int(std::lround(lines.front().label_left * px_per_mm)), text};
     }
+    const bool rtl = !document.paragraphs.empty() && document.paragraphs.front().format.rtl;
     std::vector<LineStart> starts;
     for (const PrintedLine& line : lines) {
         long at = start;
@@ -58,10 +61,13 @@ std::vector<LineStart> printed_starts(const wxRichTextParagraph& paragraph, doub
         if (text != line.places.end())
             left = text->x;
         const int x = int(std::lround(left * px_per_mm));
+        std::optional<int> right;
+        if (rtl)
+            right = int(std::lround(line.text_right * px_per_mm));
         if (starts.empty())
-            starts.push_back({start, x});
+            starts.push_back({start, x, right});
         else if (at > starts.back().at && at <= end)
-            starts.push_back({at, x});
+            starts.push_back({at, x, right});
     }
     return starts;
 }
@@ -90,14 +96,30 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
     // narrower than its box out again in its own width, keeps to the box's.
     SetMaxSize(wxSize(std::max(GetMaxSize().x, rect.width), GetMaxSize().y));
 
+    auto measure = [&](const wxRichTextRange& range, const wxPoint& at, int& descent) {
+        wxSize size;
+        descent = 0;
+        GetRangeSize(range, size, descent, dc, context, wxRICHTEXT_UNFORMATTED, GetPosition() + at);
+        return size;
+    };
+    // A right-to-left line ends on the right where print's does, its blanks at its end
+    // shown on its left.
+    const auto line_x = [&](const LineStart& start, const wxRichTextRange& range, int y) {
+        if (!start.right)
+            return start.x;
+        int descent = 0;
+        return *start.right - measure(range, wxPoint(start.x, y), descent).x;
+    };
+
     bool same_breaks = starts.size() == laid.size();
     for (size_t i = 0; same_breaks && i < laid.size(); ++i)
         same_breaks = laid[i]->GetAbsoluteRange().GetStart() == starts[i].at;
     int width = 0;
     if (same_breaks) {
         for (size_t i = 0; i < laid.size(); ++i) {
-            laid[i]->SetPosition(wxPoint(starts[i].x, laid[i]->GetPosition().y));
-            width = std::max(width, starts[i].x + laid[i]->GetSize().x);
+            const int x = line_x(starts[i], laid[i]->GetAbsoluteRange(), laid[i]->GetPosition().y);
+            laid[i]->SetPosition(wxPoint(x, laid[i]->GetPosition().y));
+            width = std::max(width, x + laid[i]->GetSize().x);
         }
         SetCachedSize(wxSize(std::max(width, GetCachedSize().x), GetCachedSize().y));
         return;
@@ -108,12 +130,6 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
     const wxRichTextLine& first = *laid.front();
     const wxRichTextLine& last = *laid.back();
     const long end = last.GetAbsoluteRange().GetEnd();
-    auto measure = [&](const wxRichTextRange& range, const wxPoint& at, int& descent) {
-        wxSize size;
-        descent = 0;
-        GetRangeSize(range, size, descent, dc, context, wxRICHTEXT_UNFORMATTED, GetPosition() + at);
-        return size;
-    };
     int first_descent = 0;
     const wxSize first_measured = measure(first.GetAbsoluteRange(), first.GetPosition(), first_descent);
     const int added = std::max(0, first.GetSize().y - first_measured.y);
@@ -135,6 +151,7 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
         line.range = wxRichTextRange(starts[i].at, i + 1 < starts.size() ? starts[i + 1].at - 1 : end);
         line.position = wxPoint(starts[i].x, y);
         line.size = measure(line.range, line.position, line.descent);
+        line.position.x = line_x(starts[i], line.range, y);
         line.size.y = line.size.y > 0 ? line.size.y + added : first.GetSize().y;
         if (line.descent <= 0)
             line.descent = first.GetDescent();

@@ -63,6 +63,7 @@ std::vector<PrintedRowLine> printed_row_lines(const wxRichTextParagraph& row, co
         PrintedRowLine shown;
         shown.paragraph = line.paragraph;
         shown.start = buffer_position(line.paragraph, line.first);
+        shown.text_right = line.text_right - origin;
         for (const PrintedLine::Place& place : line.places)
             shown.places.push_back({buffer_position(line.paragraph, place.at), place.x - origin});
         out.push_back(std::move(shown));

@@ -26,6 +26,8 @@ struct PrintedRowLine {
         double x = 0;
     };
     std::vector<Place> places;
+    // Where the ink of its text (its label left out) ends on the right, as its places count.
+    double text_right = 0;
 };
 
 // The row's lines as print lays them out, its cells where the model places them.
