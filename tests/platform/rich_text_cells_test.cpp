@@ -467,6 +467,29 @@ TEST(RichTextCells, ACellsLabelsAreAlignedAsOutsideTables)
     EXPECT_EQ(back.paragraphs, doc.paragraphs) << dump(doc) << "\n" << dump(back);
 }
 
+// A right-to-left list item in a cell keeps its label and its text inside the cell, as a
+// left-to-right one does: its hanging label does not push its first line out of the cell.
+TEST(RichTextCells, ARightToLeftListItemStaysInsideItsCell)
+{
+    // The leftmost place of anything the cell's lines show, mm from the picture's left.
+    const auto leftmost = [](const std::string& paragraph) {
+        const Document doc = richtext::read_rtf_bytes(kCellsHead + cell_row({3100}) + paragraph + "\\cell\\row" +
+                                                      kCellsAfter);
+        double left = 1e9;
+        for (const richtext::PrintedLine& line : richtext::printed_lines(doc, 150))
+            if (line.paragraph == 1)
+                for (const richtext::PrintedLine::Place& place : line.places)
+                    left = std::min(left, place.x);
+        return left;
+    };
+    for (const std::string label : {"1.", "Question 10:"}) {
+        SCOPED_TRACE(label);
+        const std::string item = "\\pard\\intbl\\fi-360\\li360{\\listtext " + label + "\\tab}";
+        const double cell_left = leftmost(item + "Solve for x");
+        EXPECT_GE(leftmost(item + "\\rtlpar Solve for x"), cell_left - 0.01);
+    }
+}
+
 TEST(RichTextCells, PaddingsAreTheCellsOverTheRowsInTwips)
 {
     struct PaddingCase {

@@ -4,12 +4,12 @@
 
 namespace richtext {
 
-double label_lead(Align label_align, bool rtl, double label_width)
+double label_lead(Align label_align, bool mirrored, double label_width)
 {
     switch (label_align) {
     case Align::Center: return label_width / 2;
-    case Align::Right: return rtl ? 0 : label_width;
-    default: return rtl ? label_width : 0;
+    case Align::Right: return mirrored ? 0 : label_width;
+    default: return mirrored ? label_width : 0;
     }
 }
 

@@ -10,9 +10,9 @@ namespace richtext {
 // How far before the first line's start (in its reading direction) its label begins: 0
 // for a label that starts there, its width for one that ends there, half of it for one
 // centred on it. LibreOffice aligns the labels of right-to-left lines to the left or
-// the right of the page as it does those of left-to-right ones: seen from their start,
-// left and right swap.
-double label_lead(Align label_align, bool rtl, double label_width);
+// the right of the page as it does those of left-to-right ones: seen from the start of a
+// `mirrored` line (laid out from the right), left and right swap.
+double label_lead(Align label_align, bool mirrored, double label_width);
 
 struct LineBox {
     double left = 0, right = 0; // mm from the text's left edge

@@ -414,8 +414,10 @@ private:
             split(run, pieces, at);
             at += run.is_picture ? 1 : run.text.size();
         }
-        // A hanging first line may reach into the margin, past the picture's edge.
-        const ParagraphBoxes boxes = paragraph_boxes(f, width_, label_lead(p.label_align, f.rtl, label_width),
+        // A hanging first line may reach into the margin, past the picture's edge. (A label
+        // leads the first line as its box is laid out: a cell's right-to-left paragraph's box
+        // is not mirrored, so its label leads as a left-to-right one's, and stays in the cell.)
+        const ParagraphBoxes boxes = paragraph_boxes(f, width_, label_lead(p.label_align, mirrored, label_width),
                                                      mirrored);
         const double left = boxes.other.left;
         const double right = boxes.other.right;

@@ -98,7 +98,7 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
     // The boxes print gives the paragraph's lines in its cell (its indents from the cell's
     // text), a label moving the first line's start back as it is aligned.
     const double label_mm = layout.bullet ? 0 : printed_label_mm;
-    const ParagraphBoxes boxes = paragraph_boxes(format, width, label_lead(paragraph.label_align, format.rtl, label_mm),
+    const ParagraphBoxes boxes = paragraph_boxes(format, width, label_lead(paragraph.label_align, false, label_mm),
                                                  false);
     layout.first_left = px(boxes.first.left);
     layout.first_right = px(boxes.first.right);
