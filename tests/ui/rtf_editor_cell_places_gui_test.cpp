@@ -1,9 +1,10 @@
-// Where the header editor shows the words of a table cell's lines: each piece print draws
-// on its own (a word, a run of one format, the text after a tab) starts where print starts
-// it, to the pixel, however far along its line it stands; a click there puts the caret
-// before it. The editor's places are read from the caret, print's from the text records of
-// the printed picture.
+// Where the header editor shows the words of a table cell's lines: each word print draws
+// on its own (a word, the text after a tab, a list label) starts where print starts it, to
+// the pixel, however far along its line it stands; a click there puts the caret before it.
+// The editor's places are read from the caret (a label's from the row's lines as a paint
+// reads them), print's from the text records of the printed picture.
 #include "platform/emf/emf_reader.h"
+#include "platform/richtext/editor/cell_lines.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
@@ -11,12 +12,15 @@
 
 #include <gtest/gtest.h>
 #include <wx/caret.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/wxcrt.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +138,36 @@ protected:
         return words;
     }
 
+    // The x at which print draws each numbered list label ("1.") of the header, and where
+    // the editor shows each (pixels from the text's left), in order.
+    static std::vector<double> printed_labels()
+    {
+        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
+        std::vector<double> labels;
+        for (const DrawnText& drawn : drawn_texts(richtext::read_rtf(ctrl->GetRTF()), width))
+            if (drawn.text.StartsWith("1."))
+                labels.push_back(drawn.left / 100.0 * 96 / 25.4);
+        return labels;
+    }
+    static std::vector<int> shown_labels()
+    {
+        // (the row is the header's first paragraph; its lines are read as a paint reads them)
+        wxClientDC dc(&text());
+        wxRichTextDrawingContext context(&text().GetBuffer());
+        const int caret_x = caret_at(0).x;
+        const std::optional<wxRect> caret = richtext::shown_caret(text().GetBuffer(), 0, dc, context);
+        const std::shared_ptr<const richtext::RowLines> lines = caret
+                                                                    ? richtext::row_lines_at(text().GetBuffer(),
+                                                                                             caret->y + 1, dc, context)
+                                                                    : nullptr;
+        std::vector<int> labels;
+        if (lines)
+            for (const richtext::RowLines::Label& label : lines->labels())
+                if (label.text == "1.")
+                    labels.push_back(label.shown.x + caret_x - caret->x - text().GetMargins().x);
+        return labels;
+    }
+
     static inline wxFrame* frame = nullptr;
     static inline Quizmint::RTFCtrl* ctrl = nullptr;
 };
@@ -160,7 +194,8 @@ std::string row_of(const std::vector<PlacedCell>& cells)
 // Cells of a few widths, at 10, 11 and 12 points, in a serif and a sans face, plain,
 // bulleted and numbered, aligned each way, with a tab to each kind of stop, words in
 // several formats, and two or three cells in a row: the caret before each word that starts
-// a text print draws stands where print draws that text, within a pixel.
+// a text print draws stands where print draws that text, within a pixel, and each numbered
+// list label stands where print draws it.
 TEST_F(RtfEditorCellPlacesTest, EachPieceOfACellsLineStandsWherePrintDrawsIt)
 {
     struct Case {
@@ -186,6 +221,10 @@ TEST_F(RtfEditorCellPlacesTest, EachPieceOfACellsLineStandsWherePrintDrawsIt)
         {"Times 11 pt, centred", {cell(4000, "\\qc", 0, 22, kPlacesText), cell(8000, "", 0, 22, "B1")}},
         {"Arial 12 pt, centred bulleted",
          {cell(5600, "\\qc" + kPlacesBulleted, 1, 24, kPlacesText), cell(8000, "", 1, 24, "B1")}},
+        {"Times 11 pt, centred numbered",
+         {cell(4200, "\\qc" + kPlacesNumbered, 0, 22, kPlacesText), cell(8000, "", 0, 22, "B1")}},
+        {"Arial 10 pt, right-aligned numbered",
+         {cell(4600, "\\qr" + kPlacesNumbered, 1, 20, kPlacesText), cell(8000, "", 1, 20, "B1")}},
         {"Times 10 pt, right-aligned", {cell(4400, "\\qr", 0, 20, kPlacesText), cell(8000, "", 0, 20, "B1")}},
         {"Arial 11 pt, right-aligned", {cell(3400, "\\qr", 1, 22, kPlacesText), cell(8000, "", 1, 22, "B1")}},
         {"Times 12 pt, justified", {cell(4600, "\\qj", 0, 24, kPlacesText), cell(8000, "", 0, 24, "B1")}},
@@ -228,6 +267,13 @@ TEST_F(RtfEditorCellPlacesTest, EachPieceOfACellsLineStandsWherePrintDrawsIt)
                               << word.x << " px";
         }
         EXPECT_EQ(off, 0) << "of " << words.size() << " texts, " << off << " stand elsewhere than print draws them";
+        // Each numbered label's text too.
+        const std::vector<double> labels = printed_labels();
+        const std::vector<int> shown = shown_labels();
+        ASSERT_EQ(shown.size(), labels.size());
+        for (size_t i = 0; i < labels.size(); ++i)
+            if (std::abs(shown[i] - labels[i]) > 1.0 && ++off)
+                ADD_FAILURE() << "a label is shown at " << shown[i] << " px, print draws it at " << labels[i] << " px";
         off_cases += off > 0;
     }
     EXPECT_EQ(off_cases, 0) << "of " << cases.size() << " cases";

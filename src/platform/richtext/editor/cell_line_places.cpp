@@ -41,6 +41,15 @@ std::vector<PrintedPiece> printed_pieces(const std::vector<PrintedRowLine>& line
     return pieces;
 }
 
+std::map<long, double> printed_label_places(const std::vector<PrintedRowLine>& lines)
+{
+    std::map<long, double> labels;
+    for (const PrintedRowLine& line : lines)
+        if (line.start >= 0 && !line.places.empty() && line.places.front().at < 0)
+            labels.emplace(line.start, line.places.front().x);
+    return labels;
+}
+
 std::vector<RowLines::Part> at_printed_places(std::vector<RowLines::Part> line, const std::vector<PrintedPiece>& pieces,
                                               const std::function<int(double)>& shown_x,
                                               const std::function<int(const RowLines::Part&, long)>& width_before)

@@ -11,6 +11,7 @@
 #include "platform/richtext/editor/printed_row_lines.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace richtext {
@@ -26,6 +27,10 @@ struct PrintedPiece {
 // The pieces of the row's printed lines that start at a buffer position (labels' are left
 // out), by position.
 std::vector<PrintedPiece> printed_pieces(const std::vector<PrintedRowLine>& lines);
+
+// Where print starts the text of each list label of the row's lines (mm, as
+// PrintedRowLine gives it), by the buffer position the label's paragraph starts at.
+std::map<long, double> printed_label_places(const std::vector<PrintedRowLine>& lines);
 
 // The parts of one line of a cell, read left to right in the order they are laid out, split
 // where the pieces print puts on that line start (those that start a word) and shown at

@@ -341,6 +341,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     const std::vector<TableCell>& listed = model->row().cells;
     std::map<long, CellParagraphLayout> layouts; // by where each paragraph starts
     std::vector<RowLines::Label> labels;
+    const std::map<long, double> printed_labels = printed_label_places(model->printed_lines(paragraph));
     for (size_t c = 0; c < cells && c < edges.size(); ++c) {
         for (auto& [index, cl] : cell_lines[c]) {
             const long start = model->paragraph_start(cl.first);
@@ -364,6 +365,11 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
             label.colour = layout.label_colour;
             const int label_x = layout.bullet ? layout.bullet_x : layout.rtl ? x + used - layout.label_width : x;
             label.shown = wxPoint(column[c] + label_x, cl.shown_y);
+            // (a label's text before a line read left to right stands where print puts it, as
+            // the line's words do)
+            if (const auto printed = printed_labels.find(start);
+                !layout.bullet && !layout.rtl && printed != printed_labels.end())
+                label.shown.x = column[c] + printed_at(printed->second) - printed_at(edges[c].left);
             label.height = cl.height;
             label.descent = cl.descent;
             if (c + 1 < cells)
