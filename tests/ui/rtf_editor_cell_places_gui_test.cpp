@@ -116,7 +116,15 @@ protected:
     static std::vector<PrintedWord> printed_words()
     {
         const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
-        const wxString value = text().GetValue();
+        // (hidden text takes a position but gives the text no character: each character of
+        // the text is read at its position)
+        wxString value;
+        std::vector<long> positions;
+        for (long at = 0; at < text().GetLastPosition(); ++at)
+            for (const wxUniChar c : text().GetRange(at, at + 1)) {
+                value += c;
+                positions.push_back(at);
+            }
         std::vector<PrintedWord> words;
         size_t from = 0;
         for (const DrawnText& drawn : drawn_texts(richtext::read_rtf(ctrl->GetRTF()), width)) {
@@ -133,7 +141,7 @@ protected:
             // (a word starts after a blank, a tab, a cell's end or a line break)
             if (at > 0 && !wxIsspace(value[at - 1]) && value[at - 1] != wxRichTextLineBreakChar)
                 continue;
-            words.push_back({word, long(at), drawn.left / 100.0 * 96 / 25.4});
+            words.push_back({word, positions[at], drawn.left / 100.0 * 96 / 25.4});
         }
         return words;
     }
@@ -193,9 +201,9 @@ std::string row_of(const std::vector<PlacedCell>& cells)
 
 // Cells of a few widths, at 10, 11 and 12 points, in a serif and a sans face, plain,
 // bulleted and numbered, aligned each way, with a tab to each kind of stop, words in
-// several formats, and two or three cells in a row: the caret before each word that starts
-// a text print draws stands where print draws that text, within a pixel, and each numbered
-// list label stands where print draws it.
+// several formats or with hidden text inside, and two or three cells in a row: the caret
+// before each word that starts a text print draws stands where print draws that text,
+// within a pixel, and each numbered list label stands where print draws it.
 TEST_F(RtfEditorCellPlacesTest, EachPieceOfACellsLineStandsWherePrintDrawsIt)
 {
     struct Case {
@@ -243,6 +251,11 @@ TEST_F(RtfEditorCellPlacesTest, EachPieceOfACellsLineStandsWherePrintDrawsIt)
           cell(8000, "", 1, 20, "B1")}},
         {"Times 12 pt, words in several formats", {cell(4400, "", 0, 24, formats), cell(8000, "", 0, 24, "B1")}},
         {"Arial 11 pt, words in several formats", {cell(6200, "", 1, 22, formats), cell(8000, "", 1, 22, "B1")}},
+        {"Times 10 pt, hidden text in words",
+         {cell(5200, "", 0, 20,
+               "Answer every ques{\\v hidden}tion in the space pro{\\v x}vided and show all of your "
+               "{\\v working}working, since marks are given for a correct method."),
+          cell(8000, "", 0, 20, "B1")}},
         {"two cells, Times 11 pt",
          {cell(3600, "", 0, 22, kPlacesText), cell(7800, "\\qj", 0, 22, "Write your name " + kPlacesText)}},
         {"three cells, Arial 10 pt",

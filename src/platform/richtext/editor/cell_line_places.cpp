@@ -15,14 +15,16 @@ bool is_text(const RowLines::Part& part)
 }
 
 // Whether a piece starting at `position` goes on a word whose start stands before it: the
-// character before it, in the part of text `before` (none: no text stands right before
-// it), is no blank, tab, line break or cell end.
+// character shown before it (in the part of text `before`, the last before `position` of
+// it; none: no text stands right before it) is no blank, tab, line break or cell end.
 bool inside_a_word(const RowLines::Part* before, long position)
 {
-    if (!before || !is_text(*before) || !before->range.Contains(position - 1) ||
-        (before->ends_in_break && before->range.GetEnd() == position - 1))
+    if (!before || !is_text(*before) || before->range.GetStart() >= position)
         return false;
-    const wxString c = before->object->GetTextForRange(wxRichTextRange(position - 1, position - 1));
+    const long last = std::min(position - 1, before->range.GetEnd());
+    if (before->ends_in_break && before->range.GetEnd() == last)
+        return false;
+    const wxString c = before->object->GetTextForRange(wxRichTextRange(last, last));
     return !c.empty() && !wxIsspace(c[0]);
 }
 
