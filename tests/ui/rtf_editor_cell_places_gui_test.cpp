@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -187,7 +188,7 @@ struct PlacedCell {
     std::string paragraph;
 };
 
-std::string row_of(const std::vector<PlacedCell>& cells)
+std::string row_of_cells(const std::vector<PlacedCell>& cells)
 {
     std::string rtf = kPlacesHead + "\\trowd\\trgaph108";
     for (const PlacedCell& cell : cells)
@@ -268,7 +269,7 @@ TEST_F(RtfEditorCellPlacesTest, EachPieceOfACellsLineStandsWherePrintDrawsIt)
     int off_cases = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ctrl->SetRTF(wxString::FromUTF8(row_of(c.cells)));
+        ctrl->SetRTF(wxString::FromUTF8(row_of_cells(c.cells)));
         text().CompleteLayout();
         const std::vector<PrintedWord> words = printed_words();
         EXPECT_GT(words.size(), 20u);
@@ -307,7 +308,7 @@ TEST_F(RtfEditorCellPlacesTest, AClickWherePrintDrawsAWordPutsTheCaretBeforeIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ctrl->SetRTF(wxString::FromUTF8(row_of(c.cells)));
+        ctrl->SetRTF(wxString::FromUTF8(row_of_cells(c.cells)));
         text().CompleteLayout();
         // The word that stands furthest right on the first line of the long text.
         const std::vector<PrintedWord> words = printed_words();
