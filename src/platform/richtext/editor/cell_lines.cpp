@@ -2,6 +2,7 @@
 
 #include "platform/richtext/bidi_order.h"
 #include "platform/richtext/editor/bidi_lines.h"
+#include "platform/richtext/editor/cell_line_places.h"
 #include "platform/richtext/editor/cell_paragraph_layout.h"
 #include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/editor/editor_tab_field.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <wx/dc.h>
+#include <wx/settings.h>
 
 namespace richtext {
 
@@ -339,6 +341,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     const std::vector<TableCell>& listed = model->row().cells;
     std::map<long, CellParagraphLayout> layouts; // by where each paragraph starts
     std::vector<RowLines::Label> labels;
+    const std::map<long, double> printed_labels = printed_label_places(model->printed_lines(paragraph));
     for (size_t c = 0; c < cells && c < edges.size(); ++c) {
         for (auto& [index, cl] : cell_lines[c]) {
             const long start = model->paragraph_start(cl.first);
@@ -365,6 +368,11 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
             label.colour = layout.label_colour;
             const int label_x = layout.bullet ? layout.bullet_x : layout.rtl ? x + used - layout.label_width : x;
             label.shown = wxPoint(column[c] + label_x, cl.shown_y);
+            // (a label's text before a line read left to right stands where print puts it, as
+            // the line's words do)
+            if (const auto printed = printed_labels.find(start);
+                !layout.bullet && !layout.rtl && printed != printed_labels.end())
+                label.shown.x = column[c] + printed_at(printed->second) - printed_at(edges[c].left);
             label.height = cl.height;
             label.descent = cl.descent;
             if (c + 1 < cells)
@@ -375,6 +383,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
 
     std::vector<RowLines::Part> parts;
     bool moved = false;
+    const std::vector<PrintedPiece> pieces = printed_pieces(model->printed_lines(paragraph));
     // Each cell's line in the order it is shown (the parts of one line of one cell follow
     // one another).
     std::vector<RowLines::Part> line;
@@ -385,10 +394,28 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         const bool rtl = place.cell < listed.size() && size_t(place.paragraph) < listed[place.cell].paragraphs.size() &&
                          listed[place.cell].paragraphs[size_t(place.paragraph)].format.rtl;
         bool reordered = false;
-        for (RowLines::Part& part : in_shown_order(std::move(line), paragraph, rtl, dc, context, reordered))
-            parts.push_back(part);
-        moved = moved || reordered;
+        std::vector<RowLines::Part> shown = in_shown_order(std::move(line), paragraph, rtl, dc, context, reordered);
         line.clear();
+        if (shown.empty())
+            return;
+        // A line read left to right shows each of print's pieces where print puts it.
+        const size_t of_cell = shown.front().cell;
+        if (!reordered && of_cell < edges.size()) {
+            const auto shown_x = [&](double mm) {
+                return column[of_cell] + printed_at(mm) - printed_at(edges[of_cell].left);
+            };
+            const auto width_before = [&](const RowLines::Part& part, long position) {
+                return extent_of(*model, *part.object, part.range.GetStart(), position - 1, part.laid_out.GetTopLeft(),
+                                 dc, context)
+                    .size.x;
+            };
+            shown = at_printed_places(std::move(shown), pieces, shown_x, width_before);
+        }
+        for (RowLines::Part& part : shown) {
+            moved = moved || part.shown != part.laid_out.GetTopLeft();
+            parts.push_back(part);
+        }
+        moved = moved || reordered;
     };
     for (size_t i = 0; i < laid.size(); ++i) {
         const Laid& l = laid[i];
@@ -477,8 +504,13 @@ std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long positi
     if (after != parts.end() && position > after->range.GetStart())
         return wxRect(caret_x(*after, position, dc, context), after->shown.y, 0, after->shown_height);
     const auto before = holding(position - 1);
-    if (before != parts.end() &&
-        (after == parts.end() || (before->cell == after->cell && before->shown.y == after->shown.y)))
+    const bool same_line = before != parts.end() && after != parts.end() && before->cell == after->cell &&
+                           before->shown.y == after->shown.y;
+    // (a part left to right that starts a piece of print's stands where print puts it: the
+    // caret before it too, whatever the screen's width of the piece before)
+    if (same_line && !before->rtl && !after->rtl)
+        return wxRect(after->shown.x, after->shown.y, 0, after->shown_height);
+    if (before != parts.end() && (after == parts.end() || same_line))
         return wxRect(caret_x(*before, position, dc, context), before->shown.y, 0, before->shown_height);
     if (after != parts.end()) {
         const int x = after->rtl && !after->ends_in_break ? after->shown.x + after->laid_out.width : after->shown.x;
@@ -522,7 +554,10 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
             // Only the parts in the band painted: a caret's blink paints a line or two.
             if (part.shown.y > bottom || part.shown.y + part.shown_height < top)
                 continue;
-            const wxRect shown(part.shown, wxSize(part.laid_out.width, part.shown_height));
+            // (a tab reaches to where the next piece is shown; it draws its leader and its
+            // selection across)
+            const bool tab = is_tab_field(*part.object);
+            const wxRect shown(part.shown, wxSize(part.laid_out.width + (tab ? part.gap : 0), part.shown_height));
             if (clipped && (shown.GetRight() < clipX || shown.GetLeft() > clipX + clipWidth))
                 continue;
             wxRect clip = shown;
@@ -543,6 +578,19 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
             }
             part.object->Draw(dc, context, drawn, selection, letters, part.descent, 0);
             dc.DestroyClippingRegion();
+            // The room between the part and the next piece of a selection is selected too.
+            if (part.gap > 0 && !tab && selection.WithinSelection(part.range.GetEnd(), part.object) &&
+                selection.WithinSelection(part.range.GetEnd() + 1, part.object)) {
+                wxRect room(shown.GetRight() + 1, shown.y, part.gap, shown.height);
+                if (part.clip_right != INT_MAX)
+                    room.width = std::min(room.width, part.clip_right - room.x);
+                if (room.width > 0) {
+                    const wxColour fill = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+                    dc.SetPen(*wxTRANSPARENT_PEN);
+                    dc.SetBrush(wxBrush(fill));
+                    dc.DrawRectangle(room);
+                }
+            }
         }
         // The list labels, on their lines' baselines.
         for (const RowLines::Label& label : lines->labels()) {

@@ -1,0 +1,46 @@
+#pragma once
+// Each piece of a cell's line (a word with the blanks after it, a tab, a picture) shown
+// where print puts it: the parts of a line, as the row shows them (cell_lines.h), are split
+// where print's pieces start (printed_row_lines.h), each piece shown at print's x for it,
+// the letters inside a piece measured by the screen's font from the piece's start. Print's
+// widths and the screen's differ a little for each word, which would add up along a line;
+// this way no word strays from the paper by more than its own width's difference. A word's
+// letters stay together: a run of another format inside a word (print's piece too) follows
+// the word's start as the screen's font measures it, rather than leave a gap in the word.
+#include "platform/richtext/editor/cell_lines.h"
+#include "platform/richtext/editor/printed_row_lines.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace richtext {
+
+// Where print starts a piece of the row's text: its buffer position, its x (mm, as
+// PrintedRowLine gives it) and the number of its printed line.
+struct PrintedPiece {
+    long at = 0;
+    double x = 0;
+    size_t line = 0;
+};
+
+// The pieces of the row's printed lines that start at a buffer position (labels' are left
+// out), by position.
+std::vector<PrintedPiece> printed_pieces(const std::vector<PrintedRowLine>& lines);
+
+// Where print starts the text of each list label of the row's lines (mm, as
+// PrintedRowLine gives it), by the buffer position the label's paragraph starts at.
+std::map<long, double> printed_label_places(const std::vector<PrintedRowLine>& lines);
+
+// The parts of one line of a cell, read left to right in the order they are laid out, split
+// where the pieces print puts on that line start (those that start a word) and shown at
+// their places: `shown_x` maps
+// print's x to the part's shown x, `width_before` says how wide a part's letters before a
+// position of it are laid out. A part that starts inside a piece follows the piece's start
+// as laid out; parts before the line's first piece stand as they were. Each part's `gap`
+// says how much room is shown after it up to the next part of the line.
+std::vector<RowLines::Part> at_printed_places(std::vector<RowLines::Part> line, const std::vector<PrintedPiece>& pieces,
+                                              const std::function<int(double)>& shown_x,
+                                              const std::function<int(const RowLines::Part&, long)>& width_before);
+
+} // namespace richtext

@@ -1,0 +1,331 @@
+// Where the header editor shows the words of a table cell's lines: each word print draws
+// on its own (a word, the text after a tab, a list label) starts where print starts it, to
+// the pixel, however far along its line it stands; a click there puts the caret before it.
+// The editor's places are read from the caret (a label's from the row's lines as a paint
+// reads them), print's from the text records of the printed picture.
+#include "platform/emf/emf_reader.h"
+#include "platform/richtext/editor/cell_lines.h"
+#include "platform/richtext/rich_text_layout.h"
+#include "platform/richtext/rtf_reader.h"
+#include "quizmint/ui/rtf_ctrl.h"
+#include "quizmint/ui/rtf_text_ctrl.h"
+
+#include <gtest/gtest.h>
+#include <wx/caret.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/wxcrt.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Times New Roman as font 0, Arial as font 1.
+const std::string kPlacesHead = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}";
+
+const std::string kPlacesText = "Answer every question in the space provided and show all of your working, "
+                                "since marks are given for a correct method as well as for the final answer.";
+
+const std::string kPlacesBulleted = "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\'B7}}\\fi-360\\li360";
+const std::string kPlacesNumbered = "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec"
+                                    "{\\pntxta.}}\\fi-360\\li360";
+
+// A text print draws: what it draws and where it starts (hundredths of a millimetre from
+// the picture's left).
+struct DrawnText {
+    wxString text;
+    int32_t left;
+};
+
+// The texts print draws of the document laid out `width_mm` wide, in the order it draws
+// them.
+std::vector<DrawnText> drawn_texts(const richtext::Document& document, double width_mm)
+{
+    double height = 0;
+    const std::vector<uint8_t> emf = richtext::render_to_emf(document, width_mm, &height);
+    std::vector<DrawnText> texts;
+    gfx::EmfRecordReader reader(emf.data(), emf.size());
+    gfx::EmfRecord r;
+    while (reader.next(r)) {
+        if (r.type != gfx::emr::EXTTEXTOUTW)
+            continue;
+        // (the reference point, then the count of characters and where they start)
+        const uint32_t count = r.u32(36), offset = r.u32(40);
+        wxString drawn;
+        for (uint32_t i = 0; i < count && offset >= 8 && r.has(offset - 8 + 2 * i, 2); ++i)
+            drawn << wxUniChar(unsigned(r.u16(offset - 8 + 2 * i)));
+        texts.push_back({drawn, r.i32(28)});
+    }
+    return texts;
+}
+
+class RtfEditorCellPlacesTest : public testing::Test {
+protected:
+    // One window for the whole suite: each case loads its own header into it.
+    static void SetUpTestSuite()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "cell places", wxDefaultPosition, wxSize(900, 500));
+        ctrl = new Quizmint::RTFCtrl(frame, true);
+        ctrl->SetSize(0, 0, 880, 460);
+        frame->Show();
+    }
+    static void TearDownTestSuite()
+    {
+        frame->Destroy();
+        frame = nullptr;
+        ctrl = nullptr;
+    }
+
+    static Quizmint::RTFTextCtrl& text() { return *static_cast<Quizmint::RTFTextCtrl*>(ctrl->GetTextCtrl()); }
+
+    // Where the caret before the position is shown (window coordinates).
+    static wxPoint caret_at(long position)
+    {
+        text().SetInsertionPoint(position);
+        text().PositionCaret();
+        return text().GetCaret() ? text().GetCaret()->GetPosition() : wxPoint(-1, -1);
+    }
+
+    static void click(const wxPoint& point)
+    {
+        for (const auto& [type, down] : {std::pair{wxEVT_LEFT_DOWN, true}, std::pair{wxEVT_LEFT_UP, false}}) {
+            wxMouseEvent event(type);
+            event.SetPosition(point);
+            event.SetLeftDown(down);
+            event.SetEventObject(&text());
+            text().ProcessWindowEvent(event);
+        }
+    }
+
+    // Each text print draws of the editor's header that starts with a word of the header's
+    // text (no list label, no run of another format inside a word): where that word stands
+    // in the editor, and print's x for it (pixels from the text's left at 96 pixels an
+    // inch). Print draws a row's texts in the order of its text, so each is looked for after
+    // the one before.
+    struct PrintedWord {
+        wxString text;
+        long position = -1;
+        double x = 0;
+    };
+    static std::vector<PrintedWord> printed_words()
+    {
+        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
+        // (hidden text takes a position but gives the text no character: each character of
+        // the text is read at its position)
+        wxString value;
+        std::vector<long> positions;
+        for (long at = 0; at < text().GetLastPosition(); ++at)
+            for (const wxUniChar c : text().GetRange(at, at + 1)) {
+                value += c;
+                positions.push_back(at);
+            }
+        std::vector<PrintedWord> words;
+        size_t from = 0;
+        for (const DrawnText& drawn : drawn_texts(richtext::read_rtf(ctrl->GetRTF()), width)) {
+            wxString word = drawn.text;
+            word.Trim(true);
+            if (word.empty() || word == "1." || word == wxString(wxUniChar(0x2022)) ||
+                word == wxString(wxUniChar(0xB7)))
+                continue;
+            const size_t at = value.find(word, from);
+            EXPECT_NE(at, wxString::npos) << "the editor holds no \"" << word << "\" where print draws it";
+            if (at == wxString::npos)
+                continue;
+            from = at + word.size();
+            // (a word starts after a blank, a tab, a cell's end or a line break)
+            if (at > 0 && !wxIsspace(value[at - 1]) && value[at - 1] != wxRichTextLineBreakChar)
+                continue;
+            words.push_back({word, positions[at], drawn.left / 100.0 * 96 / 25.4});
+        }
+        return words;
+    }
+
+    // The x at which print draws each numbered list label ("1.") of the header, and where
+    // the editor shows each (pixels from the text's left), in order.
+    static std::vector<double> printed_labels()
+    {
+        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
+        std::vector<double> labels;
+        for (const DrawnText& drawn : drawn_texts(richtext::read_rtf(ctrl->GetRTF()), width))
+            if (drawn.text.StartsWith("1."))
+                labels.push_back(drawn.left / 100.0 * 96 / 25.4);
+        return labels;
+    }
+    static std::vector<int> shown_labels()
+    {
+        // (the row is the header's first paragraph; its lines are read as a paint reads them)
+        wxClientDC dc(&text());
+        wxRichTextDrawingContext context(&text().GetBuffer());
+        const int caret_x = caret_at(0).x;
+        const std::optional<wxRect> caret = richtext::shown_caret(text().GetBuffer(), 0, dc, context);
+        const std::shared_ptr<const richtext::RowLines> lines = caret
+                                                                    ? richtext::row_lines_at(text().GetBuffer(),
+                                                                                             caret->y + 1, dc, context)
+                                                                    : nullptr;
+        std::vector<int> labels;
+        if (lines)
+            for (const richtext::RowLines::Label& label : lines->labels())
+                if (label.text == "1.")
+                    labels.push_back(label.shown.x + caret_x - caret->x - text().GetMargins().x);
+        return labels;
+    }
+
+    static inline wxFrame* frame = nullptr;
+    static inline Quizmint::RTFCtrl* ctrl = nullptr;
+};
+
+// A cell of the header text as a row's cell: its right edge (twips) and its paragraph (its
+// format and text).
+struct PlacedCell {
+    int right;
+    std::string paragraph;
+};
+
+std::string row_of_cells(const std::vector<PlacedCell>& cells)
+{
+    std::string rtf = kPlacesHead + "\\trowd\\trgaph108";
+    for (const PlacedCell& cell : cells)
+        rtf += "\\cellx" + std::to_string(cell.right);
+    for (const PlacedCell& cell : cells)
+        rtf += "\\pard\\intbl" + cell.paragraph + "\\cell";
+    return rtf + "\\row\\pard\\f0\\fs24 After\\par}";
+}
+
+} // namespace
+
+// Cells of a few widths, at 10, 11 and 12 points, in a serif and a sans face, plain,
+// bulleted and numbered, aligned each way, with a tab to each kind of stop, words in
+// several formats or with hidden text inside, and two or three cells in a row: the caret
+// before each word that starts a text print draws stands where print draws that text,
+// within a pixel, and each numbered list label stands where print draws it.
+TEST_F(RtfEditorCellPlacesTest, EachPieceOfACellsLineStandsWherePrintDrawsIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<PlacedCell> cells;
+    };
+    const std::string formats = "{\\b An}swer every ques{\\i tion} in the {\\ul space} pro{\\b vided} and "
+                                "{\\fs28 show} all of your {\\i working}, since marks are {\\b\\i given} for a "
+                                "correct method as well as for the final answer.";
+    const auto cell = [](int right, const std::string& format, int face, int half_points, const std::string& words) {
+        return PlacedCell{right,
+                          format + "\\f" + std::to_string(face) + "\\fs" + std::to_string(half_points) + " " + words};
+    };
+    const std::vector<Case> cases = {
+        {"Times 12 pt, plain", {cell(4200, "", 0, 24, kPlacesText), cell(8000, "", 0, 24, "B1")}},
+        {"Arial 10 pt, plain", {cell(6000, "", 1, 20, kPlacesText), cell(8000, "", 1, 20, "B1")}},
+        {"Times 11 pt, plain, narrow", {cell(2600, "", 0, 22, kPlacesText), cell(8000, "", 0, 22, "B1")}},
+        {"Arial 12 pt, plain", {cell(5000, "", 1, 24, kPlacesText), cell(8000, "", 1, 24, "B1")}},
+        {"Times 10 pt, bulleted", {cell(3600, kPlacesBulleted, 0, 20, kPlacesText), cell(8000, "", 0, 20, "B1")}},
+        {"Arial 11 pt, bulleted", {cell(5400, kPlacesBulleted, 1, 22, kPlacesText), cell(8000, "", 1, 22, "B1")}},
+        {"Times 12 pt, numbered", {cell(4800, kPlacesNumbered, 0, 24, kPlacesText), cell(8000, "", 0, 24, "B1")}},
+        {"Arial 10 pt, numbered", {cell(3000, kPlacesNumbered, 1, 20, kPlacesText), cell(8000, "", 1, 20, "B1")}},
+        {"Times 11 pt, centred", {cell(4000, "\\qc", 0, 22, kPlacesText), cell(8000, "", 0, 22, "B1")}},
+        {"Arial 12 pt, centred bulleted",
+         {cell(5600, "\\qc" + kPlacesBulleted, 1, 24, kPlacesText), cell(8000, "", 1, 24, "B1")}},
+        {"Times 11 pt, centred numbered",
+         {cell(4200, "\\qc" + kPlacesNumbered, 0, 22, kPlacesText), cell(8000, "", 0, 22, "B1")}},
+        {"Arial 10 pt, right-aligned numbered",
+         {cell(4600, "\\qr" + kPlacesNumbered, 1, 20, kPlacesText), cell(8000, "", 1, 20, "B1")}},
+        {"Times 10 pt, right-aligned", {cell(4400, "\\qr", 0, 20, kPlacesText), cell(8000, "", 0, 20, "B1")}},
+        {"Arial 11 pt, right-aligned", {cell(3400, "\\qr", 1, 22, kPlacesText), cell(8000, "", 1, 22, "B1")}},
+        {"Times 12 pt, justified", {cell(4600, "\\qj", 0, 24, kPlacesText), cell(8000, "", 0, 24, "B1")}},
+        {"Arial 10 pt, justified numbered",
+         {cell(4000, "\\qj" + kPlacesNumbered, 1, 20, kPlacesText), cell(8000, "", 1, 20, "B1")}},
+        {"Times 11 pt, a left stop",
+         {cell(5200, "\\tx1800", 0, 22, "Name of the student:\\tab " + kPlacesText), cell(8000, "", 0, 22, "B1")}},
+        {"Arial 12 pt, a right stop",
+         {cell(5600, "\\tqr\\tx4000", 1, 24, "Question one\\tab (5 marks) " + kPlacesText),
+          cell(8000, "", 1, 24, "B1")}},
+        {"Times 12 pt, a centre stop",
+         {cell(5000, "\\tqc\\tx2600", 0, 24, "Part\\tab Algebra and number " + kPlacesText),
+          cell(8000, "", 0, 24, "B1")}},
+        {"Arial 10 pt, a decimal stop",
+         {cell(6000, "\\tqdec\\tx3000", 1, 20, "Total of the marks\\tab 112.5 out of 150 " + kPlacesText),
+          cell(8000, "", 1, 20, "B1")}},
+        {"Times 12 pt, words in several formats", {cell(4400, "", 0, 24, formats), cell(8000, "", 0, 24, "B1")}},
+        {"Arial 11 pt, words in several formats", {cell(6200, "", 1, 22, formats), cell(8000, "", 1, 22, "B1")}},
+        {"Times 10 pt, hidden text in words",
+         {cell(5200, "", 0, 20,
+               "Answer every ques{\\v hidden}tion in the space pro{\\v x}vided and show all of your "
+               "{\\v working}working, since marks are given for a correct method."),
+          cell(8000, "", 0, 20, "B1")}},
+        {"two cells, Times 11 pt",
+         {cell(3600, "", 0, 22, kPlacesText), cell(7800, "\\qj", 0, 22, "Write your name " + kPlacesText)}},
+        {"three cells, Arial 10 pt",
+         {cell(2800, "", 1, 20, kPlacesText), cell(5600, "\\qc", 1, 20, kPlacesText),
+          cell(8400, "\\qr", 1, 20, kPlacesText)}},
+        {"three cells, Times 12 pt",
+         {cell(3000, kPlacesBulleted, 0, 24, kPlacesText), cell(6000, kPlacesNumbered, 0, 24, formats),
+          cell(9000, "\\qj", 0, 24, kPlacesText)}},
+    };
+    int off_cases = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(row_of_cells(c.cells)));
+        text().CompleteLayout();
+        const std::vector<PrintedWord> words = printed_words();
+        EXPECT_GT(words.size(), 20u);
+        int off = 0;
+        for (const PrintedWord& word : words) {
+            const int shown_x = caret_at(word.position).x - text().GetMargins().x;
+            if (std::abs(shown_x - word.x) > 1.0 && ++off <= 3)
+                ADD_FAILURE() << "\"" << word.text << "\" is shown at " << shown_x << " px, print draws it at "
+                              << word.x << " px";
+        }
+        EXPECT_EQ(off, 0) << "of " << words.size() << " texts, " << off << " stand elsewhere than print draws them";
+        // Each numbered label's text too.
+        const std::vector<double> labels = printed_labels();
+        const std::vector<int> shown = shown_labels();
+        ASSERT_EQ(shown.size(), labels.size());
+        for (size_t i = 0; i < labels.size(); ++i)
+            if (std::abs(shown[i] - labels[i]) > 1.0 && ++off)
+                ADD_FAILURE() << "a label is shown at " << shown[i] << " px, print draws it at " << labels[i] << " px";
+        off_cases += off > 0;
+    }
+    EXPECT_EQ(off_cases, 0) << "of " << cases.size() << " cases";
+}
+
+// A click where print draws a word far along a cell's line, just right of its first
+// letter's left edge, puts the caret before that word.
+TEST_F(RtfEditorCellPlacesTest, AClickWherePrintDrawsAWordPutsTheCaretBeforeIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<PlacedCell> cells;
+    };
+    const std::vector<Case> cases = {
+        {"Times 12 pt", {{5600, "\\f0\\fs24 " + kPlacesText}, {8000, "\\f0\\fs24 B1"}}},
+        {"Arial 10 pt, justified, the second cell",
+         {{2000, "\\f1\\fs20 Name:"}, {8200, "\\qj\\f1\\fs20 " + kPlacesText}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(row_of_cells(c.cells)));
+        text().CompleteLayout();
+        // The word that stands furthest right on the first line of the long text.
+        const std::vector<PrintedWord> words = printed_words();
+        const auto first = std::find_if(words.begin(), words.end(),
+                                        [](const PrintedWord& word) { return word.text.StartsWith("Answer"); });
+        ASSERT_NE(first, words.end());
+        const int first_line_y = caret_at(first->position).y;
+        const PrintedWord* far = nullptr;
+        for (const PrintedWord& word : words)
+            if (caret_at(word.position).y == first_line_y && word.text.length() > 2 && (!far || word.x > far->x))
+                far = &word;
+        ASSERT_TRUE(far);
+        const wxPoint caret = caret_at(far->position);
+        const int line = text().GetCaret()->GetSize().y;
+        text().SetInsertionPoint(0);
+        click({int(std::lround(far->x)) + text().GetMargins().x + 2, caret.y + line / 2});
+        EXPECT_EQ(text().GetInsertionPoint(), far->position)
+            << "a click on \"" << far->text << "\" where print draws it lands elsewhere";
+    }
+}
