@@ -502,7 +502,7 @@ struct PrintedWordStart {
 // The words of `value` (the editor's text, one character a position: `positions` gives
 // each its position) that print starts a text with, in `document` laid out `width_mm` wide.
 // Each text print draws is matched, word by word, to the text after the last one matched;
-// a text not found there (a list label) is passed over.
+// a text that does not go on from there (a list label) is passed over.
 std::vector<PrintedWordStart> printed_word_starts(const richtext::Document& document, double width_mm,
                                                   const wxString& value, const std::vector<long>& positions)
 {
@@ -517,9 +517,12 @@ std::vector<PrintedWordStart> printed_word_starts(const richtext::Document& docu
         const std::vector<std::string> words = words_of(drawn.text);
         if (words.empty() || drawn.text.find_first_not_of(' ') != 0)
             continue;
-        // (a list label's text is not the paragraph's)
-        const size_t first = value.find(wxString::FromUTF8(words.front()), from);
-        if (first == wxString::npos)
+        // (a list label's text is not the paragraph's: the paragraph's text goes on with
+        // another; hidden text gives the text no character)
+        size_t first = from;
+        while (first < value.size() && (value[first] == ' ' || value[first] == '\t'))
+            ++first;
+        if (value.compare(first, words.front().size(), wxString::FromUTF8(words.front())) != 0)
             continue;
         starts.push_back({words.front(), positions[first], drawn.left / 100.0 * px_per_mm});
         size_t at = first;
@@ -551,7 +554,7 @@ TEST_F(RtfEditorWrapTest, EachWordStandsWherePrintDrawsIt)
     std::vector<Case> cases;
     for (const auto& [face_name, face] : {std::pair{"Times", times}, std::pair{"Arial", arial}})
         for (const int half_points : {20, 22, 24})
-            for (const int width : {3300, 6800}) {
+            for (const int width : {3400, 6800}) {
                 const std::string size = "\\fs" + std::to_string(half_points) + " ";
                 const std::string name = std::string(face_name) + " " + std::to_string(half_points / 2) + " pt";
                 cases.push_back({name + " plain", face, size + kInstructions, width});

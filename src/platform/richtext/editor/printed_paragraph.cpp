@@ -112,7 +112,7 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
             width = std::max(width, starts[i].x + laid[i]->GetSize().x);
         }
         SetCachedSize(wxSize(std::max(width, GetCachedSize().x), GetCachedSize().y));
-        PlacePieces(places, dc, context);
+        PlacePieces(places);
         return;
     }
 
@@ -167,10 +167,10 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
     ClearUnusedLines(int(lines.size()));
     const int new_bottom = y - spacing;
     SetCachedSize(wxSize(std::max(width, GetCachedSize().x), GetCachedSize().y + new_bottom - old_bottom));
-    PlacePieces(places, dc, context);
+    PlacePieces(places);
 }
 
-void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, wxDC& dc, wxRichTextDrawingContext& context)
+void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places)
 {
     m_pieces.clear();
     // (the editor shows a line that may read from the right in its reading order itself)
@@ -192,11 +192,6 @@ void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, wxDC& 
         pieces.push_back(std::move(shown));
     }
     m_pieces = std::move(pieces);
-    // The paragraph is as wide as its lines are shown.
-    int width = GetCachedSize().x;
-    for (size_t i = 0; i < m_pieces.size(); ++i)
-        width = std::max(width, ShownLineEnd(i, dc, context));
-    SetCachedSize(wxSize(width, GetCachedSize().y));
 }
 
 bool PrintedParagraph::PiecesFit() const

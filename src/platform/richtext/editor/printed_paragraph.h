@@ -62,7 +62,7 @@ private:
     std::vector<std::vector<ShownPiece>> m_pieces;
 
     // Takes print's `places` of the pieces of the lines laid out.
-    void PlacePieces(const std::vector<ShownPiece>& places, wxDC& dc, wxRichTextDrawingContext& context);
+    void PlacePieces(const std::vector<ShownPiece>& places);
     // Whether the pieces are of the lines the paragraph holds.
     bool PiecesFit() const;
     // How the blanks that end `piece` are shown reaching to where print starts `next`, if
