@@ -173,9 +173,13 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
 void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places)
 {
     m_pieces.clear();
-    // (the editor shows a line that may read from the right in its reading order itself)
+    // (the editor shows a line that may read from the right in its reading order itself; a
+    // box of its own in a line, a table or a text box, is placed by the toolkit)
     if (may_read_from_the_right(*this))
         return;
+    for (wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst(); node; node = node->GetNext())
+        if (node->GetData()->IsTopLevel())
+            return;
     std::vector<std::vector<ShownPiece>> pieces;
     size_t next = 0;
     for (const wxRichTextLine* line : GetLines()) {
