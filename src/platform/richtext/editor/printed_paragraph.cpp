@@ -27,14 +27,13 @@ struct LineStart {
     int x = 0;
 };
 
-using Place = PrintedParagraph::ShownPiece;
-
 // The starts of print's lines of the paragraph, laid out `width_mm` wide, at `px_per_mm`:
 // each after the one before, the first at the paragraph's start. `label` receives the
 // label of a right-to-left list item as print shows it, `places` where print starts each
 // piece of its text, line after line.
 std::vector<LineStart> printed_starts(const wxRichTextParagraph& paragraph, double width_mm, double px_per_mm,
-                                      std::optional<PrintedParagraph::ShownLabel>& label, std::vector<Place>& places)
+                                      std::optional<PrintedParagraph::ShownLabel>& label,
+                                      std::vector<PrintedParagraph::ShownPiece>& places)
 {
     std::vector<long> positions;
     const Document document = paragraph_document(paragraph, positions);
@@ -94,7 +93,7 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
     const double px_per_mm = editor_pixels_per_mm(*this, dc);
     if (laid.empty() || !(px_per_mm > 0) || rect.width <= 0)
         return;
-    std::vector<Place> places;
+    std::vector<PrintedParagraph::ShownPiece> places;
     const std::vector<LineStart> starts = printed_starts(*this, rect.width / px_per_mm, px_per_mm, m_label, places);
     if (starts.empty())
         return;
