@@ -199,9 +199,16 @@ TEST_F(RtfEditorJustifyTest, EachLineButTheLastReachesTheRightEdge)
         const std::vector<const wxRichTextLine*> laid_out = lines();
         ASSERT_GE(laid_out.size(), 4u);
         const int right = edge() - c.inches_short * wxClientDC(text).GetPPI().x;
-        for (size_t i = 0; i + 1 < laid_out.size(); ++i)
-            EXPECT_NEAR(ink_right(image, *laid_out[i]), right - 1, 2)
+        // Print ends the line's last word at the edge by its own measure of the word, and
+        // the screen shows the word from where print starts it: the line ends where the
+        // word ends on screen, within the few pixels the screen's font measures it
+        // otherwise than print.
+        for (size_t i = 0; i + 1 < laid_out.size(); ++i) {
+            const int word_end = laid_out_x(last_word(*laid_out[i]).end - 1);
+            EXPECT_NEAR(ink_right(image, *laid_out[i]), word_end - 1, 2)
                 << c.indents << "line " << i << ", " << testing::TempDir();
+            EXPECT_NEAR(word_end, right, 4) << c.indents << "line " << i;
+        }
         // The last line keeps its words as laid out.
         const wxRichTextLine& last = *laid_out.back();
         ASSERT_LT(last.GetSize().x, right - 20);
@@ -253,8 +260,12 @@ TEST_F(RtfEditorJustifyTest, ALineEndedByALineBreakIsSpread)
     EXPECT_NEAR(ink_right(image, *laid_out[0]), edge() - 1, 2);
     const wxRichTextLine& last = *laid_out.back();
     EXPECT_LE(ink_right(image, last), last.GetAbsolutePosition().x + last.GetSize().x + 1);
-    // The line before the last break is spread too.
-    EXPECT_NEAR(ink_right(image, *laid_out[laid_out.size() - 2]), edge() - 1, 2);
+    // The line before the last break is spread too (its last word from where print starts
+    // it, as wide as the screen's font makes it).
+    const wxRichTextLine& before_last = *laid_out[laid_out.size() - 2];
+    const int word_end = laid_out_x(last_word(before_last).end - 1);
+    EXPECT_NEAR(ink_right(image, before_last), word_end - 1, 2);
+    EXPECT_NEAR(word_end, edge(), 4);
 }
 
 TEST_F(RtfEditorJustifyTest, OnlyTheSpacesAfterALinesLastTabAreSpread)
@@ -397,7 +408,18 @@ TEST_F(RtfEditorJustifyTest, ALongTextLaidOutInPartIsShownSpreadWhereverItIsShow
         for (int row = y; row < y + line.GetSize().y; ++row)
             if (is_dark(end, x, row))
                 right = x;
-    EXPECT_NEAR(right, edge() - 1, 2) << testing::TempDir();
+    // The line ends where its last word ends as shown (from where print starts it, in the
+    // width the paragraph was laid out in when it was shown).
+    const wxRichTextRange range = line.GetAbsoluteRange();
+    const wxString chars = paragraph(last).GetTextForRange(range);
+    const long word_end = range.GetStart() + long(chars.find_last_not_of(' '));
+    wxClientDC dc(text);
+    wxRichTextDrawingContext context(&text->GetBuffer());
+    wxPoint after;
+    int height = 0;
+    ASSERT_TRUE(paragraph(last).FindPosition(dc, context, word_end, after, &height, false));
+    EXPECT_NEAR(right, after.x - 1, 2) << testing::TempDir();
+    EXPECT_GT(right, edge() - 20) << "the line is not spread";
 }
 
 } // namespace

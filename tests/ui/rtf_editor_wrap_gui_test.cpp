@@ -15,7 +15,9 @@
 #include <wx/frame.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -652,5 +654,150 @@ TEST_F(RtfEditorWrapTest, ACellsTabAfterAWideLabelOrOnAWrappedLineStandsWherePri
         ASSERT_GE(where, 0);
         const int shown_x = caret_at(where).x - text().GetMargins().x;
         EXPECT_NEAR(shown_x, printed_x * px_per_mm, 1.0) << c.word << " stands elsewhere than print puts it";
+    }
+}
+
+namespace {
+
+// A word print draws at the start of a text of its own, and where: the position of its
+// first letter in the editor, and its x (pixels from the text's left at zoom 1).
+struct PrintedWordStart {
+    std::string word;
+    long position = 0;
+    double x = 0;
+};
+
+// The words of `value` (the editor's text, one character a position: `positions` gives
+// each its position) that print starts a text with, in `document` laid out `width_mm` wide.
+// Each text print draws is matched, word by word, to the text after the last one matched;
+// a text that does not go on from there (a list label) is passed over.
+std::vector<PrintedWordStart> printed_word_starts(const richtext::Document& document, double width_mm,
+                                                  const wxString& value, const std::vector<long>& positions)
+{
+    std::vector<PrintedText> texts = printed_texts(document, width_mm);
+    std::stable_sort(texts.begin(), texts.end(), [](const PrintedText& a, const PrintedText& b) {
+        return a.baseline != b.baseline ? a.baseline < b.baseline : a.left < b.left;
+    });
+    const double px_per_mm = 96 / 25.4;
+    std::vector<PrintedWordStart> starts;
+    size_t from = 0;
+    for (const PrintedText& drawn : texts) {
+        const std::vector<std::string> words = words_of(drawn.text);
+        if (words.empty() || drawn.text.find_first_not_of(' ') != 0)
+            continue;
+        // (a list label's text is not the paragraph's: the paragraph's text goes on with
+        // another; hidden text gives the text no character)
+        size_t first = from;
+        while (first < value.size() && (value[first] == ' ' || value[first] == '\t'))
+            ++first;
+        if (value.compare(first, words.front().size(), wxString::FromUTF8(words.front())) != 0)
+            continue;
+        starts.push_back({words.front(), positions[first], drawn.left / 100.0 * px_per_mm});
+        size_t at = first;
+        for (const std::string& word : words)
+            if (const size_t found = value.find(wxString::FromUTF8(word), at); found != wxString::npos)
+                at = found + word.size();
+        from = at;
+    }
+    return starts;
+}
+
+} // namespace
+
+// A paragraph outside a table, plain or a list item, at 10, 11 and 12 points, in a serif and
+// a sans face, a few widths wide, aligned each way, with a tab to each kind of stop, words
+// in several formats or hidden text inside its words: each word print starts a text with
+// stands where print draws it, to the pixel, however far along its line (the caret before
+// it shows there), and a click there puts the caret before it.
+TEST_F(RtfEditorWrapTest, EachWordStandsWherePrintDrawsIt)
+{
+    struct Case {
+        std::string name;
+        std::string face; // the font table's entry
+        std::string rtf;  // the paragraph's format and text
+        int width_twips;  // of its lines
+        bool clicked = false;
+    };
+    const std::string times = "{\\f0\\froman Times New Roman;}", arial = "{\\f0\\fswiss Arial;}";
+    std::vector<Case> cases;
+    for (const auto& [face_name, face] : {std::pair{"Times", times}, std::pair{"Arial", arial}})
+        for (const int half_points : {20, 22, 24})
+            for (const int width : {3400, 6800}) {
+                const std::string size = "\\fs" + std::to_string(half_points) + " ";
+                const std::string name = std::string(face_name) + " " + std::to_string(half_points / 2) + " pt";
+                cases.push_back({name + " plain", face, size + kInstructions, width});
+                cases.push_back({name + " bulleted", face, kBulleted + size + kInstructions, width});
+                cases.push_back({name + " numbered", face, kNumbered + size + kInstructions, width});
+            }
+    for (const int width : {3900, 6800}) {
+        cases.push_back({"centred", times, "\\qc\\fs22 " + kInstructions, width});
+        cases.push_back({"right-aligned", arial, "\\qr\\fs20 " + kInstructions, width});
+        cases.push_back({"justified", times, "\\qj\\fs24 " + kInstructions, width, true});
+        cases.push_back({"justified bulleted", arial, "\\qj" + kBulleted + "\\fs20 " + kInstructions, width});
+    }
+    const std::vector<std::pair<std::string, std::string>> tabs = {
+        {"a left stop", "\\tx1400\\fs22 Name:\\tab "},
+        {"a right stop", "\\tqr\\tx4200\\fs22 Question 1\\tab (5 marks) "},
+        {"a centre stop", "\\tqc\\tx3000\\fs22 Part\\tab A "},
+        {"a decimal stop", "\\tqdec\\tx3600\\fs22 Total\\tab 12.5 "},
+    };
+    for (const auto& [name, rtf] : tabs)
+        cases.push_back({name, times, rtf + kInstructions, 6800});
+    cases.push_back({"words in several formats", arial,
+                     "\\fs22 {\\b Answer} every {\\i question} in the {\\b space} provided and {\\i show all} of "
+                     "your {\\ul working}, since {\\fs28 marks} are given for a {\\b\\i correct method} " +
+                         kInstructions,
+                     6800, true});
+    cases.push_back({"hidden text", times,
+                     "\\fs24 Answer every ques{\\v hidden}tion in the space pro{\\v x}vided and show {\\v all }of "
+                     "your working " +
+                         kInstructions,
+                     6800});
+    const int text_twips = (text().GetClientSize().x - 2 * text().GetMargins().x) * 15;
+    const int margin = text().GetMargins().x;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + ", lines " + std::to_string(c.width_twips) + " twips wide");
+        ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + c.face + "}\\pard\\ri" +
+                                        std::to_string(text_twips - c.width_twips) + "\\f0 " + c.rtf + "\\par}"));
+        text().CompleteLayout();
+        // (hidden text takes positions but gives the text no character)
+        wxString value;
+        std::vector<long> positions;
+        for (long at = 0; at < text().GetLastPosition(); ++at)
+            for (const wxUniChar ch : text().GetRange(at, at + 1)) {
+                value += ch;
+                positions.push_back(at);
+            }
+        const std::vector<PrintedWordStart> starts = printed_word_starts(richtext::read_rtf(ctrl->GetRTF()),
+                                                                         text_twips / 56.7, value, positions);
+        ASSERT_GT(starts.size(), 10u);
+        std::string misplaced;
+        for (const PrintedWordStart& start : starts) {
+            const int shown_x = caret_at(start.position).x - margin;
+            if (std::abs(shown_x - start.x) > 1.0)
+                misplaced += " \"" + start.word + "\" at " + std::to_string(shown_x) + " px, print at " +
+                             std::to_string(start.x) + ";";
+        }
+        EXPECT_EQ(misplaced, "") << "words stand elsewhere than print draws them";
+        if (!c.clicked)
+            continue;
+        // A click just right of where print starts a word, halfway down its line.
+        std::string missed;
+        for (const PrintedWordStart& start : starts) {
+            const wxPoint caret = caret_at(start.position);
+            const int height = text().GetCaret() ? text().GetCaret()->GetSize().y : 10;
+            const wxPoint at(margin + int(std::lround(start.x)) + 1, caret.y + height / 2);
+            for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+                wxMouseEvent event(type);
+                event.SetPosition(at);
+                event.SetLeftDown(type == wxEVT_LEFT_DOWN);
+                event.SetEventObject(&text());
+                text().ProcessWindowEvent(event);
+            }
+            if (text().GetInsertionPoint() != start.position)
+                missed += " \"" + start.word + "\" (" + std::to_string(text().GetInsertionPoint()) + " for " +
+                          std::to_string(start.position) + ");";
+        }
+        EXPECT_EQ(missed, "") << "a click where print draws a word puts the caret elsewhere than before it";
     }
 }

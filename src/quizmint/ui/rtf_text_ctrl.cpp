@@ -8,7 +8,6 @@
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/justified_lines.h"
-#include "platform/richtext/editor/label_first_line.h"
 #include "platform/richtext/editor/layout_dc.h"
 #include "platform/richtext/editor/paragraph_change_undo.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
@@ -207,7 +206,6 @@ void RTFTextCtrl::LayOutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDra
                                const wxRect& rect, const wxRect& parentRect, int flags)
 {
     richtext::LayoutDC layoutDC(dc);
-    richtext::LabelLineLayoutScope labelLines(layoutDC, context);
     const bool partial = &buffer == &GetBuffer() && (flags & wxRICHTEXT_LAYOUT_SPECIFIED_RECT) == 0 &&
                          buffer.GetChildCount() > m_partialThreshold;
     if (!partial) {
@@ -300,7 +298,6 @@ void RTFTextCtrl::LayOutMarked(const wxRichTextRange& range)
         richtext::TabMeasureScope measures(dc);
         richtext::LayoutDC layoutDC(dc);
         wxRichTextDrawingContext context(&GetBuffer());
-        richtext::LabelLineLayoutScope labelLines(layoutDC, context);
         richtext::lay_out_run(GetBuffer(), layoutDC, context, available, range);
     }
     dc.SetUserScale(1.0, 1.0);

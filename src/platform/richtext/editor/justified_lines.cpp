@@ -3,6 +3,7 @@
 #include "platform/richtext/editor/editor_tab_field.h"
 
 #include "platform/richtext/editor/estimated_layout.h"
+#include "platform/richtext/editor/printed_paragraph.h"
 #include "platform/richtext/line_justification.h"
 #include "platform/richtext/editor/row_model.h"
 #include "platform/richtext/editor/spread_line_dc.h"
@@ -128,6 +129,10 @@ std::optional<LineSpread> line_spread(wxRichTextParagraph& paragraph, const wxRi
                                       wxRichTextDrawingContext& context, const wxRect& available)
 {
     if (is_estimated(paragraph) || !is_justified(paragraph) || is_last_line(paragraph, line))
+        return std::nullopt;
+    // (a paragraph on print's places shows its lines spread where print spreads them)
+    if (const auto* printed = dynamic_cast<const PrintedParagraph*>(&paragraph);
+        printed && printed->ShowsPrintedPlaces())
         return std::nullopt;
     const wxRichTextRange lineRange = line.GetAbsoluteRange();
     const long start = lineRange.GetStart();

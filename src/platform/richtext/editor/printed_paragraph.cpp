@@ -1,9 +1,12 @@
 #include "platform/richtext/editor/printed_paragraph.h"
 
+#include "platform/richtext/editor/bidi_lines.h"
 #include "platform/richtext/editor/display_resolution.h"
 #include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/editor/estimated_layout.h"
+#include "platform/richtext/editor/justified_lines.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
+#include "platform/richtext/editor/spread_line_dc.h"
 #include "platform/richtext/rich_text_layout.h"
 
 #include <algorithm>
@@ -28,9 +31,11 @@ struct LineStart {
 
 // The starts of print's lines of the paragraph, laid out `width_mm` wide, at `px_per_mm`:
 // each after the one before, the first at the paragraph's start. `label` receives the
-// label of a right-to-left list item as print shows it.
+// label of a right-to-left list item as print shows it, `places` where print starts each
+// piece of its text, line after line.
 std::vector<LineStart> printed_starts(const wxRichTextParagraph& paragraph, double width_mm, double px_per_mm,
-                                      std::optional<PrintedParagraph::ShownLabel>& label)
+                                      std::optional<PrintedParagraph::ShownLabel>& label,
+                                      std::vector<PrintedParagraph::ShownPiece>& places)
 {
     std::vector<long> positions;
     const Document document = paragraph_document(paragraph, positions);
@@ -47,7 +52,11 @@ std::vector<LineStart> printed_starts(const wxRichTextParagraph& paragraph, doub
     }
     const bool rtl = !document.paragraphs.empty() && document.paragraphs.front().format.rtl;
     std::vector<LineStart> starts;
+    places.clear();
     for (const PrintedLine& line : lines) {
+        for (const PrintedLine::Place& place : line.places)
+            if (place.at < positions.size())
+                places.push_back({positions[place.at], int(std::lround(place.x * px_per_mm))});
         long at = start;
         if (line.first < positions.size())
             at += positions[line.first];
@@ -77,6 +86,7 @@ std::vector<LineStart> printed_starts(const wxRichTextParagraph& paragraph, doub
 bool PrintedParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                               int style)
 {
+    m_pieces.clear();
     const bool laid_out = wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
     if (laid_out && !is_table_row(*this) && !is_estimated(*this))
         TakePrintedLines(dc, context, rect);
@@ -89,7 +99,8 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
     const double px_per_mm = editor_pixels_per_mm(*this, dc);
     if (laid.empty() || !(px_per_mm > 0) || rect.width <= 0)
         return;
-    const std::vector<LineStart> starts = printed_starts(*this, rect.width / px_per_mm, px_per_mm, m_label);
+    std::vector<PrintedParagraph::ShownPiece> places;
+    const std::vector<LineStart> starts = printed_starts(*this, rect.width / px_per_mm, px_per_mm, m_label, places);
     if (starts.empty())
         return;
     // Print lays the paragraph out in the whole width: the toolkit, which lays a paragraph
@@ -122,6 +133,7 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
             width = std::max(width, x + laid[i]->GetSize().x);
         }
         SetCachedSize(wxSize(std::max(width, GetCachedSize().x), GetCachedSize().y));
+        PlacePieces(places);
         return;
     }
 
@@ -171,6 +183,219 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
     ClearUnusedLines(int(lines.size()));
     const int new_bottom = y - spacing;
     SetCachedSize(wxSize(std::max(width, GetCachedSize().x), GetCachedSize().y + new_bottom - old_bottom));
+    PlacePieces(places);
+}
+
+void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places)
+{
+    m_pieces.clear();
+    // (the editor shows a line that may read from the right in its reading order itself; a
+    // box of its own in a line, a table or a text box, is placed by the toolkit)
+    if (may_read_from_the_right(*this))
+        return;
+    for (wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst(); node; node = node->GetNext())
+        if (node->GetData()->IsTopLevel())
+            return;
+    std::vector<std::vector<ShownPiece>> pieces;
+    size_t next = 0;
+    for (const wxRichTextLine* line : GetLines()) {
+        const wxRichTextRange range = line->GetRange();
+        std::vector<ShownPiece> shown{{range.GetStart(), line->GetPosition().x}};
+        for (; next < places.size() && places[next].at <= range.GetEnd(); ++next) {
+            if (places[next].at <= shown.back().at)
+                continue;
+            // (pieces stand left to right, or the toolkit's places stay)
+            if (places[next].x < shown.back().x)
+                return;
+            shown.push_back({places[next].at, places[next].x});
+        }
+        pieces.push_back(std::move(shown));
+    }
+    m_pieces = std::move(pieces);
+}
+
+bool PrintedParagraph::PiecesFit() const
+{
+    const wxRichTextLineVector& lines = GetLines();
+    if (m_pieces.empty() || m_pieces.size() != lines.size())
+        return false;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (m_pieces[i].empty() || m_pieces[i].front().at != lines[i]->GetRange().GetStart())
+            return false;
+    return true;
+}
+
+const PrintedParagraph::ShownPiece& PrintedParagraph::PieceOf(size_t line, long index) const
+{
+    const std::vector<ShownPiece>& pieces = m_pieces[line];
+    auto after = std::upper_bound(pieces.begin(), pieces.end(), index,
+                                  [](long at, const ShownPiece& piece) { return at < piece.at; });
+    return after == pieces.begin() ? pieces.front() : *(after - 1);
+}
+
+int PrintedParagraph::WidthInPiece(const ShownPiece& piece, long last, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    if (last < piece.at)
+        return 0;
+    const long start = GetRange().GetStart();
+    wxSize size;
+    int descent = 0;
+    GetRangeSize(wxRichTextRange(start + piece.at, start + last), size, descent, dc, context, wxRICHTEXT_UNFORMATTED,
+                 GetPosition() + wxPoint(piece.x, 0));
+    return size.x;
+}
+
+int PrintedParagraph::ShownLineEnd(size_t line, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    const ShownPiece& last = m_pieces[line].back();
+    return last.x + WidthInPiece(last, GetLines()[line]->GetRange().GetEnd(), dc, context);
+}
+
+bool PrintedParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
+                            const wxRichTextSelection& selection, const wxRect& rect, int descent, int style)
+{
+    if (!PiecesFit())
+        return wxRichTextParagraph::Draw(dc, context, range, selection, rect, descent, style);
+    // The toolkit draws the paragraph's box and its label (given a range it holds no text of)
+    // and would draw a line's objects one after another from the line's start: each piece
+    // is drawn where print starts it.
+    wxRichTextParagraph::Draw(dc, context, wxRichTextRange(-2, -2), selection, rect, descent, style);
+    const wxRichTextLineVector& lines = GetLines();
+    wxRichTextObjectList::compatibility_iterator first = GetChildren().GetFirst();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const wxRichTextLine& line = *lines[i];
+        const wxRect box = line.GetRect();
+        if ((style & wxRICHTEXT_DRAW_IGNORE_CACHE) == 0 && (box.GetBottom() < rect.y || box.y > rect.GetBottom()))
+            continue;
+        if (line.GetAbsoluteRange().IsOutside(range))
+            continue;
+        const std::vector<ShownPiece>& pieces = m_pieces[i];
+        for (size_t j = 0; j < pieces.size(); ++j) {
+            const bool last = j + 1 == pieces.size();
+            wxRichTextLine part(this);
+            part.SetRange(wxRichTextRange(pieces[j].at, last ? line.GetRange().GetEnd() : pieces[j + 1].at - 1));
+            part.SetPosition(wxPoint(pieces[j].x, line.GetPosition().y));
+            part.SetSize(line.GetSize());
+            part.SetDescent(line.GetDescent());
+            // The blanks that end a piece reach as far as print gives them: drawn along it,
+            // with what they show (an underline, a background, the selection).
+            std::optional<LineSpread> blanks;
+            if (!last)
+                blanks = BlanksSpread(pieces[j], pieces[j + 1], dc, context);
+            std::optional<SpreadLineDC> spread_dc;
+            if (blanks)
+                spread_dc.emplace(dc, *blanks);
+            wxDC& target = spread_dc ? static_cast<wxDC&>(*spread_dc) : dc;
+            for_each_line_object(
+                *this, part, dc, context, first,
+                [&](wxRichTextObject& child, const wxRichTextRange& drawn, const wxPoint& at, const wxSize& size) {
+                    child.Draw(target, context, drawn, selection, wxRect(at, wxSize(size.x, line.GetSize().y)),
+                               line.GetDescent(), style);
+                });
+        }
+    }
+    return true;
+}
+
+std::optional<LineSpread> PrintedParagraph::BlanksSpread(const ShownPiece& piece, const ShownPiece& next, wxDC& dc,
+                                                         wxRichTextDrawingContext& context)
+{
+    const long start = GetRange().GetStart();
+    const wxString text = GetTextForRange(wxRichTextRange(start + piece.at, start + next.at - 1));
+    const size_t ink = text.find_last_not_of(' ');
+    if (text.empty() || text.Last() != ' ' || ink == wxString::npos)
+        return std::nullopt;
+    const int end = piece.x + WidthInPiece(piece, next.at - 1, dc, context);
+    const int room = next.x - end;
+    if (room <= 0)
+        return std::nullopt;
+    const int ink_end = piece.x + WidthInPiece(piece, piece.at + long(ink), dc, context);
+    if (ink_end >= end)
+        return std::nullopt;
+    const int left = GetPosition().x;
+    return LineSpread({LineGap{left + ink_end, left + end}}, room);
+}
+
+bool PrintedParagraph::FindPosition(wxDC& dc, wxRichTextDrawingContext& context, long index, wxPoint& pt, int* height,
+                                    bool forceLineStart)
+{
+    if (!wxRichTextParagraph::FindPosition(dc, context, index, pt, height, forceLineStart))
+        return false;
+    if (!PiecesFit())
+        return true;
+    // The toolkit gives the point after the character at `index`, on its line or at the
+    // start of the next: the line is the one shown at its y.
+    const long at = index - GetRange().GetStart();
+    const wxRichTextLineVector& lines = GetLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (GetPosition().y + lines[i]->GetPosition().y != pt.y)
+            continue;
+        const wxRichTextRange range = lines[i]->GetRange();
+        if (at < range.GetStart() || at > range.GetEnd())
+            return true;
+        // (after a piece's last character, the next piece starts)
+        const std::vector<ShownPiece>& pieces = m_pieces[i];
+        const auto next = std::find_if(pieces.begin(), pieces.end(),
+                                       [&](const ShownPiece& piece) { return piece.at == at + 1; });
+        if (next != pieces.end()) {
+            pt.x = GetPosition().x + next->x;
+        } else {
+            const ShownPiece& piece = PieceOf(i, at);
+            pt.x = GetPosition().x + piece.x + WidthInPiece(piece, at, dc, context);
+        }
+        return true;
+    }
+    return true;
+}
+
+int PrintedParagraph::HitTest(wxDC& dc, wxRichTextDrawingContext& context, const wxPoint& pt, long& textPosition,
+                              wxRichTextObject** obj, wxRichTextObject** contextObj, int flags)
+{
+    const int hit = wxRichTextParagraph::HitTest(dc, context, pt, textPosition, obj, contextObj, flags);
+    if (hit == wxRICHTEXT_HITTEST_NONE || !PiecesFit())
+        return hit;
+    // The line the toolkit found; the character on it is found among print's places.
+    const long start = GetRange().GetStart();
+    const long at = textPosition - start;
+    const wxRichTextLineVector& lines = GetLines();
+    size_t line = 0;
+    while (line < lines.size() && !lines[line]->GetRange().Contains(at))
+        ++line;
+    if (line == lines.size())
+        return hit;
+    const int x = pt.x - GetPosition().x;
+    const std::vector<ShownPiece>& pieces = m_pieces[line];
+    if (x < pieces.front().x)
+        return hit;
+    const long line_end = lines[line]->GetRange().GetEnd();
+    long found = line_end;
+    int side = wxRICHTEXT_HITTEST_AFTER | wxRICHTEXT_HITTEST_OUTSIDE;
+    if (x < ShownLineEnd(line, dc, context)) {
+        const auto after = std::upper_bound(pieces.begin(), pieces.end(), x,
+                                            [](int shown_x, const ShownPiece& piece) { return shown_x < piece.x; });
+        const size_t j = size_t(after - pieces.begin()) - 1;
+        const long end = j + 1 < pieces.size() ? pieces[j + 1].at - 1 : line_end;
+        found = end;
+        side = wxRICHTEXT_HITTEST_AFTER;
+        int left = pieces[j].x;
+        for (long k = pieces[j].at; k <= end; ++k) {
+            const int right = pieces[j].x + WidthInPiece(pieces[j], k, dc, context);
+            if (x < right) {
+                found = k;
+                side = 2 * x >= left + right ? wxRICHTEXT_HITTEST_AFTER : wxRICHTEXT_HITTEST_BEFORE;
+                break;
+            }
+            left = right;
+        }
+    } else if (hit & wxRICHTEXT_HITTEST_OUTSIDE) {
+        return hit;
+    }
+    textPosition = start + found;
+    if (obj) {
+        if (wxRichTextObject* object = FindObjectAtPosition(textPosition))
+            *obj = object;
+    }
+    return side;
 }
 
 } // namespace richtext

@@ -5,12 +5,20 @@
 // to screen pixels. The toolkit lays the paragraph out first (its lines' heights, its
 // spacing); its lines are then made print's: each starts on the character print starts it
 // on, its text where print puts it (its indent, its alignment, a wide label's tab), each
-// as tall as its own text. Drawing, the caret, the mouse, Up and Down and Home and End all
-// read those lines.
+// as tall as its own text. Along a line, each piece print places (a word with the blanks
+// after it, a part of a word in one format, a tab, a picture) starts where print starts
+// it, a justified line's widened blanks and a tab's reach included; the characters inside
+// a piece stand as the screen's font measures them from the piece's start. Drawing, the
+// caret, the mouse, the selection, Up and Down and Home and End all read those lines and
+// places. A paragraph that may read from the right keeps the toolkit's places along its
+// lines (the editor shows those lines in their reading order itself: bidi_lines.h).
 #include <optional>
+#include <vector>
 #include <wx/richtext/richtextbuffer.h>
 
 namespace richtext {
+
+class LineSpread;
 
 class PrintedParagraph : public wxRichTextParagraph {
 public:
@@ -21,6 +29,15 @@ public:
     bool Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                 int style) override;
     wxRichTextObject* Clone() const override { return new PrintedParagraph(*this); }
+    bool Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
+              const wxRichTextSelection& selection, const wxRect& rect, int descent, int style) override;
+    bool FindPosition(wxDC& dc, wxRichTextDrawingContext& context, long index, wxPoint& pt, int* height,
+                      bool forceLineStart) override;
+    int HitTest(wxDC& dc, wxRichTextDrawingContext& context, const wxPoint& pt, long& textPosition,
+                wxRichTextObject** obj, wxRichTextObject** contextObj, int flags = 0) override;
+
+    // Whether its lines show print's places of their pieces (else the toolkit's).
+    bool ShowsPrintedPlaces() const { return !m_pieces.empty(); }
 
     // A right-to-left list item's label as print shows it on its first line: its left edge
     // (pixels from the paragraph's left) and its text as it reads there, left to right
@@ -31,8 +48,34 @@ public:
     };
     const std::optional<ShownLabel>& MirroredLabel() const { return m_label; }
 
+    // Where a piece of a line starts: its first character (from the paragraph's start) and
+    // its x (pixels from the paragraph's left).
+    struct ShownPiece {
+        long at = 0;
+        int x = 0;
+    };
+
 private:
     std::optional<ShownLabel> m_label;
+    // Each line's pieces in order, the first at the line's start; none while the toolkit's
+    // places stand.
+    std::vector<std::vector<ShownPiece>> m_pieces;
+
+    // Takes print's `places` of the pieces of the lines laid out.
+    void PlacePieces(const std::vector<ShownPiece>& places);
+    // Whether the pieces are of the lines the paragraph holds.
+    bool PiecesFit() const;
+    // How the blanks that end `piece` are shown reaching to where print starts `next`, if
+    // they are widened.
+    std::optional<LineSpread> BlanksSpread(const ShownPiece& piece, const ShownPiece& next, wxDC& dc,
+                                           wxRichTextDrawingContext& context);
+    // The line's piece that holds the character `index` (from the paragraph's start).
+    const ShownPiece& PieceOf(size_t line, long index) const;
+    // The width of the characters from the piece's start up to and with `last` (positions
+    // from the paragraph's start), as the screen's font measures them.
+    int WidthInPiece(const ShownPiece& piece, long last, wxDC& dc, wxRichTextDrawingContext& context);
+    // Where the line shown by `line` ends (pixels from the paragraph's left).
+    int ShownLineEnd(size_t line, wxDC& dc, wxRichTextDrawingContext& context);
 
     // Makes the toolkit's lines print's, laid out at the width of `rect`.
     void TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect);

@@ -5,7 +5,6 @@
 #include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/estimated_layout.h"
-#include "platform/richtext/editor/label_first_line.h"
 #include "platform/richtext/editor/printed_row_lines.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/row_model.h"
@@ -24,16 +23,11 @@ namespace richtext {
 
 namespace {
 
-// Where the toolkit starts a line of the paragraph (not aligned), from the paragraph's left:
-// a wide label's paragraph is laid out at indents of its own.
+// Where the toolkit starts a line of the paragraph (not aligned), from the paragraph's left.
 int line_start(const wxRichTextParagraph& paragraph, wxDC& dc, bool first)
 {
     const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
     const bool bullet = attr.HasBulletStyle() && attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
-    if (bullet)
-        if (const std::optional<LaidOutIndents> indents = label_line_indents(paragraph, dc))
-            return tenths_to_pixels(paragraph, dc, indents->first) +
-                   (first ? 0 : tenths_to_pixels(paragraph, dc, indents->other - indents->first));
     const int left = tenths_to_pixels(paragraph, dc, attr.GetLeftIndent());
     const int sub = tenths_to_pixels(paragraph, dc, attr.GetLeftSubIndent());
     return first && !bullet ? left : left + sub;
