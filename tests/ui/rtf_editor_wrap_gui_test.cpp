@@ -801,3 +801,35 @@ TEST_F(RtfEditorWrapTest, EachWordStandsWherePrintDrawsIt)
         EXPECT_EQ(missed, "") << "a click where print draws a word puts the caret elsewhere than before it";
     }
 }
+
+// Where the screen's font makes a word a little wider than print does (small sizes, whose
+// letters the screen rounds to whole pixels), the word after it still stands apart from it:
+// two words never show run together.
+TEST_F(RtfEditorWrapTest, WordsOnALineNeverRunTogether)
+{
+    const std::string times = "{\\f0\\froman Times New Roman;}", arial = "{\\f0\\fswiss Arial;}";
+    for (const auto& [face_name, face] : {std::pair{"Times", times}, std::pair{"Arial", arial}})
+        for (const int half_points : {16, 17, 18, 19}) {
+            SCOPED_TRACE(std::string(face_name) + " at " + std::to_string(half_points) + " half-points");
+            ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + face + "}\\pard\\f0\\fs" +
+                                            std::to_string(half_points) + " " + kInstructions + "\\par}"));
+            text().CompleteLayout();
+            const wxString value = text().GetValue();
+            std::string touching;
+            size_t from = 0;
+            wxPoint end_before(-1, -1);
+            std::string word_before;
+            for (const std::string& word : words_of(kInstructions)) {
+                const size_t where = value.find(wxString::FromUTF8(word), from);
+                ASSERT_NE(where, wxString::npos) << word;
+                from = where + wxString::FromUTF8(word).length();
+                const wxPoint start = caret_at(long(where));
+                if (start.y == end_before.y && start.x - end_before.x < 2)
+                    touching += " \"" + word_before + " " + word + "\" (" + std::to_string(start.x - end_before.x) +
+                                " px);";
+                end_before = caret_at(long(from));
+                word_before = word;
+            }
+            EXPECT_EQ(touching, "") << "words shown with less than 2 px between them";
+        }
+}

@@ -133,7 +133,7 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
             width = std::max(width, x + laid[i]->GetSize().x);
         }
         SetCachedSize(wxSize(std::max(width, GetCachedSize().x), GetCachedSize().y));
-        PlacePieces(places);
+        PlacePieces(places, dc, context);
         return;
     }
 
@@ -183,10 +183,10 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
     ClearUnusedLines(int(lines.size()));
     const int new_bottom = y - spacing;
     SetCachedSize(wxSize(std::max(width, GetCachedSize().x), GetCachedSize().y + new_bottom - old_bottom));
-    PlacePieces(places);
+    PlacePieces(places, dc, context);
 }
 
-void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places)
+void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, wxDC& dc, wxRichTextDrawingContext& context)
 {
     m_pieces.clear();
     // (the editor shows a line that may read from the right in its reading order itself; a
@@ -212,6 +212,31 @@ void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places)
         pieces.push_back(std::move(shown));
     }
     m_pieces = std::move(pieces);
+    for (size_t i = 0; i < m_pieces.size(); ++i)
+        KeepWordsApart(m_pieces[i], GetLines()[i]->GetRange().GetEnd(), dc, context);
+}
+
+void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_end, wxDC& dc,
+                                      wxRichTextDrawingContext& context)
+{
+    const long start = GetRange().GetStart();
+    for (size_t i = 1; i < line.size(); ++i) {
+        const ShownPiece& word = line[i - 1];
+        const long last = std::min(line[i].at, line_end + 1) - 1;
+        if (last < word.at)
+            continue;
+        const wxString text = GetTextForRange(wxRichTextRange(start + word.at, start + last));
+        size_t letters = text.length();
+        while (letters > 0 && text[letters - 1] == ' ')
+            --letters;
+        // (blanks alone, or a part of a word that another format goes on: as print has them)
+        if (letters == 0 || letters == text.length())
+            continue;
+        const long blank = word.at + long(letters);
+        const int word_end = word.x + WidthInPiece(word, blank - 1, dc, context);
+        const int blank_width = WidthInPiece(word, blank, dc, context) - (word_end - word.x);
+        line[i].x = std::max(line[i].x, word_end + std::max(2, blank_width / 2));
+    }
 }
 
 bool PrintedParagraph::PiecesFit() const

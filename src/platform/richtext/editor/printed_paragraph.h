@@ -62,7 +62,10 @@ private:
     std::vector<std::vector<ShownPiece>> m_pieces;
 
     // Takes print's `places` of the pieces of the lines laid out.
-    void PlacePieces(const std::vector<ShownPiece>& places);
+    void PlacePieces(const std::vector<ShownPiece>& places, wxDC& dc, wxRichTextDrawingContext& context);
+    // Where the screen's font makes a word wider than print does, the word after it would
+    // touch it: it stands at least half a blank after the word's last letter.
+    void KeepWordsApart(std::vector<ShownPiece>& line, long line_end, wxDC& dc, wxRichTextDrawingContext& context);
     // Whether the pieces are of the lines the paragraph holds.
     bool PiecesFit() const;
     // How the blanks that end `piece` are shown reaching to where print starts `next`, if
