@@ -15,6 +15,7 @@
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/tokenzr.h>
 #include <wx/wxcrt.h>
 
 #include <algorithm>
@@ -328,4 +329,38 @@ TEST_F(RtfEditorCellPlacesTest, AClickWherePrintDrawsAWordPutsTheCaretBeforeIt)
         EXPECT_EQ(text().GetInsertionPoint(), far->position)
             << "a click on \"" << far->text << "\" where print draws it lands elsewhere";
     }
+}
+
+// Where the screen's font makes a word of a cell a little wider than print does (small
+// sizes, whose letters the screen rounds to whole pixels), the word after it on its line
+// still stands apart from it: two words never show run together.
+TEST_F(RtfEditorCellPlacesTest, WordsOfACellsLineNeverRunTogether)
+{
+    for (const int face : {0, 1})
+        for (const int half_points : {16, 17, 18, 19}) {
+            SCOPED_TRACE("font " + std::to_string(face) + " at " + std::to_string(half_points) + " half-points");
+            ctrl->SetRTF(wxString::FromUTF8(row_of_cells(
+                {{7000, "\\f" + std::to_string(face) + "\\fs" + std::to_string(half_points) + " " + kPlacesText},
+                 {9000, "\\f0\\fs20 B1"}})));
+            text().CompleteLayout();
+            const wxString value = text().GetValue();
+            std::string touching;
+            size_t from = 0;
+            wxPoint end_before(-1, -1);
+            wxString word_before;
+            wxStringTokenizer words(wxString::FromUTF8(kPlacesText), " ");
+            while (words.HasMoreTokens()) {
+                const wxString word = words.GetNextToken();
+                const size_t where = value.find(word, from);
+                ASSERT_NE(where, wxString::npos) << word;
+                from = where + word.length();
+                const wxPoint start = caret_at(long(where));
+                if (start.y == end_before.y && start.x - end_before.x < 2)
+                    touching += " \"" + (word_before + " " + word).utf8_string() + "\" (" +
+                                std::to_string(start.x - end_before.x) + " px);";
+                end_before = caret_at(long(from));
+                word_before = word;
+            }
+            EXPECT_EQ(touching, "") << "words shown with less than 2 px between them";
+        }
 }

@@ -1,6 +1,7 @@
 #include "platform/richtext/editor/cell_line_places.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/wxcrt.h>
@@ -26,6 +27,26 @@ bool inside_a_word(const RowLines::Part* before, long position)
         return false;
     const wxString c = before->object->GetTextForRange(wxRichTextRange(last, last));
     return !c.empty() && !wxIsspace(c[0]);
+}
+
+// Where a word shown after the part may start: where the screen's font makes the word that
+// ends the part wider than print does, half a blank after its last letter (at least 2
+// pixels), so that the two never show run together; nowhere in particular (INT_MIN) after a
+// part that ends in no blank after a letter.
+int apart_from(const RowLines::Part& part, const std::function<int(const RowLines::Part&, long)>& width_before)
+{
+    if (!is_text(part) || part.ends_in_break)
+        return INT_MIN;
+    const wxString text = part.object->GetTextForRange(part.range);
+    size_t letters = text.length();
+    while (letters > 0 && text[letters - 1] == ' ')
+        --letters;
+    if (letters == 0 || letters == text.length())
+        return INT_MIN;
+    const long blank = part.range.GetStart() + long(letters);
+    const int word = width_before(part, blank);
+    const int with_blank = width_before(part, blank + 1);
+    return part.shown.x + word + std::max(2, (with_blank - word) / 2);
 }
 
 } // namespace
@@ -100,7 +121,8 @@ std::vector<RowLines::Part> at_printed_places(std::vector<RowLines::Part> line, 
                 before = width;
                 from = piece->at;
             }
-            anchor = Anchor{shown_x(piece->x), part.laid_out.x + before};
+            const int apart = out.empty() ? INT_MIN : apart_from(out.back(), width_before);
+            anchor = Anchor{std::max(shown_x(piece->x), apart), part.laid_out.x + before};
         }
         add(part.range.GetEnd(), part.laid_out.width - before, std::max(0, part.content_width - before),
             part.ends_in_break);
