@@ -59,7 +59,7 @@ const std::string kPlacesHebrewAndLatin =
     "\\u1492?\\u1505?\\u1493?\\u1508?\\u1497?\\u1514?";
 
 // Whether the text has a right-to-left letter (Hebrew).
-bool reads_from_the_right(const wxString& text)
+bool has_right_to_left_letter(const wxString& text)
 {
     return std::any_of(text.begin(), text.end(),
                        [](wxUniChar c) { return c.GetValue() >= 0x590 && c.GetValue() < 0x900; });
@@ -165,7 +165,7 @@ protected:
                 value += c;
                 positions.push_back(at);
             }
-        const bool each_once = reads_from_the_right(value);
+        const bool each_once = has_right_to_left_letter(value);
         std::vector<PrintedWord> words;
         size_t from = 0;
         for (const DrawnText& drawn : drawn_texts(richtext::read_rtf(ctrl->GetRTF()), width)) {
@@ -176,7 +176,7 @@ protected:
                                word == wxString(wxUniChar(0xB7));
             if (word.empty() || label)
                 continue;
-            const bool rtl = reads_from_the_right(word);
+            const bool rtl = has_right_to_left_letter(word);
             if (rtl) {
                 std::wstring letters = word.ToStdWstring();
                 std::reverse(letters.begin(), letters.end());
