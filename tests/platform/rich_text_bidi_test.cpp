@@ -151,6 +151,39 @@ TEST(RichTextBidi, EachLineIsShownInItsReadingOrder)
     }
 }
 
+// Where the layout says each piece of a line stands (what the editor reads to show a word
+// where print puts it): a piece split where its direction changes names the text of its
+// own part, so that no two places name one character, and each names a letter, the
+// first of its part in reading order; its ink ends no further left than it starts.
+TEST(RichTextBidi, EachPlaceNamesItsOwnPartsFirstLetter)
+{
+    const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}";
+    const std::string cases[] = {
+        head + "\\pard\\f0\\fs24 \\u1513?\\u1488?\\u1500?\\u1492? 1: x+2=5\\par}",
+        head + "\\pard\\rtlpar\\f0\\fs24 \\u1506?\\u1500? abc\\u1513?\\u1500?\\u1493?\\u1501? 3 def, ghi\\par}",
+        head + "\\pard\\f0\\fs24 abc\\u1513?\\u1500?\\u1493?\\u1501? x\\u1506?\\u1500?\\par}",
+    };
+    for (const std::string& rtf : cases) {
+        SCOPED_TRACE(rtf);
+        const richtext::Document doc = richtext::read_rtf_bytes(rtf);
+        ASSERT_EQ(doc.paragraphs.size(), 1u);
+        std::u32string text;
+        for (const richtext::Run& run : doc.paragraphs[0].runs)
+            text += run.text;
+        const std::vector<richtext::PrintedLine> lines = richtext::printed_lines(doc, 150);
+        ASSERT_EQ(lines.size(), 1u);
+        std::vector<size_t> named;
+        for (const richtext::PrintedLine::Place& place : lines[0].places) {
+            ASSERT_LT(place.at, text.size());
+            EXPECT_NE(text[place.at], U' ') << "at " << place.at;
+            EXPECT_GE(place.ink_right, place.x);
+            named.push_back(place.at);
+        }
+        std::sort(named.begin(), named.end());
+        EXPECT_TRUE(std::adjacent_find(named.begin(), named.end()) == named.end()) << "two places name one character";
+    }
+}
+
 TEST(RichTextBidi, RightToLeftParagraphsAlignAsTheyRead)
 {
     // Words of growing length, so that the lines differ: break first, then each line in

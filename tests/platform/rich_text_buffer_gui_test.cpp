@@ -44,6 +44,8 @@ const std::string kRoundTrips[] = {
     std::string(kFonts) + "\\pard\\sl480\\slmult1 spaced\\par\\pard\\sl-300 exact\\par\\pard single\\par}",
     std::string(kFonts) + "\\pard\\li567\\ri283\\sb113\\sa227 indented\\par\\pard\\fi-567\\li1134 hanging\\par"
                           "\\pard\\fs20\\par\\pard\\fs24 after an empty one\\par}",
+    // Indents and spacing whose twips the editor's tenths of a millimetre round elsewhere.
+    std::string(kFonts) + "\\pard\\fi-360\\li360\\ri11020\\sb100\\sa50 a hanging item\\par}",
     std::string(kFonts) + "\\pard\\f2 abg\\f0  roots\\line next\\par\\pard\\super 2\\nosupersub  {\\strike s} t\\par}",
     // Effects the editor shows in its own way or only keeps, and a table row.
     std::string(kFonts) +

@@ -38,11 +38,40 @@ const std::string kPlacesBulleted = "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pnt
 const std::string kPlacesNumbered = "{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent360\\pnstart1\\pndec"
                                     "{\\pntxta.}}\\fi-360\\li360";
 
-// A text print draws: what it draws and where it starts (hundredths of a millimetre from
-// the picture's left).
+// Hebrew words, each once, as RTF writes them (\uN?); and Hebrew with Latin words inside.
+const std::string kPlacesHebrew =
+    "\\u1506?\\u1504?\\u1493? \\u1506?\\u1500? \\u1499?\\u1500? \\u1513?\\u1488?\\u1500?\\u1492? "
+    "\\u1489?\\u1502?\\u1511?\\u1493?\\u1501? \\u1492?\\u1502?\\u1497?\\u1493?\\u1506?\\u1491? "
+    "\\u1500?\\u1499?\\u1498? \\u1493?\\u1492?\\u1512?\\u1488?\\u1493? \\u1488?\\u1514? "
+    "\\u1492?\\u1491?\\u1512?\\u1498? \\u1513?\\u1500?\\u1499?\\u1501? \\u1499?\\u1497? "
+    "\\u1504?\\u1497?\\u1511?\\u1493?\\u1491? \\u1504?\\u1497?\\u1514?\\u1503? \\u1490?\\u1501? "
+    "\\u1500?\\u1513?\\u1497?\\u1496?\\u1492? \\u1504?\\u1499?\\u1493?\\u1504?\\u1492? "
+    "\\u1493?\\u1500?\\u1488? \\u1512?\\u1511? \\u1500?\\u1514?\\u1513?\\u1493?\\u1489?\\u1492? "
+    "\\u1492?\\u1505?\\u1493?\\u1508?\\u1497?\\u1514? \\u1502?\\u1493?\\u1514?\\u1512? "
+    "\\u1500?\\u1492?\\u1513?\\u1514?\\u1502?\\u1513? \\u1489?\\u1502?\\u1495?\\u1513?\\u1489?\\u1493?\\u1503?";
+const std::string kPlacesHebrewAndLatin =
+    "\\u1508?\\u1514?\\u1512?\\u1493? \\u1488?\\u1514? \\u1492?\\u1502?\\u1513?\\u1493?\\u1493?\\u1488?\\u1492? "
+    "\\u1489?\\u1506?\\u1494?\\u1512?\\u1514? the quadratic formula \\u1493?\\u1492?\\u1512?\\u1488?\\u1493? "
+    "\\u1499?\\u1500? \\u1513?\\u1500?\\u1489? \\u1489?\\u1502?\\u1511?\\u1493?\\u1501? "
+    "\\u1492?\\u1502?\\u1497?\\u1493?\\u1506?\\u1491? \\u1500?\\u1499?\\u1498? \\u1499?\\u1497? "
+    "\\u1504?\\u1497?\\u1511?\\u1493?\\u1491? \\u1504?\\u1497?\\u1514?\\u1503? \\u1490?\\u1501? "
+    "\\u1500?\\u1513?\\u1497?\\u1496?\\u1492? \\u1504?\\u1499?\\u1493?\\u1504?\\u1492? or draw a graph "
+    "\\u1493?\\u1500?\\u1488? \\u1512?\\u1511? \\u1500?\\u1514?\\u1513?\\u1493?\\u1489?\\u1492? "
+    "\\u1492?\\u1505?\\u1493?\\u1508?\\u1497?\\u1514?";
+
+// Whether the text has a right-to-left letter (Hebrew).
+bool has_right_to_left_letter(const wxString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](wxUniChar c) { return c.GetValue() >= 0x590 && c.GetValue() < 0x900; });
+}
+
+// A text print draws: what it draws, left to right, where it starts and where its ink ends
+// (hundredths of a millimetre from the picture's left: its blanks left out).
 struct DrawnText {
     wxString text;
     int32_t left;
+    int32_t ink_right;
 };
 
 // The texts print draws of the document laid out `width_mm` wide, in the order it draws
@@ -57,12 +86,19 @@ std::vector<DrawnText> drawn_texts(const richtext::Document& document, double wi
     while (reader.next(r)) {
         if (r.type != gfx::emr::EXTTEXTOUTW)
             continue;
-        // (the reference point, then the count of characters and where they start)
-        const uint32_t count = r.u32(36), offset = r.u32(40);
+        // (the reference point, then the count of characters and where they start, the
+        // options, a box, and where each character's advance starts)
+        const uint32_t count = r.u32(36), offset = r.u32(40), advances = r.u32(64);
         wxString drawn;
-        for (uint32_t i = 0; i < count && offset >= 8 && r.has(offset - 8 + 2 * i, 2); ++i)
-            drawn << wxUniChar(unsigned(r.u16(offset - 8 + 2 * i)));
-        texts.push_back({drawn, r.i32(28)});
+        int32_t x = r.i32(28), ink_right = x;
+        for (uint32_t i = 0; i < count && offset >= 8 && r.has(offset - 8 + 2 * i, 2); ++i) {
+            const wxUniChar c(unsigned(r.u16(offset - 8 + 2 * i)));
+            drawn << c;
+            x += advances >= 8 && r.has(advances - 8 + 4 * i, 4) ? r.i32(advances - 8 + 4 * i) : 0;
+            if (c != ' ')
+                ink_right = x;
+        }
+        texts.push_back({drawn, r.i32(28), ink_right});
     }
     return texts;
 }
@@ -108,12 +144,15 @@ protected:
     // Each text print draws of the editor's header that starts with a word of the header's
     // text (no list label, no run of another format inside a word): where that word stands
     // in the editor, and print's x for it (pixels from the text's left at 96 pixels an
-    // inch). Print draws a row's texts in the order of its text, so each is looked for after
-    // the one before.
+    // inch), that of its first letter's right for a word read from the right. Print draws a
+    // row's texts read left to right in the order of its text, so each is looked for after
+    // the one before; a text with right-to-left words holds each word once, and each is
+    // looked for anywhere (those read from the right drawn with their letters reversed).
     struct PrintedWord {
         wxString text;
         long position = -1;
         double x = 0;
+        bool rtl = false;
     };
     static std::vector<PrintedWord> printed_words()
     {
@@ -127,25 +166,49 @@ protected:
                 value += c;
                 positions.push_back(at);
             }
+        const bool each_once = has_right_to_left_letter(value);
         std::vector<PrintedWord> words;
         size_t from = 0;
         for (const DrawnText& drawn : drawn_texts(richtext::read_rtf(ctrl->GetRTF()), width)) {
             wxString word = drawn.text;
             word.Trim(true);
-            if (word.empty() || word == "1." || word == wxString(wxUniChar(0x2022)) ||
-                word == wxString(wxUniChar(0xB7)))
+            // (a list label: a bullet, or a number and its point, drawn apart from right to left)
+            const bool label = word == "1." || word == "1" || word == "." || word == wxString(wxUniChar(0x2022)) ||
+                               word == wxString(wxUniChar(0xB7));
+            if (word.empty() || label)
                 continue;
-            const size_t at = value.find(word, from);
+            const bool rtl = has_right_to_left_letter(word);
+            if (rtl) {
+                std::wstring letters = word.ToStdWstring();
+                std::reverse(letters.begin(), letters.end());
+                word = wxString(letters);
+            }
+            // (a line read from the right shows its runs read left to right in the other order)
+            const size_t at = rtl || each_once ? whole_word(value, word) : value.find(word, from);
             EXPECT_NE(at, wxString::npos) << "the editor holds no \"" << word << "\" where print draws it";
             if (at == wxString::npos)
                 continue;
-            from = at + word.size();
+            if (!rtl)
+                from = at + word.size();
             // (a word starts after a blank, a tab, a cell's end or a line break)
             if (at > 0 && !wxIsspace(value[at - 1]) && value[at - 1] != wxRichTextLineBreakChar)
                 continue;
-            words.push_back({word, positions[at], drawn.left / 100.0 * 96 / 25.4});
+            words.push_back({word, positions[at], (rtl ? drawn.ink_right : drawn.left) / 100.0 * 96 / 25.4, rtl});
         }
         return words;
+    }
+
+    // Where the text holds the word as a whole word (after a blank or at its start, before a
+    // blank, a comma or its end); npos for nowhere.
+    static size_t whole_word(const wxString& text, const wxString& word)
+    {
+        for (size_t at = text.find(word); at != wxString::npos; at = text.find(word, at + 1)) {
+            const size_t end = at + word.size();
+            if ((at == 0 || wxIsspace(text[at - 1])) &&
+                (end == text.size() || wxIsspace(text[end]) || text[end] == ','))
+                return at;
+        }
+        return wxString::npos;
     }
 
     // The x at which print draws each numbered list label ("1.") of the header, and where
@@ -203,9 +266,11 @@ std::string row_of_cells(const std::vector<PlacedCell>& cells)
 
 // Cells of a few widths, at 10, 11 and 12 points, in a serif and a sans face, plain,
 // bulleted and numbered, aligned each way, with a tab to each kind of stop, words in
-// several formats or with hidden text inside, and two or three cells in a row: the caret
-// before each word that starts a text print draws stands where print draws that text,
-// within a pixel, and each numbered list label stands where print draws it.
+// several formats or with hidden text inside, two or three cells in a row, right to left
+// and Hebrew words among Latin ones: the caret before each word that starts a text print
+// draws stands where print draws that text, within a pixel (before a right-to-left word,
+// on the right of its first letter, where print's ink of it ends), and each numbered list
+// label stands where print draws it.
 TEST_F(RtfEditorCellPlacesTest, EachPieceOfACellsLineStandsWherePrintDrawsIt)
 {
     struct Case {
@@ -266,6 +331,15 @@ TEST_F(RtfEditorCellPlacesTest, EachPieceOfACellsLineStandsWherePrintDrawsIt)
         {"three cells, Times 12 pt",
          {cell(3000, kPlacesBulleted, 0, 24, kPlacesText), cell(6000, kPlacesNumbered, 0, 24, formats),
           cell(9000, "\\qj", 0, 24, kPlacesText)}},
+        {"Times 12 pt, right-to-left", {cell(4200, "\\rtlpar", 0, 24, kPlacesHebrew), cell(8000, "", 0, 24, "B1")}},
+        {"Arial 10 pt, right-to-left numbered",
+         {cell(3600, "\\rtlpar" + kPlacesNumbered, 1, 20, kPlacesHebrew), cell(8000, "", 1, 20, "B1")}},
+        {"Times 11 pt, right-to-left bulleted",
+         {cell(5000, "\\rtlpar" + kPlacesBulleted, 0, 22, kPlacesHebrew), cell(8000, "", 0, 22, "B1")}},
+        {"Arial 12 pt, right-to-left, Latin words inside",
+         {cell(5200, "\\rtlpar", 1, 24, kPlacesHebrewAndLatin), cell(8000, "", 1, 24, "B1")}},
+        {"Times 11 pt, Hebrew words in a line read left to right",
+         {cell(4600, "", 0, 22, kPlacesHebrewAndLatin), cell(8000, "", 0, 22, "B1")}},
     };
     int off_cases = 0;
     for (const Case& c : cases) {

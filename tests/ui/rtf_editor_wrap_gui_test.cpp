@@ -452,6 +452,7 @@ TEST_F(RtfEditorWrapTest, AParagraphShowsPrintsLinesAndWhereTheyStart)
         int width_twips; // of its lines
         std::string text = kInstructions;
         bool rtl = false;
+        int client_width = 0; // of the editor's window (pixels; 0: as the frame leaves it)
     };
     const std::string times = "{\\f0\\froman Times New Roman;}", arial = "{\\f0\\fswiss Arial;}";
     std::vector<Case> cases;
@@ -474,11 +475,20 @@ TEST_F(RtfEditorWrapTest, AParagraphShowsPrintsLinesAndWhereTheyStart)
     }
     for (const int width : {2960, 4880})
         cases.push_back({"right-to-left, Latin words inside", times, "\\rtlpar", 24, width, kHebrewAndLatin, true});
-    // (the editor's text is as wide as its window less its margins, 15 twips a pixel)
-    const int text_twips = (text().GetClientSize().x - 2 * text().GetMargins().x) * 15;
+    // An indent the editor keeps to the nearest tenth of a millimetre, whose twips round
+    // elsewhere (at this width of the window): the editor lays out the twips it writes.
+    cases.push_back({"right-to-left numbered, the editor 878 px wide", arial, "\\rtlpar" + kNumbered, 22, 2000, kHebrew,
+                     true, 878});
+    // (the frame gives its one window all its room: as wide as a window manager leaves it)
+    const wxSize normal = ctrl->GetSize();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " at " + std::to_string(c.half_points / 2.0) + " pt, lines " +
                      std::to_string(c.width_twips) + " twips wide");
+        ctrl->SetSize(normal);
+        if (c.client_width > 0)
+            ctrl->SetClientSize(c.client_width, ctrl->GetClientSize().y);
+        // (the editor's text is as wide as its window less its margins, 15 twips a pixel)
+        const int text_twips = (text().GetClientSize().x - 2 * text().GetMargins().x) * 15;
         ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + c.face + "}\\pard" + c.para + "\\ri" +
                                         std::to_string(text_twips - c.width_twips) + "\\f0\\fs" +
                                         std::to_string(c.half_points) + " " + rtf_text(c.text) + "\\par}"));

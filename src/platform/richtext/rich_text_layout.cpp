@@ -694,6 +694,11 @@ private:
                 const CharFormat& format = piece.run->format;
                 std::u32string text = part.text;
                 const size_t ink = std::min(text.find_first_not_of(U' '), text.size());
+                // (a part of a piece starts where its own text does: its letters' first in
+                // reading order, which a right-to-left part shows after its blanks)
+                const size_t at = piece.at == std::u32string::npos ? piece.at : piece.at + part.begin;
+                const size_t blanks_at = at == std::u32string::npos || !part.rtl ? at : at + text.size() - ink;
+                piece.at = at == std::u32string::npos || part.rtl ? at : at + ink;
                 if (ink > 0) {
                     const std::u32string blanks = text.substr(0, ink);
                     const double blanks_width = text_width(blanks, format);
@@ -702,6 +707,7 @@ private:
                         pieces.back().width += blanks_width;
                     } else {
                         Piece blank = piece;
+                        blank.at = blanks_at;
                         blank.text = blanks;
                         blank.width = blanks_width;
                         blank.ink_width = 0;
@@ -1253,7 +1259,8 @@ std::vector<PrintedLine> printed_lines(const Document& document, double width_mm
         printed.text_left = text_left(line);
         printed.text_right = printed.text_left;
         for (const Piece& piece : line.pieces) {
-            printed.places.push_back({piece.at, printed.text_left + piece.x});
+            printed.places.push_back(
+                {piece.at, printed.text_left + piece.x, printed.text_left + piece.x + piece.ink_width});
             if (piece.at != std::u32string::npos && !piece.tab)
                 printed.text_right = std::max(printed.text_right, printed.text_left + piece.x + piece.ink_width);
             if (piece.at != std::u32string::npos || piece.tab || !is_text_piece(piece))

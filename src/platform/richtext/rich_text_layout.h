@@ -39,10 +39,13 @@ std::vector<uint8_t> render_to_emf(const Document& document, double width_mm, do
 // for a line that holds none of it. Its pieces (words with the blanks after them, tabs,
 // pictures) are drawn from `text_left` on, each at its place (mm from the left of the
 // width laid out in), in the order they are shown; a list label's pieces are at npos.
+// A piece's ink ends at `ink_right` (its blanks left out): a right-to-left word's first
+// letter stands there.
 struct PrintedLine {
     struct Place {
         size_t at = std::u32string::npos;
         double x = 0;
+        double ink_right = 0;
     };
     size_t first = std::u32string::npos;
     // The paragraph it is of: its number among the paragraphs that take a line, a table

@@ -57,7 +57,7 @@ std::vector<PrintedPiece> printed_pieces(const std::vector<PrintedRowLine>& line
     for (size_t i = 0; i < lines.size(); ++i)
         for (const PrintedRowLine::Place& place : lines[i].places)
             if (place.at >= 0)
-                pieces.push_back({place.at, place.x, i});
+                pieces.push_back({place.at, place.x, i, place.ink_right});
     // (a row's lines read left to right hold their pieces in the order of their positions)
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const PrintedPiece& a, const PrintedPiece& b) { return a.at < b.at; });
@@ -135,6 +135,123 @@ std::vector<RowLines::Part> at_printed_places(std::vector<RowLines::Part> line, 
     for (size_t i = 0; i + 1 < out.size(); ++i)
         if (!out[i].ends_in_break)
             out[i].gap = std::max(0, out[i + 1].shown.x - (out[i].shown.x + out[i].laid_out.width));
+    return out;
+}
+
+std::vector<RowLines::Part>
+reordered_at_printed_places(std::vector<RowLines::Part> line, const std::vector<PrintedPiece>& pieces,
+                            const std::function<int(double)>& shown_x,
+                            const std::function<int(const RowLines::Part&, long)>& width_before)
+{
+    if (line.empty())
+        return line;
+    long first = LONG_MAX, last = LONG_MIN;
+    for (const RowLines::Part& part : line) {
+        first = std::min(first, part.range.GetStart());
+        last = std::max(last, part.range.GetEnd());
+    }
+    const auto by_position = [](const PrintedPiece& piece, long at) { return piece.at < at; };
+    const auto begin = std::lower_bound(pieces.begin(), pieces.end(), first, by_position);
+    if (begin == pieces.end() || begin->at > last)
+        return line;
+    // (the pieces of the printed line that holds the line's first piece, as for a line read
+    // left to right)
+    const size_t printed_line = begin->line;
+
+    // The part of text that holds the character before the position, what shows nothing
+    // passed over; none where something else shown or nothing stands before it.
+    const auto text_before = [&line, first](long position) -> const RowLines::Part* {
+        for (long p = position - 1; p >= first;) {
+            const auto holding = std::find_if(line.begin(), line.end(),
+                                              [p](const RowLines::Part& part) { return part.range.Contains(p); });
+            if (holding == line.end())
+                return nullptr;
+            if (is_text(*holding))
+                return &*holding;
+            if (holding->laid_out.width > 0)
+                return nullptr;
+            p = holding->range.GetStart() - 1;
+        }
+        return nullptr;
+    };
+
+    struct Placed {
+        RowLines::Part part;
+        std::optional<int> at; // where print shows it (its x), when it starts a piece
+    };
+    std::vector<Placed> placed;
+    for (const RowLines::Part& part : line) {
+        // (a line break or cell end that ends the part starts no piece)
+        const long last_start = part.ends_in_break ? part.range.GetEnd() - 1 : part.range.GetEnd();
+        // Where the part's pieces start, in the order of their positions, and the laid-out
+        // width of the part before each.
+        std::vector<std::pair<long, const PrintedPiece*>> starts{{part.range.GetStart(), nullptr}};
+        std::vector<int> before{0};
+        const auto from = std::lower_bound(pieces.begin(), pieces.end(), part.range.GetStart(), by_position);
+        for (auto piece = from; piece != pieces.end() && piece->at <= last_start; ++piece) {
+            if (piece->line != printed_line || inside_a_word(text_before(piece->at), piece->at))
+                continue;
+            if (piece->at == starts.back().first) {
+                starts.back().second = &*piece;
+                continue;
+            }
+            starts.emplace_back(piece->at, &*piece);
+            before.push_back(std::clamp(width_before(part, piece->at), before.back(), part.laid_out.width));
+        }
+        before.push_back(part.laid_out.width);
+        std::vector<Placed> subs;
+        for (size_t k = 0; k < starts.size(); ++k) {
+            const bool last_sub = k + 1 == starts.size();
+            RowLines::Part sub = part;
+            sub.range = wxRichTextRange(starts[k].first, last_sub ? part.range.GetEnd() : starts[k + 1].first - 1);
+            sub.laid_out.x = part.laid_out.x + before[k];
+            sub.laid_out.width = before[k + 1] - before[k];
+            sub.content_width = last_sub ? std::max(0, part.content_width - before[k]) : sub.laid_out.width;
+            sub.ends_in_break = last_sub && part.ends_in_break;
+            // (a part read from the right shows its start on its right)
+            sub.shown.x = part.rtl ? part.shown.x + part.laid_out.width - before[k + 1] : part.shown.x + before[k];
+            sub.starts_piece = starts[k].second != nullptr;
+            std::optional<int> at;
+            if (const PrintedPiece* piece = starts[k].second)
+                at = part.rtl ? shown_x(piece->ink_right) - sub.laid_out.width : shown_x(piece->x);
+            subs.push_back({sub, at});
+        }
+        if (part.rtl)
+            std::reverse(subs.begin(), subs.end());
+        placed.insert(placed.end(), subs.begin(), subs.end());
+    }
+
+    // Each part that starts no piece moves as the nearest one that does on the side its
+    // word comes from (the right for a part read from the right), else on the other side.
+    const auto shift_of = [&placed](size_t i) { return *placed[i].at - placed[i].part.shown.x; };
+    std::vector<int> shifts(placed.size(), 0);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (placed[i].at) {
+            shifts[i] = shift_of(i);
+            continue;
+        }
+        std::optional<int> left, right;
+        for (size_t j = i; j-- > 0;)
+            if (placed[j].at) {
+                left = shift_of(j);
+                break;
+            }
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            if (placed[j].at) {
+                right = shift_of(j);
+                break;
+            }
+        const std::optional<int> near = placed[i].part.rtl ? (right ? right : left) : (left ? left : right);
+        shifts[i] = near.value_or(0);
+    }
+    std::vector<RowLines::Part> out;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        out.push_back(placed[i].part);
+        out.back().shown.x += shifts[i];
+    }
+    for (size_t i = 0; i + 1 < out.size(); ++i)
+        out[i].gap = out[i].ends_in_break ? 0
+                                          : std::max(0, out[i + 1].shown.x - (out[i].shown.x + out[i].laid_out.width));
     return out;
 }
 

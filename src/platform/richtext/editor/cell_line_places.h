@@ -16,12 +16,13 @@
 
 namespace richtext {
 
-// Where print starts a piece of the row's text: its buffer position, its x (mm, as
-// PrintedRowLine gives it) and the number of its printed line.
+// Where print starts a piece of the row's text: its buffer position, its x and where its
+// ink ends (mm, as PrintedRowLine gives them) and the number of its printed line.
 struct PrintedPiece {
     long at = 0;
     double x = 0;
     size_t line = 0;
+    double ink_right = 0;
 };
 
 // The pieces of the row's printed lines that start at a buffer position (labels' are left
@@ -42,5 +43,17 @@ std::map<long, double> printed_label_places(const std::vector<PrintedRowLine>& l
 std::vector<RowLines::Part> at_printed_places(std::vector<RowLines::Part> line, const std::vector<PrintedPiece>& pieces,
                                               const std::function<int(double)>& shown_x,
                                               const std::function<int(const RowLines::Part&, long)>& width_before);
+
+// The same for a line that holds right-to-left text, its parts read left to right in the
+// order they are shown (each split where its direction changes): each part is split where
+// print's pieces start, a piece read left to right shown from print's x for it, one read
+// from the right (its first letter on its right) so that its first letter ends where
+// print's ink of it ends. A part that starts no piece (a run of another format inside a
+// word, the line's break) keeps its place beside the nearest part that starts one on the
+// side its word comes from.
+std::vector<RowLines::Part>
+reordered_at_printed_places(std::vector<RowLines::Part> line, const std::vector<PrintedPiece>& pieces,
+                            const std::function<int(double)>& shown_x,
+                            const std::function<int(const RowLines::Part&, long)>& width_before);
 
 } // namespace richtext

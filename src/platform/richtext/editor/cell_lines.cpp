@@ -398,9 +398,9 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         line.clear();
         if (shown.empty())
             return;
-        // A line read left to right shows each of print's pieces where print puts it.
+        // Each of print's pieces stands where print puts it.
         const size_t of_cell = shown.front().cell;
-        if (!reordered && of_cell < edges.size()) {
+        if (of_cell < edges.size()) {
             const auto shown_x = [&](double mm) {
                 return column[of_cell] + printed_at(mm) - printed_at(edges[of_cell].left);
             };
@@ -409,7 +409,8 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
                                  dc, context)
                     .size.x;
             };
-            shown = at_printed_places(std::move(shown), pieces, shown_x, width_before);
+            shown = reordered ? reordered_at_printed_places(std::move(shown), pieces, shown_x, width_before)
+                              : at_printed_places(std::move(shown), pieces, shown_x, width_before);
         }
         for (RowLines::Part& part : shown) {
             moved = moved || part.shown != part.laid_out.GetTopLeft();
@@ -506,9 +507,11 @@ std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long positi
     const auto before = holding(position - 1);
     const bool same_line = before != parts.end() && after != parts.end() && before->cell == after->cell &&
                            before->shown.y == after->shown.y;
-    // (a part left to right that starts a piece of print's stands where print puts it: the
-    // caret before it too, whatever the screen's width of the piece before)
-    if (same_line && !before->rtl && !after->rtl)
+    // (a part that starts a piece of print's stands where print puts it: the caret before it
+    // too, at its first letter, whatever the screen's width of the piece before)
+    if (same_line && after->starts_piece && after->rtl && !after->ends_in_break)
+        return wxRect(after->shown.x + after->laid_out.width, after->shown.y, 0, after->shown_height);
+    if (same_line && !after->rtl && (!before->rtl || after->starts_piece))
         return wxRect(after->shown.x, after->shown.y, 0, after->shown_height);
     if (before != parts.end() && (after == parts.end() || same_line))
         return wxRect(caret_x(*before, position, dc, context), before->shown.y, 0, before->shown_height);
@@ -578,9 +581,13 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
             }
             part.object->Draw(dc, context, drawn, selection, letters, part.descent, 0);
             dc.DestroyClippingRegion();
-            // The room between the part and the next piece of a selection is selected too.
-            if (part.gap > 0 && !tab && selection.WithinSelection(part.range.GetEnd(), part.object) &&
-                selection.WithinSelection(part.range.GetEnd() + 1, part.object)) {
+            // The room between the part and the next piece of a selection is selected too:
+            // where the characters shown on either side of it are (the start of a part read
+            // from the right shows on its right).
+            const RowLines::Part* next = &part == &lines->parts().back() ? nullptr : &part + 1;
+            if (part.gap > 0 && !tab && next &&
+                selection.WithinSelection(part.rtl ? part.range.GetStart() : part.range.GetEnd(), part.object) &&
+                selection.WithinSelection(next->rtl ? next->range.GetEnd() : next->range.GetStart(), next->object)) {
                 wxRect room(shown.GetRight() + 1, shown.y, part.gap, shown.height);
                 if (part.clip_right != INT_MAX)
                     room.width = std::min(room.width, part.clip_right - room.x);

@@ -7,12 +7,13 @@
 // a column starts where print starts its cell's text, or after the widest line of the
 // column before where that reaches further. Each cell paragraph's lines stand between its
 // indents, aligned, its list label before its first line, as print lays them out
-// (cell_paragraph_layout.h); on a line read left to right each piece print places on its
-// own (a word with its blanks, a run of one format, a tab, a picture) stands where print
-// puts it (cell_line_places.h). A cell's line that holds right-to-left text is
-// shown in the order print shows it, read in the direction of its paragraph, each part
-// where its direction changes drawn as one string. The caret and the mouse go between where the
-// toolkit laid a character out and where it is shown.
+// (cell_paragraph_layout.h). A cell's line that holds right-to-left text is shown in the
+// order print shows it, read in the direction of its paragraph, each part where its
+// direction changes drawn as one string. On every line each piece print places on its own
+// (a word with its blanks, a run of one format, a tab, a picture) stands where print puts
+// it (cell_line_places.h): a word read from the right with its first letter where print's
+// ends. The caret and the mouse go between where the toolkit laid a character out and
+// where it is shown.
 #include <climits>
 #include <memory>
 #include <optional>
@@ -38,6 +39,7 @@ public:
         int descent = 0;            // of its line in the cell
         bool rtl = false;           // shown from the right: its start at its right edge
         int gap = 0;                // room shown after it, up to the next part of its line
+        bool starts_piece = false;  // starts a piece of print's, where print shows it
     };
     // A list item's label (a bullet, or a label's text) where it is shown: its text's top at
     // `shown`, on its line in the cell, whose baseline lies `descent` above its foot.
@@ -79,7 +81,8 @@ std::shared_ptr<const RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, 
 // Where the caret before the position is shown in the row, when the row is shown in
 // columns: at the top of its line in its cell, as tall as that line (no width), on the side
 // of the character before it where the next one typed goes (left of right-to-left letters);
-// before a piece of a line read left to right, where print puts the piece.
+// before a piece of print's, at its first letter where print puts it (on the right of a
+// word read from the right).
 std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
                                   wxRichTextDrawingContext& context);
 

@@ -21,9 +21,11 @@ struct PrintedRowLine {
     // Its pieces, each at its buffer position (-1 for a list label's) and its place (mm from
     // where the first cell's text starts, the cells from the left as the row's model places
     // them: editor_row_properties.h, CellTextEdges).
+    // `ink_right`: where its ink ends (its blanks left out), as `x` counts.
     struct Place {
         long at = -1;
         double x = 0;
+        double ink_right = 0;
     };
     std::vector<Place> places;
     // Where the ink of its text (its label left out) ends on the right, as its places count.

@@ -45,6 +45,11 @@ const char* const kLabelAlignProperty = "qm-rtf-label-align";
 const char* const kHiddenMarkProperty = "qm-rtf-hidden-mark";
 // A paragraph that reads from the right (present only then).
 const char* const kRightToLeftProperty = "qm-rtf-rtlpar";
+// A paragraph's indents and spacing as the RTF gave them, in twips: "li fi ri sb sa". The
+// editor keeps them in tenths of a millimetre; each is read back as given while the
+// editor's value is still what it gave (a text not edited is written as it was read, and
+// the editor lays out what it writes).
+const char* const kSpacingProperty = "qm-rtf-indents";
 // The buffer's: twips between the default tab stops.
 const char* const kDefaultTabProperty = "qm-rtf-deftab";
 constexpr double kEditorPxPerMm = 96 / 25.4;
@@ -130,7 +135,46 @@ std::vector<TabStop> tabs_from(const wxArrayInt& positions, const wxString& prop
     return tabs;
 }
 
-ParaFormat para_format(const wxRichTextAttr& a)
+wxString spacing_property(const ParaFormat& p)
+{
+    wxString out;
+    out << p.left_indent << ' ' << p.first_indent << ' ' << p.right_indent << ' ' << p.space_before << ' '
+        << p.space_after;
+    return out;
+}
+
+// The paragraph's indents and spacing (twips): as the RTF gave them (`properties`) where the
+// editor's tenths of a millimetre are still those they gave, else the editor's.
+void read_spacing(ParaFormat& p, const wxRichTextAttr& a, const wxRichTextProperties& properties)
+{
+    p.first_indent = -twips_of(int(a.GetLeftSubIndent()));
+    p.left_indent = twips_of(int(a.GetLeftIndent() + a.GetLeftSubIndent()));
+    p.right_indent = twips_of(int(a.GetRightIndent()));
+    p.space_before = twips_of(a.GetParagraphSpacingBefore());
+    p.space_after = twips_of(a.GetParagraphSpacingAfter());
+    if (!properties.HasProperty(kSpacingProperty))
+        return;
+    long given[5] = {};
+    const wxArrayString parts = wxSplit(properties.GetPropertyString(kSpacingProperty), ' ', '\0');
+    if (parts.size() != 5)
+        return;
+    for (size_t i = 0; i < 5; ++i)
+        if (!parts[i].ToLong(&given[i]))
+            return;
+    const auto [left, first, right, before, after] = given;
+    if (tenths(int(left + first)) == a.GetLeftIndent() && tenths(int(-first)) == a.GetLeftSubIndent()) {
+        p.left_indent = int(left);
+        p.first_indent = int(first);
+    }
+    if (tenths(int(right)) == a.GetRightIndent())
+        p.right_indent = int(right);
+    if (tenths(int(before)) == a.GetParagraphSpacingBefore())
+        p.space_before = int(before);
+    if (tenths(int(after)) == a.GetParagraphSpacingAfter())
+        p.space_after = int(after);
+}
+
+ParaFormat para_format(const wxRichTextAttr& a, const wxRichTextProperties& properties)
 {
     ParaFormat p;
     switch (a.GetAlignment()) {
@@ -139,11 +183,7 @@ ParaFormat para_format(const wxRichTextAttr& a)
     case wxTEXT_ALIGNMENT_JUSTIFIED: p.align = Align::Justify; break;
     default: p.align = Align::Left; break;
     }
-    p.first_indent = -twips_of(int(a.GetLeftSubIndent()));
-    p.left_indent = twips_of(int(a.GetLeftIndent() + a.GetLeftSubIndent()));
-    p.right_indent = twips_of(int(a.GetRightIndent()));
-    p.space_before = twips_of(a.GetParagraphSpacingBefore());
-    p.space_after = twips_of(a.GetParagraphSpacingAfter());
+    read_spacing(p, a, properties);
     p.bullet = shows_bullet(a);
     // BackSpace at a list item's start hides its bullet or label, and the editor shows
     // every line of it where its text stood.
@@ -421,6 +461,9 @@ void BufferBuilder::add(const Paragraph& p)
     }
     if (!p.format.tabs.empty())
         para->GetProperties().SetProperty(kTabsProperty, tabs_property(p.format.tabs));
+    if (p.format.left_indent != 0 || p.format.first_indent != 0 || p.format.right_indent != 0 ||
+        p.format.space_before != 0 || p.format.space_after != 0)
+        para->GetProperties().SetProperty(kSpacingProperty, spacing_property(p.format));
     // (A centred or right-aligned row is shown where print puts it, its cells in their
     // columns: its laid-out lines start at its left.)
     if (!p.format.row.cells.empty())
@@ -504,7 +547,7 @@ std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph)
 
 ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
 {
-    ParaFormat format = para_format(paragraph.GetCombinedAttributes());
+    ParaFormat format = para_format(paragraph.GetCombinedAttributes(), paragraph.GetProperties());
     format.tabs = editor_tab_stops(paragraph);
     const wxRichTextProperties& properties = paragraph.GetProperties();
     format.rtl = properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);
@@ -615,7 +658,7 @@ Paragraph paragraph_of(const wxRichTextParagraph& para, wxRichTextObjectList::co
 {
     const wxRichTextAttr pattr = para.GetCombinedAttributes();
     Paragraph p;
-    p.format = para_format(pattr);
+    p.format = para_format(pattr, para.GetProperties());
     p.label = label_of(para, pattr);
     if (!p.label.empty())
         p.format.bullet = false;
@@ -750,7 +793,8 @@ bool shows_bullet(const wxRichTextAttr& attr)
 bool carry_paragraph_format(wxRichTextParagraph& first, wxRichTextParagraph& second)
 {
     bool changed = false;
-    for (const char* name : {kRightToLeftProperty, kLineSpacingProperty, kLineMultipleProperty, kTabsProperty}) {
+    for (const char* name :
+         {kRightToLeftProperty, kLineSpacingProperty, kLineMultipleProperty, kTabsProperty, kSpacingProperty}) {
         wxRichTextProperties& a = first.GetProperties();
         wxRichTextProperties& b = second.GetProperties();
         if (a.HasProperty(name) == b.HasProperty(name))
