@@ -50,12 +50,6 @@ double tab_gap(TabKind kind, double stop, double x, double whole, double before_
     return std::max(0.0, gap);
 }
 
-double label_text_start(const ParaFormat& format, double label_end, double right_edge, int default_tab)
-{
-    const TabStop stop = next_tab_stop(format, label_end, default_tab);
-    return label_end + tab_gap(TabKind::Left, twips_to_mm(stop.position), label_end, 0, 0, right_edge);
-}
-
 char32_t decimal_point(std::u32string_view text)
 {
     for (const char32_t point : {U'.', U','})

@@ -19,13 +19,6 @@ TabStop next_tab_stop(const ParaFormat& format, double x, int default_tab = kDef
 // line's right edge ends the text at that edge at the latest, so that it stays on its line.
 double tab_gap(TabKind kind, double stop, double x, double whole, double before_point, double right_edge);
 
-// Where a list item's text starts on its first line: the tab after its label, which ends at
-// `label_end` (mm from the text's left edge), reaches to the next stop as a left one (the
-// hanging indent, the paragraph's own stops, then the default ones); a label wider than
-// its hanging indent puts the text at the stop after it.
-double label_text_start(const ParaFormat& format, double label_end, double right_edge,
-                        int default_tab = kDefaultTabTwips);
-
 // The character a decimal stop puts the text on: its first '.', or where the text has
 // none, its first ',' (a decimal comma), so that "12,345.67" stands on its point; 0 when
 // it has neither.
