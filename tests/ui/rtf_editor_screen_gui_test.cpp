@@ -632,6 +632,8 @@ TEST_F(RtfEditorOnScreenTest, TheLineUnderALogoRowStandsWherePrintPutsIt)
     const std::pair<const char*, int> cases[] = {
         {"logo-2cm", 1134},
         {"logo-1-5cm", 850},
+        // (the two-line title the tallest cell: the row as tall as print's lines)
+        {"logo-1cm", 567},
     };
     for (const auto& [name, twips] : cases) {
         SCOPED_TRACE(name);
