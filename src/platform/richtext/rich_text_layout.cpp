@@ -1252,6 +1252,9 @@ std::vector<PrintedLine> printed_lines(const Document& document, double width_mm
         printed.paragraph = line.paragraph;
         printed.text_left = text_left(line);
         printed.text_right = printed.text_left;
+        printed.top = line.y;
+        printed.height = line.height;
+        printed.ascent = line.ascent;
         for (const Piece& piece : line.pieces) {
             printed.places.push_back({piece.at, printed.text_left + piece.x});
             if (piece.at != std::u32string::npos && !piece.tab)

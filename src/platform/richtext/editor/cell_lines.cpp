@@ -293,9 +293,26 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         cl.extent = std::max(cl.extent, l.part.laid_out.x + l.part.content_width - cl.start);
         widest[l.part.cell] = std::max(widest[l.part.cell], cl.extent);
     }
+    // A line print lays out stands where print puts it below the row's top, as tall as
+    // print's line, its baseline where print's is (mm taken to pixels as the columns are);
+    // any other line follows the one above it, as tall as the toolkit measures it.
+    const double px_per_mm = paragraph.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
+    const std::vector<PrintedRowLine>& printed_lines = model->printed_lines(paragraph);
+    std::map<long, const PrintedRowLine*> printed_by_start;
+    for (const PrintedRowLine& printed : printed_lines)
+        if (printed.start >= 0)
+            printed_by_start.emplace(printed.start, &printed);
+    const auto px = [&](double mm) { return int(std::lround(mm * px_per_mm)); };
     for (auto& lines : cell_lines) {
         int y = row_top;
         for (auto& [index, cl] : lines) {
+            if (const auto printed = printed_by_start.find(cl.first); printed != printed_by_start.end()) {
+                const PrintedRowLine& line = *printed->second;
+                const int top = px(line.top), bottom = std::max(top + 1, px(line.top + line.height));
+                y = row_top + top;
+                cl.height = bottom - top;
+                cl.descent = std::clamp(bottom - px(line.top + line.ascent), 0, cl.height);
+            }
             cl.shown_y = y;
             y += cl.height;
         }
@@ -313,7 +330,6 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     // first cell's text and each cell's distance from it apart puts a cell a pixel off.)
     // A centred or right-aligned row stands where print puts it in the room the row was laid
     // out in, from the room's left (whatever its laid-out lines' places).
-    const double px_per_mm = paragraph.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
     const auto* row = dynamic_cast<const RowParagraph*>(&paragraph);
     const bool aligned = model->row().align != Align::Left && row;
     const RowParagraph::Room room = row ? row->TextRoom() : RowParagraph::Room{};
@@ -341,7 +357,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     const std::vector<TableCell>& listed = model->row().cells;
     std::map<long, CellParagraphLayout> layouts; // by where each paragraph starts
     std::vector<RowLines::Label> labels;
-    const std::map<long, double> printed_labels = printed_label_places(model->printed_lines(paragraph));
+    const std::map<long, double> printed_labels = printed_label_places(printed_lines);
     for (size_t c = 0; c < cells && c < edges.size(); ++c) {
         for (auto& [index, cl] : cell_lines[c]) {
             const long start = model->paragraph_start(cl.first);
@@ -383,7 +399,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
 
     std::vector<RowLines::Part> parts;
     bool moved = false;
-    const std::vector<PrintedPiece> pieces = printed_pieces(model->printed_lines(paragraph));
+    const std::vector<PrintedPiece> pieces = printed_pieces(printed_lines);
     // Each cell's line in the order it is shown (the parts of one line of one cell follow
     // one another).
     std::vector<RowLines::Part> line;

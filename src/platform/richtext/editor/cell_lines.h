@@ -2,8 +2,9 @@
 // Table rows of the editor shown as the printed row shows them. The toolkit lays a row out
 // as one paragraph, its cells one after another with a tab after each, so that a line
 // break in a cell puts the rest of the row on the next line. A row is drawn again with
-// each cell's lines stacked in the cell's column, every cell from the row's top, each line
-// as tall as its own contents (a picture in another cell makes the toolkit's line taller);
+// each cell's lines stacked in the cell's column, each line at the top and as tall as print
+// lays it out below the row's top (a picture in another cell makes the toolkit's line
+// taller, and the toolkit's screen fonts are taller or shorter than print's lines);
 // a column starts where print starts its cell's text, or after the widest line of the
 // column before where that reaches further. Each cell paragraph's lines stand between its
 // indents, aligned, its list label before its first line, as print lays them out

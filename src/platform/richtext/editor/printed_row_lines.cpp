@@ -59,8 +59,15 @@ std::vector<PrintedRowLine> printed_row_lines(const wxRichTextParagraph& row, co
         const size_t i = laid_bases[paragraph_number] + in_paragraph;
         return i < positions.size() ? row_start + positions[i] : -1;
     };
-    for (const PrintedLine& line : printed_lines(document, width)) {
+    const std::vector<PrintedLine> printed = printed_lines(document, width);
+    double row_top = printed.empty() ? 0 : printed.front().top;
+    for (const PrintedLine& line : printed)
+        row_top = std::min(row_top, line.top);
+    for (const PrintedLine& line : printed) {
         PrintedRowLine shown;
+        shown.top = line.top - row_top;
+        shown.height = line.height;
+        shown.ascent = line.ascent;
         shown.paragraph = line.paragraph;
         shown.start = buffer_position(line.paragraph, line.first);
         shown.text_right = line.text_right - origin;
