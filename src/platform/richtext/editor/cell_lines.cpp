@@ -271,6 +271,9 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         int start = INT_MAX, extent = 0, ascent = 0, descent = 0, height = 0, shown_y = 0;
         long first = LONG_MAX; // its first position
         int shift = 0;         // how far its paragraph's alignment moves it in its cell
+        // Where the toolkit's heights would stack it, and how tall it would be so: a row whose
+        // lines all stand so, and where they are laid out, is shown as laid out.
+        int stacked_y = 0, stacked_height = 0;
     };
     std::vector<std::map<size_t, CellLine>> cell_lines(cells);
     for (const Laid& l : laid) {
@@ -295,7 +298,9 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     }
     // A line print lays out stands where print puts it below the row's top, as tall as
     // print's line, its baseline where print's is (mm taken to pixels as the columns are);
-    // any other line follows the one above it, as tall as the toolkit measures it.
+    // any other line follows the one above it, as tall as the toolkit measures it. (A row
+    // whose lines the toolkit's heights would stack where they are laid out is shown as the
+    // toolkit lays it out, its heights as they are.)
     const double px_per_mm = paragraph.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
     const std::vector<PrintedRowLine>& printed_lines = model->printed_lines(paragraph);
     std::map<long, const PrintedRowLine*> printed_by_start;
@@ -304,8 +309,11 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
             printed_by_start.emplace(printed.start, &printed);
     const auto px = [&](double mm) { return int(std::lround(mm * px_per_mm)); };
     for (auto& lines : cell_lines) {
-        int y = row_top;
+        int y = row_top, stacked = row_top;
         for (auto& [index, cl] : lines) {
+            cl.stacked_y = stacked;
+            cl.stacked_height = cl.height;
+            stacked += cl.height;
             if (const auto printed = printed_by_start.find(cl.first); printed != printed_by_start.end()) {
                 const PrintedRowLine& line = *printed->second;
                 const int top = px(line.top), bottom = std::max(top + 1, px(line.top + line.height));
@@ -428,7 +436,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
             shown = at_printed_places(std::move(shown), pieces, shown_x, width_before);
         }
         for (RowLines::Part& part : shown) {
-            moved = moved || part.shown != part.laid_out.GetTopLeft();
+            moved = moved || part.shown.x != part.laid_out.x;
             parts.push_back(part);
         }
         moved = moved || reordered;
@@ -442,7 +450,8 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         part.descent = cl.descent;
         if (part.cell + 1 < cells)
             part.clip_right = column[part.cell + 1];
-        moved = moved || part.shown != part.laid_out.GetTopLeft() || part.shown_height != part.laid_out.height;
+        moved = moved || part.shown.x != part.laid_out.x || cl.stacked_y != part.laid_out.y ||
+                cl.stacked_height != part.laid_out.height;
         if (!line.empty() && (line.back().cell != part.cell || laid[i - 1].line != l.line))
             add_line();
         line.push_back(part);
