@@ -308,6 +308,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         if (printed.start >= 0)
             printed_by_start.emplace(printed.start, &printed);
     const auto px = [&](double mm) { return int(std::lround(mm * px_per_mm)); };
+    const int row_end = printed_lines.empty() ? INT_MIN : row_top + px(printed_lines.front().row_end);
     for (auto& lines : cell_lines) {
         int y = row_top, stacked = row_top;
         for (auto& [index, cl] : lines) {
@@ -471,7 +472,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
                 before = std::max(before, part.shown.x + part.content_width);
         boxes[c] = std::min(column[c], std::max(column[c] - std::max(0, gap) / 2, before));
     }
-    return RowLines(std::move(parts), std::move(labels), std::move(boxes));
+    return RowLines(std::move(parts), std::move(labels), std::move(boxes), row_end);
 }
 
 } // namespace

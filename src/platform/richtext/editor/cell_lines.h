@@ -50,14 +50,17 @@ public:
         int height = 0, descent = 0;
         int clip_right = INT_MAX;
     };
-    // `boxes`: where each cell's box starts (the first's at the row's left), by cell.
-    explicit RowLines(std::vector<Part> parts, std::vector<Label> labels = {}, std::vector<int> boxes = {})
-        : parts_(std::move(parts)), labels_(std::move(labels)), boxes_(std::move(boxes))
+    // `boxes`: where each cell's box starts (the first's at the row's left), by cell; `end`:
+    // where what follows the row starts as print lays the row out (INT_MIN: where its lines end).
+    explicit RowLines(std::vector<Part> parts, std::vector<Label> labels = {}, std::vector<int> boxes = {},
+                      int end = INT_MIN)
+        : parts_(std::move(parts)), labels_(std::move(labels)), boxes_(std::move(boxes)), end_(end)
     {
     }
 
     const std::vector<Part>& parts() const { return parts_; }
     const std::vector<Label>& labels() const { return labels_; }
+    int end() const { return end_; }
     // The laid-out point shown at `point`, in the cell whose box holds it: on the part shown
     // there (its first letter for a point before the line's text, its last for one after it),
     // or at the end of the part of the cell that is shown nearest above it.
@@ -67,6 +70,7 @@ private:
     std::vector<Part> parts_;
     std::vector<Label> labels_;
     std::vector<int> boxes_;
+    int end_ = INT_MIN;
 };
 
 // How the laid-out row paragraph is shown, if anything of it is shown elsewhere than laid out

@@ -59,15 +59,12 @@ std::vector<PrintedRowLine> printed_row_lines(const wxRichTextParagraph& row, co
         const size_t i = laid_bases[paragraph_number] + in_paragraph;
         return i < positions.size() ? row_start + positions[i] : -1;
     };
-    const std::vector<PrintedLine> printed = printed_lines(document, width);
-    double row_top = printed.empty() ? 0 : printed.front().top;
-    for (const PrintedLine& line : printed)
-        row_top = std::min(row_top, line.top);
-    for (const PrintedLine& line : printed) {
+    for (const PrintedLine& line : printed_lines(document, width)) {
         PrintedRowLine shown;
-        shown.top = line.top - row_top;
+        shown.top = line.top - line.row_top;
         shown.height = line.height;
         shown.ascent = line.ascent;
+        shown.row_end = line.row_end - line.row_top;
         shown.paragraph = line.paragraph;
         shown.start = buffer_position(line.paragraph, line.first);
         shown.text_right = line.text_right - origin;
