@@ -60,6 +60,7 @@ public:
 
     const std::vector<Part>& parts() const { return parts_; }
     const std::vector<Label>& labels() const { return labels_; }
+    const std::vector<int>& boxes() const { return boxes_; }
     int end() const { return end_; }
     // The laid-out point shown at `point`, in the cell whose box holds it: on the part shown
     // there (its first letter for a point before the line's text, its last for one after it),

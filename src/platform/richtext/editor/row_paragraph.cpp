@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 #include <vector>
+#include <wx/dc.h>
 
 namespace richtext {
 
@@ -295,6 +296,9 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
         foot = std::max(foot, part.shown.y + part.shown_height - top);
     }
     const int count = int(m_cachedLines.size());
+    std::map<int, wxRichTextLine*> laid_at; // each line by its top as it was laid out
+    for (wxRichTextLine* line : m_cachedLines)
+        laid_at.emplace(top + line->GetPosition().y, line);
     const wxRichTextLine& last = *m_cachedLines.back();
     const int laid = last.GetPosition().y + last.GetSize().y;
     int bottom = m_cachedLines.front()->GetPosition().y, reach = bottom;
@@ -314,8 +318,20 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
     if (!changed)
         return;
     SetCachedSize(wxSize(GetCachedSize().x, GetCachedSize().y - (laid - bottom)));
-    // The parts' places as laid out have moved: the row is measured again when it is shown.
+    // The parts' places as laid out have moved with their lines; what is shown stays (a row
+    // of thousands of lines is not measured again for it).
+    std::vector<RowLines::Part> parts = lines->parts();
+    for (RowLines::Part& part : parts)
+        if (const auto line = laid_at.find(part.laid_out.y); line != laid_at.end()) {
+            part.laid_out.y = top + line->second->GetPosition().y;
+            part.laid_out.height = line->second->GetSize().y;
+        }
     ++m_layouts;
+    double scale = 1, unused = 1;
+    dc.GetUserScale(&scale, &unused);
+    Model()->keep_shown_lines(
+        {GetPosition(), m_layouts, scale},
+        std::make_shared<const RowLines>(std::move(parts), lines->labels(), lines->boxes(), lines->end()));
 }
 
 void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context)
