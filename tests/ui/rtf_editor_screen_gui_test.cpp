@@ -618,8 +618,8 @@ std::vector<int> ink_tops(const wxImage& image, int left, int right)
 }
 
 // A school's header: a logo beside a title of two lines and a cell of two, the pupil's name
-// under the row, the logo the tallest cell. The name stands as far below the logo's top as
-// print puts it, to the pixel.
+// under the row, the logo or the title the tallest cell (the title's lines spaced or not).
+// The name stands as far below the logo's top as print puts it, to the pixel.
 TEST_F(RtfEditorOnScreenTest, TheLineUnderALogoRowStandsWherePrintPutsIt)
 {
     const auto logo = [](int twips) {
