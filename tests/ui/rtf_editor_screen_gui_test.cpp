@@ -618,25 +618,35 @@ std::vector<int> ink_tops(const wxImage& image, int left, int right)
 }
 
 // A school's header: a logo beside a title of two lines and a cell of two, the pupil's name
-// under the row, the logo the tallest cell. The name stands as far below the logo's top as
-// print puts it, to the pixel.
+// under the row, the logo or the title the tallest cell (the title's lines spaced or not).
+// The name stands as far below the logo's top as print puts it, to the pixel.
 TEST_F(RtfEditorOnScreenTest, TheLineUnderALogoRowStandsWherePrintPutsIt)
 {
     const auto logo = [](int twips) {
         return "{\\pict\\pngblip\\picw16\\pich16\\picwgoal" + std::to_string(twips) + "\\pichgoal" +
                std::to_string(twips) + " " + std::string(kSquare) + "}";
     };
-    const std::string title = "\\cell\\pard\\intbl\\qc\\b\\fs32 Riverside High\\b0\\fs24\\line Mathematics "
-                              "Test\\cell\\pard\\intbl Date:\\line Class:\\cell\\row\\pard\\f0\\fs24 Name: "
-                              "____________\\par";
-    const std::pair<const char*, int> cases[] = {
+    const std::string title = "\\b\\fs32 Riverside High\\b0\\fs24\\line Mathematics Test";
+    struct Case {
+        const char* name;
+        int logo_twips;
+        std::string title = "\\qc";
+    };
+    const Case cases[] = {
         {"logo-2cm", 1134},
         {"logo-1-5cm", 850},
+        // (the two-line title the tallest cell: the row as tall as print's lines)
+        {"logo-1cm", 567},
+        // (the title's lines spaced: print's row reaches below them by the room after them)
+        {"logo-1cm-title-spaced-after", 567, "\\qc\\sa240"},
+        {"logo-1cm-title-double-spaced", 567, "\\qc\\sl480\\slmult1"},
     };
-    for (const auto& [name, twips] : cases) {
+    for (const Case& c : cases) {
+        const std::string name = c.name;
         SCOPED_TRACE(name);
-        load(kRtfHead + "\\trowd\\trgaph108\\cellx1500\\cellx5000\\cellx7500\\pard\\intbl\\f0\\fs24 " + logo(twips) +
-                 title + "}",
+        load(kRtfHead + "\\trowd\\trgaph108\\cellx1500\\cellx5000\\cellx7500\\pard\\intbl\\f0\\fs24 " +
+                 logo(c.logo_twips) + "\\cell\\pard\\intbl" + c.title + " " + title +
+                 "\\cell\\pard\\intbl Date:\\line Class:\\cell\\row\\pard\\f0\\fs24 Name: ____________\\par}",
              0);
         text().SetInsertionPoint(text().GetLastPosition());
         settle();

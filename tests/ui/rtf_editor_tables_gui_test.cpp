@@ -302,8 +302,10 @@ TEST_F(RtfEditorTablesTest, ARowOfTallCellsIsAsTallAsItsTallestCell)
     ASSERT_GT(line, 0);
     EXPECT_EQ(b1.y, a1.y);
     EXPECT_EQ(bx.y, ax.y);
-    EXPECT_EQ(by.y, ax.y + line);
-    EXPECT_EQ(after.y, by.y + line) << "a row of lines in two cells ends below its tallest cell";
+    // (each line where print puts it: a line's pixels are print's height rounded, a pixel
+    // more or less from line to line)
+    EXPECT_NEAR(by.y, ax.y + line, 1);
+    EXPECT_NEAR(after.y, by.y + line, 1) << "a row of lines in two cells ends below its tallest cell";
 
     expect_clicks_land({
         {"on Ax", {ax.x + 1, ax.y + line / 2}, at("Ax")},

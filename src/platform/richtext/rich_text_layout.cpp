@@ -263,6 +263,8 @@ struct Line {
     size_t paragraph = 0;
     // Nothing of it below (in a table row of an exact height, the row's foot).
     double clip_bottom = std::numeric_limits<double>::infinity();
+    // Of a table cell's line: where its row starts, and where what follows the row starts.
+    double row_top = 0, row_end = 0;
 };
 
 // Where what is shown of a line ends: its bottom, or its clip's foot above that.
@@ -593,6 +595,10 @@ private:
         for (const BorderSide& border : cell_borders(definition, cells, rules))
             rules_.push_back(border);
         y = bottom + room.below;
+        for (size_t l = placed.empty() ? lines_.size() : placed.front().first_line; l < lines_.size(); ++l) {
+            lines_[l].row_top = top;
+            lines_[l].row_end = y;
+        }
         row_extents_.push_back({lines_.size(), top, y});
     }
 
@@ -1258,6 +1264,11 @@ std::vector<PrintedLine> printed_lines(const Document& document, double width_mm
         printed.paragraph = line.paragraph;
         printed.text_left = text_left(line);
         printed.text_right = printed.text_left;
+        printed.top = line.y;
+        printed.height = line.height;
+        printed.ascent = line.ascent;
+        printed.row_top = line.row_top;
+        printed.row_end = line.row_end;
         for (const Piece& piece : line.pieces) {
             printed.places.push_back(
                 {piece.at, printed.text_left + piece.x, printed.text_left + piece.x + piece.ink_width});

@@ -60,6 +60,12 @@ struct PrintedLine {
     // from `label_left` on; empty on every other line.
     std::u32string label;
     double label_left = 0;
+    // Its top (mm from the text's top), its height and how far its baseline lies below its
+    // top, as print draws it.
+    double top = 0, height = 0, ascent = 0;
+    // Of a table cell's line: where its row starts, and where what follows the row starts
+    // (the row's bottom border's room included).
+    double row_top = 0, row_end = 0;
 };
 
 // The lines of the text as print lays them out at the width, top to bottom (those of a

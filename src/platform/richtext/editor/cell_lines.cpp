@@ -271,6 +271,9 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         int start = INT_MAX, extent = 0, ascent = 0, descent = 0, height = 0, shown_y = 0;
         long first = LONG_MAX; // its first position
         int shift = 0;         // how far its paragraph's alignment moves it in its cell
+        // Where the toolkit's heights would stack it, and how tall it would be so: a row whose
+        // lines all stand so, and where they are laid out, is shown as laid out.
+        int stacked_y = 0, stacked_height = 0;
     };
     std::vector<std::map<size_t, CellLine>> cell_lines(cells);
     for (const Laid& l : laid) {
@@ -293,9 +296,32 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         cl.extent = std::max(cl.extent, l.part.laid_out.x + l.part.content_width - cl.start);
         widest[l.part.cell] = std::max(widest[l.part.cell], cl.extent);
     }
+    // A line print lays out stands where print puts it below the row's top, as tall as
+    // print's line, its baseline where print's is (mm taken to pixels as the columns are);
+    // any other line follows the one above it, as tall as the toolkit measures it. (A row
+    // whose lines the toolkit's heights would stack where they are laid out is shown as the
+    // toolkit lays it out, its heights as they are.)
+    const double px_per_mm = paragraph.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
+    const std::vector<PrintedRowLine>& printed_lines = model->printed_lines(paragraph);
+    std::map<long, const PrintedRowLine*> printed_by_start;
+    for (const PrintedRowLine& printed : printed_lines)
+        if (printed.start >= 0)
+            printed_by_start.emplace(printed.start, &printed);
+    const auto px = [&](double mm) { return int(std::lround(mm * px_per_mm)); };
+    const int row_end = printed_lines.empty() ? INT_MIN : row_top + px(printed_lines.front().row_end);
     for (auto& lines : cell_lines) {
-        int y = row_top;
+        int y = row_top, stacked = row_top;
         for (auto& [index, cl] : lines) {
+            cl.stacked_y = stacked;
+            cl.stacked_height = cl.height;
+            stacked += cl.height;
+            if (const auto printed = printed_by_start.find(cl.first); printed != printed_by_start.end()) {
+                const PrintedRowLine& line = *printed->second;
+                const int top = px(line.top), bottom = std::max(top + 1, px(line.top + line.height));
+                y = row_top + top;
+                cl.height = bottom - top;
+                cl.descent = std::clamp(bottom - px(line.top + line.ascent), 0, cl.height);
+            }
             cl.shown_y = y;
             y += cl.height;
         }
@@ -313,7 +339,6 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     // first cell's text and each cell's distance from it apart puts a cell a pixel off.)
     // A centred or right-aligned row stands where print puts it in the room the row was laid
     // out in, from the room's left (whatever its laid-out lines' places).
-    const double px_per_mm = paragraph.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
     const auto* row = dynamic_cast<const RowParagraph*>(&paragraph);
     const bool aligned = model->row().align != Align::Left && row;
     const RowParagraph::Room room = row ? row->TextRoom() : RowParagraph::Room{};
@@ -341,7 +366,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     const std::vector<TableCell>& listed = model->row().cells;
     std::map<long, CellParagraphLayout> layouts; // by where each paragraph starts
     std::vector<RowLines::Label> labels;
-    const std::map<long, double> printed_labels = printed_label_places(model->printed_lines(paragraph));
+    const std::map<long, double> printed_labels = printed_label_places(printed_lines);
     for (size_t c = 0; c < cells && c < edges.size(); ++c) {
         for (auto& [index, cl] : cell_lines[c]) {
             const long start = model->paragraph_start(cl.first);
@@ -383,7 +408,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
 
     std::vector<RowLines::Part> parts;
     bool moved = false;
-    const std::vector<PrintedPiece> pieces = printed_pieces(model->printed_lines(paragraph));
+    const std::vector<PrintedPiece> pieces = printed_pieces(printed_lines);
     // Each cell's line in the order it is shown (the parts of one line of one cell follow
     // one another).
     std::vector<RowLines::Part> line;
@@ -413,7 +438,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
                               : at_printed_places(std::move(shown), pieces, shown_x, width_before);
         }
         for (RowLines::Part& part : shown) {
-            moved = moved || part.shown != part.laid_out.GetTopLeft();
+            moved = moved || part.shown.x != part.laid_out.x;
             parts.push_back(part);
         }
         moved = moved || reordered;
@@ -427,7 +452,8 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         part.descent = cl.descent;
         if (part.cell + 1 < cells)
             part.clip_right = column[part.cell + 1];
-        moved = moved || part.shown != part.laid_out.GetTopLeft() || part.shown_height != part.laid_out.height;
+        moved = moved || part.shown.x != part.laid_out.x || cl.stacked_y != part.laid_out.y ||
+                cl.stacked_height != part.laid_out.height;
         if (!line.empty() && (line.back().cell != part.cell || laid[i - 1].line != l.line))
             add_line();
         line.push_back(part);
@@ -447,7 +473,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
                 before = std::max(before, part.shown.x + part.content_width);
         boxes[c] = std::min(column[c], std::max(column[c] - std::max(0, gap) / 2, before));
     }
-    return RowLines(std::move(parts), std::move(labels), std::move(boxes));
+    return RowLines(std::move(parts), std::move(labels), std::move(boxes), row_end);
 }
 
 } // namespace

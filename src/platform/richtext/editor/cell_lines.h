@@ -2,8 +2,9 @@
 // Table rows of the editor shown as the printed row shows them. The toolkit lays a row out
 // as one paragraph, its cells one after another with a tab after each, so that a line
 // break in a cell puts the rest of the row on the next line. A row is drawn again with
-// each cell's lines stacked in the cell's column, every cell from the row's top, each line
-// as tall as its own contents (a picture in another cell makes the toolkit's line taller);
+// each cell's lines stacked in the cell's column, each line at the top and as tall as print
+// lays it out below the row's top (a picture in another cell makes the toolkit's line
+// taller, and the toolkit's screen fonts are taller or shorter than print's lines);
 // a column starts where print starts its cell's text, or after the widest line of the
 // column before where that reaches further. Each cell paragraph's lines stand between its
 // indents, aligned, its list label before its first line, as print lays them out
@@ -51,14 +52,18 @@ public:
         int height = 0, descent = 0;
         int clip_right = INT_MAX;
     };
-    // `boxes`: where each cell's box starts (the first's at the row's left), by cell.
-    explicit RowLines(std::vector<Part> parts, std::vector<Label> labels = {}, std::vector<int> boxes = {})
-        : parts_(std::move(parts)), labels_(std::move(labels)), boxes_(std::move(boxes))
+    // `boxes`: where each cell's box starts (the first's at the row's left), by cell; `end`:
+    // where what follows the row starts as print lays the row out (INT_MIN: where its lines end).
+    explicit RowLines(std::vector<Part> parts, std::vector<Label> labels = {}, std::vector<int> boxes = {},
+                      int end = INT_MIN)
+        : parts_(std::move(parts)), labels_(std::move(labels)), boxes_(std::move(boxes)), end_(end)
     {
     }
 
     const std::vector<Part>& parts() const { return parts_; }
     const std::vector<Label>& labels() const { return labels_; }
+    const std::vector<int>& boxes() const { return boxes_; }
+    int end() const { return end_; }
     // The laid-out point shown at `point`, in the cell whose box holds it: on the part shown
     // there (its first letter for a point before the line's text, its last for one after it),
     // or at the end of the part of the cell that is shown nearest above it.
@@ -68,6 +73,7 @@ private:
     std::vector<Part> parts_;
     std::vector<Label> labels_;
     std::vector<int> boxes_;
+    int end_ = INT_MIN;
 };
 
 // How the laid-out row paragraph is shown, if anything of it is shown elsewhere than laid out

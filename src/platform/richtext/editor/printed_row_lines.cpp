@@ -61,6 +61,10 @@ std::vector<PrintedRowLine> printed_row_lines(const wxRichTextParagraph& row, co
     };
     for (const PrintedLine& line : printed_lines(document, width)) {
         PrintedRowLine shown;
+        shown.top = line.top - line.row_top;
+        shown.height = line.height;
+        shown.ascent = line.ascent;
+        shown.row_end = line.row_end - line.row_top;
         shown.paragraph = line.paragraph;
         shown.start = buffer_position(line.paragraph, line.first);
         shown.text_right = line.text_right - origin;

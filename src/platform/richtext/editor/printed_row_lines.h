@@ -30,6 +30,9 @@ struct PrintedRowLine {
     std::vector<Place> places;
     // Where the ink of its text (its label left out) ends on the right, as its places count.
     double text_right = 0;
+    // Its top (mm below the row's top), its height and how far its baseline lies below its
+    // top; where what follows the row starts (mm below the row's top).
+    double top = 0, height = 0, ascent = 0, row_end = 0;
 };
 
 // The row's lines as print lays them out, its cells where the model places them.

@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 #include <vector>
+#include <wx/dc.h>
 
 namespace richtext {
 
@@ -267,26 +268,11 @@ bool RowParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxR
 
 void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
 {
-    // Only a row with more than one line in more than one cell is laid out taller than it is
-    // shown (a cell has more lines where a line starts in it after its start), or one whose
-    // first line holds a picture (a logo), which makes that line taller than the first lines
-    // of the other cells, whose second lines then start below it.
-    const std::shared_ptr<const RowModel> model = Model();
-    if (m_cachedLines.size() < 2 || model->text_cells() < 2)
-        return;
-    std::set<size_t> tall;
-    for (size_t i = 1; i < m_cachedLines.size() && tall.size() < 2; ++i) {
-        const long start = m_cachedLines[i]->GetAbsoluteRange().GetStart();
-        const size_t cell = model->cell_at(start);
-        if (start != model->cell_text(cell).GetStart())
-            tall.insert(cell);
-    }
-    const long first_end = m_cachedLines.front()->GetAbsoluteRange().GetEnd();
-    bool picture_first = false;
-    for (wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst();
-         node && node->GetData()->GetRange().GetStart() <= first_end && !picture_first; node = node->GetNext())
-        picture_first = dynamic_cast<const wxRichTextImage*>(node->GetData()) != nullptr;
-    if (tall.empty() || (tall.size() < 2 && !picture_first))
+    // A row shown in its columns is as tall as its cells' lines shown there, each line where
+    // print puts it: shorter than the toolkit's lines where a picture's line is laid out with
+    // the descent of the text beside it or another cell's lines follow the tallest line of a
+    // cell, taller or shorter where print's lines are (their fonts' heights, their spacing).
+    if (m_cachedLines.empty())
         return;
     const std::shared_ptr<const RowLines> lines = row_lines(*this, dc, context);
     if (!lines)
@@ -297,39 +283,55 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
         shown = std::max(shown, part.shown.y + part.shown_height - top);
     for (const RowLines::Label& label : lines->labels())
         shown = std::max(shown, label.shown.y + label.height - top);
-    wxRichTextLine& first = *m_cachedLines.front();
+    // (print's row reaches below its lines by its cells' padding, the room after their last
+    // paragraphs and its bottom border's room)
+    if (lines->end() != INT_MIN)
+        shown = std::max(shown, lines->end() - top);
+    // Each laid-out line reaches as far down as the parts laid out on it and the lines above
+    // it are shown (at least a pixel tall, leaving each line below a pixel), the last one to
+    // the row's foot: a line's place depends only on the lines above it, however many follow.
+    std::map<int, int> shown_foot; // by the top of the line laid out
+    for (const RowLines::Part& part : lines->parts()) {
+        int& foot = shown_foot[part.laid_out.y];
+        foot = std::max(foot, part.shown.y + part.shown_height - top);
+    }
+    const int count = int(m_cachedLines.size());
+    std::map<int, wxRichTextLine*> laid_at; // each line by its top as it was laid out
+    for (wxRichTextLine* line : m_cachedLines)
+        laid_at.emplace(top + line->GetPosition().y, line);
     const wxRichTextLine& last = *m_cachedLines.back();
     const int laid = last.GetPosition().y + last.GetSize().y;
-    // The first line keeps its place (its letters are drawn from its top) and its height
-    // where the row shown is as tall (a picture's line is laid out with the descent of the
-    // text beside it, which print gives a picture alone in its cell's line no room for);
-    // the others share the rest of the height shown, in proportion, each at least a pixel.
-    const int laid_rest_from = first.GetPosition().y + first.GetSize().y;
-    const int others = int(m_cachedLines.size()) - 1;
-    const int first_height = std::clamp(shown - others - first.GetPosition().y, 1, first.GetSize().y);
-    const int rest_from = first.GetPosition().y + first_height;
-    shown = std::max(shown, rest_from + others);
-    const int laid_rest = laid - laid_rest_from, shown_rest = shown - rest_from;
-    if (shown >= laid || laid_rest <= 0)
-        return;
-    first.SetSize(wxSize(first.GetSize().x, first_height));
-    first.SetDescent(std::min(first.GetDescent(), first_height));
-    const auto scaled = [&](int y) {
-        return rest_from + int((long long)(y - laid_rest_from) * shown_rest / laid_rest);
-    };
-    int bottom = rest_from;
-    for (size_t i = 1; i < m_cachedLines.size(); ++i) {
-        wxRichTextLine& line = *m_cachedLines[i];
-        const int line_top = std::max(bottom, scaled(line.GetPosition().y));
-        const int line_bottom = std::max(line_top + 1, scaled(line.GetPosition().y + line.GetSize().y));
-        line.SetPosition(wxPoint(line.GetPosition().x, line_top));
-        line.SetSize(wxSize(line.GetSize().x, line_bottom - line_top));
-        line.SetDescent(std::min(line.GetDescent(), line_bottom - line_top));
+    int bottom = m_cachedLines.front()->GetPosition().y, reach = bottom;
+    shown = std::max(shown, bottom + count);
+    bool changed = false;
+    for (int i = 0; i < count; ++i) {
+        wxRichTextLine& line = *m_cachedLines[size_t(i)];
+        const auto foot = shown_foot.find(top + line.GetPosition().y);
+        reach = std::max(reach, foot != shown_foot.end() ? foot->second : bottom + 1);
+        const int line_bottom = i + 1 == count ? shown : std::max(bottom + 1, std::min(reach, shown - (count - 1 - i)));
+        changed = changed || line.GetPosition().y != bottom || line.GetSize().y != line_bottom - bottom;
+        line.SetPosition(wxPoint(line.GetPosition().x, bottom));
+        line.SetSize(wxSize(line.GetSize().x, line_bottom - bottom));
+        line.SetDescent(std::min(line.GetDescent(), line_bottom - bottom));
         bottom = line_bottom;
     }
+    if (!changed)
+        return;
     SetCachedSize(wxSize(GetCachedSize().x, GetCachedSize().y - (laid - bottom)));
-    // The parts' places as laid out have moved: the row is measured again when it is shown.
+    // The parts' places as laid out have moved with their lines; what is shown stays (a row
+    // of thousands of lines is not measured again for it).
+    std::vector<RowLines::Part> parts = lines->parts();
+    for (RowLines::Part& part : parts)
+        if (const auto line = laid_at.find(part.laid_out.y); line != laid_at.end()) {
+            part.laid_out.y = top + line->second->GetPosition().y;
+            part.laid_out.height = line->second->GetSize().y;
+        }
     ++m_layouts;
+    double scale = 1, unused = 1;
+    dc.GetUserScale(&scale, &unused);
+    Model()->keep_shown_lines(
+        {GetPosition(), m_layouts, scale},
+        std::make_shared<const RowLines>(std::move(parts), lines->labels(), lines->boxes(), lines->end()));
 }
 
 void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context)

@@ -6,10 +6,10 @@
 // broken at every line break of its text, each line as tall as its own text, and
 // everything after moves down, so the row's lines are the lines its cells print. A cell's
 // line wider than its cell's text breaks where print breaks it, measured as print measures
-// it (cell_line_ends.h). The row is as tall as the tallest of its cells' lines stacked
-// in their columns: its laid-out lines, the cells' lines one after another, share that
-// height (its first keeps its own), and a point shown in the row maps to one of them
-// (cell_lines.h).
+// it (cell_line_ends.h). A row shown in its columns is as tall as print's row (its cells'
+// lines where print puts them, and the room print leaves below them): its laid-out lines,
+// the cells' lines one after another, each reach as far down as what is laid out on it is
+// shown, and a point shown in the row maps to one of them (cell_lines.h).
 #include <memory>
 #include <optional>
 #include <utility>
