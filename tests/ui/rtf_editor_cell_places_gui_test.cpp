@@ -9,6 +9,7 @@
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
+#include "rtf_editor_probe.h"
 
 #include <gtest/gtest.h>
 #include <wx/caret.h>
@@ -123,23 +124,9 @@ protected:
     static Quizmint::RTFTextCtrl& text() { return *static_cast<Quizmint::RTFTextCtrl*>(ctrl->GetTextCtrl()); }
 
     // Where the caret before the position is shown (window coordinates).
-    static wxPoint caret_at(long position)
-    {
-        text().SetInsertionPoint(position);
-        text().PositionCaret();
-        return text().GetCaret() ? text().GetCaret()->GetPosition() : wxPoint(-1, -1);
-    }
+    static wxPoint caret_at(long position) { return rtftest::caret_at(text(), position); }
 
-    static void click(const wxPoint& point)
-    {
-        for (const auto& [type, down] : {std::pair{wxEVT_LEFT_DOWN, true}, std::pair{wxEVT_LEFT_UP, false}}) {
-            wxMouseEvent event(type);
-            event.SetPosition(point);
-            event.SetLeftDown(down);
-            event.SetEventObject(&text());
-            text().ProcessWindowEvent(event);
-        }
-    }
+    static void click(const wxPoint& point) { rtftest::click_at(text(), point); }
 
     // Each text print draws of the editor's header that starts with a word of the header's
     // text (no list label, no run of another format inside a word): where that word stands

@@ -8,6 +8,7 @@
 #include "platform/window_capture.h"
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
+#include "rtf_editor_probe.h"
 #include "x_windows.h"
 
 #include <gtest/gtest.h>
@@ -115,23 +116,9 @@ protected:
     }
 
     // Where the caret before the position is shown (window coordinates).
-    wxPoint caret_at(long position)
-    {
-        text().SetInsertionPoint(position);
-        text().PositionCaret();
-        return text().GetCaret() ? text().GetCaret()->GetPosition() : wxPoint(-1, -1);
-    }
+    wxPoint caret_at(long position) { return rtftest::caret_at(text(), position); }
 
-    void click(const wxPoint& point)
-    {
-        for (const auto& [type, down] : {std::pair{wxEVT_LEFT_DOWN, true}, std::pair{wxEVT_LEFT_UP, false}}) {
-            wxMouseEvent event(type);
-            event.SetPosition(point);
-            event.SetLeftDown(down);
-            event.SetEventObject(&text());
-            text().ProcessWindowEvent(event);
-        }
-    }
+    void click(const wxPoint& point) { rtftest::click_at(text(), point); }
 
     // Each click, at its point, puts the caret where it names.
     struct Click {

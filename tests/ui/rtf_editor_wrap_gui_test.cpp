@@ -4,11 +4,13 @@
 // are read from where it shows the caret in each word, print's from the text records of the
 // printed picture.
 #include "platform/emf/emf_reader.h"
+#include "platform/utf8_append.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
+#include "rtf_editor_probe.h"
 
 #include <gtest/gtest.h>
 #include <wx/caret.h>
@@ -54,24 +56,8 @@ std::vector<std::string> words_of(const std::string& text)
 std::string utf8(const std::u32string& characters)
 {
     std::string out;
-    for (const char32_t c : characters) {
-        const uint32_t u = c;
-        if (u < 0x80) {
-            out += char(u);
-        } else if (u < 0x800) {
-            out += char(0xC0 | (u >> 6));
-            out += char(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            out += char(0xE0 | (u >> 12));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
-        } else {
-            out += char(0xF0 | (u >> 18));
-            out += char(0x80 | ((u >> 12) & 0x3F));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
-        }
-    }
+    for (const char32_t c : characters)
+        gfx::append_utf8(out, c);
     return out;
 }
 
@@ -243,12 +229,7 @@ protected:
     Quizmint::RTFTextCtrl& text() const { return *static_cast<Quizmint::RTFTextCtrl*>(ctrl->GetTextCtrl()); }
 
     // Where the caret before the position is shown (window coordinates).
-    wxPoint caret_at(long position)
-    {
-        text().SetInsertionPoint(position);
-        text().PositionCaret();
-        return text().GetCaret() ? text().GetCaret()->GetPosition() : wxPoint(-1, -1);
-    }
+    wxPoint caret_at(long position) { return rtftest::caret_at(text(), position); }
 
     // The editor's lines of the text, which it holds from `from` on: each word goes on the
     // line the caret after its first letter is shown on.
@@ -797,13 +778,7 @@ TEST_F(RtfEditorWrapTest, EachWordStandsWherePrintDrawsIt)
             const wxPoint caret = caret_at(start.position);
             const int height = text().GetCaret() ? text().GetCaret()->GetSize().y : 10;
             const wxPoint at(margin + int(std::lround(start.x)) + 1, caret.y + height / 2);
-            for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-                wxMouseEvent event(type);
-                event.SetPosition(at);
-                event.SetLeftDown(type == wxEVT_LEFT_DOWN);
-                event.SetEventObject(&text());
-                text().ProcessWindowEvent(event);
-            }
+            rtftest::click_at(text(), at);
             if (text().GetInsertionPoint() != start.position)
                 missed += " \"" + start.word + "\" (" + std::to_string(text().GetInsertionPoint()) + " for " +
                           std::to_string(start.position) + ");";

@@ -1,0 +1,32 @@
+#pragma once
+// Reading and driving the header editor's text as a test does: where it shows the caret
+// before a position, and a click of the left button at a point.
+#include <wx/caret.h>
+#include <wx/event.h>
+#include <wx/richtext/richtextctrl.h>
+
+#include <utility>
+
+namespace rtftest {
+
+// Where the caret before the position is shown (window coordinates); (-1, -1) without one.
+inline wxPoint caret_at(wxRichTextCtrl& text, long position)
+{
+    text.SetInsertionPoint(position);
+    text.PositionCaret();
+    return text.GetCaret() ? text.GetCaret()->GetPosition() : wxPoint(-1, -1);
+}
+
+// The left button pressed and let go at the point (window coordinates).
+inline void click_at(wxWindow& window, const wxPoint& point)
+{
+    for (const auto& [type, down] : {std::pair{wxEVT_LEFT_DOWN, true}, std::pair{wxEVT_LEFT_UP, false}}) {
+        wxMouseEvent event(type);
+        event.SetPosition(point);
+        event.SetLeftDown(down);
+        event.SetEventObject(&window);
+        window.ProcessWindowEvent(event);
+    }
+}
+
+} // namespace rtftest
