@@ -9,6 +9,7 @@
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
+#include "printed_text_records.h"
 #include "rtf_editor_probe.h"
 
 #include <gtest/gtest.h>
@@ -67,43 +68,6 @@ bool has_right_to_left_letter(const wxString& text)
                        [](wxUniChar c) { return c.GetValue() >= 0x590 && c.GetValue() < 0x900; });
 }
 
-// A text print draws: what it draws, left to right, where it starts and where its ink ends
-// (hundredths of a millimetre from the picture's left: its blanks left out).
-struct DrawnText {
-    wxString text;
-    int32_t left;
-    int32_t ink_right;
-};
-
-// The texts print draws of the document laid out `width_mm` wide, in the order it draws
-// them.
-std::vector<DrawnText> drawn_texts(const richtext::Document& document, double width_mm)
-{
-    double height = 0;
-    const std::vector<uint8_t> emf = richtext::render_to_emf(document, width_mm, &height);
-    std::vector<DrawnText> texts;
-    gfx::EmfRecordReader reader(emf.data(), emf.size());
-    gfx::EmfRecord r;
-    while (reader.next(r)) {
-        if (r.type != gfx::emr::EXTTEXTOUTW)
-            continue;
-        // (the reference point, then the count of characters and where they start, the
-        // options, a box, and where each character's advance starts)
-        const uint32_t count = r.u32(36), offset = r.u32(40), advances = r.u32(64);
-        wxString drawn;
-        int32_t x = r.i32(28), ink_right = x;
-        for (uint32_t i = 0; i < count && offset >= 8 && r.has(offset - 8 + 2 * i, 2); ++i) {
-            const wxUniChar c(unsigned(r.u16(offset - 8 + 2 * i)));
-            drawn << c;
-            x += advances >= 8 && r.has(advances - 8 + 4 * i, 4) ? r.i32(advances - 8 + 4 * i) : 0;
-            if (c != ' ')
-                ink_right = x;
-        }
-        texts.push_back({drawn, r.i32(28), ink_right});
-    }
-    return texts;
-}
-
 class RtfEditorCellPlacesTest : public testing::Test {
 protected:
     // One window for the whole suite: each case loads its own header into it.
@@ -156,8 +120,8 @@ protected:
         const bool each_once = has_right_to_left_letter(value);
         std::vector<PrintedWord> words;
         size_t from = 0;
-        for (const DrawnText& drawn : drawn_texts(richtext::read_rtf(ctrl->GetRTF()), width)) {
-            wxString word = drawn.text;
+        for (const rtftest::PrintedText& drawn : rtftest::printed_texts(richtext::read_rtf(ctrl->GetRTF()), width)) {
+            wxString word = wxString::FromUTF8(drawn.text);
             word.Trim(true);
             // (a list label: a bullet, or a number and its point, drawn apart from right to left)
             const bool label = word == "1." || word == "1" || word == "." || word == wxString(wxUniChar(0x2022)) ||
@@ -204,8 +168,8 @@ protected:
     {
         const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
         std::vector<double> labels;
-        for (const DrawnText& drawn : drawn_texts(richtext::read_rtf(ctrl->GetRTF()), width))
-            if (drawn.text.StartsWith("1."))
+        for (const rtftest::PrintedText& drawn : rtftest::printed_texts(richtext::read_rtf(ctrl->GetRTF()), width))
+            if (drawn.text.rfind("1.", 0) == 0)
                 labels.push_back(drawn.left / 100.0 * 96 / 25.4);
         return labels;
     }

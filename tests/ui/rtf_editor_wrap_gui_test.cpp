@@ -10,6 +10,7 @@
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
+#include "printed_text_records.h"
 #include "rtf_editor_probe.h"
 
 #include <gtest/gtest.h>
@@ -52,15 +53,6 @@ std::vector<std::string> words_of(const std::string& text)
     return words;
 }
 
-// UTF-8 of the characters.
-std::string utf8(const std::u32string& characters)
-{
-    std::string out;
-    for (const char32_t c : characters)
-        gfx::append_utf8(out, c);
-    return out;
-}
-
 // The word's letters in the other order (as a right-to-left word is drawn left to right).
 std::string reversed(const std::string& word)
 {
@@ -87,61 +79,6 @@ std::string rtf_text(const std::string& text)
         }
     }
     return out;
-}
-
-// What print draws of a document laid out `width_mm` wide: each text it draws (its
-// characters as drawn, left to right), where it starts and where its ink ends (x in
-// hundredths of a millimetre from the picture's left: its blanks left out), and on which
-// baseline.
-struct PrintedText {
-    std::string text;
-    int32_t left;
-    int32_t ink_right;
-    int32_t baseline;
-};
-
-std::vector<PrintedText> printed_texts(const richtext::Document& document, double width_mm)
-{
-    double height = 0;
-    const std::vector<uint8_t> emf = richtext::render_to_emf(document, width_mm, &height);
-    std::vector<PrintedText> texts;
-    gfx::EmfRecordReader reader(emf.data(), emf.size());
-    gfx::EmfRecord r;
-    while (reader.next(r)) {
-        if (r.type != gfx::emr::EXTTEXTOUTW)
-            continue;
-        // (after the bounds, the graphics mode and the scales: the reference point, the count
-        // of UTF-16 units and where they start, the options, a box, where each unit's advance
-        // starts; offsets from the record's start)
-        const uint32_t count = r.u32(36), offset = r.u32(40), advances = r.u32(64);
-        const auto unit = [&](uint32_t i) -> uint32_t {
-            return offset >= 8 && r.has(offset - 8 + 2 * i, 2) ? r.u16(offset - 8 + 2 * i) : 0;
-        };
-        const auto advance = [&](uint32_t i) -> int32_t {
-            return advances >= 8 && r.has(advances - 8 + 4 * i, 4) ? r.i32(advances - 8 + 4 * i) : 0;
-        };
-        std::u32string drawn;
-        std::vector<int32_t> widths; // of each character
-        for (uint32_t i = 0; i < count; ++i) {
-            uint32_t c = unit(i);
-            int32_t width = advance(i);
-            if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
-                width += advance(++i);
-            }
-            drawn.push_back(char32_t(c));
-            widths.push_back(width);
-        }
-        PrintedText text{utf8(drawn), r.i32(28), r.i32(28), r.i32(32)};
-        int32_t x = r.i32(28);
-        for (size_t i = 0; i < drawn.size(); ++i) {
-            x += widths[i];
-            if (drawn[i] != U' ')
-                text.ink_right = x;
-        }
-        texts.push_back(text);
-    }
-    return texts;
 }
 
 // Whether the word has a right-to-left letter (Hebrew, Arabic).
@@ -173,17 +110,17 @@ std::vector<std::string> printed_lines(const richtext::Document& document, doubl
 {
     const std::vector<std::string> words = words_of(text);
     const std::set<std::string> wanted(words.begin(), words.end());
-    std::map<int32_t, std::vector<PrintedText>> by_baseline;
-    for (const PrintedText& drawn : printed_texts(document, width_mm))
+    std::map<int32_t, std::vector<rtftest::PrintedText>> by_baseline;
+    for (const rtftest::PrintedText& drawn : rtftest::printed_texts(document, width_mm))
         if (drawn.left < right_mm * 100)
             by_baseline[drawn.baseline].push_back(drawn);
     std::vector<std::string> lines;
     size_t next = 0; // the first word of the text no line before holds
     for (auto& [baseline, drawn] : by_baseline) {
         std::stable_sort(drawn.begin(), drawn.end(),
-                         [](const PrintedText& a, const PrintedText& b) { return a.left < b.left; });
+                         [](const rtftest::PrintedText& a, const rtftest::PrintedText& b) { return a.left < b.left; });
         std::string joined;
-        for (const PrintedText& piece : drawn)
+        for (const rtftest::PrintedText& piece : drawn)
             joined += " " + piece.text;
         if (letters) {
             std::string line;
@@ -311,7 +248,7 @@ protected:
             int32_t left = INT32_MAX, ink_right = INT32_MIN;
         };
         std::map<int32_t, Span> by_baseline;
-        for (const PrintedText& drawn : printed_texts(richtext::read_rtf(ctrl->GetRTF()), width)) {
+        for (const rtftest::PrintedText& drawn : rtftest::printed_texts(richtext::read_rtf(ctrl->GetRTF()), width)) {
             const std::vector<std::string> drawn_words = words_of(drawn.text);
             if (drawn.left >= right_mm * 100 || drawn_words.empty() ||
                 word_of_text(drawn_words.front(), wanted).empty())
@@ -594,7 +531,7 @@ namespace {
 // that word's ink ends on its right (where its first letter stands); -1 when it draws none.
 double printed_word_x(const richtext::Document& document, double width_mm, const std::string& word, bool rtl = false)
 {
-    for (const PrintedText& drawn : printed_texts(document, width_mm)) {
+    for (const rtftest::PrintedText& drawn : rtftest::printed_texts(document, width_mm)) {
         const std::vector<std::string> drawn_words = words_of(drawn.text);
         if (!drawn_words.empty() && word_of_text(drawn_words.front(), {word}) == word)
             return (rtl ? drawn.ink_right : drawn.left) / 100.0;
@@ -665,14 +602,14 @@ struct PrintedWordStart {
 std::vector<PrintedWordStart> printed_word_starts(const richtext::Document& document, double width_mm,
                                                   const wxString& value, const std::vector<long>& positions)
 {
-    std::vector<PrintedText> texts = printed_texts(document, width_mm);
-    std::stable_sort(texts.begin(), texts.end(), [](const PrintedText& a, const PrintedText& b) {
+    std::vector<rtftest::PrintedText> texts = rtftest::printed_texts(document, width_mm);
+    std::stable_sort(texts.begin(), texts.end(), [](const rtftest::PrintedText& a, const rtftest::PrintedText& b) {
         return a.baseline != b.baseline ? a.baseline < b.baseline : a.left < b.left;
     });
     const double px_per_mm = 96 / 25.4;
     std::vector<PrintedWordStart> starts;
     size_t from = 0;
-    for (const PrintedText& drawn : texts) {
+    for (const rtftest::PrintedText& drawn : texts) {
         const std::vector<std::string> words = words_of(drawn.text);
         if (words.empty() || drawn.text.find_first_not_of(' ') != 0)
             continue;
