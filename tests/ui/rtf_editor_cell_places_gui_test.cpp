@@ -110,13 +110,7 @@ protected:
         const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
         // (hidden text takes a position but gives the text no character: each character of
         // the text is read at its position)
-        wxString value;
-        std::vector<long> positions;
-        for (long at = 0; at < text().GetLastPosition(); ++at)
-            for (const wxUniChar c : text().GetRange(at, at + 1)) {
-                value += c;
-                positions.push_back(at);
-            }
+        const auto [value, positions] = rtftest::shown_characters(text());
         const bool each_once = has_right_to_left_letter(value);
         std::vector<PrintedWord> words;
         size_t from = 0;

@@ -1,11 +1,13 @@
 #pragma once
 // Reading and driving the header editor's text as a test does: where it shows the caret
-// before a position, and a click of the left button at a point.
+// before a position, a click of the left button at a point, and its characters at their
+// positions.
 #include <wx/caret.h>
 #include <wx/event.h>
 #include <wx/richtext/richtextctrl.h>
 
 #include <utility>
+#include <vector>
 
 namespace rtftest {
 
@@ -27,6 +29,23 @@ inline void click_at(wxWindow& window, const wxPoint& point)
         event.SetEventObject(&window);
         window.ProcessWindowEvent(event);
     }
+}
+
+// The characters of the editor's text, each with the position it stands at: hidden text
+// takes a position but gives the text no character, so each is read at its position.
+struct ShownCharacters {
+    wxString value;
+    std::vector<long> positions; // of each character of `value`
+};
+inline ShownCharacters shown_characters(wxRichTextCtrl& text)
+{
+    ShownCharacters shown;
+    for (long at = 0; at < text.GetLastPosition(); ++at)
+        for (const wxUniChar c : text.GetRange(at, at + 1)) {
+            shown.value += c;
+            shown.positions.push_back(at);
+        }
+    return shown;
 }
 
 } // namespace rtftest

@@ -198,13 +198,7 @@ protected:
     {
         // (hidden text takes a position but gives the text no character: each character of
         // the text is looked up at its position)
-        wxString value;
-        std::vector<long> positions;
-        for (long at = 0; at < text().GetLastPosition(); ++at)
-            for (const wxUniChar c : text().GetRange(at, at + 1)) {
-                value += c;
-                positions.push_back(at);
-            }
+        const auto [value, positions] = rtftest::shown_characters(text());
         std::vector<std::string> lines;
         int line_y = -1;
         for (const char c : letters_text) {
@@ -689,13 +683,7 @@ TEST_F(RtfEditorWrapTest, EachWordStandsWherePrintDrawsIt)
                                         std::to_string(text_twips - c.width_twips) + "\\f0 " + c.rtf + "\\par}"));
         text().CompleteLayout();
         // (hidden text takes positions but gives the text no character)
-        wxString value;
-        std::vector<long> positions;
-        for (long at = 0; at < text().GetLastPosition(); ++at)
-            for (const wxUniChar ch : text().GetRange(at, at + 1)) {
-                value += ch;
-                positions.push_back(at);
-            }
+        const auto [value, positions] = rtftest::shown_characters(text());
         const std::vector<PrintedWordStart> starts = printed_word_starts(richtext::read_rtf(ctrl->GetRTF()),
                                                                          text_twips / 56.7, value, positions);
         ASSERT_GT(starts.size(), 10u);
