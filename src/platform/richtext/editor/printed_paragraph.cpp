@@ -219,20 +219,16 @@ void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, wxDC& 
 void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_end, wxDC& dc,
                                       wxRichTextDrawingContext& context)
 {
-    const long start = GetRange().GetStart();
     for (size_t i = 1; i < line.size(); ++i) {
         const ShownPiece& word = line[i - 1];
         const long last = std::min(line[i].at, line_end + 1) - 1;
         if (last < word.at)
             continue;
-        const wxString text = GetTextForRange(wxRichTextRange(start + word.at, start + last));
-        size_t letters = text.length();
-        while (letters > 0 && text[letters - 1] == ' ')
-            --letters;
+        const std::optional<size_t> letters = LettersBeforeBlanks(word, last);
         // (blanks alone, or a part of a word that another format goes on: as print has them)
-        if (letters == 0 || letters == text.length())
+        if (!letters)
             continue;
-        const long blank = word.at + long(letters);
+        const long blank = word.at + long(*letters);
         const int word_end = word.x + WidthInPiece(word, blank - 1, dc, context);
         const int blank_width = WidthInPiece(word, blank, dc, context) - (word_end - word.x);
         line[i].x = std::max(line[i].x, word_end + std::max(2, blank_width / 2));
@@ -268,6 +264,20 @@ int PrintedParagraph::WidthInPiece(const ShownPiece& piece, long last, wxDC& dc,
     GetRangeSize(wxRichTextRange(start + piece.at, start + last), size, descent, dc, context, wxRICHTEXT_UNFORMATTED,
                  GetPosition() + wxPoint(piece.x, 0));
     return size.x;
+}
+
+std::optional<size_t> PrintedParagraph::LettersBeforeBlanks(const ShownPiece& piece, long last) const
+{
+    if (last < piece.at)
+        return std::nullopt;
+    const long start = GetRange().GetStart();
+    const wxString text = GetTextForRange(wxRichTextRange(start + piece.at, start + last));
+    size_t letters = text.length();
+    while (letters > 0 && text[letters - 1] == ' ')
+        --letters;
+    if (letters == 0 || letters == text.length())
+        return std::nullopt;
+    return letters;
 }
 
 int PrintedParagraph::ShownLineEnd(size_t line, wxDC& dc, wxRichTextDrawingContext& context)
@@ -325,16 +335,14 @@ bool PrintedParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const w
 std::optional<LineSpread> PrintedParagraph::BlanksSpread(const ShownPiece& piece, const ShownPiece& next, wxDC& dc,
                                                          wxRichTextDrawingContext& context)
 {
-    const long start = GetRange().GetStart();
-    const wxString text = GetTextForRange(wxRichTextRange(start + piece.at, start + next.at - 1));
-    const size_t ink = text.find_last_not_of(' ');
-    if (text.empty() || text.Last() != ' ' || ink == wxString::npos)
+    const std::optional<size_t> letters = LettersBeforeBlanks(piece, next.at - 1);
+    if (!letters)
         return std::nullopt;
     const int end = piece.x + WidthInPiece(piece, next.at - 1, dc, context);
     const int room = next.x - end;
     if (room <= 0)
         return std::nullopt;
-    const int ink_end = piece.x + WidthInPiece(piece, piece.at + long(ink), dc, context);
+    const int ink_end = piece.x + WidthInPiece(piece, piece.at + long(*letters) - 1, dc, context);
     if (ink_end >= end)
         return std::nullopt;
     const int left = GetPosition().x;

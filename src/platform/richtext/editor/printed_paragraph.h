@@ -77,6 +77,9 @@ private:
     // The width of the characters from the piece's start up to and with `last` (positions
     // from the paragraph's start), as the screen's font measures them.
     int WidthInPiece(const ShownPiece& piece, long last, wxDC& dc, wxRichTextDrawingContext& context);
+    // Where the piece's text up to `last` ends in blanks after a letter, how many of its
+    // characters come before them; none for blanks alone or a text that ends in a letter.
+    std::optional<size_t> LettersBeforeBlanks(const ShownPiece& piece, long last) const;
     // Where the line shown by `line` ends (pixels from the paragraph's left).
     int ShownLineEnd(size_t line, wxDC& dc, wxRichTextDrawingContext& context);
 
