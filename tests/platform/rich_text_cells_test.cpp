@@ -284,6 +284,40 @@ std::string sided_row(const std::string& first, const std::string& second, const
            left_word + "\\cell\\pard\\intbl " + right_word + "\\cell\\row\r\n";
 }
 
+// A side of a cell: its word, its style, width in twips and colour; and a row of cells with
+// their sides, right edges and words, at `left` (twips).
+std::string cell_side(const char* which, const char* style, int width, int colour = 0)
+{
+    return std::string("\\clbrdr") + which + "\\brdr" + style + "\\brdrw" + std::to_string(width) +
+           (colour ? "\\brdrcf" + std::to_string(colour) : "");
+}
+
+std::string row_of(const std::vector<std::pair<std::string, int>>& cells, const std::string& row_words = "",
+                   const std::vector<const char*>& words = {}, int left = 0)
+{
+    std::string out = "\\trowd\\trgaph108\\trleft" + std::to_string(left) + row_words;
+    for (const auto& [sides, edge] : cells)
+        out += sides + "\\cellx" + std::to_string(edge);
+    out += "\r\n";
+    for (size_t i = 0; i < cells.size(); ++i)
+        out += std::string("\\pard\\intbl ") + (i < words.size() ? words[i] : "") + "\\cell";
+    return out + "\\row\r\n";
+}
+
+// A school header of double lines: a 1.5 pt double frame, a 3 pt double rule under the
+// title, a 1/2 pt single side between the two cells under it; its rows at `left` (twips),
+// the cells empty or with their words.
+std::string school_header(int left, bool with_words)
+{
+    const std::string d15 = "\\brdrdb\\brdrw30";
+    const std::string title = "\\clbrdrt" + d15 + "\\clbrdrl" + d15 + cell_side("b", "db", 60) + "\\clbrdrr" + d15;
+    const std::string name = "\\clbrdrl" + d15 + "\\clbrdrb" + d15 + cell_side("r", "s", 10),
+                      mark = cell_side("l", "s", 10) + "\\clbrdrb" + d15 + "\\clbrdrr" + d15;
+    const auto words = [&](std::vector<const char*> all) { return with_words ? all : std::vector<const char*>(); };
+    return kCellsHead + row_of({{title, 9000 + left}}, "", words({"Title"}), left) +
+           row_of({{name, 4000 + left}, {mark, 9000 + left}}, "", words({"Name", "Mark"}), left) + "\\pard After\\par}";
+}
+
 // Rows "One", "Two" and "Three" with a 3 pt line between the first two, its row definitions
 // `first` (of both of the first row's cells) and `second`.
 std::string thick_line_between(const std::string& first, const std::string& second)
@@ -386,6 +420,25 @@ std::vector<CellCase> cell_and_row_cases()
     // A border's width moves the words below it by less than a millimetre.
     for (BorderCase& c : border_cases())
         all.push_back({c.name, std::move(c.rtf), std::move(c.words), 0.25});
+    // A school header as Word writes it (its rows at -108 twips) and as LibreOffice saves
+    // that (\trleft-217, \trpaddl0, its cells' left padding in \clpadt108): LibreOffice
+    // prints its copy half the room of the 1.5 pt double left side further left.
+    all.push_back({"a school header as Word writes it",
+                   school_header(-108, true),
+                   {{u"Before", 56.8, 56.5},
+                    {u"Title", 56.8, 74.8},
+                    {u"Name", 56.8, 97.6},
+                    {u"Mark", 256.7, 97.6},
+                    {u"After", 56.8, 115.9}},
+                   0.25});
+    all.push_back({"a school header as LibreOffice saves Word's",
+                   libreoffice_saved("libreoffice_word_school_header_words.rtf"),
+                   {{u"Before", 56.8, 56.5},
+                    {u"Title", 49.1, 74.8},
+                    {u"Name", 49.1, 97.6},
+                    {u"Mark", 249.1, 97.6},
+                    {u"After", 56.8, 115.9}},
+                   0.25});
     return all;
 }
 
@@ -1138,9 +1191,10 @@ TEST(RichTextCells, ABoxOfDoubleLinesIsJoinedAtItsCornersLikeAFrame)
         canvas.graphics().DrawImage(*picture, -kFromMm, 0, kCellsWidthMm, height);
         const auto mm_x = [&](int px) { return px / kPxPerMm + kFromMm; };
         const auto px_x = [&](double mm) { return int((mm - kFromMm) * kPxPerMm); };
-        // (LibreOffice saves the row \trgaph to the left)
-        const double left = saved ? -108 / richtext::kTwipsPerMm : 0;
-        const double right = (saved ? 3891 : 4000) / richtext::kTwipsPerMm;
+        // (LibreOffice saves the row \trgaph to the left, and prints its copy half the room
+        // of the left side, 90 twips, further left)
+        const double left = (saved ? -108 - 90 : 0) / richtext::kTwipsPerMm;
+        const double right = (saved ? 3891 - 90 : 4000) / richtext::kTwipsPerMm;
         // Down the middle of the box: the top's two lines first.
         const int middle = px_x((left + right) / 2);
         const std::vector<std::pair<int, int>> down = ink_stretches(canvas, middle, middle + 1);
@@ -1208,61 +1262,141 @@ int table_top(const gfx::ImageCanvas& c)
 
 } // namespace
 
+namespace {
+
+enum Hue { kNoHue, kRed, kGreen, kBlue };
+
+Hue hue_of(const gfx::Color& c)
+{
+    return c.GetR() > 150 && c.GetG() < 100 && c.GetB() < 100   ? kRed
+           : c.GetG() > 70 && c.GetR() < 60 && c.GetB() < 60    ? kGreen
+           : c.GetB() > 150 && c.GetR() < 100 && c.GetG() < 100 ? kBlue
+                                                                : kNoHue;
+}
+
+// A coloured line across a row as LibreOffice draws it (mm, from the row's left edge).
+struct HuedLine {
+    Hue hue;
+    double middle_mm, width_mm;
+};
+
+struct RightToLeftCase {
+    const char* name;
+    std::string rtf;
+    const char* saved; // the file LibreOffice saved of it
+    // Where LibreOffice prints its copy's row (mm from where we print the RTF's): \trgaph
+    // further left (LibreOffice saves it to the left), and half the room of the first cell's
+    // \clbrdrl further still.
+    double saved_row_left_mm;
+    int rows;
+    std::vector<HuedLine> lines; // LibreOffice's, across each row
+};
+
+// Right-to-left rows, in red, green and blue: red \clbrdrl, blue \clbrdrr.
+std::vector<RightToLeftCase> right_to_left_cases()
+{
+    std::string head = kCellsHead;
+    head.insert(head.find("\\paperw"),
+                "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green128\\blue0;}");
+    const std::string thin = side("t", 10) + side("b", 10), rtl = "\\rtlrow";
+    const std::string grid_cell = thin + cell_side("l", "db", 30, 1) + cell_side("r", "s", 20, 2);
+    const double gap = 108 / richtext::kTwipsPerMm;
+    std::string grid;
+    for (int i = 0; i < 3; ++i)
+        grid += row_of({{grid_cell, 3000}, {grid_cell, 6000}, {grid_cell, 9000}}, rtl, {"A", "B", "C"});
+    return {
+        {"a 2 pt red start and a 1/2 pt blue end, then a 1.5 pt green end",
+         head + "\\trowd\\trgaph108\\trleft0\\rtlrow" + thin +
+             "\\clbrdrl\\brdrs\\brdrw40\\brdrcf1\\clbrdrr\\brdrs\\brdrw10\\brdrcf2\\cellx4000" + thin +
+             "\\clbrdrr\\brdrs\\brdrw30\\brdrcf3\\cellx9000\r\n"
+             "\\pard\\intbl\\rtlpar First\\cell\\pard\\intbl\\rtlpar Second\\cell\\row\r\n\\pard After\\par}",
+         "libreoffice_right_to_left_row.rtf",
+         -gap - 0.353,
+         1,
+         {{kGreen, 0.0, 0.529}, {kBlue, 88.23, 0.176}, {kRed, 158.75, 0.706}}},
+        // Of two cells, the sides between them as between left-to-right cells: of two
+        // lines alike, the second cell's.
+        {"two cells: a 1/2 pt blue end, then a 1/2 pt green start",
+         head +
+             row_of({{thin + cell_side("l", "s", 40, 1) + cell_side("r", "s", 10, 2), 4000},
+                     {thin + cell_side("l", "s", 10, 3), 9000}},
+                    rtl, {"First", "Second"}) +
+             "\\pard After\\par}",
+         "libreoffice_right_to_left_even_sides.rtf",
+         -gap - 0.352,
+         1,
+         {{kGreen, 88.23, 0.176}, {kRed, 158.75, 0.705}}},
+        // Of three cells or more, LibreOffice leaves out the start of the second and of the
+        // last: there the end of the cell on the right is drawn, however thin.
+        {"a 3x3 grid of cells with a 1.5 pt double red start and a 1 pt blue end",
+         head + grid + "\\pard After\\par}",
+         "libreoffice_right_to_left_grid.rtf",
+         -gap - 0.776,
+         3,
+         {{kBlue, 0.0, 0.353},
+          {kBlue, 52.917, 0.353},
+          {kBlue, 105.833, 0.353},
+          {kRed, 158.221, 0.529},
+          {kRed, 159.279, 0.529}}},
+        {"four such cells",
+         head + row_of({{grid_cell, 2000}, {grid_cell, 4000}, {grid_cell, 6000}, {grid_cell, 9000}}, rtl) +
+             "\\pard After\\par}",
+         "libreoffice_right_to_left_four_cells.rtf",
+         -gap - 0.776,
+         1,
+         {{kBlue, 0.0, 0.353},
+          {kBlue, 52.917, 0.353},
+          {kRed, 87.701, 0.529},
+          {kRed, 88.759, 0.529},
+          {kBlue, 123.508, 0.353},
+          {kRed, 158.221, 0.529},
+          {kRed, 159.279, 0.529}}},
+    };
+}
+
+} // namespace
+
 // In a right-to-left row a cell starts on its right: LibreOffice draws its left side's
-// line (\clbrdrl) there and its right side's (\clbrdrr) on its left. The first cell, on the
-// right, has a 2 pt red left side and a 1/2 pt blue right side, the second a 1.5 pt green
-// right side: LibreOffice's PDF draws the red line at the row's right edge, the blue one
-// between the cells and the green one at the row's left edge, for the RTF and for its own
-// saved copy.
+// line (\clbrdrl) there and its right side's (\clbrdrr) on its left; where two cells meet,
+// the line LibreOffice draws (LibreOffice's PDF of the RTF; of its own saved copy, the row
+// where LibreOffice prints that).
 TEST(RichTextCells, ARightToLeftRowsCellsHaveTheirLeftSideOnTheirRight)
 {
-    const std::string thin = side("t", 10) + side("b", 10);
-    std::string rtf = kCellsHead + "\\trowd\\trgaph108\\trleft0\\rtlrow" + thin +
-                      "\\clbrdrl\\brdrs\\brdrw40\\brdrcf1\\clbrdrr\\brdrs\\brdrw10\\brdrcf2\\cellx4000" + thin +
-                      "\\clbrdrr\\brdrs\\brdrw30\\brdrcf3\\cellx9000\r\n"
-                      "\\pard\\intbl\\rtlpar First\\cell\\pard\\intbl\\rtlpar Second\\cell\\row\r\n\\pard After\\par}";
-    rtf.insert(rtf.find("\\paperw"),
-               "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green128\\blue0;}");
-    enum Hue { kNoHue, kRed, kGreen, kBlue };
-    const auto hue = [](const gfx::Color& c) {
-        return c.GetR() > 150 && c.GetG() < 100 && c.GetB() < 100   ? kRed
-               : c.GetG() > 70 && c.GetR() < 60 && c.GetB() < 60    ? kGreen
-               : c.GetB() > 150 && c.GetR() < 100 && c.GetG() < 100 ? kBlue
-                                                                    : kNoHue;
-    };
-    struct Line {
-        Hue hue;
-        double middle_mm, width_mm; // from the row's left edge
-    };
-    // LibreOffice's.
-    const Line lines[] = {{kGreen, 0.0, 0.529}, {kBlue, 88.23, 0.176}, {kRed, 158.75, 0.706}};
-    for (const bool saved : {false, true}) {
-        SCOPED_TRACE(saved ? "LibreOffice's copy" : "RTF");
-        const auto canvas = rendered_wide(saved ? libreoffice_saved("libreoffice_right_to_left_row.rtf") : rtf);
-        ASSERT_TRUE(canvas);
-        const int top = table_top(*canvas);
-        ASSERT_GE(top, 0);
-        // Across the row 2 mm below its top: each coloured line's stretch of pixels.
-        const int y = top + int(2 * kJunctionPxPerMm);
-        std::vector<std::pair<Hue, std::pair<int, int>>> found;
-        for (int x = 0; x < canvas->width(); ++x) {
-            const Hue h = hue(canvas->pixel(x, y));
-            if (h == kNoHue)
-                continue;
-            if (!found.empty() && found.back().first == h && found.back().second.second == x)
-                found.back().second.second = x + 1;
-            else
-                found.push_back({h, {x, x + 1}});
-        }
-        // (LibreOffice saves the row \trgaph to the left)
-        const double row_left = (saved ? -108 : 0) / richtext::kTwipsPerMm;
-        ASSERT_EQ(found.size(), std::size(lines));
-        for (size_t i = 0; i < found.size(); ++i) {
-            SCOPED_TRACE(i);
-            const auto& [from, to] = found[i].second;
-            EXPECT_EQ(found[i].first, lines[i].hue);
-            EXPECT_NEAR((from + to) / 2.0 / kJunctionPxPerMm + kJunctionFromMm - row_left, lines[i].middle_mm, 0.1);
-            EXPECT_NEAR((to - from) / kJunctionPxPerMm, lines[i].width_mm, 0.06);
+    constexpr double kRowMm = 5.045; // LibreOffice's rows of these cases
+    for (const RightToLeftCase& c : right_to_left_cases()) {
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (saved ? " (LibreOffice's copy)" : ""));
+            const auto canvas = rendered_wide(saved ? libreoffice_saved(c.saved) : c.rtf);
+            ASSERT_TRUE(canvas);
+            const int top = table_top(*canvas);
+            ASSERT_GE(top, 0);
+            const double row_left = saved ? c.saved_row_left_mm : 0;
+            for (int r = 0; r < c.rows; ++r) {
+                SCOPED_TRACE("row " + std::to_string(r));
+                // Across the row 2 mm below its top: each coloured line's stretch of pixels.
+                const int y = top + int((2 + r * kRowMm) * kJunctionPxPerMm);
+                std::vector<std::pair<Hue, std::pair<int, int>>> found;
+                for (int x = 0; x < canvas->width(); ++x) {
+                    const Hue h = hue_of(canvas->pixel(x, y));
+                    if (h == kNoHue)
+                        continue;
+                    if (!found.empty() && found.back().first == h && found.back().second.second == x)
+                        found.back().second.second = x + 1;
+                    else
+                        found.push_back({h, {x, x + 1}});
+                }
+                EXPECT_EQ(found.size(), c.lines.size());
+                if (found.size() != c.lines.size())
+                    continue;
+                for (size_t i = 0; i < found.size(); ++i) {
+                    SCOPED_TRACE(i);
+                    const auto& [from, to] = found[i].second;
+                    EXPECT_EQ(found[i].first, c.lines[i].hue);
+                    EXPECT_NEAR((from + to) / 2.0 / kJunctionPxPerMm + kJunctionFromMm - row_left, c.lines[i].middle_mm,
+                                0.1);
+                    EXPECT_NEAR((to - from) / kJunctionPxPerMm, c.lines[i].width_mm, 0.06);
+                }
+            }
         }
     }
 }
@@ -1278,11 +1412,14 @@ struct JunctionCase {
     const char* name;
     std::string rtf;
     const char* saved; // the file LibreOffice saved of it
+    // Where LibreOffice prints its copy's ink (mm from the text's left): the row's \trgaph
+    // and half the room of its left side left of the RTF's.
+    double saved_ink_left_mm;
     std::vector<InkRect> libreoffice;
 };
 
-// Tables whose double lines meet inside their frame, their cells empty, and LibreOffice's
-// strokes of them.
+// Tables whose double lines meet inside their frame or whose single lines end on a double
+// frame, their cells empty, and LibreOffice's strokes of them.
 std::vector<JunctionCase> junction_cases()
 {
     const std::string d15 = "\\brdrdb\\brdrw30", d225 = "\\brdrdb\\brdrw45", d3 = "\\brdrdb\\brdrw60",
@@ -1292,12 +1429,29 @@ std::vector<JunctionCase> junction_cases()
     const std::string two_cells = "\\cellx9000\r\n\\pard\\intbl\\cell\\pard\\intbl\\cell\\row\r\n";
     const std::string after = "\\pard After\\par}";
     const std::string name_cell = "\\clbrdrl" + d15 + "\\clbrdrb" + d15 + "\\clbrdrr" + d15;
+    const std::vector<InkRect> header_with_single = {
+        {0.000, 0.000, 160.337, 0.529},   {1.058, 1.058, 159.279, 1.588},    {2.646, 6.456, 157.692, 7.514},
+        {2.646, 8.572, 157.692, 9.631},   {1.058, 14.499, 159.279, 15.028},  {0.000, 15.558, 160.337, 16.087},
+        {1.058, 1.058, 1.588, 7.514},     {0.000, 0.000, 0.529, 9.631},      {1.058, 8.572, 1.588, 15.028},
+        {0.000, 6.456, 0.529, 16.087},    {71.261, 6.456, 71.438, 14.499},   {159.808, 0.000, 160.337, 9.631},
+        {158.750, 1.058, 159.279, 7.514}, {159.808, 6.456, 160.337, 16.087}, {158.750, 8.572, 159.279, 15.028}};
+    // Cells of a double frame's left or right column, their top and bottom each a frame's or
+    // a single line.
+    const auto grid_left = [&](const std::string& top, const std::string& bottom) {
+        return "\\clbrdrt" + top + "\\clbrdrl" + d225 + "\\clbrdrb" + bottom + "\\clbrdrr" + thin;
+    };
+    const auto grid_right = [&](const std::string& top, const std::string& bottom) {
+        return "\\clbrdrt" + top + "\\clbrdrl" + thin + "\\clbrdrb" + bottom + "\\clbrdrr" + d225;
+    };
+    const std::string single1 = "\\brdrs\\brdrw20",
+                      foot_cell = "\\clbrdrl" + single1 + "\\clbrdrb" + d3 + "\\clbrdrr" + single1;
     return {
         {"a school header: a 1.5 pt double frame, a 3 pt double rule under the title, a 1.5 pt double side "
          "between the cells under it",
          kCellsHead + row + "\\clbrdrt" + d15 + "\\clbrdrl" + d15 + "\\clbrdrb" + d3 + "\\clbrdrr" + d15 + one_cell +
              row + name_cell + "\\cellx4000" + name_cell + two_cells + after,
          "libreoffice_double_school_header.rtf",
+         -3.475,
          {{0.000, 0.000, 160.337, 0.530},    {1.058, 1.058, 159.279, 1.588},   {2.646, 6.456, 72.144, 7.514},
           {2.646, 8.573, 71.085, 9.631},     {70.555, 6.456, 157.692, 7.514},  {71.615, 8.573, 157.692, 9.631},
           {1.058, 14.500, 71.085, 15.028},   {0.000, 15.558, 72.144, 16.086},  {71.615, 14.500, 159.279, 15.028},
@@ -1309,6 +1463,7 @@ std::vector<JunctionCase> junction_cases()
          kCellsHead + row + every_side(d3) + "\\cellx4000" + every_side(d3) + two_cells + row + every_side(d3) +
              "\\cellx4000" + every_side(d3) + two_cells + after,
          "libreoffice_double_grid.rtf",
+         -5.080,
          {{0.000, 0.000, 73.731, 1.058},    {2.117, 2.117, 71.614, 3.175},     {70.556, 0.000, 161.925, 1.058},
           {72.672, 2.117, 159.808, 3.175},  {5.292, 8.044, 71.614, 9.102},     {5.292, 10.160, 71.614, 11.218},
           {72.672, 8.044, 156.633, 9.102},  {72.672, 10.160, 156.633, 11.218}, {2.117, 16.087, 71.614, 17.145},
@@ -1321,6 +1476,7 @@ std::vector<JunctionCase> junction_cases()
          kCellsHead + row + "\\clbrdrt" + thin + "\\clbrdrl" + d15 + "\\clbrdrb" + d225 + "\\clbrdrr" + thin +
              one_cell + row + "\\clbrdrl" + d15 + "\\clbrdrb" + thin + "\\clbrdrr" + thin + one_cell + after,
          "libreoffice_double_rule.rtf",
+         -3.475,
          {{0.000, 0.000, 159.632, 0.176},
           {2.646, 5.054, 159.455, 5.848},
           {2.646, 6.641, 159.455, 7.435},
@@ -1334,6 +1490,7 @@ std::vector<JunctionCase> junction_cases()
          kCellsHead + row + every_side(d15) + "\\cellx4000" + every_side(d15) + two_cells + row + every_side(d15) +
              one_cell + after,
          "libreoffice_double_cells_over_one.rtf",
+         -3.475,
          {{0.000, 0.000, 72.144, 0.530},     {1.058, 1.058, 71.085, 1.588},    {70.555, 0.000, 160.337, 0.530},
           {71.615, 1.058, 159.279, 1.588},   {2.646, 6.456, 71.085, 6.986},    {2.646, 7.515, 72.144, 8.043},
           {71.615, 6.456, 157.692, 6.986},   {70.555, 7.515, 157.692, 8.043},  {1.058, 12.912, 159.279, 13.440},
@@ -1345,6 +1502,7 @@ std::vector<JunctionCase> junction_cases()
          kCellsHead + row + "\\clbrdrt" + d3 + "\\clbrdrl" + d3 + "\\clbrdrb" + d15 + "\\clbrdrr" + d3 + one_cell +
              row + "\\clbrdrl" + d3 + "\\clbrdrb" + d3 + "\\clbrdrr" + d3 + one_cell + after,
          "libreoffice_double_rule_in_wide_frame.rtf",
+         -5.080,
          {{0.000, 0.000, 161.925, 1.058},
           {2.117, 2.117, 159.808, 3.175},
           {5.292, 8.044, 156.633, 8.573},
@@ -1359,6 +1517,54 @@ std::vector<JunctionCase> junction_cases()
           {158.750, 2.117, 159.808, 8.573},
           {160.867, 8.044, 161.925, 17.674},
           {158.750, 9.102, 159.808, 15.558}}},
+        // A line that is not double ending on a double frame stops at the frame's inner line.
+        {"a 1.5 pt single side between two cells in a 1.5 pt double frame",
+         kCellsHead +
+             row_of({{"\\clbrdrt" + d15 + "\\clbrdrl" + d15 + "\\clbrdrb" + d15 + cell_side("r", "s", 30), 4000},
+                     {"\\clbrdrt" + d15 + cell_side("l", "s", 30) + "\\clbrdrb" + d15 + "\\clbrdrr" + d15, 9000}}) +
+             after,
+         "libreoffice_single_in_double_frame.rtf",
+         -3.475,
+         {{0.000, 0.000, 160.337, 0.529},
+          {1.058, 1.058, 159.279, 1.588},
+          {1.058, 6.456, 159.279, 6.985},
+          {0.000, 7.514, 160.337, 8.043},
+          {1.058, 1.058, 1.587, 6.985},
+          {0.000, 0.000, 0.529, 8.043},
+          {71.085, 1.588, 71.614, 6.456},
+          {159.808, 0.000, 160.337, 8.043},
+          {158.750, 1.058, 159.279, 6.985}}},
+        {"a school header: a 1/2 pt single side between the cells under the title", school_header(0, false),
+         "libreoffice_single_in_school_header.rtf", -3.475, header_with_single},
+        {"the same school header as Word writes it (its rows at -108 twips)", school_header(-108, false),
+         "libreoffice_word_school_header.rtf", -5.416, header_with_single},
+        {"1/2 pt single lines inside a 2.25 pt double frame",
+         kCellsHead + row_of({{grid_left(d225, thin), 4000}, {grid_right(d225, thin), 9000}}) +
+             row_of({{grid_left(thin, d225), 4000}, {grid_right(thin, d225), 9000}}) + after,
+         "libreoffice_single_grid_in_double_frame.rtf",
+         -4.296,
+         {{0.009, 0.009, 161.140, 0.803},
+          {1.596, 1.596, 159.553, 2.390},
+          {2.408, 7.267, 158.776, 7.444},
+          {1.596, 12.321, 159.553, 13.115},
+          {0.009, 13.908, 161.140, 14.702},
+          {1.588, 1.588, 2.381, 13.106},
+          {0.000, 0.000, 0.794, 14.693},
+          {71.658, 2.399, 71.834, 12.294},
+          {160.338, 0.000, 161.131, 14.693},
+          {158.750, 1.588, 159.544, 13.106}}},
+        {"1 pt single lines over a 3 pt double foot",
+         kCellsHead + row_of({{every_side(single1), 4000}, {every_side(single1), 9000}}) +
+             row_of({{foot_cell, 4000}, {foot_cell, 9000}}) + after,
+         "libreoffice_singles_on_double_foot.rtf",
+         -2.258,
+         {{0.000, 0.000, 159.103, 0.353},
+          {0.353, 5.221, 158.750, 5.574},
+          {0.000, 10.442, 159.103, 11.501},
+          {0.000, 12.559, 159.103, 13.617},
+          {0.000, 0.000, 0.353, 13.617},
+          {70.556, 0.353, 70.908, 10.442},
+          {158.750, 0.000, 159.103, 13.617}}},
     };
 }
 
@@ -1409,10 +1615,11 @@ std::optional<std::pair<double, double>> stray_piece(const Mask& ink, const Mask
 } // namespace
 
 // Double lines that meet inside a table's frame (a T or a cross) are joined as LibreOffice
-// joins them: no ink of ours lies more than 0.1 mm from LibreOffice's over a piece of 0.3 mm
-// or more, and none of LibreOffice's so far from ours. LibreOffice's ink from its PDF's
-// strokes, placed at the top left of the table's ink; for the RTF and for LibreOffice's
-// saved copy of it.
+// joins them, and single lines that end on a double frame stop at its inner line: no ink of
+// ours lies more than 0.1 mm from LibreOffice's over a piece of 0.3 mm or more, and none of
+// LibreOffice's so far from ours. LibreOffice's ink from its PDF's strokes, placed at the
+// top left of the table's ink; for the RTF and for LibreOffice's saved copy of it, which
+// stands where LibreOffice prints it.
 TEST(RichTextCells, DoubleLinesThatMeetInsideAFrameAreJoinedAsLibreOfficeJoinsThem)
 {
     constexpr double kPx = kJunctionPxPerMm, kToleranceMm = 0.1, kPieceMm = 0.3, kMarginMm = 0.5;
@@ -1433,6 +1640,11 @@ TEST(RichTextCells, DoubleLinesThatMeetInsideAFrameAreJoinedAsLibreOfficeJoinsTh
             const InkBox box = ink_box(*canvas, is_ink, 0, top, canvas->width(),
                                        std::min(canvas->height(), top + int(height_mm * kPx)));
             ASSERT_FALSE(box.empty());
+            // LibreOffice's copy stands where LibreOffice prints it (the RTF a row's \trgaph
+            // right of LibreOffice's print, as Word prints it).
+            if (saved) {
+                EXPECT_NEAR(box.x0 / kPx + kJunctionFromMm, c.saved_ink_left_mm, kToleranceMm);
+            }
             const int margin = int(kMarginMm * kPx);
             const int x0 = box.x0 - margin, y0 = top - margin;
             Mask ours(int(width_mm * kPx) + 2 * margin, int(height_mm * kPx) + 2 * margin),

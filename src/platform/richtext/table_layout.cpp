@@ -104,6 +104,19 @@ void side_strokes(std::vector<BorderStroke>& out, const BorderSide& side)
                        line.color, pattern ? *pattern : std::vector<double>()});
 }
 
+// How far left of \trleft a left-aligned row starts (twips). Word starts it at \trleft, where
+// LibreOffice starts it the row's left padding further left (Word's files give the row
+// \trgaph there, LibreOffice's own none, \trpaddl0), but never less than half the room of
+// the first cell's \clbrdrl (on whichever side that is drawn): the rows LibreOffice saves
+// start that half further left than \trleft, as LibreOffice prints them.
+int room_left_of_row(const TableRow& row)
+{
+    if (row.align != Align::Left || row.cells.empty() || !(row.cells.front().borders & kBorderLeft))
+        return 0;
+    const int padding = row.padding.left != CellPadding::kUnsaid ? row.padding.left : row.gap;
+    return std::max(0, room_twips(row.cells.front().line(kBorderLeft)) / 2 - std::max(0, padding));
+}
+
 } // namespace
 
 std::vector<RowCell> split_row(const Paragraph& row, double width_mm)
@@ -121,6 +134,7 @@ std::vector<RowCell> split_row(const Paragraph& row, double width_mm)
         const int row_width = table.cells.back().right - table.left;
         left = table.align == Align::Center ? (width_twips - row_width) / 2 : width_twips - row_width;
     }
+    left -= room_left_of_row(table);
     const int shift = left - table.left;
     const int row_left = left;
     struct Edges {
@@ -234,6 +248,44 @@ void join_double_corners(const DrawnSides& cell, CellBorder which, double l, dou
     side.double_runs = which == kBorderLeft ? std::array<Run, 2>{outer, inner} : std::array<Run, 2>{inner, outer};
 }
 
+// Whether LibreOffice leaves out a cell's \clbrdrl (drawn on its right): in a right-to-left
+// row of three cells or more, the second cell's and the last one's, so that the \clbrdrr of
+// the cell on their right is drawn there whatever the two lines are.
+bool start_side_left_out(const TableRow& row, size_t cell)
+{
+    const size_t count = row.cells.size();
+    return row.rtl && count >= 3 && (cell == 1 || cell + 1 == count);
+}
+
+// A row's lines that are not double and end inside the table at its double frame (a double
+// side of the table's outer edge across their end) stop short of the frame, at the inner
+// edge of its inner line, as LibreOffice ends them.
+void stop_short_of_double_frame(std::vector<BorderSide>& sides)
+{
+    constexpr double kNear = 1e-4; // mm: places nearer than this are one
+    for (BorderSide& side : sides) {
+        if (side.on_edge || side.line.style == BorderStyle::Double)
+            continue;
+        for (const BorderSide& frame : sides) {
+            if (!frame.on_edge || frame.horizontal == side.horizontal || frame.line.style != BorderStyle::Double ||
+                side.at < frame.from - kNear || side.at > frame.to + kNear)
+                continue;
+            const double room = 3 * line_width_mm(frame.line);
+            if (frame.horizontal) {
+                // The table's top hangs from the side's top, its foot from within the side.
+                if (std::abs(frame.at - side.from) < kNear)
+                    side.from = frame.at + room;
+                else if (frame.at > side.from && frame.at < side.to)
+                    side.to = std::min(side.to, frame.at);
+            } else if (std::abs(frame.at - side.from) < kNear) {
+                side.from = frame.at + room / 2;
+            } else if (std::abs(frame.at - side.to) < kNear) {
+                side.to = frame.at - room / 2;
+            }
+        }
+    }
+}
+
 } // namespace
 
 double line_width_mm(const BorderLine& line)
@@ -254,7 +306,7 @@ std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowC
         const DrawnSides cell = drawn_sides(row.cells[i], row.rtl);
         const double l = cells[i].left, r = cells[i].right;
         const auto add = [&](CellBorder which, bool horizontal, double from, double to, double at, bool on_edge) {
-            if (!cell.has(which))
+            if (!cell.has(which) || (which == kBorderRight && start_side_left_out(row, i)))
                 return;
             BorderSide side{cell.line(which), horizontal, from, to, at, {}, on_edge};
             join_double_corners(cell, which, l, r, place, side);
@@ -265,6 +317,7 @@ std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowC
         add(kBorderLeft, false, top, bottom, l, l <= row_left);
         add(kBorderRight, false, top, bottom, r, r >= row_right);
     }
+    stop_short_of_double_frame(out);
     return out;
 }
 

@@ -22,7 +22,8 @@ struct RowCell {
 
 // The cells of a row paragraph (one whose format has cells) at a text width in mm, in the
 // row's order (a right-to-left row's first cell the rightmost). Cells the row definition
-// lacks are an inch wide.
+// lacks are an inch wide. A left-aligned row starts at \trleft as Word starts it, or further
+// left where LibreOffice would keep half its first cell's left border left of its padding.
 std::vector<RowCell> split_row(const Paragraph& row, double width_mm);
 
 // The room a row gives its borders above and below its cells' text (mm), as LibreOffice
@@ -64,7 +65,9 @@ struct BorderSide {
 };
 // Each cell's sides that have a border, each with its own line; a right-to-left row's
 // cell with its \clbrdrl on its right, where it starts, and its \clbrdrr on its left, as
-// LibreOffice draws them.
+// LibreOffice draws them (and as LibreOffice, in a row of three cells or more, without the
+// \clbrdrl of the second and the last cell). A line that is not double and ends inside the
+// table on its double frame stops at the frame's inner line, as in LibreOffice.
 std::vector<BorderSide> cell_borders(const TableRow& row, const std::vector<RowCell>& cells, const RowRules& place);
 
 // The width of a border's line as it is drawn (mm); of a double line, of each of its two
