@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <wx/arrstr.h>
 #include <wx/image.h>
@@ -649,11 +650,13 @@ namespace {
 
 // The paragraph as print reads it. `tab_kinds` are the kinds of the stops of the nearest
 // paragraph before that keeps them (taken from this one when it keeps them), `looked_ahead`
-// whether those after were looked at for them. `positions`, when given, receives for each
-// character of the runs' text (one run after another, a picture one character) where it
-// stands in the paragraph (from its start): the characters of hidden text all where their
-// field stands.
-Paragraph paragraph_of(const wxRichTextParagraph& para, wxRichTextObjectList::compatibility_iterator node,
+// whether those after were looked at for them; `kinds_ahead` gives those of the nearest
+// paragraph from this one on that keeps them, asked only when none before keeps them (rare:
+// finding the paragraph's place in the text takes as long as the text). `positions`, when
+// given, receives for each character of the runs' text (one run after another, a picture
+// one character) where it stands in the paragraph (from its start): the characters of
+// hidden text all where their field stands.
+Paragraph paragraph_of(const wxRichTextParagraph& para, const std::function<wxString()>& kinds_ahead,
                        wxString& tab_kinds, bool& looked_ahead, std::vector<long>* positions)
 {
     const wxRichTextAttr pattr = para.GetCombinedAttributes();
@@ -676,8 +679,8 @@ Paragraph paragraph_of(const wxRichTextParagraph& para, wxRichTextObjectList::co
     // the property: the kinds come from the nearest paragraph that has them.
     if (properties.HasProperty(kTabsProperty))
         tab_kinds = properties.GetPropertyString(kTabsProperty);
-    else if (tab_kinds.empty() && pattr.HasTabs() && !looked_ahead && node) {
-        tab_kinds = next_tab_kinds(node);
+    else if (tab_kinds.empty() && pattr.HasTabs() && !looked_ahead) {
+        tab_kinds = kinds_ahead();
         looked_ahead = true;
     }
     if (pattr.HasTabs())
@@ -760,7 +763,8 @@ Document document_from_buffer(const wxRichTextBuffer& buffer)
          node = node->GetNext()) {
         const auto* para = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
         if (para)
-            doc.paragraphs.push_back(paragraph_of(*para, node, tab_kinds, looked_ahead, nullptr));
+            doc.paragraphs.push_back(paragraph_of(
+                *para, [node] { return next_tab_kinds(node); }, tab_kinds, looked_ahead, nullptr));
     }
     // The editor always holds one paragraph: an empty text is no paragraph at all.
     if (doc.paragraphs.size() == 1 && doc.paragraphs[0].runs.empty() && doc.paragraphs[0].end_format == CharFormat{} &&
@@ -773,14 +777,16 @@ Document paragraph_document(const wxRichTextParagraph& paragraph, std::vector<lo
 {
     Document doc;
     positions.clear();
-    wxRichTextObjectList::compatibility_iterator node;
-    if (const auto* parent = dynamic_cast<const wxRichTextCompositeObject*>(paragraph.GetParent()))
-        node = parent->GetChildren().Find(const_cast<wxRichTextParagraph*>(&paragraph));
     if (const wxRichTextBuffer* buffer = paragraph.GetBuffer())
         doc.default_tab = editor_default_tab(*buffer);
+    const auto kinds_ahead = [&paragraph] {
+        const auto* parent = dynamic_cast<const wxRichTextCompositeObject*>(paragraph.GetParent());
+        return parent ? next_tab_kinds(parent->GetChildren().Find(const_cast<wxRichTextParagraph*>(&paragraph)))
+                      : wxString();
+    };
     wxString tab_kinds;
     bool looked_ahead = false;
-    doc.paragraphs.push_back(paragraph_of(paragraph, node, tab_kinds, looked_ahead, &positions));
+    doc.paragraphs.push_back(paragraph_of(paragraph, kinds_ahead, tab_kinds, looked_ahead, &positions));
     return doc;
 }
 
