@@ -64,7 +64,7 @@
 #   sized-word    0.91 s  1.79 s  ->  1.00 s  0.94 s
 #   styled-word   0.72 s  0.83 s  ->  0.82 s  0.96 s
 # (after, the words' lines fill the picture's 1000 mm: the rest is the picture's size, as
-# much as the same letters in one run cost; 40,000 pairs of raised-word 1.40 s).
+# much as the same letters in one run cost; 40,000 pairs of raised-word: 3.41 s -> 1.66 s).
 # Usage: bench/rich_text_cost.sh [BUILD_DIR]   (default build-rel: a Release build
 # without sanitizers). RUNS=N runs each command N times and reports the median (default 3);
 # ONLY=PATTERN runs only the inputs whose names match the shell pattern (e.g. ONLY='sides-*').
