@@ -112,6 +112,10 @@ TEST(RichTextOptionalHyphens, BreakLinesAsLibreOfficeBreaksThem)
         {"optional hyphens", 1, 26, 5200, kOptionalHyphens,
          {u"Onlyanextraordinaryresponsibility:", u"internationallyrecognisedmathemati-",
           u"ciansmeasurethecircumference."}},
+        // (where the paragraph or a line break ends the line, it shows nothing)
+        {"an optional hyphen at the paragraph's end", 0, 24, 4000, "Only the extra\\-", {u"Onlytheextra"}},
+        {"an optional hyphen before a line break", 0, 24, 4000, "Only the extra\\-\\line ordinary",
+         {u"Onlytheextra", u"ordinary"}},
     });
     // clang-format on
 }

@@ -469,7 +469,6 @@ private:
         // line break too, as word processors spread them.
         auto finish = [&](bool last, bool spread = false) {
             line.last_of_paragraph = last;
-            show_hyphen_at_end(line);
             show_in_visual_order(line, f);
             size_line(line, f, p.end_format);
             if (spread && f.align == Align::Justify)
@@ -483,6 +482,11 @@ private:
             line.right = right;
             line.align = f.align;
             x = 0;
+        };
+        // A line that ends where the next no longer fits shows an optional hyphen it ends at.
+        auto wrap = [&] {
+            show_hyphen_at_end(line);
+            finish(false, true);
         };
         for (size_t i = 0; i < pieces.size(); ++i) {
             if (pieces[i].text == U"\n") {
@@ -528,7 +532,7 @@ private:
                 word_end = next.end;
                 // (what a tab ends at the right edge stays on the line, whatever the rounding)
                 if (!line.pieces.empty() && x + next.ink > line.right - line.left + 1e-9)
-                    finish(false, true);
+                    wrap();
             }
             // A word wider than a whole line is broken after its last letter that fits (at
             // least one), but never before the punctuation that closes it: the last letter
@@ -552,7 +556,7 @@ private:
                 head.width = head.ink_width = text_width(head.text, head.run->format);
                 // (after the part of the word a line holds, not even a letter fits)
                 if (!line.pieces.empty() && x + head.width > line.right - line.left + 1e-9) {
-                    finish(false, true);
+                    wrap();
                     continue;
                 }
                 if (from + cut >= word.text.size())
@@ -561,7 +565,7 @@ private:
                 word.ink_width -= head.width;
                 from += cut;
                 place(head);
-                finish(false, true);
+                wrap();
             }
             word.text.erase(0, from);
             word.at += from;
