@@ -50,6 +50,21 @@
 # (seven runs of each, one after another, under the same load: medians 1.40x, 1.76x and
 # 2.19x before, 1.08x, 1.18x and 1.17x after). What is left of the difference is mostly
 # reading the larger test (the XML and the RTF's border words).
+# and the cost of one word of many one-letter runs through `qmtool rtf render`, each pair of
+# runs in two formats, N pairs (N = 10,000 and 20,000):
+#   raised-word  {\super d}{\sub d}    moved-word  {\up6 d}{\dn6 d}
+#   sized-word   {\fs16 d}{\fs32 d}    styled-word {\b d}{\i d}
+#                                               goal: cost in proportion to the word
+# Measured on the shared 8-core machine (RUNS=3, medians of CPU seconds), before and after
+# such a word went on from line to line where it no longer fits (it ran on along one line
+# past the picture's edge, and drawing a line of letters on alternating baselines or sizes
+# cost the square of its length):
+#   raised-word   0.59 s  1.23 s  ->  1.27 s  1.28 s
+#   moved-word    1.51 s  4.14 s  ->  0.87 s  1.02 s
+#   sized-word    0.91 s  1.79 s  ->  1.00 s  0.94 s
+#   styled-word   0.72 s  0.83 s  ->  0.82 s  0.96 s
+# (after, the words' lines fill the picture's 1000 mm: the rest is the picture's size, as
+# much as the same letters in one run cost; 40,000 pairs of raised-word: 3.41 s -> 1.66 s).
 # Usage: bench/rich_text_cost.sh [BUILD_DIR]   (default build-rel: a Release build
 # without sanitizers). RUNS=N runs each command N times and reports the median (default 3);
 # ONLY=PATTERN runs only the inputs whose names match the shell pattern (e.g. ONLY='sides-*').
@@ -82,7 +97,8 @@ row_of_cells() {
     printf '\\row\n}\n'
 }
 
-# Median seconds and peak MB of `qmtool rtf MODE FILE OUT`, as "seconds MB".
+# Median seconds, peak MB and CPU seconds (user and system) of `qmtool rtf MODE FILE OUT`, as
+# "seconds MB cpu".
 measure() {
     local mode=$1 file=$2 i
     for ((i = 0; i < runs; ++i)); do
@@ -91,9 +107,10 @@ measure() {
         awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, p, ":"); s = 0; for (k = 1; k <= n; ++k) s = s * 60 + p[k]; print s}' \
             "$work/time" >>"$work/seconds-$mode"
         awk -F': ' '/Maximum resident set size/ {printf "%.0f\n", $2 / 1024}' "$work/time" >>"$work/mb-$mode"
+        awk -F': ' '/(User|System) time/ {s += $2} END {printf "%.2f\n", s}' "$work/time" >>"$work/cpu-$mode"
     done
-    echo "$(median <"$work/seconds-$mode") $(median <"$work/mb-$mode")"
-    rm -f "$work/seconds-$mode" "$work/mb-$mode"
+    echo "$(median <"$work/seconds-$mode") $(median <"$work/mb-$mode") $(median <"$work/cpu-$mode")"
+    rm -f "$work/seconds-$mode" "$work/mb-$mode" "$work/cpu-$mode"
 }
 
 printf '%-18s %8s %8s   %-7s %8s %8s\n' input count KB command seconds MB
@@ -110,9 +127,32 @@ for spec in "cell-paragraphs 16000" "row-of-cells 20000" "short-cells 10000"; do
         esac
         kb=$(($(stat -c %s "$file") / 1024))
         for mode in render write; do
-            read -r seconds mb < <(measure "$mode" "$file")
+            read -r seconds mb _ < <(measure "$mode" "$file")
             printf '%-18s %8d %8d   %-7s %8s %8s\n' "$name" "$count" "$kb" "$mode" "$seconds" "$mb"
         done
+    done
+done
+
+# One word of $1 pairs of one-letter runs, the first of each pair in the format $2, the second
+# in $3.
+word_of_runs() {
+    printf '%s\\pard\\f0\\fs24 A ' "$head"
+    FIRST=$2 SECOND=$3 awk -v n="$1" \
+        'BEGIN { for (i = 0; i < n; ++i) printf "{%s d}{%s d}", ENVIRON["FIRST"], ENVIRON["SECOND"]; }'
+    printf ' end\\par\n}\n'
+}
+
+for spec in "raised-word \\super \\sub" "moved-word \\up6 \\dn6" "sized-word \\fs16 \\fs32" \
+    "styled-word \\b \\i"; do
+    set -- $spec
+    name=$1
+    [[ $name == ${ONLY:-*} ]] || continue
+    for count in 10000 20000; do
+        file=$work/$name-$count.rtf
+        word_of_runs "$count" "$2" "$3" >"$file"
+        kb=$(($(stat -c %s "$file") / 1024))
+        read -r seconds mb cpu < <(measure render "$file")
+        printf '%-18s %8d %8d   %-7s %8s %8s %8s cpu\n' "$name" "$count" "$kb" render "$seconds" "$mb" "$cpu"
     done
 done
 

@@ -28,7 +28,6 @@ struct WordsCase {
     std::string runs;        // the paragraph's text, in RTF
     bool libreoffice = true; // its lines compared with LibreOffice's (pdftotext reads a line of
                              // letters of several sizes as several lines)
-    bool scripts = false;    // raised or lowered letters
 };
 
 // Texts whose words of several formats come often enough that lines end next to them at
@@ -50,20 +49,17 @@ const std::vector<WordsCase>& word_cases()
          "cm\\super 2\\nosupersub  and a cube of side 2 cm a volume of 8 cm\\super 3\\nosupersub  in all, so a "
          "tank of 1000 cm\\super 3\\nosupersub  holds one litre and a field of 10000 m\\super 2\\nosupersub  is a "
          "hectare; a room of 12 m\\super 2\\nosupersub  has a floor of 120000 cm\\super 2\\nosupersub  and a box "
-         "of 6 m\\super 3\\nosupersub  holds 6000000 cm\\super 3\\nosupersub  of sand.",
-         true, true},
+         "of 6 m\\super 3\\nosupersub  holds 6000000 cm\\super 3\\nosupersub  of sand."},
         {"a power before a comma",
          "Give the area in cm{\\super 2}, the volume in cm{\\super 3}, the speed in m s{\\super \\u8722?1}, the "
          "rate in m s{\\super \\u8722?2}, the area again in mm{\\super 2}, and the terms x{\\super 2}, "
          "y{\\super 2}, z{\\super 3}, 2{\\super 10}, 10{\\super 6}, each as it stands; then the square of "
          "(a+b){\\super 2}, the cube of (a+c){\\super 3}, and the sum of cm{\\super 2}, mm{\\super 2}, "
-         "km{\\super 2}.",
-         true, true},
+         "km{\\super 2}."},
         {"subscripts",
          "Find x{\\sub 1}, x{\\sub 2} and x{\\sub 3} when a{\\sub 1} is 2 and a{\\sub 2} is 5, then the terms "
          "u{\\sub 10}, u{\\sub 20} and u{\\sub 100} of the sequence, the molecule H{\\sub 2}O and the gas "
-         "CO{\\sub 2}, and log{\\sub 10} of each, before you write v{\\sub 0} and v{\\sub 1} in the table.",
-         true, true},
+         "CO{\\sub 2}, and log{\\sub 10} of each, before you write v{\\sub 0} and v{\\sub 1} in the table."},
         {"another face or colour",
          "Write your {\\f1 teach}er's name in the {\\cf1 spa}ce pro{\\f1 vid}ed be{\\i fore} you "
          "an{\\ul swer} it, and show all of {\\f1 your} wor{\\cf1 king} in full. Marks are gi{\\f1 ven} for a "
@@ -159,9 +155,7 @@ std::vector<RichTextCase> rich_text_word_break_cases()
             rtf += paragraph(c, half_points, kPageTwips - twips);
         rtf += "}";
         RichTextCase made{c.name, rtf, {}, -1};
-        // LibreOffice sets raised and lowered letters smaller than we do: the lines of such a
-        // text may end on other words, but LibreOffice too ends each between two words.
-        made.lines = c.scripts ? LinesBeside::BetweenWords : LinesBeside::Same;
+        made.lines = LinesBeside::Same;
         cases.push_back(made);
     }
     return cases;

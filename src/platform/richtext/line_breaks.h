@@ -7,10 +7,27 @@
 // are one word, whatever their formats (a bold syllable, a superscript and the comma after
 // it, hidden text inside the word): the word goes on the next line whole when it does not
 // fit, and only a word wider than a whole line is broken, after its last letter that fits.
+// A word may also end a line after a hyphen inside it, as word processors break words: an
+// optional hyphen (shown as "-" only where the line ends), or a hyphen between a letter and
+// the letters after it ("self- / assessment").
+#include "platform/richtext/rich_text_model.h"
+
 #include <cstddef>
 #include <functional>
 
 namespace richtext {
+
+// Whether the character is a letter (of any script): what a hyphen joins.
+bool is_word_letter(char32_t c);
+
+// Whether a line may end after the hyphen at text[at]: an optional hyphen before more of the
+// word, or a hyphen after a letter and before one. `after` is what follows it (0: the text's
+// end).
+bool breaks_after_hyphen(char32_t before, char32_t hyphen, char32_t after);
+
+// Closing punctuation, which never starts a line when a word is broken before it: the last
+// letter goes with it.
+bool closes_word(char32_t c);
 
 struct LinePiece {
     enum class Kind {
@@ -20,8 +37,12 @@ struct LinePiece {
         Hidden,  // takes no room and goes with what it follows
     } kind = Kind::Letters;
     bool ends_in_blank = false; // of letters: whether blanks end them
-    double width = 0;           // mm, with the blanks after it
-    double ink = 0;             // mm, without them
+    // Of letters: whether an optional hyphen ends them, or a hyphen after a letter (then a
+    // line may end after them when letters follow).
+    enum class Hyphen { None, Optional, Hard } hyphen = Hyphen::None;
+    bool starts_with_letter = false; // of letters
+    double width = 0;                // mm, with the blanks after it
+    double ink = 0;                  // mm, without them (with the "-" shown where the line ends after it)
 };
 
 // Whether a line may end between two pieces that follow one another (hidden text between

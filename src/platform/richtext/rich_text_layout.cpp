@@ -18,6 +18,7 @@
 #include "platform/richtext/paragraph_boxes.h"
 #include "platform/richtext/picture_decoder.h"
 #include "platform/richtext/rtf_codepage.h"
+#include "platform/richtext/script_placement.h"
 #include "platform/richtext/tab_stops.h"
 #include "platform/richtext/table_layout.h"
 #include "platform/richtext/text_decorations.h"
@@ -132,7 +133,7 @@ int style_of(const CharFormat& f)
 
 double drawn_points(const CharFormat& f)
 {
-    return f.script != 0 ? f.points() * 2 / 3 : f.points();
+    return script_points(f);
 }
 
 // The run's font; `scale` of its size for the small letters of small capitals.
@@ -144,12 +145,6 @@ gfx::Font font_of(const CharFormat& f, double scale = 1.0)
 double span_scale(const CaseSpan& span)
 {
     return span.small ? kSmallCapitalsScale : 1.0;
-}
-
-// How far \up and \dn move the text's baseline up, in millimetres.
-double raise_mm(const CharFormat& f)
-{
-    return f.raise * 0.5 * kMmPerPoint;
 }
 
 gfx::Color rgb(int32_t color)
@@ -179,6 +174,31 @@ void metrics(const CharFormat& f, double& height, double& ascent)
     }
 }
 
+// How far the text's baseline is moved up (mm): by \up and \dn alone (which make room for
+// themselves in the line), or with a superscript's or subscript's shift too (`scripts`),
+// from the full-size font's ascent (its line gap included) and descent.
+double raise_mm(const CharFormat& f, bool scripts = false)
+{
+    if (f.raise == 0 && (!scripts || f.script == 0))
+        return 0;
+    double height = 0, ascent = 0;
+    metrics(f, height, ascent);
+    const gfx::FontFamily family = family_of(f);
+    const int style = style_of(f);
+    const double em = family.GetEmHeight(style);
+    const double size = f.points() * kMmPerPoint;
+    uint16_t typo_ascent = 0, typo_descent = 0, typo_gap = 0;
+    double descent = height - ascent;
+    if (em > 0 && family.GetTypoLineMetrics(style, typo_ascent, typo_descent, typo_gap))
+        descent = size * typo_descent / em;
+    else if (em > 0)
+        descent = size * family.GetCellDescent(style) / em;
+    CharFormat moved = f;
+    if (!scripts)
+        moved.script = 0;
+    return script_raise(moved, height - descent, descent);
+}
+
 // Where the drawing layer puts the baseline below a string's origin, in millimetres: the
 // font's own cell ascent, which differs from the line's ascent of a font spaced by its
 // typographic values.
@@ -206,13 +226,22 @@ bool combines_with_previous(char32_t c)
 }
 
 // The characters drawn for text of a format: dingbat codes at their Unicode places
-// (a space for those we know no place of).
+// (a space for those we know no place of). Optional hyphens are not drawn (a line that
+// ends at one holds a "-" in its place).
 std::wstring shown(const std::u32string& s, const CharFormat& f)
 {
-    if (!drawn_as_dingbats(f))
-        return std::wstring(s.begin(), s.end());
+    if (!drawn_as_dingbats(f)) {
+        std::wstring out;
+        out.reserve(s.size());
+        for (const char32_t c : s)
+            if (c != kOptionalHyphen)
+                out.push_back(wchar_t(c));
+        return out;
+    }
     std::wstring out;
     for (const char32_t c : s) {
+        if (c == kOptionalHyphen)
+            continue;
         const char32_t u = gfx::dingbat_to_unicode(f.face, c);
         out.push_back(wchar_t(u ? u : U' '));
     }
@@ -454,6 +483,11 @@ private:
             line.align = f.align;
             x = 0;
         };
+        // A line that ends where the next no longer fits shows an optional hyphen it ends at.
+        auto wrap = [&] {
+            show_hyphen_at_end(line);
+            finish(false, true);
+        };
         for (size_t i = 0; i < pieces.size(); ++i) {
             if (pieces[i].text == U"\n") {
                 if (line.first == std::u32string::npos)
@@ -498,19 +532,21 @@ private:
                 word_end = next.end;
                 // (what a tab ends at the right edge stays on the line, whatever the rounding)
                 if (!line.pieces.empty() && x + next.ink > line.right - line.left + 1e-9)
-                    finish(false, true);
+                    wrap();
             }
             // A word wider than a whole line is broken after its last letter that fits (at
-            // least one); the rest goes on as a word of its own. Advances add up, and a
+            // least one), but never before the punctuation that closes it: the last letter
+            // goes on with it. The rest goes on as a word of its own. Advances add up, and a
             // letter keeps its marks: the rest is as wide as the word less its head.
             Piece& word = pieces[i];
             size_t from = 0; // the piece's letters put on lines before
             for (;;) {
                 if (!is_text(word) || word.ink_width <= line.right - line.left - x + 1e-9)
                     break;
-                const size_t cut = fitting_prefix(word, from, line.right - line.left - x);
-                if (from + cut >= word.text.size())
-                    break;
+                size_t cut = fitting_prefix(word, from, line.right - line.left - x);
+                while (cut > 1 && from + cut < word.text.size() &&
+                       (closes_word(word.text[from + cut]) || combines_with_previous(word.text[from + cut])))
+                    --cut;
                 Piece head;
                 head.run = word.run;
                 head.ascent = word.ascent;
@@ -520,20 +556,34 @@ private:
                 head.width = head.ink_width = text_width(head.text, head.run->format);
                 // (after the part of the word a line holds, not even a letter fits)
                 if (!line.pieces.empty() && x + head.width > line.right - line.left + 1e-9) {
-                    finish(false, true);
+                    wrap();
                     continue;
                 }
+                if (from + cut >= word.text.size())
+                    break;
                 word.width -= head.width;
                 word.ink_width -= head.width;
                 from += cut;
                 place(head);
-                finish(false, true);
+                wrap();
             }
             word.text.erase(0, from);
             word.at += from;
             place(word);
         }
         finish(true);
+    }
+
+    // A line that ends after an optional hyphen shows it: a "-" in its place.
+    void show_hyphen_at_end(Line& line)
+    {
+        if (line.pieces.empty() || !is_text(line.pieces.back()))
+            return;
+        Piece& last = line.pieces.back();
+        if (last.text.empty() || last.text.back() != kOptionalHyphen)
+            return;
+        last.text.back() = U'-';
+        last.width = last.ink_width = text_width(last.text, last.run->format);
     }
 
     // The row a paragraph is, or null.
@@ -771,9 +821,13 @@ private:
                 out.push_back(piece);
                 continue;
             }
+            // (a word ends at a blank, or after a hyphen a line may end at)
             size_t end = start;
-            while (end < t.size() && t[end] != ' ' && t[end] != '\t' && t[end] != '\n')
+            while (end < t.size() && t[end] != ' ' && t[end] != '\t' && t[end] != '\n') {
                 ++end;
+                if (end < t.size() && breaks_after_hyphen(end > 1 ? t[end - 2] : 0, t[end - 1], t[end]))
+                    break;
+            }
             while (end < t.size() && t[end] == ' ')
                 ++end;
             out.push_back(word(run, t.substr(start, end - start)));
@@ -810,8 +864,9 @@ private:
 
     static bool is_text(const Piece& piece) { return !piece.tab && !piece.run->is_picture && piece.text != U"\n"; }
 
-    // The piece as lines are broken between pieces.
-    static LinePiece line_piece(const Piece& piece)
+    // The piece as lines are broken between pieces; a line that ends after its optional
+    // hyphen shows the hyphen.
+    LinePiece line_piece(const Piece& piece)
     {
         LinePiece made;
         made.kind = piece.text == U"\n" ? LinePiece::Kind::LineEnd
@@ -820,6 +875,16 @@ private:
         made.ends_in_blank = !piece.text.empty() && piece.text.back() == U' ';
         made.width = piece.width;
         made.ink = piece.ink_width;
+        if (made.kind != LinePiece::Kind::Letters || piece.text.empty())
+            return made;
+        const std::u32string& t = piece.text;
+        made.starts_with_letter = is_word_letter(t.front());
+        if (t.back() == kOptionalHyphen) {
+            made.hyphen = LinePiece::Hyphen::Optional;
+            made.ink += text_width(U"-", piece.run->format);
+        } else if (breaks_after_hyphen(t.size() > 1 ? t[t.size() - 2] : 0, t.back(), U'a')) {
+            made.hyphen = LinePiece::Hyphen::Hard;
+        }
         return made;
     }
 
@@ -1012,10 +1077,7 @@ void draw_line_pieces(Canvas& g, const Line& line, double bottom)
                 draw_leader(g, piece, x, baseline, a, stroke, brush);
             continue;
         }
-        double shift = 0;
-        if (f.script != 0)
-            shift = f.script == 1 ? -a / 3 : a / 5;
-        shift -= raise_mm(f);
+        const double shift = -raise_mm(f, true);
         draw_text(g, piece.text, f, x, baseline + shift, brush);
         if (f.underline) {
             // Under the raised or lowered text; words alone leave the blanks after a word

@@ -94,6 +94,9 @@ constexpr int kDefaultTabTwips = 720;
 // More stops than this in one paragraph are not read (RichEdit keeps 32).
 constexpr size_t kMaxTabStops = 64;
 
+// An optional hyphen in a word (\-): where a line may end, showing "-" only there.
+constexpr char32_t kOptionalHyphen = U'\u00AD';
+
 // The end of a table cell in a row's text (\cell).
 constexpr char32_t kCellEnd = 0x07;
 // A row holds at most this many cells (Word's tables have at most 63 columns).

@@ -842,10 +842,11 @@ private:
         case '}': character_escaped(s); break;
         case '~': character_escaped(0xA0); break;
         case '_': character_escaped(0x2011); break;
+        case '-': character_escaped(kOptionalHyphen); break;
         case '\r':
         case '\n': end_table_paragraph(); break;
         case '\t': character_escaped('\t'); break;
-        default: break; // \- (optional hyphen), \| and others draw nothing
+        default: break; // \| and others draw nothing
         }
     }
 

@@ -85,6 +85,9 @@ void escape_char(std::string& out, char32_t c, bool& need_space, int codepage = 
         word("\\tab");
     } else if (c == '\n') {
         word("\\line");
+    } else if (c == kOptionalHyphen) {
+        need_space = false;
+        out += "\\-";
     } else if (c >= 0x20 && c < 0x7F) {
         plain(char(c));
     } else if (c < 0x20) {

@@ -328,8 +328,30 @@ bool PrintedParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const w
                                line.GetDescent(), style);
                 });
         }
+        if (i + 1 < lines.size())
+            DrawHyphenAtLineEnd(dc, context, i);
     }
     return true;
+}
+
+void PrintedParagraph::DrawHyphenAtLineEnd(wxDC& dc, wxRichTextDrawingContext& context, size_t line_index)
+{
+    const wxRichTextLine& line = *GetLines()[line_index];
+    const long last = GetRange().GetStart() + line.GetRange().GetEnd();
+    const wxString text = GetTextForRange(wxRichTextRange(last, last));
+    if (text.length() != 1 || wxUniChar(text[0]).GetValue() != kOptionalHyphen || !GetBuffer())
+        return;
+    wxRichTextAttr attr = GetAttributes();
+    if (const wxRichTextObject* letter = FindObjectAtPosition(last))
+        attr = GetCombinedAttributes(letter->GetAttributes());
+    const wxFont font = GetBuffer()->GetFontTable().FindFont(attr);
+    if (font.IsOk())
+        dc.SetFont(font);
+    dc.SetTextForeground(attr.HasTextColour() && attr.GetTextColour().IsOk() ? attr.GetTextColour() : *wxBLACK);
+    wxCoord width = 0, height = 0, descent = 0;
+    dc.GetTextExtent(wxS("-"), &width, &height, &descent);
+    const int baseline = GetPosition().y + line.GetPosition().y + line.GetSize().y - line.GetDescent();
+    dc.DrawText(wxS("-"), GetPosition().x + ShownLineEnd(line_index, dc, context), baseline - (height - descent));
 }
 
 std::optional<LineSpread> PrintedParagraph::BlanksSpread(const ShownPiece& piece, const ShownPiece& next, wxDC& dc,

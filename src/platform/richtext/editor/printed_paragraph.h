@@ -82,6 +82,8 @@ private:
     std::optional<size_t> LettersBeforeBlanks(const ShownPiece& piece, long last) const;
     // Where the line shown by `line` ends (pixels from the paragraph's left).
     int ShownLineEnd(size_t line, wxDC& dc, wxRichTextDrawingContext& context);
+    // A line print ends at an optional hyphen shows "-" after its last letter, in its font.
+    void DrawHyphenAtLineEnd(wxDC& dc, wxRichTextDrawingContext& context, size_t line);
 
     // Makes the toolkit's lines print's, laid out at the width of `rect`.
     void TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect);
