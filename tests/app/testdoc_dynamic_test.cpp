@@ -52,6 +52,22 @@ protected:
                     return question;
         return nullptr;
     }
+    // Opens the database, adds its question `uid` to doc and saves doc at path; the
+    // question, loaded (null when the database lacks it).
+    Quizmint::Question* save_test_of(const char* uid, TestDocument& doc, const fs::path& path)
+    {
+        EXPECT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "sample.qmx").string())));
+        Quizmint::Question* question = find(uid);
+        if (question == nullptr) {
+            ADD_FAILURE() << "no question " << uid;
+            return nullptr;
+        }
+        question->Load();
+        doc.SetDatabaseHost(host.get());
+        doc.AddQuestion(question, -1, true);
+        EXPECT_TRUE(doc.SaveFile(wxString::FromUTF8(path.string())));
+        return question;
+    }
     // The deciphered text of a test loaded from path and saved again.
     std::string resaved(const fs::path& path)
     {
@@ -177,15 +193,9 @@ TEST_F(DynamicTestFiles, VariationGeneratedOnLoadingIsSaved)
 // the test holds twice: the test resaves to the same bytes, and both copies measure the same.
 TEST_F(DynamicTestFiles, SavedPictureOfManyElementsResavesIdentical)
 {
-    ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "sample.qmx").string())));
-    Quizmint::Question* question = find("gen-add");
-    ASSERT_NE(question, nullptr);
-    question->Load();
     TestDocument doc;
-    doc.SetDatabaseHost(host.get());
-    doc.AddQuestion(question, -1, true);
     const fs::path made = dir / "add.tst";
-    ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(made.string())));
+    ASSERT_NE(save_test_of("gen-add", doc, made), nullptr);
     doc.ClearQuestions();
 
     // The question's layout gets a picture of 3,000 rectangles after its DVI, written as the
@@ -230,15 +240,10 @@ TEST_F(DynamicTestFiles, SavedPictureOfManyElementsResavesIdentical)
 // while the test saved with it opens again whole.
 TEST_F(DynamicTestFiles, WhatIsSavedOpensAgain)
 {
-    ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "sample.qmx").string())));
-    Quizmint::Question* graph = find("gen-graph");
-    ASSERT_NE(graph, nullptr);
-    graph->Load();
     TestDocument doc;
-    doc.SetDatabaseHost(host.get());
-    doc.AddQuestion(graph, -1, true);
     const fs::path saved = dir / "graph.tst";
-    ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(saved.string())));
+    Quizmint::Question* graph = save_test_of("gen-graph", doc, saved);
+    ASSERT_NE(graph, nullptr);
     const std::size_t size = fs::file_size(saved);
     const tdtest::LoweredFileBounds lowered(size - 1);
 
