@@ -150,6 +150,18 @@ XmlTree copy_xml_tree(const wxXmlNode& root)
     return tree;
 }
 
+SharedXmlTree share_xml_tree(wxXmlNode* root)
+{
+    if (root == nullptr)
+        return nullptr;
+    return SharedXmlTree(root, [](const wxXmlNode* node) { free_xml_tree(const_cast<wxXmlNode*>(node)); });
+}
+
+SharedXmlTree share_xml_copy(const wxXmlNode& root)
+{
+    return share_xml_tree(copy_xml_tree(root).DetachRoot());
+}
+
 // ---------------------------------------------------------------------------------
 // Parsing
 

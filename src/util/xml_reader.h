@@ -29,6 +29,7 @@
 //
 // The tree is freed without recursion, however deep it is.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <wx/string.h>
 
@@ -149,6 +150,14 @@ XmlTree read_xml(wxInputStream& stream, const XmlLimits& limits = XmlLimits());
 // without recursion in time linear in its size: the toolkit's own node copy walks the list
 // of children for every child it appends.
 XmlTree copy_xml_tree(const wxXmlNode& root);
+
+// A tree kept by several owners (a saved test's elements and the pictures read from them),
+// freed without recursion by the last. Nobody changes a shared tree.
+using SharedXmlTree = std::shared_ptr<const wxXmlNode>;
+// Shares a tree that no parent holds (detach it first); null gives null.
+SharedXmlTree share_xml_tree(wxXmlNode* root);
+// A copy of the tree under `root` (see copy_xml_tree), shared.
+SharedXmlTree share_xml_copy(const wxXmlNode& root);
 
 // Deletes a node with all its descendants, iteratively. The node must not be linked
 // into a parent (detach it first). Null is allowed.

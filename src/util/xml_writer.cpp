@@ -1,6 +1,7 @@
 #include "util/xml_writer.h"
 
 #include "util/c_locale_number.h"
+#include "util/xml_reader.h"
 
 #include <wx/stream.h>
 
@@ -106,7 +107,8 @@ void XmlWriter::EndChildren()
 
 void XmlWriter::AppendCopy(const wxXmlNode& node)
 {
-    auto* copy = new wxXmlNode(node);
+    // The toolkit's own copy walks the list of children for every child it appends.
+    wxXmlNode* copy = qmutil::copy_xml_tree(node).DetachRoot();
     if (m_current == nullptr) {
         m_document.SetRoot(copy);
     } else if (m_descend) {

@@ -52,6 +52,22 @@ protected:
                     return question;
         return nullptr;
     }
+    // Opens the database, adds its question `uid` to doc and saves doc at path; the
+    // question, loaded (null when the database lacks it).
+    Quizmint::Question* save_test_of(const char* uid, TestDocument& doc, const fs::path& path)
+    {
+        EXPECT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "sample.qmx").string())));
+        Quizmint::Question* question = find(uid);
+        if (question == nullptr) {
+            ADD_FAILURE() << "no question " << uid;
+            return nullptr;
+        }
+        question->Load();
+        doc.SetDatabaseHost(host.get());
+        doc.AddQuestion(question, -1, true);
+        EXPECT_TRUE(doc.SaveFile(wxString::FromUTF8(path.string())));
+        return question;
+    }
     // The deciphered text of a test loaded from path and saved again.
     std::string resaved(const fs::path& path)
     {
@@ -173,21 +189,61 @@ TEST_F(DynamicTestFiles, VariationGeneratedOnLoadingIsSaved)
     EXPECT_EQ(resaved(resavedPath), first);
 }
 
+// A saved picture of many elements is read back as the file holds it, also for a question
+// the test holds twice: the test resaves to the same bytes, and both copies measure the same.
+TEST_F(DynamicTestFiles, SavedPictureOfManyElementsResavesIdentical)
+{
+    TestDocument doc;
+    const fs::path made = dir / "add.tst";
+    ASSERT_NE(save_test_of("gen-add", doc, made), nullptr);
+    doc.ClearQuestions();
+
+    // The question's layout gets a picture of 3,000 rectangles after its DVI, written as the
+    // program writes it (a line for each element, one space of indent a level); the question
+    // then stands twice.
+    std::string text = tdtest::decipher(qmtest::read_file(made));
+    const std::size_t dvi = text.find("<dvi>");
+    ASSERT_NE(dvi, std::string::npos);
+    const std::size_t dviLine = text.rfind('\n', dvi);
+    const std::string indent = text.substr(dviLine, dvi - dviLine);
+    std::string picture = indent + "<image tag=\"fig\">" + indent +
+                          " <svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">";
+    for (int i = 0; i < 3000; ++i)
+        picture += indent + "  <rect x=\"" + std::to_string(i % 40) + "\" y=\"" + std::to_string(i % 30) +
+                   "\" width=\"1\" height=\"1\"/>";
+    picture += indent + " </svg>" + indent + "</image>";
+    text.insert(text.find("</dvi>", dvi) + 6, picture);
+    const std::size_t element = text.find("<question uid=\"gen-add\"");
+    const std::size_t elementLine = text.rfind('\n', element);
+    const std::string twice = text.substr(elementLine, element - elementLine) + question_element(text, "gen-add") +
+                              "</question>";
+    text.insert(text.rfind('\n', text.find("</questions>")), twice);
+    const fs::path many = dir / "many.tst";
+    write_file(many, tdtest::encipher(text));
+
+    EXPECT_EQ(resaved(many), text);
+    TestDocument loaded;
+    loaded.SetDatabaseHost(host.get());
+    ASSERT_TRUE(loaded.LoadFile(wxString::FromUTF8(many.string()), false)) << loaded.GetLoadError();
+    ASSERT_EQ(loaded.GetQuestions().size(), 2u);
+    const Quizmint::PartSize first = loaded.GetQuestions()[0]->GetPartSize(0, -1);
+    const Quizmint::PartSize second = loaded.GetQuestions()[1]->GetPartSize(0, -1);
+    EXPECT_GT(first.height, 0);
+    EXPECT_EQ(first.width, second.width);
+    EXPECT_EQ(first.height, second.height);
+    loaded.ClearQuestions();
+}
+
 // What is saved opens again: with the loader's size bound a byte below a saved test's size,
 // the file is refused with both figures, saving it again is refused without writing, and
 // the question whose texts and pictures would take a test past the bound fails by name
 // while the test saved with it opens again whole.
 TEST_F(DynamicTestFiles, WhatIsSavedOpensAgain)
 {
-    ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "sample.qmx").string())));
-    Quizmint::Question* graph = find("gen-graph");
-    ASSERT_NE(graph, nullptr);
-    graph->Load();
     TestDocument doc;
-    doc.SetDatabaseHost(host.get());
-    doc.AddQuestion(graph, -1, true);
     const fs::path saved = dir / "graph.tst";
-    ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(saved.string())));
+    Quizmint::Question* graph = save_test_of("gen-graph", doc, saved);
+    ASSERT_NE(graph, nullptr);
     const std::size_t size = fs::file_size(saved);
     const tdtest::LoweredFileBounds lowered(size - 1);
 

@@ -49,7 +49,7 @@ void DynamicQuestion::readDefinition(FileReader* reader, const wxXmlNode* root)
         if (!readInPart.empty() && firstBudget->shortened) {
             cutInStep = luaEngine.currentStep();
             if (!source)
-                source = std::make_shared<const wxXmlNode>(*root);
+                source = qmutil::share_xml_copy(*root);
             sourceReader = reader;
         }
     } catch (const LoadError& e) {
@@ -567,12 +567,14 @@ void DynamicQuestion::failToKeep(const wxString& reason)
     ++stamp;
 }
 
-void DynamicQuestion::loadLayouts(const wxXmlNode& node, bool solution)
+void DynamicQuestion::loadLayouts(const qmutil::SharedXmlTree& node, bool solution)
 {
-    for (const wxXmlNode* child = node.GetChildren(); child != nullptr; child = child->GetNext()) {
+    if (!node)
+        return;
+    for (const wxXmlNode* child = node->GetChildren(); child != nullptr; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "layout")
             continue;
-        auto layout = std::make_unique<LayoutInstance>(*child);
+        auto layout = std::make_unique<LayoutInstance>(node, *child);
         (solution ? solutionLayout : questionLayout) = std::move(layout);
         // The saved text was not made by the code that ran while the test opened.
         codeError.clear();

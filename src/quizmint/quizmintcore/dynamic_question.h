@@ -63,8 +63,9 @@ public:
     void loadInputStates(const wxXmlNode& uistate);
     // Throws SaveError.
     void saveLayout(XmlWriter& writer, bool solution) const;
-    // Throws LoadError.
-    void loadLayouts(const wxXmlNode& node, bool solution);
+    // From a "qdata" or "sdata" element kept by the caller; the pictures share it. Throws
+    // LoadError.
+    void loadLayouts(const qmutil::SharedXmlTree& node, bool solution);
     // What saveLayout writes of both layouts, counted as the XML reader counts it.
     qmutil::XmlCounts countSavedLayouts() const;
     // Drops both layouts and fails the variation with the reason (reported): the document
@@ -141,7 +142,7 @@ protected:
     // The step whose short clock cut the definition (0: none did), and what to read it
     // again from.
     std::uint64_t cutInStep = 0;
-    std::shared_ptr<const wxXmlNode> source;
+    qmutil::SharedXmlTree source;
     FileReader* sourceReader = nullptr;
     // The definition the input panel bound last was made from: its controls may still
     // show after the definition is read again, until the panel is made anew.

@@ -9,6 +9,7 @@
 #include "quizmint/quizmintcore/input_states.h"
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/quizmintcore/question_xml.h"
+#include "util/xml_reader.h"
 
 #include <wx/xml/xml.h>
 
@@ -274,7 +275,7 @@ std::unique_ptr<InputComponentInterface> createInputComponent(const wxXmlNode& e
     if (!insideGroup) {
         // A top-level input sits in an implicit check group of its own.
         wxXmlNode wrapper(wxXML_ELEMENT_NODE, wxString());
-        wrapper.AddChild(new wxXmlNode(element));
+        wrapper.AddChild(qmutil::copy_xml_tree(element).DetachRoot());
         return std::make_unique<CheckInputGroup>(wrapper, environment, nextControlId);
     }
     if (name != "input")

@@ -28,12 +28,9 @@ namespace {
 // as the saved element had it.
 class SavedPicture : public ImageInstance {
 public:
-    SavedPicture(const wxString& tag, const wxXmlNode& image)
-        : ImageInstance(tag), saved(new wxXmlNode(image)), picture(svgChild(image), tag)
-    {
-    }
-    SavedPicture(const SavedPicture& other)
-        : ImageInstance(other), saved(new wxXmlNode(*other.saved)), picture(other.picture)
+    // `image` is the saved element, kept as it is: clones share it.
+    SavedPicture(const wxString& tag, qmutil::SharedXmlTree image)
+        : ImageInstance(tag), saved(std::move(image)), picture(svgChild(*saved), tag)
     {
     }
     std::unique_ptr<ImageInstance> clone() const override { return std::make_unique<SavedPicture>(*this); }
@@ -54,7 +51,7 @@ private:
         return nullptr;
     }
 
-    std::unique_ptr<wxXmlNode> saved;
+    qmutil::SharedXmlTree saved;
     SvgInstance picture;
 };
 
@@ -101,6 +98,16 @@ LayoutInstance::LayoutInstance(const LayoutInstance& other)
 
 LayoutInstance::LayoutInstance(const wxXmlNode& element)
 {
+    restore(element, nullptr);
+}
+
+LayoutInstance::LayoutInstance(const qmutil::SharedXmlTree& owner, const wxXmlNode& element)
+{
+    restore(element, &owner);
+}
+
+void LayoutInstance::restore(const wxXmlNode& element, const qmutil::SharedXmlTree* owner)
+{
     if (element.GetName() != "layout")
         throw LoadError("Not a layout instance.");
     for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
@@ -114,7 +121,10 @@ LayoutInstance::LayoutInstance(const wxXmlNode& element)
             const wxString tag = child->GetAttribute("tag", wxString());
             if (tag.empty())
                 wxLogWarning("%s", "Image tag is empty");
-            images.push_back(std::make_unique<SavedPicture>(tag, *child));
+            // Within a shared tree the picture keeps its element where it lies.
+            qmutil::SharedXmlTree image = owner != nullptr ? qmutil::SharedXmlTree(*owner, child)
+                                                           : qmutil::share_xml_copy(*child);
+            images.push_back(std::make_unique<SavedPicture>(tag, std::move(image)));
         }
     }
 }

@@ -7,6 +7,8 @@
 #include "util/xml_writer.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -52,21 +54,40 @@ bool holds_layout(const std::shared_ptr<const wxXmlNode>& section)
     return false;
 }
 
+// The "uistate", "qdata" and "sdata" children of a saved question element, in document
+// order, unlinked from it in one pass: the test's tree gives them up rather than being
+// copied, however large their pictures.
+std::vector<std::pair<wxString, qmutil::SharedXmlTree>> take_saved_elements(wxXmlNode& element)
+{
+    std::vector<std::pair<wxString, qmutil::SharedXmlTree>> taken;
+    wxXmlNode* kept = nullptr;
+    for (wxXmlNode* child = element.GetChildren(); child != nullptr;) {
+        wxXmlNode* next = child->GetNext();
+        const wxString name = child->GetName();
+        if (child->GetType() == wxXML_ELEMENT_NODE && (name == "uistate" || name == "qdata" || name == "sdata")) {
+            if (kept == nullptr)
+                element.SetChildren(next);
+            else
+                kept->SetNext(next);
+            child->SetNext(nullptr);
+            child->SetParent(nullptr);
+            taken.emplace_back(name, qmutil::share_xml_tree(child));
+        } else {
+            kept = child;
+        }
+        child = next;
+    }
+    return taken;
+}
+
 } // namespace
 
-void DynamicQuestion::RestoreSaved(const wxXmlNode& element)
+void DynamicQuestion::RestoreSaved(wxXmlNode& element)
 {
+    const auto taken = take_saved_elements(element);
     SavedElements saved;
-    for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE)
-            continue;
-        if (child->GetName() == "uistate")
-            saved.uistate = std::make_shared<const wxXmlNode>(*child);
-        else if (child->GetName() == "qdata")
-            saved.qdata = std::make_shared<const wxXmlNode>(*child);
-        else if (child->GetName() == "sdata")
-            saved.sdata = std::make_shared<const wxXmlNode>(*child);
-    }
+    for (const auto& [name, tree] : taken)
+        (name == "uistate" ? saved.uistate : name == "qdata" ? saved.qdata : saved.sdata) = tree;
     // Whatever the engine makes of them, the elements are kept first.
     auto keep = [&] {
         saved.stamp = m_engine ? m_engine->variationStamp() : 0;
@@ -74,15 +95,11 @@ void DynamicQuestion::RestoreSaved(const wxXmlNode& element)
     };
     try {
         if (m_engine) {
-            for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
-                if (child->GetType() != wxXML_ELEMENT_NODE)
-                    continue;
-                if (child->GetName() == "uistate")
-                    m_engine->loadInputStates(*child);
-                else if (child->GetName() == "qdata")
-                    m_engine->loadLayouts(*child, false);
-                else if (child->GetName() == "sdata")
-                    m_engine->loadLayouts(*child, true);
+            for (const auto& [name, tree] : taken) {
+                if (name == "uistate")
+                    m_engine->loadInputStates(*tree);
+                else
+                    m_engine->loadLayouts(tree, name == "sdata");
             }
             ForgetCachedSizes();
             ComputeBreaks();

@@ -38,8 +38,8 @@ public:
     // they are saved again unchanged until the engine makes another variation, also when
     // the engine could not read them. Elements without both typeset layouts are not kept:
     // the variation generated on loading is then the one shown and saved. Throws
-    // qm::LoadError after keeping them.
-    void RestoreSaved(const wxXmlNode& element);
+    // qm::LoadError after keeping them. The elements are taken out of `element`'s tree.
+    void RestoreSaved(wxXmlNode& element);
     const wxString& GetQuestionFile() const { return m_qFile; }
     // What SaveContents writes of the variation's layouts and pictures (or of the saved
     // elements it writes back), counted as the XML reader counts it: what the question
@@ -56,7 +56,7 @@ private:
     // Reads the definition and generates a variation.
     void LoadEngine();
     struct SavedElements {
-        std::shared_ptr<const wxXmlNode> uistate, qdata, sdata;
+        qmutil::SharedXmlTree uistate, qdata, sdata;
         unsigned long stamp = 0;
         // What qdata and sdata hold, counted once: the elements do not change.
         mutable std::optional<qmutil::XmlCounts> counts;

@@ -29,7 +29,10 @@ public:
     void saveInputStates(XmlWriter& writer) override { question.saveInputStates(writer); }
     void saveLayout(XmlWriter& writer, bool solution) override { question.saveLayout(writer, solution); }
     void loadInputStates(const wxXmlNode& uistate) override { question.loadInputStates(uistate); }
-    void loadLayouts(const wxXmlNode& node, bool solution) override { question.loadLayouts(node, solution); }
+    void loadLayouts(const qmutil::SharedXmlTree& node, bool solution) override
+    {
+        question.loadLayouts(node, solution);
+    }
     qmutil::XmlCounts countSavedLayouts() const override { return question.countSavedLayouts(); }
     void failToKeep(const wxString& reason) override { question.failToKeep(reason); }
     unsigned long variationStamp() const override { return question.getVariationStamp(); }

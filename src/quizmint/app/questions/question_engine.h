@@ -58,9 +58,9 @@ public:
     virtual void saveInputStates(XmlWriter& writer) = 0;
     virtual void saveLayout(XmlWriter& writer, bool solution) = 0;
     // Restores a saved variation from a test's "uistate" element or its "qdata"/"sdata"
-    // layouts. Throws qm::LoadError.
+    // layouts (whose pictures keep sharing the element). Throws qm::LoadError.
     virtual void loadInputStates(const wxXmlNode& uistate) { (void)uistate; }
-    virtual void loadLayouts(const wxXmlNode& node, bool solution)
+    virtual void loadLayouts(const qmutil::SharedXmlTree& node, bool solution)
     {
         (void)node;
         (void)solution;

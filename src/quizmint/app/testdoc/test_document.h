@@ -22,6 +22,9 @@ class ProgressReport;
 namespace gfx {
 class Metafile;
 }
+namespace qmutil {
+class XmlTree;
+}
 namespace Quizmint {
 class Question;
 }
@@ -133,6 +136,8 @@ public:
     bool LoadFile(const wxString& path, bool asTemplate);
     bool LoadFromStream(wxInputStream& stream, bool asTemplate, Quizmint::ProgressReport* progress);
     bool LoadXml(wxInputStream& stream, bool asTemplate, Quizmint::ProgressReport* progress);
+    // From a tree read already; the saved questions take their elements out of it.
+    bool LoadXmlTree(qmutil::XmlTree& document, bool asTemplate, Quizmint::ProgressReport* progress);
     bool LoadOldFormat(wxInputStream& stream, bool asTemplate, Quizmint::ProgressReport* progress);
     // Why the last load failed, for callers without message boxes (tools, tests).
     const wxString& GetLoadError() const { return m_loadError; }

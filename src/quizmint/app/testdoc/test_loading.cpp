@@ -25,7 +25,6 @@
 #include <map>
 #include <memory>
 #include <wx/filename.h>
-#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
@@ -164,14 +163,21 @@ bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, Quizmi
             return tooLarge(bytes.size());
     }
     des_decrypt_buffer(bytes.data(), bytes.size());
-    wxMemoryInputStream memory(bytes.data(), bytes.size());
-    return LoadXml(memory, asTemplate, progress);
+    // Read in place; the text is let go before the questions are made from the tree.
+    qmutil::XmlTree document = qmutil::read_xml(bytes.data(), bytes.size(), testfile::file_bounds().xml);
+    std::vector<unsigned char>().swap(bytes);
+    return LoadXmlTree(document, asTemplate, progress);
 }
 
 bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, Quizmint::ProgressReport* progress)
 {
+    qmutil::XmlTree document = qmutil::read_xml(stream, testfile::file_bounds().xml);
+    return LoadXmlTree(document, asTemplate, progress);
+}
+
+bool TestDocument::LoadXmlTree(qmutil::XmlTree& document, bool asTemplate, Quizmint::ProgressReport* progress)
+{
     LogLevelScope quiet(wxLOG_FatalError);
-    const qmutil::XmlTree document = qmutil::read_xml(stream, testfile::file_bounds().xml);
     if (!document.HasRoot("test")) {
         if (document.ExceedsLimit() && m_loadRefusal.empty())
             m_loadRefusal = document.GetError();
