@@ -16,6 +16,8 @@
 #include "quizmint/ui/preview/preview_frame.h"
 #include "quizmint/ui/preview/preview_launch.h"
 #include "quizmint/ui/preview/preview_panel.h"
+#include "platform/window_capture.h"
+#include "quizmint/ui/question_display.h"
 #include "quizmint/ui/question_panel.h"
 #include "sample_database.h"
 #include "ui_fixtures.h"
@@ -26,6 +28,7 @@
 #include <iterator>
 #include <string>
 #include <wx/combobox.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>
 
@@ -358,6 +361,62 @@ TEST_F(FailedQuestionsTest, TheQuestionWhosePictureTheTestCannotKeepIsNamed)
         EXPECT_EQ(box.message.substr(box.message.size() - std::min(box.message.size(), most.size())), most)
             << step.name << ": " << box.message;
     }
+}
+
+// A question whose picture the test cannot keep, added from the browser: after the box the
+// browser draws the question as the test left it, not the picture drawn before, and the
+// question takes the room of the reason it shows, so that the page's number, marks and
+// code stand beside and under it rather than over the question above.
+TEST_F(FailedQuestionsTest, AQuestionAddedThatTheTestCannotKeepShowsWhy)
+{
+    {
+        uitest::DialogScript dialogs;
+        OpenTestOf({"fine", "plot"});
+        EXPECT_TRUE(dialogs.seen.empty());
+    }
+    const fs::path saved = qmtest::make_temp_dir("added") / "plot.tst";
+    ASSERT_TRUE(State().GetTest().SaveFile(wxString::FromUTF8(saved.string())));
+    Question* plot = State().GetTest().GetQuestions().at(1);
+    Command(ID_LIMIT_TO_SELECTED);
+    Browser().GoToQuestion(plot);
+    ASSERT_EQ(frame->GetCurrentQuestion(), plot);
+    Command(ID_REMOVE_QUESTION);
+    Flush(100);
+    ASSERT_EQ(frame->GetCurrentQuestion(), plot);
+    const tdtest::LoweredFileBounds lowered(fs::file_size(saved) - 1);
+    uitest::DialogScript dialogs;
+    Command(ID_INSERT_QUESTION);
+    Flush(200);
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_EQ(dialogs.seen[0].message.rfind("The test cannot keep this question's pictures", 0), 0u)
+        << dialogs.seen[0].message;
+
+    QuestionDisplay* display = Browser().GetQuestionDisplay();
+    const fs::path dir = qmtest::make_temp_dir("shown");
+    const auto shown = [&](const std::string& name) {
+        display->Update();
+        Flush(100);
+        const std::string png = (dir / name).string();
+        std::string error;
+        wxImage image;
+        EXPECT_TRUE(platform::capture_window_png(display, png, &error)) << error;
+        EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(png)));
+        return image;
+    };
+    const wxImage afterTheBox = shown("after.png");
+    display->InvalidateCache();
+    display->Refresh();
+    const wxImage drawnAgain = shown("again.png");
+    ASSERT_TRUE(afterTheBox.IsOk() && drawnAgain.IsOk());
+    EXPECT_TRUE(afterTheBox.GetSize() == drawnAgain.GetSize() &&
+                std::equal(afterTheBox.GetData(),
+                           afterTheBox.GetData() + 3 * afterTheBox.GetWidth() * afterTheBox.GetHeight(),
+                           drawnAgain.GetData()))
+        << "the browser still shows the picture drawn before the box";
+
+    // The question's place on the paper: the reason's lines, with the number beside them.
+    EXPECT_GT(plot->GetPartSize(0, -1).height, 6.0);
+    EXPECT_GT(plot->GetAnchor(0), 3.0);
 }
 
 // The short clock a step gives the questions after one that ran away names that question,
