@@ -549,6 +549,17 @@ wxString size_text(std::size_t bytes)
     return megabytes(bytes);
 }
 
+wxString size_against_most_text(std::size_t bytes, std::size_t most)
+{
+    wxString size = size_text(bytes);
+    wxString limit = size_text(most);
+    if (size == limit && bytes != most) {
+        size = wxString::Format("%zu bytes", bytes);
+        limit = wxString::Format("%zu bytes", most);
+    }
+    return size + ", the most is " + limit;
+}
+
 namespace {
 
 // A character the writer may escape takes at most six bytes ("&quot;").

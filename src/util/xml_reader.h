@@ -87,6 +87,10 @@ wxString limit_refusal(const XmlCounts& counts, const XmlLimits& limits);
 // A size as the reasons above write it: "850 bytes", "32.0 MB".
 wxString size_text(std::size_t bytes);
 
+// A size against the most allowed, "65.0 MB, the most is 64.0 MB": both in bytes where
+// they would read alike ("67108865 bytes, the most is 67108864 bytes").
+wxString size_against_most_text(std::size_t bytes, std::size_t most);
+
 // What the tree under `root` holds when it is written, counted as above: for a tree the
 // program keeps or builds itself (a text of white space alone counts as a node here).
 XmlCounts count_xml_tree(const wxXmlNode& root);

@@ -1,5 +1,5 @@
 // A picture item whose template's output goes past a bound (the print limit, the XML
-// reader's, the figure reader's, a label's length) fails its question by name instead of
+// reader's, the figure reader's, a label's length, a graph's labels together) fails its question by name instead of
 // printing without its picture, whatever the kind of item.
 #include "engine_fixture.h"
 #include "figure_fonts.h"
@@ -86,6 +86,14 @@ std::string graphWith(const std::string& settings)
     return "<graph><gridProperties>" + settings + "</gridProperties><series d=\"0 0 1 1\"/></graph>";
 }
 
+// A graph's custom x-axis tick labels, `count` of them of `length` characters, as a
+// template's loop prints them.
+std::string tickLabels(int count, int length)
+{
+    return "<customXTickLabels><?lua for i = 1, " + std::to_string(count) + " do print('<label>' .. string.rep('1', " +
+           std::to_string(length) + ") .. '</label>') end ?></customXTickLabels>";
+}
+
 // An element `root` (its start tag `start`) holding groups nested `depth` elements deep in
 // all.
 std::string nested(const std::string& root, const std::string& start, int depth)
@@ -107,6 +115,7 @@ TEST_F(FigureBounds, OutputCutByABoundFailsTheQuestionByName)
         std::string failure; // empty: the picture is made
     };
     const std::string svgStart = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10pt\" height=\"10pt\">";
+    const std::string allLabels = "The graph's axis and tick labels have more than 100000 characters in all.";
     const Case cases[] = {
         {"1,000,000 points", "geom", printedPoints("geomfigure", 1'000'000), printLimit},
         {"one 40 MB attribute", "geom",
@@ -131,6 +140,14 @@ TEST_F(FigureBounds, OutputCutByABoundFailsTheQuestionByName)
         {"a graph's axis labels of 1000 characters", "graph",
          graphWith("<xAxisLabel>" + std::string(1000, 'x') + "</xAxisLabel><yAxisLabel>" + std::string(1000, 'y') +
                    "</yAxisLabel>"),
+         ""},
+        {"a graph's 3000 custom tick labels of 1000 characters that Lua prints", "graph",
+         graphWith(tickLabels(3000, 1000)), allLabels},
+        {"a graph's 100 tick labels of 1000 characters and an x-axis label of one", "graph",
+         graphWith("<xAxisLabel>x</xAxisLabel>" + tickLabels(100, 1000)), allLabels},
+        {"a graph's axis labels and 98 tick labels of 1000 characters", "graph",
+         graphWith("<xAxisLabel>" + std::string(1000, 'x') + "</xAxisLabel><yAxisLabel>" + std::string(1000, 'y') +
+                   "</yAxisLabel>" + tickLabels(98, 1000)),
          ""},
         {"a geometry figure's grid label of 1001 characters", "geom",
          "<geomfigure><gridProperties><xAxisLabel>" + std::string(1001, 'x') +

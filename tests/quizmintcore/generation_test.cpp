@@ -630,9 +630,11 @@ TEST_F(StepClockGenerationTest, ADefinitionReadAgainKeepsThePartCountAndOnlyTheP
 // Lua error in the definition's files or in before() leaves what the templates use unset,
 // and their later errors are not the cause. TeX that stops the text after such an error
 // names both, the error first; TeX that stops with no error before it stands alone. The
-// reason names the part that failed: the question's text or its answer. A defs file the
-// database does not hold fails the definition by name. A question that prints names its
-// code's first error apart, or else the first error TeX recovered from in its texts.
+// reason names what the paper misses: the question's text, or its answer alone where the
+// text's code ran whole, or both. A defs file the database does not hold fails the
+// definition by name; a file that dofile asks for is an error of the code that asked. A
+// question that prints names its code's first error apart (TeX's recovery in invoketex
+// among them), or else the first error TeX recovered from in its texts.
 TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
 {
     const std::string texStopped = "TeX returned an error code: I can't find file `nosuchfile.tex'.";
@@ -674,12 +676,16 @@ TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
          "The question's answer could not be made: [string \"<s.tex>\"]:2: attempt to index global 'v' (a nil value)",
          ""},
         {"the answer after an error in before()", beforeFails, "text", "`string.format('%d', w.n)`",
-         "The question's answer could not be made: " + nosuch, ""},
+         "The question's text and answer could not be made: " + nosuch, ""},
+        {"the answer after before() failed short of a quantity the text shows",
+         "function before() marks = 1 item = 'rulers' local x = nosuch.n qty = 3 end",
+         "Work out the total cost of `qty` `item`.", "`string.format('%d', qty)` `item`",
+         "The question's text and answer could not be made: " + nosuch, ""},
         {"TeX's stop in the answer", "function before() marks = 1 end", "text", "text\\input nosuchfile",
          "The question's answer could not be typeset: " + texStopped, ""},
         {"TeX's stop in the answer after an error", "function before() marks = 1 local x = nosuch.n end", "text",
          "text\\input nosuchfile",
-         "The question's answer could not be made: " + nosuch +
+         "The question's text and answer could not be made: " + nosuch +
              "; then TeX stopped: I can't find file `nosuchfile.tex'.",
          ""},
         {"a defs file the database does not hold", "function before() marks = 1 end", "a side of `texform(v)`", nullptr,
@@ -692,6 +698,12 @@ TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
          "", "TeX recovered from an error in the question's text: Undefined control sequence."},
         {"an undefined control sequence in the answer", "function before() marks = 1 end", "5", "a side of \\nosuch 5",
          "", "TeX recovered from an error in the question's answer: Undefined control sequence."},
+        {"a file dofile asks for that the database does not hold",
+         "dofile('gone.lua')\nfunction before() marks = 1 end", "a side of 5", nullptr, "",
+         "d.lua:1: Could not find gone.lua"},
+        {"an undefined control sequence in invoketex",
+         "function before() marks = 1 made = invoketex('a side of \\\\nosuch 5') end", "text", nullptr, "",
+         "TeX recovered from an error in invoketex: Undefined control sequence."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -148,7 +148,7 @@ TEST_F(LuaEngineTest, LongMessagesLeaveLuaCut)
     EXPECT_TRUE(log.entries.at(0).text.EndsWith("short\nStack trace:\n  [C]\n  [string \"<test>\"]:1")) << log.all();
 }
 
-TEST_F(LuaEngineTest, DofileRunsDatabaseFilesAndReportsMissingOnes)
+TEST_F(LuaEngineTest, DofileRunsDatabaseFilesAndFailsOnMissingOnes)
 {
     reader.files["lib.lua"] = "libvalue = 41 + 1\nreturn 'dropped'\n";
     reader.files["bad.lua"] = "x = = 1\n";
@@ -157,9 +157,9 @@ TEST_F(LuaEngineTest, DofileRunsDatabaseFilesAndReportsMissingOnes)
 
     EXPECT_EQ(run("print(select('#', dofile('lib.lua'))) print(libvalue)"), "042");
 
-    log.clear();
-    EXPECT_EQ(run("print(select('#', dofile('missing.lua')))"), "0");
-    EXPECT_TRUE(log.contains(wxLOG_Warning, "Can't find file 'missing.lua'")) << log.all();
+    // A file the database lacks is an error of the code that asked for it, at its line.
+    EXPECT_EQ(errorOf("print('ran')\ndofile('missing.lua') print('on')"), "Could not find missing.lua");
+    EXPECT_TRUE(log.contains(wxLOG_Warning, ":2: Could not find missing.lua")) << log.all();
 
     log.clear();
     run("dofile('bad.lua')");
@@ -175,9 +175,7 @@ TEST_F(LuaEngineTest, DofileRunsDatabaseFilesAndReportsMissingOnes)
     qm::luaEngine.releaseReader(nullptr); // not the engine's reader: nothing happens
     EXPECT_EQ(qm::luaEngine.reader(), &reader);
     qm::luaEngine.releaseReader(&reader);
-    log.clear();
-    run("dofile('lib.lua')");
-    EXPECT_TRUE(log.contains(wxLOG_Warning, "No reader available to load file 'lib.lua'")) << log.all();
+    EXPECT_EQ(errorOf("dofile('lib.lua')"), "No reader available to load file 'lib.lua'");
 }
 
 TEST_F(LuaEngineTest, RunFileRunsAtGlobalLevelAndKeepsTheStack)
@@ -192,7 +190,7 @@ TEST_F(LuaEngineTest, RunFileRunsAtGlobalLevelAndKeepsTheStack)
     log.clear();
     qm::luaEngine.runFile("nope.lua");
     EXPECT_EQ(lua_gettop(L), top);
-    EXPECT_TRUE(log.contains(wxLOG_Warning, "Can't find file 'nope.lua'"));
+    EXPECT_TRUE(log.contains(wxLOG_Warning, "Could not find nope.lua")) << log.all();
 }
 
 TEST_F(LuaEngineTest, CompilingChunksAndExpressions)

@@ -69,8 +69,8 @@ TEST(QmtoolLua, ADatabaseFolderIsTheFileReader)
     // the reader keeps to its folder
     qmtest::write_file(dir.parent_path() / "outside.lua", "escaped = true\n");
     auto escape = luaWithErrors("--db '" + dir.string() + "' -e \"dofile('../outside.lua') print(tostring(escaped))\"");
-    EXPECT_NE(escape.output.find("Can't find file '../outside.lua'"), std::string::npos) << escape.output;
-    EXPECT_NE(escape.output.find("nil"), std::string::npos) << escape.output;
+    EXPECT_NE(escape.output.find("Could not find ../outside.lua"), std::string::npos) << escape.output;
+    EXPECT_EQ(escape.status, 1) << escape.output;
 
     auto noDb = luaWithErrors("-e \"dofile('x.lua')\"");
     EXPECT_NE(noDb.output.find("No reader available to load file 'x.lua'"), std::string::npos) << noDb.output;

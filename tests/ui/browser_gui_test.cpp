@@ -3,6 +3,7 @@
 #include "quizmint/app/questions/question.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/command_ids.h"
+#include "quizmint/ui/dynamic_panel.h"
 #include "quizmint/ui/go_to_text.h"
 #include "quizmint/ui/key_filter.h"
 #include "quizmint/ui/question_display.h"
@@ -16,6 +17,7 @@
 #include <wx/eventfilter.h>
 #include <wx/uiaction.h>
 #include <wx/menu.h>
+#include <wx/scrolwin.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -411,5 +413,57 @@ TEST_F(BrowserTest, NavigationKeysWorkWhereverTheFocusIs)
         }
         EXPECT_EQ(Browser().GetSlider()->GetValue(), 1) << name;
         EXPECT_EQ(test_uids(), (std::vector<std::string>{"lin-1", "are-1"})) << name;
+    }
+}
+
+namespace {
+
+// The first check box of a window's children, at any depth.
+wxCheckBox* first_check_box(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* box = dynamic_cast<wxCheckBox*>(child); box != nullptr && box->IsEnabled())
+            return box;
+        if (wxCheckBox* inner = first_check_box(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// On a netbook's screen the inputs of the sample's powers question (POW) scroll: PgDn and
+// PgUp with the focus in one of them go to the next and the previous question, as
+// Navigation's commands, rather than scroll the inputs.
+TEST_F(BrowserTest, PageKeysNavigateFromTheInputsOfAPanelThatScrolls)
+{
+    frame->SetSize(wxSize(1024, 600));
+    wxUIActionSimulator sim;
+    const wxRect area = frame->GetScreenRect();
+    sim.MouseMove(area.x + area.width / 2, area.y + area.height / 2);
+    frame->Raise();
+    Flush(100);
+    struct Step {
+        int key;
+        const char* uid;
+    };
+    const Step steps[] = {{WXK_PAGEDOWN, "gen-evaluate"}, {WXK_PAGEUP, "gen-money"}};
+    for (const Step& step : steps) {
+        GoTo("8");
+        Flush(150);
+        ASSERT_EQ(current_uid(Browser()), "gen-powers");
+        wxWindow* inputs = Browser().GetDynamicPanel()->GetInputPanel();
+        ASSERT_NE(inputs, nullptr);
+        auto* area = dynamic_cast<wxScrolledWindow*>(inputs->GetParent());
+        ASSERT_NE(area, nullptr);
+        EXPECT_GT(area->GetVirtualSize().y, area->GetClientSize().y) << "the inputs do not scroll";
+        wxCheckBox* box = first_check_box(inputs);
+        ASSERT_NE(box, nullptr);
+        box->SetFocus();
+        Flush(100);
+        ASSERT_EQ(wxWindow::FindFocus(), box);
+        sim.Char(step.key);
+        Flush(200);
+        EXPECT_EQ(current_uid(Browser()), step.uid) << "key " << step.key;
     }
 }

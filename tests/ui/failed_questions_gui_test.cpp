@@ -16,6 +16,8 @@
 #include "quizmint/ui/preview/preview_frame.h"
 #include "quizmint/ui/preview/preview_launch.h"
 #include "quizmint/ui/preview/preview_panel.h"
+#include "platform/window_capture.h"
+#include "quizmint/ui/question_display.h"
 #include "quizmint/ui/question_panel.h"
 #include "sample_database.h"
 #include "ui_fixtures.h"
@@ -26,6 +28,7 @@
 #include <iterator>
 #include <string>
 #include <wx/combobox.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>
 
@@ -41,8 +44,10 @@ protected:
     // The sample database with questions of its own: one that generates and seven that
     // fail, at question level (three times, once without a code), in their first part, in a
     // loop that the budget stops (twice) and in a loop that the budget stops while the
-    // definition is read; one whose text reads a missing file after its code failed; three
-    // that print with an error in their code (before(), a drop-down's list, invoketex);
+    // definition is read; one whose text reads a missing file after its code failed; six
+    // that print with an error in their code (before(), a drop-down's list, invoketex, a
+    // file dofile asks for that is missing, an undefined control sequence in invoketex and
+    // in an expression drop-down's item);
     // and four of the sample's broken: a syntax error in ADD's defs file, a run error in
     // MON's before(), a missing file that EVA's text reads, a variable of GRA's graph
     // template renamed.
@@ -80,6 +85,9 @@ protected:
             {"undefined", "function before() marks = 1 end", ""},
             {"slowlist",
              "local n = 0 for i = 1, 5e5 do n = n + 1 end\nsides = {3, 4, 5}\nfunction before() marks = 1 end", ""},
+            {"nofile", "dofile('q/nofile/gone.lua')\nfunction before() marks = 1 end", ""},
+            {"texundefined", "function before() marks = 1 local made = invoketex('a \\\\nosuch b') end", ""},
+            {"itemundefined", "values, shown = {1, 2}, {'$1$', '\\\\nosuch 2'}\nfunction before() marks = 1 end", ""},
         };
         for (const auto& q : questions) {
             const std::string item = std::string("<tex file='q/") + q.name + "/t.tex'/>";
@@ -88,6 +96,9 @@ protected:
                                            ? "<defsgui><input type='dropdown' var='d' list='nosuch.list'/></defsgui>"
                                        : name == "slowlist"
                                            ? "<defsgui><input type='dropdown' var='d' list='sides'/></defsgui>"
+                                       : name == "itemundefined"
+                                           ? "<defsgui><input type='exprdropdown' var='e' list='values' "
+                                             "displaylist='shown'/></defsgui>"
                                            : "";
             const char* text = name == "luatex"      ? "A question.\\input nosuchfile\n"
                                : name == "nodefs"    ? "A question with a side of `texform(side)`."
@@ -352,6 +363,62 @@ TEST_F(FailedQuestionsTest, TheQuestionWhosePictureTheTestCannotKeepIsNamed)
     }
 }
 
+// A question whose picture the test cannot keep, added from the browser: after the box the
+// browser draws the question as the test left it, not the picture drawn before, and the
+// question takes the room of the reason it shows, so that the page's number, marks and
+// code stand beside and under it rather than over the question above.
+TEST_F(FailedQuestionsTest, AQuestionAddedThatTheTestCannotKeepShowsWhy)
+{
+    {
+        uitest::DialogScript dialogs;
+        OpenTestOf({"fine", "plot"});
+        EXPECT_TRUE(dialogs.seen.empty());
+    }
+    const fs::path saved = qmtest::make_temp_dir("added") / "plot.tst";
+    ASSERT_TRUE(State().GetTest().SaveFile(wxString::FromUTF8(saved.string())));
+    Question* plot = State().GetTest().GetQuestions().at(1);
+    Command(ID_LIMIT_TO_SELECTED);
+    Browser().GoToQuestion(plot);
+    ASSERT_EQ(frame->GetCurrentQuestion(), plot);
+    Command(ID_REMOVE_QUESTION);
+    Flush(100);
+    ASSERT_EQ(frame->GetCurrentQuestion(), plot);
+    const tdtest::LoweredFileBounds lowered(fs::file_size(saved) - 1);
+    uitest::DialogScript dialogs;
+    Command(ID_INSERT_QUESTION);
+    Flush(200);
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_EQ(dialogs.seen[0].message.rfind("The test cannot keep this question's pictures", 0), 0u)
+        << dialogs.seen[0].message;
+
+    QuestionDisplay* display = Browser().GetQuestionDisplay();
+    const fs::path dir = qmtest::make_temp_dir("shown");
+    const auto shown = [&](const std::string& name) {
+        display->Update();
+        Flush(100);
+        const std::string png = (dir / name).string();
+        std::string error;
+        wxImage image;
+        EXPECT_TRUE(platform::capture_window_png(display, png, &error)) << error;
+        EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(png)));
+        return image;
+    };
+    const wxImage afterTheBox = shown("after.png");
+    display->InvalidateCache();
+    display->Refresh();
+    const wxImage drawnAgain = shown("again.png");
+    ASSERT_TRUE(afterTheBox.IsOk() && drawnAgain.IsOk());
+    EXPECT_TRUE(afterTheBox.GetSize() == drawnAgain.GetSize() &&
+                std::equal(afterTheBox.GetData(),
+                           afterTheBox.GetData() + 3 * afterTheBox.GetWidth() * afterTheBox.GetHeight(),
+                           drawnAgain.GetData()))
+        << "the browser still shows the picture drawn before the box";
+
+    // The question's place on the paper: the reason's lines, with the number beside them.
+    EXPECT_GT(plot->GetPartSize(0, -1).height, 6.0);
+    EXPECT_GT(plot->GetAnchor(0), 3.0);
+}
+
 // The short clock a step gives the questions after one that ran away names that question,
 // on opening and on Generate All.
 TEST_F(FailedQuestionsTest, TheShortClockNamesTheQuestionThatRanAway)
@@ -370,8 +437,8 @@ TEST_F(FailedQuestionsTest, TheShortClockNamesTheQuestionThatRanAway)
 // whose text TeX stops after its code reported an error (both are named, the error first)
 // and one whose defs file the database does not hold, among questions that print:
 // print-pdf and the window's box, on opening and on Generate All, name the same questions
-// by place and code with the same reasons, each the first cause of its failure; the box's
-// heading counts the questions printed with an error in their code too.
+// by place and code with the same reasons, each the first cause of its failure, and so does
+// resave; the box's heading counts the questions printed with an error in their code too.
 TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCause)
 {
     const char* const texStopped = "TeX returned an error code: I can't find file `nosuchfile.tex'.";
@@ -410,15 +477,28 @@ TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCa
     const fs::path test = TestOf(uids);
     const auto printed = PrintPdf(test);
     EXPECT_EQ(printed.status, 3) << printed.output;
-    const std::vector<std::string> named = entries(printed.output, "print-pdf: question ");
-    std::vector<std::string> failed;
-    for (const std::string& entry : named)
-        if (contains(entry, " failed: "))
-            failed.push_back(entry);
-    ASSERT_EQ(failed.size(), expected.size()) << printed.output;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(failed[i].rfind(expected[i].c_str(), 0), 0u) << failed[i] << "\nnot " << expected[i];
+    // The failed entries of a tool's report, each beginning as expected.
+    const auto expectFailed = [&](const std::string& report, const std::string& lead) {
+        std::vector<std::string> failed;
+        for (const std::string& entry : entries(report, lead))
+            if (contains(entry, " failed: "))
+                failed.push_back(entry);
+        EXPECT_EQ(failed.size(), expected.size()) << report;
+        for (std::size_t i = 0; i < expected.size() && i < failed.size(); ++i)
+            EXPECT_EQ(failed[i].rfind(expected[i].c_str(), 0), 0u) << failed[i] << "\nnot " << expected[i];
+        return failed;
+    };
+    const std::vector<std::string> failed = expectFailed(printed.output, "print-pdf: question ");
+    ASSERT_EQ(failed.size(), expected.size());
     EXPECT_TRUE(contains(printed.output, "print-pdf: 12 questions failed")) << printed.output;
+
+    // resave names them as print-pdf does, by place and code (a picture the test cannot keep
+    // among them), and saves the test all the same.
+    const auto resaved = qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMTOOL_ALL_PATH, "resave",
+                                              test.string(), (test.parent_path() / "resaved.tst").string(),
+                                              "--databases", databases().string(), "--seed", "1"});
+    EXPECT_EQ(resaved.status, 0) << resaved.output;
+    expectFailed(resaved.output, "resave: question ");
 
     // "Question N (CODE): reason" in the box, "question N (CODE) failed: reason" on stderr
     std::vector<std::string> printPdfs;
@@ -449,7 +529,8 @@ TEST_F(FailedQuestionsTest, TheBoxNamesTheQuestionsPrintPdfNamesWithTheirFirstCa
 
 // Questions that print although their code reported a Lua error (a syntax error in a defs
 // file, a run error in before(), a drop-down's list, invoketex with TeX's first error, a
-// graph's template), or although TeX recovered from an error in their text (an undefined
+// graph's template, a file dofile asks for that is missing), or although TeX recovered from
+// an error in their text, in invoketex or in an expression drop-down's item (an undefined
 // control sequence, dropped), are named with their first error, apart from the failed
 // ones, in print-pdf's report and in the box; print-pdf still ends well when nothing
 // failed.
@@ -468,6 +549,10 @@ TEST_F(FailedQuestionsTest, QuestionsPrintedWithAnErrorInTheirCodeAreNamedApart)
         {"gen-graph", "6 (GRA): [string \"<q/graph/line.xml>\"]:9: attempt to perform arithmetic on global 'slope'"},
         {"gen-powers", nullptr},
         {"undefined", "8 (undefined): TeX recovered from an error in the question's text: Undefined control sequence."},
+        {"nofile", "9 (nofile): q/nofile/defs.lua:1: Could not find q/nofile/gone.lua"},
+        {"texundefined", "10 (texundefined): TeX recovered from an error in invoketex: Undefined control sequence."},
+        {"itemundefined", "11 (itemundefined): TeX recovered from an error in an expression drop-down's item: "
+                          "Undefined control sequence."},
     };
     std::vector<std::string> uids;
     std::vector<std::string> expected;
@@ -494,7 +579,7 @@ TEST_F(FailedQuestionsTest, QuestionsPrintedWithAnErrorInTheirCodeAreNamedApart)
     Flush();
     ASSERT_EQ(dialogs.seen.size(), 1u);
     EXPECT_EQ(dialogs.seen[0].title, "Generation Error");
-    EXPECT_EQ(dialogs.seen[0].message.rfind("6 questions printed with an error in their code:\n\n", 0), 0u)
+    EXPECT_EQ(dialogs.seen[0].message.rfind("9 questions printed with an error in their code:\n\n", 0), 0u)
         << dialogs.seen[0].message;
     EXPECT_EQ(entries(dialogs.seen[0].message, "Question "), named) << dialogs.seen[0].message;
 }

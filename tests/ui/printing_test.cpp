@@ -582,19 +582,28 @@ TEST_F(PrintPdf, BadFilesAndEmptyJobsFail)
 }
 
 // A file past the size the loader reads is refused at once, and print-pdf says why with
-// the file's size and the most it reads. The file is sparse: nothing of it is written.
+// the file's size and the most it reads, in bytes where the two would read alike in
+// megabytes. The file is sparse: nothing of it is written.
 TEST_F(PrintPdf, AFileTooLargeToOpenSaysWhyWithTheFigures)
 {
-    const fs::path large = dir / "large.tst";
-    qmtest::write_file(large, "<?xml version=\"1.0\"?>\n<test version=\"2.0.12\">");
-    fs::resize_file(large, std::uintmax_t(65) * 1024 * 1024);
-    const auto result = print_saying(large, "large.pdf");
-    EXPECT_EQ(result.status, 1) << result.output;
-    EXPECT_NE(result.output.find("print-pdf: " + large.string() +
-                                 ": The test file is too large: 65.0 MB, the most is 64.0 MB.\n"),
-              std::string::npos)
-        << result.output;
-    EXPECT_FALSE(fs::exists(dir / "large.pdf"));
+    const struct {
+        std::uintmax_t size;
+        const char* says;
+    } cases[] = {
+        {std::uintmax_t(65) << 20, "65.0 MB, the most is 64.0 MB."},
+        {(std::uintmax_t(64) << 20) + 1, "67108865 bytes, the most is 67108864 bytes."},
+    };
+    for (const auto& c : cases) {
+        const fs::path large = dir / "large.tst";
+        qmtest::write_file(large, "<?xml version=\"1.0\"?>\n<test version=\"2.0.12\">");
+        fs::resize_file(large, c.size);
+        const auto result = print_saying(large, "large.pdf");
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_NE(result.output.find("print-pdf: " + large.string() + ": The test file is too large: " + c.says + "\n"),
+                  std::string::npos)
+            << result.output;
+        EXPECT_FALSE(fs::exists(dir / "large.pdf"));
+    }
 }
 
 // ---- print-pdf with the sample database's typeset questions --------------------------------
@@ -873,8 +882,8 @@ TEST_F(PrintPdfSample, PictureAttributesPrintAsTheirStyle)
 }
 
 // Figure templates whose output goes past a bound, as a runaway question's loop makes it:
-// each question fails with the bound's reason, print-pdf names it and exits with the status
-// of failed questions, and the other question prints.
+// each question fails with the bound's reason, which its place on the paper shows, print-pdf
+// names it and exits with the status of failed questions, and the other question prints.
 TEST_F(PrintPdfSample, FiguresPastABoundFailTheirQuestions)
 {
     struct Case {
@@ -931,7 +940,9 @@ TEST_F(PrintPdfSample, FiguresPastABoundFailTheirQuestions)
             << run.output;
     EXPECT_NE(run.output.find("print-pdf: 4 questions failed"), std::string::npos) << run.output;
     const std::string page = squeezed(text("bounds.pdf"));
-    EXPECT_NE(page.find("Error loading question!"), std::string::npos) << page;
+    // Each says on the paper why it is not there, as the report said it.
+    for (const Case& c : cases)
+        EXPECT_NE(page.find(squeezed(c.reason.substr(0, 60))), std::string::npos) << c.uid << "\n" << page;
     EXPECT_EQ(page.find("A figure past a bound."), std::string::npos) << page;
     EXPECT_NE(page.find("A shop sells"), std::string::npos) << page;
 }

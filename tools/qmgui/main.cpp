@@ -47,7 +47,7 @@ const char* const kStepHelp =
     "  type:TEXT                      types TEXT into the focused control\n"
     "  cmd:ID                         a menu command, by number or name (ID_INSERT_QUESTION, wxID_NEW)\n"
     "  wait:MS                        lets the window run for MS milliseconds\n"
-    "  tree                           prints the window's controls (class, name, label, state)\n"
+    "  tree                           prints the window's controls (class, name, label, state, focus)\n"
     "  status                         prints the fields of the status bar\n"
     "  shot:OUT.png                   a screenshot of the window, with popups open over it\n"
     "other options:\n"
@@ -161,10 +161,10 @@ void print_tree(wxWindow* window, int depth)
         value = " value=\"" + text->GetValue() + "\"";
     else if (auto* check = dynamic_cast<wxCheckBox*>(window))
         value = check->GetValue() ? " checked" : " unchecked";
-    std::printf("%*s%s name=\"%s\" label=\"%s\"%s%s%s\n", depth * 2, "",
+    std::printf("%*s%s name=\"%s\" label=\"%s\"%s%s%s%s\n", depth * 2, "",
                 wxString(window->GetClassInfo()->GetClassName()).utf8_str().data(), window->GetName().utf8_str().data(),
                 window->GetLabel().utf8_str().data(), value.utf8_str().data(), window->IsEnabled() ? "" : " disabled",
-                window->IsShown() ? "" : " hidden");
+                window->IsShown() ? "" : " hidden", window == wxWindow::FindFocus() ? " focused" : "");
     for (wxWindow* child : window->GetChildren())
         print_tree(child, depth + 1);
 }

@@ -13,6 +13,7 @@
 // than its page's room down to the page's cut.
 #include "command_registry.h"
 #include "program_fonts.h"
+#include "question_report_lines.h"
 
 #include "quizmint/app/questions/question.h"
 #include "quizmint/app/questions/question_failures.h"
@@ -31,27 +32,6 @@
 namespace {
 
 constexpr int kQuestionsFailed = 3;
-
-void report_question(const Quizmint::QuestionFailure& entry, const char* what)
-{
-    // The reason's further lines (a TeX log, the part a report names) are indented under
-    // its first; blank ones are left out.
-    std::fprintf(stderr, "print-pdf: %s %s: %s\n",
-                 Quizmint::QuestionName(entry.place, entry.code).utf8_string().c_str(), what,
-                 Quizmint::IndentedReason(entry.reason).utf8_string().c_str());
-}
-
-// Names each question of the test that failed, then each printed with an error in its code,
-// as the window's box names them; how many failed.
-int report_questions(const TestDocument& doc)
-{
-    const Quizmint::QuestionReports reports = Quizmint::ReportedQuestions(doc.GetQuestions());
-    for (const Quizmint::QuestionFailure& failure : reports.failed)
-        report_question(failure, "failed");
-    for (const Quizmint::QuestionFailure& printed : reports.codeErrors)
-        report_question(printed, "printed with an error in its code");
-    return int(reports.failed.size());
-}
 
 // Names each header of the printed pages that does not print whole: read only in part, or
 // taller than its page's room and cut.
@@ -128,7 +108,8 @@ int run_print_pdf(const std::vector<std::string>& args)
     const Quizmint::PdfExportResult result = Quizmint::WriteTestPdf(doc, selection, positional[1], created);
     const int testPages = doc.GetTestPageCount();
     const int answerPages = doc.GetAnswerPageCount();
-    const int failed = report_questions(doc);
+    // Each question that failed, then each printed with an error in its code.
+    const int failed = print_question_reports("print-pdf", Quizmint::ReportedQuestions(doc.GetQuestions()));
     if (result.pages > 0)
         report_headers_not_printed_whole(doc, selection);
     doc.ClearQuestions();

@@ -1,9 +1,11 @@
 // qmtool resave IN.tst OUT.tst [--databases DIR] [--seed N]: loads a test (enciphered,
 // plain or the older line-based format; its database looked for in DIR, by default the
 // test's folder) and saves it in the current enciphered form. Questions without a saved
-// variation get a new one each run, the same one for a --seed.
+// variation get a new one each run, the same one for a --seed. Questions that failed, and
+// those printed with an error in their code, are named on stderr as print-pdf names them.
 #include "command_registry.h"
 #include "program_fonts.h"
+#include "question_report_lines.h"
 
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_document.h"
@@ -44,12 +46,23 @@ int run_resave(const std::vector<std::string>& args)
     FolderDatabaseHost host(wxString::FromUTF8(databases.empty() ? std::string(".") : databases));
     TestDocument doc;
     doc.SetDatabaseHost(&host);
-    if (!doc.LoadFile(in, false)) {
+    bool loaded = false;
+    bool saved = false;
+    wxString error;
+    // The questions that failed (a picture the test cannot keep among them) are named as
+    // print-pdf names them, by place and code, rather than one by one as they fail.
+    const Quizmint::QuestionReports reports = Quizmint::GatherQuestionReports(
+        [&] {
+            loaded = doc.LoadFile(in, false);
+            saved = loaded && doc.SaveFile(wxString::FromUTF8(positional[1]), &error);
+        },
+        doc);
+    if (!loaded) {
         std::fprintf(stderr, "resave: %s: %s\n", positional[0].c_str(), doc.GetLoadError().utf8_string().c_str());
         return 1;
     }
-    wxString error;
-    if (!doc.SaveFile(wxString::FromUTF8(positional[1]), &error)) {
+    print_question_reports("resave", reports);
+    if (!saved) {
         std::fprintf(stderr, "resave: %s\n", error.utf8_string().c_str());
         return 1;
     }

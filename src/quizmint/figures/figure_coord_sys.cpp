@@ -61,12 +61,18 @@ void coordSys::checkLabels(const wxString& owner) const
         refuse("x-axis label");
     if (getYAxisLabel().length() > maxLabelChars)
         refuse("y-axis label");
+    std::size_t total = getXAxisLabel().length() + getYAxisLabel().length();
     for (const char axis : {'x', 'y'}) {
         const std::vector<wxString>& labels = axis == 'x' ? getCustomXTickLabels() : getCustomYTickLabels();
-        for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t i = 0; i < labels.size(); ++i) {
             if (labels[i].length() > maxLabelChars)
                 refuse(wxString::Format("tick label %zu of the %c-axis", i + 1, axis));
+            total += labels[i].length();
+        }
     }
+    if (total > maxAllLabelsChars)
+        throw PictureError("The %s's axis and tick labels have more than %d characters in all.", owner,
+                           static_cast<int>(maxAllLabelsChars));
 }
 
 void coordSys::layout()

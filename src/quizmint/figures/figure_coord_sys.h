@@ -25,8 +25,12 @@ public:
     // Labels longer than this fail the figure, as a geometry figure's do: typesetting and
     // placing them would cost without bound.
     static constexpr std::size_t maxLabelChars = 1000;
+    // All the labels of the axes together (axis labels and custom tick labels): many labels
+    // each within maxLabelChars would cost as much as one without bound.
+    static constexpr std::size_t maxAllLabelsChars = 100'000;
     // Throws PictureError naming the first label of the axes (an axis label, a custom tick
-    // label) longer than maxLabelChars; `owner` is the figure the message names ("graph").
+    // label) longer than maxLabelChars, or the labels together when they hold more than
+    // maxAllLabelsChars; `owner` is the figure the message names ("graph").
     void checkLabels(const wxString& owner) const;
 
     // The graph layout measured in the graphics-context form, with the stored axis

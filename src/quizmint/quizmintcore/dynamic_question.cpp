@@ -392,8 +392,13 @@ wxString DynamicQuestion::failure() const
         if (!definition)
             return loadError.empty() ? wxString("The question's definition could not be read.") : loadError;
         const wxString& cause = firstCodeError(solution);
-        const wxString made = solution ? "The question's answer could not be made: "
-                                       : "The question's text could not be made: ";
+        // The part named is what the paper misses: an answer that failed after an error of
+        // the code the text was made from (the definition's files, before(), the text's
+        // template) leaves the text with a hole as well; the answer alone only where the
+        // text's code ran whole.
+        const wxString made = !solution             ? "The question's text could not be made: "
+                              : !textCodeRanWhole() ? "The question's text and answer could not be made: "
+                                                    : "The question's answer could not be made: ";
         if (layout != nullptr && !layout->typesetError().empty()) {
             // TeX that stopped after the question's code reported an error: that error
             // is the cause (it left unset what the text uses), TeX's stop follows from it.
@@ -411,6 +416,13 @@ wxString DynamicQuestion::failure() const
         return solution ? "The question's answer could not be typeset." : "The question's text could not be typeset.";
     }
     return wxString();
+}
+
+bool DynamicQuestion::textCodeRanWhole() const
+{
+    // The first error of the question's code is the answer's own when its template made it.
+    const bool beforeText = !codeError.empty() && codeError != templateErrors[true];
+    return readingError.empty() && !beforeText && templateErrors[false].empty();
 }
 
 const wxString& DynamicQuestion::firstCodeError(bool solution) const
@@ -447,14 +459,25 @@ void DynamicQuestion::draw(wxGraphicsContext* gc, bool solution) const
         layout->draw(gc);
         return;
     }
-    drawErrorMessage(gc, "Error loading question!");
+    drawErrorMessage(gc, shownError());
+}
+
+wxString DynamicQuestion::shownError() const
+{
+    // A question failed whole says why, as the box said it; its first line, without a log.
+    return generationError.empty() ? wxString("Error loading question!") : generationError.BeforeFirst('\n');
 }
 
 void DynamicQuestion::getSize(bool solution, double& width, double& height) const
 {
     width = height = 0;
-    if (const LayoutInstance* layout = getLayout(solution))
+    if (const LayoutInstance* layout = getLayout(solution)) {
         layout->getSize(width, height);
+    } else if (!generationError.empty()) {
+        // The message takes its room, so that the page's marks and code stand under it.
+        width = 150;
+        height = errorMessageHeight(shownError());
+    }
 }
 
 void DynamicQuestion::getBreaks(bool solution, std::vector<double>& breaks) const
@@ -466,7 +489,9 @@ void DynamicQuestion::getBreaks(bool solution, std::vector<double>& breaks) cons
 double DynamicQuestion::getAnchor(bool solution) const
 {
     const LayoutInstance* layout = getLayout(solution);
-    return layout != nullptr ? layout->getAnchor() : 0;
+    if (layout == nullptr)
+        return generationError.empty() ? 0 : kErrorMessageAnchor;
+    return layout->getAnchor();
 }
 
 int DynamicQuestion::getMarks() const

@@ -50,6 +50,9 @@ public:
                       bool& editable);
     virtual void updateLayouts();
 
+    // Without a layout, a question failed whole draws the reason it failed in place of its
+    // text, and measures what that takes; any other draws "Error loading question!" and
+    // measures 0 x 0.
     void draw(wxGraphicsContext* gc, bool solution) const;
     void getSize(bool solution, double& width, double& height) const;
     void getBreaks(bool solution, std::vector<double>& breaks) const;
@@ -165,8 +168,13 @@ protected:
     void reportFailure(const wxString& message);
 
 private:
+    // The message drawn in place of a text that is not there.
+    wxString shownError() const;
     void readDefinition(FileReader* reader, const wxXmlNode* root);
     const wxString& firstCodeError(bool solution) const;
+    // Whether the code the text was made from (the definition's files, before() and
+    // part(), the text's template) ran without an error: the text has no hole.
+    bool textCodeRanWhole() const;
     // What makes one variation, as generate() sets it aside while it makes a new one.
     struct Variation {
         std::unique_ptr<Environment> questionScope;

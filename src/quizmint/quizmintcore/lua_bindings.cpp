@@ -36,7 +36,11 @@ int luaDofile(lua_State* L)
 {
     size_t length = 0;
     const char* name = luaL_checklstring(L, 1, &length);
-    runDatabaseFile(L, fromLuaText(name, length));
+    // A file that is not there fails the code that asked for it, where it asked, as any
+    // other error does: what it would have defined is a hole in the question.
+    const std::string missing = toLuaText(runDatabaseFile(L, fromLuaText(name, length)));
+    if (!missing.empty())
+        return luaL_error(L, "%s", missing.c_str());
     return 0;
 }
 
@@ -324,30 +328,24 @@ void openEngineGlobals(lua_State* L)
     lua_setfield(L, LUA_GLOBALSINDEX, "_TOP");
 }
 
-void runDatabaseFile(lua_State* L, const wxString& name)
+wxString runDatabaseFile(lua_State* L, const wxString& name)
 {
     FileReader* reader = luaEngine.reader();
-    if (!reader) {
-        wxLogWarning("No reader available to load file '%s'", name);
-        return;
-    }
+    if (!reader)
+        return "No reader available to load file '" + name + "'";
     wxString text;
     {
         std::unique_ptr<wxInputStream> stream = reader->Open(name);
-        if (!stream) {
-            if (reader->Refusal(name).empty()) // the reader has said why it refused
-                wxLogWarning("Can't find file '%s'", name);
-            return;
-        }
-        if (!readSourceText(*stream, text)) {
-            wxLogWarning("File '%s' is too large to run", name);
-            return;
-        }
+        if (!stream)
+            return notOpenedMessage(reader, name);
+        if (!readSourceText(*stream, text))
+            return "File '" + name + "' is too large to run";
     }
     LuaErrorGuard guard;
     if (luaEngine.loadChunk(text, "@" + name))
         luaEngine.succeeded(luaEngine.protectedCall(0, 0, guard.index()));
     (void)L;
+    return wxString();
 }
 
 } // namespace qm

@@ -8,8 +8,9 @@ struct lua_State;
 namespace qm {
 
 void openEngineGlobals(lua_State* L);
-// Runs a file of the engine's reader as the Lua function dofile does; leaves nothing
-// on the stack.
-void runDatabaseFile(lua_State* L, const wxString& name);
+// Runs a file of the engine's reader as the Lua function dofile does (its errors are
+// reported as they happen); leaves nothing on the stack. Why it could not be run (no
+// reader, a file missing, refused or too large), or empty when it ran.
+wxString runDatabaseFile(lua_State* L, const wxString& name);
 
 } // namespace qm

@@ -420,6 +420,12 @@ void LuaEngine::reportError()
     lua_pop(L, 1);
 }
 
+void LuaEngine::reportRecoveredError(const wxString& message)
+{
+    wxLogWarning("%s", message);
+    noteError(message);
+}
+
 void LuaEngine::noteError(const wxString& message)
 {
     ++errors;
@@ -560,7 +566,8 @@ void LuaEngine::runFile(const wxString& name)
     currentScope = nullptr;
     {
         QuestionContext library(nullptr);
-        runDatabaseFile(L, name);
+        if (const wxString why = runDatabaseFile(L, name); !why.empty())
+            wxLogWarning("%s", why);
     }
     currentScope = saved;
     lua_settop(L, top);

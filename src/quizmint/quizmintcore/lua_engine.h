@@ -101,6 +101,10 @@ public:
     // True when the call ran; a failed call's error is reported (reportError), a refused
     // one has nothing to report.
     bool succeeded(LuaCall outcome);
+    // Counts an error of question code that raised no Lua error (TeX that went on after an
+    // error in invoketex or in a drop-down's item) as a reported error is counted: the
+    // question that made it is named as printed with an error in its code.
+    void reportRecoveredError(const wxString& message);
     // The budget that calls of question code spend while a LuaBudgetScope lives (null:
     // each outermost call spends one of its own), and whether it is spent.
     LuaBudget* budgetInForce() const { return inForce; }

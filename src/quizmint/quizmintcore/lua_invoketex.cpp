@@ -1,6 +1,7 @@
 #include "quizmint/quizmintcore/lua_invoketex.h"
 
 #include "quizmint/quizmintcore/lua_cfunction.h"
+#include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/quizmintcore/lua_text.h"
 #include "tex/dvi/tex_result.h"
 #include "tex/files/tex_exceptions.h"
@@ -33,6 +34,12 @@ int invokeTex(lua_State* L)
     }
     if (!failure.empty())
         return luaL_error(L, "%s", failure.c_str());
+    // TeX that went on after an error (an undefined control sequence) dropped or made up
+    // what the code asked for: the question prints, named with it.
+    if (!result->recovered_error().empty())
+        qm::luaEngine.reportRecoveredError(
+            "TeX recovered from an error in invoketex: " +
+            wxString::From8BitData(result->recovered_error().data(), result->recovered_error().size()));
 
     const std::string& dvi = result->dvi();
     const std::string uri = "data:application/x-dvi;base64," +

@@ -10,6 +10,7 @@
 #include "quizmint/ui/question_panel.h"
 #include "quizmint/quizmintcore/generation_report.h"
 
+#include "platform/page_keys_pass_scrolling.h"
 #include "platform/size_requests.h"
 
 #include <wx/button.h>
@@ -61,6 +62,9 @@ DynamicPanel::DynamicPanel(QuestionPanel& browser, wxWindow* parent)
         buttons->Add(button, 0, wxALL, 4);
     m_box->Add(buttons, 0);
     m_scrollArea = new wxScrolledWindow(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL, "inputs");
+    // PgUp and PgDn are Navigation's Previous and Next Question wherever the focus is, in
+    // an input of a panel that scrolls too.
+    platform::LetPageKeysPassScrolling(m_scrollArea);
     m_scrollArea->SetScrollRate(0, 20);
     m_scrollSizer = new wxBoxSizer(wxVERTICAL);
     m_scrollArea->SetSizer(m_scrollSizer);

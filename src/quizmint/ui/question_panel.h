@@ -97,6 +97,9 @@ private:
     void OnInsertAtEnd(wxCommandEvent& event);
     void OnInsertAtBeginning(wxCommandEvent& event);
     void OnInsertAt(wxCommandEvent& event);
+    // Adds the current question to the test at `index` (-1: at the end) and shows it as the
+    // test left it: a question whose picture the test cannot keep is failed by the adding.
+    void AddCurrentToTest(int index);
     void OnShiftTo(wxCommandEvent& event);
     void OnIncludeMarks(wxCommandEvent& event);
     void OnAutospace(wxCommandEvent& event);

@@ -29,8 +29,7 @@ void QuestionPanel::OnInclude(wxCommandEvent& event)
         OnRemove(event);
         return;
     }
-    BrowserTest().AddQuestion(m_current.get(), -1, true);
-    UpdateDetails();
+    AddCurrentToTest(-1);
 }
 
 void QuestionPanel::OnRemove(wxCommandEvent&)
@@ -59,8 +58,7 @@ void QuestionPanel::OnRemove(wxCommandEvent&)
 
 void QuestionPanel::OnInsertAtEnd(wxCommandEvent&)
 {
-    BrowserTest().AddQuestion(m_current.get(), -1, true);
-    UpdateDetails();
+    AddCurrentToTest(-1);
 }
 
 void QuestionPanel::OnInsertAtBeginning(wxCommandEvent& event)
@@ -71,8 +69,7 @@ void QuestionPanel::OnInsertAtBeginning(wxCommandEvent& event)
         OnRemove(event);
         return;
     }
-    BrowserTest().AddQuestion(m_current.get(), 0, true);
-    UpdateDetails();
+    AddCurrentToTest(0);
 }
 
 void QuestionPanel::OnInsertAt(wxCommandEvent&)
@@ -82,11 +79,21 @@ void QuestionPanel::OnInsertAt(wxCommandEvent&)
                                    static_cast<long>(test.GetQuestions().size()) + 1);
     if (number < 0)
         return;
-    if (m_current && test.Contains(m_current.get()))
-        test.MoveTo(m_current.get(), static_cast<int>(number - 1));
-    else
-        test.AddQuestion(m_current.get(), static_cast<int>(number - 1), true);
+    if (!m_current || !test.Contains(m_current.get())) {
+        AddCurrentToTest(static_cast<int>(number - 1));
+        return;
+    }
+    test.MoveTo(m_current.get(), static_cast<int>(number - 1));
     UpdateDetails();
+}
+
+void QuestionPanel::AddCurrentToTest(int index)
+{
+    BrowserTest().AddQuestion(m_current.get(), index, true);
+    UpdateDetails();
+    // The picture drawn before may be of a variation the test has just failed.
+    m_display->InvalidateCache();
+    m_display->Refresh();
 }
 
 void QuestionPanel::OnShiftTo(wxCommandEvent&)

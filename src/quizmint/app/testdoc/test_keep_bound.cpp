@@ -25,8 +25,7 @@ wxString refusal(const qmutil::XmlCounts& counts, const testfile::FileBounds& bo
 {
     const wxString lead = "The test cannot keep this question's pictures: the test would ";
     if (counts.bytes > bounds.fileBytes)
-        return lead + wxString::Format("hold %s, the most is %s.", qmutil::size_text(counts.bytes),
-                                       qmutil::size_text(bounds.fileBytes));
+        return lead + "hold " + qmutil::size_against_most_text(counts.bytes, bounds.fileBytes) + ".";
     if (counts.nodes > bounds.xml.maxNodes)
         return lead +
                wxString::Format("have %zu elements and texts, the most is %zu.", counts.nodes, bounds.xml.maxNodes);

@@ -138,8 +138,7 @@ bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, Quizmi
     const std::size_t most = testfile::file_bounds().fileBytes;
     // The size with the figures, for the message box and the tools alike.
     auto tooLarge = [&](std::size_t bytes) {
-        m_loadRefusal = wxString::Format("The test file is too large: %s, the most is %s.", qmutil::size_text(bytes),
-                                         qmutil::size_text(most));
+        m_loadRefusal = "The test file is too large: " + qmutil::size_against_most_text(bytes, most) + ".";
         SetLoadError(m_loadRefusal);
         return false;
     };

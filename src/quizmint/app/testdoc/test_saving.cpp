@@ -88,8 +88,8 @@ bool TestDocument::WriteToBytes(std::vector<unsigned char>& bytes, bool encipher
         return false;
     }
     if (refused.empty() && bytes.size() > bounds.fileBytes)
-        refused = wxString::Format("The test file would be too large: %s, the most is %s.",
-                                   qmutil::size_text(bytes.size()), qmutil::size_text(bounds.fileBytes));
+        refused = "The test file would be too large: " +
+                  qmutil::size_against_most_text(bytes.size(), bounds.fileBytes) + ".";
     if (!refused.empty()) {
         bytes.clear();
         const wxString message = wxString::Format("Could not save test (it could not be opened again). %s", refused);
