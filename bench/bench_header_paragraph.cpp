@@ -6,6 +6,16 @@
 //   WordOfManyRuns/N         one word of N runs, bold and italic by turns (N = 40,000)
 // Goal: the editor's cost grows in step with the paragraph (twice the words, about twice
 // the time), each piece of print's lines mapped once.
+// Measured on the shared 8-core machine under a load of about 26 (Release, one run each,
+// CPU seconds), before and after print's lines were mapped onto a paragraph's pieces
+// walking its objects once, only the pieces that start words anchored:
+//   MixedFormatParagraph/1250     1.67 s ->  0.46 s
+//   MixedFormatParagraph/2500     6.74 s ->  0.91 s
+//   MixedFormatParagraph/5000    26.4  s ->  2.38 s
+//   MixedFormatParagraph/10000  247    s -> 10.9  s
+//   WordOfManyRuns/40000         45.0  s ->  3.92 s
+// What still grows faster than the paragraph is the toolkit's own layout of it
+// (wxRichTextParagraph::Layout measures each object's range from the paragraph's start).
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
 #include "wx_benchmark_main.h"
