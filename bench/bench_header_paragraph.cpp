@@ -18,6 +18,7 @@
 // (wxRichTextParagraph::Layout measures each object's range from the paragraph's start).
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
+#include "header_editor_window.h"
 #include "wx_benchmark_main.h"
 
 #include <benchmark/benchmark.h>
@@ -49,24 +50,11 @@ wxString word_of_many_runs(int runs)
     return rtf << "\\par}";
 }
 
-struct Window {
-    wxFrame* frame = nullptr;
-    Quizmint::RTFCtrl* editor = nullptr;
-    Quizmint::RTFTextCtrl* text() const { return static_cast<Quizmint::RTFTextCtrl*>(editor->GetTextCtrl()); }
-};
+using Window = qmbench::HeaderEditorWindow;
 
 Window& window()
 {
-    static Window w;
-    if (w.frame == nullptr) {
-        w.frame = new wxFrame(nullptr, wxID_ANY, "header");
-        w.editor = new Quizmint::RTFCtrl(w.frame, true);
-        w.frame->SetClientSize(700, 500);
-        w.frame->Show();
-        for (int i = 0; i < 20; ++i)
-            wxTheApp->Yield(true);
-    }
-    return w;
+    return qmbench::header_editor_window();
 }
 
 double process_cpu_seconds()
