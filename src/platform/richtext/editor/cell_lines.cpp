@@ -306,6 +306,38 @@ std::vector<std::map<size_t, CellLine>> measured_cell_lines(const std::vector<La
     return cell_lines;
 }
 
+// Where each cell's line is shown from the row's top: a line print lays out where print
+// puts it below the row's top, as tall as print's line, its baseline where print's is (mm
+// taken to pixels as the columns are); any other line after the one above it, as tall as the
+// toolkit measures it. (A row whose lines the toolkit's heights would stack where they are
+// laid out is shown as the toolkit lays it out, its heights as they are.)
+void place_cell_lines(std::vector<std::map<size_t, CellLine>>& cell_lines,
+                      const std::vector<PrintedRowLine>& printed_lines, int row_top, double px_per_mm)
+{
+    std::map<long, const PrintedRowLine*> printed_by_start;
+    for (const PrintedRowLine& printed : printed_lines)
+        if (printed.start >= 0)
+            printed_by_start.emplace(printed.start, &printed);
+    const auto px = [&](double mm) { return int(std::lround(mm * px_per_mm)); };
+    for (auto& lines : cell_lines) {
+        int y = row_top, stacked = row_top;
+        for (auto& [index, cl] : lines) {
+            cl.stacked_y = stacked;
+            cl.stacked_height = cl.height;
+            stacked += cl.height;
+            if (const auto printed = printed_by_start.find(cl.first); printed != printed_by_start.end()) {
+                const PrintedRowLine& line = *printed->second;
+                const int top = px(line.top), bottom = std::max(top + 1, px(line.top + line.height));
+                y = row_top + top;
+                cl.height = bottom - top;
+                cl.descent = std::clamp(bottom - px(line.top + line.ascent), 0, cl.height);
+            }
+            cl.shown_y = y;
+            y += cl.height;
+        }
+    }
+}
+
 // Each cell's box: where it starts, halfway between its text and the text of the cell
 // before it, as print's cells meet, or where what the cell before shows ends, where that
 // reaches further.
@@ -338,36 +370,11 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
 
     std::vector<int> widest;
     std::vector<std::map<size_t, CellLine>> cell_lines = measured_cell_lines(laid, cells, widest);
-    // A line print lays out stands where print puts it below the row's top, as tall as
-    // print's line, its baseline where print's is (mm taken to pixels as the columns are);
-    // any other line follows the one above it, as tall as the toolkit measures it. (A row
-    // whose lines the toolkit's heights would stack where they are laid out is shown as the
-    // toolkit lays it out, its heights as they are.)
     const double px_per_mm = paragraph.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
     const std::vector<PrintedRowLine>& printed_lines = model->printed_lines(paragraph);
-    std::map<long, const PrintedRowLine*> printed_by_start;
-    for (const PrintedRowLine& printed : printed_lines)
-        if (printed.start >= 0)
-            printed_by_start.emplace(printed.start, &printed);
-    const auto px = [&](double mm) { return int(std::lround(mm * px_per_mm)); };
-    const int row_end = printed_lines.empty() ? INT_MIN : row_top + px(printed_lines.front().row_end);
-    for (auto& lines : cell_lines) {
-        int y = row_top, stacked = row_top;
-        for (auto& [index, cl] : lines) {
-            cl.stacked_y = stacked;
-            cl.stacked_height = cl.height;
-            stacked += cl.height;
-            if (const auto printed = printed_by_start.find(cl.first); printed != printed_by_start.end()) {
-                const PrintedRowLine& line = *printed->second;
-                const int top = px(line.top), bottom = std::max(top + 1, px(line.top + line.height));
-                y = row_top + top;
-                cl.height = bottom - top;
-                cl.descent = std::clamp(bottom - px(line.top + line.ascent), 0, cl.height);
-            }
-            cl.shown_y = y;
-            y += cl.height;
-        }
-    }
+    place_cell_lines(cell_lines, printed_lines, row_top, px_per_mm);
+    const int row_end = printed_lines.empty() ? INT_MIN
+                                              : row_top + int(std::lround(printed_lines.front().row_end * px_per_mm));
     // A column starts where print starts its cell's text, the first as far in from the row's
     // left as there (never left of the row), the others as far from the first column as
     // there; where the widest line of the column before reaches past that (a line print
