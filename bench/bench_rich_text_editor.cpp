@@ -11,6 +11,7 @@
 #include "platform/richtext/rtf_reader.h"
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
+#include "header_editor_window.h"
 #include "wx_benchmark_main.h"
 
 #include <algorithm>
@@ -34,24 +35,11 @@ wxString long_header(int paragraphs)
     return rtf;
 }
 
-struct Window {
-    wxFrame* frame = nullptr;
-    Quizmint::RTFCtrl* editor = nullptr;
-    Quizmint::RTFTextCtrl* text() const { return static_cast<Quizmint::RTFTextCtrl*>(editor->GetTextCtrl()); }
-};
+using Window = qmbench::HeaderEditorWindow;
 
 Window& window()
 {
-    static Window w;
-    if (w.frame == nullptr) {
-        w.frame = new wxFrame(nullptr, wxID_ANY, "header");
-        w.editor = new Quizmint::RTFCtrl(w.frame, true);
-        w.frame->SetClientSize(700, 500);
-        w.frame->Show();
-        for (int i = 0; i < 20; ++i)
-            wxTheApp->Yield(true);
-    }
-    return w;
+    return qmbench::header_editor_window();
 }
 
 // Set and painted: the first screen.

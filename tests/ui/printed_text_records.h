@@ -5,9 +5,13 @@
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/utf8_append.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/string.h>
+#include <wx/wxcrt.h>
 
 namespace rtftest {
 
@@ -73,6 +77,77 @@ inline std::vector<PrintedText> printed_texts(const richtext::Document& document
         texts.push_back(text);
     }
     return texts;
+}
+
+// Whether the text has a right-to-left letter (Hebrew).
+inline bool has_right_to_left_letter(const wxString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](wxUniChar c) { return c.GetValue() >= 0x590 && c.GetValue() < 0x900; });
+}
+
+// Where the text holds the word as a whole word (after a blank or at its start, before a
+// blank, a comma or its end); npos for nowhere.
+inline size_t whole_word(const wxString& text, const wxString& word)
+{
+    for (size_t at = text.find(word); at != wxString::npos; at = text.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        if ((at == 0 || wxIsspace(text[at - 1])) && (end == text.size() || wxIsspace(text[end]) || text[end] == ','))
+            return at;
+    }
+    return wxString::npos;
+}
+
+// Each text print draws of `document` laid out `width_mm` wide that starts with a word of
+// the editor's text `value` (one character a position: `positions` gives each its
+// position; no list label, no run of another format inside a word): where that word stands
+// in the editor, and print's x for it (pixels from the text's left at 96 pixels an inch),
+// that of its first letter's right for a word read from the right. Print draws a line's
+// texts read left to right in the order of its text, so each is looked for after the one
+// before; a text with right-to-left words holds each word once, and each is looked for
+// anywhere (those read from the right drawn with their letters reversed). `missing`
+// receives the words print draws that the editor does not hold.
+struct PrintedWord {
+    wxString text;
+    long position = -1;
+    double x = 0;
+    bool rtl = false;
+};
+inline std::vector<PrintedWord> printed_words(const richtext::Document& document, double width_mm,
+                                              const wxString& value, const std::vector<long>& positions,
+                                              std::vector<wxString>& missing)
+{
+    const bool each_once = has_right_to_left_letter(value);
+    std::vector<PrintedWord> words;
+    size_t from = 0;
+    for (const PrintedText& drawn : printed_texts(document, width_mm)) {
+        wxString word = wxString::FromUTF8(drawn.text);
+        word.Trim(true);
+        // (a list label: a bullet, or a number and its point, drawn apart from right to left)
+        const bool label = word == "1." || word == "1" || word == "." || word == wxString(wxUniChar(0x2022)) ||
+                           word == wxString(wxUniChar(0xB7));
+        if (word.empty() || label)
+            continue;
+        const bool rtl = has_right_to_left_letter(word);
+        if (rtl) {
+            std::wstring letters = word.ToStdWstring();
+            std::reverse(letters.begin(), letters.end());
+            word = wxString(letters);
+        }
+        // (a line read from the right shows its runs read left to right in the other order)
+        const size_t at = rtl || each_once ? whole_word(value, word) : value.find(word, from);
+        if (at == wxString::npos) {
+            missing.push_back(word);
+            continue;
+        }
+        if (!rtl)
+            from = at + word.size();
+        // (a word starts after a blank, a tab, a cell's end or a line break)
+        if (at > 0 && !wxIsspace(value[at - 1]) && value[at - 1] != wxRichTextLineBreakChar)
+            continue;
+        words.push_back({word, positions[at], (rtl ? drawn.ink_right : drawn.left) / 100.0 * 96 / 25.4, rtl});
+    }
+    return words;
 }
 
 } // namespace rtftest

@@ -61,13 +61,6 @@ const std::string kPlacesHebrewAndLatin =
     "\\u1493?\\u1500?\\u1488? \\u1512?\\u1511? \\u1500?\\u1514?\\u1513?\\u1493?\\u1489?\\u1492? "
     "\\u1492?\\u1505?\\u1493?\\u1508?\\u1497?\\u1514?";
 
-// Whether the text has a right-to-left letter (Hebrew).
-bool has_right_to_left_letter(const wxString& text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](wxUniChar c) { return c.GetValue() >= 0x590 && c.GetValue() < 0x900; });
-}
-
 class RtfEditorCellPlacesTest : public testing::Test {
 protected:
     // One window for the whole suite: each case loads its own header into it.
@@ -92,68 +85,21 @@ protected:
 
     static void click(const wxPoint& point) { rtftest::click_at(text(), point); }
 
-    // Each text print draws of the editor's header that starts with a word of the header's
-    // text (no list label, no run of another format inside a word): where that word stands
-    // in the editor, and print's x for it (pixels from the text's left at 96 pixels an
-    // inch), that of its first letter's right for a word read from the right. Print draws a
-    // row's texts read left to right in the order of its text, so each is looked for after
-    // the one before; a text with right-to-left words holds each word once, and each is
-    // looked for anywhere (those read from the right drawn with their letters reversed).
-    struct PrintedWord {
-        wxString text;
-        long position = -1;
-        double x = 0;
-        bool rtl = false;
-    };
+    // Each text print draws of the editor's header that starts with a word of its text:
+    // where that word stands in the editor and print's x for it (printed_text_records.h).
+    using PrintedWord = rtftest::PrintedWord;
     static std::vector<PrintedWord> printed_words()
     {
         const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
         // (hidden text takes a position but gives the text no character: each character of
         // the text is read at its position)
         const auto [value, positions] = rtftest::shown_characters(text());
-        const bool each_once = has_right_to_left_letter(value);
-        std::vector<PrintedWord> words;
-        size_t from = 0;
-        for (const rtftest::PrintedText& drawn : rtftest::printed_texts(richtext::read_rtf(ctrl->GetRTF()), width)) {
-            wxString word = wxString::FromUTF8(drawn.text);
-            word.Trim(true);
-            // (a list label: a bullet, or a number and its point, drawn apart from right to left)
-            const bool label = word == "1." || word == "1" || word == "." || word == wxString(wxUniChar(0x2022)) ||
-                               word == wxString(wxUniChar(0xB7));
-            if (word.empty() || label)
-                continue;
-            const bool rtl = has_right_to_left_letter(word);
-            if (rtl) {
-                std::wstring letters = word.ToStdWstring();
-                std::reverse(letters.begin(), letters.end());
-                word = wxString(letters);
-            }
-            // (a line read from the right shows its runs read left to right in the other order)
-            const size_t at = rtl || each_once ? whole_word(value, word) : value.find(word, from);
-            EXPECT_NE(at, wxString::npos) << "the editor holds no \"" << word << "\" where print draws it";
-            if (at == wxString::npos)
-                continue;
-            if (!rtl)
-                from = at + word.size();
-            // (a word starts after a blank, a tab, a cell's end or a line break)
-            if (at > 0 && !wxIsspace(value[at - 1]) && value[at - 1] != wxRichTextLineBreakChar)
-                continue;
-            words.push_back({word, positions[at], (rtl ? drawn.ink_right : drawn.left) / 100.0 * 96 / 25.4, rtl});
-        }
+        std::vector<wxString> missing;
+        const std::vector<PrintedWord> words = rtftest::printed_words(richtext::read_rtf(ctrl->GetRTF()), width, value,
+                                                                      positions, missing);
+        for (const wxString& word : missing)
+            ADD_FAILURE() << "the editor holds no \"" << word << "\" where print draws it";
         return words;
-    }
-
-    // Where the text holds the word as a whole word (after a blank or at its start, before a
-    // blank, a comma or its end); npos for nowhere.
-    static size_t whole_word(const wxString& text, const wxString& word)
-    {
-        for (size_t at = text.find(word); at != wxString::npos; at = text.find(word, at + 1)) {
-            const size_t end = at + word.size();
-            if ((at == 0 || wxIsspace(text[at - 1])) &&
-                (end == text.size() || wxIsspace(text[end]) || text[end] == ','))
-                return at;
-        }
-        return wxString::npos;
     }
 
     // The x at which print draws each numbered list label ("1.") of the header, and where

@@ -3,6 +3,7 @@
 // before a position, a click of the left button at a point, and its characters at their
 // positions.
 #include <wx/caret.h>
+#include <wx/dcclient.h>
 #include <wx/event.h>
 #include <wx/richtext/richtextctrl.h>
 
@@ -46,6 +47,23 @@ inline ShownCharacters shown_characters(wxRichTextCtrl& text)
             shown.positions.push_back(at);
         }
     return shown;
+}
+
+// How wide the editor lays the characters from `first` to `last` out, one after another, as
+// its font measures them (what a word is wide shown whole, with no gap inside it).
+inline int laid_out_width(wxRichTextCtrl& text, long first, long last)
+{
+    wxRichTextParagraph* paragraph = text.GetFocusObject()->GetParagraphAtPosition(first);
+    if (!paragraph)
+        return 0;
+    wxClientDC dc(&text);
+    text.PrepareDC(dc);
+    wxRichTextDrawingContext context(&text.GetBuffer());
+    wxSize size;
+    int descent = 0;
+    paragraph->GetRangeSize(wxRichTextRange(first, last), size, descent, dc, context, wxRICHTEXT_UNFORMATTED,
+                            paragraph->GetPosition());
+    return size.x;
 }
 
 } // namespace rtftest

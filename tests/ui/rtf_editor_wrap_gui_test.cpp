@@ -592,13 +592,26 @@ struct PrintedWordStart {
 // The words of `value` (the editor's text, one character a position: `positions` gives
 // each its position) that print starts a text with, in `document` laid out `width_mm` wide.
 // Each text print draws is matched, word by word, to the text after the last one matched;
-// a text that does not go on from there (a list label) is passed over.
+// a text that does not go on from there (a list label) is passed over, and so is one that
+// goes on with a word's letters (a part of a word in another format, or after hidden
+// text): only a word's first letter stands where print starts it, the rest follows it.
 std::vector<PrintedWordStart> printed_word_starts(const richtext::Document& document, double width_mm,
                                                   const wxString& value, const std::vector<long>& positions)
 {
     std::vector<rtftest::PrintedText> texts = rtftest::printed_texts(document, width_mm);
-    std::stable_sort(texts.begin(), texts.end(), [](const rtftest::PrintedText& a, const rtftest::PrintedText& b) {
-        return a.baseline != b.baseline ? a.baseline < b.baseline : a.left < b.left;
+    // (by line, then from the left: a raised or lowered text has a baseline of its own, but
+    // stands in its line's box)
+    const std::vector<richtext::PrintedLine> lines = richtext::printed_lines(document, width_mm);
+    const auto line_of = [&lines](const rtftest::PrintedText& text) {
+        const double baseline = text.baseline / 100.0;
+        size_t line = 0;
+        while (line + 1 < lines.size() && lines[line + 1].top <= baseline)
+            ++line;
+        return line;
+    };
+    std::stable_sort(texts.begin(), texts.end(), [&](const rtftest::PrintedText& a, const rtftest::PrintedText& b) {
+        const size_t line_a = line_of(a), line_b = line_of(b);
+        return line_a != line_b ? line_a < line_b : a.left < b.left;
     });
     const double px_per_mm = 96 / 25.4;
     std::vector<PrintedWordStart> starts;
@@ -612,13 +625,17 @@ std::vector<PrintedWordStart> printed_word_starts(const richtext::Document& docu
         size_t first = from;
         while (first < value.size() && (value[first] == ' ' || value[first] == '\t'))
             ++first;
-        if (value.compare(first, words.front().size(), wxString::FromUTF8(words.front())) != 0)
+        const wxString head = wxString::FromUTF8(words.front());
+        if (value.compare(first, head.size(), head) != 0)
             continue;
-        starts.push_back({words.front(), positions[first], drawn.left / 100.0 * px_per_mm});
+        const bool word_start = first == 0 || value[first - 1] == ' ' || value[first - 1] == '\t' ||
+                                value[first - 1] == '\n' || value[first - 1] == wxRichTextLineBreakChar;
+        if (word_start)
+            starts.push_back({words.front(), positions[first], drawn.left / 100.0 * px_per_mm});
         size_t at = first;
         for (const std::string& word : words)
             if (const size_t found = value.find(wxString::FromUTF8(word), at); found != wxString::npos)
-                at = found + word.size();
+                at = found + wxString::FromUTF8(word).size();
         from = at;
     }
     return starts;
@@ -630,7 +647,8 @@ std::vector<PrintedWordStart> printed_word_starts(const richtext::Document& docu
 // a sans face, a few widths wide, aligned each way, with a tab to each kind of stop, words
 // in several formats or hidden text inside its words: each word print starts a text with
 // stands where print draws it, to the pixel, however far along its line (the caret before
-// it shows there), and a click there puts the caret before it.
+// it shows there), and a click there puts the caret before it. (The part of a word after
+// hidden text, "tion" of "ques{\v hidden}tion", follows the word's letters.)
 TEST_F(RtfEditorWrapTest, EachWordStandsWherePrintDrawsIt)
 {
     struct Case {
@@ -710,6 +728,156 @@ TEST_F(RtfEditorWrapTest, EachWordStandsWherePrintDrawsIt)
         }
         EXPECT_EQ(missed, "") << "a click where print draws a word puts the caret elsewhere than before it";
     }
+}
+
+// Right-to-left paragraphs outside a table (plain, justified, numbered, with Latin words
+// inside) and a left-to-right one with Hebrew words inside: each word stands where print
+// draws it, within a pixel (the caret before a word read from the right on the right of its
+// first letter, where print's ink of it ends), as a cell's words do.
+TEST_F(RtfEditorWrapTest, RightToLeftAndMixedParagraphsShowEachWordWherePrintDrawsIt)
+{
+    struct Case {
+        std::string name;
+        std::string face;
+        std::string rtf;
+    };
+    const std::string times = "{\\f0\\froman Times New Roman;}", arial = "{\\f0\\fswiss Arial;}";
+    const std::string english_with_hebrew =
+        "Answer every question in the space provided, " + rtf_text("\u05e2\u05e0\u05d5 \u05e2\u05dc") +
+        " and show all of your working, since marks are given for a correct method as well as for the final "
+        "answer. Calculators may be used unless a question says otherwise.";
+    const std::vector<Case> cases = {
+        {"Arial 12 pt, right to left", arial, "\\rtlpar\\qr\\fs24 " + rtf_text(kHebrew)},
+        {"Times 10 pt, right to left, justified", times, "\\rtlpar\\qj\\fs20 " + rtf_text(kHebrew)},
+        {"Times 11 pt, right to left, numbered", times, "\\rtlpar\\qr" + kNumbered + "\\fs22 " + rtf_text(kHebrew)},
+        {"Arial 11 pt, right to left, Latin words inside", arial, "\\rtlpar\\qr\\fs22 " + rtf_text(kHebrewAndLatin)},
+        {"Times 12 pt, Hebrew words in a paragraph read left to right", times, "\\fs24 " + english_with_hebrew},
+        {"Arial 10 pt, Hebrew words in a justified paragraph read left to right", arial,
+         "\\qj\\fs20 " + english_with_hebrew},
+    };
+    const int text_twips = (text().GetClientSize().x - 2 * text().GetMargins().x) * 15;
+    const int margin = text().GetMargins().x;
+    for (const Case& c : cases)
+        for (const int width : {4200, 6800}) {
+            SCOPED_TRACE(c.name + ", lines " + std::to_string(width) + " twips wide");
+            ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + c.face + "}\\pard\\ri" +
+                                            std::to_string(text_twips - width) + "\\f0 " + c.rtf + "\\par}"));
+            text().CompleteLayout();
+            const auto [value, positions] = rtftest::shown_characters(text());
+            std::vector<wxString> missing;
+            const std::vector<rtftest::PrintedWord> words = rtftest::printed_words(
+                richtext::read_rtf(ctrl->GetRTF()), text_twips / 56.7, value, positions, missing);
+            EXPECT_EQ(missing.size(), 0u);
+            EXPECT_GT(words.size(), 15u);
+            std::string misplaced;
+            for (const rtftest::PrintedWord& word : words) {
+                // (a word the text holds more than once is not told apart from the others)
+                const size_t first = rtftest::whole_word(value, word.text);
+                if (first != wxString::npos &&
+                    rtftest::whole_word(value.substr(first + word.text.size()), word.text) != wxString::npos)
+                    continue;
+                const int shown_x = caret_at(word.position).x - margin;
+                if (std::abs(shown_x - word.x) > 1.0)
+                    misplaced += " \"" + word.text.utf8_string() + "\" at " + std::to_string(shown_x) +
+                                 " px, print at " + std::to_string(word.x) + ";";
+            }
+            EXPECT_EQ(misplaced, "") << "words stand elsewhere than print draws them";
+        }
+}
+
+// Words of several formats (a superscript, a subscript, bold, italic, a colour, a size,
+// hidden text inside a word, and all of them at once), at 8, 10 and 12 points, in a
+// paragraph outside a table and in a table's cell: each word shows whole, its letters one
+// after another with no gap inside it, and each word starts where print starts it, within a
+// pixel.
+TEST_F(RtfEditorWrapTest, AWordOfSeveralFormatsShowsWholeWherePrintStartsIt)
+{
+    const std::vector<std::pair<std::string, std::string>> formats = {
+        {"superscript", "\\super"}, {"subscript", "\\sub"}, {"bold", "\\b"},        {"italic", "\\i"},
+        {"a colour", "\\cf1"},      {"a size", "\\fs32"},   {"hidden text", "\\v"}, {"underlined", "\\ul"},
+    };
+    const auto words = [](const std::string& format) {
+        const auto in = [&](const std::string& letters) { return "{" + format + " " + letters + "}"; };
+        return "cubic centimetres" + in("2") + " and square millimetres" + in("3") + ", Hypotenuse" + in("s") +
+               " and Parallelogram" + in("s") + ". Internationali" + in("x") + "zation of mmmmmmmmmmmm" + in("m") +
+               " and te" + in("ach") + "er, " + in("Answer") + " every ques" + in("ti") + "on in the space pro" +
+               in("vid") + "ed and show all of your working. ";
+    };
+    struct Case {
+        std::string name;
+        std::string text;
+    };
+    std::vector<Case> cases;
+    for (const auto& [name, format] : formats)
+        cases.push_back({name, words(format) + kInstructions});
+    cases.push_back({"all at once", "cubic centi{\\b me}{\\v x}{\\super 2}tres, te{\\b ach}{\\v x}{\\super 2}er, "
+                                    "{\\i Hypo}{\\cf1 ten}{\\fs30 use}{\\sub s} " +
+                                        kInstructions + " te{\\b ach}{\\v x}{\\super 2}er."});
+    const int text_twips = (text().GetClientSize().x - 2 * text().GetMargins().x) * 15;
+    const int margin = text().GetMargins().x;
+    int failing = 0;
+    for (const Case& c : cases)
+        for (const int half_points : {16, 20, 24})
+            for (const bool in_cell : {false, true})
+                for (const std::string& face :
+                     {std::string("\\froman Times New Roman"), std::string("\\fswiss Arial")}) {
+                    const std::string paragraph = "\\f0\\fs" + std::to_string(half_points) + " " + c.text;
+                    const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0" + face +
+                                             ";}}{\\colortbl;\\red200\\green0\\blue0;}";
+                    const std::string rtf = in_cell
+                                                ? head + "\\trowd\\trgaph108\\cellx6400\\cellx8600\\pard\\intbl" +
+                                                      paragraph + "\\cell\\pard\\intbl B1\\cell\\row\\pard After\\par}"
+                                                : head + "\\pard\\ri" + std::to_string(text_twips - 6200) + paragraph +
+                                                      "\\par}";
+                    SCOPED_TRACE(c.name + ", " + face.substr(face.find(' ') + 1) + " " +
+                                 std::to_string(half_points / 2) + " pt, " + (in_cell ? "in a cell" : "a paragraph"));
+                    ctrl->SetRTF(wxString::FromUTF8(rtf));
+                    text().CompleteLayout();
+                    const auto [value, positions] = rtftest::shown_characters(text());
+                    // Each word's start where print starts it.
+                    const std::vector<PrintedWordStart> starts = printed_word_starts(
+                        richtext::read_rtf(ctrl->GetRTF()), text_twips / 56.7, value, positions);
+                    EXPECT_GT(starts.size(), 30u);
+                    // (where the screen's font makes the word before wider than print does,
+                    // a word stands right of print's place, half a blank after that word's
+                    // last letter: at most 3 pixels)
+                    std::string misplaced;
+                    for (const PrintedWordStart& start : starts) {
+                        const wxPoint caret = caret_at(start.position);
+                        const int shown_x = caret.x - margin;
+                        const wxPoint word_before_end = caret_at(start.position - 1);
+                        const bool kept_apart = shown_x > start.x && word_before_end.y == caret.y &&
+                                                caret.x - word_before_end.x <= 3;
+                        if (std::abs(shown_x - start.x) > 1.0 && !kept_apart)
+                            misplaced += " \"" + start.word + "\" at " + std::to_string(shown_x) + " px, print at " +
+                                         std::to_string(start.x) + ";";
+                    }
+                    EXPECT_EQ(misplaced, "") << "words start elsewhere than print starts them";
+                    // Each word of the paragraph (up to its cell's end) as wide as its letters.
+                    std::string gaps;
+                    const size_t end = std::min(value.find('\t'), value.size());
+                    for (size_t first = 0; first < end;) {
+                        if (value[first] == ' ') {
+                            ++first;
+                            continue;
+                        }
+                        size_t after = first;
+                        while (after < end && value[after] != ' ')
+                            ++after;
+                        if (after < end) {
+                            const long from = positions[first], to = positions[after];
+                            const wxPoint left = caret_at(from), right = caret_at(to);
+                            const int laid_out = rtftest::laid_out_width(text(), from, to - 1);
+                            if (left.y == right.y && right.x - left.x > laid_out + 1)
+                                gaps += " \"" + value.substr(first, after - first).utf8_string() + "\" " +
+                                        std::to_string(right.x - left.x) + " px for " + std::to_string(laid_out) + ";";
+                        }
+                        first = after;
+                    }
+                    EXPECT_EQ(gaps, "") << "words shown wider than their letters: a gap inside them";
+                    failing += !misplaced.empty() || !gaps.empty();
+                }
+    EXPECT_EQ(failing, 0) << "of " << cases.size() * 12 << " cases";
 }
 
 // Where the screen's font makes a word a little wider than print does (small sizes, whose

@@ -274,6 +274,9 @@ struct Piece {
     // Where its text starts in its paragraph's runs' text, one run after another (a picture
     // one character); npos for a list label's.
     size_t at = std::u32string::npos;
+    // Whether it starts a word on its line, rather than going on with the letters of the
+    // piece before it (a part of a word in another format, or after hidden text).
+    bool starts_word = true;
 };
 
 struct Line {
@@ -521,6 +524,11 @@ private:
                 }
                 piece.x = x;
                 x += piece.width;
+                // (words part at blanks: a tab, a picture or a label stands apart)
+                const Piece* before = line.pieces.empty() ? nullptr : &line.pieces.back();
+                piece.starts_word = !before || !is_text(piece) || !is_text(*before) ||
+                                    before->at == std::u32string::npos || before->text.empty() ||
+                                    before->text.back() == U' ';
                 if (line.first == std::u32string::npos)
                     line.first = piece.at;
                 line.pieces.push_back(piece);
@@ -755,6 +763,9 @@ private:
                 const size_t at = piece.at == std::u32string::npos ? piece.at : piece.at + part.begin;
                 const size_t blanks_at = at == std::u32string::npos || !part.rtl ? at : at + text.size() - ink;
                 piece.at = at == std::u32string::npos || part.rtl ? at : at + ink;
+                // (a part after the first of a piece goes on with its word's letters)
+                if (part.begin > 0)
+                    piece.starts_word = false;
                 if (ink > 0) {
                     const std::u32string blanks = text.substr(0, ink);
                     const double blanks_width = text_width(blanks, format);
@@ -767,6 +778,7 @@ private:
                         blank.text = blanks;
                         blank.width = blanks_width;
                         blank.ink_width = 0;
+                        blank.starts_word = false;
                         pieces.push_back(std::move(blank));
                     }
                     text.erase(0, ink);
@@ -1332,8 +1344,8 @@ std::vector<PrintedLine> printed_lines(const Document& document, double width_mm
         printed.row_top = line.row_top;
         printed.row_end = line.row_end;
         for (const Piece& piece : line.pieces) {
-            printed.places.push_back(
-                {piece.at, printed.text_left + piece.x, printed.text_left + piece.x + piece.ink_width});
+            printed.places.push_back({piece.at, printed.text_left + piece.x,
+                                      printed.text_left + piece.x + piece.ink_width, piece.starts_word});
             if (piece.at != std::u32string::npos && !piece.tab)
                 printed.text_right = std::max(printed.text_right, printed.text_left + piece.x + piece.ink_width);
             if (piece.at != std::u32string::npos || piece.tab || !is_text_piece(piece))

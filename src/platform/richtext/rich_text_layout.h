@@ -46,6 +46,10 @@ struct PrintedLine {
         size_t at = std::u32string::npos;
         double x = 0;
         double ink_right = 0;
+        // Whether the piece starts a word (after a blank, a tab, a picture or the line's
+        // start, or is a tab or a picture itself), rather than going on with the letters
+        // before it in another format or after hidden text: words part at blanks only.
+        bool starts_word = true;
     };
     size_t first = std::u32string::npos;
     // The paragraph it is of: its number among the paragraphs that take a line, a table

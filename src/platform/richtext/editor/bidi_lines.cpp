@@ -1,15 +1,18 @@
 #include "platform/richtext/editor/bidi_lines.h"
 
 #include "platform/richtext/bidi_order.h"
+#include "platform/richtext/editor/cell_line_places.h"
 #include "platform/richtext/editor/cell_lines.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/justified_lines.h"
+#include "platform/richtext/editor/printed_paragraph.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/row_model.h"
 #include "platform/richtext/editor/row_paragraph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <wx/dc.h>
 
 namespace richtext {
@@ -30,6 +33,14 @@ int LineOrder::laid_out_x(int x) const
     for (const Part& p : parts_)
         if (x >= p.shown && x < p.shown + p.width)
             return p.rtl ? p.laid_out + p.width - (x - p.shown) : p.laid_out + (x - p.shown);
+    // (in the room between two parts shown apart: the end of the part on its left)
+    const Part* left = nullptr;
+    for (const Part& p : parts_)
+        if (p.shown + p.width <= x && (!left || p.shown > left->shown))
+            left = &p;
+    const bool inside = std::any_of(parts_.begin(), parts_.end(), [x](const Part& p) { return p.shown > x; });
+    if (left && inside)
+        return left->rtl ? left->laid_out : left->laid_out + left->width;
     return x;
 }
 
@@ -112,7 +123,13 @@ std::vector<ReorderedPart> reordered_parts(wxRichTextParagraph& paragraph, const
             parts.push_back({std::move(chars), rtl});
             pieces.push_back({&object, range, at});
         });
-    const std::vector<ShownPart> shown = visual_order(parts, editor_paragraph_format(paragraph).rtl);
+    std::vector<ShownPart> shown = visual_order(parts, editor_paragraph_format(paragraph).rtl);
+    const auto* printed = dynamic_cast<const PrintedParagraph*>(&paragraph);
+    const std::vector<PrintedParagraph::ShownPiece>* places = printed ? printed->PrintedPlacesOf(line) : nullptr;
+    // (a line read left to right throughout still shows its words where print puts them)
+    if (shown.empty() && places)
+        for (size_t i = 0; i < parts.size(); ++i)
+            shown.push_back({i, 0, parts[i].text.size(), parts[i].text, false});
     if (shown.empty() || pieces.empty())
         return {};
     auto width_of = [&](const Piece& piece, long from, long to) {
@@ -135,7 +152,40 @@ std::vector<ReorderedPart> reordered_parts(wxRichTextParagraph& paragraph, const
         placed.push_back({piece.object, range, {laid_out, x, width, part.rtl}});
         x += width;
     }
-    return placed;
+    if (!places)
+        return placed;
+    // Each word where print starts it, as a cell's line shows its words (cell_line_places.h).
+    const int left = line.GetAbsolutePosition().x - line.GetPosition().x;
+    const long paragraph_start = paragraph.GetRange().GetStart();
+    std::vector<PrintedPiece> printed_places;
+    for (const PrintedParagraph::ShownPiece& place : *places)
+        printed_places.push_back(
+            {paragraph_start + place.at, double(left + place.x), 0, double(left + place.ink_right)});
+    std::vector<RowLines::Part> line_parts;
+    for (const ReorderedPart& part : placed) {
+        RowLines::Part shown_part;
+        shown_part.object = part.object;
+        shown_part.range = part.range;
+        shown_part.laid_out = wxRect(part.place.laid_out, 0, part.place.width, line.GetSize().y);
+        shown_part.shown = wxPoint(part.place.shown, 0);
+        shown_part.content_width = part.place.width;
+        shown_part.rtl = part.place.rtl;
+        line_parts.push_back(shown_part);
+    }
+    const auto width_before = [&](const RowLines::Part& part, long position) {
+        if (position <= part.range.GetStart())
+            return 0;
+        wxSize size;
+        int descent = 0;
+        part.object->GetRangeSize(wxRichTextRange(part.range.GetStart(), position - 1), size, descent, dc, context,
+                                  wxRICHTEXT_UNFORMATTED, wxPoint(part.laid_out.x, line.GetAbsolutePosition().y));
+        return size.x;
+    };
+    std::vector<ReorderedPart> mapped;
+    for (const RowLines::Part& part : reordered_at_printed_places(
+             std::move(line_parts), printed_places, [](double at) { return int(std::lround(at)); }, width_before))
+        mapped.push_back({part.object, part.range, {part.laid_out.x, part.shown.x, part.laid_out.width, part.rtl}});
+    return mapped;
 }
 
 const wxRichTextLine* laid_out_line_at(const wxRichTextParagraph& paragraph, int y)

@@ -32,8 +32,9 @@ struct WordKeyHash {
     }
 };
 
-// Print's width of a piece of text, kept: a row is broken again at each layout, and its
-// words repeat from line to line and from layout to layout.
+// Print's width of a piece of text, kept: a list label's text is measured again whenever a
+// row's lines are read anew (after each edit of the row), and labels repeat from paragraph
+// to paragraph and from row to row.
 double kept_printed_width(const std::u32string& text, const CharFormat& format)
 {
     static std::unordered_map<WordKey, double, WordKeyHash> kept;

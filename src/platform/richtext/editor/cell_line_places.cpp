@@ -1,10 +1,11 @@
 #include "platform/richtext/editor/cell_line_places.h"
 
+#include "platform/richtext/editor/printed_places.h"
+
 #include <algorithm>
 #include <climits>
 #include <optional>
 #include <wx/richtext/richtextbuffer.h>
-#include <wx/wxcrt.h>
 
 namespace richtext {
 
@@ -15,38 +16,16 @@ bool is_text(const RowLines::Part& part)
     return dynamic_cast<const wxRichTextPlainText*>(part.object) != nullptr;
 }
 
-// Whether a piece starting at `position` goes on a word whose start stands before it: the
-// character shown before it (in the part of text `before`, the last before `position` of
-// it; none: no text stands right before it) is no blank, tab, line break or cell end.
-bool inside_a_word(const RowLines::Part* before, long position)
-{
-    if (!before || !is_text(*before) || before->range.GetStart() >= position)
-        return false;
-    const long last = std::min(position - 1, before->range.GetEnd());
-    if (before->ends_in_break && before->range.GetEnd() == last)
-        return false;
-    const wxString c = before->object->GetTextForRange(wxRichTextRange(last, last));
-    return !c.empty() && !wxIsspace(c[0]);
-}
-
-// Where a word shown after the part may start: where the screen's font makes the word that
-// ends the part wider than print does, half a blank after its last letter (at least 2
-// pixels), so that the two never show run together; nowhere in particular (INT_MIN) after a
-// part that ends in no blank after a letter.
+// Where a word shown after the part may start (printed_places.h); nowhere in particular
+// (INT_MIN) after a part that ends in no blank after a letter.
 int apart_from(const RowLines::Part& part, const std::function<int(const RowLines::Part&, long)>& width_before)
 {
     if (!is_text(part) || part.ends_in_break)
         return INT_MIN;
-    const wxString text = part.object->GetTextForRange(part.range);
-    size_t letters = text.length();
-    while (letters > 0 && text[letters - 1] == ' ')
-        --letters;
-    if (letters == 0 || letters == text.length())
-        return INT_MIN;
-    const long blank = part.range.GetStart() + long(letters);
-    const int word = width_before(part, blank);
-    const int with_blank = width_before(part, blank + 1);
-    return part.shown.x + word + std::max(2, (with_blank - word) / 2);
+    const long start = part.range.GetStart();
+    return next_word_from(part.object->GetTextForRange(part.range), part.shown.x,
+                          [&](size_t count) { return width_before(part, start + long(count)); })
+        .value_or(INT_MIN);
 }
 
 } // namespace
@@ -56,7 +35,7 @@ std::vector<PrintedPiece> printed_pieces(const std::vector<PrintedRowLine>& line
     std::vector<PrintedPiece> pieces;
     for (size_t i = 0; i < lines.size(); ++i)
         for (const PrintedRowLine::Place& place : lines[i].places)
-            if (place.at >= 0)
+            if (place.at >= 0 && anchors_a_piece(place))
                 pieces.push_back({place.at, place.x, i, place.ink_right});
     // (a row's lines read left to right hold their pieces in the order of their positions)
     std::stable_sort(pieces.begin(), pieces.end(),
@@ -94,7 +73,6 @@ std::vector<RowLines::Part> at_printed_places(std::vector<RowLines::Part> line, 
     std::optional<Anchor> anchor;
     std::vector<RowLines::Part> out;
     auto piece = begin;
-    const RowLines::Part* text_before = nullptr; // the last part of text before the part
     for (const RowLines::Part& part : line) {
         // (a line break or cell end that ends the part starts no piece)
         const long last = part.ends_in_break ? part.range.GetEnd() - 1 : part.range.GetEnd();
@@ -112,8 +90,7 @@ std::vector<RowLines::Part> at_printed_places(std::vector<RowLines::Part> line, 
             out.push_back(sub);
         };
         for (; piece != pieces.end() && piece->at <= last; ++piece) {
-            if (piece->at < from || piece->line != printed_line ||
-                inside_a_word(piece->at > part.range.GetStart() ? &part : text_before, piece->at))
+            if (piece->at < from || piece->line != printed_line)
                 continue;
             if (piece->at > from) {
                 const int width = std::clamp(width_before(part, piece->at), before, part.laid_out.width);
@@ -126,11 +103,6 @@ std::vector<RowLines::Part> at_printed_places(std::vector<RowLines::Part> line, 
         }
         add(part.range.GetEnd(), part.laid_out.width - before, std::max(0, part.content_width - before),
             part.ends_in_break);
-        // (what shows nothing, hidden text, is no end of a word)
-        if (is_text(part))
-            text_before = &part;
-        else if (part.laid_out.width > 0)
-            text_before = nullptr;
     }
     for (size_t i = 0; i + 1 < out.size(); ++i)
         if (!out[i].ends_in_break)
@@ -158,23 +130,6 @@ reordered_at_printed_places(std::vector<RowLines::Part> line, const std::vector<
     // left to right)
     const size_t printed_line = begin->line;
 
-    // The part of text that holds the character before the position, what shows nothing
-    // passed over; none where something else shown or nothing stands before it.
-    const auto text_before = [&line, first](long position) -> const RowLines::Part* {
-        for (long p = position - 1; p >= first;) {
-            const auto holding = std::find_if(line.begin(), line.end(),
-                                              [p](const RowLines::Part& part) { return part.range.Contains(p); });
-            if (holding == line.end())
-                return nullptr;
-            if (is_text(*holding))
-                return &*holding;
-            if (holding->laid_out.width > 0)
-                return nullptr;
-            p = holding->range.GetStart() - 1;
-        }
-        return nullptr;
-    };
-
     struct Placed {
         RowLines::Part part;
         std::optional<int> at; // where print shows it (its x), when it starts a piece
@@ -189,7 +144,7 @@ reordered_at_printed_places(std::vector<RowLines::Part> line, const std::vector<
         std::vector<int> before{0};
         const auto from = std::lower_bound(pieces.begin(), pieces.end(), part.range.GetStart(), by_position);
         for (auto piece = from; piece != pieces.end() && piece->at <= last_start; ++piece) {
-            if (piece->line != printed_line || inside_a_word(text_before(piece->at), piece->at))
+            if (piece->line != printed_line)
                 continue;
             if (piece->at == starts.back().first) {
                 starts.back().second = &*piece;

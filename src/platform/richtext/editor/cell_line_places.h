@@ -4,9 +4,9 @@
 // where print's pieces start (printed_row_lines.h), each piece shown at print's x for it,
 // the letters inside a piece measured by the screen's font from the piece's start. Print's
 // widths and the screen's differ a little for each word, which would add up along a line;
-// this way no word strays from the paper by more than its own width's difference. A word's
-// letters stay together: a run of another format inside a word (print's piece too) follows
-// the word's start as the screen's font measures it, rather than leave a gap in the word.
+// this way no word strays from the paper by more than its own width's difference. Only the
+// pieces that start words are split at (printed_places.h): a run of another format inside
+// a word follows the word's start as the screen's font measures it.
 #include "platform/richtext/editor/cell_lines.h"
 #include "platform/richtext/editor/printed_row_lines.h"
 

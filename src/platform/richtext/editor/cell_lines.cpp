@@ -196,17 +196,20 @@ wxPoint RowLines::laid_out_point(const wxPoint& point) const
 
 namespace {
 
-// How the laid-out row is shown, measured anew.
-std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
+// A part of the row as laid out: of which of the row's laid-out lines, and whether it ends
+// its cell.
+struct Laid {
+    RowLines::Part part;
+    size_t line = 0;
+    bool ends_cell = false;
+};
+
+// The row's parts as laid out, line after line, each split where its cell ends (the row's
+// model says which cell each character is of).
+std::vector<Laid> laid_parts(wxRichTextParagraph& paragraph, const std::shared_ptr<const RowModel>& model, wxDC& dc,
+                             wxRichTextDrawingContext& context)
 {
-    struct Laid {
-        RowLines::Part part;
-        size_t line = 0;
-        bool ends_cell = false;
-    };
     std::vector<Laid> laid;
-    // The row's model says which cell each character is of.
-    const std::shared_ptr<const RowModel> model = row_model(paragraph);
     const std::vector<long>& cell_ends = model->cell_ends();
     size_t cell = 0, line_index = 0;
     wxRichTextObjectList::compatibility_iterator first = paragraph.GetChildren().GetFirst();
@@ -259,22 +262,26 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
             model.get());
         ++line_index;
     }
-    if (laid.empty())
-        return std::nullopt;
-    const size_t cells = laid.back().part.cell + 1;
-    const int row_top = paragraph.GetLines().front()->GetAbsolutePosition().y;
+    return laid;
+}
 
-    // Each cell's lines: where each starts as laid out, how wide its text is, how tall it is
-    // (as the toolkit measures a line: what has no descent, a picture, as tall as it is, text
-    // by its ascent over its descent), where it is shown from the row's top.
-    struct CellLine {
-        int start = INT_MAX, extent = 0, ascent = 0, descent = 0, height = 0, shown_y = 0;
-        long first = LONG_MAX; // its first position
-        int shift = 0;         // how far its paragraph's alignment moves it in its cell
-        // Where the toolkit's heights would stack it, and how tall it would be so: a row whose
-        // lines all stand so, and where they are laid out, is shown as laid out.
-        int stacked_y = 0, stacked_height = 0;
-    };
+// Each cell's lines: where each starts as laid out, how wide its text is, how tall it is
+// (as the toolkit measures a line: what has no descent, a picture, as tall as it is, text
+// by its ascent over its descent), where it is shown from the row's top.
+struct CellLine {
+    int start = INT_MAX, extent = 0, ascent = 0, descent = 0, height = 0, shown_y = 0;
+    long first = LONG_MAX; // its first position
+    int shift = 0;         // how far its paragraph's alignment moves it in its cell
+    // Where the toolkit's heights would stack it, and how tall it would be so: a row whose
+    // lines all stand so, and where they are laid out, is shown as laid out.
+    int stacked_y = 0, stacked_height = 0;
+};
+
+// Each cell's lines (by the number of the row's laid-out line), measured from its parts;
+// `widest` receives each cell's widest line's extent.
+std::vector<std::map<size_t, CellLine>> measured_cell_lines(const std::vector<Laid>& laid, size_t cells,
+                                                            std::vector<int>& widest)
+{
     std::vector<std::map<size_t, CellLine>> cell_lines(cells);
     for (const Laid& l : laid) {
         CellLine& cl = cell_lines[l.part.cell][l.line];
@@ -290,25 +297,28 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     for (auto& lines : cell_lines)
         for (auto& [index, cl] : lines)
             cl.height = std::max(cl.height, cl.ascent + cl.descent);
-    std::vector<int> widest(cells, 0);
+    widest.assign(cells, 0);
     for (const Laid& l : laid) {
         CellLine& cl = cell_lines[l.part.cell][l.line];
         cl.extent = std::max(cl.extent, l.part.laid_out.x + l.part.content_width - cl.start);
         widest[l.part.cell] = std::max(widest[l.part.cell], cl.extent);
     }
-    // A line print lays out stands where print puts it below the row's top, as tall as
-    // print's line, its baseline where print's is (mm taken to pixels as the columns are);
-    // any other line follows the one above it, as tall as the toolkit measures it. (A row
-    // whose lines the toolkit's heights would stack where they are laid out is shown as the
-    // toolkit lays it out, its heights as they are.)
-    const double px_per_mm = paragraph.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
-    const std::vector<PrintedRowLine>& printed_lines = model->printed_lines(paragraph);
+    return cell_lines;
+}
+
+// Where each cell's line is shown from the row's top: a line print lays out where print
+// puts it below the row's top, as tall as print's line, its baseline where print's is (mm
+// taken to pixels as the columns are); any other line after the one above it, as tall as the
+// toolkit measures it. (A row whose lines the toolkit's heights would stack where they are
+// laid out is shown as the toolkit lays it out, its heights as they are.)
+void place_cell_lines(std::vector<std::map<size_t, CellLine>>& cell_lines,
+                      const std::vector<PrintedRowLine>& printed_lines, int row_top, double px_per_mm)
+{
     std::map<long, const PrintedRowLine*> printed_by_start;
     for (const PrintedRowLine& printed : printed_lines)
         if (printed.start >= 0)
             printed_by_start.emplace(printed.start, &printed);
     const auto px = [&](double mm) { return int(std::lround(mm * px_per_mm)); };
-    const int row_end = printed_lines.empty() ? INT_MIN : row_top + px(printed_lines.front().row_end);
     for (auto& lines : cell_lines) {
         int y = row_top, stacked = row_top;
         for (auto& [index, cl] : lines) {
@@ -326,6 +336,45 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
             y += cl.height;
         }
     }
+}
+
+// Each cell's box: where it starts, halfway between its text and the text of the cell
+// before it, as print's cells meet, or where what the cell before shows ends, where that
+// reaches further.
+std::vector<int> cell_boxes(const wxRichTextParagraph& paragraph, const std::vector<CellTextEdges>& edges,
+                            const std::vector<int>& column, const std::vector<RowLines::Part>& parts, size_t cells,
+                            wxDC& dc)
+{
+    std::vector<int> boxes(column.begin(), column.end());
+    for (size_t c = 1; c < cells && c < edges.size(); ++c) {
+        const int gap = paragraph.ConvertTenthsMMToPixels(dc,
+                                                          int(std::lround((edges[c].left - edges[c - 1].right) * 10)));
+        int before = INT_MIN;
+        for (const RowLines::Part& part : parts)
+            if (part.cell == c - 1)
+                before = std::max(before, part.shown.x + part.content_width);
+        boxes[c] = std::min(column[c], std::max(column[c] - std::max(0, gap) / 2, before));
+    }
+    return boxes;
+}
+
+// How the laid-out row is shown, measured anew.
+std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    const std::shared_ptr<const RowModel> model = row_model(paragraph);
+    const std::vector<Laid> laid = laid_parts(paragraph, model, dc, context);
+    if (laid.empty())
+        return std::nullopt;
+    const size_t cells = laid.back().part.cell + 1;
+    const int row_top = paragraph.GetLines().front()->GetAbsolutePosition().y;
+
+    std::vector<int> widest;
+    std::vector<std::map<size_t, CellLine>> cell_lines = measured_cell_lines(laid, cells, widest);
+    const double px_per_mm = paragraph.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
+    const std::vector<PrintedRowLine>& printed_lines = model->printed_lines(paragraph);
+    place_cell_lines(cell_lines, printed_lines, row_top, px_per_mm);
+    const int row_end = printed_lines.empty() ? INT_MIN
+                                              : row_top + int(std::lround(printed_lines.front().row_end * px_per_mm));
     // A column starts where print starts its cell's text, the first as far in from the row's
     // left as there (never left of the row), the others as far from the first column as
     // there; where the widest line of the column before reaches past that (a line print
@@ -461,18 +510,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     add_line();
     if (!moved && labels.empty())
         return std::nullopt;
-    // Each cell's box starts halfway between its text and the text of the cell before it, as
-    // print's cells meet, or where what the cell before shows ends, where that reaches further.
-    std::vector<int> boxes(column.begin(), column.end());
-    for (size_t c = 1; c < cells && c < edges.size(); ++c) {
-        const int gap = paragraph.ConvertTenthsMMToPixels(dc,
-                                                          int(std::lround((edges[c].left - edges[c - 1].right) * 10)));
-        int before = INT_MIN;
-        for (const RowLines::Part& part : parts)
-            if (part.cell == c - 1)
-                before = std::max(before, part.shown.x + part.content_width);
-        boxes[c] = std::min(column[c], std::max(column[c] - std::max(0, gap) / 2, before));
-    }
+    std::vector<int> boxes = cell_boxes(paragraph, edges, column, parts, cells, dc);
     return RowLines(std::move(parts), std::move(labels), std::move(boxes), row_end);
 }
 

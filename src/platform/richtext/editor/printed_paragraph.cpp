@@ -5,6 +5,7 @@
 #include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/justified_lines.h"
+#include "platform/richtext/editor/printed_places.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/spread_line_dc.h"
 #include "platform/richtext/rich_text_layout.h"
@@ -55,8 +56,9 @@ std::vector<LineStart> printed_starts(const wxRichTextParagraph& paragraph, doub
     places.clear();
     for (const PrintedLine& line : lines) {
         for (const PrintedLine::Place& place : line.places)
-            if (place.at < positions.size())
-                places.push_back({positions[place.at], int(std::lround(place.x * px_per_mm))});
+            if (place.at < positions.size() && anchors_a_piece(place))
+                places.push_back({positions[place.at], int(std::lround(place.x * px_per_mm)),
+                                  int(std::lround(place.ink_right * px_per_mm))});
         long at = start;
         if (line.first < positions.size())
             at += positions[line.first];
@@ -87,6 +89,7 @@ bool PrintedParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const
                               int style)
 {
     m_pieces.clear();
+    m_reordered.clear();
     const bool laid_out = wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
     if (laid_out && !is_table_row(*this) && !is_estimated(*this))
         TakePrintedLines(dc, context, rect);
@@ -107,11 +110,9 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
     // narrower than its box out again in its own width, keeps to the box's.
     SetMaxSize(wxSize(std::max(GetMaxSize().x, rect.width), GetMaxSize().y));
 
+    ParagraphMeasure measured(*this, dc, context);
     auto measure = [&](const wxRichTextRange& range, const wxPoint& at, int& descent) {
-        wxSize size;
-        descent = 0;
-        GetRangeSize(range, size, descent, dc, context, wxRICHTEXT_UNFORMATTED, GetPosition() + at);
-        return size;
+        return measured.size(range, GetPosition() + at, descent);
     };
     // A right-to-left line ends on the right where print's does, its blanks at its end
     // shown on its left.
@@ -189,13 +190,26 @@ void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& cont
 void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, wxDC& dc, wxRichTextDrawingContext& context)
 {
     m_pieces.clear();
-    // (the editor shows a line that may read from the right in its reading order itself; a
-    // box of its own in a line, a table or a text box, is placed by the toolkit)
-    if (may_read_from_the_right(*this))
-        return;
+    m_reordered.clear();
+    // (a box of its own in a line, a table or a text box, is placed by the toolkit)
     for (wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst(); node; node = node->GetNext())
         if (node->GetData()->IsTopLevel())
             return;
+    // The editor shows a line that may read from the right in its reading order itself
+    // (bidi_lines.h), from print's places of the line's pieces, whatever their order.
+    if (may_read_from_the_right(*this)) {
+        std::vector<ShownPiece> by_position = places;
+        std::stable_sort(by_position.begin(), by_position.end(),
+                         [](const ShownPiece& a, const ShownPiece& b) { return a.at < b.at; });
+        for (const wxRichTextLine* line : GetLines()) {
+            const wxRichTextRange range = line->GetRange();
+            const auto by_at = [](const ShownPiece& piece, long at) { return piece.at < at; };
+            const auto from = std::lower_bound(by_position.begin(), by_position.end(), range.GetStart(), by_at);
+            const auto to = std::lower_bound(from, by_position.end(), range.GetEnd() + 1, by_at);
+            m_reordered.emplace_back(from, to);
+        }
+        return;
+    }
     std::vector<std::vector<ShownPiece>> pieces;
     size_t next = 0;
     for (const wxRichTextLine* line : GetLines()) {
@@ -212,27 +226,35 @@ void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, wxDC& 
         pieces.push_back(std::move(shown));
     }
     m_pieces = std::move(pieces);
+    ParagraphMeasure measure(*this, dc, context);
     for (size_t i = 0; i < m_pieces.size(); ++i)
-        KeepWordsApart(m_pieces[i], GetLines()[i]->GetRange().GetEnd(), dc, context);
+        KeepWordsApart(m_pieces[i], GetLines()[i]->GetRange().GetEnd(), measure);
 }
 
-void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_end, wxDC& dc,
-                                      wxRichTextDrawingContext& context)
+void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure)
 {
     for (size_t i = 1; i < line.size(); ++i) {
         const ShownPiece& word = line[i - 1];
         const long last = std::min(line[i].at, line_end + 1) - 1;
         if (last < word.at)
             continue;
-        const std::optional<size_t> letters = LettersBeforeBlanks(word, last);
-        // (blanks alone, or a part of a word that another format goes on: as print has them)
-        if (!letters)
-            continue;
-        const long blank = word.at + long(*letters);
-        const int word_end = word.x + WidthInPiece(word, blank - 1, dc, context);
-        const int blank_width = WidthInPiece(word, blank, dc, context) - (word_end - word.x);
-        line[i].x = std::max(line[i].x, word_end + std::max(2, blank_width / 2));
+        const std::optional<int> apart = next_word_from(TextInPiece(word, last, measure), word.x, [&](size_t count) {
+            return WidthInPiece(word, word.at + long(count) - 1, measure);
+        });
+        if (apart)
+            line[i].x = std::max(line[i].x, *apart);
     }
+}
+
+const std::vector<PrintedParagraph::ShownPiece>* PrintedParagraph::PrintedPlacesOf(const wxRichTextLine& line) const
+{
+    const wxRichTextLineVector& lines = GetLines();
+    if (m_reordered.size() != lines.size())
+        return nullptr;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == &line)
+            return m_reordered[i].empty() ? nullptr : &m_reordered[i];
+    return nullptr;
 }
 
 bool PrintedParagraph::PiecesFit() const
@@ -254,36 +276,26 @@ const PrintedParagraph::ShownPiece& PrintedParagraph::PieceOf(size_t line, long 
     return after == pieces.begin() ? pieces.front() : *(after - 1);
 }
 
-int PrintedParagraph::WidthInPiece(const ShownPiece& piece, long last, wxDC& dc, wxRichTextDrawingContext& context)
+int PrintedParagraph::WidthInPiece(const ShownPiece& piece, long last, ParagraphMeasure& measure) const
 {
     if (last < piece.at)
         return 0;
     const long start = GetRange().GetStart();
-    wxSize size;
-    int descent = 0;
-    GetRangeSize(wxRichTextRange(start + piece.at, start + last), size, descent, dc, context, wxRICHTEXT_UNFORMATTED,
-                 GetPosition() + wxPoint(piece.x, 0));
-    return size.x;
+    return measure.width(wxRichTextRange(start + piece.at, start + last), GetPosition() + wxPoint(piece.x, 0));
 }
 
-std::optional<size_t> PrintedParagraph::LettersBeforeBlanks(const ShownPiece& piece, long last) const
+wxString PrintedParagraph::TextInPiece(const ShownPiece& piece, long last, ParagraphMeasure& measure) const
 {
     if (last < piece.at)
-        return std::nullopt;
+        return {};
     const long start = GetRange().GetStart();
-    const wxString text = GetTextForRange(wxRichTextRange(start + piece.at, start + last));
-    size_t letters = text.length();
-    while (letters > 0 && text[letters - 1] == ' ')
-        --letters;
-    if (letters == 0 || letters == text.length())
-        return std::nullopt;
-    return letters;
+    return measure.text(wxRichTextRange(start + piece.at, start + last));
 }
 
-int PrintedParagraph::ShownLineEnd(size_t line, wxDC& dc, wxRichTextDrawingContext& context)
+int PrintedParagraph::ShownLineEnd(size_t line, ParagraphMeasure& measure) const
 {
     const ShownPiece& last = m_pieces[line].back();
-    return last.x + WidthInPiece(last, GetLines()[line]->GetRange().GetEnd(), dc, context);
+    return last.x + WidthInPiece(last, GetLines()[line]->GetRange().GetEnd(), measure);
 }
 
 bool PrintedParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
@@ -297,6 +309,7 @@ bool PrintedParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const w
     wxRichTextParagraph::Draw(dc, context, wxRichTextRange(-2, -2), selection, rect, descent, style);
     const wxRichTextLineVector& lines = GetLines();
     wxRichTextObjectList::compatibility_iterator first = GetChildren().GetFirst();
+    ParagraphMeasure measure(*this, dc, context);
     for (size_t i = 0; i < lines.size(); ++i) {
         const wxRichTextLine& line = *lines[i];
         const wxRect box = line.GetRect();
@@ -316,7 +329,7 @@ bool PrintedParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const w
             // with what they show (an underline, a background, the selection).
             std::optional<LineSpread> blanks;
             if (!last)
-                blanks = BlanksSpread(pieces[j], pieces[j + 1], dc, context);
+                blanks = BlanksSpread(pieces[j], pieces[j + 1], measure);
             std::optional<SpreadLineDC> spread_dc;
             if (blanks)
                 spread_dc.emplace(dc, *blanks);
@@ -329,12 +342,12 @@ bool PrintedParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const w
                 });
         }
         if (i + 1 < lines.size())
-            DrawHyphenAtLineEnd(dc, context, i);
+            DrawHyphenAtLineEnd(dc, measure, i);
     }
     return true;
 }
 
-void PrintedParagraph::DrawHyphenAtLineEnd(wxDC& dc, wxRichTextDrawingContext& context, size_t line_index)
+void PrintedParagraph::DrawHyphenAtLineEnd(wxDC& dc, ParagraphMeasure& measure, size_t line_index)
 {
     const wxRichTextLine& line = *GetLines()[line_index];
     const long last = GetRange().GetStart() + line.GetRange().GetEnd();
@@ -351,20 +364,20 @@ void PrintedParagraph::DrawHyphenAtLineEnd(wxDC& dc, wxRichTextDrawingContext& c
     wxCoord width = 0, height = 0, descent = 0;
     dc.GetTextExtent(wxS("-"), &width, &height, &descent);
     const int baseline = GetPosition().y + line.GetPosition().y + line.GetSize().y - line.GetDescent();
-    dc.DrawText(wxS("-"), GetPosition().x + ShownLineEnd(line_index, dc, context), baseline - (height - descent));
+    dc.DrawText(wxS("-"), GetPosition().x + ShownLineEnd(line_index, measure), baseline - (height - descent));
 }
 
-std::optional<LineSpread> PrintedParagraph::BlanksSpread(const ShownPiece& piece, const ShownPiece& next, wxDC& dc,
-                                                         wxRichTextDrawingContext& context)
+std::optional<LineSpread> PrintedParagraph::BlanksSpread(const ShownPiece& piece, const ShownPiece& next,
+                                                         ParagraphMeasure& measure) const
 {
-    const std::optional<size_t> letters = LettersBeforeBlanks(piece, next.at - 1);
+    const std::optional<size_t> letters = letters_before_blanks(TextInPiece(piece, next.at - 1, measure));
     if (!letters)
         return std::nullopt;
-    const int end = piece.x + WidthInPiece(piece, next.at - 1, dc, context);
+    const int end = piece.x + WidthInPiece(piece, next.at - 1, measure);
     const int room = next.x - end;
     if (room <= 0)
         return std::nullopt;
-    const int ink_end = piece.x + WidthInPiece(piece, piece.at + long(*letters) - 1, dc, context);
+    const int ink_end = piece.x + WidthInPiece(piece, piece.at + long(*letters) - 1, measure);
     if (ink_end >= end)
         return std::nullopt;
     const int left = GetPosition().x;
@@ -396,7 +409,8 @@ bool PrintedParagraph::FindPosition(wxDC& dc, wxRichTextDrawingContext& context,
             pt.x = GetPosition().x + next->x;
         } else {
             const ShownPiece& piece = PieceOf(i, at);
-            pt.x = GetPosition().x + piece.x + WidthInPiece(piece, at, dc, context);
+            ParagraphMeasure measure(*this, dc, context);
+            pt.x = GetPosition().x + piece.x + WidthInPiece(piece, at, measure);
         }
         return true;
     }
@@ -425,22 +439,30 @@ int PrintedParagraph::HitTest(wxDC& dc, wxRichTextDrawingContext& context, const
     const long line_end = lines[line]->GetRange().GetEnd();
     long found = line_end;
     int side = wxRICHTEXT_HITTEST_AFTER | wxRICHTEXT_HITTEST_OUTSIDE;
-    if (x < ShownLineEnd(line, dc, context)) {
+    ParagraphMeasure measure(*this, dc, context);
+    if (x < ShownLineEnd(line, measure)) {
         const auto after = std::upper_bound(pieces.begin(), pieces.end(), x,
                                             [](int shown_x, const ShownPiece& piece) { return shown_x < piece.x; });
-        const size_t j = size_t(after - pieces.begin()) - 1;
-        const long end = j + 1 < pieces.size() ? pieces[j + 1].at - 1 : line_end;
+        const ShownPiece& piece = *(after - 1);
+        const long end = after != pieces.end() ? after->at - 1 : line_end;
         found = end;
         side = wxRICHTEXT_HITTEST_AFTER;
-        int left = pieces[j].x;
-        for (long k = pieces[j].at; k <= end; ++k) {
-            const int right = pieces[j].x + WidthInPiece(pieces[j], k, dc, context);
-            if (x < right) {
-                found = k;
-                side = 2 * x >= left + right ? wxRICHTEXT_HITTEST_AFTER : wxRICHTEXT_HITTEST_BEFORE;
-                break;
-            }
-            left = right;
+        // The first character whose right edge lies past x (a piece's widths grow letter by
+        // letter: halved each step, however many formats the word is in).
+        const auto right_of = [&](long k) { return piece.x + WidthInPiece(piece, k, measure); };
+        long low = piece.at, high = end + 1;
+        while (low < high) {
+            const long middle = low + (high - low) / 2;
+            if (x < right_of(middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        if (low <= end) {
+            const int left = low > piece.at ? right_of(low - 1) : piece.x;
+            const int right = right_of(low);
+            found = low;
+            side = 2 * x >= left + right ? wxRICHTEXT_HITTEST_AFTER : wxRICHTEXT_HITTEST_BEFORE;
         }
     } else if (hit & wxRICHTEXT_HITTEST_OUTSIDE) {
         return hit;

@@ -5,13 +5,14 @@
 // to screen pixels. The toolkit lays the paragraph out first (its lines' heights, its
 // spacing); its lines are then made print's: each starts on the character print starts it
 // on, its text where print puts it (its indent, its alignment, a wide label's tab), each
-// as tall as its own text. Along a line, each piece print places (a word with the blanks
-// after it, a part of a word in one format, a tab, a picture) starts where print starts
-// it, a justified line's widened blanks and a tab's reach included; the characters inside
-// a piece stand as the screen's font measures them from the piece's start. Drawing, the
+// as tall as its own text. Along a line, each piece print starts a word with (a word with
+// the blanks after it, a tab, a picture) starts where print starts it, a justified line's
+// widened blanks and a tab's reach included; the rest of a word, whatever its formats, and
+// the characters inside a piece stand as the screen's font measures them from the piece's
+// start (printed_places.h). Drawing, the
 // caret, the mouse, the selection, Up and Down and Home and End all read those lines and
-// places. A paragraph that may read from the right keeps the toolkit's places along its
-// lines (the editor shows those lines in their reading order itself: bidi_lines.h).
+// places. A paragraph that may read from the right is shown in its reading order by the
+// editor (bidi_lines.h), each of its words where print starts it, as a cell's are.
 #include <optional>
 #include <vector>
 #include <wx/richtext/richtextbuffer.h>
@@ -19,6 +20,7 @@
 namespace richtext {
 
 class LineSpread;
+class ParagraphMeasure;
 
 class PrintedParagraph : public wxRichTextParagraph {
 public:
@@ -37,7 +39,7 @@ public:
                 wxRichTextObject** obj, wxRichTextObject** contextObj, int flags = 0) override;
 
     // Whether its lines show print's places of their pieces (else the toolkit's).
-    bool ShowsPrintedPlaces() const { return !m_pieces.empty(); }
+    bool ShowsPrintedPlaces() const { return !m_pieces.empty() || !m_reordered.empty(); }
 
     // A right-to-left list item's label as print shows it on its first line: its left edge
     // (pixels from the paragraph's left) and its text as it reads there, left to right
@@ -49,41 +51,50 @@ public:
     const std::optional<ShownLabel>& MirroredLabel() const { return m_label; }
 
     // Where a piece of a line starts: its first character (from the paragraph's start) and
-    // its x (pixels from the paragraph's left).
+    // its x (pixels from the paragraph's left); where print's ink of it ends, as x counts
+    // (a word read from the right shows its first letter there).
     struct ShownPiece {
         long at = 0;
         int x = 0;
+        int ink_right = 0;
     };
+
+    // Of a paragraph that may read from the right: where print puts the pieces that start
+    // words on the line (its pieces' places, by position); null for any other paragraph or
+    // line.
+    const std::vector<ShownPiece>* PrintedPlacesOf(const wxRichTextLine& line) const;
 
 private:
     std::optional<ShownLabel> m_label;
     // Each line's pieces in order, the first at the line's start; none while the toolkit's
     // places stand.
     std::vector<std::vector<ShownPiece>> m_pieces;
+    // Of a paragraph that may read from the right, print's places of each line's pieces, by
+    // position: the line is shown in its reading order from them (bidi_lines.h).
+    std::vector<std::vector<ShownPiece>> m_reordered;
 
     // Takes print's `places` of the pieces of the lines laid out.
     void PlacePieces(const std::vector<ShownPiece>& places, wxDC& dc, wxRichTextDrawingContext& context);
     // Where the screen's font makes a word wider than print does, the word after it would
     // touch it: it stands at least half a blank after the word's last letter.
-    void KeepWordsApart(std::vector<ShownPiece>& line, long line_end, wxDC& dc, wxRichTextDrawingContext& context);
+    void KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure);
     // Whether the pieces are of the lines the paragraph holds.
     bool PiecesFit() const;
     // How the blanks that end `piece` are shown reaching to where print starts `next`, if
     // they are widened.
-    std::optional<LineSpread> BlanksSpread(const ShownPiece& piece, const ShownPiece& next, wxDC& dc,
-                                           wxRichTextDrawingContext& context);
+    std::optional<LineSpread> BlanksSpread(const ShownPiece& piece, const ShownPiece& next,
+                                           ParagraphMeasure& measure) const;
     // The line's piece that holds the character `index` (from the paragraph's start).
     const ShownPiece& PieceOf(size_t line, long index) const;
     // The width of the characters from the piece's start up to and with `last` (positions
     // from the paragraph's start), as the screen's font measures them.
-    int WidthInPiece(const ShownPiece& piece, long last, wxDC& dc, wxRichTextDrawingContext& context);
-    // Where the piece's text up to `last` ends in blanks after a letter, how many of its
-    // characters come before them; none for blanks alone or a text that ends in a letter.
-    std::optional<size_t> LettersBeforeBlanks(const ShownPiece& piece, long last) const;
+    int WidthInPiece(const ShownPiece& piece, long last, ParagraphMeasure& measure) const;
+    // The piece's text up to and with `last`.
+    wxString TextInPiece(const ShownPiece& piece, long last, ParagraphMeasure& measure) const;
     // Where the line shown by `line` ends (pixels from the paragraph's left).
-    int ShownLineEnd(size_t line, wxDC& dc, wxRichTextDrawingContext& context);
+    int ShownLineEnd(size_t line, ParagraphMeasure& measure) const;
     // A line print ends at an optional hyphen shows "-" after its last letter, in its font.
-    void DrawHyphenAtLineEnd(wxDC& dc, wxRichTextDrawingContext& context, size_t line);
+    void DrawHyphenAtLineEnd(wxDC& dc, ParagraphMeasure& measure, size_t line);
 
     // Makes the toolkit's lines print's, laid out at the width of `rect`.
     void TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect);

@@ -21,11 +21,13 @@ struct PrintedRowLine {
     // Its pieces, each at its buffer position (-1 for a list label's) and its place (mm from
     // where the first cell's text starts, the cells from the left as the row's model places
     // them: editor_row_properties.h, CellTextEdges).
-    // `ink_right`: where its ink ends (its blanks left out), as `x` counts.
+    // `ink_right`: where its ink ends (its blanks left out), as `x` counts; `starts_word`:
+    // whether it starts a word (as PrintedLine's places say).
     struct Place {
         long at = -1;
         double x = 0;
         double ink_right = 0;
+        bool starts_word = true;
     };
     std::vector<Place> places;
     // Where the ink of its text (its label left out) ends on the right, as its places count.
