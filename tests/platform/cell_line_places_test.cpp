@@ -43,9 +43,10 @@ TEST(CellLinePlaces, EachWordStandsAtPrintsPlaceAndAWordsRunsStayWithIt)
     hidden_part.laid_out.width = hidden_part.content_width = 0;
     const std::vector<RowLines::Part> line = {laid_part(first, 0, 9, 0), hidden_part, laid_part(second, 11, 18, 100),
                                               laid_part(third, 19, 21, 180)};
-    // Print puts "every" at 0, "ques" at 6.5 mm, "tion" (a piece of its own) at 11 mm, "in"
-    // at 16 and "the" at 19.5 mm.
-    const std::vector<richtext::PrintedRowLine> printed = {{0, 0, {{0, 0}, {6, 6.5}, {11, 11}, {16, 16}, {19, 19.5}}}};
+    // Print puts "every" at 0, "ques" at 6.5 mm, "tion" (a piece of its own, going on with
+    // its word after the hidden text) at 11 mm, "in" at 16 and "the" at 19.5 mm.
+    const std::vector<richtext::PrintedRowLine> printed = {
+        {0, 0, {{0, 0}, {6, 6.5}, {11, 11, 0, false}, {16, 16}, {19, 19.5}}}};
     const std::vector<richtext::PrintedPiece> pieces = richtext::printed_pieces(printed);
     const auto shown_x = [](double mm) { return 1000 + int(mm * kLetter); };
     const auto width_before = [](const RowLines::Part& part, long position) {
