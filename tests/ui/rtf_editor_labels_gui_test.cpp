@@ -69,7 +69,6 @@ TEST_F(RtfEditorLabelsTest, OnlyATextWithARightToLeftItemGivesUpWidthForItsLabel
 {
     load(kLabelsHead + "\\pard\\f0\\fs24 Before\\par}", 0);
     const int plain = text_width();
-    EXPECT_EQ(text().GetBuffer().GetRightMargin(), text().GetMargins().x);
     load(kLabelsHead + kRightToLeftItem + "\\pard\\f0\\fs24 After\\par}", 0);
     EXPECT_LT(text_width(), plain);
     load(kLabelsHead + "\\pard\\f0\\fs24 Before\\par}", 0);

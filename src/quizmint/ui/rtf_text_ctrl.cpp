@@ -212,12 +212,20 @@ void RTFTextCtrl::KeepRoomForRightLabels(wxRichTextBuffer& buffer, wxDC& dc)
     // Laid out whole, the text keeps the room while it holds such an item; an edit only
     // makes room (the room goes at the next whole layout), so that typing never moves the
     // other paragraphs' lines.
-    m_rightLabelRoom = richtext::holds_right_label(buffer, invalid) || (invalid != wxRICHTEXT_ALL && m_rightLabelRoom);
-    const int right = buffer.GetLeftMargin() +
-                      (m_rightLabelRoom ? richtext::tenths_to_pixels(buffer, dc, richtext::kRightLabelRoomTenths) : 0);
-    if (buffer.GetRightMargin() == right)
+    const bool room = richtext::holds_right_label(buffer, invalid) || (invalid != wxRICHTEXT_ALL && m_plainRightMargin);
+    if (room == m_plainRightMargin.has_value())
         return;
-    buffer.SetMargins(buffer.GetLeftMargin(), right, buffer.GetTopMargin(), buffer.GetBottomMargin());
+    wxTextAttrDimension& right = buffer.GetAttributes().GetTextBoxAttr().GetMargins().GetRight();
+    if (room) {
+        // (the margin the toolkit set, in pixels, widened by the room)
+        m_plainRightMargin = right;
+        const int plain = buffer.GetRightMargin();
+        right.SetValue(plain + richtext::tenths_to_pixels(buffer, dc, richtext::kRightLabelRoomTenths),
+                       wxTEXT_ATTR_UNITS_PIXELS);
+    } else {
+        right = *m_plainRightMargin;
+        m_plainRightMargin.reset();
+    }
     buffer.Invalidate(wxRICHTEXT_ALL);
 }
 

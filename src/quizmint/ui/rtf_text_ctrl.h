@@ -168,11 +168,12 @@ private:
     void NewParagraphAfterRow(const wxRichTextParagraph& row);
 
     size_t m_partialThreshold = 1000;
-    bool m_partial = false;        // some paragraphs hold estimated lines
-    bool m_floats = false;         // the text holds floating objects: laid out by the toolkit's layout only
-    bool m_rightLabelRoom = false; // the right margin is widened for right-to-left items' labels
-    int m_lineHeight = 0;          // estimated height of a line, from the last laid-out lines
-    int m_chunk = 200;             // paragraphs laid out in one idle step
+    bool m_partial = false; // some paragraphs hold estimated lines
+    bool m_floats = false;  // the text holds floating objects: laid out by the toolkit's layout only
+    // The right margin as the toolkit set it, while it is widened for right-to-left items' labels.
+    std::optional<wxTextAttrDimension> m_plainRightMargin;
+    int m_lineHeight = 0; // estimated height of a line, from the last laid-out lines
+    int m_chunk = 200;    // paragraphs laid out in one idle step
     bool m_painting = false;
     // The measures of the paint under way, from its background on: the toolkit makes the
     // paint's context and hands it first to PaintBackground. A scope of one paint, not a
