@@ -193,11 +193,17 @@ protected:
         return image;
     }
 
+    // The width of the editor's text, between its margins, in pixels.
+    int text_width() const
+    {
+        return text().GetClientSize().x - text().GetBuffer().GetLeftMargin() - text().GetBuffer().GetRightMargin();
+    }
+
     // Print, at the screen's 96 pixels an inch, as wide as the editor's text (centred and
     // right-aligned lines stand where they stand on the screen).
     wxImage print(const std::string& name)
     {
-        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
+        const double width = text_width() * 25.4 / 96;
         double height = 0;
         const auto picture = richtext::render_to_picture(richtext::read_rtf(ctrl->GetRTF()), width, &height);
         wxImage printed;

@@ -183,6 +183,8 @@ void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextD
                                  const wxRect& rect, const wxRect& parentRect, int flags)
 {
     richtext::TabMeasureScope measures(dc);
+    if (&buffer == &GetBuffer())
+        KeepRoomForRightLabels(buffer, dc);
     // The paragraphs an edit touched (made anew by the toolkit too) are laid out as the
     // editor lays them out: rows in their cells, the others on print's lines.
     if (const wxRichTextRange invalid = buffer.GetInvalidRange(true); invalid != wxRICHTEXT_NONE)
@@ -200,6 +202,31 @@ void RTFTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextD
         RefreshBands(rowsBefore);
         RefreshBands(RowBands(edited));
     }
+}
+
+void RTFTextCtrl::KeepRoomForRightLabels(wxRichTextBuffer& buffer, wxDC& dc)
+{
+    const wxRichTextRange invalid = buffer.GetInvalidRange(true);
+    if (invalid == wxRICHTEXT_NONE)
+        return;
+    // Laid out whole, the text keeps the room while it holds such an item; an edit only
+    // makes room (the room goes at the next whole layout), so that typing never moves the
+    // other paragraphs' lines.
+    const bool room = richtext::holds_right_label(buffer, invalid) || (invalid != wxRICHTEXT_ALL && m_plainRightMargin);
+    if (room == m_plainRightMargin.has_value())
+        return;
+    wxTextAttrDimension& right = buffer.GetAttributes().GetTextBoxAttr().GetMargins().GetRight();
+    if (room) {
+        // (the margin the toolkit set, in pixels, widened by the room)
+        m_plainRightMargin = right;
+        const int plain = buffer.GetRightMargin();
+        right.SetValue(plain + richtext::tenths_to_pixels(buffer, dc, richtext::kRightLabelRoomTenths),
+                       wxTEXT_ATTR_UNITS_PIXELS);
+    } else {
+        right = *m_plainRightMargin;
+        m_plainRightMargin.reset();
+    }
+    buffer.Invalidate(wxRICHTEXT_ALL);
 }
 
 void RTFTextCtrl::LayOutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,

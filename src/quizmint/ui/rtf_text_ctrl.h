@@ -103,6 +103,9 @@ private:
     // width wide.
     std::vector<Band> RowBands(const wxRichTextRange& range) const;
     void RefreshBands(const std::vector<Band>& bands);
+    // Right-to-left list items outside tables show their labels past the text's right edge,
+    // where print puts them: the right margin widens for them while the text holds one.
+    void KeepRoomForRightLabels(wxRichTextBuffer& buffer, wxDC& dc);
     // The toolkit's layout of the buffer, of only the part shown when the text is long.
     void LayOutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect,
                       const wxRect& parentRect, int flags);
@@ -167,8 +170,10 @@ private:
     size_t m_partialThreshold = 1000;
     bool m_partial = false; // some paragraphs hold estimated lines
     bool m_floats = false;  // the text holds floating objects: laid out by the toolkit's layout only
-    int m_lineHeight = 0;   // estimated height of a line, from the last laid-out lines
-    int m_chunk = 200;      // paragraphs laid out in one idle step
+    // The right margin as the toolkit set it, while it is widened for right-to-left items' labels.
+    std::optional<wxTextAttrDimension> m_plainRightMargin;
+    int m_lineHeight = 0; // estimated height of a line, from the last laid-out lines
+    int m_chunk = 200;    // paragraphs laid out in one idle step
     bool m_painting = false;
     // The measures of the paint under way, from its background on: the toolkit makes the
     // paint's context and hands it first to PaintBackground. A scope of one paint, not a

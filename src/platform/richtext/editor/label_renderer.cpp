@@ -1,5 +1,6 @@
 #include "platform/richtext/editor/label_renderer.h"
 
+#include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/editor/printed_paragraph.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 
@@ -20,6 +21,26 @@ const PrintedParagraph::ShownLabel* mirrored_label(const wxRichTextParagraph* pa
     return printed && printed->MirroredLabel() ? &*printed->MirroredLabel() : nullptr;
 }
 
+// A right-to-left item's label stands past the text's right edge, where the toolkit clips
+// what it draws to the text: while one lasts, the context draws unclipped (the paint goes
+// to the window through the part to paint only).
+class Unclipped {
+public:
+    explicit Unclipped(wxDC& dc) : m_dc(dc), m_clipped(dc.GetClippingBox(m_box)) { dc.DestroyClippingRegion(); }
+    ~Unclipped()
+    {
+        if (m_clipped)
+            m_dc.SetClippingRegion(m_box);
+    }
+    Unclipped(const Unclipped&) = delete;
+    Unclipped& operator=(const Unclipped&) = delete;
+
+private:
+    wxDC& m_dc;
+    wxRect m_box;
+    bool m_clipped;
+};
+
 wxRect mirrored_rect(const wxRichTextParagraph& paragraph, const PrintedParagraph::ShownLabel& label, wxDC& dc,
                      const wxRect& rect)
 {
@@ -39,6 +60,7 @@ public:
             shown.SetBulletStyle((shown.GetBulletStyle() &
                                   ~(wxTEXT_ATTR_BULLET_STYLE_ALIGN_RIGHT | wxTEXT_ATTR_BULLET_STYLE_ALIGN_CENTRE)) |
                                  wxTEXT_ATTR_BULLET_STYLE_ALIGN_LEFT);
+            const Unclipped unclipped(dc);
             return wxRichTextStdRenderer::DrawTextBullet(paragraph, dc, shown,
                                                          mirrored_rect(*paragraph, *label, dc, rect), label->text);
         }
@@ -52,11 +74,29 @@ public:
             return wxRichTextStdRenderer::DrawStandardBullet(paragraph, dc, attr, rect);
         wxRect moved = rect;
         moved.x = paragraph->GetPosition().x + label->x;
+        const Unclipped unclipped(dc);
         return wxRichTextStdRenderer::DrawStandardBullet(paragraph, dc, attr, moved);
     }
 };
 
 } // namespace
+
+bool holds_right_label(const wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range)
+{
+    const bool all = range == wxRICHTEXT_ALL;
+    for (wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        const auto* paragraph = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
+        if (!paragraph || (!all && paragraph->GetRange().IsOutside(range)))
+            continue;
+        if (!all && paragraph->GetRange().GetStart() > range.GetEnd())
+            break;
+        if (is_right_to_left(*paragraph) && !is_table_row(*paragraph) &&
+            shows_bullet(paragraph->GetCombinedAttributes()))
+            return true;
+    }
+    return false;
+}
 
 void register_label_renderer()
 {

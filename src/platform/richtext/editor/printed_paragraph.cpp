@@ -423,19 +423,27 @@ int PrintedParagraph::HitTest(wxDC& dc, wxRichTextDrawingContext& context, const
     const int hit = wxRichTextParagraph::HitTest(dc, context, pt, textPosition, obj, contextObj, flags);
     if (hit == wxRICHTEXT_HITTEST_NONE || !PiecesFit())
         return hit;
-    // The line the toolkit found; the character on it is found among print's places.
+    // The line at the point's height (the toolkit, measuring a line of print's with its own
+    // widths, may name a character of the next); the character on it is found among print's
+    // places.
     const long start = GetRange().GetStart();
     const long at = textPosition - start;
     const wxRichTextLineVector& lines = GetLines();
+    const int y = pt.y - GetPosition().y;
     size_t line = 0;
-    while (line < lines.size() && !lines[line]->GetRange().Contains(at))
+    while (line + 1 < lines.size() && y >= lines[line + 1]->GetPosition().y)
         ++line;
-    if (line == lines.size())
-        return hit;
+    const bool on_toolkits_line = lines[line]->GetRange().Contains(at);
     const int x = pt.x - GetPosition().x;
     const std::vector<ShownPiece>& pieces = m_pieces[line];
-    if (x < pieces.front().x)
-        return hit;
+    if (x < pieces.front().x) {
+        if (on_toolkits_line)
+            return hit;
+        textPosition = start + lines[line]->GetRange().GetStart();
+        if (wxRichTextObject* object = obj ? FindObjectAtPosition(textPosition) : nullptr)
+            *obj = object;
+        return wxRICHTEXT_HITTEST_BEFORE | wxRICHTEXT_HITTEST_OUTSIDE;
+    }
     const long line_end = lines[line]->GetRange().GetEnd();
     long found = line_end;
     int side = wxRICHTEXT_HITTEST_AFTER | wxRICHTEXT_HITTEST_OUTSIDE;
@@ -464,7 +472,7 @@ int PrintedParagraph::HitTest(wxDC& dc, wxRichTextDrawingContext& context, const
             found = low;
             side = 2 * x >= left + right ? wxRICHTEXT_HITTEST_AFTER : wxRICHTEXT_HITTEST_BEFORE;
         }
-    } else if (hit & wxRICHTEXT_HITTEST_OUTSIDE) {
+    } else if (on_toolkits_line && (hit & wxRICHTEXT_HITTEST_OUTSIDE)) {
         return hit;
     }
     textPosition = start + found;

@@ -331,6 +331,12 @@ std::optional<Align> text_label_align(const wxRichTextParagraph& paragraph)
     return label_align_of(paragraph);
 }
 
+bool is_right_to_left(const wxRichTextParagraph& paragraph)
+{
+    const wxRichTextProperties& properties = paragraph.GetProperties();
+    return properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);
+}
+
 std::optional<wxColour> label_colour(const wxRichTextParagraph& paragraph)
 {
     for (const Run& run : label_of(paragraph, paragraph.GetCombinedAttributes()))
@@ -550,8 +556,7 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
 {
     ParaFormat format = para_format(paragraph.GetCombinedAttributes(), paragraph.GetProperties());
     format.tabs = editor_tab_stops(paragraph);
-    const wxRichTextProperties& properties = paragraph.GetProperties();
-    format.rtl = properties.HasProperty(kRightToLeftProperty) && properties.GetPropertyBool(kRightToLeftProperty);
+    format.rtl = is_right_to_left(paragraph);
     return format;
 }
 

@@ -64,6 +64,9 @@ bool carry_paragraph_format(wxRichTextParagraph& first, wxRichTextParagraph& sec
 // text ("1.", "Question 10:") before its first line; none for a plain bullet or none.
 std::optional<Align> text_label_align(const wxRichTextParagraph& paragraph);
 
+// Whether the paragraph reads from the right (its lines start at their right edge).
+bool is_right_to_left(const wxRichTextParagraph& paragraph);
+
 // The colour of the paragraph's list label, when its label gives it one.
 std::optional<wxColour> label_colour(const wxRichTextParagraph& paragraph);
 

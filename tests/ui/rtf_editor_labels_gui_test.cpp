@@ -1,0 +1,78 @@
+// A right-to-left list item's label on the X screen beside print's: print puts the bullet
+// of such an item outside a table past the text's right edge, in the margin; the editor
+// shows it there, whole, whatever the window's width, and keeps the text where it was.
+#include "rtf_editor_on_screen.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using uitest::RtfEditorOnScreenTest;
+
+bool label_ink_dark(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 160;
+}
+
+using RtfEditorLabelsTest = RtfEditorOnScreenTest;
+
+const std::string kLabelsHead =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fnil\\fcharset2 Symbol;}}";
+const std::string kRightToLeftItem =
+    "\\pard\\rtlpar\\qr{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'B7}}"
+    "\\fi-360\\li360\\f0\\fs24 \\u1513?\\u1500?\\u1493?\\u1501? \\u1506?\\u1493?\\u1500?\\u1501?\\par";
+
+// Each item's bullet stands right of the text where print puts it (360 twips past the
+// text's right edge), whole inside the window, narrow or wide.
+TEST_F(RtfEditorLabelsTest, ARightToLeftItemsBulletStandsInTheMarginWherePrintPutsIt)
+{
+    for (const int width : {700, 1200}) {
+        SCOPED_TRACE(width);
+        frame->SetSize(width, 400);
+        load(kLabelsHead + kRightToLeftItem + kRightToLeftItem + "\\pard\\f0\\fs24 After\\par}", 0);
+        text().SetInsertionPointEnd();
+        settle();
+        const wxImage shown = expect_screen_as_repainted("rtl-bullet-" + std::to_string(width));
+        ASSERT_TRUE(shown.IsOk());
+        const int margin = text().GetMargins().x;
+        // Print's bullet and the text's right edge, in pixels from the text's left edge.
+        const std::vector<richtext::PrintedLine> lines = richtext::printed_lines(richtext::read_rtf(ctrl->GetRTF()),
+                                                                                 text_width() * 25.4 / 96);
+        ASSERT_GE(lines.size(), 3u);
+        ASSERT_EQ(lines[0].label, U"\u2022");
+        const int bullet = int(std::lround(lines[0].label_left * 96 / 25.4));
+        const int text_right = int(std::lround(lines[0].text_right * 96 / 25.4));
+        EXPECT_NEAR(bullet - text_right, 24, 2) << "print's bullet 360 twips past the text";
+        for (const long item : {0L, 1L}) {
+            const wxRect line = text().GetBuffer().GetParagraphAtLine(item)->GetRect();
+            const wxPoint top = text().GetPhysicalPoint(line.GetTopLeft());
+            // The ink right of the text's right edge on the item's line: the bullet's.
+            int ink_left = shown.GetWidth(), ink_right = -1;
+            for (int y = std::max(0, top.y); y < std::min(shown.GetHeight(), top.y + line.height); ++y)
+                for (int x = margin + text_right + 2; x < shown.GetWidth(); ++x)
+                    if (label_ink_dark(shown, x, y)) {
+                        ink_left = std::min(ink_left, x);
+                        ink_right = std::max(ink_right, x);
+                    }
+            ASSERT_GE(ink_right, 0) << "no bullet on the screen, item " << item;
+            EXPECT_NEAR(ink_left - margin, bullet, 3) << "item " << item;
+            EXPECT_LT(ink_right, text().GetClientSize().x - 1) << "the bullet is cut at the window's edge";
+        }
+    }
+}
+
+// The room is the items': a text without one keeps its lines as wide as the window
+// allows, and loses the room when the item goes.
+TEST_F(RtfEditorLabelsTest, OnlyATextWithARightToLeftItemGivesUpWidthForItsLabel)
+{
+    load(kLabelsHead + "\\pard\\f0\\fs24 Before\\par}", 0);
+    const int plain = text_width();
+    load(kLabelsHead + kRightToLeftItem + "\\pard\\f0\\fs24 After\\par}", 0);
+    EXPECT_LT(text_width(), plain);
+    load(kLabelsHead + "\\pard\\f0\\fs24 Before\\par}", 0);
+    EXPECT_EQ(text_width(), plain);
+}
+
+} // namespace
