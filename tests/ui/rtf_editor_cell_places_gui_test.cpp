@@ -90,7 +90,7 @@ protected:
     using PrintedWord = rtftest::PrintedWord;
     static std::vector<PrintedWord> printed_words()
     {
-        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
+        const double width = rtftest::text_width(text()) * 25.4 / 96;
         // (hidden text takes a position but gives the text no character: each character of
         // the text is read at its position)
         const auto [value, positions] = rtftest::shown_characters(text());
@@ -106,7 +106,7 @@ protected:
     // the editor shows each (pixels from the text's left), in order.
     static std::vector<double> printed_labels()
     {
-        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
+        const double width = rtftest::text_width(text()) * 25.4 / 96;
         std::vector<double> labels;
         for (const rtftest::PrintedText& drawn : rtftest::printed_texts(richtext::read_rtf(ctrl->GetRTF()), width))
             if (drawn.text.rfind("1.", 0) == 0)

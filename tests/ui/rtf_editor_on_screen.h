@@ -4,6 +4,7 @@
 // repaint of the whole editor draws (no line left where it stood before the key, none
 // missing where it stands now), and that the ink of the text stands where print puts it.
 #include "page_compare.h"
+#include "rtf_editor_probe.h"
 #include "x_windows.h"
 
 #include "platform/clipboard/clipboard_source.h"
@@ -194,10 +195,7 @@ protected:
     }
 
     // The width of the editor's text, between its margins, in pixels.
-    int text_width() const
-    {
-        return text().GetClientSize().x - text().GetBuffer().GetLeftMargin() - text().GetBuffer().GetRightMargin();
-    }
+    int text_width() const { return rtftest::text_width(text()); }
 
     // Print, at the screen's 96 pixels an inch, as wide as the editor's text (centred and
     // right-aligned lines stand where they stand on the screen).

@@ -20,6 +20,13 @@ inline wxPoint caret_at(wxRichTextCtrl& text, long position)
     return text.GetCaret() ? text.GetCaret()->GetPosition() : wxPoint(-1, -1);
 }
 
+// The width of the editor's text between its margins (pixels): the right margin may be
+// wider than the left, to keep room for the labels of right-to-left list items.
+inline int text_width(wxRichTextCtrl& text)
+{
+    return text.GetClientSize().x - text.GetBuffer().GetLeftMargin() - text.GetBuffer().GetRightMargin();
+}
+
 // The left button pressed and let go at the point (window coordinates).
 inline void click_at(wxWindow& window, const wxPoint& point)
 {

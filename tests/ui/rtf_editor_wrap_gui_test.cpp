@@ -222,7 +222,7 @@ protected:
     // editor's text.
     std::vector<std::string> printed(double right_mm, const std::string& words_text, bool letters = false) const
     {
-        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
+        const double width = rtftest::text_width(text()) * 25.4 / 96;
         return printed_lines(richtext::read_rtf(ctrl->GetRTF()), width, right_mm, words_text, letters);
     }
 
@@ -233,7 +233,7 @@ protected:
     void expect_lines_stand_as_printed(const std::vector<std::string>& shown, const std::string& words_text, bool rtl,
                                        double right_mm)
     {
-        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
+        const double width = rtftest::text_width(text()) * 25.4 / 96;
         const std::vector<std::string> words = words_of(words_text);
         const std::set<std::string> wanted(words.begin(), words.end());
         // Where print starts each line's first text of the words, and where their ink ends
@@ -400,7 +400,7 @@ TEST_F(RtfEditorWrapTest, AParagraphShowsPrintsLinesAndWhereTheyStart)
         if (c.client_width > 0)
             ctrl->SetClientSize(c.client_width, ctrl->GetClientSize().y);
         // (the editor's text is as wide as its window less its margins, 15 twips a pixel)
-        const int text_twips = (text().GetClientSize().x - 2 * text().GetMargins().x) * 15;
+        const int text_twips = rtftest::text_width(text()) * 15;
         ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + c.face + "}\\pard" + c.para + "\\ri" +
                                         std::to_string(text_twips - c.width_twips) + "\\f0\\fs" +
                                         std::to_string(c.half_points) + " " + rtf_text(c.text) + "\\par}"));
@@ -442,7 +442,7 @@ TEST_F(RtfEditorWrapTest, AParagraphsTabsLabelsFormatsAndHiddenTextBreakAsInPrin
          "Answer every ques{\\v hidden}tion in the space pro{\\v x}vided and show all of your working " + kInstructions,
          formats + " " + kInstructions, true},
     };
-    const int text_twips = (text().GetClientSize().x - 2 * text().GetMargins().x) * 15;
+    const int text_twips = rtftest::text_width(text()) * 15;
     for (const int width : {2300, 3100, 3900})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", lines " + std::to_string(width) + " twips wide");
@@ -569,7 +569,7 @@ TEST_F(RtfEditorWrapTest, ACellsTabAfterAWideLabelOrOnAWrappedLineStandsWherePri
         ctrl->SetRTF(wxString::FromUTF8(kWrapHead + "\\trowd\\trgaph108\\cellx" + std::to_string(c.cell_twips) +
                                         "\\cellx8000\\pard\\intbl\\f0" + c.rtf + "\\cell\\pard\\intbl B1\\cell\\row}"));
         text().CompleteLayout();
-        const double width = (text().GetClientSize().x - 2 * text().GetMargins().x) * 25.4 / 96;
+        const double width = rtftest::text_width(text()) * 25.4 / 96;
         const double printed_x = printed_word_x(richtext::read_rtf(ctrl->GetRTF()), width, c.word, c.rtl);
         ASSERT_GE(printed_x, 0) << "print draws no " << c.word;
         const long where = long(text().GetValue().find(wxString::FromUTF8(c.word)));
@@ -693,7 +693,7 @@ TEST_F(RtfEditorWrapTest, EachWordStandsWherePrintDrawsIt)
                      "your working " +
                          kInstructions,
                      6800});
-    const int text_twips = (text().GetClientSize().x - 2 * text().GetMargins().x) * 15;
+    const int text_twips = rtftest::text_width(text()) * 15;
     const int margin = text().GetMargins().x;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + ", lines " + std::to_string(c.width_twips) + " twips wide");
@@ -755,14 +755,20 @@ TEST_F(RtfEditorWrapTest, RightToLeftAndMixedParagraphsShowEachWordWherePrintDra
         {"Arial 10 pt, Hebrew words in a justified paragraph read left to right", arial,
          "\\qj\\fs20 " + english_with_hebrew},
     };
-    const int text_twips = (text().GetClientSize().x - 2 * text().GetMargins().x) * 15;
     const int margin = text().GetMargins().x;
     for (const Case& c : cases)
         for (const int width : {4200, 6800}) {
             SCOPED_TRACE(c.name + ", lines " + std::to_string(width) + " twips wide");
-            ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + c.face + "}\\pard\\ri" +
-                                            std::to_string(text_twips - width) + "\\f0 " + c.rtf + "\\par}"));
-            text().CompleteLayout();
+            // (a text with a right-to-left list item keeps room on the right for its labels:
+            // the text is set once to find how wide the editor's text is with it)
+            int text_twips = 0;
+            for (int pass = 0; pass < 2; ++pass) {
+                ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + c.face + "}\\pard\\ri" +
+                                                std::to_string(std::max(0, text_twips - width)) + "\\f0 " + c.rtf +
+                                                "\\par}"));
+                text().CompleteLayout();
+                text_twips = rtftest::text_width(text()) * 15;
+            }
             const auto [value, positions] = rtftest::shown_characters(text());
             std::vector<wxString> missing;
             const std::vector<rtftest::PrintedWord> words = rtftest::printed_words(
@@ -813,7 +819,7 @@ TEST_F(RtfEditorWrapTest, AWordOfSeveralFormatsShowsWholeWherePrintStartsIt)
     cases.push_back({"all at once", "cubic centi{\\b me}{\\v x}{\\super 2}tres, te{\\b ach}{\\v x}{\\super 2}er, "
                                     "{\\i Hypo}{\\cf1 ten}{\\fs30 use}{\\sub s} " +
                                         kInstructions + " te{\\b ach}{\\v x}{\\super 2}er."});
-    const int text_twips = (text().GetClientSize().x - 2 * text().GetMargins().x) * 15;
+    const int text_twips = rtftest::text_width(text()) * 15;
     const int margin = text().GetMargins().x;
     int failing = 0;
     for (const Case& c : cases)
