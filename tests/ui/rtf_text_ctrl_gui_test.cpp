@@ -300,6 +300,9 @@ TEST_F(RtfTextCtrlTest, ALongTextLaidOutInPartTakesEditsAndMovesAsTheToolkitsCon
     struct Case {
         const char* name;
         std::function<void(wxRichTextCtrl&)> act;
+        // idle steps of ours before the edit: the step after it looks for what waits from
+        // where the last one started, in the text as it was before the edit
+        int steps_before = 0;
     };
     const Case cases[] = {
         {"typing at the start",
@@ -320,6 +323,10 @@ TEST_F(RtfTextCtrlTest, ALongTextLaidOutInPartTakesEditsAndMovesAsTheToolkitsCon
         {"deleting across the middle",
          [](wxRichTextCtrl& text) { text.Remove(text.GetLastPosition() / 3, text.GetLastPosition() / 2); }},
         {"deleting nearly all", [](wxRichTextCtrl& text) { text.Remove(10, text.GetLastPosition() - 10); }},
+        {"deleting across the middle after a step of layout",
+         [](wxRichTextCtrl& text) { text.Remove(text.GetLastPosition() / 4, text.GetLastPosition() / 2); }, 1},
+        {"deleting nearly all after a step of layout",
+         [](wxRichTextCtrl& text) { text.Remove(10, text.GetLastPosition() - 10); }, 1},
         {"a larger font over the middle",
          [](wxRichTextCtrl& text) {
              text.SetStyle(text.GetLastPosition() / 2, text.GetLastPosition() / 2 + 2000,
@@ -347,6 +354,9 @@ TEST_F(RtfTextCtrlTest, ALongTextLaidOutInPartTakesEditsAndMovesAsTheToolkitsCon
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load_in_part(mixed_rows(600));
+        ASSERT_TRUE(ours->IsLayoutPending());
+        for (int step = 0; step < c.steps_before; ++step)
+            wxTheApp->ProcessIdle();
         ASSERT_TRUE(ours->IsLayoutPending());
         for (wxRichTextCtrl* text : {static_cast<wxRichTextCtrl*>(ours), theirs}) {
             c.act(*text);

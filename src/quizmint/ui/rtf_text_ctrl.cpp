@@ -97,7 +97,9 @@ RTFTextCtrl::Anchor RTFTextCtrl::ShownAnchor() const
 
 int RTFTextCtrl::EndOfText() const
 {
-    const wxRichTextLine* last = GetBuffer().GetLineAtPosition(GetLastPosition(), true);
+    // (each step of the layout in idle time asks: the toolkit's GetLineAtPosition would walk
+    // the whole text three times to find its end)
+    const wxRichTextLine* last = richtext::last_line(GetBuffer());
     return last ? last->GetAbsolutePosition().y + last->GetSize().y : 0;
 }
 
@@ -256,6 +258,7 @@ void RTFTextCtrl::LayOutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDra
                                m_lineHeight);
         m_partial = true;
         m_floats = richtext::has_floating_objects(buffer);
+        m_chunkFrom = 0;
         estimatedAll = true;
     } else if (m_partial && !m_floats) {
         // An edit may have brought a floating object.
@@ -854,7 +857,12 @@ void RTFTextCtrl::LayOutNextChunk()
 {
     FlagScope layingOut(m_layingOut);
     wxRichTextBuffer& buffer = GetBuffer();
-    const wxRichTextRange chunk = richtext::first_estimated_run(buffer, m_chunk);
+    // (an edit may have moved what waits before where the last step started: looked for
+    // from the start before all is taken as laid out)
+    wxRichTextRange chunk = richtext::first_estimated_run(buffer, m_chunk, m_chunkFrom);
+    if (chunk == wxRICHTEXT_NONE && m_chunkFrom > 0)
+        chunk = richtext::first_estimated_run(buffer, m_chunk, 0);
+    m_chunkFrom = chunk == wxRICHTEXT_NONE ? 0 : chunk.GetStart();
     if (chunk == wxRICHTEXT_NONE) {
         m_partial = false;
         SetupScrollbars();

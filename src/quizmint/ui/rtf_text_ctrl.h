@@ -174,6 +174,7 @@ private:
     std::optional<wxTextAttrDimension> m_plainRightMargin;
     int m_lineHeight = 0; // estimated height of a line, from the last laid-out lines
     int m_chunk = 200;    // paragraphs laid out in one idle step
+    long m_chunkFrom = 0; // where the last idle step started: what ends before it was laid out
     bool m_painting = false;
     // The measures of the paint under way, from its background on: the toolkit makes the
     // paint's context and hands it first to PaintBackground. A scope of one paint, not a

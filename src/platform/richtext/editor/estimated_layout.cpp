@@ -17,14 +17,19 @@ const wxRichTextLine* estimated_line(const wxRichTextParagraph& paragraph)
 }
 
 template <typename Visit>
-void for_each_paragraph(const wxRichTextParagraphLayoutBox& box, Visit visit)
+void for_each_paragraph_from(wxRichTextObjectList::compatibility_iterator node, Visit visit)
 {
-    for (wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetFirst(); node;
-         node = node->GetNext()) {
+    for (; node; node = node->GetNext()) {
         if (auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph); paragraph && paragraph->IsShown())
             if (!visit(*paragraph))
                 return;
     }
+}
+
+template <typename Visit>
+void for_each_paragraph(const wxRichTextParagraphLayoutBox& box, Visit visit)
+{
+    for_each_paragraph_from(box.GetChildren().GetFirst(), visit);
 }
 
 int bottom_of(const wxRichTextParagraph& paragraph)
@@ -122,11 +127,14 @@ wxRichTextRange estimated_range(const wxRichTextParagraphLayoutBox& box, int top
     return range;
 }
 
-wxRichTextRange first_estimated_run(const wxRichTextParagraphLayoutBox& box, int paragraphs)
+wxRichTextRange first_estimated_run(const wxRichTextParagraphLayoutBox& box, int paragraphs, long from)
 {
     wxRichTextRange range = wxRICHTEXT_NONE;
     int taken = 0;
-    for_each_paragraph(box, [&](wxRichTextParagraph& paragraph) {
+    wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetFirst();
+    while (node && node->GetData()->GetRange().GetEnd() < from)
+        node = node->GetNext();
+    for_each_paragraph_from(node, [&](wxRichTextParagraph& paragraph) {
         if (range == wxRICHTEXT_NONE) {
             if (!is_estimated(paragraph))
                 return true;
@@ -136,6 +144,16 @@ wxRichTextRange first_estimated_run(const wxRichTextParagraphLayoutBox& box, int
         return ++taken < paragraphs;
     });
     return range;
+}
+
+const wxRichTextLine* last_line(const wxRichTextParagraphLayoutBox& box)
+{
+    for (wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetLast(); node;
+         node = node->GetPrevious())
+        if (const auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+            paragraph && !paragraph->GetLines().empty())
+            return paragraph->GetLines().back();
+    return nullptr;
 }
 
 wxRichTextParagraph* paragraph_at_y(const wxRichTextParagraphLayoutBox& box, int y)
@@ -189,14 +207,20 @@ void lay_out_run(wxRichTextParagraphLayoutBox& box, wxDC& dc, wxRichTextDrawingC
         attr.GetTextBoxAttr().GetWidth().SetValue(rect.GetWidth(), wxTEXT_ATTR_UNITS_PIXELS);
     const int style = wxRICHTEXT_VARIABLE_HEIGHT;
 
-    int shift = 0;
+    // (the paragraphs before the range are passed over by their ranges alone; the range's
+    // first one starts below the last of them shown)
+    wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetFirst();
+    while (node && node->GetData()->GetRange().GetEnd() < range.GetStart())
+        node = node->GetNext();
+    if (!node)
+        return;
     const wxRichTextParagraph* previous = nullptr;
-    for_each_paragraph(box, [&](wxRichTextParagraph& paragraph) {
+    for (auto before = node->GetPrevious(); before && !previous; before = before->GetPrevious())
+        if (auto* paragraph = wxDynamicCast(before->GetData(), wxRichTextParagraph); paragraph && paragraph->IsShown())
+            previous = paragraph;
+    int shift = 0;
+    for_each_paragraph_from(node, [&](wxRichTextParagraph& paragraph) {
         const wxRichTextRange own = paragraph.GetRange();
-        if (own.GetEnd() < range.GetStart()) {
-            previous = &paragraph;
-            return true;
-        }
         if (own.GetStart() <= range.GetEnd()) {
             const int oldBottom = bottom_of(paragraph);
             available.y = previous ? bottom_of(*previous) : available.y;

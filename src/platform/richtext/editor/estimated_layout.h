@@ -34,9 +34,14 @@ void restack(wxRichTextParagraphLayoutBox& box, int lineHeight);
 // does.
 wxRichTextRange estimated_range(const wxRichTextParagraphLayoutBox& box, int top, int bottom);
 
-// The range of `paragraphs` paragraphs from the first one waiting for its layout (fewer at
-// the end of the box); wxRICHTEXT_NONE if none waits.
-wxRichTextRange first_estimated_run(const wxRichTextParagraphLayoutBox& box, int paragraphs);
+// The range of `paragraphs` paragraphs from the first one waiting for its layout among
+// those that end at or after `from` (fewer at the end of the box); wxRICHTEXT_NONE if none
+// waits there. The paragraphs before `from` are passed over by their ranges alone.
+wxRichTextRange first_estimated_run(const wxRichTextParagraphLayoutBox& box, int paragraphs, long from = 0);
+
+// The last line of the box's last paragraph that has lines (the one the toolkit finds past
+// the text's end), or null; found from the end, not by walking the box.
+const wxRichTextLine* last_line(const wxRichTextParagraphLayoutBox& box);
 
 // The paragraph that reaches down past `y` first, or null.
 wxRichTextParagraph* paragraph_at_y(const wxRichTextParagraphLayoutBox& box, int y);
