@@ -305,13 +305,21 @@ double line_foot(const Line& line)
     return std::min(line.y + line.height, line.clip_bottom);
 }
 
+// The canvas text is measured on, one for each thread that measures: a layout of one short
+// paragraph (the editor lays each of its paragraphs out so) makes no canvas of its own.
+gfx::Graphics& measuring_graphics()
+{
+    thread_local const std::unique_ptr<gfx::ImageCanvas> canvas = [] {
+        auto made = std::make_unique<gfx::ImageCanvas>(1, 1, 96.0);
+        made->graphics().SetPageUnit(gfx::Unit::Millimeter);
+        return made;
+    }();
+    return canvas->graphics();
+}
+
 class Layout {
 public:
-    Layout(const Document& doc, double width) : doc_(doc), width_(width)
-    {
-        measure_ = std::make_unique<gfx::ImageCanvas>(1, 1, 96.0);
-        measure_->graphics().SetPageUnit(gfx::Unit::Millimeter);
-    }
+    Layout(const Document& doc, double width) : doc_(doc), width_(width) {}
 
     void run()
     {
@@ -385,7 +393,7 @@ private:
     // The text's width as drawn: in capitals or small capitals where the format says so.
     double text_width(const std::u32string& text, const CharFormat& f)
     {
-        return measured_width(measure_->graphics(), text, f);
+        return measured_width(measuring_graphics(), text, f);
     }
 
     // The width of the text after the tab at pieces[i], up to the next tab or line break;
@@ -908,7 +916,6 @@ private:
 
     const Document& doc_;
     double width_;
-    std::unique_ptr<gfx::ImageCanvas> measure_;
     std::vector<Line> lines_;
     std::deque<Paragraph> cells_; // the paragraphs of table cells, which lines point into
     size_t laid_paragraphs_ = 0;
@@ -1273,13 +1280,7 @@ size_t fitting_prefix(const std::u32string& text, size_t from, double room,
 
 double printed_width(const std::u32string& text, const CharFormat& format)
 {
-    // (one measuring canvas for each thread that measures, as the layout keeps one)
-    thread_local const std::unique_ptr<gfx::ImageCanvas> canvas = [] {
-        auto made = std::make_unique<gfx::ImageCanvas>(1, 1, 96.0);
-        made->graphics().SetPageUnit(gfx::Unit::Millimeter);
-        return made;
-    }();
-    return measured_width(canvas->graphics(), text, format);
+    return measured_width(measuring_graphics(), text, format);
 }
 
 double layout_height(const Document& document, double width_mm)

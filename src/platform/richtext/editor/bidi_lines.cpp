@@ -52,7 +52,7 @@ namespace {
 // left to right throughout and need not be measured again.
 bool reads_from_the_right(const wxRichTextParagraph& paragraph, const wxRichTextRange& formats)
 {
-    if (editor_paragraph_format(paragraph).rtl)
+    if (is_right_to_left(paragraph))
         return true;
     const auto right_to_left = [](const wxString& chars) {
         return std::any_of(chars.begin(), chars.end(), [](wxUniChar c) { return c.GetValue() >= 0x0590; });

@@ -29,30 +29,33 @@ namespace richtext {
 
 namespace {
 
-const char* const kPictureProperty = "qm-rtf-picture";
-const char* const kLineSpacingProperty = "qm-rtf-sl";
-const char* const kLineMultipleProperty = "qm-rtf-slmult";
+// (the names of the properties the editor keeps are strings of the toolkit's kind: a
+// paragraph's are read each time it is laid out, and a narrow name would be converted at
+// each look-up)
+const wxString kPictureProperty = wxS("qm-rtf-picture");
+const wxString kLineSpacingProperty = wxS("qm-rtf-sl");
+const wxString kLineMultipleProperty = wxS("qm-rtf-slmult");
 // Kinds and leaders of the tab stops, which the editor does not know: "twips kind leader"
 // for each stop, separated by ';'. The editor's own tab positions decide which stops there
 // are (a paragraph split in the editor takes those along).
-const char* const kTabsProperty = "qm-rtf-tabs";
+const wxString kTabsProperty = wxS("qm-rtf-tabs");
 // A list item's label ("2." and its tab) as the RTF of a paragraph that holds it; the
 // editor shows its text as the paragraph's bullet.
-const char* const kLabelProperty = "qm-rtf-label";
+const wxString kLabelProperty = wxS("qm-rtf-label");
 // How the label stands at its place when not from it: 1 centred on it, 2 ending at it.
-const char* const kLabelAlignProperty = "qm-rtf-label-align";
+const wxString kLabelAlignProperty = wxS("qm-rtf-label-align");
 // A paragraph whose mark is hidden (present only then): the paragraph's attributes do not
 // keep the hidden format.
-const char* const kHiddenMarkProperty = "qm-rtf-hidden-mark";
+const wxString kHiddenMarkProperty = wxS("qm-rtf-hidden-mark");
 // A paragraph that reads from the right (present only then).
-const char* const kRightToLeftProperty = "qm-rtf-rtlpar";
+const wxString kRightToLeftProperty = wxS("qm-rtf-rtlpar");
 // A paragraph's indents and spacing as the RTF gave them, in twips: "li fi ri sb sa". The
 // editor keeps them in tenths of a millimetre; each is read back as given while the
 // editor's value is still what it gave (a text not edited is written as it was read, and
 // the editor lays out what it writes).
-const char* const kSpacingProperty = "qm-rtf-indents";
+const wxString kSpacingProperty = wxS("qm-rtf-indents");
 // The buffer's: twips between the default tab stops.
-const char* const kDefaultTabProperty = "qm-rtf-deftab";
+const wxString kDefaultTabProperty = wxS("qm-rtf-deftab");
 constexpr double kEditorPxPerMm = 96 / 25.4;
 
 // A paragraph shows a label as its bullet's text, aligned as the label is at its place.
@@ -701,15 +704,21 @@ Paragraph paragraph_of(const wxRichTextParagraph& para, const std::function<wxSt
     const char32_t cell_end = row ? kCellEnd : U'\t';
     p.end_format = editor_char_format(pattr);
     const long start = para.GetRange().GetStart();
+    const wxRichTextAttr* same_attributes = nullptr;
+    CharFormat object_format;
     for (wxRichTextObjectList::compatibility_iterator child = para.GetChildren().GetFirst(); child;
          child = child->GetNext()) {
         const wxRichTextObject* object = child->GetData();
         const long at = object->GetRange().GetStart() - start;
-        const wxRichTextAttr cattr = para.GetCombinedAttributes(object->GetAttributes());
+        // (objects in a row mostly share their attributes: combined and read once for them)
+        if (!same_attributes || !(object->GetAttributes() == *same_attributes)) {
+            object_format = editor_char_format(para.GetCombinedAttributes(object->GetAttributes()));
+            same_attributes = &object->GetAttributes();
+        }
         if (const auto* image = dynamic_cast<const wxRichTextImage*>(object)) {
             Run run;
             run.is_picture = true;
-            run.format = editor_char_format(cattr);
+            run.format = object_format;
             if (picture_from_object(*image, run.picture)) {
                 p.runs.push_back(std::move(run));
                 if (positions)
@@ -724,7 +733,7 @@ Paragraph paragraph_of(const wxRichTextParagraph& para, const std::function<wxSt
         if (!text && !tab_field && !hidden_field)
             continue;
         Run run;
-        run.format = editor_char_format(cattr);
+        run.format = object_format;
         // Only the hidden objects are hidden: text typed beside them takes their
         // attributes but shows.
         run.format.hidden = hidden_field;
@@ -804,7 +813,7 @@ bool shows_bullet(const wxRichTextAttr& attr)
 bool carry_paragraph_format(wxRichTextParagraph& first, wxRichTextParagraph& second)
 {
     bool changed = false;
-    for (const char* name :
+    for (const wxString& name :
          {kRightToLeftProperty, kLineSpacingProperty, kLineMultipleProperty, kTabsProperty, kSpacingProperty}) {
         wxRichTextProperties& a = first.GetProperties();
         wxRichTextProperties& b = second.GetProperties();
