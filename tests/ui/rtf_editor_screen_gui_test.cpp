@@ -657,7 +657,8 @@ std::vector<RedRunFeet> red_run_feet(const wxImage& image)
 // lowered (\up, \dn), in Times and in Arial from 8 to 14 points, in a paragraph and in a
 // table's cell: each stands where print puts it, scaled to the screen, within a pixel:
 // where it starts, how far its baseline stands from its line's (its ink's foot from its
-// line's), how wide it is (its size), and where the text after it starts.
+// line's), how wide it is (its size), and where the text after it starts; a click finds
+// its first letter where it is shown.
 TEST_F(RtfEditorOnScreenTest, SuperscriptsAndSubscriptsStandWherePrintPutsThem)
 {
     // The pointer off the toolbar, whose tooltips would stand over the text.
@@ -731,6 +732,17 @@ TEST_F(RtfEditorOnScreenTest, SuperscriptsAndSubscriptsStandWherePrintPutsThem)
                     EXPECT_NEAR(feet[i].run - feet[i].line, (run.baseline - before.baseline) / 100.0 * px_per_mm, 1)
                         << "its baseline stands elsewhere";
                     EXPECT_NEAR(shown_end, pixel(after.left), 1) << "the text after it starts elsewhere";
+                    // A click halfway down its line where it starts puts the caret before
+                    // it; one a pixel left of where its second letter starts, after its
+                    // first.
+                    const wxPoint caret = rtftest::caret_at(text(), first);
+                    const int second = rtftest::caret_at(text(), first + 1).x;
+                    const int height = text().GetCaret() ? text().GetCaret()->GetSize().y : 10;
+                    for (const auto& [x, expected] : {std::pair{caret.x, first}, std::pair{second - 1, first + 1}}) {
+                        rtftest::click_at(text(), wxPoint(x, caret.y + height / 2));
+                        EXPECT_EQ(text().GetInsertionPoint(), expected)
+                            << "a click at " << x - caret.x << " px into it puts the caret elsewhere";
+                    }
                 }
             }
 }

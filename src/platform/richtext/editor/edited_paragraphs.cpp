@@ -30,9 +30,10 @@ void prepare_edited_paragraphs(wxRichTextParagraphLayoutBox& box, const wxRichTe
         auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (!paragraph)
             continue;
-        // (a row's model, which knows its objects, is read again)
+        // (laid out anew there, the paragraph with it: a row's model, which knows its
+        // objects, is read again)
         if (const wxRichTextRange raised = show_raised_text_as_printed(*paragraph, range); raised != wxRICHTEXT_NONE)
-            paragraph->Invalidate(raised);
+            box.Invalidate(raised);
         const bool row = is_table_row(*paragraph);
         if (row ? dynamic_cast<RowParagraph*>(paragraph) != nullptr
                 : dynamic_cast<PrintedParagraph*>(paragraph) != nullptr)
