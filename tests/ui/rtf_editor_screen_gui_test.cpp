@@ -658,7 +658,7 @@ std::vector<RedRunFeet> red_run_feet(const wxImage& image)
 // table's cell: each stands where print puts it, scaled to the screen, within a pixel:
 // where it starts, how far its baseline stands from its line's (its ink's foot from its
 // line's), how wide it is (its size), and where the text after it starts; a click finds
-// its first letter where it is shown.
+// its first letter where it is shown. What the editor writes back is what it was given.
 TEST_F(RtfEditorOnScreenTest, SuperscriptsAndSubscriptsStandWherePrintPutsThem)
 {
     // The pointer off the toolbar, whose tooltips would stand over the text.
@@ -690,12 +690,14 @@ TEST_F(RtfEditorOnScreenTest, SuperscriptsAndSubscriptsStandWherePrintPutsThem)
                 const std::string size = "\\f0\\fs" + std::to_string(2 * points) + " ";
                 const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0" + face +
                                          ";}}{\\colortbl;\\red200\\green0\\blue0;}";
-                load(head +
-                         (in_cell
-                              ? "\\trowd\\trgaph108\\cellx6000\\pard\\intbl\\sa200" + size + paragraphs + "\\cell\\row"
-                              : "\\pard\\sa200" + size + paragraphs + "\\par") +
-                         "\\pard" + size + "End\\par}",
-                     0);
+                const std::string rtf = head +
+                                        (in_cell ? "\\trowd\\trgaph108\\cellx6000\\pard\\intbl\\sa200" + size +
+                                                       paragraphs + "\\cell\\row"
+                                                 : "\\pard\\sa200" + size + paragraphs + "\\par") +
+                                        "\\pard" + size + "End\\par}";
+                load(rtf, 0);
+                // What the editor writes back is what it was given.
+                EXPECT_EQ(held(), richtext::write_rtf(richtext::read_rtf(rtf)));
                 // (the caret, which the screen's picture leaves out, after the last line)
                 text().SetInsertionPoint(text().GetLastPosition());
                 settle();
