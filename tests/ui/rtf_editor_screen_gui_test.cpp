@@ -5,7 +5,9 @@
 #include "rtf_editor_on_screen.h"
 
 #include "platform/richtext/cell_paragraphs.h"
+#include "printed_text_records.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -598,6 +600,153 @@ TEST_F(RtfEditorOnScreenTest, EachCellsTextStandsWherePrintPutsIt)
         }
         EXPECT_NE(held().find("F1x"), std::string::npos) << held();
     }
+}
+
+// Where the feet of a line's black letters and of the red run in it lie (pixels from the
+// picture's top, to a fraction of one: the lowest row that ink covers a good part of counts
+// by how much of it it covers). In letters without descenders the foot is the baseline.
+struct RedRunFeet {
+    double line = 0, run = 0;
+};
+
+// The feet in each line of black letters that has red ink near it (in the rows halfway to
+// the lines above and below). Red (200, 0, 0) and black both leave no green where they
+// cover a pixel whole: how much of a pixel ink covers is how much green it lacks.
+std::vector<RedRunFeet> red_run_feet(const wxImage& image)
+{
+    const auto cover = [&](int x, int y) { return (255 - image.GetGreen(x, y)) / 255.0; };
+    const auto is_red = [&](int x, int y) {
+        return image.GetRed(x, y) - image.GetGreen(x, y) > 0.4 * (255 - image.GetGreen(x, y));
+    };
+    // How much of the row the ink of the colour covers at most.
+    const auto row_cover = [&](bool red, int y) {
+        double most = 0;
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (cover(x, y) > 0.05 && is_red(x, y) == red)
+                most = std::max(most, cover(x, y));
+        return most;
+    };
+    // The rows of black letters: stretches of rows a black pixel is half covered in.
+    std::vector<std::pair<int, int>> cores;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        if (row_cover(false, y) < 0.5)
+            continue;
+        if (!cores.empty() && cores.back().second == y)
+            ++cores.back().second;
+        else
+            cores.push_back({y, y + 1});
+    }
+    std::vector<RedRunFeet> feet;
+    for (size_t i = 0; i < cores.size(); ++i) {
+        const int top = i == 0 ? 0 : (cores[i - 1].second + cores[i].first) / 2;
+        const int bottom = i + 1 == cores.size() ? image.GetHeight() : (cores[i].second + cores[i + 1].first) / 2;
+        std::optional<double> line, run;
+        for (int y = top; y < bottom; ++y) {
+            if (const double covered = row_cover(false, y); covered >= 0.3)
+                line = y + covered;
+            if (const double covered = row_cover(true, y); covered >= 0.3)
+                run = y + covered;
+        }
+        if (line && run)
+            feet.push_back({*line, *run});
+    }
+    return feet;
+}
+
+// A superscript and a subscript, each after a word and inside one, and text raised and
+// lowered (\up, \dn), in Times and in Arial from 8 to 14 points, in a paragraph and in a
+// table's cell: each stands where print puts it, scaled to the screen, within a pixel:
+// where it starts, how far its baseline stands from its line's (its ink's foot from its
+// line's), how wide it is (its size), and where the text after it starts; a click finds
+// its first letter where it is shown. What the editor writes back is what it was given.
+TEST_F(RtfEditorOnScreenTest, SuperscriptsAndSubscriptsStandWherePrintPutsThem)
+{
+    // The pointer off the toolbar, whose tooltips would stand over the text.
+    const wxRect window = frame->GetScreenRect();
+    ASSERT_TRUE(input.MoveTo(window.GetRight() - 20, window.GetBottom() - 20));
+    struct Line {
+        std::string name, before, format, run, after;
+    };
+    // (red runs in black letters without descenders: their feet are on their baselines)
+    const std::vector<Line> lines = {
+        {"superscript after a word", "in cm", "\\super", "2", " and"},
+        {"superscript inside a word", "a te", "\\super", "ach", "er now"},
+        {"subscript after a word", "mass m", "\\sub", "2", " and"},
+        {"subscript inside a word", "water H", "\\sub", "2", "O now"},
+        {"raised by \\up", "in dm", "\\up6", "3", " and"},
+        {"lowered by \\dn", "mass n", "\\dn4", "3", " and"},
+    };
+    std::string paragraphs;
+    for (const Line& line : lines)
+        paragraphs += (paragraphs.empty() ? "" : "\\par ") + line.before + "{\\cf1" + line.format + " " + line.run +
+                      "}" + line.after;
+    const double px_per_mm = 96 / 25.4;
+    for (const std::string face : {"\\froman Times New Roman", "\\fswiss Arial"})
+        for (const int points : {8, 11, 14})
+            for (const bool in_cell : {false, true}) {
+                const std::string name = std::string(face[2] == 'r' ? "times" : "arial") + "-" +
+                                         std::to_string(points) + "pt" + (in_cell ? "-cell" : "");
+                SCOPED_TRACE(name);
+                const std::string size = "\\f0\\fs" + std::to_string(2 * points) + " ";
+                const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0" + face +
+                                         ";}}{\\colortbl;\\red200\\green0\\blue0;}";
+                const std::string rtf = head +
+                                        (in_cell ? "\\trowd\\trgaph108\\cellx6000\\pard\\intbl\\sa200" + size +
+                                                       paragraphs + "\\cell\\row"
+                                                 : "\\pard\\sa200" + size + paragraphs + "\\par") +
+                                        "\\pard" + size + "End\\par}";
+                load(rtf, 0);
+                // What the editor writes back is what it was given.
+                EXPECT_EQ(held(), richtext::write_rtf(richtext::read_rtf(rtf)));
+                // (the caret, which the screen's picture leaves out, after the last line)
+                text().SetInsertionPoint(text().GetLastPosition());
+                settle();
+                const std::vector<RedRunFeet> feet = red_run_feet(expect_screen_as_repainted("scripts-" + name));
+                ASSERT_EQ(feet.size(), lines.size());
+                // Print's texts: each run between texts of its line, with a baseline of its
+                // own.
+                const std::vector<rtftest::PrintedText> printed = rtftest::printed_texts(
+                    richtext::read_rtf(ctrl->GetRTF()), text_width() / px_per_mm);
+                std::vector<size_t> runs;
+                for (size_t i = 1; i + 1 < printed.size(); ++i)
+                    if (printed[i].baseline != printed[i - 1].baseline &&
+                        printed[i + 1].baseline == printed[i - 1].baseline)
+                        runs.push_back(i);
+                ASSERT_EQ(runs.size(), lines.size());
+                const auto [value, positions] = rtftest::shown_characters(text());
+                const int margin = text().GetMargins().x;
+                for (size_t i = 0; i < lines.size(); ++i) {
+                    const Line& line = lines[i];
+                    SCOPED_TRACE(line.name);
+                    const rtftest::PrintedText &run = printed[runs[i]], &before = printed[runs[i] - 1],
+                                               &after = printed[runs[i] + 1];
+                    ASSERT_EQ(run.text, line.run);
+                    const size_t at = value.find(wxString::FromUTF8(line.before + line.run + line.after));
+                    ASSERT_NE(at, wxString::npos);
+                    const long first = positions[at + line.before.size()];
+                    const int shown_start = rtftest::caret_at(text(), first).x - margin;
+                    const int shown_end = rtftest::caret_at(text(), first + long(line.run.size())).x - margin;
+                    // (the screen shows a text from a whole pixel: the nearest to print's x)
+                    const auto pixel = [&](int32_t x) { return std::lround(x / 100.0 * px_per_mm); };
+                    EXPECT_NEAR(shown_start, pixel(run.left), 1) << "it starts elsewhere";
+                    EXPECT_NEAR(shown_end - shown_start, (run.ink_right - run.left) / 100.0 * px_per_mm, 1)
+                        << "it is shown at another size";
+                    EXPECT_NEAR(feet[i].run - feet[i].line, (run.baseline - before.baseline) / 100.0 * px_per_mm, 1)
+                        << "its baseline stands elsewhere";
+                    EXPECT_NEAR(shown_end, pixel(after.left), 1) << "the text after it starts elsewhere";
+                    // A click halfway down its line where it starts puts the caret before
+                    // it; one a pixel left of where its second letter starts, after its
+                    // first.
+                    const wxPoint caret = rtftest::caret_at(text(), first);
+                    const int second = rtftest::caret_at(text(), first + 1).x;
+                    const int height = text().GetCaret() ? text().GetCaret()->GetSize().y : 10;
+                    for (const auto& [x, expected] : {std::pair{caret.x, first}, std::pair{second - 1, first + 1}}) {
+                        rtftest::click_at(text(), wxPoint(x, caret.y + height / 2));
+                        EXPECT_EQ(text().GetInsertionPoint(), expected)
+                            << "a click at " << x - caret.x << " px into it puts the caret elsewhere";
+                    }
+                }
+            }
 }
 
 // Where each stretch of ink starts in a strip of columns, from the top: a gap of blank rows

@@ -1283,6 +1283,11 @@ double printed_width(const std::u32string& text, const CharFormat& format)
     return measured_width(measuring_graphics(), text, format);
 }
 
+double printed_raise(const CharFormat& format, bool scripts)
+{
+    return raise_mm(format, scripts);
+}
+
 double layout_height(const Document& document, double width_mm)
 {
     if (!(width_mm > 0) || width_mm > kMaxWidthMm)

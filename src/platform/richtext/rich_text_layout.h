@@ -83,6 +83,11 @@ double layout_height(const Document& document, double width_mm);
 // with the blanks after it, or the part of a word that fits on a line).
 double printed_width(const std::u32string& text, const CharFormat& format);
 
+// How far (mm) print moves the baseline of text of the format up (negative: down): by \up
+// and \dn alone, which make room for themselves in their line, or with a superscript's or
+// subscript's shift too (`scripts`), which keep their line's height.
+double printed_raise(const CharFormat& format, bool scripts);
+
 // How many characters of the text from `from` on fit in `room` (mm), as the layout breaks a
 // word wider than a whole line, each part measured by `width`: at least one letter, and
 // never a letter without the marks that combine with it.

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/editor/printed_paragraph.h"
+#include "platform/richtext/editor/raised_text.h"
 #include "platform/richtext/editor/row_paragraph.h"
 
 namespace richtext {
@@ -29,6 +30,10 @@ void prepare_edited_paragraphs(wxRichTextParagraphLayoutBox& box, const wxRichTe
         auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
         if (!paragraph)
             continue;
+        // (laid out anew there, the paragraph with it: a row's model, which knows its
+        // objects, is read again)
+        if (const wxRichTextRange raised = show_raised_text_as_printed(*paragraph, range); raised != wxRICHTEXT_NONE)
+            box.Invalidate(raised);
         const bool row = is_table_row(*paragraph);
         if (row ? dynamic_cast<RowParagraph*>(paragraph) != nullptr
                 : dynamic_cast<PrintedParagraph*>(paragraph) != nullptr)

@@ -10,7 +10,8 @@ namespace richtext {
 wxRichTextParagraph* new_editor_paragraph(wxRichTextObject* parent, bool row);
 
 // Readies each paragraph of the box in the range (and those beside it) for layout after an
-// edit: makes it of its class, to be laid out anew.
+// edit: makes it of its class, to be laid out anew, and its raised and lowered text of the
+// editor's object for it (raised_text.h).
 void prepare_edited_paragraphs(wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range);
 
 } // namespace richtext
