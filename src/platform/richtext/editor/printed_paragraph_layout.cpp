@@ -11,6 +11,7 @@
 #include "platform/richtext/editor/printed_places.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 #include <wx/dc.h>
 
@@ -86,15 +87,19 @@ struct LineSpacing {
     int between = 0;
 };
 
-LineSpacing line_spacing(const wxRichTextParagraph& paragraph, const wxRichTextAttr& attr, const wxFont& font, wxDC& dc)
+// (`font` gives the paragraph's font, looked up only where the spacing depends on it)
+LineSpacing line_spacing(const wxRichTextParagraph& paragraph, const wxRichTextAttr& attr,
+                         const std::function<wxFont()>& font, wxDC& dc)
 {
     LineSpacing spacing;
     spacing.before = paragraph.ConvertTenthsMMToPixels(dc, attr.GetParagraphSpacingBefore());
     spacing.after = paragraph.ConvertTenthsMMToPixels(dc, attr.GetParagraphSpacingAfter());
     // (10 is single spacing, 15 one and a half)
-    if (attr.HasLineSpacing() && attr.GetLineSpacing() > 0 && attr.HasFont() && font.IsOk()) {
-        dc.SetFont(font);
-        spacing.between = int(double(dc.GetCharHeight()) * (double(attr.GetLineSpacing()) / 10.0 - 1.0));
+    if (attr.HasLineSpacing() && attr.GetLineSpacing() > 0 && attr.HasFont()) {
+        if (const wxFont shown = font(); shown.IsOk()) {
+            dc.SetFont(shown);
+            spacing.between = int(double(dc.GetCharHeight()) * (double(attr.GetLineSpacing()) / 10.0 - 1.0));
+        }
     }
     return spacing;
 }
@@ -158,7 +163,7 @@ void PrintedParagraph::SetPrintedLines(const std::vector<LineStart>& starts, con
     wxRichTextBuffer* buffer = GetBuffer();
     wxRichTextAttr attr = GetCombinedAttributes();
     AdjustAttributes(attr, context);
-    const wxFont font = buffer ? buffer->GetFontTable().FindFont(attr) : wxFont();
+    const auto font = [&] { return buffer ? buffer->GetFontTable().FindFont(attr) : wxFont(); };
     const LineSpacing spacing = line_spacing(*this, attr, font, dc);
 
     // (the paragraph's end is no part of its last line)
@@ -180,8 +185,8 @@ void PrintedParagraph::SetPrintedLines(const std::vector<LineStart>& starts, con
     const auto read_font = [&] {
         if (font_height > 0)
             return;
-        if (font.IsOk())
-            dc.SetFont(font);
+        if (const wxFont shown = font(); shown.IsOk())
+            dc.SetFont(shown);
         wxCoord width = 0, height = 0;
         dc.GetTextExtent(wxT("X"), &width, &height, &font_descent);
         font_height = dc.GetCharHeight();
