@@ -14,8 +14,16 @@
 //   MixedFormatParagraph/5000    26.4  s ->  2.38 s
 //   MixedFormatParagraph/10000  247    s -> 10.9  s
 //   WordOfManyRuns/40000         45.0  s ->  3.92 s
-// What still grows faster than the paragraph is the toolkit's own layout of it
+// The toolkit's own layout of the paragraph still grew faster than the paragraph
 // (wxRichTextParagraph::Layout measures each object's range from the paragraph's start).
+// The editor now lays a paragraph out on print's lines itself, each object measured once
+// (one run each, CPU seconds, at load 5-6: the version before the editor took print's
+// lines, then with the toolkit's layout, then with the editor's own):
+//   MixedFormatParagraph/1250     0.30 s ->  0.54 s -> 0.30 s
+//   MixedFormatParagraph/2500     0.53 s ->  0.97 s -> 0.43 s
+//   MixedFormatParagraph/5000     1.75 s ->  2.51 s -> 0.85 s
+//   MixedFormatParagraph/10000   18.3  s -> 20.3  s -> 1.51 s
+//   WordOfManyRuns/40000          1.36 s ->  1.90 s -> 0.64 s
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
 #include "header_editor_window.h"

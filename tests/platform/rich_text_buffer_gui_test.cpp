@@ -6,6 +6,7 @@
 #include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/editor/editor_hidden_field.h"
 #include "platform/richtext/editor/editor_tab_field.h"
+#include "platform/richtext/editor/printed_paragraph.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/row_model.h"
 #include "platform/richtext/editor/row_paragraph.h"
@@ -203,12 +204,87 @@ TEST(RichTextBuffer, TheEditorShowsLabelsAndHidesHiddenText)
 // A table row's lines end at each of its line breaks and its cells' paragraphs' ends,
 // wherever they lie: after a picture, a cell's end or a change of format too, where the
 // toolkit alone saw none. The paragraph after the row starts below its last line.
+// A picture of 16 by 16 pixels, a centimetre wide and high.
+const char* const kLogo = "{\\pict\\pngblip\\picw16\\pich16\\picwgoal567\\pichgoal567 "
+                          "89504e470d0a1a0a0000000d49484452000000100000001001000000003788c2cc0000000c4944415478da63"
+                          "60200d0000003000012874497d0000000049454e44ae426082}";
+
+// Where a paragraph's lines lie down the text and how tall they are: each line's first
+// position, top, height and descent, then the paragraph's top and height, and whether
+// floating objects reach it (a box's layout after an edit goes on laying out paragraphs
+// until one they do not reach).
+std::vector<std::string> lines_down(const wxRichTextBuffer& buffer)
+{
+    std::vector<std::string> down;
+    for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        const auto& paragraph = *static_cast<const wxRichTextParagraph*>(node->GetData());
+        std::string shown;
+        for (const wxRichTextLine* line : paragraph.GetLines())
+            shown += "line at " + std::to_string(line->GetAbsoluteRange().GetStart()) + ": top " +
+                     std::to_string(line->GetAbsolutePosition().y) + ", " + std::to_string(line->GetSize().y) +
+                     " high, descent " + std::to_string(line->GetDescent()) + "; ";
+        down.push_back(shown + "paragraph at " + std::to_string(paragraph.GetPosition().y) + ", " +
+                       std::to_string(paragraph.GetCachedSize().y) + " high, floats reaching it " +
+                       std::to_string(paragraph.GetImpactedByFloatingObjects()));
+    }
+    return down;
+}
+
+// The editor lays a paragraph outside a table out on print's lines itself: where print
+// breaks its lines as the toolkit does (at a line break in its first run), each line is as far down, as
+// tall and with the descent the toolkit's own layout gives it, whatever the sizes, scripts,
+// pictures and hidden text on it, the spacing around and between its lines, a label or a
+// tab; and each paragraph is as tall.
+TEST(RichTextBuffer, AParagraphOnPrintsLinesIsAsTallAsTheToolkitLaysItOut)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"sizes and scripts on a line", "\\pard\\fs20 small {\\fs40 big} {\\fs28\\super 2} x{\\sub 1} end\\par"},
+        {"lines of their own sizes",
+         "\\pard\\fs24 first\\line a{\\fs48 second} b\\par\\pard\\fs24 c\\line d{\\fs16 third}{\\f1\\fs20 more}\\par"},
+        {"spacing around and between lines",
+         "\\pard\\sb240\\sa360\\sl480\\slmult1 one\\line two\\par\\pard\\sl-300 exact\\line lines\\par"
+         "\\pard\\sl360\\slmult1 after\\par"},
+        {"a picture and hidden text", std::string("\\pard a and\\line b ") + kLogo + " c{\\v hidden}d{\\v x}\\par"},
+        {"an empty paragraph", "\\pard a\\par\\pard\\fs40\\par\\pard\\fs16\\par\\pard b\\par"},
+        {"a list item and tabs", "\\pard\\fi-567\\li1134 {\\listtext\\pard\\plain\\f0\\fs32 1.\\tab}one\\line two\\par"
+                                 "\\pard\\tx1440\\tqr\\tx4320 a b\\line c\\tab{\\fs36 d}\\tab e\\par"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString rtf = wxString::FromUTF8(std::string(kFonts) + c.body + "}");
+        wxRichTextBuffer editor, toolkit;
+        richtext::load_rtf_into_buffer(rtf, editor);
+        richtext::load_rtf_into_buffer(rtf, toolkit);
+        // (the toolkit's own paragraphs, of the same contents)
+        for (wxRichTextObjectList::compatibility_iterator node = toolkit.GetChildren().GetFirst(); node;
+             node = node->GetNext()) {
+            auto* paragraph = static_cast<wxRichTextParagraph*>(node->GetData());
+            auto* plain = new wxRichTextParagraph(*paragraph);
+            plain->SetParent(&toolkit);
+            node->SetData(plain);
+            paragraph->Dereference();
+        }
+        ASSERT_TRUE(dynamic_cast<richtext::PrintedParagraph*>(editor.GetChild(0)));
+        ASSERT_FALSE(dynamic_cast<richtext::PrintedParagraph*>(toolkit.GetChild(0)));
+        wxMemoryDC dc;
+        const wxRect area(0, 0, 2000, 2000);
+        wxRichTextDrawingContext editor_context(&editor), toolkit_context(&toolkit);
+        editor.Layout(dc, editor_context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        toolkit.Layout(dc, toolkit_context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        EXPECT_EQ(lines_down(editor), lines_down(toolkit));
+        EXPECT_EQ(editor.GetCachedSize().y, toolkit.GetCachedSize().y);
+    }
+}
+
 TEST(RichTextBuffer, ARowBreaksItsLinesAtEachLineBreak)
 {
     const std::string row = std::string(kFonts) + "\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl\\f0 ";
-    const std::string logo = "{\\pict\\pngblip\\picw16\\pich16\\picwgoal567\\pichgoal567 "
-                             "89504e470d0a1a0a0000000d49484452000000100000001001000000003788c2cc0000000c4944415478da63"
-                             "60200d0000003000012874497d0000000049454e44ae426082}";
+    const std::string logo = kLogo;
     struct Case {
         const char* name;
         std::string rtf;

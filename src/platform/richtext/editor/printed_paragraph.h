@@ -2,17 +2,20 @@
 // A paragraph of the editor outside a table, laid out on print's lines: where a line breaks
 // on screen, and where its text starts, come from print's own layout of the paragraph
 // (rich_text_layout.h, printed_lines) at the width the editor lays the text out in, mapped
-// to screen pixels. The toolkit lays the paragraph out first (its lines' heights, its
-// spacing); its lines are then made print's: each starts on the character print starts it
-// on, its text where print puts it (its indent, its alignment, a wide label's tab), each
-// as tall as its own text. Along a line, each piece print starts a word with (a word with
-// the blanks after it, a tab, a picture) starts where print starts it, a justified line's
-// widened blanks and a tab's reach included; the rest of a word, whatever its formats, and
-// the characters inside a piece stand as the screen's font measures them from the piece's
-// start (printed_places.h). Drawing, the
-// caret, the mouse, the selection, Up and Down and Home and End all read those lines and
-// places. A paragraph that may read from the right is shown in its reading order by the
-// editor (bidi_lines.h), each of its words where print starts it, as a cell's are.
+// to screen pixels. The editor lays such a paragraph out itself, its objects measured once
+// in order (printed_paragraph_layout.cpp): each line starts on the character print starts
+// it on, its text where print puts it (its indent, its alignment, a wide label's tab), each
+// as tall as the toolkit makes a line of its objects, spaced as the toolkit spaces lines.
+// (The toolkit's own layout, which measures each object from the paragraph's start, lays
+// out only a paragraph holding a text box or a floating object, or one whose print's lines
+// are not known; its lines are then made print's.) Along a line, each piece print starts a
+// word with (a word with the blanks after it, a tab, a picture) starts where print starts
+// it, a justified line's widened blanks and a tab's reach included; the rest of a word,
+// whatever its formats, and the characters inside a piece stand as the screen's font
+// measures them from the piece's start (printed_places.h). Drawing, the caret, the mouse,
+// the selection, Up and Down and Home and End all read those lines and places. A paragraph
+// that may read from the right is shown in its reading order by the editor (bidi_lines.h),
+// each of its words where print starts it, as a cell's are.
 #include <optional>
 #include <vector>
 #include <wx/richtext/richtextbuffer.h>
@@ -96,8 +99,35 @@ private:
     // A line print ends at an optional hyphen shows "-" after its last letter, in its font.
     void DrawHyphenAtLineEnd(wxDC& dc, ParagraphMeasure& measure, size_t line);
 
-    // Makes the toolkit's lines print's, laid out at the width of `rect`.
-    void TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect);
+    // Where one of print's lines starts in the buffer, and where its text starts (pixels
+    // from the paragraph's left); a right-to-left line's text starts on the right, where it
+    // ends at `right`.
+    struct LineStart {
+        long at = 0;
+        int x = 0;
+        std::optional<int> right;
+    };
+    // The starts of print's lines of the paragraph laid out at the width of `rect`, each
+    // after the one before, the first at the paragraph's start (none where print's lines are
+    // not known); `places` receives where print starts each piece of its text, line after
+    // line, and the label of a right-to-left list item is kept.
+    std::vector<LineStart> PrintedStarts(wxDC& dc, const wxRect& rect, std::vector<ShownPiece>& places);
+    // Measures the paragraph's objects once, in order, as the toolkit's layout measures them
+    // in `rect` (from where the paragraph starts, as if on one line), keeping their sizes:
+    // the extent of each character from the paragraph's start, and the size of all of it.
+    wxSize MeasureForLayout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
+                            wxArrayInt& extents);
+    // Lays the paragraph out in `rect` without the toolkit's layout: places it, measures its
+    // objects (`extents`, as MeasureForLayout) and sizes it as the toolkit would. False, with
+    // nothing done, for a paragraph whose objects the toolkit must place (a text box, a
+    // floating or hidden object).
+    bool LayOutOnPrintedLines(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
+                              wxArrayInt& extents);
+    // Makes the paragraph's lines print's, in `rect`: each as tall as the toolkit makes a line
+    // of the objects it holds (their kept sizes) and as wide as their `extents` make it,
+    // spaced as the toolkit spaces lines; the paragraph's size follows them.
+    void SetPrintedLines(const std::vector<LineStart>& starts, const wxArrayInt& extents, wxDC& dc,
+                         wxRichTextDrawingContext& context, const wxRect& rect);
 };
 
 } // namespace richtext

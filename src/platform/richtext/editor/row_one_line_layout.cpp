@@ -9,6 +9,8 @@
 // fits its width, its objects measured once, one after another.
 #include "platform/richtext/editor/row_paragraph.h"
 
+#include "platform/richtext/editor/own_layout.h"
+
 #include <algorithm>
 #include <wx/dc.h>
 
@@ -20,28 +22,14 @@ namespace {
 // little, and a row wider than its room wraps as the toolkit wraps it before it is broken.
 constexpr size_t kFewObjects = 0;
 
-// The paragraph's margins, borders and paddings around a content of the size.
-wxSize with_box(wxDC& dc, wxRichTextBuffer* buffer, const wxRichTextAttr& attr, const wxSize& content)
-{
-    wxRect marginRect, borderRect, contentRect(wxPoint(0, 0), content), paddingRect, outlineRect;
-    wxRichTextObject::GetBoxRects(dc, buffer, attr, marginRect, borderRect, contentRect, paddingRect, outlineRect);
-    return marginRect.GetSize();
-}
-
 } // namespace
 
 bool RowParagraph::LayOutAsOneLine(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect,
                                    const wxRect& parentRect)
 {
-    wxRichTextBuffer* buffer = GetBuffer();
-    const wxRichTextParagraphLayoutBox* container = GetContainer();
-    if (!buffer || (wxRichTextBuffer::GetFloatingLayoutMode() && container && container->GetFloatingObjectCount() > 0))
+    if (!lays_out_without_toolkit(*this))
         return false;
-    for (wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst(); node; node = node->GetNext()) {
-        const wxRichTextObject* object = node->GetData();
-        if (object->IsTopLevel() || object->IsFloating() || !object->IsShown())
-            return false;
-    }
+    wxRichTextBuffer* buffer = GetBuffer();
     wxRichTextAttr attr = GetCombinedAttributes();
     AdjustAttributes(attr, context);
     if (attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE)
@@ -97,11 +85,11 @@ bool RowParagraph::LayOutAsOneLine(wxDC& dc, wxRichTextDrawingContext& context, 
     ClearUnusedLines(1);
 
     const int height = spaceBefore + line.y + lineSpacing + spaceAfter;
-    SetCachedSize(with_box(dc, buffer, attr, wxSize(leftIndent + line.x, height)));
-    const wxSize widest = with_box(
+    SetCachedSize(with_paragraph_box(dc, buffer, attr, wxSize(leftIndent + line.x, height)));
+    const wxSize widest = with_paragraph_box(
         dc, buffer, attr, wxSize(line.x + std::max(leftIndent, leftIndent + leftSubIndent) + rightIndent, height));
     SetMaxSize(wxSize(std::max(GetCachedSize().x, widest.x), GetCachedSize().y));
-    SetMinSize(with_box(dc, buffer, attr, wxSize(minWidth, height)));
+    SetMinSize(with_paragraph_box(dc, buffer, attr, wxSize(minWidth, height)));
     return true;
 }
 
