@@ -19,24 +19,27 @@
 
 namespace richtext {
 
-namespace {
-
 // Where a line of print starts in the buffer, and where its text starts (pixels from the
 // paragraph's left); a right-to-left line's text starts on the right, where it ends at
 // `right`.
-struct LineStart {
+struct PrintedLineStart {
     long at = 0;
     int x = 0;
     std::optional<int> right;
 };
 
+namespace {
+
+using LineStart = PrintedLineStart;
+
 // The starts of print's lines of the paragraph, laid out `width_mm` wide, at `px_per_mm`:
 // each after the one before, the first at the paragraph's start. `label` receives the
 // label of a right-to-left list item as print shows it, `places` where print starts each
-// piece of its text, line after line.
+// piece of its text, line after line, `tabs` each tab by position.
 std::vector<LineStart> printed_starts(const wxRichTextParagraph& paragraph, double width_mm, double px_per_mm,
                                       std::optional<PrintedParagraph::ShownLabel>& label,
-                                      std::vector<PrintedParagraph::ShownPiece>& places)
+                                      std::vector<PrintedParagraph::ShownPiece>& places,
+                                      std::vector<std::pair<long, PrintedTab>>& tabs)
 {
     std::vector<long> positions;
     const Document document = paragraph_document(paragraph, positions);
@@ -54,11 +57,17 @@ std::vector<LineStart> printed_starts(const wxRichTextParagraph& paragraph, doub
     const bool rtl = !document.paragraphs.empty() && document.paragraphs.front().format.rtl;
     std::vector<LineStart> starts;
     places.clear();
+    tabs.clear();
     for (const PrintedLine& line : lines) {
-        for (const PrintedLine::Place& place : line.places)
-            if (place.at < positions.size() && anchors_a_piece(place))
+        for (const PrintedLine::Place& place : line.places) {
+            if (place.at >= positions.size())
+                continue;
+            if (anchors_a_piece(place))
                 places.push_back({positions[place.at], int(std::lround(place.x * px_per_mm)),
                                   int(std::lround(place.ink_right * px_per_mm))});
+            if (place.leader)
+                tabs.emplace_back(positions[place.at], printed_tab(place, px_per_mm));
+        }
         long at = start;
         if (line.first < positions.size())
             at += positions[line.first];
@@ -80,31 +89,59 @@ std::vector<LineStart> printed_starts(const wxRichTextParagraph& paragraph, doub
         else if (at > starts.back().at && at <= end)
             starts.push_back({at, x, right});
     }
+    // (a right-to-left line's pieces stand in the order they are shown)
+    std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return starts;
 }
 
 } // namespace
+
+struct PrintedParagraph::PrintedLines {
+    std::vector<LineStart> starts;
+    std::vector<ShownPiece> places;
+};
 
 bool PrintedParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                               int style)
 {
     m_pieces.clear();
     m_reordered.clear();
+    m_tabs.clear();
+    PrintedLines printed;
+    if (!is_table_row(*this))
+        printed = ReadPrintedLines(dc, rect);
     const bool laid_out = wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
-    if (laid_out && !is_table_row(*this) && !is_estimated(*this))
-        TakePrintedLines(dc, context, rect);
+    if (laid_out && !printed.starts.empty() && !is_estimated(*this))
+        TakePrintedLines(dc, context, rect, printed);
     return laid_out;
 }
 
-void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect)
+PrintedParagraph::PrintedLines PrintedParagraph::ReadPrintedLines(wxDC& dc, const wxRect& rect)
+{
+    PrintedLines printed;
+    const double px_per_mm = editor_pixels_per_mm(*this, dc);
+    if (!(px_per_mm > 0) || rect.width <= 0)
+        return printed;
+    printed.starts = printed_starts(*this, rect.width / px_per_mm, px_per_mm, m_label, printed.places, m_tabs);
+    return printed;
+}
+
+std::optional<PrintedTab> PrintedParagraph::PrintedTabAt(long at) const
+{
+    const auto found = std::lower_bound(m_tabs.begin(), m_tabs.end(), at,
+                                        [](const auto& tab, long position) { return tab.first < position; });
+    if (found == m_tabs.end() || found->first != at)
+        return std::nullopt;
+    return found->second;
+}
+
+void PrintedParagraph::TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect,
+                                        const PrintedLines& printed)
 {
     const wxRichTextLineVector& laid = GetLines();
-    const double px_per_mm = editor_pixels_per_mm(*this, dc);
-    if (laid.empty() || !(px_per_mm > 0) || rect.width <= 0)
-        return;
-    std::vector<PrintedParagraph::ShownPiece> places;
-    const std::vector<LineStart> starts = printed_starts(*this, rect.width / px_per_mm, px_per_mm, m_label, places);
-    if (starts.empty())
+    const std::vector<LineStart>& starts = printed.starts;
+    const std::vector<ShownPiece>& places = printed.places;
+    if (laid.empty() || starts.empty())
         return;
     // Print lays the paragraph out in the whole width: the toolkit, which lays a paragraph
     // narrower than its box out again in its own width, keeps to the box's.

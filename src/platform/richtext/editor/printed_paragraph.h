@@ -13,7 +13,10 @@
 // caret, the mouse, the selection, Up and Down and Home and End all read those lines and
 // places. A paragraph that may read from the right is shown in its reading order by the
 // editor (bidi_lines.h), each of its words where print starts it, as a cell's are.
+#include "platform/richtext/editor/printed_places.h"
+
 #include <optional>
+#include <utility>
 #include <vector>
 #include <wx/richtext/richtextbuffer.h>
 
@@ -64,6 +67,10 @@ public:
     // line.
     const std::vector<ShownPiece>* PrintedPlacesOf(const wxRichTextLine& line) const;
 
+    // The tab at `at` (from the paragraph's start) as print lays it out; none before print's
+    // lines are read or where print has no tab.
+    std::optional<PrintedTab> PrintedTabAt(long at) const;
+
 private:
     std::optional<ShownLabel> m_label;
     // Each line's pieces in order, the first at the line's start; none while the toolkit's
@@ -72,6 +79,9 @@ private:
     // Of a paragraph that may read from the right, print's places of each line's pieces, by
     // position: the line is shown in its reading order from them (bidi_lines.h).
     std::vector<std::vector<ShownPiece>> m_reordered;
+    // Print's tabs by position (from the paragraph's start): read before the toolkit lays
+    // the paragraph out, so that its tabs reach as far as print's in that layout too.
+    std::vector<std::pair<long, PrintedTab>> m_tabs;
 
     // Takes print's `places` of the pieces of the lines laid out.
     void PlacePieces(const std::vector<ShownPiece>& places, wxDC& dc, wxRichTextDrawingContext& context);
@@ -96,8 +106,12 @@ private:
     // A line print ends at an optional hyphen shows "-" after its last letter, in its font.
     void DrawHyphenAtLineEnd(wxDC& dc, ParagraphMeasure& measure, size_t line);
 
-    // Makes the toolkit's lines print's, laid out at the width of `rect`.
-    void TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect);
+    // Print's lines of the paragraph, laid out at a width (printed_paragraph.cpp).
+    struct PrintedLines;
+    // Reads print's lines at the width of `rect` (its tabs into m_tabs).
+    PrintedLines ReadPrintedLines(wxDC& dc, const wxRect& rect);
+    // Makes the toolkit's lines print's.
+    void TakePrintedLines(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const PrintedLines& printed);
 };
 
 } // namespace richtext
