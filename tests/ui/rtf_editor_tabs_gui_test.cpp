@@ -103,14 +103,8 @@ protected:
     {
         wxImage before;
         for (int attempt = 0; attempt < 20; ++attempt) {
-            text().Refresh();
-            text().Update();
-            wxYield();
-            const std::string png = testing::TempDir() + "/" + name + ".png";
-            std::string error;
-            EXPECT_TRUE(platform::capture_window_png(&text(), png, &error)) << error;
-            wxImage image;
-            EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG));
+            const wxImage image = rtftest::painted_picture(text(), testing::TempDir() + "/" + name + ".png");
+            EXPECT_TRUE(image.IsOk()) << name;
             if (before.IsOk() && image.IsOk() && before.GetSize() == image.GetSize() &&
                 std::equal(image.GetData(), image.GetData() + image.GetWidth() * image.GetHeight() * 3,
                            before.GetData()))
@@ -425,14 +419,8 @@ TEST_F(RtfEditorTabsTest, AnUnderlinedTabDrawsItsLineInItsStyleAsThePrintedHeade
     // Dark pixels of the editor showing a text whose two tabs are underlined in a style.
     auto ink = [&](const char* underline) {
         load(std::string(kHead) + "\\f0\\fs24 Name:{" + underline + "\\tab\\tab}x\\par}");
-        text().Refresh();
-        text().Update();
-        wxYield();
-        const std::string png = testing::TempDir() + "/rtf-editor-tabs.png";
-        std::string error;
-        EXPECT_TRUE(platform::capture_window_png(&text(), png, &error)) << error;
-        wxImage image;
-        if (!image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG))
+        const wxImage image = shown("rtf-editor-tabs");
+        if (!image.IsOk())
             return 0L;
         long dark = 0;
         for (int y = 0; y < image.GetHeight(); ++y)
