@@ -1,10 +1,15 @@
 #pragma once
 // Reading and driving the header editor's text as a test does: where it shows the caret
-// before a position, a click of the left button at a point, and its characters at their
-// positions.
+// before a position, a click of the left button at a point, its characters at their
+// positions, and the picture it shows.
+#include "platform/window_capture.h"
+
+#include <string>
+#include <wx/app.h>
 #include <wx/caret.h>
 #include <wx/dcclient.h>
 #include <wx/event.h>
+#include <wx/image.h>
 #include <wx/richtext/richtextctrl.h>
 
 #include <utility>
@@ -71,6 +76,19 @@ inline int laid_out_width(wxRichTextCtrl& text, long first, long last)
     paragraph->GetRangeSize(wxRichTextRange(first, last), size, descent, dc, context, wxRICHTEXT_UNFORMATTED,
                             paragraph->GetPosition());
     return size.x;
+}
+
+// The editor's window as it shows its text once it has painted, kept at `path` (a PNG); an
+// empty picture when none can be taken.
+inline wxImage painted_picture(wxRichTextCtrl& text, const std::string& path)
+{
+    text.Refresh();
+    text.Update();
+    wxYield();
+    wxImage image;
+    if (platform::capture_window_png(&text, path))
+        image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    return image;
 }
 
 } // namespace rtftest

@@ -157,14 +157,8 @@ protected:
     // folder.
     wxImage screenshot(const char* name)
     {
-        text().Refresh();
-        text().Update();
-        wxYield();
-        const std::string png = testing::TempDir() + "/" + name + ".png";
-        std::string error;
-        EXPECT_TRUE(platform::capture_window_png(&text(), png, &error)) << error;
-        wxImage image;
-        EXPECT_TRUE(image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG));
+        const wxImage image = rtftest::painted_picture(text(), testing::TempDir() + "/" + name + ".png");
+        EXPECT_TRUE(image.IsOk()) << name;
         return image;
     }
 

@@ -1,15 +1,20 @@
 // Tabs in the editor on a display: the text after a left, centre, right or decimal tab
 // stands where the printed header puts it (on the stop, centred on it, ending on it, its
-// decimal point on it), measured where the caret goes; a typed tab reaches its stop and is
-// undone as one; the editor's text and the clipboard's plain text keep their tab
-// characters; pasted tabs reach their stops too.
+// decimal point on it), measured where the caret goes; a tab's leader starts and ends where
+// print's does; a typed tab reaches its stop and is undone as one; the editor's text and
+// the clipboard's plain text keep their tab characters; pasted tabs reach their stops too.
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/richtext/editor/cell_lines.h"
 #include "platform/richtext/editor/editor_tab_field.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/image.h"
+#include "platform/graphics/image_canvas.h"
+#include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window_capture.h"
 #include "quizmint/ui/rtf_ctrl.h"
 #include "quizmint/ui/rtf_text_ctrl.h"
+#include "rtf_editor_probe.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
@@ -17,6 +22,7 @@
 #include <wx/image.h>
 #include <wx/richtext/richtextctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -91,6 +97,25 @@ protected:
         return 0;
     }
 
+    // What the editor shows, as a picture of its window: once it is drawn, two pictures
+    // taken one after the other the same.
+    wxImage shown(const std::string& name)
+    {
+        wxImage before;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const wxImage image = rtftest::painted_picture(text(), testing::TempDir() + "/" + name + ".png");
+            EXPECT_TRUE(image.IsOk()) << name;
+            if (before.IsOk() && image.IsOk() && before.GetSize() == image.GetSize() &&
+                std::equal(image.GetData(), image.GetData() + image.GetWidth() * image.GetHeight() * 3,
+                           before.GetData()))
+                return image;
+            before = image;
+            wxMilliSleep(20);
+        }
+        ADD_FAILURE() << "the editor is never drawn the same twice";
+        return before;
+    }
+
     wxFrame* frame = nullptr;
     Quizmint::RTFCtrl* ctrl = nullptr;
     platform::MemoryClipboard clipboard;
@@ -152,6 +177,128 @@ TEST_F(RtfEditorTabsTest, TextAfterATabStandsWhereThePrintedHeaderPutsIt)
         for (const Anchor& anchor : c.anchors)
             EXPECT_NEAR(anchor_x(anchor), stop_x(anchor.stop_twips), 2) << anchor.text;
     }
+}
+
+// Where the ink of a band of a picture lies across it: its first dark column and one past
+// its last from `left` up to `right` (excluded), in the rows from `top` to `bottom`
+// (excluded); none for no ink.
+std::optional<std::pair<int, int>> ink_across(const wxImage& image, int left, int right, int top, int bottom)
+{
+    std::optional<std::pair<int, int>> ink;
+    for (int x = std::max(0, left); x < std::min(right, image.GetWidth()); ++x)
+        for (int y = std::max(0, top); y < std::min(bottom, image.GetHeight()); ++y)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 160) {
+                ink = ink ? std::pair{ink->first, x + 1} : std::pair{x, x + 1};
+                break;
+            }
+    return ink;
+}
+
+// Every leader (dots, hyphens, a line, a thick line, two lines) to a right, a centre and a
+// decimal stop, after a word ending in a letter and after one ending in a blank, in a
+// paragraph and in a table cell, in a serif and a sans face: its ink starts and ends where
+// print's does, within a pixel.
+TEST_F(RtfEditorTabsTest, ALeaderStartsAndEndsWherePrintDrawsIt)
+{
+    frame->SetSize(900, 700);
+    ctrl->SetSize(0, 0, 880, 660);
+    // (the window takes its new size before it is drawn)
+    for (int i = 0; i < 100 && text().GetClientSize().y < 500; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    const std::vector<std::pair<const char*, const char*>> leaders = {{"dots", "\\tldot"},
+                                                                      {"hyphens", "\\tlhyph"},
+                                                                      {"a line", "\\tlul"},
+                                                                      {"a thick line", "\\tlth"},
+                                                                      {"two lines", "\\tleq"}};
+    const std::vector<std::pair<const char*, const char*>> stops = {
+        {"right", "\\tqr"}, {"centre", "\\tqc"}, {"decimal", "\\tqdec"}};
+    const std::vector<const char*> befores = {"Total", "Total "};
+    const double px_per_mm = 96 / 25.4;
+    std::string off;
+    struct Face {
+        std::string name, entry, size; // its font table's entry, its size
+    };
+    const std::vector<Face> faces = {{"Times 12 pt", "\\froman Times New Roman", "\\fs24"},
+                                     {"Arial 10 pt", "\\fswiss Arial", "\\fs20"}};
+    for (const Face& face : faces)
+        for (const bool in_cell : {false, true})
+            for (const auto& [leader_name, leader] : leaders) {
+                // One line for each stop and word, top to bottom.
+                std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0" + face.entry + ";}}";
+                std::vector<std::string> names;
+                for (const auto& [stop_name, stop] : stops)
+                    for (const char* before : befores) {
+                        const std::string line = std::string(stop) + leader + "\\tx5000\\f0" + face.size + " " +
+                                                 before + "\\tab 12.50";
+                        rtf += in_cell ? "\\trowd\\trgaph108\\cellx7000\\pard\\intbl" + line + "\\cell\\row"
+                                       : "\\pard" + line + "\\par";
+                        names.push_back(face.name + (in_cell ? ", in a cell, " : ", ") + leader_name + " to a " +
+                                        stop_name + " stop after \"" + before + "\"");
+                    }
+                load(rtf + "\\pard\\par}");
+                const wxImage screen = shown(std::string("rtf-editor-leaders-") + leader_name +
+                                             (in_cell ? "-cell" : ""));
+                ASSERT_TRUE(screen.IsOk());
+                // Print, at the screen's 96 pixels an inch, as wide as the editor's text.
+                const richtext::Document document = richtext::read_rtf(ctrl->GetRTF());
+                const double width = rtftest::text_width(text()) * 25.4 / 96;
+                double height = 0;
+                const auto picture = richtext::render_to_picture(document, width, &height);
+                ASSERT_TRUE(picture);
+                gfx::ImageCanvas canvas(int(width * px_per_mm) + 1, int(height * px_per_mm) + 1, 96);
+                canvas.graphics().SetPageUnit(gfx::Unit::Millimeter);
+                canvas.graphics().DrawImage(*picture, 0, 0, width, height);
+                const std::string print_png = testing::TempDir() + "/rtf-editor-leaders-print-" + leader_name +
+                                              (in_cell ? "-cell" : "") + ".png";
+                ASSERT_TRUE(canvas.save_png(print_png));
+                wxImage printed;
+                ASSERT_TRUE(printed.LoadFile(wxString::FromUTF8(print_png), wxBITMAP_TYPE_PNG));
+                // Print's tabs, line by line, and the editor's, each after its "Total": print's
+                // reaches from its place to that of the text after it.
+                std::vector<std::pair<double, double>> printed_tabs;
+                std::vector<std::pair<double, double>> bands; // each tab's line's top and bottom
+                for (const richtext::PrintedLine& line : richtext::printed_lines(document, width)) {
+                    const size_t at = strlen(befores[printed_tabs.size() % 2]);
+                    const auto tab = std::find_if(line.places.begin(), line.places.end(),
+                                                  [&](const auto& place) { return place.at == at; });
+                    const auto after = std::find_if(line.places.begin(), line.places.end(),
+                                                    [&](const auto& place) { return place.at == at + 1; });
+                    if (tab == line.places.end() || after == line.places.end())
+                        continue;
+                    printed_tabs.emplace_back(tab->x * px_per_mm, after->x * px_per_mm);
+                    bands.emplace_back(line.top * px_per_mm, (line.top + line.height) * px_per_mm);
+                }
+                ASSERT_EQ(printed_tabs.size(), names.size());
+                const wxString value = text().GetValue();
+                const int left = text().GetBuffer().GetParagraphAtLine(0)->GetPosition().x;
+                size_t from = 0;
+                for (size_t i = 0; i < names.size(); ++i) {
+                    const auto print_ink = ink_across(
+                        printed, int(std::lround(printed_tabs[i].first)), int(std::lround(printed_tabs[i].second)),
+                        int(std::lround(bands[i].first)), int(std::lround(bands[i].second)));
+                    const size_t at = value.find("Total", from);
+                    ASSERT_NE(at, wxString::npos);
+                    const long tab_at = long(at) + long(strlen(befores[i % 2]));
+                    from = size_t(tab_at);
+                    wxRect caret;
+                    ASSERT_TRUE(text().GetCaretPositionForIndex(tab_at - 1, caret));
+                    const auto shown_ink = ink_across(screen, caret_x(tab_at), caret_x(tab_at + 1), caret.y,
+                                                      caret.y + caret.height);
+                    ASSERT_TRUE(print_ink) << names[i];
+                    if (!shown_ink) {
+                        off += " " + names[i] + ": no leader shown;";
+                        continue;
+                    }
+                    const int start = shown_ink->first - left, end = shown_ink->second - left;
+                    if (std::abs(start - print_ink->first) > 1 || std::abs(end - print_ink->second) > 1)
+                        off += " " + names[i] + ": shown " + std::to_string(start) + " to " + std::to_string(end) +
+                               " px, print " + std::to_string(print_ink->first) + " to " +
+                               std::to_string(print_ink->second) + ";";
+                }
+            }
+    EXPECT_EQ(off, "") << "leaders stand elsewhere than print draws them";
 }
 
 TEST_F(RtfEditorTabsTest, ATabReachingPastTheLineBreaksNoLineItselfButTheTextAfterItGoesOn)
@@ -272,14 +419,8 @@ TEST_F(RtfEditorTabsTest, AnUnderlinedTabDrawsItsLineInItsStyleAsThePrintedHeade
     // Dark pixels of the editor showing a text whose two tabs are underlined in a style.
     auto ink = [&](const char* underline) {
         load(std::string(kHead) + "\\f0\\fs24 Name:{" + underline + "\\tab\\tab}x\\par}");
-        text().Refresh();
-        text().Update();
-        wxYield();
-        const std::string png = testing::TempDir() + "/rtf-editor-tabs.png";
-        std::string error;
-        EXPECT_TRUE(platform::capture_window_png(&text(), png, &error)) << error;
-        wxImage image;
-        if (!image.LoadFile(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG))
+        const wxImage image = shown("rtf-editor-tabs");
+        if (!image.IsOk())
             return 0L;
         long dark = 0;
         for (int y = 0; y < image.GetHeight(); ++y)

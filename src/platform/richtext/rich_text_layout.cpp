@@ -29,6 +29,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -980,19 +981,14 @@ void draw_leader(Canvas& g, const Piece& piece, double x, double baseline, doubl
     case TabLeader::None: return;
     case TabLeader::Dots:
     case TabLeader::Hyphens: {
-        const std::wstring mark = piece.leader == TabLeader::Dots ? L"." : L"-";
-        const double mark_width = width_of(mark, f);
-        if (!(mark_width > 0))
+        const LeaderMarks marks = leader_marks(piece.leader, f, piece.width);
+        if (marks.count <= 0)
             return;
-        const int count = int(std::floor(piece.width / mark_width + 1e-6));
-        if (count <= 0)
-            return;
-        std::wstring marks;
-        for (int i = 0; i < count && i < 2000; ++i)
-            marks += mark;
-        g.DrawString(marks, font_of(f),
-                     gfx::PointF(float(x + piece.width - count * mark_width), float(baseline - drawing_ascent(f))),
-                     typographic(), brush);
+        const std::wstring drawn(size_t(marks.count), piece.leader == TabLeader::Dots ? L'.' : L'-');
+        g.DrawString(
+            drawn, font_of(f),
+            gfx::PointF(float(x + piece.width - marks.count * marks.step), float(baseline - drawing_ascent(f))),
+            typographic(), brush);
         return;
     }
     case TabLeader::Underline:
@@ -1288,6 +1284,17 @@ double printed_raise(const CharFormat& format, bool scripts)
     return raise_mm(format, scripts);
 }
 
+LeaderMarks leader_marks(TabLeader leader, const CharFormat& format, double width)
+{
+    LeaderMarks marks;
+    if (leader != TabLeader::Dots && leader != TabLeader::Hyphens)
+        return marks;
+    marks.step = width_of(leader == TabLeader::Dots ? L"." : L"-", format);
+    if (marks.step > 0)
+        marks.count = std::clamp(int(std::floor(width / marks.step + 1e-6)), 0, 2000);
+    return marks;
+}
+
 double layout_height(const Document& document, double width_mm)
 {
     if (!(width_mm > 0) || width_mm > kMaxWidthMm)
@@ -1351,7 +1358,8 @@ std::vector<PrintedLine> printed_lines(const Document& document, double width_mm
         printed.row_end = line.row_end;
         for (const Piece& piece : line.pieces) {
             printed.places.push_back({piece.at, printed.text_left + piece.x,
-                                      printed.text_left + piece.x + piece.ink_width, piece.starts_word});
+                                      printed.text_left + piece.x + piece.ink_width, piece.starts_word, piece.width,
+                                      piece.tab ? std::optional<TabLeader>(piece.leader) : std::nullopt});
             if (piece.at != std::u32string::npos && !piece.tab)
                 printed.text_right = std::max(printed.text_right, printed.text_left + piece.x + piece.ink_width);
             if (piece.at != std::u32string::npos || piece.tab || !is_text_piece(piece))

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ struct PrintedLine {
         // start, or is a tab or a picture itself), rather than going on with the letters
         // before it in another format or after hidden text: words part at blanks only.
         bool starts_word = true;
+        // How far it reaches, the blanks after it included (a tab: to where the text after it
+        // starts), and what fills a tab (none for another piece).
+        double width = 0;
+        std::optional<TabLeader> leader = std::nullopt;
     };
     size_t first = std::u32string::npos;
     // The paragraph it is of: its number among the paragraphs that take a line, a table
@@ -78,6 +83,15 @@ std::vector<PrintedLine> printed_lines(const Document& document, double width_mm
 
 // The height the text takes at a width, without drawing.
 double layout_height(const Document& document, double width_mm);
+
+// The dots or hyphens of a tab's leader `width` wide (mm) as print draws them: `count`
+// marks of the tab's format, each `step` wide, the last ending where the tab ends; none for
+// another leader (a rule reaches across the whole tab).
+struct LeaderMarks {
+    double step = 0;
+    int count = 0;
+};
+LeaderMarks leader_marks(TabLeader leader, const CharFormat& format, double width);
 
 // The width (mm) the layout gives text of the format that it measures as one piece (a word
 // with the blanks after it, or the part of a word that fits on a line).

@@ -85,15 +85,8 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
         layout.label = wxString(wxUniChar(0x2022));
         layout.bullet = true;
     }
-    if (!layout.label.empty() && layout.label_font.IsOk()) {
-        const wxFont before = dc.GetFont();
-        dc.SetFont(layout.label_font);
-        wxCoord w = 0, h = 0;
-        dc.GetTextExtent(layout.label, &w, &h);
-        if (before.IsOk())
-            dc.SetFont(before);
-        layout.label_width = w;
-    }
+    // (as wide as print measures it: its places, read below, say so where print lays it out)
+    layout.label_width = px(printed_label_mm);
 
     // The boxes print gives the paragraph's lines in its cell (its indents from the cell's
     // text), a label moving the first line's start back as it is aligned.
@@ -110,31 +103,29 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
         // The label and its tab take what print gives them on the first line: from the
         // label's start to the text's (after a wide label, to the next stop of whatever
         // kind); in a right-to-left paragraph, where the label stands after its text, from
-        // the tab's start to the label's end.
+        // the tab's start to the label's end. The label is as wide as print's ink of it.
         layout.label_advance = layout.label_width;
         for (const PrintedRowLine& line : model.printed_lines(row)) {
             if (line.start != start || place.cell >= edges.size())
                 continue;
-            std::vector<double> label_places;
-            std::optional<double> text_x;
+            std::optional<double> label_left, label_right, text_x, tab_x;
             for (const PrintedRowLine::Place& at : line.places) {
-                if (at.at < 0)
-                    label_places.push_back(at.x - edges[place.cell].left);
-                else if (!text_x)
-                    text_x = at.x - edges[place.cell].left;
+                if (at.at >= 0) {
+                    text_x = text_x.value_or(at.x);
+                } else if (at.leader) {
+                    tab_x = std::min(tab_x.value_or(at.x), at.x);
+                } else {
+                    label_left = std::min(label_left.value_or(at.x), at.x);
+                    label_right = std::max(label_right.value_or(at.ink_right), at.ink_right);
+                }
             }
-            if (label_places.empty())
+            if (!label_left)
                 break;
-            std::sort(label_places.begin(), label_places.end());
-            int advance = 0;
-            if (format.rtl) {
-                // (the tab stands first, then the label's text, as wide as print measures it)
-                const double label_left = label_places.size() > 1 ? label_places[1] : label_places[0];
-                advance = px(label_left + printed_label_mm) - px(label_places[0]);
-            } else if (text_x) {
-                advance = px(*text_x) - px(label_places[0]);
-            }
-            layout.label_advance = std::max(layout.label_width, advance);
+            layout.label_width = px(*label_right) - px(*label_left);
+            if (format.rtl)
+                layout.label_advance = px(*label_right) - px(tab_x.value_or(*label_left));
+            else if (text_x)
+                layout.label_advance = px(*text_x) - px(*label_left);
             break;
         }
     }

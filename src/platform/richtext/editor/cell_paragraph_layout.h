@@ -19,9 +19,9 @@ struct CellParagraphLayout {
     Align align = Align::Left;
     bool rtl = false;
     // The label's text (empty for none) as it is shown (a right-to-left paragraph's in its
-    // reading order), in its font and colour, as wide as `label_width`; a plain
-    // bullet stands at `bullet_x`, a label starts the first line, taking `label_advance` of
-    // it with its tab.
+    // reading order), in its font and colour, as wide as print's ink of it (`label_width`);
+    // a plain bullet stands at `bullet_x`, a label starts the first line, taking
+    // `label_advance` of it with its tab, as far as print puts the text after it.
     wxString label;
     wxFont label_font;
     wxColour label_colour = *wxBLACK; // a plain bullet's is black

@@ -38,7 +38,7 @@ class TabFieldType : public wxRichTextFieldType {
 public:
     TabFieldType() : wxRichTextFieldType(kTabFieldType) {}
 
-    bool Draw(wxRichTextField* tab, wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange&,
+    bool Draw(wxRichTextField* tab, wxDC& dc, wxRichTextDrawingContext&, const wxRichTextRange&,
               const wxRichTextSelection& selection, const wxRect& rect, int descent, int) override
     {
         const wxRichTextAttr attr = tab_attributes(*tab);
@@ -71,10 +71,9 @@ public:
                             int(std::lround(s.y2)));
             }
         }
-        const std::optional<PlaceInCell> cell = place_in_cell(*tab, dc, context);
-        if (const std::optional<TabStop> stop = stop_of(*tab, cell ? cell->x : unaligned_x(*tab, rect.x, dc, false),
-                                                        editor_pixels_per_mm(*tab, dc)))
-            draw_leader(dc, stop->leader, colour, x0, x1, baseline, ascent);
+        // Print's leader, from print's reach of the tab.
+        if (const std::optional<ShownTab> shown = shown_tab(*tab, dc))
+            draw_leader(dc, shown->printed, format, colour, x0, x1, baseline, ascent, editor_pixels_per_mm(*tab, dc));
         return true;
     }
 
@@ -91,37 +90,22 @@ public:
     }
 
     bool GetRangeSize(wxRichTextField* tab, const wxRichTextRange& range, wxSize& size, int& descent, wxDC& dc,
-                      wxRichTextDrawingContext& context, int flags, const wxPoint& position, const wxSize& parentSize,
+                      wxRichTextDrawingContext&, int, const wxPoint&, const wxSize&,
                       wxArrayInt* partialExtents) const override
     {
         if (!range.IsWithin(tab->GetRange()))
             return false;
-        // The paragraph measures its text for a layout with this flag, from where the
-        // paragraph starts.
-        const bool in_layout = (flags & wxRICHTEXT_CACHE_SIZE) != 0;
-        const std::optional<PlaceInCell> cell = place_in_cell(*tab, dc, context);
+        // As far as print's tab reaches; nothing while print's lines are not known.
+        const std::optional<ShownTab> shown = shown_tab(*tab, dc);
         // (a row's tab as tall as its place in its cell keeps it: its font is looked up once)
         int height = 0;
-        if (cell && cell->height >= 0) {
-            height = cell->height;
-            descent = cell->descent;
+        if (shown && shown->height >= 0) {
+            height = shown->height;
+            descent = shown->descent;
         } else {
             height = blank_extent(*tab, dc, descent).y;
         }
-        // (in a row the tab's place in its cell says where it stands: its place on the
-        // toolkit's line is wanted only in a layout)
-        const int x = cell && !in_layout ? 0 : unaligned_x(*tab, position.x, dc, in_layout);
-        if (cell)
-            size = wxSize(cell->tab_width, height);
-        else
-            size = wxSize(tab_width(*tab, x, dc, context, right_edge(*tab, dc, context, in_layout ? parentSize.x : 0)),
-                          height);
-        // A tab never breaks its line, as in the printed text: one reaching past the line's
-        // end takes what room is left in the layout, and the text after it goes on the next
-        // line.
-        if (in_layout && parentSize.x > 0)
-            if (const std::optional<int> edge = right_edge(*tab, dc, context, parentSize.x))
-                size.x = std::min(size.x, std::max(0, *edge - x));
+        size = wxSize(shown ? shown->printed.width : 0, height);
         if (partialExtents)
             partialExtents->Add(size.x);
         return true;

@@ -1,9 +1,8 @@
 #pragma once
-// A tab in the editor: a field of one character (its text a '\t') that reaches to its stop
-// as the printed text's tab does (left, centre, right and decimal stops, the hanging
-// indent, default stops every half inch), and draws what fills it up to the stop: its
-// leader and, when underlined, its line ("Name: ____"). Where it stands and how far it
-// reaches is in tab_places.h, the text after it that its stop places in tab_segments.h, its
+// A tab in the editor: a field of one character (its text a '\t') that reaches as far as
+// print's tab does (print's layout applies the stops: left, centre, right and decimal, the
+// hanging indent, default stops), and draws what fills it up to the stop: its leader and,
+// when underlined, its line ("Name: ____"). How far it reaches is in tab_places.h, its
 // leader in tab_leader.h.
 #include <wx/richtext/richtextbuffer.h>
 

@@ -24,6 +24,7 @@ std::vector<PrintedParagraph::LineStart> PrintedParagraph::PrintedStarts(wxDC& d
 {
     places.clear();
     m_label.reset();
+    m_tabs.clear();
     const double px_per_mm = editor_pixels_per_mm(*this, dc);
     if (!(px_per_mm > 0) || rect.width <= 0)
         return {};
@@ -42,10 +43,15 @@ std::vector<PrintedParagraph::LineStart> PrintedParagraph::PrintedStarts(wxDC& d
     const bool rtl = !document.paragraphs.empty() && document.paragraphs.front().format.rtl;
     std::vector<LineStart> starts;
     for (const PrintedLine& line : lines) {
-        for (const PrintedLine::Place& place : line.places)
-            if (place.at < positions.size() && anchors_a_piece(place))
+        for (const PrintedLine::Place& place : line.places) {
+            if (place.at >= positions.size())
+                continue;
+            if (anchors_a_piece(place))
                 places.push_back({positions[place.at], int(std::lround(place.x * px_per_mm)),
                                   int(std::lround(place.ink_right * px_per_mm))});
+            if (place.leader)
+                m_tabs.emplace_back(positions[place.at], printed_tab(place, px_per_mm));
+        }
         long at = start;
         if (line.first < positions.size())
             at += positions[line.first];
@@ -67,7 +73,18 @@ std::vector<PrintedParagraph::LineStart> PrintedParagraph::PrintedStarts(wxDC& d
         else if (at > starts.back().at && at <= end)
             starts.push_back({at, x, right});
     }
+    // (a right-to-left line's pieces stand in the order they are shown)
+    std::sort(m_tabs.begin(), m_tabs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return starts;
+}
+
+std::optional<PrintedTab> PrintedParagraph::PrintedTabAt(long at) const
+{
+    const auto found = std::lower_bound(m_tabs.begin(), m_tabs.end(), at,
+                                        [](const auto& tab, long position) { return tab.first < position; });
+    if (found == m_tabs.end() || found->first != at)
+        return std::nullopt;
+    return found->second;
 }
 
 bool PrintedParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
@@ -75,6 +92,7 @@ bool PrintedParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const
 {
     m_pieces.clear();
     m_reordered.clear();
+    m_tabs.clear();
     if (is_table_row(*this))
         return wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
     std::vector<ShownPiece> places;

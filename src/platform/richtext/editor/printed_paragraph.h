@@ -16,7 +16,10 @@
 // the selection, Up and Down and Home and End all read those lines and places. A paragraph
 // that may read from the right is shown in its reading order by the editor (bidi_lines.h),
 // each of its words where print starts it, as a cell's are.
+#include "platform/richtext/editor/printed_places.h"
+
 #include <optional>
+#include <utility>
 #include <vector>
 #include <wx/richtext/richtextbuffer.h>
 
@@ -67,6 +70,10 @@ public:
     // line.
     const std::vector<ShownPiece>* PrintedPlacesOf(const wxRichTextLine& line) const;
 
+    // The tab at `at` (from the paragraph's start) as print lays it out; none before print's
+    // lines are read or where print has no tab.
+    std::optional<PrintedTab> PrintedTabAt(long at) const;
+
 private:
     std::optional<ShownLabel> m_label;
     // Each line's pieces in order, the first at the line's start; none while the toolkit's
@@ -75,6 +82,9 @@ private:
     // Of a paragraph that may read from the right, print's places of each line's pieces, by
     // position: the line is shown in its reading order from them (bidi_lines.h).
     std::vector<std::vector<ShownPiece>> m_reordered;
+    // Print's tabs by position (from the paragraph's start): read before the paragraph is
+    // laid out, so that its tabs reach as far as print's in that layout too.
+    std::vector<std::pair<long, PrintedTab>> m_tabs;
 
     // Takes print's `places` of the pieces of the lines laid out.
     void PlacePieces(const std::vector<ShownPiece>& places, wxDC& dc, wxRichTextDrawingContext& context);
@@ -110,7 +120,7 @@ private:
     // The starts of print's lines of the paragraph laid out at the width of `rect`, each
     // after the one before, the first at the paragraph's start (none where print's lines are
     // not known); `places` receives where print starts each piece of its text, line after
-    // line, and the label of a right-to-left list item is kept.
+    // line, and the label of a right-to-left list item and the tabs (m_tabs) are kept.
     std::vector<LineStart> PrintedStarts(wxDC& dc, const wxRect& rect, std::vector<ShownPiece>& places);
     // Measures the paragraph's objects once, in order, as the toolkit's layout measures them
     // in `rect` (from where the paragraph starts, as if on one line), keeping their sizes:

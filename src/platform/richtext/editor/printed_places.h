@@ -6,8 +6,12 @@
 //   format (superscript, bold, a colour, a size) or after hidden text follows its word's
 //   letters as the screen's font measures them, so a word never shows a gap inside it;
 // - where the screen's font makes a word wider than print does, the next word stands at
-//   least half a blank (2 pixels at least) after the word's last letter.
+//   least half a blank (2 pixels at least) after the word's last letter;
+// - a tab reaches as far as print's does, and its leader is print's (PrintedTab).
 // The widths of a paragraph's pieces are measured walking its objects once along a line.
+#include "platform/richtext/rich_text_model.h"
+
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <wx/richtext/richtextbuffer.h>
@@ -20,6 +24,29 @@ template <class Place>
 bool anchors_a_piece(const Place& place)
 {
     return place.starts_word;
+}
+
+// A tab as print lays it out, on screen: how far it reaches from where it is shown to where
+// the text after it starts (pixels; print's width in mm, on which its leader's marks are
+// counted) and what fills it. The editor applies no tab rule of its own: print's places
+// say where a tab's text starts, in a paragraph and in a cell alike.
+struct PrintedTab {
+    int width = 0;
+    double width_mm = 0;
+    TabLeader leader = TabLeader::None;
+    double end_past_pixel = 0; // where print's tab ends past the pixel it is shown to end at
+};
+
+// The tab print places at `place` (a PrintedLine's or a PrintedRowLine's place of a tab),
+// `px_per_mm` pixels a millimetre: its reach from its rounded start to its rounded end, as
+// the pieces on either side of it are shown.
+template <class Place>
+PrintedTab printed_tab(const Place& place, double px_per_mm)
+{
+    const auto px = [px_per_mm](double mm) { return int(std::lround(mm * px_per_mm)); };
+    const double end = (place.x + place.width) * px_per_mm;
+    return {px(place.x + place.width) - px(place.x), place.width, place.leader.value_or(TabLeader::None),
+            end - std::round(end)};
 }
 
 // Where the word after `text` may start on screen, `text` shown from `x` and `width_of(n)`

@@ -70,7 +70,7 @@ std::vector<PrintedRowLine> printed_row_lines(const wxRichTextParagraph& row, co
         shown.text_right = line.text_right - origin;
         for (const PrintedLine::Place& place : line.places)
             shown.places.push_back({buffer_position(line.paragraph, place.at), place.x - origin,
-                                    place.ink_right - origin, place.starts_word});
+                                    place.ink_right - origin, place.starts_word, place.width, place.leader});
         out.push_back(std::move(shown));
     }
     return out;

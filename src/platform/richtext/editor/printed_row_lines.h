@@ -4,7 +4,10 @@
 // of its pieces. Where a cell's line breaks, where a wide label's tab puts the text and
 // where a tab on a wrapped line stands are read here, so that the editor shows them where
 // the paper has them.
+#include "platform/richtext/rich_text_model.h"
+
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class wxRichTextParagraph;
@@ -22,12 +25,15 @@ struct PrintedRowLine {
     // where the first cell's text starts, the cells from the left as the row's model places
     // them: editor_row_properties.h, CellTextEdges).
     // `ink_right`: where its ink ends (its blanks left out), as `x` counts; `starts_word`:
-    // whether it starts a word (as PrintedLine's places say).
+    // whether it starts a word; `width`: how far it reaches; `leader`: what fills a tab (none
+    // for another piece), as PrintedLine's places say.
     struct Place {
         long at = -1;
         double x = 0;
         double ink_right = 0;
         bool starts_word = true;
+        double width = 0;
+        std::optional<TabLeader> leader = std::nullopt;
     };
     std::vector<Place> places;
     // Where the ink of its text (its label left out) ends on the right, as its places count.

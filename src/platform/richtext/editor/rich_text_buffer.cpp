@@ -563,20 +563,6 @@ ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph)
     return format;
 }
 
-ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab)
-{
-    if (!is_table_row(paragraph))
-        return editor_paragraph_format(paragraph);
-    const std::shared_ptr<const RowModel> model = row_model(paragraph);
-    const size_t cell = model->cell_at(tab.GetRange().GetStart());
-    // The cell's stops, from its text's left edge; the row paragraph's indents are none of
-    // the cell's.
-    ParaFormat cell_format;
-    if (cell < model->row().cells.size())
-        cell_format.tabs = model->row().cells[cell].tabs;
-    return cell_format;
-}
-
 void tabs_to_fields(wxRichTextParagraphLayoutBox& box)
 {
     register_tab_field();

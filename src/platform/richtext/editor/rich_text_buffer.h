@@ -43,10 +43,6 @@ std::vector<TabStop> editor_tab_stops(const wxRichTextParagraph& paragraph);
 // The paragraph's format as the editor holds it, its tab stops with their kinds.
 ParaFormat editor_paragraph_format(const wxRichTextParagraph& paragraph);
 
-// The format whose tab stops a tab of the paragraph goes to: the paragraph's, or in a table
-// row those of the tab's cell, counted from the cell's text's left edge.
-ParaFormat editor_tab_format(const wxRichTextParagraph& paragraph, const wxRichTextObject& tab);
-
 // Turns the tabs typed or pasted as characters into the editor's tab objects, but in
 // table rows, whose tab characters end their cells.
 void tabs_to_fields(wxRichTextParagraphLayoutBox& box);

@@ -7,6 +7,7 @@
 // every part of the editor that asks what a row is reads it here, and what is measured of
 // the row is kept here, under one key (RowModel::Kept).
 #include "platform/richtext/editor/editor_row_properties.h"
+#include "platform/richtext/editor/printed_places.h"
 #include "platform/richtext/editor/printed_row_lines.h"
 #include "platform/richtext/rich_text_model.h"
 
@@ -76,16 +77,13 @@ public:
     // The object holding the buffer position (an index into objects()); none outside the row.
     std::optional<size_t> object_at(long position) const;
 
-    // Where a tab stands from the start of its line in its cell and how wide it is there, as
-    // measured in the row's text as the model read it.
+    // How far a tab reaches and what fills it, as print lays the row out, and how tall it is.
     struct TabPlace {
-        int x = 0;
-        int width = 0;
+        PrintedTab printed;
         int height = 0, descent = 0; // of a blank in the tab's font
     };
-    // The tab places measured at a resolution and scale (pixels a millimetre, the context's
-    // scale), kept while the model lasts: a row's tabs are measured again and again, each
-    // from its line's start.
+    // The tab places at a resolution and scale (pixels a millimetre, the context's scale),
+    // kept while the model lasts: a row's tabs are measured again and again.
     std::unordered_map<size_t, TabPlace>& tab_places(double pixels_per_mm, double scale) const;
 
     // A part of one of the row's objects measured unformatted from `at`: its width, its

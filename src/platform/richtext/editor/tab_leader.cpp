@@ -1,29 +1,36 @@
 #include "platform/richtext/editor/tab_leader.h"
 
+#include "platform/richtext/rich_text_layout.h"
+
 #include <algorithm>
+#include <cmath>
 #include <wx/dc.h>
 
 namespace richtext {
 
-void draw_leader(wxDC& dc, TabLeader leader, const wxColour& colour, int x0, int x1, int baseline, int ascent)
+void draw_leader(wxDC& dc, const PrintedTab& tab, const CharFormat& format, const wxColour& colour, int x0, int x1,
+                 int baseline, int ascent, double px_per_mm)
 {
     const int stroke = std::max(1, ascent / 12);
-    dc.SetPen(wxPen(colour, leader == TabLeader::Thick ? stroke * 3 : stroke));
-    switch (leader) {
+    dc.SetPen(wxPen(colour, tab.leader == TabLeader::Thick ? stroke * 3 : stroke));
+    switch (tab.leader) {
     case TabLeader::None: return;
     case TabLeader::Dots:
     case TabLeader::Hyphens: {
-        const wxString mark = leader == TabLeader::Dots ? "." : "-";
+        // Each mark where print puts it, counted back from where print's tab ends: the
+        // screen's font rounds a mark's width to whole pixels, which would add up along the
+        // leader.
+        const LeaderMarks marks = leader_marks(tab.leader, format, tab.width_mm);
+        if (marks.count <= 0 || !(px_per_mm > 0))
+            return;
+        const wxString mark = tab.leader == TabLeader::Dots ? "." : "-";
         int width = 0, height = 0, descent = 0;
         dc.GetTextExtent(mark, &width, &height, &descent);
-        if (width <= 0)
-            return;
-        const int count = std::min((x1 - x0) / width, 2000);
-        if (count <= 0)
-            return;
         dc.SetTextForeground(colour);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        dc.DrawText(wxString(mark[0], size_t(count)), x1 - count * width, baseline - (height - descent));
+        for (int k = marks.count; k > 0; --k)
+            dc.DrawText(mark, x1 + int(std::lround(tab.end_past_pixel - k * marks.step * px_per_mm)),
+                        baseline - (height - descent));
         return;
     }
     case TabLeader::Underline:
