@@ -160,7 +160,7 @@ TEST_F(RtfEditorSelectionTest, WhatIsPaintedIsWhatCtrlCCopies)
             SCOPED_TRACE(std::string(with_logo ? "from the logo's left edge" : "from the logo's right half") + " to " +
                          end.name);
             const wxPoint from(with_logo ? logo_left.x + 2 : logo_middle + 8, logo_left.y);
-            drag(from, end.at);
+            ASSERT_NO_FATAL_FAILURE(drag(from, end.at));
             ASSERT_TRUE(text().HasSelection()) << "the drag selected nothing";
             const wxImage shown = screen("painted");
             ASSERT_TRUE(shown.IsOk());
@@ -194,7 +194,7 @@ TEST_F(RtfEditorSelectionTest, CtrlXCopiesTheSelectionAndTakesWhatDeleteTakes)
     const long after = position_of("After the table");
     ASSERT_GT(after, 0);
     const wxPoint from = caret_point(0) + wxPoint(2, 0), to = caret_point(after + 5) - wxPoint(1, 0);
-    drag(from, to);
+    ASSERT_NO_FATAL_FAILURE(drag(from, to));
     ASSERT_TRUE(text().HasSelection());
     const wxRichTextRange painted = text().GetSelectionRange();
     clipboard.Clear();
@@ -207,7 +207,7 @@ TEST_F(RtfEditorSelectionTest, CtrlXCopiesTheSelectionAndTakesWhatDeleteTakes)
     ASSERT_NE(deleted, richtext::write_rtf(richtext::read_rtf(kSchoolHeader))) << "Delete took nothing";
 
     load(kSchoolHeader, 0);
-    drag(from, to);
+    ASSERT_NO_FATAL_FAILURE(drag(from, to));
     ASSERT_EQ(text().GetSelectionRange(), painted);
     clipboard.Clear();
     key('x', wxMOD_CONTROL);
