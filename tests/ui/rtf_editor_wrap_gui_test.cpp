@@ -29,6 +29,9 @@
 
 namespace {
 
+// The editor's tool that makes a paragraph a bulleted item, or a plain paragraph again.
+constexpr int kToggleBulletsTool = 5133;
+
 const std::string kWrapHead = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}";
 
 // A header's instructions, long enough to wrap a few times in a narrow cell.
@@ -280,6 +283,34 @@ protected:
             EXPECT_NEAR(caret_at(long(first)).x - margin, span.ink_right / 100.0 * px_per_mm, 1.0)
                 << "line " << line + 1 << " (\"" << shown[line] << "\") starts on the right elsewhere than in print";
         }
+    }
+
+    // The editor's words that stand elsewhere than print, as wide as the editor's text, draws
+    // them (more than a pixel off; the caret before a word read from the right on the right of
+    // its first letter, where print's ink of it ends), each with the two places; "" when all
+    // stand where print draws them. Print draws at least `at_least` words.
+    std::string misplaced_words(size_t at_least)
+    {
+        const int margin = text().GetMargins().x;
+        const auto [value, positions] = rtftest::shown_characters(text());
+        std::vector<wxString> missing;
+        const std::vector<rtftest::PrintedWord> words = rtftest::printed_words(
+            richtext::read_rtf(ctrl->GetRTF()), rtftest::text_width(text()) * 25.4 / 96, value, positions, missing);
+        EXPECT_EQ(missing.size(), 0u);
+        EXPECT_GE(words.size(), at_least);
+        std::string misplaced;
+        for (const rtftest::PrintedWord& word : words) {
+            // (a word the text holds more than once is not told apart from the others)
+            const size_t first = rtftest::whole_word(value, word.text);
+            if (first != wxString::npos &&
+                rtftest::whole_word(value.substr(first + word.text.size()), word.text) != wxString::npos)
+                continue;
+            const int shown_x = caret_at(word.position).x - margin;
+            if (std::abs(shown_x - word.x) > 1.0)
+                misplaced += " \"" + word.text.utf8_string() + "\" at " + std::to_string(shown_x) + " px, print at " +
+                             std::to_string(word.x) + ";";
+        }
+        return misplaced;
     }
 
     wxFrame* frame = nullptr;
@@ -755,40 +786,55 @@ TEST_F(RtfEditorWrapTest, RightToLeftAndMixedParagraphsShowEachWordWherePrintDra
         {"Arial 10 pt, Hebrew words in a justified paragraph read left to right", arial,
          "\\qj\\fs20 " + english_with_hebrew},
     };
-    const int margin = text().GetMargins().x;
+    // (the editor's text without a right-to-left list item: one with one keeps room on the
+    // right for its labels, and its lines are that much narrower)
+    const int plain_twips = rtftest::text_width(text()) * 15;
     for (const Case& c : cases)
         for (const int width : {4200, 6800}) {
-            SCOPED_TRACE(c.name + ", lines " + std::to_string(width) + " twips wide");
-            // (a text with a right-to-left list item keeps room on the right for its labels:
-            // the text is set once to find how wide the editor's text is with it)
-            int text_twips = 0;
-            for (int pass = 0; pass < 2; ++pass) {
-                ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + c.face + "}\\pard\\ri" +
-                                                std::to_string(std::max(0, text_twips - width)) + "\\f0 " + c.rtf +
-                                                "\\par}"));
-                text().CompleteLayout();
-                text_twips = rtftest::text_width(text()) * 15;
-            }
-            const auto [value, positions] = rtftest::shown_characters(text());
-            std::vector<wxString> missing;
-            const std::vector<rtftest::PrintedWord> words = rtftest::printed_words(
-                richtext::read_rtf(ctrl->GetRTF()), text_twips / 56.7, value, positions, missing);
-            EXPECT_EQ(missing.size(), 0u);
-            EXPECT_GT(words.size(), 15u);
-            std::string misplaced;
-            for (const rtftest::PrintedWord& word : words) {
-                // (a word the text holds more than once is not told apart from the others)
-                const size_t first = rtftest::whole_word(value, word.text);
-                if (first != wxString::npos &&
-                    rtftest::whole_word(value.substr(first + word.text.size()), word.text) != wxString::npos)
-                    continue;
-                const int shown_x = caret_at(word.position).x - margin;
-                if (std::abs(shown_x - word.x) > 1.0)
-                    misplaced += " \"" + word.text.utf8_string() + "\" at " + std::to_string(shown_x) +
-                                 " px, print at " + std::to_string(word.x) + ";";
-            }
-            EXPECT_EQ(misplaced, "") << "words stand elsewhere than print draws them";
+            const int right_indent = plain_twips - width;
+            ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + c.face + "}\\pard\\ri" +
+                                            std::to_string(right_indent) + "\\f0 " + c.rtf + "\\par}"));
+            text().CompleteLayout();
+            SCOPED_TRACE(c.name + ", lines " + std::to_string(rtftest::text_width(text()) * 15 - right_indent) +
+                         " twips wide");
+            EXPECT_EQ(misplaced_words(16), "") << "words stand elsewhere than print draws them";
         }
+}
+
+// A centred table row, a left-to-right paragraph and two right-to-left ones: the first
+// right-to-left paragraph becomes a bulleted item by the Bullets tool, the text's only
+// right-to-left list item, and then a plain paragraph again. The room its label takes on
+// the right narrows every paragraph's lines and moves the row, and each word of each
+// paragraph and cell stands where print draws it at the width the editor's text has then.
+TEST_F(RtfEditorWrapTest, WordsStandWherePrintDrawsThemAsTheLastRightToLeftItemComesAndGoes)
+{
+    const std::string rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}"
+        "\\trowd\\trqc\\trgaph108\\cellx2400\\cellx6000\\pard\\intbl\\f0\\fs20 Riverside High School\\cell"
+        "\\pard\\intbl\\qj\\f0\\fs20 Year 10 mathematics, second term: algebra, "
+        "geometry and statistics. Time allowed ninety minutes.\\cell\\row\\pard\\f0\\fs22 " +
+        kInstructions + "\\par\\pard\\rtlpar\\qr\\f0\\fs24 " + rtf_text(kHebrew) +
+        "\\par\\pard\\rtlpar\\qj\\f0\\fs20 " + rtf_text(kHebrewAndLatin) + "\\par}";
+    ctrl->SetRTF(wxString::FromUTF8(rtf));
+    text().CompleteLayout();
+    const int plain = rtftest::text_width(text());
+    EXPECT_EQ(misplaced_words(12), "") << "as set";
+    const auto [value, positions] = rtftest::shown_characters(text());
+    const size_t first_word = value.find(wxString::FromUTF8(words_of(kHebrew).front()));
+    ASSERT_NE(first_word, wxString::npos);
+    const long item = positions[first_word];
+    for (const bool bulleted : {true, false}) {
+        SCOPED_TRACE(bulleted ? "bulleted" : "bullet taken away");
+        text().SetInsertionPoint(item + 2);
+        wxCommandEvent bullets(wxEVT_TOOL, kToggleBulletsTool);
+        bullets.SetEventObject(ctrl->GetToolBar());
+        ctrl->ProcessWindowEvent(bullets);
+        text().CompleteLayout();
+        ASSERT_EQ(richtext::read_rtf(ctrl->GetRTF()).paragraphs.at(2).format.bullet, bulleted);
+        // (the room comes with the item; an edit leaves it, so that typing moves no other lines)
+        EXPECT_LT(rtftest::text_width(text()), plain);
+        EXPECT_EQ(misplaced_words(12), "") << "words stand elsewhere than print draws them";
+    }
 }
 
 // Words of several formats (a superscript, a subscript, bold, italic, a colour, a size,

@@ -5,6 +5,7 @@
 #include "platform/richtext/editor/cell_paragraph_ends.h"
 #include "platform/richtext/editor/display_resolution.h"
 #include "platform/richtext/editor/edited_paragraphs.h"
+#include "platform/richtext/editor/editor_picture.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/justified_lines.h"
@@ -606,6 +607,7 @@ void RTFTextCtrl::OnPaintLaidOut(wxPaintEvent& event)
 void RTFTextCtrl::PrepareContent(wxRichTextParagraphLayoutBox& container)
 {
     richtext::tabs_to_fields(container);
+    richtext::take_editor_pictures(container);
 }
 
 void RTFTextCtrl::PaintBackground(wxDC& dc)

@@ -8,6 +8,7 @@
 #include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/editor/editor_hidden_field.h"
 #include "platform/richtext/editor/edited_paragraphs.h"
+#include "platform/richtext/editor/editor_picture.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/picture_decoder.h"
 #include "platform/richtext/rich_text_layout.h"
@@ -226,7 +227,7 @@ void add_picture(wxRichTextParagraph* para, const Run& run)
     wxImage image = display_image(run.picture);
     if (!image.IsOk())
         image = wxImage(8, 8);
-    auto* object = new wxRichTextImage(image, para, nullptr);
+    auto* object = new EditorPicture(image, para);
     object->GetProperties().SetProperty(kPictureProperty, wxString::FromUTF8(picture_rtf(run.picture)));
     object->SetAttributes(editor_char_attributes(run.format));
     para->AppendChild(object);
