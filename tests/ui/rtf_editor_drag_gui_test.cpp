@@ -122,3 +122,25 @@ TEST_F(RtfEditorDragTest, PressInsideTheSelectionStartsANewSelection)
 }
 
 } // namespace
+
+// Shift+press inside the selection takes the selection from its anchor to the press, as
+// Shift+press elsewhere does (the button's events given to the editor as the toolkit gives
+// them: the input has no Shift held for a click).
+TEST_F(RtfEditorDragTest, ShiftPressInsideTheSelectionExtendsItFromItsAnchor)
+{
+    load(kGreekLetters, 0);
+    const long beta = text().GetValue().find("beta");
+    ASSERT_GT(beta, 0);
+    const wxPoint at = text().ScreenToClient(screen_point(beta + 2));
+    text().SetSelection(beta, beta + 4);
+    for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetShiftDown(true);
+        event.SetLeftDown(type == wxEVT_LEFT_DOWN);
+        event.SetEventObject(&text());
+        text().ProcessWindowEvent(event);
+    }
+    settle();
+    EXPECT_EQ(text().GetStringSelection(), "be");
+}
