@@ -834,6 +834,8 @@ void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
     event.Skip();
     if (event.GetEventType() == wxEVT_MOTION && !event.Dragging())
         return;
+    if (event.GetEventType() == wxEVT_LEFT_DOWN)
+        LetGoOfSelectionBeforePress(event.ShiftDown());
     // A click right of a row's text put the caret at the row's end (the toolkit placed it on
     // the button's press): it goes to the end of the row's last cell, where typing goes.
     if (event.GetEventType() == wxEVT_LEFT_UP && !HasSelection())
@@ -842,6 +844,19 @@ void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
     const wxPoint laidOut = LaidOutPoint(at);
     event.m_x += int(std::lround((laidOut.x - at.x) * GetScale()));
     event.m_y += int(std::lround((laidOut.y - at.y) * GetScale()));
+}
+
+void RTFTextCtrl::LetGoOfSelectionBeforePress(bool extending)
+{
+    // A press inside the selection would start the toolkit's drag and drop, which carries
+    // the text in a form that cannot hold all this text holds: a press starts a new
+    // selection wherever it lands. Shift+press extends the selection from its anchor.
+    if (!HasSelection())
+        return;
+    const long anchor = GetSelectionAnchor();
+    SelectNone();
+    if (extending)
+        SetCaretPosition(anchor);
 }
 
 wxPoint RTFTextCtrl::LaidOutPoint(const wxPoint& shown)

@@ -144,6 +144,9 @@ private:
     // Where a point shown in a row's columns, a reordered or a spread line is laid out.
     wxPoint LaidOutPoint(const wxPoint& shown);
     void OnMouseOnSpreadLine(wxMouseEvent& event);
+    // Before the toolkit takes a press of the left button: the selection let go of, so that
+    // the press starts a new one (with `extending`, from the old one's anchor).
+    void LetGoOfSelectionBeforePress(bool extending);
     // End (or Home) in a table row: to the end (start) of the caret's line in its cell; false
     // outside rows.
     bool MoveInCellLine(bool toEnd, int flags);
