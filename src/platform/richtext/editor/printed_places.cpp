@@ -74,6 +74,31 @@ int ParagraphMeasure::width(const wxRichTextRange& range, const wxPoint& at)
     return size(range, at, descent).x;
 }
 
+std::vector<int> ParagraphMeasure::prefix_widths(const wxRichTextRange& range, const wxPoint& at)
+{
+    // (the toolkit adds each object's widths to those before it)
+    wxArrayInt extents;
+    for (auto node = from(range.GetStart()); node; node = node->GetNext()) {
+        wxRichTextObject* child = node->GetData();
+        if (child->GetRange().GetStart() > range.GetEnd())
+            break;
+        if (child->GetRange().IsOutside(range) || (child->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode()))
+            continue;
+        wxRichTextRange part = range;
+        part.LimitTo(child->GetRange());
+        wxSize child_size;
+        int child_descent = 0;
+        const wxPoint child_at(at.x + (extents.IsEmpty() ? 0 : extents.Last()), at.y);
+        if (child->IsTopLevel())
+            paragraph_.GetRangeSize(part, child_size, child_descent, dc_, context_, wxRICHTEXT_UNFORMATTED, child_at,
+                                    wxDefaultSize, &extents);
+        else
+            child->GetRangeSize(part, child_size, child_descent, dc_, context_, wxRICHTEXT_UNFORMATTED, child_at,
+                                wxDefaultSize, &extents);
+    }
+    return std::vector<int>(extents.begin(), extents.end());
+}
+
 wxString ParagraphMeasure::text(const wxRichTextRange& range)
 {
     wxString text;
