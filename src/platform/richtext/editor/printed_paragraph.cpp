@@ -178,8 +178,10 @@ void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_e
             widths = measure.prefix_widths(
                 wxRichTextRange(GetRange().GetStart() + word.at, GetRange().GetStart() + last),
                 GetPosition() + wxPoint(word.x, 0));
+        // (a width for each position of the piece, as the letters are counted)
+        const bool measured = widths.size() == size_t(last - word.at + 1);
         const std::optional<int> apart = next_word_from(text, word.x, [&](size_t count) {
-            if (widths.size() == text.length())
+            if (measured && count <= widths.size())
                 return count == 0 ? 0 : widths[count - 1];
             return WidthInPiece(word, word.at + long(count) - 1, measure);
         });

@@ -76,7 +76,8 @@ int ParagraphMeasure::width(const wxRichTextRange& range, const wxPoint& at)
 
 std::vector<int> ParagraphMeasure::prefix_widths(const wxRichTextRange& range, const wxPoint& at)
 {
-    // (the toolkit adds each object's widths to those before it)
+    // (the toolkit adds each text's widths to those before it; another object, a field or a
+    // picture, is measured as a whole when it is a single character)
     wxArrayInt extents;
     for (auto node = from(range.GetStart()); node; node = node->GetNext()) {
         wxRichTextObject* child = node->GetData();
@@ -86,15 +87,21 @@ std::vector<int> ParagraphMeasure::prefix_widths(const wxRichTextRange& range, c
             continue;
         wxRichTextRange part = range;
         part.LimitTo(child->GetRange());
+        const int before = extents.IsEmpty() ? 0 : extents.Last();
+        const size_t count = extents.GetCount();
+        const wxPoint child_at(at.x + before, at.y);
         wxSize child_size;
         int child_descent = 0;
-        const wxPoint child_at(at.x + (extents.IsEmpty() ? 0 : extents.Last()), at.y);
-        if (child->IsTopLevel())
-            paragraph_.GetRangeSize(part, child_size, child_descent, dc_, context_, wxRICHTEXT_UNFORMATTED, child_at,
-                                    wxDefaultSize, &extents);
-        else
+        if (child->IsKindOf(wxCLASSINFO(wxRichTextPlainText)))
             child->GetRangeSize(part, child_size, child_descent, dc_, context_, wxRICHTEXT_UNFORMATTED, child_at,
                                 wxDefaultSize, &extents);
+        if (extents.GetCount() == count + size_t(part.GetLength()))
+            continue;
+        if (part.GetLength() != 1)
+            return {};
+        extents.SetCount(count);
+        int descent = 0;
+        extents.Add(before + size(part, child_at, descent).x);
     }
     return std::vector<int>(extents.begin(), extents.end());
 }
