@@ -100,19 +100,20 @@ bool PrintedParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const
     wxArrayInt extents;
     if (!starts.empty() && LayOutOnPrintedLines(dc, context, rect, parentRect, extents)) {
         SetPrintedLines(starts, extents, dc, context, rect);
-        PlacePieces(places, dc, context);
+        PlacePieces(places, extents, dc, context);
         return true;
     }
     const bool laid_out = wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
     if (laid_out && !starts.empty() && !GetLines().empty() && !is_estimated(*this)) {
         MeasureForLayout(dc, context, rect, parentRect, extents);
         SetPrintedLines(starts, extents, dc, context, rect);
-        PlacePieces(places, dc, context);
+        PlacePieces(places, extents, dc, context);
     }
     return laid_out;
 }
 
-void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, wxDC& dc, wxRichTextDrawingContext& context)
+void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, const wxArrayInt& extents, wxDC& dc,
+                                   wxRichTextDrawingContext& context)
 {
     m_pieces.clear();
     m_reordered.clear();
@@ -153,17 +154,35 @@ void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, wxDC& 
     m_pieces = std::move(pieces);
     ParagraphMeasure measure(*this, dc, context);
     for (size_t i = 0; i < m_pieces.size(); ++i)
-        KeepWordsApart(m_pieces[i], GetLines()[i]->GetRange().GetEnd(), measure);
+        KeepWordsApart(m_pieces[i], GetLines()[i]->GetRange().GetEnd(), measure, extents);
 }
 
-void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure)
+void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure,
+                                      const wxArrayInt& extents)
 {
     for (size_t i = 1; i < line.size(); ++i) {
         const ShownPiece& word = line[i - 1];
         const long last = std::min(line[i].at, line_end + 1) - 1;
         if (last < word.at)
             continue;
-        const std::optional<int> apart = next_word_from(TextInPiece(word, last, measure), word.x, [&](size_t count) {
+        const wxString text = TextInPiece(word, last, measure);
+        if (!letters_before_blanks(text))
+            continue;
+        // The widths of the piece's letters, measured once: a piece at the paragraph's start
+        // has them from the paragraph's own measure (without a tab, whose reach depends on
+        // where it is shown).
+        std::vector<int> widths;
+        if (word.at == 0 && size_t(last) < extents.size() && !text.Contains(wxS("\t")))
+            widths.assign(extents.begin(), extents.begin() + last + 1);
+        else
+            widths = measure.prefix_widths(
+                wxRichTextRange(GetRange().GetStart() + word.at, GetRange().GetStart() + last),
+                GetPosition() + wxPoint(word.x, 0));
+        // (a width for each position of the piece, as the letters are counted)
+        const bool measured = widths.size() == size_t(last - word.at + 1);
+        const std::optional<int> apart = next_word_from(text, word.x, [&](size_t count) {
+            if (measured && count <= widths.size())
+                return count == 0 ? 0 : widths[count - 1];
             return WidthInPiece(word, word.at + long(count) - 1, measure);
         });
         if (apart)

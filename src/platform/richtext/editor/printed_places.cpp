@@ -74,6 +74,38 @@ int ParagraphMeasure::width(const wxRichTextRange& range, const wxPoint& at)
     return size(range, at, descent).x;
 }
 
+std::vector<int> ParagraphMeasure::prefix_widths(const wxRichTextRange& range, const wxPoint& at)
+{
+    // (the toolkit adds each text's widths to those before it; another object, a field or a
+    // picture, is measured as a whole when it is a single character)
+    wxArrayInt extents;
+    for (auto node = from(range.GetStart()); node; node = node->GetNext()) {
+        wxRichTextObject* child = node->GetData();
+        if (child->GetRange().GetStart() > range.GetEnd())
+            break;
+        if (child->GetRange().IsOutside(range) || (child->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode()))
+            continue;
+        wxRichTextRange part = range;
+        part.LimitTo(child->GetRange());
+        const int before = extents.IsEmpty() ? 0 : extents.Last();
+        const size_t count = extents.GetCount();
+        const wxPoint child_at(at.x + before, at.y);
+        wxSize child_size;
+        int child_descent = 0;
+        if (child->IsKindOf(wxCLASSINFO(wxRichTextPlainText)))
+            child->GetRangeSize(part, child_size, child_descent, dc_, context_, wxRICHTEXT_UNFORMATTED, child_at,
+                                wxDefaultSize, &extents);
+        if (extents.GetCount() == count + size_t(part.GetLength()))
+            continue;
+        if (part.GetLength() != 1)
+            return {};
+        extents.SetCount(count);
+        int descent = 0;
+        extents.Add(before + size(part, child_at, descent).x);
+    }
+    return std::vector<int>(extents.begin(), extents.end());
+}
+
 wxString ParagraphMeasure::text(const wxRichTextRange& range)
 {
     wxString text;
