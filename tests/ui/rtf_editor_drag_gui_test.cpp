@@ -4,7 +4,6 @@
 #include "../app/db_fixtures.h"
 #include "rtf_editor_on_screen.h"
 
-#include <wx/clipbrd.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -33,14 +32,7 @@ protected:
         steps.Stop();
         if (pressed)
             input.Button(1, false);
-        // The toolkit offers what a drag selects as the primary selection, and keeps it: it
-        // is let go here.
-        wxTheClipboard->UsePrimarySelection(true);
-        if (wxTheClipboard->Open()) {
-            wxTheClipboard->Clear();
-            wxTheClipboard->Close();
-        }
-        wxTheClipboard->UsePrimarySelection(false);
+        rtftest::let_go_of_primary_selection();
         RtfEditorOnScreenTest::TearDown();
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <wx/app.h>
 #include <wx/caret.h>
+#include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 #include <wx/event.h>
 #include <wx/image.h>
@@ -16,6 +17,18 @@
 #include <vector>
 
 namespace rtftest {
+
+// The toolkit offers what a drag selects as the primary selection, and keeps it: a test
+// that drags lets it go.
+inline void let_go_of_primary_selection()
+{
+    wxTheClipboard->UsePrimarySelection(true);
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
+}
 
 // Where the caret before the position is shown (window coordinates); (-1, -1) without one.
 inline wxPoint caret_at(wxRichTextCtrl& text, long position)

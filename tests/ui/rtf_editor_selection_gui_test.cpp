@@ -51,14 +51,7 @@ protected:
     {
         if (pressed)
             input.Button(1, false);
-        // The toolkit offers what a drag selects as the primary selection, and keeps it: it
-        // is let go here.
-        wxTheClipboard->UsePrimarySelection(true);
-        if (wxTheClipboard->Open()) {
-            wxTheClipboard->Clear();
-            wxTheClipboard->Close();
-        }
-        wxTheClipboard->UsePrimarySelection(false);
+        rtftest::let_go_of_primary_selection();
         RtfEditorOnScreenTest::TearDown();
     }
 

@@ -39,32 +39,52 @@ wxRichTextObjectList::compatibility_iterator ParagraphMeasure::from(long start)
     return node_;
 }
 
+namespace {
+
+// Calls `visit(child, part)` for each object from `node` on that holds part of `range`, with
+// that part, until it returns false; a floating object laid out apart from the text is
+// passed over when `not_floating`. False when `visit` stopped it.
+template <class Visit>
+bool for_each_part(wxRichTextObjectList::compatibility_iterator node, const wxRichTextRange& range, bool not_floating,
+                   Visit&& visit)
+{
+    for (; node; node = node->GetNext()) {
+        wxRichTextObject* child = node->GetData();
+        if (child->GetRange().GetStart() > range.GetEnd())
+            break;
+        if (child->GetRange().IsOutside(range) ||
+            (not_floating && child->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode()))
+            continue;
+        wxRichTextRange part = range;
+        part.LimitTo(child->GetRange());
+        if (!visit(*child, part))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 wxSize ParagraphMeasure::size(const wxRichTextRange& range, const wxPoint& at, int& descent)
 {
     wxSize size;
     descent = 0;
-    for (auto node = from(range.GetStart()); node; node = node->GetNext()) {
-        wxRichTextObject* child = node->GetData();
-        if (child->GetRange().GetStart() > range.GetEnd())
-            break;
-        if (child->GetRange().IsOutside(range) || (child->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode()))
-            continue;
-        wxRichTextRange part = range;
-        part.LimitTo(child->GetRange());
+    for_each_part(from(range.GetStart()), range, true, [&](wxRichTextObject& child, const wxRichTextRange& part) {
         wxSize child_size;
         int child_descent = 0;
         // (a box of its own, a table or a text box, as the paragraph measures it)
-        const bool measured = child->IsTopLevel()
+        const bool measured = child.IsTopLevel()
                                   ? paragraph_.GetRangeSize(part, child_size, child_descent, dc_, context_,
                                                             wxRICHTEXT_UNFORMATTED, wxPoint(at.x + size.x, at.y))
-                                  : child->GetRangeSize(part, child_size, child_descent, dc_, context_,
-                                                        wxRICHTEXT_UNFORMATTED, wxPoint(at.x + size.x, at.y));
+                                  : child.GetRangeSize(part, child_size, child_descent, dc_, context_,
+                                                       wxRICHTEXT_UNFORMATTED, wxPoint(at.x + size.x, at.y));
         if (measured) {
             size.x += child_size.x;
             size.y = std::max(size.y, child_size.y);
             descent = std::max(descent, child_descent);
         }
-    }
+        return true;
+    });
     return size;
 }
 
@@ -79,46 +99,37 @@ std::vector<int> ParagraphMeasure::prefix_widths(const wxRichTextRange& range, c
     // (the toolkit adds each text's widths to those before it; another object, a field or a
     // picture, is measured as a whole when it is a single character)
     wxArrayInt extents;
-    for (auto node = from(range.GetStart()); node; node = node->GetNext()) {
-        wxRichTextObject* child = node->GetData();
-        if (child->GetRange().GetStart() > range.GetEnd())
-            break;
-        if (child->GetRange().IsOutside(range) || (child->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode()))
-            continue;
-        wxRichTextRange part = range;
-        part.LimitTo(child->GetRange());
-        const int before = extents.IsEmpty() ? 0 : extents.Last();
-        const size_t count = extents.GetCount();
-        const wxPoint child_at(at.x + before, at.y);
-        wxSize child_size;
-        int child_descent = 0;
-        if (child->IsKindOf(wxCLASSINFO(wxRichTextPlainText)))
-            child->GetRangeSize(part, child_size, child_descent, dc_, context_, wxRICHTEXT_UNFORMATTED, child_at,
-                                wxDefaultSize, &extents);
-        if (extents.GetCount() == count + size_t(part.GetLength()))
-            continue;
-        if (part.GetLength() != 1)
-            return {};
-        extents.SetCount(count);
-        int descent = 0;
-        extents.Add(before + size(part, child_at, descent).x);
-    }
+    const bool measured = for_each_part(
+        from(range.GetStart()), range, true, [&](wxRichTextObject& child, const wxRichTextRange& part) {
+            const int before = extents.IsEmpty() ? 0 : extents.Last();
+            const size_t count = extents.GetCount();
+            const wxPoint child_at(at.x + before, at.y);
+            wxSize child_size;
+            int child_descent = 0;
+            if (child.IsKindOf(wxCLASSINFO(wxRichTextPlainText)))
+                child.GetRangeSize(part, child_size, child_descent, dc_, context_, wxRICHTEXT_UNFORMATTED, child_at,
+                                   wxDefaultSize, &extents);
+            if (extents.GetCount() == count + size_t(part.GetLength()))
+                return true;
+            if (part.GetLength() != 1)
+                return false;
+            extents.SetCount(count);
+            int descent = 0;
+            extents.Add(before + size(part, child_at, descent).x);
+            return true;
+        });
+    if (!measured)
+        return {};
     return std::vector<int>(extents.begin(), extents.end());
 }
 
 wxString ParagraphMeasure::text(const wxRichTextRange& range)
 {
     wxString text;
-    for (auto node = from(range.GetStart()); node; node = node->GetNext()) {
-        wxRichTextObject* child = node->GetData();
-        if (child->GetRange().GetStart() > range.GetEnd())
-            break;
-        if (child->GetRange().IsOutside(range))
-            continue;
-        wxRichTextRange part = range;
-        part.LimitTo(child->GetRange());
-        text += child->GetTextForRange(part);
-    }
+    for_each_part(from(range.GetStart()), range, false, [&](wxRichTextObject& child, const wxRichTextRange& part) {
+        text += child.GetTextForRange(part);
+        return true;
+    });
     return text;
 }
 
