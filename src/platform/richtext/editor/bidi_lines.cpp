@@ -91,10 +91,16 @@ struct ReorderedPart {
 };
 
 // Whether the paragraph's lines may be shown in another order than laid out (asked once
-// for all its lines: it reads the whole paragraph).
+// for all its lines: unless its layout on print's lines answered it, it reads the whole
+// paragraph).
 bool may_be_reordered(const wxRichTextParagraph& paragraph)
 {
-    return !is_estimated(paragraph) && may_read_from_the_right(paragraph);
+    if (is_estimated(paragraph))
+        return false;
+    if (const auto* printed = dynamic_cast<const PrintedParagraph*>(&paragraph);
+        printed && printed->ShowsPrintedPlaces())
+        return printed->ShowsReorderedLines();
+    return may_read_from_the_right(paragraph);
 }
 
 // The parts of the line where they are shown, from the left; none when the line is shown as

@@ -46,6 +46,9 @@ public:
 
     // Whether its lines show print's places of their pieces (else the toolkit's).
     bool ShowsPrintedPlaces() const { return !m_pieces.empty() || !m_reordered.empty(); }
+    // Whether it shows its lines in their reading order from print's places (bidi_lines.h):
+    // its layout found it may read from the right.
+    bool ShowsReorderedLines() const { return !m_reordered.empty(); }
 
     // A right-to-left list item's label as print shows it on its first line: its left edge
     // (pixels from the paragraph's left) and its text as it reads there, left to right
