@@ -1371,7 +1371,7 @@ std::vector<PrintedLine> printed_lines(const Document& document, double width_mm
         while (!printed.label.empty() && printed.label.back() == U' ')
             printed.label.pop_back();
         if (line.bullet_of) {
-            printed.label = U"\u2022";
+            printed.label.assign(1, U'\u2022');
             printed.label_left = line.bullet_x;
         }
         lines.push_back(std::move(printed));
