@@ -171,8 +171,9 @@ const std::string kDoubleHyphens = "Count from 10--20 or from ten--twenty, then 
                                    "again in x-2=y.";
 
 // A line ends after a hyphen whatever runs its neighbours stand in, never after a Hebrew
-// letter and a hyphen, once beside an optional hyphen (which then shows nothing), and after
-// en and em dashes, hyphens beside digits and double hyphens; before an em dash too. Arial
+// letter and a hyphen, after a hyphen rather than an optional hyphen before it (which then
+// shows nothing), and after en and em dashes, hyphens beside digits and double hyphens;
+// before an em dash too. Arial
 // 12 pt, Carlito 12 pt, Arial 9 pt and Times New Roman 12 pt, as LibreOffice breaks the
 // paragraphs.
 TEST(RichTextHyphens, LinesEndAfterHyphensAndDashesAsLibreOfficeEndsThem)
@@ -194,10 +195,12 @@ TEST(RichTextHyphens, LinesEndAfterHyphensAndDashesAsLibreOfficeEndsThem)
           u"meansatest."}},
         {"an optional hyphen before a hyphen", 2, 18, 1500, "Take the soft\\--hard word and the soft\\--hard one again.",
          {u"Takethesoft-hard", u"wordandthesoft-", u"hardoneagain."}},
-        {"an optional hyphen before a hyphen", 2, 18, 2900, "Take the soft\\--hard word and the soft\\--hard one again.",
-         {u"Takethesoft-hardwordandthe", u"soft-hardoneagain."}},
-        {"an optional hyphen after a hyphen", 2, 18, 1850, "Take the hard-\\-soft word and the hard-\\-soft one again.",
-         {u"Takethehard-soft", u"wordandthehard-soft", u"oneagain."}},
+        {"an optional hyphen before a hyphen", 2, 18, 2900,
+         "Take the word and then the soft\\--hard word and the soft\\--hard one.",
+         {u"Takethewordandthenthesoft-", u"hardwordandthesoft-hardone."}},
+        // (after a hard hyphen the line ends at the optional one, which shows too)
+        {"an optional hyphen after a hyphen", 2, 18, 1850, "So we take the hard-\\-soft word and the hard-\\-soft one again.",
+         {u"Sowetakethehard--", u"softwordandthe", u"hard-softoneagain."}},
         {"en and em dashes", 0, 24, 1200, kDashes,
          {u"Intheyears", u"2000\u20132010", u"thevaluex", u"\u2014ygrew,", u"andthe", u"1990s-", u"2000sdata", u"showx\u2014y", u"too."}},
         {"en and em dashes", 0, 24, 1500, kDashes,

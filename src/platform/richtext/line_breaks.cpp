@@ -49,32 +49,24 @@ std::vector<bool> line_ends_inside_words(std::u32string_view text)
 {
     const size_t n = text.size();
     std::vector<bool> ends(n, false);
-    // The character after each one, optional hyphens passed over (0: the text's end).
-    std::vector<char32_t> next(n, 0);
-    char32_t after = 0;
-    for (size_t i = n; i-- > 0;) {
-        next[i] = after;
-        if (text[i] != kOptionalHyphen)
-            after = text[i];
-    }
+    const auto at = [&](size_t i) { return i < n ? text[i] : char32_t(0); };
     char32_t previous = 0;     // the character before, optional hyphens passed over
     char32_t before_joins = 0; // what stands before a run of hyphens and dashes
     for (size_t i = 0; i < n; ++i) {
         const char32_t c = text[i];
+        const char32_t after = at(i + 1);
         if (c == kOptionalHyphen) {
-            // (beside a hyphen, the hyphen is where the line ends: one hyphen shows)
-            const char32_t beside = i + 1 < n ? text[i + 1] : 0;
-            ends[i] = beside != 0 && beside != U' ' && beside != U'\t' && beside != U'\n' && !joins_words(beside) &&
-                      !joins_words(previous);
+            // (before a hyphen, the hyphen is where the line ends: one hyphen shows)
+            ends[i] = after != 0 && after != U' ' && after != U'\t' && after != U'\n' && !joins_words(after);
             continue;
         }
         if (joins_words(c)) {
             if (!joins_words(previous))
                 before_joins = previous;
-            ends[i] = may_end_at(before_joins) && is_letter_or_digit(next[i]);
-        } else if (i + 1 < n && text[i + 1] == U'\u2014') {
+            ends[i] = may_end_at(before_joins) && is_letter_or_digit(after);
+        } else if (after == U'\u2014') {
             // (before an em dash between letters or digits: "x / —y")
-            ends[i] = may_end_at(c) && is_letter_or_digit(next[i + 1]);
+            ends[i] = may_end_at(c) && is_letter_or_digit(at(i + 2));
         }
         previous = c;
     }

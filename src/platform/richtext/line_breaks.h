@@ -26,9 +26,10 @@ bool is_word_letter(char32_t c);
 
 // For each character of a paragraph's shown text (its runs' text one after another, a
 // picture one character, hidden text left out), whether a line may end after it inside a
-// word. An optional hyphen is such a place before more of the word, but not beside a hyphen
-// (the hyphen is); a hyphen or a dash is one between letters or digits, never after a
-// right-to-left (Hebrew) letter, whose word stays whole. The cost grows with the text.
+// word. An optional hyphen is such a place before more of the word, but not before a hyphen
+// (the hyphen is); a hyphen or a dash is one between letters or digits (not before an
+// optional hyphen, which is), never after a right-to-left (Hebrew) letter, whose word stays
+// whole. The cost grows with the text.
 std::vector<bool> line_ends_inside_words(std::u32string_view text);
 
 // Closing punctuation, which never starts a line when a word is broken before it: the last
