@@ -53,8 +53,8 @@ struct LinePiece {
     // Of letters: whether a line may end after them inside a word, at an optional hyphen
     // (shown where the line ends) or after a hyphen or a dash.
     enum class Hyphen { None, Optional, Hard } hyphen = Hyphen::None;
-    double width = 0;                // mm, with the blanks after it
-    double ink = 0;                  // mm, without them (with the "-" shown where the line ends after it)
+    double width = 0; // mm, with the blanks after it
+    double ink = 0;   // mm, without them (with the "-" shown where the line ends after it)
 };
 
 // Whether a line may end between two pieces that follow one another (hidden text between

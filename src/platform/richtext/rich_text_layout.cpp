@@ -560,7 +560,7 @@ private:
                 word_end = next.end;
                 // (what a tab ends at the right edge stays on the line, whatever the rounding)
                 if (!line.pieces.empty() && x + next.ink > line.right - line.left + kFitMm &&
-                    !(next.ink > right - left + kFitMm && stays_after_blank(pieces, i, word_end)))
+                    !(next.ink > right - left + kFitMm && made_of_marks_that_stay(pieces, i, word_end)))
                     wrap();
             }
             // A word wider than a whole line is broken after its last letter that fits (at
@@ -629,14 +629,15 @@ private:
 
     // Whether the word of pieces[first] up to `end` is letters made only of marks that stay
     // after a blank, with blanks after them at most.
-    static bool stays_after_blank(const std::vector<Piece>& pieces, size_t first, size_t end)
+    static bool made_of_marks_that_stay(const std::vector<Piece>& pieces, size_t first, size_t end)
     {
         for (size_t k = first; k < end; ++k) {
             if (!is_text(pieces[k]))
                 return false;
             const std::u32string& t = pieces[k].text;
             const size_t ink_end = t.find_last_not_of(U' ') + 1;
-            if (ink_end == 0 || !std::all_of(t.begin(), t.begin() + std::ptrdiff_t(ink_end), richtext::stays_after_blank))
+            if (ink_end == 0 ||
+                !std::all_of(t.begin(), t.begin() + std::ptrdiff_t(ink_end), richtext::stays_after_blank))
                 return false;
         }
         return end > first;
