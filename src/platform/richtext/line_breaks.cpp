@@ -37,10 +37,23 @@ bool is_hebrew_letter(char32_t c)
     return (c >= 0x05D0 && c <= 0x05F2) || (c >= 0xFB1D && c <= 0xFB4F);
 }
 
-// What a hyphen or a dash joins at its end: a letter or a digit of a script that breaks there.
-bool may_end_at(char32_t c)
+// What a line may end on before a hyphen or a dash: a letter or a digit (but a Hebrew letter,
+// whose word stays whole), or punctuation that closes a word ("(x)-", "a.-", "5%-").
+bool may_end_before_dash(char32_t c)
 {
-    return is_letter_or_digit(c) && !is_hebrew_letter(c);
+    return (is_letter_or_digit(c) && !is_hebrew_letter(c)) || closes_word(c);
+}
+
+bool is_quotation_mark(char32_t c)
+{
+    return c == U'"' || c == U'\'' || (c >= U'\u2018' && c <= U'\u201F');
+}
+
+// What a line may start with after a hyphen or a dash: a letter, a digit or an opening
+// bracket ("-(b)").
+bool may_start_after_dash(char32_t c)
+{
+    return is_letter_or_digit(c) || c == U'(' || c == U'[' || c == U'{';
 }
 
 } // namespace
@@ -63,10 +76,10 @@ std::vector<bool> line_ends_inside_words(std::u32string_view text)
         if (joins_words(c)) {
             if (!joins_words(previous))
                 before_joins = previous;
-            ends[i] = may_end_at(before_joins) && is_letter_or_digit(after);
+            ends[i] = may_end_before_dash(before_joins) && may_start_after_dash(after);
         } else if (after == U'\u2014') {
-            // (before an em dash between letters or digits: "x / —y")
-            ends[i] = may_end_at(c) && is_letter_or_digit(at(i + 2));
+            // (before an em dash: "x / —y"; a quotation mark stays with what follows it)
+            ends[i] = may_end_before_dash(c) && !is_quotation_mark(c);
         }
         previous = c;
     }

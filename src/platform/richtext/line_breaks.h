@@ -9,8 +9,8 @@
 // fit, and only a word wider than a whole line is broken, after its last letter that fits.
 // A word may also end a line after a hyphen or a dash inside it, as word processors break
 // words: an optional hyphen (shown as "-" only where the line ends), a hyphen or hyphens, an
-// en or an em dash between letters or digits ("self- / assessment", "3- / 4-5", "10-- / 20",
-// "2000– / 2010"), and before an em dash after a letter or a digit ("x / —y"). Where these
+// en or an em dash between letters, digits or brackets ("self- / assessment", "3- / 4-5",
+// "10-- / 20", "2000– / 2010", "a- / (b)"), and before an em dash ("x / —y"). Where these
 // stand in the text is read over the whole paragraph, whatever runs its letters stand in.
 #include "platform/richtext/rich_text_model.h"
 
@@ -27,9 +27,10 @@ bool is_word_letter(char32_t c);
 // For each character of a paragraph's shown text (its runs' text one after another, a
 // picture one character, hidden text left out), whether a line may end after it inside a
 // word. An optional hyphen is such a place before more of the word, but not before a hyphen
-// (the hyphen is); a hyphen or a dash is one between letters or digits (not before an
-// optional hyphen, which is), never after a right-to-left (Hebrew) letter, whose word stays
-// whole. The cost grows with the text.
+// (the hyphen is); a hyphen or a dash is one after a letter, a digit or closing punctuation
+// and before a letter, a digit or an opening bracket (not before an optional hyphen, which
+// is), never after a right-to-left (Hebrew) letter, whose word stays whole; so is what stands
+// before an em dash, of the same kinds. The cost grows with the text.
 std::vector<bool> line_ends_inside_words(std::u32string_view text);
 
 // Closing punctuation, which never starts a line when a word is broken before it: the last
