@@ -108,7 +108,7 @@ bool closes_word(char32_t c)
     }
 }
 
-bool stays_after_blank(char32_t c)
+bool holds_to_blanks_before(char32_t c)
 {
     switch (c) {
     case U'.':
@@ -120,8 +120,7 @@ bool stays_after_blank(char32_t c)
     case U')':
     case U']':
     case U'}':
-    case U'/':
-    case U'%': return true;
+    case U'/': return true;
     default: return false;
     }
 }
@@ -131,8 +130,10 @@ bool line_may_end_between(const LinePiece& before, const LinePiece& after)
     using Kind = LinePiece::Kind;
     if (before.kind == Kind::LineEnd || after.kind == Kind::LineEnd)
         return true;
-    if (before.kind != Kind::Letters || after.kind != Kind::Letters || before.ends_in_blank)
+    if (before.kind != Kind::Letters || after.kind != Kind::Letters)
         return true;
+    if (before.ends_in_blank)
+        return !after.starts_holding_blanks;
     return before.hyphen != LinePiece::Hyphen::None;
 }
 

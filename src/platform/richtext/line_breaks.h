@@ -2,16 +2,18 @@
 // Where a line of a paragraph may end, the same in print and in the editor. Lines are filled
 // with pieces of the paragraph's text: letters of one format with the blanks after them, a
 // tab, a picture, what ends a line (a line break, the end of a cell's paragraph) or hidden
-// text, which takes no room. A line ends only where it would in plain text: after blanks,
-// and before or after a tab or a picture. Two pieces of letters with no blank between them
-// are one word, whatever their formats (a bold syllable, a superscript and the comma after
-// it, hidden text inside the word): the word goes on the next line whole when it does not
-// fit, and only a word wider than a whole line is broken, after its last letter that fits.
-// A word may also end a line after a hyphen or a dash inside it, as word processors break
-// words: an optional hyphen (shown as "-" only where the line ends), a hyphen or hyphens, an
-// en or an em dash between letters, digits or brackets ("self- / assessment", "3- / 4-5",
-// "10-- / 20", "2000– / 2010", "a- / (b)"), and before an em dash ("x / —y"). Where these
-// stand in the text is read over the whole paragraph, whatever runs its letters stand in.
+// text, which takes no room. A line ends only where it would in plain text: after blanks
+// (but those before a full stop, a comma, a closing bracket and the like, where the line is
+// not full at them), and before or after a tab or a picture. Two pieces of letters with no
+// blank between them are one word, whatever their formats (a bold syllable, a superscript
+// and the comma after it, hidden text inside the word): the word goes on the next line
+// whole when it does not fit, and only a word wider than a whole line is broken, after its
+// last letter that fits. A word may also end a line after a hyphen or a dash inside it, as
+// word processors break words: an optional hyphen (shown as "-" only where the line ends),
+// a hyphen or hyphens, an en or an em dash between letters, digits or brackets ("self- /
+// assessment", "3- / 4-5", "10-- / 20", "2000– / 2010", "a- / (b)"), and before an em dash
+// ("x / —y"). Where these stand in the text is read over the whole paragraph, whatever runs
+// its letters stand in.
 #include "platform/richtext/rich_text_model.h"
 
 #include <cstddef>
@@ -37,11 +39,10 @@ std::vector<bool> line_ends_inside_words(std::u32string_view text);
 // letter goes with it, where it and the punctuation after it fit on a line.
 bool closes_word(char32_t c);
 
-// Marks that stay after what stands before them when a run of them is wider than a whole
-// line ("Name: ......"): full stops, commas, colons, semicolons, question and exclamation
-// marks, closing brackets, slashes and per cent signs. Such a run goes on after the blank
-// before it and is broken where the line is full, as a word of letters is not.
-bool stays_after_blank(char32_t c);
+// Punctuation that holds to the blanks before it: full stops, commas, colons, semicolons,
+// question and exclamation marks, closing brackets and slashes ("x : y", "Name: ......").
+// A line does not end at those blanks, but where the line is full at them.
+bool holds_to_blanks_before(char32_t c);
 
 struct LinePiece {
     enum class Kind {
@@ -51,6 +52,8 @@ struct LinePiece {
         Hidden,  // takes no room and goes with what it follows
     } kind = Kind::Letters;
     bool ends_in_blank = false; // of letters: whether blanks end them
+    // Of letters: whether they start with punctuation that holds to the blanks before it.
+    bool starts_holding_blanks = false;
     // Of letters: whether a line may end after them inside a word, at an optional hyphen
     // (shown where the line ends) or after a hyphen or a dash.
     enum class Hyphen { None, Optional, Hard } hyphen = Hyphen::None;
