@@ -69,7 +69,12 @@
 # same run of letters (N = 10,000 and 100,000):
 #   word-commas  Answer,,,,...   word-dots  Answer....   word-letters  Answeraaaa...
 #                                               goal: a run of marks costs what letters do
-# @MARKS@
+# Measured on the shared 8-core machine (RUNS=3, medians of CPU seconds; RelWithDebInfo
+# builds), before and after a run of marks wider than its line was broken where the line is
+# full (it made a line of each mark):
+#   word-commas   1.68 s  15.49 s  ->  0.14 s  0.52 s
+#   word-dots     1.64 s  17.19 s  ->  0.09 s  0.34 s
+#   word-letters  0.14 s   0.34 s  ->  0.19 s  0.36 s
 # Usage: bench/rich_text_cost.sh [BUILD_DIR]   (default build-rel: a Release build
 # without sanitizers). RUNS=N runs each command N times and reports the median (default 3);
 # ONLY=PATTERN runs only the inputs whose names match the shell pattern (e.g. ONLY='sides-*').
