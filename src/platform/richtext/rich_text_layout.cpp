@@ -640,7 +640,7 @@ private:
             if (reach + piece.ink_width > room + kFitMm)
                 return 0;
             if (reach + piece.width > room + kFitMm)
-                return piece.ink_width < piece.width ? k + 1 : 0;
+                return k + 1;
             reach += piece.width;
         }
         return 0;
@@ -925,7 +925,7 @@ private:
                 ++end;
             out.push_back(word(run, t.substr(start, end - start)));
             out.back().at = offset(start);
-            out.back().ends_inside_word = inside && t[end - 1] != ' ';
+            out.back().ends_inside_word = inside;
             start = end;
         }
     }
