@@ -185,11 +185,11 @@ std::u16string marks_line(std::u16string_view before, char16_t mark, size_t coun
 
 // A run of marks wider than its line (the dotted line of a header, commas, closing brackets)
 // is broken where the line is full: a run of full stops, commas, colons, semicolons, question
-// and exclamation marks, closing brackets or slashes holds to the word before the blank
-// before it and goes on where the line is, a word that ends in such a run goes on the next
-// line and is broken there, underscores go on the next line, and only a word's last letter is
-// kept with the punctuation that closes it where the two fit on a line. Times New Roman 12 pt,
-// as LibreOffice breaks the paragraphs (a cell of 82 mm, \trgaph108).
+// and exclamation marks, closing brackets or slashes holds to the word before the blank (or
+// the tab) before it and goes on where the line is, a word that ends in such a run goes on
+// the next line and is broken there, underscores go on the next line, and only a word's last
+// letter is kept with the punctuation that closes it where the two fit on a line. Times New
+// Roman 12 pt, as LibreOffice breaks the paragraphs (a cell of 82 mm, \trgaph108).
 TEST(RichTextWordBreaks, ARunOfMarksWiderThanTheLineBreaksWhereTheLineIsFull)
 {
     struct Case {
@@ -214,6 +214,10 @@ TEST(RichTextWordBreaks, ARunOfMarksWiderThanTheLineBreaksWhereTheLineIsFull)
          {marks_line(u"Name:", u'.', 39), marks_line(u"", u'.', 50), marks_line(u"", u'.', 11, u"end")}},
         {"dots alone", 3000, text(repeated(".", 150)),
          {marks_line(u"", u'.', 50), marks_line(u"", u'.', 50), marks_line(u"", u'.', 50)}},
+        {"dots after a tab", 3000, text("Name:\\tab " + repeated(".", 100) + " end"),
+         {marks_line(u"Name:", u'.', 38), marks_line(u"", u'.', 50), marks_line(u"", u'.', 12, u"end")}},
+        {"commas after a tab", 3000, text("Name:\\tab " + repeated(",", 100) + " end"),
+         {marks_line(u"Name:", u',', 38), marks_line(u"", u',', 50), marks_line(u"", u',', 12, u"end")}},
         {"commas", 3000, text("Name: " + repeated(",", 120) + " end"),
          {marks_line(u"Name:", u',', 38), marks_line(u"", u',', 50), marks_line(u"", u',', 32, u"end")}},
         {"closing brackets after a word", 3000, text("Solve f(x" + repeated(")", 100) + " now"),

@@ -130,10 +130,11 @@ bool line_may_end_between(const LinePiece& before, const LinePiece& after)
     using Kind = LinePiece::Kind;
     if (before.kind == Kind::LineEnd || after.kind == Kind::LineEnd)
         return true;
-    if (before.kind != Kind::Letters || after.kind != Kind::Letters)
+    if (after.kind == Kind::Letters && after.starts_holding_blanks &&
+        (before.kind == Kind::Object || (before.kind == Kind::Letters && before.ends_in_blank)))
+        return false;
+    if (before.kind != Kind::Letters || after.kind != Kind::Letters || before.ends_in_blank)
         return true;
-    if (before.ends_in_blank)
-        return !after.starts_holding_blanks;
     return before.hyphen != LinePiece::Hyphen::None;
 }
 

@@ -4,7 +4,7 @@
 // tab, a picture, what ends a line (a line break, the end of a cell's paragraph) or hidden
 // text, which takes no room. A line ends only where it would in plain text: after blanks
 // (but those before a full stop, a comma, a closing bracket and the like, where the line is
-// not full at them), and before or after a tab or a picture. Two pieces of letters with no
+// not full at them), and before or after a tab or a picture (but before such a mark). Two pieces of letters with no
 // blank between them are one word, whatever their formats (a bold syllable, a superscript
 // and the comma after it, hidden text inside the word): the word goes on the next line
 // whole when it does not fit, and only a word wider than a whole line is broken, after its
@@ -39,9 +39,10 @@ std::vector<bool> line_ends_inside_words(std::u32string_view text);
 // letter goes with it, where it and the punctuation after it fit on a line.
 bool closes_word(char32_t c);
 
-// Punctuation that holds to the blanks before it: full stops, commas, colons, semicolons,
-// question and exclamation marks, closing brackets and slashes ("x : y", "Name: ......").
-// A line does not end at those blanks, but where the line is full at them.
+// Punctuation that holds to the blanks, the tab or the picture before it: full stops,
+// commas, colons, semicolons, question and exclamation marks, closing brackets and slashes
+// ("x : y", "Name: ......"). A line does not end before it, but where the line is full at
+// those blanks.
 bool holds_to_blanks_before(char32_t c);
 
 struct LinePiece {

@@ -553,12 +553,14 @@ private:
             };
             // A word goes on the next line whole when it does not fit after what the line
             // holds, whatever formats its letters are in; but where the line is full at blanks
-            // inside it (before punctuation that holds to them), the line ends there.
+            // inside it (before punctuation that holds to them), the line ends there, and a tab
+            // stays where it is measured from, the marks after it going on after it.
             if (i >= word_end) {
                 const WordSpan next = word_from(i, pieces.size(), [&](size_t k) { return line_piece(pieces[k]); });
                 word_end = next.end;
                 // (what a tab ends at the right edge stays on the line, whatever the rounding)
-                if (!line.pieces.empty() && x + next.ink > line.right - line.left + kFitMm) {
+                const bool tab_before_marks = pieces[i].tab && word_end > i + 1;
+                if (!line.pieces.empty() && !tab_before_marks && x + next.ink > line.right - line.left + kFitMm) {
                     if (const size_t full = full_at_blanks(pieces, i, word_end, line.right - line.left - x))
                         word_end = full;
                     else
