@@ -309,10 +309,10 @@ TEST_F(DynamicTestFiles, WhatIsSavedOpensAgain)
 void write_failing_database(const fs::path& dir, const std::string& name)
 {
     const fs::path db = dir / (name + "-files");
-    ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "unpack", (fs::path(QM_DATA_DIR) / "sample.qmx").string(),
-                                   db.string()})
-                  .status,
-              0);
+    ASSERT_EQ(
+        qmtest::run_program({QMTOOL_ALL_PATH, "unpack", (fs::path(QM_DATA_DIR) / "sample.qmx").string(), db.string()})
+            .status,
+        0);
     // An id of its own: a test finds its database by id.
     std::string catalogue = qmtest::read_file(db / "database.xml");
     const std::size_t id = catalogue.find("<id>") + 4;
@@ -405,15 +405,15 @@ TEST_F(DynamicTestFiles, ASavedTestNamesItsQuestionsAsTheyWereNamedWhenMade)
 
 // What a test keeps of its questions' reports is read within bounds and only as far as it fits
 // what the test kept: a text past the bound, a failure of a question whose texts were both
-// kept, or a whole failure beside a kept text is not taken, and the question opens as one
-// saved without a report does. A test saved without reports opens as before.
+// kept, or a report of a question saved without either text is not taken, and the question
+// opens as one saved without a report does. A test saved without reports opens as before.
 TEST_F(DynamicTestFiles, SavedReportsAreTakenOnlyWhereTheyFitWhatTheTestKept)
 {
     write_failing_database(dir, "failing");
     ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "failing.qmx").string())));
     TestDocument doc;
     doc.SetDatabaseHost(host.get());
-    for (const char* uid : {"helper", "hole"}) {
+    for (const char* uid : {"helper", "hole", "triangle"}) {
         Quizmint::Question* question = find(uid);
         ASSERT_NE(question, nullptr) << uid;
         question->Load();
@@ -433,8 +433,13 @@ TEST_F(DynamicTestFiles, SavedReportsAreTakenOnlyWhereTheyFitWhatTheTestKept)
     // code that ran then; the hole's texts, both kept, name nothing of their code.
     const std::string helperAnswer = "Question 1 (helper) failed: The question's answer could not be made: "
                                      "q/helper/defs.lua:1: attempt to index global 'nosuch' (a nil value)";
-    const std::string holePrinted = "Question 2 (hole) printed: q/hole/defs.lua:1: attempt to index global 'nosuch' (a nil "
-                                    "value)";
+    const std::string holePrinted =
+        "Question 2 (hole) printed: q/hole/defs.lua:1: attempt to index global 'nosuch' (a nil "
+        "value)";
+    // Failed whole, it was saved without texts and is generated again on opening.
+    const std::string triangle = "Question 3 (triangle) failed: No such triangle.";
+    const std::string triangleEnd = "<sdata/>\n  </question>\n </questions>";
+    ASSERT_NE(original.find(triangleEnd), std::string::npos) << original;
     const auto replaced = [&](std::string text, const std::string& what, const std::string& with) {
         const std::size_t at = text.find(what);
         return at == std::string::npos ? text : text.replace(at, what.size(), with);
@@ -448,16 +453,20 @@ TEST_F(DynamicTestFiles, SavedReportsAreTakenOnlyWhereTheyFitWhatTheTestKept)
         std::string test;
         std::vector<std::string> named;
     } cases[] = {
-        {"as saved", original, {helperWhenMade, holePrinted}},
-        {"saved without reports", without(without(original, "<failure>", "</failure>"), "<codeerror>", "</codeerror>"),
-         {helperAnswer}},
+        {"as saved", original, {helperWhenMade, triangle, holePrinted}},
+        {"saved without reports",
+         without(without(original, "<failure>", "</failure>"), "<codeerror>", "</codeerror>"),
+         {helperAnswer, triangle}},
         {"a failure past the bound",
          replaced(original, failure, "<failure>" + std::string(qm::maxSavedReportLength + 1, 'x')),
-         {helperAnswer, holePrinted}},
+         {helperAnswer, triangle, holePrinted}},
         {"a failure of a question whose texts were both kept",
-         replaced(original, codeError, "<failure>Made up.</failure>" + codeError), {helperWhenMade, holePrinted}},
-        {"a whole failure beside a kept text", replaced(original, "<failure>", "<failure whole=\"1\">"),
-         {helperAnswer, holePrinted}},
+         replaced(original, codeError, "<failure>Made up.</failure>" + codeError),
+         {helperWhenMade, triangle, holePrinted}},
+        {"a report of a question saved without texts",
+         replaced(original, triangleEnd,
+                  "<sdata/><failure>Made up.</failure><codeerror>Made up.</codeerror>" + triangleEnd.substr(8)),
+         {helperWhenMade, triangle, holePrinted}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -632,8 +632,9 @@ TEST_F(StepClockGenerationTest, ADefinitionReadAgainKeepsThePartCountAndOnlyTheP
 // the code go on and is no cause. TeX that stops the text after such an error names both,
 // the error first; TeX that stops with no error before it stands alone. The reason names
 // what the paper misses, by what the text printed: the question's text, or its answer
-// alone where every value the text shows came out, or both where the text has a hole. A defs file the database does not hold fails the
-// definition by name; a file that dofile asks for is an error of the code that asked. A
+// alone where every value the text shows came out, or both where the text has a hole. A
+// defs file the database does not hold fails the definition by name; a file that dofile
+// asks for is an error of the code that asked. A
 // question that prints names its code's first error apart (TeX's recovery in invoketex
 // among them), or else the first error TeX recovered from in its texts.
 TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
@@ -702,7 +703,8 @@ TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
          "The question's answer could not be typeset: " + texStopped, ""},
         {"TeX's stop in the answer after an error", "function before() marks = 1 local x = nosuch.n end", "text",
          "text\\input nosuchfile",
-         "The question's answer could not be made: " + nosuch + "; then TeX stopped: I can't find file `nosuchfile.tex'.",
+         "The question's answer could not be made: " + nosuch +
+             "; then TeX stopped: I can't find file `nosuchfile.tex'.",
          ""},
         {"a defs file the database does not hold", "function before() marks = 1 end", "a side of `texform(v)`", nullptr,
          "Load Error - Could not find gone.lua", "", "gone.lua"},

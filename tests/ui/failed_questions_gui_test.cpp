@@ -684,11 +684,11 @@ TEST_F(FailedQuestionsTest, ASavedTestNamesEveryQuestionAsItWasNamedWhenMade)
     const std::vector<std::string> whenMade = named(printedWhenMade.output, "print-pdf: question ");
     const std::vector<std::string> expected = {
         "1 (helper) failed: The question's text and answer could not be made: q/helper/defs.lua:1: attempt to index "
-         "global 'nosuch' (a nil value)",
-         "4 (texanswer) failed: The question's answer could not be made: [string \"<q/texanswer/s.tex>\"]:2: attempt "
-         "to index global 'w' (a nil value)",
-         "3 (hole) printed with an error in its code: q/hole/defs.lua:1: attempt to index global 'nosuch' (a nil "
-         "value)"};
+        "global 'nosuch' (a nil value)",
+        "4 (texanswer) failed: The question's answer could not be made: [string \"<q/texanswer/s.tex>\"]:2: attempt "
+        "to index global 'w' (a nil value)",
+        "3 (hole) printed with an error in its code: q/hole/defs.lua:1: attempt to index global 'nosuch' (a nil "
+        "value)"};
     for (const std::string& entry : expected)
         EXPECT_NE(std::find(whenMade.begin(), whenMade.end(), entry), whenMade.end()) << entry << "\n"
                                                                                       << printedWhenMade.output;

@@ -425,7 +425,7 @@ wxString DynamicQuestion::failure() const
         const wxString& cause = firstCause(solution);
         // The part named is what the paper misses: the answer alone where the text came out
         // whole, the text and the answer where the text shows a hole.
-        const wxString made = !solution ? "The question's text could not be made: "
+        const wxString made = !solution   ? "The question's text could not be made: "
                               : textWhole ? "The question's answer could not be made: "
                                           : "The question's text and answer could not be made: ";
         if (layout != nullptr && !layout->typesetError().empty()) {
@@ -607,9 +607,14 @@ void DynamicQuestion::forgetMadeErrors()
 
 void DynamicQuestion::saveReport(XmlWriter& writer) const
 {
+    // A variation saved without either text holds nothing to draw again: opening the test
+    // makes a new one, which reports for itself.
+    const bool keptText = (questionLayout && questionLayout->hasResult()) ||
+                          (solutionLayout && solutionLayout->hasResult());
+    if (!keptText)
+        return;
     SavedReport report;
     report.failure = failure();
-    report.failedWhole = !report.failure.empty() && !questionLayout && !solutionLayout;
     report.codeError = printedCodeError();
     writeSavedReport(writer, report);
 }
@@ -617,36 +622,26 @@ void DynamicQuestion::saveReport(XmlWriter& writer) const
 bool DynamicQuestion::restoreReport(const wxXmlNode* failureElement, const wxXmlNode* codeErrorElement)
 {
     const bool bothTexts = restoredTexts[0] && restoredTexts[1];
+    const bool oneText = restoredTexts[0] != restoredTexts[1];
     if (!definition)
         return bothTexts;
     std::optional<SavedReport> report = readSavedReport(failureElement, codeErrorElement);
-    // A report is taken as far as it fits what the test kept: a failure only where a text
-    // is missing (failed whole only where both are), an error of the code only where both
-    // texts printed.
-    if (report && bothTexts) {
+    // A report is taken as far as it fits what the test kept: the failure of the one text
+    // missing beside the one kept, the error of the code where both texts printed.
+    if (report && bothTexts)
         report->failure.clear();
-        report->failedWhole = false;
-    }
-    if (report && !bothTexts && (report->failure.empty() || (report->failedWhole && restoredTexts[0]) ||
-                                 (report->failedWhole && restoredTexts[1])))
+    if (report && oneText)
+        report->codeError.clear();
+    if (report && (report->empty() || !(bothTexts || oneText)))
         report.reset();
     if (!report)
         return bothTexts;
     forgetMadeErrors();
-    if (report->failedWhole) {
-        questionLayout.reset();
-        solutionLayout.reset();
-        generationError = report->failure;
-        report->codeError.clear();
-    } else {
-        // A text that was not made is missing again: nothing typeset in its place.
-        for (const bool solution : {false, true})
-            if (!restoredTexts[solution])
-                (solution ? solutionLayout : questionLayout) =
-                    std::make_unique<LayoutInstance>(wxString(), ImageList(), solution ? 70.0 : 150.0);
-        if (!report->failure.empty())
-            report->codeError.clear();
-    }
+    // The text that was not made is missing again: nothing typeset in its place.
+    for (const bool solution : {false, true})
+        if (!restoredTexts[solution])
+            (solution ? solutionLayout : questionLayout) = std::make_unique<LayoutInstance>(wxString(), ImageList(),
+                                                                                            solution ? 70.0 : 150.0);
     savedReport = std::move(report);
     ++stamp;
     return true;

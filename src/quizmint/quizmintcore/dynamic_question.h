@@ -78,11 +78,12 @@ public:
     void saveReport(XmlWriter& writer) const;
     // After the saved layouts are restored: takes back what the reports said of the saved
     // variation from the elements saved with it (either may be null). A text the test did
-    // not keep is missing as it was when made, and the question is named as it was, without
-    // running its code; with no report (a test saved before reports were kept) the texts
-    // generated on loading stand in for the missing ones and the reports are those of the
-    // code that ran. True when the saved elements hold the whole variation shown: both
-    // texts, or a report of why one is missing.
+    // not keep beside the one it kept is missing as it was when made, and the question is
+    // named as it was, without running its code; with no report (a test saved before
+    // reports were kept) the text generated on loading stands in for the missing one and
+    // the reports are those of the code that ran. A variation saved without either text is
+    // the one generated on loading. True when the saved elements hold the whole variation
+    // shown: both texts, or one and a report of why the other is missing.
     bool restoreReport(const wxXmlNode* failure, const wxXmlNode* codeError);
     // Drops both layouts and fails the variation with the reason (reported): the document
     // that keeps the question could not be read again with them.

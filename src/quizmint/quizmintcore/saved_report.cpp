@@ -35,11 +35,9 @@ wxString savable(const wxString& text)
     return out;
 }
 
-void writeElement(XmlWriter& writer, const char* name, const wxString& text, bool whole)
+void writeElement(XmlWriter& writer, const char* name, const wxString& text)
 {
     writer.OpenElement(name);
-    if (whole)
-        writer.AddAttribute("whole", "1");
     writer.WriteText(savable(text));
 }
 
@@ -53,18 +51,16 @@ bool isSavedReportElement(const wxString& name)
 void writeSavedReport(XmlWriter& writer, const SavedReport& report)
 {
     if (!report.failure.empty())
-        writeElement(writer, savedFailureElement, report.failure, report.failedWhole);
+        writeElement(writer, savedFailureElement, report.failure);
     if (!report.codeError.empty())
-        writeElement(writer, savedCodeErrorElement, report.codeError, false);
+        writeElement(writer, savedCodeErrorElement, report.codeError);
 }
 
 std::optional<SavedReport> readSavedReport(const wxXmlNode* failure, const wxXmlNode* codeError)
 {
     SavedReport report;
-    if (failure != nullptr) {
+    if (failure != nullptr)
         report.failure = nodeText(*failure);
-        report.failedWhole = failure->GetAttribute("whole", wxString()) == "1";
-    }
     if (codeError != nullptr)
         report.codeError = nodeText(*codeError);
     if (report.failure.length() > maxSavedReportLength || report.codeError.length() > maxSavedReportLength)

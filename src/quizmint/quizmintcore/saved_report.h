@@ -3,8 +3,8 @@
 // variation drawn again from its saved texts runs none of the code that made them, so its
 // failure and its code's error are read back as they were written. Two optional children of
 // the saved question, after its layouts:
-//     <failure whole="1">reason</failure>   why a text is missing ("whole": failed whole)
-//     <codeerror>error</codeerror>           the error of the code of a question that printed
+//     <failure>reason</failure>     why one of its texts is missing
+//     <codeerror>error</codeerror>  the error of the code of a question that printed
 // A reader that knows neither skips them.
 #include <optional>
 #include <wx/string.h>
@@ -18,9 +18,6 @@ struct SavedReport {
     // Why a text of the variation is missing, in the words of failure(); empty when both
     // were typeset.
     wxString failure;
-    // The variation failed whole: neither text was made, and the reason is drawn in their
-    // place.
-    bool failedWhole = false;
     // The error of the code of a variation that printed all the same (printedCodeError).
     wxString codeError;
 

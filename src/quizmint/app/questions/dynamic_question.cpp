@@ -89,11 +89,11 @@ void DynamicQuestion::RestoreSaved(wxXmlNode& element)
     const auto taken = take_saved_elements(element);
     SavedElements saved;
     for (const auto& [name, tree] : taken) {
-        qmutil::SharedXmlTree& slot = name == "uistate"                  ? saved.uistate
-                                      : name == "qdata"                  ? saved.qdata
-                                      : name == "sdata"                  ? saved.sdata
+        qmutil::SharedXmlTree& slot = name == "uistate"                 ? saved.uistate
+                                      : name == "qdata"                 ? saved.qdata
+                                      : name == "sdata"                 ? saved.sdata
                                       : name == qm::savedFailureElement ? saved.failure
-                                                                         : saved.codeError;
+                                                                        : saved.codeError;
         slot = tree;
     }
     // Whatever the engine makes of them, the elements are kept first.
