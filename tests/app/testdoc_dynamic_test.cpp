@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 #include <wx/log.h>
 
 namespace fs = std::filesystem;
@@ -56,6 +57,17 @@ protected:
                 if (question->GetUid() == uid)
                     return question;
         return nullptr;
+    }
+    // Adds the database's questions `uids` to doc, in order, each loaded.
+    void add_questions(TestDocument& doc, const std::vector<const char*>& uids)
+    {
+        doc.SetDatabaseHost(host.get());
+        for (const char* uid : uids) {
+            Quizmint::Question* question = find(uid);
+            ASSERT_NE(question, nullptr) << uid;
+            question->Load();
+            doc.AddQuestion(question, -1, true);
+        }
     }
     // Opens the database, adds its question `uid` to doc and saves doc at path; the
     // question, loaded (null when the database lacks it).
@@ -94,13 +106,7 @@ TEST_F(DynamicTestFiles, SavedVariationsResaveByteForByte)
 {
     ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "sample.qmx").string())));
     TestDocument doc;
-    doc.SetDatabaseHost(host.get());
-    for (const char* uid : {"gen-add", "gen-powers", "gen-money"}) {
-        Quizmint::Question* question = find(uid);
-        ASSERT_NE(question, nullptr) << uid;
-        question->Load();
-        doc.AddQuestion(question, -1, true);
-    }
+    add_questions(doc, {"gen-add", "gen-powers", "gen-money"});
     const fs::path path = dir / "dynamic.tst";
     ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(path.string())));
     doc.ClearQuestions();
@@ -129,15 +135,9 @@ TEST_F(DynamicTestFiles, SavedVariationsResaveByteForByte)
 TEST_F(DynamicTestFiles, VariationGeneratedOnLoadingIsSaved)
 {
     ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "sample.qmx").string())));
-    const char* uids[] = {"gen-add", "gen-powers", "gen-money", "gen-evaluate"};
+    const std::vector<const char*> uids = {"gen-add", "gen-powers", "gen-money", "gen-evaluate"};
     TestDocument doc;
-    doc.SetDatabaseHost(host.get());
-    for (const char* uid : uids) {
-        Quizmint::Question* question = find(uid);
-        ASSERT_NE(question, nullptr) << uid;
-        question->Load();
-        doc.AddQuestion(question, -1, true);
-    }
+    add_questions(doc, uids);
     const fs::path full = dir / "full.tst";
     ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(full.string())));
     doc.ClearQuestions();
@@ -303,9 +303,8 @@ TEST_F(DynamicTestFiles, WhatIsSavedOpensAgain)
 }
 
 // The sample database with questions that fail or print with an error in their code, packed
-// as `name`.qmx in `dir`: a text with a hole (a value a helper never set) over an answer the
-// helper fails again, a text TeX stops after a Lua error, a text with a hole that prints, an
-// answer that fails on its own under a whole text, and a question that fails whole.
+// as `name`.qmx in `dir`: those of add_questions_with_holes, a text TeX stops after a Lua
+// error ("texstop") and a question that fails whole ("triangle").
 void write_failing_database(const fs::path& dir, const std::string& name)
 {
     const fs::path db = dir / (name + "-files");
@@ -318,27 +317,11 @@ void write_failing_database(const fs::path& dir, const std::string& name)
     const std::size_t id = catalogue.find("<id>") + 4;
     catalogue.replace(id, catalogue.find("</id>") - id, name);
     qmtest::write_file(db / "database.xml", catalogue);
-    const struct {
-        const char* name;
-        const char* defs;
-        const char* text;
-        const char* answer;
-    } questions[] = {
-        {"helper", "function helper() return nosuch.n end\nfunction before() marks = 1 n = 7 v = helper() end",
-         "q1 text [`v`] of `n` things.", "`helper()`"},
-        {"texstop", "function before() marks = 1 local x = nosuch.n name = 'x' end", "\\input `texform(name)`",
-         "An answer."},
-        {"hole", "function before() marks = 1 local x = nosuch.n w = 'whole' end", "q3 shows [`w`].", "An answer."},
-        {"texanswer", "function before() marks = 1 made = invoketex('a \\\\nosuch b') end", "q4 shows [whole].",
-         "`string.format('%d', w.n)`"},
-        {"triangle", "function before() usererror('No such triangle.') end", "A triangle.", "An answer."},
-    };
-    for (const auto& q : questions) {
-        const std::string folder = std::string("q/") + q.name + "/";
-        qmtest::add_dynamic_question(db, q.name, {{"defs.lua", q.defs}, {"t.tex", q.text}, {"s.tex", q.answer}},
-                                     "<question><defs file='" + folder + "defs.lua'/><qdata><tex file='" + folder +
-                                         "t.tex'/></qdata><sdata><tex file='" + folder + "s.tex'/></sdata></question>");
-    }
+    qmtest::add_questions_with_holes(db);
+    qmtest::add_text_and_answer_question(db, "texstop", "function before() marks = 1 local x = nosuch.n name = 'x' end",
+                                         "\\input `texform(name)`", "An answer.");
+    qmtest::add_text_and_answer_question(db, "triangle", "function before() usererror('No such triangle.') end",
+                                         "A triangle.", "An answer.");
     ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "pack", db.string(), (dir / (name + ".qmx")).string()}).status, 0);
 }
 
@@ -362,15 +345,8 @@ TEST_F(DynamicTestFiles, ASavedTestNamesItsQuestionsAsTheyWereNamedWhenMade)
 {
     write_failing_database(dir, "failing");
     ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "failing.qmx").string())));
-    const char* uids[] = {"helper", "texstop", "hole", "texanswer", "triangle", "gen-add", "gen-powers"};
     TestDocument doc;
-    doc.SetDatabaseHost(host.get());
-    for (const char* uid : uids) {
-        Quizmint::Question* question = find(uid);
-        ASSERT_NE(question, nullptr) << uid;
-        question->Load();
-        doc.AddQuestion(question, -1, true);
-    }
+    add_questions(doc, {"helper", "texstop", "hole", "texanswer", "triangle", "gen-add", "gen-powers"});
     const std::vector<std::string> whenMade = named_questions(doc);
     const std::vector<std::string> expected = {
         "Question 1 (helper) failed: The question's text and answer could not be made: q/helper/defs.lua:1: attempt to index "
@@ -412,13 +388,7 @@ TEST_F(DynamicTestFiles, SavedReportsAreTakenOnlyWhereTheyFitWhatTheTestKept)
     write_failing_database(dir, "failing");
     ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "failing.qmx").string())));
     TestDocument doc;
-    doc.SetDatabaseHost(host.get());
-    for (const char* uid : {"helper", "hole", "triangle"}) {
-        Quizmint::Question* question = find(uid);
-        ASSERT_NE(question, nullptr) << uid;
-        question->Load();
-        doc.AddQuestion(question, -1, true);
-    }
+    add_questions(doc, {"helper", "hole", "triangle"});
     const fs::path path = dir / "failing.tst";
     ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(path.string())));
     doc.ClearQuestions();

@@ -47,8 +47,8 @@ protected:
     // definition is read; one whose text reads a missing file after its code failed; six
     // that print with an error in their code (before(), a drop-down's list, invoketex, a
     // file dofile asks for that is missing, an undefined control sequence in invoketex and
-    // in an expression drop-down's item);
-    // and four of the sample's broken: a syntax error in ADD's defs file, a run error in
+    // in an expression drop-down's item); those of add_questions_with_holes (a text with a
+    // hole, an answer that fails); and four of the sample's broken: a syntax error in ADD's defs file, a run error in
     // MON's before(), a missing file that EVA's text reads, a variable of GRA's graph
     // template renamed.
     static void SetUpTestSuite()
@@ -111,29 +111,7 @@ protected:
                                              "'/>" + inputs + "<qdata>" + item + "</qdata><sdata>" + item +
                                              "</sdata></question>");
         }
-        // Texts with a hole and answers that fail: a helper that fails in before() and again
-        // in the answer's template, under a text that shows a value never set; a text that
-        // shows such a value and prints; an answer that fails on its own after TeX recovered
-        // in invoketex, under a text that came out whole.
-        const struct {
-            const char* name;
-            const char* defs;
-            const char* text;
-            const char* answer;
-        } holes[] = {
-            {"helper", "function helper() return nosuch.n end\nfunction before() marks = 1 n = 7 v = helper() end",
-             "q1 text [`v`] of `n` things.", "`helper()`"},
-            {"hole", "function before() marks = 1 local x = nosuch.n w = 'whole' end", "q3 shows [`w`].", "An answer."},
-            {"texanswer", "function before() marks = 1 made = invoketex('a \\\\nosuch b') end", "q4 shows [whole].",
-             "`string.format('%d', w.n)`"},
-        };
-        for (const auto& q : holes) {
-            const std::string folder = std::string("q/") + q.name + "/";
-            qmtest::add_dynamic_question(db, q.name, {{"defs.lua", q.defs}, {"t.tex", q.text}, {"s.tex", q.answer}},
-                                         "<question><defs file='" + folder + "defs.lua'/><qdata><tex file='" + folder +
-                                             "t.tex'/></qdata><sdata><tex file='" + folder +
-                                             "s.tex'/></sdata></question>");
-        }
+        qmtest::add_questions_with_holes(db);
         // A graph of 4001 points: a picture that a test with a lowered size bound cannot keep.
         qmtest::add_dynamic_question(
             db, "plot",
