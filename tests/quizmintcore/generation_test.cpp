@@ -739,6 +739,34 @@ TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
     }
 }
 
+// A part's text is judged as the question's is: a part() that failed before it set what its
+// text shows leaves a hole in the text, one that failed after leaves it whole; an answer that
+// then fails is named with part()'s error as its cause.
+TEST_F(GenerationTest, APartThatFailedLeavesAHoleOnlyWhereItsTextShowsWhatItNeverSet)
+{
+    const std::string nosuch = "d.lua:2: attempt to index global 'nosuch' (a nil value)";
+    const struct {
+        const char* part;
+        std::string failure;
+    } cases[] = {
+        {"function part() local x = nosuch.n shown = partnum end",
+         "The question's text and answer could not be made: " + nosuch},
+        {"function part() shown = partnum local x = nosuch.n end",
+         "The question's answer could not be made: " + nosuch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        reader.files["d.lua"] = std::string("function before() marks = 1 end\n") + c.part;
+        reader.files["p.tex"] = "part (`shown`)";
+        reader.files["s.tex"] = "`string.format('%d', w.n)`";
+        qm::DynamicQuestion q(&reader, xml("<question minparts='1' maxparts='1' defaultparts='1'><defs file='d.lua'/>"
+                                           "<qdata type='part'><tex file='p.tex'/></qdata>"
+                                           "<sdata><tex file='s.tex'/></sdata></question>"));
+        q.generate();
+        EXPECT_EQ(q.failure(), wxString::FromUTF8(c.failure)) << log.all();
+    }
+}
+
 // The items of an expression drop-down are typeset under the question's budget: items
 // whose TeX never ends spend it once and fail the question, and the items after them are
 // shown as their text; items that typeset are typeset whole.
