@@ -69,6 +69,13 @@ protected:
             doc.AddQuestion(question, -1, true);
         }
     }
+    // Saves doc at path and clears it; the deciphered text of the file.
+    std::string saved_text(TestDocument& doc, const fs::path& path)
+    {
+        EXPECT_TRUE(doc.SaveFile(wxString::FromUTF8(path.string())));
+        doc.ClearQuestions();
+        return tdtest::decipher(qmtest::read_file(path));
+    }
     // Opens the database, adds its question `uid` to doc and saves doc at path; the
     // question, loaded (null when the database lacks it).
     Quizmint::Question* save_test_of(const char* uid, TestDocument& doc, const fs::path& path)
@@ -108,9 +115,7 @@ TEST_F(DynamicTestFiles, SavedVariationsResaveByteForByte)
     TestDocument doc;
     add_questions(doc, {"gen-add", "gen-powers", "gen-money"});
     const fs::path path = dir / "dynamic.tst";
-    ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(path.string())));
-    doc.ClearQuestions();
-    const std::string original = tdtest::decipher(qmtest::read_file(path));
+    const std::string original = saved_text(doc, path);
     for (const char* uid : {"gen-add", "gen-powers", "gen-money"}) {
         const std::string element = question_element(original, uid);
         EXPECT_NE(element.find("<dvi>"), std::string::npos) << uid; // typeset and saved
@@ -362,9 +367,7 @@ TEST_F(DynamicTestFiles, ASavedTestNamesItsQuestionsAsTheyWereNamedWhenMade)
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(whenMade[i], expected[i]);
     const fs::path path = dir / "failing.tst";
-    ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(path.string())));
-    doc.ClearQuestions();
-    const std::string original = tdtest::decipher(qmtest::read_file(path));
+    const std::string original = saved_text(doc, path);
 
     {
         TestDocument reopened;
@@ -390,9 +393,7 @@ TEST_F(DynamicTestFiles, SavedReportsAreTakenOnlyWhereTheyFitWhatTheTestKept)
     TestDocument doc;
     add_questions(doc, {"helper", "hole", "triangle"});
     const fs::path path = dir / "failing.tst";
-    ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(path.string())));
-    doc.ClearQuestions();
-    const std::string original = tdtest::decipher(qmtest::read_file(path));
+    const std::string original = saved_text(doc, path);
     const std::string failure = "<failure>The question's text and answer could not be made: ";
     const std::string codeError = "<codeerror>q/hole/defs.lua:1: ";
     ASSERT_NE(original.find(failure), std::string::npos) << original;
