@@ -4,6 +4,7 @@
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/zip_file_reader.h"
 #include "quizmint/quizmintcore/question_xml.h"
+#include "quizmint/quizmintcore/saved_report.h"
 #include "util/xml_writer.h"
 
 #include <algorithm>
@@ -64,7 +65,8 @@ std::vector<std::pair<wxString, qmutil::SharedXmlTree>> take_saved_elements(wxXm
     for (wxXmlNode* child = element.GetChildren(); child != nullptr;) {
         wxXmlNode* next = child->GetNext();
         const wxString name = child->GetName();
-        if (child->GetType() == wxXML_ELEMENT_NODE && (name == "uistate" || name == "qdata" || name == "sdata")) {
+        if (child->GetType() == wxXML_ELEMENT_NODE &&
+            (name == "uistate" || name == "qdata" || name == "sdata" || qm::isSavedReportElement(name))) {
             if (kept == nullptr)
                 element.SetChildren(next);
             else
@@ -86,21 +88,29 @@ void DynamicQuestion::RestoreSaved(wxXmlNode& element)
 {
     const auto taken = take_saved_elements(element);
     SavedElements saved;
-    for (const auto& [name, tree] : taken)
-        (name == "uistate" ? saved.uistate : name == "qdata" ? saved.qdata : saved.sdata) = tree;
+    for (const auto& [name, tree] : taken) {
+        qmutil::SharedXmlTree& slot = name == "uistate"                 ? saved.uistate
+                                      : name == "qdata"                 ? saved.qdata
+                                      : name == "sdata"                 ? saved.sdata
+                                      : name == qm::savedFailureElement ? saved.failure
+                                                                        : saved.codeError;
+        slot = tree;
+    }
     // Whatever the engine makes of them, the elements are kept first.
     auto keep = [&] {
         saved.stamp = m_engine ? m_engine->variationStamp() : 0;
         m_saved = saved;
     };
+    bool whole = holds_layout(saved.qdata) && holds_layout(saved.sdata);
     try {
         if (m_engine) {
             for (const auto& [name, tree] : taken) {
                 if (name == "uistate")
                     m_engine->loadInputStates(*tree);
-                else
+                else if (name == "qdata" || name == "sdata")
                     m_engine->loadLayouts(tree, name == "sdata");
             }
+            whole = m_engine->restoreReport(saved.failure.get(), saved.codeError.get()) || whole;
             ForgetCachedSizes();
             ComputeBreaks();
             UpdateMarks();
@@ -109,9 +119,10 @@ void DynamicQuestion::RestoreSaved(wxXmlNode& element)
         keep();
         throw;
     }
-    // Without a typeset question and solution the elements hold no variation: what is
-    // shown is the one generated on loading, and that is what a save must keep.
-    if (m_engine && !(holds_layout(saved.qdata) && holds_layout(saved.sdata))) {
+    // Without a typeset question and solution, or a report of why one is missing, the
+    // elements hold no variation: what is shown is the one generated on loading, and that
+    // is what a save must keep.
+    if (m_engine && !whole) {
         m_saved.reset();
         return;
     }
@@ -236,7 +247,8 @@ qmutil::XmlCounts DynamicQuestion::CountSavedVariation() const
     if (SavedElementsCurrent()) {
         if (m_saved->counts)
             return *m_saved->counts;
-        for (const auto* element : {m_saved->qdata.get(), m_saved->sdata.get()}) {
+        for (const auto* element :
+             {m_saved->qdata.get(), m_saved->sdata.get(), m_saved->failure.get(), m_saved->codeError.get()}) {
             if (element == nullptr)
                 continue;
             qmutil::add_counts(counts, qmutil::count_xml_tree(*element));
@@ -273,6 +285,9 @@ void DynamicQuestion::SaveContents(XmlWriter& writer)
                 writer.EndChildren();
             }
         }
+        for (const wxXmlNode* report : {m_saved->failure.get(), m_saved->codeError.get()})
+            if (report != nullptr)
+                writer.AppendCopy(*report);
         writer.EndChildren();
         return;
     }
@@ -291,6 +306,7 @@ void DynamicQuestion::SaveContents(XmlWriter& writer)
     writer.BeginChildren();
     m_engine->saveLayout(writer, true);
     writer.EndChildren();
+    m_engine->saveReport(writer);
     writer.EndChildren();
 }
 
