@@ -1403,6 +1403,88 @@ TEST(RichTextCells, ARightToLeftRowsCellsHaveTheirLeftSideOnTheirRight)
 
 namespace {
 
+// Four rows of two empty cells with 1/2 pt sides and the row gap `gap` (twips), the first
+// cell of each row with its own left side (the border words of each row's, in order).
+std::string rows_of_left_sides(int gap, const std::vector<std::string>& left_sides)
+{
+    std::string out = kCellsHead;
+    for (const std::string& left : left_sides)
+        out += "\\trowd\\trgaph" + std::to_string(gap) + "\\trleft0" + side("t", 10) + "\\clbrdrl" + left +
+               side("b", 10) + side("r", 10) + "\\cellx4000" + kThinSides +
+               "\\cellx9000\r\n\\pard\\intbl\\cell\\pard\\intbl\\cell\\row\r\n";
+    return out + "\\pard After\\par}";
+}
+
+struct InLineCase {
+    const char* name;
+    std::string rtf;
+    const char* saved; // the file LibreOffice saved of it
+    // The middle of the rows' left sides as LibreOffice prints the RTF (its rows a row gap
+    // further right, as Word prints them) and as it prints its saved copy (mm from the
+    // text's left).
+    double left_side_mm, saved_left_side_mm;
+};
+
+// Tables whose rows start with other left sides, and where LibreOffice prints their rows
+// (its PDF's strokes).
+std::vector<InLineCase> in_line_cases()
+{
+    const std::string thin = "\\brdrs\\brdrw10", double_thin = "\\brdrdb\\brdrw10", thick = "\\brdrs\\brdrw30";
+    return {
+        {"a 1/2 pt double left side in the third row, a row gap of 108 twips",
+         rows_of_left_sides(108, {thin, thin, double_thin, thin}), "libreoffice_double_side_third_row.rtf", 0.000,
+         -1.976},
+        {"1.5 pt left sides in the third and fourth rows, no row gap",
+         rows_of_left_sides(0, {thin, thin, thick, thick}), "libreoffice_thick_sides_lower_rows.rtf", -0.071,
+         -0.177},
+        {"a 1/2 pt double left side in the first row, a 1.5 pt one in the third, a 1.5 pt single one in the "
+         "fourth, a row gap of 10 twips",
+         rows_of_left_sides(10, {double_thin, thin, "\\brdrdb\\brdrw30", thick}),
+         "libreoffice_double_side_first_row.rtf", -0.071, -0.494},
+    };
+}
+
+} // namespace
+
+// A table's rows stand in line whatever their first cells' left sides, where LibreOffice
+// puts the table by its first row: each row's left side and the side between its cells
+// (their ink's middle, a double line's two lines as one) where the first row's are, and
+// the first row's left side where LibreOffice prints it, for the RTF and for LibreOffice's
+// saved copy of it.
+TEST(RichTextCells, RowsStandInLineWhateverTheirFirstCellsLeftSides)
+{
+    constexpr double kPx = kJunctionPxPerMm;
+    const auto mm_from_text = [](double px) { return px / kPx + kJunctionFromMm; };
+    for (const InLineCase& c : in_line_cases()) {
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (saved ? " (LibreOffice's copy)" : ""));
+            const auto canvas = rendered_wide(saved ? libreoffice_saved(c.saved) : c.rtf);
+            ASSERT_TRUE(canvas);
+            // The rows' top lines, down the first cell; a row is read half-way down.
+            const int x = int((40 - kJunctionFromMm) * kPx);
+            const std::vector<std::pair<int, int>> lines = ink_stretches(*canvas, x, x + 1, table_top(*canvas));
+            ASSERT_EQ(lines.size(), 5u);
+            // The middle of the ink from `from_mm` to `to_mm` (from the text's left) across
+            // row r.
+            const auto middle = [&](size_t r, double from_mm, double to_mm) {
+                const int y = (lines[r].second + lines[r + 1].first) / 2;
+                const auto runs = ink_runs_along(*canvas, y, int((from_mm - kJunctionFromMm) * kPx),
+                                                 int((to_mm - kJunctionFromMm) * kPx));
+                return runs.empty() ? -1000.0 : mm_from_text((runs.front().first + runs.back().second) / 2.0);
+            };
+            const double left = middle(0, -4, 4), between = middle(0, 60, 80);
+            EXPECT_NEAR(left, saved ? c.saved_left_side_mm : c.left_side_mm, 0.06);
+            for (size_t r = 1; r < 4; ++r) {
+                SCOPED_TRACE("row " + std::to_string(r));
+                EXPECT_NEAR(middle(r, -4, 4), left, 0.05);
+                EXPECT_NEAR(middle(r, 60, 80), between, 0.05);
+            }
+        }
+    }
+}
+
+namespace {
+
 // A box of LibreOffice's ink (mm): one stroke of its PDF, from the top left of the table's ink.
 struct InkRect {
     double x0, y0, x1, y1;
