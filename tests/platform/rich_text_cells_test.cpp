@@ -1500,8 +1500,40 @@ struct JunctionCase {
     std::vector<InkRect> libreoffice;
 };
 
+// A side of the cell in a row and column of a grid, and the border words of its line
+// (empty: none).
+struct GridSide {
+    int row, column;
+    char which;
+    std::string line;
+};
+
+// A 3x3 grid of empty cells 3000 twips wide with 1.5 pt double sides, but for the sides
+// `instead` gives.
+std::string double_grid(const std::vector<GridSide>& instead)
+{
+    std::string out = kCellsHead;
+    for (int r = 0; r < 3; ++r) {
+        std::vector<std::pair<std::string, int>> cells;
+        for (int c = 0; c < 3; ++c) {
+            std::string sides;
+            for (const char which : {'t', 'l', 'b', 'r'}) {
+                std::string line = "\\brdrdb\\brdrw30";
+                for (const GridSide& g : instead)
+                    if (g.row == r && g.column == c && g.which == which)
+                        line = g.line;
+                if (!line.empty())
+                    sides += std::string("\\clbrdr") + which + line;
+            }
+            cells.emplace_back(sides, 3000 * (c + 1));
+        }
+        out += row_of(cells);
+    }
+    return out + "\\pard After\\par}";
+}
+
 // Tables whose double lines meet inside their frame or whose single lines end on a double
-// frame, their cells empty, and LibreOffice's strokes of them.
+// frame or on double lines inside it, their cells empty, and LibreOffice's strokes of them.
 std::vector<JunctionCase> junction_cases()
 {
     const std::string d15 = "\\brdrdb\\brdrw30", d225 = "\\brdrdb\\brdrw45", d3 = "\\brdrdb\\brdrw60",
@@ -1525,6 +1557,11 @@ std::vector<JunctionCase> junction_cases()
     const auto grid_right = [&](const std::string& top, const std::string& bottom) {
         return "\\clbrdrt" + top + "\\clbrdrl" + thin + "\\clbrdrb" + bottom + "\\clbrdrr" + d225;
     };
+    // The middle row's sides between its cells, and none between the others'.
+    std::vector<GridSide> middle_row_sides;
+    for (int r = 0; r < 3; ++r)
+        for (const auto& [column, which] : {std::pair(0, 'r'), {1, 'l'}, {1, 'r'}, {2, 'l'}})
+            middle_row_sides.push_back({r, column, which, r == 1 ? "\\brdrs\\brdrw60" : ""});
     const std::string single1 = "\\brdrs\\brdrw20",
                       foot_cell = "\\clbrdrl" + single1 + "\\clbrdrb" + d3 + "\\clbrdrr" + single1;
     return {
@@ -1647,6 +1684,54 @@ std::vector<JunctionCase> junction_cases()
           {0.000, 0.000, 0.353, 13.617},
           {70.556, 0.353, 70.908, 10.442},
           {158.750, 0.000, 159.103, 13.617}}},
+        // A line that is not double ending on double lines that run on inside the frame
+        // reaches across them to their far edge.
+        {"a 3 pt single line between two crosses of a grid of 1.5 pt double lines",
+         double_grid({{1, 1, 'b', "\\brdrs\\brdrw60"}, {2, 1, 't', ""}}),
+         "libreoffice_single_between_double_crosses.rtf",
+         -3.475,
+         {{0.000, 0.000, 54.505, 0.530},      {1.058, 1.058, 53.447, 1.588},      {52.916, 0.000, 107.421, 0.530},
+          {53.975, 1.058, 106.362, 1.588},    {105.834, 0.000, 160.337, 0.530},   {106.891, 1.058, 159.279, 1.588},
+          {2.646, 6.456, 53.447, 6.986},      {2.646, 7.515, 53.447, 8.043},      {53.975, 6.456, 106.362, 6.986},
+          {53.975, 7.515, 106.362, 8.043},    {106.891, 6.456, 157.692, 6.986},   {106.891, 7.515, 157.692, 8.043},
+          {2.646, 12.912, 53.447, 13.440},    {2.646, 13.971, 53.447, 14.500},    {52.916, 12.912, 107.421, 13.970},
+          {106.891, 12.912, 157.692, 13.440}, {106.891, 13.971, 157.692, 14.500}, {1.058, 19.368, 53.447, 19.896},
+          {0.000, 20.427, 54.505, 20.955},    {53.975, 19.368, 106.362, 19.896},  {52.916, 20.427, 107.421, 20.955},
+          {106.891, 19.368, 159.279, 19.896}, {105.834, 20.427, 160.337, 20.955}, {1.059, 1.059, 1.588, 6.985},
+          {0.000, 0.000, 0.529, 8.044},       {1.059, 7.514, 1.588, 13.441},      {0.000, 6.456, 0.529, 14.499},
+          {1.059, 13.970, 1.588, 19.897},     {0.000, 12.912, 0.529, 20.955},     {53.975, 2.646, 54.504, 6.985},
+          {52.917, 2.646, 53.446, 6.985},     {53.975, 7.514, 54.504, 13.970},    {52.917, 7.514, 53.446, 13.441},
+          {53.975, 12.912, 54.504, 18.309},   {52.917, 13.970, 53.446, 18.309},   {106.892, 2.646, 107.421, 6.985},
+          {105.834, 2.646, 106.363, 6.985},   {106.892, 7.514, 107.421, 13.441},  {105.834, 7.514, 106.363, 13.970},
+          {106.892, 13.970, 107.421, 18.309}, {105.834, 12.912, 106.363, 18.309}, {159.809, 0.000, 160.338, 8.044},
+          {158.750, 1.059, 159.279, 6.985},   {159.809, 6.456, 160.338, 14.499},  {158.750, 7.514, 159.279, 13.441},
+          {159.809, 12.912, 160.338, 20.955}, {158.750, 13.970, 159.279, 19.897}}},
+        {"3 pt single sides between the middle row's cells, on the 1.5 pt double lines above and below",
+         double_grid(middle_row_sides),
+         "libreoffice_singles_on_double_rules.rtf",
+         -3.475,
+         {{0.000, 0.000, 160.337, 0.530},
+          {1.058, 1.058, 159.279, 1.588},
+          {2.646, 6.456, 157.692, 6.986},
+          {2.646, 7.515, 157.692, 8.043},
+          {2.646, 12.912, 157.692, 13.440},
+          {2.646, 13.971, 157.692, 14.500},
+          {1.058, 19.368, 159.279, 19.896},
+          {0.000, 20.427, 160.337, 20.955},
+          {1.059, 1.059, 1.588, 6.985},
+          {0.000, 0.000, 0.529, 8.044},
+          {1.059, 7.514, 1.588, 13.441},
+          {0.000, 6.456, 0.529, 14.499},
+          {1.059, 13.970, 1.588, 19.897},
+          {0.000, 12.912, 0.529, 20.955},
+          {53.181, 6.456, 54.239, 14.499},
+          {106.099, 6.456, 107.156, 14.499},
+          {159.809, 0.000, 160.338, 8.044},
+          {158.750, 1.059, 159.279, 6.985},
+          {159.809, 6.456, 160.338, 14.499},
+          {158.750, 7.514, 159.279, 13.441},
+          {159.809, 12.912, 160.338, 20.955},
+          {158.750, 13.970, 159.279, 19.897}}},
     };
 }
 

@@ -227,6 +227,49 @@ void join(std::vector<SidePiece>& pieces, const Junction& j)
 
 } // namespace
 
+void reach_across_double_lines(std::vector<SidePiece>& pieces)
+{
+    // The double pieces inside the table, by their direction and place.
+    std::map<std::pair<bool, long long>, std::vector<const BorderSide*>> doubles;
+    for (const SidePiece& piece : pieces)
+        if (is_double(piece.second) && !piece.second.on_edge)
+            doubles[{piece.second.horizontal, grain(piece.second.at)}].push_back(&piece.second);
+    if (doubles.empty())
+        return;
+    // The room of the double line lying across (`horizontal`) at `at` that runs on both ways
+    // past the stretch from `along` to `along_end` where an end lies on it; 0 for none.
+    const auto room_through = [&](bool horizontal, double at, double along, double along_end) {
+        const auto found = doubles.find({horizontal, grain(at)});
+        if (found == doubles.end())
+            return 0.0;
+        bool before = false, after = false;
+        double room = 0;
+        for (const BorderSide* line : found->second) {
+            const bool reaches_before = line->from < along - kNear && line->to > along - kNear;
+            const bool reaches_after = line->to > along_end + kNear && line->from < along_end + kNear;
+            before = before || reaches_before;
+            after = after || reaches_after;
+            if (reaches_before || reaches_after)
+                room = std::max(room, 3 * line_width_mm(line->line));
+        }
+        return before && after ? room : 0.0;
+    };
+    // Only the other pieces' ends move, so the pointers to the doubles hold.
+    for (SidePiece& piece : pieces) {
+        BorderSide& side = piece.second;
+        if (is_double(side))
+            continue;
+        if (!side.horizontal) {
+            // A row boundary's lines hang from its top, where the side ends.
+            side.to += room_through(true, side.to, side.at, side.at);
+            continue;
+        }
+        const double foot = side.at + line_width_mm(side.line);
+        side.from -= room_through(false, side.from, side.at, foot) / 2;
+        side.to += room_through(false, side.to, side.at, foot) / 2;
+    }
+}
+
 void join_double_junctions(std::vector<SidePiece>& pieces)
 {
     Junctions junctions = find_junctions(pieces);

@@ -502,6 +502,7 @@ std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides)
         resolve_line(sides, line, drawn);
         first = end;
     }
+    reach_across_double_lines(drawn);
     join_double_junctions(drawn);
     // In the sides' order, then the wider over the thinner.
     std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
