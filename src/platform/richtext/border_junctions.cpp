@@ -236,23 +236,21 @@ void reach_across_double_lines(std::vector<SidePiece>& pieces)
             doubles[{piece.second.horizontal, grain(piece.second.at)}].push_back(&piece.second);
     if (doubles.empty())
         return;
-    // The room of the double line lying across (`horizontal`) at `at` that runs on both ways
-    // past the stretch from `along` to `along_end` where an end lies on it; 0 for none.
+    // The room of the double line lying across (`horizontal`) at `at` that reaches the
+    // stretch from `along` to `along_end` where an end lies on it, from either side; 0 for
+    // none.
     const auto room_through = [&](bool horizontal, double at, double along, double along_end) {
         const auto found = doubles.find({horizontal, grain(at)});
         if (found == doubles.end())
             return 0.0;
-        bool before = false, after = false;
         double room = 0;
         for (const BorderSide* line : found->second) {
-            const bool reaches_before = line->from < along - kNear && line->to > along - kNear;
-            const bool reaches_after = line->to > along_end + kNear && line->from < along_end + kNear;
-            before = before || reaches_before;
-            after = after || reaches_after;
-            if (reaches_before || reaches_after)
+            const bool from_before = line->from < along - kNear && line->to > along - kNear;
+            const bool from_after = line->to > along_end + kNear && line->from < along_end + kNear;
+            if (from_before || from_after)
                 room = std::max(room, 3 * line_width_mm(line->line));
         }
-        return before && after ? room : 0.0;
+        return room;
     };
     // Only the other pieces' ends move, so the pointers to the doubles hold.
     for (SidePiece& piece : pieces) {

@@ -20,11 +20,11 @@ namespace richtext {
 void join_double_junctions(std::vector<std::pair<size_t, BorderSide>>& pieces);
 
 // The drawn pieces of cells' sides that are not double and end inside the table on a
-// double line that runs on past their end both ways (a T, or a cross whose other arms are
-// double) reach across that line's room to its far edge, as LibreOffice draws them: a
-// vertical one ending on a row boundary's double lines down to their foot (one starting
-// there starts at their top already), a horizontal one to the far side of the double side
-// it ends at.
+// double line (one that runs on past their end, as at a T or a cross, or that comes to it
+// from one side, as at a corner) reach across that line's room to its far edge, as
+// LibreOffice draws them: a vertical one ending on a row boundary's double lines down to
+// their foot (one starting there starts at their top already), a horizontal one to the far
+// side of the double side it ends at.
 void reach_across_double_lines(std::vector<std::pair<size_t, BorderSide>>& pieces);
 
 } // namespace richtext
