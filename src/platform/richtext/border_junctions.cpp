@@ -268,6 +268,49 @@ void reach_across_double_lines(std::vector<SidePiece>& pieces)
     }
 }
 
+void stop_double_corners_at_lines(std::vector<SidePiece>& pieces)
+{
+    // The pieces that are not double, by their direction and place.
+    std::map<std::pair<bool, long long>, std::vector<const BorderSide*>> others;
+    for (const SidePiece& piece : pieces)
+        if (!is_double(piece.second))
+            others[{piece.second.horizontal, grain(piece.second.at)}].push_back(&piece.second);
+    if (others.empty())
+        return;
+    // The width of the widest such line lying across (`horizontal`) at `at` with an end at
+    // `along`; 0 for none.
+    const auto width_ending_at = [&](bool horizontal, double at, double along) {
+        const auto found = others.find({horizontal, grain(at)});
+        double width = 0;
+        if (found != others.end())
+            for (const BorderSide* line : found->second)
+                if (std::abs(line->from - along) < kNear || std::abs(line->to - along) < kNear)
+                    width = std::max(width, line_width_mm(line->line));
+        return width;
+    };
+    // Only the doubles' runs move, so the pointers to the others hold.
+    for (SidePiece& piece : pieces) {
+        BorderSide& side = piece.second;
+        if (!is_double(side) || !side.double_runs)
+            continue;
+        for (SideRun& run : *side.double_runs) {
+            if (!side.horizontal) {
+                // A row boundary's line hangs from its top, where the side ends.
+                if (run.to > side.to + kNear)
+                    if (const double w = width_ending_at(true, side.to, side.at); w > 0)
+                        run.to = std::min(run.to, side.to + w);
+                continue;
+            }
+            if (run.to > side.to + kNear)
+                if (const double w = width_ending_at(false, side.to, side.at); w > 0)
+                    run.to = std::min(run.to, side.to + w / 2);
+            if (run.from < side.from - kNear)
+                if (const double w = width_ending_at(false, side.from, side.at); w > 0)
+                    run.from = std::max(run.from, side.from - w / 2);
+        }
+    }
+}
+
 void join_double_junctions(std::vector<SidePiece>& pieces)
 {
     Junctions junctions = find_junctions(pieces);

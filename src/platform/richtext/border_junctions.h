@@ -27,4 +27,11 @@ void join_double_junctions(std::vector<std::pair<size_t, BorderSide>>& pieces);
 // side of the double side it ends at.
 void reach_across_double_lines(std::vector<std::pair<size_t, BorderSide>>& pieces);
 
+// The drawn pieces of cells' double sides whose outer line runs past their end across the
+// cell's corner (joined there to its other double side as a frame's) stop that line at the
+// far edge of a line that is not double going on from that corner, as LibreOffice draws
+// them: a vertical one at the foot of the row boundary's line there, a horizontal one at
+// the far side of the side there.
+void stop_double_corners_at_lines(std::vector<std::pair<size_t, BorderSide>>& pieces);
+
 } // namespace richtext

@@ -502,6 +502,7 @@ std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides)
         resolve_line(sides, line, drawn);
         first = end;
     }
+    stop_double_corners_at_lines(drawn);
     reach_across_double_lines(drawn);
     join_double_junctions(drawn);
     // In the sides' order, then the wider over the thinner.
