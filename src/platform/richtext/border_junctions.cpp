@@ -225,15 +225,27 @@ void join(std::vector<SidePiece>& pieces, const Junction& j)
     }
 }
 
+// Pieces by their direction and place (whether horizontal, and where along the other axis).
+using PiecesByLine = std::map<std::pair<bool, long long>, std::vector<const BorderSide*>>;
+
+// The pieces that `keep` says, by their direction and place.
+template <class Keep>
+PiecesByLine pieces_by_line(const std::vector<SidePiece>& pieces, const Keep& keep)
+{
+    PiecesByLine out;
+    for (const SidePiece& piece : pieces)
+        if (keep(piece.second))
+            out[{piece.second.horizontal, grain(piece.second.at)}].push_back(&piece.second);
+    return out;
+}
+
 } // namespace
 
 void reach_across_double_lines(std::vector<SidePiece>& pieces)
 {
-    // The double pieces inside the table, by their direction and place.
-    std::map<std::pair<bool, long long>, std::vector<const BorderSide*>> doubles;
-    for (const SidePiece& piece : pieces)
-        if (is_double(piece.second) && !piece.second.on_edge)
-            doubles[{piece.second.horizontal, grain(piece.second.at)}].push_back(&piece.second);
+    // The double pieces inside the table.
+    const PiecesByLine doubles = pieces_by_line(
+        pieces, [](const BorderSide& side) { return is_double(side) && !side.on_edge; });
     if (doubles.empty())
         return;
     // The room of the double line lying across (`horizontal`) at `at` that reaches the
@@ -270,15 +282,11 @@ void reach_across_double_lines(std::vector<SidePiece>& pieces)
 
 void stop_double_corners_at_lines(std::vector<SidePiece>& pieces)
 {
-    // The pieces that are not double, by their direction and place.
-    std::map<std::pair<bool, long long>, std::vector<const BorderSide*>> others;
-    for (const SidePiece& piece : pieces)
-        if (!is_double(piece.second))
-            others[{piece.second.horizontal, grain(piece.second.at)}].push_back(&piece.second);
+    const PiecesByLine others = pieces_by_line(pieces, [](const BorderSide& side) { return !is_double(side); });
     if (others.empty())
         return;
-    // The width of the widest such line lying across (`horizontal`) at `at` with an end at
-    // `along`; 0 for none.
+    // The width of the widest line that is not double lying across (`horizontal`) at `at`
+    // with an end at `along`; 0 for none.
     const auto width_ending_at = [&](bool horizontal, double at, double along) {
         const auto found = others.find({horizontal, grain(at)});
         double width = 0;
