@@ -672,7 +672,9 @@ private:
     void row(const Paragraph& p, double& y, const TableRow* above, const TableRow* below)
     {
         const TableRow& definition = p.format.row;
-        std::vector<RowCell> cells = split_row(p, width_);
+        if (!above)
+            table_first_row_ = &definition;
+        std::vector<RowCell> cells = split_row(p, width_, table_first_row_);
         const BorderRoom room = border_room(definition, above, below);
         const double top = y;
         double bottom = top + room.above;
@@ -998,6 +1000,7 @@ private:
     std::deque<Paragraph> cells_; // the paragraphs of table cells, which lines point into
     size_t laid_paragraphs_ = 0;
     std::vector<BorderSide> rules_;
+    const TableRow* table_first_row_ = nullptr; // the first row of the table being laid out
     // Where each table row stands: the end of its lines in lines_, its top and its foot.
     struct RowExtent {
         size_t end_line = 0;
