@@ -297,4 +297,54 @@ TEST_F(DynamicTestFiles, WhatIsSavedOpensAgain)
     }
 }
 
+// A test the loader opens is a test it keeps: with the loader's bounds at the file's own
+// size (and a byte above it), or at the elements and texts it holds, the question opened
+// keeps its variation, is drawn and saves again to the same bytes.
+TEST_F(DynamicTestFiles, ATestOpenedAtTheLoadersBoundsKeepsItsQuestion)
+{
+    TestDocument doc;
+    const fs::path saved = dir / "graph.tst";
+    ASSERT_NE(save_test_of("gen-graph", doc, saved), nullptr);
+    doc.ClearQuestions();
+    const std::string original = tdtest::decipher(qmtest::read_file(saved));
+    const qmutil::XmlTree tree = qmutil::read_xml(original);
+    ASSERT_TRUE(tree.IsOk());
+    const std::size_t size = fs::file_size(saved);
+    const std::size_t nodes = qmutil::count_xml_tree(*tree.GetRoot()).nodes;
+
+    const struct {
+        const char* name;
+        std::size_t fileBytes;
+        std::size_t maxNodes;
+    } cases[] = {
+        {"a byte above the file's size", size + 1, testfile::FileBounds().xml.maxNodes},
+        {"at the file's size", size, testfile::FileBounds().xml.maxNodes},
+        {"at the file's elements and texts", testfile::FileBounds().fileBytes, nodes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testfile::FileBounds bounds;
+        bounds.fileBytes = c.fileBytes;
+        bounds.xml.maxNodes = c.maxNodes;
+        const testfile::FileBounds previous = testfile::set_file_bounds(bounds);
+        {
+            TestDocument loaded;
+            loaded.SetDatabaseHost(host.get());
+            EXPECT_TRUE(loaded.LoadFile(wxString::FromUTF8(saved.string()), false)) << loaded.GetLoadError();
+            EXPECT_EQ(loaded.GetQuestions().size(), 1u);
+            if (!loaded.GetQuestions().empty()) {
+                Quizmint::Question* question = loaded.GetQuestions()[0];
+                EXPECT_EQ(question->GetFailure(), "");
+                EXPECT_GT(question->GetPartSize(0, -1).height, 0);
+            }
+            std::vector<unsigned char> bytes;
+            wxString error;
+            EXPECT_TRUE(loaded.SaveToBytes(bytes, true, &error)) << error;
+            EXPECT_EQ(tdtest::decipher(std::string(bytes.begin(), bytes.end())), original);
+            loaded.ClearQuestions();
+        }
+        testfile::set_file_bounds(previous);
+    }
+}
+
 } // namespace
