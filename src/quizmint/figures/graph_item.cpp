@@ -44,6 +44,7 @@ std::unique_ptr<SvgInstance> drawGraph(const std::string& utf8Text, double width
     graph.checkLabels("graph");
     graph.setDrawSize(figurePixels(widthMm), figurePixels(heightMm));
     graph.layout();
+    graph.checkTicks("graph");
     for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext())
         if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "series")
             graph.addPlotItem(readGraphSeries(*child));
