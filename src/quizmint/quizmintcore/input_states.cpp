@@ -351,6 +351,13 @@ void DropDownInputState::writeToLua(Environment& scope)
         scope.set(input->getVar(), *input->getList(), selection + 1);
 }
 
+void ExprDropDownInputState::writeToLua(Environment& scope)
+{
+    if (const auto* items = dynamic_cast<const DropDownExprComponent*>(input))
+        items->noteItemError();
+    DropDownInputState::writeToLua(scope);
+}
+
 void DropDownInputState::readFromLua(Environment& scope)
 {
     if (input->getList() != nullptr)
