@@ -347,4 +347,60 @@ TEST_F(DynamicTestFiles, ATestOpenedAtTheLoadersBoundsKeepsItsQuestion)
     }
 }
 
+// A saved variation whose typeset text cannot be shown as saved (no DVI, a DVI cut short),
+// in the question's text or its answer, fails its question by name, plain or enciphered,
+// and the test still saves the elements as the file had them. (Pictures without their
+// drawing: in the failed questions' tests, where graphs are drawn.)
+TEST_F(DynamicTestFiles, SavedTextsThatCannotBeShownFailTheirQuestion)
+{
+    TestDocument doc;
+    const fs::path made = dir / "add.tst";
+    ASSERT_NE(save_test_of("gen-add", doc, made), nullptr);
+    doc.ClearQuestions();
+    const std::string original = tdtest::decipher(qmtest::read_file(made));
+    const std::size_t questionDvi = original.find("<dvi>") + 5;
+    const std::size_t answerDvi = original.find("<dvi>", original.find("<sdata>")) + 5;
+    const auto dviOf = [&](std::size_t at) { return original.substr(at, original.find("</dvi>", at) - at); };
+    // The element as the program writes it: an empty one closes itself.
+    const auto withDvi = [&](std::size_t at, const std::string& dvi) {
+        std::string text = original;
+        if (dvi.empty())
+            return text.replace(at - 5, dviOf(at).size() + 11, "<dvi/>");
+        return text.replace(at, dviOf(at).size(), dvi);
+    };
+    const std::string lead = "The question's saved text cannot be shown: ";
+    const struct {
+        const char* name;
+        std::string text;
+        bool enciphered;
+        std::string failure;
+    } cases[] = {
+        {"text that decodes to no DVI", withDvi(questionDvi, "bm90IGEgRFZJIGF0IGFsbA=="), true,
+         lead + "its typeset text is damaged (no DVI)."},
+        {"the same, plain", withDvi(questionDvi, "bm90IGEgRFZJIGF0IGFsbA=="), false,
+         lead + "its typeset text is damaged (no DVI)."},
+        {"an empty DVI", withDvi(questionDvi, ""), true, lead + "its typeset text is damaged (no DVI)."},
+        {"a DVI cut in half", withDvi(questionDvi, dviOf(questionDvi).substr(0, dviOf(questionDvi).size() / 8 * 4)),
+         true, lead + "its typeset text is damaged ("},
+        {"the answer's DVI", withDvi(answerDvi, "bm90IGEgRFZJIGF0IGFsbA=="), true,
+         "The question's saved answer cannot be shown: its typeset text is damaged (no DVI)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / "damaged.tst";
+        write_file(path, c.enciphered ? tdtest::encipher(c.text) : c.text);
+        TestDocument loaded;
+        loaded.SetDatabaseHost(host.get());
+        ASSERT_TRUE(loaded.LoadFile(wxString::FromUTF8(path.string()), false)) << loaded.GetLoadError();
+        ASSERT_EQ(loaded.GetQuestions().size(), 1u);
+        const std::string failure = loaded.GetQuestions()[0]->GetFailure().utf8_string();
+        EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
+        std::vector<unsigned char> bytes;
+        EXPECT_TRUE(loaded.SaveToBytes(bytes, false));
+        EXPECT_EQ(question_element(std::string(bytes.begin(), bytes.end()), "gen-add"),
+                  question_element(c.text, "gen-add"));
+        loaded.ClearQuestions();
+    }
+}
+
 } // namespace

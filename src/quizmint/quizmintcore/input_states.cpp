@@ -351,11 +351,11 @@ void DropDownInputState::writeToLua(Environment& scope)
         scope.set(input->getVar(), *input->getList(), selection + 1);
 }
 
-void ExprDropDownInputState::writeToLua(Environment& scope)
+void ExprDropDownInputState::declareVariable(Environment& scope)
 {
     if (const auto* items = dynamic_cast<const DropDownExprComponent*>(input))
         items->noteItemError();
-    DropDownInputState::writeToLua(scope);
+    DropDownInputState::declareVariable(scope);
 }
 
 void DropDownInputState::readFromLua(Environment& scope)

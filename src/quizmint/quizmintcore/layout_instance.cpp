@@ -123,8 +123,14 @@ void LayoutInstance::restore(const wxXmlNode& element, const qmutil::SharedXmlTr
         if (child->GetName() == "dvi") {
             const std::vector<unsigned char> bytes = base64_decode_bytes(nodeText(*child));
             result = std::make_unique<TexResult>(std::string(bytes.begin(), bytes.end()));
+            // What the program typesets is a DVI (its first command the preamble) that ends
+            // its text with the "eop" label.
+            constexpr unsigned char kPreamble = 247;
             try {
-                result->compute_labels(1.0);
+                if (bytes.empty() || bytes.front() != kPreamble)
+                    damage = "its typeset text is damaged (no DVI)";
+                else if (result->compute_labels(1.0); result->labels().count("eop") == 0)
+                    damage = "its typeset text is damaged (no end of text)";
             } catch (const texwx::DviError& e) {
                 damage = "its typeset text is damaged (" + wxString::FromUTF8(e.what()) + ")";
             }
