@@ -68,6 +68,14 @@ protected:
         EXPECT_TRUE(doc.SaveFile(wxString::FromUTF8(path.string())));
         return question;
     }
+    // The deciphered text of a test of the database's question `uid` alone, saved at path.
+    std::string saved_test_text(const char* uid, const fs::path& path)
+    {
+        TestDocument doc;
+        EXPECT_NE(save_test_of(uid, doc, path), nullptr);
+        doc.ClearQuestions();
+        return tdtest::decipher(qmtest::read_file(path));
+    }
     // The deciphered text of a test loaded from path and saved again.
     std::string resaved(const fs::path& path)
     {
@@ -302,11 +310,8 @@ TEST_F(DynamicTestFiles, WhatIsSavedOpensAgain)
 // keeps its variation, is drawn and saves again to the same bytes.
 TEST_F(DynamicTestFiles, ATestOpenedAtTheLoadersBoundsKeepsItsQuestion)
 {
-    TestDocument doc;
     const fs::path saved = dir / "graph.tst";
-    ASSERT_NE(save_test_of("gen-graph", doc, saved), nullptr);
-    doc.ClearQuestions();
-    const std::string original = tdtest::decipher(qmtest::read_file(saved));
+    const std::string original = saved_test_text("gen-graph", saved);
     const qmutil::XmlTree tree = qmutil::read_xml(original);
     ASSERT_TRUE(tree.IsOk());
     const std::size_t size = fs::file_size(saved);
@@ -353,11 +358,7 @@ TEST_F(DynamicTestFiles, ATestOpenedAtTheLoadersBoundsKeepsItsQuestion)
 // drawing: in the failed questions' tests, where graphs are drawn.)
 TEST_F(DynamicTestFiles, SavedTextsThatCannotBeShownFailTheirQuestion)
 {
-    TestDocument doc;
-    const fs::path made = dir / "add.tst";
-    ASSERT_NE(save_test_of("gen-add", doc, made), nullptr);
-    doc.ClearQuestions();
-    const std::string original = tdtest::decipher(qmtest::read_file(made));
+    const std::string original = saved_test_text("gen-add", dir / "add.tst");
     const std::size_t questionDvi = original.find("<dvi>") + 5;
     const std::size_t answerDvi = original.find("<dvi>", original.find("<sdata>")) + 5;
     const auto dviOf = [&](std::size_t at) { return original.substr(at, original.find("</dvi>", at) - at); };

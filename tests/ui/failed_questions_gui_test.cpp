@@ -735,7 +735,7 @@ void ExpectEntriesBeginAs(const std::vector<std::string>& seen, const std::vecto
 
 // Holes with no word before: a graph whose axis has too many tick units to draw fails by
 // name; TeX that stops in an expression drop-down's item (an argument run to the end, a
-// list that fills its memory) and dofile of a name with a zero byte or of a file that runs
+// list that fills its memory) or recovers there (after Generate too) and dofile of a name with a zero byte or of a file that runs
 // itself are errors of the question's code, named at the question's own file. print-pdf,
 // resave and the box name each alike, on opening, after Generate All and a single Generate.
 TEST_F(FailedQuestionsTest, HolesInPicturesAndCodeAreNamedInEveryReport)
@@ -753,6 +753,8 @@ TEST_F(FailedQuestionsTest, HolesInPicturesAndCodeAreNamedInEveryReport)
         {"itemrunaway", false, itemStop + "File ended while scanning use of \\a."},
         {"ticks100001", true, ticks},
         {"itemmemory", false, itemStop + "TeX capacity exceeded, sorry [main memory size="},
+        {"itemundefined", false,
+         "TeX recovered from an error in an expression drop-down's item: Undefined control sequence."},
         {"dofilezero", false, "q/dofilezero/defs.lua:1: dofile: the file name 'q/dofilezero/defs.lua\\0' holds a zero "
                               "byte"},
         {"dofileself", false, "q/dofileself/defs.lua:1: dofile of q/dofileself/defs.lua: files run by dofile nest more "
@@ -782,7 +784,7 @@ TEST_F(FailedQuestionsTest, HolesInPicturesAndCodeAreNamedInEveryReport)
     uitest::DialogScript dialogs;
     OpenTestOf(uids);
     ASSERT_EQ(dialogs.seen.size(), 1u);
-    EXPECT_EQ(dialogs.seen[0].message.rfind("2 questions could not be generated and 4 printed with an error in their "
+    EXPECT_EQ(dialogs.seen[0].message.rfind("2 questions could not be generated and 5 printed with an error in their "
                                             "code:\n\n",
                                             0),
               0u)
