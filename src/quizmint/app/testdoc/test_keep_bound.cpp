@@ -34,10 +34,6 @@ wxString refusal(const qmutil::XmlCounts& counts, const testfile::FileBounds& bo
     return reason.empty() ? wxString() : "The test cannot keep this question's pictures: " + reason;
 }
 
-} // namespace
-
-namespace {
-
 // The smaller of two counts of the same part, each count by itself.
 qmutil::XmlCounts at_most(const qmutil::XmlCounts& a, const qmutil::XmlCounts& b)
 {
