@@ -212,7 +212,7 @@ TEST(TickPositions, TooManyUnitsAreToldAndListNone)
         int which;
         bool tooMany;
     } cases[] = {
-        {100000, 1, 1, false}, {100001, 1, 1, true}, {1, 1e-5, 1, false},  {1, 1e-6, 1, true},
+        {100000, 1, 1, false}, {100001, 1, 1, true}, {1, 1e-5, 1, false},      {1, 1e-6, 1, true},
         {1, 1e-6, 2, true},    {1, 1e-5, 2, false},  {1e300, 1e-300, 1, true},
     };
     for (const Case& c : cases) {

@@ -181,7 +181,8 @@ TEST_F(LuaEngineTest, DofileRunsDatabaseFilesAndFailsOnMissingOnes)
     reader.files["self.lua"] = "depth = (depth or 0) + 1\ndofile('self.lua')\n";
     log.clear();
     run("dofile('self.lua')");
-    EXPECT_TRUE(log.contains(wxLOG_Warning, "self.lua:2: dofile of self.lua: files run by dofile nest more than 24 deep"))
+    EXPECT_TRUE(
+        log.contains(wxLOG_Warning, "self.lua:2: dofile of self.lua: files run by dofile nest more than 24 deep"))
         << log.all();
     EXPECT_FALSE(log.contains(wxLOG_Warning, "stack overflow")) << log.all();
     EXPECT_EQ(eval("depth"), "24");

@@ -92,9 +92,10 @@ protected:
             // TeX stops in an expression drop-down's item: an argument that runs to the end,
             // a list that fills TeX's memory.
             {"itemrunaway",
-             "values, shown = {1, 2}, {'$1$', '\\\\long\\\\def\\\\a#1{#1}\\\\a{x'}\nfunction before() marks = 1 end", ""},
-            {"itemmemory", "values, shown = {1, 2}, {'$1$', '\\\\def\\\\a{x\\\\a}\\\\a'}\nfunction before() marks = 1 end",
+             "values, shown = {1, 2}, {'$1$', '\\\\long\\\\def\\\\a#1{#1}\\\\a{x'}\nfunction before() marks = 1 end",
              ""},
+            {"itemmemory",
+             "values, shown = {1, 2}, {'$1$', '\\\\def\\\\a{x\\\\a}\\\\a'}\nfunction before() marks = 1 end", ""},
             {"dofilezero", "dofile('q/dofilezero/defs.lua\\0')\nfunction before() marks = 1 end", ""},
             {"dofileself", "dofile('q/dofileself/defs.lua')\nfunction before() marks = 1 end", ""},
         };
@@ -134,18 +135,19 @@ protected:
             "file='q/plot/s.tex'/></sdata></question>");
         // Graphs whose x-axis tick unit divides the range into 10^6 and into 100,001 units.
         for (const auto& [name, range] : {std::pair<std::string, std::string>{"ticks6", "<xmin>0</xmin><xmax>1</xmax>"
-                                                                                       "<xAutoScale>0</xAutoScale>"
-                                                                                       "<xTickUnit>1e-6</xTickUnit>"},
-                                           {"ticks100001", "<xmin>0</xmin><xmax>100001</xmax><xAutoScale>0</xAutoScale>"
+                                                                                        "<xAutoScale>0</xAutoScale>"
+                                                                                        "<xTickUnit>1e-6</xTickUnit>"},
+                                          {"ticks100001", "<xmin>0</xmin><xmax>100001</xmax><xAutoScale>0</xAutoScale>"
                                                           "<xTickUnit>1</xTickUnit>"}})
             qmtest::add_dynamic_question(
                 db, name,
                 {{"defs.lua", "function before() marks = 1 end"},
                  {"t.tex", "A graph.\\par\n\\figure{g}\n"},
-                 {"g.xml", "<graph><gridProperties>" + range +
-                               "<ymin>-1</ymin><ymax>1</ymax></gridProperties></graph>"}},
-                "<question><defs file='q/" + name + "/defs.lua'/><qdata><tex file='q/" + name + "/t.tex'/><graph file='q/" +
-                    name + "/g.xml' pos=\"'g'\" width='60' height='40'/></qdata><sdata><tex file='q/" + name +
+                 {"g.xml",
+                  "<graph><gridProperties>" + range + "<ymin>-1</ymin><ymax>1</ymax></gridProperties></graph>"}},
+                "<question><defs file='q/" + name + "/defs.lua'/><qdata><tex file='q/" + name +
+                    "/t.tex'/><graph file='q/" + name +
+                    "/g.xml' pos=\"'g'\" width='60' height='40'/></qdata><sdata><tex file='q/" + name +
                     "/t.tex'/></sdata></question>");
         std::string withCodes = qmtest::read_file(db / "database.xml");
         withCodes.erase(withCodes.find(" code=\"nocode\""), 14);
@@ -735,9 +737,9 @@ void ExpectEntriesBeginAs(const std::vector<std::string>& seen, const std::vecto
 
 // Holes with no word before: a graph whose axis has too many tick units to draw fails by
 // name; TeX that stops in an expression drop-down's item (an argument run to the end, a
-// list that fills its memory) or recovers there (after Generate too) and dofile of a name with a zero byte or of a file that runs
-// itself are errors of the question's code, named at the question's own file. print-pdf,
-// resave and the box name each alike, on opening, after Generate All and a single Generate.
+// list that fills its memory) or recovers there (after Generate too) and dofile of a name with a zero byte or of a file
+// that runs itself are errors of the question's code, named at the question's own file. print-pdf, resave and the box
+// name each alike, on opening, after Generate All and a single Generate.
 TEST_F(FailedQuestionsTest, HolesInPicturesAndCodeAreNamedInEveryReport)
 {
     const std::string ticks = "The graph's x-axis has more than 100000 tick units across its range: its ticks, tick "
@@ -755,10 +757,12 @@ TEST_F(FailedQuestionsTest, HolesInPicturesAndCodeAreNamedInEveryReport)
         {"itemmemory", false, itemStop + "TeX capacity exceeded, sorry [main memory size="},
         {"itemundefined", false,
          "TeX recovered from an error in an expression drop-down's item: Undefined control sequence."},
-        {"dofilezero", false, "q/dofilezero/defs.lua:1: dofile: the file name 'q/dofilezero/defs.lua\\0' holds a zero "
-                              "byte"},
-        {"dofileself", false, "q/dofileself/defs.lua:1: dofile of q/dofileself/defs.lua: files run by dofile nest more "
-                              "than 24 deep"},
+        {"dofilezero", false,
+         "q/dofilezero/defs.lua:1: dofile: the file name 'q/dofilezero/defs.lua\\0' holds a zero "
+         "byte"},
+        {"dofileself", false,
+         "q/dofileself/defs.lua:1: dofile of q/dofileself/defs.lua: files run by dofile nest more "
+         "than 24 deep"},
     };
     std::vector<std::string> uids, tools, boxes;
     for (const bool failed : {true, false})
@@ -806,8 +810,8 @@ TEST_F(FailedQuestionsTest, HolesInPicturesAndCodeAreNamedInEveryReport)
             continue;
         }
         ASSERT_EQ(dialogs.seen.size(), 1u);
-        const std::string told =
-            (cases[i].failed ? "" : "The question printed with an error in its code: ") + cases[i].reason;
+        const std::string told = (cases[i].failed ? "" : "The question printed with an error in its code: ") +
+                                 cases[i].reason;
         EXPECT_EQ(dialogs.seen[0].message.rfind(told, 0), 0u) << dialogs.seen[0].message;
     }
 }
@@ -862,7 +866,8 @@ TEST_F(FailedQuestionsTest, SavedTextsThatCannotBeShownAreNamed)
     ASSERT_EQ(dialogs.seen.size(), 1u);
     std::vector<std::string> boxed;
     for (const std::string& reason : reasons)
-        boxed.push_back(reason.substr(0, reason.find(" failed: ")) + ": " + reason.substr(reason.find(" failed: ") + 9));
+        boxed.push_back(reason.substr(0, reason.find(" failed: ")) + ": " +
+                        reason.substr(reason.find(" failed: ") + 9));
     ExpectEntriesBeginAs(entries(dialogs.seen[0].message, "Question "), boxed, dialogs.seen[0].message);
     dialogs.seen.clear();
     dialogs.answers = {wxID_YES};

@@ -174,9 +174,8 @@ void DropDownExprComponent::typesetItem(const wxString& item, std::size_t index)
             result = std::make_unique<TexResult>(std::move(*made));
             // TeX that went on after an error shows the item other than the code meant.
             if (!result->recovered_error().empty() && itemError.empty())
-                itemError =
-                    "TeX recovered from an error in an expression drop-down's item: " +
-                    wxString::From8BitData(result->recovered_error().data(), result->recovered_error().size());
+                itemError = "TeX recovered from an error in an expression drop-down's item: " +
+                            wxString::From8BitData(result->recovered_error().data(), result->recovered_error().size());
             result->compute_labels(1.0);
             const auto& ends = result->label_positions("end");
             const auto& bottoms = result->label_positions("bottom");

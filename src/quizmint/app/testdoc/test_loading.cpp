@@ -203,8 +203,7 @@ bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, Quizmi
         // The cipher leaves the bytes past the last whole block as they are: a file cut
         // inside a block ends in bytes that were never deciphered.
         const std::size_t deciphered = bytes.size() - bytes.size() % kDesBlockBytes;
-        const bool cut = document.EndedEarly() ||
-                         (deciphered < bytes.size() && document.ErrorOffset() >= deciphered);
+        const bool cut = document.EndedEarly() || (deciphered < bytes.size() && document.ErrorOffset() >= deciphered);
         m_loadRefusal = testfile::unreadable_test(document, cut);
         return false;
     }
