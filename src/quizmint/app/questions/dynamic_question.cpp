@@ -259,6 +259,11 @@ qmutil::XmlCounts DynamicQuestion::CountSavedVariation() const
     return m_engine ? m_engine->countSavedLayouts() : counts;
 }
 
+const wxXmlNode* DynamicQuestion::KeptSavedText() const
+{
+    return SavedElementsCurrent() ? m_saved->qdata.get() : nullptr;
+}
+
 void DynamicQuestion::FailToKeep(const wxString& reason)
 {
     if (m_engine)
