@@ -2,7 +2,6 @@
 
 #include "emf_reference.h"
 
-#include "platform/emf/emf_reader.h"
 #include "platform/graphics/image.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rich_text_model.h"
@@ -15,7 +14,6 @@
 
 #include <array>
 #include <cmath>
-#include <map>
 #include <string>
 #include <sstream>
 #include <unistd.h>
@@ -298,36 +296,9 @@ std::vector<std::u16string> line_letters(const richtext::Document& doc, double w
 std::vector<PlacedText> placed_texts(const richtext::Document& doc, double width_mm)
 {
     double height = 0;
-    const std::vector<uint8_t> emf = richtext::render_to_emf(doc, width_mm, &height);
-    std::map<uint32_t, std::u16string> fonts;
-    std::u16string face;
-    std::vector<PlacedText> placed;
-    gfx::EmfRecordReader reader(emf.data(), emf.size());
-    gfx::EmfRecord r;
-    while (reader.next(r)) {
-        if (r.type == gfx::emr::EXTCREATEFONTINDIRECTW) {
-            std::u16string name;
-            for (size_t i = 0; i < 32 && r.u16(32 + 2 * i) != 0; ++i)
-                name.push_back(char16_t(r.u16(32 + 2 * i)));
-            fonts[r.u32(0)] = name;
-        } else if (r.type == gfx::emr::SELECTOBJECT && fonts.count(r.u32(0))) {
-            face = fonts[r.u32(0)];
-        } else if (r.type == gfx::emr::EXTTEXTOUTW) {
-            PlacedText t;
-            t.face = face;
-            t.left = r.i32(28) / 100.0;
-            t.baseline = r.i32(32) / 100.0;
-            double advance = 0;
-            const uint32_t count = r.u32(36), text_at = r.u32(40) - 8, dx_at = r.u32(64) - 8;
-            for (uint32_t i = 0; i < count; ++i) {
-                t.text.push_back(char16_t(r.u16(text_at + 2 * i)));
-                advance += r.i32(dx_at + 4 * i) / 100.0;
-            }
-            t.right = t.left + advance;
-            placed.push_back(t);
-        }
-    }
-    EXPECT_FALSE(reader.malformed());
+    bool malformed = false;
+    std::vector<PlacedText> placed = placed_texts_of_emf(richtext::render_to_emf(doc, width_mm, &height), &malformed);
+    EXPECT_FALSE(malformed);
     return placed;
 }
 
