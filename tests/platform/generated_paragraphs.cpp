@@ -233,20 +233,23 @@ public:
         plain(w.substr(end));
     }
 
+    // A Hebrew or Arabic word; in a face without its letters, in DejaVu Sans, which has them:
+    // the two programs would each fill in from a face of their own choosing.
     void right_to_left_word()
     {
-        if (draws_.percent(65)) {
-            kind("hebrew");
-            plain(draws_.pick(kHebrew));
-            if (draws_.percent(20)) { // Hebrew letters and a hyphen
-                kind("hyphens");
-                plain(U"-");
-                plain(draws_.pick(kHebrew));
-            }
-        } else {
-            kind("arabic");
-            plain(draws_.pick(kArabic));
+        const bool hebrew = draws_.percent(65);
+        kind(hebrew ? "hebrew" : "arabic");
+        std::u32string word(hebrew ? draws_.pick(kHebrew) : draws_.pick(kArabic));
+        if (hebrew && draws_.percent(20)) { // Hebrew letters and a hyphen
+            kind("hyphens");
+            word += U"-";
+            word += draws_.pick(kHebrew);
         }
+        const bool has_letters = p_.face == "DejaVu Sans" || (hebrew && p_.face != "Carlito");
+        if (has_letters)
+            plain(word);
+        else
+            formatted(word, "\\rtlch\\af3\\ltrch\\f3");
     }
 
     // A word of the paragraph: mostly a plain one, else one of the kinds of text drawn for it.
@@ -346,10 +349,11 @@ std::string GeneratedParagraph::description() const
 
 std::string GeneratedParagraph::rtf_body(int text_twips) const
 {
-    // (the face for right-to-left letters too, which LibreOffice takes from \\af)
-    const std::string face_rtf = std::to_string(face_number(face));
-    const std::string format = std::string(right_to_left ? "\\rtlpar" : "") + "\\q" + align + "\\f" + face_rtf +
-                               "\\af" + face_rtf + "\\fs" + std::to_string(half_points) + " ";
+    // (the face and size of right-to-left letters too, which LibreOffice takes from \\af and
+    // \\afs after \\rtlch)
+    const std::string face_rtf = std::to_string(face_number(face)), size_rtf = std::to_string(half_points);
+    const std::string format = std::string(right_to_left ? "\\rtlpar" : "") + "\\q" + align + "\\rtlch\\af" +
+                               face_rtf + "\\afs" + size_rtf + "\\ltrch\\f" + face_rtf + "\\fs" + size_rtf + " ";
     if (in_cell)
         return "\\trowd\\trgaph108\\cellx" + std::to_string(width_twips) + "\\pard\\plain\\intbl" + format + runs +
                "\\cell\\row\n";
