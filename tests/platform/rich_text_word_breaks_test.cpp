@@ -162,3 +162,75 @@ std::vector<RichTextCase> rich_text_word_break_cases()
 }
 
 } // namespace qmtest
+
+namespace {
+
+// `count` times the RTF of a mark.
+std::string repeated(const std::string& mark, size_t count)
+{
+    std::string out;
+    for (size_t i = 0; i < count; ++i)
+        out += mark;
+    return out;
+}
+
+// A line of LibreOffice's: letters, then `count` marks, then letters.
+std::u16string marks_line(std::u16string_view before, char16_t mark, size_t count, std::u16string_view after = u"")
+{
+    return std::u16string(before) + std::u16string(count, mark) + std::u16string(after);
+}
+
+} // namespace
+
+// A run of marks wider than its line (the dotted line of a header, commas, closing brackets)
+// is broken where the line is full: a run made only of full stops, commas, colons,
+// semicolons, question and exclamation marks, closing brackets, slashes or per cent signs
+// goes on after the blank before it, a word that ends in such a run goes on the next line and
+// is broken there, and only a word's last letter is kept with the punctuation that closes it
+// where the two fit on a line. Times New Roman 12 pt, as LibreOffice breaks the paragraphs
+// (a cell of 82 mm, \trgaph108).
+TEST(RichTextWordBreaks, ARunOfMarksWiderThanTheLineBreaksWhereTheLineIsFull)
+{
+    struct Case {
+        const char* name;
+        int twips;       // the paragraph's width
+        std::string rtf; // the paragraph, or a row of one cell
+        std::vector<std::u16string> libreoffice;
+    };
+    const auto text = [](const std::string& letters) { return "\\pard\\f0\\fs24 " + letters + "\\par"; };
+    const auto cell = [](const std::string& letters) {
+        return "\\trowd\\trgaph108\\trleft0\\cellx4649\\pard\\intbl\\f0\\fs24 " + letters + "\\cell\\row";
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"a header's dotted line", 9360, text("Name: " + repeated(".", 200) + " Class: ......"),
+         {marks_line(u"Name:", u'.', 144), marks_line(u"", u'.', 56, u"Class:......")}},
+        {"dots after a word", 3000, text("Answer" + repeated(".", 100) + " end"),
+         {marks_line(u"Answer", u'.', 37), marks_line(u"", u'.', 50), marks_line(u"", u'.', 13, u"end")}},
+        {"dots after a word that goes on the next line", 3000, text("The answer" + repeated(".", 100) + " end"),
+         {u"The", marks_line(u"answer", u'.', 38), marks_line(u"", u'.', 50), marks_line(u"", u'.', 12, u"end")}},
+        {"dots after a colon", 3000, text("Name:" + repeated(".", 100) + " end"),
+         {marks_line(u"Name:", u'.', 39), marks_line(u"", u'.', 50), marks_line(u"", u'.', 11, u"end")}},
+        {"dots alone", 3000, text(repeated(".", 150)),
+         {marks_line(u"", u'.', 50), marks_line(u"", u'.', 50), marks_line(u"", u'.', 50)}},
+        {"commas", 3000, text("Name: " + repeated(",", 120) + " end"),
+         {marks_line(u"Name:", u',', 38), marks_line(u"", u',', 50), marks_line(u"", u',', 32, u"end")}},
+        {"closing brackets after a word", 3000, text("Solve f(x" + repeated(")", 100) + " now"),
+         {u"Solve", marks_line(u"f(x", u')', 34), marks_line(u"", u')', 37), marks_line(u"", u')', 29, u"now")}},
+        {"closing brackets alone", 3000, text("Name: " + repeated(")", 100) + " end"),
+         {marks_line(u"Name:", u')', 28), marks_line(u"", u')', 37), marks_line(u"", u')', 35), u"end"}},
+        {"underscores", 3000, text("Name: " + repeated("_", 100) + " end"),
+         {u"Name:", marks_line(u"", u'_', 25), marks_line(u"", u'_', 25), marks_line(u"", u'_', 25),
+          marks_line(u"", u'_', 25), u"end"}},
+        {"dots in a cell", 9360, cell("Name: " + repeated(".", 90)),
+         {marks_line(u"Name:", u'.', 62), marks_line(u"", u'.', 28)}},
+        {"more dots in a cell", 9360, cell("Name: " + repeated(".", 170)),
+         {marks_line(u"Name:", u'.', 62), marks_line(u"", u'.', 73), marks_line(u"", u'.', 35)}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const richtext::Document doc = richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts + c.rtf + "}");
+        EXPECT_EQ(line_letters(doc, c.twips / richtext::kTwipsPerMm), c.libreoffice);
+    }
+}

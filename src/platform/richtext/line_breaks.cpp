@@ -13,12 +13,72 @@ bool is_word_letter(char32_t c)
     return !(c >= 0x2000 && c <= 0x2BFF) && !(c >= 0x3000 && c <= 0x303F) && c != 0xFEFF;
 }
 
-bool breaks_after_hyphen(char32_t before, char32_t hyphen, char32_t after)
+namespace {
+
+bool is_hyphen(char32_t c)
 {
-    if (hyphen == kOptionalHyphen)
-        return after != 0 && after != U' ';
-    const bool is_hyphen = hyphen == U'-' || hyphen == U'\u2010';
-    return is_hyphen && is_word_letter(before) && is_word_letter(after);
+    return c == U'-' || c == U'\u2010';
+}
+
+// Hyphens and the en and em dashes: what may end a line inside a word.
+bool joins_words(char32_t c)
+{
+    return is_hyphen(c) || c == U'\u2013' || c == U'\u2014';
+}
+
+bool is_letter_or_digit(char32_t c)
+{
+    return (c >= U'0' && c <= U'9') || is_word_letter(c);
+}
+
+// A Hebrew letter, after which a hyphen or a dash keeps the word whole.
+bool is_hebrew_letter(char32_t c)
+{
+    return (c >= 0x05D0 && c <= 0x05F2) || (c >= 0xFB1D && c <= 0xFB4F);
+}
+
+// What a hyphen or a dash joins at its end: a letter or a digit of a script that breaks there.
+bool may_end_at(char32_t c)
+{
+    return is_letter_or_digit(c) && !is_hebrew_letter(c);
+}
+
+} // namespace
+
+std::vector<bool> line_ends_inside_words(std::u32string_view text)
+{
+    const size_t n = text.size();
+    std::vector<bool> ends(n, false);
+    // The character after each one, optional hyphens passed over (0: the text's end).
+    std::vector<char32_t> next(n, 0);
+    char32_t after = 0;
+    for (size_t i = n; i-- > 0;) {
+        next[i] = after;
+        if (text[i] != kOptionalHyphen)
+            after = text[i];
+    }
+    char32_t previous = 0;     // the character before, optional hyphens passed over
+    char32_t before_joins = 0; // what stands before a run of hyphens and dashes
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t c = text[i];
+        if (c == kOptionalHyphen) {
+            // (beside a hyphen, the hyphen is where the line ends: one hyphen shows)
+            const char32_t beside = i + 1 < n ? text[i + 1] : 0;
+            ends[i] = beside != 0 && beside != U' ' && beside != U'\t' && beside != U'\n' && !joins_words(beside) &&
+                      !joins_words(previous);
+            continue;
+        }
+        if (joins_words(c)) {
+            if (!joins_words(previous))
+                before_joins = previous;
+            ends[i] = may_end_at(before_joins) && is_letter_or_digit(next[i]);
+        } else if (i + 1 < n && text[i + 1] == U'\u2014') {
+            // (before an em dash between letters or digits: "x / —y")
+            ends[i] = may_end_at(c) && is_letter_or_digit(next[i + 1]);
+        }
+        previous = c;
+    }
+    return ends;
 }
 
 bool closes_word(char32_t c)
@@ -43,6 +103,24 @@ bool closes_word(char32_t c)
     }
 }
 
+bool stays_after_blank(char32_t c)
+{
+    switch (c) {
+    case U'.':
+    case U',':
+    case U':':
+    case U';':
+    case U'!':
+    case U'?':
+    case U')':
+    case U']':
+    case U'}':
+    case U'/':
+    case U'%': return true;
+    default: return false;
+    }
+}
+
 bool line_may_end_between(const LinePiece& before, const LinePiece& after)
 {
     using Kind = LinePiece::Kind;
@@ -50,8 +128,7 @@ bool line_may_end_between(const LinePiece& before, const LinePiece& after)
         return true;
     if (before.kind != Kind::Letters || after.kind != Kind::Letters || before.ends_in_blank)
         return true;
-    return before.hyphen == LinePiece::Hyphen::Optional ||
-           (before.hyphen == LinePiece::Hyphen::Hard && after.starts_with_letter);
+    return before.hyphen != LinePiece::Hyphen::None;
 }
 
 WordSpan word_from(std::size_t first, std::size_t count, const std::function<LinePiece(std::size_t)>& piece)

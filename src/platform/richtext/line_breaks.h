@@ -7,27 +7,39 @@
 // are one word, whatever their formats (a bold syllable, a superscript and the comma after
 // it, hidden text inside the word): the word goes on the next line whole when it does not
 // fit, and only a word wider than a whole line is broken, after its last letter that fits.
-// A word may also end a line after a hyphen inside it, as word processors break words: an
-// optional hyphen (shown as "-" only where the line ends), or a hyphen between a letter and
-// the letters after it ("self- / assessment").
+// A word may also end a line after a hyphen or a dash inside it, as word processors break
+// words: an optional hyphen (shown as "-" only where the line ends), a hyphen or hyphens, an
+// en or an em dash between letters or digits ("self- / assessment", "3- / 4-5", "10-- / 20",
+// "2000– / 2010"), and before an em dash after a letter or a digit ("x / —y"). Where these
+// stand in the text is read over the whole paragraph, whatever runs its letters stand in.
 #include "platform/richtext/rich_text_model.h"
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 namespace richtext {
 
 // Whether the character is a letter (of any script): what a hyphen joins.
 bool is_word_letter(char32_t c);
 
-// Whether a line may end after the hyphen at text[at]: an optional hyphen before more of the
-// word, or a hyphen after a letter and before one. `after` is what follows it (0: the text's
-// end).
-bool breaks_after_hyphen(char32_t before, char32_t hyphen, char32_t after);
+// For each character of a paragraph's shown text (its runs' text one after another, a
+// picture one character, hidden text left out), whether a line may end after it inside a
+// word. An optional hyphen is such a place before more of the word, but not beside a hyphen
+// (the hyphen is); a hyphen or a dash is one between letters or digits, never after a
+// right-to-left (Hebrew) letter, whose word stays whole. The cost grows with the text.
+std::vector<bool> line_ends_inside_words(std::u32string_view text);
 
 // Closing punctuation, which never starts a line when a word is broken before it: the last
-// letter goes with it.
+// letter goes with it, where it and the punctuation after it fit on a line.
 bool closes_word(char32_t c);
+
+// Marks that stay after what stands before them when a run of them is wider than a whole
+// line ("Name: ......"): full stops, commas, colons, semicolons, question and exclamation
+// marks, closing brackets, slashes and per cent signs. Such a run goes on after the blank
+// before it and is broken where the line is full, as a word of letters is not.
+bool stays_after_blank(char32_t c);
 
 struct LinePiece {
     enum class Kind {
@@ -37,10 +49,9 @@ struct LinePiece {
         Hidden,  // takes no room and goes with what it follows
     } kind = Kind::Letters;
     bool ends_in_blank = false; // of letters: whether blanks end them
-    // Of letters: whether an optional hyphen ends them, or a hyphen after a letter (then a
-    // line may end after them when letters follow).
+    // Of letters: whether a line may end after them inside a word, at an optional hyphen
+    // (shown where the line ends) or after a hyphen or a dash.
     enum class Hyphen { None, Optional, Hard } hyphen = Hyphen::None;
-    bool starts_with_letter = false; // of letters
     double width = 0;                // mm, with the blanks after it
     double ink = 0;                  // mm, without them (with the "-" shown where the line ends after it)
 };
