@@ -187,6 +187,9 @@ std::vector<size_t> line_ends(const std::u32string& shown, const LineLetters& li
             taken += comparable(c).size();
             ++at;
         }
+        // (an optional hyphen where the line ends is its end, drawn or not)
+        while (at < shown.size() && shown[at] == U'\u00AD')
+            ++at;
         ends.push_back(at);
     }
     return ends;
@@ -308,59 +311,83 @@ LineLetters printed_line_letters(const richtext::Document& document, double widt
 
 std::vector<LineLetters> pdf_page_lines(const fs::path& pdf, std::string* error)
 {
-    const fs::path words = pdf.parent_path() / (pdf.stem().string() + "-words.html");
-    if (!run({"pdftotext", "-bbox", "-enc", "UTF-8", pdf.string(), words.string()}, error))
+    const fs::path words_file = pdf.parent_path() / (pdf.stem().string() + "-words.html");
+    if (!run({"pdftotext", "-bbox", "-enc", "UTF-8", pdf.string(), words_file.string()}, error))
         return {};
-    std::ifstream in(words);
+    std::ifstream in(words_file);
     std::stringstream all;
     all << in.rdbuf();
     const std::string html = all.str();
-    std::vector<LineLetters> pages;
     struct Word {
         double left, top, bottom;
         std::u32string text;
     };
-    std::vector<Word> line;
-    double line_top = 0, line_bottom = 0;
-    const auto close_line = [&] {
-        std::stable_sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.left < b.left; });
-        std::u32string letters;
-        for (const Word& w : line)
-            for (const char32_t c : w.text)
-                append_comparable(letters, c);
-        if (!letters.empty() && !pages.empty())
-            pages.back().push_back(letters);
-        line.clear();
+    // A page's words make lines by their heights, in whatever order pdftotext reads them
+    // (it reads the text after a tab as a column of its own): a word is on a line whose
+    // height holds at least half of its own, or of the line's first word's, so that a
+    // raised, lowered or larger word stays on its line.
+    const auto page_lines = [](std::vector<Word>& words) {
+        std::stable_sort(words.begin(), words.end(),
+                         [](const Word& a, const Word& b) { return a.top + a.bottom < b.top + b.bottom; });
+        struct Band {
+            double top, bottom, first_height;
+            std::vector<const Word*> words;
+        };
+        std::vector<Band> bands;
+        for (const Word& w : words) {
+            Band* on = nullptr;
+            for (Band& band : bands) {
+                const double shared = std::min(band.bottom, w.bottom) - std::max(band.top, w.top);
+                if (shared >= 0.5 * std::min(band.first_height, w.bottom - w.top)) {
+                    on = &band;
+                    break;
+                }
+            }
+            if (!on) {
+                bands.push_back({w.top, w.bottom, w.bottom - w.top, {}});
+                on = &bands.back();
+            }
+            on->top = std::min(on->top, w.top);
+            on->bottom = std::max(on->bottom, w.bottom);
+            on->words.push_back(&w);
+        }
+        std::stable_sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.top < b.top; });
+        LineLetters lines;
+        for (Band& band : bands) {
+            std::stable_sort(band.words.begin(), band.words.end(),
+                             [](const Word* a, const Word* b) { return a->left < b->left; });
+            std::u32string letters;
+            for (const Word* w : band.words)
+                for (const char32_t c : w->text)
+                    append_comparable(letters, c);
+            if (!letters.empty())
+                lines.push_back(letters);
+        }
+        return lines;
     };
+    std::vector<LineLetters> pages;
+    std::vector<Word> words;
+    bool in_page = false;
     for (size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
         const size_t tag_end = html.find('>', at);
         if (tag_end == std::string::npos)
             break;
         const std::string tag = html.substr(at, tag_end - at + 1);
         if (tag.starts_with("<page ")) {
-            close_line();
-            pages.emplace_back();
+            if (in_page)
+                pages.push_back(page_lines(words));
+            words.clear();
+            in_page = true;
         } else if (tag.starts_with("<word ")) {
             const size_t text_end = html.find("</word>", tag_end);
             if (text_end == std::string::npos)
                 break;
-            Word w{attribute(tag, "xMin"), attribute(tag, "yMin"), attribute(tag, "yMax"),
-                   from_utf8(unescaped(html.substr(tag_end + 1, text_end - tag_end - 1)))};
-            // (a word whose middle lies outside the line's height starts the next line)
-            const double middle = (w.top + w.bottom) / 2;
-            if (!line.empty() && (middle < line_top || middle > line_bottom))
-                close_line();
-            if (line.empty()) {
-                line_top = w.top;
-                line_bottom = w.bottom;
-            } else {
-                line_top = std::min(line_top, w.top);
-                line_bottom = std::max(line_bottom, w.bottom);
-            }
-            line.push_back(std::move(w));
+            words.push_back({attribute(tag, "xMin"), attribute(tag, "yMin"), attribute(tag, "yMax"),
+                             from_utf8(unescaped(html.substr(tag_end + 1, text_end - tag_end - 1)))});
         }
     }
-    close_line();
+    if (in_page)
+        pages.push_back(page_lines(words));
     return pages;
 }
 
