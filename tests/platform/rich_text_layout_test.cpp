@@ -427,6 +427,52 @@ TEST(RichTextLayout, TextAfterAStopAtOrPastTheRightEdgeStaysOnItsLine)
     }
 }
 
+// A tab whose stop for the text after it lies past the line's end goes on the next line
+// (as LibreOffice lays it out), where the text after it starts at the first stop; it never
+// reaches past the end of a line it does not start. Default stops, in a plain, a justified
+// and a cell's paragraph, at widths that put the stop past the end after different words.
+TEST(RichTextLayout, ATabWhoseStopLiesPastTheLineGoesOnTheNextLine)
+{
+    const std::string before = "Answer every question in the space provided";
+    const std::string words = before + "\\tab given and more words";
+    struct Case {
+        const char* name;
+        std::string (*rtf)(const std::string& words, int twips); // the text, its lines `twips` wide
+    };
+    const Case cases[] = {
+        {"plain", [](const std::string& w, int twips) { return "\\pard\\ri" + std::to_string(6804 - twips) + " " + w + "\\par"; }},
+        {"justified",
+         [](const std::string& w, int twips) { return "\\pard\\qj\\ri" + std::to_string(6804 - twips) + " " + w + "\\par"; }},
+        {"in a cell",
+         [](const std::string& w, int twips) {
+             return "\\trowd\\trgaph0\\cellx" + std::to_string(twips) + "\\pard\\intbl " + w + "\\cell\\row";
+         }},
+    };
+    for (const Case& c : cases)
+        for (int twips = 1500; twips <= 4500; twips += 150) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(twips) + " twips");
+            const richtext::Document doc =
+                read_rtf_bytes("{\\rtf1{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 " + c.rtf(words, twips) + "}");
+            bool found = false;
+            for (const richtext::PrintedLine& line : richtext::printed_lines(doc, 6804 / richtext::kTwipsPerMm))
+                for (size_t k = 0; k < line.places.size(); ++k) {
+                    const richtext::PrintedLine::Place& tab = line.places[k];
+                    if (tab.at != before.size())
+                        continue;
+                    found = true;
+                    if (k > 0) {
+                        EXPECT_LE(tab.x + tab.width, twips / richtext::kTwipsPerMm + 1e-3)
+                            << "the tab reaches past its line's end";
+                    } else {
+                        ASSERT_LT(k + 1, line.places.size());
+                        EXPECT_NEAR(line.places[k + 1].x - line.text_left, 12.7, 0.01)
+                            << "the text after a tab that starts its line stands elsewhere than the first stop";
+                    }
+                }
+            EXPECT_TRUE(found) << "no line holds the tab";
+        }
+}
+
 TEST(RichTextLayout, LineSpacingRules)
 {
     auto height_of = [](const std::string& spacing) {

@@ -517,18 +517,28 @@ private:
                 line.first = pieces[i].at + 1;
                 continue;
             }
-            if (pieces[i].tab) {
+            // A tab reaches to the next stop after where the line has come to; a tab whose
+            // stop for text after it (a left or default one) lies past the line's end goes on
+            // the next line, to the first stop there.
+            for (bool wrapped = false; pieces[i].tab;) {
                 Piece& tab = pieces[i];
                 // (in the reading direction: a right-to-left line's x runs from its right end)
                 const double at = reading_position(mirrored ? line.right : line.left, width_, mirrored) + x;
                 const double end = reading_position(mirrored ? line.left : line.right, width_, mirrored);
                 const TabStop stop = next_tab_stop(stops, at - tab_origin, doc_.default_tab);
+                if (stop.kind == TabKind::Left && mm(stop.position) + tab_origin > end + kFitMm &&
+                    !line.pieces.empty() && !wrapped) {
+                    wrap();
+                    wrapped = true;
+                    continue;
+                }
                 const double whole = stop.kind == TabKind::Left ? 0 : tab_segment(pieces, i, TabKind::Right);
                 const double before_point = stop.kind == TabKind::Decimal ? tab_segment(pieces, i, TabKind::Decimal)
                                                                           : whole;
                 tab.width = tab_gap(stop.kind, mm(stop.position) + tab_origin, at, whole, before_point, end);
                 tab.ink_width = 0;
                 tab.leader = stop.leader;
+                break;
             }
             // A picture wider than its line is shrunk to the line's width, keeping its
             // shape, so that none of it falls outside the text.
