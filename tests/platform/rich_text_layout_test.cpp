@@ -473,6 +473,21 @@ TEST(RichTextLayout, ATabWhoseStopLiesPastTheLineGoesOnTheNextLine)
         }
 }
 
+// A non-breaking hyphen (\\_) is drawn as a hyphen of its text's face, as wide as one,
+// whether the face has the character or not (most have only the hyphen).
+TEST(RichTextLayout, ANonBreakingHyphenIsDrawnAsItsFacesHyphen)
+{
+    for (const char* face : {"Times New Roman", "Arial", "Carlito", "DejaVu Sans"}) {
+        const auto width_of = [&](const std::string& text) {
+            const richtext::Document doc = read_rtf_bytes(std::string("{\\rtf1{\\fonttbl{\\f0 ") + face +
+                                                          ";}}\\pard\\f0\\fs48 " + text + "\\par}");
+            const std::vector<richtext::PrintedLine> lines = richtext::printed_lines(doc, 170);
+            return lines.size() == 1 ? lines.front().text_right : -1.0;
+        };
+        EXPECT_NEAR(width_of("1990\\_2000"), width_of("1990-2000"), 0.01) << face;
+    }
+}
+
 TEST(RichTextLayout, LineSpacingRules)
 {
     auto height_of = [](const std::string& spacing) {

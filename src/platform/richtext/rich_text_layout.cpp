@@ -231,7 +231,7 @@ bool combines_with_previous(char32_t c)
 
 // The characters drawn for text of a format: dingbat codes at their Unicode places
 // (a space for those we know no place of). Optional hyphens are not drawn (a line that
-// ends at one holds a "-" in its place).
+// ends at one holds a "-" in its place); a non-breaking hyphen is drawn as a hyphen.
 std::wstring shown(const std::u32string& s, const CharFormat& f)
 {
     if (!drawn_as_dingbats(f)) {
@@ -239,7 +239,7 @@ std::wstring shown(const std::u32string& s, const CharFormat& f)
         out.reserve(s.size());
         for (const char32_t c : s)
             if (c != kOptionalHyphen)
-                out.push_back(wchar_t(c));
+                out.push_back(wchar_t(c == kNonBreakingHyphen ? U'-' : c));
         return out;
     }
     std::wstring out;
