@@ -405,10 +405,10 @@ std::optional<LineDifference> first_line_difference(const GeneratedParagraph& pa
     const size_t a = line < ours_end.size() ? ours_end[line] : end;
     const size_t b = line < theirs_end.size() ? theirs_end[line] : end;
     if (b < a)
-        return LineDifference{"libreoffice", text_round(paragraph.shown, b)};
+        return LineDifference{"libreoffice", text_round(paragraph.shown, b), line};
     if (a < b)
-        return LineDifference{"ours", text_round(paragraph.shown, a)};
-    return LineDifference{"letters", text_round(paragraph.shown, a)};
+        return LineDifference{"ours", text_round(paragraph.shown, a), line};
+    return LineDifference{"letters", text_round(paragraph.shown, a), line};
 }
 
 std::vector<KnownDifference> read_known_differences(const std::string& text, std::string* error)
@@ -490,6 +490,34 @@ const KnownDifference* known_difference(const std::vector<KnownDifference>& know
     return nullptr;
 }
 
+namespace {
+
+// Print's lines of the paragraph with its lines `widen` (a share) wider.
+LineLetters our_lines(GeneratedParagraph paragraph, double widen)
+{
+    paragraph.width_twips = int(std::lround(paragraph.width_twips * (1 + widen)));
+    return printed_line_letters(richtext::read_rtf_bytes(paragraph_document(paragraph, kTextTwips)),
+                                kTextTwips / richtext::kTwipsPerMm);
+}
+
+// The difference, unless print's lines a little wider or narrower (up to kWidthTie) end
+// where LibreOffice's do as far as the line that differs: then a "width" difference there.
+// (The lines after it are not judged: the two programs' measures put them elsewhere.)
+std::optional<LineDifference> unless_width_tie(const GeneratedParagraph& paragraph, const LineDifference& difference,
+                                               const LineLetters& theirs)
+{
+    for (const double share : {0.25, 0.5, 0.75, 1.0})
+        for (const double sign : {1.0, -1.0}) {
+            const std::optional<LineDifference> d =
+                first_line_difference(paragraph, our_lines(paragraph, sign * share * kWidthTie), theirs);
+            if (!d || d->line > difference.line)
+                return LineDifference{"width", difference.at, difference.line};
+        }
+    return difference;
+}
+
+} // namespace
+
 bool lines_beside_libreoffice(const std::vector<GeneratedParagraph>& paragraphs, const std::vector<KnownDifference>& known,
                               const fs::path& dir, size_t batch, std::vector<ParagraphVerdict>* verdicts,
                               std::string* error)
@@ -519,15 +547,15 @@ bool lines_beside_libreoffice(const std::vector<GeneratedParagraph>& paragraphs,
         for (size_t i = b * batch; i < std::min(paragraphs.size(), (b + 1) * batch); ++i) {
             ParagraphVerdict v;
             v.paragraph = paragraphs[i];
-            v.ours = printed_line_letters(
-                richtext::read_rtf_bytes(paragraph_document(v.paragraph, kTextTwips)),
-                kTextTwips / richtext::kTwipsPerMm);
+            v.ours = our_lines(v.paragraph, 0);
             v.missing = why;
             if (why.empty() && pages.size() != std::min(paragraphs.size(), (b + 1) * batch) - b * batch)
                 v.missing = "LibreOffice's PDF has " + std::to_string(pages.size()) + " pages for its paragraphs";
             if (v.missing.empty()) {
                 v.theirs = pages[i - b * batch];
                 v.difference = first_line_difference(v.paragraph, v.ours, v.theirs);
+                if (v.difference && v.difference->breaks != "letters")
+                    v.difference = unless_width_tie(v.paragraph, *v.difference, v.theirs);
                 if (v.difference)
                     v.known = known_difference(known, *v.difference, v.paragraph);
             }
@@ -547,6 +575,7 @@ std::string describe_verdict(const ParagraphVerdict& v)
     if (v.difference)
         out += "  " + std::string(v.difference->breaks == "letters" ? "other letters on a line at"
                                   : v.difference->breaks == "ours"  ? "print ends a line where LibreOffice does not:"
+                                  : v.difference->breaks == "width" ? "the two measures of the text differ, first at"
                                                                     : "LibreOffice ends a line where print does not:") +
                " \"" + v.difference->at + "\"\n";
     if (v.known)

@@ -54,10 +54,20 @@ std::vector<LineLetters> pdf_page_lines(const std::filesystem::path& pdf, std::s
 
 struct LineDifference {
     // Who ends a line where the other does not: "libreoffice" or "ours"; "letters" when the
-    // two end it at the same place but show other letters on it.
+    // two end it at the same place but show other letters on it; "width" when print's lines
+    // laid out a little wider or narrower (up to kWidthTie) end where LibreOffice's do up to
+    // that line: the two programs' measures of the same text differ (the lines after it are
+    // then not judged).
     std::string breaks;
-    std::string at; // the paragraph's text round that place, "|" marking it (UTF-8)
+    std::string at;  // the paragraph's text round that place, "|" marking it (UTF-8)
+    size_t line = 0; // the first line that differs
 };
+
+// How much wider or narrower (a share of their width) print's lines may be laid out for a
+// difference to be the two programs' measures of the text rather than a rule: LibreOffice's
+// advances of the same letters in the same face come out up to 0.75 % narrower than ours
+// ("Antidisestablishmentari" in Carlito at 12 pt: 114.7 pt against 115.6 pt).
+constexpr double kWidthTie = 0.01;
 
 // The first difference between print's lines and LibreOffice's of the paragraph, or none.
 // A line holding right-to-left letters is compared without regard to their order.
