@@ -52,6 +52,7 @@ std::u32string comparable(char32_t c)
     case U'\u200E':
     case U'\u200F':
     case U'\uFEFF':
+    case U'\uFFFC':
         return {};
     case U'\u00AD':
     case U'\u2010':
@@ -107,14 +108,6 @@ std::u32string from_utf8(const std::string& text)
         i += length;
         out.push_back(c);
     }
-    return out;
-}
-
-std::string to_utf8(std::u32string_view text)
-{
-    std::string out;
-    for (const char32_t c : text)
-        gfx::append_utf8(out, c);
     return out;
 }
 
@@ -224,6 +217,14 @@ bool run(const std::vector<std::string>& argv, std::string* error)
 }
 
 } // namespace
+
+std::string to_utf8(std::u32string_view text)
+{
+    std::string out;
+    for (const char32_t c : text)
+        gfx::append_utf8(out, c);
+    return out;
+}
 
 std::u32string comparable_letters(std::u32string_view text, bool optional_hyphens)
 {

@@ -44,6 +44,9 @@ std::u32string comparable_letters(std::u32string_view text, bool optional_hyphen
 // order (the editor) shows on each.
 LineLetters shown_text_on_lines(const GeneratedParagraph& paragraph, const LineLetters& lines);
 
+// The text as UTF-8.
+std::string to_utf8(std::u32string_view text);
+
 // Print's lines of the document laid out at the width.
 LineLetters printed_line_letters(const richtext::Document& document, double width_mm);
 
