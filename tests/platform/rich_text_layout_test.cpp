@@ -427,11 +427,13 @@ TEST(RichTextLayout, TextAfterAStopAtOrPastTheRightEdgeStaysOnItsLine)
     }
 }
 
-// A tab whose stop for the text after it lies past the line's end goes on the next line
-// (as LibreOffice lays it out), where the text after it starts at the first stop; it never
-// reaches past the end of a line it does not start. Default stops, in a plain, a justified
-// and a cell's paragraph, at widths that put the stop past the end after different words.
-TEST(RichTextLayout, ATabWhoseStopLiesPastTheLineGoesOnTheNextLine)
+// A tab to a left or default stop goes with the word after it (as LibreOffice lays it
+// out): where its stop, or that word after the stop, lies past the line's end, the tab goes
+// on the next line, where the text after it starts at the first stop; a tab that does not
+// start its line never reaches past its end, nor does the word after it. Default stops, in
+// a plain, a justified and a cell's paragraph, at widths that put the stop past the end
+// after different words.
+TEST(RichTextLayout, ATabGoesWithTheWordAfterItOntoTheNextLine)
 {
     const std::string before = "Answer every question in the space provided";
     const std::string words = before + "\\tab given and more words";
@@ -463,6 +465,9 @@ TEST(RichTextLayout, ATabWhoseStopLiesPastTheLineGoesOnTheNextLine)
                     if (k > 0) {
                         EXPECT_LE(tab.x + tab.width, twips / richtext::kTwipsPerMm + 1e-3)
                             << "the tab reaches past its line's end";
+                        ASSERT_LT(k + 1, line.places.size()) << "the word after the tab is not on its line";
+                        EXPECT_LE(line.places[k + 1].ink_right, twips / richtext::kTwipsPerMm + 1e-3)
+                            << "the word after the tab runs past its line's end";
                     } else {
                         ASSERT_LT(k + 1, line.places.size());
                         EXPECT_NEAR(line.places[k + 1].x - line.text_left, 12.7, 0.01)

@@ -517,20 +517,27 @@ private:
                 line.first = pieces[i].at + 1;
                 continue;
             }
-            // A tab reaches to the next stop after where the line has come to; a tab whose
-            // stop for text after it (a left or default one) lies past the line's end goes on
-            // the next line, to the first stop there.
+            // A tab reaches to the next stop after where the line has come to. A tab to a
+            // left (or default) stop goes with the word after it: where the stop, or that word
+            // after it, lies past the line's end, the tab goes on the next line, to the first
+            // stop there.
             for (bool wrapped = false; pieces[i].tab;) {
                 Piece& tab = pieces[i];
                 // (in the reading direction: a right-to-left line's x runs from its right end)
                 const double at = reading_position(mirrored ? line.right : line.left, width_, mirrored) + x;
                 const double end = reading_position(mirrored ? line.left : line.right, width_, mirrored);
                 const TabStop stop = next_tab_stop(stops, at - tab_origin, doc_.default_tab);
-                if (stop.kind == TabKind::Left && mm(stop.position) + tab_origin > end + kFitMm &&
-                    !line.pieces.empty() && !wrapped) {
-                    wrap();
-                    wrapped = true;
-                    continue;
+                if (stop.kind == TabKind::Left && !wrapped && holds_text(line)) {
+                    const double word = i + 1 < pieces.size() && is_text(pieces[i + 1])
+                                            ? word_from(i + 1, pieces.size(), [&](size_t k) {
+                                                  return line_piece(pieces[k]);
+                                              }).ink
+                                            : 0;
+                    if (mm(stop.position) + tab_origin + word > end + kFitMm) {
+                        wrap();
+                        wrapped = true;
+                        continue;
+                    }
                 }
                 const double whole = stop.kind == TabKind::Left ? 0 : tab_segment(pieces, i, TabKind::Right);
                 const double before_point = stop.kind == TabKind::Decimal ? tab_segment(pieces, i, TabKind::Decimal)
@@ -568,8 +575,9 @@ private:
             if (i >= word_end) {
                 const WordSpan next = word_from(i, pieces.size(), [&](size_t k) { return line_piece(pieces[k]); });
                 word_end = next.end;
-                // (what a tab ends at the right edge stays on the line, whatever the rounding)
-                if (!line.pieces.empty() && x + next.ink > line.right - line.left + kFitMm &&
+                // (what a tab ends at the right edge stays on the line, whatever the rounding;
+                // a word after the tabs that start a line is broken where the line is full)
+                if (holds_text(line) && x + next.ink > line.right - line.left + kFitMm &&
                     !(next.ink > right - left + kFitMm && stays_after_blank(pieces, i, word_end)))
                     wrap();
             }
@@ -650,6 +658,12 @@ private:
                 return false;
         }
         return end > first;
+    }
+
+    // Whether the line holds more than tabs.
+    static bool holds_text(const Line& line)
+    {
+        return std::any_of(line.pieces.begin(), line.pieces.end(), [](const Piece& piece) { return !piece.tab; });
     }
 
     // A line that ends after an optional hyphen shows it: a "-" in its place.
