@@ -170,9 +170,20 @@ const std::string kDigitHyphens = "The sides 3-4-5 make a right triangle; solve 
 const std::string kDoubleHyphens = "Count from 10--20 or from ten--twenty, then check 3-4-5 and 2000\\u8211?2010 "
                                    "again in x-2=y.";
 
+// "w" and six times the text, between blanks.
+std::string repeated_after_w(const std::string& text)
+{
+    std::string out = "w";
+    for (int i = 0; i < 6; ++i)
+        out += " " + text;
+    return out;
+}
+
 // A line ends after a hyphen whatever runs its neighbours stand in, never after a Hebrew
-// letter and a hyphen, once beside an optional hyphen (which then shows nothing), and after
-// en and em dashes, hyphens beside digits and double hyphens; before an em dash too. Arial
+// letter and a hyphen, after a hyphen rather than at an optional hyphen before it (which then
+// shows nothing), after en and em dashes, hyphens beside digits and double hyphens, and
+// before an em dash; a hyphen or a dash after closing punctuation or before an opening
+// bracket too, but not after an equals sign, and no em dash leaves a quotation mark. Arial
 // 12 pt, Carlito 12 pt, Arial 9 pt and Times New Roman 12 pt, as LibreOffice breaks the
 // paragraphs.
 TEST(RichTextHyphens, LinesEndAfterHyphensAndDashesAsLibreOfficeEndsThem)
@@ -194,10 +205,12 @@ TEST(RichTextHyphens, LinesEndAfterHyphensAndDashesAsLibreOfficeEndsThem)
           u"meansatest."}},
         {"an optional hyphen before a hyphen", 2, 18, 1500, "Take the soft\\--hard word and the soft\\--hard one again.",
          {u"Takethesoft-hard", u"wordandthesoft-", u"hardoneagain."}},
-        {"an optional hyphen before a hyphen", 2, 18, 2900, "Take the soft\\--hard word and the soft\\--hard one again.",
-         {u"Takethesoft-hardwordandthe", u"soft-hardoneagain."}},
-        {"an optional hyphen after a hyphen", 2, 18, 1850, "Take the hard-\\-soft word and the hard-\\-soft one again.",
-         {u"Takethehard-soft", u"wordandthehard-soft", u"oneagain."}},
+        {"an optional hyphen before a hyphen", 2, 18, 2900,
+         "Take the word and then the soft\\--hard word and the soft\\--hard one.",
+         {u"Takethewordandthenthesoft-", u"hardwordandthesoft-hardone."}},
+        // (after a hard hyphen the line ends at the optional one, which shows too)
+        {"an optional hyphen after a hyphen", 2, 18, 1850, "So we take the hard-\\-soft word and the hard-\\-soft one again.",
+         {u"Sowetakethehard--", u"softwordandthe", u"hard-softoneagain."}},
         {"en and em dashes", 0, 24, 1200, kDashes,
          {u"Intheyears", u"2000\u20132010", u"thevaluex", u"\u2014ygrew,", u"andthe", u"1990s-", u"2000sdata", u"showx\u2014y", u"too."}},
         {"en and em dashes", 0, 24, 1500, kDashes,
@@ -234,6 +247,20 @@ TEST(RichTextHyphens, LinesEndAfterHyphensAndDashesAsLibreOfficeEndsThem)
          {u"Thesides3-4-5makearight", u"triangle;solvex-2=yforABC-", u"123ona3-by-4gridof1990s-", u"2000scards."}},
         {"hyphens beside digits", 0, 24, 3600, kDigitHyphens,
          {u"Thesides3-4-5makearight", u"triangle;solvex-2=yforABC-123", u"ona3-by-4gridof1990s-2000s", u"cards."}},
+        {"a hyphen before a bracket", 0, 24, 1000, repeated_after_w("a-(b)"),
+         {u"wa-(b)a-", u"(b)a-(b)", u"a-(b)a-(b)", u"a-(b)"}},
+        {"a hyphen after a full stop", 0, 24, 1000, repeated_after_w("a.-b"),
+         {u"wa.-ba.-", u"ba.-ba.-b", u"a.-ba.-b"}},
+        {"an en dash after a bracket", 0, 24, 1000, repeated_after_w("(x)\\u8211?y"),
+         {u"w(x)\u2013y", u"(x)\u2013y(x)\u2013", u"y(x)\u2013y", u"(x)\u2013y(x)\u2013", u"y"}},
+        {"an em dash before a comma", 0, 24, 1000, repeated_after_w("x\\u8212?,y"),
+         {u"wx\u2014,yx", u"\u2014,yx", u"\u2014,yx", u"\u2014,yx", u"\u2014,yx", u"\u2014,y"}},
+        {"two em dashes", 0, 24, 1000, repeated_after_w("x\\u8212?\\u8212?y"),
+         {u"wx\u2014\u2014y", u"x\u2014\u2014yx", u"\u2014\u2014yx", u"\u2014\u2014yx", u"\u2014\u2014yx", u"\u2014\u2014y"}},
+        {"an em dash after a quotation mark", 0, 24, 1000, repeated_after_w("\\'93a\\'94\\u8212?b"),
+         {u"w\u201Ca\u201D\u2014b", u"\u201Ca\u201D\u2014b", u"\u201Ca\u201D\u2014b", u"\u201Ca\u201D\u2014b", u"\u201Ca\u201D\u2014b", u"\u201Ca\u201D\u2014b"}},
+        {"a minus after an equals sign", 0, 24, 1000, repeated_after_w("x=-5"),
+         {u"wx=-5", u"x=-5x=-5", u"x=-5x=-5", u"x=-5"}},
         // (at 1800 and 3000 twips LibreOffice's lines fill theirs to half a point, closer than
         // the two measure alike)
         {"double hyphens", 0, 24, 1200, kDoubleHyphens,

@@ -37,10 +37,23 @@ bool is_hebrew_letter(char32_t c)
     return (c >= 0x05D0 && c <= 0x05F2) || (c >= 0xFB1D && c <= 0xFB4F);
 }
 
-// What a hyphen or a dash joins at its end: a letter or a digit of a script that breaks there.
-bool may_end_at(char32_t c)
+// What a line may end on before a hyphen or a dash: a letter or a digit (but a Hebrew letter,
+// whose word stays whole), or punctuation that closes a word ("(x)-", "a.-", "5%-").
+bool may_end_before_dash(char32_t c)
 {
-    return is_letter_or_digit(c) && !is_hebrew_letter(c);
+    return (is_letter_or_digit(c) && !is_hebrew_letter(c)) || closes_word(c);
+}
+
+bool is_quotation_mark(char32_t c)
+{
+    return c == U'"' || c == U'\'' || (c >= U'\u2018' && c <= U'\u201F');
+}
+
+// What a line may start with after a hyphen or a dash: a letter, a digit or an opening
+// bracket ("-(b)").
+bool may_start_after_dash(char32_t c)
+{
+    return is_letter_or_digit(c) || c == U'(' || c == U'[' || c == U'{';
 }
 
 } // namespace
@@ -49,32 +62,24 @@ std::vector<bool> line_ends_inside_words(std::u32string_view text)
 {
     const size_t n = text.size();
     std::vector<bool> ends(n, false);
-    // The character after each one, optional hyphens passed over (0: the text's end).
-    std::vector<char32_t> next(n, 0);
-    char32_t after = 0;
-    for (size_t i = n; i-- > 0;) {
-        next[i] = after;
-        if (text[i] != kOptionalHyphen)
-            after = text[i];
-    }
+    const auto at = [&](size_t i) { return i < n ? text[i] : char32_t(0); };
     char32_t previous = 0;     // the character before, optional hyphens passed over
     char32_t before_joins = 0; // what stands before a run of hyphens and dashes
     for (size_t i = 0; i < n; ++i) {
         const char32_t c = text[i];
+        const char32_t after = at(i + 1);
         if (c == kOptionalHyphen) {
-            // (beside a hyphen, the hyphen is where the line ends: one hyphen shows)
-            const char32_t beside = i + 1 < n ? text[i + 1] : 0;
-            ends[i] = beside != 0 && beside != U' ' && beside != U'\t' && beside != U'\n' && !joins_words(beside) &&
-                      !joins_words(previous);
+            // (before a hyphen, the hyphen is where the line ends: one hyphen shows)
+            ends[i] = after != 0 && after != U' ' && after != U'\t' && after != U'\n' && !joins_words(after);
             continue;
         }
         if (joins_words(c)) {
             if (!joins_words(previous))
                 before_joins = previous;
-            ends[i] = may_end_at(before_joins) && is_letter_or_digit(next[i]);
-        } else if (i + 1 < n && text[i + 1] == U'\u2014') {
-            // (before an em dash between letters or digits: "x / —y")
-            ends[i] = may_end_at(c) && is_letter_or_digit(next[i + 1]);
+            ends[i] = may_end_before_dash(before_joins) && may_start_after_dash(after);
+        } else if (after == U'\u2014') {
+            // (before an em dash: "x / —y"; a quotation mark stays with what follows it)
+            ends[i] = may_end_before_dash(c) && !is_quotation_mark(c);
         }
         previous = c;
     }
@@ -103,7 +108,7 @@ bool closes_word(char32_t c)
     }
 }
 
-bool stays_after_blank(char32_t c)
+bool holds_to_blanks_before(char32_t c)
 {
     switch (c) {
     case U'.':
@@ -115,8 +120,7 @@ bool stays_after_blank(char32_t c)
     case U')':
     case U']':
     case U'}':
-    case U'/':
-    case U'%': return true;
+    case U'/': return true;
     default: return false;
     }
 }
@@ -126,6 +130,9 @@ bool line_may_end_between(const LinePiece& before, const LinePiece& after)
     using Kind = LinePiece::Kind;
     if (before.kind == Kind::LineEnd || after.kind == Kind::LineEnd)
         return true;
+    if (after.kind == Kind::Letters && after.starts_holding_blanks &&
+        (before.kind == Kind::Object || (before.kind == Kind::Letters && before.ends_in_blank)))
+        return false;
     if (before.kind != Kind::Letters || after.kind != Kind::Letters || before.ends_in_blank)
         return true;
     return before.hyphen != LinePiece::Hyphen::None;

@@ -569,17 +569,21 @@ private:
                 line.pieces.push_back(piece);
             };
             // A word goes on the next line whole when it does not fit after what the line
-            // holds, whatever formats its letters are in; but a run of marks wider than a
-            // whole line ("Name: ......") goes on where the line is, to be broken where it is
-            // full.
+            // holds, whatever formats its letters are in; but where the line is full at blanks
+            // inside it (before punctuation that holds to them), the line ends there, and a tab
+            // stays where it is measured from, the marks after it going on after it.
             if (i >= word_end) {
                 const WordSpan next = word_from(i, pieces.size(), [&](size_t k) { return line_piece(pieces[k]); });
                 word_end = next.end;
                 // (what a tab ends at the right edge stays on the line, whatever the rounding;
                 // a word after the tabs that start a line is broken where the line is full)
-                if (holds_text(line) && x + next.ink > line.right - line.left + kFitMm &&
-                    !(next.ink > right - left + kFitMm && stays_after_blank(pieces, i, word_end)))
-                    wrap();
+                const bool tab_before_marks = pieces[i].tab && word_end > i + 1;
+                if (holds_text(line) && !tab_before_marks && x + next.ink > line.right - line.left + kFitMm) {
+                    if (const size_t full = full_at_blanks(pieces, i, word_end, line.right - line.left - x))
+                        word_end = full;
+                    else
+                        wrap();
+                }
             }
             // A word wider than a whole line is broken after its last letter that fits (at
             // least one), but never before the punctuation that closes it: the last letter
@@ -645,19 +649,21 @@ private:
         return letter - from;
     }
 
-    // Whether the word of pieces[first] up to `end` is letters made only of marks that stay
-    // after a blank, with blanks after them at most.
-    static bool stays_after_blank(const std::vector<Piece>& pieces, size_t first, size_t end)
+    // Where the line, `room` wide from the word at pieces[first] on (up to `end`), is full at
+    // blanks inside the word: one past the piece they end, after which the line ends; 0 where
+    // it is full elsewhere.
+    static size_t full_at_blanks(const std::vector<Piece>& pieces, size_t first, size_t end, double room)
     {
-        for (size_t k = first; k < end; ++k) {
-            if (!is_text(pieces[k]))
-                return false;
-            const std::u32string& t = pieces[k].text;
-            const size_t ink_end = t.find_last_not_of(U' ') + 1;
-            if (ink_end == 0 || !std::all_of(t.begin(), t.begin() + std::ptrdiff_t(ink_end), richtext::stays_after_blank))
-                return false;
+        double reach = 0; // the widths of the pieces before pieces[k]
+        for (size_t k = first; k + 1 < end; ++k) {
+            const Piece& piece = pieces[k];
+            if (reach + piece.ink_width > room + kFitMm)
+                return 0;
+            if (reach + piece.width > room + kFitMm)
+                return k + 1;
+            reach += piece.width;
         }
-        return end > first;
+        return 0;
     }
 
     // Whether the line holds more than tabs.
@@ -945,7 +951,7 @@ private:
                 ++end;
             out.push_back(word(run, t.substr(start, end - start)));
             out.back().at = offset(start);
-            out.back().ends_inside_word = inside && t[end - 1] != ' ';
+            out.back().ends_inside_word = inside;
             start = end;
         }
     }
@@ -987,6 +993,7 @@ private:
                     : is_text(piece)    ? LinePiece::Kind::Letters
                                         : LinePiece::Kind::Object;
         made.ends_in_blank = !piece.text.empty() && piece.text.back() == U' ';
+        made.starts_holding_blanks = !piece.text.empty() && holds_to_blanks_before(piece.text.front());
         made.width = piece.width;
         made.ink = piece.ink_width;
         if (made.kind != LinePiece::Kind::Letters || piece.text.empty())
