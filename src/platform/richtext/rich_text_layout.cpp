@@ -519,8 +519,8 @@ private:
             }
             // A tab reaches to the next stop after where the line has come to. A tab to a
             // left (or default) stop goes with the word after it: where the stop, or that word
-            // after it, lies past the line's end, the tab goes on the next line, to the first
-            // stop there.
+            // after it (one that fits on a line), lies past the line's end, the tab goes on the
+            // next line, to the first stop there.
             for (bool wrapped = false; pieces[i].tab;) {
                 Piece& tab = pieces[i];
                 // (in the reading direction: a right-to-left line's x runs from its right end)
@@ -533,7 +533,10 @@ private:
                                                   return line_piece(pieces[k]);
                                               }).ink
                                             : 0;
-                    if (mm(stop.position) + tab_origin + word > end + kFitMm) {
+                    // (a word wider than a whole line stays after the tab, to be broken where
+                    // the line is full)
+                    if (mm(stop.position) + tab_origin > end + kFitMm ||
+                        (mm(stop.position) + tab_origin + word > end + kFitMm && word <= right - left + kFitMm)) {
                         wrap();
                         wrapped = true;
                         continue;
