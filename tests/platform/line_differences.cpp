@@ -383,8 +383,12 @@ std::vector<LineLetters> pdf_page_lines(const fs::path& pdf, std::string* error)
             const size_t text_end = html.find("</word>", tag_end);
             if (text_end == std::string::npos)
                 break;
-            words.push_back({attribute(tag, "xMin"), attribute(tag, "yMin"), attribute(tag, "yMax"),
-                             from_utf8(unescaped(html.substr(tag_end + 1, text_end - tag_end - 1)))});
+            std::u32string text = from_utf8(unescaped(html.substr(tag_end + 1, text_end - tag_end - 1)));
+            // (pdftotext gives some of LibreOffice's joined Arabic letters as "*" or digits: a
+            // word of Arabic letters keeps only those)
+            if (std::any_of(text.begin(), text.end(), arabic_letter))
+                std::erase_if(text, [](char32_t c) { return !arabic_letter(c); });
+            words.push_back({attribute(tag, "xMin"), attribute(tag, "yMin"), attribute(tag, "yMax"), std::move(text)});
         }
     }
     if (in_page)
