@@ -58,6 +58,12 @@ std::u32string comparable(char32_t c)
     case U'\u2010':
     case U'\u2011':
         return U"-";
+    // (a bracket in right-to-left text is drawn mirrored: LibreOffice's PDF says which
+    // bracket the text holds, our metafile which one is drawn)
+    case U')':
+        return U"(";
+    case U']':
+        return U"[";
     case U'\uFB00':
         return U"ff";
     case U'\uFB01':
@@ -146,12 +152,13 @@ bool holds_right_to_left(const std::u32string& line)
 }
 
 // Two lines hold the same letters: in the same order, or in any order where one holds
-// right-to-left letters (the two programs give a mixed line's parts in either order).
-bool same_line(const std::u32string& a, const std::u32string& b)
+// right-to-left letters or the paragraph reads from the right (the two programs give a
+// mixed line's parts in either order; the order is not what is compared here).
+bool same_line(const std::u32string& a, const std::u32string& b, bool right_to_left_paragraph)
 {
     if (a == b)
         return true;
-    if (!holds_right_to_left(a) && !holds_right_to_left(b))
+    if (!right_to_left_paragraph && !holds_right_to_left(a) && !holds_right_to_left(b))
         return false;
     std::u32string x = a, y = b;
     std::sort(x.begin(), x.end());
@@ -400,7 +407,7 @@ std::optional<LineDifference> first_line_difference(const GeneratedParagraph& pa
                                                     const LineLetters& theirs)
 {
     size_t line = 0;
-    while (line < ours.size() && line < theirs.size() && same_line(ours[line], theirs[line]))
+    while (line < ours.size() && line < theirs.size() && same_line(ours[line], theirs[line], paragraph.right_to_left))
         ++line;
     if (line == ours.size() && line == theirs.size())
         return std::nullopt;

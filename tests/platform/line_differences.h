@@ -32,7 +32,8 @@ std::vector<PlacedText> placed_texts_of_emf(const std::vector<uint8_t>& emf, boo
 
 // A paragraph's lines, top to bottom, each the letters it shows without blanks, made
 // comparable between the two programs: a non-breaking or optional hyphen shown as "-",
-// Arabic letters in any of their joined forms as one letter, ligatures as their letters.
+// Arabic letters in any of their joined forms as one letter, ligatures as their letters, a
+// closing bracket as the opening one (mirrored in right-to-left text).
 using LineLetters = std::vector<std::u32string>;
 
 // The text's letters as the lines compare them; optional hyphens (U+00AD) left out unless
@@ -73,7 +74,8 @@ struct LineDifference {
 constexpr double kWidthTie = 0.01;
 
 // The first difference between print's lines and LibreOffice's of the paragraph, or none.
-// A line holding right-to-left letters is compared without regard to their order.
+// A line holding right-to-left letters, or of a right-to-left paragraph, is compared
+// without regard to the order of its letters.
 std::optional<LineDifference> first_line_difference(const GeneratedParagraph& paragraph, const LineLetters& ours,
                                                     const LineLetters& theirs);
 
