@@ -41,42 +41,17 @@ bool arabic_letter(char32_t c)
 // as nothing give an empty string.
 std::u32string comparable(char32_t c)
 {
-    switch (c) {
-    case U' ':
-    case U'\t':
-    case U'\f':
-    case U'\n':
-    case U'\r':
-    case U'\u00A0':
-    case U'\u200B':
-    case U'\u200E':
-    case U'\u200F':
-    case U'\uFEFF':
-    case U'\uFFFC':
-        return {};
-    case U'\u00AD':
-    case U'\u2010':
-    case U'\u2011':
-        return U"-";
+    static constexpr std::u32string_view kDrawnAsNothing = U" \t\f\n\r\u00A0\u200B\u200E\u200F\uFEFF\uFFFC";
     // (a bracket in right-to-left text is drawn mirrored: LibreOffice's PDF says which
     // bracket the text holds, our metafile which one is drawn)
-    case U')':
-        return U"(";
-    case U']':
-        return U"[";
-    case U'\uFB00':
-        return U"ff";
-    case U'\uFB01':
-        return U"fi";
-    case U'\uFB02':
-        return U"fl";
-    case U'\uFB03':
-        return U"ffi";
-    case U'\uFB04':
-        return U"ffl";
-    default:
-        break;
-    }
+    static constexpr std::pair<char32_t, std::u32string_view> kComparedAs[] = {
+        {U'\u00AD', U"-"}, {U'\u2010', U"-"},  {U'\u2011', U"-"},  {U')', U"("},       {U']', U"["},
+        {U'\uFB00', U"ff"}, {U'\uFB01', U"fi"}, {U'\uFB02', U"fl"}, {U'\uFB03', U"ffi"}, {U'\uFB04', U"ffl"}};
+    if (kDrawnAsNothing.find(c) != std::u32string_view::npos)
+        return {};
+    for (const auto& [from, as] : kComparedAs)
+        if (c == from)
+            return std::u32string(as);
     if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
         return {};
     if (arabic_letter(c))

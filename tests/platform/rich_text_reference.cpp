@@ -16,7 +16,6 @@
 #include <cmath>
 #include <string>
 #include <sstream>
-#include <unistd.h>
 
 namespace qmtest {
 
@@ -81,17 +80,6 @@ std::unique_ptr<gfx::ImageCanvas> ours(const std::string& rtf)
     canvas->graphics().SetPageUnit(gfx::Unit::Millimeter);
     canvas->graphics().DrawImage(*picture, 0, 0, kTextMm, height);
     return canvas;
-}
-
-bool on_path(const char* program)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0)
-            return true;
-    return false;
 }
 
 // The RTF with its page set to our text's width and margins.
@@ -181,7 +169,7 @@ void expect_written_rtf_keeps(const std::vector<RichTextCase>& cases)
 
 void expect_ink_beside_libreoffice(const std::vector<RichTextCase>& cases)
 {
-    if (!libreoffice_available() || !on_path("pdftoppm"))
+    if (!libreoffice_available() || !program_on_path("pdftoppm"))
         GTEST_SKIP() << "LibreOffice or pdftoppm is not installed";
     const fs::path dir = make_temp_dir("rtf-lo");
     const std::vector<RichTextCase>& all = cases;
@@ -196,7 +184,7 @@ void expect_ink_beside_libreoffice(const std::vector<RichTextCase>& cases)
     for (size_t i = 0; i < all.size(); ++i) {
         const RichTextCase& c = all[i];
         SCOPED_TRACE(c.name);
-        if (c.lines != LinesBeside::NotCompared && on_path("pdftotext")) {
+        if (c.lines != LinesBeside::NotCompared && program_on_path("pdftotext")) {
             const std::vector<std::u16string> theirs = pdf_line_letters(dir / ("case" + std::to_string(i) + ".pdf"));
             const richtext::Document doc = richtext::read_rtf_bytes(c.rtf);
             const std::vector<std::u16string> mine = line_letters(doc, kTextMm);
