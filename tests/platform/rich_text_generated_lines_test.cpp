@@ -147,7 +147,6 @@ TEST(RichTextGeneratedLines, AKnownDifferenceMatchesByWhoBreaksTheTextRoundItAnd
         read_known_differences(broken, &why);
         EXPECT_NE(why, "") << broken;
     }
-    error.clear();
     EXPECT_FALSE(kept_known_differences().empty());
 }
 
