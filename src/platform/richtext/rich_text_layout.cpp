@@ -578,10 +578,9 @@ private:
             if (i >= word_end) {
                 const WordSpan next = word_from(i, pieces.size(), [&](size_t k) { return line_piece(pieces[k]); });
                 word_end = next.end;
-                // (what a tab ends at the right edge stays on the line, whatever the rounding;
-                // a word after the tabs that start a line is broken where the line is full)
+                // (what a tab ends at the right edge stays on the line, whatever the rounding)
                 const bool tab_before_marks = pieces[i].tab && word_end > i + 1;
-                if (holds_text(line) && !tab_before_marks && x + next.ink > line.right - line.left + kFitMm) {
+                if (!line.pieces.empty() && !tab_before_marks && x + next.ink > line.right - line.left + kFitMm) {
                     if (const size_t full = full_at_blanks(pieces, i, word_end, line.right - line.left - x))
                         word_end = full;
                     else
