@@ -77,20 +77,6 @@ std::u32string from_utf16(const std::u16string& text)
     return out;
 }
 
-std::u32string from_utf8(const std::string& text)
-{
-    std::u32string out;
-    for (size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? byte : byte & (0x3F >> (length - 1));
-        for (size_t k = 1; k < length && i + k < text.size(); ++k)
-            c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += length;
-        out.push_back(c);
-    }
-    return out;
-}
 
 // pdftotext's escapes of a word's text.
 std::string unescaped(const std::string& text)
@@ -199,6 +185,21 @@ bool run(const std::vector<std::string>& argv, std::string* error)
 }
 
 } // namespace
+
+std::u32string from_utf8(const std::string& text)
+{
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? byte : byte & (0x3F >> (length - 1));
+        for (size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        out.push_back(c);
+    }
+    return out;
+}
 
 std::string to_utf8(std::u32string_view text)
 {

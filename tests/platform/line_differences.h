@@ -45,8 +45,9 @@ std::u32string comparable_letters(std::u32string_view text, bool optional_hyphen
 // order (the editor) shows on each.
 LineLetters shown_text_on_lines(const GeneratedParagraph& paragraph, const LineLetters& lines);
 
-// The text as UTF-8.
+// The text as UTF-8, and UTF-8 text as its characters.
 std::string to_utf8(std::u32string_view text);
+std::u32string from_utf8(const std::string& text);
 
 // Print's lines of the document laid out at the width.
 LineLetters printed_line_letters(const richtext::Document& document, double width_mm);
