@@ -493,6 +493,35 @@ TEST(RichTextLayout, ANonBreakingHyphenIsDrawnAsItsFacesHyphen)
     }
 }
 
+// A line ends at the blanks after an opening bracket only where it is full at them (as
+// LibreOffice breaks lines): elsewhere a tick box "( )" or "[ ]" stays whole, and a bracket
+// before blanks goes on the next line with the word after them.
+TEST(RichTextLayout, ALineEndsAtTheBlanksAfterAnOpeningBracketOnlyWhereItIsFullAtThem)
+{
+    const std::u32string texts[] = {U"Tick one: ( ) Yes ( ) No ( ) Not sure ( ) Never ( ) Always ( ) Sometimes",
+                                    U"Done: [ ] part a [ ] part b [ ] part c [ ] part d [ ] part e [ ] part f",
+                                    U"Answer ((( all of the questions ((( in the space provided"};
+    for (const std::u32string& text : texts)
+        for (int twips = 1500; twips <= 4500; twips += 100) {
+            const std::string narrow(text.begin(), text.end());
+            SCOPED_TRACE(narrow + " at " + std::to_string(twips) + " twips");
+            const double width = twips / richtext::kTwipsPerMm;
+            const std::vector<richtext::PrintedLine> lines = richtext::printed_lines(
+                read_rtf_bytes("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs24 " + narrow + "\\par}"), width);
+            for (size_t l = 0; l + 1 < lines.size(); ++l) {
+                ASSERT_FALSE(lines[l].places.empty());
+                const richtext::PrintedLine::Place& last = lines[l].places.back();
+                const std::u32string piece = text.substr(last.at, lines[l + 1].first - last.at);
+                const size_t ink = piece.find_last_not_of(U' ');
+                if (ink != std::u32string::npos && (piece[ink] == U'(' || piece[ink] == U'[')) {
+                    EXPECT_GT(last.x + last.width, width - 0.01)
+                        << "a line not full at them ends at the blanks after \"" << narrow.substr(0, last.at + ink + 1)
+                        << "\"";
+                }
+            }
+        }
+}
+
 TEST(RichTextLayout, LineSpacingRules)
 {
     auto height_of = [](const std::string& spacing) {
