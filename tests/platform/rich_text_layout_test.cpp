@@ -427,6 +427,101 @@ TEST(RichTextLayout, TextAfterAStopAtOrPastTheRightEdgeStaysOnItsLine)
     }
 }
 
+// A tab to a left or default stop goes with the word after it (as LibreOffice lays it
+// out): where its stop, or that word after the stop, lies past the line's end, the tab goes
+// on the next line, where the text after it starts at the first stop; a tab that does not
+// start its line never reaches past its end, nor does the word after it. Default stops, in
+// a plain, a justified and a cell's paragraph, at widths that put the stop past the end
+// after different words.
+TEST(RichTextLayout, ATabGoesWithTheWordAfterItOntoTheNextLine)
+{
+    const std::string before = "Answer every question in the space provided";
+    const std::string words = before + "\\tab given and more words";
+    struct Case {
+        const char* name;
+        std::string (*rtf)(const std::string& words, int twips); // the text, its lines `twips` wide
+    };
+    const Case cases[] = {
+        {"plain", [](const std::string& w, int twips) { return "\\pard\\ri" + std::to_string(6804 - twips) + " " + w + "\\par"; }},
+        {"justified",
+         [](const std::string& w, int twips) { return "\\pard\\qj\\ri" + std::to_string(6804 - twips) + " " + w + "\\par"; }},
+        {"in a cell",
+         [](const std::string& w, int twips) {
+             return "\\trowd\\trgaph0\\cellx" + std::to_string(twips) + "\\pard\\intbl " + w + "\\cell\\row";
+         }},
+    };
+    for (const Case& c : cases)
+        for (int twips = 1500; twips <= 4500; twips += 150) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(twips) + " twips");
+            const richtext::Document doc =
+                read_rtf_bytes("{\\rtf1{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 " + c.rtf(words, twips) + "}");
+            bool found = false;
+            for (const richtext::PrintedLine& line : richtext::printed_lines(doc, 6804 / richtext::kTwipsPerMm))
+                for (size_t k = 0; k < line.places.size(); ++k) {
+                    const richtext::PrintedLine::Place& tab = line.places[k];
+                    if (tab.at != before.size())
+                        continue;
+                    found = true;
+                    if (k > 0) {
+                        EXPECT_LE(tab.x + tab.width, twips / richtext::kTwipsPerMm + 1e-3)
+                            << "the tab reaches past its line's end";
+                        ASSERT_LT(k + 1, line.places.size()) << "the word after the tab is not on its line";
+                        EXPECT_LE(line.places[k + 1].ink_right, twips / richtext::kTwipsPerMm + 1e-3)
+                            << "the word after the tab runs past its line's end";
+                    } else {
+                        ASSERT_LT(k + 1, line.places.size());
+                        EXPECT_NEAR(line.places[k + 1].x - line.text_left, 12.7, 0.01)
+                            << "the text after a tab that starts its line stands elsewhere than the first stop";
+                    }
+                }
+            EXPECT_TRUE(found) << "no line holds the tab";
+        }
+}
+
+// A non-breaking hyphen (\\_) is drawn as a hyphen of its text's face, as wide as one,
+// whether the face has the character or not (most have only the hyphen).
+TEST(RichTextLayout, ANonBreakingHyphenIsDrawnAsItsFacesHyphen)
+{
+    for (const char* face : {"Times New Roman", "Arial", "Carlito", "DejaVu Sans"}) {
+        const auto width_of = [&](const std::string& text) {
+            const richtext::Document doc = read_rtf_bytes(std::string("{\\rtf1{\\fonttbl{\\f0 ") + face +
+                                                          ";}}\\pard\\f0\\fs48 " + text + "\\par}");
+            const std::vector<richtext::PrintedLine> lines = richtext::printed_lines(doc, 170);
+            return lines.size() == 1 ? lines.front().text_right : -1.0;
+        };
+        EXPECT_NEAR(width_of("1990\\_2000"), width_of("1990-2000"), 0.01) << face;
+    }
+}
+
+// A line ends at the blanks after an opening bracket only where it is full at them (as
+// LibreOffice breaks lines): elsewhere a tick box "( )" or "[ ]" stays whole, and a bracket
+// before blanks goes on the next line with the word after them.
+TEST(RichTextLayout, ALineEndsAtTheBlanksAfterAnOpeningBracketOnlyWhereItIsFullAtThem)
+{
+    const std::u32string texts[] = {U"Tick one: ( ) Yes ( ) No ( ) Not sure ( ) Never ( ) Always ( ) Sometimes",
+                                    U"Done: [ ] part a [ ] part b [ ] part c [ ] part d [ ] part e [ ] part f",
+                                    U"Answer ((( all of the questions ((( in the space provided"};
+    for (const std::u32string& text : texts)
+        for (int twips = 1500; twips <= 4500; twips += 100) {
+            const std::string narrow(text.begin(), text.end());
+            SCOPED_TRACE(narrow + " at " + std::to_string(twips) + " twips");
+            const double width = twips / richtext::kTwipsPerMm;
+            const std::vector<richtext::PrintedLine> lines = richtext::printed_lines(
+                read_rtf_bytes("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs24 " + narrow + "\\par}"), width);
+            for (size_t l = 0; l + 1 < lines.size(); ++l) {
+                ASSERT_FALSE(lines[l].places.empty());
+                const richtext::PrintedLine::Place& last = lines[l].places.back();
+                const std::u32string piece = text.substr(last.at, lines[l + 1].first - last.at);
+                const size_t ink = piece.find_last_not_of(U' ');
+                if (ink != std::u32string::npos && (piece[ink] == U'(' || piece[ink] == U'[')) {
+                    EXPECT_GT(last.x + last.width, width - 0.01)
+                        << "a line not full at them ends at the blanks after \"" << narrow.substr(0, last.at + ink + 1)
+                        << "\"";
+                }
+            }
+        }
+}
+
 TEST(RichTextLayout, LineSpacingRules)
 {
     auto height_of = [](const std::string& spacing) {

@@ -2,7 +2,6 @@
 
 #include "emf_reference.h"
 
-#include "platform/emf/emf_reader.h"
 #include "platform/graphics/image.h"
 #include "platform/richtext/rich_text_layout.h"
 #include "platform/richtext/rich_text_model.h"
@@ -15,10 +14,8 @@
 
 #include <array>
 #include <cmath>
-#include <map>
 #include <string>
 #include <sstream>
-#include <unistd.h>
 
 namespace qmtest {
 
@@ -85,17 +82,6 @@ std::unique_ptr<gfx::ImageCanvas> ours(const std::string& rtf)
     return canvas;
 }
 
-bool on_path(const char* program)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
 // The RTF with its page set to our text's width and margins.
 std::string on_page(const std::string& rtf)
 {
@@ -129,13 +115,7 @@ std::unique_ptr<gfx::ImageCanvas> first_page(const fs::path& pdf)
 std::u16string utf8_to_utf16(const std::string& text)
 {
     std::u16string out;
-    for (size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? byte : byte & (0x3F >> (length - 1));
-        for (size_t k = 1; k < length && i + k < text.size(); ++k)
-            c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += length;
+    for (const char32_t c : from_utf8(text)) {
         if (c > 0xFFFF) {
             out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
             out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
@@ -183,7 +163,7 @@ void expect_written_rtf_keeps(const std::vector<RichTextCase>& cases)
 
 void expect_ink_beside_libreoffice(const std::vector<RichTextCase>& cases)
 {
-    if (!libreoffice_available() || !on_path("pdftoppm"))
+    if (!libreoffice_available() || !program_on_path("pdftoppm"))
         GTEST_SKIP() << "LibreOffice or pdftoppm is not installed";
     const fs::path dir = make_temp_dir("rtf-lo");
     const std::vector<RichTextCase>& all = cases;
@@ -198,7 +178,7 @@ void expect_ink_beside_libreoffice(const std::vector<RichTextCase>& cases)
     for (size_t i = 0; i < all.size(); ++i) {
         const RichTextCase& c = all[i];
         SCOPED_TRACE(c.name);
-        if (c.lines != LinesBeside::NotCompared && on_path("pdftotext")) {
+        if (c.lines != LinesBeside::NotCompared && program_on_path("pdftotext")) {
             const std::vector<std::u16string> theirs = pdf_line_letters(dir / ("case" + std::to_string(i) + ".pdf"));
             const richtext::Document doc = richtext::read_rtf_bytes(c.rtf);
             const std::vector<std::u16string> mine = line_letters(doc, kTextMm);
@@ -298,36 +278,9 @@ std::vector<std::u16string> line_letters(const richtext::Document& doc, double w
 std::vector<PlacedText> placed_texts(const richtext::Document& doc, double width_mm)
 {
     double height = 0;
-    const std::vector<uint8_t> emf = richtext::render_to_emf(doc, width_mm, &height);
-    std::map<uint32_t, std::u16string> fonts;
-    std::u16string face;
-    std::vector<PlacedText> placed;
-    gfx::EmfRecordReader reader(emf.data(), emf.size());
-    gfx::EmfRecord r;
-    while (reader.next(r)) {
-        if (r.type == gfx::emr::EXTCREATEFONTINDIRECTW) {
-            std::u16string name;
-            for (size_t i = 0; i < 32 && r.u16(32 + 2 * i) != 0; ++i)
-                name.push_back(char16_t(r.u16(32 + 2 * i)));
-            fonts[r.u32(0)] = name;
-        } else if (r.type == gfx::emr::SELECTOBJECT && fonts.count(r.u32(0))) {
-            face = fonts[r.u32(0)];
-        } else if (r.type == gfx::emr::EXTTEXTOUTW) {
-            PlacedText t;
-            t.face = face;
-            t.left = r.i32(28) / 100.0;
-            t.baseline = r.i32(32) / 100.0;
-            double advance = 0;
-            const uint32_t count = r.u32(36), text_at = r.u32(40) - 8, dx_at = r.u32(64) - 8;
-            for (uint32_t i = 0; i < count; ++i) {
-                t.text.push_back(char16_t(r.u16(text_at + 2 * i)));
-                advance += r.i32(dx_at + 4 * i) / 100.0;
-            }
-            t.right = t.left + advance;
-            placed.push_back(t);
-        }
-    }
-    EXPECT_FALSE(reader.malformed());
+    bool malformed = false;
+    std::vector<PlacedText> placed = placed_texts_of_emf(richtext::render_to_emf(doc, width_mm, &height), &malformed);
+    EXPECT_FALSE(malformed);
     return placed;
 }
 

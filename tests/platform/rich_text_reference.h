@@ -2,6 +2,8 @@
 // Rich text as we lay it out beside LibreOffice Writer's layout of the same RTF (where
 // LibreOffice is installed): each case is an RTF text, what the written RTF must still
 // say, and how near the ink's edges must lie to LibreOffice's.
+#include "line_differences.h"
+
 #include <string>
 #include <vector>
 
@@ -10,14 +12,6 @@ struct Document;
 }
 
 namespace qmtest {
-
-// A text record of the layout's metafile: what is drawn, in which face, from where to where
-// (millimetres from the picture's left; the baseline's height).
-struct PlacedText {
-    std::u16string text;
-    std::u16string face;
-    double left = 0, right = 0, baseline = 0;
-};
 
 // Every string the layout of `doc` at `width_mm` draws, in the order it draws them.
 std::vector<PlacedText> placed_texts(const richtext::Document& doc, double width_mm);

@@ -303,13 +303,15 @@ TEST_F(RtfEditorTabsTest, ALeaderStartsAndEndsWherePrintDrawsIt)
 
 TEST_F(RtfEditorTabsTest, ATabReachingPastTheLineBreaksNoLineItselfButTheTextAfterItGoesOn)
 {
-    // As in the printed header: the text before the tab stays on its line, the text after
-    // a left stop beyond the line's end starts the next line.
+    // As in the printed header (and in LibreOffice): the text before the tab stays on its
+    // line; the tab, its left stop beyond the line's end, goes on the next, and the text
+    // after it on the one after.
     load(std::string(kHead) + "\\tx14400\\f0\\fs24 Marks 1\\tab of 40\\par}");
     const long of = long(text().GetValue().find("of"));
     const wxRichTextParagraph* paragraph = text().GetBuffer().GetParagraphAtLine(0);
-    ASSERT_EQ(paragraph->GetLines().size(), 2u);
-    EXPECT_EQ(paragraph->GetLines()[0]->GetAbsoluteRange(), wxRichTextRange(0, of - 1));
+    ASSERT_EQ(paragraph->GetLines().size(), 3u);
+    EXPECT_EQ(paragraph->GetLines()[0]->GetAbsoluteRange(), wxRichTextRange(0, of - 2));
+    EXPECT_EQ(paragraph->GetLines()[1]->GetAbsoluteRange(), wxRichTextRange(of - 1, of - 1));
 }
 
 TEST_F(RtfEditorTabsTest, TextAfterARightCentreOrDecimalStopPastTheLineEndsAtItsEdge)

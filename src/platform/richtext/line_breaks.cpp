@@ -125,11 +125,19 @@ bool holds_to_blanks_before(char32_t c)
     }
 }
 
+bool holds_to_blanks_after(char32_t c)
+{
+    return c == U'(' || c == U'[' || c == U'{';
+}
+
 bool line_may_end_between(const LinePiece& before, const LinePiece& after)
 {
     using Kind = LinePiece::Kind;
     if (before.kind == Kind::LineEnd || after.kind == Kind::LineEnd)
         return true;
+    if (before.kind == Kind::Letters && before.ends_in_blank && before.ends_holding_blanks &&
+        after.kind == Kind::Letters)
+        return false;
     if (after.kind == Kind::Letters && after.starts_holding_blanks &&
         (before.kind == Kind::Object || (before.kind == Kind::Letters && before.ends_in_blank)))
         return false;

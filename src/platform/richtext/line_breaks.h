@@ -3,8 +3,8 @@
 // with pieces of the paragraph's text: letters of one format with the blanks after them, a
 // tab, a picture, what ends a line (a line break, the end of a cell's paragraph) or hidden
 // text, which takes no room. A line ends only where it would in plain text: after blanks
-// (but those before a full stop, a comma, a closing bracket and the like, where the line is
-// not full at them), and before or after a tab or a picture (but before such a mark). Two pieces of letters with no
+// (but those before a full stop, a comma, a closing bracket and the like, or after an
+// opening bracket, where the line is not full at them), and before or after a tab or a picture (but before such a mark). Two pieces of letters with no
 // blank between them are one word, whatever their formats (a bold syllable, a superscript
 // and the comma after it, hidden text inside the word): the word goes on the next line
 // whole when it does not fit, and only a word wider than a whole line is broken, after its
@@ -45,6 +45,10 @@ bool closes_word(char32_t c);
 // those blanks.
 bool holds_to_blanks_before(char32_t c);
 
+// Punctuation that holds to the blanks after it: opening brackets ("( ) Yes"). A line does
+// not end at those blanks.
+bool holds_to_blanks_after(char32_t c);
+
 struct LinePiece {
     enum class Kind {
         Letters, // text of one format, with any blanks after its letters
@@ -53,8 +57,10 @@ struct LinePiece {
         Hidden,  // takes no room and goes with what it follows
     } kind = Kind::Letters;
     bool ends_in_blank = false; // of letters: whether blanks end them
-    // Of letters: whether they start with punctuation that holds to the blanks before it.
+    // Of letters: whether they start with punctuation that holds to the blanks before it,
+    // or end, before their blanks, with punctuation that holds to those.
     bool starts_holding_blanks = false;
+    bool ends_holding_blanks = false;
     // Of letters: whether a line may end after them inside a word, at an optional hyphen
     // (shown where the line ends) or after a hyphen or a dash.
     enum class Hyphen { None, Optional, Hard } hyphen = Hyphen::None;

@@ -231,7 +231,7 @@ bool combines_with_previous(char32_t c)
 
 // The characters drawn for text of a format: dingbat codes at their Unicode places
 // (a space for those we know no place of). Optional hyphens are not drawn (a line that
-// ends at one holds a "-" in its place).
+// ends at one holds a "-" in its place); a non-breaking hyphen is drawn as a hyphen.
 std::wstring shown(const std::u32string& s, const CharFormat& f)
 {
     if (!drawn_as_dingbats(f)) {
@@ -239,7 +239,7 @@ std::wstring shown(const std::u32string& s, const CharFormat& f)
         out.reserve(s.size());
         for (const char32_t c : s)
             if (c != kOptionalHyphen)
-                out.push_back(wchar_t(c));
+                out.push_back(wchar_t(c == kNonBreakingHyphen ? U'-' : c));
         return out;
     }
     std::wstring out;
@@ -517,18 +517,38 @@ private:
                 line.first = pieces[i].at + 1;
                 continue;
             }
-            if (pieces[i].tab) {
+            // A tab reaches to the next stop after where the line has come to. A tab to a
+            // left (or default) stop goes with the word after it: where the stop, or that word
+            // after it (one that fits on a line), lies past the line's end, the tab goes on the
+            // next line, to the first stop there.
+            for (bool wrapped = false; pieces[i].tab;) {
                 Piece& tab = pieces[i];
                 // (in the reading direction: a right-to-left line's x runs from its right end)
                 const double at = reading_position(mirrored ? line.right : line.left, width_, mirrored) + x;
                 const double end = reading_position(mirrored ? line.left : line.right, width_, mirrored);
                 const TabStop stop = next_tab_stop(stops, at - tab_origin, doc_.default_tab);
+                if (stop.kind == TabKind::Left && !wrapped && holds_text(line)) {
+                    const double word = i + 1 < pieces.size() && is_text(pieces[i + 1])
+                                            ? word_from(i + 1, pieces.size(), [&](size_t k) {
+                                                  return line_piece(pieces[k]);
+                                              }).ink
+                                            : 0;
+                    // (a word wider than a whole line stays after the tab, to be broken where
+                    // the line is full)
+                    if (mm(stop.position) + tab_origin > end + kFitMm ||
+                        (mm(stop.position) + tab_origin + word > end + kFitMm && word <= right - left + kFitMm)) {
+                        wrap();
+                        wrapped = true;
+                        continue;
+                    }
+                }
                 const double whole = stop.kind == TabKind::Left ? 0 : tab_segment(pieces, i, TabKind::Right);
                 const double before_point = stop.kind == TabKind::Decimal ? tab_segment(pieces, i, TabKind::Decimal)
                                                                           : whole;
                 tab.width = tab_gap(stop.kind, mm(stop.position) + tab_origin, at, whole, before_point, end);
                 tab.ink_width = 0;
                 tab.leader = stop.leader;
+                break;
             }
             // A picture wider than its line is shrunk to the line's width, keeping its
             // shape, so that none of it falls outside the text.
@@ -646,6 +666,12 @@ private:
             reach += piece.width;
         }
         return 0;
+    }
+
+    // Whether the line holds more than tabs.
+    static bool holds_text(const Line& line)
+    {
+        return std::any_of(line.pieces.begin(), line.pieces.end(), [](const Piece& piece) { return !piece.tab; });
     }
 
     // A line that ends after an optional hyphen shows it: a "-" in its place.
@@ -972,6 +998,8 @@ private:
                                         : LinePiece::Kind::Object;
         made.ends_in_blank = !piece.text.empty() && piece.text.back() == U' ';
         made.starts_holding_blanks = !piece.text.empty() && holds_to_blanks_before(piece.text.front());
+        if (const size_t ink_end = piece.text.find_last_not_of(U' '); made.ends_in_blank && ink_end != std::u32string::npos)
+            made.ends_holding_blanks = holds_to_blanks_after(piece.text[ink_end]);
         made.width = piece.width;
         made.ink = piece.ink_width;
         if (made.kind != LinePiece::Kind::Letters || piece.text.empty())

@@ -97,6 +97,10 @@ constexpr size_t kMaxTabStops = 64;
 // An optional hyphen in a word (\-): where a line may end, showing "-" only there.
 constexpr char32_t kOptionalHyphen = U'\u00AD';
 
+// A non-breaking hyphen (\_): no line ends after it; it is drawn as a hyphen of its text's
+// face (which most faces have, and few have this one).
+constexpr char32_t kNonBreakingHyphen = U'\u2011';
+
 // The end of a table cell in a row's text (\cell).
 constexpr char32_t kCellEnd = 0x07;
 // A row holds at most this many cells (Word's tables have at most 63 columns).
