@@ -2,7 +2,8 @@
 // The "Test Headers" dialog itself with a table row of many lines in the test paper's
 // header: one cell of N paragraphs "a<tab> b" (kind 0), or "a b" without the tab (kind 1), or
 // one paragraph of N tabs "a<tab>" (kind 2), or a "Name:" cell beside a cell of N paragraphs
-// of a Hebrew word, a tab and a digit (kind 3).
+// of a Hebrew word, a tab and a digit (kind 3); or, outside a table, one justified paragraph
+// of N words of four formats each, te{\b ach}{\v x}{\super 2}er (kind 4).
 // The dialog is opened and shown, the cell clicked with the mouse (XTest), a letter typed
 // and undone (Ctrl+Z), and the dialog left idle: each step is timed, the caret kept from
 // blinking, until the editor has taken the step's key or click and stopped painting its
@@ -10,7 +11,9 @@
 // loop that painted is counted; then the program is left to its own event loop for five
 // seconds, its caret blinking, and its paints of the text in them counted (the caret's
 // blinking and GTK's overlay scrollbar are no paint of the text, but GTK paints the two as
-// one rectangle when they come together), and the processor time it took. Needs a display (run under xvfb-run). Goals
+// one rectangle when they come together), and the processor time it took. Each step's
+// processor time is counted too (letter_cpu_s, undo_cpu_s: the whole program's, from the
+// key to the end of the quiet after it). Needs a display (run under xvfb-run). Goals
 // in the Release build: a click, a letter and an Undo each answered within about 0.3 s in a cell of 5000 tabbed
 // paragraphs or a line of 1000 tabs, opening in step with N, no paint of the text once
 // idle, and under 5% of a core while idle.
@@ -42,8 +45,19 @@ constexpr double kGiveUpSeconds = 60;
 constexpr double kQuietSeconds = 0.5;
 constexpr double kIdleSeconds = 5;
 
+wxString mixed_format_paragraph(int words)
+{
+    wxString rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
+                   "\\viewkind4\\uc1\\pard\\qj\\f0\\fs24 ";
+    for (int i = 0; i < words; ++i)
+        rtf << "te{\\b ach}{\\v x}{\\super 2}er ";
+    return rtf << "\\par}";
+}
+
 wxString row_of_lines(int kind, int lines)
 {
+    if (kind == 4)
+        return mixed_format_paragraph(lines);
     wxString rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}"
                    "\\viewkind4\\uc1\\trowd";
     rtf << (kind == 3 ? "\\cellx2000\\cellx6000\\pard\\intbl\\tx1440\\f0\\fs24 Name:\\cell "
@@ -184,7 +198,7 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
     test.testHeader = row_of_lines(kind, lines);
     test.answerHeader = "{\\rtf1 ANSWER\\par}";
     double open = 0, click = 0, letter = 0, undo = 0, idle_paints = 0, idle_cpu = 0, idle_all_paints = 0,
-           step_paint_cpu = 0;
+           step_paint_cpu = 0, letter_cpu = 0, undo_cpu = 0;
     for (auto _ : state) {
         const Clock::time_point opened = Clock::now();
         auto* dialog = new Quizmint::HeaderEditDialog(nullptr, test);
@@ -207,13 +221,17 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
             input.Click();
             click = open < 0 ? -1 : until_quiet(watch, clicked, steps, true);
 
+            double step_cpu = process_cpu_seconds();
             const Clock::time_point typed = Clock::now();
             input.Key('x', wxMOD_NONE);
             letter = click < 0 ? -1 : until_quiet(watch, typed, steps, true);
+            letter_cpu = process_cpu_seconds() - step_cpu;
 
+            step_cpu = process_cpu_seconds();
             const Clock::time_point undone = Clock::now();
             input.Key('z', wxMOD_CONTROL);
             undo = letter < 0 ? -1 : until_quiet(watch, undone, steps, true);
+            undo_cpu = process_cpu_seconds() - step_cpu;
             step_paint_cpu = steps.seconds;
 
             // Idle as the program is, its caret blinking: its own event loop waits for what comes.
@@ -238,6 +256,8 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
     state.counters["click_s"] = click;
     state.counters["letter_s"] = letter;
     state.counters["undo_s"] = undo;
+    state.counters["letter_cpu_s"] = letter_cpu;
+    state.counters["undo_cpu_s"] = undo_cpu;
     // The processor time of the paints while the steps ran (open, click, letter, Undo).
     state.counters["steps_paint_cpu_s"] = step_paint_cpu;
     state.counters["idle_paints"] = idle_paints;
@@ -256,6 +276,7 @@ BENCHMARK(BM_HeaderDialogRowOfLines)
     ->Args({2, 100})
     ->Args({2, 1000})
     ->Args({3, 1000})
+    ->Args({4, 10000})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
