@@ -21,9 +21,8 @@ using uitest::RtfEditorOnScreenTest;
 const std::string kRtfHeadWithSymbol =
     "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fnil\\fcharset2 Symbol;}}";
 
-// The toolbar's commands (rtf_ctrl.cpp).
-constexpr int kCentreTool = 5128;
-constexpr int kBulletsTool = 5133;
+using uitest::kBulletsTool;
+using uitest::kCentreTool;
 
 // The text of runs (ASCII), a label's tab left out.
 std::string text_of(const std::vector<richtext::Run>& runs)
