@@ -86,7 +86,12 @@ struct FaceChoice {
 const FaceChoice& face_choice(const CharFormat& f)
 {
     static std::map<std::tuple<std::string, FaceFamily, int, bool>, FaceChoice> cache;
+    // (a layout asks for the same face for each piece of its text, often several times)
+    static decltype(cache)::const_iterator last = cache.end();
     const bool symbol = symbol_face(f);
+    if (last != cache.end() && std::get<0>(last->first) == f.face && std::get<1>(last->first) == f.family &&
+        std::get<2>(last->first) == f.pitch && std::get<3>(last->first) == symbol)
+        return last->second;
     const std::tuple key{f.face, f.family, f.pitch, symbol};
     auto it = cache.find(key);
     if (it == cache.end()) {
@@ -101,6 +106,7 @@ const FaceChoice& face_choice(const CharFormat& f)
             choice.family = gfx::FontFamily("Times New Roman");
         it = cache.emplace(key, choice).first;
     }
+    last = it;
     return it->second;
 }
 

@@ -221,4 +221,17 @@ CharFormat editor_char_format(const wxRichTextAttr& a)
     return f;
 }
 
+bool kept_right_to_left(const wxRichTextParagraph& paragraph, const wxRichTextAttr& attributes)
+{
+    // (combined, the attributes of the text stand over its paragraph's, and those over the
+    // basic style of the paragraph's box)
+    const auto* box = wxDynamicCast(paragraph.GetParent(), wxRichTextParagraphLayoutBox);
+    for (const wxRichTextAttr* attr : {&attributes, &paragraph.GetAttributes(), box ? &box->GetBasicStyle() : nullptr})
+        if (attr && attr->HasCharacterStyleName()) {
+            const wxString& name = attr->GetCharacterStyleName();
+            return name.StartsWith(kKeptFormatPrefix) && kept_items(name).rtl;
+        }
+    return false;
+}
+
 } // namespace richtext
