@@ -31,7 +31,9 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -398,10 +400,33 @@ public:
 
 private:
     // The text's width as drawn: in capitals or small capitals where the format says so.
+    // Measured once for each format and text in a layout (words come back, in runs of a
+    // few formats by turns).
     double text_width(const std::u32string& text, const CharFormat& f)
     {
-        return measured_width(measuring_graphics(), text, f);
+        constexpr size_t kKeptFormats = 8, kMaxKeptTexts = 4096;
+        auto format = std::find_if(widths_.rbegin(), widths_.rend(),
+                                   [&f](const FormatWidths& kept) { return kept.format == f; });
+        if (format == widths_.rend()) {
+            if (widths_.size() >= kKeptFormats)
+                widths_.erase(widths_.begin());
+            widths_.push_back({f, {}});
+            format = widths_.rbegin();
+        }
+        std::unordered_map<std::u32string, double>& known = format->widths;
+        if (const auto found = known.find(text); found != known.end())
+            return found->second;
+        const double width = measured_width(measuring_graphics(), text, f);
+        if (known.size() < kMaxKeptTexts)
+            known.emplace(text, width);
+        return width;
     }
+
+    struct FormatWidths {
+        CharFormat format;
+        std::unordered_map<std::u32string, double> widths;
+    };
+    std::vector<FormatWidths> widths_;
 
     // The width of the text after the tab at pieces[i], up to the next tab or line break;
     // for a decimal stop only up to its decimal point.

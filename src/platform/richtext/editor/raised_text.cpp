@@ -32,7 +32,7 @@ bool is_raised(const CharFormat& format)
 bool may_raise(const wxRichTextAttr& attributes)
 {
     return (attributes.HasTextEffects() && (attributes.GetTextEffects() & kScriptEffects) != 0) ||
-           (attributes.HasCharacterStyleName() && attributes.GetCharacterStyleName().Contains("up="));
+           (attributes.HasCharacterStyleName() && attributes.GetCharacterStyleName().Contains(wxS("up=")));
 }
 
 // The font a superscript or subscript of the full-size font is drawn in, at print's share of
