@@ -13,10 +13,18 @@
 // blinking and GTK's overlay scrollbar are no paint of the text, but GTK paints the two as
 // one rectangle when they come together), and the processor time it took. Each step's
 // processor time is counted too (letter_cpu_s, undo_cpu_s: the whole program's, from the
-// key to the end of the quiet after it). Needs a display (run under xvfb-run). Goals
+// key to the step's end, its last paint of the text or the key's release: GTK's overlay
+// scrollbar fading in the quiet after it is no part of the step). Needs a display (run under xvfb-run). Goals
 // in the Release build: a click, a letter and an Undo each answered within about 0.3 s in a cell of 5000 tabbed
 // paragraphs or a line of 1000 tabs, opening in step with N, no paint of the text once
-// idle, and under 5% of a core while idle.
+// idle, and under 5% of a core while idle; a letter and an Undo in the paragraph of 10,000
+// words within 0.3 s of processor time, as in the cell of 5000 lines.
+// Measured on the shared 8-core machine at load 3-6 (RelWithDebInfo, processor seconds, two
+// runs of each, before and after a paragraph's layout read each kept format, raised text's
+// look and face once, kept its words apart with its own widths, and print's layout measured
+// each word once for each format):
+//   4/10000 letter   0.82, 0.87 -> 0.26, 0.28      Undo  1.07, 1.06 -> 0.30, 0.31 (wall)
+//   0/5000  letter   0.13, 0.16 -> 0.10, 0.16      Undo  0.12, 0.16 -> 0.11, 0.16
 #include "platform/synthetic_input.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/header_edit_dialog.h"
@@ -100,6 +108,8 @@ public:
     int all_paints = 0;
     Clock::time_point last = Clock::now();
     Clock::time_point released = Clock::now();
+    // The program's processor time when it last painted its text and took the release.
+    double last_cpu = 0, released_cpu = 0;
 
 private:
     void OnPaint(wxPaintEvent& event)
@@ -122,6 +132,7 @@ private:
     {
         event.Skip();
         released = Clock::now();
+        released_cpu = process_cpu_seconds();
     }
     wxWindow& m_window;
 };
@@ -146,8 +157,10 @@ void run_events(PaintWatch& watch, PaintCost& cost)
     const int text_before = watch.paints;
     wxTheApp->Yield(true);
     // (the toolkit's paint handlers run after the watch's, in the same pass)
-    if (watch.paints != text_before)
+    if (watch.paints != text_before) {
         watch.last = Clock::now();
+        watch.last_cpu = process_cpu_seconds();
+    }
     if (watch.all_paints != before) {
         cost.seconds += process_cpu_seconds() - cpu;
         ++cost.passes;
@@ -166,8 +179,10 @@ void keep_caret_still(wxWindow& text)
 // Runs the event loop from `start`, its caret kept still, until the editor has taken the
 // step's input (when it has one) and not painted its text for a while; the seconds from
 // `start` to the end of the last paint, or to the input's release where it painted nothing
-// after it (a click that only moves the caret), or -1 when it did not stop in time.
-double until_quiet(PaintWatch& watch, Clock::time_point start, PaintCost& cost, bool input)
+// after it (a click that only moves the caret), or -1 when it did not stop in time;
+// `end_cpu`, when given, the program's processor time at that end.
+double until_quiet(PaintWatch& watch, Clock::time_point start, PaintCost& cost, bool input,
+                   double* end_cpu = nullptr)
 {
     while (seconds_since(start) < kGiveUpSeconds) {
         run_events(watch, cost);
@@ -177,10 +192,16 @@ double until_quiet(PaintWatch& watch, Clock::time_point start, PaintCost& cost, 
         if (input ? !taken : !painted)
             continue;
         Clock::time_point end = input ? watch.released : watch.last;
-        if (painted)
-            end = std::max(end, watch.last);
-        if (seconds_since(end) >= kQuietSeconds)
+        double cpu = input ? watch.released_cpu : watch.last_cpu;
+        if (painted && watch.last > end) {
+            end = watch.last;
+            cpu = watch.last_cpu;
+        }
+        if (seconds_since(end) >= kQuietSeconds) {
+            if (end_cpu)
+                *end_cpu = cpu;
             return std::chrono::duration<double>(end - start).count();
+        }
     }
     return -1;
 }
@@ -221,17 +242,17 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
             input.Click();
             click = open < 0 ? -1 : until_quiet(watch, clicked, steps, true);
 
-            double step_cpu = process_cpu_seconds();
+            double step_cpu = process_cpu_seconds(), end_cpu = step_cpu;
             const Clock::time_point typed = Clock::now();
             input.Key('x', wxMOD_NONE);
-            letter = click < 0 ? -1 : until_quiet(watch, typed, steps, true);
-            letter_cpu = process_cpu_seconds() - step_cpu;
+            letter = click < 0 ? -1 : until_quiet(watch, typed, steps, true, &end_cpu);
+            letter_cpu = end_cpu - step_cpu;
 
-            step_cpu = process_cpu_seconds();
+            step_cpu = end_cpu = process_cpu_seconds();
             const Clock::time_point undone = Clock::now();
             input.Key('z', wxMOD_CONTROL);
-            undo = letter < 0 ? -1 : until_quiet(watch, undone, steps, true);
-            undo_cpu = process_cpu_seconds() - step_cpu;
+            undo = letter < 0 ? -1 : until_quiet(watch, undone, steps, true, &end_cpu);
+            undo_cpu = end_cpu - step_cpu;
             step_paint_cpu = steps.seconds;
 
             // Idle as the program is, its caret blinking: its own event loop waits for what comes.
