@@ -19,12 +19,12 @@
 // paragraphs or a line of 1000 tabs, opening in step with N, no paint of the text once
 // idle, and under 5% of a core while idle; a letter and an Undo in the paragraph of 10,000
 // words within 0.3 s of processor time, as in the cell of 5000 lines.
-// Measured on the shared 8-core machine at load 3-6 (RelWithDebInfo, processor seconds, two
-// runs of each, before and after a paragraph's layout read each kept format, raised text's
-// look and face once, kept its words apart with its own widths, and print's layout measured
-// each word once for each format):
-//   4/10000 letter   0.82, 0.87 -> 0.26, 0.28      Undo  1.07, 1.06 -> 0.30, 0.31 (wall)
-//   0/5000  letter   0.13, 0.16 -> 0.10, 0.16      Undo  0.12, 0.16 -> 0.11, 0.16
+// Measured on the shared 8-core machine at load 5-8 (RelWithDebInfo, processor seconds of
+// each step, two runs of each in one session), before and after a paragraph's layout read
+// each kept format and a raised text's look once, kept its words apart with the widths it
+// measured, and print's layout measured each word once for each format:
+//   4/10000 letter  0.82, 0.84 -> 0.24, 0.25    Undo  0.85, 1.05 -> 0.28, 0.25    open  1.20, 1.25 -> 0.64, 0.68 (wall)
+//   0/5000  letter  0.10, 0.12 -> 0.12, 0.09    Undo  0.10, 0.15 -> 0.09, 0.10
 #include "platform/synthetic_input.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/header_edit_dialog.h"
