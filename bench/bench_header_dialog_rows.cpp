@@ -2,7 +2,8 @@
 // The "Test Headers" dialog itself with a table row of many lines in the test paper's
 // header: one cell of N paragraphs "a<tab> b" (kind 0), or "a b" without the tab (kind 1), or
 // one paragraph of N tabs "a<tab>" (kind 2), or a "Name:" cell beside a cell of N paragraphs
-// of a Hebrew word, a tab and a digit (kind 3).
+// of a Hebrew word, a tab and a digit (kind 3); or, outside a table, one justified paragraph
+// of N words of four formats each, te{\b ach}{\v x}{\super 2}er (kind 4).
 // The dialog is opened and shown, the cell clicked with the mouse (XTest), a letter typed
 // and undone (Ctrl+Z), and the dialog left idle: each step is timed, the caret kept from
 // blinking, until the editor has taken the step's key or click and stopped painting its
@@ -10,10 +11,20 @@
 // loop that painted is counted; then the program is left to its own event loop for five
 // seconds, its caret blinking, and its paints of the text in them counted (the caret's
 // blinking and GTK's overlay scrollbar are no paint of the text, but GTK paints the two as
-// one rectangle when they come together), and the processor time it took. Needs a display (run under xvfb-run). Goals
+// one rectangle when they come together), and the processor time it took. Each step's
+// processor time is counted too (letter_cpu_s, undo_cpu_s: the whole program's, from the
+// key to the step's end, its last paint of the text or the key's release: GTK's overlay
+// scrollbar fading in the quiet after it is no part of the step). Needs a display (run under xvfb-run). Goals
 // in the Release build: a click, a letter and an Undo each answered within about 0.3 s in a cell of 5000 tabbed
 // paragraphs or a line of 1000 tabs, opening in step with N, no paint of the text once
-// idle, and under 5% of a core while idle.
+// idle, and under 5% of a core while idle; a letter and an Undo in the paragraph of 10,000
+// words within 0.3 s of processor time, as in the cell of 5000 lines.
+// Measured on the shared 8-core machine at load 5-8 (RelWithDebInfo, processor seconds of
+// each step, two runs of each in one session), before and after a paragraph's layout read
+// each kept format and a raised text's look once, kept its words apart with the widths it
+// measured, and print's layout measured each word once for each format:
+//   4/10000 letter  0.82, 0.84 -> 0.24, 0.25    Undo  0.85, 1.05 -> 0.28, 0.25    open  1.20, 1.25 -> 0.64, 0.68 (wall)
+//   0/5000  letter  0.10, 0.12 -> 0.12, 0.09    Undo  0.10, 0.15 -> 0.09, 0.10
 #include "platform/synthetic_input.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/ui/header_edit_dialog.h"
@@ -42,8 +53,19 @@ constexpr double kGiveUpSeconds = 60;
 constexpr double kQuietSeconds = 0.5;
 constexpr double kIdleSeconds = 5;
 
+wxString mixed_format_paragraph(int words)
+{
+    wxString rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
+                   "\\viewkind4\\uc1\\pard\\qj\\f0\\fs24 ";
+    for (int i = 0; i < words; ++i)
+        rtf << "te{\\b ach}{\\v x}{\\super 2}er ";
+    return rtf << "\\par}";
+}
+
 wxString row_of_lines(int kind, int lines)
 {
+    if (kind == 4)
+        return mixed_format_paragraph(lines);
     wxString rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}}"
                    "\\viewkind4\\uc1\\trowd";
     rtf << (kind == 3 ? "\\cellx2000\\cellx6000\\pard\\intbl\\tx1440\\f0\\fs24 Name:\\cell "
@@ -86,6 +108,8 @@ public:
     int all_paints = 0;
     Clock::time_point last = Clock::now();
     Clock::time_point released = Clock::now();
+    // The program's processor time when it last painted its text and took the release.
+    double last_cpu = 0, released_cpu = 0;
 
 private:
     void OnPaint(wxPaintEvent& event)
@@ -108,6 +132,7 @@ private:
     {
         event.Skip();
         released = Clock::now();
+        released_cpu = process_cpu_seconds();
     }
     wxWindow& m_window;
 };
@@ -132,8 +157,10 @@ void run_events(PaintWatch& watch, PaintCost& cost)
     const int text_before = watch.paints;
     wxTheApp->Yield(true);
     // (the toolkit's paint handlers run after the watch's, in the same pass)
-    if (watch.paints != text_before)
+    if (watch.paints != text_before) {
         watch.last = Clock::now();
+        watch.last_cpu = process_cpu_seconds();
+    }
     if (watch.all_paints != before) {
         cost.seconds += process_cpu_seconds() - cpu;
         ++cost.passes;
@@ -152,8 +179,10 @@ void keep_caret_still(wxWindow& text)
 // Runs the event loop from `start`, its caret kept still, until the editor has taken the
 // step's input (when it has one) and not painted its text for a while; the seconds from
 // `start` to the end of the last paint, or to the input's release where it painted nothing
-// after it (a click that only moves the caret), or -1 when it did not stop in time.
-double until_quiet(PaintWatch& watch, Clock::time_point start, PaintCost& cost, bool input)
+// after it (a click that only moves the caret), or -1 when it did not stop in time;
+// `end_cpu`, when given, the program's processor time at that end.
+double until_quiet(PaintWatch& watch, Clock::time_point start, PaintCost& cost, bool input,
+                   double* end_cpu = nullptr)
 {
     while (seconds_since(start) < kGiveUpSeconds) {
         run_events(watch, cost);
@@ -163,10 +192,16 @@ double until_quiet(PaintWatch& watch, Clock::time_point start, PaintCost& cost, 
         if (input ? !taken : !painted)
             continue;
         Clock::time_point end = input ? watch.released : watch.last;
-        if (painted)
-            end = std::max(end, watch.last);
-        if (seconds_since(end) >= kQuietSeconds)
+        double cpu = input ? watch.released_cpu : watch.last_cpu;
+        if (painted && watch.last > end) {
+            end = watch.last;
+            cpu = watch.last_cpu;
+        }
+        if (seconds_since(end) >= kQuietSeconds) {
+            if (end_cpu)
+                *end_cpu = cpu;
             return std::chrono::duration<double>(end - start).count();
+        }
     }
     return -1;
 }
@@ -184,7 +219,7 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
     test.testHeader = row_of_lines(kind, lines);
     test.answerHeader = "{\\rtf1 ANSWER\\par}";
     double open = 0, click = 0, letter = 0, undo = 0, idle_paints = 0, idle_cpu = 0, idle_all_paints = 0,
-           step_paint_cpu = 0;
+           step_paint_cpu = 0, letter_cpu = 0, undo_cpu = 0;
     for (auto _ : state) {
         const Clock::time_point opened = Clock::now();
         auto* dialog = new Quizmint::HeaderEditDialog(nullptr, test);
@@ -207,13 +242,17 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
             input.Click();
             click = open < 0 ? -1 : until_quiet(watch, clicked, steps, true);
 
+            double step_cpu = process_cpu_seconds(), end_cpu = step_cpu;
             const Clock::time_point typed = Clock::now();
             input.Key('x', wxMOD_NONE);
-            letter = click < 0 ? -1 : until_quiet(watch, typed, steps, true);
+            letter = click < 0 ? -1 : until_quiet(watch, typed, steps, true, &end_cpu);
+            letter_cpu = end_cpu - step_cpu;
 
+            step_cpu = end_cpu = process_cpu_seconds();
             const Clock::time_point undone = Clock::now();
             input.Key('z', wxMOD_CONTROL);
-            undo = letter < 0 ? -1 : until_quiet(watch, undone, steps, true);
+            undo = letter < 0 ? -1 : until_quiet(watch, undone, steps, true, &end_cpu);
+            undo_cpu = end_cpu - step_cpu;
             step_paint_cpu = steps.seconds;
 
             // Idle as the program is, its caret blinking: its own event loop waits for what comes.
@@ -238,6 +277,8 @@ void BM_HeaderDialogRowOfLines(benchmark::State& state)
     state.counters["click_s"] = click;
     state.counters["letter_s"] = letter;
     state.counters["undo_s"] = undo;
+    state.counters["letter_cpu_s"] = letter_cpu;
+    state.counters["undo_cpu_s"] = undo_cpu;
     // The processor time of the paints while the steps ran (open, click, letter, Undo).
     state.counters["steps_paint_cpu_s"] = step_paint_cpu;
     state.counters["idle_paints"] = idle_paints;
@@ -256,6 +297,7 @@ BENCHMARK(BM_HeaderDialogRowOfLines)
     ->Args({2, 100})
     ->Args({2, 1000})
     ->Args({3, 1000})
+    ->Args({4, 10000})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

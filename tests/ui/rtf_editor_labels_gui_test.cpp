@@ -4,6 +4,7 @@
 #include "rtf_editor_on_screen.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,58 @@ TEST_F(RtfEditorLabelsTest, OnlyATextWithARightToLeftItemGivesUpWidthForItsLabel
     EXPECT_LT(text_width(), plain);
     load(kLabelsHead + "\\pard\\f0\\fs24 Before\\par}", 0);
     EXPECT_EQ(text_width(), plain);
+}
+
+// The room follows what the text holds after every edit: once the last right-to-left item
+// is gone (its text removed and other text pasted, its bullet taken off, the paste that
+// brought it undone), the text is as wide as in a text that never held one, and the screen
+// shows what the whole text laid out anew shows, where print puts it.
+TEST_F(RtfEditorLabelsTest, TheRoomGoesWithTheLastRightToLeftItem)
+{
+    load(kLabelsHead + "\\pard\\f0\\fs24 Before\\par}", 0);
+    const int plain = text_width();
+    // A paragraph that wraps, and a right-aligned one: both move when the text's width does.
+    const std::string pasted = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs28 "
+                               "Show your working, since marks are given for the method as well as for the answer, "
+                               "and write your answers in the spaces below each question on this paper.\\par"
+                               "\\pard\\qr\\f0\\fs24 Name: ____________\\par}";
+    const std::string items = kLabelsHead + kRightToLeftItem + kRightToLeftItem + "}";
+    // (all of it deleted, the last paragraph's format stays: the items go whole)
+    const std::string items_then_name =
+        kLabelsHead + kRightToLeftItem + kRightToLeftItem + "\\pard\\f0\\fs24 Name:\\par}";
+    struct Case {
+        const char* name;
+        std::string loaded;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"rtl-items-replaced-by-a-paste", items_then_name,
+         [&] {
+             key('a', wxMOD_CONTROL);
+             key(WXK_DELETE);
+             clipboard.Put("text/rtf", pasted);
+             key('v', wxMOD_CONTROL);
+         }},
+        {"rtl-bullets-taken-off", items,
+         [&] {
+             key('a', wxMOD_CONTROL);
+             click_tool(uitest::kBulletsTool);
+         }},
+        {"rtl-item-paste-undone", kLabelsHead + "\\pard\\f0\\fs24 Before\\par}",
+         [&] {
+             clipboard.Put("text/rtf", kLabelsHead + kRightToLeftItem + "}");
+             key('v', wxMOD_CONTROL);
+             ASSERT_LT(text_width(), plain) << "no room made for the pasted item";
+             key('z', wxMOD_CONTROL);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.loaded, 0);
+        c.edit();
+        EXPECT_EQ(text_width(), plain);
+        expect_screen_shows_what_prints(c.name, Repaint::LayOutAndPaint);
+    }
 }
 
 } // namespace

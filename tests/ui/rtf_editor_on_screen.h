@@ -39,6 +39,10 @@ namespace uitest {
 
 inline const std::string kRtfHead = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}";
 
+// The toolbar's commands (rtf_ctrl.cpp).
+inline constexpr int kCentreTool = 5128;
+inline constexpr int kBulletsTool = 5133;
+
 // Where the text's ink starts: its leftmost and topmost dark pixel; (-1, -1) with none.
 inline wxPoint ink_origin(const wxImage& image)
 {

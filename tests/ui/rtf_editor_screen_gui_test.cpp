@@ -7,6 +7,7 @@
 #include "platform/richtext/cell_paragraphs.h"
 #include "printed_text_records.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,8 @@ using uitest::RtfEditorOnScreenTest;
 const std::string kRtfHeadWithSymbol =
     "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fnil\\fcharset2 Symbol;}}";
 
-// The toolbar's commands (rtf_ctrl.cpp).
-constexpr int kCentreTool = 5128;
-constexpr int kBulletsTool = 5133;
+using uitest::kBulletsTool;
+using uitest::kCentreTool;
 
 // The text of runs (ASCII), a label's tab left out.
 std::string text_of(const std::vector<richtext::Run>& runs)
@@ -398,6 +398,69 @@ TEST_F(RtfEditorOnScreenTest, FormattingKeysDoWhatTheirToolsDo)
         // Shown without the selection's highlight, which does not print.
         key(WXK_HOME, wxMOD_CONTROL);
         expect_screen_shows_what_prints(c.name);
+    }
+}
+
+// Each character's script, paragraph by paragraph: '^' raised, '_' lowered, '.' neither; a
+// cell's end '|', a paragraph's end a blank.
+std::string script_marks(const richtext::Document& document)
+{
+    std::string out;
+    for (const richtext::Paragraph& p : document.paragraphs) {
+        for (const richtext::Run& run : p.runs)
+            for (char32_t c : run.text)
+                out += c == richtext::kCellEnd ? '|' : ".^_"[std::clamp(run.format.script, 0, 2)];
+        out += ' ';
+    }
+    return out;
+}
+
+// Ctrl+Shift+= and Ctrl+= toggle superscript and subscript as Ctrl+B toggles bold: on the
+// selection (uniform, taken off; else set, the other script taken off), or on what is typed
+// next; each change to the text is undone by one Undo, and the scripts are shown where print
+// puts them.
+TEST_F(RtfEditorOnScreenTest, ScriptKeysToggleSuperscriptAndSubscript)
+{
+    struct Key {
+        int code;
+        int modifiers;
+    };
+    const Key super{'=', wxMOD_CONTROL | wxMOD_SHIFT}, sub{'=', wxMOD_CONTROL}, left{WXK_LEFT, wxMOD_SHIFT},
+              home{WXK_HOME, wxMOD_SHIFT};
+    struct Case {
+        const char* name;
+        std::string body;
+        long caret;
+        std::vector<Key> keys;
+        const char* scripts; // script_marks() after the keys
+    };
+    const std::string row = "\\trowd\\trgaph108\\cellx2500\\cellx5000\\pard\\intbl\\f0\\fs24 Area:\\cell cm2\\cell\\row";
+    const Case cases[] = {
+        {"typed-raised", "\\pard\\f0\\fs24 x\\par", 1, {super, {'2', 0}, super, {'y', 0}}, ".^. "},
+        {"typed-lowered", "\\pard\\f0\\fs24 H\\par", 1, {sub, {'2', 0}, sub, {'O', 0}}, "._. "},
+        {"typed-lowered-then-raised", "\\pard\\f0\\fs24 x\\par", 1, {sub, {'1', 0}, super, {'2', 0}}, "._^ "},
+        {"selection-toggled", "\\pard\\f0\\fs24 cm2\\par", 3, {left, super, super, sub, super}, "..^ "},
+        {"mixed-selection-set", "\\pard\\f0\\fs24 a{\\super b}c\\par", 3, {home, super}, "^^^ "},
+        {"subscript-taken-off", "\\pard\\f0\\fs24 H{\\sub 2}O\\par", 2, {left, sub}, "... "},
+        {"in-a-cell", row, 9, {left, super}, ".....|..^| "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kRtfHead + c.body + "}", c.caret);
+        // What the editor holds after each key that changed it.
+        std::vector<std::string> held_after{held()};
+        for (const Key& k : c.keys) {
+            key(k.code, k.modifiers);
+            if (held() != held_after.back())
+                held_after.push_back(held());
+        }
+        EXPECT_EQ(script_marks(held_document()), c.scripts);
+        key(WXK_END, wxMOD_CONTROL);
+        expect_screen_shows_what_prints(c.name);
+        for (size_t i = held_after.size() - 1; i > 0; --i) {
+            key('z', wxMOD_CONTROL);
+            EXPECT_EQ(held(), held_after[i - 1]) << "after undoing step " << i;
+        }
     }
 }
 

@@ -837,8 +837,11 @@ TEST_F(RtfEditorWrapTest, WordsStandWherePrintDrawsThemAsTheLastRightToLeftItemC
         ctrl->ProcessWindowEvent(bullets);
         text().CompleteLayout();
         ASSERT_EQ(richtext::read_rtf(ctrl->GetRTF()).paragraphs.at(2).format.bullet, bulleted);
-        // (the room comes with the item; an edit leaves it, so that typing moves no other lines)
-        EXPECT_LT(rtftest::text_width(text()), plain);
+        // (the room comes with the item and goes with it)
+        if (bulleted)
+            EXPECT_LT(rtftest::text_width(text()), plain);
+        else
+            EXPECT_EQ(rtftest::text_width(text()), plain);
         EXPECT_EQ(misplaced_words(12), "") << "words stand elsewhere than print draws them";
     }
 }

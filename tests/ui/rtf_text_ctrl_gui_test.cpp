@@ -353,6 +353,11 @@ TEST_F(RtfTextCtrlTest, ALongTextLaidOutInPartTakesEditsAndMovesAsTheToolkitsCon
     // 200 paragraphs: as many boundaries between laid-out and waiting text as a longer text)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // (a control of its own for each case: an idle step lays out as many paragraphs as
+        // the steps before it laid out in its time, which on a quick machine soon is all)
+        ours->Destroy();
+        ours = new Quizmint::RTFTextCtrl(frame);
+        ours->SetSize(0, 0, 420, 300);
         load_in_part(mixed_rows(600));
         ASSERT_TRUE(ours->IsLayoutPending());
         for (int step = 0; step < c.steps_before; ++step)

@@ -31,7 +31,9 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,7 +91,12 @@ struct FaceChoice {
 const FaceChoice& face_choice(const CharFormat& f)
 {
     static std::map<std::tuple<std::string, FaceFamily, int, bool>, FaceChoice> cache;
+    // (a layout asks for the same face for each piece of its text, often several times)
+    static decltype(cache)::const_iterator last = cache.end();
     const bool symbol = symbol_face(f);
+    if (last != cache.end() && std::get<0>(last->first) == f.face && std::get<1>(last->first) == f.family &&
+        std::get<2>(last->first) == f.pitch && std::get<3>(last->first) == symbol)
+        return last->second;
     const std::tuple key{f.face, f.family, f.pitch, symbol};
     auto it = cache.find(key);
     if (it == cache.end()) {
@@ -104,6 +111,7 @@ const FaceChoice& face_choice(const CharFormat& f)
             choice.family = gfx::FontFamily("Times New Roman");
         it = cache.emplace(key, choice).first;
     }
+    last = it;
     return it->second;
 }
 
@@ -398,10 +406,33 @@ public:
 
 private:
     // The text's width as drawn: in capitals or small capitals where the format says so.
+    // Measured once for each format and text in a layout (words come back, in runs of a
+    // few formats by turns).
     double text_width(const std::u32string& text, const CharFormat& f)
     {
-        return measured_width(measuring_graphics(), text, f);
+        constexpr size_t kKeptFormats = 8, kMaxKeptTexts = 4096;
+        auto format = std::find_if(widths_.rbegin(), widths_.rend(),
+                                   [&f](const FormatWidths& kept) { return kept.format == f; });
+        if (format == widths_.rend()) {
+            if (widths_.size() >= kKeptFormats)
+                widths_.erase(widths_.begin());
+            widths_.push_back({f, {}});
+            format = widths_.rbegin();
+        }
+        std::unordered_map<std::u32string, double>& known = format->widths;
+        if (const auto found = known.find(text); found != known.end())
+            return found->second;
+        const double width = measured_width(measuring_graphics(), text, f);
+        if (known.size() < kMaxKeptTexts)
+            known.emplace(text, width);
+        return width;
     }
+
+    struct FormatWidths {
+        CharFormat format;
+        std::unordered_map<std::u32string, double> widths;
+    };
+    std::vector<FormatWidths> widths_;
 
     // The width of the text after the tab at pieces[i], up to the next tab or line break;
     // for a decimal stop only up to its decimal point.

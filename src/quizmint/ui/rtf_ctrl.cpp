@@ -44,12 +44,23 @@ enum ToolId {
     ID_LEFT = 5131,
     ID_UNDERLINE = 5132,
     ID_BULLETS = 5133,
+    // Commands of keys alone, with no tool.
+    ID_SUPERSCRIPT = 6010,
+    ID_SUBSCRIPT = 6011,
 };
 
-// The tool a key stands for: Ctrl+B, Ctrl+I and Ctrl+U for Bold, Italic and Underline,
-// Ctrl+L, Ctrl+E and Ctrl+R for Left, Center and Right; 0 for any other key.
+// The command a key stands for: Ctrl+B, Ctrl+I and Ctrl+U for Bold, Italic and Underline,
+// Ctrl+L, Ctrl+E and Ctrl+R for Left, Center and Right, Ctrl+Shift+= and Ctrl+= for
+// superscript and subscript; 0 for any other key. The = key may come as + when shifted,
+// and on keyboards with a + key of its own that key stands for it, shifted or not.
 int tool_of_key(const wxKeyEvent& event)
 {
+    const int key = event.GetKeyCode();
+    if (key == '=' || key == '+') {
+        if (event.GetModifiers() == (wxMOD_CONTROL | wxMOD_SHIFT))
+            return ID_SUPERSCRIPT;
+        return event.GetModifiers() == wxMOD_CONTROL ? ID_SUBSCRIPT : 0;
+    }
     if (event.GetModifiers() != wxMOD_CONTROL)
         return 0;
     switch (event.GetKeyCode()) {
@@ -187,6 +198,8 @@ void RTFCtrl::BuildToolBar()
         m_toolbar->AddTool(tool.id, tool.label, rtf_tool_image(tool.image), tool.label, wxITEM_NORMAL);
         Bind(wxEVT_TOOL, &RTFCtrl::OnCommand, this, tool.id);
     }
+    for (const int keyed : {ID_SUPERSCRIPT, ID_SUBSCRIPT})
+        Bind(wxEVT_TOOL, &RTFCtrl::OnCommand, this, keyed);
 
     m_faceChoice = new wxChoice(m_toolbar, ID_FONT_FACE, wxDefaultPosition, wxSize(200, -1), 0, nullptr, 0,
                                 wxDefaultValidator, "choice");
@@ -469,6 +482,8 @@ void RTFCtrl::OnCommand(wxCommandEvent& event)
     case ID_BOLD: m_text->ApplyBoldToSelection(); break;
     case ID_ITALIC: m_text->ApplyItalicToSelection(); break;
     case ID_UNDERLINE: m_text->ApplyUnderlineToSelection(); break;
+    case ID_SUPERSCRIPT: ToggleScript(wxTEXT_ATTR_EFFECT_SUPERSCRIPT); break;
+    case ID_SUBSCRIPT: ToggleScript(wxTEXT_ATTR_EFFECT_SUBSCRIPT); break;
     case ID_LEFT: ApplyAlignment(wxTEXT_ALIGNMENT_LEFT); break;
     case ID_CENTER: ApplyAlignment(wxTEXT_ALIGNMENT_CENTRE); break;
     case ID_RIGHT: ApplyAlignment(wxTEXT_ALIGNMENT_RIGHT); break;
@@ -593,6 +608,20 @@ void RTFCtrl::OnFontSize(wxCommandEvent&)
         return;
     wxRichTextAttr attr;
     attr.SetFontPointSize(int(std::min(points, kMaxPoints)));
+    ApplyCharacterStyle(attr);
+}
+
+void RTFCtrl::ToggleScript(int effect)
+{
+    // As Bold: uniform over the selection (or in the format typed next), taken off; else
+    // set, the other script taken off with it. (The toolkit's own test of the format typed
+    // next answers whether the effect is known, not whether it is on.)
+    const bool on = m_text->HasSelection() ? m_text->DoesSelectionHaveTextEffectFlag(effect)
+                                           : (m_text->GetDefaultStyleEx().GetTextEffects() & effect) != 0;
+    wxRichTextAttr attr;
+    attr.SetFlags(wxTEXT_ATTR_EFFECTS);
+    attr.SetTextEffectFlags(wxTEXT_ATTR_EFFECT_SUPERSCRIPT | wxTEXT_ATTR_EFFECT_SUBSCRIPT);
+    attr.SetTextEffects(on ? 0 : effect);
     ApplyCharacterStyle(attr);
 }
 

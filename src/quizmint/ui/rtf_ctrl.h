@@ -76,6 +76,9 @@ private:
     wxRichTextRange CommandRange() const;
     std::vector<wxRichTextParagraph*> ParagraphsOf(const wxRichTextRange& range) const;
     void ApplyCharacterStyle(const wxRichTextAttr& attr);
+    // Superscript or subscript (wxTEXT_ATTR_EFFECT_SUPERSCRIPT, _SUBSCRIPT) on the selection
+    // or for what is typed next, as Bold toggles bold.
+    void ToggleScript(int effect);
     richtext::Document CurrentDocument() const;
 
     wxToolBar* m_toolbar = nullptr;

@@ -212,10 +212,10 @@ void RTFTextCtrl::KeepRoomForRightLabels(wxRichTextBuffer& buffer, wxDC& dc)
     const wxRichTextRange invalid = buffer.GetInvalidRange(true);
     if (invalid == wxRICHTEXT_NONE)
         return;
-    // Laid out whole, the text keeps the room while it holds such an item; an edit only
-    // makes room (the room goes at the next whole layout), so that typing never moves the
-    // other paragraphs' lines.
-    const bool room = richtext::holds_right_label(buffer, invalid) || (invalid != wxRICHTEXT_ALL && m_plainRightMargin);
+    // The text keeps the room while it holds such an item, whatever the edit: an edit may
+    // bring one only inside its range, but take away the last one anywhere (typing in an
+    // item keeps it, so the room stays and the other paragraphs' lines stay where they are).
+    const bool room = richtext::holds_right_label(buffer, m_plainRightMargin ? wxRICHTEXT_ALL : invalid);
     if (room == m_plainRightMargin.has_value())
         return;
     wxTextAttrDimension& right = buffer.GetAttributes().GetTextBoxAttr().GetMargins().GetRight();

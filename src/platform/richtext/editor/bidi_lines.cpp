@@ -63,8 +63,7 @@ bool reads_from_the_right(const wxRichTextParagraph& paragraph, const wxRichText
         const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
         if (text ? right_to_left(text->GetText()) : right_to_left(object.GetTextForRange(object.GetRange())))
             return true;
-        if (!object.GetRange().IsOutside(formats) &&
-            editor_char_format(paragraph.GetCombinedAttributes(object.GetAttributes())).rtl)
+        if (!object.GetRange().IsOutside(formats) && kept_right_to_left(paragraph, object.GetAttributes()))
             return true;
     }
     return false;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <wx/arrstr.h>
 
 namespace richtext {
@@ -14,7 +16,7 @@ namespace {
 // Formats the editor cannot show are kept in a run's character style name: "qm-rtf ul=KEYWORD
 // up=N fam=KEYWORD prq=N v rtl face=NAME" (hidden text, which is also an object that shows
 // nothing: editor_hidden_field).
-const char* const kKeptFormatPrefix = "qm-rtf ";
+const wxChar* const kKeptFormatPrefix = wxS("qm-rtf ");
 
 constexpr int kEffects = wxTEXT_ATTR_EFFECT_STRIKETHROUGH | wxTEXT_ATTR_EFFECT_DOUBLE_STRIKETHROUGH |
                          wxTEXT_ATTR_EFFECT_SUPERSCRIPT | wxTEXT_ATTR_EFFECT_SUBSCRIPT | wxTEXT_ATTR_EFFECT_CAPITALS |
@@ -68,41 +70,83 @@ wxString kept_format(const CharFormat& f)
     return kept.empty() ? kept : kKeptFormatPrefix + kept.Mid(1);
 }
 
-void read_kept_format(const wxString& name, CharFormat& f)
+// What a kept name says. The last of an item given twice stands; an underline style
+// stands only for underlined text, and the face only where it is the one shown.
+struct KeptItems {
+    std::optional<int> raise;
+    std::optional<FaceFamily> family;
+    std::optional<int> pitch;
+    bool hidden = false;
+    bool rtl = false;
+    std::optional<UnderlineStyle> underline_style;
+    std::string face;
+};
+
+KeptItems parse_kept_format(const wxString& name)
 {
-    if (!name.StartsWith(kKeptFormatPrefix))
-        return;
-    wxString items = name.Mid(strlen(kKeptFormatPrefix));
-    wxString face;
-    if (const int at = items.Find("face="); at != wxNOT_FOUND && (at == 0 || items[size_t(at - 1)] == ' ')) {
-        face = items.Mid(size_t(at) + 5);
+    KeptItems kept;
+    wxString items = name.Mid(wxStrlen(kKeptFormatPrefix));
+    if (const int at = items.Find(wxS("face=")); at != wxNOT_FOUND && (at == 0 || items[size_t(at - 1)] == ' ')) {
+        kept.face = items.Mid(size_t(at) + 5).utf8_string();
         items = items.Left(size_t(at));
     }
     for (const wxString& item : wxSplit(items.Trim(), ' ', '\0')) {
         long n = 0;
-        if (item.StartsWith("up=") && item.Mid(3).ToLong(&n)) {
-            f.raise = int(std::clamp<long>(n, -3276, 3276));
-        } else if (item.StartsWith("fam=")) {
+        if (item.StartsWith(wxS("up=")) && item.Mid(3).ToLong(&n)) {
+            kept.raise = int(std::clamp<long>(n, -3276, 3276));
+        } else if (item.StartsWith(wxS("fam="))) {
             for (int i = 0; i < kFaceFamilies; ++i)
                 if (item.Mid(4) == face_family_keyword(FaceFamily(i)))
-                    f.family = FaceFamily(i);
-        } else if (item.StartsWith("prq=") && item.Mid(4).ToLong(&n)) {
-            f.pitch = int(std::clamp<long>(n, 0, 2));
-        } else if (item == "v") {
-            f.hidden = true;
-        } else if (item == "rtl") {
-            f.rtl = true;
-        } else if (item.StartsWith("ul=") && f.underline) {
+                    kept.family = FaceFamily(i);
+        } else if (item.StartsWith(wxS("prq=")) && item.Mid(4).ToLong(&n)) {
+            kept.pitch = int(std::clamp<long>(n, 0, 2));
+        } else if (item == wxS("v")) {
+            kept.hidden = true;
+        } else if (item == wxS("rtl")) {
+            kept.rtl = true;
+        } else if (item.StartsWith(wxS("ul="))) {
             for (int i = 0; i < kUnderlineStyles; ++i)
                 if (item.Mid(3) == underline_keyword(UnderlineStyle(i)))
-                    f.underline_style = UnderlineStyle(i);
+                    kept.underline_style = UnderlineStyle(i);
         }
     }
+    return kept;
+}
+
+// Each name is read once: a layout asks for the format of every run of a paragraph, and a
+// text holds few names.
+const KeptItems& kept_items(const wxString& name)
+{
+    constexpr size_t kMaxNames = 1024;
+    thread_local std::unordered_map<std::wstring, KeptItems> read;
+    std::wstring key(name.wc_str(), name.length());
+    if (const auto found = read.find(key); found != read.end())
+        return found->second;
+    if (read.size() >= kMaxNames)
+        read.clear();
+    return read.emplace(std::move(key), parse_kept_format(name)).first->second;
+}
+
+void read_kept_format(const wxString& name, CharFormat& f)
+{
+    if (!name.StartsWith(kKeptFormatPrefix))
+        return;
+    const KeptItems& kept = kept_items(name);
+    if (kept.raise)
+        f.raise = *kept.raise;
+    if (kept.family)
+        f.family = *kept.family;
+    if (kept.pitch)
+        f.pitch = *kept.pitch;
+    f.hidden = f.hidden || kept.hidden;
+    f.rtl = f.rtl || kept.rtl;
+    if (kept.underline_style && f.underline)
+        f.underline_style = *kept.underline_style;
     // The face shown stands for the one kept until another face is chosen.
-    if (!face.empty()) {
-        CharFormat kept = f;
-        kept.face = face.utf8_string();
-        if (stand_in_face(kept) == f.face)
+    if (!kept.face.empty()) {
+        CharFormat with_kept_face = f;
+        with_kept_face.face = kept.face;
+        if (stand_in_face(with_kept_face) == f.face)
             f.face = kept.face;
     }
 }
@@ -175,6 +219,19 @@ CharFormat editor_char_format(const wxRichTextAttr& a)
     if (a.HasCharacterStyleName())
         read_kept_format(a.GetCharacterStyleName(), f);
     return f;
+}
+
+bool kept_right_to_left(const wxRichTextParagraph& paragraph, const wxRichTextAttr& attributes)
+{
+    // (combined, the attributes of the text stand over its paragraph's, and those over the
+    // basic style of the paragraph's box)
+    const auto* box = wxDynamicCast(paragraph.GetParent(), wxRichTextParagraphLayoutBox);
+    for (const wxRichTextAttr* attr : {&attributes, &paragraph.GetAttributes(), box ? &box->GetBasicStyle() : nullptr})
+        if (attr && attr->HasCharacterStyleName()) {
+            const wxString& name = attr->GetCharacterStyleName();
+            return name.StartsWith(kKeptFormatPrefix) && kept_items(name).rtl;
+        }
+    return false;
 }
 
 } // namespace richtext

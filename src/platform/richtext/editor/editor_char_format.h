@@ -15,4 +15,9 @@ wxRichTextAttr editor_char_attributes(const CharFormat& format);
 // character style name included).
 CharFormat editor_char_format(const wxRichTextAttr& attributes);
 
+// Whether text of these attributes in the paragraph reads from the right as its format
+// says: editor_char_format(paragraph.GetCombinedAttributes(attributes)).rtl, read from the
+// one character style name the combined attributes take.
+bool kept_right_to_left(const wxRichTextParagraph& paragraph, const wxRichTextAttr& attributes);
+
 } // namespace richtext

@@ -23,6 +23,10 @@ public:
     wxRichTextObject* Clone() const override { return new EditorHiddenField(*this); }
     // The toolkit's clipboard format names the object so that it comes back hidden.
     wxString GetXMLNodeName() const override { return "qmhidden"; }
+    // Its type says so too; answered here without looking the type up by the name in the
+    // object's properties, which the toolkit does for every object whenever it walks a
+    // paragraph's objects (at each key, for the whole paragraph).
+    bool IsTopLevel() const override { return false; }
 };
 
 wxIMPLEMENT_DYNAMIC_CLASS(EditorHiddenField, wxRichTextField);

@@ -28,6 +28,10 @@ public:
     wxRichTextObject* Clone() const override { return new EditorTabField(*this); }
     // The toolkit's clipboard format names the object so that it comes back as a tab.
     wxString GetXMLNodeName() const override { return "qmtab"; }
+    // Its type says so too; answered here without looking the type up by the name in the
+    // object's properties, which the toolkit does for every object whenever it walks a
+    // paragraph's objects (at each key, for the whole paragraph).
+    bool IsTopLevel() const override { return false; }
 };
 
 wxIMPLEMENT_DYNAMIC_CLASS(EditorTabField, wxRichTextField);

@@ -168,13 +168,14 @@ void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_e
         const wxString text = TextInPiece(word, last, measure);
         if (!letters_before_blanks(text))
             continue;
-        // The widths of the piece's letters, measured once: a piece at the paragraph's start
-        // has them from the paragraph's own measure (without a tab, whose reach depends on
-        // where it is shown).
+        // The widths of the piece's letters, measured once: the paragraph's own measure has
+        // them, from its start (without a tab, whose reach depends on where it is shown).
         std::vector<int> widths;
-        if (word.at == 0 && size_t(last) < extents.size() && !text.Contains(wxS("\t")))
-            widths.assign(extents.begin(), extents.begin() + last + 1);
-        else
+        if (size_t(last) < extents.size() && !text.Contains(wxS("\t"))) {
+            const int before = word.at == 0 ? 0 : extents[size_t(word.at - 1)];
+            for (long at = word.at; at <= last; ++at)
+                widths.push_back(extents[size_t(at)] - before);
+        } else
             widths = measure.prefix_widths(
                 wxRichTextRange(GetRange().GetStart() + word.at, GetRange().GetStart() + last),
                 GetPosition() + wxPoint(word.x, 0));

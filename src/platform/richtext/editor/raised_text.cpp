@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 #include <wx/dc.h>
 #include <wx/settings.h>
@@ -30,7 +32,7 @@ bool is_raised(const CharFormat& format)
 bool may_raise(const wxRichTextAttr& attributes)
 {
     return (attributes.HasTextEffects() && (attributes.GetTextEffects() & kScriptEffects) != 0) ||
-           (attributes.HasCharacterStyleName() && attributes.GetCharacterStyleName().Contains("up="));
+           (attributes.HasCharacterStyleName() && attributes.GetCharacterStyleName().Contains(wxS("up=")));
 }
 
 // The font a superscript or subscript of the full-size font is drawn in, at print's share of
@@ -72,6 +74,47 @@ struct RaisedLook {
     int full_ascent = 0;
 };
 
+// A look, and what it was made of besides the text: the text's own attributes, its
+// paragraph's and the basic style under them (its format and font), and the context's
+// measures (the pixels a millimetre, its scale and resolution, its kind). A paragraph's
+// layout measures each of its texts more than once, and each key lays the paragraph out
+// again: a look is made once for all the texts of one format while these stay.
+struct LookKey {
+    wxRichTextAttr own, paragraph, basic;
+    double px_per_mm = 0, font_scale = 0;
+    double scale_x = 0, scale_y = 0;
+    const std::type_info* dc_kind = nullptr;
+
+    bool operator==(const LookKey& other) const
+    {
+        return px_per_mm == other.px_per_mm && font_scale == other.font_scale && scale_x == other.scale_x &&
+               scale_y == other.scale_y && dc_kind == other.dc_kind && own == other.own &&
+               paragraph == other.paragraph && basic == other.basic;
+    }
+};
+
+struct KeptLook {
+    LookKey key;
+    std::optional<RaisedLook> look;
+};
+
+// The look kept for the key among the looks made last (shared by the texts that have
+// them), or one made by `make` and kept.
+template <typename Make>
+std::shared_ptr<const KeptLook> shared_look(LookKey key, const Make& make)
+{
+    constexpr size_t kKept = 16;
+    thread_local std::vector<std::shared_ptr<const KeptLook>> kept;
+    for (const auto& look : kept)
+        if (look->key == key)
+            return look;
+    auto made = std::make_shared<const KeptLook>(KeptLook{std::move(key), make()});
+    if (kept.size() >= kKept)
+        kept.erase(kept.begin());
+    kept.push_back(made);
+    return made;
+}
+
 // A raised or lowered text of the editor.
 class RaisedText : public wxRichTextPlainText {
 public:
@@ -89,19 +132,47 @@ public:
 
 private:
     // How the text is shown on the context; none when its format no longer raises or
-    // lowers it (the toolkit's own measures then stand) or it holds a tab.
+    // lowers it (the toolkit's own measures then stand) or it holds a tab. Kept while what
+    // it is made of stays (KeptLook).
     std::optional<RaisedLook> Look(wxDC& dc, wxRichTextDrawingContext& context) const;
+    std::optional<RaisedLook> MakeLook(wxDC& dc, wxRichTextDrawingContext& context, double px_per_mm) const;
     // The characters of the range as shown: a line break a blank, in capitals where the
     // format says so.
     wxString Shown(const wxRichTextRange& range, const CharFormat& format) const;
+
+    mutable std::shared_ptr<const KeptLook> m_look;
 };
 
 std::optional<RaisedLook> RaisedText::Look(wxDC& dc, wxRichTextDrawingContext& context) const
 {
     const auto* paragraph = wxDynamicCast(GetParent(), wxRichTextParagraph);
-    wxRichTextBuffer* buffer = GetBuffer();
-    if (!paragraph || !buffer || m_text.Find('\t') != wxNOT_FOUND)
+    const auto* box = paragraph ? wxDynamicCast(paragraph->GetParent(), wxRichTextParagraphLayoutBox) : nullptr;
+    if (!paragraph || !GetBuffer() || m_text.Find('\t') != wxNOT_FOUND)
         return std::nullopt;
+    const double px_per_mm = editor_pixels_per_mm(*this, dc);
+    // (attributes a context gives of its own are read each time; the context's resolution is
+    // in the pixels a millimetre)
+    if (context.HasVirtualAttributes(const_cast<RaisedText*>(this)))
+        return MakeLook(dc, context, px_per_mm);
+    double scale_x = 1, scale_y = 1;
+    dc.GetUserScale(&scale_x, &scale_y);
+    LookKey key{GetAttributes(),
+                paragraph->GetAttributes(),
+                box ? box->GetBasicStyle() : wxRichTextAttr(),
+                px_per_mm,
+                GetBuffer()->GetFontScale(),
+                scale_x,
+                scale_y,
+                &typeid(dc)};
+    if (!m_look || !(m_look->key == key))
+        m_look = shared_look(std::move(key), [&] { return MakeLook(dc, context, px_per_mm); });
+    return m_look->look;
+}
+
+std::optional<RaisedLook> RaisedText::MakeLook(wxDC& dc, wxRichTextDrawingContext& context, double px_per_mm) const
+{
+    const auto* paragraph = wxDynamicCast(GetParent(), wxRichTextParagraph);
+    wxRichTextBuffer* buffer = GetBuffer();
     RaisedLook look;
     look.attributes = paragraph->GetCombinedAttributes(GetAttributes(), false);
     const_cast<RaisedText*>(this)->AdjustAttributes(look.attributes, context);
@@ -112,7 +183,6 @@ std::optional<RaisedLook> RaisedText::Look(wxDC& dc, wxRichTextDrawingContext& c
     if (!look.full.IsOk())
         return std::nullopt;
     look.font = look.format.script != 0 ? script_font(look.full) : look.full;
-    const double px_per_mm = editor_pixels_per_mm(*this, dc);
     look.raise = int(std::lround(printed_raise(look.format, true) * px_per_mm));
     look.room = int(std::lround(printed_raise(look.format, false) * px_per_mm));
 

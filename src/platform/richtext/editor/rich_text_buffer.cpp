@@ -21,6 +21,8 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -691,17 +693,24 @@ Paragraph paragraph_of(const wxRichTextParagraph& para, const std::function<wxSt
     const char32_t cell_end = row ? kCellEnd : U'\t';
     p.end_format = editor_char_format(pattr);
     const long start = para.GetRange().GetStart();
-    const wxRichTextAttr* same_attributes = nullptr;
-    CharFormat object_format;
+    // (a paragraph's objects mostly take a few attributes by turns: each is combined and
+    // read once, the last few kept, the one met last looked at first)
+    constexpr size_t kKeptFormats = 8;
+    std::vector<std::pair<const wxRichTextAttr*, CharFormat>> read_formats;
     for (wxRichTextObjectList::compatibility_iterator child = para.GetChildren().GetFirst(); child;
          child = child->GetNext()) {
         const wxRichTextObject* object = child->GetData();
         const long at = object->GetRange().GetStart() - start;
-        // (objects in a row mostly share their attributes: combined and read once for them)
-        if (!same_attributes || !(object->GetAttributes() == *same_attributes)) {
-            object_format = editor_char_format(para.GetCombinedAttributes(object->GetAttributes()));
-            same_attributes = &object->GetAttributes();
+        const wxRichTextAttr& attributes = object->GetAttributes();
+        auto read = std::find_if(read_formats.rbegin(), read_formats.rend(),
+                                 [&attributes](const auto& kept) { return *kept.first == attributes; });
+        if (read == read_formats.rend()) {
+            if (read_formats.size() >= kKeptFormats)
+                read_formats.erase(read_formats.begin());
+            read_formats.emplace_back(&attributes, editor_char_format(para.GetCombinedAttributes(attributes)));
+            read = read_formats.rbegin();
         }
+        const CharFormat& object_format = read->second;
         if (const auto* image = dynamic_cast<const wxRichTextImage*>(object)) {
             Run run;
             run.is_picture = true;
