@@ -25,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -296,7 +297,10 @@ protected:
         std::vector<wxString> missing;
         const std::vector<rtftest::PrintedWord> words = rtftest::printed_words(
             richtext::read_rtf(ctrl->GetRTF()), rtftest::text_width(text()) * 25.4 / 96, value, positions, missing);
-        EXPECT_EQ(missing.size(), 0u);
+        std::string missed;
+        for (const wxString& word : missing)
+            missed += " \"" + word.utf8_string() + "\"";
+        EXPECT_EQ(missed, "") << "print draws words the editor does not hold";
         EXPECT_GE(words.size(), at_least);
         std::string misplaced;
         for (const rtftest::PrintedWord& word : words) {
@@ -961,5 +965,59 @@ TEST_F(RtfEditorWrapTest, WordsOnALineNeverRunTogether)
                 word_before = word;
             }
             EXPECT_EQ(touching, "") << "words shown with less than 2 px between them";
+        }
+}
+
+// A right-to-left paragraph whose lines are full, in faces whose screen and print widths
+// differ (Caladea, Arial, Times), justified and not: the editor breaks each line on the
+// words print breaks it on, and each word stands where print draws it.
+TEST_F(RtfEditorWrapTest, AFullRightToLeftParagraphBreaksAndStandsAsPrinted)
+{
+    const std::string page = "ענו על כל שאלה במקום המיועד לכך והראו את כל הדרך שלכם מתחת לשאלה הבאה לפני "
+                             "שהתחלתם בעמוד הבא כי ניקוד ניתן על שיטה נכונה וגם על התשובה הסופית מותר "
+                             "להשתמש במחשבון ענו על כל שאלה במקום המיועד לכך מתחת לשאלה הבאה";
+    struct Case {
+        std::string name;
+        std::string face;
+        std::string format;
+    };
+    const std::vector<Case> cases = {
+        {"Caladea 10 pt justified", "{\\f0\\froman Caladea;}", "\\qj\\fs20"},
+        {"Times 10 pt justified", "{\\f0\\froman Times New Roman;}", "\\qj\\fs20"},
+        {"Arial 12 pt", "{\\f0\\fswiss Arial;}", "\\qr\\fs24"},
+    };
+    const int text_twips = rtftest::text_width(text()) * 15;
+    for (const Case& c : cases)
+        for (const int width : {9360, 6800}) {
+            SCOPED_TRACE(c.name + ", lines " + std::to_string(width) + " twips wide");
+            ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + c.face + "}\\pard\\rtlpar\\ri" +
+                                            std::to_string(text_twips - width) + "\\f0" + c.format + " " +
+                                            rtf_text(page) + "\\par}"));
+            text().CompleteLayout();
+            EXPECT_EQ(shown_lines(page, 0), printed(1000, page)) << "the editor breaks the lines on other words";
+            EXPECT_EQ(misplaced_words(20), "") << "words stand elsewhere than print draws them";
+        }
+}
+
+// Words after a hyphenated word, its hyphen optional or written, in 11 pt Carlito (whose
+// "ti" the screen's font joins into one letter) and 12 pt Times, at three widths: each word
+// stands where print draws it, within a pixel.
+TEST_F(RtfEditorWrapTest, TheWordAfterAHyphenatedWordStandsWherePrintDrawsIt)
+{
+    const std::string words =
+        "Calculators may be used in the year-seven and year-eight tests unless a ques\\-tion says other\\-wise. "
+        "Long words and their combina\\-tions are hyphen\\-ated at the end of a line, and well-known "
+        "terms such as right-angled and two-thirds keep their hyphens wherever they stand. Inter\\-national "
+        "mathe\\-matics compe\\-titions are open to year-nine students and their teachers.";
+    const int text_twips = rtftest::text_width(text()) * 15;
+    for (const auto& [face_name, face, size] : {std::tuple{"Carlito 11 pt", "{\\f0\\fswiss Carlito;}", "\\fs22"},
+                                                std::tuple{"Times 12 pt", "{\\f0\\froman Times New Roman;}", "\\fs24"}})
+        for (const int width : {3400, 5200, 7800}) {
+            SCOPED_TRACE(std::string(face_name) + ", lines " + std::to_string(width) + " twips wide");
+            ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + std::string(face) + "}\\pard\\ri" +
+                                            std::to_string(text_twips - width) + "\\f0" + size + " " + words +
+                                            "\\par}"));
+            text().CompleteLayout();
+            EXPECT_EQ(misplaced_words(30), "") << "words stand elsewhere than print draws them";
         }
 }

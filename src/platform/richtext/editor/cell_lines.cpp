@@ -8,6 +8,8 @@
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/justified_lines.h"
+#include "platform/richtext/editor/line_end_hyphen.h"
+#include "platform/richtext/editor/shown_line.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/row_model.h"
 #include "platform/richtext/editor/row_paragraph.h"
@@ -145,6 +147,19 @@ int caret_x(const RowLines::Part& part, long position, wxDC& dc, wxRichTextDrawi
     const int before = width_of(*part.object, part.range.GetStart(), position - 1, part.laid_out.GetTopLeft(), dc,
                                 context);
     return part.rtl ? part.shown.x + part.laid_out.width - before : part.shown.x + before;
+}
+
+// Whether the part ends its line in its cell at an optional hyphen: its last position is one,
+// and the position after it is shown on another line or in another cell.
+bool ends_line_at_hyphen(wxRichTextParagraph& paragraph, const std::vector<RowLines::Part>& parts,
+                         const RowLines::Part& part)
+{
+    const long last = part.range.GetEnd();
+    if (!is_optional_hyphen_at(paragraph, last))
+        return false;
+    const auto next = std::find_if(parts.begin(), parts.end(),
+                                   [last](const RowLines::Part& p) { return p.range.Contains(last + 1); });
+    return next == parts.end() || next->cell != part.cell || next->shown.y != part.shown.y;
 }
 
 } // namespace
@@ -645,6 +660,18 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
             }
             part.object->Draw(dc, context, drawn, selection, letters, part.descent, 0);
             dc.DestroyClippingRegion();
+            // A cell's line print ends at an optional hyphen shows its "-".
+            if (!part.ends_in_break && ends_line_at_hyphen(paragraph, lines->parts(), part)) {
+                const ShownLine::Hyphen hyphen = hyphen_after(
+                    {part.object, part.range, part.laid_out.x, part.shown.x, part.laid_out.width, part.rtl},
+                    part.range.GetEnd(), dc, context);
+                if (part.clip_right != INT_MAX)
+                    dc.SetClippingRegion(wxRect(wxPoint(clip.x, clip.y), wxPoint(part.clip_right - 1, clip.GetBottom())));
+                draw_line_end_hyphen(dc, paragraph, hyphen.at, hyphen.x, shown.y + shown.height - part.descent,
+                                     hyphen.leftward);
+                if (part.clip_right != INT_MAX)
+                    dc.DestroyClippingRegion();
+            }
             // The room between the part and the next piece of a selection is selected too:
             // where the characters shown on either side of it are (the start of a part read
             // from the right shows on its right).

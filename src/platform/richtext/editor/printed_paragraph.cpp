@@ -5,6 +5,7 @@
 #include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/justified_lines.h"
+#include "platform/richtext/editor/line_end_hyphen.h"
 #include "platform/richtext/editor/printed_places.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/spread_line_dc.h"
@@ -100,19 +101,19 @@ bool PrintedParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const
     wxArrayInt extents;
     if (!starts.empty() && LayOutOnPrintedLines(dc, context, rect, parentRect, extents)) {
         SetPrintedLines(starts, extents, dc, context, rect);
-        PlacePieces(places, extents, dc, context);
+        PlacePieces(places, dc, context);
         return true;
     }
     const bool laid_out = wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
     if (laid_out && !starts.empty() && !GetLines().empty() && !is_estimated(*this)) {
         MeasureForLayout(dc, context, rect, parentRect, extents);
         SetPrintedLines(starts, extents, dc, context, rect);
-        PlacePieces(places, extents, dc, context);
+        PlacePieces(places, dc, context);
     }
     return laid_out;
 }
 
-void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, const wxArrayInt& extents, wxDC& dc,
+void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, wxDC& dc,
                                    wxRichTextDrawingContext& context)
 {
     m_pieces.clear();
@@ -154,35 +155,19 @@ void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, const 
     m_pieces = std::move(pieces);
     ParagraphMeasure measure(*this, dc, context);
     for (size_t i = 0; i < m_pieces.size(); ++i)
-        KeepWordsApart(m_pieces[i], GetLines()[i]->GetRange().GetEnd(), measure, extents);
+        KeepWordsApart(m_pieces[i], GetLines()[i]->GetRange().GetEnd(), measure);
 }
 
-void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure,
-                                      const wxArrayInt& extents)
+void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure)
 {
     for (size_t i = 1; i < line.size(); ++i) {
         const ShownPiece& word = line[i - 1];
         const long last = std::min(line[i].at, line_end + 1) - 1;
         if (last < word.at)
             continue;
-        const wxString text = TextInPiece(word, last, measure);
-        if (!letters_before_blanks(text))
-            continue;
-        // The widths of the piece's letters, measured once: a piece at the paragraph's start
-        // has them from the paragraph's own measure (without a tab, whose reach depends on
-        // where it is shown).
-        std::vector<int> widths;
-        if (word.at == 0 && size_t(last) < extents.size() && !text.Contains(wxS("\t")))
-            widths.assign(extents.begin(), extents.begin() + last + 1);
-        else
-            widths = measure.prefix_widths(
-                wxRichTextRange(GetRange().GetStart() + word.at, GetRange().GetStart() + last),
-                GetPosition() + wxPoint(word.x, 0));
-        // (a width for each position of the piece, as the letters are counted)
-        const bool measured = widths.size() == size_t(last - word.at + 1);
-        const std::optional<int> apart = next_word_from(text, word.x, [&](size_t count) {
-            if (measured && count <= widths.size())
-                return count == 0 ? 0 : widths[count - 1];
+        // (the word's letters measured whole: the toolkit's widths letter by letter give a
+        // ligature's letters, "ti" in Carlito, one width between them and lose count after it)
+        const std::optional<int> apart = next_word_from(TextInPiece(word, last, measure), word.x, [&](size_t count) {
             return WidthInPiece(word, word.at + long(count) - 1, measure);
         });
         if (apart)
@@ -245,13 +230,26 @@ int PrintedParagraph::ShownLineEnd(size_t line, ParagraphMeasure& measure) const
 bool PrintedParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
                             const wxRichTextSelection& selection, const wxRect& rect, int descent, int style)
 {
-    if (!PiecesFit())
+    const bool reordered = !is_table_row(*this) && may_be_reordered(*this);
+    if (!reordered && !PiecesFit())
         return wxRichTextParagraph::Draw(dc, context, range, selection, rect, descent, style);
     // The toolkit draws the paragraph's box and its label (given a range it holds no text of)
     // and would draw a line's objects one after another from the line's start: each piece
     // is drawn where print starts it.
     wxRichTextParagraph::Draw(dc, context, wxRichTextRange(-2, -2), selection, rect, descent, style);
     const wxRichTextLineVector& lines = GetLines();
+    if (reordered) {
+        wxRichTextObjectList::compatibility_iterator first = GetChildren().GetFirst();
+        for (const wxRichTextLine* line : lines) {
+            const wxRect box(line->GetAbsolutePosition(), line->GetSize());
+            if (((style & wxRICHTEXT_DRAW_IGNORE_CACHE) == 0 && (box.GetBottom() < rect.y || box.y > rect.GetBottom())) ||
+                line->GetAbsoluteRange().IsOutside(range))
+                continue;
+            if (const std::optional<ShownLine> shown = reordered_line(*this, *line, dc, context, first))
+                draw_shown_line(dc, *this, context, *shown, selection, box, line->GetDescent(), style);
+        }
+        return true;
+    }
     wxRichTextObjectList::compatibility_iterator first = GetChildren().GetFirst();
     ParagraphMeasure measure(*this, dc, context);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -295,20 +293,10 @@ void PrintedParagraph::DrawHyphenAtLineEnd(wxDC& dc, ParagraphMeasure& measure, 
 {
     const wxRichTextLine& line = *GetLines()[line_index];
     const long last = GetRange().GetStart() + line.GetRange().GetEnd();
-    const wxString text = measure.text(wxRichTextRange(last, last));
-    if (text.length() != 1 || wxUniChar(text[0]).GetValue() != kOptionalHyphen || !GetBuffer())
+    if (!is_optional_hyphen_at(*this, last))
         return;
-    wxRichTextAttr attr = GetAttributes();
-    if (const wxRichTextObject* letter = FindObjectAtPosition(last))
-        attr = GetCombinedAttributes(letter->GetAttributes());
-    const wxFont font = GetBuffer()->GetFontTable().FindFont(attr);
-    if (font.IsOk())
-        dc.SetFont(font);
-    dc.SetTextForeground(attr.HasTextColour() && attr.GetTextColour().IsOk() ? attr.GetTextColour() : *wxBLACK);
-    wxCoord width = 0, height = 0, descent = 0;
-    dc.GetTextExtent(wxS("-"), &width, &height, &descent);
     const int baseline = GetPosition().y + line.GetPosition().y + line.GetSize().y - line.GetDescent();
-    dc.DrawText(wxS("-"), GetPosition().x + ShownLineEnd(line_index, measure), baseline - (height - descent));
+    draw_line_end_hyphen(dc, *this, last, GetPosition().x + ShownLineEnd(line_index, measure), baseline);
 }
 
 std::optional<LineSpread> PrintedParagraph::BlanksSpread(const ShownPiece& piece, const ShownPiece& next,

@@ -94,35 +94,6 @@ int ParagraphMeasure::width(const wxRichTextRange& range, const wxPoint& at)
     return size(range, at, descent).x;
 }
 
-std::vector<int> ParagraphMeasure::prefix_widths(const wxRichTextRange& range, const wxPoint& at)
-{
-    // (the toolkit adds each text's widths to those before it; another object, a field or a
-    // picture, is measured as a whole when it is a single character)
-    wxArrayInt extents;
-    const bool measured = for_each_part(
-        from(range.GetStart()), range, true, [&](wxRichTextObject& child, const wxRichTextRange& part) {
-            const int before = extents.IsEmpty() ? 0 : extents.Last();
-            const size_t count = extents.GetCount();
-            const wxPoint child_at(at.x + before, at.y);
-            wxSize child_size;
-            int child_descent = 0;
-            if (child.IsKindOf(wxCLASSINFO(wxRichTextPlainText)))
-                child.GetRangeSize(part, child_size, child_descent, dc_, context_, wxRICHTEXT_UNFORMATTED, child_at,
-                                   wxDefaultSize, &extents);
-            if (extents.GetCount() == count + size_t(part.GetLength()))
-                return true;
-            if (part.GetLength() != 1)
-                return false;
-            extents.SetCount(count);
-            int descent = 0;
-            extents.Add(before + size(part, child_at, descent).x);
-            return true;
-        });
-    if (!measured)
-        return {};
-    return std::vector<int>(extents.begin(), extents.end());
-}
-
 wxString ParagraphMeasure::text(const wxRichTextRange& range)
 {
     wxString text;
