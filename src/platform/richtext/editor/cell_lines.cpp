@@ -4,6 +4,7 @@
 #include "platform/richtext/editor/bidi_lines.h"
 #include "platform/richtext/editor/cell_line_places.h"
 #include "platform/richtext/editor/cell_paragraph_layout.h"
+#include "platform/richtext/editor/display_resolution.h"
 #include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/estimated_layout.h"
@@ -105,7 +106,7 @@ std::vector<RowLines::Part> in_shown_order(std::vector<RowLines::Part> line, con
         if (dynamic_cast<const wxRichTextPlainText*>(part.object))
             for (const wxUniChar c : part.object->GetTextForRange(part.range)) {
                 chars.push_back(ends_line_or_cell(c) ? U' ' : char32_t(c.GetValue()));
-                may_reorder = may_reorder || c.GetValue() >= 0x0590;
+                may_reorder = may_reorder || may_read_right_to_left(c.GetValue());
             }
         chars.resize(size_t(part.range.GetLength()), is_tab_field(*part.object) ? U'\t' : U'\uFFFC');
         const bool rtl_run = editor_char_format(paragraph.GetCombinedAttributes(part.object->GetAttributes())).rtl;
@@ -385,7 +386,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
 
     std::vector<int> widest;
     std::vector<std::map<size_t, CellLine>> cell_lines = measured_cell_lines(laid, cells, widest);
-    const double px_per_mm = paragraph.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
+    const double px_per_mm = editor_pixels_per_mm(paragraph, dc);
     const std::vector<PrintedRowLine>& printed_lines = model->printed_lines(paragraph);
     place_cell_lines(cell_lines, printed_lines, row_top, px_per_mm);
     const int row_end = printed_lines.empty() ? INT_MIN

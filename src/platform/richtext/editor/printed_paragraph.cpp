@@ -165,9 +165,18 @@ void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_e
         const long last = std::min(line[i].at, line_end + 1) - 1;
         if (last < word.at)
             continue;
-        // (the word's letters measured whole: the toolkit's widths letter by letter give a
-        // ligature's letters, "ti" in Carlito, one width between them and lose count after it)
-        const std::optional<int> apart = next_word_from(TextInPiece(word, last, measure), word.x, [&](size_t count) {
+        const wxString text = TextInPiece(word, last, measure);
+        if (!letters_before_blanks(text))
+            continue;
+        // The widths of the piece's letters, measured once where the toolkit tells them apart,
+        // else each measured whole.
+        const long start = GetRange().GetStart();
+        const std::vector<int> widths = measure.prefix_widths(
+            wxRichTextRange(start + word.at, start + last), GetPosition() + wxPoint(word.x, 0));
+        const bool measured = widths.size() == size_t(last - word.at + 1);
+        const std::optional<int> apart = next_word_from(text, word.x, [&](size_t count) {
+            if (measured && count <= widths.size())
+                return count == 0 ? 0 : widths[count - 1];
             return WidthInPiece(word, word.at + long(count) - 1, measure);
         });
         if (apart)

@@ -94,6 +94,42 @@ int ParagraphMeasure::width(const wxRichTextRange& range, const wxPoint& at)
     return size(range, at, descent).x;
 }
 
+std::vector<int> ParagraphMeasure::prefix_widths(const wxRichTextRange& range, const wxPoint& at)
+{
+    // (the toolkit adds each text's widths to those before it; another object, a field or a
+    // picture, is measured as a whole when it is a single character)
+    wxArrayInt extents;
+    const bool measured = for_each_part(
+        from(range.GetStart()), range, true, [&](wxRichTextObject& child, const wxRichTextRange& part) {
+            const int before = extents.IsEmpty() ? 0 : extents.Last();
+            const size_t count = extents.GetCount();
+            const wxPoint child_at(at.x + before, at.y);
+            wxSize child_size;
+            int child_descent = 0;
+            if (child.IsKindOf(wxCLASSINFO(wxRichTextPlainText)))
+                child.GetRangeSize(part, child_size, child_descent, dc_, context_, wxRICHTEXT_UNFORMATTED, child_at,
+                                   wxDefaultSize, &extents);
+            const size_t end = count + size_t(part.GetLength());
+            // The toolkit gives a width for each letter the font draws apart: after letters it
+            // joins into one (a ligature, "ti" in Carlito) its widths stand one letter early,
+            // and the last is given twice. A text whose last letter takes no width, then, is
+            // not measured letter by letter.
+            if (extents.GetCount() == end && part.GetLength() > 1 && extents[end - 1] == extents[end - 2])
+                return false;
+            if (extents.GetCount() == end)
+                return true;
+            if (part.GetLength() != 1)
+                return false;
+            extents.SetCount(count);
+            int descent = 0;
+            extents.Add(before + size(part, child_at, descent).x);
+            return true;
+        });
+    if (!measured)
+        return {};
+    return std::vector<int>(extents.begin(), extents.end());
+}
+
 wxString ParagraphMeasure::text(const wxRichTextRange& range)
 {
     wxString text;

@@ -71,6 +71,9 @@ public:
     int width(const wxRichTextRange& range, const wxPoint& at);
     // Its width, height and descent.
     wxSize size(const wxRichTextRange& range, const wxPoint& at, int& descent);
+    // The widths of its first 1, 2, ... characters shown from `at`, each object of it
+    // measured once; none where the toolkit cannot tell them apart.
+    std::vector<int> prefix_widths(const wxRichTextRange& range, const wxPoint& at);
     // Its text.
     wxString text(const wxRichTextRange& range);
 
