@@ -93,17 +93,25 @@ protected:
             caret->Show();
         return image;
     }
-};
 
-// The same header's lines on the screen and in print: each line's ink within `tolerance`
-// pixels of print's at either end. The screen's lines are those between the text's margins
-// (a right-to-left item's label beyond them is left out).
-void expect_lines_as_printed(const wxImage& shown, const wxImage& printed, int margin, int text_width, int tolerance)
-{
-    const std::string apart = lines_apart(ink_lines(printed, 0, text_width + 1), 0,
-                                          ink_lines(shown, margin, margin + text_width + 1), margin, tolerance);
-    EXPECT_EQ(apart, "") << "lines stand elsewhere than print's";
-}
+    // The header shown (the caret at its end) and printed: what the screen shows is what a
+    // repaint draws, and each line's ink between the text's left edge and `width` pixels
+    // right of it (the text's width when 0) stands within 3 pixels of print's at either end.
+    void expect_lines_as_printed(const std::string& rtf, const std::string& name, int width = 0)
+    {
+        load(rtf, 0);
+        text().SetInsertionPointEnd();
+        settle();
+        expect_screen_as_repainted(name);
+        const wxImage shown = caretless_screen(name + "-shown");
+        const wxImage printed = print(name);
+        ASSERT_TRUE(shown.IsOk() && printed.IsOk());
+        const int margin = text().GetMargins().x, right = width > 0 ? width : text_width();
+        const std::string apart =
+            lines_apart(ink_lines(printed, 0, right + 1), 0, ink_lines(shown, margin, margin + right + 1), margin, 3);
+        EXPECT_EQ(apart, "") << "lines stand elsewhere than print's";
+    }
+};
 
 const std::string kHebrew =
     "\\u1506?\\u1504?\\u1493? \\u1506?\\u1500? \\u1499?\\u1500? \\u1513?\\u1488?\\u1500?\\u1492? "
@@ -132,15 +140,9 @@ TEST_F(RtfEditorShownLinesTest, ARightToLeftParagraphsLinesSpanWhatPrintsSpan)
                           Case{"Times 10 pt justified", "\\froman Times New Roman", "\\qj\\fs20"},
                           Case{"Caladea 10 pt justified", "\\froman Caladea", "\\qj\\fs20"}}) {
         SCOPED_TRACE(c.name);
-        const std::string name = std::string("rtl-lines-") + c.face;
-        load("{\\rtf1\\ansi{\\fonttbl{\\f0" + std::string(c.face) + ";}}\\pard\\rtlpar\\qr\\f0" + c.format + " " +
-                 kHebrew + "\\par}",
-             0);
-        expect_screen_as_repainted(name);
-        const wxImage shown = caretless_screen(name + "-shown");
-        const wxImage printed = print(name);
-        ASSERT_TRUE(shown.IsOk() && printed.IsOk());
-        expect_lines_as_printed(shown, printed, text().GetMargins().x, text_width(), 3);
+        expect_lines_as_printed("{\\rtf1\\ansi{\\fonttbl{\\f0" + std::string(c.face) + ";}}\\pard\\rtlpar\\qr\\f0" +
+                                    c.format + " " + kHebrew + "\\par}",
+                                std::string("rtl-lines-") + c.face);
     }
 }
 
@@ -157,39 +159,24 @@ TEST_F(RtfEditorShownLinesTest, ALineHoldingARightToLeftWordEndsWherePrintsEnds)
                                      std::pair{"\\fswiss Carlito", "\\fs22"}})
         for (const int right_indent : {0, 2400, 4200}) {
             SCOPED_TRACE(std::string(face) + ", right indent " + std::to_string(right_indent));
-            const std::string name = "mixed-lines-" + std::string(face).substr(7) + "-" + std::to_string(right_indent);
-            load("{\\rtf1\\ansi{\\fonttbl{\\f0" + std::string(face) + ";}}\\pard\\ri" + std::to_string(right_indent) +
-                     "\\f0" + size + " " + words + "\\par}",
-                 0);
-            expect_screen_as_repainted(name);
-            const wxImage shown = caretless_screen(name + "-shown");
-            const wxImage printed = print(name);
-            ASSERT_TRUE(shown.IsOk() && printed.IsOk());
-            expect_lines_as_printed(shown, printed, text().GetMargins().x, text_width(), 3);
+            expect_lines_as_printed("{\\rtf1\\ansi{\\fonttbl{\\f0" + std::string(face) + ";}}\\pard\\ri" +
+                                        std::to_string(right_indent) + "\\f0" + size + " " + words + "\\par}",
+                                    "mixed-lines-" + std::string(face).substr(7) + "-" + std::to_string(right_indent));
         }
 }
 
-// Optional hyphens that end lines of a table's cell, of one read left to right and of one
-// read from the right: each such line shows its "-" where print does.
+// Optional hyphens that end lines of a table's cell: each such line shows its "-" where
+// print does.
 TEST_F(RtfEditorShownLinesTest, ACellsLineEndedAtAnOptionalHyphenShowsItsHyphen)
 {
     const std::string words = "The super\\-script and re\\-arranged terms of the Inter\\-national multi\\-ple "
                               "choice paper are hyphen\\-ated where they meet the end of a line.";
     for (const int cell_right : {2200, 2900, 3600}) {
         SCOPED_TRACE(cell_right);
-        const std::string name = "cell-hyphens-" + std::to_string(cell_right);
-        load("{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}\\trowd\\trgaph108\\cellx" +
-                 std::to_string(cell_right) + "\\pard\\intbl\\f0\\fs24 " + words + "\\cell\\row}",
-             0);
-        text().SetInsertionPointEnd();
-        settle();
-        expect_screen_as_repainted(name);
-        const wxImage shown = caretless_screen(name + "-shown");
-        const wxImage printed = print(name);
-        ASSERT_TRUE(shown.IsOk() && printed.IsOk());
         // (the cell's text, inside its gaps)
-        const int inside = (cell_right - 108) * 96 / 1440;
-        expect_lines_as_printed(shown, printed, text().GetMargins().x, inside, 3);
+        expect_lines_as_printed("{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}\\trowd\\trgaph108\\cellx" +
+                                    std::to_string(cell_right) + "\\pard\\intbl\\f0\\fs24 " + words + "\\cell\\row}",
+                                "cell-hyphens-" + std::to_string(cell_right), (cell_right - 108) * 96 / 1440);
     }
 }
 

@@ -422,6 +422,10 @@ TEST_F(RtfEditorWrapTest, AParagraphShowsPrintsLinesAndWhereTheyStart)
     }
     for (const int width : {2960, 4880})
         cases.push_back({"right-to-left, Latin words inside", times, "\\rtlpar", 24, width, kHebrewAndLatin, true});
+    // (a face whose screen letters and print's differ in width, its lines full)
+    for (const int width : {6800, 9360})
+        cases.push_back({"right-to-left justified, Caladea", "{\\f0\\froman Caladea;}", "\\rtlpar\\qj", 20, width,
+                         kHebrew + " " + kHebrew, true});
     // An indent the editor keeps to the nearest tenth of a millimetre, whose twips round
     // elsewhere (at this width of the window): the editor lays out the twips it writes.
     cases.push_back({"right-to-left numbered, the editor 878 px wide", arial, "\\rtlpar" + kNumbered, 22, 2000, kHebrew,
@@ -789,6 +793,7 @@ TEST_F(RtfEditorWrapTest, RightToLeftAndMixedParagraphsShowEachWordWherePrintDra
         {"Times 12 pt, Hebrew words in a paragraph read left to right", times, "\\fs24 " + english_with_hebrew},
         {"Arial 10 pt, Hebrew words in a justified paragraph read left to right", arial,
          "\\qj\\fs20 " + english_with_hebrew},
+        {"Caladea 10 pt, right to left, justified", "{\\f0\\froman Caladea;}", "\\rtlpar\\qj\\fs20 " + rtf_text(kHebrew)},
     };
     // (the editor's text without a right-to-left list item: one with one keeps room on the
     // right for its labels, and its lines are that much narrower)
@@ -965,37 +970,6 @@ TEST_F(RtfEditorWrapTest, WordsOnALineNeverRunTogether)
                 word_before = word;
             }
             EXPECT_EQ(touching, "") << "words shown with less than 2 px between them";
-        }
-}
-
-// A right-to-left paragraph whose lines are full, in faces whose screen and print widths
-// differ (Caladea, Arial, Times), justified and not: the editor breaks each line on the
-// words print breaks it on, and each word stands where print draws it.
-TEST_F(RtfEditorWrapTest, AFullRightToLeftParagraphBreaksAndStandsAsPrinted)
-{
-    const std::string page = "ענו על כל שאלה במקום המיועד לכך והראו את כל הדרך שלכם מתחת לשאלה הבאה לפני "
-                             "שהתחלתם בעמוד הבא כי ניקוד ניתן על שיטה נכונה וגם על התשובה הסופית מותר "
-                             "להשתמש במחשבון ענו על כל שאלה במקום המיועד לכך מתחת לשאלה הבאה";
-    struct Case {
-        std::string name;
-        std::string face;
-        std::string format;
-    };
-    const std::vector<Case> cases = {
-        {"Caladea 10 pt justified", "{\\f0\\froman Caladea;}", "\\qj\\fs20"},
-        {"Times 10 pt justified", "{\\f0\\froman Times New Roman;}", "\\qj\\fs20"},
-        {"Arial 12 pt", "{\\f0\\fswiss Arial;}", "\\qr\\fs24"},
-    };
-    const int text_twips = rtftest::text_width(text()) * 15;
-    for (const Case& c : cases)
-        for (const int width : {9360, 6800}) {
-            SCOPED_TRACE(c.name + ", lines " + std::to_string(width) + " twips wide");
-            ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + c.face + "}\\pard\\rtlpar\\ri" +
-                                            std::to_string(text_twips - width) + "\\f0" + c.format + " " +
-                                            rtf_text(page) + "\\par}"));
-            text().CompleteLayout();
-            EXPECT_EQ(shown_lines(page, 0), printed(1000, page)) << "the editor breaks the lines on other words";
-            EXPECT_EQ(misplaced_words(20), "") << "words stand elsewhere than print draws them";
         }
 }
 
