@@ -107,8 +107,8 @@ protected:
         const wxImage printed = print(name);
         ASSERT_TRUE(shown.IsOk() && printed.IsOk());
         const int margin = text().GetMargins().x, right = width > 0 ? width : text_width();
-        const std::string apart =
-            lines_apart(ink_lines(printed, 0, right + 1), 0, ink_lines(shown, margin, margin + right + 1), margin, 3);
+        const std::string apart = lines_apart(ink_lines(printed, 0, right + 1), 0,
+                                              ink_lines(shown, margin, margin + right + 1), margin, 3);
         EXPECT_EQ(apart, "") << "lines stand elsewhere than print's";
     }
 };
@@ -155,8 +155,8 @@ TEST_F(RtfEditorShownLinesTest, ALineHoldingARightToLeftWordEndsWherePrintsEnds)
         "Answer every question and measure the \\u1513?\\u1500?\\u1493?\\u1501? of the circle. Use a ruler to "
         "re\\-cog\\-nise each angle, then find the cir\\-cum\\-fer\\-ence. Show your work\\-ing in the "
         "super\\-script boxes and the multi\\-ple choice grid of the Inter\\-national paper.";
-    for (const auto& [face, size] : {std::pair{"\\froman Times New Roman", "\\fs24"}, std::pair{"\\fswiss Arial", "\\fs22"},
-                                     std::pair{"\\fswiss Carlito", "\\fs22"}})
+    for (const auto& [face, size] : {std::pair{"\\froman Times New Roman", "\\fs24"},
+                                     std::pair{"\\fswiss Arial", "\\fs22"}, std::pair{"\\fswiss Carlito", "\\fs22"}})
         for (const int right_indent : {0, 2400, 4200}) {
             SCOPED_TRACE(std::string(face) + ", right indent " + std::to_string(right_indent));
             expect_lines_as_printed("{\\rtf1\\ansi{\\fonttbl{\\f0" + std::string(face) + ";}}\\pard\\ri" +

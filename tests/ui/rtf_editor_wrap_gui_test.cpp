@@ -793,7 +793,8 @@ TEST_F(RtfEditorWrapTest, RightToLeftAndMixedParagraphsShowEachWordWherePrintDra
         {"Times 12 pt, Hebrew words in a paragraph read left to right", times, "\\fs24 " + english_with_hebrew},
         {"Arial 10 pt, Hebrew words in a justified paragraph read left to right", arial,
          "\\qj\\fs20 " + english_with_hebrew},
-        {"Caladea 10 pt, right to left, justified", "{\\f0\\froman Caladea;}", "\\rtlpar\\qj\\fs20 " + rtf_text(kHebrew)},
+        {"Caladea 10 pt, right to left, justified", "{\\f0\\froman Caladea;}",
+         "\\rtlpar\\qj\\fs20 " + rtf_text(kHebrew)},
     };
     // (the editor's text without a right-to-left list item: one with one keeps room on the
     // right for its labels, and its lines are that much narrower)

@@ -29,7 +29,8 @@ bool reads_from_the_right(const wxRichTextParagraph& paragraph, const wxRichText
     if (is_right_to_left(paragraph))
         return true;
     const auto right_to_left = [](const wxString& chars) {
-        return std::any_of(chars.begin(), chars.end(), [](wxUniChar c) { return may_read_right_to_left(c.GetValue()); });
+        return std::any_of(chars.begin(), chars.end(),
+                           [](wxUniChar c) { return may_read_right_to_left(c.GetValue()); });
     };
     for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst(); node;
          node = node->GetNext()) {

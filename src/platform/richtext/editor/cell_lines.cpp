@@ -667,7 +667,8 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
                     {part.object, part.range, part.laid_out.x, part.shown.x, part.laid_out.width, part.rtl},
                     part.range.GetEnd(), dc, context);
                 if (part.clip_right != INT_MAX)
-                    dc.SetClippingRegion(wxRect(wxPoint(clip.x, clip.y), wxPoint(part.clip_right - 1, clip.GetBottom())));
+                    dc.SetClippingRegion(
+                        wxRect(wxPoint(clip.x, clip.y), wxPoint(part.clip_right - 1, clip.GetBottom())));
                 draw_line_end_hyphen(dc, paragraph, hyphen.at, hyphen.x, shown.y + shown.height - part.descent,
                                      hyphen.leftward);
                 if (part.clip_right != INT_MAX)

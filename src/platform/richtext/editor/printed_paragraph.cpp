@@ -101,19 +101,19 @@ bool PrintedParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const
     wxArrayInt extents;
     if (!starts.empty() && LayOutOnPrintedLines(dc, context, rect, parentRect, extents)) {
         SetPrintedLines(starts, extents, dc, context, rect);
-        PlacePieces(places, dc, context);
+        PlacePieces(places, extents, dc, context);
         return true;
     }
     const bool laid_out = wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
     if (laid_out && !starts.empty() && !GetLines().empty() && !is_estimated(*this)) {
         MeasureForLayout(dc, context, rect, parentRect, extents);
         SetPrintedLines(starts, extents, dc, context, rect);
-        PlacePieces(places, dc, context);
+        PlacePieces(places, extents, dc, context);
     }
     return laid_out;
 }
 
-void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, wxDC& dc,
+void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, const wxArrayInt& extents, wxDC& dc,
                                    wxRichTextDrawingContext& context)
 {
     m_pieces.clear();
@@ -154,11 +154,15 @@ void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, wxDC& 
     }
     m_pieces = std::move(pieces);
     ParagraphMeasure measure(*this, dc, context);
+    // (the layout's widths serve the paragraph's first word where they count its letters)
+    const wxArrayInt none;
+    const wxArrayInt& layout_extents = counts_each_letter(*this, extents) ? extents : none;
     for (size_t i = 0; i < m_pieces.size(); ++i)
-        KeepWordsApart(m_pieces[i], GetLines()[i]->GetRange().GetEnd(), measure);
+        KeepWordsApart(m_pieces[i], GetLines()[i]->GetRange().GetEnd(), measure, layout_extents);
 }
 
-void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure)
+void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure,
+                                      const wxArrayInt& extents)
 {
     for (size_t i = 1; i < line.size(); ++i) {
         const ShownPiece& word = line[i - 1];
@@ -168,11 +172,16 @@ void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_e
         const wxString text = TextInPiece(word, last, measure);
         if (!letters_before_blanks(text))
             continue;
-        // The widths of the piece's letters, measured once where the toolkit tells them apart,
-        // else each measured whole.
-        const long start = GetRange().GetStart();
-        const std::vector<int> widths = measure.prefix_widths(
-            wxRichTextRange(start + word.at, start + last), GetPosition() + wxPoint(word.x, 0));
+        // The widths of the piece's letters, measured once where the toolkit tells them apart
+        // (a piece at the paragraph's start has them from the paragraph's own measure, but
+        // for a tab, whose reach depends on where it is shown), else each measured whole.
+        std::vector<int> widths;
+        if (word.at == 0 && size_t(last) < extents.size() && !text.Contains(wxS("\t")))
+            widths.assign(extents.begin(), extents.begin() + last + 1);
+        else
+            widths = measure.prefix_widths(
+                wxRichTextRange(GetRange().GetStart() + word.at, GetRange().GetStart() + last),
+                GetPosition() + wxPoint(word.x, 0));
         const bool measured = widths.size() == size_t(last - word.at + 1);
         const std::optional<int> apart = next_word_from(text, word.x, [&](size_t count) {
             if (measured && count <= widths.size())
@@ -248,14 +257,26 @@ bool PrintedParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const w
     wxRichTextParagraph::Draw(dc, context, wxRichTextRange(-2, -2), selection, rect, descent, style);
     const wxRichTextLineVector& lines = GetLines();
     if (reordered) {
+        // Each line in its reading order where print puts its words (a line that reads left
+        // to right throughout, in a paragraph without print's places, as laid out).
         wxRichTextObjectList::compatibility_iterator first = GetChildren().GetFirst();
         for (const wxRichTextLine* line : lines) {
             const wxRect box(line->GetAbsolutePosition(), line->GetSize());
-            if (((style & wxRICHTEXT_DRAW_IGNORE_CACHE) == 0 && (box.GetBottom() < rect.y || box.y > rect.GetBottom())) ||
-                line->GetAbsoluteRange().IsOutside(range))
+            const bool outside = (style & wxRICHTEXT_DRAW_IGNORE_CACHE) == 0 &&
+                                 (box.GetBottom() < rect.y || box.y > rect.GetBottom());
+            if (outside || line->GetAbsoluteRange().IsOutside(range))
                 continue;
-            if (const std::optional<ShownLine> shown = reordered_line(*this, *line, dc, context, first))
+            wxRichTextObjectList::compatibility_iterator from = first;
+            if (const std::optional<ShownLine> shown = reordered_line(*this, *line, dc, context, first)) {
                 draw_shown_line(dc, *this, context, *shown, selection, box, line->GetDescent(), style);
+                continue;
+            }
+            for_each_line_object(
+                *this, *line, dc, context, from,
+                [&](wxRichTextObject& child, const wxRichTextRange& drawn, const wxPoint& at, const wxSize& size) {
+                    child.Draw(dc, context, drawn, selection, wxRect(at, wxSize(size.x, box.height)),
+                               line->GetDescent(), style);
+                });
         }
         return true;
     }

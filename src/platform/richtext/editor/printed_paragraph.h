@@ -89,11 +89,16 @@ private:
     // laid out, so that its tabs reach as far as print's in that layout too.
     std::vector<std::pair<long, PrintedTab>> m_tabs;
 
-    // Takes print's `places` of the pieces of the lines laid out.
-    void PlacePieces(const std::vector<ShownPiece>& places, wxDC& dc, wxRichTextDrawingContext& context);
+    // Takes print's `places` of the pieces of the lines laid out, `extents` the paragraph's
+    // widths from its start as its layout measured them.
+    void PlacePieces(const std::vector<ShownPiece>& places, const wxArrayInt& extents, wxDC& dc,
+                     wxRichTextDrawingContext& context);
     // Where the screen's font makes a word wider than print does, the word after it would
     // touch it: it stands at least half a blank after the word's last letter.
-    void KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure);
+    // `extents`, the paragraph's widths from its start, serve its first piece (none: it is
+    // measured).
+    void KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure,
+                        const wxArrayInt& extents);
     // Whether the pieces are of the lines the paragraph holds.
     bool PiecesFit() const;
     // How the blanks that end `piece` are shown reaching to where print starts `next`, if

@@ -41,7 +41,8 @@ bool RowParagraph::LayOutAsOneLine(wxDC& dc, wxRichTextDrawingContext& context, 
     const wxFont font = buffer->GetFontTable().FindFont(attr);
     if (font.IsOk())
         dc.SetFont(font);
-    const LineSpacing spacing = line_spacing(*this, attr, [&font] { return font; }, dc);
+    const LineSpacing spacing = line_spacing(
+        *this, attr, [&font] { return font; }, dc);
     const int spaceBefore = spacing.before, spaceAfter = spacing.after;
 
     SetPosition(rect.GetPosition());

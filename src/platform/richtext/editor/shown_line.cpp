@@ -51,9 +51,8 @@ ShownLine::Hyphen hyphen_after(const ShownLine::Piece& piece, long at, wxDC& dc,
     return {at, piece.rtl ? piece.x + piece.width - before : piece.x + before, piece.rtl};
 }
 
-void draw_shown_line(wxDC& dc, wxRichTextParagraph& paragraph, wxRichTextDrawingContext& context,
-                     const ShownLine& line, const wxRichTextSelection& selection, const wxRect& box, int descent,
-                     int style)
+void draw_shown_line(wxDC& dc, wxRichTextParagraph& paragraph, wxRichTextDrawingContext& context, const ShownLine& line,
+                     const wxRichTextSelection& selection, const wxRect& box, int descent, int style)
 {
     for (const ShownLine::Piece& piece : line.pieces)
         piece.object->Draw(dc, context, piece.range, selection,

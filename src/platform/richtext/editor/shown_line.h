@@ -44,8 +44,7 @@ ShownLine::Hyphen hyphen_after(const ShownLine::Piece& piece, long at, wxDC& dc,
 
 // Draws the line's pieces where they are shown, in the line's box `box` (its top and height;
 // nothing of it is clipped), with the selection, and its "-" at an optional hyphen.
-void draw_shown_line(wxDC& dc, wxRichTextParagraph& paragraph, wxRichTextDrawingContext& context,
-                     const ShownLine& line, const wxRichTextSelection& selection, const wxRect& box, int descent,
-                     int style);
+void draw_shown_line(wxDC& dc, wxRichTextParagraph& paragraph, wxRichTextDrawingContext& context, const ShownLine& line,
+                     const wxRichTextSelection& selection, const wxRect& box, int descent, int style);
 
 } // namespace richtext
