@@ -6,6 +6,7 @@
 #include "rtf_editor_on_screen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,11 @@ protected:
     // The header shown (the caret at its end) and printed: what the screen shows is what a
     // repaint draws, and each line's ink between the text's left edge and `width` pixels
     // right of it (the text's width when 0) stands within 3 pixels of print's at either end.
-    void expect_lines_as_printed(const std::string& rtf, const std::string& name, int width = 0)
+    void expect_lines_as_printed(const std::string& rtf, std::string name, int width = 0)
     {
+        // (the pictures are kept under the name, letters and digits only)
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '-');
         load(rtf, 0);
         text().SetInsertionPointEnd();
         settle();
@@ -161,7 +165,7 @@ TEST_F(RtfEditorShownLinesTest, ALineHoldingARightToLeftWordEndsWherePrintsEnds)
             SCOPED_TRACE(std::string(face) + ", right indent " + std::to_string(right_indent));
             expect_lines_as_printed("{\\rtf1\\ansi{\\fonttbl{\\f0" + std::string(face) + ";}}\\pard\\ri" +
                                         std::to_string(right_indent) + "\\f0" + size + " " + words + "\\par}",
-                                    "mixed-lines-" + std::string(face).substr(7) + "-" + std::to_string(right_indent));
+                                    "mixed-lines-" + std::string(face) + "-" + std::to_string(right_indent));
         }
 }
 
