@@ -232,7 +232,7 @@ std::vector<std::string> lines_down(const wxRichTextBuffer& buffer)
 }
 
 // The editor lays a paragraph outside a table out on print's lines itself: where print
-// breaks its lines as the toolkit does (at a line break in its first run), each line is as far down, as
+// breaks its lines as the toolkit does (at a line break, or wrapping the same words), each line is as far down, as
 // tall and with the descent the toolkit's own layout gives it, whatever the sizes, scripts,
 // pictures and hidden text on it, the spacing around and between its lines, a label or a
 // tab; and each paragraph is as tall.
@@ -241,6 +241,7 @@ TEST(RichTextBuffer, AParagraphOnPrintsLinesIsAsTallAsTheToolkitLaysItOut)
     struct Case {
         const char* name;
         std::string body;
+        int narrow = 2000; // a width its lines wrap at (pixels)
     };
     const Case cases[] = {
         {"sizes and scripts on a line", "\\pard\\fs20 small {\\fs40 big} {\\fs28\\super 2} x{\\sub 1} end\\par"},
@@ -253,6 +254,11 @@ TEST(RichTextBuffer, AParagraphOnPrintsLinesIsAsTallAsTheToolkitLaysItOut)
         {"an empty paragraph", "\\pard a\\par\\pard\\fs40\\par\\pard\\fs16\\par\\pard b\\par"},
         {"a list item and tabs", "\\pard\\fi-567\\li1134 {\\listtext\\pard\\plain\\f0\\fs32 1.\\tab}one\\line two\\par"
                                  "\\pard\\tx1440\\tqr\\tx4320 a b\\line c\\tab{\\fs36 d}\\tab e\\par"},
+        {"wrapped lines of their own sizes",
+         "\\pard\\fs24 Answer every question {\\fs40 in the} space provided and {\\fs16 show all} of your working, "
+         "since marks{\\super 2} are given for a {\\fs36 correct} method as well as for the final answer.\\par"
+         "\\pard\\sb120\\sl360\\slmult1\\fs20 Calculators may be used unless a question says otherwise.\\par",
+         230},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,12 +278,18 @@ TEST(RichTextBuffer, AParagraphOnPrintsLinesIsAsTallAsTheToolkitLaysItOut)
         ASSERT_TRUE(dynamic_cast<richtext::PrintedParagraph*>(editor.GetChild(0)));
         ASSERT_FALSE(dynamic_cast<richtext::PrintedParagraph*>(toolkit.GetChild(0)));
         wxMemoryDC dc;
-        const wxRect area(0, 0, 2000, 2000);
         wxRichTextDrawingContext editor_context(&editor), toolkit_context(&toolkit);
-        editor.Layout(dc, editor_context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
-        toolkit.Layout(dc, toolkit_context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
-        EXPECT_EQ(lines_down(editor), lines_down(toolkit));
-        EXPECT_EQ(editor.GetCachedSize().y, toolkit.GetCachedSize().y);
+        // (wide, breaking only where a line break stands, and narrow, where both wrap lines)
+        for (const int width : {2000, c.narrow}) {
+            SCOPED_TRACE(width);
+            const wxRect area(0, 0, width, 2000);
+            editor.Invalidate(wxRICHTEXT_ALL);
+            toolkit.Invalidate(wxRICHTEXT_ALL);
+            editor.Layout(dc, editor_context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+            toolkit.Layout(dc, toolkit_context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+            EXPECT_EQ(lines_down(editor), lines_down(toolkit));
+            EXPECT_EQ(editor.GetCachedSize().y, toolkit.GetCachedSize().y);
+        }
     }
 }
 

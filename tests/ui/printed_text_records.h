@@ -128,6 +128,10 @@ inline std::vector<PrintedWord> printed_words(const richtext::Document& document
                            word == wxString(wxUniChar(0xB7));
         if (word.empty() || label)
             continue;
+        // (a word print ends a line with at an optional hyphen: the text holds the hyphen,
+        // U+00AD, which shows "-" there only)
+        if (word.Last() == '-' && value.find(word.Left(word.length() - 1) + wxUniChar(0xAD), from) != wxString::npos)
+            word = word.Left(word.length() - 1) + wxUniChar(0xAD);
         const bool rtl = has_right_to_left_letter(word);
         if (rtl) {
             std::wstring letters = word.ToStdWstring();

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <wx/app.h>
+#include <wx/window.h>
 #include <wx/caret.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>

@@ -25,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -299,7 +300,10 @@ protected:
         std::vector<wxString> missing;
         const std::vector<rtftest::PrintedWord> words = rtftest::printed_words(
             richtext::read_rtf(ctrl->GetRTF()), rtftest::text_width(text()) * 25.4 / 96, value, positions, missing);
-        EXPECT_EQ(missing.size(), 0u);
+        std::string missed;
+        for (const wxString& word : missing)
+            missed += " \"" + word.utf8_string() + "\"";
+        EXPECT_EQ(missed, "") << "print draws words the editor does not hold";
         EXPECT_GE(words.size(), at_least);
         std::string misplaced;
         for (const rtftest::PrintedWord& word : words) {
@@ -421,6 +425,10 @@ TEST_F(RtfEditorWrapTest, AParagraphShowsPrintsLinesAndWhereTheyStart)
     }
     for (const int width : {2960, 4880})
         cases.push_back({"right-to-left, Latin words inside", times, "\\rtlpar", 24, width, kHebrewAndLatin, true});
+    // (a face whose screen letters and print's differ in width, its lines full)
+    for (const int width : {6800, 9360})
+        cases.push_back({"right-to-left justified, Caladea", "{\\f0\\froman Caladea;}", "\\rtlpar\\qj", 20, width,
+                         kHebrew + " " + kHebrew, true});
     // An indent the editor keeps to the nearest tenth of a millimetre, whose twips round
     // elsewhere (at this width of the window): the editor lays out the twips it writes.
     cases.push_back({"right-to-left numbered, the editor 878 px wide", arial, "\\rtlpar" + kNumbered, 22, 2000, kHebrew,
@@ -791,6 +799,8 @@ TEST_F(RtfEditorWrapTest, RightToLeftAndMixedParagraphsShowEachWordWherePrintDra
         {"Times 12 pt, Hebrew words in a paragraph read left to right", times, "\\fs24 " + english_with_hebrew},
         {"Arial 10 pt, Hebrew words in a justified paragraph read left to right", arial,
          "\\qj\\fs20 " + english_with_hebrew},
+        {"Caladea 10 pt, right to left, justified", "{\\f0\\froman Caladea;}",
+         "\\rtlpar\\qj\\fs20 " + rtf_text(kHebrew)},
     };
     // (the editor's text without a right-to-left list item: one with one keeps room on the
     // right for its labels, and its lines are that much narrower)
@@ -970,5 +980,28 @@ TEST_F(RtfEditorWrapTest, WordsOnALineNeverRunTogether)
                 word_before = word;
             }
             EXPECT_EQ(touching, "") << "words shown with less than 2 px between them";
+        }
+}
+
+// Words after a hyphenated word, its hyphen optional or written, in 11 pt Carlito (whose
+// "ti" the screen's font joins into one letter) and 12 pt Times, at three widths: each word
+// stands where print draws it, within a pixel.
+TEST_F(RtfEditorWrapTest, TheWordAfterAHyphenatedWordStandsWherePrintDrawsIt)
+{
+    const std::string words =
+        "Calculators may be used in the year-seven and year-eight tests unless a ques\\-tion says other\\-wise. "
+        "Long words and their combina\\-tions are hyphen\\-ated at the end of a line, and well-known "
+        "terms such as right-angled and two-thirds keep their hyphens wherever they stand. Inter\\-national "
+        "mathe\\-matics compe\\-titions are open to year-nine students and their teachers.";
+    const int text_twips = rtftest::text_width(text()) * 15;
+    for (const auto& [face_name, face, size] : {std::tuple{"Carlito 11 pt", "{\\f0\\fswiss Carlito;}", "\\fs22"},
+                                                std::tuple{"Times 12 pt", "{\\f0\\froman Times New Roman;}", "\\fs24"}})
+        for (const int width : {3400, 5200, 7800}) {
+            SCOPED_TRACE(std::string(face_name) + ", lines " + std::to_string(width) + " twips wide");
+            ctrl->SetRTF(wxString::FromUTF8("{\\rtf1\\ansi{\\fonttbl" + std::string(face) + "}\\pard\\ri" +
+                                            std::to_string(text_twips - width) + "\\f0" + size + " " + words +
+                                            "\\par}"));
+            text().CompleteLayout();
+            EXPECT_EQ(misplaced_words(30), "") << "words stand elsewhere than print draws them";
         }
 }

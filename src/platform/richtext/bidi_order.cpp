@@ -58,9 +58,8 @@ std::vector<ShownPart> visual_order(const std::vector<LinePart>& parts, bool rtl
     const auto n = FriBidiStrIndex(text.size());
     if (n == 0 || size_t(n) != text.size())
         return {};
-    // (no letter before Hebrew's reads from the right, nor does any control of direction)
     if (!rtl_paragraph && std::none_of(rtl_run.begin(), rtl_run.end(), [](bool rtl) { return rtl; }) &&
-        std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x0590; }))
+        std::none_of(text.begin(), text.end(), may_read_right_to_left))
         return {};
     std::vector<FriBidiCharType> types(text.size());
     fribidi_get_bidi_types(fribidi_chars(text), n, types.data());

@@ -24,6 +24,14 @@ struct ShownPart {
     bool rtl = false;
 };
 
+// Whether the character may make a line read from the right: no letter before Hebrew's reads
+// from the right, nor does any control of direction. A line of none, in no run marked
+// right-to-left and in a paragraph read left to right, reads left to right throughout.
+constexpr bool may_read_right_to_left(char32_t c)
+{
+    return c >= 0x0590;
+}
+
 // The parts of a line from left to right, each split where its direction changes; empty
 // when the line reads left to right throughout and is shown as it stands.
 std::vector<ShownPart> visual_order(const std::vector<LinePart>& parts, bool rtl_paragraph);

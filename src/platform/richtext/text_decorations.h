@@ -20,6 +20,13 @@ struct Stroke {
 void broken_line(std::vector<Stroke>& out, const std::vector<double>& pattern, double x0, double x1, double y,
                  double width);
 
+// The width of a single line of an underline or a strike-through on the screen, for text
+// whose ascent is `ascent` pixels: a twelfth of it, a pixel at least.
+constexpr int screen_stroke(int ascent)
+{
+    return ascent / 12 > 1 ? ascent / 12 : 1;
+}
+
 // The underline of the style from x0 to x1, its (upper) line at y; `stroke` is the width of
 // a single line. Broken lines keep their pattern across pieces drawn one after another.
 std::vector<Stroke> underline_strokes(UnderlineStyle style, double x0, double x1, double y, double stroke);

@@ -628,9 +628,6 @@ void RTFTextCtrl::PaintAboveContent(wxDC& dc)
         wxRect(GetUnscaledPoint(GetLogicalPoint(painted.GetTopLeft())), GetUnscaledSize(painted.GetSize())));
     richtext::draw_spread_lines(dc, GetBuffer(), context, GetSelection(), wxRect(GetUnscaledSize(GetClientSize())),
                                 GetBackgroundColour(), paintedTop, paintedTop + GetUnscaledSize(painted.GetSize()).y);
-    // Lines with right-to-left text are drawn again in their reading order.
-    richtext::draw_reordered_lines(dc, GetBuffer(), context, GetSelection(), GetBackgroundColour(), paintedTop,
-                                   paintedTop + GetUnscaledSize(painted.GetSize()).y);
     // Table rows are drawn again in their columns.
     richtext::draw_row_lines(dc, GetBuffer(), context, GetSelection(), GetBackgroundColour(), paintedTop,
                              paintedTop + GetUnscaledSize(painted.GetSize()).y);
@@ -779,7 +776,7 @@ std::optional<richtext::LineSpread> RTFTextCtrl::SpreadAt(const wxPoint& bufferP
     });
 }
 
-std::optional<richtext::LineOrder> RTFTextCtrl::OrderAt(const wxPoint& bufferPoint)
+std::optional<richtext::ShownLine> RTFTextCtrl::OrderAt(const wxPoint& bufferPoint)
 {
     return MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
         return richtext::order_at(GetBuffer(), bufferPoint, dc, context);
@@ -820,7 +817,7 @@ std::optional<wxPoint> RTFTextCtrl::SpreadCaretPoint(wxRichTextParagraphLayoutBo
     if (!GetCaret() || (container && container != &GetBuffer()) || GetFocusObject() != &GetBuffer() ||
         !GetCaretPositionForIndex(GetCaretPosition(), laidOut, container))
         return std::nullopt;
-    const std::optional<richtext::LineOrder> order = OrderAt(laidOut.GetTopLeft());
+    const std::optional<richtext::ShownLine> order = OrderAt(laidOut.GetTopLeft());
     const std::optional<richtext::LineSpread> spread = order ? std::nullopt : SpreadAt(laidOut.GetTopLeft());
     const int shownX = order ? order->shown_x(laidOut.x) : spread ? spread->shown_x(laidOut.x) : laidOut.x;
     if (shownX == laidOut.x)
@@ -863,7 +860,7 @@ wxPoint RTFTextCtrl::LaidOutPoint(const wxPoint& shown)
 {
     if (const std::shared_ptr<const richtext::RowLines> row = RowLinesAt(shown))
         return row->laid_out_point(shown);
-    if (const std::optional<richtext::LineOrder> order = OrderAt(shown))
+    if (const std::optional<richtext::ShownLine> order = OrderAt(shown))
         return wxPoint(order->laid_out_x(shown.x), shown.y);
     if (const std::optional<richtext::LineSpread> spread = SpreadAt(shown))
         return wxPoint(spread->laid_out_x(shown.x), shown.y);

@@ -21,7 +21,7 @@
 
 namespace richtext {
 class LineSpread;
-class LineOrder;
+struct ShownLine;
 class RowLines;
 } // namespace richtext
 
@@ -121,7 +121,7 @@ private:
     // the mouse go between the x a line shows and the x it is laid out at.
     std::optional<richtext::LineSpread> SpreadAt(const wxPoint& bufferPoint);
     // How the line at the point is shown if it holds right-to-left text.
-    std::optional<richtext::LineOrder> OrderAt(const wxPoint& bufferPoint);
+    std::optional<richtext::ShownLine> OrderAt(const wxPoint& bufferPoint);
     // Where the caret is shown (window coordinates) when its line is spread and that moves it.
     std::optional<wxPoint> SpreadCaretPoint(wxRichTextParagraphLayoutBox* container);
     // A table row whose cells hold more lines than one shows each cell's lines in its

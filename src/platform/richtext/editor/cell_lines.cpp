@@ -4,10 +4,13 @@
 #include "platform/richtext/editor/bidi_lines.h"
 #include "platform/richtext/editor/cell_line_places.h"
 #include "platform/richtext/editor/cell_paragraph_layout.h"
+#include "platform/richtext/editor/display_resolution.h"
 #include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/justified_lines.h"
+#include "platform/richtext/editor/line_end_hyphen.h"
+#include "platform/richtext/editor/shown_line.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/row_model.h"
 #include "platform/richtext/editor/row_paragraph.h"
@@ -103,7 +106,7 @@ std::vector<RowLines::Part> in_shown_order(std::vector<RowLines::Part> line, con
         if (dynamic_cast<const wxRichTextPlainText*>(part.object))
             for (const wxUniChar c : part.object->GetTextForRange(part.range)) {
                 chars.push_back(ends_line_or_cell(c) ? U' ' : char32_t(c.GetValue()));
-                may_reorder = may_reorder || c.GetValue() >= 0x0590;
+                may_reorder = may_reorder || may_read_right_to_left(c.GetValue());
             }
         chars.resize(size_t(part.range.GetLength()), is_tab_field(*part.object) ? U'\t' : U'\uFFFC');
         const bool rtl_run = editor_char_format(paragraph.GetCombinedAttributes(part.object->GetAttributes())).rtl;
@@ -145,6 +148,19 @@ int caret_x(const RowLines::Part& part, long position, wxDC& dc, wxRichTextDrawi
     const int before = width_of(*part.object, part.range.GetStart(), position - 1, part.laid_out.GetTopLeft(), dc,
                                 context);
     return part.rtl ? part.shown.x + part.laid_out.width - before : part.shown.x + before;
+}
+
+// Whether the part ends its line in its cell at an optional hyphen: its last position is one,
+// and the position after it is shown on another line or in another cell.
+bool ends_line_at_hyphen(wxRichTextParagraph& paragraph, const std::vector<RowLines::Part>& parts,
+                         const RowLines::Part& part)
+{
+    const long last = part.range.GetEnd();
+    if (!is_optional_hyphen_at(paragraph, last))
+        return false;
+    const auto next = std::find_if(parts.begin(), parts.end(),
+                                   [last](const RowLines::Part& p) { return p.range.Contains(last + 1); });
+    return next == parts.end() || next->cell != part.cell || next->shown.y != part.shown.y;
 }
 
 } // namespace
@@ -370,7 +386,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
 
     std::vector<int> widest;
     std::vector<std::map<size_t, CellLine>> cell_lines = measured_cell_lines(laid, cells, widest);
-    const double px_per_mm = paragraph.ConvertTenthsMMToPixels(dc, 1000) / 100.0;
+    const double px_per_mm = editor_pixels_per_mm(paragraph, dc);
     const std::vector<PrintedRowLine>& printed_lines = model->printed_lines(paragraph);
     place_cell_lines(cell_lines, printed_lines, row_top, px_per_mm);
     const int row_end = printed_lines.empty() ? INT_MIN
@@ -645,6 +661,19 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
             }
             part.object->Draw(dc, context, drawn, selection, letters, part.descent, 0);
             dc.DestroyClippingRegion();
+            // A cell's line print ends at an optional hyphen shows its "-".
+            if (!part.ends_in_break && ends_line_at_hyphen(paragraph, lines->parts(), part)) {
+                const ShownLine::Hyphen hyphen = hyphen_after(
+                    {part.object, part.range, part.laid_out.x, part.shown.x, part.laid_out.width, part.rtl},
+                    part.range.GetEnd(), dc, context);
+                if (part.clip_right != INT_MAX)
+                    dc.SetClippingRegion(
+                        wxRect(wxPoint(clip.x, clip.y), wxPoint(part.clip_right - 1, clip.GetBottom())));
+                draw_line_end_hyphen(dc, paragraph, hyphen.at, hyphen.x, shown.y + shown.height - part.descent,
+                                     hyphen.leftward);
+                if (part.clip_right != INT_MAX)
+                    dc.DestroyClippingRegion();
+            }
             // The room between the part and the next piece of a selection is selected too:
             // where the characters shown on either side of it are (the start of a part read
             // from the right shows on its right).

@@ -40,7 +40,7 @@ CellParagraphLayout cell_paragraph_layout(const wxRichTextParagraph& row, const 
     const std::vector<CellTextEdges>& edges = model.edges();
     const double width = place.cell < edges.size() ? edges[place.cell].right - edges[place.cell].left : 25.4;
     // (a row's paragraphs are laid out one by one: on the measure scope's resolution)
-    const double px_per_mm = tenths_to_pixels(row, dc, 1000) / 100.0;
+    const double px_per_mm = editor_pixels_per_mm(row, dc);
     const auto px = [px_per_mm](double mm) { return int(std::lround(mm * px_per_mm)); };
 
     CellParagraphLayout layout;

@@ -68,7 +68,7 @@ public:
         // under words alone leaves it blank.
         const CharFormat format = editor_char_format(attr);
         if (format.underline && format.underline_style != UnderlineStyle::Words) {
-            const int stroke = std::max(1, ascent / 12);
+            const int stroke = screen_stroke(ascent);
             for (const Stroke& s : underline_strokes(format.underline_style, x0, x1, baseline + stroke * 2, stroke)) {
                 dc.SetPen(wxPen(colour, std::max(1, int(std::lround(s.width)))));
                 dc.DrawLine(int(std::lround(s.x1)), int(std::lround(s.y1)), int(std::lround(s.x2)),

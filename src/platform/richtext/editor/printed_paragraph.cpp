@@ -5,6 +5,7 @@
 #include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/justified_lines.h"
+#include "platform/richtext/editor/line_end_hyphen.h"
 #include "platform/richtext/editor/printed_places.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/spread_line_dc.h"
@@ -153,8 +154,11 @@ void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, const 
     }
     m_pieces = std::move(pieces);
     ParagraphMeasure measure(*this, dc, context);
+    // (the layout's widths serve the paragraph's first word where they count its letters)
+    const wxArrayInt none;
+    const wxArrayInt& layout_extents = counts_each_letter(*this, extents) ? extents : none;
     for (size_t i = 0; i < m_pieces.size(); ++i)
-        KeepWordsApart(m_pieces[i], GetLines()[i]->GetRange().GetEnd(), measure, extents);
+        KeepWordsApart(m_pieces[i], GetLines()[i]->GetRange().GetEnd(), measure, layout_extents);
 }
 
 void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure,
@@ -179,7 +183,6 @@ void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_e
             widths = measure.prefix_widths(
                 wxRichTextRange(GetRange().GetStart() + word.at, GetRange().GetStart() + last),
                 GetPosition() + wxPoint(word.x, 0));
-        // (a width for each position of the piece, as the letters are counted)
         const bool measured = widths.size() == size_t(last - word.at + 1);
         const std::optional<int> apart = next_word_from(text, word.x, [&](size_t count) {
             if (measured && count <= widths.size())
@@ -246,13 +249,38 @@ int PrintedParagraph::ShownLineEnd(size_t line, ParagraphMeasure& measure) const
 bool PrintedParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
                             const wxRichTextSelection& selection, const wxRect& rect, int descent, int style)
 {
-    if (!PiecesFit())
+    const bool reordered = !is_table_row(*this) && may_be_reordered(*this);
+    if (!reordered && !PiecesFit())
         return wxRichTextParagraph::Draw(dc, context, range, selection, rect, descent, style);
     // The toolkit draws the paragraph's box and its label (given a range it holds no text of)
     // and would draw a line's objects one after another from the line's start: each piece
     // is drawn where print starts it.
     wxRichTextParagraph::Draw(dc, context, wxRichTextRange(-2, -2), selection, rect, descent, style);
     const wxRichTextLineVector& lines = GetLines();
+    if (reordered) {
+        // Each line in its reading order where print puts its words (a line that reads left
+        // to right throughout, in a paragraph without print's places, as laid out).
+        wxRichTextObjectList::compatibility_iterator first = GetChildren().GetFirst();
+        for (const wxRichTextLine* line : lines) {
+            const wxRect box(line->GetAbsolutePosition(), line->GetSize());
+            const bool outside = (style & wxRICHTEXT_DRAW_IGNORE_CACHE) == 0 &&
+                                 (box.GetBottom() < rect.y || box.y > rect.GetBottom());
+            if (outside || line->GetAbsoluteRange().IsOutside(range))
+                continue;
+            wxRichTextObjectList::compatibility_iterator from = first;
+            if (const std::optional<ShownLine> shown = reordered_line(*this, *line, dc, context, first)) {
+                draw_shown_line(dc, *this, context, *shown, selection, box, line->GetDescent(), style);
+                continue;
+            }
+            for_each_line_object(
+                *this, *line, dc, context, from,
+                [&](wxRichTextObject& child, const wxRichTextRange& drawn, const wxPoint& at, const wxSize& size) {
+                    child.Draw(dc, context, drawn, selection, wxRect(at, wxSize(size.x, box.height)),
+                               line->GetDescent(), style);
+                });
+        }
+        return true;
+    }
     wxRichTextObjectList::compatibility_iterator first = GetChildren().GetFirst();
     ParagraphMeasure measure(*this, dc, context);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -296,20 +324,10 @@ void PrintedParagraph::DrawHyphenAtLineEnd(wxDC& dc, ParagraphMeasure& measure, 
 {
     const wxRichTextLine& line = *GetLines()[line_index];
     const long last = GetRange().GetStart() + line.GetRange().GetEnd();
-    const wxString text = measure.text(wxRichTextRange(last, last));
-    if (text.length() != 1 || wxUniChar(text[0]).GetValue() != kOptionalHyphen || !GetBuffer())
+    if (!is_optional_hyphen_at(*this, last))
         return;
-    wxRichTextAttr attr = GetAttributes();
-    if (const wxRichTextObject* letter = FindObjectAtPosition(last))
-        attr = GetCombinedAttributes(letter->GetAttributes());
-    const wxFont font = GetBuffer()->GetFontTable().FindFont(attr);
-    if (font.IsOk())
-        dc.SetFont(font);
-    dc.SetTextForeground(attr.HasTextColour() && attr.GetTextColour().IsOk() ? attr.GetTextColour() : *wxBLACK);
-    wxCoord width = 0, height = 0, descent = 0;
-    dc.GetTextExtent(wxS("-"), &width, &height, &descent);
     const int baseline = GetPosition().y + line.GetPosition().y + line.GetSize().y - line.GetDescent();
-    dc.DrawText(wxS("-"), GetPosition().x + ShownLineEnd(line_index, measure), baseline - (height - descent));
+    draw_line_end_hyphen(dc, *this, last, GetPosition().x + ShownLineEnd(line_index, measure), baseline);
 }
 
 std::optional<LineSpread> PrintedParagraph::BlanksSpread(const ShownPiece& piece, const ShownPiece& next,

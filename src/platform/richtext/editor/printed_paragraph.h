@@ -95,6 +95,8 @@ private:
                      wxRichTextDrawingContext& context);
     // Where the screen's font makes a word wider than print does, the word after it would
     // touch it: it stands at least half a blank after the word's last letter.
+    // `extents`, the paragraph's widths from its start, serve its first piece (none: it is
+    // measured).
     void KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure,
                         const wxArrayInt& extents);
     // Whether the pieces are of the lines the paragraph holds.

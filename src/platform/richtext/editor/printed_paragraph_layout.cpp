@@ -80,30 +80,6 @@ int width_in(const wxArrayInt& extents, const wxRichTextRange& range)
     return extents[size_t(range.GetEnd())] - (range.GetStart() > 0 ? extents[size_t(range.GetStart() - 1)] : 0);
 }
 
-// What the toolkit puts around and between a paragraph's lines, in pixels.
-struct LineSpacing {
-    int before = 0;
-    int after = 0;
-    int between = 0;
-};
-
-// (`font` gives the paragraph's font, looked up only where the spacing depends on it)
-LineSpacing line_spacing(const wxRichTextParagraph& paragraph, const wxRichTextAttr& attr,
-                         const std::function<wxFont()>& font, wxDC& dc)
-{
-    LineSpacing spacing;
-    spacing.before = paragraph.ConvertTenthsMMToPixels(dc, attr.GetParagraphSpacingBefore());
-    spacing.after = paragraph.ConvertTenthsMMToPixels(dc, attr.GetParagraphSpacingAfter());
-    // (10 is single spacing, 15 one and a half)
-    if (attr.HasLineSpacing() && attr.GetLineSpacing() > 0 && attr.HasFont()) {
-        if (const wxFont shown = font(); shown.IsOk()) {
-            dc.SetFont(shown);
-            spacing.between = int(double(dc.GetCharHeight()) * (double(attr.GetLineSpacing()) / 10.0 - 1.0));
-        }
-    }
-    return spacing;
-}
-
 } // namespace
 
 wxSize PrintedParagraph::MeasureForLayout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect,
@@ -140,13 +116,7 @@ bool PrintedParagraph::LayOutOnPrintedLines(wxDC& dc, wxRichTextDrawingContext& 
     const wxFont font = buffer->GetFontTable().FindFont(attr);
     if (font.IsOk())
         dc.SetFont(font);
-    int narrowest = dc.GetCharWidth();
-    for (wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst(); node; node = node->GetNext()) {
-        const wxRichTextObject* object = node->GetData();
-        if (object->GetRange().GetLength() != 0 && !object->IsKindOf(wxCLASSINFO(wxRichTextPlainText)))
-            narrowest = std::max(narrowest, object->GetMinSize().x);
-    }
-    SetMinSize(with_paragraph_box(dc, buffer, attr, wxSize(narrowest, 0)));
+    SetMinSize(with_paragraph_box(dc, buffer, attr, wxSize(narrowest_width(*this, dc), 0)));
     // The widest: all of it on one line.
     const int left = ConvertTenthsMMToPixels(dc, attr.GetLeftIndent());
     const int sub = ConvertTenthsMMToPixels(dc, attr.GetLeftSubIndent());

@@ -94,6 +94,34 @@ int ParagraphMeasure::width(const wxRichTextRange& range, const wxPoint& at)
     return size(range, at, descent).x;
 }
 
+namespace {
+
+// Whether the toolkit lost count of a text's letters in the widths it gave for its
+// `length` characters, ending at `end` of `extents`. It gives a width for each letter the
+// font draws apart: after letters it joins into one (a ligature, "ti" in Carlito) its widths
+// stand one letter early, and the last is given twice. A text whose last letter takes no
+// width, then, is not measured letter by letter.
+bool lost_count(const wxArrayInt& extents, size_t end, long length)
+{
+    return length > 1 && end >= 2 && end <= extents.GetCount() && extents[end - 1] == extents[end - 2];
+}
+
+} // namespace
+
+bool counts_each_letter(const wxRichTextParagraph& paragraph, const wxArrayInt& extents)
+{
+    const long start = paragraph.GetRange().GetStart();
+    for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        const wxRichTextObject& child = *node->GetData();
+        const long length = child.GetRange().GetLength();
+        if (child.IsKindOf(wxCLASSINFO(wxRichTextPlainText)) &&
+            lost_count(extents, size_t(child.GetRange().GetEnd() - start + 1), length))
+            return false;
+    }
+    return true;
+}
+
 std::vector<int> ParagraphMeasure::prefix_widths(const wxRichTextRange& range, const wxPoint& at)
 {
     // (the toolkit adds each text's widths to those before it; another object, a field or a
@@ -109,8 +137,9 @@ std::vector<int> ParagraphMeasure::prefix_widths(const wxRichTextRange& range, c
             if (child.IsKindOf(wxCLASSINFO(wxRichTextPlainText)))
                 child.GetRangeSize(part, child_size, child_descent, dc_, context_, wxRICHTEXT_UNFORMATTED, child_at,
                                    wxDefaultSize, &extents);
-            if (extents.GetCount() == count + size_t(part.GetLength()))
-                return true;
+            const size_t end = count + size_t(part.GetLength());
+            if (extents.GetCount() == end)
+                return !lost_count(extents, end, part.GetLength());
             if (part.GetLength() != 1)
                 return false;
             extents.SetCount(count);

@@ -60,6 +60,10 @@ std::optional<int> next_word_from(const wxString& text, int x, const std::functi
 // alone or a text that ends in something else.
 std::optional<size_t> letters_before_blanks(const wxString& text);
 
+// Whether the toolkit gave `extents`, the widths of the paragraph's characters from its
+// start, one for each letter: a ligature throws its count off (ParagraphMeasure).
+bool counts_each_letter(const wxRichTextParagraph& paragraph, const wxArrayInt& extents);
+
 // Widths and texts of ranges of a paragraph, measured as the toolkit measures them but
 // walking its objects from where the last range asked for started: ranges asked for in the
 // order of their starts cost one walk over the objects all told.
@@ -72,7 +76,7 @@ public:
     // Its width, height and descent.
     wxSize size(const wxRichTextRange& range, const wxPoint& at, int& descent);
     // The widths of its first 1, 2, ... characters shown from `at`, each object of it
-    // measured once.
+    // measured once; none where the toolkit cannot tell them apart.
     std::vector<int> prefix_widths(const wxRichTextRange& range, const wxPoint& at);
     // Its text.
     wxString text(const wxRichTextRange& range);

@@ -302,7 +302,7 @@ bool RaisedText::Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichT
         dc.DrawText(shown.Mid(size_t(part.begin), size_t(part.end - part.begin)), x0, top);
         // A strike-through stays where it crosses the text of its size, as in print.
         if (look->format.strike || look->format.double_strike) {
-            const int stroke = std::max(1, look->full_ascent / 12);
+            const int stroke = screen_stroke(look->full_ascent);
             for (const Stroke& s : strike_strokes(look->format.double_strike, x0, x1,
                                                   baseline - look->room - look->full_ascent / 3, stroke)) {
                 dc.SetPen(wxPen(colour, std::max(1, int(std::lround(s.width)))));

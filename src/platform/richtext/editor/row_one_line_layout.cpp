@@ -35,18 +35,15 @@ bool RowParagraph::LayOutAsOneLine(wxDC& dc, wxRichTextDrawingContext& context, 
     if (attr.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE)
         return false;
 
-    const int spaceBefore = ConvertTenthsMMToPixels(dc, attr.GetParagraphSpacingBefore());
-    const int spaceAfter = ConvertTenthsMMToPixels(dc, attr.GetParagraphSpacingAfter());
     const int leftIndent = ConvertTenthsMMToPixels(dc, attr.GetLeftIndent());
     const int leftSubIndent = ConvertTenthsMMToPixels(dc, attr.GetLeftSubIndent());
     const int rightIndent = ConvertTenthsMMToPixels(dc, attr.GetRightIndent());
     const wxFont font = buffer->GetFontTable().FindFont(attr);
     if (font.IsOk())
         dc.SetFont(font);
-    // Lines spaced by more than one line's height (10 is single spacing, 15 one and a half).
-    const int lineSpacing = attr.HasLineSpacing() && attr.GetLineSpacing() > 0 && attr.HasFont() && font.IsOk()
-                                ? int(double(dc.GetCharHeight()) * (double(attr.GetLineSpacing()) / 10.0 - 1.0))
-                                : 0;
+    const LineSpacing spacing = line_spacing(
+        *this, attr, [&font] { return font; }, dc);
+    const int spaceBefore = spacing.before, spaceAfter = spacing.after;
 
     SetPosition(rect.GetPosition());
     // Every object measured where it stands in the line, its size kept for later measures,
@@ -64,13 +61,12 @@ bool RowParagraph::LayOutAsOneLine(wxDC& dc, wxRichTextDrawingContext& context, 
         dc.GetTextExtent(wxT("X"), &width, &height, &descent);
     }
     const wxPoint start(leftIndent, spaceBefore);
-    int x = 0, minWidth = dc.GetCharWidth();
+    const int minWidth = narrowest_width(*this, dc);
+    int x = 0;
     for (wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst(); node; node = node->GetNext()) {
         wxRichTextObject* object = node->GetData();
         object->Move(GetPosition() + start + wxPoint(x, 0));
         x += object->GetCachedSize().x;
-        if (object->GetRange().GetLength() != 0 && !object->IsKindOf(wxCLASSINFO(wxRichTextPlainText)))
-            minWidth = std::max(minWidth, object->GetMinSize().x);
     }
 
     wxRichTextLine* only = AllocateLine(0);
@@ -84,7 +80,7 @@ bool RowParagraph::LayOutAsOneLine(wxDC& dc, wxRichTextDrawingContext& context, 
         wxRect(rect.x + leftIndent, rect.y + spaceBefore, rect.width - leftIndent - rightIndent, rect.height), dc);
     ClearUnusedLines(1);
 
-    const int height = spaceBefore + line.y + lineSpacing + spaceAfter;
+    const int height = spaceBefore + line.y + spacing.between + spaceAfter;
     SetCachedSize(with_paragraph_box(dc, buffer, attr, wxSize(leftIndent + line.x, height)));
     const wxSize widest = with_paragraph_box(
         dc, buffer, attr, wxSize(line.x + std::max(leftIndent, leftIndent + leftSubIndent) + rightIndent, height));

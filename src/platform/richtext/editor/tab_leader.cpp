@@ -1,6 +1,7 @@
 #include "platform/richtext/editor/tab_leader.h"
 
 #include "platform/richtext/rich_text_layout.h"
+#include "platform/richtext/text_decorations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@ namespace richtext {
 void draw_leader(wxDC& dc, const PrintedTab& tab, const CharFormat& format, const wxColour& colour, int x0, int x1,
                  int baseline, int ascent, double px_per_mm)
 {
-    const int stroke = std::max(1, ascent / 12);
+    const int stroke = screen_stroke(ascent);
     dc.SetPen(wxPen(colour, tab.leader == TabLeader::Thick ? stroke * 3 : stroke));
     switch (tab.leader) {
     case TabLeader::None: return;

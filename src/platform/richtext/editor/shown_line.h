@@ -1,0 +1,50 @@
+#pragma once
+// One line of the editor as it is shown, made from print's line of it: its pieces from the
+// left as they are shown (each a part of one object: its range, where the toolkit laid it
+// out, where it is shown, how wide it is, and whether it reads from the right, its start at
+// its right edge), and the "-" print ends it with at an optional hyphen. Drawing a line, and
+// mapping a point or the caret between where a character is laid out and where it is shown,
+// read it alone.
+#include <optional>
+#include <vector>
+#include <wx/richtext/richtextbuffer.h>
+
+namespace richtext {
+
+struct ShownLine {
+    struct Piece {
+        wxRichTextObject* object = nullptr;
+        wxRichTextRange range; // buffer positions
+        int laid_out = 0;      // x as the toolkit laid it out
+        int x = 0;             // x where it is shown
+        int width = 0;
+        bool rtl = false; // read from the right: its start at its right edge
+    };
+    std::vector<Piece> pieces;
+    // The optional hyphen print ends the line at (buffer position) and where its "-" is shown:
+    // from `x` on, or ending at `x` after a word read from the right.
+    struct Hyphen {
+        long at = 0;
+        int x = 0;
+        bool leftward = false;
+    };
+    std::optional<Hyphen> hyphen;
+
+    // Where a laid-out x is shown; the end of a piece is the end of its shown piece.
+    int shown_x(int laid_out_x) const;
+    // The laid-out x shown at `x` (the inverse of shown_x).
+    int laid_out_x(int x) const;
+    // How far right its pieces are shown (`from` with none).
+    int right(int from) const;
+};
+
+// Where the "-" of the optional hyphen at `at` (a position of the piece, the last of its
+// line) is shown: after the letters before it, left of them in a piece read from the right.
+ShownLine::Hyphen hyphen_after(const ShownLine::Piece& piece, long at, wxDC& dc, wxRichTextDrawingContext& context);
+
+// Draws the line's pieces where they are shown, in the line's box `box` (its top and height;
+// nothing of it is clipped), with the selection, and its "-" at an optional hyphen.
+void draw_shown_line(wxDC& dc, wxRichTextParagraph& paragraph, wxRichTextDrawingContext& context, const ShownLine& line,
+                     const wxRichTextSelection& selection, const wxRect& box, int descent, int style);
+
+} // namespace richtext
