@@ -181,8 +181,7 @@ void keep_caret_still(wxWindow& text)
 // `start` to the end of the last paint, or to the input's release where it painted nothing
 // after it (a click that only moves the caret), or -1 when it did not stop in time;
 // `end_cpu`, when given, the program's processor time at that end.
-double until_quiet(PaintWatch& watch, Clock::time_point start, PaintCost& cost, bool input,
-                   double* end_cpu = nullptr)
+double until_quiet(PaintWatch& watch, Clock::time_point start, PaintCost& cost, bool input, double* end_cpu = nullptr)
 {
     while (seconds_since(start) < kGiveUpSeconds) {
         run_events(watch, cost);

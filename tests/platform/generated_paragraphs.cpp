@@ -23,7 +23,11 @@ public:
     int below(int n) { return n <= 1 ? 0 : int(next() % uint64_t(n)); }
     int between(int low, int high) { return low + below(high - low + 1); }
     bool percent(int p) { return below(100) < p; }
-    template <typename T, size_t N> const T& pick(const std::array<T, N>& from) { return from[size_t(below(int(N)))]; }
+    template <typename T, size_t N>
+    const T& pick(const std::array<T, N>& from)
+    {
+        return from[size_t(below(int(N)))];
+    }
 
 private:
     uint64_t state_;
@@ -32,20 +36,20 @@ private:
 constexpr std::array<std::string_view, 4> kFaces = {"Times New Roman", "Arial", "Carlito", "DejaVu Sans"};
 
 constexpr std::array<std::u32string_view, 32> kWords = {
-    U"Answer",   U"every", U"question", U"in",       U"the",        U"space",   U"provided", U"show",
-    U"all",      U"your",  U"working",  U"marks",    U"are",        U"given",   U"for",      U"a",
-    U"correct",  U"final", U"Name",     U"Class",    U"Date",       U"Total",   U"area",     U"volume",
-    U"triangle", U"of",    U"integer",  U"self",     U"assessment", U"well",    U"known",    U"Calculators"};
+    U"Answer",   U"every", U"question", U"in",    U"the",        U"space", U"provided", U"show",
+    U"all",      U"your",  U"working",  U"marks", U"are",        U"given", U"for",      U"a",
+    U"correct",  U"final", U"Name",     U"Class", U"Date",       U"Total", U"area",     U"volume",
+    U"triangle", U"of",    U"integer",  U"self",  U"assessment", U"well",  U"known",    U"Calculators"};
 
-constexpr std::array<std::u32string_view, 3> kLongWords = {
-    U"Pneumonoultramicroscopicsilicovolcanoconiosis", U"0123456789012345678901234567890123456789",
-    U"Antidisestablishmentarianismcounterrevolutionaries"};
+constexpr std::array<std::u32string_view, 3> kLongWords = {U"Pneumonoultramicroscopicsilicovolcanoconiosis",
+                                                           U"0123456789012345678901234567890123456789",
+                                                           U"Antidisestablishmentarianismcounterrevolutionaries"};
 
 // Numbers and units as a header writes them, hyphens and dashes beside digits among them.
 constexpr std::array<std::u32string_view, 18> kUnits = {
-    U"12 cm", U"m/s\u00B2", U"3-4-5",     U"x-2=y",           U"ABC-123", U"1990s-2000s",
-    U"3-by-4", U"2000\u20132010", U"10--20", U"ten--twenty", U"x \u2014 y", U"5\u00A0kg",
-    U"-3",    U"\u22127",  U"(2.5 mm)",  U"cm\u00B3",        U"45\u00B0", U"100%"};
+    U"12 cm",  U"m/s\u00B2",      U"3-4-5",    U"x-2=y",       U"ABC-123",    U"1990s-2000s",
+    U"3-by-4", U"2000\u20132010", U"10--20",   U"ten--twenty", U"x \u2014 y", U"5\u00A0kg",
+    U"-3",     U"\u22127",        U"(2.5 mm)", U"cm\u00B3",    U"45\u00B0",   U"100%"};
 
 constexpr std::array<std::u32string_view, 8> kHebrew = {U"מבחן", U"במתמטיקה", U"ענו",   U"על",
                                                         U"כל",   U"שאלה",     U"במקום", U"המיועד"};
@@ -70,8 +74,8 @@ constexpr std::array<Hyphen, 8> kHyphens = {{{"-", U"-"},
 
 // A format that changes inside a word, as the control words opening its group; hidden text
 // (its letters not shown) is drawn on its own.
-constexpr std::array<std::string_view, 11> kFormats = {"\\b",     "\\i",     "\\cf1",    "\\fs16", "\\fs32", "\\ul",
-                                                       "\\super", "\\sub",   "\\up6",    "\\dn6",  "\\b\\i"};
+constexpr std::array<std::string_view, 11> kFormats = {"\\b",     "\\i",   "\\cf1", "\\fs16", "\\fs32", "\\ul",
+                                                       "\\super", "\\sub", "\\up6", "\\dn6",  "\\b\\i"};
 
 std::string rtf_of(std::u32string_view text)
 {
@@ -173,7 +177,8 @@ public:
         kind("hyphens");
         const Hyphen& h = draws_.pick(kHyphens);
         const bool digits = draws_.percent(25);
-        const std::u32string left = digits ? std::u32string(U"19") + char32_t(U'0' + draws_.below(10)) : std::u32string(word());
+        const std::u32string left = digits ? std::u32string(U"19") + char32_t(U'0' + draws_.below(10))
+                                           : std::u32string(word());
         const std::u32string right = draws_.percent(25) ? std::u32string(U"2") + char32_t(U'0' + draws_.below(10))
                                                         : std::u32string(word());
         switch (draws_.below(6)) {
@@ -260,29 +265,19 @@ public:
             return;
         }
         switch (theme) {
-        case Theme::Marks:
-            marks();
-            break;
-        case Theme::Hyphens:
-            hyphenated();
-            break;
+        case Theme::Marks: marks(); break;
+        case Theme::Hyphens: hyphenated(); break;
         case Theme::Units:
             kind("units");
             plain(draws_.pick(kUnits));
             break;
-        case Theme::Formats:
-            format_change();
-            break;
-        case Theme::RightToLeft:
-            right_to_left_word();
-            break;
+        case Theme::Formats: format_change(); break;
+        case Theme::RightToLeft: right_to_left_word(); break;
         case Theme::LongWords:
             kind("long word");
             plain(draws_.pick(kLongWords));
             break;
-        case Theme::Spaces:
-            plain(word());
-            break;
+        case Theme::Spaces: plain(word()); break;
         }
     }
 
@@ -352,8 +347,8 @@ std::string GeneratedParagraph::rtf_body(int text_twips) const
     // (the face and size of right-to-left letters too, which LibreOffice takes from \\af and
     // \\afs after \\rtlch)
     const std::string face_rtf = std::to_string(face_number(face)), size_rtf = std::to_string(half_points);
-    const std::string format = std::string(right_to_left ? "\\rtlpar" : "") + "\\q" + align + "\\rtlch\\af" +
-                               face_rtf + "\\afs" + size_rtf + "\\ltrch\\f" + face_rtf + "\\fs" + size_rtf + " ";
+    const std::string format = std::string(right_to_left ? "\\rtlpar" : "") + "\\q" + align + "\\rtlch\\af" + face_rtf +
+                               "\\afs" + size_rtf + "\\ltrch\\f" + face_rtf + "\\fs" + size_rtf + " ";
     if (in_cell)
         return "\\trowd\\trgaph108\\cellx" + std::to_string(width_twips) + "\\pard\\plain\\intbl" + format + runs +
                "\\cell\\row\n";

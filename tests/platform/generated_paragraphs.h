@@ -20,10 +20,10 @@ struct GeneratedParagraph {
     char align = 'l'; // 'l', 'c' (centred) or 'j' (justified)
     bool right_to_left = false;
     bool in_cell = false;
-    int width_twips = 0;  // of its lines: the cell's right edge, or the text's width less the right indent
-    std::string runs;     // its text, in RTF
-    std::u32string shown; // the letters it shows in reading order with their blanks (hidden
-                          // text left out; an optional hyphen as U+00AD)
+    int width_twips = 0;            // of its lines: the cell's right edge, or the text's width less the right indent
+    std::string runs;               // its text, in RTF
+    std::u32string shown;           // the letters it shows in reading order with their blanks (hidden
+                                    // text left out; an optional hyphen as U+00AD)
     std::vector<std::string> kinds; // the kinds of text drawn into it ("tab", "hebrew", ...)
 
     // Where to find it again and what it is, for a failure's message: the seed and index,

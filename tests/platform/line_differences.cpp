@@ -45,7 +45,7 @@ std::u32string comparable(char32_t c)
     // (a bracket in right-to-left text is drawn mirrored: LibreOffice's PDF says which
     // bracket the text holds, our metafile which one is drawn)
     static constexpr std::pair<char32_t, std::u32string_view> kComparedAs[] = {
-        {U'\u00AD', U"-"}, {U'\u2010', U"-"},  {U'\u2011', U"-"},  {U')', U"("},       {U']', U"["},
+        {U'\u00AD', U"-"},  {U'\u2010', U"-"},  {U'\u2011', U"-"},  {U')', U"("},        {U']', U"["},
         {U'\uFB00', U"ff"}, {U'\uFB01', U"fi"}, {U'\uFB02', U"fl"}, {U'\uFB03', U"ffi"}, {U'\uFB04', U"ffl"}};
     if (kDrawnAsNothing.find(c) != std::u32string_view::npos)
         return {};
@@ -77,12 +77,11 @@ std::u32string from_utf16(const std::u16string& text)
     return out;
 }
 
-
 // pdftotext's escapes of a word's text.
 std::string unescaped(const std::string& text)
 {
-    static const std::pair<const char*, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&#39;", '\''}};
+    static const std::pair<const char*, char> kEntities[] = {{"&amp;", '&'},  {"&lt;", '<'},    {"&gt;", '>'},
+                                                             {"&quot;", '"'}, {"&apos;", '\''}, {"&#39;", '\''}};
     std::string out;
     for (size_t i = 0; i < text.size();) {
         bool replaced = false;
@@ -496,8 +495,8 @@ std::optional<LineDifference> unless_width_tie(const GeneratedParagraph& paragra
 {
     for (const double share : {0.25, 0.5, 0.75, 1.0})
         for (const double sign : {1.0, -1.0}) {
-            const std::optional<LineDifference> d =
-                first_line_difference(paragraph, our_lines(paragraph, sign * share * kWidthTie), theirs);
+            const std::optional<LineDifference> d = first_line_difference(
+                paragraph, our_lines(paragraph, sign * share * kWidthTie), theirs);
             if (!d || d->line > difference.line)
                 return LineDifference{"width", difference.at, difference.line};
         }
@@ -506,17 +505,19 @@ std::optional<LineDifference> unless_width_tie(const GeneratedParagraph& paragra
 
 } // namespace
 
-bool lines_beside_libreoffice(const std::vector<GeneratedParagraph>& paragraphs, const std::vector<KnownDifference>& known,
-                              const fs::path& dir, size_t batch, std::vector<ParagraphVerdict>* verdicts,
-                              std::string* error)
+bool lines_beside_libreoffice(const std::vector<GeneratedParagraph>& paragraphs,
+                              const std::vector<KnownDifference>& known, const fs::path& dir, size_t batch,
+                              std::vector<ParagraphVerdict>* verdicts, std::string* error)
 {
     batch = std::max<size_t>(batch, 1);
-    std::vector<std::string> convert = {"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(),
-                                        "--headless", "--convert-to", "pdf", "--outdir", dir.string()};
+    std::vector<std::string> convert = {"soffice",    "-env:UserInstallation=file://" + (dir / "profile").string(),
+                                        "--headless", "--convert-to",
+                                        "pdf",        "--outdir",
+                                        dir.string()};
     std::vector<fs::path> pdfs;
     for (size_t from = 0; from < paragraphs.size(); from += batch) {
-        const std::vector<GeneratedParagraph> part(paragraphs.begin() + long(from),
-                                                   paragraphs.begin() + long(std::min(paragraphs.size(), from + batch)));
+        const std::vector<GeneratedParagraph> part(
+            paragraphs.begin() + long(from), paragraphs.begin() + long(std::min(paragraphs.size(), from + batch)));
         const fs::path rtf = dir / ("batch" + std::to_string(from / batch) + ".rtf");
         std::ofstream(rtf, std::ios::binary) << paged_document(part, kTextTwips, kMarginTwips);
         convert.push_back(rtf.string());
@@ -561,10 +562,11 @@ std::string describe_verdict(const ParagraphVerdict& v)
     if (!v.missing.empty())
         out += "  LibreOffice's lines are missing: " + v.missing + "\n";
     if (v.difference)
-        out += "  " + std::string(v.difference->breaks == "letters" ? "other letters on a line at"
-                                  : v.difference->breaks == "ours"  ? "print ends a line where LibreOffice does not:"
-                                  : v.difference->breaks == "width" ? "the two measures of the text differ, first at"
-                                                                    : "LibreOffice ends a line where print does not:") +
+        out += "  " +
+               std::string(v.difference->breaks == "letters" ? "other letters on a line at"
+                           : v.difference->breaks == "ours"  ? "print ends a line where LibreOffice does not:"
+                           : v.difference->breaks == "width" ? "the two measures of the text differ, first at"
+                                                             : "LibreOffice ends a line where print does not:") +
                " \"" + v.difference->at + "\"\n";
     if (v.known)
         out += "  known: " + v.known->reason + "\n";

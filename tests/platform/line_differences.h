@@ -106,9 +106,9 @@ struct ParagraphVerdict {
 // Print's lines and LibreOffice's of every paragraph: the paragraphs go `batch` to an RTF
 // in `dir`, all of them converted by one run of LibreOffice. False with `error` set when
 // LibreOffice converts none.
-bool lines_beside_libreoffice(const std::vector<GeneratedParagraph>& paragraphs, const std::vector<KnownDifference>& known,
-                              const std::filesystem::path& dir, size_t batch, std::vector<ParagraphVerdict>* verdicts,
-                              std::string* error);
+bool lines_beside_libreoffice(const std::vector<GeneratedParagraph>& paragraphs,
+                              const std::vector<KnownDifference>& known, const std::filesystem::path& dir, size_t batch,
+                              std::vector<ParagraphVerdict>* verdicts, std::string* error);
 
 // A verdict's difference as a failure message: the paragraph's description (its seed
 // first), the difference, its RTF and both programs' lines.

@@ -442,9 +442,10 @@ TEST(RichTextLayout, ATabGoesWithTheWordAfterItOntoTheNextLine)
         std::string (*rtf)(const std::string& words, int twips); // the text, its lines `twips` wide
     };
     const Case cases[] = {
-        {"plain", [](const std::string& w, int twips) { return "\\pard\\ri" + std::to_string(6804 - twips) + " " + w + "\\par"; }},
-        {"justified",
-         [](const std::string& w, int twips) { return "\\pard\\qj\\ri" + std::to_string(6804 - twips) + " " + w + "\\par"; }},
+        {"plain", [](const std::string& w,
+                     int twips) { return "\\pard\\ri" + std::to_string(6804 - twips) + " " + w + "\\par"; }},
+        {"justified", [](const std::string& w,
+                         int twips) { return "\\pard\\qj\\ri" + std::to_string(6804 - twips) + " " + w + "\\par"; }},
         {"in a cell",
          [](const std::string& w, int twips) {
              return "\\trowd\\trgaph0\\cellx" + std::to_string(twips) + "\\pard\\intbl " + w + "\\cell\\row";
@@ -453,8 +454,8 @@ TEST(RichTextLayout, ATabGoesWithTheWordAfterItOntoTheNextLine)
     for (const Case& c : cases)
         for (int twips = 1500; twips <= 4500; twips += 150) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(twips) + " twips");
-            const richtext::Document doc =
-                read_rtf_bytes("{\\rtf1{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 " + c.rtf(words, twips) + "}");
+            const richtext::Document doc = read_rtf_bytes("{\\rtf1{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 " +
+                                                          c.rtf(words, twips) + "}");
             bool found = false;
             for (const richtext::PrintedLine& line : richtext::printed_lines(doc, 6804 / richtext::kTwipsPerMm))
                 for (size_t k = 0; k < line.places.size(); ++k) {

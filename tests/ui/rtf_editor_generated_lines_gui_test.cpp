@@ -51,13 +51,14 @@ protected:
         qmtest::LineLetters lines;
         int line_y = 0;
         for (size_t i = 0; i < shown.positions.size(); ++i) {
-            const std::u32string letters =
-                qmtest::comparable_letters(std::u32string(1, char32_t(shown.value[i].GetValue())), false);
+            const std::u32string letters = qmtest::comparable_letters(
+                std::u32string(1, char32_t(shown.value[i].GetValue())), false);
             if (letters.empty())
                 continue;
             // (a plain paragraph's line is read from the editor's layout, wherever it scrolls
             // to; a cell's from where its caret stands, the cells all in view)
-            const wxRichTextLine* line = paragraph.in_cell ? nullptr : text().GetBuffer().GetLineAtPosition(shown.positions[i]);
+            const wxRichTextLine* line = paragraph.in_cell ? nullptr
+                                                           : text().GetBuffer().GetLineAtPosition(shown.positions[i]);
             const int y = line ? line->GetAbsolutePosition().y : rtftest::caret_at(text(), shown.positions[i]).y;
             if (lines.empty() || std::abs(y - line_y) > half_size_px) {
                 lines.emplace_back();

@@ -91,8 +91,8 @@ TEST_F(RtfEditorLabelsTest, TheRoomGoesWithTheLastRightToLeftItem)
                                "\\pard\\qr\\f0\\fs24 Name: ____________\\par}";
     const std::string items = kLabelsHead + kRightToLeftItem + kRightToLeftItem + "}";
     // (all of it deleted, the last paragraph's format stays: the items go whole)
-    const std::string items_then_name =
-        kLabelsHead + kRightToLeftItem + kRightToLeftItem + "\\pard\\f0\\fs24 Name:\\par}";
+    const std::string items_then_name = kLabelsHead + kRightToLeftItem + kRightToLeftItem +
+                                        "\\pard\\f0\\fs24 Name:\\par}";
     struct Case {
         const char* name;
         std::string loaded;

@@ -426,7 +426,7 @@ TEST_F(RtfEditorOnScreenTest, ScriptKeysToggleSuperscriptAndSubscript)
         int modifiers;
     };
     const Key super{'=', wxMOD_CONTROL | wxMOD_SHIFT}, sub{'=', wxMOD_CONTROL}, left{WXK_LEFT, wxMOD_SHIFT},
-              home{WXK_HOME, wxMOD_SHIFT};
+        home{WXK_HOME, wxMOD_SHIFT};
     struct Case {
         const char* name;
         std::string body;
@@ -434,7 +434,8 @@ TEST_F(RtfEditorOnScreenTest, ScriptKeysToggleSuperscriptAndSubscript)
         std::vector<Key> keys;
         const char* scripts; // script_marks() after the keys
     };
-    const std::string row = "\\trowd\\trgaph108\\cellx2500\\cellx5000\\pard\\intbl\\f0\\fs24 Area:\\cell cm2\\cell\\row";
+    const std::string row =
+        "\\trowd\\trgaph108\\cellx2500\\cellx5000\\pard\\intbl\\f0\\fs24 Area:\\cell cm2\\cell\\row";
     const Case cases[] = {
         {"typed-raised", "\\pard\\f0\\fs24 x\\par", 1, {super, {'2', 0}, super, {'y', 0}}, ".^. "},
         {"typed-lowered", "\\pard\\f0\\fs24 H\\par", 1, {sub, {'2', 0}, sub, {'O', 0}}, "._. "},
