@@ -6,9 +6,15 @@
 
 namespace SVG {
 
+namespace {
+
+constexpr const char* kSvgAttributes[] = {"width", "height", "viewBox"};
+
+} // namespace
+
 Document::Document() : Node(this, nullptr)
 {
-    DeclareAttributes({"width", "height", "viewBox"});
+    DeclareAttributes(kSvgAttributes);
 }
 
 Document::Document(const Document& other) : Node(other), stylesheet_(other.stylesheet_)

@@ -8,33 +8,45 @@
 
 namespace SVG {
 
-void AttributeTexts::Declare(std::initializer_list<const char*> names)
+int AttributeTexts::IndexOf(std::string_view name) const
 {
-    for (const char* name : names)
-        entries_.emplace_back(name, std::string());
-}
-
-const std::string* AttributeTexts::Find(const std::string& name) const
-{
-    for (const auto& entry : entries_) {
-        if (entry.first == name)
-            return &entry.second;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (name == names_[i])
+            return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
 }
 
-bool AttributeTexts::Set(const std::string& name, const std::string& value)
+const std::string* AttributeTexts::Find(std::string_view name) const
 {
-    for (auto& entry : entries_) {
-        if (entry.first == name) {
-            entry.second = value;
+    static const std::string kNotGiven;
+    const int index = IndexOf(name);
+    if (index < 0)
+        return nullptr;
+    for (const auto& [given, text] : texts_) {
+        if (given == index)
+            return &text;
+    }
+    return &kNotGiven;
+}
+
+bool AttributeTexts::Set(std::string_view name, const std::string& value)
+{
+    const int index = IndexOf(name);
+    if (index < 0)
+        return false;
+    for (auto& [given, text] : texts_) {
+        if (given == index) {
+            text = value;
             return true;
         }
     }
-    return false;
+    if (!value.empty())
+        texts_.emplace_back(static_cast<std::uint8_t>(index), value);
+    return true;
 }
 
-std::string AttributeTexts::Get(const std::string& name) const
+std::string AttributeTexts::Get(std::string_view name) const
 {
     const std::string* text = Find(name);
     return text ? *text : std::string();
@@ -221,7 +233,7 @@ void Node::BuildStyle(Renderer& renderer)
     for (double& dash : style_.GetDashArray())
         dash = style_.ParseLength(number_to_text(dash * y_scale) + "pt", 0.0, kUnitPt);
     if (style_data_)
-        style_data_->Set(style_);
+        style_data_->Set(style_, DrawsText());
 }
 
 void Node::BuildClipBox()

@@ -7,9 +7,11 @@
 #include "svg/paint_style.h"
 #include "svg/renderer.h"
 
-#include <initializer_list>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class wxColour;
@@ -28,18 +30,25 @@ struct ClipBox {
     double height = 0.0;
 };
 
-// The texts of an element's own attributes, in the element's order.
+// The texts of an element's own attributes. Only the attributes given a text hold one: a
+// picture of many elements keeps no room for the attributes they leave out.
 class AttributeTexts {
 public:
-    void Declare(std::initializer_list<const char*> names);
-    // Null when `name` is not one of the element's own attributes.
-    const std::string* Find(const std::string& name) const;
+    // `names` (the element kind's own list) lives as long as the program.
+    void Declare(std::span<const char* const> names) { names_ = names; }
+    // Null when `name` is not one of the element's own attributes; the empty text for one
+    // that was not given.
+    const std::string* Find(std::string_view name) const;
     // False when `name` is not one of the element's own attributes.
-    bool Set(const std::string& name, const std::string& value);
-    std::string Get(const std::string& name) const;
+    bool Set(std::string_view name, const std::string& value);
+    std::string Get(std::string_view name) const;
 
 private:
-    std::vector<std::pair<std::string, std::string>> entries_;
+    // The index of `name` in names_, or -1.
+    int IndexOf(std::string_view name) const;
+
+    std::span<const char* const> names_;
+    std::vector<std::pair<std::uint8_t, std::string>> texts_; // (index in names_, text)
 };
 
 class Node : public CSS::Node {
@@ -92,8 +101,10 @@ public:
     const ComputedStyle& GetComputedStyle() const { return computed_; }
 
 protected:
+    // Whether the node draws text: only such a node's style data holds a font.
+    virtual bool DrawsText() const { return false; }
     // Element constructors name their own attribute texts.
-    void DeclareAttributes(std::initializer_list<const char*> names) { own_.Declare(names); }
+    void DeclareAttributes(std::span<const char* const> names) { own_.Declare(names); }
     std::string Attribute(const char* name) const { return own_.Get(name); }
     void SetDocumentAndParent(Document* document, Node* parent);
     // A length attribute in points times the document's x or y scale.

@@ -66,7 +66,7 @@ private:
 
 class DumpStyleData : public SVG::StyleData {
 public:
-    void Set(const PaintStyle&) override {}
+    void Set(const PaintStyle&, bool) override {}
 };
 
 class DumpImageData : public SVG::ImageData {
