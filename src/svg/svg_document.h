@@ -40,6 +40,8 @@ public:
     // Reading and writing SVG text. The tree comes from the bounded XML reader
     // (util/xml_reader.h).
     bool LoadXml(const wxXmlNode* root);
+    // The same from a tree given up to the document: its nodes are freed as they are read.
+    bool LoadXml(qmutil::XmlTree tree);
     bool LoadFile(const std::string& file_name);
     void WriteXml(XmlWriter& writer, const Node& node) const;
     void ToXml(XmlWriter& writer) const;
@@ -51,6 +53,8 @@ public:
     qmutil::XmlCounts CountSavedText() const;
 
 private:
+    bool Load(wxXmlNode* root, bool owned);
+
     double x_scale_ = 1.0;
     double y_scale_ = 1.0;
     CSS::Stylesheet stylesheet_;
