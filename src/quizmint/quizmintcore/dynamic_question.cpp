@@ -601,7 +601,7 @@ void DynamicQuestion::loadLayouts(const qmutil::SharedXmlTree& node, bool soluti
             continue;
         // The layout replaced goes first, so that a large picture is not held twice.
         (solution ? solutionLayout : questionLayout).reset();
-        (solution ? solutionLayout : questionLayout) = std::make_unique<LayoutInstance>(node, *child);
+        (solution ? solutionLayout : questionLayout) = std::make_unique<LayoutInstance>(*child);
         // The saved text was not made by the code that ran while the test opened.
         codeError.clear();
         templateErrors[solution].clear();

@@ -9,6 +9,7 @@
 #include "tex/files/tex_exceptions.h"
 #include "tex/runner/tex_runner.h"
 #include "util/c_locale_number.h"
+#include "util/packed_xml.h"
 #include "util/text_helpers.h"
 #include "util/xml_writer.h"
 
@@ -28,9 +29,10 @@ namespace {
 // as the saved element had it.
 class SavedPicture : public ImageInstance {
 public:
-    // `image` is the saved element, kept as it is: clones share it.
-    SavedPicture(const wxString& tag, qmutil::SharedXmlTree image)
-        : ImageInstance(tag), saved(std::move(image)), picture(svgChild(*saved), tag)
+    // The saved element `image` is kept packed (clones share it): a picture of many
+    // elements is held as its document, not also as the nodes it was read from.
+    SavedPicture(const wxString& tag, const wxXmlNode& image)
+        : ImageInstance(tag), saved(image), picture(svgChild(image), tag)
     {
     }
     std::unique_ptr<ImageInstance> clone() const override { return std::make_unique<SavedPicture>(*this); }
@@ -38,8 +40,18 @@ public:
     void draw(wxGraphicsContext* gc) const override { picture.draw(gc); }
     void save(XmlWriter& writer) const override
     {
-        for (const wxXmlNode* child = saved->GetChildren(); child != nullptr; child = child->GetNext())
-            writer.AppendCopy(*child);
+        const qmutil::XmlTree image = saved.Unpack();
+        wxXmlNode* child = image.GetRoot()->GetChildren();
+        image.GetRoot()->SetChildren(nullptr);
+        while (child != nullptr) {
+            wxXmlNode* next = child->GetNext();
+            child->SetNext(nullptr);
+            child->SetParent(nullptr);
+            qmutil::XmlTree tree;
+            tree.Adopt(child);
+            writer.Append(std::move(tree));
+            child = next;
+        }
     }
 
 private:
@@ -51,7 +63,7 @@ private:
         return nullptr;
     }
 
-    qmutil::SharedXmlTree saved;
+    qmutil::PackedXml saved;
     SvgInstance picture;
 };
 
@@ -98,16 +110,6 @@ LayoutInstance::LayoutInstance(const LayoutInstance& other)
 
 LayoutInstance::LayoutInstance(const wxXmlNode& element)
 {
-    restore(element, nullptr);
-}
-
-LayoutInstance::LayoutInstance(const qmutil::SharedXmlTree& owner, const wxXmlNode& element)
-{
-    restore(element, &owner);
-}
-
-void LayoutInstance::restore(const wxXmlNode& element, const qmutil::SharedXmlTree* owner)
-{
     if (element.GetName() != "layout")
         throw LoadError("Not a layout instance.");
     for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
@@ -121,10 +123,7 @@ void LayoutInstance::restore(const wxXmlNode& element, const qmutil::SharedXmlTr
             const wxString tag = child->GetAttribute("tag", wxString());
             if (tag.empty())
                 wxLogWarning("%s", "Image tag is empty");
-            // Within a shared tree the picture keeps its element where it lies.
-            qmutil::SharedXmlTree image = owner != nullptr ? qmutil::SharedXmlTree(*owner, child)
-                                                           : qmutil::share_xml_copy(*child);
-            images.push_back(std::make_unique<SavedPicture>(tag, std::move(image)));
+            images.push_back(std::make_unique<SavedPicture>(tag, *child));
         }
     }
 }

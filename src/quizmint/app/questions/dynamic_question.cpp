@@ -44,9 +44,9 @@ void DynamicQuestion::SetEngineQuestion(std::unique_ptr<EngineQuestion> engine)
 
 namespace {
 
-bool holds_layout(const std::shared_ptr<const wxXmlNode>& section)
+bool holds_layout(const wxXmlNode* section)
 {
-    if (!section)
+    if (section == nullptr)
         return false;
     for (const wxXmlNode* child = section->GetChildren(); child != nullptr; child = child->GetNext())
         if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "layout")
@@ -86,8 +86,16 @@ void DynamicQuestion::RestoreSaved(wxXmlNode& element)
 {
     const auto taken = take_saved_elements(element);
     SavedElements saved;
-    for (const auto& [name, tree] : taken)
-        (name == "uistate" ? saved.uistate : name == "qdata" ? saved.qdata : saved.sdata) = tree;
+    const wxXmlNode* layouts[2] = {nullptr, nullptr}; // the question's and the solution's
+    for (const auto& [name, tree] : taken) {
+        (name == "uistate" ? saved.uistate : name == "qdata" ? saved.qdata : saved.sdata) = qmutil::PackedXml(*tree);
+        if (name != "uistate")
+            layouts[name == "sdata" ? 1 : 0] = tree.get();
+    }
+    for (const wxXmlNode* section : layouts) {
+        if (section != nullptr)
+            qmutil::add_counts(saved.counts, qmutil::count_xml_tree(*section));
+    }
     // Whatever the engine makes of them, the elements are kept first.
     auto keep = [&] {
         saved.stamp = m_engine ? m_engine->variationStamp() : 0;
@@ -111,7 +119,7 @@ void DynamicQuestion::RestoreSaved(wxXmlNode& element)
     }
     // Without a typeset question and solution the elements hold no variation: what is
     // shown is the one generated on loading, and that is what a save must keep.
-    if (m_engine && !(holds_layout(saved.qdata) && holds_layout(saved.sdata))) {
+    if (m_engine && !(holds_layout(layouts[0]) && holds_layout(layouts[1]))) {
         m_saved.reset();
         return;
     }
@@ -233,17 +241,8 @@ PartSize DynamicQuestion::GetSize(int part)
 qmutil::XmlCounts DynamicQuestion::CountSavedVariation() const
 {
     qmutil::XmlCounts counts;
-    if (SavedElementsCurrent()) {
-        if (m_saved->counts)
-            return *m_saved->counts;
-        for (const auto* element : {m_saved->qdata.get(), m_saved->sdata.get()}) {
-            if (element == nullptr)
-                continue;
-            qmutil::add_counts(counts, qmutil::count_xml_tree(*element));
-        }
-        m_saved->counts = counts;
-        return counts;
-    }
+    if (SavedElementsCurrent())
+        return m_saved->counts;
     return m_engine ? m_engine->countSavedLayouts() : counts;
 }
 
@@ -263,10 +262,10 @@ void DynamicQuestion::SaveContents(XmlWriter& writer)
         // saved, byte for byte, whatever the engine could read of it.
         writer.BeginChildren();
         const char* names[] = {"uistate", "qdata", "sdata"};
-        const wxXmlNode* elements[] = {m_saved->uistate.get(), m_saved->qdata.get(), m_saved->sdata.get()};
+        const qmutil::PackedXml* elements[] = {&m_saved->uistate, &m_saved->qdata, &m_saved->sdata};
         for (int i = 0; i < 3; ++i) {
-            if (elements[i] != nullptr) {
-                writer.AppendCopy(*elements[i]);
+            if (!elements[i]->empty()) {
+                writer.Append(elements[i]->Unpack());
             } else {
                 writer.OpenElement(names[i]);
                 writer.BeginChildren();
