@@ -81,6 +81,8 @@ public:
     // parse_length with this style's font size.
     double ParseLength(const std::string& text, double reference, int unit_code) const;
 
+    bool operator==(const BoxStyle&) const = default;
+
 private:
     void ApplyBorder(int side, const std::string& value);
     void ApplyFourSides(std::array<double, 4>& sides, const std::string& value);
@@ -126,6 +128,8 @@ public:
     int GetLineJoin() const { return line_join_; } // 0 miter, 1 round, 2 bevel
     int GetFillRule() const { return fill_rule_; } // 0 nonzero, 1 evenodd
     int GetTextAnchor() const { return anchor_; }  // 0 start, 1 middle, 2 end
+
+    bool operator==(const PaintStyle&) const = default;
 
 private:
     StyleColour fill_;

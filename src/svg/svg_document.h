@@ -6,6 +6,8 @@
 #include "svg/svg_node.h"
 #include "util/xml_reader.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 class XmlWriter;
@@ -32,6 +34,12 @@ public:
     // (0, 0, width, height) with the width and height attributes in points, unscaled.
     void GetBBox(double& x, double& y, double& width, double& height) const override;
 
+    // The style data of a node of this style: during a build, the data of the node built
+    // before it when their styles are the same (a picture's many like elements share one).
+    std::shared_ptr<const StyleData> StyleDataFor(const PaintStyle& style, bool text, Renderer& renderer);
+    // New style data of this style, or null when the renderer makes none.
+    static std::shared_ptr<const StyleData> MakeStyleData(const PaintStyle& style, bool text, Renderer& renderer);
+
     double GetXScale() const { return x_scale_; }
     double GetYScale() const { return y_scale_; }
     CSS::Stylesheet& GetStylesheet() { return stylesheet_; }
@@ -55,6 +63,14 @@ public:
 private:
     bool Load(wxXmlNode* root, bool owned);
 
+    // The style data made last in the build under way (none outside one).
+    struct LastStyle {
+        PaintStyle style;
+        bool text = false;
+        std::shared_ptr<const StyleData> data;
+    };
+    bool building_ = false;
+    std::optional<LastStyle> last_style_;
     double x_scale_ = 1.0;
     double y_scale_ = 1.0;
     CSS::Stylesheet stylesheet_;

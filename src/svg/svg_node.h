@@ -7,7 +7,6 @@
 #include "svg/paint_style.h"
 #include "svg/renderer.h"
 
-#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,25 +29,29 @@ struct ClipBox {
     double height = 0.0;
 };
 
-// The texts of an element's own attributes. Only the attributes given a text hold one: a
-// picture of many elements keeps no room for the attributes they leave out.
+// The texts of an element's own attributes, packed into one string: a picture of many
+// elements keeps a few bytes an element for them, and nothing for those left out.
 class AttributeTexts {
 public:
     // `names` (the element kind's own list) lives as long as the program.
     void Declare(std::span<const char* const> names) { names_ = names; }
-    // Null when `name` is not one of the element's own attributes; the empty text for one
-    // that was not given.
-    const std::string* Find(std::string_view name) const;
+    // Whether `name` is one of the element's own attributes.
+    bool Declares(std::string_view name) const { return IndexOf(name) >= 0; }
     // False when `name` is not one of the element's own attributes.
     bool Set(std::string_view name, const std::string& value);
+    // The empty text for an attribute not given or not the element's own.
     std::string Get(std::string_view name) const;
 
 private:
     // The index of `name` in names_, or -1.
     int IndexOf(std::string_view name) const;
+    // Where the text of the attribute at `index` starts in texts_ (at its index byte), or npos.
+    std::size_t Locate(int index, std::size_t& length, std::size_t& text) const;
 
     std::span<const char* const> names_;
-    std::vector<std::pair<std::uint8_t, std::string>> texts_; // (index in names_, text)
+    // Each given attribute: its index in names_ (one byte), its length (base 128, low
+    // bits first), its text.
+    std::string texts_;
 };
 
 class Node : public CSS::Node {
@@ -85,7 +88,7 @@ public:
     virtual void GetBBox(double& x, double& y, double& width, double& height) const = 0;
 
     void AppendChild(std::unique_ptr<Node> child);
-    void SetStyleData(std::unique_ptr<StyleData> style_data);
+    void SetStyleData(std::shared_ptr<const StyleData> style_data);
     void GetSize(double& width, double& height) const;
     // Gives every node below this one a "fill" and a "stroke" declaration of the colour in
     // front of its inline style, so the colour wins over what the node declared.
@@ -97,8 +100,9 @@ public:
     const StyleData* GetStyleData() const { return style_data_.get(); }
     const Matrix2D& GetMatrix() const { return matrix_; }
     const ClipBox& GetClipBox() const { return clip_; }
-    // The cascade's result of the last build (kept for diagnostics).
-    const ComputedStyle& GetComputedStyle() const { return computed_; }
+    // The cascade's result for this node, as a build computes it (not kept: a picture of
+    // many elements would hold it for each).
+    ComputedStyle ComputeStyle() const;
 
 protected:
     // Whether the node draws text: only such a node's style data holds a font.
@@ -118,11 +122,12 @@ protected:
     void DrawTransformed(Renderer& renderer, F&& draw);
 
     PaintStyle style_;
-    std::unique_ptr<StyleData> style_data_;
+    // Shared with the nodes of the same style built next to this one.
+    std::shared_ptr<const StyleData> style_data_;
 
 private:
     void BuildStyle(Renderer& renderer);
-    void BuildClipBox();
+    void BuildClipBox(const ComputedStyle& computed);
     void BuildMatrix();
 
     NodeList children_;
@@ -136,7 +141,6 @@ private:
     AttributeTexts own_;
     Matrix2D matrix_;
     ClipBox clip_;
-    ComputedStyle computed_;
 };
 
 template <typename F>
