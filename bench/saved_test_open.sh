@@ -83,9 +83,20 @@ test_file() {
 }
 
 for n in $rects; do
+    if [ "$n" -le 200000 ]; then
+        code="for i = 0, $n - 1 do print('<rect x=\"' .. i % 600 .. '\" y=\"' .. i % 400 .. '\" width=\"3\" height=\"2\" style=\"fill:#3050c0\"/>') end"
+    else
+        # Beyond 200,000 the rectangles are written short, 1,000 to a line, to stay within
+        # the question code's print limit (16 MB): '<rect x="D" width="3" height="2"/>'
+        # with D = i % 10, left out where it is 0.
+        code="for j = 0, math.floor(($n - 1) / 1000) do local line = {}
+  for i = j * 1000, math.min(j * 1000 + 999, $n - 1) do line[#line + 1] = i % 10 == 0 and '<rect width=\"3\" height=\"2\"/>'
+    or '<rect x=\"' .. i % 10 .. '\" width=\"3\" height=\"2\"/>' end
+  print(table.concat(line)) end"
+    fi
     add_question "rects-$n" "A picture of $n rectangles." "<svg file='q/rects-$n/fig.xml' pos=\"'fig'\"/>" \
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"60mm\" height=\"40mm\" viewBox=\"0 0 600 400\">
-<?lua for i = 0, $n - 1 do print('<rect x=\"' .. i % 600 .. '\" y=\"' .. i % 400 .. '\" width=\"3\" height=\"2\" style=\"fill:#3050c0\"/>') end ?>
+<?lua $code ?>
 </svg>"
     test_file "rects-$n" "rects-$n"
 done

@@ -150,15 +150,11 @@ public:
             stack_.push_back({*it, parent, depth});
         if (!owned_)
             return;
-        wxXmlNode* child = element->GetChildren();
-        element->SetChildren(nullptr);
-        while (child != nullptr) {
-            wxXmlNode* next = child->GetNext();
-            child->SetNext(nullptr);
-            child->SetParent(nullptr);
+        children.clear();
+        qmutil::detach_children(*element, children);
+        for (wxXmlNode* child : children) {
             if (!kept(child))
                 qmutil::free_xml_tree(child);
-            child = next;
         }
         delete element;
     }

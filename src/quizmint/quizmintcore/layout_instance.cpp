@@ -41,17 +41,13 @@ public:
     void save(XmlWriter& writer) const override
     {
         const qmutil::XmlTree image = saved.Unpack();
-        wxXmlNode* child = image.GetRoot()->GetChildren();
-        image.GetRoot()->SetChildren(nullptr);
-        while (child != nullptr) {
-            wxXmlNode* next = child->GetNext();
-            child->SetNext(nullptr);
-            child->SetParent(nullptr);
-            qmutil::XmlTree tree;
-            tree.Adopt(child);
-            writer.Append(std::move(tree));
-            child = next;
-        }
+        std::vector<wxXmlNode*> detached;
+        qmutil::detach_children(*image.GetRoot(), detached);
+        std::vector<qmutil::XmlTree> children(detached.size());
+        for (std::size_t i = 0; i < detached.size(); ++i)
+            children[i].Adopt(detached[i]);
+        for (qmutil::XmlTree& child : children)
+            writer.Append(std::move(child));
     }
 
 private:
