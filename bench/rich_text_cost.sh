@@ -65,6 +65,16 @@
 #   styled-word   0.72 s  0.83 s  ->  0.82 s  0.96 s
 # (after, the words' lines fill the picture's 1000 mm: the rest is the picture's size, as
 # much as the same letters in one run cost; 40,000 pairs of raised-word: 3.41 s -> 1.66 s).
+# and the cost of a word followed by a run of N marks through `qmtool rtf render`, beside the
+# same run of letters (N = 10,000 and 100,000):
+#   word-commas  Answer,,,,...   word-dots  Answer....   word-letters  Answeraaaa...
+#                                               goal: a run of marks costs what letters do
+# Measured on the shared 8-core machine (RUNS=3, medians of CPU seconds; RelWithDebInfo
+# builds), before and after a run of marks wider than its line was broken where the line is
+# full (it made a line of each mark):
+#   word-commas   1.68 s  15.49 s  ->  0.14 s  0.52 s
+#   word-dots     1.64 s  17.19 s  ->  0.09 s  0.34 s
+#   word-letters  0.14 s   0.34 s  ->  0.19 s  0.36 s
 # Usage: bench/rich_text_cost.sh [BUILD_DIR]   (default build-rel: a Release build
 # without sanitizers). RUNS=N runs each command N times and reports the median (default 3);
 # ONLY=PATTERN runs only the inputs whose names match the shell pattern (e.g. ONLY='sides-*').
@@ -150,6 +160,27 @@ for spec in "raised-word \\super \\sub" "moved-word \\up6 \\dn6" "sized-word \\f
     for count in 10000 20000; do
         file=$work/$name-$count.rtf
         word_of_runs "$count" "$2" "$3" >"$file"
+        kb=$(($(stat -c %s "$file") / 1024))
+        read -r seconds mb cpu < <(measure render "$file")
+        printf '%-18s %8d %8d   %-7s %8s %8s %8s cpu\n' "$name" "$count" "$kb" render "$seconds" "$mb" "$cpu"
+    done
+done
+
+# A word followed by $1 of the mark $2 (a dotted answer line, commas, or letters for the same
+# run's cost), laid out at 170 mm.
+word_and_marks() {
+    printf '%s\\pard\\f0\\fs24 Name: Answer' "$head"
+    MARK=$2 awk -v n="$1" 'BEGIN { for (i = 0; i < n; ++i) printf "%s", ENVIRON["MARK"]; }'
+    printf ' end\\par\n}\n'
+}
+
+for spec in "word-commas ," "word-dots ." "word-letters a"; do
+    set -- $spec
+    name=$1
+    [[ $name == ${ONLY:-*} ]] || continue
+    for count in 10000 100000; do
+        file=$work/$name-$count.rtf
+        word_and_marks "$count" "$2" >"$file"
         kb=$(($(stat -c %s "$file") / 1024))
         read -r seconds mb cpu < <(measure render "$file")
         printf '%-18s %8d %8d   %-7s %8s %8s %8s cpu\n' "$name" "$count" "$kb" render "$seconds" "$mb" "$cpu"

@@ -61,6 +61,29 @@ TEST_F(DbQmtool, PackAndUnpackRoundTrip)
     EXPECT_NE(result.output.find("chapter 2: Custom Questions\n"), std::string::npos) << result.output;
 }
 
+TEST_F(DbQmtool, PackTakesNothingFromOutsideTheFolder)
+{
+    namespace fs = std::filesystem;
+    const auto src = dir / "src";
+    fs::create_directories(src / "q");
+    fs::create_directories(dir / "elsewhere");
+    qmtest::write_file(dir / "secret.txt", "not the database's");
+    qmtest::write_file(dir / "elsewhere" / "far.lua", "far = 1");
+    qmtest::write_file(src / "database.xml", catalogue("packed", "<chapter num=\"1\">One</chapter>"));
+    qmtest::write_file(src / "q" / "own.lua", "own = 1");
+    fs::create_symlink(dir / "secret.txt", src / "secret.txt");
+    fs::create_symlink(dir / "elsewhere", src / "linkdir");
+    fs::create_symlink(fs::path("q") / "own.lua", src / "alias.lua");
+
+    const auto result = qmtest::run_program({qmtool(), "pack", src.string(), (dir / "p.qmx").string()});
+    ASSERT_EQ(result.status, 0) << result.output;
+    Quizmint::ZipFileReader reader(wxString((dir / "p.qmx").string()), false);
+    std::vector<std::string> names;
+    for (const auto& name : reader.GetArchiveOrder())
+        names.push_back(name.ToStdString());
+    EXPECT_EQ(names, (std::vector<std::string>{"database.xml", "alias.lua", "q/own.lua"}));
+}
+
 TEST_F(DbQmtool, ErrorsGiveNonZeroStatus)
 {
     qmtest::write_file(dir / "garbage.qmx", "not an archive");

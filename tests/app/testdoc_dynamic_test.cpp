@@ -1,11 +1,16 @@
 // Dynamic questions in a saved test: a test made from the sample database's generated
 // questions resaves to identical bytes, and a question's saved "uistate", "qdata" and
-// "sdata" survive loading and saving whether or not its database still has it.
+// "sdata" survive loading and saving whether or not its database still has it; a test of
+// questions that fail, or print with an error in their code, names them when opened again
+// as it did when made.
 #include "testdoc_fixtures.h"
 
 #include "common/test_environment.h"
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/questions/dynamic_question.h"
+#include "quizmint/app/questions/question_failures.h"
+#include "quizmint/quizmintcore/saved_report.h"
+#include "quizmintcore/sample_database.h"
 #include "quizmint/app/testdoc/test_database_host.h"
 #include "quizmint/app/testdoc/test_document.h"
 #include "lowered_file_bounds.h"
@@ -15,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 #include <wx/log.h>
 
 namespace fs = std::filesystem;
@@ -51,6 +57,24 @@ protected:
                 if (question->GetUid() == uid)
                     return question;
         return nullptr;
+    }
+    // Adds the database's questions `uids` to doc, in order, each loaded.
+    void add_questions(TestDocument& doc, const std::vector<const char*>& uids)
+    {
+        doc.SetDatabaseHost(host.get());
+        for (const char* uid : uids) {
+            Quizmint::Question* question = find(uid);
+            ASSERT_NE(question, nullptr) << uid;
+            question->Load();
+            doc.AddQuestion(question, -1, true);
+        }
+    }
+    // Saves doc at path and clears it; the deciphered text of the file.
+    std::string saved_text(TestDocument& doc, const fs::path& path)
+    {
+        EXPECT_TRUE(doc.SaveFile(wxString::FromUTF8(path.string())));
+        doc.ClearQuestions();
+        return tdtest::decipher(qmtest::read_file(path));
     }
     // Opens the database, adds its question `uid` to doc and saves doc at path; the
     // question, loaded (null when the database lacks it).
@@ -89,17 +113,9 @@ TEST_F(DynamicTestFiles, SavedVariationsResaveByteForByte)
 {
     ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "sample.qmx").string())));
     TestDocument doc;
-    doc.SetDatabaseHost(host.get());
-    for (const char* uid : {"gen-add", "gen-powers", "gen-money"}) {
-        Quizmint::Question* question = find(uid);
-        ASSERT_NE(question, nullptr) << uid;
-        question->Load();
-        doc.AddQuestion(question, -1, true);
-    }
+    add_questions(doc, {"gen-add", "gen-powers", "gen-money"});
     const fs::path path = dir / "dynamic.tst";
-    ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(path.string())));
-    doc.ClearQuestions();
-    const std::string original = tdtest::decipher(qmtest::read_file(path));
+    const std::string original = saved_text(doc, path);
     for (const char* uid : {"gen-add", "gen-powers", "gen-money"}) {
         const std::string element = question_element(original, uid);
         EXPECT_NE(element.find("<dvi>"), std::string::npos) << uid; // typeset and saved
@@ -124,15 +140,9 @@ TEST_F(DynamicTestFiles, SavedVariationsResaveByteForByte)
 TEST_F(DynamicTestFiles, VariationGeneratedOnLoadingIsSaved)
 {
     ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "sample.qmx").string())));
-    const char* uids[] = {"gen-add", "gen-powers", "gen-money", "gen-evaluate"};
+    const std::vector<const char*> uids = {"gen-add", "gen-powers", "gen-money", "gen-evaluate"};
     TestDocument doc;
-    doc.SetDatabaseHost(host.get());
-    for (const char* uid : uids) {
-        Quizmint::Question* question = find(uid);
-        ASSERT_NE(question, nullptr) << uid;
-        question->Load();
-        doc.AddQuestion(question, -1, true);
-    }
+    add_questions(doc, uids);
     const fs::path full = dir / "full.tst";
     ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(full.string())));
     doc.ClearQuestions();
@@ -294,6 +304,150 @@ TEST_F(DynamicTestFiles, WhatIsSavedOpensAgain)
     for (const Case& c : cases) {
         const std::string says = c.run().utf8_string();
         EXPECT_EQ(says.rfind(c.says, 0), 0u) << c.name << ": " << says;
+    }
+}
+
+// The sample database with questions that fail or print with an error in their code, packed
+// as `name`.qmx in `dir`: those of add_questions_with_holes, a text TeX stops after a Lua
+// error ("texstop") and a question that fails whole ("triangle").
+void write_failing_database(const fs::path& dir, const std::string& name)
+{
+    const fs::path db = dir / (name + "-files");
+    ASSERT_EQ(
+        qmtest::run_program({QMTOOL_ALL_PATH, "unpack", (fs::path(QM_DATA_DIR) / "sample.qmx").string(), db.string()})
+            .status,
+        0);
+    // An id of its own: a test finds its database by id.
+    std::string catalogue = qmtest::read_file(db / "database.xml");
+    const std::size_t id = catalogue.find("<id>") + 4;
+    catalogue.replace(id, catalogue.find("</id>") - id, name);
+    qmtest::write_file(db / "database.xml", catalogue);
+    qmtest::add_questions_with_holes(db);
+    qmtest::add_text_and_answer_question(db, "texstop", "function before() marks = 1 local x = nosuch.n name = 'x' end",
+                                         "\\input `texform(name)`", "An answer.");
+    qmtest::add_text_and_answer_question(db, "triangle", "function before() usererror('No such triangle.') end",
+                                         "A triangle.", "An answer.");
+    ASSERT_EQ(qmtest::run_program({QMTOOL_ALL_PATH, "pack", db.string(), (dir / (name + ".qmx")).string()}).status, 0);
+}
+
+// What the reports name of a test's questions, one entry a line: "Question N (CODE) failed:
+// reason" or "Question N (CODE) printed: error".
+std::vector<std::string> named_questions(const TestDocument& test)
+{
+    const Quizmint::QuestionReports reports = Quizmint::ReportedQuestions(test.GetQuestions());
+    std::vector<std::string> named;
+    for (const auto& failed : reports.failed)
+        named.push_back(failed.Name().utf8_string() + " failed: " + failed.reason.utf8_string());
+    for (const auto& printed : reports.codeErrors)
+        named.push_back(printed.Name().utf8_string() + " printed: " + printed.reason.utf8_string());
+    return named;
+}
+
+// A test made, saved and opened again names each question as it did when made: the same
+// entry, part and cause, those printed with an error in their code among them, without the
+// code of the saved texts running again; it resaves to the same bytes.
+TEST_F(DynamicTestFiles, ASavedTestNamesItsQuestionsAsTheyWereNamedWhenMade)
+{
+    write_failing_database(dir, "failing");
+    ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "failing.qmx").string())));
+    TestDocument doc;
+    add_questions(doc, {"helper", "texstop", "hole", "texanswer", "triangle", "gen-add", "gen-powers"});
+    const std::vector<std::string> whenMade = named_questions(doc);
+    const std::vector<std::string> expected = {
+        "Question 1 (helper) failed: The question's text and answer could not be made: q/helper/defs.lua:1: attempt to index "
+        "global 'nosuch' (a nil value)",
+        "Question 2 (texstop) failed: The question's text could not be made: q/texstop/defs.lua:1: attempt to index global "
+        "'nosuch' (a nil value); then TeX stopped: I can't find file `.tex'.",
+        "Question 4 (texanswer) failed: The question's answer could not be made: [string \"<q/texanswer/s.tex>\"]:2: attempt "
+        "to index global 'w' (a nil value)",
+        "Question 5 (triangle) failed: No such triangle.",
+        "Question 3 (hole) printed: q/hole/defs.lua:1: attempt to index global 'nosuch' (a nil value)",
+    };
+    ASSERT_EQ(whenMade.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(whenMade[i], expected[i]);
+    const fs::path path = dir / "failing.tst";
+    const std::string original = saved_text(doc, path);
+
+    {
+        TestDocument reopened;
+        reopened.SetDatabaseHost(host.get());
+        ASSERT_TRUE(reopened.LoadFile(wxString::FromUTF8(path.string()), false)) << reopened.GetLoadError();
+        const std::vector<std::string> whenOpened = named_questions(reopened);
+        ASSERT_EQ(whenOpened.size(), whenMade.size());
+        for (std::size_t i = 0; i < whenMade.size(); ++i)
+            EXPECT_EQ(whenOpened[i], whenMade[i]);
+        reopened.ClearQuestions();
+    }
+    EXPECT_EQ(resaved(path), original);
+}
+
+// What a test keeps of its questions' reports is read within bounds and only as far as it fits
+// what the test kept: a text past the bound, a failure of a question whose texts were both
+// kept, or a report of a question saved without either text is not taken, and the question
+// opens as one saved without a report does. A test saved without reports opens as before.
+TEST_F(DynamicTestFiles, SavedReportsAreTakenOnlyWhereTheyFitWhatTheTestKept)
+{
+    write_failing_database(dir, "failing");
+    ASSERT_TRUE(host->OpenDatabase(wxString::FromUTF8((dir / "failing.qmx").string())));
+    TestDocument doc;
+    add_questions(doc, {"helper", "hole", "triangle"});
+    const fs::path path = dir / "failing.tst";
+    const std::string original = saved_text(doc, path);
+    const std::string failure = "<failure>The question's text and answer could not be made: ";
+    const std::string codeError = "<codeerror>q/hole/defs.lua:1: ";
+    ASSERT_NE(original.find(failure), std::string::npos) << original;
+    ASSERT_NE(original.find(codeError), std::string::npos) << original;
+    const std::string helperWhenMade = "Question 1 (helper) failed: The question's text and answer could not be made: "
+                                       "q/helper/defs.lua:1: attempt to index global 'nosuch' (a nil value)";
+    // Without a report the helper's answer is generated again on opening, and named by the
+    // code that ran then; the hole's texts, both kept, name nothing of their code.
+    const std::string helperAnswer = "Question 1 (helper) failed: The question's answer could not be made: "
+                                     "q/helper/defs.lua:1: attempt to index global 'nosuch' (a nil value)";
+    const std::string holePrinted =
+        "Question 2 (hole) printed: q/hole/defs.lua:1: attempt to index global 'nosuch' (a nil "
+        "value)";
+    // Failed whole, it was saved without texts and is generated again on opening.
+    const std::string triangle = "Question 3 (triangle) failed: No such triangle.";
+    const std::string triangleEnd = "<sdata/>\n  </question>\n </questions>";
+    ASSERT_NE(original.find(triangleEnd), std::string::npos) << original;
+    const auto replaced = [&](std::string text, const std::string& what, const std::string& with) {
+        const std::size_t at = text.find(what);
+        return at == std::string::npos ? text : text.replace(at, what.size(), with);
+    };
+    const auto without = [&](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        return at == std::string::npos ? text : text.erase(at, text.find(to, at) + to.size() - at);
+    };
+    const struct {
+        const char* name;
+        std::string test;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"as saved", original, {helperWhenMade, triangle, holePrinted}},
+        {"saved without reports",
+         without(without(original, "<failure>", "</failure>"), "<codeerror>", "</codeerror>"),
+         {helperAnswer, triangle}},
+        {"a failure past the bound",
+         replaced(original, failure, "<failure>" + std::string(qm::maxSavedReportLength + 1, 'x')),
+         {helperAnswer, triangle, holePrinted}},
+        {"a failure of a question whose texts were both kept",
+         replaced(original, codeError, "<failure>Made up.</failure>" + codeError),
+         {helperWhenMade, triangle, holePrinted}},
+        {"a report of a question saved without texts",
+         replaced(original, triangleEnd,
+                  "<sdata/><failure>Made up.</failure><codeerror>Made up.</codeerror>" + triangleEnd.substr(8)),
+         {helperWhenMade, triangle, holePrinted}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path changed = dir / "changed.tst";
+        write_file(changed, tdtest::encipher(c.test));
+        TestDocument reopened;
+        reopened.SetDatabaseHost(host.get());
+        ASSERT_TRUE(reopened.LoadFile(wxString::FromUTF8(changed.string()), false)) << reopened.GetLoadError();
+        EXPECT_EQ(named_questions(reopened), c.named);
+        reopened.ClearQuestions();
     }
 }
 

@@ -1403,6 +1403,87 @@ TEST(RichTextCells, ARightToLeftRowsCellsHaveTheirLeftSideOnTheirRight)
 
 namespace {
 
+// Four rows of two empty cells with 1/2 pt sides and the row gap `gap` (twips), the first
+// cell of each row with its own left side (the border words of each row's, in order).
+std::string rows_of_left_sides(int gap, const std::vector<std::string>& left_sides)
+{
+    std::string out = kCellsHead;
+    for (const std::string& left : left_sides)
+        out += "\\trowd\\trgaph" + std::to_string(gap) + "\\trleft0" + side("t", 10) + "\\clbrdrl" + left +
+               side("b", 10) + side("r", 10) + "\\cellx4000" + kThinSides +
+               "\\cellx9000\r\n\\pard\\intbl\\cell\\pard\\intbl\\cell\\row\r\n";
+    return out + "\\pard After\\par}";
+}
+
+struct InLineCase {
+    const char* name;
+    std::string rtf;
+    const char* saved; // the file LibreOffice saved of it
+    // The middle of the rows' left sides as LibreOffice prints the RTF (its rows a row gap
+    // further right, as Word prints them) and as it prints its saved copy (mm from the
+    // text's left).
+    double left_side_mm, saved_left_side_mm;
+};
+
+// Tables whose rows start with other left sides, and where LibreOffice prints their rows
+// (its PDF's strokes).
+std::vector<InLineCase> in_line_cases()
+{
+    const std::string thin = "\\brdrs\\brdrw10", double_thin = "\\brdrdb\\brdrw10", thick = "\\brdrs\\brdrw30";
+    return {
+        {"a 1/2 pt double left side in the third row, a row gap of 108 twips",
+         rows_of_left_sides(108, {thin, thin, double_thin, thin}), "libreoffice_double_side_third_row.rtf", 0.000,
+         -1.976},
+        {"1.5 pt left sides in the third and fourth rows, no row gap",
+         rows_of_left_sides(0, {thin, thin, thick, thick}), "libreoffice_thick_sides_lower_rows.rtf", -0.071, -0.177},
+        {"a 1/2 pt double left side in the first row, a 1.5 pt one in the third, a 1.5 pt single one in the "
+         "fourth, a row gap of 10 twips",
+         rows_of_left_sides(10, {double_thin, thin, "\\brdrdb\\brdrw30", thick}),
+         "libreoffice_double_side_first_row.rtf", -0.071, -0.494},
+    };
+}
+
+} // namespace
+
+// A table's rows stand in line whatever their first cells' left sides, where LibreOffice
+// puts the table by its first row: each row's left side and the side between its cells
+// (their ink's middle, a double line's two lines as one) where the first row's are, and
+// the first row's left side where LibreOffice prints it, for the RTF and for LibreOffice's
+// saved copy of it.
+TEST(RichTextCells, RowsStandInLineWhateverTheirFirstCellsLeftSides)
+{
+    constexpr double kPx = kJunctionPxPerMm;
+    const auto mm_from_text = [](double px) { return px / kPx + kJunctionFromMm; };
+    for (const InLineCase& c : in_line_cases()) {
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (saved ? " (LibreOffice's copy)" : ""));
+            const auto canvas = rendered_wide(saved ? libreoffice_saved(c.saved) : c.rtf);
+            ASSERT_TRUE(canvas);
+            // The rows' top lines, down the first cell; a row is read half-way down.
+            const int x = int((40 - kJunctionFromMm) * kPx);
+            const std::vector<std::pair<int, int>> lines = ink_stretches(*canvas, x, x + 1, table_top(*canvas));
+            ASSERT_EQ(lines.size(), 5u);
+            // The middle of the ink from `from_mm` to `to_mm` (from the text's left) across
+            // row r.
+            const auto middle = [&](size_t r, double from_mm, double to_mm) {
+                const int y = (lines[r].second + lines[r + 1].first) / 2;
+                const auto runs = ink_runs_along(*canvas, y, int((from_mm - kJunctionFromMm) * kPx),
+                                                 int((to_mm - kJunctionFromMm) * kPx));
+                return runs.empty() ? -1000.0 : mm_from_text((runs.front().first + runs.back().second) / 2.0);
+            };
+            const double left = middle(0, -4, 4), between = middle(0, 60, 80);
+            EXPECT_NEAR(left, saved ? c.saved_left_side_mm : c.left_side_mm, 0.06);
+            for (size_t r = 1; r < 4; ++r) {
+                SCOPED_TRACE("row " + std::to_string(r));
+                EXPECT_NEAR(middle(r, -4, 4), left, 0.05);
+                EXPECT_NEAR(middle(r, 60, 80), between, 0.05);
+            }
+        }
+    }
+}
+
+namespace {
+
 // A box of LibreOffice's ink (mm): one stroke of its PDF, from the top left of the table's ink.
 struct InkRect {
     double x0, y0, x1, y1;
@@ -1418,8 +1499,40 @@ struct JunctionCase {
     std::vector<InkRect> libreoffice;
 };
 
+// A side of the cell in a row and column of a grid, and the border words of its line
+// (empty: none).
+struct GridSide {
+    int row, column;
+    char which;
+    std::string line;
+};
+
+// A 3x3 grid of empty cells 3000 twips wide with 1.5 pt double sides, but for the sides
+// `instead` gives.
+std::string double_grid(const std::vector<GridSide>& instead)
+{
+    std::string out = kCellsHead;
+    for (int r = 0; r < 3; ++r) {
+        std::vector<std::pair<std::string, int>> cells;
+        for (int c = 0; c < 3; ++c) {
+            std::string sides;
+            for (const char which : {'t', 'l', 'b', 'r'}) {
+                std::string line = "\\brdrdb\\brdrw30";
+                for (const GridSide& g : instead)
+                    if (g.row == r && g.column == c && g.which == which)
+                        line = g.line;
+                if (!line.empty())
+                    sides += std::string("\\clbrdr") + which + line;
+            }
+            cells.emplace_back(sides, 3000 * (c + 1));
+        }
+        out += row_of(cells);
+    }
+    return out + "\\pard After\\par}";
+}
+
 // Tables whose double lines meet inside their frame or whose single lines end on a double
-// frame, their cells empty, and LibreOffice's strokes of them.
+// frame or on double lines inside it, their cells empty, and LibreOffice's strokes of them.
 std::vector<JunctionCase> junction_cases()
 {
     const std::string d15 = "\\brdrdb\\brdrw30", d225 = "\\brdrdb\\brdrw45", d3 = "\\brdrdb\\brdrw60",
@@ -1443,6 +1556,11 @@ std::vector<JunctionCase> junction_cases()
     const auto grid_right = [&](const std::string& top, const std::string& bottom) {
         return "\\clbrdrt" + top + "\\clbrdrl" + thin + "\\clbrdrb" + bottom + "\\clbrdrr" + d225;
     };
+    // The middle row's sides between its cells, and none between the others'.
+    std::vector<GridSide> middle_row_sides;
+    for (int r = 0; r < 3; ++r)
+        for (const auto& [column, which] : {std::pair(0, 'r'), {1, 'l'}, {1, 'r'}, {2, 'l'}})
+            middle_row_sides.push_back({r, column, which, r == 1 ? "\\brdrs\\brdrw60" : ""});
     const std::string single1 = "\\brdrs\\brdrw20",
                       foot_cell = "\\clbrdrl" + single1 + "\\clbrdrb" + d3 + "\\clbrdrr" + single1;
     return {
@@ -1565,6 +1683,87 @@ std::vector<JunctionCase> junction_cases()
           {0.000, 0.000, 0.353, 13.617},
           {70.556, 0.353, 70.908, 10.442},
           {158.750, 0.000, 159.103, 13.617}}},
+        // A line that is not double ending on double lines inside the frame reaches across
+        // them to their far edge, whether they run on past it or come from one side.
+        {"a 3 pt single line between two crosses of a grid of 1.5 pt double lines",
+         double_grid({{1, 1, 'b', "\\brdrs\\brdrw60"}, {2, 1, 't', ""}}),
+         "libreoffice_single_between_double_crosses.rtf",
+         -3.475,
+         {{0.000, 0.000, 54.505, 0.530},      {1.058, 1.058, 53.447, 1.588},      {52.916, 0.000, 107.421, 0.530},
+          {53.975, 1.058, 106.362, 1.588},    {105.834, 0.000, 160.337, 0.530},   {106.891, 1.058, 159.279, 1.588},
+          {2.646, 6.456, 53.447, 6.986},      {2.646, 7.515, 53.447, 8.043},      {53.975, 6.456, 106.362, 6.986},
+          {53.975, 7.515, 106.362, 8.043},    {106.891, 6.456, 157.692, 6.986},   {106.891, 7.515, 157.692, 8.043},
+          {2.646, 12.912, 53.447, 13.440},    {2.646, 13.971, 53.447, 14.500},    {52.916, 12.912, 107.421, 13.970},
+          {106.891, 12.912, 157.692, 13.440}, {106.891, 13.971, 157.692, 14.500}, {1.058, 19.368, 53.447, 19.896},
+          {0.000, 20.427, 54.505, 20.955},    {53.975, 19.368, 106.362, 19.896},  {52.916, 20.427, 107.421, 20.955},
+          {106.891, 19.368, 159.279, 19.896}, {105.834, 20.427, 160.337, 20.955}, {1.059, 1.059, 1.588, 6.985},
+          {0.000, 0.000, 0.529, 8.044},       {1.059, 7.514, 1.588, 13.441},      {0.000, 6.456, 0.529, 14.499},
+          {1.059, 13.970, 1.588, 19.897},     {0.000, 12.912, 0.529, 20.955},     {53.975, 2.646, 54.504, 6.985},
+          {52.917, 2.646, 53.446, 6.985},     {53.975, 7.514, 54.504, 13.970},    {52.917, 7.514, 53.446, 13.441},
+          {53.975, 12.912, 54.504, 18.309},   {52.917, 13.970, 53.446, 18.309},   {106.892, 2.646, 107.421, 6.985},
+          {105.834, 2.646, 106.363, 6.985},   {106.892, 7.514, 107.421, 13.441},  {105.834, 7.514, 106.363, 13.970},
+          {106.892, 13.970, 107.421, 18.309}, {105.834, 12.912, 106.363, 18.309}, {159.809, 0.000, 160.338, 8.044},
+          {158.750, 1.059, 159.279, 6.985},   {159.809, 6.456, 160.338, 14.499},  {158.750, 7.514, 159.279, 13.441},
+          {159.809, 12.912, 160.338, 20.955}, {158.750, 13.970, 159.279, 19.897}}},
+        {"a 3 pt single line ending on 1.5 pt double lines that come from above",
+         double_grid({{1, 1, 't', "\\brdrs\\brdrw60"}, {1, 1, 'r', ""}, {0, 1, 'b', ""}, {1, 2, 'l', ""}}),
+         "libreoffice_single_on_double_corner.rtf",
+         -3.475,
+         {{0.000, 0.000, 54.505, 0.530},      {1.058, 1.058, 53.447, 1.588},      {52.916, 0.000, 107.421, 0.530},
+          {53.975, 1.058, 106.362, 1.588},    {105.834, 0.000, 160.337, 0.530},   {106.891, 1.058, 159.279, 1.588},
+          {2.646, 6.456, 53.447, 6.986},      {2.646, 7.515, 53.447, 8.043},      {52.916, 6.456, 107.421, 7.514},
+          {106.891, 6.456, 157.692, 6.986},   {105.834, 7.515, 157.692, 8.043},   {2.646, 12.912, 53.447, 13.440},
+          {2.646, 13.971, 53.447, 14.500},    {53.975, 12.912, 107.421, 13.440},  {53.975, 13.971, 106.362, 14.500},
+          {105.834, 12.912, 157.692, 13.440}, {106.891, 13.971, 157.692, 14.500}, {1.058, 19.368, 53.447, 19.896},
+          {0.000, 20.427, 54.505, 20.955},    {53.975, 19.368, 106.362, 19.896},  {52.916, 20.427, 107.421, 20.955},
+          {106.891, 19.368, 159.279, 19.896}, {105.834, 20.427, 160.337, 20.955}, {1.059, 1.059, 1.588, 6.985},
+          {0.000, 0.000, 0.529, 8.044},       {1.059, 7.514, 1.588, 13.441},      {0.000, 6.456, 0.529, 14.499},
+          {1.059, 13.970, 1.588, 19.897},     {0.000, 12.912, 0.529, 20.955},     {53.975, 2.646, 54.504, 7.514},
+          {52.917, 2.646, 53.446, 6.985},     {53.975, 6.456, 54.504, 13.441},    {52.917, 7.514, 53.446, 13.441},
+          {53.975, 13.970, 54.504, 18.309},   {52.917, 13.970, 53.446, 18.309},   {106.892, 2.646, 107.421, 6.985},
+          {105.834, 2.646, 106.363, 7.514},   {106.892, 13.970, 107.421, 18.309}, {105.834, 13.970, 106.363, 18.309},
+          {159.809, 0.000, 160.338, 8.044},   {158.750, 1.059, 159.279, 6.985},   {159.809, 6.456, 160.338, 14.499},
+          {158.750, 7.514, 159.279, 13.441},  {159.809, 12.912, 160.338, 20.955}, {158.750, 13.970, 159.279, 19.897}}},
+        // Where a cell's double sides meet at its corner and lines that are not double go on
+        // from there, the double lines' outer lines stop at the far edge of those.
+        {"a middle cell of 3 pt single sides in a grid of 1.5 pt double lines, its neighbours without sides on it",
+         double_grid({{1, 1, 't', "\\brdrs\\brdrw60"},
+                      {1, 1, 'l', "\\brdrs\\brdrw60"},
+                      {1, 1, 'b', "\\brdrs\\brdrw60"},
+                      {1, 1, 'r', "\\brdrs\\brdrw60"},
+                      {0, 1, 'b', ""},
+                      {2, 1, 't', ""},
+                      {1, 0, 'r', ""},
+                      {1, 2, 'l', ""}}),
+         "libreoffice_single_box_in_double_grid.rtf",
+         -3.475,
+         {{0.000, 0.000, 54.505, 0.530},      {1.058, 1.058, 53.447, 1.588},      {52.916, 0.000, 107.421, 0.530},
+          {53.975, 1.058, 106.362, 1.588},    {105.834, 0.000, 160.337, 0.530},   {106.891, 1.058, 159.279, 1.588},
+          {2.646, 6.456, 53.447, 6.986},      {2.646, 7.515, 54.240, 8.043},      {52.916, 6.456, 107.421, 7.514},
+          {106.891, 6.456, 157.692, 6.986},   {106.099, 7.515, 157.692, 8.043},   {2.646, 12.912, 54.240, 13.440},
+          {2.646, 13.971, 53.447, 14.500},    {52.916, 12.912, 107.421, 13.970},  {106.099, 12.912, 157.692, 13.440},
+          {106.891, 13.971, 157.692, 14.500}, {1.058, 19.368, 53.447, 19.896},    {0.000, 20.427, 54.505, 20.955},
+          {53.975, 19.368, 106.362, 19.896},  {52.916, 20.427, 107.421, 20.955},  {106.891, 19.368, 159.279, 19.896},
+          {105.834, 20.427, 160.337, 20.955}, {1.059, 1.059, 1.588, 6.985},       {0.000, 0.000, 0.529, 8.044},
+          {1.059, 7.514, 1.588, 13.441},      {0.000, 6.456, 0.529, 14.499},      {1.059, 13.970, 1.588, 19.897},
+          {0.000, 12.912, 0.529, 20.955},     {53.975, 2.646, 54.504, 7.514},     {52.917, 2.646, 53.446, 6.985},
+          {53.181, 6.456, 54.239, 14.499},    {53.975, 12.912, 54.504, 18.309},   {52.917, 13.970, 53.446, 18.309},
+          {106.892, 2.646, 107.421, 6.985},   {105.834, 2.646, 106.363, 7.514},   {106.099, 6.456, 107.156, 14.499},
+          {106.892, 13.970, 107.421, 18.309}, {105.834, 12.912, 106.363, 18.309}, {159.809, 0.000, 160.338, 8.044},
+          {158.750, 1.059, 159.279, 6.985},   {159.809, 6.456, 160.338, 14.499},  {158.750, 7.514, 159.279, 13.441},
+          {159.809, 12.912, 160.338, 20.955}, {158.750, 13.970, 159.279, 19.897}}},
+        {"3 pt single sides between the middle row's cells, on the 1.5 pt double lines above and below",
+         double_grid(middle_row_sides),
+         "libreoffice_singles_on_double_rules.rtf",
+         -3.475,
+         {{0.000, 0.000, 160.337, 0.530},    {1.058, 1.058, 159.279, 1.588},    {2.646, 6.456, 157.692, 6.986},
+          {2.646, 7.515, 157.692, 8.043},    {2.646, 12.912, 157.692, 13.440},  {2.646, 13.971, 157.692, 14.500},
+          {1.058, 19.368, 159.279, 19.896},  {0.000, 20.427, 160.337, 20.955},  {1.059, 1.059, 1.588, 6.985},
+          {0.000, 0.000, 0.529, 8.044},      {1.059, 7.514, 1.588, 13.441},     {0.000, 6.456, 0.529, 14.499},
+          {1.059, 13.970, 1.588, 19.897},    {0.000, 12.912, 0.529, 20.955},    {53.181, 6.456, 54.239, 14.499},
+          {106.099, 6.456, 107.156, 14.499}, {159.809, 0.000, 160.338, 8.044},  {158.750, 1.059, 159.279, 6.985},
+          {159.809, 6.456, 160.338, 14.499}, {158.750, 7.514, 159.279, 13.441}, {159.809, 12.912, 160.338, 20.955},
+          {158.750, 13.970, 159.279, 19.897}}},
     };
 }
 

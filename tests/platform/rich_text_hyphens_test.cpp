@@ -19,8 +19,8 @@ using namespace qmtest;
 
 namespace {
 
-const std::string kHyphenFonts =
-    "{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fswiss\\fcharset0 Verdana;}}";
+const std::string kHyphenFonts = "{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}{\\f1\\fswiss\\fcharset0 Verdana;}"
+                                 "{\\f2\\fswiss\\fcharset0 Arial;}{\\f3\\fswiss\\fcharset0 Carlito;}}";
 
 // A document of one paragraph of `text` in font f`font` at `half_points`.
 richtext::Document hyphen_paragraph(int font, int half_points, const std::string& text)
@@ -62,7 +62,7 @@ TEST(RichTextOptionalHyphens, AreReadKeptAndWrittenBack)
 // LibreOffice's lines of a paragraph at a width, each its letters without blanks.
 struct LibreOfficeLines {
     const char* name;
-    int font; // 0 Times New Roman, 1 Verdana
+    int font; // 0 Times New Roman, 1 Verdana, 2 Arial, 3 Carlito
     int half_points;
     int twips; // the line's width
     std::string text;
@@ -157,6 +157,126 @@ TEST(RichTextHyphens, LinesEndAfterHyphensInsideWordsAsLibreOfficeEndsThem)
         {"a word wider than the line before its full stop", 0, 28, 1740, kLongWord,
          {u"Overlong:", u"Pneumonoultra", u"microscopicsili", u"covolcanoconi", u"osis,and", u"circumference",
           u"s."}},
+    });
+    // clang-format on
+}
+
+const std::string kHebrewWord = "\\u1502?\\u1489?\\u1495?\\u1503?-\\u1489?\\u1502?\\u1514?\\u1502?\\u1496?\\u1497?"
+                                "\\u1511?\\u1492?";
+const std::string kDashes = "In the years 2000\\u8211?2010 the value x \\u8212? y grew, and the 1990s-2000s data "
+                            "show x\\u8212?y too.";
+const std::string kDigitHyphens = "The sides 3-4-5 make a right triangle; solve x-2=y for ABC-123 on a 3-by-4 grid of "
+                                  "1990s-2000s cards.";
+const std::string kDoubleHyphens = "Count from 10--20 or from ten--twenty, then check 3-4-5 and 2000\\u8211?2010 "
+                                   "again in x-2=y.";
+
+// "w" and six times the text, between blanks.
+std::string repeated_after_w(const std::string& text)
+{
+    std::string out = "w";
+    for (int i = 0; i < 6; ++i)
+        out += " " + text;
+    return out;
+}
+
+// A line ends after a hyphen whatever runs its neighbours stand in, never after a Hebrew
+// letter and a hyphen, after a hyphen rather than at an optional hyphen before it (which then
+// shows nothing), after en and em dashes, hyphens beside digits and double hyphens, and
+// before an em dash; a hyphen or a dash after closing punctuation or before an opening
+// bracket too, but not after an equals sign, and no em dash leaves a quotation mark. Arial
+// 12 pt, Carlito 12 pt, Arial 9 pt and Times New Roman 12 pt, as LibreOffice breaks the
+// paragraphs.
+TEST(RichTextHyphens, LinesEndAfterHyphensAndDashesAsLibreOfficeEndsThem)
+{
+    // clang-format off
+    expect_libreoffice_lines({
+        {"a bold word before a hyphen", 2, 24, 1500, "The {\\b self}-assessment, is due.",
+         {u"Theself-", u"assessment,", u"isdue."}},
+        {"a bold hyphen", 2, 24, 1500, "The self{\\b -}assessment, is due.",
+         {u"Theself-", u"assessment,", u"isdue."}},
+        {"a bold word after a hyphen", 2, 24, 1500, "The self-{\\b assessment}, is due.",
+         {u"Theself-", u"assessment,", u"isdue."}},
+        {"a bold word before a hyphen", 2, 24, 2300, "Each side is {\\b well}-known, as said.",
+         {u"Eachsideiswell-", u"known,assaid."}},
+        {"an italic hyphen and word", 2, 24, 2300, "Each side is well{\\i -known}, as said.",
+         {u"Eachsideiswell-", u"known,assaid."}},
+        {"a hyphen after Hebrew letters", 3, 24, 2300, "Mixed: the word {\\rtlch " + kHebrewWord + "} means a test.",
+         {u"Mixed:theword", u"\u05D4\u05E7\u05D9\u05D8\u05DE\u05EA\u05DE\u05D1-\u05DF\u05D7\u05D1\u05DE",
+          u"meansatest."}},
+        {"an optional hyphen before a hyphen", 2, 18, 1500, "Take the soft\\--hard word and the soft\\--hard one again.",
+         {u"Takethesoft-hard", u"wordandthesoft-", u"hardoneagain."}},
+        {"an optional hyphen before a hyphen", 2, 18, 2900,
+         "Take the word and then the soft\\--hard word and the soft\\--hard one.",
+         {u"Takethewordandthenthesoft-", u"hardwordandthesoft-hardone."}},
+        // (after a hard hyphen the line ends at the optional one, which shows too)
+        {"an optional hyphen after a hyphen", 2, 18, 1850, "So we take the hard-\\-soft word and the hard-\\-soft one again.",
+         {u"Sowetakethehard--", u"softwordandthe", u"hard-softoneagain."}},
+        {"en and em dashes", 0, 24, 1200, kDashes,
+         {u"Intheyears", u"2000\u20132010", u"thevaluex", u"\u2014ygrew,", u"andthe", u"1990s-", u"2000sdata", u"showx\u2014y", u"too."}},
+        {"en and em dashes", 0, 24, 1500, kDashes,
+         {u"Intheyears", u"2000\u20132010the", u"valuex\u2014y", u"grew,andthe", u"1990s-2000s", u"datashowx\u2014", u"ytoo."}},
+        {"en and em dashes", 0, 24, 1800, kDashes,
+         {u"Intheyears2000\u2013", u"2010thevaluex", u"\u2014ygrew,andthe", u"1990s-2000sdata", u"showx\u2014ytoo."}},
+        {"en and em dashes", 0, 24, 2100, kDashes,
+         {u"Intheyears2000\u2013", u"2010thevaluex\u2014y", u"grew,andthe1990s-", u"2000sdatashowx\u2014", u"ytoo."}},
+        {"en and em dashes", 0, 24, 2400, kDashes,
+         {u"Intheyears2000\u20132010", u"thevaluex\u2014ygrew,", u"andthe1990s-2000s", u"datashowx\u2014ytoo."}},
+        {"en and em dashes", 0, 24, 2700, kDashes,
+         {u"Intheyears2000\u20132010the", u"valuex\u2014ygrew,andthe", u"1990s-2000sdatashowx\u2014", u"ytoo."}},
+        {"en and em dashes", 0, 24, 3000, kDashes,
+         {u"Intheyears2000\u20132010the", u"valuex\u2014ygrew,andthe", u"1990s-2000sdatashowx\u2014y", u"too."}},
+        {"en and em dashes", 0, 24, 3300, kDashes,
+         {u"Intheyears2000\u20132010thevalue", u"x\u2014ygrew,andthe1990s-2000s", u"datashowx\u2014ytoo."}},
+        {"en and em dashes", 0, 24, 3600, kDashes,
+         {u"Intheyears2000\u20132010thevaluex", u"\u2014ygrew,andthe1990s-2000sdata", u"showx\u2014ytoo."}},
+        {"hyphens beside digits", 0, 24, 1200, kDigitHyphens,
+         {u"Thesides3-", u"4-5makea", u"right", u"triangle;", u"solvex-2=y", u"forABC-", u"123ona3-", u"by-4gridof", u"1990s-", u"2000scards."}},
+        {"hyphens beside digits", 0, 24, 1500, kDigitHyphens,
+         {u"Thesides3-4-5", u"makearight", u"triangle;solve", u"x-2=yfor", u"ABC-123ona", u"3-by-4gridof", u"1990s-2000s", u"cards."}},
+        {"hyphens beside digits", 0, 24, 1800, kDigitHyphens,
+         {u"Thesides3-4-5", u"makearight", u"triangle;solvex-", u"2=yforABC-123", u"ona3-by-4grid", u"of1990s-2000s", u"cards."}},
+        {"hyphens beside digits", 0, 24, 2100, kDigitHyphens,
+         {u"Thesides3-4-5make", u"arighttriangle;solve", u"x-2=yforABC-123", u"ona3-by-4gridof", u"1990s-2000scards."}},
+        {"hyphens beside digits", 0, 24, 2400, kDigitHyphens,
+         {u"Thesides3-4-5makea", u"righttriangle;solvex-", u"2=yforABC-123ona", u"3-by-4gridof1990s-", u"2000scards."}},
+        {"hyphens beside digits", 0, 24, 2700, kDigitHyphens,
+         {u"Thesides3-4-5makea", u"righttriangle;solvex-2=y", u"forABC-123ona3-by-4", u"gridof1990s-2000scards."}},
+        {"hyphens beside digits", 0, 24, 3000, kDigitHyphens,
+         {u"Thesides3-4-5makearight", u"triangle;solvex-2=yforABC-", u"123ona3-by-4gridof1990s-", u"2000scards."}},
+        {"hyphens beside digits", 0, 24, 3300, kDigitHyphens,
+         {u"Thesides3-4-5makearight", u"triangle;solvex-2=yforABC-", u"123ona3-by-4gridof1990s-", u"2000scards."}},
+        {"hyphens beside digits", 0, 24, 3600, kDigitHyphens,
+         {u"Thesides3-4-5makearight", u"triangle;solvex-2=yforABC-123", u"ona3-by-4gridof1990s-2000s", u"cards."}},
+        {"a hyphen before a bracket", 0, 24, 1000, repeated_after_w("a-(b)"),
+         {u"wa-(b)a-", u"(b)a-(b)", u"a-(b)a-(b)", u"a-(b)"}},
+        {"a hyphen after a full stop", 0, 24, 1000, repeated_after_w("a.-b"),
+         {u"wa.-ba.-", u"ba.-ba.-b", u"a.-ba.-b"}},
+        {"an en dash after a bracket", 0, 24, 1000, repeated_after_w("(x)\\u8211?y"),
+         {u"w(x)\u2013y", u"(x)\u2013y(x)\u2013", u"y(x)\u2013y", u"(x)\u2013y(x)\u2013", u"y"}},
+        {"an em dash before a comma", 0, 24, 1000, repeated_after_w("x\\u8212?,y"),
+         {u"wx\u2014,yx", u"\u2014,yx", u"\u2014,yx", u"\u2014,yx", u"\u2014,yx", u"\u2014,y"}},
+        {"two em dashes", 0, 24, 1000, repeated_after_w("x\\u8212?\\u8212?y"),
+         {u"wx\u2014\u2014y", u"x\u2014\u2014yx", u"\u2014\u2014yx", u"\u2014\u2014yx", u"\u2014\u2014yx", u"\u2014\u2014y"}},
+        {"an em dash after a quotation mark", 0, 24, 1000, repeated_after_w("\\'93a\\'94\\u8212?b"),
+         {u"w\u201Ca\u201D\u2014b", u"\u201Ca\u201D\u2014b", u"\u201Ca\u201D\u2014b", u"\u201Ca\u201D\u2014b", u"\u201Ca\u201D\u2014b", u"\u201Ca\u201D\u2014b"}},
+        {"a minus after an equals sign", 0, 24, 1000, repeated_after_w("x=-5"),
+         {u"wx=-5", u"x=-5x=-5", u"x=-5x=-5", u"x=-5"}},
+        // (at 1800 and 3000 twips LibreOffice's lines fill theirs to half a point, closer than
+        // the two measure alike)
+        {"double hyphens", 0, 24, 1200, kDoubleHyphens,
+         {u"Countfrom", u"10--20or", u"fromten--", u"twenty,then", u"check3-4-5", u"and2000\u2013", u"2010again", u"inx-2=y."}},
+        {"double hyphens", 0, 24, 1500, kDoubleHyphens,
+         {u"Countfrom", u"10--20orfrom", u"ten--twenty,", u"thencheck3-4-", u"5and2000\u2013", u"2010againin", u"x-2=y."}},
+        {"double hyphens", 0, 24, 2100, kDoubleHyphens,
+         {u"Countfrom10--20or", u"fromten--twenty,", u"thencheck3-4-5and", u"2000\u20132010againin", u"x-2=y."}},
+        {"double hyphens", 0, 24, 2400, kDoubleHyphens,
+         {u"Countfrom10--20or", u"fromten--twenty,then", u"check3-4-5and2000\u2013", u"2010againinx-2=y."}},
+        {"double hyphens", 0, 24, 2700, kDoubleHyphens,
+         {u"Countfrom10--20orfrom", u"ten--twenty,thencheck3-", u"4-5and2000\u20132010againin", u"x-2=y."}},
+        {"double hyphens", 0, 24, 3300, kDoubleHyphens,
+         {u"Countfrom10--20orfromten--", u"twenty,thencheck3-4-5and", u"2000\u20132010againinx-2=y."}},
+        {"double hyphens", 0, 24, 3600, kDoubleHyphens,
+         {u"Countfrom10--20orfromten--", u"twenty,thencheck3-4-5and2000\u2013", u"2010againinx-2=y."}},
     });
     // clang-format on
 }

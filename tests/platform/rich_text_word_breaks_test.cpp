@@ -1,8 +1,9 @@
-// Print ends a line only where it would end a line of plain text: after a blank, or inside a
-// word wider than the whole line. A word of several formats (a bold syllable, another face,
-// size or colour), a unit and its power, a power and the comma after it, a word with hidden
-// text inside: each goes on the next line whole. The same texts beside LibreOffice's lines
-// are compared in rich_text_libreoffice_test.cpp's run.
+// Print ends a line only where it would end a line of plain text: after a blank (but one
+// before a full stop, a comma or a closing bracket, where the line is not full at it), or
+// inside a word wider than the whole line. A word of several formats (a bold syllable,
+// another face, size or colour), a unit and its power, a power and the comma after it, a word
+// with hidden text inside: each goes on the next line whole. The same texts beside
+// LibreOffice's lines are compared in rich_text_libreoffice_test.cpp's run.
 #include "rich_text_reference.h"
 
 #include "platform/richtext/rich_text_layout.h"
@@ -162,3 +163,119 @@ std::vector<RichTextCase> rich_text_word_break_cases()
 }
 
 } // namespace qmtest
+
+namespace {
+
+// `count` times the RTF of a mark.
+std::string repeated(const std::string& mark, size_t count)
+{
+    std::string out;
+    for (size_t i = 0; i < count; ++i)
+        out += mark;
+    return out;
+}
+
+// A line of LibreOffice's: letters, then `count` marks, then letters.
+std::u16string marks_line(std::u16string_view before, char16_t mark, size_t count, std::u16string_view after = u"")
+{
+    return std::u16string(before) + std::u16string(count, mark) + std::u16string(after);
+}
+
+} // namespace
+
+// A run of marks wider than its line (the dotted line of a header, commas, closing brackets)
+// is broken where the line is full: a run of full stops, commas, colons, semicolons, question
+// and exclamation marks, closing brackets or slashes holds to the word before the blank (or
+// the tab) before it and goes on where the line is, a word that ends in such a run goes on
+// the next line and is broken there, underscores go on the next line, and only a word's last
+// letter is kept with the punctuation that closes it where the two fit on a line. Times New
+// Roman 12 pt, as LibreOffice breaks the paragraphs (a cell of 82 mm, \trgaph108).
+TEST(RichTextWordBreaks, ARunOfMarksWiderThanTheLineBreaksWhereTheLineIsFull)
+{
+    struct Case {
+        const char* name;
+        int twips;       // the paragraph's width
+        std::string rtf; // the paragraph, or a row of one cell
+        std::vector<std::u16string> libreoffice;
+    };
+    const auto text = [](const std::string& letters) { return "\\pard\\f0\\fs24 " + letters + "\\par"; };
+    const auto cell = [](const std::string& letters) {
+        return "\\trowd\\trgaph108\\trleft0\\cellx4649\\pard\\intbl\\f0\\fs24 " + letters + "\\cell\\row";
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"a header's dotted line", 9360, text("Name: " + repeated(".", 200) + " Class: ......"),
+         {marks_line(u"Name:", u'.', 144), marks_line(u"", u'.', 56, u"Class:......")}},
+        {"dots after a word", 3000, text("Answer" + repeated(".", 100) + " end"),
+         {marks_line(u"Answer", u'.', 37), marks_line(u"", u'.', 50), marks_line(u"", u'.', 13, u"end")}},
+        {"dots after a word that goes on the next line", 3000, text("The answer" + repeated(".", 100) + " end"),
+         {u"The", marks_line(u"answer", u'.', 38), marks_line(u"", u'.', 50), marks_line(u"", u'.', 12, u"end")}},
+        {"dots after a colon", 3000, text("Name:" + repeated(".", 100) + " end"),
+         {marks_line(u"Name:", u'.', 39), marks_line(u"", u'.', 50), marks_line(u"", u'.', 11, u"end")}},
+        {"dots alone", 3000, text(repeated(".", 150)),
+         {marks_line(u"", u'.', 50), marks_line(u"", u'.', 50), marks_line(u"", u'.', 50)}},
+        {"dots after a tab", 3000, text("Name:\\tab " + repeated(".", 100) + " end"),
+         {marks_line(u"Name:", u'.', 38), marks_line(u"", u'.', 50), marks_line(u"", u'.', 12, u"end")}},
+        {"commas after a tab", 3000, text("Name:\\tab " + repeated(",", 100) + " end"),
+         {marks_line(u"Name:", u',', 38), marks_line(u"", u',', 50), marks_line(u"", u',', 12, u"end")}},
+        {"commas", 3000, text("Name: " + repeated(",", 120) + " end"),
+         {marks_line(u"Name:", u',', 38), marks_line(u"", u',', 50), marks_line(u"", u',', 32, u"end")}},
+        {"closing brackets after a word", 3000, text("Solve f(x" + repeated(")", 100) + " now"),
+         {u"Solve", marks_line(u"f(x", u')', 34), marks_line(u"", u')', 37), marks_line(u"", u')', 29, u"now")}},
+        {"closing brackets alone", 3000, text("Name: " + repeated(")", 100) + " end"),
+         {marks_line(u"Name:", u')', 28), marks_line(u"", u')', 37), marks_line(u"", u')', 35), u"end"}},
+        {"underscores", 3000, text("Name: " + repeated("_", 100) + " end"),
+         {u"Name:", marks_line(u"", u'_', 25), marks_line(u"", u'_', 25), marks_line(u"", u'_', 25),
+          marks_line(u"", u'_', 25), u"end"}},
+        {"dots in a cell", 9360, cell("Name: " + repeated(".", 90)),
+         {marks_line(u"Name:", u'.', 62), marks_line(u"", u'.', 28)}},
+        {"more dots in a cell", 9360, cell("Name: " + repeated(".", 170)),
+         {marks_line(u"Name:", u'.', 62), marks_line(u"", u'.', 73), marks_line(u"", u'.', 35)}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const richtext::Document doc = richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts + c.rtf + "}");
+        EXPECT_EQ(line_letters(doc, c.twips / richtext::kTwipsPerMm), c.libreoffice);
+    }
+}
+
+namespace {
+
+const std::string kClosingMarks = "Give it to me ) and ( then ! and ? or ; and : now / here";
+const std::string kStopsAndCommas = "Give it to me . and , then : and ; or \\u8230? it ! so ] x";
+
+} // namespace
+
+// A blank before a full stop, a comma, a colon, a semicolon, a question or exclamation mark, a
+// closing bracket or a slash ends no line, unless the line is full at that blank: the word
+// before goes on the next line with the mark. An ellipsis may start a line. Times New Roman
+// 12 pt, as LibreOffice breaks the paragraphs.
+TEST(RichTextWordBreaks, PunctuationAfterABlankStaysWithTheWordBeforeIt)
+{
+    struct Case {
+        std::string text;
+        int twips;
+        std::vector<std::u16string> libreoffice;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {kClosingMarks, 1000, {u"Giveitto", u"me)and(", u"then!and", u"?or;", u"and:now", u"/here"}},
+        {kClosingMarks, 1300, {u"Giveittome", u")and(then!", u"and?or;", u"and:now/", u"here"}},
+        {kClosingMarks, 1600, {u"Giveittome)", u"and(then!", u"and?or;and:", u"now/here"}},
+        {kStopsAndCommas, 900, {u"Giveit", u"tome.", u"and,", u"then:", u"and;or", u"\u2026it!so", u"]x"}},
+        {kStopsAndCommas, 1000, {u"Giveitto", u"me.and,", u"then:and", u";or\u2026it!", u"so]x"}},
+        {kStopsAndCommas, 1100, {u"Giveitto", u"me.and,", u"then:and;", u"or\u2026it!", u"so]x"}},
+        {kStopsAndCommas, 1200, {u"Giveitto", u"me.and,", u"then:and;", u"or\u2026it!", u"so]x"}},
+        {kStopsAndCommas, 1300, {u"Giveittome", u".and,then:", u"and;or\u2026", u"it!so]x"}},
+        {kStopsAndCommas, 1400, {u"Giveittome.", u"and,then:", u"and;or\u2026it!", u"so]x"}},
+        {kStopsAndCommas, 1600, {u"Giveittome.", u"and,then:and;", u"or\u2026it!so]x"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.twips) + " twips");
+        const richtext::Document doc =
+            richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts + "\\pard\\f0\\fs24 " + c.text + "\\par}");
+        EXPECT_EQ(line_letters(doc, c.twips / richtext::kTwipsPerMm), c.libreoffice);
+    }
+}

@@ -628,11 +628,13 @@ TEST_F(StepClockGenerationTest, ADefinitionReadAgainKeepsThePartCountAndOnlyTheP
 
 // A question whose text was left empty is failed by the first error its code reported: a
 // Lua error in the definition's files or in before() leaves what the templates use unset,
-// and their later errors are not the cause. TeX that stops the text after such an error
-// names both, the error first; TeX that stops with no error before it stands alone. The
-// reason names what the paper misses: the question's text, or its answer alone where the
-// text's code ran whole, or both. A defs file the database does not hold fails the
-// definition by name; a file that dofile asks for is an error of the code that asked. A
+// and their later errors are not the cause; an error TeX recovered from in invoketex let
+// the code go on and is no cause. TeX that stops the text after such an error names both,
+// the error first; TeX that stops with no error before it stands alone. The reason names
+// what the paper misses, by what the text printed: the question's text, or its answer
+// alone where every value the text shows came out, or both where the text has a hole. A
+// defs file the database does not hold fails the definition by name; a file that dofile
+// asks for is an error of the code that asked. A
 // question that prints names its code's first error apart (TeX's recovery in invoketex
 // among them), or else the first error TeX recovered from in its texts.
 TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
@@ -675,8 +677,24 @@ TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
         {"the answer's template", "function before() marks = 1 end", "text", "`string.format('%d', v.n)`",
          "The question's answer could not be made: [string \"<s.tex>\"]:2: attempt to index global 'v' (a nil value)",
          ""},
-        {"the answer after an error in before()", beforeFails, "text", "`string.format('%d', w.n)`",
-         "The question's text and answer could not be made: " + nosuch, ""},
+        {"the answer after an error in before(), under a text that shows no value", beforeFails, "text",
+         "`string.format('%d', w.n)`", "The question's answer could not be made: " + nosuch, ""},
+        {"the answer after before() failed once every value the text shows was set",
+         "function before() marks = 1 item = 'rulers' qty = 8 local x = nosuch.n price = 2 end",
+         "Work out the total cost of `qty` `item`.", "`string.format('%d', qty * price)`",
+         "The question's answer could not be made: " + nosuch, ""},
+        {"a helper that fails in before() and again in the answer's template, the text with a hole",
+         "function helper() return nosuch.n end\nfunction before() marks = 1 n = 7 v = helper() end",
+         "q1 text [`v`] of `n` things.", "`helper()`", "The question's text and answer could not be made: " + nosuch,
+         ""},
+        {"the answer's own error after TeX recovered in invoketex",
+         "function before() marks = 1 made = invoketex('a \\\\nosuch b') end", "q3 shows [whole].",
+         "`string.format('%d', w.n)`",
+         "The question's answer could not be made: [string \"<s.tex>\"]:2: attempt to index global 'w' (a nil value)",
+         ""},
+        {"TeX's stop in the answer after TeX recovered in invoketex",
+         "function before() marks = 1 made = invoketex('a \\\\nosuch b') end", "q3 shows [whole].",
+         "text\\input nosuchfile", "The question's answer could not be typeset: " + texStopped, ""},
         {"the answer after before() failed short of a quantity the text shows",
          "function before() marks = 1 item = 'rulers' local x = nosuch.n qty = 3 end",
          "Work out the total cost of `qty` `item`.", "`string.format('%d', qty)` `item`",
@@ -685,7 +703,7 @@ TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
          "The question's answer could not be typeset: " + texStopped, ""},
         {"TeX's stop in the answer after an error", "function before() marks = 1 local x = nosuch.n end", "text",
          "text\\input nosuchfile",
-         "The question's text and answer could not be made: " + nosuch +
+         "The question's answer could not be made: " + nosuch +
              "; then TeX stopped: I can't find file `nosuchfile.tex'.",
          ""},
         {"a defs file the database does not hold", "function before() marks = 1 end", "a side of `texform(v)`", nullptr,
@@ -718,6 +736,34 @@ TEST_F(GenerationTest, AFailedTextNamesTheFirstErrorOfTheQuestionsCode)
         q.generate();
         EXPECT_EQ(q.failure(), wxString::FromUTF8(c.failure)) << log.all();
         EXPECT_EQ(q.printedCodeError(), wxString::FromUTF8(c.printedError)) << log.all();
+    }
+}
+
+// A part's text is judged as the question's is: a part() that failed before it set what its
+// text shows leaves a hole in the text, one that failed after leaves it whole; an answer that
+// then fails is named with part()'s error as its cause.
+TEST_F(GenerationTest, APartThatFailedLeavesAHoleOnlyWhereItsTextShowsWhatItNeverSet)
+{
+    const std::string nosuch = "d.lua:2: attempt to index global 'nosuch' (a nil value)";
+    const struct {
+        const char* part;
+        std::string failure;
+    } cases[] = {
+        {"function part() local x = nosuch.n shown = partnum end",
+         "The question's text and answer could not be made: " + nosuch},
+        {"function part() shown = partnum local x = nosuch.n end",
+         "The question's answer could not be made: " + nosuch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        reader.files["d.lua"] = std::string("function before() marks = 1 end\n") + c.part;
+        reader.files["p.tex"] = "part (`shown`)";
+        reader.files["s.tex"] = "`string.format('%d', w.n)`";
+        qm::DynamicQuestion q(&reader, xml("<question minparts='1' maxparts='1' defaultparts='1'><defs file='d.lua'/>"
+                                           "<qdata type='part'><tex file='p.tex'/></qdata>"
+                                           "<sdata><tex file='s.tex'/></sdata></question>"));
+        q.generate();
+        EXPECT_EQ(q.failure(), wxString::FromUTF8(c.failure)) << log.all();
     }
 }
 

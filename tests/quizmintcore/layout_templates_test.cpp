@@ -15,7 +15,9 @@ protected:
     std::string renderTex(const std::string& text)
     {
         const wxString code = qm::TeXData::compileTemplate(wxString::FromUTF8(text));
-        return run("x = 7; s = 'str'\n" + code.ToStdString());
+        // The item's chunk is given the function its values pass through.
+        return run(std::string("local ") + qm::TeXData::shownValueName + " = function(...) return ... end\n" +
+                   "x = 7; s = 'str'\n" + code.ToStdString());
     }
     std::string renderText(const std::string& text)
     {

@@ -72,6 +72,27 @@ TEST(QmtoolLua, ADatabaseFolderIsTheFileReader)
     EXPECT_NE(escape.output.find("Could not find ../outside.lua"), std::string::npos) << escape.output;
     EXPECT_EQ(escape.status, 1) << escape.output;
 
+    // ... and so does a symbolic link: to a file outside, to a folder outside, or one that
+    // leads out and back in; a link that stays inside is followed
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.parent_path() / "elsewhere");
+    qmtest::write_file(dir.parent_path() / "elsewhere" / "far.lua", "escaped = true\n");
+    fs::create_symlink(dir.parent_path() / "outside.lua", dir / "linked.lua");
+    fs::create_symlink(dir.parent_path() / "elsewhere", dir / "linkdir");
+    fs::create_symlink(fs::path("..") / dir.filename() / "lib" / "extra.lua", dir / "roundabout.lua");
+    fs::create_symlink(fs::path("lib") / "extra.lua", dir / "short.lua");
+    for (const char* name : {"linked.lua", "linkdir/far.lua"}) {
+        auto linked = luaWithErrors("--db '" + dir.string() + "' -e \"dofile('" + name + "') print(tostring(escaped))\"");
+        EXPECT_NE(linked.output.find(std::string("Could not find ") + name), std::string::npos) << linked.output;
+        EXPECT_EQ(linked.output.find("true"), std::string::npos) << linked.output;
+        EXPECT_EQ(linked.status, 1) << name;
+    }
+    for (const char* name : {"roundabout.lua", "short.lua"}) {
+        auto inside = lua({"--db", dir.string(), "-e", std::string("dofile('") + name + "') print(extra)"});
+        EXPECT_EQ(inside.output, "42\n") << name;
+        EXPECT_EQ(inside.status, 0) << name;
+    }
+
     auto noDb = luaWithErrors("-e \"dofile('x.lua')\"");
     EXPECT_NE(noDb.output.find("No reader available to load file 'x.lua'"), std::string::npos) << noDb.output;
 }

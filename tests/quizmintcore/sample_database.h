@@ -28,4 +28,31 @@ inline void add_dynamic_question(const std::filesystem::path& db, const std::str
     write_file(db / "database.xml", catalogue);
 }
 
+// Adds a dynamic question of one text and one answer: its code (q/NAME/defs.lua), the
+// template of its text (t.tex) and of its answer (s.tex).
+inline void add_text_and_answer_question(const std::filesystem::path& db, const std::string& name,
+                                         const std::string& defs, const std::string& text, const std::string& answer)
+{
+    const std::string folder = "q/" + name + "/";
+    add_dynamic_question(db, name, {{"defs.lua", defs}, {"t.tex", text}, {"s.tex", answer}},
+                         "<question><defs file='" + folder + "defs.lua'/><qdata><tex file='" + folder +
+                             "t.tex'/></qdata><sdata><tex file='" + folder + "s.tex'/></sdata></question>");
+}
+
+// Questions whose text has a hole or whose answer fails: "helper", a helper that fails in
+// before() and again in the answer's template, under a text that shows a value never set;
+// "hole", a text that shows such a value and prints; "texanswer", an answer that fails on
+// its own after TeX recovered in invoketex, under a text that came out whole.
+inline void add_questions_with_holes(const std::filesystem::path& db)
+{
+    add_text_and_answer_question(db, "helper",
+                                 "function helper() return nosuch.n end\n"
+                                 "function before() marks = 1 n = 7 v = helper() end",
+                                 "q1 text [`v`] of `n` things.", "`helper()`");
+    add_text_and_answer_question(db, "hole", "function before() marks = 1 local x = nosuch.n w = 'whole' end",
+                                 "q3 shows [`w`].", "An answer.");
+    add_text_and_answer_question(db, "texanswer", "function before() marks = 1 made = invoketex('a \\\\nosuch b') end",
+                                 "q4 shows [whole].", "`string.format('%d', w.n)`");
+}
+
 } // namespace qmtest

@@ -47,8 +47,8 @@ protected:
     // definition is read; one whose text reads a missing file after its code failed; six
     // that print with an error in their code (before(), a drop-down's list, invoketex, a
     // file dofile asks for that is missing, an undefined control sequence in invoketex and
-    // in an expression drop-down's item);
-    // and four of the sample's broken: a syntax error in ADD's defs file, a run error in
+    // in an expression drop-down's item); those of add_questions_with_holes (a text with a
+    // hole, an answer that fails); and four of the sample's broken: a syntax error in ADD's defs file, a run error in
     // MON's before(), a missing file that EVA's text reads, a variable of GRA's graph
     // template renamed.
     static void SetUpTestSuite()
@@ -111,6 +111,7 @@ protected:
                                              "'/>" + inputs + "<qdata>" + item + "</qdata><sdata>" + item +
                                              "</sdata></question>");
         }
+        qmtest::add_questions_with_holes(db);
         // A graph of 4001 points: a picture that a test with a lowered size bound cannot keep.
         qmtest::add_dynamic_question(
             db, "plot",
@@ -635,6 +636,74 @@ TEST_F(FailedQuestionsTest, ASingleGenerateTellsWhatGenerateAllTells)
         const std::string entry = std::to_string(i + 1) + " (" + c.code +
                                   "): " + std::string(IndentedReason(wxString::FromUTF8(reason)).utf8_str());
         EXPECT_NE(std::find(opened.begin(), opened.end(), entry), opened.end()) << entry;
+    }
+}
+
+// A test saved (by resave, and by Save As in the window) and opened again names every
+// question as it was named when made, entry by entry, in the box, in print-pdf and in
+// resave, without running the code of the saved texts: the same part, the same cause, the
+// questions printed with an error in their code among them. Saved again, it keeps its bytes.
+TEST_F(FailedQuestionsTest, ASavedTestNamesEveryQuestionAsItWasNamedWhenMade)
+{
+    const fs::path made = TestOf({"helper", "luatex", "hole", "texanswer", "fine", "triangle", "parts", "gen-add",
+                                  "undefined", "texundefined", "itemundefined", "gen-money"});
+    const fs::path dir = made.parent_path();
+    const auto tool = [&](const char* command, const fs::path& in, const fs::path& out) {
+        return qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMTOOL_ALL_PATH, command, in.string(),
+                                    out.string(), "--databases", databases().string(), "--seed", "1"});
+    };
+    const auto named = [](const std::string& report, const std::string& lead) {
+        std::vector<std::string> found = entries(report, lead);
+        EXPECT_FALSE(found.empty()) << report;
+        return found;
+    };
+    const auto printedWhenMade = tool("print-pdf", made, dir / "made.pdf");
+    EXPECT_EQ(printedWhenMade.status, 3) << printedWhenMade.output;
+    const std::vector<std::string> whenMade = named(printedWhenMade.output, "print-pdf: question ");
+    const std::vector<std::string> expected = {
+        "1 (helper) failed: The question's text and answer could not be made: q/helper/defs.lua:1: attempt to index "
+        "global 'nosuch' (a nil value)",
+        "4 (texanswer) failed: The question's answer could not be made: [string \"<q/texanswer/s.tex>\"]:2: attempt "
+        "to index global 'w' (a nil value)",
+        "3 (hole) printed with an error in its code: q/hole/defs.lua:1: attempt to index global 'nosuch' (a nil "
+        "value)"};
+    for (const std::string& entry : expected)
+        EXPECT_NE(std::find(whenMade.begin(), whenMade.end(), entry), whenMade.end()) << entry << "\n"
+                                                                                      << printedWhenMade.output;
+
+    const fs::path saved = dir / "saved.tst";
+    const auto resaved = tool("resave", made, saved);
+    ASSERT_EQ(resaved.status, 0) << resaved.output;
+    EXPECT_EQ(named(resaved.output, "resave: question "), whenMade);
+    const auto printedSaved = tool("print-pdf", saved, dir / "saved.pdf");
+    EXPECT_EQ(printedSaved.status, 3) << printedSaved.output;
+    EXPECT_EQ(named(printedSaved.output, "print-pdf: question "), whenMade);
+    const auto again = tool("resave", saved, dir / "again.tst");
+    EXPECT_EQ(named(again.output, "resave: question "), whenMade);
+    EXPECT_EQ(qmtest::read_file(dir / "again.tst"), qmtest::read_file(saved));
+
+    // The window's box names them as it did when the test was made, and so it does once
+    // the window has saved the test itself.
+    uitest::DialogScript dialogs;
+    frame->OpenFile(wxString::FromUTF8(made.string()));
+    Flush();
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    const std::string boxWhenMade = dialogs.seen[0].message;
+    EXPECT_EQ(dialogs.seen[0].message.rfind("6 questions could not be generated and 5 printed with an error in their "
+                                            "code:\n\n",
+                                            0),
+              0u)
+        << boxWhenMade;
+    const fs::path savedByWindow = dir / "window.tst";
+    ASSERT_TRUE(State().GetTest().SaveFile(wxString::FromUTF8(savedByWindow.string())));
+    for (const fs::path& test : {saved, savedByWindow}) {
+        SCOPED_TRACE(test.filename().string());
+        dialogs.seen.clear();
+        frame->OpenFile(wxString::FromUTF8(test.string()));
+        Flush();
+        ASSERT_EQ(dialogs.seen.size(), 1u);
+        EXPECT_EQ(entries(dialogs.seen[0].message, "Question "), entries(boxWhenMade, "Question "));
+        EXPECT_EQ(dialogs.seen[0].message, boxWhenMade);
     }
 }
 

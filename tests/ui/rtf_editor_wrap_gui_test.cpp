@@ -46,6 +46,9 @@ const std::string kHebrewWords = "ענו על כל שאלה במקום המיו�
 const std::string kHebrewAndLatin = "ענו על שאלה 3 בעזרת the quadratic formula והראו את כל הדרך שלכם במקום "
                                     "המיועד לכך כי ניקוד ניתן גם על שיטה נכונה";
 
+// A header's line to write a name on, wider than any line: it breaks where a line is full.
+const std::string kDottedLine = "Name: " + std::string(90, '.');
+
 // The words of the text, in order.
 std::vector<std::string> words_of(const std::string& text)
 {
@@ -443,8 +446,8 @@ TEST_F(RtfEditorWrapTest, AParagraphShowsPrintsLinesAndWhereTheyStart)
 }
 
 // A paragraph outside a table with a tab to each kind of stop, a label wider than its
-// hanging indent, words in several formats or hidden text inside its words: the editor
-// breaks its lines where print breaks them.
+// hanging indent, words in several formats, hidden text inside its words or a dotted answer
+// line: the editor breaks its lines where print breaks them.
 TEST_F(RtfEditorWrapTest, AParagraphsTabsLabelsFormatsAndHiddenTextBreakAsInPrint)
 {
     struct Case {
@@ -472,6 +475,7 @@ TEST_F(RtfEditorWrapTest, AParagraphsTabsLabelsFormatsAndHiddenTextBreakAsInPrin
         {"hidden text in words",
          "Answer every ques{\\v hidden}tion in the space pro{\\v x}vided and show all of your working " + kInstructions,
          formats + " " + kInstructions, true},
+        {"a dotted answer line", kDottedLine + " Class: ......", kDottedLine + " Class: ......", true},
     };
     const int text_twips = rtftest::text_width(text()) * 15;
     for (const int width : {2300, 3100, 3900})
@@ -509,8 +513,9 @@ bool whole_words_on_lines(const std::vector<std::string>& lines, const std::stri
 
 // Print breaks a word wider than its line after its last letter that fits, and ends other
 // lines only between words, whatever formats a word's letters are in; a cell's second
-// paragraph, or the text after a tab, wraps in the room print gives it. The editor breaks
-// those lines there too.
+// paragraph, or the text after a tab, wraps in the room print gives it; a dotted answer line
+// goes on after "Name: " and breaks where the line is full. The editor breaks those lines
+// there too.
 TEST_F(RtfEditorWrapTest, ALongWordAWordOfTwoFormatsASecondParagraphAndATabWrapAsInPrint)
 {
     struct Case {
@@ -530,6 +535,7 @@ TEST_F(RtfEditorWrapTest, ALongWordAWordOfTwoFormatsASecondParagraphAndATabWrapA
         {"a second paragraph", "\\fs20 Instructions\\par\\pard\\intbl\\fs20 " + kInstructions,
          "Instructions " + kInstructions, true},
         {"after a tab", "\\tx900\\fs20 Note:\\tab " + kInstructions, "Note: " + kInstructions, true},
+        {"a dotted answer line", "\\fs24 " + kDottedLine, kDottedLine, false},
     };
     for (const int cell_twips : {2300, 2700, 3100, 3500})
         for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // enciphered, "database.xml" first) and takes one apart for inspection.
 #include "command_registry.h"
 
+#include "folder_file_reader.h"
 #include "quizmint/app/database/archive_writer.h"
 #include "quizmint/app/database/zip_file_reader.h"
 
@@ -45,8 +46,15 @@ int run_pack(const std::vector<std::string>& args)
     std::vector<std::string> names;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        if (it->is_regular_file())
-            names.push_back(fs::relative(it->path(), dir).generic_string());
+        if (!it->is_regular_file())
+            continue;
+        const std::string name = it->path().lexically_relative(dir).generic_string();
+        // A link to a file elsewhere is not part of the database: the folder is all it reads.
+        if (!qmtool::InsideFolder(dir, name)) {
+            std::fprintf(stderr, "pack: '%s' leads out of the folder; left out\n", name.c_str());
+            continue;
+        }
+        names.push_back(name);
     }
     if (ec) {
         std::fprintf(stderr, "pack: cannot list '%s': %s\n", dir.string().c_str(), ec.message().c_str());

@@ -1,17 +1,37 @@
 #pragma once
 // The entries of a database kept unpacked in a folder, for the commands that run
 // questions or figures from one. Names are relative paths inside the folder; anything
-// that would leave it is treated as absent.
+// that would leave it, by ".." or through a symbolic link, is treated as absent.
 #include "quizmint/quizmintcore/file_reader.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <wx/mstream.h>
 
 namespace qmtool {
+
+// Where `relative` leads inside `root` once every symbolic link on the way is followed, or
+// nothing when it leads out of the folder or does not exist.
+inline std::optional<std::filesystem::path> InsideFolder(const std::filesystem::path& root,
+                                                          const std::filesystem::path& relative)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::canonical(root, ec);
+    if (ec)
+        return std::nullopt;
+    const fs::path target = fs::canonical(folder / relative, ec);
+    if (ec)
+        return std::nullopt;
+    const fs::path within = target.lexically_relative(folder);
+    if (within.empty() || within == "." || *within.begin() == "..")
+        return std::nullopt;
+    return target;
+}
 
 class FolderFileReader : public qm::FileReader {
 public:
@@ -32,11 +52,11 @@ public:
         for (const auto& part : path)
             if (part == "..")
                 return nullptr;
-        const fs::path full = root / path;
+        const std::optional<fs::path> full = InsideFolder(root, path);
         std::error_code ec;
-        if (!fs::is_regular_file(full, ec) || fs::file_size(full, ec) > maxEntryBytes)
+        if (!full || !fs::is_regular_file(*full, ec) || fs::file_size(*full, ec) > maxEntryBytes)
             return nullptr;
-        std::ifstream in(full, std::ios::binary);
+        std::ifstream in(*full, std::ios::binary);
         if (!in)
             return nullptr;
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -225,7 +225,99 @@ void join(std::vector<SidePiece>& pieces, const Junction& j)
     }
 }
 
+// Pieces by their direction and place (whether horizontal, and where along the other axis).
+using PiecesByLine = std::map<std::pair<bool, long long>, std::vector<const BorderSide*>>;
+
+// The pieces that `keep` says, by their direction and place.
+template <class Keep>
+PiecesByLine pieces_by_line(const std::vector<SidePiece>& pieces, const Keep& keep)
+{
+    PiecesByLine out;
+    for (const SidePiece& piece : pieces)
+        if (keep(piece.second))
+            out[{piece.second.horizontal, grain(piece.second.at)}].push_back(&piece.second);
+    return out;
+}
+
 } // namespace
+
+void reach_across_double_lines(std::vector<SidePiece>& pieces)
+{
+    // The double pieces inside the table.
+    const PiecesByLine doubles = pieces_by_line(
+        pieces, [](const BorderSide& side) { return is_double(side) && !side.on_edge; });
+    if (doubles.empty())
+        return;
+    // The room of the double line lying across (`horizontal`) at `at` that reaches the
+    // stretch from `along` to `along_end` where an end lies on it, from either side; 0 for
+    // none.
+    const auto room_through = [&](bool horizontal, double at, double along, double along_end) {
+        const auto found = doubles.find({horizontal, grain(at)});
+        if (found == doubles.end())
+            return 0.0;
+        double room = 0;
+        for (const BorderSide* line : found->second) {
+            const bool from_before = line->from < along - kNear && line->to > along - kNear;
+            const bool from_after = line->to > along_end + kNear && line->from < along_end + kNear;
+            if (from_before || from_after)
+                room = std::max(room, 3 * line_width_mm(line->line));
+        }
+        return room;
+    };
+    // Only the other pieces' ends move, so the pointers to the doubles hold.
+    for (SidePiece& piece : pieces) {
+        BorderSide& side = piece.second;
+        if (is_double(side))
+            continue;
+        if (!side.horizontal) {
+            // A row boundary's lines hang from its top, where the side ends.
+            side.to += room_through(true, side.to, side.at, side.at);
+            continue;
+        }
+        const double foot = side.at + line_width_mm(side.line);
+        side.from -= room_through(false, side.from, side.at, foot) / 2;
+        side.to += room_through(false, side.to, side.at, foot) / 2;
+    }
+}
+
+void stop_double_corners_at_lines(std::vector<SidePiece>& pieces)
+{
+    const PiecesByLine others = pieces_by_line(pieces, [](const BorderSide& side) { return !is_double(side); });
+    if (others.empty())
+        return;
+    // The width of the widest line that is not double lying across (`horizontal`) at `at`
+    // with an end at `along`; 0 for none.
+    const auto width_ending_at = [&](bool horizontal, double at, double along) {
+        const auto found = others.find({horizontal, grain(at)});
+        double width = 0;
+        if (found != others.end())
+            for (const BorderSide* line : found->second)
+                if (std::abs(line->from - along) < kNear || std::abs(line->to - along) < kNear)
+                    width = std::max(width, line_width_mm(line->line));
+        return width;
+    };
+    // Only the doubles' runs move, so the pointers to the others hold.
+    for (SidePiece& piece : pieces) {
+        BorderSide& side = piece.second;
+        if (!is_double(side) || !side.double_runs)
+            continue;
+        for (SideRun& run : *side.double_runs) {
+            if (!side.horizontal) {
+                // A row boundary's line hangs from its top, where the side ends.
+                if (run.to > side.to + kNear)
+                    if (const double w = width_ending_at(true, side.to, side.at); w > 0)
+                        run.to = std::min(run.to, side.to + w);
+                continue;
+            }
+            if (run.to > side.to + kNear)
+                if (const double w = width_ending_at(false, side.to, side.at); w > 0)
+                    run.to = std::min(run.to, side.to + w / 2);
+            if (run.from < side.from - kNear)
+                if (const double w = width_ending_at(false, side.from, side.at); w > 0)
+                    run.from = std::max(run.from, side.from - w / 2);
+        }
+    }
+}
 
 void join_double_junctions(std::vector<SidePiece>& pieces)
 {

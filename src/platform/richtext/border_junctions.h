@@ -19,4 +19,19 @@ namespace richtext {
 // A piece that another ends at from the side is cut there in two.
 void join_double_junctions(std::vector<std::pair<size_t, BorderSide>>& pieces);
 
+// The drawn pieces of cells' sides that are not double and end inside the table on a
+// double line (one that runs on past their end, as at a T or a cross, or that comes to it
+// from one side, as at a corner) reach across that line's room to its far edge, as
+// LibreOffice draws them: a vertical one ending on a row boundary's double lines down to
+// their foot (one starting there starts at their top already), a horizontal one to the far
+// side of the double side it ends at.
+void reach_across_double_lines(std::vector<std::pair<size_t, BorderSide>>& pieces);
+
+// The drawn pieces of cells' double sides whose outer line runs past their end across the
+// cell's corner (joined there to its other double side as a frame's) stop that line at the
+// far edge of a line that is not double going on from that corner, as LibreOffice draws
+// them: a vertical one at the foot of the row boundary's line there, a horizontal one at
+// the far side of the side there.
+void stop_double_corners_at_lines(std::vector<std::pair<size_t, BorderSide>>& pieces);
+
 } // namespace richtext

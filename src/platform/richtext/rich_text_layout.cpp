@@ -41,6 +41,9 @@ namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
 constexpr double kMaxWidthMm = 10000;
+// Text that reaches past its line's end by less than this fits in it: its width is measured
+// in single precision ("." 50 times in 150 points).
+constexpr double kFitMm = 1e-4;
 
 double mm(double twips)
 {
@@ -278,6 +281,9 @@ struct Piece {
     // Whether it starts a word on its line, rather than going on with the letters of the
     // piece before it (a part of a word in another format, or after hidden text).
     bool starts_word = true;
+    // Whether a line may end after it inside a word (after a hyphen or a dash, or at an
+    // optional hyphen).
+    bool ends_inside_word = false;
 };
 
 struct Line {
@@ -444,17 +450,20 @@ private:
         // A list item's label starts the first line (or stands centred on its start, or
         // ends there), and its tab reaches to the text.
         std::vector<Piece> pieces;
+        const std::vector<bool> label_ends = line_ends_inside_words(shown_text(p.label));
+        size_t label_at = 0;
         for (const Run& run : p.label)
-            split(run, pieces);
+            split(run, pieces, label_ends, label_at);
         double label_width = 0;
         for (const Piece& piece : pieces) {
             if (piece.tab)
                 break;
             label_width += piece.width;
         }
-        size_t at = 0;
+        const std::vector<bool> ends = line_ends_inside_words(shown_text(p.runs));
+        size_t at = 0, shown_at = 0;
         for (const Run& run : p.runs) {
-            split(run, pieces, at);
+            split(run, pieces, ends, shown_at, at);
             at += run.is_picture ? 1 : run.text.size();
         }
         // A hanging first line may reach into the margin, past the picture's edge. (A label
@@ -543,27 +552,33 @@ private:
                 line.pieces.push_back(piece);
             };
             // A word goes on the next line whole when it does not fit after what the line
-            // holds, whatever formats its letters are in.
+            // holds, whatever formats its letters are in; but where the line is full at blanks
+            // inside it (before punctuation that holds to them), the line ends there, and a tab
+            // stays where it is measured from, the marks after it going on after it.
             if (i >= word_end) {
                 const WordSpan next = word_from(i, pieces.size(), [&](size_t k) { return line_piece(pieces[k]); });
                 word_end = next.end;
                 // (what a tab ends at the right edge stays on the line, whatever the rounding)
-                if (!line.pieces.empty() && x + next.ink > line.right - line.left + 1e-9)
-                    wrap();
+                const bool tab_before_marks = pieces[i].tab && word_end > i + 1;
+                if (!line.pieces.empty() && !tab_before_marks && x + next.ink > line.right - line.left + kFitMm) {
+                    if (const size_t full = full_at_blanks(pieces, i, word_end, line.right - line.left - x))
+                        word_end = full;
+                    else
+                        wrap();
+                }
             }
             // A word wider than a whole line is broken after its last letter that fits (at
             // least one), but never before the punctuation that closes it: the last letter
-            // goes on with it. The rest goes on as a word of its own. Advances add up, and a
-            // letter keeps its marks: the rest is as wide as the word less its head.
+            // goes on with it where the two fit on a line. The rest goes on as a word of its
+            // own. Advances add up, and a letter keeps its marks: the rest is as wide as the
+            // word less its head.
             Piece& word = pieces[i];
             size_t from = 0; // the piece's letters put on lines before
             for (;;) {
-                if (!is_text(word) || word.ink_width <= line.right - line.left - x + 1e-9)
+                if (!is_text(word) || word.ink_width <= line.right - line.left - x + kFitMm)
                     break;
-                size_t cut = fitting_prefix(word, from, line.right - line.left - x);
-                while (cut > 1 && from + cut < word.text.size() &&
-                       (closes_word(word.text[from + cut]) || combines_with_previous(word.text[from + cut])))
-                    --cut;
+                const size_t cut = cut_before_punctuation(
+                    word, from, fitting_prefix(word, from, line.right - line.left - x + kFitMm), right - left);
                 Piece head;
                 head.run = word.run;
                 head.ascent = word.ascent;
@@ -572,7 +587,7 @@ private:
                 head.at = word.at + from;
                 head.width = head.ink_width = text_width(head.text, head.run->format);
                 // (after the part of the word a line holds, not even a letter fits)
-                if (!line.pieces.empty() && x + head.width > line.right - line.left + 1e-9) {
+                if (!line.pieces.empty() && x + head.width > line.right - line.left + kFitMm) {
                     wrap();
                     continue;
                 }
@@ -589,6 +604,48 @@ private:
             place(word);
         }
         finish(true);
+    }
+
+    // Where the part of a word from `from` on is cut after `cut` letters that fit: before
+    // them where the letters after it are punctuation that closes the word, so that its last
+    // letter goes on with that punctuation, if the two fit on a line `room` wide. A run made
+    // only of marks is cut where the line is full.
+    size_t cut_before_punctuation(const Piece& word, size_t from, size_t cut, double room)
+    {
+        const std::u32string& t = word.text;
+        auto mark = [&](size_t k) { return closes_word(t[k]) || combines_with_previous(t[k]); };
+        const size_t at = from + cut;
+        if (at >= t.size() || !mark(at))
+            return cut;
+        size_t letter = at; // one past the last letter before the marks
+        while (letter > from && mark(letter - 1))
+            --letter;
+        if (letter < from + 2)
+            return cut;
+        --letter;
+        size_t marks_end = at;
+        while (marks_end < t.size() && mark(marks_end))
+            ++marks_end;
+        if (text_width(t.substr(letter, marks_end - letter), word.run->format) > room + kFitMm)
+            return cut;
+        return letter - from;
+    }
+
+    // Where the line, `room` wide from the word at pieces[first] on (up to `end`), is full at
+    // blanks inside the word: one past the piece they end, after which the line ends; 0 where
+    // it is full elsewhere.
+    static size_t full_at_blanks(const std::vector<Piece>& pieces, size_t first, size_t end, double room)
+    {
+        double reach = 0; // the widths of the pieces before pieces[k]
+        for (size_t k = first; k + 1 < end; ++k) {
+            const Piece& piece = pieces[k];
+            if (reach + piece.ink_width > room + kFitMm)
+                return 0;
+            if (reach + piece.width > room + kFitMm)
+                return k + 1;
+            reach += piece.width;
+        }
+        return 0;
     }
 
     // A line that ends after an optional hyphen shows it: a "-" in its place.
@@ -615,7 +672,9 @@ private:
     void row(const Paragraph& p, double& y, const TableRow* above, const TableRow* below)
     {
         const TableRow& definition = p.format.row;
-        std::vector<RowCell> cells = split_row(p, width_);
+        if (!above)
+            table_first_row_ = &definition;
+        std::vector<RowCell> cells = split_row(p, width_, table_first_row_);
         const BorderRoom room = border_room(definition, above, below);
         const double top = y;
         double bottom = top + room.above;
@@ -814,13 +873,28 @@ private:
         line.pieces = std::move(pieces);
     }
 
+    // The runs' text one after another as lines are broken in it: hidden text left out, a
+    // picture one character.
+    static std::u32string shown_text(const std::vector<Run>& runs)
+    {
+        std::u32string text;
+        for (const Run& run : runs)
+            if (!run.format.hidden)
+                text += run.is_picture ? std::u32string(1, U'\uFFFC') : run.text;
+        return text;
+    }
+
     // Hidden text takes no room and draws nothing. `at` is where the run's text starts in
-    // its paragraph's (npos for a label's).
-    void split(const Run& run, std::vector<Piece>& out, size_t at = std::u32string::npos)
+    // its paragraph's (npos for a label's); `ends` says where a line may end inside a word in
+    // the runs' shown text, of which the run's starts at `shown_at` (moved past it).
+    void split(const Run& run, std::vector<Piece>& out, const std::vector<bool>& ends, size_t& shown_at,
+               size_t at = std::u32string::npos)
     {
         const auto offset = [at](size_t i) { return at == std::u32string::npos ? at : at + i; };
         if (run.format.hidden)
             return;
+        const size_t first = shown_at;
+        shown_at += run.is_picture ? 1 : run.text.size();
         if (run.is_picture) {
             Piece piece;
             piece.run = &run;
@@ -842,17 +916,20 @@ private:
                 out.push_back(piece);
                 continue;
             }
-            // (a word ends at a blank, or after a hyphen a line may end at)
+            // (a word ends at a blank, or where a line may end inside it)
             size_t end = start;
+            bool inside = false;
             while (end < t.size() && t[end] != ' ' && t[end] != '\t' && t[end] != '\n') {
+                inside = ends[first + end];
                 ++end;
-                if (end < t.size() && breaks_after_hyphen(end > 1 ? t[end - 2] : 0, t[end - 1], t[end]))
+                if (inside)
                     break;
             }
             while (end < t.size() && t[end] == ' ')
                 ++end;
             out.push_back(word(run, t.substr(start, end - start)));
             out.back().at = offset(start);
+            out.back().ends_inside_word = inside;
             start = end;
         }
     }
@@ -894,16 +971,18 @@ private:
                     : is_text(piece)    ? LinePiece::Kind::Letters
                                         : LinePiece::Kind::Object;
         made.ends_in_blank = !piece.text.empty() && piece.text.back() == U' ';
+        made.starts_holding_blanks = !piece.text.empty() && holds_to_blanks_before(piece.text.front());
         made.width = piece.width;
         made.ink = piece.ink_width;
         if (made.kind != LinePiece::Kind::Letters || piece.text.empty())
             return made;
         const std::u32string& t = piece.text;
-        made.starts_with_letter = is_word_letter(t.front());
+        if (!piece.ends_inside_word)
+            return made;
         if (t.back() == kOptionalHyphen) {
             made.hyphen = LinePiece::Hyphen::Optional;
             made.ink += text_width(U"-", piece.run->format);
-        } else if (breaks_after_hyphen(t.size() > 1 ? t[t.size() - 2] : 0, t.back(), U'a')) {
+        } else {
             made.hyphen = LinePiece::Hyphen::Hard;
         }
         return made;
@@ -921,6 +1000,7 @@ private:
     std::deque<Paragraph> cells_; // the paragraphs of table cells, which lines point into
     size_t laid_paragraphs_ = 0;
     std::vector<BorderSide> rules_;
+    const TableRow* table_first_row_ = nullptr; // the first row of the table being laid out
     // Where each table row stands: the end of its lines in lines_, its top and its foot.
     struct RowExtent {
         size_t end_line = 0;

@@ -104,12 +104,14 @@ void side_strokes(std::vector<BorderStroke>& out, const BorderSide& side)
                        line.color, pattern ? *pattern : std::vector<double>()});
 }
 
-// How far left of \trleft a left-aligned row starts (twips). Word starts it at \trleft, where
-// LibreOffice starts it the row's left padding further left (Word's files give the row
-// \trgaph there, LibreOffice's own none, \trpaddl0), but never less than half the room of
-// the first cell's \clbrdrl (on whichever side that is drawn): the rows LibreOffice saves
-// start that half further left than \trleft, as LibreOffice prints them.
-int room_left_of_row(const TableRow& row)
+// How far left of \trleft the left-aligned rows of a table whose first row is `row` start
+// (twips). Word starts a row at \trleft, where LibreOffice starts it the row's left padding
+// further left (Word's files give the row \trgaph there, LibreOffice's own none, \trpaddl0),
+// but never less than half the room of the first cell's \clbrdrl (on whichever side that is
+// drawn): the rows LibreOffice saves start that half further left than \trleft, as
+// LibreOffice prints them. LibreOffice takes that room from the table's first row and keeps
+// every row below in line with it, whatever their first cells' sides.
+int room_left_of_table(const TableRow& row)
 {
     if (row.align != Align::Left || row.cells.empty() || !(row.cells.front().borders & kBorderLeft))
         return 0;
@@ -119,7 +121,7 @@ int room_left_of_row(const TableRow& row)
 
 } // namespace
 
-std::vector<RowCell> split_row(const Paragraph& row, double width_mm)
+std::vector<RowCell> split_row(const Paragraph& row, double width_mm, const TableRow* first_row)
 {
     const TableRow& table = row.format.row;
     std::vector<RowCell> out;
@@ -134,7 +136,8 @@ std::vector<RowCell> split_row(const Paragraph& row, double width_mm)
         const int row_width = table.cells.back().right - table.left;
         left = table.align == Align::Center ? (width_twips - row_width) / 2 : width_twips - row_width;
     }
-    left -= room_left_of_row(table);
+    if (table.align == Align::Left)
+        left -= room_left_of_table(first_row ? *first_row : table);
     const int shift = left - table.left;
     const int row_left = left;
     struct Edges {
@@ -499,6 +502,8 @@ std::vector<BorderStroke> border_strokes(const std::vector<BorderSide>& sides)
         resolve_line(sides, line, drawn);
         first = end;
     }
+    stop_double_corners_at_lines(drawn);
+    reach_across_double_lines(drawn);
     join_double_junctions(drawn);
     // In the sides' order, then the wider over the thinner.
     std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -23,8 +23,10 @@ struct RowCell {
 // The cells of a row paragraph (one whose format has cells) at a text width in mm, in the
 // row's order (a right-to-left row's first cell the rightmost). Cells the row definition
 // lacks are an inch wide. A left-aligned row starts at \trleft as Word starts it, or further
-// left where LibreOffice would keep half its first cell's left border left of its padding.
-std::vector<RowCell> split_row(const Paragraph& row, double width_mm);
+// left where LibreOffice would keep half the left border of its table's first cell left of
+// that row's padding: `first_row` is the first row of the row's table, null when the row is
+// its first (every row of a table stands in line with its first, as in LibreOffice).
+std::vector<RowCell> split_row(const Paragraph& row, double width_mm, const TableRow* first_row = nullptr);
 
 // The room a row gives its borders above and below its cells' text (mm), as LibreOffice
 // gives it: its widest top border above; where it stands on a row (`above`, null for none)

@@ -11,6 +11,7 @@
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/quizmintcore/question_definition.h"
 #include "tex/files/tex_exceptions.h"
+#include "util/xml_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@ void DynamicQuestion::readDefinition(FileReader* reader, const wxXmlNode* root)
 {
     readInPart.clear();
     readingError.clear();
+    readingStop.clear();
     cutInStep = 0;
     try {
         // Scopes and compiled templates live in the Lua state: without one (no database
@@ -44,6 +46,7 @@ void DynamicQuestion::readDefinition(FileReader* reader, const wxXmlNode* root)
         partCount = definition->defaultParts;
         readInPart = stopped.failure();
         readingError = errors.first();
+        readingStop = errors.firstStop();
         // A cut made by the short clock of a step that had a runaway is the step's: the
         // next step reads the definition again, with the full clock.
         if (!readInPart.empty() && firstBudget->shortened) {
@@ -70,13 +73,20 @@ DynamicQuestion::DynamicQuestion(const DynamicQuestion& other)
       firstBudget(other.firstBudget),
       readInPart(other.readInPart),
       readingError(other.readingError),
+      readingStop(other.readingStop),
       cutInStep(other.cutInStep),
       source(other.source),
       sourceReader(other.sourceReader),
       definitionStamp(other.definitionStamp),
       codeError(other.codeError),
+      codeStop(other.codeStop),
+      textWhole(other.textWhole),
+      restoredTexts{other.restoredTexts[0], other.restoredTexts[1]},
+      savedReport(other.savedReport),
       lastFailure(other.lastFailure)
 {
+    templateErrors[0] = other.templateErrors[0];
+    templateErrors[1] = other.templateErrors[1];
     if (other.questionScope)
         questionScope = std::make_unique<Environment>(*other.questionScope);
     for (const auto& scope : other.partScopes)
@@ -150,21 +160,27 @@ void DynamicQuestion::generate()
     // Only a whole variation is worth keeping over a failed one.
     const bool whole = questionScope != nullptr && failure().empty();
     std::unique_ptr<InputStates> newQuestionStates;
-    if (questionStates) {
-        newQuestionStates = questionStates->cloneStates();
-    } else {
-        newQuestionStates = definition->createStates(false, -1);
-        bindLevel(*newQuestionStates, -1);
-    }
     auto newQuestionScope = std::make_unique<Environment>(&definition->environment);
     std::vector<std::unique_ptr<Environment>> newPartScopes;
     std::vector<std::unique_ptr<InputStates>> newPartStates;
     bool editable = false;
-    if (!generateInto(*newQuestionScope, newPartScopes, newQuestionStates.get(), newPartStates, editable))
-        return;
+    wxString stop;
+    {
+        const LuaErrorWatch variationCode;
+        if (questionStates) {
+            newQuestionStates = questionStates->cloneStates();
+        } else {
+            newQuestionStates = definition->createStates(false, -1);
+            bindLevel(*newQuestionStates, -1);
+        }
+        if (!generateInto(*newQuestionScope, newPartScopes, newQuestionStates.get(), newPartStates, editable))
+            return;
+        stop = variationCode.firstStop();
+    }
 
     Variation kept;
     swapVariation(kept);
+    codeStop = stop;
     questionScope = std::move(newQuestionScope);
     questionStates = std::move(newQuestionStates);
     if (editable || newPartScopes.empty()) {
@@ -221,6 +237,11 @@ void DynamicQuestion::swapVariation(Variation& other)
     std::swap(templateErrors[0], other.templateErrors[0]);
     std::swap(templateErrors[1], other.templateErrors[1]);
     std::swap(codeError, other.codeError);
+    std::swap(codeStop, other.codeStop);
+    std::swap(textWhole, other.textWhole);
+    std::swap(restoredTexts[0], other.restoredTexts[0]);
+    std::swap(restoredTexts[1], other.restoredTexts[1]);
+    std::swap(savedReport, other.savedReport);
     std::swap(restored, other.restored);
     std::swap(stamp, other.stamp);
 }
@@ -312,9 +333,14 @@ void DynamicQuestion::buildLayouts(wxString* questionTex, wxString* solutionTex)
     try {
         const LuaFailureWatch watch;
         auto build = [&](bool solution, wxString* tex) {
-            const std::size_t errors = luaEngine.errorCount();
+            const LuaErrorWatch templateCode;
+            const std::size_t missing = missingTemplateValues();
             auto layout = definition->buildLayout(*questionScope, partScopes, tex, solution);
-            templateErrors[solution] = luaEngine.errorCount() != errors ? luaEngine.lastErrorMessage() : wxString();
+            templateErrors[solution] = templateCode.firstStop();
+            // What the text printed decides whether it has a hole: a value it shows that
+            // the code never set, or an item of its template whose code failed.
+            if (!solution)
+                textWhole = templateErrors[false].empty() && missingTemplateValues() == missing;
             return layout;
         };
         questionLayout = build(false, questionTex);
@@ -336,6 +362,8 @@ void DynamicQuestion::failWhole(const wxString& message)
 {
     questionLayout.reset();
     solutionLayout.reset();
+    restoredTexts[0] = restoredTexts[1] = false;
+    savedReport.reset();
     generationError = message;
     reportFailure(generationError);
 }
@@ -391,14 +419,15 @@ wxString DynamicQuestion::failure() const
             return generationError;
         if (!definition)
             return loadError.empty() ? wxString("The question's definition could not be read.") : loadError;
-        const wxString& cause = firstCodeError(solution);
-        // The part named is what the paper misses: an answer that failed after an error of
-        // the code the text was made from (the definition's files, before(), the text's
-        // template) leaves the text with a hole as well; the answer alone only where the
-        // text's code ran whole.
-        const wxString made = !solution             ? "The question's text could not be made: "
-                              : !textCodeRanWhole() ? "The question's text and answer could not be made: "
-                                                    : "The question's answer could not be made: ";
+        // A text read back from a saved test says what it said when it was made.
+        if (savedReport && !savedReport->failure.empty())
+            return savedReport->failure;
+        const wxString& cause = firstCause(solution);
+        // The part named is what the paper misses: the answer alone where the text came out
+        // whole, the text and the answer where the text shows a hole.
+        const wxString made = !solution   ? "The question's text could not be made: "
+                              : textWhole ? "The question's answer could not be made: "
+                                          : "The question's text and answer could not be made: ";
         if (layout != nullptr && !layout->typesetError().empty()) {
             // TeX that stopped after the question's code reported an error: that error
             // is the cause (it left unset what the text uses), TeX's stop follows from it.
@@ -418,11 +447,9 @@ wxString DynamicQuestion::failure() const
     return wxString();
 }
 
-bool DynamicQuestion::textCodeRanWhole() const
+const wxString& DynamicQuestion::firstCause(bool solution) const
 {
-    // The first error of the question's code is the answer's own when its template made it.
-    const bool beforeText = !codeError.empty() && codeError != templateErrors[true];
-    return readingError.empty() && !beforeText && templateErrors[false].empty();
+    return !readingStop.empty() ? readingStop : !codeStop.empty() ? codeStop : templateErrors[solution];
 }
 
 const wxString& DynamicQuestion::firstCodeError(bool solution) const
@@ -434,6 +461,8 @@ wxString DynamicQuestion::printedCodeError() const
 {
     if (!failure().empty())
         return wxString();
+    if (savedReport)
+        return savedReport->codeError;
     if (const wxString& question = firstCodeError(false); !question.empty())
         return question;
     if (const wxString& answer = firstCodeError(true); !answer.empty())
@@ -565,6 +594,59 @@ void DynamicQuestion::loadInputStates(const wxXmlNode& uistate)
     lastFailure.clear();
 }
 
+void DynamicQuestion::forgetMadeErrors()
+{
+    codeError.clear();
+    codeStop.clear();
+    templateErrors[0].clear();
+    templateErrors[1].clear();
+    textWhole = true;
+    generationError.clear();
+    lastFailure.clear();
+}
+
+void DynamicQuestion::saveReport(XmlWriter& writer) const
+{
+    // A variation saved without either text holds nothing to draw again: opening the test
+    // makes a new one, which reports for itself.
+    const bool keptText = (questionLayout && questionLayout->hasResult()) ||
+                          (solutionLayout && solutionLayout->hasResult());
+    if (!keptText)
+        return;
+    SavedReport report;
+    report.failure = failure();
+    report.codeError = printedCodeError();
+    writeSavedReport(writer, report);
+}
+
+bool DynamicQuestion::restoreReport(const wxXmlNode* failureElement, const wxXmlNode* codeErrorElement)
+{
+    const bool bothTexts = restoredTexts[0] && restoredTexts[1];
+    const bool oneText = restoredTexts[0] != restoredTexts[1];
+    if (!definition)
+        return bothTexts;
+    std::optional<SavedReport> report = readSavedReport(failureElement, codeErrorElement);
+    // A report is taken as far as it fits what the test kept: the failure of the one text
+    // missing beside the one kept, the error of the code where both texts printed.
+    if (report && bothTexts)
+        report->failure.clear();
+    if (report && oneText)
+        report->codeError.clear();
+    if (report && (report->empty() || !(bothTexts || oneText)))
+        report.reset();
+    if (!report)
+        return bothTexts;
+    forgetMadeErrors();
+    // The text that was not made is missing again: nothing typeset in its place.
+    for (const bool solution : {false, true})
+        if (!restoredTexts[solution])
+            (solution ? solutionLayout : questionLayout) = std::make_unique<LayoutInstance>(wxString(), ImageList(),
+                                                                                            solution ? 70.0 : 150.0);
+    savedReport = std::move(report);
+    ++stamp;
+    return true;
+}
+
 void DynamicQuestion::saveLayout(XmlWriter& writer, bool solution) const
 {
     // A layout whose TeX failed has nothing to keep: the question is saved without it
@@ -583,6 +665,12 @@ qmutil::XmlCounts DynamicQuestion::countSavedLayouts() const
             continue;
         qmutil::add_counts(counts, layout->countSaved());
     }
+    // The report's elements stand beside the layouts' sections.
+    XmlWriter report("question");
+    saveReport(report);
+    if (const wxXmlNode* root = report.GetDocument().GetRoot())
+        for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext())
+            qmutil::add_counts(counts, qmutil::count_xml_tree(*child));
     return counts;
 }
 
@@ -602,11 +690,16 @@ void DynamicQuestion::loadLayouts(const qmutil::SharedXmlTree& node, bool soluti
         // The layout replaced goes first, so that a large picture is not held twice.
         (solution ? solutionLayout : questionLayout).reset();
         (solution ? solutionLayout : questionLayout) = std::make_unique<LayoutInstance>(*child);
+        restoredTexts[solution] = true;
         // The saved text was not made by the code that ran while the test opened.
         codeError.clear();
+        codeStop.clear();
         templateErrors[solution].clear();
+        if (!solution)
+            textWhole = true;
         generationError.clear();
         lastFailure.clear();
+        savedReport.reset();
         ++stamp;
     }
 }

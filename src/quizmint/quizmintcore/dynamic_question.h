@@ -4,6 +4,7 @@
 // generate(), or restored from a saved test (loadInputStates, loadLayouts) and then drawn
 // from the saved DVI without running Lua or TeX.
 #include "quizmint/quizmintcore/lua_budget.h"
+#include "quizmint/quizmintcore/saved_report.h"
 #include "util/xml_reader.h"
 
 #include <cstdint>
@@ -69,8 +70,21 @@ public:
     // From a "qdata" or "sdata" element kept by the caller; the pictures share it. Throws
     // LoadError.
     void loadLayouts(const qmutil::SharedXmlTree& node, bool solution);
-    // What saveLayout writes of both layouts, counted as the XML reader counts it.
+    // What saveLayout writes of both layouts, and saveReport of the report, counted as the
+    // XML reader counts it.
     qmutil::XmlCounts countSavedLayouts() const;
+    // What the reports say of the variation (its failure, its code's error), for the test
+    // that saves it: written after its layouts (saved_report.h).
+    void saveReport(XmlWriter& writer) const;
+    // After the saved layouts are restored: takes back what the reports said of the saved
+    // variation from the elements saved with it (either may be null). A text the test did
+    // not keep beside the one it kept is missing as it was when made, and the question is
+    // named as it was, without running its code; with no report (a test saved before
+    // reports were kept) the text generated on loading stands in for the missing one and
+    // the reports are those of the code that ran. A variation saved without either text is
+    // the one generated on loading. True when the saved elements hold the whole variation
+    // shown: both texts, or one and a report of why the other is missing.
+    bool restoreReport(const wxXmlNode* failure, const wxXmlNode* codeError);
     // Drops both layouts and fails the variation with the reason (reported): the document
     // that keeps the question could not be read again with them.
     void failToKeep(const wxString& reason);
@@ -98,11 +112,16 @@ public:
     const LayoutInstance* getLayout(bool solution) const;
     // Why the question, as it stands, prints an error message in place of its question or
     // solution text: the definition's load error, the failed generation's report, or
-    // TeX's message; naming the answer when only it failed. Empty when both texts are
-    // typeset. A text left empty after the question's Lua code reported an error (while
-    // its definition was read or its variation made) gives the first such error: the
-    // first cause. TeX that stopped the text after such an error gives both ("...; then
-    // TeX stopped: ..."); with no error before it, TeX's message alone.
+    // TeX's message. Empty when both texts are typeset. The part named is what the paper
+    // misses, judged by what the text printed: an answer that failed is the answer's alone
+    // where every value the text shows was set and every item of its template ran, the
+    // text's and the answer's where the text has a hole. A text left empty after the
+    // question's Lua code failed (while its definition was read or its variation made, or
+    // in the text's template) gives the first error that ended a run of that code: the
+    // first cause; an error TeX recovered from let the code go on and is no cause. TeX that
+    // stopped the text after such an error gives both ("...; then TeX stopped: ..."); with
+    // no error before it, TeX's message alone. A variation read back from a saved test
+    // gives what it gave when it was saved, where the test kept that.
     wxString failure() const;
     // The first Lua error the code of the question as it prints reported (while its
     // definition was read or its variation made), when it prints whole all the same: what
@@ -133,15 +152,17 @@ protected:
     wxString loadError;
     // What the last failed generation reported; cleared when a variation is made or restored.
     wxString generationError;
-    // The Lua error of the last template that failed while the current question and
-    // solution layouts were made: the reason given when that text could not be typeset.
+    // The first Lua error that ended a run of each text's template code while the current
+    // question and solution layouts were made: the cause of a text left empty when no code
+    // before it failed.
     wxString templateErrors[2];
     // What reading the definition spent, until the first generation goes on with it.
     std::optional<LuaBudget> firstBudget;
     // The limit that stopped reading the definition (the definition is then read only in
-    // part), and the first Lua error its code reported.
+    // part), the first Lua error its code reported and the first that ended a run of it.
     wxString readInPart;
     wxString readingError;
+    wxString readingStop;
     // The step whose short clock cut the definition (0: none did), and what to read it
     // again from.
     std::uint64_t cutInStep = 0;
@@ -154,6 +175,17 @@ protected:
     unsigned long definitionStamp = 0;
     // The first Lua error the code of the current variation reported while it was made.
     wxString codeError;
+    // The first error that ended a run of that code before its texts (before(), part(),
+    // the inputs' lists), and the first that ended a run of the code of each text's
+    // template: what was not set after them is missing from what follows.
+    wxString codeStop;
+    // Whether the question's text came out whole: every value it shows was set and every
+    // item of its template ran.
+    bool textWhole = true;
+    // The texts of the variation read back from a saved test, and what the reports said of
+    // them when it was saved (when the test kept that).
+    bool restoredTexts[2] = {false, false};
+    std::optional<SavedReport> savedReport;
     // What the last generation reported, while it keeps the variation shown.
     wxString lastFailure;
 
@@ -172,9 +204,12 @@ private:
     wxString shownError() const;
     void readDefinition(FileReader* reader, const wxXmlNode* root);
     const wxString& firstCodeError(bool solution) const;
-    // Whether the code the text was made from (the definition's files, before() and
-    // part(), the text's template) ran without an error: the text has no hole.
-    bool textCodeRanWhole() const;
+    // The first cause of a text that failed: the first error that ended a run of the code
+    // it was made from (the definition's files, before() and part(), its template).
+    const wxString& firstCause(bool solution) const;
+    // Forgets what the code that ran while a saved test was opened reported: the saved texts
+    // were not made by it.
+    void forgetMadeErrors();
     // What makes one variation, as generate() sets it aside while it makes a new one.
     struct Variation {
         std::unique_ptr<Environment> questionScope;
@@ -186,6 +221,10 @@ private:
         wxString generationError;
         wxString templateErrors[2];
         wxString codeError;
+        wxString codeStop;
+        bool textWhole = true;
+        bool restoredTexts[2] = {false, false};
+        std::optional<SavedReport> savedReport;
         bool restored = false;
         unsigned long stamp = 0;
     };

@@ -375,6 +375,19 @@ wxString Environment::callFunction(int functionRef)
     return takeOutput();
 }
 
+wxString Environment::callFunction(int functionRef, lua_CFunction argument)
+{
+    luaEngine.output().clear();
+    lua_State* L = state();
+    QuestionContext question(questionGlobals());
+    LuaErrorGuard guard;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, functionRef);
+    lua_pushcfunction(L, argument);
+    if (!luaEngine.succeeded(call(1, 0, guard.index())))
+        return wxString();
+    return luaEngine.output();
+}
+
 wxString Environment::callFunction(int functionRef, const wxString& arguments)
 {
     lua_State* L = state();

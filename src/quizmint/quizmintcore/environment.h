@@ -70,6 +70,8 @@ public:
     std::unique_ptr<TableRef> evalTable(const wxString& expression);
     wxString callFunction(int functionRef);
     wxString callFunction(int functionRef, const wxString& arguments);
+    // Calls the function with one C function as its argument.
+    wxString callFunction(int functionRef, lua_CFunction argument);
 
 private:
     // Pushes the scope's table.

@@ -7,6 +7,7 @@
 #include "quizmint/quizmintcore/lua_text.h"
 #include "quizmint/quizmintcore/question_xml.h"
 
+#include <lua.h>
 #include <map>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -34,7 +35,24 @@ bool isPictureElement(const wxString& name)
     return name == "svg" || name == "geom" || name == "graph";
 }
 
+std::size_t missingValues = 0;
+
+// What a template's `expression` gives goes through here on its way to texform: a nil
+// (or nothing at all) is a value the text shows empty. Passes on every value it gets.
+int passShownValue(lua_State* L)
+{
+    const int count = lua_gettop(L);
+    if (count == 0 || lua_isnil(L, 1))
+        ++missingValues;
+    return count;
+}
+
 } // namespace
+
+std::size_t missingTemplateValues()
+{
+    return missingValues;
+}
 
 void registerPictureItem(const wxString& element, PictureItemFactory factory)
 {
@@ -70,6 +88,8 @@ TeXData::TeXData(FileReader* reader, const wxXmlNode& node)
     wxString code = input + "\n" + compileTemplate(text);
     if (!cond.empty())
         code = "if " + cond + " then\n" + code + "\nend\n";
+    // On the first line, so that the template's lines keep their numbers in messages.
+    code = wxString("local ") + shownValueName + " = ...; " + code;
     function = luaEngine.compileChunk(code, "<" + file + ">");
 }
 
@@ -108,7 +128,7 @@ wxString TeXData::compileTemplate(const wxString& text)
                 if (statements) {
                     state = Statements;
                 } else {
-                    out += "print(texform(";
+                    out += wxString("print(texform(") + shownValueName + "(";
                     state = Expression;
                 }
             } else {
@@ -126,7 +146,7 @@ wxString TeXData::compileTemplate(const wxString& text)
             break;
         case Expression:
             if (c == '`') {
-                out += "))";
+                out += ")))";
                 state = Text;
             } else {
                 out += c;
@@ -154,7 +174,7 @@ void TeXData::instantiate(Environment& parent, wxString& tex, ImageList&) const
     if (function == -2)
         return;
     Environment scope(&parent);
-    tex += scope.callFunction(function);
+    tex += scope.callFunction(function, passShownValue);
 }
 
 // --- picture items ---

@@ -3,6 +3,7 @@
 // templates and included item lists. Each item is read and compiled once with its
 // definition; every variation instantiates it in a fresh child scope, appending TeX text
 // and pictures.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -53,13 +54,20 @@ public:
     TeXData& operator=(const TeXData&) = delete;
     void instantiate(Environment& parent, wxString& tex, ImageList& images) const override;
     // Lua source printing the template's TeX with each `expression` through texform and
-    // each \lua`statements` run in place. Throws LoadError on an unmatched backquote.
+    // each \lua`statements` run in place. Each expression's values pass through the
+    // function `shownValueName` first, which the item's chunk is given as its argument.
+    // Throws LoadError on an unmatched backquote.
     static wxString compileTemplate(const wxString& text);
+    static constexpr const char* shownValueName = "__shown";
     bool compiled() const { return function != -2; }
 
 private:
     int function = -2;
 };
+
+// How many values TeX templates have shown as nil since the engine started: each one is
+// a hole in the text that showed it, where the code left a value unset.
+std::size_t missingTemplateValues();
 
 // Base of the picture items (svg, geom, graph).
 class ImageData : public LayoutData {

@@ -416,23 +416,26 @@ void LuaEngine::reportError()
     const wxString text = message ? fromLuaMessage(message, length) : wxString("(error object is not a string)");
     wxLogWarning("%s", text);
     const std::size_t trace = text.find("\nStack trace:");
-    noteError(trace == wxString::npos ? text : text.substr(0, trace));
+    noteError(trace == wxString::npos ? text : text.substr(0, trace), true);
     lua_pop(L, 1);
 }
 
 void LuaEngine::reportRecoveredError(const wxString& message)
 {
     wxLogWarning("%s", message);
-    noteError(message);
+    noteError(message, false);
 }
 
-void LuaEngine::noteError(const wxString& message)
+void LuaEngine::noteError(const wxString& message, bool stopped)
 {
     ++errors;
     lastError = message;
-    for (LuaErrorWatch* watch = errorWatches; watch != nullptr; watch = watch->outer)
+    for (LuaErrorWatch* watch = errorWatches; watch != nullptr; watch = watch->outer) {
         if (watch->firstMessage.empty())
             watch->firstMessage = message;
+        if (stopped && watch->firstStopMessage.empty())
+            watch->firstStopMessage = message;
+    }
 }
 
 LuaErrorWatch::LuaErrorWatch() : outer(luaEngine.errorWatches)
@@ -473,7 +476,7 @@ bool LuaEngine::loadChunk(const wxString& source, const wxString& chunkName)
     if (!text.empty() && text[0] == LUA_SIGNATURE[0]) {
         const wxString message = fromLuaText(name) + ": precompiled chunks are not allowed";
         wxLogWarning("%s", message);
-        noteError(message);
+        noteError(message, true);
         return false;
     }
     ChunkText chunk{&text, false};

@@ -185,8 +185,9 @@ private:
     friend struct LuaEngineHooks;
     friend class LuaErrorWatch;
     void buildState();
-    // Counts a reported error and keeps its message (without its stack trace).
-    void noteError(const wxString& message);
+    // Counts a reported error and keeps its message (without its stack trace); `stopped`
+    // when the code it came from ended there (not an error TeX recovered from).
+    void noteError(const wxString& message, bool stopped);
     // The limits of one call into Lua: the outermost call spends a fresh budget, or for
     // question code (questionCode) the LuaBudget in force; leaving it ends the memory
     // cap. leaveCall answers whether it was the outermost.
@@ -267,11 +268,16 @@ public:
     LuaErrorWatch(const LuaErrorWatch&) = delete;
     LuaErrorWatch& operator=(const LuaErrorWatch&) = delete;
     const wxString& first() const { return firstMessage; }
+    // The first error that ended the code it came from (a chunk that did not load, a call
+    // that failed): what that code should have set after it is missing. Errors TeX
+    // recovered from (reportRecoveredError) let the code go on and are left out.
+    const wxString& firstStop() const { return firstStopMessage; }
 
 private:
     friend class LuaEngine;
     LuaErrorWatch* outer;
     wxString firstMessage;
+    wxString firstStopMessage;
 };
 
 // Pushes the error handler luaextra::stackTrace while it lives; protected calls pass

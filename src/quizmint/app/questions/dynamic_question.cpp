@@ -4,6 +4,7 @@
 #include "quizmint/app/database/question_database.h"
 #include "quizmint/app/database/zip_file_reader.h"
 #include "quizmint/quizmintcore/question_xml.h"
+#include "quizmint/quizmintcore/saved_report.h"
 #include "util/xml_writer.h"
 
 #include <algorithm>
@@ -64,7 +65,8 @@ std::vector<std::pair<wxString, qmutil::SharedXmlTree>> take_saved_elements(wxXm
     for (wxXmlNode* child = element.GetChildren(); child != nullptr;) {
         wxXmlNode* next = child->GetNext();
         const wxString name = child->GetName();
-        if (child->GetType() == wxXML_ELEMENT_NODE && (name == "uistate" || name == "qdata" || name == "sdata")) {
+        if (child->GetType() == wxXML_ELEMENT_NODE &&
+            (name == "uistate" || name == "qdata" || name == "sdata" || qm::isSavedReportElement(name))) {
             if (kept == nullptr)
                 element.SetChildren(next);
             else
@@ -86,29 +88,45 @@ void DynamicQuestion::RestoreSaved(wxXmlNode& element)
 {
     const auto taken = take_saved_elements(element);
     SavedElements saved;
-    const wxXmlNode* layouts[2] = {nullptr, nullptr}; // the question's and the solution's
+    // The elements as read, while the engine reads them; they are kept packed.
+    const wxXmlNode* qdata = nullptr;
+    const wxXmlNode* sdata = nullptr;
+    const wxXmlNode* failure = nullptr;
+    const wxXmlNode* codeError = nullptr;
     for (const auto& [name, tree] : taken) {
-        (name == "uistate" ? saved.uistate : name == "qdata" ? saved.qdata : saved.sdata) = qmutil::PackedXml(*tree);
-        if (name != "uistate")
-            layouts[name == "sdata" ? 1 : 0] = tree.get();
+        qmutil::PackedXml& slot = name == "uistate"                 ? saved.uistate
+                                  : name == "qdata"                 ? saved.qdata
+                                  : name == "sdata"                 ? saved.sdata
+                                  : name == qm::savedFailureElement ? saved.failure
+                                                                    : saved.codeError;
+        slot = qmutil::PackedXml(*tree);
+        if (name != "uistate") {
+            const wxXmlNode*& read = name == "qdata"                 ? qdata
+                                     : name == "sdata"                 ? sdata
+                                     : name == qm::savedFailureElement ? failure
+                                                                       : codeError;
+            read = tree.get();
+        }
     }
-    for (const wxXmlNode* section : layouts) {
-        if (section != nullptr)
-            qmutil::add_counts(saved.counts, qmutil::count_xml_tree(*section));
+    for (const wxXmlNode* read : {qdata, sdata, failure, codeError}) {
+        if (read != nullptr)
+            qmutil::add_counts(saved.counts, qmutil::count_xml_tree(*read));
     }
     // Whatever the engine makes of them, the elements are kept first.
     auto keep = [&] {
         saved.stamp = m_engine ? m_engine->variationStamp() : 0;
         m_saved = saved;
     };
+    bool whole = holds_layout(qdata) && holds_layout(sdata);
     try {
         if (m_engine) {
             for (const auto& [name, tree] : taken) {
                 if (name == "uistate")
                     m_engine->loadInputStates(*tree);
-                else
+                else if (name == "qdata" || name == "sdata")
                     m_engine->loadLayouts(tree, name == "sdata");
             }
+            whole = m_engine->restoreReport(failure, codeError) || whole;
             ForgetCachedSizes();
             ComputeBreaks();
             UpdateMarks();
@@ -117,9 +135,10 @@ void DynamicQuestion::RestoreSaved(wxXmlNode& element)
         keep();
         throw;
     }
-    // Without a typeset question and solution the elements hold no variation: what is
-    // shown is the one generated on loading, and that is what a save must keep.
-    if (m_engine && !(holds_layout(layouts[0]) && holds_layout(layouts[1]))) {
+    // Without a typeset question and solution, or a report of why one is missing, the
+    // elements hold no variation: what is shown is the one generated on loading, and that
+    // is what a save must keep.
+    if (m_engine && !whole) {
         m_saved.reset();
         return;
     }
@@ -272,6 +291,9 @@ void DynamicQuestion::SaveContents(XmlWriter& writer)
                 writer.EndChildren();
             }
         }
+        for (const qmutil::PackedXml* report : {&m_saved->failure, &m_saved->codeError})
+            if (!report->empty())
+                writer.Append(report->Unpack());
         writer.EndChildren();
         return;
     }
@@ -290,6 +312,7 @@ void DynamicQuestion::SaveContents(XmlWriter& writer)
     writer.BeginChildren();
     m_engine->saveLayout(writer, true);
     writer.EndChildren();
+    m_engine->saveReport(writer);
     writer.EndChildren();
 }
 

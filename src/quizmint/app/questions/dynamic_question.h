@@ -35,10 +35,11 @@ public:
     // Installs an engine object (the test loader restores a saved variation into it).
     void SetEngineQuestion(std::unique_ptr<EngineQuestion> engine);
     // Restores the variation a saved test holds (the "uistate", "qdata" and "sdata"
-    // children of its question element, in document order) and keeps those elements:
-    // they are saved again unchanged until the engine makes another variation, also when
-    // the engine could not read them. Elements without both typeset layouts are not kept:
-    // the variation generated on loading is then the one shown and saved. Throws
+    // children of its question element, in document order, then the report saved with
+    // them) and keeps those elements: they are saved again unchanged until the engine
+    // makes another variation, also when the engine could not read them. Elements without
+    // both typeset layouts, and without a report of why one is missing, are not kept: the
+    // variation generated on loading is then the one shown and saved. Throws
     // qm::LoadError after keeping them. The elements are taken out of `element`'s tree.
     void RestoreSaved(wxXmlNode& element);
     const wxString& GetQuestionFile() const { return m_qFile; }
@@ -59,6 +60,8 @@ private:
     struct SavedElements {
         // Packed: a saved picture of many elements would take far more as nodes.
         qmutil::PackedXml uistate, qdata, sdata;
+        // The report saved after them (saved_report.h), when there is one.
+        qmutil::PackedXml failure, codeError;
         unsigned long stamp = 0;
         // What qdata and sdata hold, counted as they were read: the elements do not change.
         qmutil::XmlCounts counts;

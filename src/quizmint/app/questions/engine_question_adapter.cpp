@@ -34,6 +34,11 @@ public:
         question.loadLayouts(node, solution);
     }
     qmutil::XmlCounts countSavedLayouts() const override { return question.countSavedLayouts(); }
+    void saveReport(XmlWriter& writer) override { question.saveReport(writer); }
+    bool restoreReport(const wxXmlNode* failure, const wxXmlNode* codeError) override
+    {
+        return question.restoreReport(failure, codeError);
+    }
     void failToKeep(const wxString& reason) override { question.failToKeep(reason); }
     unsigned long variationStamp() const override { return question.getVariationStamp(); }
     unsigned long definitionStamp() const override { return question.getDefinitionStamp(); }

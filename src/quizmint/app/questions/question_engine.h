@@ -65,8 +65,21 @@ public:
         (void)node;
         (void)solution;
     }
-    // What saveLayout writes of both layouts, counted as the XML reader counts it.
+    // What saveLayout writes of both layouts, and saveReport of the report, counted as the
+    // XML reader counts it.
     virtual qmutil::XmlCounts countSavedLayouts() const { return {}; }
+    // What the reports say of the variation (its failure, its code's error), saved after its
+    // layouts; nothing when they say nothing.
+    virtual void saveReport(XmlWriter& writer) { (void)writer; }
+    // After the saved layouts are restored: what the reports said of the saved variation,
+    // from the elements saved with it (either may be null). True when the saved elements
+    // hold the whole variation shown (both texts, or a report of why one is missing).
+    virtual bool restoreReport(const wxXmlNode* failure, const wxXmlNode* codeError)
+    {
+        (void)failure;
+        (void)codeError;
+        return false;
+    }
     // Drops both layouts and fails the variation with the reason (reported).
     virtual void failToKeep(const wxString& reason) { (void)reason; }
     // Changes whenever the engine makes or restores a variation, so that what a test saved
