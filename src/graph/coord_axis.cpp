@@ -110,6 +110,12 @@ void coordAxis::computeTickUnit(int which)
     }
 }
 
+bool coordAxis::hasTooManyTicks(int which) const
+{
+    const double unit = which == 2 ? minorTickUnit_ : tickUnit_;
+    return unit > 0 && std::isfinite(unit) && !((max_ - min_) / unit <= maxTickPositions);
+}
+
 void coordAxis::getTickPositions(std::vector<double>& list, int which) const
 {
     list.clear();
@@ -119,7 +125,7 @@ void coordAxis::getTickPositions(std::vector<double>& list, int which) const
     // A unit that would give more positions than the cap lists none: grids, ticks and
     // their labels (each measured for the margins) would otherwise run to the cap in
     // each direction, and no drawing can tell that many apart.
-    if (!((max_ - min_) / unit <= maxTickPositions))
+    if (hasTooManyTicks(which))
         return;
     if (min_ <= 0 && 0 <= max_)
         list.push_back(0);

@@ -52,6 +52,10 @@ public:
     // which 1: the major unit, 2: the minor unit (steps 1-2-5 from a power of ten).
     void computeTickUnit(int which);
 
+    // True when the major (which 1) or minor (which 2) unit divides the range into more
+    // than maxTickPositions units: getTickPositions then lists none.
+    bool hasTooManyTicks(int which) const;
+
     // Tick positions of the major (which 1) or minor (which 2) unit: 0 first when the
     // range holds it, then ascending positives, then descending negatives; none when the
     // range holds more than maxTickPositions units.

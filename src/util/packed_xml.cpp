@@ -33,8 +33,8 @@ void put_text(std::string& out, const wxString& text)
 
 void put_node(std::string& out, const wxXmlNode& node)
 {
-    out.push_back(static_cast<char>(static_cast<unsigned char>(node.GetType()) |
-                                    (node.GetNoConversion() ? kNoConversion : 0)));
+    out.push_back(
+        static_cast<char>(static_cast<unsigned char>(node.GetType()) | (node.GetNoConversion() ? kNoConversion : 0)));
     put_number(out, static_cast<std::uint64_t>(std::max(node.GetLineNumber(), 0)));
     put_text(out, node.GetName());
     put_text(out, node.GetContent());

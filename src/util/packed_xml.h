@@ -21,6 +21,9 @@ public:
     explicit PackedXml(const wxXmlNode& root);
 
     bool empty() const { return !m_bytes; }
+    // The same for every copy of one packed tree, and null when empty: tells one tree kept
+    // twice from two trees alike.
+    const void* Identity() const { return m_bytes.get(); }
     // The tree again, node for node; a failed tree (IsOk false) when empty.
     XmlTree Unpack() const;
 

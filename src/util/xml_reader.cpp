@@ -34,7 +34,9 @@ XmlTree::~XmlTree()
 XmlTree::XmlTree(XmlTree&& other) noexcept
     : m_root(std::exchange(other.m_root, nullptr)),
       m_error(std::move(other.m_error)),
-      m_exceedsLimit(std::exchange(other.m_exceedsLimit, false))
+      m_exceedsLimit(std::exchange(other.m_exceedsLimit, false)),
+      m_endedEarly(std::exchange(other.m_endedEarly, false)),
+      m_errorOffset(std::exchange(other.m_errorOffset, 0))
 {
 }
 
@@ -45,6 +47,8 @@ XmlTree& XmlTree::operator=(XmlTree&& other) noexcept
         m_root = std::exchange(other.m_root, nullptr);
         m_error = std::move(other.m_error);
         m_exceedsLimit = std::exchange(other.m_exceedsLimit, false);
+        m_endedEarly = std::exchange(other.m_endedEarly, false);
+        m_errorOffset = std::exchange(other.m_errorOffset, 0);
     }
     return *this;
 }
@@ -68,6 +72,8 @@ void XmlTree::Adopt(wxXmlNode* root)
     if (root != nullptr) {
         m_error.clear();
         m_exceedsLimit = false;
+        m_endedEarly = false;
+        m_errorOffset = 0;
     }
 }
 
@@ -82,6 +88,14 @@ XmlTree XmlTree::LimitFailure(const wxString& error)
 {
     XmlTree tree = Failure(error);
     tree.m_exceedsLimit = true;
+    return tree;
+}
+
+XmlTree XmlTree::SyntaxFailure(const wxString& error, bool endedEarly, std::size_t offset)
+{
+    XmlTree tree = Failure(error);
+    tree.m_endedEarly = endedEarly;
+    tree.m_errorOffset = offset;
     return tree;
 }
 
@@ -522,8 +536,14 @@ XmlTree TreeBuilder::Finish()
     if (!m_refusal.empty())
         return XmlTree::LimitFailure(m_refusal);
     if (m_status != XML_STATUS_OK) {
-        return XmlTree::Failure(wxString::Format("XML error in line %lu: %s", Line(),
-                                                 wxString::FromUTF8(XML_ErrorString(XML_GetErrorCode(m_parser)))));
+        const XML_Error code = XML_GetErrorCode(m_parser);
+        // The errors expat gives only where the input ends before the document does.
+        const bool endedEarly = code == XML_ERROR_NO_ELEMENTS || code == XML_ERROR_UNCLOSED_TOKEN ||
+                                code == XML_ERROR_PARTIAL_CHAR || code == XML_ERROR_UNCLOSED_CDATA_SECTION;
+        const XML_Index at = XML_GetCurrentByteIndex(m_parser);
+        return XmlTree::SyntaxFailure(
+            wxString::Format("XML error in line %lu: %s", Line(), wxString::FromUTF8(XML_ErrorString(code))),
+            endedEarly, at < 0 ? m_fed : static_cast<std::size_t>(at));
     }
     if (m_root == nullptr)
         return XmlTree::Failure("The XML has no root element.");

@@ -128,6 +128,11 @@ public:
     // True when the input was refused at one of its limits (depth, elements, attributes,
     // text, token or input size) rather than for its syntax; GetError names the limit.
     bool ExceedsLimit() const { return m_exceedsLimit; }
+    // For input that is not well-formed XML: true when it ended inside the document (an
+    // element, a tag or a character left open: the input was cut short), and the byte of
+    // the input at which reading stopped.
+    bool EndedEarly() const { return m_endedEarly; }
+    std::size_t ErrorOffset() const { return m_errorOffset; }
 
     // Hands the tree over to the caller, who must free it with free_xml_tree (or
     // keep it inside another XmlTree through Adopt).
@@ -138,11 +143,14 @@ public:
     // Used by the reader.
     static XmlTree Failure(const wxString& error);
     static XmlTree LimitFailure(const wxString& error);
+    static XmlTree SyntaxFailure(const wxString& error, bool endedEarly, std::size_t offset);
 
 private:
     wxXmlNode* m_root = nullptr;
     wxString m_error;
     bool m_exceedsLimit = false;
+    bool m_endedEarly = false;
+    std::size_t m_errorOffset = 0;
 };
 
 // Reads a whole document from memory.

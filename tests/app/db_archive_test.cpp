@@ -207,6 +207,14 @@ TEST_F(DbArchive, EntriesLargerThanTheirKindAreRefusedBeforeReading)
         << refusal;
     EXPECT_TRUE(log.contains(refusal)) << log.text();
     EXPECT_EQ(qm::notOpenedMessage(&reader, "q/add/missing.tex"), "Could not find q/add/missing.tex");
+
+    // Sizes that would read alike are told in bytes.
+    patch_entry_size(path, "q/add/q.tex", 8 * kMegabyte + 1);
+    const ZipFileReader justOver(wx(path.string()), false);
+    EXPECT_EQ(justOver.TooLargeMessage("q/add/q.tex", Kind::Source).utf8_string(),
+              "The entry 'q/add/q.tex' of the database '" + path.string() +
+                  "' is too large to read: it holds 8388609 bytes, and a TeX, Lua or XML source may hold at most "
+                  "8388608 bytes.");
 }
 
 // A directory's claim is held against the bytes the file has after the entry's start (as

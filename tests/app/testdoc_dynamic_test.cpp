@@ -92,6 +92,14 @@ protected:
         EXPECT_TRUE(doc.SaveFile(wxString::FromUTF8(path.string())));
         return question;
     }
+    // The deciphered text of a test of the database's question `uid` alone, saved at path.
+    std::string saved_test_text(const char* uid, const fs::path& path)
+    {
+        TestDocument doc;
+        EXPECT_NE(save_test_of(uid, doc, path), nullptr);
+        doc.ClearQuestions();
+        return tdtest::decipher(qmtest::read_file(path));
+    }
     // The deciphered text of a test loaded from path and saved again.
     std::string resaved(const fs::path& path)
     {
@@ -448,6 +456,105 @@ TEST_F(DynamicTestFiles, SavedReportsAreTakenOnlyWhereTheyFitWhatTheTestKept)
         ASSERT_TRUE(reopened.LoadFile(wxString::FromUTF8(changed.string()), false)) << reopened.GetLoadError();
         EXPECT_EQ(named_questions(reopened), c.named);
         reopened.ClearQuestions();
+    }
+}
+
+// A test the loader opens is a test it keeps: with the loader's bounds at the file's own
+// size (and a byte above it), or at the elements and texts it holds, the question opened
+// keeps its variation, is drawn and saves again to the same bytes.
+TEST_F(DynamicTestFiles, ATestOpenedAtTheLoadersBoundsKeepsItsQuestion)
+{
+    const fs::path saved = dir / "graph.tst";
+    const std::string original = saved_test_text("gen-graph", saved);
+    const qmutil::XmlTree tree = qmutil::read_xml(original);
+    ASSERT_TRUE(tree.IsOk());
+    const std::size_t size = fs::file_size(saved);
+    const std::size_t nodes = qmutil::count_xml_tree(*tree.GetRoot()).nodes;
+
+    const struct {
+        const char* name;
+        std::size_t fileBytes;
+        std::size_t maxNodes;
+    } cases[] = {
+        {"a byte above the file's size", size + 1, testfile::FileBounds().xml.maxNodes},
+        {"at the file's size", size, testfile::FileBounds().xml.maxNodes},
+        {"at the file's elements and texts", testfile::FileBounds().fileBytes, nodes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testfile::FileBounds bounds;
+        bounds.fileBytes = c.fileBytes;
+        bounds.xml.maxNodes = c.maxNodes;
+        const testfile::FileBounds previous = testfile::set_file_bounds(bounds);
+        {
+            TestDocument loaded;
+            loaded.SetDatabaseHost(host.get());
+            EXPECT_TRUE(loaded.LoadFile(wxString::FromUTF8(saved.string()), false)) << loaded.GetLoadError();
+            EXPECT_EQ(loaded.GetQuestions().size(), 1u);
+            if (!loaded.GetQuestions().empty()) {
+                Quizmint::Question* question = loaded.GetQuestions()[0];
+                EXPECT_EQ(question->GetFailure(), "");
+                EXPECT_GT(question->GetPartSize(0, -1).height, 0);
+            }
+            std::vector<unsigned char> bytes;
+            wxString error;
+            EXPECT_TRUE(loaded.SaveToBytes(bytes, true, &error)) << error;
+            EXPECT_EQ(tdtest::decipher(std::string(bytes.begin(), bytes.end())), original);
+            loaded.ClearQuestions();
+        }
+        testfile::set_file_bounds(previous);
+    }
+}
+
+// A saved variation whose typeset text cannot be shown as saved (no DVI, a DVI cut short),
+// in the question's text or its answer, fails its question by name, plain or enciphered,
+// and the test still saves the elements as the file had them. (Pictures without their
+// drawing: in the failed questions' tests, where graphs are drawn.)
+TEST_F(DynamicTestFiles, SavedTextsThatCannotBeShownFailTheirQuestion)
+{
+    const std::string original = saved_test_text("gen-add", dir / "add.tst");
+    const std::size_t questionDvi = original.find("<dvi>") + 5;
+    const std::size_t answerDvi = original.find("<dvi>", original.find("<sdata>")) + 5;
+    const auto dviOf = [&](std::size_t at) { return original.substr(at, original.find("</dvi>", at) - at); };
+    // The element as the program writes it: an empty one closes itself.
+    const auto withDvi = [&](std::size_t at, const std::string& dvi) {
+        std::string text = original;
+        if (dvi.empty())
+            return text.replace(at - 5, dviOf(at).size() + 11, "<dvi/>");
+        return text.replace(at, dviOf(at).size(), dvi);
+    };
+    const std::string lead = "The question's saved text cannot be shown: ";
+    const struct {
+        const char* name;
+        std::string text;
+        bool enciphered;
+        std::string failure;
+    } cases[] = {
+        {"text that decodes to no DVI", withDvi(questionDvi, "bm90IGEgRFZJIGF0IGFsbA=="), true,
+         lead + "its typeset text is damaged (no DVI)."},
+        {"the same, plain", withDvi(questionDvi, "bm90IGEgRFZJIGF0IGFsbA=="), false,
+         lead + "its typeset text is damaged (no DVI)."},
+        {"an empty DVI", withDvi(questionDvi, ""), true, lead + "its typeset text is damaged (no DVI)."},
+        {"a DVI cut in half", withDvi(questionDvi, dviOf(questionDvi).substr(0, dviOf(questionDvi).size() / 8 * 4)),
+         true, lead + "its typeset text is damaged ("},
+        {"the answer's DVI", withDvi(answerDvi, "bm90IGEgRFZJIGF0IGFsbA=="), true,
+         "The question's saved answer cannot be shown: its typeset text is damaged (no DVI)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / "damaged.tst";
+        write_file(path, c.enciphered ? tdtest::encipher(c.text) : c.text);
+        TestDocument loaded;
+        loaded.SetDatabaseHost(host.get());
+        ASSERT_TRUE(loaded.LoadFile(wxString::FromUTF8(path.string()), false)) << loaded.GetLoadError();
+        ASSERT_EQ(loaded.GetQuestions().size(), 1u);
+        const std::string failure = loaded.GetQuestions()[0]->GetFailure().utf8_string();
+        EXPECT_EQ(failure.rfind(c.failure, 0), 0u) << failure;
+        std::vector<unsigned char> bytes;
+        EXPECT_TRUE(loaded.SaveToBytes(bytes, false));
+        EXPECT_EQ(question_element(std::string(bytes.begin(), bytes.end()), "gen-add"),
+                  question_element(c.text, "gen-add"));
+        loaded.ClearQuestions();
     }
 }
 

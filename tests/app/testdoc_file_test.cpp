@@ -239,6 +239,14 @@ TEST_F(TestFiles, VersionsAndRefusedFiles)
         const char* error; // part of the load error
     };
     const std::string ok = test_xml("2.0.12", "<questions/>");
+    // Three lines: the declaration, the settings, the questions.
+    const std::string long_ok = test_xml("2.0.12", "<showmarks>true</showmarks>\n<questions><question uid=\"w1\" "
+                                                   "marks=\"4\"/><question uid=\"w2\" marks=\"2\"/></questions>");
+    const auto cut = [](const std::string& bytes, std::size_t at) { return bytes.substr(0, at); };
+    const auto changed = [](std::string bytes, std::size_t at) {
+        bytes[at] = char(bytes[at] ^ 0x5a);
+        return bytes;
+    };
     std::string too_deep = "<?xml version=\"1.0\"?><test version=\"2.0.12\">";
     for (int i = 0; i < 300; ++i)
         too_deep += "<headers>";
@@ -253,7 +261,20 @@ TEST_F(TestFiles, VersionsAndRefusedFiles)
          "not recognized as a test file"},
         {"garbage", std::string(1000, '\x9c'), false, "not recognized as a test file"},
         {"empty", std::string(), false, "not recognized as a test file"},
-        {"truncated", tdtest::encipher(ok.substr(0, ok.size() / 2)), false, "not recognized as a test file"},
+        // A file that begins as a test and does not read as one says why, with the line.
+        {"truncated", tdtest::encipher(ok.substr(0, ok.size() / 2)), false,
+         "The file specified is not recognized as a test file. The test file is cut short: it ends inside the test "
+         "(XML error in line 2: "},
+        {"cut inside an element, enciphered", cut(tdtest::encipher(long_ok), long_ok.find("uid=\"w2\"")), false,
+         "The test file is cut short: it ends inside the test (XML error in line 3: "},
+        {"cut on a block's end, enciphered", cut(tdtest::encipher(long_ok), long_ok.find("<question ") / 8 * 8), false,
+         "The test file is cut short: it ends inside the test (XML error in line 3: "},
+        {"cut inside a tag, plain", cut(long_ok, long_ok.find("marks=")), false,
+         "The test file is cut short: it ends inside the test (XML error in line 3: "},
+        {"one byte changed, enciphered", changed(tdtest::encipher(long_ok), long_ok.find("uid=\"w2\"")), false,
+         "The file specified is not recognized as a test file. The test file is damaged (XML error in line 3: "},
+        {"one byte changed, plain", changed(long_ok, long_ok.find("uid=\"w2\"") + 2), false,
+         "The test file is damaged (XML error in line 3: "},
         {"nested beyond the reader's bound", tdtest::encipher(too_deep), false,
          "The file specified is not recognized as a test file. The XML is nested more than 256 levels deep"},
         {"plain, nested beyond the reader's bound", too_deep, false,

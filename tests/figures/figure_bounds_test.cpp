@@ -160,6 +160,34 @@ TEST_F(FigureBounds, OutputCutByABoundFailsTheQuestionByName)
         {"an SVG picture nested past the SVG reader's depth", "svg", nested("svg", svgStart, 202),
          "The figure cannot be read: The XML is nested more than 201 levels deep (line 1)."},
         {"an SVG picture nested as deep as the SVG reader reads", "svg", nested("svg", svgStart, 201), ""},
+        // Ticks, tick labels or grid lines at a unit that divides the range into more units
+        // than are drawn.
+        {"a graph's x-axis of 100001 tick units", "graph",
+         graphWith("<xmin>0</xmin><xmax>100001</xmax><xAutoScale>0</xAutoScale><xTickUnit>1</xTickUnit>"),
+         "The graph's x-axis has more than 100000 tick units across its range: its ticks, tick labels and grid lines "
+         "cannot be drawn."},
+        {"a graph's x-axis of 50000 tick units", "graph",
+         graphWith("<xmin>0</xmin><xmax>50000</xmax><xAutoScale>0</xAutoScale><xTickUnit>1</xTickUnit>"
+                   "<xShowTickLabels>0</xShowTickLabels>"),
+         ""},
+        {"a graph's y-axis of 10^6 minor units, its ticks hidden, under a minor grid", "graph",
+         graphWith("<ymin>0</ymin><ymax>1</ymax><yAutoScale>0</yAutoScale><yMinorTickUnit>1e-6</yMinorTickUnit>"
+                   "<yShowMinorTicks>0</yShowMinorTicks><minorGridStyle>1</minorGridStyle>"),
+         "The graph's y-axis has more than 100000 minor tick units across its range: its minor ticks and grid lines "
+         "cannot be drawn."},
+        {"a graph's y-axis of 10^6 units that nothing draws", "graph",
+         graphWith("<ymin>0</ymin><ymax>1</ymax><yAutoScale>0</yAutoScale><yTickUnit>1e-6</yTickUnit>"
+                   "<yShowTicks>0</yShowTicks><yShowTickLabels>0</yShowTickLabels><gridStyle>2</gridStyle>"),
+         ""},
+        {"a geometry figure without axes or grid, of 10^6 x-axis units", "geom",
+         "<geomfigure><gridProperties><xAutoScale>0</xAutoScale><xTickUnit>1e-6</xTickUnit></gridProperties>"
+         "<point id=\"1\" x=\"0\" y=\"0\"/></geomfigure>",
+         ""},
+        {"a geometry figure's grid of 10^6 x-axis units", "geom",
+         "<geomfigure><gridProperties><xAutoScale>0</xAutoScale><xTickUnit>1e-6</xTickUnit><gridStyle>2</gridStyle>"
+         "</gridProperties><point id=\"1\" x=\"0\" y=\"0\"/></geomfigure>",
+         "The figure's x-axis has more than 100000 tick units across its range: its ticks, tick labels and grid lines "
+         "cannot be drawn."},
     };
     for (const Case& c : cases) {
         std::size_t pictures = 0;

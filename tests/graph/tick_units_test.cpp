@@ -202,3 +202,28 @@ TEST(TickPositions, MinorListUsesTheMinorUnit)
 }
 
 } // namespace
+
+// An axis tells when a unit divides its range into more units than are listed: exactly
+// then it lists no positions, for the major and the minor unit alike.
+TEST(TickPositions, TooManyUnitsAreToldAndListNone)
+{
+    struct Case {
+        double max, unit;
+        int which;
+        bool tooMany;
+    } cases[] = {
+        {100000, 1, 1, false}, {100001, 1, 1, true}, {1, 1e-5, 1, false},      {1, 1e-6, 1, true},
+        {1, 1e-6, 2, true},    {1, 1e-5, 2, false},  {1e300, 1e-300, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "0.." << c.max << " by " << c.unit << " (" << c.which << ")");
+        coordAxis axis;
+        axis.autoScale = axis.minorAutoScale = false;
+        ASSERT_TRUE(axis.setRange(0, c.max));
+        ASSERT_TRUE(c.which == 1 ? axis.setTickUnit(c.unit) : axis.setMinorTickUnit(c.unit));
+        EXPECT_EQ(axis.hasTooManyTicks(c.which), c.tooMany);
+        std::vector<double> ticks;
+        axis.getTickPositions(ticks, c.which);
+        EXPECT_EQ(ticks.empty(), c.tooMany);
+    }
+}

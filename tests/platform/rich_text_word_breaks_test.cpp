@@ -274,8 +274,8 @@ TEST(RichTextWordBreaks, PunctuationAfterABlankStaysWithTheWordBeforeIt)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " in " + std::to_string(c.twips) + " twips");
-        const richtext::Document doc =
-            richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts + "\\pard\\f0\\fs24 " + c.text + "\\par}");
+        const richtext::Document doc = richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts +
+                                                                "\\pard\\f0\\fs24 " + c.text + "\\par}");
         EXPECT_EQ(line_letters(doc, c.twips / richtext::kTwipsPerMm), c.libreoffice);
     }
 }

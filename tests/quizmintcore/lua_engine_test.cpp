@@ -172,6 +172,21 @@ TEST_F(LuaEngineTest, DofileRunsDatabaseFilesAndFailsOnMissingOnes)
     run("dofile('latin.lua')");
     EXPECT_EQ(eval("s"), "caf_");
 
+    // A name with a zero byte names no file, whatever file the part before it names.
+    EXPECT_EQ(errorOf("dofile('lib.lua\\0')"), "dofile: the file name 'lib.lua\\0' holds a zero byte");
+    EXPECT_EQ(errorOf("dofile('lib.lua\\0x\\0')"), "dofile: the file name 'lib.lua\\0x\\0' holds a zero byte");
+
+    // A file that runs itself is stopped at the nesting bound, at its own line, before Lua's
+    // C stack overflows wherever the innermost call happens to be.
+    reader.files["self.lua"] = "depth = (depth or 0) + 1\ndofile('self.lua')\n";
+    log.clear();
+    run("dofile('self.lua')");
+    EXPECT_TRUE(
+        log.contains(wxLOG_Warning, "self.lua:2: dofile of self.lua: files run by dofile nest more than 24 deep"))
+        << log.all();
+    EXPECT_FALSE(log.contains(wxLOG_Warning, "stack overflow")) << log.all();
+    EXPECT_EQ(eval("depth"), "24");
+
     qm::luaEngine.releaseReader(nullptr); // not the engine's reader: nothing happens
     EXPECT_EQ(qm::luaEngine.reader(), &reader);
     qm::luaEngine.releaseReader(&reader);

@@ -82,7 +82,8 @@ TEST(QmtoolLua, ADatabaseFolderIsTheFileReader)
     fs::create_symlink(fs::path("..") / dir.filename() / "lib" / "extra.lua", dir / "roundabout.lua");
     fs::create_symlink(fs::path("lib") / "extra.lua", dir / "short.lua");
     for (const char* name : {"linked.lua", "linkdir/far.lua"}) {
-        auto linked = luaWithErrors("--db '" + dir.string() + "' -e \"dofile('" + name + "') print(tostring(escaped))\"");
+        auto linked = luaWithErrors("--db '" + dir.string() + "' -e \"dofile('" + name +
+                                    "') print(tostring(escaped))\"");
         EXPECT_NE(linked.output.find(std::string("Could not find ") + name), std::string::npos) << linked.output;
         EXPECT_EQ(linked.output.find("true"), std::string::npos) << linked.output;
         EXPECT_EQ(linked.status, 1) << name;

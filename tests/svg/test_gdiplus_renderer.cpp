@@ -172,8 +172,8 @@ TEST(SvgGdiplusStyle, BrushFontAndFillRule)
     }
     {
         SVG::Document document;
-        const auto& data =
-            first_style(document, "fill:#00ff00;font-family:Arial;font-weight:bold;font-style:italic", true);
+        const auto& data = first_style(document, "fill:#00ff00;font-family:Arial;font-weight:bold;font-style:italic",
+                                       true);
         ASSERT_NE(data.brush(), nullptr);
         EXPECT_EQ(data.brush()->GetColor(), gfx::Color(0, 255, 0));
         ASSERT_NE(data.font(), nullptr);
@@ -183,8 +183,8 @@ TEST(SvgGdiplusStyle, BrushFontAndFillRule)
     }
     {
         SVG::Document document;
-        const auto& data =
-            first_style(document, "fill:#000000;fill-rule:evenodd;font-style:oblique;font-weight:600", true);
+        const auto& data = first_style(document, "fill:#000000;fill-rule:evenodd;font-style:oblique;font-weight:600",
+                                       true);
         EXPECT_EQ(data.fill_mode(), gfx::FillMode::Alternate);
         EXPECT_EQ(data.font()->GetStyle(), gfx::FontStyleRegular);
     }

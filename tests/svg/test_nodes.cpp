@@ -89,7 +89,7 @@ TEST_F(SvgNodes, OwnAttributesKeepTheirLastText)
     struct Case {
         const char* name;
         std::string text;
-    } const cases[] = {{"x", "22"},     {"y", longer_text}, {"width", ""}, {"height", "3"},
+    } const cases[] = {{"x", "22"},       {"y", longer_text}, {"width", ""}, {"height", "3"},
                        {"rx", long_text}, {"ry", ""},         {"cx", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(rect.GetAttribute(c.name), c.text) << c.name;
@@ -411,8 +411,8 @@ TEST_F(SvgNodes, LikeNodesBuiltTogetherShareTheirStyleData)
     draw(picture("<rect fill=\"red\"/><rect style=\"fill:red\"/><rect fill=\"blue\"/><rect fill=\"red\"/>"
                  "<text fill=\"red\">a</text><g fill=\"red\"><rect/></g>"));
     auto data = [&](int i) {
-        return static_cast<const svgtest::LoggingStyleData*>(document.Children().at(static_cast<std::size_t>(i))
-                                                                 ->GetStyleData());
+        return static_cast<const svgtest::LoggingStyleData*>(
+            document.Children().at(static_cast<std::size_t>(i))->GetStyleData());
     };
     ASSERT_NE(data(0), nullptr);
     EXPECT_EQ(data(1), data(0));

@@ -8,6 +8,7 @@
 #include "quizmint/app/testdoc/test_document.h"
 #include "quizmint/figures/figure_items.h"
 #include "app/lowered_file_bounds.h"
+#include "app/testdoc_fixtures.h"
 #include "quizmint/panels/generation_error_box.h"
 #include "quizmint/quizmintcore/generation_report.h"
 #include "quizmint/quizmintcore/lua_engine.h"
@@ -88,6 +89,15 @@ protected:
             {"nofile", "dofile('q/nofile/gone.lua')\nfunction before() marks = 1 end", ""},
             {"texundefined", "function before() marks = 1 local made = invoketex('a \\\\nosuch b') end", ""},
             {"itemundefined", "values, shown = {1, 2}, {'$1$', '\\\\nosuch 2'}\nfunction before() marks = 1 end", ""},
+            // TeX stops in an expression drop-down's item: an argument that runs to the end,
+            // a list that fills TeX's memory.
+            {"itemrunaway",
+             "values, shown = {1, 2}, {'$1$', '\\\\long\\\\def\\\\a#1{#1}\\\\a{x'}\nfunction before() marks = 1 end",
+             ""},
+            {"itemmemory",
+             "values, shown = {1, 2}, {'$1$', '\\\\def\\\\a{x\\\\a}\\\\a'}\nfunction before() marks = 1 end", ""},
+            {"dofilezero", "dofile('q/dofilezero/defs.lua\\0')\nfunction before() marks = 1 end", ""},
+            {"dofileself", "dofile('q/dofileself/defs.lua')\nfunction before() marks = 1 end", ""},
         };
         for (const auto& q : questions) {
             const std::string item = std::string("<tex file='q/") + q.name + "/t.tex'/>";
@@ -96,7 +106,7 @@ protected:
                                            ? "<defsgui><input type='dropdown' var='d' list='nosuch.list'/></defsgui>"
                                        : name == "slowlist"
                                            ? "<defsgui><input type='dropdown' var='d' list='sides'/></defsgui>"
-                                       : name == "itemundefined"
+                                       : name.rfind("item", 0) == 0
                                            ? "<defsgui><input type='exprdropdown' var='e' list='values' "
                                              "displaylist='shown'/></defsgui>"
                                            : "";
@@ -124,6 +134,22 @@ protected:
             "<question><defs file='q/plot/defs.lua'/><qdata><tex file='q/plot/t.tex'/><graph "
             "file='q/plot/curve.xml' pos=\"'curve'\" width='60' height='40'/></qdata><sdata><tex "
             "file='q/plot/s.tex'/></sdata></question>");
+        // Graphs whose x-axis tick unit divides the range into 10^6 and into 100,001 units.
+        for (const auto& [name, range] : {std::pair<std::string, std::string>{"ticks6", "<xmin>0</xmin><xmax>1</xmax>"
+                                                                                        "<xAutoScale>0</xAutoScale>"
+                                                                                        "<xTickUnit>1e-6</xTickUnit>"},
+                                          {"ticks100001", "<xmin>0</xmin><xmax>100001</xmax><xAutoScale>0</xAutoScale>"
+                                                          "<xTickUnit>1</xTickUnit>"}})
+            qmtest::add_dynamic_question(
+                db, name,
+                {{"defs.lua", "function before() marks = 1 end"},
+                 {"t.tex", "A graph.\\par\n\\figure{g}\n"},
+                 {"g.xml",
+                  "<graph><gridProperties>" + range + "<ymin>-1</ymin><ymax>1</ymax></gridProperties></graph>"}},
+                "<question><defs file='q/" + name + "/defs.lua'/><qdata><tex file='q/" + name +
+                    "/t.tex'/><graph file='q/" + name +
+                    "/g.xml' pos=\"'g'\" width='60' height='40'/></qdata><sdata><tex file='q/" + name +
+                    "/t.tex'/></sdata></question>");
         std::string withCodes = qmtest::read_file(db / "database.xml");
         withCodes.erase(withCodes.find(" code=\"nocode\""), 14);
         qmtest::write_file(db / "database.xml", withCodes);
@@ -762,4 +788,158 @@ TEST_F(FailedQuestionsTest, TheSampleNamesNoQuestion)
     EXPECT_EQ(printed.status, 0) << printed.output;
     EXPECT_FALSE(contains(printed.output, "print-pdf: question")) << printed.output;
     EXPECT_TRUE(contains(printed.output, "sample.pdf: ")) << printed.output;
+}
+
+namespace {
+
+// An entry as the reports give it, "N (CODE) failed: reason" or "N (CODE) printed with an
+// error in its code: error", and the start expected of it.
+void ExpectEntriesBeginAs(const std::vector<std::string>& seen, const std::vector<std::string>& expected,
+                          const std::string& report)
+{
+    ASSERT_EQ(seen.size(), expected.size()) << report;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(seen[i].rfind(expected[i], 0), 0u) << seen[i] << "\nnot " << expected[i];
+}
+
+} // namespace
+
+// Holes with no word before: a graph whose axis has too many tick units to draw fails by
+// name; TeX that stops in an expression drop-down's item (an argument run to the end, a
+// list that fills its memory) or recovers there (after Generate too) and dofile of a name with a zero byte or of a file
+// that runs itself are errors of the question's code, named at the question's own file. print-pdf, resave and the box
+// name each alike, on opening, after Generate All and a single Generate.
+TEST_F(FailedQuestionsTest, HolesInPicturesAndCodeAreNamedInEveryReport)
+{
+    const std::string ticks = "The graph's x-axis has more than 100000 tick units across its range: its ticks, tick "
+                              "labels and grid lines cannot be drawn.";
+    const std::string itemStop = "TeX stopped in an expression drop-down's item: TeX returned an error code: ";
+    const struct {
+        const char* uid;
+        bool failed;
+        std::string reason; // how it begins; empty: the question prints whole
+    } cases[] = {
+        {"fine", false, ""},
+        {"ticks6", true, ticks},
+        {"itemrunaway", false, itemStop + "File ended while scanning use of \\a."},
+        {"ticks100001", true, ticks},
+        {"itemmemory", false, itemStop + "TeX capacity exceeded, sorry [main memory size="},
+        {"itemundefined", false,
+         "TeX recovered from an error in an expression drop-down's item: Undefined control sequence."},
+        {"dofilezero", false,
+         "q/dofilezero/defs.lua:1: dofile: the file name 'q/dofilezero/defs.lua\\0' holds a zero "
+         "byte"},
+        {"dofileself", false,
+         "q/dofileself/defs.lua:1: dofile of q/dofileself/defs.lua: files run by dofile nest more "
+         "than 24 deep"},
+    };
+    std::vector<std::string> uids, tools, boxes;
+    for (const bool failed : {true, false})
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            if (!cases[i].reason.empty() && cases[i].failed == failed) {
+                const std::string named = std::to_string(i + 1) + " (" + cases[i].uid + ")";
+                tools.push_back(named + (failed ? " failed: " : " printed with an error in its code: ") +
+                                cases[i].reason);
+                boxes.push_back(named + ": " + cases[i].reason);
+            }
+    for (const auto& c : cases)
+        uids.push_back(c.uid);
+    const fs::path test = TestOf(uids);
+    const auto printed = PrintPdf(test);
+    EXPECT_EQ(printed.status, 3) << printed.output;
+    ExpectEntriesBeginAs(entries(printed.output, "print-pdf: question "), tools, printed.output);
+    const auto resaved = qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMTOOL_ALL_PATH, "resave",
+                                              test.string(), (test.parent_path() / "resaved.tst").string(),
+                                              "--databases", databases().string(), "--seed", "1"});
+    EXPECT_EQ(resaved.status, 0) << resaved.output;
+    ExpectEntriesBeginAs(entries(resaved.output, "resave: question "), tools, resaved.output);
+
+    uitest::DialogScript dialogs;
+    OpenTestOf(uids);
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_EQ(dialogs.seen[0].message.rfind("2 questions could not be generated and 5 printed with an error in their "
+                                            "code:\n\n",
+                                            0),
+              0u)
+        << dialogs.seen[0].message;
+    ExpectEntriesBeginAs(entries(dialogs.seen[0].message, "Question "), boxes, dialogs.seen[0].message);
+    dialogs.answers = {wxID_YES};
+    Command(ID_GENERATE_ALL);
+    ASSERT_EQ(dialogs.seen.size(), 3u);
+    ExpectEntriesBeginAs(entries(dialogs.seen[2].message, "Question "), boxes, dialogs.seen[2].message);
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].uid);
+        Browser().GoToQuestion(State().GetTest().GetQuestions().at(i));
+        Flush();
+        dialogs.seen.clear();
+        Command(ID_GENERATE_QUESTION);
+        if (cases[i].reason.empty()) {
+            EXPECT_TRUE(dialogs.seen.empty());
+            continue;
+        }
+        ASSERT_EQ(dialogs.seen.size(), 1u);
+        const std::string told = (cases[i].failed ? "" : "The question printed with an error in its code: ") +
+                                 cases[i].reason;
+        EXPECT_EQ(dialogs.seen[0].message.rfind(told, 0), 0u) << dialogs.seen[0].message;
+    }
+}
+
+// A saved test whose stored texts cannot be shown (a typeset text that decodes to no DVI, a
+// picture the text places without its drawing or left out) names each question as failed
+// in print-pdf, resave and the box, and keeps the elements as the file had them; Generate
+// All makes them whole again.
+TEST_F(FailedQuestionsTest, SavedTextsThatCannotBeShownAreNamed)
+{
+    OpenTestOf({"fine", "plot", "plot"});
+    const fs::path made = qmtest::make_temp_dir("damaged") / "made.tst";
+    ASSERT_TRUE(State().GetTest().SaveFile(wxString::FromUTF8(made.string())));
+    std::string text = tdtest::decipher(qmtest::read_file(made));
+    // The first question's text: its DVI replaced by base64 that decodes to no DVI.
+    const std::size_t dvi = text.find("<dvi>");
+    ASSERT_NE(dvi, std::string::npos);
+    text.replace(dvi + 5, text.find("</dvi>", dvi) - dvi - 5, "bm90IGEgRFZJIGF0IGFsbA==");
+    // The second's picture: its element without its drawing; the third's left out.
+    for (const bool leftOut : {false, true}) {
+        const std::size_t image = text.find("<image tag=\"curve\">");
+        const std::size_t imageEnd = text.find("</image>", image);
+        ASSERT_TRUE(image != std::string::npos && imageEnd != std::string::npos);
+        if (leftOut) // with its line
+            text.erase(text.rfind('\n', image), imageEnd + 8 - text.rfind('\n', image));
+        else
+            text.replace(image, imageEnd + 8 - image, "<image tag=\"curve\"/>");
+    }
+    const fs::path damaged = made.parent_path() / "damaged.tst";
+    qmtest::write_file(damaged, tdtest::encipher(text));
+
+    const std::vector<std::string> reasons = {
+        "1 (fine) failed: The question's saved text cannot be shown: its typeset text is damaged (",
+        "2 (plot) failed: The question's saved text cannot be shown: its picture 'curve' is missing.",
+        "3 (plot) failed: The question's saved text cannot be shown: its picture 'curve' is missing.",
+    };
+    const auto printed = PrintPdf(damaged);
+    EXPECT_EQ(printed.status, 3) << printed.output;
+    ExpectEntriesBeginAs(entries(printed.output, "print-pdf: question "), reasons, printed.output);
+    const fs::path resavedPath = made.parent_path() / "resaved.tst";
+    const auto resaved = qmtest::run_program({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", QMTOOL_ALL_PATH, "resave",
+                                              damaged.string(), resavedPath.string(), "--databases",
+                                              databases().string(), "--seed", "1"});
+    EXPECT_EQ(resaved.status, 0) << resaved.output;
+    ExpectEntriesBeginAs(entries(resaved.output, "resave: question "), reasons, resaved.output);
+    EXPECT_EQ(tdtest::decipher(qmtest::read_file(resavedPath)), text);
+
+    State().GetTest().SetModified(false);
+    uitest::DialogScript dialogs;
+    frame->OpenFile(wxString::FromUTF8(damaged.string()));
+    Flush();
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    std::vector<std::string> boxed;
+    for (const std::string& reason : reasons)
+        boxed.push_back(reason.substr(0, reason.find(" failed: ")) + ": " +
+                        reason.substr(reason.find(" failed: ") + 9));
+    ExpectEntriesBeginAs(entries(dialogs.seen[0].message, "Question "), boxed, dialogs.seen[0].message);
+    dialogs.seen.clear();
+    dialogs.answers = {wxID_YES};
+    Command(ID_GENERATE_ALL);
+    EXPECT_EQ(dialogs.seen.size(), 1u); // the question whether to generate all, no report
 }

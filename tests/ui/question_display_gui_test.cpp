@@ -11,6 +11,8 @@
 #include <wx/graphics.h>
 #include <wx/utils.h>
 
+#include <vector>
+
 using Quizmint::DisplayMode;
 using Quizmint::PartSize;
 using Quizmint::QuestionDisplay;
@@ -36,8 +38,10 @@ public:
         gc->DrawRectangle(0, 0, part == 0 ? 150 : 70, m_heights[part]);
     }
     PartSize GetSize(int part) override { return PartSize{part == 0 ? 150.0 : 70.0, m_heights[part]}; }
+    wxString GetFailure() const override { return failure; }
 
     int draws = 0;
+    wxString failure; // empty: the question prints
 
 private:
     double m_heights[2];
@@ -173,4 +177,39 @@ TEST_F(DisplayTest, HoldsItsQuestionByReference)
     EXPECT_EQ(display->GetQuestion(), q);
     EXPECT_GT(display->GetBestSize().GetHeight(), 64);
     display->SetQuestion(nullptr);
+}
+
+// A question that failed shows why in place of its picture, whole: in lines wrapped to the
+// window's width (none wider than the window), wrapped again when the width changes; the
+// reason's first line only, as the paper shows it.
+TEST_F(DisplayTest, AFailedQuestionShowsItsWholeReasonWrappedToTheWindow)
+{
+    const wxString reason = "The test cannot keep this question's pictures: the test would hold 88.7 MB, the most "
+                            "is 64.0 MB.";
+    Owned q(new SizedQuestion(100, 40));
+    q->failure = reason;
+    Owned logged(new SizedQuestion(100, 40));
+    logged->failure = reason + "\nA log line under it that the paper leaves out as well.";
+    frame->SetClientSize(700, 400);
+    frame->Show();
+    for (const DisplayMode mode : {DisplayMode::Question, DisplayMode::Both}) {
+        QuestionDisplay* display = Make(mode);
+        display->SetQuestion(q.get());
+        std::vector<int> heights;
+        for (const int width : {600, 300, 150}) {
+            display->SetSize(0, 0, width, 300);
+            Paint(display);
+            SCOPED_TRACE(width);
+            EXPECT_LE(display->GetVirtualSize().x, display->GetClientSize().x);
+            EXPECT_LE(display->GetBestSize().x, display->GetClientSize().x);
+            heights.push_back(display->GetBestSize().y);
+        }
+        EXPECT_LT(heights[0], heights[1]);
+        EXPECT_LT(heights[1], heights[2]);
+        EXPECT_EQ(q->draws, 0);
+        EXPECT_EQ(display->GetSeparatorY(), -1);
+        display->SetQuestion(logged.get());
+        EXPECT_EQ(display->GetBestSize().y, heights[2]);
+        display->Destroy();
+    }
 }

@@ -113,15 +113,19 @@ TEST(XmlReader, RefusesBrokenDocumentsWithTheLine)
         const char* name;
         const char* xml;
         const char* error; // a part of the message
+        bool endedEarly;   // the input ended inside the document
+        std::size_t at;    // the byte reading stopped at
     };
     const Case cases[] = {
-        {"empty", "", "XML error in line 1: no element found"},
-        {"only a declaration", "<?xml version=\"1.0\"?>", "no element found"},
-        {"mismatched", "<a>\n<b></a>", "XML error in line 2: mismatched tag"},
-        {"unclosed", "<a>\n<b>", "no element found"},
-        {"two roots", "<a/><b/>", "junk after document element"},
-        {"undefined entity", "<a>&nope;</a>", "undefined entity"},
-        {"duplicate attribute", "<a x=\"1\" x=\"2\"/>", "duplicate attribute"},
+        {"empty", "", "XML error in line 1: no element found", true, 0},
+        {"only a declaration", "<?xml version=\"1.0\"?>", "no element found", true, 21},
+        {"mismatched", "<a>\n<b></a>", "XML error in line 2: mismatched tag", false, 9},
+        {"unclosed", "<a>\n<b>", "no element found", true, 7},
+        {"cut inside a tag", "<a>\n<b x=\"1", "unclosed token", true, 4},
+        {"cut inside a character", "<a>caf\xc3", "partial character", true, 6},
+        {"two roots", "<a/><b/>", "junk after document element", false, 4},
+        {"undefined entity", "<a>&nope;</a>", "undefined entity", false, 3},
+        {"duplicate attribute", "<a x=\"1\" x=\"2\"/>", "duplicate attribute", false, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +134,8 @@ TEST(XmlReader, RefusesBrokenDocumentsWithTheLine)
         EXPECT_EQ(tree.GetRoot(), nullptr);
         EXPECT_TRUE(tree.GetError().Contains(c.error)) << tree.GetError();
         EXPECT_FALSE(tree.ExceedsLimit()); // broken, not too large
+        EXPECT_EQ(tree.EndedEarly(), c.endedEarly);
+        EXPECT_EQ(tree.ErrorOffset(), c.at);
     }
 }
 

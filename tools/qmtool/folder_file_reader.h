@@ -17,7 +17,7 @@ namespace qmtool {
 // Where `relative` leads inside `root` once every symbolic link on the way is followed, or
 // nothing when it leads out of the folder or does not exist.
 inline std::optional<std::filesystem::path> InsideFolder(const std::filesystem::path& root,
-                                                          const std::filesystem::path& relative)
+                                                         const std::filesystem::path& relative)
 {
     namespace fs = std::filesystem;
     std::error_code ec;

@@ -75,6 +75,25 @@ void coordSys::checkLabels(const wxString& owner) const
                            static_cast<int>(maxAllLabelsChars));
 }
 
+void coordSys::checkTicks(const wxString& owner) const
+{
+    // Grid styles: 1 horizontal lines (at the y-axis's units), 2 vertical (the x-axis's),
+    // 3 both, 4 circles (both).
+    auto gridUses = [](int style, bool isX) { return style == 3 || style == 4 || style == (isX ? 2 : 1); };
+    for (const bool isX : {true, false}) {
+        const coordAxis& axis = isX ? xAxis : yAxis;
+        const bool major = (axis.shown && (axis.showTicks || axis.showTickLabels)) || gridUses(gridStyle, isX);
+        const bool minor = (axis.shown && axis.showMinorTicks) || gridUses(minorGridStyle, isX);
+        for (const int which : {1, 2}) {
+            if ((which == 1 ? major : minor) && axis.hasTooManyTicks(which))
+                throw PictureError("The %s's %c-axis has more than %d %stick units across its range: its %s cannot be "
+                                   "drawn.",
+                                   owner, isX ? 'x' : 'y', coordAxis::maxTickPositions, which == 1 ? "" : "minor ",
+                                   which == 1 ? "ticks, tick labels and grid lines" : "minor ticks and grid lines");
+        }
+    }
+}
+
 void coordSys::layout()
 {
     gfx::ImageCanvas measuring(32, 32);

@@ -32,6 +32,11 @@ public:
     // label) longer than maxLabelChars, or the labels together when they hold more than
     // maxAllLabelsChars; `owner` is the figure the message names ("graph").
     void checkLabels(const wxString& owner) const;
+    // Throws PictureError naming the first axis whose ticks, tick labels or grid lines
+    // would be drawn at a unit that divides its range into more than
+    // coordAxis::maxTickPositions units (none of them are drawn then). Asked after layout,
+    // which may widen the ranges.
+    void checkTicks(const wxString& owner) const;
 
     // The graph layout measured in the graphics-context form, with the stored axis
     // crossing kept inside the view (unless the origin must stay in view) and, with

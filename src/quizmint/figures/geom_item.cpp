@@ -225,6 +225,7 @@ bool GeomInstance::setup(const std::string& utf8Text, double W, double H, double
         cs.readProperties(settings);
         cs.checkLabels("figure");
         cs.layout();
+        cs.checkTicks("figure");
     }
 
     if (approx_zero(W) || approx_zero(H)) {

@@ -29,7 +29,7 @@ GraphData::~GraphData()
 }
 
 std::unique_ptr<SvgInstance> drawGraph(const std::string& utf8Text, double widthMm, double heightMm,
-                                       const wxString& name)
+                                       const wxString& name, bool refuseHiddenTicks)
 {
     const qmutil::XmlTree tree = readPictureXml(utf8Text);
     if (!tree.IsOk())
@@ -44,6 +44,8 @@ std::unique_ptr<SvgInstance> drawGraph(const std::string& utf8Text, double width
     graph.checkLabels("graph");
     graph.setDrawSize(figurePixels(widthMm), figurePixels(heightMm));
     graph.layout();
+    if (refuseHiddenTicks)
+        graph.checkTicks("graph");
     for (const wxXmlNode* child = root->GetChildren(); child != nullptr; child = child->GetNext())
         if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "series")
             graph.addPlotItem(readGraphSeries(*child));
@@ -58,7 +60,7 @@ std::unique_ptr<SvgInstance> drawGraph(const std::string& utf8Text, double width
 
 bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText)
 {
-    const std::unique_ptr<SvgInstance> picture = drawGraph(utf8Text, widthMm, heightMm, wxString());
+    const std::unique_ptr<SvgInstance> picture = drawGraph(utf8Text, widthMm, heightMm, wxString(), false);
     if (!picture)
         return false;
     svgText = picture->document().SaveToString();
@@ -73,7 +75,7 @@ std::unique_ptr<ImageInstance> GraphData::createInstance(Environment& scope) con
     const wxString name = scope.evalString(pos);
     const double w = scope.evalNumber(width);
     const double h = scope.evalNumber(height);
-    return drawGraph(text.utf8_string(), w, h, name);
+    return drawGraph(text.utf8_string(), w, h, name, true);
 }
 
 } // namespace qm

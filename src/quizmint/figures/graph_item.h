@@ -27,11 +27,13 @@ private:
 
 // A graph file drawn on a picture of widthMm x heightMm, kept as drawn; null when the text
 // has no root element. Throws PictureError for text beyond a bound of the XML reader, for
-// a label too long (coordSys::checkLabels) and for a drawing too large to keep
-// (checkGraphKept).
+// a label too long (coordSys::checkLabels), for a drawing too large to keep
+// (checkGraphKept) and, when `refuseHiddenTicks` (a question's graph), for an axis whose
+// ticks cannot be drawn (coordSys::checkTicks).
 std::unique_ptr<SvgInstance> drawGraph(const std::string& utf8Text, double widthMm, double heightMm,
-                                       const wxString& name);
-// The picture's SVG text; false when there is no picture.
+                                       const wxString& name, bool refuseHiddenTicks);
+// The picture's SVG text; false when there is no picture. Ticks that cannot be drawn are
+// left out.
 bool drawGraphFile(const std::string& utf8Text, double widthMm, double heightMm, std::string& svgText);
 
 } // namespace qm

@@ -53,4 +53,11 @@ std::optional<TexResult> runBudgetedTex(const wxString& source, double hsizeMm)
     }
 }
 
+std::string texStopText(const texwx::TexException& stop)
+{
+    const auto* error = dynamic_cast<const texwx::TexError*>(&stop);
+    const std::string first = error != nullptr ? texwx::tex_first_error(error->log_bytes()) : std::string();
+    return first.empty() ? std::string(stop.what()) : std::string(stop.what()) + ": " + first;
+}
+
 } // namespace qm

@@ -7,7 +7,12 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <wx/string.h>
+
+namespace texwx {
+class TexException;
+}
 
 namespace qm {
 
@@ -19,5 +24,10 @@ constexpr std::size_t instructionsPerTexToken = 8;
 // has failed with its limit); throws what run_tex throws, also when the budget ran out
 // during the run (which fails the question with the instruction limit).
 std::optional<TexResult> runBudgetedTex(const wxString& source, double hsizeMm);
+
+// Why a run of TeX stopped, in one line: the exception's text and TeX's first error
+// ("TeX returned an error code: TeX capacity exceeded, sorry [main memory size=...]");
+// the whole log would bury it.
+std::string texStopText(const texwx::TexException& stop);
 
 } // namespace qm

@@ -415,6 +415,10 @@ wxString DynamicQuestion::failure() const
         const LayoutInstance* layout = getLayout(solution);
         if (layout != nullptr && layout->hasResult())
             continue;
+        if (layout != nullptr && !layout->savedDamage().empty())
+            return (solution ? "The question's saved answer cannot be shown: "
+                             : "The question's saved text cannot be shown: ") +
+                   layout->savedDamage() + ".";
         if (!generationError.empty())
             return generationError;
         if (!definition)

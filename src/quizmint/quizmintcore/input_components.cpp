@@ -155,6 +155,13 @@ void DropDownExprComponent::typesetItems() const
         cutInStep = luaEngine.currentStep();
 }
 
+void DropDownExprComponent::noteItemError() const
+{
+    typesetItems();
+    if (!itemError.empty())
+        luaEngine.reportRecoveredError(itemError);
+}
+
 void DropDownExprComponent::typesetItem(const wxString& item, std::size_t index) const
 {
     constexpr double pixelsPerMm = 96 / 25.4;
@@ -166,10 +173,9 @@ void DropDownExprComponent::typesetItem(const wxString& item, std::size_t index)
         if (std::optional<TexResult> made = runBudgetedTex(item + "\\special{end}\\par\\special{bottom}", 0.0)) {
             result = std::make_unique<TexResult>(std::move(*made));
             // TeX that went on after an error shows the item other than the code meant.
-            if (!result->recovered_error().empty())
-                luaEngine.reportRecoveredError(
-                    "TeX recovered from an error in an expression drop-down's item: " +
-                    wxString::From8BitData(result->recovered_error().data(), result->recovered_error().size()));
+            if (!result->recovered_error().empty() && itemError.empty())
+                itemError = "TeX recovered from an error in an expression drop-down's item: " +
+                            wxString::From8BitData(result->recovered_error().data(), result->recovered_error().size());
             result->compute_labels(1.0);
             const auto& ends = result->label_positions("end");
             const auto& bottoms = result->label_positions("bottom");
@@ -178,8 +184,14 @@ void DropDownExprComponent::typesetItem(const wxString& item, std::size_t index)
             if (!bottoms.empty())
                 height = bottoms.front().second * pixelsPerMm + 9;
         }
-    } catch (const texwx::TexException&) {
-        // The item is shown as its plain text.
+    } catch (const texwx::TexException& e) {
+        // The item is shown as its plain text. A run its question's budget stopped fails
+        // the question with that limit; any other stop is TeX's own, told as an error.
+        if (!luaEngine.budgetSpent() && itemError.empty()) {
+            const std::string stop = texStopText(e);
+            itemError = "TeX stopped in an expression drop-down's item: " +
+                        wxString::From8BitData(stop.data(), stop.size());
+        }
         result.reset();
         width = 150;
         height = 20;

@@ -122,6 +122,10 @@ public:
     const std::vector<std::unique_ptr<TexResult>>& getItemResults() const { return itemResults; }
     const std::vector<double>& getItemHeights() const { return itemHeights; }
     const std::vector<double>& getItemWidths() const { return itemWidths; }
+    // Typesets the items (see typesetItems) and notes the first error of their TeX (one it
+    // recovered from, or its stop, which leaves the item as its plain text) as an error of
+    // the question's code, for every variation that offers them.
+    void noteItemError() const;
 
 private:
     void typesetItem(const wxString& item, std::size_t index) const;
@@ -132,6 +136,8 @@ private:
     mutable std::vector<std::unique_ptr<TexResult>> itemResults;
     mutable std::vector<double> itemHeights;
     mutable std::vector<double> itemWidths;
+    // The first error TeX met in the items; empty when none did.
+    mutable wxString itemError;
 };
 
 class CurrencyInputComponent : public InputComponent {

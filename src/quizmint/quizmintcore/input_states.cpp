@@ -351,6 +351,13 @@ void DropDownInputState::writeToLua(Environment& scope)
         scope.set(input->getVar(), *input->getList(), selection + 1);
 }
 
+void ExprDropDownInputState::declareVariable(Environment& scope)
+{
+    if (const auto* items = dynamic_cast<const DropDownExprComponent*>(input))
+        items->noteItemError();
+    DropDownInputState::declareVariable(scope);
+}
+
 void DropDownInputState::readFromLua(Environment& scope)
 {
     if (input->getList() != nullptr)

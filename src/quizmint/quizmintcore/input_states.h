@@ -157,6 +157,9 @@ class ExprDropDownInputState : public DropDownInputState {
 public:
     using DropDownInputState::DropDownInputState;
     std::unique_ptr<InputState> clone() const override { return std::make_unique<ExprDropDownInputState>(*this); }
+    // Also notes what TeX met in the items the variation offers (an error of the code):
+    // every state of a generation is declared, also one in a group left unchecked.
+    void declareVariable(Environment& scope) override;
 };
 
 struct CurrencyRecord {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <locale>
+#include <set>
 #include <sstream>
 #include <wx/graphics.h>
 #include <wx/log.h>
@@ -32,10 +33,12 @@ public:
     // The saved element `image` is kept packed (clones share it): a picture of many
     // elements is held as its document, not also as the nodes it was read from.
     SavedPicture(const wxString& tag, const wxXmlNode& image)
-        : ImageInstance(tag), saved(image), picture(svgChild(image), tag)
+        : ImageInstance(tag), saved(image), drawing(svgChild(image) != nullptr), picture(svgChild(image), tag)
     {
     }
     std::unique_ptr<ImageInstance> clone() const override { return std::make_unique<SavedPicture>(*this); }
+    // False for an element that holds no "svg" child.
+    bool holdsDrawing() const { return drawing; }
     void getSize(double& width, double& height) const override { picture.getSize(width, height); }
     void draw(wxGraphicsContext* gc) const override { picture.draw(gc); }
     void save(XmlWriter& writer) const override
@@ -60,6 +63,7 @@ private:
     }
 
     qmutil::PackedXml saved;
+    bool drawing;
     SvgInstance picture;
 };
 
@@ -98,7 +102,10 @@ LayoutInstance::LayoutInstance(const wxString& source, ImageList pictures, doubl
 }
 
 LayoutInstance::LayoutInstance(const LayoutInstance& other)
-    : result(other.result ? std::make_unique<TexResult>(*other.result) : nullptr), error(other.error), stop(other.stop)
+    : result(other.result ? std::make_unique<TexResult>(*other.result) : nullptr),
+      error(other.error),
+      stop(other.stop),
+      damage(other.damage)
 {
     for (const auto& picture : other.images)
         images.push_back(picture->clone());
@@ -108,19 +115,44 @@ LayoutInstance::LayoutInstance(const wxXmlNode& element)
 {
     if (element.GetName() != "layout")
         throw LoadError("Not a layout instance.");
+    std::set<std::string> drawn; // the labels of the pictures that hold a drawing
     for (const wxXmlNode* child = element.GetChildren(); child != nullptr; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
         if (child->GetName() == "dvi") {
             const std::vector<unsigned char> bytes = base64_decode_bytes(nodeText(*child));
             result = std::make_unique<TexResult>(std::string(bytes.begin(), bytes.end()));
-            computeLabels();
+            // What the program typesets is a DVI (its first command the preamble) that ends
+            // its text with the "eop" label.
+            constexpr unsigned char kPreamble = 247;
+            try {
+                if (bytes.empty() || bytes.front() != kPreamble)
+                    damage = "its typeset text is damaged (no DVI)";
+                else if (result->compute_labels(1.0); result->labels().count("eop") == 0)
+                    damage = "its typeset text is damaged (no end of text)";
+            } catch (const texwx::DviError& e) {
+                damage = "its typeset text is damaged (" + wxString::FromUTF8(e.what()) + ")";
+            }
         } else if (child->GetName() == "image") {
             const wxString tag = child->GetAttribute("tag", wxString());
             if (tag.empty())
                 wxLogWarning("%s", "Image tag is empty");
-            images.push_back(std::make_unique<SavedPicture>(tag, *child));
+            auto picture = std::make_unique<SavedPicture>(tag, *child);
+            if (picture->holdsDrawing())
+                drawn.insert(":" + std::string(tag.utf8_str()));
+            images.push_back(std::move(picture));
         }
+    }
+    // A picture the text places is part of it: without its drawing the text has a hole.
+    if (result && damage.empty())
+        for (const auto& [label, where] : result->labels())
+            if (!label.empty() && label[0] == ':' && drawn.count(label) == 0) {
+                damage = "its picture '" + wxString::FromUTF8(label.substr(1)) + "' is missing";
+                break;
+            }
+    if (!damage.empty()) {
+        wxLogWarning("The saved layout cannot be shown: %s.", damage);
+        result.reset();
     }
 }
 

@@ -53,6 +53,10 @@ public:
     // may be missing from the text); empty otherwise, and for a text read back from a
     // saved test.
     wxString recoveredTexError() const;
+    // Why a layout read back from a saved test cannot be shown ("its typeset text is
+    // damaged (...)", "its picture 'curve' is missing"): it then has no typeset text.
+    // Empty otherwise.
+    const wxString& savedDamage() const { return damage; }
     const TexResult* texResult() const { return result.get(); }
     const ImageList& pictures() const { return images; }
 
@@ -77,6 +81,7 @@ private:
     ImageList images;
     wxString error;
     wxString stop;
+    wxString damage;
     mutable std::optional<qmutil::XmlCounts> savedCounts; // countSaved(), once asked
 };
 

@@ -9,6 +9,7 @@
 #include "quizmint/quizmintcore/lua_text.h"
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -32,10 +33,41 @@ int checkIntArgument(lua_State* L, int index)
     return luaL_checkint(L, index);
 }
 
+// Files run by dofile inside one another, at most: deeper, the C stack of the nested
+// calls would overflow wherever the innermost file happened to be.
+constexpr int kMaxDofileDepth = 24;
+
+int luaDofile(lua_State* L);
+
+// How many calls of dofile are running on the stack of L.
+int runningDofiles(lua_State* L)
+{
+    int count = 0;
+    lua_Debug frame;
+    for (int level = 0; lua_getstack(L, level, &frame) != 0; ++level) {
+        if (lua_getinfo(L, "f", &frame) == 0)
+            continue;
+        if (lua_tocfunction(L, -1) == safeCFunction<luaDofile>)
+            ++count;
+        lua_pop(L, 1);
+    }
+    return count;
+}
+
 int luaDofile(lua_State* L)
 {
     size_t length = 0;
     const char* name = luaL_checklstring(L, 1, &length);
+    // No file is named with a zero byte: the name is told as it was given, the byte as \0.
+    if (std::memchr(name, 0, length) != nullptr) {
+        std::string shown;
+        for (std::size_t i = 0; i < length; ++i)
+            shown += name[i] == '\0' ? std::string("\\0") : std::string(1, name[i]);
+        return luaL_error(L, "dofile: the file name '%s' holds a zero byte", shown.c_str());
+    }
+    // This call counts itself.
+    if (runningDofiles(L) > kMaxDofileDepth)
+        return luaL_error(L, "dofile of %s: files run by dofile nest more than %d deep", name, kMaxDofileDepth);
     // A file that is not there fails the code that asked for it, where it asked, as any
     // other error does: what it would have defined is a hole in the question.
     const std::string missing = toLuaText(runDatabaseFile(L, fromLuaText(name, length)));

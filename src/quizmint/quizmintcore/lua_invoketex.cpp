@@ -1,5 +1,6 @@
 #include "quizmint/quizmintcore/lua_invoketex.h"
 
+#include "quizmint/quizmintcore/budgeted_tex.h"
 #include "quizmint/quizmintcore/lua_cfunction.h"
 #include "quizmint/quizmintcore/lua_engine.h"
 #include "quizmint/quizmintcore/lua_text.h"
@@ -24,13 +25,8 @@ int invokeTex(lua_State* L)
     try {
         result.emplace(texwx::run_tex(source, 0.0));
         result->compute_labels(1.0);
-    } catch (const texwx::TexError& e) {
-        // TeX's first error, as a text TeX stopped is failed with; the whole log would
-        // bury it.
-        const std::string first = texwx::tex_first_error(e.log_bytes());
-        failure = first.empty() ? std::string(e.what()) : std::string(e.what()) + ": " + first;
     } catch (const texwx::TexException& e) {
-        failure = e.what();
+        failure = qm::texStopText(e);
     }
     if (!failure.empty())
         return luaL_error(L, "%s", failure.c_str());

@@ -1,10 +1,12 @@
 #include "quizmint/ui/question_display.h"
 
+#include <algorithm>
 #include <memory>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/settings.h>
+#include <wx/textwrapper.h>
 
 namespace Quizmint {
 
@@ -12,6 +14,7 @@ wxBEGIN_EVENT_TABLE(QuestionDisplay, wxScrolledWindow)
     EVT_PAINT(QuestionDisplay::OnPaint)
     EVT_ERASE_BACKGROUND(QuestionDisplay::OnEraseBackground)
     EVT_MOTION(QuestionDisplay::OnMotion)
+    EVT_SIZE(QuestionDisplay::OnSize)
 wxEND_EVENT_TABLE()
 
 QuestionDisplay::QuestionDisplay(wxWindow* parent, DisplayMode mode) : m_mode(mode)
@@ -42,10 +45,58 @@ void QuestionDisplay::InvalidateCache()
     InvalidateBestSize();
 }
 
+namespace {
+
+// Margin round a failure's lines, in pixels.
+constexpr int kReasonMargin = 8;
+
+class LineCollector : public wxTextWrapper {
+public:
+    std::vector<wxString> lines;
+
+protected:
+    void OnOutputLine(const wxString& line) override { lines.push_back(line); }
+};
+
+} // namespace
+
+wxString QuestionDisplay::ShownFailure() const
+{
+    if (!m_question)
+        return wxString();
+    // As the paper shows it: the first line, without a log under it.
+    return m_question->GetFailure().BeforeFirst('\n');
+}
+
+std::vector<wxString> QuestionDisplay::FailureLines(const wxString& reason) const
+{
+    LineCollector wrapped;
+    const int width = std::max(GetClientSize().x - 2 * kReasonMargin, 1);
+    wrapped.Wrap(const_cast<QuestionDisplay*>(this), reason, width);
+    return wrapped.lines;
+}
+
+void QuestionDisplay::OnSize(wxSizeEvent& event)
+{
+    // A reason wrapped to the old width is wrapped again.
+    if (!ShownFailure().empty() && m_picture.IsOk() && m_picture.GetWidth() != GetClientSize().x)
+        InvalidateCache();
+    event.Skip();
+}
+
 wxSize QuestionDisplay::DoGetBestSize() const
 {
     if (!m_question)
         return wxSize(64, 64);
+    if (const wxString reason = ShownFailure(); !reason.empty()) {
+        auto* self = const_cast<QuestionDisplay*>(this);
+        const wxSize client = GetClientSize();
+        const int lines = static_cast<int>(FailureLines(reason).size());
+        const wxSize size(client.x, lines * GetCharHeight() + 2 * kReasonMargin);
+        self->SetVirtualSize(size);
+        self->SetScrollRate(kScrollRate, kScrollRate);
+        return size;
+    }
     wxSize size = QuestionPictureSize(m_question.get(), m_mode, m_zoom);
     auto* self = const_cast<QuestionDisplay*>(this); // the scroll area follows the picture
     self->SetVirtualSize(size);
@@ -61,10 +112,20 @@ wxSize QuestionDisplay::DoGetBestSize() const
 void QuestionDisplay::DrawPicture()
 {
     const wxSize size = DoGetBestSize();
-    m_picture = wxBitmap(size.x, size.y);
+    m_picture = wxBitmap(std::max(size.x, 1), std::max(size.y, 1));
     wxMemoryDC dc(m_picture);
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
+    if (const wxString reason = ShownFailure(); !reason.empty()) {
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(*wxBLACK);
+        int y = kReasonMargin;
+        for (const wxString& line : FailureLines(reason)) {
+            dc.DrawText(line, kReasonMargin, y);
+            y += GetCharHeight();
+        }
+        return;
+    }
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
     if (!gc)
         return; // the blank picture is shown until it is dropped
@@ -73,7 +134,7 @@ void QuestionDisplay::DrawPicture()
 
 int QuestionDisplay::GetSeparatorY() const
 {
-    if (m_mode != DisplayMode::Both || !m_question)
+    if (m_mode != DisplayMode::Both || !m_question || !ShownFailure().empty())
         return -1;
     int vx = 0, vy = 0;
     GetViewStart(&vx, &vy);

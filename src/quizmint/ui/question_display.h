@@ -1,12 +1,17 @@
 #pragma once
 // A scrolled window that shows one question: its question part, its solution part, or
 // both, at a zoom. The drawing is kept in a bitmap and only made again when the question
-// or the zoom changes (questions are expensive to draw); scrolling only copies it.
+// or the zoom changes (questions are expensive to draw); scrolling only copies it. A
+// question that failed (it prints an error in place of its text) shows why instead, in
+// lines wrapped to the window's width and drawn again when the width changes: the
+// picture's lines are as wide as a page's text, wider than the window on a small screen.
 #include "quizmint/ui/question_picture.h"
 #include "quizmint/ui/question_ref.h"
 
 #include <wx/bitmap.h>
 #include <wx/scrolwin.h>
+
+#include <vector>
 
 namespace Quizmint {
 
@@ -36,7 +41,12 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnMotion(wxMouseEvent&) {}
+    void OnSize(wxSizeEvent& event);
     void DrawPicture();
+    // The reason the question shows instead of its picture; empty when it prints.
+    wxString ShownFailure() const;
+    // The reason's lines within the window's width.
+    std::vector<wxString> FailureLines(const wxString& reason) const;
 
     QuestionRef m_question;
     DisplayMode m_mode;

@@ -14,6 +14,9 @@
 
 using CipherKey = std::array<std::uint8_t, 8>;
 
+// The cipher's block: the bytes after the last whole block are left as they are.
+inline constexpr std::size_t kDesBlockBytes = 8;
+
 // The key of the file formats, defined here and nowhere else.
 extern const CipherKey kDefaultCipherKey;
 

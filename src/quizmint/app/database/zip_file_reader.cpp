@@ -164,6 +164,15 @@ wxString ZipFileReader::SizeText(std::uint64_t bytes)
     return wxString::Format("%.1f %s", value, units[unit]);
 }
 
+std::pair<wxString, wxString> ZipFileReader::SizeTexts(std::uint64_t size, std::uint64_t most)
+{
+    std::pair<wxString, wxString> texts{SizeText(size), SizeText(most)};
+    if (texts.first == texts.second && size != most)
+        texts = {wxString::Format("%llu bytes", static_cast<unsigned long long>(size)),
+                 wxString::Format("%llu bytes", static_cast<unsigned long long>(most))};
+    return texts;
+}
+
 wxString ZipFileReader::TooLargeMessage(const wxString& name, EntryKind kind) const
 {
     const auto found = m_index.find(InternalName(name));
@@ -175,9 +184,10 @@ wxString ZipFileReader::TooLargeText(const wxString& name, wxFileOffset size, En
     const std::size_t most = MaxEntrySize(kind);
     if (size <= 0 || static_cast<std::uint64_t>(size) <= most)
         return wxString();
+    const auto [holds, allowed] = SizeTexts(std::uint64_t(size), most);
     return wxString::Format("The entry '%s' of the database '%s' is too large to read: it holds %s, and %s may hold "
                             "at most %s.",
-                            name, m_path, SizeText(std::uint64_t(size)), kind_description(kind), SizeText(most));
+                            name, m_path, holds, kind_description(kind), allowed);
 }
 
 wxString ZipFileReader::Refusal(const wxString& name) const
@@ -221,9 +231,10 @@ wxZipEntry* ZipFileReader::FindForReading(const wxString& name, EntryKind kind, 
     // after it. A claim beyond them is refused before anything is set aside for it.
     const std::uint64_t most = MostAnEntryCanHold(*found->second);
     if (static_cast<std::uint64_t>(claimed) > most) {
+        const auto [claims, room] = SizeTexts(std::uint64_t(claimed), most);
         wxLogWarning("The entry '%s' of the database '%s' is damaged and cannot be read: it claims %s, and the file "
                      "can hold at most %s of it.",
-                     name, m_path, SizeText(std::uint64_t(claimed)), SizeText(most));
+                     name, m_path, claims, room);
         return nullptr;
     }
     size = static_cast<std::size_t>(claimed);

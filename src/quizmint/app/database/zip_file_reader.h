@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <wx/string.h>
 
@@ -88,6 +89,9 @@ public:
 
     // A size for messages: "250.0 MB".
     static wxString SizeText(std::uint64_t bytes);
+    // Two sizes compared in one message, as SizeText writes them, or both in bytes where
+    // they would read alike ("8388609 bytes" against "8388608 bytes").
+    static std::pair<wxString, wxString> SizeTexts(std::uint64_t size, std::uint64_t most);
 
     // A looked-up name in the archive's internal form: "\" becomes "/".
     static wxString InternalName(const wxString& name);

@@ -143,11 +143,11 @@ MergeResult MergeDatabaseUpdate(const wxString& databasePath, const wxString& up
     if (!updateFile.IsOk())
         return refused("The update " + updatePath + " could not be read.");
     if (const std::uint64_t total = merged_claimed_total(databasePath, updatePath);
-        total > Quizmint::ZipFileReader::kMaxTotalSize)
-        return refused("The update is too large: the merged database would hold " +
-                       Quizmint::ZipFileReader::SizeText(total) + " in all, and a database may hold at most " +
-                       Quizmint::ZipFileReader::SizeText(Quizmint::ZipFileReader::kMaxTotalSize) +
-                       "; the database was left as it was.");
+        total > Quizmint::ZipFileReader::kMaxTotalSize) {
+        const auto [merged, most] = Quizmint::ZipFileReader::SizeTexts(total, Quizmint::ZipFileReader::kMaxTotalSize);
+        return refused("The update is too large: the merged database would hold " + merged +
+                       " in all, and a database may hold at most " + most + "; the database was left as it was.");
+    }
     wxZipInputStream database(databaseFile);
     wxZipInputStream update(updateFile);
 

@@ -101,7 +101,7 @@ void DynamicQuestion::RestoreSaved(wxXmlNode& element)
                                                                     : saved.codeError;
         slot = qmutil::PackedXml(*tree);
         if (name != "uistate") {
-            const wxXmlNode*& read = name == "qdata"                 ? qdata
+            const wxXmlNode*& read = name == "qdata"                   ? qdata
                                      : name == "sdata"                 ? sdata
                                      : name == qm::savedFailureElement ? failure
                                                                        : codeError;
@@ -263,6 +263,11 @@ qmutil::XmlCounts DynamicQuestion::CountSavedVariation() const
     if (SavedElementsCurrent())
         return m_saved->counts;
     return m_engine ? m_engine->countSavedLayouts() : counts;
+}
+
+const void* DynamicQuestion::KeptSavedText() const
+{
+    return SavedElementsCurrent() ? m_saved->qdata.Identity() : nullptr;
 }
 
 void DynamicQuestion::FailToKeep(const wxString& reason)

@@ -47,6 +47,10 @@ public:
     // elements it writes back), counted as the XML reader counts it: what the question
     // adds to a saved test, but for its input states.
     qmutil::XmlCounts CountSavedVariation() const;
+    // What tells the saved "qdata" element that the question still writes back as it was
+    // opened (copies of the question share it); null once the engine made a variation of
+    // its own.
+    const void* KeptSavedText() const;
     // Drops the variation's texts and pictures and fails the question with the reason
     // (reported): a test that kept them could not be opened again.
     void FailToKeep(const wxString& reason);

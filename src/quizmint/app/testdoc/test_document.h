@@ -4,9 +4,11 @@
 // pictures, the display flags, the autospace mode and the modified flag; the walk that
 // lays the test out on pages, page drawing, and saving and loading test files.
 #include "quizmint/app/testdoc/page_body.h"
+#include "util/xml_reader.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -207,4 +209,8 @@ private:
     wxString m_loadError;
     wxString m_loadRefusal; // the XML reader's reason, when a limit refused the file
     bool m_loading = false; // questions added while a test opens are counted once it has
+    // What the file the test was opened from holds (its size in bytes), and its headers as
+    // they were then: the part of the test still as the file had it keeps no more.
+    std::optional<qmutil::XmlCounts> m_fileCounts;
+    wxString m_fileHeaders[3];
 };

@@ -21,7 +21,9 @@
 #include "util/xml_reader.h"
 #include "quizmint/app/user_interaction.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <map>
 #include <memory>
 #include <wx/filename.h>
@@ -65,6 +67,28 @@ double read_length(const wxString& text)
     return qmutil::parse_double(text, value) ? value : 0;
 }
 
+// True when the text begins as a test file does: a "test" element within its first
+// kilobyte (after the XML declaration and any comments).
+bool begins_as_test(const unsigned char* data, std::size_t size)
+{
+    const std::string_view start(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 1024));
+    for (std::size_t at = start.find("<test"); at != std::string_view::npos; at = start.find("<test", at + 1)) {
+        const std::size_t after = at + 5;
+        if (after < start.size() && std::string_view(" \t\r\n>/").find(start[after]) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+// Why a text that begins as a test file does not read as one: cut short (it ends inside
+// the document) or damaged, with the reader's line and reason.
+wxString unreadable_test(const qmutil::XmlTree& document, bool endsEarly)
+{
+    if (endsEarly)
+        return "The test file is cut short: it ends inside the test (" + document.GetError() + ").";
+    return "The test file is damaged (" + document.GetError() + ").";
+}
+
 void set_gauge(Quizmint::ProgressReport* progress, int value)
 {
     if (progress != nullptr)
@@ -97,6 +121,7 @@ bool TestDocument::LoadFile(const wxString& path, bool asTemplate)
     const qm::LuaStepScope step;
     m_loadError.clear();
     m_loadRefusal.clear();
+    m_fileCounts.reset();
     if (!wxFileName::FileExists(path)) {
         SetLoadError("Could not load test file.");
         return false;
@@ -122,8 +147,18 @@ bool TestDocument::LoadFile(const wxString& path, bool asTemplate)
             loaded = LoadOldFormat(stream, asTemplate, progress.get());
     }
     if (!loaded) {
+        m_fileCounts.reset();
         SetLoadError(WithLoadRefusal("The file specified is not recognized as a test file."));
         return false;
+    }
+    if (m_fileCounts) {
+        // The tree counts a character the writer may escape at its longest escape: the
+        // file's own size is the exact count.
+        if (const wxULongLong size = wxFileName::GetSize(path); size != wxInvalidSize)
+            m_fileCounts->bytes = std::min<std::size_t>(m_fileCounts->bytes, std::size_t(size.GetValue()));
+        m_fileHeaders[0] = frontHeader;
+        m_fileHeaders[1] = testHeader;
+        m_fileHeaders[2] = answerHeader;
     }
     KeepWithinBounds();
     m_loadError.clear();
@@ -164,6 +199,14 @@ bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, Quizmi
     des_decrypt_buffer(bytes.data(), bytes.size());
     // Read in place; the text is let go before the questions are made from the tree.
     qmutil::XmlTree document = qmutil::read_xml(bytes.data(), bytes.size(), testfile::file_bounds().xml);
+    if (!document.IsOk() && !document.ExceedsLimit() && testfile::begins_as_test(bytes.data(), bytes.size())) {
+        // The cipher leaves the bytes past the last whole block as they are: a file cut
+        // inside a block ends in bytes that were never deciphered.
+        const std::size_t deciphered = bytes.size() - bytes.size() % kDesBlockBytes;
+        const bool cut = document.EndedEarly() || (deciphered < bytes.size() && document.ErrorOffset() >= deciphered);
+        m_loadRefusal = testfile::unreadable_test(document, cut);
+        return false;
+    }
     std::vector<unsigned char>().swap(bytes);
     return LoadXmlTree(document, asTemplate, progress);
 }
@@ -171,6 +214,14 @@ bool TestDocument::LoadFromStream(wxInputStream& stream, bool asTemplate, Quizmi
 bool TestDocument::LoadXml(wxInputStream& stream, bool asTemplate, Quizmint::ProgressReport* progress)
 {
     qmutil::XmlTree document = qmutil::read_xml(stream, testfile::file_bounds().xml);
+    if (!document.IsOk() && !document.ExceedsLimit() && stream.SeekI(0) == 0) {
+        unsigned char start[1024];
+        stream.Read(start, sizeof start);
+        if (testfile::begins_as_test(start, stream.LastRead())) {
+            m_loadRefusal = testfile::unreadable_test(document, document.EndedEarly());
+            return false;
+        }
+    }
     return LoadXmlTree(document, asTemplate, progress);
 }
 
@@ -184,6 +235,9 @@ bool TestDocument::LoadXmlTree(qmutil::XmlTree& document, bool asTemplate, Quizm
     }
     wxXmlNode* root = document.GetRoot();
     UpgradeTestXml(root);
+    // Counted before the questions take their elements out of the tree.
+    if (!asTemplate)
+        m_fileCounts = qmutil::count_xml_tree(*root);
 
     const VersionNumber version(root->GetAttribute("version", "1.0"));
     if (version > ProgramVersion()) {
