@@ -26,6 +26,31 @@
 # Before, every node of a saved picture was copied twice by the toolkit's copy, which walks
 # the list of children for each child it appends; since, the saved elements are taken out
 # of the file's tree and the pictures share them.
+#
+# Memory a picture costs an element, RECTS="0 200000 499000" (the 499,000 written short: the
+# saved file 20.7 MB, within the loader's bounds; 200,000 with a style each: 14.5 MB).
+#                                               goal: a test the loader accepts prints under
+#                                               1 GB; a rectangle costs at most 1 KB of peak
+#                                               memory above the test without the picture
+# RelWithDebInfo builds (-O2) without sanitizers, one run on a shared machine (8 cores, load
+# 5-7), CPU seconds and peak MB, made -> saved; the test without the picture takes 41 MB
+# in print-pdf and 66 MB in the window, before and after:
+#                          before                               after
+#   print-pdf  200,000     3.8 s  717 MB -> 7.7 s 1099 MB       2.9 s 380 MB -> 5.6 s 496 MB
+#   window     200,000     3.4 s  744 MB -> 7.1 s 1122 MB       2.8 s 286 MB -> 5.3 s 518 MB
+#   print-pdf  499,000     8.1 s 1557 MB -> 15.8 s 2311 MB      6.0 s 887 MB -> 10.2 s 919 MB
+#   window     499,000     6.7 s 1424 MB -> 14.1 s 2323 MB      4.8 s 429 MB -> 10.0 s 890 MB
+#   three graphs, saved    9.2 s  739 MB                        10.2 s 549 MB
+# Per rectangle of the saved 200,000 in print-pdf: 5.3 KB before, 2.3 KB after (made: 3.4 KB,
+# 1.7 KB). What is left: cairo keeps each fill of a PDF page as a command until the page
+# ends (about 0.9 KB a fill, path and pattern copied), an SVG element with its style and
+# path some 0.7 KB, and while a saved test opens the file's tree (about 1 KB an element)
+# beside the picture the question's code generates before the saved one replaces it.
+# Before, a picture was held as its XML tree and its document at once, twice over for a
+# saved test, each element with a font, a computed style and room for every attribute it
+# could have; since, a tree is let go as its document is built, a saved picture is kept
+# packed for writing back, like shapes built together share one style and only texts
+# hold fonts.
 # Usage: bench/saved_test_open.sh BUILD_DIR...   (Release builds without sanitizers; the
 # first one packs the database), under a display for the window:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" bench/saved_test_open.sh build-base build
@@ -83,9 +108,20 @@ test_file() {
 }
 
 for n in $rects; do
+    if [ "$n" -le 200000 ]; then
+        code="for i = 0, $n - 1 do print('<rect x=\"' .. i % 600 .. '\" y=\"' .. i % 400 .. '\" width=\"3\" height=\"2\" style=\"fill:#3050c0\"/>') end"
+    else
+        # Beyond 200,000 the rectangles are written short, 1,000 to a line, to stay within
+        # the question code's print limit (16 MB): '<rect x="D" width="3" height="2"/>'
+        # with D = i % 10, left out where it is 0.
+        code="for j = 0, math.floor(($n - 1) / 1000) do local line = {}
+  for i = j * 1000, math.min(j * 1000 + 999, $n - 1) do line[#line + 1] = i % 10 == 0 and '<rect width=\"3\" height=\"2\"/>'
+    or '<rect x=\"' .. i % 10 .. '\" width=\"3\" height=\"2\"/>' end
+  print(table.concat(line)) end"
+    fi
     add_question "rects-$n" "A picture of $n rectangles." "<svg file='q/rects-$n/fig.xml' pos=\"'fig'\"/>" \
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"60mm\" height=\"40mm\" viewBox=\"0 0 600 400\">
-<?lua for i = 0, $n - 1 do print('<rect x=\"' .. i % 600 .. '\" y=\"' .. i % 400 .. '\" width=\"3\" height=\"2\" style=\"fill:#3050c0\"/>') end ?>
+<?lua $code ?>
 </svg>"
     test_file "rects-$n" "rects-$n"
 done

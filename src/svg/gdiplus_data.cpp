@@ -164,7 +164,7 @@ void GdiplusPathData::GetBounds(double& x, double& y, double& width, double& hei
 GdiplusStyleData::GdiplusStyleData() = default;
 GdiplusStyleData::~GdiplusStyleData() = default;
 
-void GdiplusStyleData::Set(const PaintStyle& style)
+void GdiplusStyleData::Set(const PaintStyle& style, bool text)
 {
     pen_.reset();
     brush_.reset();
@@ -201,8 +201,9 @@ void GdiplusStyleData::Set(const PaintStyle& style)
     }
 
     const StyleColour fill = style.GetFill();
-    if (fill.IsSet()) {
+    if (fill.IsSet())
         brush_.emplace(gfx::Color(fill.red, fill.green, fill.blue));
+    if (fill.IsSet() && text) {
         int flags = gfx::FontStyleRegular;
         if (style.GetFont().GetStyle() == 1)
             flags |= gfx::FontStyleItalic;

@@ -46,7 +46,7 @@ class GdiplusStyleData : public StyleData {
 public:
     GdiplusStyleData();
     ~GdiplusStyleData() override;
-    void Set(const PaintStyle& style) override;
+    void Set(const PaintStyle& style, bool text) override;
 
     const gfx::Pen* pen() const { return pen_ ? &*pen_ : nullptr; }
     const gfx::SolidBrush* brush() const { return brush_ ? &*brush_ : nullptr; }

@@ -81,17 +81,46 @@ BoxStyle::BoxStyle()
     Reset();
 }
 
+BoxStyle::BoxStyle(const BoxStyle& other)
+    : box_(other.box_ ? std::make_unique<Box>(*other.box_) : nullptr), colour_(other.colour_), font_(other.font_)
+{
+}
+
+BoxStyle& BoxStyle::operator=(const BoxStyle& other)
+{
+    if (this != &other) {
+        box_ = other.box_ ? std::make_unique<Box>(*other.box_) : nullptr;
+        colour_ = other.colour_;
+        font_ = other.font_;
+    }
+    return *this;
+}
+
+BoxStyle::~BoxStyle() = default;
+
+bool BoxStyle::operator==(const BoxStyle& other) const
+{
+    return colour_ == other.colour_ && font_ == other.font_ && GetBox() == other.GetBox();
+}
+
+const BoxStyle::Box& BoxStyle::GetBox() const
+{
+    static const Box defaults;
+    return box_ ? *box_ : defaults;
+}
+
+BoxStyle::Box& BoxStyle::OwnBox()
+{
+    if (!box_)
+        box_ = std::make_unique<Box>();
+    return *box_;
+}
+
 void BoxStyle::Reset()
 {
-    margins_.fill(0.0);
-    paddings_.fill(0.0);
-    border_widths_.fill(1.0);
-    border_styles_.fill(0);
-    border_colours_.fill(StyleColour(0, 0, 0));
+    box_.reset();
     colour_ = StyleColour(0, 0, 0);
-    background_ = StyleColour();
     font_.Reset();
-    text_align_ = 0;
 }
 
 void BoxStyle::Inherit(const BoxStyle& other)
@@ -106,9 +135,10 @@ void BoxStyle::ApplyBorder(int side, const std::string& value)
     split_string(value, " ", false, parts);
     if (parts.size() != 3)
         return;
-    border_widths_[side] = ParseLength(parts[0], border_widths_[side], kUnitPt);
-    border_styles_[side] = border_style_code(parts[1]);
-    border_colours_[side] = StyleColour::Parse(parts[2]);
+    Box& box = OwnBox();
+    box.border_widths[side] = ParseLength(parts[0], box.border_widths[side], kUnitPt);
+    box.border_styles[side] = border_style_code(parts[1]);
+    box.border_colours[side] = StyleColour::Parse(parts[2]);
 }
 
 void BoxStyle::ApplyFourSides(std::array<double, 4>& sides, const std::string& value)
@@ -137,40 +167,41 @@ void BoxStyle::Apply(const ComputedStyle& style)
     font_.Apply(style);
     for (const auto& [id, value] : style) {
         if (id == 1 || id == 2) {
-            background_ = StyleColour::Parse(value);
+            OwnBox().background = StyleColour::Parse(value);
         } else if (id == 7) {
             for (int side = 0; side < 4; ++side)
                 ApplyBorder(side, value);
         } else if (id >= 8 && id <= 11) {
             ApplyBorder(kTopLeftBottomRight[id - 8], value);
         } else if (id == 12) {
-            for (double& width : border_widths_)
+            for (double& width : OwnBox().border_widths)
                 width = ParseLength(value, width, kUnitPt);
         } else if (id == 13) {
-            border_styles_.fill(border_style_code(value));
+            OwnBox().border_styles.fill(border_style_code(value));
         } else if (id == 14) {
-            border_colours_.fill(StyleColour::Parse(value));
+            OwnBox().border_colours.fill(StyleColour::Parse(value));
         } else if (id >= 15 && id <= 26) {
             const int side = kTopLeftBottomRight[(id - 15) / 3];
+            Box& box = OwnBox();
             switch ((id - 15) % 3) {
-            case 0: border_widths_[side] = ParseLength(value, border_widths_[side], kUnitPt); break;
-            case 1: border_styles_[side] = border_style_code(value); break;
-            default: border_colours_[side] = StyleColour::Parse(value); break;
+            case 0: box.border_widths[side] = ParseLength(value, box.border_widths[side], kUnitPt); break;
+            case 1: box.border_styles[side] = border_style_code(value); break;
+            default: box.border_colours[side] = StyleColour::Parse(value); break;
             }
         } else if (id == 32) {
             colour_ = StyleColour::Parse(value);
         } else if (id == 55) {
-            ApplyFourSides(margins_, value);
+            ApplyFourSides(OwnBox().margins, value);
         } else if (id >= 56 && id <= 59) {
             const int side = kTopLeftBottomRight[id - 56];
-            margins_[side] = ParseLength(value, margins_[side], kUnitPt);
+            OwnBox().margins[side] = ParseLength(value, OwnBox().margins[side], kUnitPt);
         } else if (id == 71) {
-            ApplyFourSides(paddings_, value);
+            ApplyFourSides(OwnBox().paddings, value);
         } else if (id >= 72 && id <= 75) {
             const int side = kTopLeftBottomRight[id - 72];
-            paddings_[side] = ParseLength(value, paddings_[side], kUnitPt);
+            OwnBox().paddings[side] = ParseLength(value, OwnBox().paddings[side], kUnitPt);
         } else if (id == 85) {
-            text_align_ = value == "right" ? 1 : value == "center" ? 2 : value == "justify" ? 3 : 0;
+            OwnBox().text_align = value == "right" ? 1 : value == "center" ? 2 : value == "justify" ? 3 : 0;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ enum BoxSide { kSideTop = 0, kSideBottom = 1, kSideLeft = 2, kSideRight = 3 };
 class BoxStyle {
 public:
     BoxStyle();
+    BoxStyle(const BoxStyle& other);
+    BoxStyle& operator=(const BoxStyle& other);
+    BoxStyle(BoxStyle&&) noexcept = default;
+    BoxStyle& operator=(BoxStyle&&) noexcept = default;
+    ~BoxStyle();
 
     void Reset();
     // Font first, then the box properties, in ascending id order.
@@ -62,14 +68,14 @@ public:
     void Inherit(const BoxStyle& other);
 
     const FontStyle& GetFont() const { return font_; }
-    double GetMargin(int side) const { return margins_[side]; }
-    double GetPadding(int side) const { return paddings_[side]; }
-    double GetBorderWidth(int side) const { return border_widths_[side]; }
-    int GetBorderStyle(int side) const { return border_styles_[side]; }
-    StyleColour GetBorderColour(int side) const { return border_colours_[side]; }
+    double GetMargin(int side) const { return GetBox().margins[side]; }
+    double GetPadding(int side) const { return GetBox().paddings[side]; }
+    double GetBorderWidth(int side) const { return GetBox().border_widths[side]; }
+    int GetBorderStyle(int side) const { return GetBox().border_styles[side]; }
+    StyleColour GetBorderColour(int side) const { return GetBox().border_colours[side]; }
     StyleColour GetColour() const { return colour_; }
-    StyleColour GetBackgroundColour() const { return background_; }
-    int GetTextAlign() const { return text_align_; }
+    StyleColour GetBackgroundColour() const { return GetBox().background; }
+    int GetTextAlign() const { return GetBox().text_align; }
 
     void SetFontSize(const std::string& value);
     void SetFontFamily(const std::string& value);
@@ -81,19 +87,33 @@ public:
     // parse_length with this style's font size.
     double ParseLength(const std::string& text, double reference, int unit_code) const;
 
+    bool operator==(const BoxStyle& other) const;
+
 private:
+    // The box properties. Few elements of a picture set any, so they are kept apart and
+    // made when the first is set: a picture of many shapes holds none of them.
+    struct Box {
+        std::array<double, 4> margins{0.0, 0.0, 0.0, 0.0};
+        std::array<double, 4> paddings{0.0, 0.0, 0.0, 0.0};
+        std::array<double, 4> border_widths{1.0, 1.0, 1.0, 1.0};
+        std::array<int, 4> border_styles{0, 0, 0, 0};
+        std::array<StyleColour, 4> border_colours{StyleColour(0, 0, 0), StyleColour(0, 0, 0), StyleColour(0, 0, 0),
+                                                  StyleColour(0, 0, 0)};
+        StyleColour background;
+        int text_align = 0; // 0 left, 1 right, 2 center, 3 justify
+
+        bool operator==(const Box&) const = default;
+    };
+    // The box properties set, or their defaults.
+    const Box& GetBox() const;
+    // The box properties to set, made on first use.
+    Box& OwnBox();
     void ApplyBorder(int side, const std::string& value);
     void ApplyFourSides(std::array<double, 4>& sides, const std::string& value);
 
-    std::array<double, 4> margins_;
-    std::array<double, 4> paddings_;
-    std::array<double, 4> border_widths_;
-    std::array<int, 4> border_styles_;
-    std::array<StyleColour, 4> border_colours_;
+    std::unique_ptr<Box> box_;
     StyleColour colour_;
-    StyleColour background_;
     FontStyle font_;
-    int text_align_ = 0; // 0 left, 1 right, 2 center, 3 justify
 };
 
 class PaintStyle : public BoxStyle {
@@ -126,6 +146,8 @@ public:
     int GetLineJoin() const { return line_join_; } // 0 miter, 1 round, 2 bevel
     int GetFillRule() const { return fill_rule_; } // 0 nonzero, 1 evenodd
     int GetTextAnchor() const { return anchor_; }  // 0 start, 1 middle, 2 end
+
+    bool operator==(const PaintStyle&) const = default;
 
 private:
     StyleColour fill_;

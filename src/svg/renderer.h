@@ -27,7 +27,9 @@ public:
 class StyleData {
 public:
     virtual ~StyleData() = default;
-    virtual void Set(const PaintStyle& style) = 0;
+    // `text`: the node draws text, and the data holds the font it is drawn and measured
+    // in (other nodes keep none).
+    virtual void Set(const PaintStyle& style, bool text) = 0;
 };
 
 class ImageData {

@@ -6,9 +6,15 @@
 
 namespace SVG {
 
+namespace {
+
+constexpr const char* kSvgAttributes[] = {"width", "height", "viewBox"};
+
+} // namespace
+
 Document::Document() : Node(this, nullptr)
 {
-    DeclareAttributes({"width", "height", "viewBox"});
+    DeclareAttributes(kSvgAttributes);
 }
 
 Document::Document(const Document& other) : Node(other), stylesheet_(other.stylesheet_)
@@ -31,6 +37,20 @@ std::unique_ptr<Node> Document::CopyTree(Document*, Node*) const
 
 void Document::Build(Renderer& renderer)
 {
+    // Style data is shared within this build only: another build may use another renderer.
+    struct Building {
+        explicit Building(Document& document) : document_(document)
+        {
+            document_.building_ = true;
+            document_.last_style_.reset();
+        }
+        ~Building()
+        {
+            document_.building_ = false;
+            document_.last_style_.reset();
+        }
+        Document& document_;
+    } building(*this);
     Node::Build(renderer);
 
     std::vector<std::string> parts;
@@ -51,6 +71,23 @@ void Document::Build(Renderer& renderer)
     }
     for (const auto& child : Children())
         child->Build(renderer);
+}
+
+std::shared_ptr<const StyleData> Document::MakeStyleData(const PaintStyle& style, bool text, Renderer& renderer)
+{
+    std::shared_ptr<StyleData> data = renderer.CreateStyleData();
+    if (data)
+        data->Set(style, text);
+    return data;
+}
+
+std::shared_ptr<const StyleData> Document::StyleDataFor(const PaintStyle& style, bool text, Renderer& renderer)
+{
+    if (!building_)
+        return MakeStyleData(style, text, renderer);
+    if (!last_style_ || last_style_->text != text || !(last_style_->style == style))
+        last_style_ = LastStyle{style, text, MakeStyleData(style, text, renderer)};
+    return last_style_->data;
 }
 
 void Document::Draw(Renderer& renderer)

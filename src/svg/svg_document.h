@@ -6,6 +6,8 @@
 #include "svg/svg_node.h"
 #include "util/xml_reader.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 class XmlWriter;
@@ -32,6 +34,12 @@ public:
     // (0, 0, width, height) with the width and height attributes in points, unscaled.
     void GetBBox(double& x, double& y, double& width, double& height) const override;
 
+    // The style data of a node of this style: during a build, the data of the node built
+    // before it when their styles are the same (a picture's many like elements share one).
+    std::shared_ptr<const StyleData> StyleDataFor(const PaintStyle& style, bool text, Renderer& renderer);
+    // New style data of this style, or null when the renderer makes none.
+    static std::shared_ptr<const StyleData> MakeStyleData(const PaintStyle& style, bool text, Renderer& renderer);
+
     double GetXScale() const { return x_scale_; }
     double GetYScale() const { return y_scale_; }
     CSS::Stylesheet& GetStylesheet() { return stylesheet_; }
@@ -40,6 +48,8 @@ public:
     // Reading and writing SVG text. The tree comes from the bounded XML reader
     // (util/xml_reader.h).
     bool LoadXml(const wxXmlNode* root);
+    // The same from a tree given up to the document: its nodes are freed as they are read.
+    bool LoadXml(qmutil::XmlTree tree);
     bool LoadFile(const std::string& file_name);
     void WriteXml(XmlWriter& writer, const Node& node) const;
     void ToXml(XmlWriter& writer) const;
@@ -51,6 +61,16 @@ public:
     qmutil::XmlCounts CountSavedText() const;
 
 private:
+    bool Load(wxXmlNode* root, bool owned);
+
+    // The style data made last in the build under way (none outside one).
+    struct LastStyle {
+        PaintStyle style;
+        bool text = false;
+        std::shared_ptr<const StyleData> data;
+    };
+    bool building_ = false;
+    std::optional<LastStyle> last_style_;
     double x_scale_ = 1.0;
     double y_scale_ = 1.0;
     CSS::Stylesheet stylesheet_;

@@ -7,6 +7,19 @@
 
 namespace SVG {
 
+namespace {
+
+// Each kind's own attributes.
+constexpr const char* kRectAttributes[] = {"x", "y", "width", "height", "rx", "ry"};
+constexpr const char* kCircleAttributes[] = {"r", "cx", "cy"};
+constexpr const char* kEllipseAttributes[] = {"rx", "ry", "cx", "cy"};
+constexpr const char* kLineAttributes[] = {"x1", "y1", "x2", "y2"};
+constexpr const char* kPolylineAttributes[] = {"points"};
+constexpr const char* kTextAttributes[] = {"text", "x", "y"};
+constexpr const char* kImageAttributes[] = {"xlink:href", "x", "y", "width", "height"};
+
+} // namespace
+
 void Group::Build(Renderer& renderer)
 {
     Node::Build(renderer);
@@ -95,7 +108,7 @@ void Shape::GetBBox(double& x, double& y, double& width, double& height) const
 
 Rect::Rect(Document* document, Node* parent) : Shape(document, parent, true)
 {
-    DeclareAttributes({"x", "y", "width", "height", "rx", "ry"});
+    DeclareAttributes(kRectAttributes);
 }
 
 void Rect::BuildPath(PathData& path)
@@ -134,7 +147,7 @@ void Rect::BuildPath(PathData& path)
 
 Circle::Circle(Document* document, Node* parent) : Shape(document, parent, true)
 {
-    DeclareAttributes({"r", "cx", "cy"});
+    DeclareAttributes(kCircleAttributes);
 }
 
 namespace {
@@ -160,7 +173,7 @@ void Circle::BuildPath(PathData& path)
 
 Ellipse::Ellipse(Document* document, Node* parent) : Shape(document, parent, true)
 {
-    DeclareAttributes({"rx", "ry", "cx", "cy"});
+    DeclareAttributes(kEllipseAttributes);
 }
 
 void Ellipse::BuildPath(PathData& path)
@@ -174,7 +187,7 @@ void Ellipse::BuildPath(PathData& path)
 
 Line::Line(Document* document, Node* parent) : Shape(document, parent, false)
 {
-    DeclareAttributes({"x1", "y1", "x2", "y2"});
+    DeclareAttributes(kLineAttributes);
 }
 
 void Line::BuildPath(PathData& path)
@@ -187,7 +200,7 @@ Polyline::Polyline(Document* document, Node* parent) : Polyline(document, parent
 
 Polyline::Polyline(Document* document, Node* parent, bool fillable) : Shape(document, parent, fillable)
 {
-    DeclareAttributes({"points"});
+    DeclareAttributes(kPolylineAttributes);
 }
 
 void Polyline::BuildPath(PathData& path)
@@ -219,7 +232,7 @@ void Polygon::BuildPath(PathData& path)
 
 Text::Text(Document* document, Node* parent) : Node(document, parent)
 {
-    DeclareAttributes({"text", "x", "y"});
+    DeclareAttributes(kTextAttributes);
 }
 
 void Text::Build(Renderer& renderer)
@@ -261,7 +274,7 @@ void Text::GetBBox(double& x, double& y, double& width, double& height) const
 
 Image::Image(Document* document, Node* parent) : Node(document, parent)
 {
-    DeclareAttributes({"xlink:href", "x", "y", "width", "height"});
+    DeclareAttributes(kImageAttributes);
 }
 
 void Image::Build(Renderer& renderer)

@@ -115,6 +115,9 @@ public:
     double GetX() const { return x_; }
     double GetY() const { return y_; }
 
+protected:
+    bool DrawsText() const override { return true; }
+
 private:
     double x_ = 0.0;
     double y_ = 0.0;

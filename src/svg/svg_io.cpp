@@ -107,24 +107,94 @@ std::vector<const char*> written_attributes(const std::string& tag)
 }
 
 struct PendingElement {
-    const wxXmlNode* element;
+    wxXmlNode* element;
     Node* parent;
     int depth;
+};
+
+// Element nodes of a tree being read: borrowed, or given up one by one as they are read,
+// so that a large picture's tree is let go while its nodes are made.
+class PendingElements {
+public:
+    explicit PendingElements(bool owned) : owned_(owned) {}
+    PendingElements(const PendingElements&) = delete;
+    PendingElements& operator=(const PendingElements&) = delete;
+    ~PendingElements()
+    {
+        Free(current_);
+        for (const PendingElement& pending : stack_)
+            Free(pending.element);
+    }
+
+    bool empty() const { return stack_.empty(); }
+    void Push(const PendingElement& pending) { stack_.push_back(pending); }
+    PendingElement Pop()
+    {
+        const PendingElement pending = stack_.back();
+        stack_.pop_back();
+        current_ = pending.element;
+        return pending;
+    }
+    // After the element was read: with `descend`, its element children go on the stack
+    // to be read as `parent`'s, in document order; what is left of an owned element is freed.
+    void Done(wxXmlNode* element, bool descend, Node* parent, int depth)
+    {
+        current_ = nullptr;
+        auto kept = [descend](const wxXmlNode* child) { return descend && child->GetType() == wxXML_ELEMENT_NODE; };
+        std::vector<wxXmlNode*> children;
+        for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
+            if (kept(child))
+                children.push_back(child);
+        }
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack_.push_back({*it, parent, depth});
+        if (!owned_)
+            return;
+        children.clear();
+        qmutil::detach_children(*element, children);
+        for (wxXmlNode* child : children) {
+            if (!kept(child))
+                qmutil::free_xml_tree(child);
+        }
+        delete element;
+    }
+
+private:
+    void Free(wxXmlNode* element) const
+    {
+        if (owned_)
+            qmutil::free_xml_tree(element);
+    }
+
+    bool owned_;
+    wxXmlNode* current_ = nullptr; // popped, not yet done
+    std::vector<PendingElement> stack_;
 };
 
 } // namespace
 
 bool Document::LoadXml(const wxXmlNode* root)
 {
-    if (!root || root->GetType() != wxXML_ELEMENT_NODE || root->GetName() != "svg")
+    return Load(const_cast<wxXmlNode*>(root), false);
+}
+
+bool Document::LoadXml(qmutil::XmlTree tree)
+{
+    return Load(tree.DetachRoot(), true);
+}
+
+bool Document::Load(wxXmlNode* root, bool owned)
+{
+    if (!root || root->GetType() != wxXML_ELEMENT_NODE || root->GetName() != "svg") {
+        if (owned)
+            qmutil::free_xml_tree(root);
         return false;
-    std::vector<PendingElement> stack{{root, this, 0}};
+    }
+    PendingElements stack(owned);
+    stack.Push({root, this, 0});
     while (!stack.empty()) {
-        const PendingElement pending = stack.back();
-        stack.pop_back();
-        const wxXmlNode* element = pending.element;
-        if (element->GetType() != wxXML_ELEMENT_NODE)
-            continue;
+        const PendingElement pending = stack.Pop();
+        wxXmlNode* element = pending.element;
         const wxString name = element->GetName();
         Node* node = nullptr;
         if (name == "svg") {
@@ -138,8 +208,10 @@ bool Document::LoadXml(const wxXmlNode* root)
             node = made.get();
             pending.parent->AppendChild(std::move(made));
         }
-        if (!node)
+        if (!node) {
+            stack.Done(element, false, nullptr, 0);
             continue;
+        }
         for (const char* key : {"id", "class", "style", "transform"})
             node->SetAttribute(key, to_utf8(element->GetAttribute(key, wxString())));
         for (const wxXmlAttribute* attribute = element->GetAttributes(); attribute; attribute = attribute->GetNext())
@@ -149,15 +221,7 @@ bool Document::LoadXml(const wxXmlNode* root)
         if (name == "image" && !element->HasAttribute("xlink:href") && element->HasAttribute("href"))
             node->SetAttribute("xlink:href", to_utf8(element->GetAttribute("href")));
         // Children of elements at the depth limit are dropped with their subtrees.
-        if (pending.depth >= kMaxNestingDepth)
-            continue;
-        std::vector<const wxXmlNode*> children;
-        for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
-            if (child->GetType() == wxXML_ELEMENT_NODE)
-                children.push_back(child);
-        }
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back({*it, node, pending.depth + 1});
+        stack.Done(element, pending.depth < kMaxNestingDepth, node, pending.depth + 1);
     }
     return true;
 }

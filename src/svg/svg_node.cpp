@@ -8,36 +8,64 @@
 
 namespace SVG {
 
-void AttributeTexts::Declare(std::initializer_list<const char*> names)
+int AttributeTexts::IndexOf(std::string_view name) const
 {
-    for (const char* name : names)
-        entries_.emplace_back(name, std::string());
-}
-
-const std::string* AttributeTexts::Find(const std::string& name) const
-{
-    for (const auto& entry : entries_) {
-        if (entry.first == name)
-            return &entry.second;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (name == names_[i])
+            return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
 }
 
-bool AttributeTexts::Set(const std::string& name, const std::string& value)
+std::size_t AttributeTexts::Locate(int index, std::size_t& length, std::size_t& text) const
 {
-    for (auto& entry : entries_) {
-        if (entry.first == name) {
-            entry.second = value;
-            return true;
+    std::size_t at = 0;
+    while (at < texts_.size()) {
+        const std::size_t start = at;
+        const int given = static_cast<unsigned char>(texts_[at++]);
+        length = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto byte = static_cast<unsigned char>(texts_[at++]);
+            length |= std::size_t(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0)
+                break;
         }
+        text = at;
+        if (given == index)
+            return start;
+        at += length;
     }
-    return false;
+    return std::string::npos;
 }
 
-std::string AttributeTexts::Get(const std::string& name) const
+bool AttributeTexts::Set(std::string_view name, const std::string& value)
 {
-    const std::string* text = Find(name);
-    return text ? *text : std::string();
+    const int index = IndexOf(name);
+    if (index < 0)
+        return false;
+    std::size_t length = 0, text = 0;
+    const std::size_t start = Locate(index, length, text);
+    if (start != std::string::npos)
+        texts_.erase(start, text + length - start);
+    if (!value.empty()) {
+        texts_.push_back(static_cast<char>(index));
+        for (std::size_t rest = value.size();; rest >>= 7) {
+            texts_.push_back(static_cast<char>((rest & 0x7F) | (rest >= 0x80 ? 0x80 : 0)));
+            if (rest < 0x80)
+                break;
+        }
+        texts_ += value;
+    }
+    return true;
+}
+
+std::string AttributeTexts::Get(std::string_view name) const
+{
+    const int index = IndexOf(name);
+    std::size_t length = 0, text = 0;
+    if (index < 0 || Locate(index, length, text) == std::string::npos)
+        return std::string();
+    return texts_.substr(text, length);
 }
 
 Node::Node(Document* document, Node* parent) : parent_(parent), document_(document)
@@ -74,8 +102,8 @@ std::vector<const CSS::Node*> Node::GetChildren() const
 
 std::string Node::GetAttribute(const std::string& name) const
 {
-    if (const std::string* own = own_.Find(name))
-        return *own;
+    if (own_.Declares(name))
+        return own_.Get(name);
     if (name == "id")
         return id_;
     if (name == "class")
@@ -148,7 +176,7 @@ void Node::AppendChild(std::unique_ptr<Node> child)
     children_.push_back(std::move(child));
 }
 
-void Node::SetStyleData(std::unique_ptr<StyleData> style_data)
+void Node::SetStyleData(std::shared_ptr<const StyleData> style_data)
 {
     style_data_ = std::move(style_data);
 }
@@ -199,19 +227,22 @@ void Node::Build(Renderer& renderer)
     style_.Reset();
     if (parent_)
         style_.Inherit(parent_->style_);
-    if (document_)
-        computed_ = document_->GetStylesheet().ComputeStyle(this, true);
-    else
-        computed_ = CSS::Stylesheet().ComputeStyle(this, true);
-    style_.Apply(computed_);
+    const ComputedStyle computed = ComputeStyle();
+    style_.Apply(computed);
     BuildStyle(renderer);
-    BuildClipBox();
+    BuildClipBox(computed);
     BuildMatrix();
+}
+
+ComputedStyle Node::ComputeStyle() const
+{
+    if (document_)
+        return document_->GetStylesheet().ComputeStyle(this, true);
+    return CSS::Stylesheet().ComputeStyle(this, true);
 }
 
 void Node::BuildStyle(Renderer& renderer)
 {
-    SetStyleData(renderer.CreateStyleData());
     const double y_scale = YScale();
     style_.SetFontSize(number_to_text(style_.GetFont().GetSize() * y_scale) + "pt");
     const double width = style_.GetStrokeWidth();
@@ -220,15 +251,15 @@ void Node::BuildStyle(Renderer& renderer)
         style_.SetStrokeWidth(number_to_text(scaled) + "pt");
     for (double& dash : style_.GetDashArray())
         dash = style_.ParseLength(number_to_text(dash * y_scale) + "pt", 0.0, kUnitPt);
-    if (style_data_)
-        style_data_->Set(style_);
+    SetStyleData(document_ ? document_->StyleDataFor(style_, DrawsText(), renderer)
+                           : Document::MakeStyleData(style_, DrawsText(), renderer));
 }
 
-void Node::BuildClipBox()
+void Node::BuildClipBox(const ComputedStyle& computed)
 {
     clip_ = ClipBox();
-    const auto it = computed_.find(kPropClip);
-    if (it == computed_.end())
+    const auto it = computed.find(kPropClip);
+    if (it == computed.end())
         return;
     std::vector<std::string> parts;
     split_string(it->second, "() ,", true, parts);

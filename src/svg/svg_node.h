@@ -7,9 +7,10 @@
 #include "svg/paint_style.h"
 #include "svg/renderer.h"
 
-#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class wxColour;
@@ -28,18 +29,29 @@ struct ClipBox {
     double height = 0.0;
 };
 
-// The texts of an element's own attributes, in the element's order.
+// The texts of an element's own attributes, packed into one string: a picture of many
+// elements keeps a few bytes an element for them, and nothing for those left out.
 class AttributeTexts {
 public:
-    void Declare(std::initializer_list<const char*> names);
-    // Null when `name` is not one of the element's own attributes.
-    const std::string* Find(const std::string& name) const;
+    // `names` (the element kind's own list) lives as long as the program.
+    void Declare(std::span<const char* const> names) { names_ = names; }
+    // Whether `name` is one of the element's own attributes.
+    bool Declares(std::string_view name) const { return IndexOf(name) >= 0; }
     // False when `name` is not one of the element's own attributes.
-    bool Set(const std::string& name, const std::string& value);
-    std::string Get(const std::string& name) const;
+    bool Set(std::string_view name, const std::string& value);
+    // The empty text for an attribute not given or not the element's own.
+    std::string Get(std::string_view name) const;
 
 private:
-    std::vector<std::pair<std::string, std::string>> entries_;
+    // The index of `name` in names_, or -1.
+    int IndexOf(std::string_view name) const;
+    // Where the text of the attribute at `index` starts in texts_ (at its index byte), or npos.
+    std::size_t Locate(int index, std::size_t& length, std::size_t& text) const;
+
+    std::span<const char* const> names_;
+    // Each given attribute: its index in names_ (one byte), its length (base 128, low
+    // bits first), its text.
+    std::string texts_;
 };
 
 class Node : public CSS::Node {
@@ -76,7 +88,7 @@ public:
     virtual void GetBBox(double& x, double& y, double& width, double& height) const = 0;
 
     void AppendChild(std::unique_ptr<Node> child);
-    void SetStyleData(std::unique_ptr<StyleData> style_data);
+    void SetStyleData(std::shared_ptr<const StyleData> style_data);
     void GetSize(double& width, double& height) const;
     // Gives every node below this one a "fill" and a "stroke" declaration of the colour in
     // front of its inline style, so the colour wins over what the node declared.
@@ -88,12 +100,15 @@ public:
     const StyleData* GetStyleData() const { return style_data_.get(); }
     const Matrix2D& GetMatrix() const { return matrix_; }
     const ClipBox& GetClipBox() const { return clip_; }
-    // The cascade's result of the last build (kept for diagnostics).
-    const ComputedStyle& GetComputedStyle() const { return computed_; }
+    // The cascade's result for this node, as a build computes it (not kept: a picture of
+    // many elements would hold it for each).
+    ComputedStyle ComputeStyle() const;
 
 protected:
+    // Whether the node draws text: only such a node's style data holds a font.
+    virtual bool DrawsText() const { return false; }
     // Element constructors name their own attribute texts.
-    void DeclareAttributes(std::initializer_list<const char*> names) { own_.Declare(names); }
+    void DeclareAttributes(std::span<const char* const> names) { own_.Declare(names); }
     std::string Attribute(const char* name) const { return own_.Get(name); }
     void SetDocumentAndParent(Document* document, Node* parent);
     // A length attribute in points times the document's x or y scale.
@@ -107,11 +122,12 @@ protected:
     void DrawTransformed(Renderer& renderer, F&& draw);
 
     PaintStyle style_;
-    std::unique_ptr<StyleData> style_data_;
+    // Shared with the nodes of the same style built next to this one.
+    std::shared_ptr<const StyleData> style_data_;
 
 private:
     void BuildStyle(Renderer& renderer);
-    void BuildClipBox();
+    void BuildClipBox(const ComputedStyle& computed);
     void BuildMatrix();
 
     NodeList children_;
@@ -125,7 +141,6 @@ private:
     AttributeTexts own_;
     Matrix2D matrix_;
     ClipBox clip_;
-    ComputedStyle computed_;
 };
 
 template <typename F>

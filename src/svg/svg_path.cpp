@@ -6,6 +6,8 @@ namespace SVG {
 
 namespace {
 
+constexpr const char* kPathAttributes[] = {"d"};
+
 bool is_command_letter(char c)
 {
     return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && c != 'e';
@@ -30,7 +32,7 @@ std::vector<std::string> split_arguments(const std::string& text)
 
 Path::Path(Document* document, Node* parent) : Shape(document, parent, true)
 {
-    DeclareAttributes({"d"});
+    DeclareAttributes(kPathAttributes);
 }
 
 void Path::BuildPath(PathData& path)

@@ -99,6 +99,19 @@ XmlTree XmlTree::SyntaxFailure(const wxString& error, bool endedEarly, std::size
     return tree;
 }
 
+void detach_children(wxXmlNode& node, std::vector<wxXmlNode*>& children)
+{
+    wxXmlNode* child = node.GetChildren();
+    node.SetChildren(nullptr);
+    while (child != nullptr) {
+        wxXmlNode* next = child->GetNext();
+        child->SetNext(nullptr);
+        child->SetParent(nullptr);
+        children.push_back(child);
+        child = next;
+    }
+}
+
 void free_xml_tree(wxXmlNode* node)
 {
     // The toolkit's node destructor recurses into the children; unlink them first so
@@ -109,15 +122,7 @@ void free_xml_tree(wxXmlNode* node)
     while (!pending.empty()) {
         wxXmlNode* current = pending.back();
         pending.pop_back();
-        wxXmlNode* child = current->GetChildren();
-        current->SetChildren(nullptr);
-        while (child != nullptr) {
-            wxXmlNode* next = child->GetNext();
-            child->SetNext(nullptr);
-            child->SetParent(nullptr);
-            pending.push_back(child);
-            child = next;
-        }
+        detach_children(*current, pending);
         delete current;
     }
 }

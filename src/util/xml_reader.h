@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/string.h>
 
 class wxInputStream;
@@ -170,6 +171,10 @@ using SharedXmlTree = std::shared_ptr<const wxXmlNode>;
 SharedXmlTree share_xml_tree(wxXmlNode* root);
 // A copy of the tree under `root` (see copy_xml_tree), shared.
 SharedXmlTree share_xml_copy(const wxXmlNode& root);
+
+// Unlinks the children of `node` and appends them to `children` in order, each standing
+// alone (no parent, no sibling): the caller owns them then.
+void detach_children(wxXmlNode& node, std::vector<wxXmlNode*>& children);
 
 // Deletes a node with all its descendants, iteratively. The node must not be linked
 // into a parent (detach it first). Null is allowed.

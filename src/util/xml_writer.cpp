@@ -108,7 +108,17 @@ void XmlWriter::EndChildren()
 void XmlWriter::AppendCopy(const wxXmlNode& node)
 {
     // The toolkit's own copy walks the list of children for every child it appends.
-    wxXmlNode* copy = qmutil::copy_xml_tree(node).DetachRoot();
+    Place(qmutil::copy_xml_tree(node).DetachRoot());
+}
+
+void XmlWriter::Append(qmutil::XmlTree tree)
+{
+    if (tree.IsOk())
+        Place(tree.DetachRoot());
+}
+
+void XmlWriter::Place(wxXmlNode* copy)
+{
     if (m_current == nullptr) {
         m_document.SetRoot(copy);
     } else if (m_descend) {

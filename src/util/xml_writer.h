@@ -2,6 +2,8 @@
 // Builds an XML document element by element with a cursor, so that writers of
 // structured data never handle nodes themselves. Numbers are always written in the
 // C locale ("1.500000"), whatever the user's locale.
+#include "util/xml_reader.h"
+
 #include <vector>
 #include <wx/string.h>
 #include <wx/xml/xml.h>
@@ -35,6 +37,8 @@ public:
     // Places a deep copy of node where OpenElement would place a new element; the copy
     // becomes current (its own children are complete already).
     void AppendCopy(const wxXmlNode& node);
+    // The same with a tree given up to the writer, placed without a copy.
+    void Append(qmutil::XmlTree tree);
     // Back to the parent of the current element (or, right after BeginChildren, stays).
     void EndChildren();
 
@@ -63,6 +67,9 @@ public:
     wxXmlNode* GetCurrentElement() const { return m_current; }
 
 private:
+    // Places a tree that no parent holds as AppendCopy says; the document owns it.
+    void Place(wxXmlNode* node);
+
     wxXmlDocument m_document;
     wxXmlNode* m_current = nullptr;
     bool m_descend = false;

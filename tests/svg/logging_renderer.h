@@ -31,12 +31,14 @@ private:
 
 class LoggingStyleData : public SVG::StyleData {
 public:
-    void Set(const PaintStyle& style) override
+    void Set(const PaintStyle& style, bool text) override
     {
         this->style = style;
+        this->text = text;
         ++set_count;
     }
     PaintStyle style;
+    bool text = false;
     int set_count = 0;
 };
 

@@ -65,9 +65,12 @@ TEST(SvgBase64, DecodesTheAlphabetAndSkipsEverythingElse)
 }
 
 // The style data of the first shape of a built page.
-const SVG::GdiplusStyleData& first_style(SVG::Document& document, const std::string& style)
+// The style data of the page's one element: a rectangle, or a text with `text` set.
+const SVG::GdiplusStyleData& first_style(SVG::Document& document, const std::string& style, bool text = false)
 {
-    EXPECT_TRUE(svgtest::load_svg_text(document, page("<rect width=\"10\" height=\"10\" style=\"" + style + "\"/>")));
+    const std::string element = text ? "<text x=\"0\" y=\"10\" style=\"" + style + "\">Ag</text>"
+                                     : "<rect width=\"10\" height=\"10\" style=\"" + style + "\"/>";
+    EXPECT_TRUE(svgtest::load_svg_text(document, page(element)));
     SVG::GdiplusRenderer builder(nullptr);
     document.Build(builder);
     return static_cast<const SVG::GdiplusStyleData&>(*document.Children().front()->GetStyleData());
@@ -155,13 +158,22 @@ TEST(SvgGdiplusStyle, BrushFontAndFillRule)
 {
     {
         SVG::Document document;
-        const auto& none = first_style(document, "fill:none");
+        const auto& none = first_style(document, "fill:none", true);
         EXPECT_EQ(none.brush(), nullptr);
         EXPECT_EQ(none.font(), nullptr); // so such text is neither drawn nor measured
     }
     {
+        // A shape draws no text and keeps no font, however many a picture holds.
         SVG::Document document;
-        const auto& data = first_style(document, "fill:#00ff00;font-family:Arial;font-weight:bold;font-style:italic");
+        const auto& shape = first_style(document, "fill:#00ff00;font-family:Arial");
+        ASSERT_NE(shape.brush(), nullptr);
+        EXPECT_EQ(shape.font(), nullptr);
+        EXPECT_EQ(shape.family(), nullptr);
+    }
+    {
+        SVG::Document document;
+        const auto& data = first_style(document, "fill:#00ff00;font-family:Arial;font-weight:bold;font-style:italic",
+                                       true);
         ASSERT_NE(data.brush(), nullptr);
         EXPECT_EQ(data.brush()->GetColor(), gfx::Color(0, 255, 0));
         ASSERT_NE(data.font(), nullptr);
@@ -171,7 +183,8 @@ TEST(SvgGdiplusStyle, BrushFontAndFillRule)
     }
     {
         SVG::Document document;
-        const auto& data = first_style(document, "fill:#000000;fill-rule:evenodd;font-style:oblique;font-weight:600");
+        const auto& data = first_style(document, "fill:#000000;fill-rule:evenodd;font-style:oblique;font-weight:600",
+                                       true);
         EXPECT_EQ(data.fill_mode(), gfx::FillMode::Alternate);
         EXPECT_EQ(data.font()->GetStyle(), gfx::FontStyleRegular);
     }
@@ -188,12 +201,12 @@ TEST(SvgGdiplusStyle, OnlyTwoFamiliesComeFromTheSystemOnceACollectionIsSet)
     const Case cases[] = {{"Arial", true}, {"Times New Roman", true}, {"arial", false}, {"Liberation Sans", false}};
     for (const Case& c : cases) {
         SVG::Document document;
-        const auto& data = first_style(document, std::string("fill:#000000;font-family:") + c.family);
+        const auto& data = first_style(document, std::string("fill:#000000;font-family:") + c.family, true);
         EXPECT_EQ(data.font()->IsAvailable(), c.available) << c.family;
     }
     SVG::set_svg_font_collection(nullptr);
     SVG::Document document;
-    EXPECT_TRUE(first_style(document, "fill:#000000;font-family:Liberation Sans").font()->IsAvailable());
+    EXPECT_TRUE(first_style(document, "fill:#000000;font-family:Liberation Sans", true).font()->IsAvailable());
 }
 
 struct ArcPoint {

@@ -86,6 +86,35 @@ TEST(SvgIo, ReadsTheSubsetAndSkipsTheRest)
               "  rect id=[inner] width=[1] height=[1]\n");
 }
 
+TEST(SvgIo, ATreeGivenUpReadsAsABorrowedOne)
+{
+    // Elements past the nesting limit, unknown ones with their subtrees, texts, comments
+    // and instructions are let go as the document is read.
+    std::string deep = "<svg>";
+    for (int i = 0; i < SVG::kMaxNestingDepth + 3; ++i)
+        deep += "<g id=\"g" + std::to_string(i) + "\"><rect width=\"1\" height=\"1\"/>";
+    for (int i = 0; i < SVG::kMaxNestingDepth + 3; ++i)
+        deep += "</g>";
+    deep += "</svg>";
+    const std::string cases[] = {
+        kMixed,
+        deep,
+        "<svg><!-- a --><?pi x?>text<defs><g><rect/></g>more</defs><text x=\"1\">a<!-- b -->c</text></svg>",
+        "<g><rect/></g>",
+        "<svg/>",
+    };
+    for (const std::string& text : cases) {
+        SVG::Document borrowed;
+        const qmutil::XmlTree xml = qmutil::read_xml(text);
+        const bool read = borrowed.LoadXml(xml.GetRoot());
+        SVG::Document taken;
+        EXPECT_EQ(taken.LoadXml(qmutil::read_xml(text)), read) << text;
+        EXPECT_EQ(tree_of(taken), tree_of(borrowed)) << text;
+    }
+    SVG::Document nothing;
+    EXPECT_FALSE(nothing.LoadXml(qmutil::XmlTree()));
+}
+
 TEST(SvgIo, NestedSvgReplacesTheDocumentsTexts)
 {
     SVG::Document document;

@@ -71,6 +71,33 @@ TEST_F(SvgNodes, AttributesFoldIntoTheInlineStyle)
     EXPECT_EQ(rect.GetAttribute("cx"), "");
 }
 
+TEST_F(SvgNodes, OwnAttributesKeepTheirLastText)
+{
+    // Texts of every length (lengths past one byte's worth included), set again, cleared
+    // and given in any order.
+    const std::string long_text(300, '7');
+    const std::string longer_text(20000, '8');
+    SVG::Rect rect(&document, nullptr);
+    rect.SetAttribute("ry", long_text);
+    rect.SetAttribute("x", "1");
+    rect.SetAttribute("width", "");
+    rect.SetAttribute("y", longer_text);
+    rect.SetAttribute("x", "22");
+    rect.SetAttribute("height", "3");
+    rect.SetAttribute("ry", "");
+    rect.SetAttribute("rx", long_text);
+    struct Case {
+        const char* name;
+        std::string text;
+    } const cases[] = {{"x", "22"},       {"y", longer_text}, {"width", ""}, {"height", "3"},
+                       {"rx", long_text}, {"ry", ""},         {"cx", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(rect.GetAttribute(c.name), c.text) << c.name;
+    const SVG::Rect copy(rect);
+    for (const Case& c : cases)
+        EXPECT_EQ(copy.GetAttribute(c.name), c.text) << c.name;
+}
+
 TEST_F(SvgNodes, TransformTexts)
 {
     struct Case {
@@ -377,6 +404,34 @@ TEST_F(SvgNodes, CopiesBuildToTheSameStyles)
     const auto subtree = child({0}).CopyTree(&document, nullptr);
     EXPECT_EQ(subtree->Children().size(), 2u);
     EXPECT_EQ(subtree->GetStyleData(), nullptr);
+}
+
+TEST_F(SvgNodes, LikeNodesBuiltTogetherShareTheirStyleData)
+{
+    draw(picture("<rect fill=\"red\"/><rect style=\"fill:red\"/><rect fill=\"blue\"/><rect fill=\"red\"/>"
+                 "<text fill=\"red\">a</text><g fill=\"red\"><rect/></g>"));
+    auto data = [&](int i) {
+        return static_cast<const svgtest::LoggingStyleData*>(
+            document.Children().at(static_cast<std::size_t>(i))->GetStyleData());
+    };
+    ASSERT_NE(data(0), nullptr);
+    EXPECT_EQ(data(1), data(0));
+    EXPECT_NE(data(2), data(1));
+    EXPECT_EQ(data(2)->style.GetFill(), StyleColour(0, 0, 255));
+    EXPECT_EQ(data(3)->style.GetFill(), StyleColour(255, 0, 0));
+    // A text draws in a font: it never shares a shape's data, though their styles match.
+    EXPECT_NE(data(4), data(3));
+    EXPECT_TRUE(data(4)->text);
+    EXPECT_FALSE(data(3)->text);
+    EXPECT_EQ(child({5, 0}).GetStyle().GetFill(), StyleColour(255, 0, 0));
+    EXPECT_EQ(child({5, 0}).GetStyleData(), child({5}).GetStyleData());
+
+    // Another build makes its own data with its own renderer.
+    const SVG::StyleData* before = data(0);
+    LoggingRenderer other;
+    document.Build(other);
+    EXPECT_NE(data(0), before);
+    EXPECT_EQ(data(1), data(0));
 }
 
 TEST_F(SvgNodes, SetColourReachesEveryNodeBelow)

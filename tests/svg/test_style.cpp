@@ -205,4 +205,25 @@ TEST_F(SvgStyle, BoxShorthandsAndSides)
     EXPECT_DOUBLE_EQ(three.GetBorderWidth(kSideTop), 1) << "two parts change nothing";
 }
 
+TEST_F(SvgStyle, CopiesAndComparisonsSeeTheBoxProperties)
+{
+    PaintStyle plain;
+    PaintStyle boxed;
+    boxed.Apply(css({{"margin-left", "3pt"}, {"border-top-color", "blue"}}));
+    PaintStyle copy(boxed);
+    EXPECT_TRUE(copy == boxed);
+    EXPECT_FALSE(copy == plain);
+    EXPECT_DOUBLE_EQ(copy.GetMargin(kSideLeft), 3);
+    EXPECT_EQ(copy.GetBorderColour(kSideTop), StyleColour(0, 0, 255));
+    // A copy is a style of its own; box properties set to their defaults compare as unset.
+    copy.Apply(css({{"margin-left", "0pt"}, {"border-top-color", "black"}}));
+    EXPECT_DOUBLE_EQ(boxed.GetMargin(kSideLeft), 3);
+    EXPECT_TRUE(copy == plain);
+    plain = boxed;
+    EXPECT_EQ(plain.GetBorderColour(kSideTop), StyleColour(0, 0, 255));
+    boxed.BoxStyle::Reset();
+    EXPECT_DOUBLE_EQ(boxed.GetMargin(kSideLeft), 0);
+    EXPECT_DOUBLE_EQ(plain.GetMargin(kSideLeft), 3);
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "util/packed_xml.h"
 #include "util/xml_reader.h"
 
 #include "hostile_xml.h"
@@ -318,6 +319,44 @@ TEST(XmlReader, CopiesTreesWholeAndApart)
     for (const wxXmlNode* p = wideCopy.GetRoot()->GetChildren(); p != nullptr; p = p->GetNext(), ++index)
         ASSERT_EQ(p->GetAttribute("i"), wxString::Format("%d", index));
     EXPECT_EQ(index, 50000);
+}
+
+TEST(XmlReader, PackedTreesUnpackNodeForNode)
+{
+    XmlLimits unlimited;
+    unlimited.maxDepth = 1 << 30;
+    std::string wide = "<r>";
+    for (int i = 0; i < 50000; ++i)
+        wide += "<p i=\"" + std::to_string(i) + "\"/>";
+    const std::string cases[] = {
+        "<r b=\"2\" a=\"1\">one<x k=\"v\"/>two<![CDATA[<3>]]><!-- c -->\n<?pi data?><y><z>in z</z><z/></y></r>",
+        // Texts longer than a one-byte length, characters of two to four bytes.
+        "<r \xc3\xa9=\"\xe2\x82\xac\">" + std::string(300, 'x') + "\xf0\x9f\x98\x80" + std::string(70000, 'y') + "</r>",
+        "<r/>",
+        nested(2000),
+        wide + "</r>",
+    };
+    for (const std::string& text : cases) {
+        const XmlTree tree = read_xml(text, unlimited);
+        ASSERT_TRUE(tree.IsOk()) << tree.GetError();
+        const qmutil::PackedXml packed(*tree.GetRoot());
+        const qmutil::PackedXml copy = packed;
+        for (const qmutil::PackedXml* p : {&packed, &copy}) {
+            const XmlTree unpacked = p->Unpack();
+            ASSERT_TRUE(unpacked.IsOk());
+            EXPECT_EQ(dump_tree(unpacked.GetRoot()), dump_tree(tree.GetRoot())) << text.substr(0, 60);
+        }
+    }
+    EXPECT_FALSE(qmutil::PackedXml().Unpack().IsOk());
+
+    // Deep trees are packed and unpacked without recursion.
+    const XmlTree deep = read_xml(nested(300000), unlimited);
+    ASSERT_TRUE(deep.IsOk()) << deep.GetError();
+    const XmlTree deepUnpacked = qmutil::PackedXml(*deep.GetRoot()).Unpack();
+    int depth = 0;
+    for (const wxXmlNode* n = deepUnpacked.GetRoot(); n != nullptr; n = n->GetChildren())
+        ++depth;
+    EXPECT_EQ(depth, 300000);
 }
 
 TEST(XmlReader, HostileDocumentsAreRefusedOrReadQuickly)

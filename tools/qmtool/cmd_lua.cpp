@@ -144,9 +144,9 @@ int run_lua(const std::vector<std::string>& args)
     wxString output;
     {
         qm::Environment scope;
-        scope.run(wxString::FromUTF8(source.data(), source.size()), chunkName);
-        // Also what was printed before a failure.
-        output = qm::luaEngine.output();
+        output = scope.run(wxString::FromUTF8(source.data(), source.size()), chunkName);
+        // Also what was printed before a failure: a run that fails hands nothing over.
+        output += qm::luaEngine.output();
     }
     const bool failed = qm::luaEngine.errorCount() > 0;
     const wxString userError = qm::luaEngine.userError();

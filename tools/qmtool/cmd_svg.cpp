@@ -66,7 +66,7 @@ private:
 
 class DumpStyleData : public SVG::StyleData {
 public:
-    void Set(const PaintStyle&) override {}
+    void Set(const PaintStyle&, bool) override {}
 };
 
 class DumpImageData : public SVG::ImageData {
@@ -144,9 +144,9 @@ void dump_node(const SVG::Node& node, int depth, std::string& out)
     const std::string inner = pad + "  | ";
     if (const auto* document = dynamic_cast<const SVG::Document*>(&node))
         out += inner + "scale: " + num(document->GetXScale()) + " " + num(document->GetYScale()) + "\n";
-    if (!node.GetComputedStyle().empty()) {
+    if (const ComputedStyle computed = node.ComputeStyle(); !computed.empty()) {
         out += inner + "computed:";
-        for (const auto& [id, value] : node.GetComputedStyle())
+        for (const auto& [id, value] : computed)
             out += " " + (id ? style_property_name(id) : std::string("?")) + "=" + quoted(value);
         out += "\n";
     }

@@ -25,9 +25,13 @@ std::unique_ptr<ImageInstance> SvgData::createInstance(Environment& scope) const
     // here rather than dropped there.
     qmutil::XmlLimits limits;
     limits.maxDepth = SVG::kMaxNestingDepth + 1;
-    const qmutil::XmlTree tree = readPictureXml(scope.callFunction(function).utf8_string(), limits);
+    // The printed text goes before the picture is built from it.
+    qmutil::XmlTree tree = [&] {
+        const std::string text = scope.callFunction(function).utf8_string();
+        return readPictureXml(text, limits);
+    }();
     const wxString name = scope.evalString(pos);
-    return std::make_unique<SvgInstance>(tree.IsOk() ? tree.GetRoot() : nullptr, name);
+    return std::make_unique<SvgInstance>(std::move(tree), name);
 }
 
 } // namespace qm

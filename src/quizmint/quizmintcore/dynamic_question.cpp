@@ -691,8 +691,9 @@ void DynamicQuestion::loadLayouts(const qmutil::SharedXmlTree& node, bool soluti
     for (const wxXmlNode* child = node->GetChildren(); child != nullptr; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "layout")
             continue;
-        auto layout = std::make_unique<LayoutInstance>(node, *child);
-        (solution ? solutionLayout : questionLayout) = std::move(layout);
+        // The layout replaced goes first, so that a large picture is not held twice.
+        (solution ? solutionLayout : questionLayout).reset();
+        (solution ? solutionLayout : questionLayout) = std::make_unique<LayoutInstance>(*child);
         restoredTexts[solution] = true;
         // The saved text was not made by the code that ran while the test opened.
         codeError.clear();

@@ -43,6 +43,14 @@ private:
     Environment* previous;
 };
 
+// What print collected, handed over: the engine keeps no copy of a picture's text.
+wxString takeOutput()
+{
+    wxString text;
+    text.swap(luaEngine.output());
+    return text;
+}
+
 } // namespace
 
 TableRef::~TableRef()
@@ -270,7 +278,7 @@ wxString Environment::run(const wxString& code, const wxString& chunkName)
         return wxString();
     if (!luaEngine.succeeded(call(0, 0, guard.index())))
         return wxString();
-    return luaEngine.output();
+    return takeOutput();
 }
 
 wxString Environment::runFile(FileReader& reader, const wxString& fileName)
@@ -364,7 +372,7 @@ wxString Environment::callFunction(int functionRef)
     lua_rawgeti(L, LUA_REGISTRYINDEX, functionRef);
     if (!luaEngine.succeeded(call(0, 0, guard.index())))
         return wxString();
-    return luaEngine.output();
+    return takeOutput();
 }
 
 wxString Environment::callFunction(int functionRef, lua_CFunction argument)
@@ -393,7 +401,7 @@ wxString Environment::callFunction(int functionRef, const wxString& arguments)
     luaEngine.output().clear();
     if (!luaEngine.succeeded(call(nargs, 0, guard.index())))
         return wxString();
-    return luaEngine.output();
+    return takeOutput();
 }
 
 } // namespace qm

@@ -9,6 +9,7 @@
 #include "tex/files/tex_exceptions.h"
 #include "tex/runner/tex_runner.h"
 #include "util/c_locale_number.h"
+#include "util/packed_xml.h"
 #include "util/text_helpers.h"
 #include "util/xml_writer.h"
 
@@ -29,20 +30,27 @@ namespace {
 // as the saved element had it.
 class SavedPicture : public ImageInstance {
 public:
-    // `image` is the saved element, kept as it is: clones share it.
-    SavedPicture(const wxString& tag, qmutil::SharedXmlTree image)
-        : ImageInstance(tag), saved(std::move(image)), picture(svgChild(*saved), tag)
+    // The saved element `image` is kept packed (clones share it): a picture of many
+    // elements is held as its document, not also as the nodes it was read from.
+    SavedPicture(const wxString& tag, const wxXmlNode& image)
+        : ImageInstance(tag), saved(image), drawing(svgChild(image) != nullptr), picture(svgChild(image), tag)
     {
     }
     std::unique_ptr<ImageInstance> clone() const override { return std::make_unique<SavedPicture>(*this); }
     // False for an element that holds no "svg" child.
-    bool holdsDrawing() const { return svgChild(*saved) != nullptr; }
+    bool holdsDrawing() const { return drawing; }
     void getSize(double& width, double& height) const override { picture.getSize(width, height); }
     void draw(wxGraphicsContext* gc) const override { picture.draw(gc); }
     void save(XmlWriter& writer) const override
     {
-        for (const wxXmlNode* child = saved->GetChildren(); child != nullptr; child = child->GetNext())
-            writer.AppendCopy(*child);
+        const qmutil::XmlTree image = saved.Unpack();
+        std::vector<wxXmlNode*> detached;
+        qmutil::detach_children(*image.GetRoot(), detached);
+        std::vector<qmutil::XmlTree> children(detached.size());
+        for (std::size_t i = 0; i < detached.size(); ++i)
+            children[i].Adopt(detached[i]);
+        for (qmutil::XmlTree& child : children)
+            writer.Append(std::move(child));
     }
 
 private:
@@ -54,7 +62,8 @@ private:
         return nullptr;
     }
 
-    qmutil::SharedXmlTree saved;
+    qmutil::PackedXml saved;
+    bool drawing;
     SvgInstance picture;
 };
 
@@ -104,16 +113,6 @@ LayoutInstance::LayoutInstance(const LayoutInstance& other)
 
 LayoutInstance::LayoutInstance(const wxXmlNode& element)
 {
-    restore(element, nullptr);
-}
-
-LayoutInstance::LayoutInstance(const qmutil::SharedXmlTree& owner, const wxXmlNode& element)
-{
-    restore(element, &owner);
-}
-
-void LayoutInstance::restore(const wxXmlNode& element, const qmutil::SharedXmlTree* owner)
-{
     if (element.GetName() != "layout")
         throw LoadError("Not a layout instance.");
     std::set<std::string> drawn; // the labels of the pictures that hold a drawing
@@ -138,10 +137,7 @@ void LayoutInstance::restore(const wxXmlNode& element, const qmutil::SharedXmlTr
             const wxString tag = child->GetAttribute("tag", wxString());
             if (tag.empty())
                 wxLogWarning("%s", "Image tag is empty");
-            // Within a shared tree the picture keeps its element where it lies.
-            qmutil::SharedXmlTree image = owner != nullptr ? qmutil::SharedXmlTree(*owner, child)
-                                                           : qmutil::share_xml_copy(*child);
-            auto picture = std::make_unique<SavedPicture>(tag, std::move(image));
+            auto picture = std::make_unique<SavedPicture>(tag, *child);
             if (picture->holdsDrawing())
                 drawn.insert(":" + std::string(tag.utf8_str()));
             images.push_back(std::move(picture));

@@ -25,12 +25,9 @@ public:
     // be loaded throws texwx::TexFormatError.
     LayoutInstance(const wxString& source, ImageList images, double widthMm);
     LayoutInstance(const LayoutInstance& other);
-    // From a saved "layout" element; its pictures keep copies of their elements. Throws
-    // LoadError.
+    // From a saved "layout" element; its pictures keep their elements packed, to be
+    // written back as they were. Throws LoadError.
     explicit LayoutInstance(const wxXmlNode& element);
-    // The same from an element that lies in `owner`'s tree: the pictures keep their
-    // elements there, uncopied.
-    LayoutInstance(const qmutil::SharedXmlTree& owner, const wxXmlNode& element);
     LayoutInstance& operator=(const LayoutInstance&) = delete;
     virtual ~LayoutInstance();
 
@@ -75,7 +72,6 @@ public:
     static constexpr double kMaxPictureSide = 5758.0;
 
 private:
-    void restore(const wxXmlNode& element, const qmutil::SharedXmlTree* owner);
     void typeset(const wxString& source, double widthMm);
     void computeLabels();
     void drawImages(wxGraphicsContext* gc) const;

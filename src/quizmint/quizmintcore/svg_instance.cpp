@@ -11,9 +11,7 @@ namespace qm {
 
 SvgInstance::SvgInstance(const std::string& utf8Text, const wxString& name) : ImageInstance(name)
 {
-    const qmutil::XmlTree tree = qmutil::read_xml(utf8Text);
-    if (tree.IsOk())
-        doc.LoadXml(tree.GetRoot());
+    doc.LoadXml(qmutil::read_xml(utf8Text));
     build();
 }
 
@@ -21,6 +19,12 @@ SvgInstance::SvgInstance(const wxXmlNode* svgRoot, const wxString& name) : Image
 {
     if (svgRoot != nullptr)
         doc.LoadXml(svgRoot);
+    build();
+}
+
+SvgInstance::SvgInstance(qmutil::XmlTree svgTree, const wxString& name) : ImageInstance(name)
+{
+    doc.LoadXml(std::move(svgTree));
     build();
 }
 

@@ -13,6 +13,8 @@ public:
     // Text that is not SVG gives an empty picture (no children, size 0 x 0).
     SvgInstance(const std::string& utf8Text, const wxString& name);
     SvgInstance(const wxXmlNode* svgRoot, const wxString& name);
+    // From a tree given up to the picture (none, or not SVG: an empty picture).
+    SvgInstance(qmutil::XmlTree svgTree, const wxString& name);
     // A picture drawn by the program itself, kept as it was recorded.
     SvgInstance(const SVG::Document& document, const wxString& name);
     SvgInstance(const SvgInstance& other);

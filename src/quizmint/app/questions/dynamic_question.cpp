@@ -45,9 +45,9 @@ void DynamicQuestion::SetEngineQuestion(std::unique_ptr<EngineQuestion> engine)
 
 namespace {
 
-bool holds_layout(const std::shared_ptr<const wxXmlNode>& section)
+bool holds_layout(const wxXmlNode* section)
 {
-    if (!section)
+    if (section == nullptr)
         return false;
     for (const wxXmlNode* child = section->GetChildren(); child != nullptr; child = child->GetNext())
         if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "layout")
@@ -88,20 +88,36 @@ void DynamicQuestion::RestoreSaved(wxXmlNode& element)
 {
     const auto taken = take_saved_elements(element);
     SavedElements saved;
+    // The elements as read, while the engine reads them; they are kept packed.
+    const wxXmlNode* qdata = nullptr;
+    const wxXmlNode* sdata = nullptr;
+    const wxXmlNode* failure = nullptr;
+    const wxXmlNode* codeError = nullptr;
     for (const auto& [name, tree] : taken) {
-        qmutil::SharedXmlTree& slot = name == "uistate"                 ? saved.uistate
-                                      : name == "qdata"                 ? saved.qdata
-                                      : name == "sdata"                 ? saved.sdata
-                                      : name == qm::savedFailureElement ? saved.failure
-                                                                        : saved.codeError;
-        slot = tree;
+        qmutil::PackedXml& slot = name == "uistate"                 ? saved.uistate
+                                  : name == "qdata"                 ? saved.qdata
+                                  : name == "sdata"                 ? saved.sdata
+                                  : name == qm::savedFailureElement ? saved.failure
+                                                                    : saved.codeError;
+        slot = qmutil::PackedXml(*tree);
+        if (name != "uistate") {
+            const wxXmlNode*& read = name == "qdata"                   ? qdata
+                                     : name == "sdata"                 ? sdata
+                                     : name == qm::savedFailureElement ? failure
+                                                                       : codeError;
+            read = tree.get();
+        }
+    }
+    for (const wxXmlNode* read : {qdata, sdata, failure, codeError}) {
+        if (read != nullptr)
+            qmutil::add_counts(saved.counts, qmutil::count_xml_tree(*read));
     }
     // Whatever the engine makes of them, the elements are kept first.
     auto keep = [&] {
         saved.stamp = m_engine ? m_engine->variationStamp() : 0;
         m_saved = saved;
     };
-    bool whole = holds_layout(saved.qdata) && holds_layout(saved.sdata);
+    bool whole = holds_layout(qdata) && holds_layout(sdata);
     try {
         if (m_engine) {
             for (const auto& [name, tree] : taken) {
@@ -110,7 +126,7 @@ void DynamicQuestion::RestoreSaved(wxXmlNode& element)
                 else if (name == "qdata" || name == "sdata")
                     m_engine->loadLayouts(tree, name == "sdata");
             }
-            whole = m_engine->restoreReport(saved.failure.get(), saved.codeError.get()) || whole;
+            whole = m_engine->restoreReport(failure, codeError) || whole;
             ForgetCachedSizes();
             ComputeBreaks();
             UpdateMarks();
@@ -244,24 +260,14 @@ PartSize DynamicQuestion::GetSize(int part)
 qmutil::XmlCounts DynamicQuestion::CountSavedVariation() const
 {
     qmutil::XmlCounts counts;
-    if (SavedElementsCurrent()) {
-        if (m_saved->counts)
-            return *m_saved->counts;
-        for (const auto* element :
-             {m_saved->qdata.get(), m_saved->sdata.get(), m_saved->failure.get(), m_saved->codeError.get()}) {
-            if (element == nullptr)
-                continue;
-            qmutil::add_counts(counts, qmutil::count_xml_tree(*element));
-        }
-        m_saved->counts = counts;
-        return counts;
-    }
+    if (SavedElementsCurrent())
+        return m_saved->counts;
     return m_engine ? m_engine->countSavedLayouts() : counts;
 }
 
-const wxXmlNode* DynamicQuestion::KeptSavedText() const
+const void* DynamicQuestion::KeptSavedText() const
 {
-    return SavedElementsCurrent() ? m_saved->qdata.get() : nullptr;
+    return SavedElementsCurrent() ? m_saved->qdata.Identity() : nullptr;
 }
 
 void DynamicQuestion::FailToKeep(const wxString& reason)
@@ -280,19 +286,19 @@ void DynamicQuestion::SaveContents(XmlWriter& writer)
         // saved, byte for byte, whatever the engine could read of it.
         writer.BeginChildren();
         const char* names[] = {"uistate", "qdata", "sdata"};
-        const wxXmlNode* elements[] = {m_saved->uistate.get(), m_saved->qdata.get(), m_saved->sdata.get()};
+        const qmutil::PackedXml* elements[] = {&m_saved->uistate, &m_saved->qdata, &m_saved->sdata};
         for (int i = 0; i < 3; ++i) {
-            if (elements[i] != nullptr) {
-                writer.AppendCopy(*elements[i]);
+            if (!elements[i]->empty()) {
+                writer.Append(elements[i]->Unpack());
             } else {
                 writer.OpenElement(names[i]);
                 writer.BeginChildren();
                 writer.EndChildren();
             }
         }
-        for (const wxXmlNode* report : {m_saved->failure.get(), m_saved->codeError.get()})
-            if (report != nullptr)
-                writer.AppendCopy(*report);
+        for (const qmutil::PackedXml* report : {&m_saved->failure, &m_saved->codeError})
+            if (!report->empty())
+                writer.Append(report->Unpack());
         writer.EndChildren();
         return;
     }

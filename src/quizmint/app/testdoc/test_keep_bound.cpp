@@ -82,10 +82,10 @@ void TestDocument::KeepWithinBounds(const Quizmint::Question* newcomer)
         if (question == newcomer)
             order.push_back(question);
     // A question the file held once is in it once: a copy of it is written again.
-    std::set<const wxXmlNode*> opened;
+    std::set<const void*> opened;
     for (Quizmint::Question* question : order) {
         auto* dynamic = dynamic_cast<Quizmint::DynamicQuestion*>(question);
-        const wxXmlNode* saved = dynamic != nullptr ? dynamic->KeptSavedText() : nullptr;
+        const void* saved = dynamic != nullptr ? dynamic->KeptSavedText() : nullptr;
         const bool asInFile = m_fileCounts && saved != nullptr && opened.insert(saved).second;
         qmutil::XmlCounts& part = asInFile ? asOpened : changed;
         part.nodes += kQuestionNodes;
