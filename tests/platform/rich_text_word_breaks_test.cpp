@@ -279,3 +279,41 @@ TEST(RichTextWordBreaks, PunctuationAfterABlankStaysWithTheWordBeforeIt)
         EXPECT_EQ(line_letters(doc, c.twips / richtext::kTwipsPerMm), c.libreoffice);
     }
 }
+
+// A line may end between closing punctuation and an opening bracket, though no blank stands
+// between them: after a closing bracket, a full stop, a comma, a question mark, a percent or a
+// plus sign, before one opening bracket or a run of them, the run of marks on either side
+// kept whole. After a letter, a slash or a quotation mark the bracket stays with what it
+// follows. Times New Roman 12 pt, as LibreOffice breaks the paragraphs.
+TEST(RichTextWordBreaks, ALineMayEndBeforeAnOpeningBracketAfterClosingPunctuation)
+{
+    struct Case {
+        std::string text;
+        int twips;
+        std::vector<std::u16string> libreoffice;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"Write the answer (marks)(marks here now", 1500, {u"Writethe", u"answer(marks)", u"(markshere", u"now"}},
+        {"Write the answer (a)(b)(c)(d)(e) now", 1300, {u"Writethe", u"answer(a)(b)", u"(c)(d)(e)now"}},
+        {"Write the answer (show)[[[[ here now", 1450, {u"Writethe", u"answer(show)", u"[[[[herenow"}},
+        {"Write the answer [show](((( here now", 1450, {u"Writethe", u"answer[show]", u"((((herenow"}},
+        {"Write the answer ))))(((( here now", 1450, {u"Writethe", u"answer))))", u"((((herenow"}},
+        {"Write the answer x]]]][[[[ here now", 1300, {u"Writethe", u"answerx]]]]", u"[[[[herenow"}},
+        {"Write the answer 12)(3 here now", 1150, {u"Writethe", u"answer12)", u"(3herenow"}},
+        {"Write the answer ....(((( here now", 1400, {u"Writethe", u"answer....", u"((((herenow"}},
+        {"Write the answer ,,,,(((( here now", 1400, {u"Writethe", u"answer,,,,", u"((((herenow"}},
+        {"Write the answer x?(here now", 1100, {u"Writethe", u"answerx?", u"(herenow"}},
+        {"Write the answer x%(here now", 1100, {u"Writethe", u"answerx%", u"(herenow"}},
+        {"Write the answer x+(here now", 1100, {u"Writethe", u"answerx+", u"(herenow"}},
+        {"Write the answer word(((( here now", 1450, {u"Writethe", u"answer", u"word((((here", u"now"}},
+        {"Write the answer x'(here now", 1130, {u"Writethe", u"answer", u"x'(herenow"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.twips) + " twips");
+        const richtext::Document doc =
+            richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts + "\\pard\\f0\\fs24 " + c.text + "\\par}");
+        EXPECT_EQ(line_letters(doc, c.twips / richtext::kTwipsPerMm), c.libreoffice);
+    }
+}

@@ -12,7 +12,8 @@
 // word processors break words: an optional hyphen (shown as "-" only where the line ends),
 // a hyphen or hyphens, an en or an em dash between letters, digits or brackets ("self- /
 // assessment", "3- / 4-5", "10-- / 20", "2000– / 2010", "a- / (b)"), and before an em dash
-// ("x / —y"). Where these stand in the text is read over the whole paragraph, whatever runs
+// ("x / —y"), and before an opening bracket after closing punctuation or a plus sign
+// ("(a)(b)" breaks as "(a) / (b)", "x.[1]" as "x. / [1]"). Where these stand in the text is read over the whole paragraph, whatever runs
 // its letters stand in.
 #include "platform/richtext/rich_text_model.h"
 
@@ -32,7 +33,8 @@ bool is_word_letter(char32_t c);
 // (the hyphen is); a hyphen or a dash is one after a letter, a digit or closing punctuation
 // and before a letter, a digit or an opening bracket (not before an optional hyphen, which
 // is), never after a right-to-left (Hebrew) letter, whose word stays whole; so is what stands
-// before an em dash, of the same kinds. The cost grows with the text.
+// before an em dash, of the same kinds, and closing punctuation (but a quotation mark) or a
+// plus sign before an opening bracket. The cost grows with the text.
 std::vector<bool> line_ends_inside_words(std::u32string_view text);
 
 // Closing punctuation, which never starts a line when a word is broken before it: the last
@@ -62,7 +64,7 @@ struct LinePiece {
     bool starts_holding_blanks = false;
     bool ends_holding_blanks = false;
     // Of letters: whether a line may end after them inside a word, at an optional hyphen
-    // (shown where the line ends) or after a hyphen or a dash.
+    // (shown where the line ends), after a hyphen or a dash, or before an opening bracket.
     enum class Hyphen { None, Optional, Hard } hyphen = Hyphen::None;
     double width = 0; // mm, with the blanks after it
     double ink = 0;   // mm, without them (with the "-" shown where the line ends after it)
