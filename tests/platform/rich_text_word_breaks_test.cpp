@@ -4,6 +4,7 @@
 // another face, size or colour), a unit and its power, a power and the comma after it, a word
 // with hidden text inside: each goes on the next line whole. The same texts beside
 // LibreOffice's lines are compared in rich_text_libreoffice_test.cpp's run.
+#include "line_differences.h"
 #include "rich_text_reference.h"
 
 #include "platform/richtext/rich_text_layout.h"
@@ -315,5 +316,49 @@ TEST(RichTextWordBreaks, ALineMayEndBeforeAnOpeningBracketAfterClosingPunctuatio
         const richtext::Document doc =
             richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts + "\\pard\\f0\\fs24 " + c.text + "\\par}");
         EXPECT_EQ(line_letters(doc, c.twips / richtext::kTwipsPerMm), c.libreoffice);
+    }
+}
+
+// The blanks after an opening bracket end a line before a Hebrew or Arabic word that does not
+// fit after them, in a paragraph of either direction; before Latin letters the bracket goes on
+// with them. Arial 14 pt, the Hebrew and Arabic words in DejaVu Sans, as LibreOffice breaks the
+// paragraphs (each line's letters compared in any order: the two give right-to-left text in
+// either).
+TEST(RichTextWordBreaks, TheBlanksAfterAnOpeningBracketEndALineBeforeAHebrewOrArabicWord)
+{
+    const std::string fonts = "{\\fonttbl{\\f1\\fswiss Arial;}{\\f3\\fswiss DejaVu Sans;}}";
+    const std::string arabic = "{\\rtlch\\af3\\ltrch\\f3 \\u1585?\\u1610?\\u1575?\\u1590?\\u1610?\\u1575?\\u1578?}";
+    const std::string hebrew = "{\\rtlch\\af3\\ltrch\\f3 \\u1489?\\u1502?\\u1511?\\u1493?\\u1501?}";
+    struct Case {
+        const char* direction; // of the paragraph
+        std::string text;
+        std::vector<std::u32string> libreoffice;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"rtl", "space a of Class Answer [[[[ " + arabic + " every marks here",
+         {U"[[[[spaceaofClassAnswer", U"everymarkshere\u062A\u0627\u064A\u0636\u0627\u064A\u0631"}},
+        {"ltr", "space a of Class Answer [[[[ " + arabic + " every marks here",
+         {U"spaceaofClassAnswer[[[[", U"\u062A\u0627\u064A\u0636\u0627\u064A\u0631everymarkshere"}},
+        {"rtl", "space a of Class Answer ( " + hebrew + " every marks here",
+         {U"(spaceaofClassAnswer", U"everymarkshere\u05DD\u05D5\u05E7\u05DE\u05D1"}},
+        {"ltr", "space a of Class Answer ( word every marks here", {U"spaceaofClassAnswer", U"(wordeverymarkshere"}},
+    };
+    // clang-format on
+    const auto sorted = [](std::u32string letters) {
+        std::sort(letters.begin(), letters.end());
+        return letters;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.direction) + ": " + c.text);
+        const richtext::Document doc = richtext::read_rtf_bytes(
+            "{\\rtf1\\ansi" + fonts + "\\pard\\plain\\" + c.direction + "par\\rtlch\\af1\\afs28\\ltrch\\f1\\fs28 " +
+            c.text + "\\par}");
+        std::vector<std::u32string> ours, theirs;
+        for (const std::u16string& line : line_letters(doc, 3600 / richtext::kTwipsPerMm))
+            ours.push_back(sorted(comparable_letters(std::u32string(line.begin(), line.end()))));
+        for (const std::u32string& line : c.libreoffice)
+            theirs.push_back(sorted(comparable_letters(line)));
+        EXPECT_EQ(ours, theirs);
     }
 }

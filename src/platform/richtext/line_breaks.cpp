@@ -140,13 +140,19 @@ bool holds_to_blanks_after(char32_t c)
     return c == U'(' || c == U'[' || c == U'{';
 }
 
+bool is_right_to_left_letter(char32_t c)
+{
+    return is_hebrew_letter(c) || (c >= 0x0620 && c <= 0x064A) || (c >= 0x0671 && c <= 0x06D3) ||
+           (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
+}
+
 bool line_may_end_between(const LinePiece& before, const LinePiece& after)
 {
     using Kind = LinePiece::Kind;
     if (before.kind == Kind::LineEnd || after.kind == Kind::LineEnd)
         return true;
     if (before.kind == Kind::Letters && before.ends_in_blank && before.ends_holding_blanks &&
-        after.kind == Kind::Letters)
+        after.kind == Kind::Letters && !after.starts_right_to_left)
         return false;
     if (after.kind == Kind::Letters && after.starts_holding_blanks &&
         (before.kind == Kind::Object || (before.kind == Kind::Letters && before.ends_in_blank)))

@@ -48,8 +48,11 @@ bool closes_word(char32_t c);
 bool holds_to_blanks_before(char32_t c);
 
 // Punctuation that holds to the blanks after it: opening brackets ("( ) Yes"). A line does
-// not end at those blanks.
+// not end at those blanks, but before a Hebrew or Arabic word ("( / מבחן").
 bool holds_to_blanks_after(char32_t c);
+
+// Whether the character is a Hebrew or an Arabic letter.
+bool is_right_to_left_letter(char32_t c);
 
 struct LinePiece {
     enum class Kind {
@@ -63,6 +66,7 @@ struct LinePiece {
     // or end, before their blanks, with punctuation that holds to those.
     bool starts_holding_blanks = false;
     bool ends_holding_blanks = false;
+    bool starts_right_to_left = false; // of letters: whether a Hebrew or Arabic letter starts them
     // Of letters: whether a line may end after them inside a word, at an optional hyphen
     // (shown where the line ends), after a hyphen or a dash, or before an opening bracket.
     enum class Hyphen { None, Optional, Hard } hyphen = Hyphen::None;

@@ -996,6 +996,7 @@ private:
                                         : LinePiece::Kind::Object;
         made.ends_in_blank = !piece.text.empty() && piece.text.back() == U' ';
         made.starts_holding_blanks = !piece.text.empty() && holds_to_blanks_before(piece.text.front());
+        made.starts_right_to_left = !piece.text.empty() && is_right_to_left_letter(piece.text.front());
         if (const size_t ink_end = piece.text.find_last_not_of(U' '); made.ends_in_blank && ink_end != std::u32string::npos)
             made.ends_holding_blanks = holds_to_blanks_after(piece.text[ink_end]);
         made.width = piece.width;
