@@ -4,17 +4,18 @@
 // tab, a picture, what ends a line (a line break, the end of a cell's paragraph) or hidden
 // text, which takes no room. A line ends only where it would in plain text: after blanks
 // (but those before a full stop, a comma, a closing bracket and the like, or after an
-// opening bracket, where the line is not full at them), and before or after a tab or a picture (but before such a mark). Two pieces of letters with no
-// blank between them are one word, whatever their formats (a bold syllable, a superscript
-// and the comma after it, hidden text inside the word): the word goes on the next line
-// whole when it does not fit, and only a word wider than a whole line is broken, after its
-// last letter that fits. A word may also end a line after a hyphen or a dash inside it, as
-// word processors break words: an optional hyphen (shown as "-" only where the line ends),
-// a hyphen or hyphens, an en or an em dash between letters, digits or brackets ("self- /
-// assessment", "3- / 4-5", "10-- / 20", "2000– / 2010", "a- / (b)"), and before an em dash
-// ("x / —y"), and before an opening bracket after closing punctuation or a plus sign
-// ("(a)(b)" breaks as "(a) / (b)", "x.[1]" as "x. / [1]"). Where these stand in the text is read over the whole paragraph, whatever runs
-// its letters stand in.
+// opening bracket before anything but a Hebrew or Arabic word, where the line is not full at
+// them), and before or after a tab or a picture (but before such a mark). Two pieces of
+// letters with no blank between them are one word, whatever their formats (a bold syllable,
+// a superscript and the comma after it, hidden text inside the word): the word goes on the
+// next line whole when it does not fit, and only a word wider than a whole line is broken,
+// after its last letter that fits. A word may also end a line after a hyphen or a dash
+// inside it, as word processors break words: an optional hyphen (shown as "-" only where
+// the line ends), a hyphen or hyphens, an en or an em dash between letters, digits or
+// brackets ("self- / assessment", "3- / 4-5", "10-- / 20", "2000– / 2010", "a- / (b)"),
+// before an em dash ("x / —y"), and before an opening bracket after closing punctuation or
+// a plus sign ("(a) / (b)", "x. / [1]", "f(x)) / (("). Where these stand in the text is read
+// over the whole paragraph, whatever runs its letters stand in.
 #include "platform/richtext/rich_text_model.h"
 
 #include <cstddef>
