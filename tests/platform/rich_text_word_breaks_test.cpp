@@ -246,6 +246,23 @@ namespace {
 const std::string kClosingMarks = "Give it to me ) and ( then ! and ? or ; and : now / here";
 const std::string kStopsAndCommas = "Give it to me . and , then : and ; or \\u8230? it ! so ] x";
 
+// A paragraph of plain text in Times New Roman 12 pt, its width, and LibreOffice's lines of it.
+struct PlainTextCase {
+    std::string text;
+    int twips;
+    std::vector<std::u16string> libreoffice;
+};
+
+void expect_lines_of_libreoffice(const std::vector<PlainTextCase>& cases)
+{
+    for (const PlainTextCase& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.twips) + " twips");
+        const richtext::Document doc =
+            richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts + "\\pard\\f0\\fs24 " + c.text + "\\par}");
+        EXPECT_EQ(line_letters(doc, c.twips / richtext::kTwipsPerMm), c.libreoffice);
+    }
+}
+
 } // namespace
 
 // A blank before a full stop, a comma, a colon, a semicolon, a question or exclamation mark, a
@@ -254,13 +271,8 @@ const std::string kStopsAndCommas = "Give it to me . and , then : and ; or \\u82
 // 12 pt, as LibreOffice breaks the paragraphs.
 TEST(RichTextWordBreaks, PunctuationAfterABlankStaysWithTheWordBeforeIt)
 {
-    struct Case {
-        std::string text;
-        int twips;
-        std::vector<std::u16string> libreoffice;
-    };
     // clang-format off
-    const std::vector<Case> cases = {
+    const std::vector<PlainTextCase> cases = {
         {kClosingMarks, 1000, {u"Giveitto", u"me)and(", u"then!and", u"?or;", u"and:now", u"/here"}},
         {kClosingMarks, 1300, {u"Giveittome", u")and(then!", u"and?or;", u"and:now/", u"here"}},
         {kClosingMarks, 1600, {u"Giveittome)", u"and(then!", u"and?or;and:", u"now/here"}},
@@ -273,12 +285,7 @@ TEST(RichTextWordBreaks, PunctuationAfterABlankStaysWithTheWordBeforeIt)
         {kStopsAndCommas, 1600, {u"Giveittome.", u"and,then:and;", u"or\u2026it!so]x"}},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text + " in " + std::to_string(c.twips) + " twips");
-        const richtext::Document doc =
-            richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts + "\\pard\\f0\\fs24 " + c.text + "\\par}");
-        EXPECT_EQ(line_letters(doc, c.twips / richtext::kTwipsPerMm), c.libreoffice);
-    }
+    expect_lines_of_libreoffice(cases);
 }
 
 // A line may end between closing punctuation and an opening bracket, though no blank stands
@@ -288,13 +295,8 @@ TEST(RichTextWordBreaks, PunctuationAfterABlankStaysWithTheWordBeforeIt)
 // follows. Times New Roman 12 pt, as LibreOffice breaks the paragraphs.
 TEST(RichTextWordBreaks, ALineMayEndBeforeAnOpeningBracketAfterClosingPunctuation)
 {
-    struct Case {
-        std::string text;
-        int twips;
-        std::vector<std::u16string> libreoffice;
-    };
     // clang-format off
-    const std::vector<Case> cases = {
+    const std::vector<PlainTextCase> cases = {
         {"Write the answer (marks)(marks here now", 1500, {u"Writethe", u"answer(marks)", u"(markshere", u"now"}},
         {"Write the answer (a)(b)(c)(d)(e) now", 1300, {u"Writethe", u"answer(a)(b)", u"(c)(d)(e)now"}},
         {"Write the answer (show)[[[[ here now", 1450, {u"Writethe", u"answer(show)", u"[[[[herenow"}},
@@ -311,12 +313,7 @@ TEST(RichTextWordBreaks, ALineMayEndBeforeAnOpeningBracketAfterClosingPunctuatio
         {"Write the answer x'(here now", 1130, {u"Writethe", u"answer", u"x'(herenow"}},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text + " in " + std::to_string(c.twips) + " twips");
-        const richtext::Document doc =
-            richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts + "\\pard\\f0\\fs24 " + c.text + "\\par}");
-        EXPECT_EQ(line_letters(doc, c.twips / richtext::kTwipsPerMm), c.libreoffice);
-    }
+    expect_lines_of_libreoffice(cases);
 }
 
 // The blanks after an opening bracket end a line before a Hebrew or Arabic word that does not
