@@ -189,7 +189,8 @@ std::u16string marks_line(std::u16string_view before, char16_t mark, size_t coun
 // and exclamation marks, closing brackets or slashes holds to the word before the blank (or
 // the tab) before it and goes on where the line is, a word that ends in such a run goes on
 // the next line and is broken there, underscores go on the next line, and only a word's last
-// letter is kept with the punctuation that closes it where the two fit on a line. Times New
+// letter is kept with the punctuation that closes it where the two fit on a line and none of
+// that punctuation fits on the line before (a run begun on a line goes on there). Times New
 // Roman 12 pt, as LibreOffice breaks the paragraphs (a cell of 82 mm, \trgaph108).
 TEST(RichTextWordBreaks, ARunOfMarksWiderThanTheLineBreaksWhereTheLineIsFull)
 {
@@ -223,6 +224,12 @@ TEST(RichTextWordBreaks, ARunOfMarksWiderThanTheLineBreaksWhereTheLineIsFull)
          {marks_line(u"Name:", u',', 38), marks_line(u"", u',', 50), marks_line(u"", u',', 32, u"end")}},
         {"closing brackets after a word", 3000, text("Solve f(x" + repeated(")", 100) + " now"),
          {u"Solve", marks_line(u"f(x", u')', 34), marks_line(u"", u')', 37), marks_line(u"", u')', 29, u"now")}},
+        {"closing brackets begun after a word wider than the line", 3000,
+         text("Write (Antidisestablishment)" + repeated("]", 30) + " working"),
+         {u"Write", marks_line(u"(Antidisestablishment)", u']', 10), marks_line(u"", u']', 20, u"working")}},
+        {"a full stop begun after the rest of a broken word", 1500,
+         text("Write Antidisestablishmentarianism.)] working"),
+         {u"Write", u"Antidisestablis", u"hmentarianism.", u")]working"}},
         {"closing brackets alone", 3000, text("Name: " + repeated(")", 100) + " end"),
          {marks_line(u"Name:", u')', 28), marks_line(u"", u')', 37), marks_line(u"", u')', 35), u"end"}},
         {"underscores", 3000, text("Name: " + repeated("_", 100) + " end"),

@@ -629,7 +629,7 @@ private:
     // Where the part of a word from `from` on is cut after `cut` letters that fit: before
     // them where the letters after it are punctuation that closes the word, so that its last
     // letter goes on with that punctuation, if the two fit on a line `room` wide. A run made
-    // only of marks is cut where the line is full.
+    // only of marks, or one that has begun on the line, is cut where the line is full.
     size_t cut_before_punctuation(const Piece& word, size_t from, size_t cut, double room)
     {
         const std::u32string& t = word.text;
@@ -640,7 +640,7 @@ private:
         size_t letter = at; // one past the last letter before the marks
         while (letter > from && mark(letter - 1))
             --letter;
-        if (letter < from + 2)
+        if (letter < from + 2 || (letter < at && closes_word(t[at - 1])))
             return cut;
         --letter;
         size_t marks_end = at;
