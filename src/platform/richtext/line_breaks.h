@@ -38,8 +38,9 @@ bool is_word_letter(char32_t c);
 // plus sign before an opening bracket. The cost grows with the text.
 std::vector<bool> line_ends_inside_words(std::u32string_view text);
 
-// Closing punctuation, which never starts a line when a word is broken before it: the last
-// letter goes with it, where it and the punctuation after it fit on a line.
+// Closing punctuation, which does not start a line when a word is broken just before it: the
+// last letter goes with it, where it and the punctuation after it fit on a line. (A run of it
+// begun on a line goes on there and is broken where the line is full.)
 bool closes_word(char32_t c);
 
 // Punctuation that holds to the blanks, the tab or the picture before it: full stops,
