@@ -4,6 +4,7 @@
 // another face, size or colour), a unit and its power, a power and the comma after it, a word
 // with hidden text inside: each goes on the next line whole. The same texts beside
 // LibreOffice's lines are compared in rich_text_libreoffice_test.cpp's run.
+#include "line_differences.h"
 #include "rich_text_reference.h"
 
 #include "platform/richtext/rich_text_layout.h"
@@ -188,7 +189,8 @@ std::u16string marks_line(std::u16string_view before, char16_t mark, size_t coun
 // and exclamation marks, closing brackets or slashes holds to the word before the blank (or
 // the tab) before it and goes on where the line is, a word that ends in such a run goes on
 // the next line and is broken there, underscores go on the next line, and only a word's last
-// letter is kept with the punctuation that closes it where the two fit on a line. Times New
+// letter is kept with the punctuation that closes it where the two fit on a line and none of
+// that punctuation fits on the line before (a run begun on a line goes on there). Times New
 // Roman 12 pt, as LibreOffice breaks the paragraphs (a cell of 82 mm, \trgaph108).
 TEST(RichTextWordBreaks, ARunOfMarksWiderThanTheLineBreaksWhereTheLineIsFull)
 {
@@ -222,6 +224,12 @@ TEST(RichTextWordBreaks, ARunOfMarksWiderThanTheLineBreaksWhereTheLineIsFull)
          {marks_line(u"Name:", u',', 38), marks_line(u"", u',', 50), marks_line(u"", u',', 32, u"end")}},
         {"closing brackets after a word", 3000, text("Solve f(x" + repeated(")", 100) + " now"),
          {u"Solve", marks_line(u"f(x", u')', 34), marks_line(u"", u')', 37), marks_line(u"", u')', 29, u"now")}},
+        {"closing brackets begun after a word wider than the line", 3000,
+         text("Write (Antidisestablishment)" + repeated("]", 30) + " working"),
+         {u"Write", marks_line(u"(Antidisestablishment)", u']', 10), marks_line(u"", u']', 20, u"working")}},
+        {"a full stop begun after the rest of a broken word", 1500,
+         text("Write Antidisestablishmentarianism.)] working"),
+         {u"Write", u"Antidisestablis", u"hmentarianism.", u")]working"}},
         {"closing brackets alone", 3000, text("Name: " + repeated(")", 100) + " end"),
          {marks_line(u"Name:", u')', 28), marks_line(u"", u')', 37), marks_line(u"", u')', 35), u"end"}},
         {"underscores", 3000, text("Name: " + repeated("_", 100) + " end"),
@@ -245,6 +253,23 @@ namespace {
 const std::string kClosingMarks = "Give it to me ) and ( then ! and ? or ; and : now / here";
 const std::string kStopsAndCommas = "Give it to me . and , then : and ; or \\u8230? it ! so ] x";
 
+// A paragraph of plain text in Times New Roman 12 pt, its width, and LibreOffice's lines of it.
+struct PlainTextCase {
+    std::string text;
+    int twips;
+    std::vector<std::u16string> libreoffice;
+};
+
+void expect_lines_of_libreoffice(const std::vector<PlainTextCase>& cases)
+{
+    for (const PlainTextCase& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.twips) + " twips");
+        const richtext::Document doc = richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts +
+                                                                "\\pard\\f0\\fs24 " + c.text + "\\par}");
+        EXPECT_EQ(line_letters(doc, c.twips / richtext::kTwipsPerMm), c.libreoffice);
+    }
+}
+
 } // namespace
 
 // A blank before a full stop, a comma, a colon, a semicolon, a question or exclamation mark, a
@@ -253,13 +278,8 @@ const std::string kStopsAndCommas = "Give it to me . and , then : and ; or \\u82
 // 12 pt, as LibreOffice breaks the paragraphs.
 TEST(RichTextWordBreaks, PunctuationAfterABlankStaysWithTheWordBeforeIt)
 {
-    struct Case {
-        std::string text;
-        int twips;
-        std::vector<std::u16string> libreoffice;
-    };
     // clang-format off
-    const std::vector<Case> cases = {
+    const std::vector<PlainTextCase> cases = {
         {kClosingMarks, 1000, {u"Giveitto", u"me)and(", u"then!and", u"?or;", u"and:now", u"/here"}},
         {kClosingMarks, 1300, {u"Giveittome", u")and(then!", u"and?or;", u"and:now/", u"here"}},
         {kClosingMarks, 1600, {u"Giveittome)", u"and(then!", u"and?or;and:", u"now/here"}},
@@ -272,10 +292,77 @@ TEST(RichTextWordBreaks, PunctuationAfterABlankStaysWithTheWordBeforeIt)
         {kStopsAndCommas, 1600, {u"Giveittome.", u"and,then:and;", u"or\u2026it!so]x"}},
     };
     // clang-format on
+    expect_lines_of_libreoffice(cases);
+}
+
+// A line may end between closing punctuation and an opening bracket, though no blank stands
+// between them: after a closing bracket, a full stop, a comma, a question mark, a percent or a
+// plus sign, before one opening bracket or a run of them, the run of marks on either side
+// kept whole. After a letter, a slash or a quotation mark the bracket stays with what it
+// follows. Times New Roman 12 pt, as LibreOffice breaks the paragraphs.
+TEST(RichTextWordBreaks, ALineMayEndBeforeAnOpeningBracketAfterClosingPunctuation)
+{
+    // clang-format off
+    const std::vector<PlainTextCase> cases = {
+        {"Write the answer (marks)(marks here now", 1500, {u"Writethe", u"answer(marks)", u"(markshere", u"now"}},
+        {"Write the answer (a)(b)(c)(d)(e) now", 1300, {u"Writethe", u"answer(a)(b)", u"(c)(d)(e)now"}},
+        {"Write the answer (show)[[[[ here now", 1450, {u"Writethe", u"answer(show)", u"[[[[herenow"}},
+        {"Write the answer [show](((( here now", 1450, {u"Writethe", u"answer[show]", u"((((herenow"}},
+        {"Write the answer ))))(((( here now", 1450, {u"Writethe", u"answer))))", u"((((herenow"}},
+        {"Write the answer x]]]][[[[ here now", 1300, {u"Writethe", u"answerx]]]]", u"[[[[herenow"}},
+        {"Write the answer 12)(3 here now", 1150, {u"Writethe", u"answer12)", u"(3herenow"}},
+        {"Write the answer ....(((( here now", 1400, {u"Writethe", u"answer....", u"((((herenow"}},
+        {"Write the answer ,,,,(((( here now", 1400, {u"Writethe", u"answer,,,,", u"((((herenow"}},
+        {"Write the answer x?(here now", 1100, {u"Writethe", u"answerx?", u"(herenow"}},
+        {"Write the answer x%(here now", 1100, {u"Writethe", u"answerx%", u"(herenow"}},
+        {"Write the answer x+(here now", 1100, {u"Writethe", u"answerx+", u"(herenow"}},
+        {"Write the answer word(((( here now", 1450, {u"Writethe", u"answer", u"word((((here", u"now"}},
+        {"Write the answer x'(here now", 1130, {u"Writethe", u"answer", u"x'(herenow"}},
+    };
+    // clang-format on
+    expect_lines_of_libreoffice(cases);
+}
+
+// The blanks after an opening bracket end a line before a Hebrew or Arabic word that does not
+// fit after them, in a paragraph of either direction; before Latin letters the bracket goes on
+// with them. Arial 14 pt, the Hebrew and Arabic words in DejaVu Sans, as LibreOffice breaks the
+// paragraphs (each line's letters compared in any order: the two give right-to-left text in
+// either).
+TEST(RichTextWordBreaks, TheBlanksAfterAnOpeningBracketEndALineBeforeAHebrewOrArabicWord)
+{
+    const std::string fonts = "{\\fonttbl{\\f1\\fswiss Arial;}{\\f3\\fswiss DejaVu Sans;}}";
+    const std::string arabic = "{\\rtlch\\af3\\ltrch\\f3 \\u1585?\\u1610?\\u1575?\\u1590?\\u1610?\\u1575?\\u1578?}";
+    const std::string hebrew = "{\\rtlch\\af3\\ltrch\\f3 \\u1489?\\u1502?\\u1511?\\u1493?\\u1501?}";
+    struct Case {
+        const char* direction; // of the paragraph
+        std::string text;
+        std::vector<std::u32string> libreoffice;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"rtl", "space a of Class Answer [[[[ " + arabic + " every marks here",
+         {U"[[[[spaceaofClassAnswer", U"everymarkshere\u062A\u0627\u064A\u0636\u0627\u064A\u0631"}},
+        {"ltr", "space a of Class Answer [[[[ " + arabic + " every marks here",
+         {U"spaceaofClassAnswer[[[[", U"\u062A\u0627\u064A\u0636\u0627\u064A\u0631everymarkshere"}},
+        {"rtl", "space a of Class Answer ( " + hebrew + " every marks here",
+         {U"(spaceaofClassAnswer", U"everymarkshere\u05DD\u05D5\u05E7\u05DE\u05D1"}},
+        {"ltr", "space a of Class Answer ( word every marks here", {U"spaceaofClassAnswer", U"(wordeverymarkshere"}},
+    };
+    // clang-format on
+    const auto sorted = [](std::u32string letters) {
+        std::sort(letters.begin(), letters.end());
+        return letters;
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text + " in " + std::to_string(c.twips) + " twips");
-        const richtext::Document doc = richtext::read_rtf_bytes("{\\rtf1\\ansi" + kWordBreakFonts +
-                                                                "\\pard\\f0\\fs24 " + c.text + "\\par}");
-        EXPECT_EQ(line_letters(doc, c.twips / richtext::kTwipsPerMm), c.libreoffice);
+        SCOPED_TRACE(std::string(c.direction) + ": " + c.text);
+        const richtext::Document doc = richtext::read_rtf_bytes(
+            "{\\rtf1\\ansi" + fonts + "\\pard\\plain\\" + c.direction + "par\\rtlch\\af1\\afs28\\ltrch\\f1\\fs28 " +
+            c.text + "\\par}");
+        std::vector<std::u32string> ours, theirs;
+        for (const std::u16string& line : line_letters(doc, 3600 / richtext::kTwipsPerMm))
+            ours.push_back(sorted(comparable_letters(std::u32string(line.begin(), line.end()))));
+        for (const std::u32string& line : c.libreoffice)
+            theirs.push_back(sorted(comparable_letters(line)));
+        EXPECT_EQ(ours, theirs);
     }
 }

@@ -53,7 +53,15 @@ bool is_quotation_mark(char32_t c)
 // bracket ("-(b)").
 bool may_start_after_dash(char32_t c)
 {
-    return is_letter_or_digit(c) || c == U'(' || c == U'[' || c == U'{';
+    return is_letter_or_digit(c) || holds_to_blanks_after(c);
+}
+
+// What a line may end on before an opening bracket: closing punctuation but a quotation mark
+// ("(a)|(b)", "f(x))|((", "x.|[1]", "5%|(", "...|(") and a plus sign ("a+|(b)"). After a
+// letter, a digit, a slash, an underscore or another opening bracket the bracket stays on.
+bool may_end_before_opening_bracket(char32_t c)
+{
+    return (closes_word(c) && !is_quotation_mark(c)) || c == U'+';
 }
 
 } // namespace
@@ -80,6 +88,8 @@ std::vector<bool> line_ends_inside_words(std::u32string_view text)
         } else if (after == U'\u2014') {
             // (before an em dash: "x / —y"; a quotation mark stays with what follows it)
             ends[i] = may_end_before_dash(c) && !is_quotation_mark(c);
+        } else if (holds_to_blanks_after(after)) {
+            ends[i] = may_end_before_opening_bracket(c);
         }
         previous = c;
     }
@@ -130,13 +140,19 @@ bool holds_to_blanks_after(char32_t c)
     return c == U'(' || c == U'[' || c == U'{';
 }
 
+bool is_right_to_left_letter(char32_t c)
+{
+    return is_hebrew_letter(c) || (c >= 0x0620 && c <= 0x064A) || (c >= 0x0671 && c <= 0x06D3) ||
+           (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
+}
+
 bool line_may_end_between(const LinePiece& before, const LinePiece& after)
 {
     using Kind = LinePiece::Kind;
     if (before.kind == Kind::LineEnd || after.kind == Kind::LineEnd)
         return true;
     if (before.kind == Kind::Letters && before.ends_in_blank && before.ends_holding_blanks &&
-        after.kind == Kind::Letters)
+        after.kind == Kind::Letters && !after.starts_right_to_left)
         return false;
     if (after.kind == Kind::Letters && after.starts_holding_blanks &&
         (before.kind == Kind::Object || (before.kind == Kind::Letters && before.ends_in_blank)))

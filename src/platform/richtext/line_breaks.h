@@ -4,16 +4,18 @@
 // tab, a picture, what ends a line (a line break, the end of a cell's paragraph) or hidden
 // text, which takes no room. A line ends only where it would in plain text: after blanks
 // (but those before a full stop, a comma, a closing bracket and the like, or after an
-// opening bracket, where the line is not full at them), and before or after a tab or a picture (but before such a mark). Two pieces of letters with no
-// blank between them are one word, whatever their formats (a bold syllable, a superscript
-// and the comma after it, hidden text inside the word): the word goes on the next line
-// whole when it does not fit, and only a word wider than a whole line is broken, after its
-// last letter that fits. A word may also end a line after a hyphen or a dash inside it, as
-// word processors break words: an optional hyphen (shown as "-" only where the line ends),
-// a hyphen or hyphens, an en or an em dash between letters, digits or brackets ("self- /
-// assessment", "3- / 4-5", "10-- / 20", "2000– / 2010", "a- / (b)"), and before an em dash
-// ("x / —y"). Where these stand in the text is read over the whole paragraph, whatever runs
-// its letters stand in.
+// opening bracket before anything but a Hebrew or Arabic word, where the line is not full at
+// them), and before or after a tab or a picture (but before such a mark). Two pieces of
+// letters with no blank between them are one word, whatever their formats (a bold syllable,
+// a superscript and the comma after it, hidden text inside the word): the word goes on the
+// next line whole when it does not fit, and only a word wider than a whole line is broken,
+// after its last letter that fits. A word may also end a line after a hyphen or a dash
+// inside it, as word processors break words: an optional hyphen (shown as "-" only where
+// the line ends), a hyphen or hyphens, an en or an em dash between letters, digits or
+// brackets ("self- / assessment", "3- / 4-5", "10-- / 20", "2000– / 2010", "a- / (b)"),
+// before an em dash ("x / —y"), and before an opening bracket after closing punctuation or
+// a plus sign ("(a) / (b)", "x. / [1]", "f(x)) / (("). Where these stand in the text is read
+// over the whole paragraph, whatever runs its letters stand in.
 #include "platform/richtext/rich_text_model.h"
 
 #include <cstddef>
@@ -32,11 +34,13 @@ bool is_word_letter(char32_t c);
 // (the hyphen is); a hyphen or a dash is one after a letter, a digit or closing punctuation
 // and before a letter, a digit or an opening bracket (not before an optional hyphen, which
 // is), never after a right-to-left (Hebrew) letter, whose word stays whole; so is what stands
-// before an em dash, of the same kinds. The cost grows with the text.
+// before an em dash, of the same kinds, and closing punctuation (but a quotation mark) or a
+// plus sign before an opening bracket. The cost grows with the text.
 std::vector<bool> line_ends_inside_words(std::u32string_view text);
 
-// Closing punctuation, which never starts a line when a word is broken before it: the last
-// letter goes with it, where it and the punctuation after it fit on a line.
+// Closing punctuation, which does not start a line when a word is broken just before it: the
+// last letter goes with it, where it and the punctuation after it fit on a line. (A run of it
+// begun on a line goes on there and is broken where the line is full.)
 bool closes_word(char32_t c);
 
 // Punctuation that holds to the blanks, the tab or the picture before it: full stops,
@@ -46,8 +50,11 @@ bool closes_word(char32_t c);
 bool holds_to_blanks_before(char32_t c);
 
 // Punctuation that holds to the blanks after it: opening brackets ("( ) Yes"). A line does
-// not end at those blanks.
+// not end at those blanks, but before a Hebrew or Arabic word ("( / מבחן").
 bool holds_to_blanks_after(char32_t c);
+
+// Whether the character is a Hebrew or an Arabic letter.
+bool is_right_to_left_letter(char32_t c);
 
 struct LinePiece {
     enum class Kind {
@@ -61,8 +68,9 @@ struct LinePiece {
     // or end, before their blanks, with punctuation that holds to those.
     bool starts_holding_blanks = false;
     bool ends_holding_blanks = false;
+    bool starts_right_to_left = false; // of letters: whether a Hebrew or Arabic letter starts them
     // Of letters: whether a line may end after them inside a word, at an optional hyphen
-    // (shown where the line ends) or after a hyphen or a dash.
+    // (shown where the line ends), after a hyphen or a dash, or before an opening bracket.
     enum class Hyphen { None, Optional, Hard } hyphen = Hyphen::None;
     double width = 0; // mm, with the blanks after it
     double ink = 0;   // mm, without them (with the "-" shown where the line ends after it)

@@ -559,11 +559,10 @@ private:
                 const double end = reading_position(mirrored ? line.left : line.right, width_, mirrored);
                 const TabStop stop = next_tab_stop(stops, at - tab_origin, doc_.default_tab);
                 if (stop.kind == TabKind::Left && !wrapped && holds_text(line)) {
-                    const double word = i + 1 < pieces.size() && is_text(pieces[i + 1])
-                                            ? word_from(i + 1, pieces.size(), [&](size_t k) {
-                                                  return line_piece(pieces[k]);
-                                              }).ink
-                                            : 0;
+                    const double word =
+                        i + 1 < pieces.size() && is_text(pieces[i + 1])
+                            ? word_from(i + 1, pieces.size(), [&](size_t k) { return line_piece(pieces[k]); }).ink
+                            : 0;
                     // (a word wider than a whole line stays after the tab, to be broken where
                     // the line is full)
                     if (mm(stop.position) + tab_origin > end + kFitMm ||
@@ -660,7 +659,7 @@ private:
     // Where the part of a word from `from` on is cut after `cut` letters that fit: before
     // them where the letters after it are punctuation that closes the word, so that its last
     // letter goes on with that punctuation, if the two fit on a line `room` wide. A run made
-    // only of marks is cut where the line is full.
+    // only of marks, or one that has begun on the line, is cut where the line is full.
     size_t cut_before_punctuation(const Piece& word, size_t from, size_t cut, double room)
     {
         const std::u32string& t = word.text;
@@ -671,7 +670,7 @@ private:
         size_t letter = at; // one past the last letter before the marks
         while (letter > from && mark(letter - 1))
             --letter;
-        if (letter < from + 2)
+        if (letter < from + 2 || (letter < at && closes_word(t[at - 1])))
             return cut;
         --letter;
         size_t marks_end = at;
@@ -1029,7 +1028,9 @@ private:
                                         : LinePiece::Kind::Object;
         made.ends_in_blank = !piece.text.empty() && piece.text.back() == U' ';
         made.starts_holding_blanks = !piece.text.empty() && holds_to_blanks_before(piece.text.front());
-        if (const size_t ink_end = piece.text.find_last_not_of(U' '); made.ends_in_blank && ink_end != std::u32string::npos)
+        made.starts_right_to_left = !piece.text.empty() && is_right_to_left_letter(piece.text.front());
+        if (const size_t ink_end = piece.text.find_last_not_of(U' ');
+            made.ends_in_blank && ink_end != std::u32string::npos)
             made.ends_holding_blanks = holds_to_blanks_after(piece.text[ink_end]);
         made.width = piece.width;
         made.ink = piece.ink_width;
