@@ -174,7 +174,8 @@ std::optional<ShownLine> reordered_line(wxRichTextParagraph& paragraph, const wx
                                         wxRichTextDrawingContext& context,
                                         wxRichTextObjectList::compatibility_iterator& first)
 {
-    ShownLine shown{reordered_pieces(paragraph, line, dc, context, first), std::nullopt};
+    ShownLine shown;
+    shown.pieces = reordered_pieces(paragraph, line, dc, context, first);
     if (shown.pieces.empty())
         return std::nullopt;
     // A line print ends at an optional hyphen shows "-" after its last letter (left of it in

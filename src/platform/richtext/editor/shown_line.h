@@ -2,7 +2,8 @@
 // One line of the editor as it is shown, made from print's line of it: its pieces from the
 // left as they are shown (each a part of one object: its range, where the toolkit laid it
 // out, where it is shown, how wide it is, and whether it reads from the right, its start at
-// its right edge), and the "-" print ends it with at an optional hyphen. Drawing a line, and
+// its right edge), the "-" print ends it with at an optional hyphen, and the list label
+// print starts it with where the editor draws that label itself. Drawing a line, and
 // mapping a point or the caret between where a character is laid out and where it is shown,
 // read it alone.
 #include <optional>
@@ -29,6 +30,15 @@ struct ShownLine {
         bool leftward = false;
     };
     std::optional<Hyphen> hyphen;
+    // A list item's label on its first line: its text as it reads on the line, left to right
+    // (".1" on a right-to-left line), in its own font and colour, its left edge at `x`.
+    struct Label {
+        wxString text;
+        wxFont font;
+        wxColour colour;
+        int x = 0;
+    };
+    std::optional<Label> label;
 
     // Where a laid-out x is shown; the end of a piece is the end of its shown piece.
     int shown_x(int laid_out_x) const;
