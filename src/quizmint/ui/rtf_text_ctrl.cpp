@@ -215,20 +215,22 @@ void RTFTextCtrl::KeepRoomForRightLabels(wxRichTextBuffer& buffer, wxDC& dc)
     // The text keeps the room while it holds such an item, whatever the edit: an edit may
     // bring one only inside its range, but take away the last one anywhere (typing in an
     // item keeps it, so the room stays and the other paragraphs' lines stay where they are).
-    const bool room = richtext::holds_right_label(buffer, m_plainRightMargin ? wxRICHTEXT_ALL : invalid);
-    if (room == m_plainRightMargin.has_value())
+    const int room = richtext::right_label_room(buffer, m_plainRightMargin ? wxRICHTEXT_ALL : invalid, dc);
+    if (room == m_rightLabelRoom)
         return;
     wxTextAttrDimension& right = buffer.GetAttributes().GetTextBoxAttr().GetMargins().GetRight();
-    if (room) {
+    if (room > 0) {
         // (the margin the toolkit set, in pixels, widened by the room)
-        m_plainRightMargin = right;
-        const int plain = buffer.GetRightMargin();
-        right.SetValue(plain + richtext::tenths_to_pixels(buffer, dc, richtext::kRightLabelRoomTenths),
-                       wxTEXT_ATTR_UNITS_PIXELS);
+        if (!m_plainRightMargin) {
+            m_plainRightMargin = right;
+            m_plainRightPixels = buffer.GetRightMargin();
+        }
+        right.SetValue(m_plainRightPixels + room, wxTEXT_ATTR_UNITS_PIXELS);
     } else {
         right = *m_plainRightMargin;
         m_plainRightMargin.reset();
     }
+    m_rightLabelRoom = room;
     buffer.Invalidate(wxRICHTEXT_ALL);
 }
 

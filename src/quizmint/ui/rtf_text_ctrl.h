@@ -175,9 +175,11 @@ private:
     bool m_floats = false;  // the text holds floating objects: laid out by the toolkit's layout only
     // The right margin as the toolkit set it, while it is widened for right-to-left items' labels.
     std::optional<wxTextAttrDimension> m_plainRightMargin;
-    int m_lineHeight = 0; // estimated height of a line, from the last laid-out lines
-    int m_chunk = 200;    // paragraphs laid out in one idle step
-    long m_chunkFrom = 0; // where the last idle step started: what ends before it was laid out
+    int m_plainRightPixels = 0; // that margin in pixels
+    int m_rightLabelRoom = 0;   // how much it is widened by (pixels)
+    int m_lineHeight = 0;       // estimated height of a line, from the last laid-out lines
+    int m_chunk = 200;          // paragraphs laid out in one idle step
+    long m_chunkFrom = 0;       // where the last idle step started: what ends before it was laid out
     bool m_painting = false;
     // The measures of the paint under way, from its background on: the toolkit makes the
     // paint's context and hands it first to PaintBackground. A scope of one paint, not a

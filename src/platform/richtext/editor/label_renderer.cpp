@@ -1,10 +1,12 @@
 #include "platform/richtext/editor/label_renderer.h"
 
+#include "platform/richtext/editor/display_resolution.h"
 #include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/editor/printed_paragraph.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <wx/dc.h>
 #include <wx/richtext/richtextbuffer.h>
@@ -12,6 +14,9 @@
 namespace richtext {
 
 namespace {
+
+// A label's usual hang, in tenths of a millimetre.
+constexpr int kQuarterInchTenths = 64;
 
 // The label of a right-to-left list item where print shows it: from its left edge on, in
 // the order it reads there, whatever the toolkit's place and alignment for it.
@@ -81,9 +86,29 @@ public:
 
 } // namespace
 
-bool holds_right_label(const wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range)
+namespace {
+
+// How far the item's label reaches past the text's right edge (pixels): from where print
+// starts it, as far past the edge as the first line hangs, over the label's width.
+int label_reach(const wxRichTextParagraph& item, const wxRichTextAttr& attr, wxDC& dc)
+{
+    const ParaFormat format = editor_paragraph_format(item);
+    const int hang_twips = std::max(0, -(format.left_indent + format.first_indent));
+    const int hang = tenths_to_pixels(item, dc, int(std::lround(hang_twips * 254.0 / 1440.0)));
+    const wxString text = attr.GetBulletText().empty() ? wxString(wxUniChar(0x2022)) : attr.GetBulletText();
+    wxFont font = item.GetBuffer() ? item.GetBuffer()->GetFontTable().FindFont(attr) : dc.GetFont();
+    if (!attr.GetBulletFont().empty() && font.IsOk())
+        font.SetFaceName(attr.GetBulletFont());
+    const wxDCFontChanger in_font(dc, font.IsOk() ? font : dc.GetFont());
+    return hang + dc.GetTextExtent(text).x;
+}
+
+} // namespace
+
+int right_label_room(const wxRichTextParagraphLayoutBox& box, const wxRichTextRange& range, wxDC& dc)
 {
     const bool all = range == wxRICHTEXT_ALL;
+    int room = 0;
     for (wxRichTextObjectList::compatibility_iterator node = box.GetChildren().GetFirst(); node;
          node = node->GetNext()) {
         const auto* paragraph = dynamic_cast<const wxRichTextParagraph*>(node->GetData());
@@ -91,11 +116,16 @@ bool holds_right_label(const wxRichTextParagraphLayoutBox& box, const wxRichText
             continue;
         if (!all && paragraph->GetRange().GetStart() > range.GetEnd())
             break;
-        if (is_right_to_left(*paragraph) && !is_table_row(*paragraph) &&
-            shows_bullet(paragraph->GetCombinedAttributes()))
-            return true;
+        if (!is_right_to_left(*paragraph) || is_table_row(*paragraph))
+            continue;
+        const wxRichTextAttr attr = paragraph->GetCombinedAttributes();
+        if (!shows_bullet(attr))
+            continue;
+        if (room == 0)
+            room = tenths_to_pixels(box, dc, kQuarterInchTenths);
+        room = std::max(room, label_reach(*paragraph, attr, dc));
     }
-    return false;
+    return room;
 }
 
 void register_label_renderer()
