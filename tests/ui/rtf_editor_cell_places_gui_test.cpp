@@ -126,9 +126,9 @@ protected:
                                                                     : nullptr;
         std::vector<int> labels;
         if (lines)
-            for (const richtext::RowLines::Label& label : lines->labels())
-                if (label.text == "1.")
-                    labels.push_back(label.shown.x + caret_x - caret->x - text().GetMargins().x);
+            for (const richtext::ShownLine& line : lines->lines())
+                if (line.label && line.label->text == "1.")
+                    labels.push_back(line.label->x + caret_x - caret->x - text().GetMargins().x);
         return labels;
     }
 

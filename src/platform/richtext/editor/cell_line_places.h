@@ -7,8 +7,8 @@
 // this way no word strays from the paper by more than its own width's difference. Only the
 // pieces that start words are split at (printed_places.h): a run of another format inside
 // a word follows the word's start as the screen's font measures it.
-#include "platform/richtext/editor/cell_lines.h"
 #include "platform/richtext/editor/printed_row_lines.h"
+#include "platform/richtext/editor/shown_line.h"
 
 #include <functional>
 #include <map>
@@ -40,9 +40,9 @@ std::map<long, double> printed_label_places(const std::vector<PrintedRowLine>& l
 // position of it are laid out. A part that starts inside a piece follows the piece's start
 // as laid out; parts before the line's first piece stand as they were. Each part's `gap`
 // says how much room is shown after it up to the next part of the line.
-std::vector<RowLines::Part> at_printed_places(std::vector<RowLines::Part> line, const std::vector<PrintedPiece>& pieces,
+std::vector<ShownLine::Piece> at_printed_places(std::vector<ShownLine::Piece> line, const std::vector<PrintedPiece>& pieces,
                                               const std::function<int(double)>& shown_x,
-                                              const std::function<int(const RowLines::Part&, long)>& width_before);
+                                              const std::function<int(const ShownLine::Piece&, long)>& width_before);
 
 // The same for a line that holds right-to-left text, its parts read left to right in the
 // order they are shown (each split where its direction changes): each part is split where
@@ -51,9 +51,9 @@ std::vector<RowLines::Part> at_printed_places(std::vector<RowLines::Part> line, 
 // print's ink of it ends. A part that starts no piece (a run of another format inside a
 // word, the line's break) keeps its place beside the nearest part that starts one on the
 // side its word comes from.
-std::vector<RowLines::Part>
-reordered_at_printed_places(std::vector<RowLines::Part> line, const std::vector<PrintedPiece>& pieces,
+std::vector<ShownLine::Piece>
+reordered_at_printed_places(std::vector<ShownLine::Piece> line, const std::vector<PrintedPiece>& pieces,
                             const std::function<int(double)>& shown_x,
-                            const std::function<int(const RowLines::Part&, long)>& width_before);
+                            const std::function<int(const ShownLine::Piece&, long)>& width_before);
 
 } // namespace richtext
