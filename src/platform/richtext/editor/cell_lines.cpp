@@ -258,7 +258,7 @@ struct Laid {
 
 // The row's pieces as laid out, line after line, each split where its cell ends (the row's
 // model says which cell each character is of).
-std::vector<Laid> laid_parts(wxRichTextParagraph& paragraph, const std::shared_ptr<const RowModel>& model, wxDC& dc,
+std::vector<Laid> laid_pieces(wxRichTextParagraph& paragraph, const std::shared_ptr<const RowModel>& model, wxDC& dc,
                              wxRichTextDrawingContext& context)
 {
     std::vector<Laid> laid;
@@ -277,31 +277,31 @@ std::vector<Laid> laid_parts(wxRichTextParagraph& paragraph, const std::shared_p
                 // The object's part up to `to` (included) is a piece of the row.
                 auto add = [&](long to, bool ends_cell) {
                     const wxPoint place(x, top.y);
-                    Laid part;
-                    part.piece.object = &object;
-                    part.piece.range = wxRichTextRange(from, to);
-                    part.piece.laid_out = x;
+                    Laid laid_piece;
+                    laid_piece.piece.object = &object;
+                    laid_piece.piece.range = wxRichTextRange(from, to);
+                    laid_piece.piece.laid_out = x;
                     // (the whole part of the line measured already, where it stands)
                     const Extent own = from == range.GetStart() && to == range.GetEnd() && x == at.x
                                            ? Extent{size, descent}
                                            : extent_of(*model, object, from, to, place, dc, context);
-                    part.piece.width = own.size.x;
-                    part.laid_out_top = top.y;
-                    part.laid_out_height = line->GetSize().y;
+                    laid_piece.piece.width = own.size.x;
+                    laid_piece.laid_out_top = top.y;
+                    laid_piece.laid_out_height = line->GetSize().y;
                     const bool ended = text &&
                                        ends_line_or_cell(text->GetText()[size_t(to - object.GetRange().GetStart())]);
                     // Text is as tall as its letters: the toolkit measures no descent for text
                     // with a tab.
                     const Extent content = ended ? extent_of(*model, object, from, to - 1, place, dc, context) : own;
-                    part.piece.break_width = own.size.x - content.size.x;
-                    part.piece.ends_in_break = ended;
+                    laid_piece.piece.break_width = own.size.x - content.size.x;
+                    laid_piece.piece.ends_in_break = ended;
                     const Extent& tall = ended && to > from ? content : own;
-                    part.height = tall.size.y;
-                    part.descent = tall.descent;
-                    part.cell = cell;
-                    part.line = line_index;
-                    part.ends_cell = ends_cell;
-                    laid.push_back(part);
+                    laid_piece.height = tall.size.y;
+                    laid_piece.descent = tall.descent;
+                    laid_piece.cell = cell;
+                    laid_piece.line = line_index;
+                    laid_piece.ends_cell = ends_cell;
+                    laid.push_back(laid_piece);
                     x += own.size.x;
                     from = to + 1;
                 };
@@ -334,7 +334,7 @@ struct CellLine {
     int stacked_y = 0, stacked_height = 0;
 };
 
-// Each cell's lines (by the number of the row's laid-out line), measured from its parts;
+// Each cell's lines (by the number of the row's laid-out line), measured from its pieces;
 // `widest` receives each cell's widest line's extent.
 std::vector<std::map<size_t, CellLine>> measured_cell_lines(const std::vector<Laid>& laid, size_t cells,
                                                             std::vector<int>& widest)
@@ -420,7 +420,7 @@ std::vector<int> cell_boxes(const wxRichTextParagraph& paragraph, const std::vec
 std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
 {
     const std::shared_ptr<const RowModel> model = row_model(paragraph);
-    const std::vector<Laid> laid = laid_parts(paragraph, model, dc, context);
+    const std::vector<Laid> laid = laid_pieces(paragraph, model, dc, context);
     if (laid.empty())
         return std::nullopt;
     const size_t cells = laid.back().cell + 1;

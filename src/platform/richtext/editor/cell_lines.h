@@ -13,8 +13,9 @@
 // direction changes drawn as one string. On every line each piece print places on its own
 // (a word with its blanks, a run of one format, a tab, a picture) stands where print puts
 // it (cell_line_places.h): a word read from the right with its first letter where print's
-// ends. The caret and the mouse go between where the toolkit laid a character out and
-// where it is shown.
+// ends. Each cell's line is a `ShownLine` (shown_line.h), drawn by `draw_shown_line` in its
+// column; the caret and the mouse go between where the toolkit laid a character out and
+// where it is shown by that model alone.
 #include "platform/richtext/editor/shown_line.h"
 
 #include <climits>
@@ -70,7 +71,7 @@ std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long positi
 
 // Draws the rows of the box reaching into the band from `top` to `bottom` that are shown in
 // columns again over what the toolkit drew: the row's box filled with the background,
-// then each part where it is shown, with the selection.
+// then each cell's line where it is shown, with the selection, and its label.
 void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,
                     const wxRichTextSelection& selection, const wxColour& background, int top, int bottom);
 

@@ -1,11 +1,12 @@
 #pragma once
-// One line of the editor as it is shown, made from print's line of it: its pieces from the
-// left as they are shown (each a part of one object: its range, where the toolkit laid it
-// out, where it is shown, how wide it is, and whether it reads from the right, its start at
-// its right edge), the "-" print ends it with at an optional hyphen, and the list label
-// print starts it with where the editor draws that label itself. Drawing a line, and
-// mapping a point or the caret between where a character is laid out and where it is shown,
-// read it alone.
+// One line of the editor as it is shown, made from print's line of it, in a paragraph or in
+// a table's cell: its pieces from the left as they are shown (each a part of one object:
+// its range, where the toolkit laid it out, where it is shown, how wide it is, and whether
+// it reads from the right, its start at its right edge), the "-" print ends it with at an
+// optional hyphen, the list label print starts it with where the editor draws that label
+// itself, and for a cell's line where it stands in its cell. Drawing a line, and mapping a
+// point or the caret between where a character is laid out and where it is shown, read it
+// alone.
 #include <climits>
 #include <optional>
 #include <vector>
