@@ -510,6 +510,11 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     }
 
     std::vector<ShownLine> lines;
+    // (a line with a label is copied, not moved, when the vector grows: room for them all)
+    size_t line_count = 0;
+    for (const auto& of_cell : cell_lines)
+        line_count += of_cell.size();
+    lines.reserve(line_count);
     bool moved = false;
     const std::vector<PrintedPiece> pieces = printed_pieces(printed_lines);
     // Each cell's line in the order it is shown (the pieces of one line of one cell follow
