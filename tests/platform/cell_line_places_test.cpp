@@ -42,7 +42,7 @@ TEST(CellLinePlaces, EachWordStandsAtPrintsPlaceAndAWordsRunsStayWithIt)
     ShownLine::Piece hidden_part = laid_part(*hidden, 10, 10, 100);
     hidden_part.width = 0;
     const std::vector<ShownLine::Piece> line = {laid_part(first, 0, 9, 0), hidden_part, laid_part(second, 11, 18, 100),
-                                              laid_part(third, 19, 21, 180)};
+                                                laid_part(third, 19, 21, 180)};
     // Print puts "every" at 0, "ques" at 6.5 mm, "tion" (a piece of its own, going on with
     // its word after the hidden text) at 11 mm, "in" at 16 and "the" at 19.5 mm.
     const std::vector<richtext::PrintedRowLine> printed = {
@@ -89,7 +89,7 @@ TEST(CellLinePlaces, PiecesOfAnotherPrintedLineAndPartsBeforeTheFirstPieceStandA
         return int(position - part.range.GetStart()) * kLetter;
     };
     const std::vector<ShownLine::Piece> shown = richtext::at_printed_places(line, richtext::printed_pieces(printed),
-                                                                          shown_x, width_before);
+                                                                            shown_x, width_before);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].x, 20);
     EXPECT_EQ(shown[0].range, wxRichTextRange(0, 4));

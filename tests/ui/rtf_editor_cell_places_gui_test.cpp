@@ -361,8 +361,8 @@ TEST_F(RtfEditorCellPlacesTest, EachLetterOfACellsLineIsDrawnAtItsCaretAndAClick
             ++letters;
             const int left = std::min(before.x, after.x), right = std::max(before.x, after.x);
             if (!inked(left, right - 1, before.y, before.y + height) && ++undrawn <= 3)
-                ADD_FAILURE() << "nothing is drawn between the carets around the letter at " << at << " ("
-                              << left << " to " << right << " px)";
+                ADD_FAILURE() << "nothing is drawn between the carets around the letter at " << at << " (" << left
+                              << " to " << right << " px)";
             if (!c.clicked)
                 continue;
             text().SetInsertionPoint(0);

@@ -52,9 +52,10 @@ std::map<long, double> printed_label_places(const std::vector<PrintedRowLine>& l
     return labels;
 }
 
-std::vector<ShownLine::Piece> at_printed_places(std::vector<ShownLine::Piece> line, const std::vector<PrintedPiece>& pieces,
-                                              const std::function<int(double)>& shown_x,
-                                              const std::function<int(const ShownLine::Piece&, long)>& width_before)
+std::vector<ShownLine::Piece> at_printed_places(std::vector<ShownLine::Piece> line,
+                                                const std::vector<PrintedPiece>& pieces,
+                                                const std::function<int(double)>& shown_x,
+                                                const std::function<int(const ShownLine::Piece&, long)>& width_before)
 {
     if (line.empty())
         return line;

@@ -40,9 +40,10 @@ std::map<long, double> printed_label_places(const std::vector<PrintedRowLine>& l
 // letters before a position of it are laid out. A piece that starts inside one of print's
 // follows that one's start as laid out; pieces before the line's first of print's stand as
 // they were. Each piece's `gap` says how much room is shown after it up to the next.
-std::vector<ShownLine::Piece> at_printed_places(std::vector<ShownLine::Piece> line, const std::vector<PrintedPiece>& pieces,
-                                              const std::function<int(double)>& shown_x,
-                                              const std::function<int(const ShownLine::Piece&, long)>& width_before);
+std::vector<ShownLine::Piece> at_printed_places(std::vector<ShownLine::Piece> line,
+                                                const std::vector<PrintedPiece>& pieces,
+                                                const std::function<int(double)>& shown_x,
+                                                const std::function<int(const ShownLine::Piece&, long)>& width_before);
 
 // The same for a line that holds right-to-left text, its pieces read left to right in the
 // order they are shown (each split where its direction changes): each is split where print's

@@ -175,10 +175,9 @@ int caret_x(const ShownLine& line, const ShownLine::Piece& piece, long position,
 // that holds the line's last position, when that is one (no line break or cell end).
 std::optional<ShownLine::Hyphen> line_end_hyphen(const ShownLine& line, wxDC& dc, wxRichTextDrawingContext& context)
 {
-    const auto last = std::max_element(line.pieces.begin(), line.pieces.end(),
-                                       [](const ShownLine::Piece& a, const ShownLine::Piece& b) {
-                                           return a.range.GetEnd() < b.range.GetEnd();
-                                       });
+    const auto last = std::max_element(
+        line.pieces.begin(), line.pieces.end(),
+        [](const ShownLine::Piece& a, const ShownLine::Piece& b) { return a.range.GetEnd() < b.range.GetEnd(); });
     if (last == line.pieces.end() || last->ends_in_break || !is_optional_hyphen_in(*last->object, last->range.GetEnd()))
         return std::nullopt;
     return hyphen_after(*last, last->range.GetEnd(), dc, context);
@@ -259,7 +258,7 @@ struct Laid {
 // The row's pieces as laid out, line after line, each split where its cell ends (the row's
 // model says which cell each character is of).
 std::vector<Laid> laid_pieces(wxRichTextParagraph& paragraph, const std::shared_ptr<const RowModel>& model, wxDC& dc,
-                             wxRichTextDrawingContext& context)
+                              wxRichTextDrawingContext& context)
 {
     std::vector<Laid> laid;
     const std::vector<long>& cell_ends = model->cell_ends();
@@ -399,8 +398,7 @@ void place_cell_lines(std::vector<std::map<size_t, CellLine>>& cell_lines,
 // before it, as print's cells meet, or where what the cell before shows ends, where that
 // reaches further.
 std::vector<int> cell_boxes(const wxRichTextParagraph& paragraph, const std::vector<CellTextEdges>& edges,
-                            const std::vector<int>& column, const std::vector<ShownLine>& lines, size_t cells,
-                            wxDC& dc)
+                            const std::vector<int>& column, const std::vector<ShownLine>& lines, size_t cells, wxDC& dc)
 {
     std::vector<int> boxes(column.begin(), column.end());
     for (size_t c = 1; c < cells && c < edges.size(); ++c) {
@@ -471,7 +469,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     // Each paragraph's lines stand between its indents in their cell's text, aligned, its
     // label before its first line (after it in a right-to-left one), as print puts them.
     const std::vector<TableCell>& listed = model->row().cells;
-    std::map<long, CellParagraphLayout> layouts; // by where each paragraph starts
+    std::map<long, CellParagraphLayout> layouts;                  // by where each paragraph starts
     std::map<std::pair<size_t, size_t>, ShownLine::Label> labels; // by cell and laid-out line
     const std::map<long, double> printed_labels = printed_label_places(printed_lines);
     for (size_t c = 0; c < cells && c < edges.size(); ++c) {
@@ -543,14 +541,20 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
                                  wxPoint(piece.laid_out, first->laid_out_top), dc, context)
                     .size.x;
             };
-            shown.pieces = reordered ? reordered_at_printed_places(std::move(shown.pieces), pieces, shown_x, width_before)
-                                     : at_printed_places(std::move(shown.pieces), pieces, shown_x, width_before);
+            shown.pieces = reordered
+                               ? reordered_at_printed_places(std::move(shown.pieces), pieces, shown_x, width_before)
+                               : at_printed_places(std::move(shown.pieces), pieces, shown_x, width_before);
         }
         for (const ShownLine::Piece& piece : shown.pieces)
             moved = moved || piece.x != piece.laid_out;
         moved = moved || reordered;
-        shown.in_cell = ShownLine::InCell{c,           cl.shown_y, cl.height, cl.descent, c + 1 < cells ? column[c + 1] : INT_MAX,
-                                          first->laid_out_top, first->laid_out_height};
+        shown.in_cell = ShownLine::InCell{c,
+                                          cl.shown_y,
+                                          cl.height,
+                                          cl.descent,
+                                          c + 1 < cells ? column[c + 1] : INT_MAX,
+                                          first->laid_out_top,
+                                          first->laid_out_height};
         shown.hyphen = line_end_hyphen(shown, dc, context);
         if (const auto label = labels.find({c, first->line}); label != labels.end())
             shown.label = label->second;
@@ -648,7 +652,8 @@ std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long positi
     // of a right-to-left one, where the next letter goes), else at the start of the piece the
     // caret stands before.
     const std::vector<ShownLine>& lines = row->lines();
-    const LinePiece after = first_piece(lines, [position](const ShownLine::Piece& p) { return p.range.Contains(position); });
+    const LinePiece after = first_piece(lines,
+                                        [position](const ShownLine::Piece& p) { return p.range.Contains(position); });
     if (after && position > after.piece->range.GetStart())
         return caret_at(caret_x(*after.line, *after.piece, position, dc, context), *after.line);
     const LinePiece before = first_piece(lines, [p = position - 1](const ShownLine::Piece& piece) {
@@ -689,8 +694,8 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
         wxRect laidOut(paragraph.GetPosition(), paragraph.GetCachedSize());
         for (const ShownLine& line : row->lines())
             for (const ShownLine::Piece& piece : line.pieces)
-                laidOut.Union(wxRect(piece.laid_out, line.in_cell->laid_out_top, piece.width,
-                                     line.in_cell->laid_out_height));
+                laidOut.Union(
+                    wxRect(piece.laid_out, line.in_cell->laid_out_top, piece.width, line.in_cell->laid_out_height));
         const int left = std::min(laidOut.GetLeft(), box.GetPosition().x);
         const int right = std::max(laidOut.GetRight(), box.GetPosition().x + box.GetCachedSize().x);
         const int filledTop = std::max(laidOut.GetTop(), top), filledBottom = std::min(laidOut.GetBottom(), bottom);

@@ -327,9 +327,8 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
     ++m_layouts;
     double scale = 1, unused = 1;
     dc.GetUserScale(&scale, &unused);
-    Model()->keep_shown_lines(
-        {GetPosition(), m_layouts, scale},
-        std::make_shared<const RowLines>(std::move(shown_lines), lines->boxes(), lines->end()));
+    Model()->keep_shown_lines({GetPosition(), m_layouts, scale},
+                              std::make_shared<const RowLines>(std::move(shown_lines), lines->boxes(), lines->end()));
 }
 
 void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context)
