@@ -14,19 +14,19 @@
 
 namespace {
 
-using richtext::RowLines;
+using richtext::ShownLine;
 
 // Every letter is laid out 10 pixels wide; print's millimetre is 10 pixels too.
 constexpr int kLetter = 10;
 
-RowLines::Part laid_part(wxRichTextObject& object, long start, long end, int x)
+ShownLine::Piece laid_part(wxRichTextObject& object, long start, long end, int x)
 {
-    RowLines::Part part;
+    ShownLine::Piece part;
     part.object = &object;
     part.range = wxRichTextRange(start, end);
-    part.laid_out = wxRect(x, 0, int(end - start + 1) * kLetter, 12);
-    part.shown = wxPoint(x + 100, 0);
-    part.content_width = part.laid_out.width;
+    part.laid_out = x;
+    part.width = int(end - start + 1) * kLetter;
+    part.x = x + 100;
     return part;
 }
 
@@ -39,20 +39,20 @@ TEST(CellLinePlaces, EachWordStandsAtPrintsPlaceAndAWordsRunsStayWithIt)
     hidden->SetRange(wxRichTextRange(10, 10));
     second.SetRange(wxRichTextRange(11, 18));
     third.SetRange(wxRichTextRange(19, 21));
-    RowLines::Part hidden_part = laid_part(*hidden, 10, 10, 100);
-    hidden_part.laid_out.width = hidden_part.content_width = 0;
-    const std::vector<RowLines::Part> line = {laid_part(first, 0, 9, 0), hidden_part, laid_part(second, 11, 18, 100),
-                                              laid_part(third, 19, 21, 180)};
+    ShownLine::Piece hidden_part = laid_part(*hidden, 10, 10, 100);
+    hidden_part.width = 0;
+    const std::vector<ShownLine::Piece> line = {laid_part(first, 0, 9, 0), hidden_part, laid_part(second, 11, 18, 100),
+                                                laid_part(third, 19, 21, 180)};
     // Print puts "every" at 0, "ques" at 6.5 mm, "tion" (a piece of its own, going on with
     // its word after the hidden text) at 11 mm, "in" at 16 and "the" at 19.5 mm.
     const std::vector<richtext::PrintedRowLine> printed = {
         {0, 0, {{0, 0}, {6, 6.5}, {11, 11, 0, false}, {16, 16}, {19, 19.5}}}};
     const std::vector<richtext::PrintedPiece> pieces = richtext::printed_pieces(printed);
     const auto shown_x = [](double mm) { return 1000 + int(mm * kLetter); };
-    const auto width_before = [](const RowLines::Part& part, long position) {
+    const auto width_before = [](const ShownLine::Piece& part, long position) {
         return int(position - part.range.GetStart()) * kLetter;
     };
-    const std::vector<RowLines::Part> shown = richtext::at_printed_places(line, pieces, shown_x, width_before);
+    const std::vector<ShownLine::Piece> shown = richtext::at_printed_places(line, pieces, shown_x, width_before);
 
     struct Expected {
         long start, end;
@@ -69,9 +69,9 @@ TEST(CellLinePlaces, EachWordStandsAtPrintsPlaceAndAWordsRunsStayWithIt)
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(shown[i].range, wxRichTextRange(expected[i].start, expected[i].end));
-        EXPECT_EQ(shown[i].laid_out.x, expected[i].laid_out_x);
-        EXPECT_EQ(shown[i].laid_out.width, expected[i].width);
-        EXPECT_EQ(shown[i].shown.x, expected[i].shown_x);
+        EXPECT_EQ(shown[i].laid_out, expected[i].laid_out_x);
+        EXPECT_EQ(shown[i].width, expected[i].width);
+        EXPECT_EQ(shown[i].x, expected[i].shown_x);
         EXPECT_EQ(shown[i].gap, expected[i].gap);
     }
 }
@@ -82,21 +82,21 @@ TEST(CellLinePlaces, PiecesOfAnotherPrintedLineAndPartsBeforeTheFirstPieceStandA
     // next: only the pieces of the line that holds the first are taken.
     wxRichTextPlainText text("ab cd");
     text.SetRange(wxRichTextRange(0, 4));
-    const std::vector<RowLines::Part> line = {laid_part(text, 0, 4, 0)};
+    const std::vector<ShownLine::Piece> line = {laid_part(text, 0, 4, 0)};
     const std::vector<richtext::PrintedRowLine> printed = {{0, 0, {{0, 2}}}, {0, 3, {{3, 0}}}};
     const auto shown_x = [](double mm) { return int(mm * kLetter); };
-    const auto width_before = [](const RowLines::Part& part, long position) {
+    const auto width_before = [](const ShownLine::Piece& part, long position) {
         return int(position - part.range.GetStart()) * kLetter;
     };
-    const std::vector<RowLines::Part> shown = richtext::at_printed_places(line, richtext::printed_pieces(printed),
-                                                                          shown_x, width_before);
+    const std::vector<ShownLine::Piece> shown = richtext::at_printed_places(line, richtext::printed_pieces(printed),
+                                                                            shown_x, width_before);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].shown.x, 20);
+    EXPECT_EQ(shown[0].x, 20);
     EXPECT_EQ(shown[0].range, wxRichTextRange(0, 4));
     // With no piece of print's on it, the line stands where it stood.
-    const std::vector<RowLines::Part> alone = richtext::at_printed_places(line, {}, shown_x, width_before);
+    const std::vector<ShownLine::Piece> alone = richtext::at_printed_places(line, {}, shown_x, width_before);
     ASSERT_EQ(alone.size(), 1u);
-    EXPECT_EQ(alone[0].shown.x, 100);
+    EXPECT_EQ(alone[0].x, 100);
 }
 
 } // namespace

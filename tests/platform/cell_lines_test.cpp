@@ -9,25 +9,28 @@
 namespace {
 
 using richtext::RowLines;
+using richtext::ShownLine;
 
-RowLines::Part part(size_t cell, const wxRect& laid_out, const wxPoint& shown, int content_width, int clip_right)
+// A cell's line of one piece, laid out at `laid_out` and shown from `shown`.
+ShownLine line(size_t cell, const wxRect& laid_out, const wxPoint& shown, int content_width, int clip_right)
 {
-    RowLines::Part p;
-    p.cell = cell;
-    p.laid_out = laid_out;
-    p.shown = shown;
-    p.shown_height = laid_out.height;
-    p.content_width = content_width;
-    p.clip_right = clip_right;
-    return p;
+    ShownLine::Piece piece;
+    piece.laid_out = laid_out.x;
+    piece.x = shown.x;
+    piece.width = laid_out.width;
+    piece.break_width = laid_out.width - content_width;
+    ShownLine l;
+    l.pieces = {piece};
+    l.in_cell = ShownLine::InCell{cell, shown.y, laid_out.height, 0, clip_right, laid_out.y, laid_out.height};
+    return l;
 }
 
 TEST(CellLines, AShownPointGoesToTheLaidOutLetterShownThereOrToTheNearestOfItsColumn)
 {
     // "A1" and a line break, then "new" and the cell's end on the next line, then "tb",
     // which the toolkit laid out after them and the row shows on A1's line.
-    const RowLines row({part(0, {0, 0, 20, 10}, {0, 0}, 18, 40), part(0, {0, 10, 40, 10}, {0, 10}, 25, 40),
-                        part(1, {40, 10, 15, 10}, {40, 0}, 15, INT_MAX)});
+    const RowLines row({line(0, {0, 0, 20, 10}, {0, 0}, 18, 40), line(0, {0, 10, 40, 10}, {0, 10}, 25, 40),
+                        line(1, {40, 10, 15, 10}, {40, 0}, 15, INT_MAX)});
     struct Case {
         const char* name;
         wxPoint shown, laid_out;

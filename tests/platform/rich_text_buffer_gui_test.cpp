@@ -400,16 +400,29 @@ TEST(RichTextBuffer, ARowOfManyObjectsIsLaidOutAsARowOfFew)
         ASSERT_TRUE(few_shown && many_shown);
         const long before_last = few_lines.back()->GetAbsoluteRange().GetStart();
         size_t compared = 0;
-        for (const richtext::RowLines::Part& part : few_shown->parts()) {
-            if (part.range.GetEnd() >= before_last)
-                continue;
-            const auto same = std::find_if(many_shown->parts().begin(), many_shown->parts().end(),
-                                           [&](const richtext::RowLines::Part& p) { return p.range == part.range; });
-            ASSERT_NE(same, many_shown->parts().end()) << part.range.GetStart();
-            EXPECT_EQ(same->shown, part.shown) << part.range.GetStart();
-            EXPECT_EQ(same->laid_out, part.laid_out) << part.range.GetStart();
-            ++compared;
-        }
+        // Each piece shown before the few rows' last line, and its line, shown alike in both.
+        const auto found_in = [](const richtext::RowLines& row, const wxRichTextRange& range) {
+            for (const richtext::ShownLine& line : row.lines())
+                for (const richtext::ShownLine::Piece& piece : line.pieces)
+                    if (piece.range == range)
+                        return std::make_pair(&line, &piece);
+            return std::pair<const richtext::ShownLine*, const richtext::ShownLine::Piece*>(nullptr, nullptr);
+        };
+        for (const richtext::ShownLine& line : few_shown->lines())
+            for (const richtext::ShownLine::Piece& piece : line.pieces) {
+                if (piece.range.GetEnd() >= before_last)
+                    continue;
+                SCOPED_TRACE(piece.range.GetStart());
+                const auto [same_line, same] = found_in(*many_shown, piece.range);
+                ASSERT_TRUE(same);
+                EXPECT_EQ(same->x, piece.x);
+                EXPECT_EQ(same->laid_out, piece.laid_out);
+                EXPECT_EQ(same->width, piece.width);
+                EXPECT_EQ(same_line->in_cell->top, line.in_cell->top);
+                EXPECT_EQ(same_line->in_cell->laid_out_top, line.in_cell->laid_out_top);
+                EXPECT_EQ(same_line->in_cell->laid_out_height, line.in_cell->laid_out_height);
+                ++compared;
+            }
         EXPECT_GT(compared, 3u);
     }
 }

@@ -126,9 +126,9 @@ protected:
                                                                     : nullptr;
         std::vector<int> labels;
         if (lines)
-            for (const richtext::RowLines::Label& label : lines->labels())
-                if (label.text == "1.")
-                    labels.push_back(label.shown.x + caret_x - caret->x - text().GetMargins().x);
+            for (const richtext::ShownLine& line : lines->lines())
+                if (line.label && line.label->text == "1.")
+                    labels.push_back(line.label->x + caret_x - caret->x - text().GetMargins().x);
         return labels;
     }
 
@@ -294,6 +294,98 @@ TEST_F(RtfEditorCellPlacesTest, AClickWherePrintDrawsAWordPutsTheCaretBeforeIt)
         EXPECT_EQ(text().GetInsertionPoint(), far->position)
             << "a click on \"" << far->text << "\" where print draws it lands elsewhere";
     }
+}
+
+// In a cell's line, plain, read from the right (Hebrew), ended at optional hyphens and after a
+// numbered label, each letter is drawn between the caret before it and the caret after it
+// (there is ink there, on the line's band of the painted editor), a line ended at an optional
+// hyphen shows its "-" right of the caret there, a click just inside a letter read left to
+// right puts the caret before it again, and a click on the label puts it before the label's
+// text.
+TEST_F(RtfEditorCellPlacesTest, EachLetterOfACellsLineIsDrawnAtItsCaretAndAClickThereFindsIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<PlacedCell> cells;
+        bool clicked = true; // each letter clicked too
+    };
+    // (a click on a letter read from the right goes through the toolkit's hit test of the
+    // laid-out line, which measures such letters otherwise than the screen shows them: it
+    // lands a letter off at times)
+    const std::vector<Case> cases = {
+        {"plain", {{3600, "\\f0\\fs24 Answer every question in the space provided."}, {6000, "\\f0\\fs24 B1"}}},
+        {"right to left", {{4600, "\\rtlpar\\f1\\fs24 " + kPlacesHebrew}, {7000, "\\f0\\fs24 B1"}}, false},
+        {"optional hyphens at the lines' ends",
+         {{1300, "\\f1\\fs24 super\\-cali\\-fragi\\-listic inter\\-national multi\\-pli\\-cation"},
+          {6000, "\\f0\\fs24 B1"}}},
+        {"numbered", {{2000, "\\f1\\fs20 Name:"}, {5600, kPlacesNumbered + "\\f0\\fs24 " + kPlacesText}}},
+    };
+    int line_end_hyphens = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->SetRTF(wxString::FromUTF8(row_of_cells(c.cells)));
+        text().CompleteLayout();
+        const wxImage picture = rtftest::painted_picture(text(), testing::TempDir() + "/cell_letters.png");
+        ASSERT_TRUE(picture.IsOk());
+        const auto inked = [&picture](int left, int right, int top, int bottom) {
+            for (int y = std::max(0, top); y < std::min(bottom, picture.GetHeight()); ++y)
+                for (int x = std::max(0, left); x <= std::min(right, picture.GetWidth() - 1); ++x)
+                    if (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 3 * 160)
+                        return true;
+            return false;
+        };
+        const auto [value, positions] = rtftest::shown_characters(text());
+        int letters = 0, undrawn = 0, missed = 0;
+        for (size_t i = 0; i < value.length() && positions[i] + 1 < text().GetLastPosition(); ++i) {
+            const wxUniChar letter = value[i];
+            const long at = positions[i];
+            // A line ended at an optional hyphen shows its "-" right of the caret before it.
+            if (letter.GetValue() == 0xAD) {
+                const wxPoint hyphen = caret_at(at);
+                const int height = text().GetCaret()->GetSize().y;
+                if (caret_at(at + 1).y != hyphen.y) {
+                    ++line_end_hyphens;
+                    EXPECT_TRUE(inked(hyphen.x + 1, hyphen.x + 6, hyphen.y, hyphen.y + height))
+                        << "no \"-\" where the line ends at " << at;
+                }
+                continue;
+            }
+            // (letters: a blank or a mark may be narrower than a click's aim)
+            if (wxIsspace(letter) || wxIspunct(letter))
+                continue;
+            const wxPoint before = caret_at(at), after = caret_at(at + 1);
+            const int height = text().GetCaret()->GetSize().y;
+            // (a letter that ends its line: the caret after it stands on the next line)
+            if (before.y != after.y || before.x == after.x)
+                continue;
+            ++letters;
+            const int left = std::min(before.x, after.x), right = std::max(before.x, after.x);
+            if (!inked(left, right - 1, before.y, before.y + height) && ++undrawn <= 3)
+                ADD_FAILURE() << "nothing is drawn between the carets around the letter at " << at << " (" << left
+                              << " to " << right << " px)";
+            if (!c.clicked)
+                continue;
+            text().SetInsertionPoint(0);
+            click({after.x > before.x ? before.x + 1 : before.x - 1, before.y + height / 2});
+            if (text().GetInsertionPoint() != at && ++missed <= 3)
+                ADD_FAILURE() << "a click on the letter at " << at << " puts the caret at "
+                              << text().GetInsertionPoint();
+        }
+        EXPECT_GT(letters, 20);
+        EXPECT_EQ(undrawn, 0) << "of " << letters << " letters";
+        EXPECT_EQ(missed, 0) << "of " << letters << " letters";
+        // A click on a label's text puts the caret before the text it labels.
+        const std::vector<int> labels = shown_labels();
+        if (!labels.empty()) {
+            const size_t labelled = value.find("Answer");
+            ASSERT_NE(labelled, wxString::npos);
+            const wxPoint text_start = caret_at(positions[labelled]);
+            text().SetInsertionPoint(0);
+            click({labels.front() + text().GetMargins().x + 2, text_start.y + text().GetCaret()->GetSize().y / 2});
+            EXPECT_EQ(text().GetInsertionPoint(), positions[labelled]) << "a click on the label";
+        }
+    }
+    EXPECT_GT(line_end_hyphens, 1) << "lines ended at an optional hyphen";
 }
 
 // Where the screen's font makes a word of a cell a little wider than print does (small

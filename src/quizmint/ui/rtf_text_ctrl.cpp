@@ -471,8 +471,9 @@ long RTFTextCtrl::NearestShownPosition(const wxRichTextRange& positions, int x)
         bool leftToRight = true;
         if (wxRichTextParagraph* row = richtext::row_at(GetBuffer(), positions.GetStart()))
             if (const std::shared_ptr<const richtext::RowLines> lines = richtext::row_lines(*row, dc, context))
-                for (const richtext::RowLines::Part& part : lines->parts())
-                    leftToRight = leftToRight && !(part.rtl && !part.range.IsOutside(positions));
+                for (const richtext::ShownLine& line : lines->lines())
+                    for (const richtext::ShownLine::Piece& piece : line.pieces)
+                        leftToRight = leftToRight && !(piece.rtl && !piece.range.IsOutside(positions));
         if (leftToRight) {
             long first = positions.GetStart(), last = positions.GetEnd();
             while (first < last) {

@@ -2,7 +2,6 @@
 
 #include "platform/richtext/bidi_order.h"
 #include "platform/richtext/editor/cell_line_places.h"
-#include "platform/richtext/editor/cell_lines.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/justified_lines.h"
@@ -131,31 +130,18 @@ std::vector<ShownLine::Piece> reordered_pieces(wxRichTextParagraph& paragraph, c
     for (const PrintedParagraph::ShownPiece& place : *places)
         printed_places.push_back(
             {paragraph_start + place.at, double(left + place.x), 0, double(left + place.ink_right)});
-    std::vector<RowLines::Part> line_parts;
-    for (const ShownLine::Piece& part : placed) {
-        RowLines::Part shown_part;
-        shown_part.object = part.object;
-        shown_part.range = part.range;
-        shown_part.laid_out = wxRect(part.laid_out, 0, part.width, line.GetSize().y);
-        shown_part.shown = wxPoint(part.x, 0);
-        shown_part.content_width = part.width;
-        shown_part.rtl = part.rtl;
-        line_parts.push_back(shown_part);
-    }
-    const auto width_before = [&](const RowLines::Part& part, long position) {
-        if (position <= part.range.GetStart())
+    const int top = line.GetAbsolutePosition().y;
+    const auto width_before = [&](const ShownLine::Piece& piece, long position) {
+        if (position <= piece.range.GetStart())
             return 0;
         wxSize size;
         int descent = 0;
-        part.object->GetRangeSize(wxRichTextRange(part.range.GetStart(), position - 1), size, descent, dc, context,
-                                  wxRICHTEXT_UNFORMATTED, wxPoint(part.laid_out.x, line.GetAbsolutePosition().y));
+        piece.object->GetRangeSize(wxRichTextRange(piece.range.GetStart(), position - 1), size, descent, dc, context,
+                                   wxRICHTEXT_UNFORMATTED, wxPoint(piece.laid_out, top));
         return size.x;
     };
-    std::vector<ShownLine::Piece> mapped;
-    for (const RowLines::Part& part : reordered_at_printed_places(
-             std::move(line_parts), printed_places, [](double at) { return int(std::lround(at)); }, width_before))
-        mapped.push_back({part.object, part.range, part.laid_out.x, part.shown.x, part.laid_out.width, part.rtl});
-    return mapped;
+    return reordered_at_printed_places(
+        std::move(placed), printed_places, [](double at) { return int(std::lround(at)); }, width_before);
 }
 
 const wxRichTextLine* laid_out_line_at(const wxRichTextParagraph& paragraph, int y)

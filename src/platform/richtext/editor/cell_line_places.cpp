@@ -11,19 +11,19 @@ namespace richtext {
 
 namespace {
 
-bool is_text(const RowLines::Part& part)
+bool is_text(const ShownLine::Piece& part)
 {
     return dynamic_cast<const wxRichTextPlainText*>(part.object) != nullptr;
 }
 
 // Where a word shown after the part may start (printed_places.h); nowhere in particular
 // (INT_MIN) after a part that ends in no blank after a letter.
-int apart_from(const RowLines::Part& part, const std::function<int(const RowLines::Part&, long)>& width_before)
+int apart_from(const ShownLine::Piece& part, const std::function<int(const ShownLine::Piece&, long)>& width_before)
 {
     if (!is_text(part) || part.ends_in_break)
         return INT_MIN;
     const long start = part.range.GetStart();
-    return next_word_from(part.object->GetTextForRange(part.range), part.shown.x,
+    return next_word_from(part.object->GetTextForRange(part.range), part.x,
                           [&](size_t count) { return width_before(part, start + long(count)); })
         .value_or(INT_MIN);
 }
@@ -52,9 +52,10 @@ std::map<long, double> printed_label_places(const std::vector<PrintedRowLine>& l
     return labels;
 }
 
-std::vector<RowLines::Part> at_printed_places(std::vector<RowLines::Part> line, const std::vector<PrintedPiece>& pieces,
-                                              const std::function<int(double)>& shown_x,
-                                              const std::function<int(const RowLines::Part&, long)>& width_before)
+std::vector<ShownLine::Piece> at_printed_places(std::vector<ShownLine::Piece> line,
+                                                const std::vector<PrintedPiece>& pieces,
+                                                const std::function<int(double)>& shown_x,
+                                                const std::function<int(const ShownLine::Piece&, long)>& width_before)
 {
     if (line.empty())
         return line;
@@ -71,54 +72,54 @@ std::vector<RowLines::Part> at_printed_places(std::vector<RowLines::Part> line, 
         int shown = 0, laid_out = 0;
     };
     std::optional<Anchor> anchor;
-    std::vector<RowLines::Part> out;
+    std::vector<ShownLine::Piece> out;
     auto piece = begin;
-    for (const RowLines::Part& part : line) {
+    for (const ShownLine::Piece& part : line) {
         // (a line break or cell end that ends the part starts no piece)
         const long last = part.ends_in_break ? part.range.GetEnd() - 1 : part.range.GetEnd();
         long from = part.range.GetStart();
         int before = 0; // the part's laid-out width before `from`
         // The part from `from` to `to` (included), `width` wide as laid out.
         const auto add = [&](long to, int width, int content_width, bool ends_in_break) {
-            RowLines::Part sub = part;
+            ShownLine::Piece sub = part;
             sub.range = wxRichTextRange(from, to);
-            sub.laid_out.x = part.laid_out.x + before;
-            sub.laid_out.width = width;
-            sub.content_width = content_width;
+            sub.laid_out = part.laid_out + before;
+            sub.width = width;
+            sub.break_width = width - content_width;
             sub.ends_in_break = ends_in_break;
-            sub.shown.x = anchor ? anchor->shown + sub.laid_out.x - anchor->laid_out : part.shown.x + before;
+            sub.x = anchor ? anchor->shown + sub.laid_out - anchor->laid_out : part.x + before;
             out.push_back(sub);
         };
         for (; piece != pieces.end() && piece->at <= last; ++piece) {
             if (piece->at < from || piece->line != printed_line)
                 continue;
             if (piece->at > from) {
-                const int width = std::clamp(width_before(part, piece->at), before, part.laid_out.width);
+                const int width = std::clamp(width_before(part, piece->at), before, part.width);
                 add(piece->at - 1, width - before, width - before, false);
                 before = width;
                 from = piece->at;
             }
             const int apart = out.empty() ? INT_MIN : apart_from(out.back(), width_before);
-            anchor = Anchor{std::max(shown_x(piece->x), apart), part.laid_out.x + before};
+            anchor = Anchor{std::max(shown_x(piece->x), apart), part.laid_out + before};
         }
-        add(part.range.GetEnd(), part.laid_out.width - before, std::max(0, part.content_width - before),
+        add(part.range.GetEnd(), part.width - before, std::max(0, part.width - part.break_width - before),
             part.ends_in_break);
     }
     for (size_t i = 0; i + 1 < out.size(); ++i)
         if (!out[i].ends_in_break)
-            out[i].gap = std::max(0, out[i + 1].shown.x - (out[i].shown.x + out[i].laid_out.width));
+            out[i].gap = std::max(0, out[i + 1].x - (out[i].x + out[i].width));
     return out;
 }
 
-std::vector<RowLines::Part>
-reordered_at_printed_places(std::vector<RowLines::Part> line, const std::vector<PrintedPiece>& pieces,
+std::vector<ShownLine::Piece>
+reordered_at_printed_places(std::vector<ShownLine::Piece> line, const std::vector<PrintedPiece>& pieces,
                             const std::function<int(double)>& shown_x,
-                            const std::function<int(const RowLines::Part&, long)>& width_before)
+                            const std::function<int(const ShownLine::Piece&, long)>& width_before)
 {
     if (line.empty())
         return line;
     long first = LONG_MAX, last = LONG_MIN;
-    for (const RowLines::Part& part : line) {
+    for (const ShownLine::Piece& part : line) {
         first = std::min(first, part.range.GetStart());
         last = std::max(last, part.range.GetEnd());
     }
@@ -131,11 +132,11 @@ reordered_at_printed_places(std::vector<RowLines::Part> line, const std::vector<
     const size_t printed_line = begin->line;
 
     struct Placed {
-        RowLines::Part part;
+        ShownLine::Piece part;
         std::optional<int> at; // where print shows it (its x), when it starts a piece
     };
     std::vector<Placed> placed;
-    for (const RowLines::Part& part : line) {
+    for (const ShownLine::Piece& part : line) {
         // (a line break or cell end that ends the part starts no piece)
         const long last_start = part.ends_in_break ? part.range.GetEnd() - 1 : part.range.GetEnd();
         // Where the part's pieces start, in the order of their positions, and the laid-out
@@ -151,24 +152,24 @@ reordered_at_printed_places(std::vector<RowLines::Part> line, const std::vector<
                 continue;
             }
             starts.emplace_back(piece->at, &*piece);
-            before.push_back(std::clamp(width_before(part, piece->at), before.back(), part.laid_out.width));
+            before.push_back(std::clamp(width_before(part, piece->at), before.back(), part.width));
         }
-        before.push_back(part.laid_out.width);
+        before.push_back(part.width);
         std::vector<Placed> subs;
         for (size_t k = 0; k < starts.size(); ++k) {
             const bool last_sub = k + 1 == starts.size();
-            RowLines::Part sub = part;
+            ShownLine::Piece sub = part;
             sub.range = wxRichTextRange(starts[k].first, last_sub ? part.range.GetEnd() : starts[k + 1].first - 1);
-            sub.laid_out.x = part.laid_out.x + before[k];
-            sub.laid_out.width = before[k + 1] - before[k];
-            sub.content_width = last_sub ? std::max(0, part.content_width - before[k]) : sub.laid_out.width;
+            sub.laid_out = part.laid_out + before[k];
+            sub.width = before[k + 1] - before[k];
+            sub.break_width = last_sub ? sub.width - std::max(0, part.width - part.break_width - before[k]) : 0;
             sub.ends_in_break = last_sub && part.ends_in_break;
             // (a part read from the right shows its start on its right)
-            sub.shown.x = part.rtl ? part.shown.x + part.laid_out.width - before[k + 1] : part.shown.x + before[k];
+            sub.x = part.rtl ? part.x + part.width - before[k + 1] : part.x + before[k];
             sub.starts_piece = starts[k].second != nullptr;
             std::optional<int> at;
             if (const PrintedPiece* piece = starts[k].second)
-                at = part.rtl ? shown_x(piece->ink_right) - sub.laid_out.width : shown_x(piece->x);
+                at = part.rtl ? shown_x(piece->ink_right) - sub.width : shown_x(piece->x);
             subs.push_back({sub, at});
         }
         if (part.rtl)
@@ -178,7 +179,7 @@ reordered_at_printed_places(std::vector<RowLines::Part> line, const std::vector<
 
     // Each part that starts no piece moves as the nearest one that does on the side its
     // word comes from (the right for a part read from the right), else on the other side.
-    const auto shift_of = [&placed](size_t i) { return *placed[i].at - placed[i].part.shown.x; };
+    const auto shift_of = [&placed](size_t i) { return *placed[i].at - placed[i].part.x; };
     std::vector<int> shifts(placed.size(), 0);
     for (size_t i = 0; i < placed.size(); ++i) {
         if (placed[i].at) {
@@ -199,14 +200,13 @@ reordered_at_printed_places(std::vector<RowLines::Part> line, const std::vector<
         const std::optional<int> near = placed[i].part.rtl ? (right ? right : left) : (left ? left : right);
         shifts[i] = near.value_or(0);
     }
-    std::vector<RowLines::Part> out;
+    std::vector<ShownLine::Piece> out;
     for (size_t i = 0; i < placed.size(); ++i) {
         out.push_back(placed[i].part);
-        out.back().shown.x += shifts[i];
+        out.back().x += shifts[i];
     }
     for (size_t i = 0; i + 1 < out.size(); ++i)
-        out[i].gap = out[i].ends_in_break ? 0
-                                          : std::max(0, out[i + 1].shown.x - (out[i].shown.x + out[i].laid_out.width));
+        out[i].gap = out[i].ends_in_break ? 0 : std::max(0, out[i + 1].x - (out[i].x + out[i].width));
     return out;
 }
 

@@ -21,7 +21,6 @@
 #include <map>
 #include <optional>
 #include <wx/dc.h>
-#include <wx/settings.h>
 
 namespace richtext {
 
@@ -57,13 +56,13 @@ bool ends_line_or_cell(wxUniChar c)
     return c == '\t' || c == wxRichTextLineBreakChar;
 }
 
-// The parts of one line of a cell (laid out in order, shown from the first one's place on)
-// split where their direction changes and put where print shows them, the line read in its
-// paragraph's direction (`reordered`); as they stand when the line reads left to right
-// throughout.
-std::vector<RowLines::Part> in_shown_order(std::vector<RowLines::Part> line, const wxRichTextParagraph& paragraph,
-                                           bool rtl_paragraph, wxDC& dc, wxRichTextDrawingContext& context,
-                                           bool& reordered)
+// The pieces of one line of a cell (laid out in order from the toolkit's line at `top`, shown
+// from the first one's place on) split where their direction changes and put where print
+// shows them, the line read in its paragraph's direction (`reordered`); as they stand when
+// the line reads left to right throughout.
+std::vector<ShownLine::Piece> in_shown_order(std::vector<ShownLine::Piece> line, int top,
+                                             const wxRichTextParagraph& paragraph, bool rtl_paragraph, wxDC& dc,
+                                             wxRichTextDrawingContext& context, bool& reordered)
 {
     reordered = false;
     // (most rows read left to right throughout, as their model keeps it)
@@ -71,16 +70,17 @@ std::vector<RowLines::Part> in_shown_order(std::vector<RowLines::Part> line, con
         return line;
     // The line break or cell end that ends the line stays at its right, whatever the
     // direction: it is no part of what is read.
-    std::optional<RowLines::Part> end;
+    std::optional<ShownLine::Piece> end;
     if (line.back().ends_in_break) {
-        RowLines::Part& last = line.back();
+        ShownLine::Piece& last = line.back();
+        const int content = last.width - last.break_width;
         end = last;
         end->range.SetStart(last.range.GetEnd());
-        end->laid_out.x += last.content_width;
-        end->laid_out.width -= last.content_width;
-        end->content_width = 0;
+        end->laid_out += content;
+        end->width -= content;
         last.range.SetEnd(last.range.GetEnd() - 1);
-        last.laid_out.width = last.content_width;
+        last.width = content;
+        last.break_width = 0;
         last.ends_in_break = false;
         if (last.range.GetLength() <= 0)
             line.pop_back();
@@ -89,7 +89,8 @@ std::vector<RowLines::Part> in_shown_order(std::vector<RowLines::Part> line, con
         if (end) {
             if (!line.empty() && line.back().range.GetEnd() + 1 == end->range.GetStart()) {
                 line.back().range.SetEnd(end->range.GetStart());
-                line.back().laid_out.width += end->laid_out.width;
+                line.back().width += end->width;
+                line.back().break_width = end->width;
                 line.back().ends_in_break = true;
             } else {
                 line.push_back(*end);
@@ -99,131 +100,165 @@ std::vector<RowLines::Part> in_shown_order(std::vector<RowLines::Part> line, con
     };
     if (line.empty())
         return whole_line();
-    std::vector<LinePart> pieces;
+    std::vector<LinePart> parts;
     bool may_reorder = rtl_paragraph;
-    for (const RowLines::Part& part : line) {
+    for (const ShownLine::Piece& piece : line) {
         std::u32string chars;
-        if (dynamic_cast<const wxRichTextPlainText*>(part.object))
-            for (const wxUniChar c : part.object->GetTextForRange(part.range)) {
+        if (dynamic_cast<const wxRichTextPlainText*>(piece.object))
+            for (const wxUniChar c : piece.object->GetTextForRange(piece.range)) {
                 chars.push_back(ends_line_or_cell(c) ? U' ' : char32_t(c.GetValue()));
                 may_reorder = may_reorder || may_read_right_to_left(c.GetValue());
             }
-        chars.resize(size_t(part.range.GetLength()), is_tab_field(*part.object) ? U'\t' : U'\uFFFC');
-        const bool rtl_run = editor_char_format(paragraph.GetCombinedAttributes(part.object->GetAttributes())).rtl;
+        chars.resize(size_t(piece.range.GetLength()), is_tab_field(*piece.object) ? U'\t' : U'\uFFFC');
+        const bool rtl_run = editor_char_format(paragraph.GetCombinedAttributes(piece.object->GetAttributes())).rtl;
         may_reorder = may_reorder || rtl_run;
-        pieces.push_back({std::move(chars), rtl_run});
+        parts.push_back({std::move(chars), rtl_run});
     }
-    const std::vector<ShownPart> shown = may_reorder ? visual_order(pieces, rtl_paragraph) : std::vector<ShownPart>();
+    const std::vector<ShownPart> shown = may_reorder ? visual_order(parts, rtl_paragraph) : std::vector<ShownPart>();
     if (shown.empty())
         return whole_line();
     reordered = true;
-    std::vector<RowLines::Part> out;
-    int x = line.front().shown.x;
-    for (const ShownPart& piece : shown) {
-        const RowLines::Part& whole = line[piece.part];
+    std::vector<ShownLine::Piece> out;
+    int x = line.front().x;
+    for (const ShownPart& part : shown) {
+        const ShownLine::Piece& whole = line[part.part];
         const long start = whole.range.GetStart();
-        const wxPoint at = whole.laid_out.GetTopLeft();
-        RowLines::Part part = whole;
-        part.range = wxRichTextRange(start + long(piece.begin), start + long(piece.end) - 1);
-        const int before = width_of(*whole.object, start, part.range.GetStart() - 1, at, dc, context);
-        const int width = width_of(*whole.object, part.range.GetStart(), part.range.GetEnd(), at, dc, context);
-        part.laid_out = wxRect(at.x + before, at.y, width, whole.laid_out.height);
-        part.content_width = width;
-        part.shown.x = x;
-        part.rtl = piece.rtl;
-        x += width;
-        out.push_back(part);
+        const wxPoint at(whole.laid_out, top);
+        ShownLine::Piece piece = whole;
+        piece.range = wxRichTextRange(start + long(part.begin), start + long(part.end) - 1);
+        piece.laid_out = at.x + width_of(*whole.object, start, piece.range.GetStart() - 1, at, dc, context);
+        piece.width = width_of(*whole.object, piece.range.GetStart(), piece.range.GetEnd(), at, dc, context);
+        piece.break_width = 0;
+        piece.x = x;
+        piece.rtl = part.rtl;
+        x += piece.width;
+        out.push_back(piece);
     }
     if (end) {
-        end->shown.x = x;
+        end->x = x;
         out.push_back(*end);
     }
     return out;
 }
 
-// The x of the caret before `position`, a position of the part: right of what of the part
-// stands before it, or left of it in a right-to-left part.
-int caret_x(const RowLines::Part& part, long position, wxDC& dc, wxRichTextDrawingContext& context)
+// Draws a list item's label on its line's baseline, nothing of it right of the next column.
+void draw_cell_label(wxDC& dc, const ShownLine::Label& label, const ShownLine::InCell& line)
 {
-    const int before = width_of(*part.object, part.range.GetStart(), position - 1, part.laid_out.GetTopLeft(), dc,
-                                context);
-    return part.rtl ? part.shown.x + part.laid_out.width - before : part.shown.x + before;
+    if (!label.font.IsOk())
+        return;
+    dc.SetFont(label.font);
+    wxCoord width = 0, height = 0, descent = 0;
+    dc.GetTextExtent(label.text, &width, &height, &descent);
+    // (a label of the row's last cell has no clip; one hanging left of the box has a
+    // negative x)
+    const int shown = line.clip_right == INT_MAX ? width : std::min(width, line.clip_right - label.x);
+    if (shown <= 0)
+        return;
+    dc.SetClippingRegion(wxRect(label.x, line.top, shown, line.height));
+    dc.SetTextForeground(label.colour.IsOk() ? label.colour : *wxBLACK);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.DrawText(label.text, label.x, line.top + line.height - line.descent - (height - descent));
+    dc.DestroyClippingRegion();
 }
 
-// Whether the part ends its line in its cell at an optional hyphen: its last position is one,
-// and the position after it is shown on another line or in another cell.
-bool ends_line_at_hyphen(wxRichTextParagraph& paragraph, const std::vector<RowLines::Part>& parts,
-                         const RowLines::Part& part)
+// The x of the caret before `position`, a position of the piece of the line: right of what of
+// the piece stands before it, or left of it in a piece read from the right.
+int caret_x(const ShownLine& line, const ShownLine::Piece& piece, long position, wxDC& dc,
+            wxRichTextDrawingContext& context)
 {
-    const long last = part.range.GetEnd();
-    if (!is_optional_hyphen_at(paragraph, last))
-        return false;
-    const auto next = std::find_if(parts.begin(), parts.end(),
-                                   [last](const RowLines::Part& p) { return p.range.Contains(last + 1); });
-    return next == parts.end() || next->cell != part.cell || next->shown.y != part.shown.y;
+    const int before = width_of(*piece.object, piece.range.GetStart(), position - 1,
+                                wxPoint(piece.laid_out, line.in_cell->laid_out_top), dc, context);
+    return piece.rtl ? piece.x + piece.width - before : piece.x + before;
+}
+
+// The "-" shown at the end of a cell's line print ends at an optional hyphen: after the piece
+// that holds the line's last position, when that is one (no line break or cell end).
+std::optional<ShownLine::Hyphen> line_end_hyphen(const ShownLine& line, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    const auto last = std::max_element(
+        line.pieces.begin(), line.pieces.end(),
+        [](const ShownLine::Piece& a, const ShownLine::Piece& b) { return a.range.GetEnd() < b.range.GetEnd(); });
+    if (last == line.pieces.end() || last->ends_in_break || !is_optional_hyphen_in(*last->object, last->range.GetEnd()))
+        return std::nullopt;
+    return hyphen_after(*last, last->range.GetEnd(), dc, context);
 }
 
 } // namespace
 
 wxPoint RowLines::laid_out_point(const wxPoint& point) const
 {
-    if (parts_.empty())
+    if (lines_.empty())
         return point;
     // The cell of the point: the last whose box does not start right of it, of those that
-    // show a part (a centred line's blank room before its text, a label and the room after
+    // show a piece (a centred line's blank room before its text, a label and the room after
     // it are its cell's).
-    size_t cell = parts_.front().cell;
+    size_t cell = lines_.front().in_cell->cell;
     std::map<size_t, int> column_start;
-    for (const Part& part : parts_) {
-        const int box = part.cell < boxes_.size() ? boxes_[part.cell] : part.shown.x;
-        auto [it, added] = column_start.emplace(part.cell, box);
-        if (!added)
-            it->second = std::min(it->second, box);
+    for (const ShownLine& line : lines_) {
+        const size_t c = line.in_cell->cell;
+        for (const ShownLine::Piece& piece : line.pieces) {
+            const int box = c < boxes_.size() ? boxes_[c] : piece.x;
+            auto [it, added] = column_start.emplace(c, box);
+            if (!added)
+                it->second = std::min(it->second, box);
+        }
     }
     for (const auto& [c, start] : column_start)
         if (start <= point.x)
             cell = c;
-    // In that column, the part shown at the point's height (the last one starting left of
+    // In that column, the piece shown at the point's height (the last one starting left of
     // the point), or the one shown nearest above it, or its first.
-    const Part* chosen = nullptr;
-    for (const Part& part : parts_) {
-        if (part.cell != cell)
+    const ShownLine* chosen_line = nullptr;
+    const ShownLine::Piece* chosen = nullptr;
+    const auto in_band = [&point](const ShownLine& line) {
+        return point.y >= line.in_cell->top && point.y < line.in_cell->top + line.in_cell->height;
+    };
+    for (const ShownLine& line : lines_) {
+        if (line.in_cell->cell != cell)
             continue;
-        const bool in_band = point.y >= part.shown.y && point.y < part.shown.y + part.shown_height;
-        const bool above = part.shown.y <= point.y;
-        if (!chosen) {
-            chosen = &part;
-            continue;
+        for (const ShownLine::Piece& piece : line.pieces) {
+            if (!chosen) {
+                chosen_line = &line;
+                chosen = &piece;
+                continue;
+            }
+            const bool above = line.in_cell->top <= point.y;
+            const bool chosen_in_band = in_band(*chosen_line);
+            if ((in_band(line) && (!chosen_in_band || piece.x <= point.x)) ||
+                (!chosen_in_band && !in_band(line) && above && line.in_cell->top >= chosen_line->in_cell->top)) {
+                chosen_line = &line;
+                chosen = &piece;
+            }
         }
-        const bool chosen_in_band = point.y >= chosen->shown.y && point.y < chosen->shown.y + chosen->shown_height;
-        if (in_band && (!chosen_in_band || part.shown.x <= point.x))
-            chosen = &part;
-        else if (!chosen_in_band && !in_band && above && part.shown.y >= chosen->shown.y)
-            chosen = &part;
     }
-    const int into = chosen->rtl ? chosen->shown.x + chosen->laid_out.width - 1 - point.x : point.x - chosen->shown.x;
-    const int dx = std::clamp(into, 0, std::max(0, chosen->content_width - 1));
+    if (!chosen)
+        return point;
+    const ShownLine::InCell& in = *chosen_line->in_cell;
+    const int into = chosen->rtl ? chosen->x + chosen->width - 1 - point.x : point.x - chosen->x;
+    const int dx = std::clamp(into, 0, std::max(0, chosen->width - chosen->break_width - 1));
     // (below its top: the toolkit takes a line's top for the foot of the line above it, and
     // a line of a row may be laid out a pixel tall)
-    const int dy = std::clamp(point.y - chosen->shown.y, 1,
-                              std::max(1, std::min(chosen->laid_out.height, chosen->shown_height) - 1));
-    return {chosen->laid_out.x + dx, chosen->laid_out.y + dy};
+    const int dy = std::clamp(point.y - in.top, 1, std::max(1, std::min(in.laid_out_height, in.height) - 1));
+    return {chosen->laid_out + dx, in.laid_out_top + dy};
 }
 
 namespace {
 
-// A part of the row as laid out: of which of the row's laid-out lines, and whether it ends
-// its cell.
+// A piece of the row as laid out: of which cell and which of the row's laid-out lines (its
+// top and height), whether it ends its cell, and how tall its contents are (their descent).
 struct Laid {
-    RowLines::Part part;
+    ShownLine::Piece piece;
+    size_t cell = 0;
     size_t line = 0;
     bool ends_cell = false;
+    int height = 0, descent = 0;
+    int laid_out_top = 0, laid_out_height = 0;
 };
 
-// The row's parts as laid out, line after line, each split where its cell ends (the row's
+// The row's pieces as laid out, line after line, each split where its cell ends (the row's
 // model says which cell each character is of).
-std::vector<Laid> laid_parts(wxRichTextParagraph& paragraph, const std::shared_ptr<const RowModel>& model, wxDC& dc,
-                             wxRichTextDrawingContext& context)
+std::vector<Laid> laid_pieces(wxRichTextParagraph& paragraph, const std::shared_ptr<const RowModel>& model, wxDC& dc,
+                              wxRichTextDrawingContext& context)
 {
     std::vector<Laid> laid;
     const std::vector<long>& cell_ends = model->cell_ends();
@@ -238,30 +273,35 @@ std::vector<Laid> laid_parts(wxRichTextParagraph& paragraph, const std::shared_p
                 const auto* text = dynamic_cast<const wxRichTextPlainText*>(&object);
                 long from = range.GetStart();
                 int x = at.x;
-                // The object's part up to `to` (included) is a part of the row.
+                // The object's part up to `to` (included) is a piece of the row.
                 auto add = [&](long to, bool ends_cell) {
                     const wxPoint place(x, top.y);
-                    RowLines::Part part;
-                    part.object = &object;
-                    part.range = wxRichTextRange(from, to);
+                    Laid laid_piece;
+                    laid_piece.piece.object = &object;
+                    laid_piece.piece.range = wxRichTextRange(from, to);
+                    laid_piece.piece.laid_out = x;
                     // (the whole part of the line measured already, where it stands)
                     const Extent own = from == range.GetStart() && to == range.GetEnd() && x == at.x
                                            ? Extent{size, descent}
                                            : extent_of(*model, object, from, to, place, dc, context);
-                    part.laid_out = wxRect(place, wxSize(own.size.x, line->GetSize().y));
+                    laid_piece.piece.width = own.size.x;
+                    laid_piece.laid_out_top = top.y;
+                    laid_piece.laid_out_height = line->GetSize().y;
                     const bool ended = text &&
                                        ends_line_or_cell(text->GetText()[size_t(to - object.GetRange().GetStart())]);
                     // Text is as tall as its letters: the toolkit measures no descent for text
                     // with a tab.
                     const Extent content = ended ? extent_of(*model, object, from, to - 1, place, dc, context) : own;
-                    part.content_width = content.size.x;
-                    part.ends_in_break = ended;
+                    laid_piece.piece.break_width = own.size.x - content.size.x;
+                    laid_piece.piece.ends_in_break = ended;
                     const Extent& tall = ended && to > from ? content : own;
-                    part.shown_height = tall.size.y;
-                    part.descent = tall.descent;
-                    part.cell = cell;
-                    laid.push_back({part, line_index, ends_cell});
-                    x += part.laid_out.width;
+                    laid_piece.height = tall.size.y;
+                    laid_piece.descent = tall.descent;
+                    laid_piece.cell = cell;
+                    laid_piece.line = line_index;
+                    laid_piece.ends_cell = ends_cell;
+                    laid.push_back(laid_piece);
+                    x += own.size.x;
                     from = to + 1;
                 };
                 if (text)
@@ -293,21 +333,21 @@ struct CellLine {
     int stacked_y = 0, stacked_height = 0;
 };
 
-// Each cell's lines (by the number of the row's laid-out line), measured from its parts;
+// Each cell's lines (by the number of the row's laid-out line), measured from its pieces;
 // `widest` receives each cell's widest line's extent.
 std::vector<std::map<size_t, CellLine>> measured_cell_lines(const std::vector<Laid>& laid, size_t cells,
                                                             std::vector<int>& widest)
 {
     std::vector<std::map<size_t, CellLine>> cell_lines(cells);
     for (const Laid& l : laid) {
-        CellLine& cl = cell_lines[l.part.cell][l.line];
-        cl.start = std::min(cl.start, l.part.laid_out.x);
-        cl.first = std::min(cl.first, l.part.range.GetStart());
-        if (l.part.descent == 0) {
-            cl.height = std::max(cl.height, l.part.shown_height);
+        CellLine& cl = cell_lines[l.cell][l.line];
+        cl.start = std::min(cl.start, l.piece.laid_out);
+        cl.first = std::min(cl.first, l.piece.range.GetStart());
+        if (l.descent == 0) {
+            cl.height = std::max(cl.height, l.height);
         } else {
-            cl.ascent = std::max(cl.ascent, l.part.shown_height - l.part.descent);
-            cl.descent = std::max(cl.descent, l.part.descent);
+            cl.ascent = std::max(cl.ascent, l.height - l.descent);
+            cl.descent = std::max(cl.descent, l.descent);
         }
     }
     for (auto& lines : cell_lines)
@@ -315,9 +355,9 @@ std::vector<std::map<size_t, CellLine>> measured_cell_lines(const std::vector<La
             cl.height = std::max(cl.height, cl.ascent + cl.descent);
     widest.assign(cells, 0);
     for (const Laid& l : laid) {
-        CellLine& cl = cell_lines[l.part.cell][l.line];
-        cl.extent = std::max(cl.extent, l.part.laid_out.x + l.part.content_width - cl.start);
-        widest[l.part.cell] = std::max(widest[l.part.cell], cl.extent);
+        CellLine& cl = cell_lines[l.cell][l.line];
+        cl.extent = std::max(cl.extent, l.piece.laid_out + l.piece.width - l.piece.break_width - cl.start);
+        widest[l.cell] = std::max(widest[l.cell], cl.extent);
     }
     return cell_lines;
 }
@@ -358,17 +398,17 @@ void place_cell_lines(std::vector<std::map<size_t, CellLine>>& cell_lines,
 // before it, as print's cells meet, or where what the cell before shows ends, where that
 // reaches further.
 std::vector<int> cell_boxes(const wxRichTextParagraph& paragraph, const std::vector<CellTextEdges>& edges,
-                            const std::vector<int>& column, const std::vector<RowLines::Part>& parts, size_t cells,
-                            wxDC& dc)
+                            const std::vector<int>& column, const std::vector<ShownLine>& lines, size_t cells, wxDC& dc)
 {
     std::vector<int> boxes(column.begin(), column.end());
     for (size_t c = 1; c < cells && c < edges.size(); ++c) {
         const int gap = paragraph.ConvertTenthsMMToPixels(dc,
                                                           int(std::lround((edges[c].left - edges[c - 1].right) * 10)));
         int before = INT_MIN;
-        for (const RowLines::Part& part : parts)
-            if (part.cell == c - 1)
-                before = std::max(before, part.shown.x + part.content_width);
+        for (const ShownLine& line : lines)
+            if (line.in_cell->cell == c - 1)
+                for (const ShownLine::Piece& piece : line.pieces)
+                    before = std::max(before, piece.x + piece.width - piece.break_width);
         boxes[c] = std::min(column[c], std::max(column[c] - std::max(0, gap) / 2, before));
     }
     return boxes;
@@ -378,10 +418,10 @@ std::vector<int> cell_boxes(const wxRichTextParagraph& paragraph, const std::vec
 std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context)
 {
     const std::shared_ptr<const RowModel> model = row_model(paragraph);
-    const std::vector<Laid> laid = laid_parts(paragraph, model, dc, context);
+    const std::vector<Laid> laid = laid_pieces(paragraph, model, dc, context);
     if (laid.empty())
         return std::nullopt;
-    const size_t cells = laid.back().part.cell + 1;
+    const size_t cells = laid.back().cell + 1;
     const int row_top = paragraph.GetLines().front()->GetAbsolutePosition().y;
 
     std::vector<int> widest;
@@ -398,8 +438,8 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     const std::vector<CellTextEdges>& edges = model->edges();
     std::vector<const Laid*> cell_end(cells, nullptr);
     for (const Laid& l : laid)
-        if (l.ends_cell && !cell_end[l.part.cell])
-            cell_end[l.part.cell] = &l;
+        if (l.ends_cell && !cell_end[l.cell])
+            cell_end[l.cell] = &l;
     // (Each from the row's left at once, as print turns each into pixels: rounding the
     // first cell's text and each cell's distance from it apart puts a cell a pixel off.)
     // A centred or right-aligned row stands where print puts it in the room the row was laid
@@ -408,7 +448,7 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
     const bool aligned = model->row().align != Align::Left && row;
     const RowParagraph::Room room = row ? row->TextRoom() : RowParagraph::Room{};
     const int row_start = aligned                 ? paragraph.GetPosition().x + room.x
-                          : cell_lines[0].empty() ? laid.front().part.laid_out.x
+                          : cell_lines[0].empty() ? laid.front().piece.laid_out
                                                   : cell_lines[0].begin()->second.start;
     const double first_text = std::max(0.0, first_cell_text_left(model->row(), room.width / px_per_mm));
     const auto printed_at = [&](double from_first_text) {
@@ -421,16 +461,16 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
         const int printed = c < edges.size() ? printed_at(edges[c].left) : INT_MIN;
         column[c] = std::max(from, printed);
         if (printed < from && cell_end[c - 1]) {
-            const long end = cell_end[c - 1]->part.range.GetEnd();
-            column[c] = from + width_of(*cell_end[c - 1]->part.object, end, end, wxPoint(from, row_top), dc, context);
+            const long end = cell_end[c - 1]->piece.range.GetEnd();
+            column[c] = from + width_of(*cell_end[c - 1]->piece.object, end, end, wxPoint(from, row_top), dc, context);
         }
     }
 
     // Each paragraph's lines stand between its indents in their cell's text, aligned, its
     // label before its first line (after it in a right-to-left one), as print puts them.
     const std::vector<TableCell>& listed = model->row().cells;
-    std::map<long, CellParagraphLayout> layouts; // by where each paragraph starts
-    std::vector<RowLines::Label> labels;
+    std::map<long, CellParagraphLayout> layouts;                  // by where each paragraph starts
+    std::map<std::pair<size_t, size_t>, ShownLine::Label> labels; // by cell and laid-out line
     const std::map<long, double> printed_labels = printed_label_places(printed_lines);
     for (size_t c = 0; c < cells && c < edges.size(); ++c) {
         for (auto& [index, cl] : cell_lines[c]) {
@@ -452,82 +492,92 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
             cl.shift = x + (layout.rtl ? 0 : lead);
             if (!first || layout.label.empty())
                 continue;
-            RowLines::Label label;
+            ShownLine::Label label;
             label.text = layout.label;
             label.font = layout.label_font;
             label.colour = layout.label_colour;
             const int label_x = layout.bullet ? layout.bullet_x : layout.rtl ? x + used - layout.label_width : x;
-            label.shown = wxPoint(column[c] + label_x, cl.shown_y);
+            label.x = column[c] + label_x;
             // (a label's text before a line read left to right stands where print puts it, as
             // the line's words do)
             if (const auto printed = printed_labels.find(start);
                 !layout.bullet && !layout.rtl && printed != printed_labels.end())
-                label.shown.x = column[c] + printed_at(printed->second) - printed_at(edges[c].left);
-            label.height = cl.height;
-            label.descent = cl.descent;
-            if (c + 1 < cells)
-                label.clip_right = column[c + 1];
-            labels.push_back(label);
+                label.x = column[c] + printed_at(printed->second) - printed_at(edges[c].left);
+            labels.emplace(std::make_pair(c, index), label);
         }
     }
 
-    std::vector<RowLines::Part> parts;
+    std::vector<ShownLine> lines;
+    // (a line with a label is copied, not moved, when the vector grows: room for them all)
+    size_t line_count = 0;
+    for (const auto& of_cell : cell_lines)
+        line_count += of_cell.size();
+    lines.reserve(line_count);
     bool moved = false;
     const std::vector<PrintedPiece> pieces = printed_pieces(printed_lines);
-    // Each cell's line in the order it is shown (the parts of one line of one cell follow
-    // one another).
-    std::vector<RowLines::Part> line;
+    // Each cell's line in the order it is shown (the pieces of one line of one cell follow
+    // one another, `first` the first of them as laid out).
+    std::vector<ShownLine::Piece> line;
+    const Laid* first = nullptr;
     const auto add_line = [&] {
         if (line.empty())
             return;
         const RowModel::Place place = model->place_at(line.front().range.GetStart());
         const bool rtl = place.cell < listed.size() && size_t(place.paragraph) < listed[place.cell].paragraphs.size() &&
                          listed[place.cell].paragraphs[size_t(place.paragraph)].format.rtl;
+        const size_t c = first->cell;
+        const CellLine& cl = cell_lines[c][first->line];
         bool reordered = false;
-        std::vector<RowLines::Part> shown = in_shown_order(std::move(line), paragraph, rtl, dc, context, reordered);
+        ShownLine shown;
+        shown.pieces = in_shown_order(std::move(line), first->laid_out_top, paragraph, rtl, dc, context, reordered);
         line.clear();
-        if (shown.empty())
+        if (shown.pieces.empty())
             return;
         // Each of print's pieces stands where print puts it.
-        const size_t of_cell = shown.front().cell;
-        if (of_cell < edges.size()) {
-            const auto shown_x = [&](double mm) {
-                return column[of_cell] + printed_at(mm) - printed_at(edges[of_cell].left);
-            };
-            const auto width_before = [&](const RowLines::Part& part, long position) {
-                return extent_of(*model, *part.object, part.range.GetStart(), position - 1, part.laid_out.GetTopLeft(),
-                                 dc, context)
+        if (c < edges.size()) {
+            const auto shown_x = [&](double mm) { return column[c] + printed_at(mm) - printed_at(edges[c].left); };
+            const auto width_before = [&](const ShownLine::Piece& piece, long position) {
+                return extent_of(*model, *piece.object, piece.range.GetStart(), position - 1,
+                                 wxPoint(piece.laid_out, first->laid_out_top), dc, context)
                     .size.x;
             };
-            shown = reordered ? reordered_at_printed_places(std::move(shown), pieces, shown_x, width_before)
-                              : at_printed_places(std::move(shown), pieces, shown_x, width_before);
+            shown.pieces = reordered
+                               ? reordered_at_printed_places(std::move(shown.pieces), pieces, shown_x, width_before)
+                               : at_printed_places(std::move(shown.pieces), pieces, shown_x, width_before);
         }
-        for (RowLines::Part& part : shown) {
-            moved = moved || part.shown.x != part.laid_out.x;
-            parts.push_back(part);
-        }
+        for (const ShownLine::Piece& piece : shown.pieces)
+            moved = moved || piece.x != piece.laid_out;
         moved = moved || reordered;
+        shown.in_cell = ShownLine::InCell{c,
+                                          cl.shown_y,
+                                          cl.height,
+                                          cl.descent,
+                                          c + 1 < cells ? column[c + 1] : INT_MAX,
+                                          first->laid_out_top,
+                                          first->laid_out_height};
+        shown.hyphen = line_end_hyphen(shown, dc, context);
+        if (const auto label = labels.find({c, first->line}); label != labels.end())
+            shown.label = label->second;
+        lines.push_back(std::move(shown));
     };
     for (size_t i = 0; i < laid.size(); ++i) {
         const Laid& l = laid[i];
-        RowLines::Part part = l.part;
-        const CellLine& cl = cell_lines[part.cell][l.line];
-        part.shown = wxPoint(column[part.cell] + cl.shift + part.laid_out.x - cl.start, cl.shown_y);
-        part.shown_height = cl.height;
-        part.descent = cl.descent;
-        if (part.cell + 1 < cells)
-            part.clip_right = column[part.cell + 1];
-        moved = moved || part.shown.x != part.laid_out.x || cl.stacked_y != part.laid_out.y ||
-                cl.stacked_height != part.laid_out.height;
-        if (!line.empty() && (line.back().cell != part.cell || laid[i - 1].line != l.line))
+        ShownLine::Piece piece = l.piece;
+        const CellLine& cl = cell_lines[l.cell][l.line];
+        piece.x = column[l.cell] + cl.shift + piece.laid_out - cl.start;
+        moved = moved || piece.x != piece.laid_out || cl.stacked_y != l.laid_out_top ||
+                cl.stacked_height != l.laid_out_height;
+        if (!line.empty() && (first->cell != l.cell || first->line != l.line))
             add_line();
-        line.push_back(part);
+        if (line.empty())
+            first = &l;
+        line.push_back(piece);
     }
     add_line();
     if (!moved && labels.empty())
         return std::nullopt;
-    std::vector<int> boxes = cell_boxes(paragraph, edges, column, parts, cells, dc);
-    return RowLines(std::move(parts), std::move(labels), std::move(boxes), row_end);
+    std::vector<int> boxes = cell_boxes(paragraph, edges, column, lines, cells, dc);
+    return RowLines(std::move(lines), std::move(boxes), row_end);
 }
 
 } // namespace
@@ -562,58 +612,77 @@ std::shared_ptr<const RowLines> row_lines_at(wxRichTextParagraphLayoutBox& box, 
     return row_lines(*paragraph, dc, context);
 }
 
+namespace {
+
+// A piece of a row's line and the line it is shown on.
+struct LinePiece {
+    const ShownLine* line = nullptr;
+    const ShownLine::Piece* piece = nullptr;
+    explicit operator bool() const { return piece != nullptr; }
+};
+
+// The first piece of the lines, in their order, that `holds`.
+template <typename Holds>
+LinePiece first_piece(const std::vector<ShownLine>& lines, Holds holds)
+{
+    for (const ShownLine& line : lines)
+        for (const ShownLine::Piece& piece : line.pieces)
+            if (holds(piece))
+                return {&line, &piece};
+    return {};
+}
+
+wxRect caret_at(int x, const ShownLine& line)
+{
+    return wxRect(x, line.in_cell->top, 0, line.in_cell->height);
+}
+
+} // namespace
+
 std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long position, wxDC& dc,
                                   wxRichTextDrawingContext& context)
 {
     wxRichTextParagraph* paragraph = row_at(box, position);
     if (!paragraph)
         return std::nullopt;
-    const std::shared_ptr<const RowLines> lines = row_lines(*paragraph, dc, context);
-    if (!lines)
+    const std::shared_ptr<const RowLines> row = row_lines(*paragraph, dc, context);
+    if (!row || row->lines().empty())
         return std::nullopt;
     // Right of the character before the caret where that stands on the caret's line (left
-    // of a right-to-left one, where the next letter goes), else at the start of the part the
+    // of a right-to-left one, where the next letter goes), else at the start of the piece the
     // caret stands before.
-    const std::vector<RowLines::Part>& parts = lines->parts();
-    const auto holding = [&parts](long p) {
-        return std::find_if(parts.begin(), parts.end(), [p](const RowLines::Part& part) {
-            return part.range.Contains(p) && !(part.ends_in_break && p == part.range.GetEnd());
-        });
-    };
-    const auto after = std::find_if(parts.begin(), parts.end(),
-                                    [position](const RowLines::Part& part) { return part.range.Contains(position); });
-    if (after != parts.end() && position > after->range.GetStart())
-        return wxRect(caret_x(*after, position, dc, context), after->shown.y, 0, after->shown_height);
-    const auto before = holding(position - 1);
-    const bool same_line = before != parts.end() && after != parts.end() && before->cell == after->cell &&
-                           before->shown.y == after->shown.y;
-    // (a part that starts a piece of print's stands where print puts it: the caret before it
+    const std::vector<ShownLine>& lines = row->lines();
+    const LinePiece after = first_piece(lines,
+                                        [position](const ShownLine::Piece& p) { return p.range.Contains(position); });
+    if (after && position > after.piece->range.GetStart())
+        return caret_at(caret_x(*after.line, *after.piece, position, dc, context), *after.line);
+    const LinePiece before = first_piece(lines, [p = position - 1](const ShownLine::Piece& piece) {
+        return piece.range.Contains(p) && !(piece.ends_in_break && p == piece.range.GetEnd());
+    });
+    const bool same_line = before && after && before.line->in_cell->cell == after.line->in_cell->cell &&
+                           before.line->in_cell->top == after.line->in_cell->top;
+    // (a piece that starts a piece of print's stands where print puts it: the caret before it
     // too, at its first letter, whatever the screen's width of the piece before)
-    if (same_line && after->starts_piece && after->rtl && !after->ends_in_break)
-        return wxRect(after->shown.x + after->laid_out.width, after->shown.y, 0, after->shown_height);
-    if (same_line && !after->rtl && (!before->rtl || after->starts_piece))
-        return wxRect(after->shown.x, after->shown.y, 0, after->shown_height);
-    if (before != parts.end() && (after == parts.end() || same_line))
-        return wxRect(caret_x(*before, position, dc, context), before->shown.y, 0, before->shown_height);
-    if (after != parts.end()) {
-        const int x = after->rtl && !after->ends_in_break ? after->shown.x + after->laid_out.width : after->shown.x;
-        return wxRect(x, after->shown.y, 0, after->shown_height);
-    }
-    const RowLines::Part& last = parts.back();
-    return wxRect(last.shown.x + last.laid_out.width, last.shown.y, 0, last.shown_height);
+    if (same_line && after.piece->starts_piece && after.piece->rtl && !after.piece->ends_in_break)
+        return caret_at(after.piece->x + after.piece->width, *after.line);
+    if (same_line && !after.piece->rtl && (!before.piece->rtl || after.piece->starts_piece))
+        return caret_at(after.piece->x, *after.line);
+    if (before && (!after || same_line))
+        return caret_at(caret_x(*before.line, *before.piece, position, dc, context), *before.line);
+    if (after)
+        return caret_at(after.piece->rtl && !after.piece->ends_in_break ? after.piece->x + after.piece->width
+                                                                        : after.piece->x,
+                        *after.line);
+    const ShownLine& last = lines.back();
+    return caret_at(last.pieces.back().x + last.pieces.back().width, last);
 }
 
 void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,
                     const wxRichTextSelection& selection, const wxColour& background, int top, int bottom)
 {
-    // Only what lies in the context's clipping box is drawn: a caret's blink paints a few
-    // pixels of a line that may be thousands wide.
-    wxCoord clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
-    dc.GetClippingBox(&clipX, &clipY, &clipWidth, &clipHeight);
-    const bool clipped = clipWidth > 0 && clipHeight > 0;
     for_each_laid_out_paragraph(box, top, bottom, [&](wxRichTextParagraph& paragraph) {
-        const std::shared_ptr<const RowLines> lines = row_lines(paragraph, dc, context);
-        if (!lines)
+        const std::shared_ptr<const RowLines> row = row_lines(paragraph, dc, context);
+        if (!row)
             return;
         const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
         // What the toolkit drew where it laid the row out goes, however far its lines reach
@@ -623,8 +692,10 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
         // that starts in the row and reaches below it has just drawn what follows the row.
         // (The edges are taken one by one: a wxRect's SetTop or SetLeft moves it whole.)
         wxRect laidOut(paragraph.GetPosition(), paragraph.GetCachedSize());
-        for (const RowLines::Part& part : lines->parts())
-            laidOut.Union(part.laid_out);
+        for (const ShownLine& line : row->lines())
+            for (const ShownLine::Piece& piece : line.pieces)
+                laidOut.Union(
+                    wxRect(piece.laid_out, line.in_cell->laid_out_top, piece.width, line.in_cell->laid_out_height));
         const int left = std::min(laidOut.GetLeft(), box.GetPosition().x);
         const int right = std::max(laidOut.GetRight(), box.GetPosition().x + box.GetCachedSize().x);
         const int filledTop = std::max(laidOut.GetTop(), top), filledBottom = std::min(laidOut.GetBottom(), bottom);
@@ -633,82 +704,14 @@ void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawi
             dc.SetBrush(wxBrush(attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background));
             dc.DrawRectangle(wxRect(wxPoint(left, filledTop), wxPoint(right, filledBottom)));
         }
-        for (const RowLines::Part& part : lines->parts()) {
-            // Only the parts in the band painted: a caret's blink paints a line or two.
-            if (part.shown.y > bottom || part.shown.y + part.shown_height < top)
+        for (const ShownLine& line : row->lines()) {
+            // Only the lines in the band painted: a caret's blink paints a line or two.
+            const ShownLine::InCell& in = *line.in_cell;
+            if (in.top > bottom || in.top + in.height < top)
                 continue;
-            // (a tab reaches to where the next piece is shown; it draws its leader and its
-            // selection across)
-            const bool tab = is_tab_field(*part.object);
-            const wxRect shown(part.shown, wxSize(part.laid_out.width + (tab ? part.gap : 0), part.shown_height));
-            if (clipped && (shown.GetRight() < clipX || shown.GetLeft() > clipX + clipWidth))
-                continue;
-            wxRect clip = shown;
-            if (part.clip_right != INT_MAX)
-                clip.width = std::max(0, std::min(clip.width, part.clip_right - clip.x));
-            if (clip.width <= 0)
-                continue;
-            dc.SetClippingRegion(clip);
-            // The line break or cell end that ends the part is drawn as nothing: the toolkit
-            // draws a break as a blank, which a right-to-left text puts before its letters.
-            wxRichTextRange drawn = part.range;
-            wxRect letters = shown;
-            if (part.ends_in_break && drawn.GetLength() > 1) {
-                drawn.SetEnd(drawn.GetEnd() - 1);
-                // (a right-to-left part shows its break on its left)
-                if (part.rtl)
-                    letters.x += part.laid_out.width - part.content_width;
-            }
-            part.object->Draw(dc, context, drawn, selection, letters, part.descent, 0);
-            dc.DestroyClippingRegion();
-            // A cell's line print ends at an optional hyphen shows its "-".
-            if (!part.ends_in_break && ends_line_at_hyphen(paragraph, lines->parts(), part)) {
-                const ShownLine::Hyphen hyphen = hyphen_after(
-                    {part.object, part.range, part.laid_out.x, part.shown.x, part.laid_out.width, part.rtl},
-                    part.range.GetEnd(), dc, context);
-                if (part.clip_right != INT_MAX)
-                    dc.SetClippingRegion(
-                        wxRect(wxPoint(clip.x, clip.y), wxPoint(part.clip_right - 1, clip.GetBottom())));
-                draw_line_end_hyphen(dc, paragraph, hyphen.at, hyphen.x, shown.y + shown.height - part.descent,
-                                     hyphen.leftward);
-                if (part.clip_right != INT_MAX)
-                    dc.DestroyClippingRegion();
-            }
-            // The room between the part and the next piece of a selection is selected too:
-            // where the characters shown on either side of it are (the start of a part read
-            // from the right shows on its right).
-            const RowLines::Part* next = &part == &lines->parts().back() ? nullptr : &part + 1;
-            if (part.gap > 0 && !tab && next &&
-                selection.WithinSelection(part.rtl ? part.range.GetStart() : part.range.GetEnd(), part.object) &&
-                selection.WithinSelection(next->rtl ? next->range.GetEnd() : next->range.GetStart(), next->object)) {
-                wxRect room(shown.GetRight() + 1, shown.y, part.gap, shown.height);
-                if (part.clip_right != INT_MAX)
-                    room.width = std::min(room.width, part.clip_right - room.x);
-                if (room.width > 0) {
-                    const wxColour fill = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-                    dc.SetPen(*wxTRANSPARENT_PEN);
-                    dc.SetBrush(wxBrush(fill));
-                    dc.DrawRectangle(room);
-                }
-            }
-        }
-        // The list labels, on their lines' baselines.
-        for (const RowLines::Label& label : lines->labels()) {
-            if (label.shown.y > bottom || label.shown.y + label.height < top || !label.font.IsOk())
-                continue;
-            dc.SetFont(label.font);
-            wxCoord width = 0, height = 0, descent = 0;
-            dc.GetTextExtent(label.text, &width, &height, &descent);
-            // (a label of the row's last cell has no clip; one hanging left of the box has
-            // a negative x)
-            const int clipped = label.clip_right == INT_MAX ? width : std::min(width, label.clip_right - label.shown.x);
-            if (clipped <= 0)
-                continue;
-            dc.SetClippingRegion(wxRect(label.shown, wxSize(clipped, label.height)));
-            dc.SetTextForeground(label.colour.IsOk() ? label.colour : *wxBLACK);
-            dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-            dc.DrawText(label.text, label.shown.x, label.shown.y + label.height - label.descent - (height - descent));
-            dc.DestroyClippingRegion();
+            draw_shown_line(dc, paragraph, context, line, selection, wxRect(0, in.top, 0, in.height), in.descent, 0);
+            if (line.label)
+                draw_cell_label(dc, *line.label, in);
         }
     });
 }

@@ -13,8 +13,11 @@
 // direction changes drawn as one string. On every line each piece print places on its own
 // (a word with its blanks, a run of one format, a tab, a picture) stands where print puts
 // it (cell_line_places.h): a word read from the right with its first letter where print's
-// ends. The caret and the mouse go between where the toolkit laid a character out and
-// where it is shown.
+// ends. Each cell's line is a `ShownLine` (shown_line.h), drawn by `draw_shown_line` in its
+// column; the caret and the mouse go between where the toolkit laid a character out and
+// where it is shown by that model alone.
+#include "platform/richtext/editor/shown_line.h"
+
 #include <climits>
 #include <memory>
 #include <optional>
@@ -23,55 +26,29 @@
 
 namespace richtext {
 
-// Where the parts of a row, each a part of one laid-out line in one cell, are laid out and
-// shown (buffer coordinates).
+// How a row is shown: each line of each cell a `ShownLine` (its pieces, its "-", its label,
+// and where in its cell it stands: `ShownLine::InCell`), in the order laid out (buffer
+// coordinates).
 class RowLines {
 public:
-    struct Part {
-        wxRichTextObject* object = nullptr;
-        wxRichTextRange range;
-        wxRect laid_out; // the part's width, its line's height
-        wxPoint shown;
-        size_t cell = 0;
-        int clip_right = INT_MAX;   // where the next column starts
-        int content_width = 0;      // without the line break or cell end that ends it
-        bool ends_in_break = false; // ends in a line break or a cell end
-        int shown_height = 0;       // of its line in the cell: as tall as that line's contents
-        int descent = 0;            // of its line in the cell
-        bool rtl = false;           // shown from the right: its start at its right edge
-        int gap = 0;                // room shown after it, up to the next part of its line
-        bool starts_piece = false;  // starts a piece of print's, where print shows it
-    };
-    // A list item's label (a bullet, or a label's text) where it is shown: its text's top at
-    // `shown`, on its line in the cell, whose baseline lies `descent` above its foot.
-    struct Label {
-        wxString text;
-        wxFont font;
-        wxColour colour;
-        wxPoint shown;
-        int height = 0, descent = 0;
-        int clip_right = INT_MAX;
-    };
-    // `boxes`: where each cell's box starts (the first's at the row's left), by cell; `end`:
-    // where what follows the row starts as print lays the row out (INT_MIN: where its lines end).
-    explicit RowLines(std::vector<Part> parts, std::vector<Label> labels = {}, std::vector<int> boxes = {},
-                      int end = INT_MIN)
-        : parts_(std::move(parts)), labels_(std::move(labels)), boxes_(std::move(boxes)), end_(end)
+    // `lines`: each with its `in_cell`; `boxes`: where each cell's box starts (the first's at
+    // the row's left), by cell; `end`: where what follows the row starts as print lays the
+    // row out (INT_MIN: where its lines end).
+    explicit RowLines(std::vector<ShownLine> lines, std::vector<int> boxes = {}, int end = INT_MIN)
+        : lines_(std::move(lines)), boxes_(std::move(boxes)), end_(end)
     {
     }
 
-    const std::vector<Part>& parts() const { return parts_; }
-    const std::vector<Label>& labels() const { return labels_; }
+    const std::vector<ShownLine>& lines() const { return lines_; }
     const std::vector<int>& boxes() const { return boxes_; }
     int end() const { return end_; }
-    // The laid-out point shown at `point`, in the cell whose box holds it: on the part shown
+    // The laid-out point shown at `point`, in the cell whose box holds it: on the piece shown
     // there (its first letter for a point before the line's text, its last for one after it),
-    // or at the end of the part of the cell that is shown nearest above it.
+    // or at the end of the piece of the cell that is shown nearest above it.
     wxPoint laid_out_point(const wxPoint& point) const;
 
 private:
-    std::vector<Part> parts_;
-    std::vector<Label> labels_;
+    std::vector<ShownLine> lines_;
     std::vector<int> boxes_;
     int end_ = INT_MIN;
 };
@@ -94,7 +71,7 @@ std::optional<wxRect> shown_caret(wxRichTextParagraphLayoutBox& box, long positi
 
 // Draws the rows of the box reaching into the band from `top` to `bottom` that are shown in
 // columns again over what the toolkit drew: the row's box filled with the background,
-// then each part where it is shown, with the selection.
+// then each cell's line where it is shown, with the selection, and its label.
 void draw_row_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,
                     const wxRichTextSelection& selection, const wxColour& background, int top, int bottom);
 

@@ -9,9 +9,14 @@ namespace richtext {
 bool is_optional_hyphen_at(wxRichTextParagraph& paragraph, long position)
 {
     const wxRichTextObject* letter = paragraph.FindObjectAtPosition(position);
-    if (!letter || !dynamic_cast<const wxRichTextPlainText*>(letter))
+    return letter && is_optional_hyphen_in(*letter, position);
+}
+
+bool is_optional_hyphen_in(const wxRichTextObject& object, long position)
+{
+    if (!dynamic_cast<const wxRichTextPlainText*>(&object))
         return false;
-    const wxString text = letter->GetTextForRange(wxRichTextRange(position, position));
+    const wxString text = object.GetTextForRange(wxRichTextRange(position, position));
     return text.length() == 1 && wxUniChar(text[0]).GetValue() == kOptionalHyphen;
 }
 

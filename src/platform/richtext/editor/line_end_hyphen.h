@@ -9,6 +9,8 @@ namespace richtext {
 // Whether the character at `position` (buffer coordinates) of the paragraph is an optional
 // hyphen.
 bool is_optional_hyphen_at(wxRichTextParagraph& paragraph, long position);
+// The same for a position of the object (text; anything else holds none).
+bool is_optional_hyphen_in(const wxRichTextObject& object, long position);
 
 // Draws the "-" of the optional hyphen at `position` (buffer coordinates) from `x` (ending
 // at `x` when `leftward`), its baseline at `baseline`.

@@ -279,21 +279,19 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
         return;
     const int top = GetPosition().y;
     int shown = INT_MIN;
-    for (const RowLines::Part& part : lines->parts())
-        shown = std::max(shown, part.shown.y + part.shown_height - top);
-    for (const RowLines::Label& label : lines->labels())
-        shown = std::max(shown, label.shown.y + label.height - top);
+    for (const ShownLine& line : lines->lines())
+        shown = std::max(shown, line.in_cell->top + line.in_cell->height - top);
     // (print's row reaches below its lines by its cells' padding, the room after their last
     // paragraphs and its bottom border's room)
     if (lines->end() != INT_MIN)
         shown = std::max(shown, lines->end() - top);
-    // Each laid-out line reaches as far down as the parts laid out on it and the lines above
+    // Each laid-out line reaches as far down as the cells' lines laid out on it and the lines above
     // it are shown (at least a pixel tall, leaving each line below a pixel), the last one to
     // the row's foot: a line's place depends only on the lines above it, however many follow.
     std::map<int, int> shown_foot; // by the top of the line laid out
-    for (const RowLines::Part& part : lines->parts()) {
-        int& foot = shown_foot[part.laid_out.y];
-        foot = std::max(foot, part.shown.y + part.shown_height - top);
+    for (const ShownLine& line : lines->lines()) {
+        int& foot = shown_foot[line.in_cell->laid_out_top];
+        foot = std::max(foot, line.in_cell->top + line.in_cell->height - top);
     }
     const int count = int(m_cachedLines.size());
     std::map<int, wxRichTextLine*> laid_at; // each line by its top as it was laid out
@@ -318,20 +316,19 @@ void RowParagraph::FitToShownCells(wxDC& dc, wxRichTextDrawingContext& context)
     if (!changed)
         return;
     SetCachedSize(wxSize(GetCachedSize().x, GetCachedSize().y - (laid - bottom)));
-    // The parts' places as laid out have moved with their lines; what is shown stays (a row
-    // of thousands of lines is not measured again for it).
-    std::vector<RowLines::Part> parts = lines->parts();
-    for (RowLines::Part& part : parts)
-        if (const auto line = laid_at.find(part.laid_out.y); line != laid_at.end()) {
-            part.laid_out.y = top + line->second->GetPosition().y;
-            part.laid_out.height = line->second->GetSize().y;
+    // The cells' lines as laid out have moved with the toolkit's lines; what is shown stays (a
+    // row of thousands of lines is not measured again for it).
+    std::vector<ShownLine> shown_lines = lines->lines();
+    for (ShownLine& line : shown_lines)
+        if (const auto laid_out = laid_at.find(line.in_cell->laid_out_top); laid_out != laid_at.end()) {
+            line.in_cell->laid_out_top = top + laid_out->second->GetPosition().y;
+            line.in_cell->laid_out_height = laid_out->second->GetSize().y;
         }
     ++m_layouts;
     double scale = 1, unused = 1;
     dc.GetUserScale(&scale, &unused);
-    Model()->keep_shown_lines(
-        {GetPosition(), m_layouts, scale},
-        std::make_shared<const RowLines>(std::move(parts), lines->labels(), lines->boxes(), lines->end()));
+    Model()->keep_shown_lines({GetPosition(), m_layouts, scale},
+                              std::make_shared<const RowLines>(std::move(shown_lines), lines->boxes(), lines->end()));
 }
 
 void RowParagraph::BreakAtLineBreaks(wxDC& dc, const wxRect& rect, wxRichTextDrawingContext& context)

@@ -1,11 +1,13 @@
 #pragma once
-// One line of the editor as it is shown, made from print's line of it: its pieces from the
-// left as they are shown (each a part of one object: its range, where the toolkit laid it
-// out, where it is shown, how wide it is, and whether it reads from the right, its start at
-// its right edge), the "-" print ends it with at an optional hyphen, and the list label
-// print starts it with where the editor draws that label itself. Drawing a line, and
-// mapping a point or the caret between where a character is laid out and where it is shown,
-// read it alone.
+// One line of the editor as it is shown, made from print's line of it, in a paragraph or in
+// a table's cell: its pieces from the left as they are shown (each a part of one object:
+// its range, where the toolkit laid it out, where it is shown, how wide it is, and whether
+// it reads from the right, its start at its right edge), the "-" print ends it with at an
+// optional hyphen, the list label print starts it with where the editor draws that label
+// itself, and for a cell's line where it stands in its cell. Drawing a line, and mapping a
+// point or the caret between where a character is laid out and where it is shown, read it
+// alone.
+#include <climits>
 #include <optional>
 #include <vector>
 #include <wx/richtext/richtextbuffer.h>
@@ -20,6 +22,11 @@ struct ShownLine {
         int x = 0;             // x where it is shown
         int width = 0;
         bool rtl = false; // read from the right: its start at its right edge
+        // What a piece of a table cell's line is drawn and reached by beyond a paragraph's:
+        int gap = 0;                // room shown after it up to the next piece of its line
+        bool ends_in_break = false; // its last position is the line break or cell end that ends its line
+        int break_width = 0;        // how much of `width` that break takes, as laid out
+        bool starts_piece = false;  // starts a piece of print's, where print shows it
     };
     std::vector<Piece> pieces;
     // The optional hyphen print ends the line at (buffer position) and where its "-" is shown:
@@ -39,6 +46,17 @@ struct ShownLine {
         int x = 0;
     };
     std::optional<Label> label;
+    // A line of a table's cell, shown in its cell's column (cell_lines.h), with the label
+    // shown on it: its cell, where it is shown (its top, height and baseline, as print's line
+    // is), the right edge nothing of it is shown past (where the next column starts), and where
+    // the toolkit laid it out (its top and height). Lines outside tables have none.
+    struct InCell {
+        size_t cell = 0;
+        int top = 0, height = 0, descent = 0;
+        int clip_right = INT_MAX;
+        int laid_out_top = 0, laid_out_height = 0;
+    };
+    std::optional<InCell> in_cell;
 
     // Where a laid-out x is shown; the end of a piece is the end of its shown piece.
     int shown_x(int laid_out_x) const;
@@ -52,8 +70,11 @@ struct ShownLine {
 // line) is shown: after the letters before it, left of them in a piece read from the right.
 ShownLine::Hyphen hyphen_after(const ShownLine::Piece& piece, long at, wxDC& dc, wxRichTextDrawingContext& context);
 
-// Draws the line's pieces where they are shown, in the line's box `box` (its top and height;
-// nothing of it is clipped), with the selection, and its "-" at an optional hyphen.
+// Draws the line's pieces where they are shown, in the line's box `box` (its top and height),
+// with the selection, and its "-" at an optional hyphen. Nothing of a paragraph's line is
+// clipped; a cell's line is drawn piece by piece inside each piece's box and left of the next
+// column, a tab reaching across the room after it, the line break or cell end that ends it
+// drawn as nothing, and the room between two selected pieces selected too.
 void draw_shown_line(wxDC& dc, wxRichTextParagraph& paragraph, wxRichTextDrawingContext& context, const ShownLine& line,
                      const wxRichTextSelection& selection, const wxRect& box, int descent, int style);
 
