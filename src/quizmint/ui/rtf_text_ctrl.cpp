@@ -776,13 +776,6 @@ std::optional<richtext::LineSpread> RTFTextCtrl::SpreadAt(const wxPoint& bufferP
     });
 }
 
-std::optional<richtext::ShownLine> RTFTextCtrl::OrderAt(const wxPoint& bufferPoint)
-{
-    return MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
-        return richtext::order_at(GetBuffer(), bufferPoint, dc, context);
-    });
-}
-
 std::shared_ptr<const richtext::RowLines> RTFTextCtrl::RowLinesAt(const wxPoint& bufferPoint)
 {
     // Most text is not in tables: it needs no context to be measured with.
@@ -817,9 +810,9 @@ std::optional<wxPoint> RTFTextCtrl::SpreadCaretPoint(wxRichTextParagraphLayoutBo
     if (!GetCaret() || (container && container != &GetBuffer()) || GetFocusObject() != &GetBuffer() ||
         !GetCaretPositionForIndex(GetCaretPosition(), laidOut, container))
         return std::nullopt;
-    const std::optional<richtext::ShownLine> order = OrderAt(laidOut.GetTopLeft());
-    const std::optional<richtext::LineSpread> spread = order ? std::nullopt : SpreadAt(laidOut.GetTopLeft());
-    const int shownX = order ? order->shown_x(laidOut.x) : spread ? spread->shown_x(laidOut.x) : laidOut.x;
+    // (a paragraph that shows its lines itself places the caret where it shows it)
+    const std::optional<richtext::LineSpread> spread = SpreadAt(laidOut.GetTopLeft());
+    const int shownX = spread ? spread->shown_x(laidOut.x) : laidOut.x;
     if (shownX == laidOut.x)
         return std::nullopt;
     return GetPhysicalPoint(wxPoint(shownX, laidOut.y));
@@ -860,8 +853,6 @@ wxPoint RTFTextCtrl::LaidOutPoint(const wxPoint& shown)
 {
     if (const std::shared_ptr<const richtext::RowLines> row = RowLinesAt(shown))
         return row->laid_out_point(shown);
-    if (const std::optional<richtext::ShownLine> order = OrderAt(shown))
-        return wxPoint(order->laid_out_x(shown.x), shown.y);
     if (const std::optional<richtext::LineSpread> spread = SpreadAt(shown))
         return wxPoint(spread->laid_out_x(shown.x), shown.y);
     return shown;

@@ -21,7 +21,6 @@
 
 namespace richtext {
 class LineSpread;
-struct ShownLine;
 class RowLines;
 } // namespace richtext
 
@@ -120,8 +119,6 @@ private:
     // Justified lines are shown spread (the toolkit lays them out as left): the caret and
     // the mouse go between the x a line shows and the x it is laid out at.
     std::optional<richtext::LineSpread> SpreadAt(const wxPoint& bufferPoint);
-    // How the line at the point is shown if it holds right-to-left text.
-    std::optional<richtext::ShownLine> OrderAt(const wxPoint& bufferPoint);
     // Where the caret is shown (window coordinates) when its line is spread and that moves it.
     std::optional<wxPoint> SpreadCaretPoint(wxRichTextParagraphLayoutBox* container);
     // A table row whose cells hold more lines than one shows each cell's lines in its

@@ -132,7 +132,7 @@ std::optional<LineSpread> line_spread(wxRichTextParagraph& paragraph, const wxRi
         return std::nullopt;
     // (a paragraph on print's places shows its lines spread where print spreads them)
     if (const auto* printed = dynamic_cast<const PrintedParagraph*>(&paragraph);
-        printed && printed->ShowsPrintedPlaces())
+        printed && printed->ShowsOwnLines())
         return std::nullopt;
     const wxRichTextRange lineRange = line.GetAbsoluteRange();
     const long start = lineRange.GetStart();
