@@ -5,6 +5,7 @@
 #include "platform/richtext/editor/spread_line_dc.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace richtext {
 
@@ -156,11 +157,45 @@ ShownLine::Hyphen hyphen_after(const ShownLine::Piece& piece, long at, wxDC& dc,
     return {at, piece.rtl ? piece.x + piece.width - before : piece.x + before, piece.rtl};
 }
 
+namespace {
+
+// The toolkit draws a selected part of a text and the parts beside it one after another from
+// the left: a piece read from the right that is selected in part is drawn as its parts, each
+// where it is shown, from the piece's right edge. False when the selection does not part it.
+bool draw_selected_apart(wxDC& dc, wxRichTextDrawingContext& context, const ShownLine::Piece& piece,
+                         const wxRichTextSelection& selection, const wxRect& rect, int descent, int style)
+{
+    const long start = piece.range.GetStart(), end = piece.range.GetEnd();
+    std::vector<long> cuts;
+    const wxRichTextRangeArray selected = selection.GetSelectionForObject(piece.object);
+    for (size_t i = 0; i < selected.GetCount(); ++i)
+        for (const long cut : {selected[i].GetStart(), selected[i].GetEnd() + 1})
+            if (cut > start && cut <= end)
+                cuts.push_back(cut);
+    if (cuts.empty())
+        return false;
+    cuts.push_back(start);
+    cuts.push_back(end + 1);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const int before = width_to(piece, cuts[i] - 1, dc, context);
+        const int through = width_to(piece, cuts[i + 1] - 1, dc, context);
+        const wxRect part(wxPoint(rect.x + rect.width - through, rect.y), wxSize(through - before, rect.height));
+        piece.object->Draw(dc, context, wxRichTextRange(cuts[i], cuts[i + 1] - 1), selection, part, descent, style);
+    }
+    return true;
+}
+
+} // namespace
+
 void draw_shown_line(wxDC& dc, wxRichTextParagraph& paragraph, wxRichTextDrawingContext& context, const ShownLine& line,
                      const wxRichTextSelection& selection, const wxRect& box, int descent, int style)
 {
     for (const ShownLine::Piece& piece : line.pieces) {
         const wxRect rect(wxPoint(piece.x, box.y), wxSize(piece.width, box.height));
+        if (piece.rtl && draw_selected_apart(dc, context, piece, selection, rect, descent, style))
+            continue;
         if (piece.widened <= 0) {
             piece.object->Draw(dc, context, piece.range, selection, rect, descent, style);
             continue;
