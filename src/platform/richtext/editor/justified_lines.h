@@ -4,9 +4,10 @@
 // to the text's right edge, as the printed text has it: the room left on the line goes to
 // its spaces after the line's last tab, in whole pixels. Line breaks stay where the
 // toolkit put them (spreading only widens spaces); drawing, the caret and the mouse go
-// between a line's laid-out x and the x it is shown at. A paragraph that shows print's
-// places (printed_paragraph.h) shows its lines spread where print spreads them: none of
-// its lines is spread here.
+// between a line's laid-out x and the x it is shown at. A paragraph that shows its own
+// lines (printed_paragraph.h: print's places, or its reading order) shows them spread where
+// print spreads them: none of its lines is spread here. What is left here is the justified
+// paragraph the toolkit lays out itself (one holding a text box).
 #include <functional>
 #include <optional>
 #include <vector>

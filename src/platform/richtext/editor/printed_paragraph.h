@@ -8,14 +8,17 @@
 // as tall as the toolkit makes a line of its objects, spaced as the toolkit spaces lines.
 // (The toolkit's own layout, which measures each object from the paragraph's start, lays
 // out only a paragraph holding a text box or a floating object, or one whose print's lines
-// are not known; its lines are then made print's.) Along a line, each piece print starts a
-// word with (a word with the blanks after it, a tab, a picture) starts where print starts
-// it, a justified line's widened blanks and a tab's reach included; the rest of a word,
-// whatever its formats, and the characters inside a piece stand as the screen's font
-// measures them from the piece's start (printed_places.h). Drawing, the caret, the mouse,
-// the selection, Up and Down and Home and End all read those lines and places. A paragraph
-// that may read from the right is shown in its reading order by the editor (bidi_lines.h),
-// each of its words where print starts it, as a cell's are.
+// are not known; its lines are then made print's.) Each line is shown from one model, a
+// ShownLine (shown_line.h) the paragraph keeps for it, made the first time the line is
+// drawn or asked for after a layout: along a line read left to right, each piece print
+// starts a word with (a word with the blanks after it, a tab, a picture) starts where
+// print starts it, split where its objects part, a justified line's widened blanks and a
+// tab's reach included; the rest of a word, whatever its formats, and the characters
+// inside a piece stand as the screen's font measures them from the piece's start
+// (printed_places.h). A paragraph that may read from the right shows its lines in their
+// reading order (bidi_lines.h), each of its words where print starts it, as a cell's are.
+// Drawing, the caret (FindPosition), the mouse (HitTest), the selection, Up and Down read
+// that model alone, in the coordinates the line is shown in.
 #include "platform/richtext/editor/printed_places.h"
 #include "platform/richtext/editor/shown_line.h"
 

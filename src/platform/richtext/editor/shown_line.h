@@ -3,9 +3,9 @@
 // left as they are shown (each a part of one object: its range, where the toolkit laid it
 // out, where it is shown, how wide it is, and whether it reads from the right, its start at
 // its right edge), the "-" print ends it with at an optional hyphen, and the list label
-// print starts it with where the editor draws that label itself. Drawing a line, and
-// mapping a point or the caret between where a character is laid out and where it is shown,
-// read it alone.
+// print starts it with where the editor draws that label itself. A paragraph outside a
+// table keeps one for each of its lines (printed_paragraph.h); drawing a line, placing the
+// caret on it and finding the character at a point of it read it alone.
 #include <optional>
 #include <vector>
 #include <wx/richtext/richtextbuffer.h>
