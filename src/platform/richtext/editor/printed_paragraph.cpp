@@ -238,6 +238,12 @@ const ShownLine* PrintedParagraph::ShownLineAt(size_t index, wxDC& dc, wxRichTex
 {
     if (!ShownLinesFit() || index >= m_shown.size())
         return nullptr;
+    if (GetChildCount() != m_shown_objects || GetRange() != m_shown_range) {
+        for (std::optional<ShownLine>& line : m_shown)
+            line.reset();
+        m_shown_objects = GetChildCount();
+        m_shown_range = GetRange();
+    }
     std::optional<ShownLine>& kept = m_shown[index];
     if (!kept) {
         if (m_shown_as == ShownAs::Printed) {

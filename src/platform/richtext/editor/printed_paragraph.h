@@ -93,6 +93,10 @@ private:
     // Each line as shown, made from its places the first time it is drawn or asked for (a
     // long paragraph's lines off the screen cost nothing until they are shown).
     std::vector<std::optional<ShownLine>> m_shown;
+    // What the shown lines were made of: how many objects the paragraph held over which
+    // range. (A change no one invalidated, objects merged or text put in, makes them again.)
+    size_t m_shown_objects = 0;
+    wxRichTextRange m_shown_range;
     // Print's tabs by position (from the paragraph's start): read before the paragraph is
     // laid out, so that its tabs reach as far as print's in that layout too.
     std::vector<std::pair<long, PrintedTab>> m_tabs;
