@@ -8,6 +8,8 @@
 // lines (printed_paragraph.h: print's places, or its reading order) shows them spread where
 // print spreads them: none of its lines is spread here. What is left here is the justified
 // paragraph the toolkit lays out itself (one holding a text box).
+#include "platform/richtext/editor/shown_line.h"
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -61,25 +63,16 @@ private:
     std::vector<int> widening_; // each gap's share of the room
 };
 
-// How the line is shown if it is spread: a line of a laid-out justified paragraph, not its
-// last, with spaces after its last tab before its last ink, and room before the text's
-// right edge. `available` is the area the box was laid out in (as given to its layout).
-std::optional<LineSpread> line_spread(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
-                                      wxRichTextDrawingContext& context, const wxRect& available);
+// Whether the paragraph is justified.
+bool is_justified(const wxRichTextParagraph& paragraph);
 
-// The laid-out justified paragraph of the box at `y` (buffer coordinates), or null: the
-// only kind whose lines may be spread.
-wxRichTextParagraph* justified_paragraph_at(const wxRichTextParagraphLayoutBox& box, int y);
-
-// The spread of the paragraph's line at `point` (buffer coordinates), if it is spread.
-std::optional<LineSpread> spread_at(wxRichTextParagraph& paragraph, const wxPoint& point, wxDC& dc,
-                                    wxRichTextDrawingContext& context, const wxRect& available);
-
-// Draws the spread lines of the box reaching into the band from `top` to `bottom` again,
-// spread, over what the toolkit drew: each line's box filled with the background, then its
-// objects, with the selection.
-void draw_spread_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,
-                       const wxRichTextSelection& selection, const wxRect& available, const wxColour& background,
-                       int top, int bottom);
+// The line of a justified paragraph the toolkit laid out (as left) as it is shown spread,
+// `right` the right edge of the area the paragraph was laid out in: its objects' parts
+// where the toolkit laid them out, parted after each run of spaces that widens, each moved
+// right by the widening before it, the spaces that end it shown widened. None for the
+// paragraph's last line, a line holding a box of its own, or one with no spaces after its
+// last tab before its last ink or no room before the text's right edge.
+std::optional<ShownLine> spread_line(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
+                                     wxRichTextDrawingContext& context, int right);
 
 } // namespace richtext

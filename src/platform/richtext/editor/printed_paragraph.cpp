@@ -116,6 +116,12 @@ bool PrintedParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const
         m_shown_as = ShownAs::Reordered;
         m_shown.assign(GetLines().size(), std::nullopt);
     }
+    // The toolkit lays a justified paragraph out as a left one: its lines are shown spread.
+    if (laid_out && m_shown_as == ShownAs::LaidOut && !is_estimated(*this) && is_justified(*this)) {
+        m_shown_as = ShownAs::Spread;
+        m_area_right = rect.x + rect.width;
+        m_shown.assign(GetLines().size(), std::nullopt);
+    }
     return laid_out;
 }
 
@@ -211,7 +217,7 @@ void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_e
 
 PrintedParagraph::PrintedParagraph(const PrintedParagraph& other)
     : wxRichTextParagraph(other), m_shown_as(other.m_shown_as), m_label(other.m_label), m_places(other.m_places),
-      m_shown(other.m_shown.size()), m_tabs(other.m_tabs)
+      m_shown(other.m_shown.size()), m_area_right(other.m_area_right), m_tabs(other.m_tabs)
 {
 }
 
@@ -226,6 +232,8 @@ bool PrintedParagraph::ShownLinesFit() const
 {
     if (m_shown_as == ShownAs::LaidOut || m_shown.size() != GetLines().size() || is_estimated(*this))
         return false;
+    if (m_shown_as == ShownAs::Spread)
+        return true;
     if (m_shown_as == ShownAs::Reordered)
         return m_places.empty() || m_places.size() == m_shown.size();
     for (size_t i = 0; i < m_places.size(); ++i)
@@ -248,6 +256,8 @@ const ShownLine* PrintedParagraph::ShownLineAt(size_t index, wxDC& dc, wxRichTex
     if (!kept) {
         if (m_shown_as == ShownAs::Printed) {
             kept = LineAtPrintedPlaces(index, dc, context);
+        } else if (m_shown_as == ShownAs::Spread) {
+            kept = spread_line(*this, *GetLines()[index], dc, context, m_area_right).value_or(ShownLine{});
         } else {
             // (print's places in the buffer's coordinates, as a cell's line takes them)
             const long start = GetRange().GetStart();

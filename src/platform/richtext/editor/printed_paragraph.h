@@ -13,7 +13,8 @@
 // drawn or asked for after a layout: along a line read left to right, each piece print
 // starts a word with (a word with the blanks after it, a tab, a picture) starts where
 // print starts it, split where its objects part, a justified line's widened blanks and a
-// tab's reach included; the rest of a word, whatever its formats, and the characters
+// tab's reach included (a justified paragraph the toolkit lays out, one holding a text
+// box, its lines spread: justified_lines.h); the rest of a word, whatever its formats, and the characters
 // inside a piece stand as the screen's font measures them from the piece's start
 // (printed_places.h). A paragraph that may read from the right shows its lines in their
 // reading order (bidi_lines.h), each of its words where print starts it, as a cell's are.
@@ -82,7 +83,8 @@ private:
     };
     // How its lines are shown: as the toolkit lays them out, from print's places of their
     // pieces left to right, or in their reading order (bidi_lines.h).
-    enum class ShownAs { LaidOut, Printed, Reordered };
+    // (A justified paragraph the toolkit lays out shows its lines spread: justified_lines.h.)
+    enum class ShownAs { LaidOut, Printed, Reordered, Spread };
 
     ShownAs m_shown_as = ShownAs::LaidOut;
     std::optional<ShownLine::Label> m_label;
@@ -97,6 +99,9 @@ private:
     // range. (A change no one invalidated, objects merged or text put in, makes them again.)
     size_t m_shown_objects = 0;
     wxRichTextRange m_shown_range;
+    // The right edge of the area it was laid out in (a spread line reaches the text's right
+    // edge in it).
+    int m_area_right = 0;
     // Print's tabs by position (from the paragraph's start): read before the paragraph is
     // laid out, so that its tabs reach as far as print's in that layout too.
     std::vector<std::pair<long, PrintedTab>> m_tabs;
