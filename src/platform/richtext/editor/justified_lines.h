@@ -1,13 +1,12 @@
 #pragma once
-// Justified paragraphs in the editor. The toolkit lays a justified paragraph out as a left
-// one; each of its lines but the last (a line ended by a line break too) is shown spread
-// to the text's right edge, as the printed text has it: the room left on the line goes to
-// its spaces after the line's last tab, in whole pixels. Line breaks stay where the
-// toolkit put them (spreading only widens spaces); drawing, the caret and the mouse go
-// between a line's laid-out x and the x it is shown at. A paragraph that shows its own
-// lines (printed_paragraph.h: print's places, or its reading order) shows them spread where
-// print spreads them: none of its lines is spread here. What is left here is the justified
-// paragraph the toolkit lays out itself (one holding a text box).
+// Justified paragraphs in the editor that the toolkit lays out itself (one holding a text
+// box): the toolkit lays such a paragraph out as a left one; each of its lines but the last
+// (a line ended by a line break too) is shown spread to the text's right edge, as the
+// printed text has it: the room left on the line goes to its spaces after the line's last
+// tab, in whole pixels. Line breaks stay where the toolkit put them (spreading only widens
+// spaces); the paragraph keeps each line so spread as a ShownLine (shown_line.h), which its
+// drawing, the caret and the mouse read. A paragraph on print's places (printed_paragraph.h)
+// shows its lines spread where print spreads them: none of its lines is spread here.
 #include "platform/richtext/editor/shown_line.h"
 
 #include <functional>
