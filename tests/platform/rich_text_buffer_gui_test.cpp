@@ -6,10 +6,12 @@
 #include "platform/richtext/editor/editor_char_format.h"
 #include "platform/richtext/editor/editor_hidden_field.h"
 #include "platform/richtext/editor/editor_tab_field.h"
+#include "platform/richtext/editor/justified_lines.h"
 #include "platform/richtext/editor/printed_paragraph.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/row_model.h"
 #include "platform/richtext/editor/row_paragraph.h"
+#include "platform/richtext/editor/shown_line.h"
 #include "platform/richtext/rtf_reader.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +292,71 @@ TEST(RichTextBuffer, AParagraphOnPrintsLinesIsAsTallAsTheToolkitLaysItOut)
             EXPECT_EQ(lines_down(editor), lines_down(toolkit));
             EXPECT_EQ(editor.GetCachedSize().y, toolkit.GetCachedSize().y);
         }
+    }
+}
+
+// A justified paragraph the toolkit lays out (as left) is shown spread: its first line's
+// pieces follow one another through the line, its last letter reaches the text's right
+// edge, each character's caret stands after the one before it, and the point a quarter into
+// a character is found to be before that character.
+TEST(RichTextBuffer, AJustifiedLineTheToolkitLaysOutIsShownSpreadAndFoundWhereShown)
+{
+    const char* const cases[] = {
+        "\\pard\\qj\\fs24 Answer every question in the space provided and show all of your working.\\par",
+        "\\pard\\qj\\fs24 Answer {\\b every question } in{\\i  the  space} provided {\\ul and show all} of it.\\par",
+        "\\pard\\qj\\ri567\\fs20 Name:\\tab class and the date of the test in the boxes below it.\\par",
+    };
+    for (const char* body : cases) {
+        SCOPED_TRACE(body);
+        wxRichTextBuffer buffer;
+        richtext::load_rtf_into_buffer(wxString::FromUTF8(std::string(kFonts) + body + "}"), buffer);
+        // (the toolkit's own paragraph, of the same contents)
+        wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst();
+        auto* printed = static_cast<wxRichTextParagraph*>(node->GetData());
+        auto* paragraph = new wxRichTextParagraph(*printed);
+        paragraph->SetParent(&buffer);
+        node->SetData(paragraph);
+        printed->Dereference();
+        wxMemoryDC dc;
+        wxRichTextDrawingContext context(&buffer);
+        const int width = 300;
+        const wxRect area(0, 0, width, 2000);
+        buffer.Invalidate(wxRICHTEXT_ALL);
+        buffer.Layout(dc, context, area, area, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        ASSERT_GT(paragraph->GetLines().size(), 1u);
+        const wxRichTextLine& line = *paragraph->GetLines().front();
+        const std::optional<richtext::ShownLine> shown = richtext::spread_line(*paragraph, line, dc, context, width);
+        ASSERT_TRUE(shown);
+        // The pieces, in order, hold the line's positions one after another.
+        const wxRichTextRange range = line.GetAbsoluteRange();
+        long next = range.GetStart();
+        for (const richtext::ShownLine::Piece& piece : shown->pieces) {
+            EXPECT_EQ(piece.range.GetStart(), next);
+            next = piece.range.GetEnd() + 1;
+        }
+        EXPECT_EQ(next, range.GetEnd() + 1);
+        // (the line's last letter: before the blanks that end it)
+        const wxString text = paragraph->GetTextForRange(range);
+        long last = range.GetEnd();
+        while (last > range.GetStart() && text[size_t(last - range.GetStart())] == ' ')
+            --last;
+        const int right = width - paragraph->ConvertTenthsMMToPixels(dc, paragraph->GetAttributes().GetRightIndent());
+        EXPECT_NEAR(*richtext::shown_caret_x(*shown, last, dc, context), right, 1);
+        std::string apart;
+        int before = *richtext::shown_caret_x(*shown, range.GetStart() - 1, dc, context);
+        for (long at = range.GetStart(); at <= last; ++at) {
+            const int after = *richtext::shown_caret_x(*shown, at, dc, context);
+            if (after < before)
+                apart += " caret after " + std::to_string(at) + " left of the one before it;";
+            if (after - before >= 4) {
+                const std::optional<richtext::ShownHit> hit =
+                    richtext::shown_hit(*shown, before + (after - before) / 4, dc, context);
+                if (!hit || hit->position != at || hit->side != wxRICHTEXT_HITTEST_BEFORE)
+                    apart += " " + std::to_string(at) + " found as " + std::to_string(hit ? hit->position : -1) + ";";
+            }
+            before = after;
+        }
+        EXPECT_EQ(apart, "");
     }
 }
 

@@ -2,11 +2,15 @@
 // starts and ends where print's does, within a few pixels, in a paragraph outside a table
 // read from the right or holding a right-to-left word, and in a table's cell. A word at a
 // line's left edge shows whole, nothing is drawn past a line's end, and a line print ends at
-// an optional hyphen shows its "-".
+// an optional hyphen shows its "-". Along a line, the caret before each character stands
+// where the character is drawn, and a click there puts the caret there again.
 #include "rtf_editor_on_screen.h"
+
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -181,6 +185,79 @@ TEST_F(RtfEditorShownLinesTest, ACellsLineEndedAtAnOptionalHyphenShowsItsHyphen)
         expect_lines_as_printed("{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}\\trowd\\trgaph108\\cellx" +
                                     std::to_string(cell_right) + "\\pard\\intbl\\f0\\fs24 " + words + "\\cell\\row}",
                                 "cell-hyphens-" + std::to_string(cell_right), (cell_right - 108) * 96 / 1440);
+    }
+}
+
+// Each character of a line's first words, selected alone and painted: the caret before it
+// stands at its start edge as drawn (its left edge, its right edge when read from the
+// right), within a pixel, and a click just inside that edge puts the caret before it again.
+// In a plain line, a justified line (its blanks widened), a line read from the right with a
+// Latin word in it, and a Carlito line whose words hold the "ti" ligature.
+TEST_F(RtfEditorShownLinesTest, TheCaretBeforeEachCharacterStandsWhereItIsDrawn)
+{
+    struct Case {
+        const char* name;
+        std::string rtf;
+        bool rtl;
+    };
+    const std::string hebrew_and_latin = "\\u1506?\\u1500? \\u1499?\\u1500? area \\u1513?\\u1488?\\u1500?\\u1492? "
+                                         "\\u1489?\\u1502?\\u1511?\\u1493?\\u1501? \\u1492?\\u1502?\\u1497?\\u1493?\\u1506?\\u1491?";
+    const std::vector<Case> cases = {
+        {"plain", "{\\f0\\froman Times New Roman;}}\\pard\\f0\\fs24 Measure each angle and write its size.", false},
+        {"justified", "{\\f0\\fswiss Arial;}}\\pard\\qj\\f0\\fs22 Measure each angle and write its size in "
+                      "degrees, then add the angles of every triangle and say what the sum of them is.",
+         false},
+        {"read from the right", "{\\f0\\fswiss Arial;}}\\pard\\rtlpar\\qr\\f0\\fs24 " + hebrew_and_latin, true},
+        {"Carlito ligatures", "{\\f0\\fswiss Carlito;}}\\pard\\f0\\fs22 The notation of repetitions and "
+                              "functions is not optional.",
+         false},
+    };
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const auto selected = [&](const wxImage& image, int x, int y) {
+        return std::abs(image.GetRed(x, y) - highlight.Red()) + std::abs(image.GetGreen(x, y) - highlight.Green()) +
+                   std::abs(image.GetBlue(x, y) - highlight.Blue()) <
+               30;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("{\\rtf1\\ansi{\\fonttbl" + c.rtf + "\\par}", 0);
+        const auto [value, positions] = rtftest::shown_characters(text());
+        const wxPoint first = rtftest::caret_at(text(), 0);
+        std::string apart, missed;
+        // (the characters of the first line, up to 24 of them)
+        for (size_t i = 0; i < std::min<size_t>(value.size(), 24); ++i) {
+            const long at = positions[i];
+            const wxPoint caret = rtftest::caret_at(text(), at);
+            if (caret.y != first.y)
+                break;
+            const int height = text().GetCaret()->GetSize().y;
+            text().SetSelection(at, at + 1);
+            const wxImage shown = caretless_screen("caret-" + std::to_string(i));
+            text().SelectNone();
+            ASSERT_TRUE(shown.IsOk());
+            int left = shown.GetWidth(), right = -1;
+            for (int y = caret.y + 2; y < std::min(shown.GetHeight(), caret.y + height - 2); ++y)
+                for (int x = 0; x < shown.GetWidth(); ++x)
+                    if (selected(shown, x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            if (right < 0)
+                continue; // (a character that shows nothing when selected)
+            // (in a paragraph read from the right, all but the Latin word's letters)
+            const bool from_right = c.rtl && !(value[i].IsAscii() && std::isalpha(int(value[i].GetValue())));
+            const int start_edge = from_right ? right + 1 : left;
+            const std::string name = "'" + wxString(value[i]).utf8_string() + "' (" + std::to_string(at) + ")";
+            if (std::abs(caret.x - start_edge) > 1)
+                apart += " " + name + " caret at " + std::to_string(caret.x) + ", drawn from " +
+                         std::to_string(start_edge) + ";";
+            const int inside = std::max(1, (right - left + 1) / 4);
+            rtftest::click_at(text(), wxPoint(from_right ? right + 1 - inside : left + inside, caret.y + height / 2));
+            if (text().GetInsertionPoint() != at)
+                missed += " " + name + " clicked to " + std::to_string(text().GetInsertionPoint()) + ";";
+        }
+        EXPECT_EQ(apart, "") << "the caret stands elsewhere than where the character is drawn";
+        EXPECT_EQ(missed, "") << "a click at a character's start puts the caret elsewhere";
     }
 }
 

@@ -521,17 +521,15 @@ void RTFTextCtrl::PositionCaret(wxRichTextParagraphLayoutBox* container)
     if (!m_painting && (!container || container == &GetBuffer()))
         LayOutAround(GetCaretPosition(), true);
     RefreshRowsOfSelection();
-    // A caret already where its spread line shows it stays: placing it again would restart
-    // its blinking.
+    // A caret already where its row's cell shows it stays: placing it again would restart
+    // its blinking. (A paragraph outside a table places the caret where it shows it.)
     const std::optional<wxRect> row = RowCaretRect(container);
-    const std::optional<wxPoint> spread = row ? row->GetTopLeft() : SpreadCaretPoint(container);
-    if (spread && GetCaret()->GetPosition() == *spread && (!row || GetCaret()->GetSize().y == row->height))
+    if (row && GetCaret()->GetPosition() == row->GetTopLeft() && GetCaret()->GetSize().y == row->height)
         return;
     wxRichTextCtrl::PositionCaret(container);
-    // A caret the toolkit clipped at a margin is left as placed; one in a row's cell goes
-    // to the cell's line, as tall as that line.
-    if (spread && (row || GetCaret()->GetPosition().y == spread->y))
-        GetCaret()->Move(*spread);
+    // One in a row's cell goes to the cell's line, as tall as that line.
+    if (row)
+        GetCaret()->Move(row->GetTopLeft());
     if (row && row->height > 0 && GetCaret()->GetSize().y != row->height)
         GetCaret()->SetSize(GetCaret()->GetSize().x, row->height);
 }
@@ -623,14 +621,12 @@ void RTFTextCtrl::PaintBackground(wxDC& dc)
 void RTFTextCtrl::PaintAboveContent(wxDC& dc)
 {
     wxRichTextDrawingContext context(&GetBuffer());
-    // The lines to spread are drawn again where the window is painted.
+    // Table rows are drawn again where the window is painted.
     const wxRect painted = GetUpdateRegion().GetBox();
     const int paintedTop = GetUnscaledPoint(GetLogicalPoint(painted.GetTopLeft())).y;
     // Nothing is drawn outside what is painted (a caret's blink paints a few pixels).
     dc.SetClippingRegion(
         wxRect(GetUnscaledPoint(GetLogicalPoint(painted.GetTopLeft())), GetUnscaledSize(painted.GetSize())));
-    richtext::draw_spread_lines(dc, GetBuffer(), context, GetSelection(), wxRect(GetUnscaledSize(GetClientSize())),
-                                GetBackgroundColour(), paintedTop, paintedTop + GetUnscaledSize(painted.GetSize()).y);
     // Table rows are drawn again in their columns.
     richtext::draw_row_lines(dc, GetBuffer(), context, GetSelection(), GetBackgroundColour(), paintedTop,
                              paintedTop + GetUnscaledSize(painted.GetSize()).y);
@@ -768,24 +764,6 @@ void RTFTextCtrl::NewParagraphAfterRow(const wxRichTextParagraph& row)
     ScrollIntoView(GetCaretPosition(), WXK_RIGHT);
 }
 
-std::optional<richtext::LineSpread> RTFTextCtrl::SpreadAt(const wxPoint& bufferPoint)
-{
-    // Most text is not justified: it needs no context to be measured with.
-    wxRichTextParagraph* paragraph = richtext::justified_paragraph_at(GetBuffer(), bufferPoint.y);
-    if (!paragraph)
-        return std::nullopt;
-    return MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
-        return richtext::spread_at(*paragraph, bufferPoint, dc, context, wxRect(GetUnscaledSize(GetClientSize())));
-    });
-}
-
-std::optional<richtext::ShownLine> RTFTextCtrl::OrderAt(const wxPoint& bufferPoint)
-{
-    return MeasuredOnScreen([&](wxDC& dc, wxRichTextDrawingContext& context) {
-        return richtext::order_at(GetBuffer(), bufferPoint, dc, context);
-    });
-}
-
 std::shared_ptr<const richtext::RowLines> RTFTextCtrl::RowLinesAt(const wxPoint& bufferPoint)
 {
     // Most text is not in tables: it needs no context to be measured with.
@@ -812,20 +790,6 @@ std::optional<wxRect> RTFTextCtrl::RowCaretRect(wxRichTextParagraphLayoutBox* co
     // The caret stands at the top of the line it is shown on in its cell, as tall as that
     // line, not as the toolkit's line (which a picture in another cell makes taller).
     return wxRect(GetPhysicalPoint(shown->GetTopLeft()), wxSize(0, int(std::lround(shown->height * GetScale()))));
-}
-
-std::optional<wxPoint> RTFTextCtrl::SpreadCaretPoint(wxRichTextParagraphLayoutBox* container)
-{
-    wxRect laidOut;
-    if (!GetCaret() || (container && container != &GetBuffer()) || GetFocusObject() != &GetBuffer() ||
-        !GetCaretPositionForIndex(GetCaretPosition(), laidOut, container))
-        return std::nullopt;
-    const std::optional<richtext::ShownLine> order = OrderAt(laidOut.GetTopLeft());
-    const std::optional<richtext::LineSpread> spread = order ? std::nullopt : SpreadAt(laidOut.GetTopLeft());
-    const int shownX = order ? order->shown_x(laidOut.x) : spread ? spread->shown_x(laidOut.x) : laidOut.x;
-    if (shownX == laidOut.x)
-        return std::nullopt;
-    return GetPhysicalPoint(wxPoint(shownX, laidOut.y));
 }
 
 void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
@@ -863,10 +827,6 @@ wxPoint RTFTextCtrl::LaidOutPoint(const wxPoint& shown)
 {
     if (const std::shared_ptr<const richtext::RowLines> row = RowLinesAt(shown))
         return row->laid_out_point(shown);
-    if (const std::optional<richtext::ShownLine> order = OrderAt(shown))
-        return wxPoint(order->laid_out_x(shown.x), shown.y);
-    if (const std::optional<richtext::LineSpread> spread = SpreadAt(shown))
-        return wxPoint(spread->laid_out_x(shown.x), shown.y);
     return shown;
 }
 

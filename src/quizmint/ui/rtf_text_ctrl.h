@@ -20,8 +20,6 @@
 #include <vector>
 
 namespace richtext {
-class LineSpread;
-struct ShownLine;
 class RowLines;
 } // namespace richtext
 
@@ -117,13 +115,6 @@ private:
     void OnPaintLaidOut(wxPaintEvent& event);
     void OnIdleLayout(wxIdleEvent& event);
 
-    // Justified lines are shown spread (the toolkit lays them out as left): the caret and
-    // the mouse go between the x a line shows and the x it is laid out at.
-    std::optional<richtext::LineSpread> SpreadAt(const wxPoint& bufferPoint);
-    // How the line at the point is shown if it holds right-to-left text.
-    std::optional<richtext::ShownLine> OrderAt(const wxPoint& bufferPoint);
-    // Where the caret is shown (window coordinates) when its line is spread and that moves it.
-    std::optional<wxPoint> SpreadCaretPoint(wxRichTextParagraphLayoutBox* container);
     // A table row whose cells hold more lines than one shows each cell's lines in its
     // column: the caret and the mouse go between where a letter is shown and laid out.
     std::shared_ptr<const richtext::RowLines> RowLinesAt(const wxPoint& bufferPoint);
@@ -141,7 +132,8 @@ private:
         return measure(dc, context);
     }
     std::optional<wxRect> RowCaretRect(wxRichTextParagraphLayoutBox* container);
-    // Where a point shown in a row's columns, a reordered or a spread line is laid out.
+    // Where a point shown in a row's columns is laid out (a paragraph outside a table finds
+    // the character at a point where it shows its line).
     wxPoint LaidOutPoint(const wxPoint& shown);
     void OnMouseOnSpreadLine(wxMouseEvent& event);
     // Before the toolkit takes a press of the left button: the selection let go of, so that

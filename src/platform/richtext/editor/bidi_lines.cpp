@@ -3,10 +3,8 @@
 #include "platform/richtext/bidi_order.h"
 #include "platform/richtext/editor/cell_line_places.h"
 #include "platform/richtext/editor/editor_tab_field.h"
-#include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/justified_lines.h"
 #include "platform/richtext/editor/line_end_hyphen.h"
-#include "platform/richtext/editor/printed_paragraph.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/row_model.h"
 #include "platform/richtext/editor/row_paragraph.h"
@@ -54,24 +52,13 @@ bool may_read_from_the_right(const wxRichTextParagraph& paragraph)
     return reads_from_the_right(paragraph, paragraph.GetRange());
 }
 
-bool may_be_reordered(const wxRichTextParagraph& paragraph)
-{
-    if (is_estimated(paragraph))
-        return false;
-    if (const auto* printed = dynamic_cast<const PrintedParagraph*>(&paragraph);
-        printed && printed->ShowsPrintedPlaces())
-        return printed->ShowsReorderedLines();
-    return may_read_from_the_right(paragraph);
-}
-
 namespace {
 
 // The line's pieces where they are shown, from the left; none when the line is shown as it
-// is laid out. For a paragraph that may_be_reordered; `first` as for_each_line_object takes
-// it.
+// is laid out; `places` as reordered_line takes them.
 std::vector<ShownLine::Piece> reordered_pieces(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
                                                wxRichTextDrawingContext& context,
-                                               wxRichTextObjectList::compatibility_iterator& first)
+                                               const std::vector<PrintedPiece>* places)
 {
     struct Piece {
         wxRichTextObject* object;
@@ -81,7 +68,7 @@ std::vector<ShownLine::Piece> reordered_pieces(wxRichTextParagraph& paragraph, c
     std::vector<LinePart> parts;
     std::vector<Piece> pieces;
     for_each_line_object(
-        paragraph, line, dc, context, first,
+        paragraph, line, dc, context,
         [&](wxRichTextObject& object, const wxRichTextRange& range, const wxPoint& at, const wxSize&) {
             std::u32string chars;
             if (dynamic_cast<const wxRichTextPlainText*>(&object))
@@ -93,8 +80,6 @@ std::vector<ShownLine::Piece> reordered_pieces(wxRichTextParagraph& paragraph, c
             pieces.push_back({&object, range, at});
         });
     std::vector<ShownPart> shown = visual_order(parts, editor_paragraph_format(paragraph).rtl);
-    const auto* printed = dynamic_cast<const PrintedParagraph*>(&paragraph);
-    const std::vector<PrintedParagraph::ShownPiece>* places = printed ? printed->PrintedPlacesOf(line) : nullptr;
     // (a line read left to right throughout still shows its words where print puts them)
     if (shown.empty() && places)
         for (size_t i = 0; i < parts.size(); ++i)
@@ -124,12 +109,6 @@ std::vector<ShownLine::Piece> reordered_pieces(wxRichTextParagraph& paragraph, c
     if (!places)
         return placed;
     // Each word where print starts it, as a cell's line shows its words (cell_line_places.h).
-    const int left = line.GetAbsolutePosition().x - line.GetPosition().x;
-    const long paragraph_start = paragraph.GetRange().GetStart();
-    std::vector<PrintedPiece> printed_places;
-    for (const PrintedParagraph::ShownPiece& place : *places)
-        printed_places.push_back(
-            {paragraph_start + place.at, double(left + place.x), 0, double(left + place.ink_right)});
     const int top = line.GetAbsolutePosition().y;
     const auto width_before = [&](const ShownLine::Piece& piece, long position) {
         if (position <= piece.range.GetStart())
@@ -141,27 +120,16 @@ std::vector<ShownLine::Piece> reordered_pieces(wxRichTextParagraph& paragraph, c
         return size.x;
     };
     return reordered_at_printed_places(
-        std::move(placed), printed_places, [](double at) { return int(std::lround(at)); }, width_before);
-}
-
-const wxRichTextLine* laid_out_line_at(const wxRichTextParagraph& paragraph, int y)
-{
-    for (const wxRichTextLine* line : paragraph.GetLines()) {
-        const int top = line->GetAbsolutePosition().y;
-        if (y >= top && y < top + line->GetSize().y)
-            return line;
-    }
-    return nullptr;
+        std::move(placed), *places, [](double at) { return int(std::lround(at)); }, width_before);
 }
 
 } // namespace
 
 std::optional<ShownLine> reordered_line(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
-                                        wxRichTextDrawingContext& context,
-                                        wxRichTextObjectList::compatibility_iterator& first)
+                                        wxRichTextDrawingContext& context, const std::vector<PrintedPiece>* places)
 {
     ShownLine shown;
-    shown.pieces = reordered_pieces(paragraph, line, dc, context, first);
+    shown.pieces = reordered_pieces(paragraph, line, dc, context, places);
     if (shown.pieces.empty())
         return std::nullopt;
     // A line print ends at an optional hyphen shows "-" after its last letter (left of it in
@@ -174,17 +142,6 @@ std::optional<ShownLine> reordered_line(wxRichTextParagraph& paragraph, const wx
                 break;
             }
     return shown;
-}
-
-std::optional<ShownLine> order_at(wxRichTextParagraphLayoutBox& box, const wxPoint& point, wxDC& dc,
-                                  wxRichTextDrawingContext& context)
-{
-    wxRichTextParagraph* paragraph = paragraph_at_y(box, point.y);
-    const wxRichTextLine* line = paragraph ? laid_out_line_at(*paragraph, point.y) : nullptr;
-    if (!line || !may_be_reordered(*paragraph))
-        return std::nullopt;
-    wxRichTextObjectList::compatibility_iterator first = paragraph->GetChildren().GetFirst();
-    return reordered_line(*paragraph, *line, dc, context, first);
 }
 
 } // namespace richtext

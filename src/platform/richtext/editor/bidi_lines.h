@@ -5,6 +5,7 @@
 // as one string, and the caret and the mouse go between a line's laid-out x and the x it is
 // shown at.
 #include "platform/richtext/editor/shown_line.h"
+#include "platform/richtext/editor/cell_line_places.h"
 
 #include <optional>
 #include <vector>
@@ -16,19 +17,10 @@ namespace richtext {
 // letter of a right-to-left script or a right-to-left run in it (kept by a row's model).
 bool may_read_from_the_right(const wxRichTextParagraph& paragraph);
 
-// Whether the paragraph's lines may be shown in another order than laid out (asked once
-// for all its lines: unless its layout on print's lines answered it, it reads the whole
-// paragraph).
-bool may_be_reordered(const wxRichTextParagraph& paragraph);
-
 // The paragraph's line as it is shown in its reading order, each word where print puts it
-// (none when the line is shown as laid out); `first` as for_each_line_object takes it.
+// (`places`, by position: print's places of the pieces that start words on the line; none
+// where print's lines are not known), or none when the line is shown as laid out.
 std::optional<ShownLine> reordered_line(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
-                                        wxRichTextDrawingContext& context,
-                                        wxRichTextObjectList::compatibility_iterator& first);
-
-// How the paragraph's line at `point` (buffer coordinates) is shown if it is reordered.
-std::optional<ShownLine> order_at(wxRichTextParagraphLayoutBox& box, const wxPoint& point, wxDC& dc,
-                                  wxRichTextDrawingContext& context);
+                                        wxRichTextDrawingContext& context, const std::vector<PrintedPiece>* places);
 
 } // namespace richtext

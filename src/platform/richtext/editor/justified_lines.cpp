@@ -3,10 +3,8 @@
 #include "platform/richtext/editor/editor_tab_field.h"
 
 #include "platform/richtext/editor/estimated_layout.h"
-#include "platform/richtext/editor/printed_paragraph.h"
 #include "platform/richtext/line_justification.h"
 #include "platform/richtext/editor/row_model.h"
-#include "platform/richtext/editor/spread_line_dc.h"
 
 #include <algorithm>
 #include <functional>
@@ -103,20 +101,6 @@ namespace {
 // What a position of a line holds, for spreading.
 enum class Mark { Ink, Space, Tab, Blank };
 
-bool is_justified(const wxRichTextParagraph& paragraph)
-{
-    return paragraph.GetCombinedAttributes().GetAlignment() == wxTEXT_ALIGNMENT_JUSTIFIED;
-}
-
-// The text's right edge in the paragraph's lines.
-int text_right(wxRichTextParagraph& paragraph, wxDC& dc, wxRichTextDrawingContext& context, const wxRect& available)
-{
-    wxRichTextParagraphLayoutBox* box = paragraph.GetParentContainer();
-    const wxRect area = box ? box->GetAvailableContentArea(dc, context, available) : available;
-    return area.x + area.width -
-           paragraph.ConvertTenthsMMToPixels(dc, paragraph.GetCombinedAttributes().GetRightIndent());
-}
-
 bool is_last_line(const wxRichTextParagraph& paragraph, const wxRichTextLine& line)
 {
     const auto& lines = paragraph.GetLines();
@@ -125,14 +109,15 @@ bool is_last_line(const wxRichTextParagraph& paragraph, const wxRichTextLine& li
 
 } // namespace
 
-std::optional<LineSpread> line_spread(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
-                                      wxRichTextDrawingContext& context, const wxRect& available)
+bool is_justified(const wxRichTextParagraph& paragraph)
+{
+    return paragraph.GetCombinedAttributes().GetAlignment() == wxTEXT_ALIGNMENT_JUSTIFIED;
+}
+
+std::optional<ShownLine> spread_line(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
+                                     wxRichTextDrawingContext& context, int right)
 {
     if (is_estimated(paragraph) || !is_justified(paragraph) || is_last_line(paragraph, line))
-        return std::nullopt;
-    // (a paragraph on print's places shows its lines spread where print spreads them)
-    if (const auto* printed = dynamic_cast<const PrintedParagraph*>(&paragraph);
-        printed && printed->ShowsPrintedPlaces())
         return std::nullopt;
     const wxRichTextRange lineRange = line.GetAbsoluteRange();
     const long start = lineRange.GetStart();
@@ -173,7 +158,9 @@ std::optional<LineSpread> line_spread(wxRichTextParagraph& paragraph, const wxRi
     const long after_tab = start + long(marks.rend() - last_tab);
     auto spreads = [&](long i) { return i >= after_tab && i < ink_end && marks[size_t(i - start)] == Mark::Space; };
 
-    // The edges of the spreading spaces and of the last ink, as laid out.
+    // The line's parts as laid out, parted after each run of spaces that widens, and the
+    // edges of those runs and of the last ink.
+    std::vector<ShownLine::Piece> parts;
     std::vector<LineGap> gaps;
     int ink_right = 0;
     for_each_line_object(
@@ -189,84 +176,48 @@ std::optional<LineSpread> line_spread(wxRichTextParagraph& paragraph, const wxRi
                 return at.x + part.x;
             };
             int left = at.x;
+            long from = range.GetStart();
+            int from_x = at.x;
             for (long i = range.GetStart(); i <= range.GetEnd(); ++i) {
                 if (!spreads(i) && i != ink_end)
                     continue;
                 if (i > range.GetStart() && !spreads(i - 1))
                     left = right_of(i - 1);
-                const int right = right_of(i);
-                if (i == ink_end)
-                    ink_right = right;
-                else
-                    gaps.push_back({left, std::max(left, right)});
-                left = right;
+                const int gap_right = right_of(i);
+                if (i == ink_end) {
+                    ink_right = gap_right;
+                } else {
+                    gaps.push_back({left, std::max(left, gap_right)});
+                    if (i + 1 <= range.GetEnd() && !spreads(i + 1)) {
+                        parts.push_back({&child, wxRichTextRange(from, i), from_x, from_x, gap_right - from_x, false});
+                        from = i + 1;
+                        from_x = gap_right;
+                    }
+                }
+                left = gap_right;
             }
+            parts.push_back({&child, wxRichTextRange(from, range.GetEnd()), from_x, from_x, at.x + size.x - from_x,
+                             false});
         });
-    const int room = text_right(paragraph, dc, context, available) - ink_right;
+    const int room = right - paragraph.ConvertTenthsMMToPixels(dc, paragraph.GetCombinedAttributes().GetRightIndent()) -
+                     ink_right;
     if (gaps.empty() || room <= 0)
         return std::nullopt;
-    return LineSpread(std::move(gaps), room);
-}
-
-wxRichTextParagraph* justified_paragraph_at(const wxRichTextParagraphLayoutBox& box, int y)
-{
-    wxRichTextParagraph* paragraph = paragraph_at_y(box, y);
-    return paragraph && !is_estimated(*paragraph) && is_justified(*paragraph) ? paragraph : nullptr;
-}
-
-std::optional<LineSpread> spread_at(wxRichTextParagraph& paragraph, const wxPoint& point, wxDC& dc,
-                                    wxRichTextDrawingContext& context, const wxRect& available)
-{
-    for (const wxRichTextLine* line : paragraph.GetLines()) {
-        const int top = line->GetAbsolutePosition().y;
-        if (point.y >= top && point.y < top + line->GetSize().y)
-            return line_spread(paragraph, *line, dc, context, available);
-    }
-    return std::nullopt;
-}
-
-namespace {
-
-void draw_spread_line(wxDC& dc, wxRichTextParagraph& paragraph, const wxRichTextLine& line, const LineSpread& spread,
-                      int right, wxRichTextDrawingContext& context, const wxRichTextSelection& selection,
-                      const wxColour& background)
-{
-    const wxPoint at = line.GetAbsolutePosition();
-    const wxRect box(at, wxSize(std::max(0, right - at.x), line.GetSize().y));
-    dc.SetClippingRegion(box);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(background));
-    dc.DrawRectangle(box);
-    SpreadLineDC shown(dc, spread);
-    for_each_line_object(
-        paragraph, line, dc, context,
-        [&](wxRichTextObject& child, const wxRichTextRange& range, const wxPoint& from, const wxSize& size) {
-            child.Draw(shown, context, range, selection, wxRect(from, wxSize(size.x, box.height)), line.GetDescent(),
-                       0);
+    // Each part moved by the widening before it; the spaces that end it shown widened.
+    const LineSpread spread(gaps, room);
+    ShownLine shown;
+    for (ShownLine::Piece part : parts) {
+        part.x = spread.shown_x(part.laid_out);
+        part.widened = spread.shown_x(part.laid_out + part.width) - part.x - part.width;
+        // (from the first of the spaces that end it)
+        const auto blanks = std::find_if(gaps.begin(), gaps.end(), [&part](const LineGap& gap) {
+            return gap.left < part.laid_out + part.width && gap.right > part.laid_out;
         });
-    dc.DestroyClippingRegion();
-}
-
-} // namespace
-
-void draw_spread_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,
-                       const wxRichTextSelection& selection, const wxRect& available, const wxColour& background,
-                       int top, int bottom)
-{
-    for_each_laid_out_paragraph(box, top, bottom, [&](wxRichTextParagraph& paragraph) {
-        if (!is_justified(paragraph))
-            return;
-        const wxRichTextAttr attr = paragraph.GetCombinedAttributes();
-        const wxColour fill = attr.HasBackgroundColour() ? attr.GetBackgroundColour() : background;
-        const int right = text_right(paragraph, dc, context, available);
-        for (const wxRichTextLine* line : paragraph.GetLines()) {
-            const int y = line->GetAbsolutePosition().y;
-            if (y + line->GetSize().y < top || y > bottom)
-                continue;
-            if (const std::optional<LineSpread> spread = line_spread(paragraph, *line, dc, context, available))
-                draw_spread_line(dc, paragraph, *line, *spread, right, context, selection, fill);
-        }
-    });
+        if (part.widened > 0 && blanks != gaps.end())
+            part.blanks_at = std::max(0, blanks->left - part.laid_out);
+        shown.pieces.push_back(part);
+    }
+    return shown;
 }
 
 } // namespace richtext

@@ -1,12 +1,14 @@
 #pragma once
-// Justified paragraphs in the editor. The toolkit lays a justified paragraph out as a left
-// one; each of its lines but the last (a line ended by a line break too) is shown spread
-// to the text's right edge, as the printed text has it: the room left on the line goes to
-// its spaces after the line's last tab, in whole pixels. Line breaks stay where the
-// toolkit put them (spreading only widens spaces); drawing, the caret and the mouse go
-// between a line's laid-out x and the x it is shown at. A paragraph that shows print's
-// places (printed_paragraph.h) shows its lines spread where print spreads them: none of
-// its lines is spread here.
+// Justified paragraphs in the editor that the toolkit lays out itself (one holding a text
+// box): the toolkit lays such a paragraph out as a left one; each of its lines but the last
+// (a line ended by a line break too) is shown spread to the text's right edge, as the
+// printed text has it: the room left on the line goes to its spaces after the line's last
+// tab, in whole pixels. Line breaks stay where the toolkit put them (spreading only widens
+// spaces); the paragraph keeps each line so spread as a ShownLine (shown_line.h), which its
+// drawing, the caret and the mouse read. A paragraph on print's places (printed_paragraph.h)
+// shows its lines spread where print spreads them: none of its lines is spread here.
+#include "platform/richtext/editor/shown_line.h"
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -60,25 +62,16 @@ private:
     std::vector<int> widening_; // each gap's share of the room
 };
 
-// How the line is shown if it is spread: a line of a laid-out justified paragraph, not its
-// last, with spaces after its last tab before its last ink, and room before the text's
-// right edge. `available` is the area the box was laid out in (as given to its layout).
-std::optional<LineSpread> line_spread(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
-                                      wxRichTextDrawingContext& context, const wxRect& available);
+// Whether the paragraph is justified.
+bool is_justified(const wxRichTextParagraph& paragraph);
 
-// The laid-out justified paragraph of the box at `y` (buffer coordinates), or null: the
-// only kind whose lines may be spread.
-wxRichTextParagraph* justified_paragraph_at(const wxRichTextParagraphLayoutBox& box, int y);
-
-// The spread of the paragraph's line at `point` (buffer coordinates), if it is spread.
-std::optional<LineSpread> spread_at(wxRichTextParagraph& paragraph, const wxPoint& point, wxDC& dc,
-                                    wxRichTextDrawingContext& context, const wxRect& available);
-
-// Draws the spread lines of the box reaching into the band from `top` to `bottom` again,
-// spread, over what the toolkit drew: each line's box filled with the background, then its
-// objects, with the selection.
-void draw_spread_lines(wxDC& dc, wxRichTextParagraphLayoutBox& box, wxRichTextDrawingContext& context,
-                       const wxRichTextSelection& selection, const wxRect& available, const wxColour& background,
-                       int top, int bottom);
+// The line of a justified paragraph the toolkit laid out (as left) as it is shown spread,
+// `right` the right edge of the area the paragraph was laid out in: its objects' parts
+// where the toolkit laid them out, parted after each run of spaces that widens, each moved
+// right by the widening before it, the spaces that end it shown widened. None for the
+// paragraph's last line, a line holding a box of its own, or one with no spaces after its
+// last tab before its last ink or no room before the text's right edge.
+std::optional<ShownLine> spread_line(wxRichTextParagraph& paragraph, const wxRichTextLine& line, wxDC& dc,
+                                     wxRichTextDrawingContext& context, int right);
 
 } // namespace richtext

@@ -20,7 +20,7 @@ constexpr int kQuarterInchTenths = 64;
 
 // The label of a right-to-left list item where print shows it: from its left edge on, in
 // the order it reads there, whatever the toolkit's place and alignment for it.
-const PrintedParagraph::ShownLabel* mirrored_label(const wxRichTextParagraph* paragraph)
+const ShownLine::Label* mirrored_label(const wxRichTextParagraph* paragraph)
 {
     const auto* printed = dynamic_cast<const PrintedParagraph*>(paragraph);
     return printed && printed->MirroredLabel() ? &*printed->MirroredLabel() : nullptr;
@@ -46,7 +46,7 @@ private:
     bool m_clipped;
 };
 
-wxRect mirrored_rect(const wxRichTextParagraph& paragraph, const PrintedParagraph::ShownLabel& label, wxDC& dc,
+wxRect mirrored_rect(const wxRichTextParagraph& paragraph, const ShownLine::Label& label, wxDC& dc,
                      const wxRect& rect)
 {
     return wxRect(paragraph.GetPosition().x + label.x, rect.y, std::max(1, dc.GetTextExtent(label.text).x),
@@ -61,7 +61,7 @@ public:
         wxRichTextAttr shown(attr);
         if (const std::optional<wxColour> colour = paragraph ? label_colour(*paragraph) : std::nullopt)
             shown.SetTextColour(*colour);
-        if (const PrintedParagraph::ShownLabel* label = mirrored_label(paragraph)) {
+        if (const ShownLine::Label* label = mirrored_label(paragraph)) {
             shown.SetBulletStyle((shown.GetBulletStyle() &
                                   ~(wxTEXT_ATTR_BULLET_STYLE_ALIGN_RIGHT | wxTEXT_ATTR_BULLET_STYLE_ALIGN_CENTRE)) |
                                  wxTEXT_ATTR_BULLET_STYLE_ALIGN_LEFT);
@@ -74,7 +74,7 @@ public:
     bool DrawStandardBullet(wxRichTextParagraph* paragraph, wxDC& dc, const wxRichTextAttr& attr,
                             const wxRect& rect) override
     {
-        const PrintedParagraph::ShownLabel* label = mirrored_label(paragraph);
+        const ShownLine::Label* label = mirrored_label(paragraph);
         if (!label)
             return wxRichTextStdRenderer::DrawStandardBullet(paragraph, dc, attr, rect);
         wxRect moved = rect;

@@ -8,7 +8,7 @@
 #include "platform/richtext/editor/line_end_hyphen.h"
 #include "platform/richtext/editor/printed_places.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
-#include "platform/richtext/editor/spread_line_dc.h"
+#include "platform/richtext/editor/cell_line_places.h"
 #include "platform/richtext/rich_text_layout.h"
 
 #include <algorithm>
@@ -39,7 +39,8 @@ std::vector<PrintedParagraph::LineStart> PrintedParagraph::PrintedStarts(wxDC& d
         wxString text;
         for (const char32_t c : lines.front().label)
             text += wxUniChar(c);
-        m_label = ShownLabel{int(std::lround(lines.front().label_left * px_per_mm)), text};
+        m_label = ShownLine::Label{text, wxFont(), label_colour(*this).value_or(*wxBLACK),
+                                   int(std::lround(lines.front().label_left * px_per_mm))};
     }
     const bool rtl = !document.paragraphs.empty() && document.paragraphs.front().format.rtl;
     std::vector<LineStart> starts;
@@ -91,8 +92,9 @@ std::optional<PrintedTab> PrintedParagraph::PrintedTabAt(long at) const
 bool PrintedParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                               int style)
 {
-    m_pieces.clear();
-    m_reordered.clear();
+    m_shown_as = ShownAs::LaidOut;
+    m_places.clear();
+    m_shown.clear();
     m_tabs.clear();
     if (is_table_row(*this))
         return wxRichTextParagraph::Layout(dc, context, rect, parentRect, style);
@@ -109,6 +111,16 @@ bool PrintedParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const
         MeasureForLayout(dc, context, rect, parentRect, extents);
         SetPrintedLines(starts, extents, dc, context, rect);
         PlacePieces(places, extents, dc, context);
+    } else if (laid_out && !is_estimated(*this) && may_read_from_the_right(*this)) {
+        // (print's lines not known: its lines in their reading order, as laid out)
+        m_shown_as = ShownAs::Reordered;
+        m_shown.assign(GetLines().size(), std::nullopt);
+    }
+    // The toolkit lays a justified paragraph out as a left one: its lines are shown spread.
+    if (laid_out && m_shown_as == ShownAs::LaidOut && !is_estimated(*this) && is_justified(*this)) {
+        m_shown_as = ShownAs::Spread;
+        m_area_right = rect.x + rect.width;
+        m_shown.assign(GetLines().size(), std::nullopt);
     }
     return laid_out;
 }
@@ -116,15 +128,20 @@ bool PrintedParagraph::Layout(wxDC& dc, wxRichTextDrawingContext& context, const
 void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, const wxArrayInt& extents, wxDC& dc,
                                    wxRichTextDrawingContext& context)
 {
-    m_pieces.clear();
-    m_reordered.clear();
+    m_shown_as = ShownAs::LaidOut;
+    m_places.clear();
+    m_shown.clear();
     // (a box of its own in a line, a table or a text box, is placed by the toolkit)
+    bool own_boxes = false;
     for (wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst(); node; node = node->GetNext())
-        if (node->GetData()->IsTopLevel())
-            return;
+        own_boxes = own_boxes || node->GetData()->IsTopLevel();
     // The editor shows a line that may read from the right in its reading order itself
     // (bidi_lines.h), from print's places of the line's pieces, whatever their order.
     if (may_read_from_the_right(*this)) {
+        m_shown_as = ShownAs::Reordered;
+        m_shown.assign(GetLines().size(), std::nullopt);
+        if (own_boxes)
+            return;
         std::vector<ShownPiece> by_position = places;
         std::stable_sort(by_position.begin(), by_position.end(),
                          [](const ShownPiece& a, const ShownPiece& b) { return a.at < b.at; });
@@ -133,10 +150,12 @@ void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, const 
             const auto by_at = [](const ShownPiece& piece, long at) { return piece.at < at; };
             const auto from = std::lower_bound(by_position.begin(), by_position.end(), range.GetStart(), by_at);
             const auto to = std::lower_bound(from, by_position.end(), range.GetEnd() + 1, by_at);
-            m_reordered.emplace_back(from, to);
+            m_places.emplace_back(from, to);
         }
         return;
     }
+    if (own_boxes)
+        return;
     std::vector<std::vector<ShownPiece>> pieces;
     size_t next = 0;
     for (const wxRichTextLine* line : GetLines()) {
@@ -152,13 +171,15 @@ void PrintedParagraph::PlacePieces(const std::vector<ShownPiece>& places, const 
         }
         pieces.push_back(std::move(shown));
     }
-    m_pieces = std::move(pieces);
+    m_places = std::move(pieces);
     ParagraphMeasure measure(*this, dc, context);
     // (the layout's widths serve the paragraph's first word where they count its letters)
     const wxArrayInt none;
     const wxArrayInt& layout_extents = counts_each_letter(*this, extents) ? extents : none;
-    for (size_t i = 0; i < m_pieces.size(); ++i)
-        KeepWordsApart(m_pieces[i], GetLines()[i]->GetRange().GetEnd(), measure, layout_extents);
+    for (size_t i = 0; i < m_places.size(); ++i)
+        KeepWordsApart(m_places[i], GetLines()[i]->GetRange().GetEnd(), measure, layout_extents);
+    m_shown_as = ShownAs::Printed;
+    m_shown.assign(GetLines().size(), std::nullopt);
 }
 
 void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure,
@@ -194,34 +215,135 @@ void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_e
     }
 }
 
-const std::vector<PrintedParagraph::ShownPiece>* PrintedParagraph::PrintedPlacesOf(const wxRichTextLine& line) const
+PrintedParagraph::PrintedParagraph(const PrintedParagraph& other)
+    : wxRichTextParagraph(other), m_shown_as(other.m_shown_as), m_label(other.m_label), m_places(other.m_places),
+      m_shown(other.m_shown.size()), m_area_right(other.m_area_right), m_tabs(other.m_tabs)
 {
-    const wxRichTextLineVector& lines = GetLines();
-    if (m_reordered.size() != lines.size())
-        return nullptr;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] == &line)
-            return m_reordered[i].empty() ? nullptr : &m_reordered[i];
-    return nullptr;
 }
 
-bool PrintedParagraph::PiecesFit() const
+void PrintedParagraph::Invalidate(const wxRichTextRange& invalidRange)
 {
-    const wxRichTextLineVector& lines = GetLines();
-    if (m_pieces.empty() || m_pieces.size() != lines.size())
+    for (std::optional<ShownLine>& line : m_shown)
+        line.reset();
+    wxRichTextParagraph::Invalidate(invalidRange);
+}
+
+bool PrintedParagraph::ShownLinesFit() const
+{
+    if (m_shown_as == ShownAs::LaidOut || m_shown.size() != GetLines().size() || is_estimated(*this))
         return false;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (m_pieces[i].empty() || m_pieces[i].front().at != lines[i]->GetRange().GetStart())
+    if (m_shown_as == ShownAs::Spread)
+        return true;
+    if (m_shown_as == ShownAs::Reordered)
+        return m_places.empty() || m_places.size() == m_shown.size();
+    for (size_t i = 0; i < m_places.size(); ++i)
+        if (m_places[i].empty() || m_places[i].front().at != GetLines()[i]->GetRange().GetStart())
             return false;
-    return true;
+    return m_places.size() == m_shown.size();
 }
 
-const PrintedParagraph::ShownPiece& PrintedParagraph::PieceOf(size_t line, long index) const
+const ShownLine* PrintedParagraph::ShownLineAt(size_t index, wxDC& dc, wxRichTextDrawingContext& context)
 {
-    const std::vector<ShownPiece>& pieces = m_pieces[line];
-    auto after = std::upper_bound(pieces.begin(), pieces.end(), index,
-                                  [](long at, const ShownPiece& piece) { return at < piece.at; });
-    return after == pieces.begin() ? pieces.front() : *(after - 1);
+    if (!ShownLinesFit() || index >= m_shown.size())
+        return nullptr;
+    if (GetChildCount() != m_shown_objects || GetRange() != m_shown_range) {
+        for (std::optional<ShownLine>& line : m_shown)
+            line.reset();
+        m_shown_objects = GetChildCount();
+        m_shown_range = GetRange();
+    }
+    std::optional<ShownLine>& kept = m_shown[index];
+    if (!kept) {
+        if (m_shown_as == ShownAs::Printed) {
+            kept = LineAtPrintedPlaces(index, dc, context);
+        } else if (m_shown_as == ShownAs::Spread) {
+            kept = spread_line(*this, *GetLines()[index], dc, context, m_area_right).value_or(ShownLine{});
+        } else {
+            // (print's places in the buffer's coordinates, as a cell's line takes them)
+            const long start = GetRange().GetStart();
+            const int left = GetPosition().x;
+            std::vector<PrintedPiece> places;
+            if (index < m_places.size())
+                for (const ShownPiece& place : m_places[index])
+                    places.push_back({start + place.at, double(left + place.x), 0, double(left + place.ink_right)});
+            kept = reordered_line(*this, *GetLines()[index], dc, context, places.empty() ? nullptr : &places)
+                       .value_or(ShownLine{});
+        }
+        if (index == 0 && !kept->pieces.empty())
+            kept->label = m_label;
+    }
+    return kept->pieces.empty() ? nullptr : &*kept;
+}
+
+ShownLine PrintedParagraph::LineAtPrintedPlaces(size_t index, wxDC& dc, wxRichTextDrawingContext& context)
+{
+    const wxRichTextLine& line = *GetLines()[index];
+    const std::vector<ShownPiece>& pieces = m_places[index];
+    const long start = GetRange().GetStart();
+    const wxPoint origin = GetPosition();
+    const int y = origin.y + line.GetPosition().y;
+    ShownLine shown;
+    // (the line's objects walked once along it)
+    wxRichTextObjectList::compatibility_iterator node = GetChildren().GetFirst();
+    while (node && node->GetData()->GetRange().GetEnd() < start + line.GetRange().GetStart())
+        node = node->GetNext();
+    int laid_out = origin.x + line.GetPosition().x;
+    for (size_t j = 0; j < pieces.size(); ++j) {
+        const ShownPiece& piece = pieces[j];
+        const bool last = j + 1 == pieces.size();
+        const long end = last ? line.GetRange().GetEnd() : pieces[j + 1].at - 1;
+        if (end < piece.at)
+            continue;
+        // Each part of one object shown after the one before, from print's start of the piece.
+        const wxRichTextRange range(start + piece.at, start + end);
+        const size_t first_part = shown.pieces.size();
+        int x = origin.x + piece.x;
+        for (; node; node = node->GetNext()) {
+            wxRichTextObject* child = node->GetData();
+            if (child->GetRange().GetStart() > range.GetEnd())
+                break;
+            if (child->GetRange().IsOutside(range) || child->GetRange().GetLength() <= 0 ||
+                (child->IsFloating() && wxRichTextBuffer::GetFloatingLayoutMode()))
+                continue;
+            wxRichTextRange part = range;
+            part.LimitTo(child->GetRange());
+            wxSize size;
+            int descent = 0;
+            child->GetRangeSize(part, size, descent, dc, context, wxRICHTEXT_UNFORMATTED, wxPoint(x, y));
+            shown.pieces.push_back({child, part, laid_out, x, size.x, false});
+            x += size.x;
+            laid_out += size.x;
+            if (child->GetRange().GetEnd() > range.GetEnd())
+                break; // (the object goes on in the next piece)
+        }
+        if (last || shown.pieces.size() == first_part || shown.pieces.back().range.GetEnd() != range.GetEnd())
+            continue;
+        // The blanks that end a word reach as far as print starts the next one.
+        const int room = origin.x + pieces[j + 1].x - x;
+        ShownLine::Piece& tail = shown.pieces.back();
+        const wxString text = tail.object->GetTextForRange(tail.range);
+        size_t letters = text.length();
+        while (letters > 0 && text[letters - 1] == ' ')
+            --letters;
+        const bool blanks_after_letters = letters < text.length() && (letters > 0 || shown.pieces.size() > first_part + 1);
+        if (room <= 0 || !blanks_after_letters || text.length() != size_t(tail.range.GetLength()))
+            continue;
+        if (letters > 0) {
+            wxSize size;
+            int descent = 0;
+            tail.object->GetRangeSize(wxRichTextRange(tail.range.GetStart(), tail.range.GetStart() + long(letters) - 1),
+                                      size, descent, dc, context, wxRICHTEXT_UNFORMATTED, wxPoint(tail.x, y));
+            tail.blanks_at = std::clamp(size.x, 0, tail.width);
+        }
+        tail.widened = room;
+    }
+    // A line print ends at an optional hyphen shows "-" after its last letter.
+    const long line_end = start + line.GetRange().GetEnd();
+    if (index + 1 < GetLines().size() && is_optional_hyphen_at(*this, line_end))
+        for (const ShownLine::Piece& part : shown.pieces)
+            if (part.range.Contains(line_end))
+                shown.hyphen = hyphen_after(part, line_end, dc, context);
+    return shown;
 }
 
 int PrintedParagraph::WidthInPiece(const ShownPiece& piece, long last, ParagraphMeasure& measure) const
@@ -240,111 +362,49 @@ wxString PrintedParagraph::TextInPiece(const ShownPiece& piece, long last, Parag
     return measure.text(wxRichTextRange(start + piece.at, start + last));
 }
 
-int PrintedParagraph::ShownLineEnd(size_t line, ParagraphMeasure& measure) const
-{
-    const ShownPiece& last = m_pieces[line].back();
-    return last.x + WidthInPiece(last, GetLines()[line]->GetRange().GetEnd(), measure);
-}
-
 bool PrintedParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
                             const wxRichTextSelection& selection, const wxRect& rect, int descent, int style)
 {
-    const bool reordered = !is_table_row(*this) && may_be_reordered(*this);
-    if (!reordered && !PiecesFit())
+    if (is_table_row(*this) || !ShownLinesFit())
         return wxRichTextParagraph::Draw(dc, context, range, selection, rect, descent, style);
     // The toolkit draws the paragraph's box and its label (given a range it holds no text of)
-    // and would draw a line's objects one after another from the line's start: each piece
-    // is drawn where print starts it.
+    // and would draw a line's objects one after another from the line's start: each line is
+    // drawn as it is shown.
     wxRichTextParagraph::Draw(dc, context, wxRichTextRange(-2, -2), selection, rect, descent, style);
     const wxRichTextLineVector& lines = GetLines();
-    if (reordered) {
-        // Each line in its reading order where print puts its words (a line that reads left
-        // to right throughout, in a paragraph without print's places, as laid out).
-        wxRichTextObjectList::compatibility_iterator first = GetChildren().GetFirst();
-        for (const wxRichTextLine* line : lines) {
-            const wxRect box(line->GetAbsolutePosition(), line->GetSize());
-            const bool outside = (style & wxRICHTEXT_DRAW_IGNORE_CACHE) == 0 &&
-                                 (box.GetBottom() < rect.y || box.y > rect.GetBottom());
-            if (outside || line->GetAbsoluteRange().IsOutside(range))
-                continue;
-            wxRichTextObjectList::compatibility_iterator from = first;
-            if (const std::optional<ShownLine> shown = reordered_line(*this, *line, dc, context, first)) {
-                draw_shown_line(dc, *this, context, *shown, selection, box, line->GetDescent(), style);
-                continue;
-            }
-            for_each_line_object(
-                *this, *line, dc, context, from,
-                [&](wxRichTextObject& child, const wxRichTextRange& drawn, const wxPoint& at, const wxSize& size) {
-                    child.Draw(dc, context, drawn, selection, wxRect(at, wxSize(size.x, box.height)),
-                               line->GetDescent(), style);
-                });
-        }
-        return true;
-    }
     wxRichTextObjectList::compatibility_iterator first = GetChildren().GetFirst();
-    ParagraphMeasure measure(*this, dc, context);
     for (size_t i = 0; i < lines.size(); ++i) {
         const wxRichTextLine& line = *lines[i];
-        const wxRect box = line.GetRect();
-        if ((style & wxRICHTEXT_DRAW_IGNORE_CACHE) == 0 && (box.GetBottom() < rect.y || box.y > rect.GetBottom()))
+        const wxRect box(line.GetAbsolutePosition(), line.GetSize());
+        const bool outside = (style & wxRICHTEXT_DRAW_IGNORE_CACHE) == 0 &&
+                             (box.GetBottom() < rect.y || box.y > rect.GetBottom());
+        if (outside || line.GetAbsoluteRange().IsOutside(range))
             continue;
-        if (line.GetAbsoluteRange().IsOutside(range))
+        if (const ShownLine* shown = ShownLineAt(i, dc, context)) {
+            draw_shown_line(dc, *this, context, *shown, selection, box, line.GetDescent(), style);
             continue;
-        const std::vector<ShownPiece>& pieces = m_pieces[i];
-        for (size_t j = 0; j < pieces.size(); ++j) {
-            const bool last = j + 1 == pieces.size();
-            wxRichTextLine part(this);
-            part.SetRange(wxRichTextRange(pieces[j].at, last ? line.GetRange().GetEnd() : pieces[j + 1].at - 1));
-            part.SetPosition(wxPoint(pieces[j].x, line.GetPosition().y));
-            part.SetSize(line.GetSize());
-            part.SetDescent(line.GetDescent());
-            // The blanks that end a piece reach as far as print gives them: drawn along it,
-            // with what they show (an underline, a background, the selection).
-            std::optional<LineSpread> blanks;
-            if (!last)
-                blanks = BlanksSpread(pieces[j], pieces[j + 1], measure);
-            std::optional<SpreadLineDC> spread_dc;
-            if (blanks)
-                spread_dc.emplace(dc, *blanks);
-            wxDC& target = spread_dc ? static_cast<wxDC&>(*spread_dc) : dc;
-            for_each_line_object(
-                *this, part, dc, context, first,
-                [&](wxRichTextObject& child, const wxRichTextRange& drawn, const wxPoint& at, const wxSize& size) {
-                    child.Draw(target, context, drawn, selection, wxRect(at, wxSize(size.x, line.GetSize().y)),
-                               line.GetDescent(), style);
-                });
         }
-        if (i + 1 < lines.size())
-            DrawHyphenAtLineEnd(dc, measure, i);
+        // (a line read left to right throughout, in a paragraph without print's places)
+        for_each_line_object(
+            *this, line, dc, context, first,
+            [&](wxRichTextObject& child, const wxRichTextRange& drawn, const wxPoint& at, const wxSize& size) {
+                child.Draw(dc, context, drawn, selection, wxRect(at, wxSize(size.x, box.height)), line.GetDescent(),
+                           style);
+            });
     }
     return true;
 }
 
-void PrintedParagraph::DrawHyphenAtLineEnd(wxDC& dc, ParagraphMeasure& measure, size_t line_index)
+std::optional<size_t> PrintedParagraph::LineAtY(int y, bool top_only) const
 {
-    const wxRichTextLine& line = *GetLines()[line_index];
-    const long last = GetRange().GetStart() + line.GetRange().GetEnd();
-    if (!is_optional_hyphen_at(*this, last))
-        return;
-    const int baseline = GetPosition().y + line.GetPosition().y + line.GetSize().y - line.GetDescent();
-    draw_line_end_hyphen(dc, *this, last, GetPosition().x + ShownLineEnd(line_index, measure), baseline);
-}
-
-std::optional<LineSpread> PrintedParagraph::BlanksSpread(const ShownPiece& piece, const ShownPiece& next,
-                                                         ParagraphMeasure& measure) const
-{
-    const std::optional<size_t> letters = letters_before_blanks(TextInPiece(piece, next.at - 1, measure));
-    if (!letters)
-        return std::nullopt;
-    const int end = piece.x + WidthInPiece(piece, next.at - 1, measure);
-    const int room = next.x - end;
-    if (room <= 0)
-        return std::nullopt;
-    const int ink_end = piece.x + WidthInPiece(piece, piece.at + long(*letters) - 1, measure);
-    if (ink_end >= end)
-        return std::nullopt;
-    const int left = GetPosition().x;
-    return LineSpread({LineGap{left + ink_end, left + end}}, room);
+    const wxRichTextLineVector& lines = GetLines();
+    const int at = y - GetPosition().y;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int top = lines[i]->GetPosition().y;
+        if (top_only ? at == top : at >= top && (i + 1 == lines.size() || at < lines[i + 1]->GetPosition().y))
+            return i;
+    }
+    return std::nullopt;
 }
 
 bool PrintedParagraph::FindPosition(wxDC& dc, wxRichTextDrawingContext& context, long index, wxPoint& pt, int* height,
@@ -352,31 +412,19 @@ bool PrintedParagraph::FindPosition(wxDC& dc, wxRichTextDrawingContext& context,
 {
     if (!wxRichTextParagraph::FindPosition(dc, context, index, pt, height, forceLineStart))
         return false;
-    if (!PiecesFit())
+    if (is_table_row(*this) || !ShownLinesFit())
         return true;
     // The toolkit gives the point after the character at `index`, on its line or at the
     // start of the next: the line is the one shown at its y.
-    const long at = index - GetRange().GetStart();
-    const wxRichTextLineVector& lines = GetLines();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (GetPosition().y + lines[i]->GetPosition().y != pt.y)
-            continue;
-        const wxRichTextRange range = lines[i]->GetRange();
-        if (at < range.GetStart() || at > range.GetEnd())
-            return true;
-        // (after a piece's last character, the next piece starts)
-        const std::vector<ShownPiece>& pieces = m_pieces[i];
-        const auto next = std::find_if(pieces.begin(), pieces.end(),
-                                       [&](const ShownPiece& piece) { return piece.at == at + 1; });
-        if (next != pieces.end()) {
-            pt.x = GetPosition().x + next->x;
-        } else {
-            const ShownPiece& piece = PieceOf(i, at);
-            ParagraphMeasure measure(*this, dc, context);
-            pt.x = GetPosition().x + piece.x + WidthInPiece(piece, at, measure);
-        }
+    const std::optional<size_t> line = LineAtY(pt.y, true);
+    if (!line)
         return true;
-    }
+    const wxRichTextRange range = GetLines()[*line]->GetAbsoluteRange();
+    if (index < range.GetStart() - 1 || index > range.GetEnd())
+        return true;
+    if (const ShownLine* shown = ShownLineAt(*line, dc, context))
+        if (const std::optional<int> x = shown_caret_x(*shown, index, dc, context))
+            pt.x = *x;
     return true;
 }
 
@@ -384,66 +432,22 @@ int PrintedParagraph::HitTest(wxDC& dc, wxRichTextDrawingContext& context, const
                               wxRichTextObject** obj, wxRichTextObject** contextObj, int flags)
 {
     const int hit = wxRichTextParagraph::HitTest(dc, context, pt, textPosition, obj, contextObj, flags);
-    if (hit == wxRICHTEXT_HITTEST_NONE || !PiecesFit())
+    if (hit == wxRICHTEXT_HITTEST_NONE || is_table_row(*this) || !ShownLinesFit())
         return hit;
     // The line at the point's height (the toolkit, measuring a line of print's with its own
-    // widths, may name a character of the next); the character on it is found among print's
-    // places.
-    const long start = GetRange().GetStart();
-    const long at = textPosition - start;
-    const wxRichTextLineVector& lines = GetLines();
-    const int y = pt.y - GetPosition().y;
-    size_t line = 0;
-    while (line + 1 < lines.size() && y >= lines[line + 1]->GetPosition().y)
-        ++line;
-    const bool on_toolkits_line = lines[line]->GetRange().Contains(at);
-    const int x = pt.x - GetPosition().x;
-    const std::vector<ShownPiece>& pieces = m_pieces[line];
-    if (x < pieces.front().x) {
-        if (on_toolkits_line)
-            return hit;
-        textPosition = start + lines[line]->GetRange().GetStart();
-        if (wxRichTextObject* object = obj ? FindObjectAtPosition(textPosition) : nullptr)
-            *obj = object;
-        return wxRICHTEXT_HITTEST_BEFORE | wxRICHTEXT_HITTEST_OUTSIDE;
-    }
-    const long line_end = lines[line]->GetRange().GetEnd();
-    long found = line_end;
-    int side = wxRICHTEXT_HITTEST_AFTER | wxRICHTEXT_HITTEST_OUTSIDE;
-    ParagraphMeasure measure(*this, dc, context);
-    if (x < ShownLineEnd(line, measure)) {
-        const auto after = std::upper_bound(pieces.begin(), pieces.end(), x,
-                                            [](int shown_x, const ShownPiece& piece) { return shown_x < piece.x; });
-        const ShownPiece& piece = *(after - 1);
-        const long end = after != pieces.end() ? after->at - 1 : line_end;
-        found = end;
-        side = wxRICHTEXT_HITTEST_AFTER;
-        // The first character whose right edge lies past x (a piece's widths grow letter by
-        // letter: halved each step, however many formats the word is in).
-        const auto right_of = [&](long k) { return piece.x + WidthInPiece(piece, k, measure); };
-        long low = piece.at, high = end + 1;
-        while (low < high) {
-            const long middle = low + (high - low) / 2;
-            if (x < right_of(middle))
-                high = middle;
-            else
-                low = middle + 1;
-        }
-        if (low <= end) {
-            const int left = low > piece.at ? right_of(low - 1) : piece.x;
-            const int right = right_of(low);
-            found = low;
-            side = 2 * x >= left + right ? wxRICHTEXT_HITTEST_AFTER : wxRICHTEXT_HITTEST_BEFORE;
-        }
-    } else if (on_toolkits_line && (hit & wxRICHTEXT_HITTEST_OUTSIDE)) {
+    // widths, may name a character of another); the character on it is found where it is
+    // shown.
+    const std::optional<size_t> line = LineAtY(pt.y, false);
+    const ShownLine* shown = line ? ShownLineAt(*line, dc, context) : nullptr;
+    const std::optional<ShownHit> found = shown ? shown_hit(*shown, pt.x, dc, context) : std::nullopt;
+    if (!found)
         return hit;
-    }
-    textPosition = start + found;
+    textPosition = found->position;
     if (obj) {
         if (wxRichTextObject* object = FindObjectAtPosition(textPosition))
             *obj = object;
     }
-    return side;
+    return found->side;
 }
 
 } // namespace richtext

@@ -8,15 +8,20 @@
 // as tall as the toolkit makes a line of its objects, spaced as the toolkit spaces lines.
 // (The toolkit's own layout, which measures each object from the paragraph's start, lays
 // out only a paragraph holding a text box or a floating object, or one whose print's lines
-// are not known; its lines are then made print's.) Along a line, each piece print starts a
-// word with (a word with the blanks after it, a tab, a picture) starts where print starts
-// it, a justified line's widened blanks and a tab's reach included; the rest of a word,
-// whatever its formats, and the characters inside a piece stand as the screen's font
-// measures them from the piece's start (printed_places.h). Drawing, the caret, the mouse,
-// the selection, Up and Down and Home and End all read those lines and places. A paragraph
-// that may read from the right is shown in its reading order by the editor (bidi_lines.h),
-// each of its words where print starts it, as a cell's are.
+// are not known; its lines are then made print's.) Each line is shown from one model, a
+// ShownLine (shown_line.h) the paragraph keeps for it, made the first time the line is
+// drawn or asked for after a layout: along a line read left to right, each piece print
+// starts a word with (a word with the blanks after it, a tab, a picture) starts where
+// print starts it, split where its objects part, a justified line's widened blanks and a
+// tab's reach included (a justified paragraph the toolkit lays out, one holding a text
+// box, its lines spread: justified_lines.h); the rest of a word, whatever its formats, and the characters
+// inside a piece stand as the screen's font measures them from the piece's start
+// (printed_places.h). A paragraph that may read from the right shows its lines in their
+// reading order (bidi_lines.h), each of its words where print starts it, as a cell's are.
+// Drawing, the caret (FindPosition), the mouse (HitTest), the selection, Up and Down read
+// that model alone, in the coordinates the line is shown in.
 #include "platform/richtext/editor/printed_places.h"
+#include "platform/richtext/editor/shown_line.h"
 
 #include <optional>
 #include <utility>
@@ -25,7 +30,6 @@
 
 namespace richtext {
 
-class LineSpread;
 class ParagraphMeasure;
 
 class PrintedParagraph : public wxRichTextParagraph {
@@ -33,10 +37,17 @@ public:
     explicit PrintedParagraph(wxRichTextObject* parent = nullptr) : wxRichTextParagraph(parent) {}
     // A paragraph made of another: its contents, attributes and properties.
     explicit PrintedParagraph(const wxRichTextParagraph& paragraph) : wxRichTextParagraph(paragraph) {}
+    // A copy keeps the lines and places of its original, not the lines shown of them (a shown
+    // line points at its own paragraph's objects): it makes its own when they are shown.
+    PrintedParagraph(const PrintedParagraph& other);
+    PrintedParagraph& operator=(const PrintedParagraph&) = delete;
 
     bool Layout(wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect, const wxRect& parentRect,
                 int style) override;
     wxRichTextObject* Clone() const override { return new PrintedParagraph(*this); }
+    // An edit invalidates what it changes: the lines shown of it are made again from its
+    // objects as they stand (a shown line points at the objects it shows).
+    void Invalidate(const wxRichTextRange& invalidRange = wxRICHTEXT_ALL) override;
     bool Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
               const wxRichTextSelection& selection, const wxRect& rect, int descent, int style) override;
     bool FindPosition(wxDC& dc, wxRichTextDrawingContext& context, long index, wxPoint& pt, int* height,
@@ -44,47 +55,53 @@ public:
     int HitTest(wxDC& dc, wxRichTextDrawingContext& context, const wxPoint& pt, long& textPosition,
                 wxRichTextObject** obj, wxRichTextObject** contextObj, int flags = 0) override;
 
-    // Whether its lines show print's places of their pieces (else the toolkit's).
-    bool ShowsPrintedPlaces() const { return !m_pieces.empty() || !m_reordered.empty(); }
-    // Whether it shows its lines in their reading order from print's places (bidi_lines.h):
-    // its layout found it may read from the right.
-    bool ShowsReorderedLines() const { return !m_reordered.empty(); }
+    // Whether the editor shows its lines itself (shown_line.h), from print's places or in
+    // their reading order; else the toolkit shows them as it lays them out.
+    bool ShowsOwnLines() const { return m_shown_as != ShownAs::LaidOut; }
 
-    // A right-to-left list item's label as print shows it on its first line: its left edge
-    // (pixels from the paragraph's left) and its text as it reads there, left to right
-    // (".1"); none for any other paragraph.
-    struct ShownLabel {
-        int x = 0;
-        wxString text;
-    };
-    const std::optional<ShownLabel>& MirroredLabel() const { return m_label; }
+    // A right-to-left list item's label as print shows it on its first line (its left edge
+    // in pixels from the paragraph's left, and its text as it reads there, left to right:
+    // ".1"); none for any other paragraph. The first shown line holds it too.
+    const std::optional<ShownLine::Label>& MirroredLabel() const { return m_label; }
 
-    // Where a piece of a line starts: its first character (from the paragraph's start) and
-    // its x (pixels from the paragraph's left); where print's ink of it ends, as x counts
-    // (a word read from the right shows its first letter there).
-    struct ShownPiece {
-        long at = 0;
-        int x = 0;
-        int ink_right = 0;
-    };
-
-    // Of a paragraph that may read from the right: where print puts the pieces that start
-    // words on the line (its pieces' places, by position); null for any other paragraph or
-    // line.
-    const std::vector<ShownPiece>* PrintedPlacesOf(const wxRichTextLine& line) const;
+    // The line at `index` of its lines as it is shown, made the first time it is asked for
+    // after a layout; null for a line the toolkit shows as laid out.
+    const ShownLine* ShownLineAt(size_t index, wxDC& dc, wxRichTextDrawingContext& context);
 
     // The tab at `at` (from the paragraph's start) as print lays it out; none before print's
     // lines are read or where print has no tab.
     std::optional<PrintedTab> PrintedTabAt(long at) const;
 
 private:
-    std::optional<ShownLabel> m_label;
-    // Each line's pieces in order, the first at the line's start; none while the toolkit's
-    // places stand.
-    std::vector<std::vector<ShownPiece>> m_pieces;
-    // Of a paragraph that may read from the right, print's places of each line's pieces, by
-    // position: the line is shown in its reading order from them (bidi_lines.h).
-    std::vector<std::vector<ShownPiece>> m_reordered;
+    // Where print starts a piece of a line: its first character (from the paragraph's
+    // start) and its x (pixels from the paragraph's left); where print's ink of it ends, as
+    // x counts (a word read from the right shows its first letter there).
+    struct ShownPiece {
+        long at = 0;
+        int x = 0;
+        int ink_right = 0;
+    };
+    // How its lines are shown: as the toolkit lays them out, from print's places of their
+    // pieces left to right, or in their reading order (bidi_lines.h).
+    // (A justified paragraph the toolkit lays out shows its lines spread: justified_lines.h.)
+    enum class ShownAs { LaidOut, Printed, Reordered, Spread };
+
+    ShownAs m_shown_as = ShownAs::LaidOut;
+    std::optional<ShownLine::Label> m_label;
+    // Print's places of each line's pieces: shown left to right, in order along the line,
+    // the first at the line's start, kept apart; shown reordered, by position (none where
+    // print's lines are not known).
+    std::vector<std::vector<ShownPiece>> m_places;
+    // Each line as shown, made from its places the first time it is drawn or asked for (a
+    // long paragraph's lines off the screen cost nothing until they are shown).
+    std::vector<std::optional<ShownLine>> m_shown;
+    // What the shown lines were made of: how many objects the paragraph held over which
+    // range. (A change no one invalidated, objects merged or text put in, makes them again.)
+    size_t m_shown_objects = 0;
+    wxRichTextRange m_shown_range;
+    // The right edge of the area it was laid out in (a spread line reaches the text's right
+    // edge in it).
+    int m_area_right = 0;
     // Print's tabs by position (from the paragraph's start): read before the paragraph is
     // laid out, so that its tabs reach as far as print's in that layout too.
     std::vector<std::pair<long, PrintedTab>> m_tabs;
@@ -99,23 +116,18 @@ private:
     // measured).
     void KeepWordsApart(std::vector<ShownPiece>& line, long line_end, ParagraphMeasure& measure,
                         const wxArrayInt& extents);
-    // Whether the pieces are of the lines the paragraph holds.
-    bool PiecesFit() const;
-    // How the blanks that end `piece` are shown reaching to where print starts `next`, if
-    // they are widened.
-    std::optional<LineSpread> BlanksSpread(const ShownPiece& piece, const ShownPiece& next,
-                                           ParagraphMeasure& measure) const;
-    // The line's piece that holds the character `index` (from the paragraph's start).
-    const ShownPiece& PieceOf(size_t line, long index) const;
+    // Whether the shown lines are of the lines the paragraph holds.
+    bool ShownLinesFit() const;
+    // The line shown from print's places, each of print's pieces split where its objects part.
+    ShownLine LineAtPrintedPlaces(size_t index, wxDC& dc, wxRichTextDrawingContext& context);
     // The width of the characters from the piece's start up to and with `last` (positions
     // from the paragraph's start), as the screen's font measures them.
     int WidthInPiece(const ShownPiece& piece, long last, ParagraphMeasure& measure) const;
     // The piece's text up to and with `last`.
     wxString TextInPiece(const ShownPiece& piece, long last, ParagraphMeasure& measure) const;
-    // Where the line shown by `line` ends (pixels from the paragraph's left).
-    int ShownLineEnd(size_t line, ParagraphMeasure& measure) const;
-    // A line print ends at an optional hyphen shows "-" after its last letter, in its font.
-    void DrawHyphenAtLineEnd(wxDC& dc, ParagraphMeasure& measure, size_t line);
+    // The line holding the toolkit's point `pt` (its y a line's top, as FindPosition gives
+    // it, or any y inside it): none outside its lines.
+    std::optional<size_t> LineAtY(int y, bool top_only) const;
 
     // Where one of print's lines starts in the buffer, and where its text starts (pixels
     // from the paragraph's left); a right-to-left line's text starts on the right, where it

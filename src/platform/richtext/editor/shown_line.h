@@ -4,9 +4,10 @@
 // its range, where the toolkit laid it out, where it is shown, how wide it is, and whether
 // it reads from the right, its start at its right edge), the "-" print ends it with at an
 // optional hyphen, the list label print starts it with where the editor draws that label
-// itself, and for a cell's line where it stands in its cell. Drawing a line, and mapping a
-// point or the caret between where a character is laid out and where it is shown, read it
-// alone.
+// itself, and for a cell's line where it stands in its cell. A paragraph outside a table
+// keeps one for each of its lines (printed_paragraph.h), a row one for each line of each
+// cell (cell_lines.h); drawing a line, placing the caret on it and finding the character at
+// a point of it read it alone.
 #include <climits>
 #include <optional>
 #include <vector>
@@ -27,6 +28,15 @@ struct ShownLine {
         bool ends_in_break = false; // its last position is the line break or cell end that ends its line
         int break_width = 0;        // how much of `width` that break takes, as laid out
         bool starts_piece = false;  // starts a piece of print's, where print shows it
+
+        // Blanks at the piece's end shown wider than the screen's font makes them (a
+        // justified line's, or up to where print starts the next word): they start `blanks_at`
+        // pixels from the piece's left and are shown `widened` pixels wider, drawn along
+        // that room with what they show (an underline, a background, the selection).
+        int blanks_at = 0;
+        int widened = 0;
+        // How wide the piece is shown.
+        int shown_width() const { return width + widened; }
     };
     std::vector<Piece> pieces;
     // The optional hyphen print ends the line at (buffer position) and where its "-" is shown:
@@ -65,6 +75,21 @@ struct ShownLine {
     // How far right its pieces are shown (`from` with none).
     int right(int from) const;
 };
+
+// Where the caret after the character at `index` (a buffer position; one before the line's
+// first character: the line's start) is shown on the line, its letters measured from their
+// piece's start by the screen's font; none when no piece holds it. Before a character that
+// starts a piece it stands at that piece's start (its right edge when read from the right).
+std::optional<int> shown_caret_x(const ShownLine& line, long index, wxDC& dc, wxRichTextDrawingContext& context);
+
+// The character shown at `x` on the line and the side of it `x` is on
+// (wxRICHTEXT_HITTEST_BEFORE or _AFTER, with _OUTSIDE left or right of all its pieces): the
+// letters of a piece halved each step, as long as the piece is. None for a line of no pieces.
+struct ShownHit {
+    long position = 0;
+    int side = 0;
+};
+std::optional<ShownHit> shown_hit(const ShownLine& line, int x, wxDC& dc, wxRichTextDrawingContext& context);
 
 // Where the "-" of the optional hyphen at `at` (a position of the piece, the last of its
 // line) is shown: after the letters before it, left of them in a piece read from the right.
