@@ -349,8 +349,8 @@ TEST(RichTextBuffer, AJustifiedLineTheToolkitLaysOutIsShownSpreadAndFoundWhereSh
             if (after < before)
                 apart += " caret after " + std::to_string(at) + " left of the one before it;";
             if (after - before >= 4) {
-                const std::optional<richtext::ShownHit> hit =
-                    richtext::shown_hit(*shown, before + (after - before) / 4, dc, context);
+                const std::optional<richtext::ShownHit> hit = richtext::shown_hit(*shown, before + (after - before) / 4,
+                                                                                  dc, context);
                 if (!hit || hit->position != at || hit->side != wxRICHTEXT_HITTEST_BEFORE)
                     apart += " " + std::to_string(at) + " found as " + std::to_string(hit ? hit->position : -1) + ";";
             }

@@ -200,16 +200,19 @@ TEST_F(RtfEditorShownLinesTest, TheCaretBeforeEachCharacterStandsWhereItIsDrawn)
         std::string rtf;
         bool rtl;
     };
-    const std::string hebrew_and_latin = "\\u1506?\\u1500? \\u1499?\\u1500? area \\u1513?\\u1488?\\u1500?\\u1492? "
-                                         "\\u1489?\\u1502?\\u1511?\\u1493?\\u1501? \\u1492?\\u1502?\\u1497?\\u1493?\\u1506?\\u1491?";
+    const std::string hebrew_and_latin =
+        "\\u1506?\\u1500? \\u1499?\\u1500? area \\u1513?\\u1488?\\u1500?\\u1492? "
+        "\\u1489?\\u1502?\\u1511?\\u1493?\\u1501? \\u1492?\\u1502?\\u1497?\\u1493?\\u1506?\\u1491?";
     const std::vector<Case> cases = {
         {"plain", "{\\f0\\froman Times New Roman;}}\\pard\\f0\\fs24 Measure each angle and write its size.", false},
-        {"justified", "{\\f0\\fswiss Arial;}}\\pard\\qj\\f0\\fs22 Measure each angle and write its size in "
-                      "degrees, then add the angles of every triangle and say what the sum of them is.",
+        {"justified",
+         "{\\f0\\fswiss Arial;}}\\pard\\qj\\f0\\fs22 Measure each angle and write its size in "
+         "degrees, then add the angles of every triangle and say what the sum of them is.",
          false},
         {"read from the right", "{\\f0\\fswiss Arial;}}\\pard\\rtlpar\\qr\\f0\\fs24 " + hebrew_and_latin, true},
-        {"Carlito ligatures", "{\\f0\\fswiss Carlito;}}\\pard\\f0\\fs22 The notation of repetitions and "
-                              "functions is not optional.",
+        {"Carlito ligatures",
+         "{\\f0\\fswiss Carlito;}}\\pard\\f0\\fs22 The notation of repetitions and "
+         "functions is not optional.",
          false},
     };
     const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
