@@ -196,8 +196,8 @@ std::optional<ShownLine> spread_line(wxRichTextParagraph& paragraph, const wxRic
                 }
                 left = gap_right;
             }
-            parts.push_back({&child, wxRichTextRange(from, range.GetEnd()), from_x, from_x, at.x + size.x - from_x,
-                             false});
+            parts.push_back(
+                {&child, wxRichTextRange(from, range.GetEnd()), from_x, from_x, at.x + size.x - from_x, false});
         });
     const int room = right - paragraph.ConvertTenthsMMToPixels(dc, paragraph.GetCombinedAttributes().GetRightIndent()) -
                      ink_right;

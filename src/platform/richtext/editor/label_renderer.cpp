@@ -46,8 +46,7 @@ private:
     bool m_clipped;
 };
 
-wxRect mirrored_rect(const wxRichTextParagraph& paragraph, const ShownLine::Label& label, wxDC& dc,
-                     const wxRect& rect)
+wxRect mirrored_rect(const wxRichTextParagraph& paragraph, const ShownLine::Label& label, wxDC& dc, const wxRect& rect)
 {
     return wxRect(paragraph.GetPosition().x + label.x, rect.y, std::max(1, dc.GetTextExtent(label.text).x),
                   rect.height);

@@ -216,8 +216,13 @@ void PrintedParagraph::KeepWordsApart(std::vector<ShownPiece>& line, long line_e
 }
 
 PrintedParagraph::PrintedParagraph(const PrintedParagraph& other)
-    : wxRichTextParagraph(other), m_shown_as(other.m_shown_as), m_label(other.m_label), m_places(other.m_places),
-      m_shown(other.m_shown.size()), m_area_right(other.m_area_right), m_tabs(other.m_tabs)
+    : wxRichTextParagraph(other),
+      m_shown_as(other.m_shown_as),
+      m_label(other.m_label),
+      m_places(other.m_places),
+      m_shown(other.m_shown.size()),
+      m_area_right(other.m_area_right),
+      m_tabs(other.m_tabs)
 {
 }
 
@@ -325,7 +330,8 @@ ShownLine PrintedParagraph::LineAtPrintedPlaces(size_t index, wxDC& dc, wxRichTe
         size_t letters = text.length();
         while (letters > 0 && text[letters - 1] == ' ')
             --letters;
-        const bool blanks_after_letters = letters < text.length() && (letters > 0 || shown.pieces.size() > first_part + 1);
+        const bool blanks_after_letters = letters < text.length() &&
+                                          (letters > 0 || shown.pieces.size() > first_part + 1);
         if (room <= 0 || !blanks_after_letters || text.length() != size_t(tail.range.GetLength()))
             continue;
         if (letters > 0) {
