@@ -299,22 +299,22 @@ TEST_F(RtfEditorCellPlacesTest, AClickWherePrintDrawsAWordPutsTheCaretBeforeIt)
 // In a cell's line, plain, read from the right (Hebrew), ended at optional hyphens and after a
 // numbered label, each letter is drawn between the caret before it and the caret after it
 // (there is ink there, on the line's band of the painted editor), a line ended at an optional
-// hyphen shows its "-" right of the caret there, a click just inside a letter read left to
-// right puts the caret before it again, and a click on the label puts it before the label's
-// text.
+// hyphen shows its "-" right of the caret there, a click just inside a letter on the side
+// it is read from puts the caret before it again, whichever way it and its run read, and a
+// click on the label puts it before the label's text.
 TEST_F(RtfEditorCellPlacesTest, EachLetterOfACellsLineIsDrawnAtItsCaretAndAClickThereFindsIt)
 {
     struct Case {
         const char* name;
         std::vector<PlacedCell> cells;
-        bool clicked = true; // each letter clicked too
     };
-    // (a click on a letter read from the right goes through the toolkit's hit test of the
-    // laid-out line, which measures such letters otherwise than the screen shows them: it
-    // lands a letter off at times)
     const std::vector<Case> cases = {
         {"plain", {{3600, "\\f0\\fs24 Answer every question in the space provided."}, {6000, "\\f0\\fs24 B1"}}},
-        {"right to left", {{4600, "\\rtlpar\\f1\\fs24 " + kPlacesHebrew}, {7000, "\\f0\\fs24 B1"}}, false},
+        {"right to left", {{4600, "\\rtlpar\\f1\\fs24 " + kPlacesHebrew}, {7000, "\\f0\\fs24 B1"}}},
+        {"both directions in one run, read from the right",
+         {{4600, "\\rtlpar\\f1\\fs24 the " + kPlacesHebrew + " and more"}, {7000, "\\f0\\fs24 B1"}}},
+        {"both directions in one run, read from the left",
+         {{4600, "\\f1\\fs24 Write the " + kPlacesHebrew + " word here"}, {7000, "\\f0\\fs24 B1"}}},
         {"optional hyphens at the lines' ends",
          {{1300, "\\f1\\fs24 super\\-cali\\-fragi\\-listic inter\\-national multi\\-pli\\-cation"},
           {6000, "\\f0\\fs24 B1"}}},
@@ -363,8 +363,6 @@ TEST_F(RtfEditorCellPlacesTest, EachLetterOfACellsLineIsDrawnAtItsCaretAndAClick
             if (!inked(left, right - 1, before.y, before.y + height) && ++undrawn <= 3)
                 ADD_FAILURE() << "nothing is drawn between the carets around the letter at " << at << " (" << left
                               << " to " << right << " px)";
-            if (!c.clicked)
-                continue;
             text().SetInsertionPoint(0);
             click({after.x > before.x ? before.x + 1 : before.x - 1, before.y + height / 2});
             if (text().GetInsertionPoint() != at && ++missed <= 3)

@@ -242,6 +242,30 @@ wxPoint RowLines::laid_out_point(const wxPoint& point) const
     return {chosen->laid_out + dx, in.laid_out_top + dy};
 }
 
+std::optional<ShownHit> RowLines::hit_laid_out(const wxPoint& point, wxDC& dc, wxRichTextDrawingContext& context) const
+{
+    for (const ShownLine& line : lines_) {
+        const ShownLine::InCell& in = *line.in_cell;
+        // (a line's foot counts as the line's, as the toolkit counts it: a line laid out a pixel
+        // tall is reached a pixel below its top)
+        if (point.y < in.laid_out_top || point.y > in.laid_out_top + in.laid_out_height)
+            continue;
+        for (const ShownLine::Piece& piece : line.pieces) {
+            if (point.x < piece.laid_out || point.x >= piece.laid_out + piece.width - piece.break_width)
+                continue;
+            // (the piece as laid out: its letters from its start on the left, as laid_out_point
+            // counts them whichever way they read)
+            ShownLine laid_out;
+            ShownLine::Piece& probe = laid_out.pieces.emplace_back(piece);
+            probe.x = piece.laid_out;
+            probe.rtl = false;
+            probe.widened = 0;
+            return shown_hit(laid_out, point.x, dc, context);
+        }
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // A piece of the row as laid out: of which cell and which of the row's laid-out lines (its

@@ -46,6 +46,12 @@ public:
     // there (its first letter for a point before the line's text, its last for one after it),
     // or at the end of the piece of the cell that is shown nearest above it.
     wxPoint laid_out_point(const wxPoint& point) const;
+    // The character at a laid-out point of the row (as laid_out_point gives one) and the side
+    // of it the point is on: found in the piece laid out there, by its letters as the line
+    // shows them (measured together from the piece's start, counted from its start edge),
+    // not by the toolkit's widths of the laid-out line, which a text holding both directions
+    // lays out otherwise. None off every piece.
+    std::optional<ShownHit> hit_laid_out(const wxPoint& point, wxDC& dc, wxRichTextDrawingContext& context) const;
 
 private:
     std::vector<ShownLine> lines_;

@@ -197,6 +197,24 @@ bool RowParagraph::GetRangeSize(const wxRichTextRange& range, wxSize& size, int&
     return true;
 }
 
+int RowParagraph::HitTest(wxDC& dc, wxRichTextDrawingContext& context, const wxPoint& pt, long& textPosition,
+                          wxRichTextObject** obj, wxRichTextObject** contextObj, int flags)
+{
+    const int hit = wxRichTextParagraph::HitTest(dc, context, pt, textPosition, obj, contextObj, flags);
+    if (hit == wxRICHTEXT_HITTEST_NONE)
+        return hit;
+    const std::shared_ptr<const RowLines> lines = row_lines(*this, dc, context);
+    const std::optional<ShownHit> found = lines ? lines->hit_laid_out(pt, dc, context) : std::nullopt;
+    if (!found)
+        return hit;
+    textPosition = found->position;
+    if (obj) {
+        if (wxRichTextObject* object = FindObjectAtPosition(textPosition))
+            *obj = object;
+    }
+    return found->side;
+}
+
 bool RowParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,
                         const wxRichTextSelection& selection, const wxRect& rect, int descent, int style)
 {

@@ -48,6 +48,10 @@ public:
     bool GetRangeSize(const wxRichTextRange& range, wxSize& size, int& descent, wxDC& dc,
                       wxRichTextDrawingContext& context, int flags, const wxPoint& position = wxPoint(0, 0),
                       const wxSize& parentSize = wxDefaultSize, wxArrayInt* partialExtents = nullptr) const override;
+    // A point laid out on a piece of a row shown in its columns is the character the row's
+    // lines show there (RowLines::hit_laid_out); elsewhere, the toolkit's.
+    int HitTest(wxDC& dc, wxRichTextDrawingContext& context, const wxPoint& pt, long& textPosition,
+                wxRichTextObject** obj, wxRichTextObject** contextObj, int flags = 0) override;
     // An edit in the row counts as one (Edits); the model before it is kept for the next
     // model to take what the edit did not reach.
     void Invalidate(const wxRichTextRange& invalidRange = wxRICHTEXT_ALL) override;
