@@ -446,14 +446,7 @@ int PrintedParagraph::HitTest(wxDC& dc, wxRichTextDrawingContext& context, const
     const std::optional<size_t> line = LineAtY(pt.y, false);
     const ShownLine* shown = line ? ShownLineAt(*line, dc, context) : nullptr;
     const std::optional<ShownHit> found = shown ? shown_hit(*shown, pt.x, dc, context) : std::nullopt;
-    if (!found)
-        return hit;
-    textPosition = found->position;
-    if (obj) {
-        if (wxRichTextObject* object = FindObjectAtPosition(textPosition))
-            *obj = object;
-    }
-    return found->side;
+    return found ? take_shown_hit(*this, *found, textPosition, obj) : hit;
 }
 
 } // namespace richtext

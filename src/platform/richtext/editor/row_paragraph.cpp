@@ -205,14 +205,7 @@ int RowParagraph::HitTest(wxDC& dc, wxRichTextDrawingContext& context, const wxP
         return hit;
     const std::shared_ptr<const RowLines> lines = row_lines(*this, dc, context);
     const std::optional<ShownHit> found = lines ? lines->hit_laid_out(pt, dc, context) : std::nullopt;
-    if (!found)
-        return hit;
-    textPosition = found->position;
-    if (obj) {
-        if (wxRichTextObject* object = FindObjectAtPosition(textPosition))
-            *obj = object;
-    }
-    return found->side;
+    return found ? take_shown_hit(*this, *found, textPosition, obj) : hit;
 }
 
 bool RowParagraph::Draw(wxDC& dc, wxRichTextDrawingContext& context, const wxRichTextRange& range,

@@ -150,6 +150,16 @@ std::optional<ShownHit> shown_hit(const ShownLine& line, int x, wxDC& dc, wxRich
     return ShownHit{low, 2 * offset >= near + far ? wxRICHTEXT_HITTEST_AFTER : wxRICHTEXT_HITTEST_BEFORE};
 }
 
+int take_shown_hit(wxRichTextParagraph& paragraph, const ShownHit& hit, long& textPosition, wxRichTextObject** obj)
+{
+    textPosition = hit.position;
+    if (obj) {
+        if (wxRichTextObject* object = paragraph.FindObjectAtPosition(textPosition))
+            *obj = object;
+    }
+    return hit.side;
+}
+
 ShownLine::Hyphen hyphen_after(const ShownLine::Piece& piece, long at, wxDC& dc, wxRichTextDrawingContext& context)
 {
     wxSize size;

@@ -90,6 +90,9 @@ struct ShownHit {
     int side = 0;
 };
 std::optional<ShownHit> shown_hit(const ShownLine& line, int x, wxDC& dc, wxRichTextDrawingContext& context);
+// Gives the paragraph's hit test's answer from `hit`: its position, the object there (when
+// asked for) and the side, which it returns.
+int take_shown_hit(wxRichTextParagraph& paragraph, const ShownHit& hit, long& textPosition, wxRichTextObject** obj);
 
 // Where the "-" of the optional hyphen at `at` (a position of the piece, the last of its
 // line) is shown: after the letters before it, left of them in a piece read from the right.
