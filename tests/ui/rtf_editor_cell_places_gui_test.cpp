@@ -74,6 +74,9 @@ protected:
     static void TearDownTestSuite()
     {
         frame->Destroy();
+        // (deleted now: a window left for the next idle time would stand over the next
+        // suite's screen)
+        wxTheApp->ProcessIdle();
         frame = nullptr;
         ctrl = nullptr;
     }
