@@ -4,7 +4,6 @@
 #include "platform/richtext/editor/cell_line_places.h"
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/justified_lines.h"
-#include "platform/richtext/editor/line_end_hyphen.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/row_model.h"
 #include "platform/richtext/editor/row_paragraph.h"
@@ -134,13 +133,8 @@ std::optional<ShownLine> reordered_line(wxRichTextParagraph& paragraph, const wx
         return std::nullopt;
     // A line print ends at an optional hyphen shows "-" after its last letter (left of it in
     // a word read from the right).
-    const long last = line.GetAbsoluteRange().GetEnd();
-    if (&line != paragraph.GetLines().back() && is_optional_hyphen_at(paragraph, last))
-        for (const ShownLine::Piece& piece : shown.pieces)
-            if (piece.range.Contains(last)) {
-                shown.hyphen = hyphen_after(piece, last, dc, context);
-                break;
-            }
+    if (&line != paragraph.GetLines().back())
+        shown.hyphen = line_end_hyphen(shown, line.GetAbsoluteRange().GetEnd(), dc, context);
     return shown;
 }
 

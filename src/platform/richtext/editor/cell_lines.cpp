@@ -9,7 +9,6 @@
 #include "platform/richtext/editor/editor_tab_field.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/justified_lines.h"
-#include "platform/richtext/editor/line_end_hyphen.h"
 #include "platform/richtext/editor/shown_line.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/row_model.h"
@@ -169,18 +168,6 @@ int caret_x(const ShownLine& line, const ShownLine::Piece& piece, long position,
     const int before = width_of(*piece.object, piece.range.GetStart(), position - 1,
                                 wxPoint(piece.laid_out, line.in_cell->laid_out_top), dc, context);
     return piece.rtl ? piece.x + piece.width - before : piece.x + before;
-}
-
-// The "-" shown at the end of a cell's line print ends at an optional hyphen: after the piece
-// that holds the line's last position, when that is one (no line break or cell end).
-std::optional<ShownLine::Hyphen> line_end_hyphen(const ShownLine& line, wxDC& dc, wxRichTextDrawingContext& context)
-{
-    const auto last = std::max_element(
-        line.pieces.begin(), line.pieces.end(),
-        [](const ShownLine::Piece& a, const ShownLine::Piece& b) { return a.range.GetEnd() < b.range.GetEnd(); });
-    if (last == line.pieces.end() || last->ends_in_break || !is_optional_hyphen_in(*last->object, last->range.GetEnd()))
-        return std::nullopt;
-    return hyphen_after(*last, last->range.GetEnd(), dc, context);
 }
 
 } // namespace
@@ -579,7 +566,11 @@ std::optional<RowLines> measured_row_lines(wxRichTextParagraph& paragraph, wxDC&
                                           c + 1 < cells ? column[c + 1] : INT_MAX,
                                           first->laid_out_top,
                                           first->laid_out_height};
-        shown.hyphen = line_end_hyphen(shown, dc, context);
+        // (after the piece that holds the line's last position)
+        long last = -1;
+        for (const ShownLine::Piece& piece : shown.pieces)
+            last = std::max(last, piece.range.GetEnd());
+        shown.hyphen = line_end_hyphen(shown, last, dc, context);
         if (const auto label = labels.find({c, first->line}); label != labels.end())
             shown.label = label->second;
         lines.push_back(std::move(shown));

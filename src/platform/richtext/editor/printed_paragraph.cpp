@@ -5,7 +5,6 @@
 #include "platform/richtext/editor/editor_row_properties.h"
 #include "platform/richtext/editor/estimated_layout.h"
 #include "platform/richtext/editor/justified_lines.h"
-#include "platform/richtext/editor/line_end_hyphen.h"
 #include "platform/richtext/editor/printed_places.h"
 #include "platform/richtext/editor/rich_text_buffer.h"
 #include "platform/richtext/editor/cell_line_places.h"
@@ -344,11 +343,8 @@ ShownLine PrintedParagraph::LineAtPrintedPlaces(size_t index, wxDC& dc, wxRichTe
         tail.widened = room;
     }
     // A line print ends at an optional hyphen shows "-" after its last letter.
-    const long line_end = start + line.GetRange().GetEnd();
-    if (index + 1 < GetLines().size() && is_optional_hyphen_at(*this, line_end))
-        for (const ShownLine::Piece& part : shown.pieces)
-            if (part.range.Contains(line_end))
-                shown.hyphen = hyphen_after(part, line_end, dc, context);
+    if (index + 1 < GetLines().size())
+        shown.hyphen = line_end_hyphen(shown, start + line.GetRange().GetEnd(), dc, context);
     return shown;
 }
 

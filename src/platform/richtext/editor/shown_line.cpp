@@ -12,41 +12,6 @@
 
 namespace richtext {
 
-int ShownLine::shown_x(int x) const
-{
-    for (const Piece& p : pieces)
-        if (x >= p.laid_out && x < p.laid_out + p.width)
-            return p.rtl ? p.x + p.width - (x - p.laid_out) : p.x + (x - p.laid_out);
-    for (const Piece& p : pieces)
-        if (x == p.laid_out + p.width)
-            return p.rtl ? p.x : p.x + p.shown_width();
-    return x;
-}
-
-int ShownLine::laid_out_x(int x) const
-{
-    for (const Piece& p : pieces)
-        if (x >= p.x && x < p.x + p.width)
-            return p.rtl ? p.laid_out + p.width - (x - p.x) : p.laid_out + (x - p.x);
-    // (in the room between two pieces shown apart: the end of the piece on its left)
-    const Piece* left = nullptr;
-    for (const Piece& p : pieces)
-        if (p.x + p.width <= x && (!left || p.x > left->x))
-            left = &p;
-    const bool inside = std::any_of(pieces.begin(), pieces.end(), [x](const Piece& p) { return p.x > x; });
-    if (left && inside)
-        return left->rtl ? left->laid_out : left->laid_out + left->width;
-    return x;
-}
-
-int ShownLine::right(int from) const
-{
-    int right = from;
-    for (const Piece& p : pieces)
-        right = std::max(right, p.x + p.shown_width());
-    return right;
-}
-
 namespace {
 
 // How wide the piece's characters from its start up to and with `last` are, as the screen's
@@ -160,14 +125,16 @@ int take_shown_hit(wxRichTextParagraph& paragraph, const ShownHit& hit, long& te
     return hit.side;
 }
 
-ShownLine::Hyphen hyphen_after(const ShownLine::Piece& piece, long at, wxDC& dc, wxRichTextDrawingContext& context)
+std::optional<ShownLine::Hyphen> line_end_hyphen(const ShownLine& line, long last, wxDC& dc,
+                                                 wxRichTextDrawingContext& context)
 {
-    wxSize size;
-    int descent = 0;
-    piece.object->GetRangeSize(wxRichTextRange(piece.range.GetStart(), at), size, descent, dc, context,
-                               wxRICHTEXT_UNFORMATTED, wxPoint(piece.laid_out, 0));
-    const int before = std::clamp(size.x, 0, piece.width);
-    return {at, piece.rtl ? piece.x + piece.width - before : piece.x + before, piece.rtl};
+    const auto holder = std::find_if(line.pieces.begin(), line.pieces.end(),
+                                     [last](const ShownLine::Piece& piece) { return piece.range.Contains(last); });
+    if (holder == line.pieces.end() || holder->ends_in_break || !is_optional_hyphen_in(*holder->object, last))
+        return std::nullopt;
+    const ShownLine::Piece& piece = *holder;
+    const int before = width_to(piece, last, dc, context);
+    return ShownLine::Hyphen{last, piece.rtl ? piece.x + piece.width - before : piece.x + before, piece.rtl};
 }
 
 namespace {

@@ -67,13 +67,6 @@ struct ShownLine {
         int laid_out_top = 0, laid_out_height = 0;
     };
     std::optional<InCell> in_cell;
-
-    // Where a laid-out x is shown; the end of a piece is the end of its shown piece.
-    int shown_x(int laid_out_x) const;
-    // The laid-out x shown at `x` (the inverse of shown_x).
-    int laid_out_x(int x) const;
-    // How far right its pieces are shown (`from` with none).
-    int right(int from) const;
 };
 
 // Where the caret after the character at `index` (a buffer position; one before the line's
@@ -94,9 +87,13 @@ std::optional<ShownHit> shown_hit(const ShownLine& line, int x, wxDC& dc, wxRich
 // asked for) and the side, which it returns.
 int take_shown_hit(wxRichTextParagraph& paragraph, const ShownHit& hit, long& textPosition, wxRichTextObject** obj);
 
-// Where the "-" of the optional hyphen at `at` (a position of the piece, the last of its
-// line) is shown: after the letters before it, left of them in a piece read from the right.
-ShownLine::Hyphen hyphen_after(const ShownLine::Piece& piece, long at, wxDC& dc, wxRichTextDrawingContext& context);
+// The "-" the line shows where print ends it at an optional hyphen: the line's last position
+// `last` (buffer coordinates) holds one, in a piece that does not end in a line break or a
+// cell end; it is shown after the letters before it, left of them in a piece read from the
+// right. None otherwise (the line of a paragraph that ends it shows none: its caller passes
+// no such line).
+std::optional<ShownLine::Hyphen> line_end_hyphen(const ShownLine& line, long last, wxDC& dc,
+                                                 wxRichTextDrawingContext& context);
 
 // Draws the line's pieces where they are shown, in the line's box `box` (its top and height),
 // with the selection, and its "-" at an optional hyphen. Nothing of a paragraph's line is
