@@ -70,7 +70,7 @@ RTFTextCtrl::RTFTextCtrl(wxWindow* parent)
     Bind(wxEVT_CHAR, &RTFTextCtrl::OnCharInRow, this);
     Bind(wxEVT_RICHTEXT_RETURN, &RTFTextCtrl::OnNewParagraph, this);
     for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_MOTION})
-        Bind(type, &RTFTextCtrl::OnMouseOnSpreadLine, this);
+        Bind(type, &RTFTextCtrl::OnMouseOnShownRow, this);
 }
 
 RTFTextCtrl::Band RTFTextCtrl::ShownBand() const
@@ -792,7 +792,7 @@ std::optional<wxRect> RTFTextCtrl::RowCaretRect(wxRichTextParagraphLayoutBox* co
     return wxRect(GetPhysicalPoint(shown->GetTopLeft()), wxSize(0, int(std::lround(shown->height * GetScale()))));
 }
 
-void RTFTextCtrl::OnMouseOnSpreadLine(wxMouseEvent& event)
+void RTFTextCtrl::OnMouseOnShownRow(wxMouseEvent& event)
 {
     // The toolkit's handlers take the event after this one, at the laid-out place.
     event.Skip();

@@ -135,7 +135,9 @@ private:
     // Where a point shown in a row's columns is laid out (a paragraph outside a table finds
     // the character at a point where it shows its line).
     wxPoint LaidOutPoint(const wxPoint& shown);
-    void OnMouseOnSpreadLine(wxMouseEvent& event);
+    // A mouse event at a point shown in a row's columns goes on to the toolkit at its laid-out
+    // place.
+    void OnMouseOnShownRow(wxMouseEvent& event);
     // Before the toolkit takes a press of the left button: the selection let go of, so that
     // the press starts a new one (with `extending`, from the old one's anchor).
     void LetGoOfSelectionBeforePress(bool extending);
